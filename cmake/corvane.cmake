@@ -1,0 +1,39 @@
+# Shared build helpers of the suite.
+
+# corvane_add_gtest(NAME <name> SOURCES ... [LIBS ...] [DB <fixture> ] [LABELS ...])
+# One CTest test per test program. Every test runs through testing/run-isolated.sh,
+# which gives it a private settings folder (CORVANE_SETTINGS_DIR), a private
+# temporary and runtime folder and, with DB, a private copy of a database:
+#   DB empty            -> a fresh empty database (ledra-dbtool mkdb)
+#   DB <description>    -> built by `ledra-dbtool build` from that description file
+# STOCKDATAPATH points at the copy (or at a missing file when no DB is given), so
+# tests run in parallel without seeing each other.
+function(corvane_add_gtest)
+    cmake_parse_arguments(T "" "NAME;DB;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
+    set(db_args)
+    if(T_DB STREQUAL "empty")
+        set(db_args --db-empty $<TARGET_FILE:ledra-dbtool>)
+    elseif(T_DB)
+        get_filename_component(desc ${T_DB} ABSOLUTE)
+        set(db_args --db-build $<TARGET_FILE:ledra-dbtool> ${desc})
+    endif()
+    add_test(NAME ${T_NAME}
+        COMMAND ${PROJECT_SOURCE_DIR}/testing/run-isolated.sh ${db_args} -- $<TARGET_FILE:${T_NAME}>)
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
+        ENVIRONMENT "CORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin;CORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# corvane_add_benchmark(NAME <name> SOURCES ... [LIBS ...])
+function(corvane_add_benchmark)
+    if(NOT CORVANE_BENCHMARKS)
+        return()
+    endif()
+    cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${B_NAME} ${B_SOURCES})
+    target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark ${B_LIBS})
+endfunction()

@@ -1,0 +1,26 @@
+#pragma once
+// Conversions between code page 932 (every text of the suite) and UTF-8 / UTF-16 (the
+// screen, the clipboard, file names, COM strings). Invalid input is never dropped silently:
+// an unconvertible byte sequence becomes U+FFFD going out and '?' coming back.
+#include <string>
+#include <string_view>
+
+namespace platform::text {
+
+std::string cp932_to_utf8(std::string_view cp932);
+std::string utf8_to_cp932(std::string_view utf8);
+std::u16string cp932_to_utf16(std::string_view cp932);
+std::string utf16_to_cp932(std::u16string_view utf16);
+std::u16string utf8_to_utf16(std::string_view utf8);
+std::string utf16_to_utf8(std::u16string_view utf16);
+
+// True when byte c starts a two-byte character of code page 932.
+constexpr bool is_cp932_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Text for a console stream: CP932 unchanged for files and pipes, converted to the
+// locale's encoding (normally UTF-8) when the descriptor is a terminal.
+std::string for_console(std::string_view cp932, int fd);
+// Writes text (CP932) to a descriptor through for_console; false on a failed write.
+bool write_console(int fd, std::string_view cp932);
+
+} // namespace platform::text
