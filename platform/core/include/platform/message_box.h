@@ -1,9 +1,11 @@
 #pragma once
 // One call for every message box of the library and the programs. Window programs install a
 // dialog handler; console programs keep the default, which writes "caption: text" (the text
-// alone without a caption) to standard error and takes the default answer: OK; Cancel for
-// Retry/Cancel; the default button for Yes/No when one is given, else No. Tests install a
+// alone without a caption) to standard error and takes the default answer. Tests install a
 // recorder with scripted answers. All texts are code page 932.
+// Default answers without a dialog: Ok -> OK; OK/Cancel -> OK; Retry/Cancel -> Cancel;
+// Abort/Retry/Ignore -> Abort; Yes/No and Yes/No/Cancel -> the default button when one is
+// given, else No.
 #include <functional>
 #include <string>
 
@@ -19,14 +21,14 @@ struct MessageBoxRequest {
     std::string caption;
     MbButtons buttons = MbButtons::Ok;
     MbIcon icon = MbIcon::None;
-    int default_button = 0; // 0 = the first button, 1 = the second, 2 = the third
+    int default_button = -1; // -1 = none given; 0, 1, 2 = the first, second, third button
 };
 
 using MessageBoxHandler = std::function<MbAnswer(const MessageBoxRequest&)>;
 
 MbAnswer message_box(const MessageBoxRequest& request);
 MbAnswer message_box(const std::string& text, const std::string& caption = {}, MbButtons buttons = MbButtons::Ok,
-                     MbIcon icon = MbIcon::None, int default_button = 0);
+                     MbIcon icon = MbIcon::None, int default_button = -1);
 
 // Installs a handler (an empty one restores the default) and returns the previous one.
 MessageBoxHandler set_message_box_handler(MessageBoxHandler handler);
