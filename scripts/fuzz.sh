@@ -31,5 +31,5 @@ for target in "$build"/fuzz_*; do
         failed=$((failed + 1))
     fi
 done
-echo "fuzz: $passed passed, $failed failed"
+echo "fuzz targets run cleanly: $passed of $((passed + failed))"
 [ "$failed" -eq 0 ]
