@@ -1,0 +1,89 @@
+#pragma once
+// The instrument index: one 24-byte record per contract, ordered by price slot.
+#include <ledra/date.h>
+
+#include <cstdint>
+
+namespace ledra {
+
+class DataFile;
+
+struct StockIndexRec {
+    std::uint16_t slot;    // price slot; 0xFFFF marks an unused record and ends the table
+    std::uint16_t namepos; // position of the code's record in the names table
+    std::uint8_t pexp;     // price exponent code: unit 10^(pexp - 5)
+    std::uint8_t vexp;     // volume exponent code: unit 10^(vexp - 5)
+    Date delivery;
+    Date first;
+    Date last; // 0 while still listed
+    float strike; // negative call, positive put, 0 none
+    std::uint32_t unit;
+    std::uint8_t market; // 0 for none
+    std::uint8_t reserved1;
+    std::uint16_t reserved2;
+
+    explicit operator bool() const { return slot != 0xFFFF; }
+    bool operator!() const { return slot == 0xFFFF; }
+    void invalidate() { slot = 0xFFFF; }
+
+    bool is_including(Date d) const { return first <= d && (!last || d <= last); }
+    bool is_intersecting(const StockIndexRec& o) const
+    {
+        return !(last && last < o.first) && (!o.last || o.last >= first);
+    }
+    bool is_older_than(const StockIndexRec& o) const { return last && last < o.first; }
+    bool is_newer_than(const StockIndexRec& o) const { return o.last && o.last < first; }
+};
+static_assert(sizeof(StockIndexRec) == 24);
+
+class StockIndex {
+public:
+    static constexpr int Capacity = 262144;
+    static constexpr int SlotLimit = 0x3000;
+    static constexpr char DefaultMarkets[] = "tojqhsz";
+
+    explicit StockIndex(DataFile& file);
+    // A copy never writes back to the file.
+    StockIndex(const StockIndex& other);
+    StockIndex& operator=(const StockIndex&) = delete;
+    ~StockIndex();
+
+    int read();
+    int flush();
+
+    bool is_modified() const { return modified_; }
+    int records() const { return count_; }
+    bool is_valid(int i) const { return recs_[i].slot != 0xFFFF; }
+    StockIndexRec* begin() { return recs_; }
+    const StockIndexRec* begin() const { return recs_; }
+
+    void set_pexp(StockIndexRec* rec, int code);
+    void set_vexp(StockIndexRec* rec, int code);
+    void set_smaller_pexp(StockIndexRec* rec, int code);
+    void set_smaller_vexp(StockIndexRec* rec, int code);
+
+    StockIndexRec* select(int namepos, unsigned char market, Date delivery, float strike, bool exact);
+    StockIndexRec* insert(const StockIndexRec& rec);
+    void insert_namepos(int p);
+    void drop_namepos(int p);
+    void substitute_namepos(int from, int to);
+    void drop(StockIndexRec* rec, int& freed, int& moved);
+    int modify_trading_term(StockIndexRec* rec, Date first, Date last);
+    unsigned char modify_market(StockIndexRec* rec, unsigned char market);
+    int collect_delivery_dates(Date* out, int max, Date& latest_first, Date& next_first, int namepos, float strike,
+                               Date date) const;
+
+    void mark_modified() { modified_ = true; }
+
+private:
+    StockIndexRec* select_one(int namepos, unsigned char market, Date delivery, float strike, bool exact);
+    static bool can_share(const StockIndexRec& head, const StockIndexRec& rec);
+
+    StockIndexRec recs_[Capacity + 1];
+    DataFile* file_;
+    bool modified_ = false;
+    bool copy_ = false;
+    int count_ = 0;
+};
+
+} // namespace ledra

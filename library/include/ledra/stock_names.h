@@ -1,0 +1,53 @@
+#pragma once
+// The names table: one 48-byte record per instrument code, sorted by code, unused last.
+#include <ledra/stock_code.h>
+
+#include <cstdint>
+
+namespace ledra {
+
+class DataFile;
+
+struct StockNameRec {
+    StockCode code;
+    char name[33];
+    char pad;
+    std::uint16_t reserved1;
+    std::uint32_t reserved2;
+
+    explicit operator bool() const { return static_cast<bool>(code); }
+    bool operator!() const { return !code; }
+    void invalidate() { code.invalidate(); }
+};
+static_assert(sizeof(StockNameRec) == 48);
+
+class StockNames {
+public:
+    static constexpr int Capacity = 16384;
+
+    explicit StockNames(DataFile& file);
+    // A copy never writes back to the file.
+    StockNames(const StockNames& other);
+    StockNames& operator=(const StockNames&) = delete;
+    ~StockNames();
+
+    int read();
+    int flush();
+
+    bool is_modified() const { return modified_; }
+    bool is_valid(int i) const { return static_cast<bool>(recs_[i].code); }
+    const StockNameRec& get(int i) const { return recs_[i]; }
+    StockNameRec& get(int i) { return recs_[i]; }
+
+    int select(const StockCode& code) const;
+    void drop(int i);
+    int insert(StockNameRec rec);
+
+private:
+    StockNameRec recs_[Capacity];
+    DataFile* file_;
+    bool modified_ = false;
+    bool copy_ = false;
+};
+
+} // namespace ledra
