@@ -1,0 +1,78 @@
+// Stands in for a window program: registers its titles through the program links and waits.
+//   corvane-stub-window [--title T]... [--name N] [--ignore-quit] [--log FILE] [--exit-after MS]
+// Without --title the title comes from CORVANE_STUB_TITLE_<program name> (so a copy of the
+// stub under a suite program's name registers that program's title). Each request it answers
+// is appended to the log file as a line "raise", "quit" or "message <n>".
+#include <platform/program_link.h>
+
+#include <atomic>
+#include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::atomic<bool> quit{false};
+std::mutex log_mutex;
+
+void log_line(const std::string& file, const std::string& line)
+{
+    if (file.empty()) return;
+    std::lock_guard lock(log_mutex);
+    std::ofstream(file, std::ios::app) << line << '\n';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> titles;
+    std::string name, log;
+    bool ignore_quit = false;
+    long exit_after = -1;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--title" && i + 1 < argc) titles.push_back(argv[++i]);
+        else if (a == "--name" && i + 1 < argc) name = argv[++i];
+        else if (a == "--log" && i + 1 < argc) log = argv[++i];
+        else if (a == "--exit-after" && i + 1 < argc) exit_after = std::atol(argv[++i]);
+        else if (a == "--ignore-quit") ignore_quit = true;
+    }
+    std::string program = argv[0];
+    program = program.substr(program.rfind('/') + 1);
+    if (titles.empty()) {
+        if (const char* t = std::getenv(("CORVANE_STUB_TITLE_" + program).c_str())) titles.push_back(t);
+    }
+    if (log.empty()) {
+        if (const char* l = std::getenv("CORVANE_STUB_LOG")) log = std::string(l) + "." + program;
+    }
+    if (std::getenv(("CORVANE_STUB_IGNORE_QUIT_" + program).c_str())) ignore_quit = true;
+
+    auto link = platform::ProgramLink::open(name, titles, [&](const platform::LinkRequest& r) {
+        switch (r.kind) {
+        case platform::LinkRequestKind::Raise: log_line(log, "raise"); break;
+        case platform::LinkRequestKind::Quit:
+            log_line(log, "quit");
+            if (!ignore_quit) quit = true;
+            break;
+        case platform::LinkRequestKind::Message: log_line(log, "message " + std::to_string(r.number)); break;
+        }
+        return platform::LinkAnswer{r.number, r.text};
+    });
+    if (!link) {
+        std::fprintf(stderr, "stub: cannot register\n");
+        return 3;
+    }
+    auto start = std::chrono::steady_clock::now();
+    while (!quit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (exit_after >= 0 && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(exit_after)) break;
+    }
+    return 0;
+}
