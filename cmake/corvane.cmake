@@ -37,3 +37,35 @@ function(corvane_add_benchmark)
     add_executable(${B_NAME} ${B_SOURCES})
     target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark ${B_LIBS})
 endfunction()
+
+# corvane_embed_version(<target> [VERSION a.b.c.d])
+# Embeds a four-part file version (default: the project's version) into a program or library,
+# in its own ELF section ".corvane_version": 8 bytes "CORVVER\0", then the four parts as
+# 16-bit little-endian numbers, most significant first. The launcher's version dialog reads it
+# from the file without running it.
+function(corvane_embed_version target)
+    cmake_parse_arguments(V "" "VERSION" "" ${ARGN})
+    if(NOT V_VERSION)
+        set(V_VERSION ${PROJECT_VERSION})
+    endif()
+    string(REPLACE "." ";" parts "${V_VERSION}")
+    list(LENGTH parts count)
+    while(count LESS 4)
+        list(APPEND parts 0)
+        math(EXPR count "${count} + 1")
+    endwhile()
+    set(bytes "")
+    foreach(i RANGE 3)
+        list(GET parts ${i} part)
+        math(EXPR low "${part} % 256")
+        math(EXPR high "(${part} / 256) % 256")
+        string(APPEND bytes ", ${low}, ${high}")
+    endforeach()
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_file_version.c)
+    file(CONFIGURE OUTPUT ${file} CONTENT
+        "/* File version ${V_VERSION} of ${target}, read from the file by the launcher. */
+__attribute__((section(\".corvane_version\"), used, retain, aligned(1)))
+static const unsigned char corvane_file_version[16] = {'C', 'O', 'R', 'V', 'V', 'E', 'R', 0${bytes}};
+")
+    target_sources(${target} PRIVATE ${file})
+endfunction()
