@@ -43,19 +43,29 @@ std::size_t skip_cp932(const unsigned char* p, std::size_t left)
     return 1;
 }
 
+// The longest prefix of a well-formed sequence (Unicode's "maximal subpart"), at least one
+// byte: a truncated character is one replacement, a stray byte another.
 std::size_t skip_utf8(const unsigned char* p, std::size_t left)
 {
     std::size_t n = 0;
-    if (p[0] >= 0xC2 && p[0] <= 0xDF)
+    unsigned char low = 0x80, high = 0xBF; // range of the second byte
+    if (p[0] >= 0xC2 && p[0] <= 0xDF) {
         n = 2;
-    else if (p[0] >= 0xE0 && p[0] <= 0xEF)
+    } else if (p[0] >= 0xE0 && p[0] <= 0xEF) {
         n = 3;
-    else if (p[0] >= 0xF0 && p[0] <= 0xF4)
+        if (p[0] == 0xE0) low = 0xA0;
+        if (p[0] == 0xED) high = 0x9F;
+    } else if (p[0] >= 0xF0 && p[0] <= 0xF4) {
         n = 4;
-    if (n == 0 || n > left) return 1;
-    for (std::size_t i = 1; i < n; ++i)
-        if ((p[i] & 0xC0) != 0x80) return 1;
-    return n;
+        if (p[0] == 0xF0) low = 0x90;
+        if (p[0] == 0xF4) high = 0x8F;
+    }
+    std::size_t i = 1;
+    for (; i < n && i < left; ++i) {
+        unsigned char lo = i == 1 ? low : 0x80, hi = i == 1 ? high : 0xBF;
+        if (p[i] < lo || p[i] > hi) break;
+    }
+    return i;
 }
 
 std::size_t skip_utf16(const unsigned char* p, std::size_t left)
