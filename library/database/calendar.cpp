@@ -1,0 +1,94 @@
+#include <ledra/calendar.h>
+#include <ledra/data_file.h>
+
+#include <algorithm>
+
+namespace ledra {
+
+Calendar::Calendar(DataFile& file) : file_(&file) { read(); }
+
+Calendar::Calendar(const Calendar& other)
+    : next_(other.next_), file_(other.file_), modified_(other.modified_), copy_(true)
+{
+    std::copy(other.dates_, other.dates_ + Size, dates_);
+}
+
+Calendar::~Calendar() { flush(); }
+
+int Calendar::read()
+{
+    modified_ = false;
+    int r = file_->read_calendar(dates_);
+    // The ring is written in date order from next onwards: next is the first slot whose
+    // date is smaller than its predecessor's.
+    int n = 1;
+    while (n < Size && dates_[n] >= dates_[n - 1]) ++n;
+    next_ = n == Size ? 0 : n;
+    return r;
+}
+
+int Calendar::flush()
+{
+    if (!modified_ || copy_) return 0;
+    modified_ = false;
+    return file_->write_calendar(dates_);
+}
+
+Date Calendar::earliest_date() const
+{
+    for (int k = 0; k < Size; ++k) {
+        Date d = dates_[(next_ + k) % Size];
+        if (d) return d;
+    }
+    return Date();
+}
+
+int Calendar::datepos_in_file(Date d) const
+{
+    if (!d) return -1;
+    for (int f = 0; f < Size; ++f)
+        if (dates_[f] == d) return f;
+    return -1;
+}
+
+int Calendar::datepos_eq_or_prev_in_file(Date d) const
+{
+    if (!d) return -1;
+    int start = next_ == 0 ? Size - 1 : next_ - 1;
+    int f = start;
+    while (d < dates_[f]) {
+        f = f == 0 ? Size - 1 : f - 1;
+        if (f == start) return -1;
+    }
+    return f;
+}
+
+int Calendar::datepos_eq_or_next_in_file(Date d) const
+{
+    if (!d) return -1;
+    int start = next_;
+    int f = start;
+    while (dates_[f] < d) {
+        f = (f + 1) % Size;
+        if (f == start) return -1;
+    }
+    return f;
+}
+
+int Calendar::append(Date d)
+{
+    dates_[next_] = d;
+    next_ = (next_ + 1) % Size;
+    modified_ = true;
+    return next_;
+}
+
+int Calendar::purge_last()
+{
+    next_ = (next_ + Size - 1) % Size;
+    dates_[next_] = Date();
+    modified_ = true;
+    return next_;
+}
+
+} // namespace ledra

@@ -1,0 +1,245 @@
+#include <ledra/data_file.h>
+#include <ledra/stock_index.h>
+#include <ledra/stock_names.h>
+
+#include <platform/message_box.h>
+#include <platform/settings_store.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace ledra {
+
+namespace {
+
+const char DefaultPath[] = "/usr/local/stock/ledra72.dat";
+
+// One block of 0xFF bytes: a cleared or never written price block.
+const std::vector<unsigned char>& blank_block()
+{
+    static const std::vector<unsigned char> block(DataFile::BlockSize, 0xFF);
+    return block;
+}
+
+} // namespace
+
+std::string DataFile::location()
+{
+    auto value = platform::settings::get(platform::Hive::Machine, "Software\\Corvane\\Database", "Path");
+    // The value was read into a buffer of 260 bytes, terminating NUL included.
+    if (value && value->type == platform::ValueType::String && value->text.size() < 260) return value->text;
+    if (const char* env = std::getenv("STOCKDATAPATH"); env && *env) return env;
+    return DefaultPath;
+}
+
+DataFile::DataFile() : owner_(true)
+{
+    std::string path = location();
+    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0)
+        platform::message_box("data file not found", path, platform::MbButtons::Ok, platform::MbIcon::Error);
+}
+
+DataFile::DataFile(const std::string& path) : owner_(true) { fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC); }
+
+DataFile::~DataFile() { close(); }
+
+void DataFile::close()
+{
+    if (owner_ && fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+int DataFile::pread_all(void* buffer, long size, long offset)
+{
+    if (fd_ < 0) return -1;
+    auto* p = static_cast<unsigned char*>(buffer);
+    long done = 0;
+    while (done < size) {
+        ssize_t n = ::pread(fd_, p + done, size - done, offset + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return done > 0 ? static_cast<int>(done) : -1;
+        if (n == 0) break;
+        done += n;
+    }
+    return static_cast<int>(done);
+}
+
+int DataFile::pwrite_all(const void* buffer, long size, long offset)
+{
+    if (fd_ < 0) return -1;
+    const auto* p = static_cast<const unsigned char*>(buffer);
+    long done = 0;
+    while (done < size) {
+        ssize_t n = ::pwrite(fd_, p + done, size - done, offset + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return done > 0 ? static_cast<int>(done) : -1;
+        done += n;
+    }
+    return static_cast<int>(done);
+}
+
+void DataFile::decode_chain(unsigned char* bytes, long size)
+{
+    for (long i = 1; i < size; ++i) bytes[i] ^= bytes[i - 1];
+}
+
+void DataFile::encode_chain(unsigned char* bytes, long size)
+{
+    for (long i = size - 1; i >= 1; --i) bytes[i] ^= bytes[i - 1];
+}
+
+int DataFile::read_calendar(Date* dates)
+{
+    if (fd_ < 0) return -1;
+    int r = pread_all(dates, CalendarSize, CalendarOffset);
+    if (r > 0) decode_chain(reinterpret_cast<unsigned char*>(dates), r);
+    return r;
+}
+
+int DataFile::write_calendar(const Date* dates)
+{
+    std::vector<unsigned char> copy(CalendarSize);
+    std::memcpy(copy.data(), dates, CalendarSize);
+    encode_chain(copy.data(), CalendarSize);
+    return pwrite_all(copy.data(), CalendarSize, CalendarOffset);
+}
+
+int DataFile::read_index(StockIndexRec* recs)
+{
+    if (fd_ < 0) return -1;
+    int r = pread_all(recs, IndexSize, IndexOffset);
+    // A truncated file leaves the rest of the table unused rather than holding stale records.
+    if (r >= 0 && r < IndexSize) std::memset(reinterpret_cast<unsigned char*>(recs) + r, 0xFF, IndexSize - r);
+    return r;
+}
+
+int DataFile::write_index(const StockIndexRec* recs) { return pwrite_all(recs, IndexSize, IndexOffset); }
+
+int DataFile::read_names(StockNameRec* recs)
+{
+    if (fd_ < 0) return -1;
+    int r = pread_all(recs, NamesSize, NamesOffset);
+    if (r > 0) decode_chain(reinterpret_cast<unsigned char*>(recs), r);
+    return r;
+}
+
+int DataFile::write_names(const StockNameRec* recs)
+{
+    std::vector<unsigned char> copy(NamesSize);
+    std::memcpy(copy.data(), recs, NamesSize);
+    encode_chain(copy.data(), NamesSize);
+    return pwrite_all(copy.data(), NamesSize, NamesOffset);
+}
+
+long DataFile::seek_price(int slot, int i)
+{
+    long offset = block_offset(slot) + static_cast<long>(i) * sizeof(P4VE);
+    if (fd_ >= 0) ::lseek(fd_, offset, SEEK_SET);
+    return offset;
+}
+
+int DataFile::read_price(P4VE* buffer, int slot, int from, int to, int next)
+{
+    if (from >= to) return 0;
+    int fs = (from + next) % Days, ft = (to + next) % Days;
+    long base = block_offset(slot);
+    if (fs < ft) return pread_all(buffer + from, static_cast<long>(ft - fs) * sizeof(P4VE), base + fs * sizeof(P4VE));
+    // The range wraps: slot 0 holds position 8192 - next.
+    int total = 0;
+    if (ft > 0) {
+        int r = pread_all(buffer + (Days - next), static_cast<long>(ft) * sizeof(P4VE), base);
+        if (r < 0) return r;
+        total += r;
+    }
+    int r = pread_all(buffer + from, static_cast<long>(Days - fs) * sizeof(P4VE), base + fs * sizeof(P4VE));
+    if (r < 0) return r;
+    return total + r;
+}
+
+int DataFile::write_price(const P4VE* buffer, int slot, int from, int to, int next)
+{
+    if (from >= to) return 0;
+    int fs = (from + next) % Days, ft = (to + next) % Days;
+    long base = block_offset(slot);
+    if (fs < ft)
+        return pwrite_all(buffer + from, static_cast<long>(ft - fs) * sizeof(P4VE), base + fs * sizeof(P4VE));
+    int total = 0;
+    if (ft > 0) {
+        int r = pwrite_all(buffer + (Days - next), static_cast<long>(ft) * sizeof(P4VE), base);
+        if (r < 0) return r;
+        total += r;
+    }
+    int r = pwrite_all(buffer + from, static_cast<long>(Days - fs) * sizeof(P4VE), base + fs * sizeof(P4VE));
+    if (r < 0) return r;
+    return total + r;
+}
+
+int DataFile::init_price(int slot)
+{
+    if (fd_ < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return -1;
+    if (st.st_size >= block_offset(slot + 1)) return 0;
+    const auto& block = blank_block();
+    long offset = st.st_size;
+    int k = 0;
+    while (k < BlocksPerGrowth) {
+        if (pwrite_all(block.data(), BlockSize, offset) == BlockSize) {
+            ++k;
+            offset += BlockSize;
+            continue;
+        }
+        auto answer = platform::message_box("failed to expand stock data file", "libLedra",
+                                            platform::MbButtons::RetryCancel, platform::MbIcon::Warning);
+        if (answer != platform::MbAnswer::Retry) return -1;
+        offset = block_offset(slot + k);
+    }
+    return 0;
+}
+
+int DataFile::clear_price(int slot, int f, int t)
+{
+    const auto& block = blank_block();
+    long base = block_offset(slot);
+    auto clear = [&](int a, int b) {
+        return pwrite_all(block.data(), static_cast<long>(b - a) * sizeof(P4VE), base + a * sizeof(P4VE));
+    };
+    if (f == t) return clear(0, Days);
+    if (f < t) return clear(f, t);
+    int r1 = t > 0 ? clear(0, t) : 0;
+    if (r1 < 0) return r1;
+    int r2 = clear(f, Days);
+    if (r2 < 0) return r2;
+    return r1 + r2;
+}
+
+int DataFile::move_price(int dst, int src)
+{
+    std::vector<unsigned char> saved(BlockSize);
+    if (pread_all(saved.data(), BlockSize, block_offset(src)) != BlockSize) return -1;
+    // The destination is written before the source is cleared, so a failing write never
+    // loses the prices.
+    if (pwrite_all(saved.data(), BlockSize, block_offset(dst)) != BlockSize) return -1;
+    if (pwrite_all(blank_block().data(), BlockSize, block_offset(src)) != BlockSize) return -1;
+    return BlockSize;
+}
+
+int DataFile::modify_price(int slot, int i, const P4VE& record)
+{
+    return pwrite_all(&record, sizeof(P4VE), block_offset(slot) + static_cast<long>(i) * sizeof(P4VE));
+}
+
+int DataFile::modify_price(int count, int i, const P4VE* records)
+{
+    for (int k = 0; k < count; ++k)
+        if (modify_price(k, i, records[k]) != static_cast<int>(sizeof(P4VE))) return -1;
+    return count * static_cast<int>(sizeof(P4VE));
+}
+
+} // namespace ledra

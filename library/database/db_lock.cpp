@@ -1,0 +1,53 @@
+#include <ledra/db_lock.h>
+#include <ledra/stock.h>
+
+#include <platform/message_box.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+
+namespace ledra {
+
+namespace {
+
+// An open-file-description lock on the whole database file: the check and the take are one
+// step, and the kernel drops it with the last descriptor, so a killed process never leaves
+// the database locked. Only a conflict counts as failure.
+bool set_lock(short type)
+{
+    int fd = Stock::datafile.fd();
+    if (fd < 0) return true;
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
+    return errno != EAGAIN && errno != EACCES;
+}
+
+[[noreturn]] void refuse(const char* text)
+{
+    platform::message_box(text, {}, platform::MbButtons::Ok, platform::MbIcon::Error);
+    std::fflush(nullptr);
+    std::exit(1);
+}
+
+} // namespace
+
+DBReadLock::DBReadLock()
+{
+    if (!set_lock(F_RDLCK)) refuse("libLedra: another process is modifying database.");
+}
+
+DBWriteLock::DBWriteLock()
+{
+    // A refusal keeps the shared lock this process already holds.
+    if (!set_lock(F_WRLCK)) refuse("libLedra: database is in use.");
+}
+
+DBWriteLock::~DBWriteLock() { set_lock(F_RDLCK); }
+
+} // namespace ledra

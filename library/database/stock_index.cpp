@@ -1,0 +1,232 @@
+#include <ledra/data_file.h>
+#include <ledra/stock_index.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace ledra {
+
+namespace {
+
+bool same_market(unsigned char a, unsigned char b) { return (a & 0xDF) == (b & 0xDF); }
+
+bool same_month(Date a, Date b) { return (a.value() >> 5) == (b.value() >> 5); }
+
+} // namespace
+
+StockIndex::StockIndex(DataFile& file) : file_(&file) { read(); }
+
+StockIndex::StockIndex(const StockIndex& other)
+    : file_(other.file_), modified_(other.modified_), copy_(true), count_(other.count_)
+{
+    std::memcpy(static_cast<void*>(recs_), other.recs_, sizeof recs_);
+}
+
+StockIndex::~StockIndex() { flush(); }
+
+int StockIndex::read()
+{
+    modified_ = false;
+    int r = file_->read_index(recs_);
+    recs_[Capacity].slot = 0xFFFF;
+    if (r <= 0) {
+        recs_[0].slot = 0xFFFF;
+        count_ = 0;
+        return r;
+    }
+    // The table counts up to the highest record in use.
+    int i = Capacity - 1;
+    while (i >= 0 && recs_[i].slot == 0xFFFF) --i;
+    count_ = i + 1;
+    return r;
+}
+
+int StockIndex::flush()
+{
+    if (!modified_ || copy_) return 0;
+    modified_ = false;
+    return file_->write_index(recs_);
+}
+
+void StockIndex::set_pexp(StockIndexRec* rec, int code)
+{
+    rec->pexp = static_cast<std::uint8_t>(code);
+    modified_ = true;
+}
+
+void StockIndex::set_vexp(StockIndexRec* rec, int code)
+{
+    rec->vexp = static_cast<std::uint8_t>(code);
+    modified_ = true;
+}
+
+void StockIndex::set_smaller_pexp(StockIndexRec* rec, int code)
+{
+    if (code < rec->pexp) set_pexp(rec, code);
+}
+
+void StockIndex::set_smaller_vexp(StockIndexRec* rec, int code)
+{
+    if (code < rec->vexp) set_vexp(rec, code);
+}
+
+StockIndexRec* StockIndex::select_one(int namepos, unsigned char market, Date delivery, float strike, bool exact)
+{
+    StockIndexRec* later = nullptr;
+    for (StockIndexRec* r = recs_; r->slot != 0xFFFF; ++r) {
+        if (r->namepos != namepos || !same_market(r->market, market) || !same_month(r->delivery, delivery) ||
+            r->strike != strike)
+            continue;
+        if (r->delivery == delivery) return r;
+        if (r->delivery > delivery && (!later || r->delivery < later->delivery)) later = r;
+    }
+    return exact ? nullptr : later;
+}
+
+StockIndexRec* StockIndex::select(int namepos, unsigned char market, Date delivery, float strike, bool exact)
+{
+    if (StockIndexRec* r = select_one(namepos, market, delivery, strike, exact)) return r;
+    if (market) return nullptr;
+    StockIndexRec* found = nullptr;
+    for (const char* m = DefaultMarkets; *m; ++m) {
+        StockIndexRec* r = select_one(namepos, static_cast<unsigned char>(*m), delivery, strike, exact);
+        if (!r) continue;
+        if (!r->last) return r; // a listing still traded wins
+        if (!found) found = r;
+    }
+    return found;
+}
+
+bool StockIndex::can_share(const StockIndexRec& head, const StockIndexRec& rec)
+{
+    if (!rec.delivery) return !head.delivery;
+    return head.namepos == rec.namepos && head.delivery && ((head.strike == 0) == (rec.strike == 0));
+}
+
+StockIndexRec* StockIndex::insert(const StockIndexRec& rec)
+{
+    StockIndexRec r = rec;
+    r.reserved1 = 0;
+    r.reserved2 = 0;
+    if (recs_[Capacity - 1].slot != 0xFFFF) return nullptr;
+    int i = 0; // the scan position is never reset: slots are dense and ordered
+    int pos = -1;
+    for (int s = 0; s < SlotLimit && pos < 0; ++s) {
+        while (recs_[i].slot != 0xFFFF && recs_[i].slot < s) ++i;
+        if (recs_[i].slot == 0xFFFF) {
+            r.slot = static_cast<std::uint16_t>(s);
+            pos = i;
+            break;
+        }
+        if (!can_share(recs_[i], r)) continue;
+        for (int j = i;; ++j) {
+            if (r.is_intersecting(recs_[j])) break; // the terms overlap: try the next slot
+            if (r.is_older_than(recs_[j])) {
+                r.slot = static_cast<std::uint16_t>(s);
+                pos = j;
+                break;
+            }
+            if (recs_[j + 1].slot != s) {
+                r.slot = static_cast<std::uint16_t>(s);
+                pos = j + 1;
+                break;
+            }
+        }
+    }
+    if (pos < 0) return nullptr;
+    std::memmove(static_cast<void*>(recs_ + pos + 1), recs_ + pos, sizeof(StockIndexRec) * (count_ - pos));
+    recs_[pos] = r;
+    ++count_;
+    recs_[Capacity].slot = 0xFFFF;
+    modified_ = true;
+    return recs_ + pos;
+}
+
+void StockIndex::insert_namepos(int p)
+{
+    for (int i = 0; i < count_; ++i)
+        if (recs_[i].namepos >= p) recs_[i].namepos = static_cast<std::uint16_t>(recs_[i].namepos + 1);
+    modified_ = true;
+}
+
+void StockIndex::drop_namepos(int p)
+{
+    for (int i = 0; i < count_; ++i)
+        if (recs_[i].namepos > p) recs_[i].namepos = static_cast<std::uint16_t>(recs_[i].namepos - 1);
+    modified_ = true;
+}
+
+void StockIndex::substitute_namepos(int from, int to)
+{
+    for (int i = 0; i < count_; ++i) {
+        if (recs_[i].namepos == from) {
+            recs_[i].namepos = static_cast<std::uint16_t>(to);
+            modified_ = true;
+        }
+    }
+}
+
+void StockIndex::drop(StockIndexRec* rec, int& freed, int& moved)
+{
+    int at = static_cast<int>(rec - recs_);
+    int s = rec->slot;
+    std::memmove(static_cast<void*>(recs_ + at), recs_ + at + 1, sizeof(StockIndexRec) * (count_ - at - 1));
+    --count_;
+    recs_[count_].invalidate();
+    modified_ = true;
+    freed = moved = -1;
+    if (recs_[at].slot == s || (at > 0 && recs_[at - 1].slot == s)) return; // the slot stays in use
+    freed = s;
+    if (at >= count_) return; // the dropped record held the highest slot
+    // Keep the slots dense: the records of the highest slot take the freed slot's place.
+    int h = recs_[count_ - 1].slot;
+    int hb = count_ - 1;
+    while (hb > at && recs_[hb - 1].slot == h) --hb;
+    std::vector<StockIndexRec> high(recs_ + hb, recs_ + count_);
+    std::memmove(static_cast<void*>(recs_ + at + high.size()), recs_ + at, sizeof(StockIndexRec) * (hb - at));
+    for (std::size_t k = 0; k < high.size(); ++k) {
+        recs_[at + k] = high[k];
+        recs_[at + k].slot = static_cast<std::uint16_t>(s);
+    }
+    moved = h;
+}
+
+int StockIndex::modify_trading_term(StockIndexRec* rec, Date first, Date last)
+{
+    if (rec > recs_ && rec[-1].slot == rec->slot && (!rec[-1].last || rec[-1].last >= first)) return -1;
+    if (rec[1].slot == rec->slot && (!last || last >= rec[1].first)) return -1;
+    rec->first = first;
+    rec->last = last;
+    modified_ = true;
+    return 0;
+}
+
+unsigned char StockIndex::modify_market(StockIndexRec* rec, unsigned char market)
+{
+    unsigned char old = rec->market;
+    rec->market = market;
+    modified_ = true;
+    return old;
+}
+
+int StockIndex::collect_delivery_dates(Date* out, int max, Date& latest_first, Date& next_first, int namepos,
+                                       float strike, Date date) const
+{
+    latest_first = next_first = Date();
+    int n = 0;
+    for (const StockIndexRec* r = recs_; r->slot != 0xFFFF && n < max; ++r) {
+        if (r->namepos != namepos || r->strike != strike) continue;
+        if (r->last && r->last < date) continue;
+        if (r->first > date) {
+            if (!next_first || r->first < next_first) next_first = r->first;
+        } else {
+            if (r->first > latest_first) latest_first = r->first;
+            out[n++] = r->delivery;
+        }
+    }
+    std::sort(out, out + n);
+    return n;
+}
+
+} // namespace ledra

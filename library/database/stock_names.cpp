@@ -1,0 +1,78 @@
+#include <ledra/data_file.h>
+#include <ledra/stock_names.h>
+
+#include <cstring>
+
+namespace ledra {
+
+StockNames::StockNames(DataFile& file) : file_(&file) { read(); }
+
+StockNames::StockNames(const StockNames& other) : file_(other.file_), modified_(other.modified_), copy_(true)
+{
+    std::memcpy(static_cast<void*>(recs_), other.recs_, sizeof recs_);
+}
+
+StockNames::~StockNames() { flush(); }
+
+int StockNames::read()
+{
+    modified_ = false;
+    return file_->read_names(recs_);
+}
+
+int StockNames::flush()
+{
+    if (!modified_ || copy_) return 0;
+    modified_ = false;
+    return file_->write_names(recs_);
+}
+
+int StockNames::select(const StockCode& code) const
+{
+    // Empty codes sort last, so the whole table is one sorted range.
+    int lo = 0, hi = Capacity;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (recs_[mid].code - code < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo < Capacity && recs_[lo].code == code && recs_[lo].code) return lo;
+    return -1;
+}
+
+void StockNames::drop(int i)
+{
+    modified_ = true;
+    int j = i + 1;
+    for (; j < Capacity; ++j) {
+        recs_[j - 1] = recs_[j];
+        if (!recs_[j].code) break;
+    }
+    if (j == Capacity) recs_[Capacity - 1].invalidate();
+}
+
+int StockNames::insert(StockNameRec rec)
+{
+    rec.reserved1 = 0;
+    rec.reserved2 = 0;
+    // Bytes after the name's end are written as zeros so that equal tables are equal files.
+    rec.pad = 0;
+    std::size_t len = strnlen(rec.name, sizeof rec.name - 1);
+    std::memset(rec.name + len, 0, sizeof rec.name - len);
+    if (recs_[Capacity - 1].code) return -1;
+    int i = 0;
+    for (; i < Capacity; ++i) {
+        int d = recs_[i].code - rec.code;
+        if (d == 0) return -1;
+        if (d > 0) break;
+    }
+    if (i >= Capacity) return -1;
+    std::memmove(static_cast<void*>(recs_ + i + 1), recs_ + i, sizeof(StockNameRec) * (Capacity - 1 - i));
+    recs_[i] = rec;
+    modified_ = true;
+    return i;
+}
+
+} // namespace ledra
