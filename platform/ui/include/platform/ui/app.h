@@ -1,0 +1,62 @@
+#pragma once
+// The application base of the suite's window programs and the GTK facts every window
+// program must live with, handled once here.
+#include <platform/program_link.h>
+#include <platform/settings_store.h>
+
+#include <wx/app.h>
+#include <wx/colour.h>
+#include <wx/icon.h>
+#include <wx/menu.h>
+#include <wx/toplevel.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform::ui {
+
+// The framework's system-menu command ids the programs keep.
+constexpr int kScMinimize = 0xF020;
+constexpr int kScClose = 0xF060;
+
+class App : public wxApp {
+public:
+    // `title` is the application's title (captions of its message boxes, the profile's key).
+    explicit App(std::string title);
+    const std::string& title() const { return title_; }
+    // "Software\Corvane\<title>\<section>" of the user hive.
+    const Profile& profile() const { return profile_; }
+    bool OnInit() override;
+
+private:
+    std::string title_;
+    Profile profile_;
+};
+
+// Message boxes become dialogs owned by the active top-level window (when a wx application
+// runs on this thread). CORVANE_MESSAGE_BOX_LOG=<file> instead appends each box to the file
+// as "caption<TAB>text" (line feeds written as "\n") and takes the default answer: window
+// tests read what the program said without a person to answer.
+void install_message_box_dialogs();
+
+// Runs program-link jobs on the UI thread.
+ProgramLink::Executor ui_thread_executor();
+
+// Shows, restores and raises every visible top-level window of the program. On Wayland the
+// compositor may refuse to raise; without a window manager (Xvfb) stacking does not change.
+void raise_visible_windows();
+
+// A tray may be missing (Xvfb, some desktops).
+bool tray_available();
+
+// GTK gives no access to a window's system menu: its items become the window's context
+// menu (built fresh each time it opens), the close button runs kScClose and iconising runs
+// kScMinimize through `run`.
+void attach_system_menu(wxTopLevelWindow* window, std::function<std::unique_ptr<wxMenu>()> build,
+                        std::function<void(int)> run);
+
+// A small square icon drawn in a colour with a letter: the suite ships no icon resources.
+wxIcon make_icon(const wxColour& colour, const wxString& letter, int size = 32);
+
+} // namespace platform::ui

@@ -1,0 +1,155 @@
+#include <platform/message_box.h>
+#include <platform/ui/app.h>
+#include <platform/ui/wx_text.h>
+
+#include <wx/dcmemory.h>
+#include <wx/msgdlg.h>
+#include <wx/taskbar.h>
+#include <wx/thread.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace platform::ui {
+namespace {
+
+MbAnswer show_dialog(const MessageBoxRequest& r)
+{
+    long style = 0;
+    switch (r.buttons) {
+    case MbButtons::Ok: style = wxOK; break;
+    case MbButtons::OkCancel: style = wxOK | wxCANCEL; break;
+    case MbButtons::YesNo: style = wxYES_NO; break;
+    case MbButtons::YesNoCancel: style = wxYES_NO | wxCANCEL; break;
+    // wx has no retry/abort buttons of its own: the labels are set below.
+    case MbButtons::RetryCancel: style = wxOK | wxCANCEL; break;
+    case MbButtons::AbortRetryIgnore: style = wxYES_NO | wxCANCEL; break;
+    }
+    switch (r.icon) {
+    case MbIcon::None: style |= wxICON_NONE; break;
+    case MbIcon::Error: style |= wxICON_ERROR; break;
+    case MbIcon::Warning: style |= wxICON_WARNING; break;
+    case MbIcon::Information: style |= wxICON_INFORMATION; break;
+    case MbIcon::Question: style |= wxICON_QUESTION; break;
+    }
+    if (r.default_button == 1) style |= (r.buttons == MbButtons::YesNo || r.buttons == MbButtons::YesNoCancel) ? wxNO_DEFAULT : wxCANCEL_DEFAULT;
+    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    if (parent && !parent->IsShown()) parent = nullptr;
+    wxMessageDialog dialog(parent, to_wx(r.text), to_wx(r.caption), style);
+    if (r.buttons == MbButtons::RetryCancel) dialog.SetOKCancelLabels(_("&Retry"), _("Cancel"));
+    if (r.buttons == MbButtons::AbortRetryIgnore) dialog.SetYesNoCancelLabels(_("&Abort"), _("&Retry"), _("&Ignore"));
+    int answer = dialog.ShowModal();
+    switch (r.buttons) {
+    case MbButtons::Ok: return MbAnswer::Ok;
+    case MbButtons::OkCancel: return answer == wxID_OK ? MbAnswer::Ok : MbAnswer::Cancel;
+    case MbButtons::RetryCancel: return answer == wxID_OK ? MbAnswer::Retry : MbAnswer::Cancel;
+    case MbButtons::YesNo: return answer == wxID_YES ? MbAnswer::Yes : MbAnswer::No;
+    case MbButtons::YesNoCancel:
+        return answer == wxID_YES ? MbAnswer::Yes : answer == wxID_NO ? MbAnswer::No : MbAnswer::Cancel;
+    case MbButtons::AbortRetryIgnore:
+        return answer == wxID_YES ? MbAnswer::Abort : answer == wxID_NO ? MbAnswer::Retry : MbAnswer::Ignore;
+    }
+    return MbAnswer::Cancel;
+}
+
+std::string escape_line_feeds(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c != '\r') out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+App::App(std::string title) : title_(std::move(title)), profile_(title_) {}
+
+bool App::OnInit()
+{
+    SetAppName(to_wx(title_));
+    install_message_box_dialogs();
+    return true;
+}
+
+void install_message_box_dialogs()
+{
+    const char* log = std::getenv("CORVANE_MESSAGE_BOX_LOG");
+    if (log && *log) {
+        std::string file = log;
+        set_message_box_handler([file](const MessageBoxRequest& r) {
+            std::ofstream(file, std::ios::app) << r.caption << '\t' << escape_line_feeds(r.text) << '\n';
+            return default_answer(r);
+        });
+        return;
+    }
+    set_message_box_handler([](const MessageBoxRequest& r) {
+        if (!wxTheApp || !wxThread::IsMain()) return message_box_to_stderr(r);
+        return show_dialog(r);
+    });
+}
+
+ProgramLink::Executor ui_thread_executor()
+{
+    return [](std::function<void()> job) {
+        if (wxTheApp) wxTheApp->CallAfter([job = std::move(job)] { job(); });
+    };
+}
+
+void raise_visible_windows()
+{
+    for (wxWindow* w : wxTopLevelWindows) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+        if (!top || !top->IsShown()) continue;
+        if (top->IsIconized()) top->Iconize(false);
+        top->Raise();
+    }
+}
+
+bool tray_available() { return wxTaskBarIcon::IsAvailable(); }
+
+void attach_system_menu(wxTopLevelWindow* window, std::function<std::unique_ptr<wxMenu>()> build,
+                        std::function<void(int)> run)
+{
+    window->Bind(wxEVT_CONTEXT_MENU, [window, build, run](wxContextMenuEvent&) {
+        std::unique_ptr<wxMenu> menu = build();
+        if (!menu) return;
+        int id = window->GetPopupMenuSelectionFromUser(*menu);
+        if (id != wxID_NONE) run(id);
+    });
+    window->Bind(wxEVT_CLOSE_WINDOW, [run](wxCloseEvent& event) {
+        if (event.CanVeto()) {
+            event.Veto();
+            run(kScClose);
+        } else {
+            event.Skip();
+        }
+    });
+    window->Bind(wxEVT_ICONIZE, [run](wxIconizeEvent& event) {
+        if (event.IsIconized()) run(kScMinimize);
+    });
+}
+
+wxIcon make_icon(const wxColour& colour, const wxString& letter, int size)
+{
+    wxBitmap bitmap(size, size);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetBrush(wxBrush(colour));
+        dc.SetPen(*wxBLACK_PEN);
+        dc.DrawRoundedRectangle(1, 1, size - 2, size - 2, size / 6);
+        dc.SetTextForeground(*wxWHITE);
+        wxFont font(wxFontInfo(size / 2).Bold());
+        dc.SetFont(font);
+        wxSize extent = dc.GetTextExtent(letter);
+        dc.DrawText(letter, (size - extent.x) / 2, (size - extent.y) / 2);
+    }
+    wxIcon icon;
+    icon.CopyFromBitmap(bitmap);
+    return icon;
+}
+
+} // namespace platform::ui
