@@ -5,6 +5,7 @@ namespace testing_support {
 MessageBoxRecorder::MessageBoxRecorder()
 {
     previous_ = platform::set_message_box_handler([this](const platform::MessageBoxRequest& request) {
+        std::lock_guard lock(mutex_);
         boxes_.push_back(request);
         if (answers_.empty()) return platform::default_answer(request);
         platform::MbAnswer answer = answers_.front();

@@ -368,16 +368,6 @@ bool parse(std::string_view text, Key& root)
 
 // ---- files ----
 
-std::string settings_folder()
-{
-    const char* dir = std::getenv("CORVANE_SETTINGS_DIR");
-    if (dir && *dir) return dir;
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/') return paths::join(config, "corvane");
-    const char* home = std::getenv("HOME");
-    return paths::join(paths::join(home && *home ? home : "/", ".config"), "corvane");
-}
-
 enum class Load { Ok, Missing, Malformed, Failed };
 
 Load read_file(const std::string& file, std::string& content)
@@ -524,7 +514,7 @@ std::string hive_file(Hive hive)
 {
     const char* dir = std::getenv("CORVANE_SETTINGS_DIR");
     if (hive == Hive::Machine && !(dir && *dir)) return paths::join(paths::suite_root(), "etc/machine.reg");
-    return paths::join(settings_folder(), hive == Hive::Machine ? "machine.reg" : "user.reg");
+    return paths::join(paths::settings_dir(), hive == Hive::Machine ? "machine.reg" : "user.reg");
 }
 
 bool key_exists(Hive hive, std::string_view key)

@@ -3,6 +3,7 @@
 #include <platform/message_box.h>
 
 #include <deque>
+#include <mutex>
 #include <vector>
 
 namespace testing_support {
@@ -16,11 +17,21 @@ public:
     MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
     // Answers given in order; when the script runs out, the box's default answer.
-    void script(std::initializer_list<platform::MbAnswer> answers) { answers_.insert(answers_.end(), answers); }
+    void script(std::initializer_list<platform::MbAnswer> answers)
+    {
+        std::lock_guard lock(mutex_);
+        answers_.insert(answers_.end(), answers);
+    }
+    // The boxes shown so far; read it once the threads that show boxes are done.
     const std::vector<platform::MessageBoxRequest>& boxes() const { return boxes_; }
-    void clear() { boxes_.clear(); }
+    void clear()
+    {
+        std::lock_guard lock(mutex_);
+        boxes_.clear();
+    }
 
 private:
+    std::mutex mutex_; // boxes may come from worker threads
     std::deque<platform::MbAnswer> answers_;
     std::vector<platform::MessageBoxRequest> boxes_;
     platform::MessageBoxHandler previous_;
