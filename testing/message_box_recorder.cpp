@@ -2,8 +2,7 @@
 
 namespace testing_support {
 
-MessageBoxRecorder::MessageBoxRecorder()
-{
+MessageBoxRecorder::MessageBoxRecorder() {
     previous_ = platform::set_message_box_handler([this](const platform::MessageBoxRequest& request) {
         std::lock_guard lock(mutex_);
         boxes_.push_back(request);
@@ -14,6 +13,8 @@ MessageBoxRecorder::MessageBoxRecorder()
     });
 }
 
-MessageBoxRecorder::~MessageBoxRecorder() { platform::set_message_box_handler(previous_); }
+MessageBoxRecorder::~MessageBoxRecorder() {
+    platform::set_message_box_handler(previous_);
+}
 
 } // namespace testing_support

@@ -10,16 +10,14 @@ namespace {
 
 std::mutex handler_mutex;
 
-MessageBoxHandler& installed_handler()
-{
+MessageBoxHandler& installed_handler() {
     static MessageBoxHandler handler;
     return handler;
 }
 
 } // namespace
 
-MbAnswer default_answer(const MessageBoxRequest& request)
-{
+MbAnswer default_answer(const MessageBoxRequest& request) {
     switch (request.buttons) {
     case MbButtons::Ok:
     case MbButtons::OkCancel:
@@ -38,16 +36,14 @@ MbAnswer default_answer(const MessageBoxRequest& request)
     return MbAnswer::Ok;
 }
 
-MbAnswer message_box_to_stderr(const MessageBoxRequest& request)
-{
+MbAnswer message_box_to_stderr(const MessageBoxRequest& request) {
     std::string line = request.caption.empty() ? request.text : request.caption + ": " + request.text;
     line += '\n';
     text::write_console(STDERR_FILENO, line);
     return default_answer(request);
 }
 
-MbAnswer message_box(const MessageBoxRequest& request)
-{
+MbAnswer message_box(const MessageBoxRequest& request) {
     // Call a copy outside the lock: a handler may show another box or swap the handler.
     MessageBoxHandler handler;
     {
@@ -59,8 +55,7 @@ MbAnswer message_box(const MessageBoxRequest& request)
 }
 
 MbAnswer message_box(const std::string& text, const std::string& caption, MbButtons buttons, MbIcon icon,
-                     int default_button)
-{
+                     int default_button) {
     MessageBoxRequest request;
     request.text = text;
     request.caption = caption;
@@ -70,8 +65,7 @@ MbAnswer message_box(const std::string& text, const std::string& caption, MbButt
     return message_box(request);
 }
 
-MessageBoxHandler set_message_box_handler(MessageBoxHandler handler)
-{
+MessageBoxHandler set_message_box_handler(MessageBoxHandler handler) {
     std::lock_guard lock(handler_mutex);
     MessageBoxHandler previous = std::move(installed_handler());
     installed_handler() = std::move(handler);

@@ -14,14 +14,12 @@ namespace platform::paths {
 
 namespace {
 
-std::string env(const char* name)
-{
+std::string env(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
 }
 
-std::string home_dir()
-{
+std::string home_dir() {
     std::string home = env("HOME");
     if (!home.empty()) return home;
     std::vector<char> buffer(16384);
@@ -32,34 +30,33 @@ std::string home_dir()
     return "/";
 }
 
-std::string config_home()
-{
+std::string config_home() {
     // The XDG rules ignore a relative XDG_CONFIG_HOME.
     std::string config = env("XDG_CONFIG_HOME");
     if (!config.empty() && config[0] == '/') return config;
     return join(home_dir(), ".config");
 }
 
-std::string parent_of(const std::string& path)
-{
+std::string parent_of(const std::string& path) {
     std::string::size_type end = path.size();
-    while (end > 1 && path[end - 1] == '/') --end;
+    while (end > 1 && path[end - 1] == '/')
+        --end;
     std::string::size_type slash = path.rfind('/', end - 1);
     if (slash == std::string::npos) return ".";
-    while (slash > 0 && path[slash - 1] == '/') --slash;
+    while (slash > 0 && path[slash - 1] == '/')
+        --slash;
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Makes `dir` a private folder of this user: created with mode 0700 when missing; when it
 // exists it must be a real directory (not a link) owned by us, and its mode is forced to
 // 0700. Checked through a descriptor, so nothing can be swapped in between the checks.
-bool make_private_dir(const std::string& dir)
-{
+bool make_private_dir(const std::string& dir) {
     if (dir.empty()) return false;
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
     int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat st{};
+    struct stat st {};
     bool ok = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
     if (ok && (st.st_mode & 07777) != 0700) ok = fchmod(fd, 0700) == 0;
     close(fd);
@@ -67,9 +64,8 @@ bool make_private_dir(const std::string& dir)
 }
 
 // Creates `dir` and any missing parents with `mode`; true when it is a directory afterwards.
-bool make_dirs(const std::string& dir, mode_t mode)
-{
-    struct stat st{};
+bool make_dirs(const std::string& dir, mode_t mode) {
+    struct stat st {};
     if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
     std::string parent = parent_of(dir);
     if (parent != dir && parent != "." && parent != "/") make_dirs(parent, mode);
@@ -79,8 +75,7 @@ bool make_dirs(const std::string& dir, mode_t mode)
 
 } // namespace
 
-std::string program_path()
-{
+std::string program_path() {
     std::vector<char> buffer(PATH_MAX);
     for (;;) {
         ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
@@ -90,34 +85,29 @@ std::string program_path()
     }
 }
 
-std::string program_dir()
-{
+std::string program_dir() {
     std::string path = program_path();
     return path.empty() ? std::string() : parent_of(path);
 }
 
-std::string suite_bin_dir()
-{
+std::string suite_bin_dir() {
     std::string dir = env("CORVANE_BIN_DIR");
     return dir.empty() ? program_dir() : dir;
 }
 
-std::string suite_root()
-{
+std::string suite_root() {
     std::string dir = program_dir();
     return dir.empty() ? std::string() : parent_of(dir);
 }
 
-std::string temp_dir()
-{
+std::string temp_dir() {
     std::string base = env("TMPDIR");
     if (base.empty()) base = "/tmp";
     std::string dir = join(base, "corvane-" + std::to_string(geteuid()));
     return make_private_dir(dir) ? dir : std::string();
 }
 
-std::string runtime_dir()
-{
+std::string runtime_dir() {
     std::string base = env("XDG_RUNTIME_DIR");
     if (!base.empty()) {
         std::string dir = join(base, "corvane");
@@ -126,16 +116,14 @@ std::string runtime_dir()
     return temp_dir();
 }
 
-std::string settings_dir()
-{
+std::string settings_dir() {
     std::string dir = env("CORVANE_SETTINGS_DIR");
     if (dir.empty()) dir = join(config_home(), "corvane");
     make_dirs(dir, 0700);
     return dir;
 }
 
-std::string documents_dir()
-{
+std::string documents_dir() {
     // The same answer as `xdg-user-dir DOCUMENTS`, read from its file rather than by running
     // a program: XDG_DOCUMENTS_DIR="$HOME/Documents" or an absolute path; else $HOME.
     const std::string home = home_dir();
@@ -156,24 +144,25 @@ std::string documents_dir()
         else if (!value.empty() && value[0] == '/')
             found = value;
     }
-    while (found.size() > 1 && found.back() == '/') found.pop_back();
+    while (found.size() > 1 && found.back() == '/')
+        found.pop_back();
     return found.empty() ? home : found;
 }
 
-int open_private(const std::string& path, int flags, int mode)
-{
+int open_private(const std::string& path, int flags, int mode) {
     for (;;) {
         int fd = open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
         if (fd >= 0 || errno != EINTR) return fd;
     }
 }
 
-std::string join(std::string_view a, std::string_view b)
-{
+std::string join(std::string_view a, std::string_view b) {
     if (a.empty()) return std::string(b);
     if (b.empty()) return std::string(a);
-    while (a.size() > 1 && a.back() == '/') a.remove_suffix(1);
-    while (!b.empty() && b.front() == '/') b.remove_prefix(1);
+    while (a.size() > 1 && a.back() == '/')
+        a.remove_suffix(1);
+    while (!b.empty() && b.front() == '/')
+        b.remove_prefix(1);
     std::string out(a);
     if (out.back() != '/') out += '/';
     out += b;

@@ -31,19 +31,19 @@ namespace platform {
 
 namespace {
 
-bool is_trail(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+bool is_trail(unsigned char c) {
+    return c >= 0x40 && c <= 0xFC && c != 0x7F;
+}
 
 // Length of the character at s[i]: 2 for a lead byte followed by a trail byte, else 1.
-std::size_t char_len(std::string_view s, std::size_t i)
-{
+std::size_t char_len(std::string_view s, std::size_t i) {
     auto c = static_cast<unsigned char>(s[i]);
     if (text::is_cp932_lead(c) && i + 1 < s.size() && is_trail(static_cast<unsigned char>(s[i + 1]))) return 2;
     return 1;
 }
 
 // Folds ASCII letters only; both bytes of a double-byte character stay as they are.
-std::string fold(std::string_view s)
-{
+std::string fold(std::string_view s) {
     std::string out(s);
     for (std::size_t i = 0; i < out.size();) {
         std::size_t n = char_len(out, i);
@@ -55,8 +55,7 @@ std::string fold(std::string_view s)
 
 struct NameLess {
     using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const
-    {
+    bool operator()(std::string_view a, std::string_view b) const {
         std::string fa = fold(a), fb = fold(b);
         return std::string_view(fa) < std::string_view(fb);
     }
@@ -68,8 +67,7 @@ struct Key {
 };
 
 // Splits a key path at the '\' separators that are characters of their own.
-std::vector<std::string> split_path(std::string_view path)
-{
+std::vector<std::string> split_path(std::string_view path) {
     std::vector<std::string> parts;
     std::string current;
     for (std::size_t i = 0; i < path.size();) {
@@ -86,8 +84,7 @@ std::vector<std::string> split_path(std::string_view path)
     return parts;
 }
 
-Key* find_key(Key& root, std::string_view path)
-{
+Key* find_key(Key& root, std::string_view path) {
     Key* key = &root;
     for (const std::string& part : split_path(path)) {
         auto it = key->subkeys.find(part);
@@ -97,8 +94,7 @@ Key* find_key(Key& root, std::string_view path)
     return key;
 }
 
-Key* make_key(Key& root, std::string_view path)
-{
+Key* make_key(Key& root, std::string_view path) {
     Key* key = &root;
     for (const std::string& part : split_path(path)) {
         auto& slot = key->subkeys[part];
@@ -112,14 +108,12 @@ Key* make_key(Key& root, std::string_view path)
 
 const char hex_digits[] = "0123456789abcdef";
 
-void put_hex(std::string& out, unsigned char c)
-{
+void put_hex(std::string& out, unsigned char c) {
     out += hex_digits[c >> 4];
     out += hex_digits[c & 15];
 }
 
-void put_key_part(std::string& out, std::string_view part)
-{
+void put_key_part(std::string& out, std::string_view part) {
     for (std::size_t i = 0; i < part.size();) {
         std::size_t n = char_len(part, i);
         auto c = static_cast<unsigned char>(part[i]);
@@ -135,8 +129,7 @@ void put_key_part(std::string& out, std::string_view part)
     }
 }
 
-void put_quoted(std::string& out, std::string_view s)
-{
+void put_quoted(std::string& out, std::string_view s) {
     out += '"';
     for (std::size_t i = 0; i < s.size();) {
         std::size_t n = char_len(s, i);
@@ -157,8 +150,7 @@ void put_quoted(std::string& out, std::string_view s)
     out += '"';
 }
 
-void put_value(std::string& out, const SettingsValue& value)
-{
+void put_value(std::string& out, const SettingsValue& value) {
     switch (value.type) {
     case ValueType::String:
         out += "string:";
@@ -166,7 +158,8 @@ void put_value(std::string& out, const SettingsValue& value)
         break;
     case ValueType::Number: {
         out += "dword:";
-        for (int shift = 28; shift >= 0; shift -= 4) out += hex_digits[(value.number >> shift) & 15];
+        for (int shift = 28; shift >= 0; shift -= 4)
+            out += hex_digits[(value.number >> shift) & 15];
         break;
     }
     case ValueType::Binary:
@@ -179,8 +172,7 @@ void put_value(std::string& out, const SettingsValue& value)
     }
 }
 
-void write_key(std::string& out, const std::string& path, const Key& key)
-{
+void write_key(std::string& out, const std::string& path, const Key& key) {
     // A key is written when it holds values or has no subkeys (an empty key must survive);
     // keys with subkeys are implied by their children's paths.
     if (!path.empty() && (!key.values.empty() || key.subkeys.empty())) {
@@ -203,8 +195,7 @@ void write_key(std::string& out, const std::string& path, const Key& key)
     }
 }
 
-std::string serialize(const Key& root)
-{
+std::string serialize(const Key& root) {
     std::string out = "; corvane settings\n\n";
     write_key(out, {}, root);
     return out;
@@ -212,16 +203,14 @@ std::string serialize(const Key& root)
 
 // ---- reading ----
 
-int hex_value(char c)
-{
+int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
-bool read_hex_byte(std::string_view s, std::size_t i, unsigned char& out)
-{
+bool read_hex_byte(std::string_view s, std::size_t i, unsigned char& out) {
     if (i + 1 >= s.size()) return false;
     int hi = hex_value(s[i]), lo = hex_value(s[i + 1]);
     if (hi < 0 || lo < 0) return false;
@@ -229,8 +218,7 @@ bool read_hex_byte(std::string_view s, std::size_t i, unsigned char& out)
     return true;
 }
 
-bool parse_key_part(std::string_view raw, std::string& out)
-{
+bool parse_key_part(std::string_view raw, std::string& out) {
     for (std::size_t i = 0; i < raw.size();) {
         if (raw[i] == '%') {
             unsigned char c;
@@ -247,8 +235,7 @@ bool parse_key_part(std::string_view raw, std::string& out)
 }
 
 // Parses a quoted string starting at s[i] (the opening quote); leaves i after the closing one.
-bool parse_quoted(std::string_view s, std::size_t& i, std::string& out)
-{
+bool parse_quoted(std::string_view s, std::size_t& i, std::string& out) {
     if (i >= s.size() || s[i] != '"') return false;
     ++i;
     while (i < s.size()) {
@@ -282,8 +269,7 @@ bool parse_quoted(std::string_view s, std::size_t& i, std::string& out)
     return false;
 }
 
-bool parse_value(std::string_view s, SettingsValue& value)
-{
+bool parse_value(std::string_view s, SettingsValue& value) {
     if (s.substr(0, 7) == "string:") {
         std::size_t i = 7;
         value.type = ValueType::String;
@@ -320,8 +306,7 @@ bool parse_value(std::string_view s, SettingsValue& value)
 }
 
 // Parses a whole hive; false when any line is malformed.
-bool parse(std::string_view text, Key& root)
-{
+bool parse(std::string_view text, Key& root) {
     Key* current = nullptr;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -370,8 +355,7 @@ bool parse(std::string_view text, Key& root)
 
 enum class Load { Ok, Missing, Malformed, Failed };
 
-Load read_file(const std::string& file, std::string& content)
-{
+Load read_file(const std::string& file, std::string& content) {
     int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? Load::Missing : Load::Failed;
     content.clear();
@@ -390,8 +374,7 @@ Load read_file(const std::string& file, std::string& content)
     return Load::Ok;
 }
 
-Load load_hive(const std::string& file, Key& root)
-{
+Load load_hive(const std::string& file, Key& root) {
     std::string content;
     Load result = read_file(file, content);
     if (result != Load::Ok) return result;
@@ -399,15 +382,13 @@ Load load_hive(const std::string& file, Key& root)
 }
 
 // A read sees the file as it is now: a missing or unreadable hive reads as empty.
-Key read_hive(Hive hive)
-{
+Key read_hive(Hive hive) {
     Key root;
     if (load_hive(settings::hive_file(hive), root) != Load::Ok) return Key{};
     return root;
 }
 
-bool write_all(int fd, const std::string& data)
-{
+bool write_all(int fd, const std::string& data) {
     const char* p = data.data();
     std::size_t left = data.size();
     while (left > 0) {
@@ -422,16 +403,14 @@ bool write_all(int fd, const std::string& data)
     return true;
 }
 
-std::string folder_of(const std::string& file)
-{
+std::string folder_of(const std::string& file) {
     std::string::size_type slash = file.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : file.substr(0, slash);
 }
 
-bool make_folder(const std::string& dir, mode_t mode)
-{
-    struct stat st{};
+bool make_folder(const std::string& dir, mode_t mode) {
+    struct stat st {};
     if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
     std::string parent = folder_of(dir);
     if (parent != dir && parent != "/" && parent != ".") make_folder(parent, mode);
@@ -441,8 +420,7 @@ bool make_folder(const std::string& dir, mode_t mode)
 // Holds the hive's lock file locked for as long as it lives.
 class HiveLock {
 public:
-    explicit HiveLock(const std::string& file)
-    {
+    explicit HiveLock(const std::string& file) {
         fd_ = open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd_ < 0) return;
         while (flock(fd_, LOCK_EX) != 0) {
@@ -453,8 +431,7 @@ public:
             }
         }
     }
-    ~HiveLock()
-    {
+    ~HiveLock() {
         if (fd_ >= 0) close(fd_);
     }
     HiveLock(const HiveLock&) = delete;
@@ -465,13 +442,12 @@ private:
     int fd_ = -1;
 };
 
-bool replace_file(const std::string& file, const std::string& content, mode_t new_mode)
-{
+bool replace_file(const std::string& file, const std::string& content, mode_t new_mode) {
     const std::string dir = folder_of(file);
     std::string temp = file + ".XXXXXX";
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat st{};
+    struct stat st {};
     mode_t mode = stat(file.c_str(), &st) == 0 ? (st.st_mode & 0777) : new_mode;
     bool ok = fchmod(fd, mode) == 0 && write_all(fd, content) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
@@ -492,8 +468,7 @@ bool replace_file(const std::string& file, const std::string& content, mode_t ne
 // Runs one change under the hive's lock on a fresh read of the file. `change` returns
 // false when it changed nothing (then nothing is written). A malformed hive is left as it
 // is and the change fails: writing it back would lose whatever could not be read.
-template <typename Change> bool modify_hive(Hive hive, Change change)
-{
+template <typename Change> bool modify_hive(Hive hive, Change change) {
     const std::string file = settings::hive_file(hive);
     const std::string dir = folder_of(file);
     make_folder(dir, hive == Hive::User || std::getenv("CORVANE_SETTINGS_DIR") ? 0700 : 0755);
@@ -510,21 +485,18 @@ template <typename Change> bool modify_hive(Hive hive, Change change)
 
 namespace settings {
 
-std::string hive_file(Hive hive)
-{
+std::string hive_file(Hive hive) {
     const char* dir = std::getenv("CORVANE_SETTINGS_DIR");
     if (hive == Hive::Machine && !(dir && *dir)) return paths::join(paths::suite_root(), "etc/machine.reg");
     return paths::join(paths::settings_dir(), hive == Hive::Machine ? "machine.reg" : "user.reg");
 }
 
-bool key_exists(Hive hive, std::string_view key)
-{
+bool key_exists(Hive hive, std::string_view key) {
     Key root = read_hive(hive);
     return find_key(root, key) != nullptr;
 }
 
-bool create_key(Hive hive, std::string_view key)
-{
+bool create_key(Hive hive, std::string_view key) {
     if (split_path(key).empty()) return false;
     bool ok = modify_hive(hive, [&](Key& root) {
         if (find_key(root, key)) return false;
@@ -534,8 +506,7 @@ bool create_key(Hive hive, std::string_view key)
     return ok || key_exists(hive, key);
 }
 
-std::optional<SettingsValue> get(Hive hive, std::string_view key, std::string_view name)
-{
+std::optional<SettingsValue> get(Hive hive, std::string_view key, std::string_view name) {
     Key root = read_hive(hive);
     Key* k = find_key(root, key);
     if (!k) return std::nullopt;
@@ -544,29 +515,25 @@ std::optional<SettingsValue> get(Hive hive, std::string_view key, std::string_vi
     return it->second;
 }
 
-std::optional<std::string> get_string(Hive hive, std::string_view key, std::string_view name)
-{
+std::optional<std::string> get_string(Hive hive, std::string_view key, std::string_view name) {
     auto value = get(hive, key, name);
     if (!value || value->type != ValueType::String) return std::nullopt;
     return std::move(value->text);
 }
 
-std::optional<std::uint32_t> get_number(Hive hive, std::string_view key, std::string_view name)
-{
+std::optional<std::uint32_t> get_number(Hive hive, std::string_view key, std::string_view name) {
     auto value = get(hive, key, name);
     if (!value || value->type != ValueType::Number) return std::nullopt;
     return value->number;
 }
 
-std::optional<std::vector<std::uint8_t>> get_binary(Hive hive, std::string_view key, std::string_view name)
-{
+std::optional<std::vector<std::uint8_t>> get_binary(Hive hive, std::string_view key, std::string_view name) {
     auto value = get(hive, key, name);
     if (!value || value->type != ValueType::Binary) return std::nullopt;
     return std::move(value->bytes);
 }
 
-bool set(Hive hive, std::string_view key, std::string_view name, const SettingsValue& value)
-{
+bool set(Hive hive, std::string_view key, std::string_view name, const SettingsValue& value) {
     if (split_path(key).empty()) return false;
     SettingsValue stored;
     stored.type = value.type;
@@ -584,32 +551,28 @@ bool set(Hive hive, std::string_view key, std::string_view name, const SettingsV
     });
 }
 
-bool set_string(Hive hive, std::string_view key, std::string_view name, std::string_view text)
-{
+bool set_string(Hive hive, std::string_view key, std::string_view name, std::string_view text) {
     SettingsValue value;
     value.type = ValueType::String;
     value.text = std::string(text);
     return set(hive, key, name, value);
 }
 
-bool set_number(Hive hive, std::string_view key, std::string_view name, std::uint32_t number)
-{
+bool set_number(Hive hive, std::string_view key, std::string_view name, std::uint32_t number) {
     SettingsValue value;
     value.type = ValueType::Number;
     value.number = number;
     return set(hive, key, name, value);
 }
 
-bool set_binary(Hive hive, std::string_view key, std::string_view name, const std::vector<std::uint8_t>& bytes)
-{
+bool set_binary(Hive hive, std::string_view key, std::string_view name, const std::vector<std::uint8_t>& bytes) {
     SettingsValue value;
     value.type = ValueType::Binary;
     value.bytes = bytes;
     return set(hive, key, name, value);
 }
 
-bool delete_value(Hive hive, std::string_view key, std::string_view name)
-{
+bool delete_value(Hive hive, std::string_view key, std::string_view name) {
     return modify_hive(hive, [&](Key& root) {
         Key* k = find_key(root, key);
         if (!k) return false;
@@ -622,8 +585,7 @@ bool delete_value(Hive hive, std::string_view key, std::string_view name)
 
 namespace {
 
-bool erase_key(Key& root, std::string_view key, bool with_subkeys)
-{
+bool erase_key(Key& root, std::string_view key, bool with_subkeys) {
     std::vector<std::string> parts = split_path(key);
     if (parts.empty()) return false;
     std::string last = parts.back();
@@ -643,31 +605,29 @@ bool erase_key(Key& root, std::string_view key, bool with_subkeys)
 
 } // namespace
 
-bool delete_tree(Hive hive, std::string_view key)
-{
+bool delete_tree(Hive hive, std::string_view key) {
     return modify_hive(hive, [&](Key& root) { return erase_key(root, key, true); });
 }
 
-bool delete_key(Hive hive, std::string_view key)
-{
+bool delete_key(Hive hive, std::string_view key) {
     return modify_hive(hive, [&](Key& root) { return erase_key(root, key, false); });
 }
 
-std::vector<std::string> subkeys(Hive hive, std::string_view key)
-{
+std::vector<std::string> subkeys(Hive hive, std::string_view key) {
     std::vector<std::string> names;
     Key root = read_hive(hive);
     if (Key* k = find_key(root, key))
-        for (const auto& entry : k->subkeys) names.push_back(entry.first);
+        for (const auto& entry : k->subkeys)
+            names.push_back(entry.first);
     return names;
 }
 
-std::vector<std::string> value_names(Hive hive, std::string_view key)
-{
+std::vector<std::string> value_names(Hive hive, std::string_view key) {
     std::vector<std::string> names;
     Key root = read_hive(hive);
     if (Key* k = find_key(root, key))
-        for (const auto& entry : k->values) names.push_back(entry.first);
+        for (const auto& entry : k->values)
+            names.push_back(entry.first);
     return names;
 }
 
@@ -675,8 +635,7 @@ std::vector<std::string> value_names(Hive hive, std::string_view key)
 
 Profile::Profile(std::string application) : application_(std::move(application)) {}
 
-std::string Profile::key(std::string_view section) const
-{
+std::string Profile::key(std::string_view section) const {
     std::string path = "Software\\Corvane\\" + application_;
     if (!section.empty()) {
         path += '\\';
@@ -685,36 +644,30 @@ std::string Profile::key(std::string_view section) const
     return path;
 }
 
-std::string Profile::get_string(std::string_view section, std::string_view entry, std::string_view fallback) const
-{
+std::string Profile::get_string(std::string_view section, std::string_view entry, std::string_view fallback) const {
     auto value = settings::get_string(Hive::User, key(section), entry);
     return value ? *value : std::string(fallback);
 }
 
-int Profile::get_int(std::string_view section, std::string_view entry, int fallback) const
-{
+int Profile::get_int(std::string_view section, std::string_view entry, int fallback) const {
     auto value = settings::get_number(Hive::User, key(section), entry);
     return value ? static_cast<int>(*value) : fallback;
 }
 
-std::optional<std::vector<std::uint8_t>> Profile::get_binary(std::string_view section, std::string_view entry) const
-{
+std::optional<std::vector<std::uint8_t>> Profile::get_binary(std::string_view section, std::string_view entry) const {
     return settings::get_binary(Hive::User, key(section), entry);
 }
 
-bool Profile::write_string(std::string_view section, std::string_view entry, std::string_view text) const
-{
+bool Profile::write_string(std::string_view section, std::string_view entry, std::string_view text) const {
     return settings::set_string(Hive::User, key(section), entry, text);
 }
 
-bool Profile::write_int(std::string_view section, std::string_view entry, int value) const
-{
+bool Profile::write_int(std::string_view section, std::string_view entry, int value) const {
     return settings::set_number(Hive::User, key(section), entry, static_cast<std::uint32_t>(value));
 }
 
 bool Profile::write_binary(std::string_view section, std::string_view entry,
-                           const std::vector<std::uint8_t>& bytes) const
-{
+                           const std::vector<std::uint8_t>& bytes) const {
     return settings::set_binary(Hive::User, key(section), entry, bytes);
 }
 

@@ -20,8 +20,7 @@ constexpr const char* utf16_name = std::endian::native == std::endian::little ? 
 class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter()
-    {
+    ~Converter() {
         if (ok()) iconv_close(cd_);
     }
     Converter(const Converter&) = delete;
@@ -37,16 +36,14 @@ private:
 // replacement character, never dropped and never split into several.
 using SkipFn = std::size_t (*)(const unsigned char* p, std::size_t left);
 
-std::size_t skip_cp932(const unsigned char* p, std::size_t left)
-{
+std::size_t skip_cp932(const unsigned char* p, std::size_t left) {
     if (left >= 2 && is_cp932_lead(p[0]) && p[1] >= 0x40 && p[1] <= 0xFC && p[1] != 0x7F) return 2;
     return 1;
 }
 
 // The longest prefix of a well-formed sequence (Unicode's "maximal subpart"), at least one
 // byte: a truncated character is one replacement, a stray byte another.
-std::size_t skip_utf8(const unsigned char* p, std::size_t left)
-{
+std::size_t skip_utf8(const unsigned char* p, std::size_t left) {
     std::size_t n = 0;
     unsigned char low = 0x80, high = 0xBF; // range of the second byte
     if (p[0] >= 0xC2 && p[0] <= 0xDF) {
@@ -68,8 +65,7 @@ std::size_t skip_utf8(const unsigned char* p, std::size_t left)
     return i;
 }
 
-std::size_t skip_utf16(const unsigned char* p, std::size_t left)
-{
+std::size_t skip_utf16(const unsigned char* p, std::size_t left) {
     if (left < 2) return left;
     char16_t first;
     std::memcpy(&first, p, 2);
@@ -83,8 +79,7 @@ std::size_t skip_utf16(const unsigned char* p, std::size_t left)
 
 // Converts with `cd`, writing `replacement` (already in the target encoding) for every
 // character that cannot be converted. Returns false only when the converter is unusable.
-bool convert(const Converter& conv, std::string_view in, std::string_view replacement, SkipFn skip, std::string& out)
-{
+bool convert(const Converter& conv, std::string_view in, std::string_view replacement, SkipFn skip, std::string& out) {
     out.clear();
     if (!conv.ok()) return false;
     iconv_t cd = conv.get();
@@ -115,13 +110,11 @@ bool convert(const Converter& conv, std::string_view in, std::string_view replac
     return true;
 }
 
-std::string_view bytes_of(std::u16string_view s)
-{
+std::string_view bytes_of(std::u16string_view s) {
     return {reinterpret_cast<const char*>(s.data()), s.size() * sizeof(char16_t)};
 }
 
-std::u16string to_u16(const std::string& bytes)
-{
+std::u16string to_u16(const std::string& bytes) {
     std::u16string out(bytes.size() / 2, u'\0');
     std::memcpy(out.data(), bytes.data(), out.size() * 2);
     return out;
@@ -133,8 +126,7 @@ const std::u16string_view utf16_replacement = u"\uFFFD";
 // The terminal's encoding, from the user's locale without touching the program's global
 // locale. A C/POSIX locale says nothing about the terminal: converting to ASCII would turn
 // every Japanese character into '?', so it counts as unknown, and unknown means UTF-8.
-const std::string& console_codeset()
-{
+const std::string& console_codeset() {
     static const std::string codeset = [] {
         std::string name;
         if (locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0))) {
@@ -147,60 +139,55 @@ const std::string& console_codeset()
     return codeset;
 }
 
-bool is_utf8_name(const std::string& name) { return name == "UTF-8" || name == "utf8" || name == "UTF8"; }
+bool is_utf8_name(const std::string& name) {
+    return name == "UTF-8" || name == "utf8" || name == "UTF8";
+}
 
 } // namespace
 
-std::string cp932_to_utf8(std::string_view cp932)
-{
+std::string cp932_to_utf8(std::string_view cp932) {
     thread_local Converter conv("UTF-8", "CP932");
     std::string out;
     convert(conv, cp932, utf8_replacement, skip_cp932, out);
     return out;
 }
 
-std::string utf8_to_cp932(std::string_view utf8)
-{
+std::string utf8_to_cp932(std::string_view utf8) {
     thread_local Converter conv("CP932", "UTF-8");
     std::string out;
     convert(conv, utf8, "?", skip_utf8, out);
     return out;
 }
 
-std::u16string cp932_to_utf16(std::string_view cp932)
-{
+std::u16string cp932_to_utf16(std::string_view cp932) {
     thread_local Converter conv(utf16_name, "CP932");
     std::string out;
     convert(conv, cp932, bytes_of(utf16_replacement), skip_cp932, out);
     return to_u16(out);
 }
 
-std::string utf16_to_cp932(std::u16string_view utf16)
-{
+std::string utf16_to_cp932(std::u16string_view utf16) {
     thread_local Converter conv("CP932", utf16_name);
     std::string out;
     convert(conv, bytes_of(utf16), "?", skip_utf16, out);
     return out;
 }
 
-std::u16string utf8_to_utf16(std::string_view utf8)
-{
+std::u16string utf8_to_utf16(std::string_view utf8) {
     thread_local Converter conv(utf16_name, "UTF-8");
     std::string out;
     convert(conv, utf8, bytes_of(utf16_replacement), skip_utf8, out);
     return to_u16(out);
 }
 
-std::string utf16_to_utf8(std::u16string_view utf16)
-{
+std::string utf16_to_utf8(std::u16string_view utf16) {
     thread_local Converter conv("UTF-8", utf16_name);
     std::string out;
     convert(conv, bytes_of(utf16), utf8_replacement, skip_utf16, out);
     return out;
 }
 
-std::string for_console(std::string_view cp932, int fd)
-{
+std::string for_console(std::string_view cp932, int fd) {
     if (!isatty(fd)) return std::string(cp932);
     const std::string& codeset = console_codeset();
     if (is_utf8_name(codeset)) return cp932_to_utf8(cp932);
@@ -210,8 +197,7 @@ std::string for_console(std::string_view cp932, int fd)
     return out;
 }
 
-bool write_console(int fd, std::string_view cp932)
-{
+bool write_console(int fd, std::string_view cp932) {
     const std::string text = for_console(cp932, fd);
     const char* p = text.data();
     std::size_t left = text.size();

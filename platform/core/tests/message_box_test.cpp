@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -16,8 +16,7 @@ using platform::MbAnswer;
 using platform::MbButtons;
 using platform::MessageBoxRequest;
 
-TEST(MessageBox, DefaultAnswerFollowsTheButtons)
-{
+TEST(MessageBox, DefaultAnswerFollowsTheButtons) {
     struct Case {
         MbButtons buttons;
         int default_button;
@@ -51,26 +50,24 @@ TEST(MessageBox, DefaultAnswerFollowsTheButtons)
 // Captures what is written to standard error while it lives.
 class StderrCapture {
 public:
-    StderrCapture()
-    {
+    StderrCapture() {
         std::fflush(stderr);
         saved_ = dup(STDERR_FILENO);
         file_ = std::tmpfile();
         dup2(fileno(file_), STDERR_FILENO);
     }
-    ~StderrCapture()
-    {
+    ~StderrCapture() {
         dup2(saved_, STDERR_FILENO);
         close(saved_);
         std::fclose(file_);
     }
-    std::string text()
-    {
+    std::string text() {
         std::string out;
         std::rewind(file_);
         char buffer[256];
         std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) out.append(buffer, n);
+        while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0)
+            out.append(buffer, n);
         return out;
     }
 
@@ -79,8 +76,7 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-TEST(MessageBox, DefaultHandlerWritesOneLineToStandardError)
-{
+TEST(MessageBox, DefaultHandlerWritesOneLineToStandardError) {
     struct Case {
         std::string caption;
         std::string text;
@@ -101,8 +97,7 @@ TEST(MessageBox, DefaultHandlerWritesOneLineToStandardError)
     }
 }
 
-TEST(MessageBox, InstalledHandlerIsCalledAndSwappedBack)
-{
+TEST(MessageBox, InstalledHandlerIsCalledAndSwappedBack) {
     std::vector<std::string> seen;
     auto previous = platform::set_message_box_handler([&](const MessageBoxRequest& request) {
         seen.push_back(request.caption + "|" + request.text);
@@ -120,8 +115,7 @@ TEST(MessageBox, InstalledHandlerIsCalledAndSwappedBack)
     EXPECT_EQ(seen.size(), 1u);
 }
 
-TEST(MessageBox, HandlerMayShowABoxItself)
-{
+TEST(MessageBox, HandlerMayShowABoxItself) {
     // A handler that shows another box must not dead-lock on the handler lock.
     int depth = 0;
     platform::set_message_box_handler([&](const MessageBoxRequest& request) {
@@ -133,8 +127,7 @@ TEST(MessageBox, HandlerMayShowABoxItself)
     platform::set_message_box_handler({});
 }
 
-TEST(MessageBox, HandlerSwapsWhileBoxesAreShown)
-{
+TEST(MessageBox, HandlerSwapsWhileBoxesAreShown) {
     // Workers show boxes while the handler is swapped under them; each box must reach one
     // complete handler (captured state included), never a half-replaced one.
     std::atomic<bool> stop{false};
@@ -150,18 +143,17 @@ TEST(MessageBox, HandlerSwapsWhileBoxesAreShown)
         });
     for (int i = 0; i < 2000; ++i) {
         std::string tag(64, static_cast<char>('a' + i % 26));
-        platform::set_message_box_handler([tag, i](const MessageBoxRequest&) {
-            return tag.size() == 64 && i % 2 ? MbAnswer::Retry : MbAnswer::Yes;
-        });
+        platform::set_message_box_handler(
+            [tag, i](const MessageBoxRequest&) { return tag.size() == 64 && i % 2 ? MbAnswer::Retry : MbAnswer::Yes; });
     }
     stop = true;
-    for (auto& w : workers) w.join();
+    for (auto& w : workers)
+        w.join();
     platform::set_message_box_handler({});
     EXPECT_EQ(wrong, 0);
 }
 
-TEST(MessageBox, RecorderAnswersFromItsScriptThenByDefault)
-{
+TEST(MessageBox, RecorderAnswersFromItsScriptThenByDefault) {
     testing_support::MessageBoxRecorder recorder;
     recorder.script({MbAnswer::Yes, MbAnswer::Ignore});
     EXPECT_EQ(platform::message_box("one", "c", MbButtons::YesNo), MbAnswer::Yes);

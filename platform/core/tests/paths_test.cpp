@@ -17,16 +17,14 @@ namespace paths = platform::paths;
 // Sets (or, with nullopt, unsets) an environment variable for one scope.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name)
-    {
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value)
             setenv(name, value->c_str(), 1);
         else
             unsetenv(name);
     }
-    ~ScopedEnv()
-    {
+    ~ScopedEnv() {
         if (old_)
             setenv(name_, old_->c_str(), 1);
         else
@@ -40,28 +38,24 @@ private:
 
 class Paths : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/paths.XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         base_ = pattern;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::string cmd = "rm -rf '" + base_ + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
     }
-    static mode_t mode_of(const std::string& path)
-    {
-        struct stat st{};
+    static mode_t mode_of(const std::string& path) {
+        struct stat st {};
         return lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
     }
     std::string base_;
 };
 
-TEST_F(Paths, TempDirIsPrivate)
-{
+TEST_F(Paths, TempDirIsPrivate) {
     ScopedEnv tmpdir("TMPDIR", base_);
     const std::string expected = base_ + "/corvane-" + std::to_string(geteuid());
 
@@ -89,8 +83,7 @@ TEST_F(Paths, TempDirIsPrivate)
     }
 }
 
-TEST_F(Paths, RuntimeDirPrefersXdgRuntimeDir)
-{
+TEST_F(Paths, RuntimeDirPrefersXdgRuntimeDir) {
     ScopedEnv tmpdir("TMPDIR", base_);
     {
         ScopedEnv runtime("XDG_RUNTIME_DIR", base_);
@@ -101,8 +94,7 @@ TEST_F(Paths, RuntimeDirPrefersXdgRuntimeDir)
     EXPECT_EQ(paths::runtime_dir(), paths::temp_dir());
 }
 
-TEST_F(Paths, SettingsDirIsCreatedWhereItBelongs)
-{
+TEST_F(Paths, SettingsDirIsCreatedWhereItBelongs) {
     {
         ScopedEnv override_dir("CORVANE_SETTINGS_DIR", base_ + "/override");
         EXPECT_EQ(paths::settings_dir(), base_ + "/override");
@@ -120,8 +112,7 @@ TEST_F(Paths, SettingsDirIsCreatedWhereItBelongs)
     EXPECT_EQ(mode_of(base_ + "/home/.config/corvane"), 0700u);
 }
 
-TEST_F(Paths, DocumentsDirComesFromUserDirs)
-{
+TEST_F(Paths, DocumentsDirComesFromUserDirs) {
     ScopedEnv home("HOME", base_);
     ScopedEnv config("XDG_CONFIG_HOME", base_ + "/config");
     ASSERT_EQ(mkdir((base_ + "/config").c_str(), 0700), 0);
@@ -144,8 +135,7 @@ TEST_F(Paths, DocumentsDirComesFromUserDirs)
     }
 }
 
-TEST_F(Paths, ProgramAndSuiteFolders)
-{
+TEST_F(Paths, ProgramAndSuiteFolders) {
     const std::string program = paths::program_path();
     ASSERT_FALSE(program.empty());
     EXPECT_EQ(program.substr(program.rfind('/') + 1), "platform_core_tests");
@@ -160,8 +150,7 @@ TEST_F(Paths, ProgramAndSuiteFolders)
     EXPECT_EQ(paths::suite_bin_dir(), dir);
 }
 
-TEST_F(Paths, OpenPrivateFollowsNoLink)
-{
+TEST_F(Paths, OpenPrivateFollowsNoLink) {
     const std::string target = base_ + "/target";
     const std::string link = base_ + "/link";
     std::ofstream(target) << "secret";
@@ -176,16 +165,16 @@ TEST_F(Paths, OpenPrivateFollowsNoLink)
     EXPECT_EQ(mode_of(base_ + "/new") & 0077, 0u);
 }
 
-TEST(PathsJoin, JoinsWithOneSlash)
-{
+TEST(PathsJoin, JoinsWithOneSlash) {
     struct Case {
         std::string a, b, joined;
     };
     const Case cases[] = {
-        {"/a", "b", "/a/b"},  {"/a/", "b", "/a/b"}, {"/a", "/b", "/a/b"}, {"/a//", "//b/c", "/a/b/c"},
-        {"", "b", "b"},       {"/a", "", "/a"},     {"/", "b", "/b"},     {"a", "結果.lqn", "a/結果.lqn"},
+        {"/a", "b", "/a/b"}, {"/a/", "b", "/a/b"}, {"/a", "/b", "/a/b"}, {"/a//", "//b/c", "/a/b/c"},
+        {"", "b", "b"},      {"/a", "", "/a"},     {"/", "b", "/b"},     {"a", "結果.lqn", "a/結果.lqn"},
     };
-    for (const Case& c : cases) EXPECT_EQ(paths::join(c.a, c.b), c.joined) << c.a << " + " << c.b;
+    for (const Case& c : cases)
+        EXPECT_EQ(paths::join(c.a, c.b), c.joined) << c.a << " + " << c.b;
 }
 
 } // namespace

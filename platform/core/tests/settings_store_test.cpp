@@ -19,8 +19,7 @@ using namespace platform;
 // Every test gets an empty settings folder of its own.
 class SettingsStore : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/settings.XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -30,8 +29,7 @@ protected:
         if (old) old_ = old;
         setenv("CORVANE_SETTINGS_DIR", dir_.c_str(), 1);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (had_old_)
             setenv("CORVANE_SETTINGS_DIR", old_.c_str(), 1);
         else
@@ -40,8 +38,7 @@ protected:
         EXPECT_EQ(std::system(cmd.c_str()), 0);
     }
 
-    std::vector<std::string> files() const
-    {
+    std::vector<std::string> files() const {
         std::vector<std::string> names;
         if (DIR* d = opendir(dir_.c_str())) {
             while (dirent* e = readdir(d))
@@ -51,15 +48,13 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    std::string read(const std::string& name) const
-    {
+    std::string read(const std::string& name) const {
         std::ifstream in(dir_ + "/" + name, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
     }
-    void write(const std::string& name, const std::string& text) const
-    {
+    void write(const std::string& name, const std::string& text) const {
         std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
     }
 
@@ -68,30 +63,26 @@ protected:
     bool had_old_ = false;
 };
 
-SettingsValue string_value(std::string text)
-{
+SettingsValue string_value(std::string text) {
     SettingsValue v;
     v.type = ValueType::String;
     v.text = std::move(text);
     return v;
 }
-SettingsValue number_value(std::uint32_t n)
-{
+SettingsValue number_value(std::uint32_t n) {
     SettingsValue v;
     v.type = ValueType::Number;
     v.number = n;
     return v;
 }
-SettingsValue binary_value(std::vector<std::uint8_t> bytes)
-{
+SettingsValue binary_value(std::vector<std::uint8_t> bytes) {
     SettingsValue v;
     v.type = ValueType::Binary;
     v.bytes = std::move(bytes);
     return v;
 }
 
-TEST_F(SettingsStore, ValuesRoundTripByteForByte)
-{
+TEST_F(SettingsStore, ValuesRoundTripByteForByte) {
     struct Case {
         std::string key;
         std::string name;
@@ -114,7 +105,8 @@ TEST_F(SettingsStore, ValuesRoundTripByteForByte)
         {"Software\\Corvane\\Bytes", "none", binary_value({})},
         {"Software\\Corvane\\Bytes", "some", binary_value({0x00, 0x5C, 0x22, 0x0A, 0xFF})},
     };
-    for (const Case& c : cases) ASSERT_TRUE(settings::set(Hive::User, c.key, c.name, c.value)) << c.key;
+    for (const Case& c : cases)
+        ASSERT_TRUE(settings::set(Hive::User, c.key, c.name, c.value)) << c.key;
     // Read back after all writes, so each value also survived every later rewrite.
     for (const Case& c : cases) {
         auto value = settings::get(Hive::User, c.key, c.name);
@@ -129,8 +121,7 @@ TEST_F(SettingsStore, ValuesRoundTripByteForByte)
     EXPECT_TRUE(settings::key_exists(Hive::User, "Software\\Corvane\\表示"));
 }
 
-TEST_F(SettingsStore, TypedGettersSeeOnlyTheirType)
-{
+TEST_F(SettingsStore, TypedGettersSeeOnlyTheirType) {
     ASSERT_TRUE(settings::set_number(Hive::User, "K", "n", 7));
     ASSERT_TRUE(settings::set_string(Hive::User, "K", "s", "7"));
     ASSERT_TRUE(settings::set_binary(Hive::User, "K", "b", {7}));
@@ -146,8 +137,7 @@ TEST_F(SettingsStore, TypedGettersSeeOnlyTheirType)
     EXPECT_EQ(settings::get_string(Hive::User, "K", "n"), "text");
 }
 
-TEST_F(SettingsStore, NamesCompareWithoutAsciiCaseOnly)
-{
+TEST_F(SettingsStore, NamesCompareWithoutAsciiCaseOnly) {
     ASSERT_TRUE(settings::set_string(Hive::User, "Software\\Corvane\\Chart", "WindowPos", "1"));
     EXPECT_EQ(settings::get_string(Hive::User, "SOFTWARE\\corvane\\CHART", "windowpos"), "1");
     ASSERT_TRUE(settings::set_string(Hive::User, "software\\CORVANE\\chart", "WINDOWPOS", "2"));
@@ -167,11 +157,11 @@ TEST_F(SettingsStore, NamesCompareWithoutAsciiCaseOnly)
     EXPECT_FALSE(settings::get_number(Hive::User, "Kana", "ａ"));
 }
 
-TEST_F(SettingsStore, KeysAndValuesEnumerateSortedWithoutCase)
-{
+TEST_F(SettingsStore, KeysAndValuesEnumerateSortedWithoutCase) {
     for (const char* name : {"gamma", "Beta", "alpha", "ALPHA2", "Delta"})
         ASSERT_TRUE(settings::create_key(Hive::User, std::string("Root\\") + name));
-    for (const char* name : {"zeta", "Eta", "", "theta"}) ASSERT_TRUE(settings::set_number(Hive::User, "Root", name, 1));
+    for (const char* name : {"zeta", "Eta", "", "theta"})
+        ASSERT_TRUE(settings::set_number(Hive::User, "Root", name, 1));
     const std::vector<std::string> keys{"alpha", "ALPHA2", "Beta", "Delta", "gamma"};
     const std::vector<std::string> values{"", "Eta", "theta", "zeta"};
     EXPECT_EQ(settings::subkeys(Hive::User, "Root"), keys);
@@ -182,8 +172,7 @@ TEST_F(SettingsStore, KeysAndValuesEnumerateSortedWithoutCase)
     EXPECT_EQ(settings::subkeys(Hive::User, "Missing"), std::vector<std::string>{});
 }
 
-TEST_F(SettingsStore, KeysAreCreatedAndDeleted)
-{
+TEST_F(SettingsStore, KeysAreCreatedAndDeleted) {
     ASSERT_TRUE(settings::create_key(Hive::User, "A\\B\\C"));
     EXPECT_TRUE(settings::create_key(Hive::User, "a\\b\\c")); // already there
     EXPECT_TRUE(settings::key_exists(Hive::User, "A"));
@@ -208,8 +197,7 @@ TEST_F(SettingsStore, KeysAreCreatedAndDeleted)
     EXPECT_FALSE(settings::set_number(Hive::User, "\\", "x", 1));
 }
 
-TEST_F(SettingsStore, DeleteValueReportsWhetherItWasThere)
-{
+TEST_F(SettingsStore, DeleteValueReportsWhetherItWasThere) {
     ASSERT_TRUE(settings::set_number(Hive::User, "K", "there", 1));
     EXPECT_FALSE(settings::delete_value(Hive::User, "K", "missing"));
     EXPECT_FALSE(settings::delete_value(Hive::User, "NoKey", "there"));
@@ -219,8 +207,7 @@ TEST_F(SettingsStore, DeleteValueReportsWhetherItWasThere)
     EXPECT_TRUE(settings::key_exists(Hive::User, "K")); // the key stays
 }
 
-TEST_F(SettingsStore, HivesLiveInTheSettingsFolder)
-{
+TEST_F(SettingsStore, HivesLiveInTheSettingsFolder) {
     EXPECT_EQ(settings::hive_file(Hive::Machine), dir_ + "/machine.reg");
     EXPECT_EQ(settings::hive_file(Hive::User), dir_ + "/user.reg");
     EXPECT_EQ(files(), std::vector<std::string>{}); // nothing is written by looking
@@ -233,8 +220,7 @@ TEST_F(SettingsStore, HivesLiveInTheSettingsFolder)
     EXPECT_EQ(files(), (std::vector<std::string>{"machine.reg", "machine.reg.lock", "user.reg", "user.reg.lock"}));
 }
 
-TEST_F(SettingsStore, UserHiveFollowsXdgConfigHomeWithoutOverride)
-{
+TEST_F(SettingsStore, UserHiveFollowsXdgConfigHomeWithoutOverride) {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     std::string saved = config ? config : "";
     setenv("XDG_CONFIG_HOME", (dir_ + "/config").c_str(), 1);
@@ -249,8 +235,7 @@ TEST_F(SettingsStore, UserHiveFollowsXdgConfigHomeWithoutOverride)
         unsetenv("XDG_CONFIG_HOME");
 }
 
-TEST_F(SettingsStore, HandWrittenHiveIsRead)
-{
+TEST_F(SettingsStore, HandWrittenHiveIsRead) {
     write("user.reg", "; written by hand\r\n"
                       "[Software\\Corvane\\Hand]\r\n"
                       "\"Text\"=string:\"a\\\\b \\x41\"\r\n"
@@ -265,8 +250,7 @@ TEST_F(SettingsStore, HandWrittenHiveIsRead)
     EXPECT_EQ(settings::subkeys(Hive::User, "Software\\Corvane"), std::vector<std::string>{"Hand"});
 }
 
-TEST_F(SettingsStore, MalformedHiveIsNeverOverwritten)
-{
+TEST_F(SettingsStore, MalformedHiveIsNeverOverwritten) {
     const std::string bad[] = {
         "[K]\n\"v\"=dword:xyz\n",
         "\"v\"=dword:00000001\n", // a value before any key
@@ -284,8 +268,7 @@ TEST_F(SettingsStore, MalformedHiveIsNeverOverwritten)
     }
 }
 
-TEST_F(SettingsStore, ConcurrentWritersLoseNothing)
-{
+TEST_F(SettingsStore, ConcurrentWritersLoseNothing) {
     constexpr int writers = 6;
     constexpr int each = 25;
     std::vector<pid_t> children;
@@ -296,7 +279,8 @@ TEST_F(SettingsStore, ConcurrentWritersLoseNothing)
             bool ok = true;
             for (int i = 0; i < each; ++i)
                 ok = settings::set_number(Hive::User, "Shared\\W" + std::to_string(w), "v" + std::to_string(i),
-                                          static_cast<std::uint32_t>(w * 1000 + i)) && ok;
+                                          static_cast<std::uint32_t>(w * 1000 + i)) &&
+                     ok;
             _exit(ok ? 0 : 1);
         }
         children.push_back(pid);
@@ -324,8 +308,7 @@ TEST_F(SettingsStore, ConcurrentWritersLoseNothing)
     EXPECT_EQ(files(), (std::vector<std::string>{"user.reg", "user.reg.lock"})); // no temporary file left
 }
 
-TEST_F(SettingsStore, ProfileMapsOntoTheUserHive)
-{
+TEST_F(SettingsStore, ProfileMapsOntoTheUserHive) {
     Profile profile("Lumet");
     EXPECT_EQ(profile.key("Settings"), "Software\\Corvane\\Lumet\\Settings");
     EXPECT_EQ(profile.get_int("Settings", "Zoom", 3), 3);

@@ -19,8 +19,7 @@ using platform::SharedMemory;
 // A private runtime folder for each test, so names never meet another test's.
 class SharedMemoryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/shm.XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -28,8 +27,7 @@ protected:
         if (const char* old = std::getenv("XDG_RUNTIME_DIR")) old_ = old;
         setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (old_.empty())
             unsetenv("XDG_RUNTIME_DIR");
         else
@@ -41,8 +39,7 @@ protected:
     std::string old_;
 };
 
-std::atomic<std::int32_t>& progress(const SharedMemory& memory)
-{
+std::atomic<std::int32_t>& progress(const SharedMemory& memory) {
     return *static_cast<std::atomic<std::int32_t>*>(memory.data());
 }
 
@@ -52,8 +49,7 @@ struct Child {
     int ready = -1;
 };
 
-template <typename Body> Child start_child(Body body)
-{
+template <typename Body> Child start_child(Body body) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     pid_t pid = fork();
@@ -65,14 +61,12 @@ template <typename Body> Child start_child(Body body)
     return {pid, fds[0]};
 }
 
-bool wait_ready(const Child& child)
-{
+bool wait_ready(const Child& child) {
     char c;
     return read(child.ready, &c, 1) == 1;
 }
 
-int finish(Child& child, int signal = 0)
-{
+int finish(Child& child, int signal = 0) {
     if (signal) kill(child.pid, signal);
     int status = 0;
     waitpid(child.pid, &status, 0);
@@ -80,8 +74,7 @@ int finish(Child& child, int signal = 0)
     return status;
 }
 
-TEST_F(SharedMemoryTest, CreatedMemoryIsSeenByAnotherProcess)
-{
+TEST_F(SharedMemoryTest, CreatedMemoryIsSeenByAnotherProcess) {
     SharedMemory creator;
     ASSERT_TRUE(creator.create("Progress", 64));
     EXPECT_FALSE(creator.already_existed());
@@ -99,14 +92,13 @@ TEST_F(SharedMemoryTest, CreatedMemoryIsSeenByAnotherProcess)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(progress(creator), 42);
 
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(SharedMemory::file_for("Progress").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(SharedMemory::file_for("Progress").rfind(dir_ + "/corvane/", 0), 0u);
 }
 
-TEST_F(SharedMemoryTest, SecondCreatorJoinsALiveMapping)
-{
+TEST_F(SharedMemoryTest, SecondCreatorJoinsALiveMapping) {
     Child child = start_child([](int ready) {
         SharedMemory first;
         if (!first.create("Join", 16) || first.already_existed()) return 1;
@@ -124,8 +116,7 @@ TEST_F(SharedMemoryTest, SecondCreatorJoinsALiveMapping)
     finish(child, SIGTERM);
 }
 
-TEST_F(SharedMemoryTest, KilledCreatorLeavesNothingAlive)
-{
+TEST_F(SharedMemoryTest, KilledCreatorLeavesNothingAlive) {
     Child child = start_child([](int ready) {
         SharedMemory memory;
         if (!memory.create("Stale", 8)) return 1;
@@ -138,7 +129,7 @@ TEST_F(SharedMemoryTest, KilledCreatorLeavesNothingAlive)
     finish(child, SIGKILL);
 
     // The file is still there, but no holder: nothing to open, and a creator starts afresh.
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(SharedMemory::file_for("Stale").c_str(), &st), 0);
     SharedMemory reader;
     EXPECT_FALSE(reader.open("Stale"));
@@ -151,8 +142,7 @@ TEST_F(SharedMemoryTest, KilledCreatorLeavesNothingAlive)
     EXPECT_TRUE(again.open("Stale"));
 }
 
-TEST_F(SharedMemoryTest, AwkwardNamesGetDistinctFiles)
-{
+TEST_F(SharedMemoryTest, AwkwardNamesGetDistinctFiles) {
     const std::string long_name = "Search/" + std::string(293, 'x');
     ASSERT_EQ(long_name.size(), 300u);
     const std::string names[] = {long_name, long_name + "y", "a/b", "a_b", "a\\b", "..", "検索進捗", "", "x"};
@@ -174,8 +164,7 @@ TEST_F(SharedMemoryTest, AwkwardNamesGetDistinctFiles)
     }
 }
 
-TEST_F(SharedMemoryTest, OpenNeedsALiveHolderAndRemoveEndsTheName)
-{
+TEST_F(SharedMemoryTest, OpenNeedsALiveHolderAndRemoveEndsTheName) {
     SharedMemory reader;
     EXPECT_FALSE(reader.open("Nothing"));
     SharedMemory none;

@@ -12,10 +12,11 @@ namespace {
 
 using namespace platform::text;
 
-std::string from_u8(std::u8string_view s) { return std::string(s.begin(), s.end()); }
+std::string from_u8(std::u8string_view s) {
+    return std::string(s.begin(), s.end());
+}
 
-TEST(TextEncoding, JapaneseRoundTripsThroughUtf16AndUtf8)
-{
+TEST(TextEncoding, JapaneseRoundTripsThroughUtf16AndUtf8) {
     const std::string cp932 = "メモリが足りません。";
     ASSERT_EQ(cp932.size(), 20u); // the literal really is CP932: ten double-byte characters
 
@@ -27,8 +28,7 @@ TEST(TextEncoding, JapaneseRoundTripsThroughUtf16AndUtf8)
     EXPECT_EQ(utf16_to_utf8(u"メモリ"), from_u8(u8"メモリ"));
 }
 
-TEST(TextEncoding, TrailByteBackslashIsPartOfTheCharacter)
-{
+TEST(TextEncoding, TrailByteBackslashIsPartOfTheCharacter) {
     // 表 and ソ end in 0x5C, the byte of '\'; half-width katakana are single bytes.
     const std::string cp932 = "表\\ソｱ";
     ASSERT_EQ(cp932, std::string("\x95\x5C\x5C\x83\x5C\xB1"));
@@ -37,19 +37,20 @@ TEST(TextEncoding, TrailByteBackslashIsPartOfTheCharacter)
     EXPECT_EQ(utf8_to_cp932(from_u8(u8"表\\ソｱ")), cp932);
 }
 
-TEST(TextEncoding, InvalidInputIsReplacedNeverDropped)
-{
+TEST(TextEncoding, InvalidInputIsReplacedNeverDropped) {
     const std::string fffd = "\xEF\xBF\xBD";
     struct Case {
         std::string cp932;
         std::string utf8;
     };
     const Case to_utf8[] = {
-        {"A\x80" "B", "A" + fffd + "B"},    // byte that is no character
-        {"A\xA0", "A" + fffd},              // unassigned single byte
-        {"\x85\x40Z", fffd + "Z"},          // unassigned double byte: one replacement
-        {"Z\x81", "Z" + fffd},              // lead byte cut off at the end
-        {"\x81\x20Z", fffd + " Z"},         // lead byte followed by no trail byte
+        {"A\x80"
+         "B",
+         "A" + fffd + "B"},         // byte that is no character
+        {"A\xA0", "A" + fffd},      // unassigned single byte
+        {"\x85\x40Z", fffd + "Z"},  // unassigned double byte: one replacement
+        {"Z\x81", "Z" + fffd},      // lead byte cut off at the end
+        {"\x81\x20Z", fffd + " Z"}, // lead byte followed by no trail byte
     };
     for (const Case& c : to_utf8) {
         EXPECT_EQ(cp932_to_utf8(c.cp932), c.utf8) << c.cp932;
@@ -61,9 +62,11 @@ TEST(TextEncoding, InvalidInputIsReplacedNeverDropped)
         std::string cp932;
     };
     const Back to_cp932[] = {
-        {"a\xFF" "b", "a?b"},                 // invalid UTF-8 byte
-        {from_u8(u8"x😀y"), "x?y"},           // valid, but no CP932 character: one '?'
-        {"x\xE3\x81", "x?"},                  // truncated sequence at the end
+        {"a\xFF"
+         "b",
+         "a?b"},                   // invalid UTF-8 byte
+        {from_u8(u8"x😀y"), "x?y"}, // valid, but no CP932 character: one '?'
+        {"x\xE3\x81", "x?"},       // truncated sequence at the end
     };
     for (const Back& c : to_cp932) {
         EXPECT_EQ(utf8_to_cp932(c.utf8), c.cp932) << c.utf8;
@@ -73,25 +76,24 @@ TEST(TextEncoding, InvalidInputIsReplacedNeverDropped)
     EXPECT_EQ(utf8_to_utf16("a\xC0\xAF"), u"a\uFFFD\uFFFD"); // overlong form
 }
 
-TEST(TextEncoding, LongTextConvertsWhole)
-{
+TEST(TextEncoding, LongTextConvertsWhole) {
     std::string cp932;
-    for (int i = 0; i < 5000; ++i) cp932 += "銘柄A";
+    for (int i = 0; i < 5000; ++i)
+        cp932 += "銘柄A";
     EXPECT_EQ(utf8_to_cp932(cp932_to_utf8(cp932)), cp932);
     EXPECT_EQ(cp932_to_utf16(cp932).size(), 15000u);
 }
 
-std::string read_all(int fd)
-{
+std::string read_all(int fd) {
     std::string out;
     char buffer[4096];
     ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<std::size_t>(n));
     return out;
 }
 
-TEST(TextEncoding, ConsoleTextIsConvertedOnlyOnATerminal)
-{
+TEST(TextEncoding, ConsoleTextIsConvertedOnlyOnATerminal) {
     const std::string cp932 = "銘柄\n";
 
     int pipe_fds[2];
@@ -108,14 +110,16 @@ TEST(TextEncoding, ConsoleTextIsConvertedOnlyOnATerminal)
     tcgetattr(slave, &raw);
     cfmakeraw(&raw);
     tcsetattr(slave, TCSANOW, &raw);
-    // The test runs in a C or UTF-8 locale; both mean UTF-8 on the terminal.
+    // A UTF-8 locale (read once, at the first terminal output of the process).
+    setenv("LC_ALL", "C.UTF-8", 1);
     EXPECT_EQ(for_console(cp932, slave), from_u8(u8"銘柄\n"));
     ASSERT_TRUE(write_console(slave, cp932));
     close(slave);
     std::string seen;
     char buffer[64];
     ssize_t n;
-    while ((n = read(master, buffer, sizeof buffer)) > 0) seen.append(buffer, static_cast<std::size_t>(n));
+    while ((n = read(master, buffer, sizeof buffer)) > 0)
+        seen.append(buffer, static_cast<std::size_t>(n));
     close(master);
     EXPECT_EQ(seen, from_u8(u8"銘柄\n"));
 

@@ -17,15 +17,13 @@ public:
     MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
     // Answers given in order; when the script runs out, the box's default answer.
-    void script(std::initializer_list<platform::MbAnswer> answers)
-    {
+    void script(std::initializer_list<platform::MbAnswer> answers) {
         std::lock_guard lock(mutex_);
         answers_.insert(answers_.end(), answers);
     }
     // The boxes shown so far; read it once the threads that show boxes are done.
     const std::vector<platform::MessageBoxRequest>& boxes() const { return boxes_; }
-    void clear()
-    {
+    void clear() {
         std::lock_guard lock(mutex_);
         boxes_.clear();
     }
