@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,12 +41,13 @@ std::size_t char_len(std::string_view s, std::size_t i) {
     return 1;
 }
 
-// Folds ASCII letters only; both bytes of a double-byte character stay as they are.
+// Folds ASCII letters only, to upper case as the registry does (so "a_b" sorts after "aab");
+// both bytes of a double-byte character stay as they are.
 std::string fold(std::string_view s) {
     std::string out(s);
     for (std::size_t i = 0; i < out.size();) {
         std::size_t n = char_len(out, i);
-        if (n == 1 && out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
+        if (n == 1 && out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
         i += n;
     }
     return out;

@@ -158,11 +158,11 @@ TEST_F(SettingsStore, NamesCompareWithoutAsciiCaseOnly) {
 }
 
 TEST_F(SettingsStore, KeysAndValuesEnumerateSortedWithoutCase) {
-    for (const char* name : {"gamma", "Beta", "alpha", "ALPHA2", "Delta"})
+    for (const char* name : {"gamma", "Beta", "alpha", "ALPHA2", "Delta", "a_b", "aab"})
         ASSERT_TRUE(settings::create_key(Hive::User, std::string("Root\\") + name));
     for (const char* name : {"zeta", "Eta", "", "theta"})
         ASSERT_TRUE(settings::set_number(Hive::User, "Root", name, 1));
-    const std::vector<std::string> keys{"alpha", "ALPHA2", "Beta", "Delta", "gamma"};
+    const std::vector<std::string> keys{"aab", "alpha", "ALPHA2", "a_b", "Beta", "Delta", "gamma"};
     const std::vector<std::string> values{"", "Eta", "theta", "zeta"};
     EXPECT_EQ(settings::subkeys(Hive::User, "Root"), keys);
     EXPECT_EQ(settings::value_names(Hive::User, "Root"), values);
