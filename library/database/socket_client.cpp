@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdint>
+#include <ctime>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -46,6 +46,12 @@ SocketClient::~SocketClient() {
 }
 
 namespace {
+
+long long now_us() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000LL + now.tv_nsec / 1000;
+}
 
 bool parse_port(const char* service, in_port_t& port) {
     if (*service == '\0')
@@ -137,11 +143,10 @@ SocketClient& SocketClient::read(void* buffer, std::size_t size) {
     count_ = -1;
     if (socket_ < 0)
         return *this;
-    using clock = std::chrono::steady_clock;
-    const auto limit = std::chrono::seconds(timeout_seconds_) + std::chrono::microseconds(timeout_microseconds_);
-    const auto deadline = clock::now() + limit;
+    const long long deadline = now_us() + timeout_seconds_ * 1000000LL + timeout_microseconds_;
     for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
+        // Waits are counted in whole milliseconds, rounded up so that a short time-out still waits.
+        const long long left = (deadline - now_us() + 999) / 1000;
         pollfd entry{socket_, POLLIN, 0};
         const int ready = ::poll(&entry, 1, static_cast<int>(std::clamp<long long>(left, 0, INT_MAX)));
         if (ready < 0 && errno == EINTR)

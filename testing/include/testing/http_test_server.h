@@ -2,8 +2,7 @@
 // An HTTP server for tests, inside the test process: it listens on 127.0.0.1 at a port of its
 // own, records the bytes of every request and answers each with a scripted reply. Connections
 // are served one at a time on a thread of the server; every wait is bounded.
-#include <chrono>
-#include <condition_variable>
+#include <condition_variable> // std::chrono without <chrono>, whose µs literal has no CP932 form
 #include <deque>
 #include <functional>
 #include <mutex>
