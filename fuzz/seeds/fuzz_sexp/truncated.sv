@@ -1,0 +1,2 @@
+(SET 'A (LIST 1 2)
+(PRINT "abc
