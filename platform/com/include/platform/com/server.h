@@ -1,0 +1,274 @@
+#pragma once
+// The kit for in-process servers: generated member invokers, a reference-counted object
+// template (atomic counts, aggregation, generated IDispatch and ISupportErrorInfo), class
+// factories, the module object behind the four entry points, and the registrar that runs
+// a module's key scripts.
+//
+// A server module is built with hidden visibility (corvane_add_com_module) and exports
+// only DllGetClassObject, DllCanUnloadNow, DllRegisterServer, DllUnregisterServer and its
+// type description ComTypeLibrary, each marked COM_EXPORT.
+#include <platform/com/runtime.h>
+#include <platform/com/type_description.h>
+
+#include <atomic>
+#include <new>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#define COM_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace platform::com {
+
+// --- Member invokers -----------------------------------------------------------------------
+
+namespace detail {
+
+template <class T>
+T slot_value(const VARIANT& slot) {
+    if constexpr (std::is_same_v<T, BSTR> || std::is_same_v<T, const OLECHAR*>) {
+        return slot.bstrVal;
+    } else if constexpr (std::is_same_v<T, SAFEARRAY*>) {
+        return slot.parray;
+    } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<IUnknown, std::remove_pointer_t<T>>) {
+        return static_cast<T>(slot.punkVal);
+    } else if constexpr (std::is_pointer_v<T>) {
+        return static_cast<T>(slot.byref);
+    } else if constexpr (std::is_enum_v<T>) {
+        return static_cast<T>(slot.lVal);
+    } else if constexpr (std::is_same_v<T, double>) {
+        return slot.dblVal;
+    } else if constexpr (std::is_same_v<T, float>) {
+        return slot.fltVal;
+    } else if constexpr (std::is_integral_v<T> && sizeof(T) == 8) {
+        return static_cast<T>(slot.llVal);
+    } else if constexpr (std::is_integral_v<T> && sizeof(T) == 4) {
+        return static_cast<T>(slot.lVal);
+    } else if constexpr (std::is_integral_v<T> && sizeof(T) == 2) {
+        return static_cast<T>(slot.iVal);
+    } else if constexpr (std::is_integral_v<T> && sizeof(T) == 1) {
+        return static_cast<T>(slot.bVal);
+    } else {
+        static_assert(sizeof(T) == 0, "parameter type not carried by a VARIANT");
+    }
+}
+
+// Storage size the slot must have for a C++ parameter type (0: any pointer form).
+template <class T>
+constexpr std::size_t slot_size() {
+    if constexpr (std::is_pointer_v<T>)
+        return 0;
+    else if constexpr (std::is_enum_v<T>)
+        return 4;
+    else
+        return sizeof(T);
+}
+
+template <class M>
+struct member_traits;
+template <class C, class... A>
+struct member_traits<HRESULT (C::*)(A...)> {
+    using owner = C;
+    static constexpr std::size_t arity = sizeof...(A);
+    template <std::size_t... I>
+    static HRESULT call(HRESULT (C::*member)(A...), C* self, VARIANT* slots, std::index_sequence<I...>) {
+        return (self->*member)(slot_value<A>(slots[I])...);
+    }
+    static constexpr std::size_t sizes[sizeof...(A) + 1] = {slot_size<A>()..., 0};
+};
+
+std::size_t value_size(VARTYPE vt);
+
+} // namespace detail
+
+template <auto Member>
+HRESULT invoker(IDispatch* self, VARIANT* slots, std::size_t count) {
+    using traits = detail::member_traits<decltype(Member)>;
+    using owner = typename traits::owner;
+    if (count != traits::arity)
+        return DISP_E_BADPARAMCOUNT;
+    for (std::size_t i = 0; i < count; ++i) {
+        // A description whose type does not match the member's parameter would hand the
+        // member the wrong bytes: refuse the call instead.
+        if (traits::sizes[i] != 0 &&
+            ((slots[i].vt & VT_BYREF) != 0 || detail::value_size(slots[i].vt) != traits::sizes[i]))
+            return DISP_E_BADVARTYPE;
+    }
+    return traits::call(Member, static_cast<owner*>(self), slots, std::make_index_sequence<traits::arity>{});
+}
+
+// --- Errors --------------------------------------------------------------------------------
+
+// Makes an error object the thread's (description and source CP932) and returns hr; hr is
+// returned also when the object cannot be made.
+HRESULT report_error(HRESULT hr, std::string_view description, std::string_view source,
+                     std::string_view help_file = {}, DWORD help_context = 0, REFGUID iid = GUID_NULL);
+
+// --- Module and objects ----------------------------------------------------------------------
+
+class ServerModule;
+
+struct ClassEntry {
+    CLSID clsid;
+    HRESULT (*create)(ServerModule& module, IUnknown* outer, REFIID riid, void** object);
+};
+
+// What unregistration does with a key of a script.
+enum class OnUnregister { Keep, RemoveTree };
+
+// One line of a key script, under "Software\Classes" of the machine hive. value nullptr
+// makes the key only; name nullptr or "" is the default value; "%MODULE%" in a value is the
+// module's canonical path.
+struct RegistryEntry {
+    const char* key;
+    const char* name;
+    const char* value;
+    OnUnregister on_unregister = OnUnregister::Keep;
+};
+using RegistryScript = std::span<const RegistryEntry>;
+
+// Register: creates every key and value in order (first failure returned). Unregister:
+// removes the keys marked RemoveTree; "CLSID", "TypeLib" and "Interface" themselves are
+// never removed. Always S_OK when unregistering.
+HRESULT run_registry_script(RegistryScript script, bool register_mode, std::string_view module_path);
+
+class ServerModule {
+public:
+    ServerModule(const TypeLibDescription& library, std::span<const ClassEntry> classes)
+        : library_(library), classes_(classes) {}
+    ServerModule(const ServerModule&) = delete;
+    ServerModule& operator=(const ServerModule&) = delete;
+
+    const TypeLibDescription& type_library() const { return library_; }
+
+    // DllGetClassObject: a class factory; CLASS_E_CLASSNOTAVAILABLE for other classes.
+    HRESULT get_class_object(REFCLSID clsid, REFIID riid, void** object);
+    // DllCanUnloadNow: S_FALSE while objects or factory locks live.
+    HRESULT can_unload_now() const { return locks_.load() == 0 ? S_OK : S_FALSE; }
+
+    void lock() { locks_.fetch_add(1); }
+    void unlock() { locks_.fetch_sub(1); }
+    LONG lock_count() const { return locks_.load(); }
+
+    // The canonical path of the module file this object lives in.
+    std::string path() const;
+    // Runs the scripts in the order given (registration stops at the first failure).
+    HRESULT run_scripts(std::span<const RegistryScript> scripts, bool register_mode) const;
+    // TypeLib\{LIBID}\<major>.<minor>: help string, "0\linux" the module path, HELPDIR.
+    HRESULT register_type_library() const;
+    // Removes TypeLib\{LIBID}\<major>.<minor> (and {LIBID} when nothing else is left).
+    HRESULT unregister_type_library() const;
+
+private:
+    const TypeLibDescription& library_;
+    std::span<const ClassEntry> classes_;
+    std::atomic<LONG> locks_{0};
+};
+
+// The object template. Dual is the object's dual interface (Dual::iid), Description its
+// description; Others are further interfaces it implements (each with its iid). Derived
+// implements the members of Dual and Others.
+template <class Derived, class Dual, const InterfaceDescription& Description, class... Others>
+class DispatchObject : public Dual, public ISupportErrorInfo, public Others... {
+public:
+    HRESULT QueryInterface(REFIID riid, void** object) override {
+        return outer_ ? outer_->QueryInterface(riid, object) : inner_query(riid, object);
+    }
+    ULONG AddRef() override { return outer_ ? outer_->AddRef() : inner_add_ref(); }
+    ULONG Release() override { return outer_ ? outer_->Release() : inner_release(); }
+
+    HRESULT GetTypeInfoCount(UINT* count) override {
+        if (!count)
+            return E_POINTER;
+        *count = 1;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
+        if (!info)
+            return E_POINTER;
+        *info = nullptr;
+        if (index != 0)
+            return DISP_E_BADINDEX;
+        return create_type_info(module_ ? &module_->type_library() : nullptr, Description, info);
+    }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+        return dispatch_get_ids_of_names(Description, names, count, ids);
+    }
+    HRESULT Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* exception, UINT* argument_error) override {
+        return dispatch_invoke(static_cast<Dual*>(this), Description, member, flags, params, result, exception,
+                               argument_error);
+    }
+    HRESULT InterfaceSupportsErrorInfo(REFIID riid) override { return riid == Dual::iid ? S_OK : S_FALSE; }
+
+    // Factory function for ClassEntry: create<Derived>.
+    static HRESULT create(ServerModule& module, IUnknown* outer, REFIID riid, void** object) {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (outer && riid != IID_IUnknown)
+            return CLASS_E_NOAGGREGATION;
+        Derived* instance = new (std::nothrow) Derived();
+        if (!instance)
+            return E_OUTOFMEMORY;
+        instance->module_ = &module;
+        instance->outer_ = outer;
+        module.lock();
+        instance->inner_add_ref();
+        HRESULT hr = instance->inner_query(riid, object);
+        instance->inner_release();
+        return hr;
+    }
+
+protected:
+    DispatchObject() = default;
+    virtual ~DispatchObject() {
+        if (module_)
+            module_->unlock();
+    }
+
+private:
+    struct Inner : IUnknown {
+        DispatchObject* owner;
+        explicit Inner(DispatchObject* o) : owner(o) {}
+        HRESULT QueryInterface(REFIID riid, void** object) override { return owner->inner_query(riid, object); }
+        ULONG AddRef() override { return owner->inner_add_ref(); }
+        ULONG Release() override { return owner->inner_release(); }
+    };
+
+    HRESULT inner_query(REFIID riid, void** object) {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        IUnknown* found = nullptr;
+        if (riid == IID_IUnknown)
+            found = outer_ ? static_cast<IUnknown*>(&inner_) : static_cast<IUnknown*>(static_cast<Dual*>(this));
+        else if (riid == IID_IDispatch || riid == Dual::iid)
+            found = static_cast<Dual*>(this);
+        else if (riid == IID_ISupportErrorInfo)
+            found = static_cast<ISupportErrorInfo*>(this);
+        else
+            ((riid == Others::iid ? void(found = static_cast<Others*>(this)) : void()), ...);
+        if (!found)
+            return E_NOINTERFACE;
+        found->AddRef();
+        *object = found;
+        return S_OK;
+    }
+    ULONG inner_add_ref() { return refs_.fetch_add(1) + 1; }
+    ULONG inner_release() {
+        ULONG left = refs_.fetch_sub(1) - 1;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+    std::atomic<ULONG> refs_{0};
+    IUnknown* outer_ = nullptr;
+    ServerModule* module_ = nullptr;
+    Inner inner_{this};
+};
+
+} // namespace platform::com
