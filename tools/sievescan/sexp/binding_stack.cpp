@@ -2,7 +2,9 @@
 
 namespace sievescan {
 
-BindingStack::BindingStack() { push_frame(); }
+BindingStack::BindingStack() {
+    push_frame();
+}
 
 void BindingStack::push_frame() {
     entries_.push_back(Entry{});
@@ -26,7 +28,7 @@ void BindingStack::bind_variable(SexpRef name_symbol, SexpRef value) {
 
 SexpRef BindingStack::lookup_variable(std::string_view name, bool& found) const {
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-        if (it->name && static_cast<const Symbol*>(it->name.get())->name() == name) {
+        if (it->name && symbol_name(it->name.get()) == name) {
             found = true;
             return it->value.get();
         }

@@ -13,7 +13,7 @@ void FunctionTable::register_function(std::string name, bool evaluate_arguments,
 }
 
 void FunctionTable::define_function(SexpRef name_symbol, bool evaluate_arguments, SexpRef lambda) {
-    const std::string& name = static_cast<const Symbol*>(name_symbol)->name();
+    const std::string& name = symbol_name(name_symbol);
     if (functions_.count(name)) return;
     FunctionRecord record;
     record.name = name;

@@ -19,8 +19,8 @@ using NativeHandler = std::function<int(Sexp& result, const Sexp& arguments, SvI
 struct FunctionRecord {
     std::string name;
     bool evaluate_arguments = true;
-    Sexp name_symbol; // user functions only
-    Sexp lambda;      // user functions only
+    Sexp name_symbol;      // user functions only
+    Sexp lambda;           // user functions only
     NativeHandler handler; // empty for user functions
 };
 

@@ -4,12 +4,20 @@
 
 namespace sievescan {
 
-void StockAtom::print(std::ostream& out) const { out << "**STOCK**"; }
+void StockAtom::print(std::ostream& out) const {
+    out << "**STOCK**";
+}
 
-void SequenceAtom::print(std::ostream& out) const { out << "**SEQUENCE**"; }
+void SequenceAtom::print(std::ostream& out) const {
+    out << "**SEQUENCE**";
+}
 
-Sexp make_stock_atom(std::shared_ptr<ledra::Stock> stock) { return make_sexp<StockAtom>(0, std::move(stock)); }
+Sexp make_stock_atom(std::shared_ptr<ledra::Stock> stock) {
+    return make_sexp<StockAtom>(0, std::move(stock));
+}
 
-Sexp make_sequence_atom(ledra::SequenceNetworkNode* node) { return make_sexp<SequenceAtom>(0, node); }
+Sexp make_sequence_atom(ledra::SequenceNetworkNode* node) {
+    return make_sexp<SequenceAtom>(0, node);
+}
 
 } // namespace sievescan

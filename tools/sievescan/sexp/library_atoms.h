@@ -37,7 +37,9 @@ private:
 };
 
 // The atom when v is one of that class, else nullptr.
-inline StockAtom* as_stock_atom(SexpRef v) { return is_library_atom(v) ? dynamic_cast<StockAtom*>(v) : nullptr; }
+inline StockAtom* as_stock_atom(SexpRef v) {
+    return is_library_atom(v) ? dynamic_cast<StockAtom*>(v) : nullptr;
+}
 inline SequenceAtom* as_sequence_atom(SexpRef v) {
     return is_library_atom(v) ? dynamic_cast<SequenceAtom*>(v) : nullptr;
 }

@@ -43,7 +43,9 @@ bool Sexp::pop(Sexp& element) {
     return true;
 }
 
-void Symbol::print(std::ostream& out) const { out << name_; }
+void Symbol::print(std::ostream& out) const {
+    out << name_;
+}
 
 ConstantSymbol* symbol_t() {
     static ConstantSymbol symbol("T");
@@ -74,7 +76,9 @@ void RealAtom::print(std::ostream& out) const {
     out.write(text, end - text);
 }
 
-void StringAtom::print(std::ostream& out) const { out << '"' << text_ << '"'; }
+void StringAtom::print(std::ostream& out) const {
+    out << '"' << text_ << '"';
+}
 
 List::List(std::uint32_t type, SexpBody* car, SexpBody* cdr) : SexpBody(type, false), car_(car), cdr_(cdr) {
     if (car_) car_->add_reference();
@@ -93,7 +97,9 @@ void List::set_cdr(SexpBody* cdr) {
     cdr_ = cdr;
 }
 
-void List::print(std::ostream& out) const { print_value(out, const_cast<List*>(this)); }
+void List::print(std::ostream& out) const {
+    print_value(out, const_cast<List*>(this));
+}
 
 void List::take_children(SexpBody*& first, SexpBody*& second) {
     first = std::exchange(car_, nullptr);
@@ -107,9 +113,13 @@ double number_value(const SexpBody* v) {
     return 0;
 }
 
-Sexp make_integer(std::int32_t value) { return make_sexp<IntegerAtom>(0, value); }
+Sexp make_integer(std::int32_t value) {
+    return make_sexp<IntegerAtom>(0, value);
+}
 
-Sexp make_real(double value) { return make_sexp<RealAtom>(0, value); }
+Sexp make_real(double value) {
+    return make_sexp<RealAtom>(0, value);
+}
 
 Sexp make_number(double value) {
     // The range is checked before converting: converting a real outside it to int is undefined.
@@ -128,6 +138,8 @@ Sexp make_string(std::string text) {
     return make_sexp<StringAtom>(bytes, std::move(text));
 }
 
-Sexp make_cons(SexpBody* car, SexpBody* cdr) { return make_sexp<List>(0, car, cdr); }
+Sexp make_cons(SexpBody* car, SexpBody* cdr) {
+    return make_sexp<List>(0, car, cdr);
+}
 
 } // namespace sievescan

@@ -54,8 +54,7 @@ protected:
     virtual void take_children(SexpBody*& first, SexpBody*& second);
 
 private:
-    template <class T, class... Args>
-    friend Sexp make_sexp(std::size_t extra_bytes, Args&&... args);
+    template <class T, class... Args> friend Sexp make_sexp(std::size_t extra_bytes, Args&&... args);
 
     std::uint32_t type_;
     std::int32_t count_ = 0;
@@ -65,11 +64,21 @@ private:
 };
 
 // Type tests of the language.
-inline bool is_number(const SexpBody* v) { return v && (v->type() & 8); }
-inline bool is_symbol(const SexpBody* v) { return v && (v->type() & 0x80); }
-inline bool is_list(const SexpBody* v) { return v && (v->type() & 0x4000); }
-inline bool is_lambda(const SexpBody* v) { return v && v->type() == type_word::lambda; }
-inline bool is_library_atom(const SexpBody* v) { return v && v->type() == type_word::library_atom; }
+inline bool is_number(const SexpBody* v) {
+    return v && (v->type() & 8);
+}
+inline bool is_symbol(const SexpBody* v) {
+    return v && (v->type() & 0x80);
+}
+inline bool is_list(const SexpBody* v) {
+    return v && (v->type() & 0x4000);
+}
+inline bool is_lambda(const SexpBody* v) {
+    return v && v->type() == type_word::lambda;
+}
+inline bool is_library_atom(const SexpBody* v) {
+    return v && v->type() == type_word::library_atom;
+}
 
 // The owning handle: holds one count on its object (or NIL).
 class Sexp {
@@ -116,8 +125,7 @@ using SexpRef = SexpBody*;
 
 // Makes an object with its bytes (and extra_bytes of payload) charged to the heap; throws
 // HeapExhausted past the limit.
-template <class T, class... Args>
-Sexp make_sexp(std::size_t extra_bytes, Args&&... args) {
+template <class T, class... Args> Sexp make_sexp(std::size_t extra_bytes, Args&&... args) {
     const std::size_t bytes = sizeof(T) + extra_bytes;
     SexpHeap::charge(bytes);
     T* object;
@@ -218,9 +226,18 @@ public:
     LambdaExp(SexpBody* car, SexpBody* cdr) : List(type_word::lambda, car, cdr) {}
 };
 
+// The name of a symbol (v must be one).
+inline const std::string& symbol_name(const SexpBody* v) {
+    return static_cast<const Symbol*>(v)->name();
+}
+
 // Helpers for code that walks values.
-inline SexpBody* car_of(const SexpBody* v) { return is_list(v) ? static_cast<const List*>(v)->car() : nullptr; }
-inline SexpBody* cdr_of(const SexpBody* v) { return is_list(v) ? static_cast<const List*>(v)->cdr() : nullptr; }
+inline SexpBody* car_of(const SexpBody* v) {
+    return is_list(v) ? static_cast<const List*>(v)->car() : nullptr;
+}
+inline SexpBody* cdr_of(const SexpBody* v) {
+    return is_list(v) ? static_cast<const List*>(v)->cdr() : nullptr;
+}
 // The number value of an IntegerAtom or RealAtom (0 for anything else).
 double number_value(const SexpBody* v);
 

@@ -6,13 +6,17 @@ namespace {
 std::size_t live = 0;
 }
 
-std::size_t SexpHeap::live_bytes() { return live; }
+std::size_t SexpHeap::live_bytes() {
+    return live;
+}
 
 void SexpHeap::charge(std::size_t bytes) {
     if (bytes > limit - live) throw HeapExhausted{};
     live += bytes;
 }
 
-void SexpHeap::discharge(std::size_t bytes) { live -= bytes; }
+void SexpHeap::discharge(std::size_t bytes) {
+    live -= bytes;
+}
 
 } // namespace sievescan

@@ -12,16 +12,22 @@ namespace {
 
 std::size_t length(SexpRef list) {
     std::size_t n = 0;
-    for (; is_list(list); list = cdr_of(list)) ++n;
+    for (; is_list(list); list = cdr_of(list))
+        ++n;
     return n;
 }
 
-SexpRef first(SexpRef list) { return car_of(list); }
-SexpRef second(SexpRef list) { return car_of(cdr_of(list)); }
+SexpRef first(SexpRef list) {
+    return car_of(list);
+}
+SexpRef second(SexpRef list) {
+    return car_of(cdr_of(list));
+}
 
 // Evaluates each form of the list into result, so that result ends with the last form's value.
 void evaluate_forms(SvInterpreter& in, SexpRef forms, Sexp& result) {
-    for (; is_list(forms); forms = cdr_of(forms)) in.evaluate(car_of(forms), result);
+    for (; is_list(forms); forms = cdr_of(forms))
+        in.evaluate(car_of(forms), result);
 }
 
 int plus(Sexp& result, const Sexp& args, SvInterpreter& in) {
@@ -95,9 +101,13 @@ int car_or_cdr(Sexp& result, const Sexp& args, SvInterpreter& in, bool car, cons
     return 0;
 }
 
-int car(Sexp& result, const Sexp& args, SvInterpreter& in) { return car_or_cdr(result, args, in, true, "CAR"); }
+int car(Sexp& result, const Sexp& args, SvInterpreter& in) {
+    return car_or_cdr(result, args, in, true, "CAR");
+}
 
-int cdr(Sexp& result, const Sexp& args, SvInterpreter& in) { return car_or_cdr(result, args, in, false, "CDR"); }
+int cdr(Sexp& result, const Sexp& args, SvInterpreter& in) {
+    return car_or_cdr(result, args, in, false, "CDR");
+}
 
 int cond(Sexp& result, const Sexp& args, SvInterpreter& in) {
     for (SexpRef clauses = args.get(); is_list(clauses); clauses = cdr_of(clauses)) {
@@ -164,9 +174,13 @@ int print_one(Sexp& result, const Sexp& args, SvInterpreter& in, const char* nam
     return 0;
 }
 
-int pprint(Sexp& result, const Sexp& args, SvInterpreter& in) { return print_one(result, args, in, "PPRINT"); }
+int pprint(Sexp& result, const Sexp& args, SvInterpreter& in) {
+    return print_one(result, args, in, "PPRINT");
+}
 
-int print(Sexp& result, const Sexp& args, SvInterpreter& in) { return print_one(result, args, in, "PRINT"); }
+int print(Sexp& result, const Sexp& args, SvInterpreter& in) {
+    return print_one(result, args, in, "PRINT");
+}
 
 int progn(Sexp& result, const Sexp& args, SvInterpreter& in) {
     evaluate_forms(in, args.get(), result);
@@ -224,11 +238,11 @@ FunctionRecord builtin(const char* name, bool evaluate_arguments, NativeHandler 
 const FunctionRecord* find_builtin(std::string_view name) {
     // Sorted by name in byte order for the binary search.
     static const std::array<FunctionRecord, 16> builtins = {
-        builtin("+", true, plus),          builtin("-", true, minus),        builtin("=", false, equal),
-        builtin("CAR", true, car),         builtin("CDR", true, cdr),        builtin("COND", false, cond),
-        builtin("CONS", true, cons),       builtin("DEFUN", false, defun),   builtin("LIST", true, list),
-        builtin("NULL", true, null),       builtin("PPRINT", true, pprint),  builtin("PRINT", true, print),
-        builtin("PROGN", false, progn),    builtin("QUOTE", false, quote),   builtin("SET", true, set),
+        builtin("+", true, plus),       builtin("-", true, minus),       builtin("=", false, equal),
+        builtin("CAR", true, car),      builtin("CDR", true, cdr),       builtin("COND", false, cond),
+        builtin("CONS", true, cons),    builtin("DEFUN", false, defun),  builtin("LIST", true, list),
+        builtin("NULL", true, null),    builtin("PPRINT", true, pprint), builtin("PRINT", true, print),
+        builtin("PROGN", false, progn), builtin("QUOTE", false, quote),  builtin("SET", true, set),
         builtin("ZEROP", true, zerop),
     };
     auto found = std::lower_bound(builtins.begin(), builtins.end(), name,

@@ -42,8 +42,6 @@ private:
     SvInterpreter& interpreter_;
 };
 
-const std::string& symbol_name(SexpRef symbol) { return static_cast<const Symbol*>(symbol)->name(); }
-
 } // namespace
 
 SvInterpreter::SvInterpreter(std::istream& input, std::ostream& messages, std::ostream& output,
@@ -52,7 +50,8 @@ SvInterpreter::SvInterpreter(std::istream& input, std::ostream& messages, std::o
 
 SvInterpreter::~SvInterpreter() {
     program_value_.clear();
-    while (bindings_.frames() > 0) bindings_.pop_frame();
+    while (bindings_.frames() > 0)
+        bindings_.pop_frame();
     functions_.clear();
 }
 
@@ -68,11 +67,17 @@ const FunctionRecord* SvInterpreter::lookup_function(std::string_view name) cons
     return functions_.lookup_function(name);
 }
 
-void SvInterpreter::push_frame() { bindings_.push_frame(); }
+void SvInterpreter::push_frame() {
+    bindings_.push_frame();
+}
 
-void SvInterpreter::pop_frame() { bindings_.pop_frame(); }
+void SvInterpreter::pop_frame() {
+    bindings_.pop_frame();
+}
 
-void SvInterpreter::bind_variable(SexpRef name_symbol, SexpRef value) { bindings_.bind_variable(name_symbol, value); }
+void SvInterpreter::bind_variable(SexpRef name_symbol, SexpRef value) {
+    bindings_.bind_variable(name_symbol, value);
+}
 
 std::optional<SexpRef> SvInterpreter::lookup_variable(std::string_view name) const {
     bool found = false;
@@ -88,9 +93,13 @@ std::ostream& SvInterpreter::message_prefix() {
     return messages_;
 }
 
-std::ostream& SvInterpreter::warning_prefix() { return message_prefix() << "warning: "; }
+std::ostream& SvInterpreter::warning_prefix() {
+    return message_prefix() << "warning: ";
+}
 
-void SvInterpreter::message(std::string_view text) { message_prefix() << text << '\n'; }
+void SvInterpreter::message(std::string_view text) {
+    message_prefix() << text << '\n';
+}
 
 void SvInterpreter::message(std::string_view before, SexpRef value, std::string_view after) {
     check_printable(value);
@@ -175,7 +184,8 @@ int SvInterpreter::apply_lambda(SexpRef lambda, SexpRef arguments, Sexp& result)
         result.clear();
         return -1;
     }
-    for (SexpRef body = cdr_of(rest); is_list(body); body = cdr_of(body)) evaluate(car_of(body), result);
+    for (SexpRef body = cdr_of(rest); is_list(body); body = cdr_of(body))
+        evaluate(car_of(body), result);
     return 0;
 }
 

@@ -90,9 +90,9 @@ private:
     int depth_ = 0;
     int error_count_ = 0;
 
-    int read_nesting_ = 0;  // lists and quotes being read
-    int top_quotes_ = 0;    // quotes at depth 0 whose operand is being read
-    int eval_nesting_ = 0;  // lists being evaluated
+    int read_nesting_ = 0; // lists and quotes being read
+    int top_quotes_ = 0;   // quotes at depth 0 whose operand is being read
+    int eval_nesting_ = 0; // lists being evaluated
     std::uint64_t steps_ = 0;
 
     FunctionTable functions_;

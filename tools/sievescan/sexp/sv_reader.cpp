@@ -11,9 +11,13 @@ namespace sievescan {
 namespace {
 
 // ASCII white space only: bytes of 0x80 and above belong to double-byte text.
-bool is_white(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_white(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The sign of the decimal exponent of text's first significant digit, counting the exponent part:
 // tells an overflowing number from an underflowing one.
@@ -66,17 +70,20 @@ bool parse_number(std::string_view text, double& value) {
     const std::size_t n = text.size();
     if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = 0;
-    for (; i < n && is_digit(text[i]); ++i) ++digits;
+    for (; i < n && is_digit(text[i]); ++i)
+        ++digits;
     if (i < n && text[i] == '.') {
         ++i;
-        for (; i < n && is_digit(text[i]); ++i) ++digits;
+        for (; i < n && is_digit(text[i]); ++i)
+            ++digits;
     }
     if (digits == 0) return false;
     if (i < n && text[i] == 'E') {
         ++i;
         if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
         std::size_t exponent_digits = 0;
-        for (; i < n && is_digit(text[i]); ++i) ++exponent_digits;
+        for (; i < n && is_digit(text[i]); ++i)
+            ++exponent_digits;
         if (exponent_digits == 0) return false;
     }
     if (i != n) return false;
@@ -174,7 +181,9 @@ void SvInterpreter::enter_read_nesting() {
     ++read_nesting_;
 }
 
-int SvInterpreter::read_form(Sexp& target) { return read_form_status(target) == ReadStatus::form ? 0 : -1; }
+int SvInterpreter::read_form(Sexp& target) {
+    return read_form_status(target) == ReadStatus::form ? 0 : -1;
+}
 
 SvInterpreter::ReadStatus SvInterpreter::read_form_status(Sexp& target) {
     switch (read_token()) {
@@ -188,7 +197,8 @@ SvInterpreter::ReadStatus SvInterpreter::read_form_status(Sexp& target) {
         enter_read_nesting();
         Sexp operand;
         const ReadStatus status = read_form_status(operand);
-        if (at_top) --top_quotes_;
+        // Once an operand at depth 0 is read, the text of every quote around it is complete too.
+        if (at_top) top_quotes_ = 0;
         --read_nesting_;
         if (status != ReadStatus::form) return status;
         if (!operand) {

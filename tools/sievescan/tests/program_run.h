@@ -36,7 +36,8 @@ inline ProgramRun run_program(std::string_view text) {
 
 inline int lines_in(const std::string& text) {
     int n = 0;
-    for (char c : text) n += c == '\n';
+    for (char c : text)
+        n += c == '\n';
     return n;
 }
 
@@ -49,7 +50,9 @@ struct ProgramCase {
 };
 
 // Long texts are cut in failure reports.
-inline std::string head_of(const std::string& text) { return text.size() > 300 ? text.substr(0, 300) + "..." : text; }
+inline std::string head_of(const std::string& text) {
+    return text.size() > 300 ? text.substr(0, 300) + "..." : text;
+}
 
 inline void expect_run(const ProgramCase& c) {
     const ProgramRun run = run_program(c.program);

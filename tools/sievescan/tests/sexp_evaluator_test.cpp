@@ -37,7 +37,8 @@ TEST(SexpEvaluator, NumbersAddAndSubtract) {
         {"(ZEROP 'A)", "", "1: ZEROP: A: number expected\n"},
         {"(ZEROP)", "", "1: ZEROP: one argument expected\n"},
     };
-    for (const auto& c : cases) expect_run(c);
+    for (const auto& c : cases)
+        expect_run(c);
 }
 
 TEST(SexpEvaluator, ListBuiltins) {
@@ -56,7 +57,8 @@ TEST(SexpEvaluator, ListBuiltins) {
         {"(PRINT)(PPRINT 1 2)", "", "1: PRINT: one argument expected\n1: PPRINT: one argument expected\n"},
         {"(PRINT (PRINT 4))", "4\n4\n", ""},
     };
-    for (const auto& c : cases) expect_run(c);
+    for (const auto& c : cases)
+        expect_run(c);
 }
 
 TEST(SexpEvaluator, ControlForms) {
@@ -70,7 +72,8 @@ TEST(SexpEvaluator, ControlForms) {
         {"(PRINT (PROGN 1 2))(PRINT (PROGN))", "2\nNIL\n", ""},
         {"(PRINT (PROGN (PRINT 1) 'A))", "1\nA\n", ""},
     };
-    for (const auto& c : cases) expect_run(c);
+    for (const auto& c : cases)
+        expect_run(c);
 }
 
 TEST(SexpEvaluator, VariablesAreDynamicallyScoped) {
@@ -89,7 +92,8 @@ TEST(SexpEvaluator, VariablesAreDynamicallyScoped) {
         // Functions and variables are separate name spaces.
         {"(DEFUN F () 1)(SET 'F 2)(PRINT (F))(PRINT F)", "1\n2\n", ""},
     };
-    for (const auto& c : cases) expect_run(c);
+    for (const auto& c : cases)
+        expect_run(c);
 }
 
 TEST(SexpEvaluator, FunctionsAndLambdas) {
@@ -112,12 +116,13 @@ TEST(SexpEvaluator, FunctionsAndLambdas) {
          "1: DEFUN: argument 1: name expected\n"},
         {"(DEFUN F (N) (COND ((ZEROP N) 0) (T (+ 2 (F (- N 1))))))(PRINT (F 100))", "200\n", ""},
         {"(X 1)", "", "1: undefined function X\n"},
-        {"(1 2)", "", "1: invalid function 1\n"},
+        {"(1 2)(NIL 1)", "", "1: invalid function 1\n1: invalid function NIL\n"},
         {"((A) 1)(\"s\")", "", "1: invalid function (A)\n1: invalid function \"s\"\n"},
         // An argument that fails is NIL; the call still happens.
         {"(PRINT (LIST 1 Q 2))", "(1 NIL 2)\n", "1: undefined variable Q.\n"},
     };
-    for (const auto& c : cases) expect_run(c);
+    for (const auto& c : cases)
+        expect_run(c);
 }
 
 TEST(SexpEvaluator, ProgramValueIsTheLastValueEvaluated) {
@@ -125,12 +130,9 @@ TEST(SexpEvaluator, ProgramValueIsTheLastValueEvaluated) {
         std::string program;
         std::string value;
     } cases[] = {
-        {"(SET 'A 1) 5", "5"},
-        {"(SET 'A 1) (Q)", "1"},
-        {"(SET 'A 1) Q", "1"},
-        {"(SET 'A 1) (COND (NIL 2))", "1"},
-        {"(SET 'A 1) (CAR 1)", "1"},
-        {"(SET 'A 1) NIL", "NIL"},
+        {"(SET 'A 1) 5", "5"},       {"(SET 'A 1) (Q)", "1"},
+        {"(SET 'A 1) Q", "1"},       {"(SET 'A 1) (COND (NIL 2))", "1"},
+        {"(SET 'A 1) (CAR 1)", "1"}, {"(SET 'A 1) NIL", "NIL"},
     };
     for (const auto& c : cases) {
         std::istringstream input(c.program);

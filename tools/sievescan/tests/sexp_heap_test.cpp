@@ -10,7 +10,8 @@ namespace {
 
 std::string repeat(const std::string& text, int n) {
     std::string out;
-    for (int i = 0; i < n; ++i) out += text;
+    for (int i = 0; i < n; ++i)
+        out += text;
     return out;
 }
 
@@ -64,7 +65,8 @@ TEST(SexpLimits, HeapExhaustionIsReported) {
     }
     // After three strings the list below still reads, but its evaluated arguments no longer fit.
     std::string long_list = "(SET 'L (LIST";
-    for (int i = 0; i < 11000; ++i) long_list += " 1";
+    for (int i = 0; i < 11000; ++i)
+        long_list += " 1";
     long_list += "))\n";
     const ProgramCase cases[] = {
         {strings + "(PRINT 1)", "1\n", "5: heap exhausted\n"},

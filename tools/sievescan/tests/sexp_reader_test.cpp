@@ -79,7 +79,8 @@ TEST(SexpReader, FormsPrintInTheirOneLineForm) {
         {"(PRINT \"a\nb\")", "\"a\nb\"\n", ""},
         {"(PRINT \"\x82\xa0\")", "\"\x82\xa0\"\n", ""},
     };
-    for (const auto& c : cases) expect_run(c);
+    for (const auto& c : cases)
+        expect_run(c);
 }
 
 TEST(SexpReader, CommentsAndWhiteSpace) {
@@ -90,7 +91,8 @@ TEST(SexpReader, CommentsAndWhiteSpace) {
         {"(PRINT 1)(PRINT 2)", "1\n2\n", ""},
         {"", "", ""},
     };
-    for (const auto& c : cases) expect_run(c);
+    for (const auto& c : cases)
+        expect_run(c);
 }
 
 // Messages carry the line on which the form's last token ended.
@@ -102,7 +104,8 @@ TEST(SexpReader, MessagesNameTheLineOfTheLastToken) {
         {"(PRINT 1)\r\n(Q)", "1\n", "2: undefined function Q\n"},
         {"; one\n; two\n(Q)", "", "3: undefined function Q\n"},
     };
-    for (const auto& c : cases) expect_run(c);
+    for (const auto& c : cases)
+        expect_run(c);
 }
 
 TEST(SexpReader, ReadingErrors) {
@@ -123,7 +126,8 @@ TEST(SexpReader, ReadingErrors) {
         {"(PRINT 1) \"abc", "1\n", "1: interminating string\n"},
         {"(PRINT \"abc\n", "", "2: interminating string\n2: unexpected end of file in depth 1\n"},
     };
-    for (const auto& c : cases) expect_run(c);
+    for (const auto& c : cases)
+        expect_run(c);
 }
 
 TEST(SexpReader, ReadFormReadsOneFormAtATime) {
