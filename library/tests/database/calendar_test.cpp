@@ -1,0 +1,127 @@
+#include "db_test_support.h"
+
+#include <ledra/calendar.h>
+#include <ledra/data_file.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace ledra;
+using dbtest::DbFixtureBuilder;
+
+namespace {
+
+class CalendarTest : public ::testing::Test {
+protected:
+    std::string write(const DbFixtureBuilder& b)
+    {
+        std::string path = dir.file("cal" + std::to_string(serial++) + ".dat");
+        b.write(path);
+        return path;
+    }
+    dbtest::TempDir dir;
+    int serial = 0;
+};
+
+TEST_F(CalendarTest, ThreeDaysAreStoredChainedAndReadBack)
+{
+    DbFixtureBuilder b;
+    const Date days[3] = {Date(2005, 1, 4), Date(2005, 1, 5), Date(2005, 1, 6)};
+    for (Date d : days) b.append_day(d.value());
+    std::string path = write(b);
+
+    // The stored bytes are the chain: s[0] = p[0], s[i] = p[i] ^ p[i-1].
+    auto bytes = dbtest::read_bytes(path);
+    unsigned char plain[8] = {};
+    for (int i = 0; i < 3; ++i) {
+        plain[2 * i] = days[i].value() & 0xFF;
+        plain[2 * i + 1] = days[i].value() >> 8;
+    }
+    EXPECT_EQ(bytes[0], plain[0]);
+    for (int i = 1; i < 8; ++i) EXPECT_EQ(bytes[i], plain[i] ^ plain[i - 1]) << i;
+    EXPECT_EQ(bytes[6], plain[5]) << "the chain carries the last date into the first zero";
+    EXPECT_EQ(bytes[8], 0);
+
+    DataFile file(path);
+    auto cal = std::make_unique<Calendar>(file);
+    EXPECT_EQ(cal->get_next_pos(), 3);
+    EXPECT_EQ(cal->get_last_pos(), 2);
+    EXPECT_FALSE(cal->date(0));
+    EXPECT_FALSE(cal->date(8188));
+    EXPECT_EQ(cal->date(8189), days[0]);
+    EXPECT_EQ(cal->date(8191), days[2]);
+    EXPECT_EQ(cal->latest_date(), days[2]);
+    EXPECT_EQ(cal->earliest_date(), days[0]);
+    EXPECT_EQ(cal->datepos(days[1]), 8190);
+    EXPECT_EQ(cal->datepos(Date(2005, 1, 7)), -1);
+    EXPECT_EQ(cal->datepos_eq_or_next(Date(2005, 1, 7)), -1);
+    EXPECT_EQ(cal->datepos_eq_or_next(Date(2005, 1, 1)), 8189);
+    EXPECT_EQ(cal->datepos_eq_or_prev(Date(2005, 1, 9)), 8191);
+    // Before the oldest day the scan stops on the last empty position while the ring has room.
+    EXPECT_EQ(cal->datepos_eq_or_prev(Date(2004, 12, 1)), 8188);
+    for (int r : {cal->datepos(Date()), cal->datepos_eq_or_prev(Date()), cal->datepos_eq_or_next(Date())})
+        EXPECT_EQ(r, -1) << "the date 0 is never a trading day";
+}
+
+TEST_F(CalendarTest, EmptyAndFullRings)
+{
+    std::string empty_path = write(DbFixtureBuilder());
+    DataFile empty_file(empty_path);
+    auto empty = std::make_unique<Calendar>(empty_file);
+    EXPECT_EQ(empty->get_next_pos(), 0);
+    EXPECT_FALSE(empty->latest_date());
+    EXPECT_FALSE(empty->earliest_date());
+
+    // A full ring whose oldest day sits in slot 100.
+    DbFixtureBuilder b;
+    b.set_ring_start(100);
+    Date d(1980, 1, 1);
+    for (int i = 0; i < 8192; ++i, d = d + 1)
+        b.append_day(d.value());
+    std::string path = write(b);
+    DataFile file(path);
+    auto cal = std::make_unique<Calendar>(file);
+    EXPECT_EQ(cal->get_next_pos(), 100);
+    EXPECT_EQ(cal->date(0), Date(1980, 1, 1));
+    EXPECT_EQ(cal->datepos_eq_or_prev(Date(1979, 12, 31)), -1);
+    EXPECT_EQ(cal->datepos_eq_or_prev(Date(1980, 1, 2)), 1);
+
+    // Appending overwrites the oldest slot: every position moves by one.
+    Date newest = cal->latest_date();
+    Date second = cal->date(1);
+    EXPECT_EQ(cal->append(newest + 1), 101);
+    EXPECT_EQ(cal->date(0), second);
+    EXPECT_EQ(cal->date(8190), newest);
+    EXPECT_TRUE(cal->is_modified());
+    EXPECT_EQ(cal->purge_last(), 100);
+    EXPECT_EQ(cal->date(8191), newest);
+    EXPECT_FALSE(cal->date(0)) << "the overwritten oldest day does not come back";
+}
+
+TEST_F(CalendarTest, FlushWritesTheChainAndKeepsTheRing)
+{
+    std::string path = write(DbFixtureBuilder());
+    DataFile file(path);
+    {
+        auto cal = std::make_unique<Calendar>(file);
+        cal->append(Date(2005, 1, 4));
+        cal->append(Date(2005, 1, 5));
+        auto copy = std::make_unique<Calendar>(*cal);
+        copy->append(Date(2005, 1, 6));
+        copy.reset(); // a copy never writes
+        EXPECT_EQ(dbtest::read_bytes(path)[0], 0);
+        EXPECT_GT(cal->flush(), 0);
+        EXPECT_FALSE(cal->is_modified());
+        EXPECT_EQ(cal->latest_date(), Date(2005, 1, 5)) << "the ring stays usable after a flush";
+        EXPECT_EQ(cal->flush(), 0) << "nothing changed since";
+    }
+    DbFixtureBuilder want;
+    want.append_day(Date(2005, 1, 4).value());
+    want.append_day(Date(2005, 1, 5).value());
+    auto bytes = dbtest::read_bytes(path);
+    auto expected = want.bytes();
+    EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + 0x4000, bytes.begin()));
+}
+
+} // namespace

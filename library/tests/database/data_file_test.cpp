@@ -1,0 +1,205 @@
+#include "db_test_support.h"
+
+#include <ledra/data_file.h>
+#include <ledra/stock_names.h>
+
+#include <testing/message_box_recorder.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace ledra;
+using dbtest::DbFixtureBuilder;
+
+namespace {
+
+// A day record that names its own ring slot, so a read shows where each record came from.
+DbFixtureBuilder::Day marker(int ring_slot) { return DbFixtureBuilder::traded(1, 1, 1, ring_slot + 1, 0); }
+
+void limit_file_size(long bytes)
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim {
+        static_cast<rlim_t>(bytes), static_cast<rlim_t>(RLIM_INFINITY)
+    };
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+}
+
+// Runs fn in a forked child; the child's exit code (0 when fn returned true).
+template <class Fn> int run_in_child(Fn fn)
+{
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(fn() ? 0 : 1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class DataFileTest : public ::testing::Test {
+protected:
+    std::string with_one_slot()
+    {
+        DbFixtureBuilder b;
+        b.add_name("1301", "one");
+        b.add_record({.code = "1301", .market = 't', .first = Date(2005, 1, 4).value()});
+        for (int f = 0; f < 8192; ++f) b.set_day_in_slot(0, f, marker(f));
+        std::string path = dir.file("one.dat");
+        b.write(path);
+        return path;
+    }
+    dbtest::TempDir dir;
+};
+
+TEST_F(DataFileTest, ReadPriceFollowsTheRing)
+{
+    DataFile file(with_one_slot());
+    struct Case {
+        int from, to, next;
+    } cases[] = {{8000, 8192, 100}, {0, 8192, 100}, {10, 20, 100}, {8000, 8192, 0}, {0, 8192, 0}, {8100, 8191, 8000}};
+    for (const auto& c : cases) {
+        std::vector<P4VE> buffer(8192);
+        std::memset(buffer.data(), 0, buffer.size() * sizeof(P4VE));
+        int r = file.read_price(buffer.data(), 0, c.from, c.to, c.next);
+        EXPECT_EQ(r, (c.to - c.from) * 18) << c.from << ".." << c.to << " next " << c.next;
+        for (int p = 0; p < 8192; ++p) {
+            int want = p >= c.from && p < c.to ? (p + c.next) % 8192 + 1 : 0;
+            ASSERT_EQ(buffer[p].close, want) << "position " << p << " next " << c.next;
+        }
+    }
+}
+
+TEST_F(DataFileTest, WritePriceFollowsTheRing)
+{
+    std::string path = with_one_slot();
+    DataFile file(path);
+    std::vector<P4VE> buffer(8192);
+    for (int p = 0; p < 8192; ++p) buffer[p] = P4VE{static_cast<std::uint16_t>(50000 + p % 1000), 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(file.write_price(buffer.data(), 0, 8000, 8192, 100), 192 * 18);
+    std::vector<P4VE> back(8192);
+    ASSERT_EQ(file.read_price(back.data(), 0, 0, 8192, 0), 8192 * 18);
+    for (int f = 0; f < 8192; ++f) {
+        int p = (f - 100 + 8192) % 8192;
+        int want = p >= 8000 ? 50000 + p % 1000 : f + 1;
+        ASSERT_EQ(back[f].close, want) << "ring slot " << f;
+    }
+}
+
+TEST_F(DataFileTest, ClearPriceRanges)
+{
+    struct Case {
+        int f, t;
+    } cases[] = {{10, 20}, {8000, 50}, {77, 77}};
+    for (const auto& c : cases) {
+        DataFile file(with_one_slot());
+        int r = file.clear_price(0, c.f, c.t);
+        int cleared = c.f == c.t ? 8192 : (c.t > c.f ? c.t - c.f : 8192 - c.f + c.t);
+        EXPECT_EQ(r, cleared * 18);
+        std::vector<P4VE> back(8192);
+        file.read_price(back.data(), 0, 0, 8192, 0);
+        for (int f = 0; f < 8192; ++f) {
+            bool in = c.f == c.t || (c.f < c.t ? f >= c.f && f < c.t : f >= c.f || f < c.t);
+            ASSERT_EQ(back[f].close, in ? 0xFFFF : f + 1) << c.f << ".." << c.t << " slot " << f;
+            if (in) {
+                ASSERT_EQ(back[f].exr, -1);
+            }
+        }
+    }
+}
+
+TEST_F(DataFileTest, InitPriceGrowsByWholeBlocksOfBlanks)
+{
+    std::string path = with_one_slot();
+    long size = dbtest::file_size(path);
+    ASSERT_EQ(size, DataFile::PriceOffset + 128 * DataFile::BlockSize);
+    DataFile file(path);
+    EXPECT_EQ(file.init_price(127), 0);
+    EXPECT_EQ(dbtest::file_size(path), size) << "a block inside the file needs nothing";
+    EXPECT_EQ(file.init_price(128), 0);
+    EXPECT_EQ(dbtest::file_size(path), size + 128 * DataFile::BlockSize);
+    auto bytes = dbtest::read_bytes(path);
+    EXPECT_TRUE(std::all_of(bytes.begin() + size, bytes.end(), [](unsigned char c) { return c == 0xFF; }));
+}
+
+TEST_F(DataFileTest, InitPriceAsksAgainAfterAShortWrite)
+{
+    std::string path = with_one_slot();
+    long size = dbtest::file_size(path);
+    // Short writes come from a file size limit, in a child so the limit stays there.
+    int code = run_in_child([&] {
+        limit_file_size(size + 3 * DataFile::BlockSize + 100);
+        testing_support::MessageBoxRecorder recorder;
+        recorder.script({platform::MbAnswer::Retry, platform::MbAnswer::Cancel});
+        DataFile file(path);
+        int r = file.init_price(128);
+        return r == -1 && recorder.boxes().size() == 2 &&
+               recorder.boxes()[0].text == "failed to expand stock data file" &&
+               recorder.boxes()[0].caption == "libLedra" &&
+               recorder.boxes()[0].buttons == platform::MbButtons::RetryCancel &&
+               recorder.boxes()[0].icon == platform::MbIcon::Warning;
+    });
+    EXPECT_EQ(code, 0);
+    // Retry restarted at the first block that was not written whole.
+    EXPECT_EQ(dbtest::file_size(path), size + 3 * DataFile::BlockSize + 100);
+}
+
+TEST_F(DataFileTest, MovePriceKeepsTheSourceUntilTheCopyIsWritten)
+{
+    DbFixtureBuilder b;
+    b.add_name("1301", "one");
+    b.add_record({.code = "1301", .first = Date(2005, 1, 4).value()});
+    b.add_record({.code = "1301", .delivery = Date(2005, 3, 10).value(), .first = Date(2005, 1, 4).value()});
+    b.set_day_in_slot(1, 5, marker(5));
+    std::string path = dir.file("move.dat");
+    b.write(path);
+    DataFile file(path);
+    EXPECT_GT(file.move_price(0, 1), 0);
+    std::vector<P4VE> back(8192);
+    file.read_price(back.data(), 0, 0, 8192, 0);
+    EXPECT_EQ(back[5].close, 6);
+    file.read_price(back.data(), 1, 0, 8192, 0);
+    EXPECT_EQ(back[5].close, 0xFFFF);
+    // When the destination cannot be written (here: beyond a file size limit) the source
+    // block keeps its prices.
+    file.read_price(back.data(), 0, 0, 8192, 0);
+    EXPECT_EQ(run_in_child([&] {
+                  limit_file_size(dbtest::file_size(path));
+                  DataFile again(path);
+                  return again.move_price(500, 0) == -1;
+              }),
+              0);
+    file.read_price(back.data(), 0, 0, 8192, 0);
+    EXPECT_EQ(back[5].close, 6);
+}
+
+TEST_F(DataFileTest, NamesChainBothWays)
+{
+    DbFixtureBuilder b;
+    b.add_name("7203", "toyota");
+    b.add_name("1301", "kyokuyo");
+    std::string path = dir.file("names.dat");
+    b.write(path);
+    DataFile file(path);
+    auto names = std::make_unique<StockNameRec[]>(DataFile::NameRecords);
+    ASSERT_EQ(file.read_names(names.get()), DataFile::NamesSize);
+    EXPECT_STREQ(names[0].code.c_str(), "1301");
+    EXPECT_STREQ(names[0].name, "kyokuyo");
+    EXPECT_STREQ(names[1].code.c_str(), "7203");
+    EXPECT_FALSE(names[2].code);
+    // Written back through the file, the region is byte for byte the builder's.
+    std::string copy = dir.file("names2.dat");
+    DbFixtureBuilder().write(copy);
+    DataFile out(copy);
+    ASSERT_EQ(out.write_names(names.get()), DataFile::NamesSize);
+    EXPECT_STREQ(names[1].name, "toyota") << "writing leaves the table decoded";
+    auto a = dbtest::read_bytes(path), c = dbtest::read_bytes(copy);
+    EXPECT_TRUE(std::equal(a.begin() + DataFile::NamesOffset, a.begin() + DataFile::PriceOffset,
+                           c.begin() + DataFile::NamesOffset));
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include "db_test_support.h"
+
+#include <ledra/data_file.h>
+#include <ledra/stock_code.h>
+#include <ledra/stock_index.h>
+#include <ledra/stock_names.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+using namespace ledra;
+using dbtest::DbFixtureBuilder;
+
+namespace {
+
+TEST(StockCodeTest, TextSplitsTheMarketLetter)
+{
+    struct Case {
+        const char* text;
+        const char* code;
+        unsigned char market;
+    } cases[] = {
+        {"7203.t", "7203", 't'}, {"7203", "7203", 0}, {".t", ".t", 0}, {"ABCDEFG", "ABCDEFG", 0},
+        {"ABCDEFGH", "", 0},     {"ABCDEFG.o", "ABCDEFG", 'o'},       {"ABCDEFGH.o", "", 'o'},
+    };
+    for (const auto& c : cases) {
+        StockCode code(c.text);
+        EXPECT_STREQ(code.c_str(), c.code) << c.text;
+        EXPECT_EQ(StockCode::last_market, c.market) << c.text;
+        EXPECT_EQ(static_cast<bool>(code), *c.code != 0) << c.text;
+    }
+    std::istringstream is("8301.o rest");
+    StockCode code("x");
+    is >> code;
+    EXPECT_STREQ(code.c_str(), "8301");
+    EXPECT_EQ(StockCode::last_market, 'o');
+}
+
+TEST(StockCodeTest, Ordering)
+{
+    struct Case {
+        const char *a, *b;
+        int sign;
+    } cases[] = {
+        {"1", "0001", 0},  {"01", "001", 0}, {"ab", "AB", 0},  {"1301", "A", -1},  {"", "1301", 1},
+        {"", "", 0},       {"999", "1000", -1}, {"99A", "0099", 1}, {"1301", "13010", -1}, {"z", "A", 1},
+    };
+    for (const auto& c : cases) {
+        int d = StockCode(c.a) - StockCode(c.b);
+        EXPECT_EQ((d > 0) - (d < 0), c.sign) << c.a << " vs " << c.b;
+        EXPECT_EQ(StockCode(c.a) == StockCode(c.b), c.sign == 0);
+    }
+}
+
+class StockIndexTest : public ::testing::Test {
+protected:
+    std::unique_ptr<StockIndex> open(const DbFixtureBuilder& b)
+    {
+        path = dir.file("index" + std::to_string(serial++) + ".dat");
+        b.write(path);
+        file = std::make_unique<DataFile>(path);
+        return std::make_unique<StockIndex>(*file);
+    }
+    dbtest::TempDir dir;
+    std::string path;
+    std::unique_ptr<DataFile> file;
+    int serial = 0;
+};
+
+TEST_F(StockIndexTest, CountRunsToTheHighestRecordInUse)
+{
+    DbFixtureBuilder b;
+    b.add_name("1301", "one");
+    for (int i = 0; i < 3; ++i) b.add_record({.code = "1301", .first = Date(2005, 1, 4).value(), .slot = i});
+    std::string p = dir.file("hole.dat");
+    auto bytes = b.bytes();
+    // Record 1 marked unused: the table still counts up to record 2.
+    bytes[DataFile::IndexOffset + 24] = bytes[DataFile::IndexOffset + 25] = 0xFF;
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    DataFile f(p);
+    auto index = std::make_unique<StockIndex>(f);
+    EXPECT_EQ(index->records(), 3);
+    EXPECT_FALSE(index->is_valid(1));
+    EXPECT_TRUE(index->is_valid(2));
+    EXPECT_FALSE(index->is_valid(3));
+
+    auto empty = open(DbFixtureBuilder());
+    EXPECT_EQ(empty->records(), 0);
+    DataFile missing("/nonexistent/ledra72.dat");
+    auto none = std::make_unique<StockIndex>(missing);
+    EXPECT_EQ(none->records(), 0);
+    EXPECT_FALSE(*none->begin());
+}
+
+TEST_F(StockIndexTest, SelectByDeliveryAndMarket)
+{
+    DbFixtureBuilder b;
+    b.add_name("1001", "index futures");
+    b.add_name("7203", "toyota");
+    b.add_name("8301", "options");
+    Date first(2004, 6, 1);
+    b.add_record({.code = "1001", .market = 'o', .delivery = Date(2005, 3, 10).value(), .first = first.value(), .slot = 0});
+    b.add_record({.code = "1001", .market = 'o', .delivery = Date(2005, 6, 9).value(), .first = first.value(), .slot = 1});
+    b.add_record({.code = "7203", .market = 't', .first = first.value(), .last = Date(2004, 12, 30).value(), .slot = 2});
+    b.add_record({.code = "7203", .market = 'o', .first = first.value(), .slot = 3});
+    b.add_record({.code = "8301", .market = 'o', .delivery = Date(2005, 3, 11).value(), .first = first.value(),
+                  .strike = -15000, .slot = 4});
+    auto index = open(b);
+    int fut = b.namepos("1001"), toyota = b.namepos("7203"), opt = b.namepos("8301");
+    auto* recs = index->begin();
+
+    struct Case {
+        int namepos;
+        unsigned char market;
+        Date delivery;
+        float strike;
+        bool exact;
+        int want; // record number, -1 for none
+    } cases[] = {
+        {fut, 0, Date(2005, 3, 1), 0, false, 0},   {fut, 0, Date(2005, 3, 1), 0, true, -1},
+        {fut, 'O', Date(2005, 6, 9), 0, true, 1},  {fut, 't', Date(2005, 6, 9), 0, false, -1},
+        {fut, 0, Date(2005, 3, 11), 0, false, -1}, {toyota, 0, Date(), 0, false, 3},
+        {toyota, 't', Date(), 0, false, 2},        {opt, 0, Date(2005, 3, 1), -15000, false, 4},
+        {opt, 0, Date(2005, 3, 1), 15000, false, -1},
+    };
+    for (const auto& c : cases) {
+        StockIndexRec* r = index->select(c.namepos, c.market, c.delivery, c.strike, c.exact);
+        EXPECT_EQ(r ? static_cast<int>(r - recs) : -1, c.want)
+            << "namepos " << c.namepos << " market " << c.market << " delivery " << c.delivery;
+    }
+}
+
+TEST_F(StockIndexTest, CollectDeliveryDates)
+{
+    DbFixtureBuilder b;
+    b.add_name("1001", "index futures");
+    auto contract = [&](Date delivery, Date first, Date last, int slot) {
+        b.add_record({.code = "1001", .delivery = delivery.value(), .first = first.value(), .last = last.value(),
+                      .slot = slot});
+    };
+    contract(Date(2005, 6, 9), Date(2004, 6, 1), Date(2005, 6, 8), 0);
+    contract(Date(2005, 3, 10), Date(2004, 3, 1), Date(2005, 3, 9), 1);
+    contract(Date(2005, 9, 8), Date(2004, 9, 1), Date(), 2);
+    contract(Date(2005, 12, 8), Date(2005, 2, 1), Date(), 3);
+    contract(Date(2004, 12, 9), Date(2003, 12, 1), Date(2004, 12, 8), 4);
+    auto index = open(b);
+    Date out[4];
+    Date latest, next;
+    int n = index->collect_delivery_dates(out, 4, latest, next, 0, 0, Date(2005, 1, 5));
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(out[0], Date(2005, 3, 10));
+    EXPECT_EQ(out[1], Date(2005, 6, 9));
+    EXPECT_EQ(out[2], Date(2005, 9, 8));
+    EXPECT_EQ(latest, Date(2004, 9, 1));
+    EXPECT_EQ(next, Date(2005, 2, 1));
+    EXPECT_EQ(index->collect_delivery_dates(out, 1, latest, next, 0, 0, Date(2005, 1, 5)), 1);
+    EXPECT_EQ(index->collect_delivery_dates(out, 4, latest, next, 0, 100, Date(2005, 1, 5)), 0);
+}
+
+TEST_F(StockIndexTest, NamesSelectAndInsert)
+{
+    DbFixtureBuilder b;
+    b.add_name("7203", "toyota");
+    b.add_name("1301", "kyokuyo");
+    b.add_name("A", "letters");
+    std::string p = dir.file("names.dat");
+    b.write(p);
+    DataFile f(p);
+    auto names = std::make_unique<StockNames>(f);
+    EXPECT_EQ(names->select(StockCode("1301")), 0);
+    EXPECT_EQ(names->select(StockCode("a")), 2);
+    EXPECT_EQ(names->select(StockCode("9999")), -1);
+    EXPECT_EQ(names->select(StockCode("")), -1);
+    StockNameRec rec{};
+    rec.code = StockCode("7203");
+    EXPECT_EQ(names->insert(rec), -1) << "duplicate code";
+    rec.code = StockCode("5401");
+    rec.reserved2 = 77;
+    EXPECT_EQ(names->insert(rec), 1);
+    EXPECT_EQ(names->get(1).reserved2, 0u);
+    EXPECT_EQ(names->select(StockCode("7203")), 2);
+    names->drop(0);
+    EXPECT_EQ(names->select(StockCode("5401")), 0);
+    EXPECT_FALSE(names->is_valid(3));
+    EXPECT_TRUE(names->is_modified());
+
+    // A full table refuses.
+    auto full = std::make_unique<StockNames>(*names);
+    for (int i = 0; i < StockNames::Capacity; ++i) {
+        std::string code = "C" + std::to_string(i);
+        full->get(i) = StockNameRec{};
+        std::memcpy(&full->get(i).code, code.c_str(), code.size());
+    }
+    rec.code = StockCode("0001");
+    EXPECT_EQ(full->insert(rec), -1);
+}
+
+} // namespace
