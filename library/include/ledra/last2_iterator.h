@@ -1,0 +1,110 @@
+#pragma once
+// Last2Iterator2 and Last2Iterator3: engines over two or three inputs whose output at a position
+// comes from each input's value there and at the previous position where all were valid.
+#include <ledra/sequence.h>
+
+namespace ledra {
+
+template <class T, class Output> class Last2Iterator2 : public Output {
+public:
+    int set_node(int, int) override
+    {
+        const int from = a_.begin() > b_.begin() ? a_.begin() : b_.begin();
+        const int to = a_.end() < b_.end() ? a_.end() : b_.end();
+        this->begin_ = from;
+        this->end_ = to;
+        if (from >= to) return -1;
+        this->exp_ = 0;
+        this->copy_invalid_flags(a_);
+        float wa[2] = {}, wb[2] = {};
+        bool first = true;
+        for (int i = from; i < to; ++i) {
+            if (!a_.is_valid(i)) continue;
+            if (!b_.is_valid(i)) {
+                this->invalid_[i] = 1;
+                continue;
+            }
+            wa[0] = a_.get(i);
+            wb[0] = b_.get(i);
+            if (first) {
+                first = false;
+                this->begin_ = i + 1;
+            } else {
+                this->values_[i] = elem(wa, wb);
+            }
+            wa[1] = wa[0];
+            wb[1] = wb[0];
+        }
+        return this->begin_ < this->end_ ? this->end_ - this->begin_ : -1;
+    }
+
+protected:
+    Last2Iterator2(RealSequence& a, RealSequence& b) : a_(a), b_(b)
+    {
+        this->depends_on(a, 1);
+        this->depends_on(b, 1);
+    }
+    Last2Iterator2(const Last2Iterator2&) = default;
+
+    // Index 0 the current values, index 1 the previous ones.
+    virtual T elem(float const* const a, float const* const b) = 0;
+
+    RealSequence& a_;
+    RealSequence& b_;
+};
+
+template <class T, class Output> class Last2Iterator3 : public Output {
+public:
+    int set_node(int, int) override
+    {
+        int from = a_.begin() > b_.begin() ? a_.begin() : b_.begin();
+        if (c_.begin() > from) from = c_.begin();
+        int to = a_.end() < b_.end() ? a_.end() : b_.end();
+        if (c_.end() < to) to = c_.end();
+        this->begin_ = from;
+        this->end_ = to;
+        // Two positions at least: one to start from and one to compute.
+        if (from >= to - 1) return -1;
+        this->exp_ = 0;
+        this->copy_invalid_flags(a_);
+        float wa[2] = {}, wb[2] = {}, wc[2] = {};
+        bool first = true;
+        for (int i = from; i < to; ++i) {
+            if (!a_.is_valid(i)) continue;
+            if (!b_.is_valid(i) || !c_.is_valid(i)) {
+                this->invalid_[i] = 1;
+                continue;
+            }
+            wa[0] = a_.get(i);
+            wb[0] = b_.get(i);
+            wc[0] = c_.get(i);
+            if (first) {
+                first = false;
+                this->begin_ = i + 1;
+            } else {
+                this->values_[i] = elem(wa, wb, wc);
+            }
+            wa[1] = wa[0];
+            wb[1] = wb[0];
+            wc[1] = wc[0];
+        }
+        return this->begin_ < this->end_ ? this->end_ - this->begin_ : -1;
+    }
+
+protected:
+    Last2Iterator3(RealSequence& a, RealSequence& b, RealSequence& c) : a_(a), b_(b), c_(c)
+    {
+        this->depends_on(a, 1);
+        this->depends_on(b, 1);
+        this->depends_on(c, 1);
+    }
+    Last2Iterator3(const Last2Iterator3&) = default;
+
+    virtual T elem(float const* const a, float const* const b, float const* const c) = 0;
+
+    RealSequence& a_;
+    RealSequence& b_;
+    RealSequence& c_;
+};
+
+} // namespace ledra

@@ -1,0 +1,69 @@
+#pragma once
+// SequenceNetworkNode: one node of the dataflow network every computed series belongs to.
+// A node computes its whole series from its inputs (set_node), caches the outcome (a failure too)
+// and is recomputed only after its filled flag is cleared. Each consumer registers with each input
+// the number of trading days before its own first position that it needs (its lag); the requested
+// days of a node are the largest sum of lags along any path to a top node.
+#include <string>
+#include <vector>
+
+namespace ledra {
+
+class Stock;
+
+class SequenceNetworkNode {
+public:
+    SequenceNetworkNode();
+    // The copy keeps the original's lists, cached values and flags but is not registered with the
+    // inputs: it is a snapshot, or a node that replace_from later moves into the network.
+    SequenceNetworkNode(const SequenceNetworkNode& other);
+    SequenceNetworkNode& operator=(const SequenceNetworkNode&) = delete;
+
+    // Computes this node's series from its inputs: negative on failure, 0 or more on success.
+    virtual int set_node(int begin, int end) = 0;
+    // Detaches the node from its inputs and from its dependents, so a network may be destroyed in
+    // any order; a dependent that loses an input keeps its values but fails its next computation.
+    virtual ~SequenceNetworkNode();
+    // Sets the parameter at a constructor-argument position (from 1); -1 when there is none.
+    virtual int set_param(int index, float value);
+    // The instrument the series derives from: by default that of the first input, null without one.
+    virtual const Stock* base_stock() const;
+    virtual int requested_days_recursively();
+
+    const char* name() const { return has_name_ ? name_.c_str() : nullptr; }
+    void set_name(const char* text);
+
+    bool is_filled() const { return filled_; }
+    void set_filled() { filled_ = true; }
+    void clear_filled() { filled_ = false; }
+
+    int set(int begin, int end);
+    int set_recursively(int begin, int end);
+    void clear_filled_recursively();
+    void clear_filled_depended();
+    void replace_from(const SequenceNetworkNode& other);
+
+protected:
+    void depends_on(SequenceNetworkNode& input, int lag);
+    int requested_days();
+
+    const std::vector<SequenceNetworkNode*>& inputs() const { return inputs_; }
+    const std::vector<SequenceNetworkNode*>& dependents() const { return dependents_; }
+    const std::vector<int>& lags() const { return lags_; }
+
+private:
+    void remove_dependent(const SequenceNetworkNode* node);
+    bool remove_input(const SequenceNetworkNode* node);
+
+    std::vector<SequenceNetworkNode*> inputs_;
+    std::vector<SequenceNetworkNode*> dependents_;
+    std::vector<int> lags_;
+    int requested_days_ = -1;
+    int last_result_ = -1;
+    bool filled_ = false;
+    bool input_lost_ = false;
+    bool has_name_ = false;
+    std::string name_;
+};
+
+} // namespace ledra

@@ -1,0 +1,180 @@
+#include <ledra/sequence.h>
+#include <ledra/sequence_kernels.h>
+
+#include <new>
+
+namespace ledra {
+
+namespace {
+constexpr std::size_t Alignment = 16;
+using Kernels = VectorKernels;
+} // namespace
+
+void* sequence_allocate(std::size_t size) { return ::operator new(size, std::align_val_t(Alignment)); }
+
+void sequence_release(void* p) noexcept { ::operator delete(p, std::align_val_t(Alignment)); }
+
+template <> void Sequence<float, F32vec4>::or_flags(const std::uint8_t* a, const std::uint8_t* b)
+{
+    Kernels::or_flags(invalid_, a, b, begin_ & ~15, (end_ + 15) & ~15);
+}
+
+template <> void Sequence<short, Is16vec8>::or_flags(const std::uint8_t* a, const std::uint8_t* b)
+{
+    Kernels::or_flags(invalid_, a, b, begin_ & ~15, (end_ + 15) & ~15);
+}
+
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator+=(T c)
+{
+    if (c != T(0)) Kernels::add_constant(values_, invalid_, begin_, end_, c);
+    return *this;
+}
+
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator-=(T c)
+{
+    if (c != T(0)) Kernels::subtract_constant(values_, invalid_, begin_, end_, c);
+    return *this;
+}
+
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator*=(T c)
+{
+    if (c != T(1)) Kernels::multiply_constant(values_, invalid_, begin_, end_, c);
+    return *this;
+}
+
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator/=(T c)
+{
+    if (c != T(1)) Kernels::divide_constant(values_, invalid_, begin_, end_, c);
+    return *this;
+}
+
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::abs()
+{
+    Kernels::abs(values_, invalid_, begin_, end_);
+    return *this;
+}
+
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::negate()
+{
+    Kernels::negate(values_, invalid_, begin_, end_);
+    return *this;
+}
+
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::square()
+{
+    Kernels::square(values_, invalid_, begin_, end_);
+    return *this;
+}
+
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::square_root()
+{
+    Kernels::square_root(values_, invalid_, begin_, end_);
+    return *this;
+}
+
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::log10()
+{
+    Kernels::log10(values_, invalid_, begin_, end_);
+    return *this;
+}
+
+template <class T, class V> bool Sequence<T, V>::prepare_binary(const Sequence& other, int& from, int& to)
+{
+    if (!set_common_range(other)) return false;
+    set_common_invalid(other);
+    // Whole vectors at both ends, so the loops need no scalar tail; the storage is aligned and
+    // 8192 is a multiple of every vector length.
+    constexpr int lanes = 16 / static_cast<int>(sizeof(T));
+    from = begin_ & ~7;
+    to = (end_ + lanes - 1) & ~(lanes - 1);
+    return true;
+}
+
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator+=(const Sequence& other)
+{
+    int from, to;
+    if (prepare_binary(other, from, to)) Kernels::add(values_, other.values_, from, to);
+    return *this;
+}
+
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator-=(const Sequence& other)
+{
+    int from, to;
+    if (prepare_binary(other, from, to)) Kernels::subtract(values_, other.values_, from, to);
+    return *this;
+}
+
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator*=(const Sequence& other)
+{
+    int from, to;
+    if (prepare_binary(other, from, to)) Kernels::multiply(values_, other.values_, from, to);
+    return *this;
+}
+
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator/=(const Sequence& other)
+{
+    int from, to;
+    if (prepare_binary(other, from, to)) Kernels::divide(values_, other.values_, invalid_, from, to);
+    return *this;
+}
+
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::drop_rate(const Sequence& other)
+{
+    int from, to;
+    if (prepare_binary(other, from, to)) Kernels::drop_rate(values_, other.values_, invalid_, from, to);
+    return *this;
+}
+
+template <class T, class V> void Sequence<T, V>::shift_backward(int n)
+{
+    Kernels::shift_backward(values_, invalid_, begin_, end_, n);
+}
+
+template <class T, class V> void Sequence<T, V>::shift_forward(int n)
+{
+    Kernels::shift_forward(values_, invalid_, begin_, end_, n);
+}
+
+template class Sequence<float, F32vec4>;
+template class Sequence<short, Is16vec8>;
+
+std::ostream& Positioning::show(std::ostream& os, int pos) const
+{
+    if (!is_inbound(pos) || !is_valid(pos)) return os << " *";
+    short value = values_[pos];
+    if (value == 0) return os << " .";
+    if (value > 0) os << '+';
+    return os << value;
+}
+
+std::ostream& Positioning::show_name(std::ostream& os) const
+{
+    if (name() == nullptr) return os << " ?";
+    return os << std::setw(2) << name();
+}
+
+void Positioning::drop_duplicates(const Positioning& reset, int first, int last)
+{
+    int count = 0;
+    for (int i = begin_; i < end_; ++i) {
+        if (invalid_[i] != 0) continue;
+        if (values_[i] != 0) {
+            ++count;
+            if (count < first || count > last) values_[i] = 0;
+        }
+        if (reset.is_inbound(i) && reset.is_valid(i) && reset.get(i) != 0) count = 0;
+    }
+}
+
+std::ostream& operator<<(std::ostream& os, const RealSequence& s)
+{
+    if (s.begin() >= s.end()) return os << "(empty sequence)\n";
+    for (int p = s.begin(); p < s.end(); ++p) {
+        os << std::setw(4) << p << ' ';
+        s.show(os, p);
+        os << '\n';
+    }
+    return os;
+}
+
+} // namespace ledra
