@@ -157,8 +157,8 @@ public:
     explicit VolatileSymbol(std::string name) : Symbol(type_word::volatile_symbol, false, std::move(name)) {}
 };
 
-// A symbol that is never counted nor destroyed while a program runs (T, LAMBDA, QUOTE, and symbols an
-// embedding program keeps itself).
+// A symbol that is never counted nor destroyed while a program runs (T, LAMBDA, QUOTE, and those made
+// by SvInterpreter::make_constant_symbol).
 class ConstantSymbol : public Symbol {
 public:
     explicit ConstantSymbol(std::string name) : Symbol(type_word::constant_symbol, true, std::move(name)) {}

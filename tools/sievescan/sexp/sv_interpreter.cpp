@@ -67,6 +67,11 @@ const FunctionRecord* SvInterpreter::lookup_function(std::string_view name) cons
     return functions_.lookup_function(name);
 }
 
+ConstantSymbol* SvInterpreter::make_constant_symbol(std::string name) {
+    constants_.push_back(std::make_unique<ConstantSymbol>(std::move(name)));
+    return constants_.back().get();
+}
+
 void SvInterpreter::push_frame() {
     bindings_.push_frame();
 }
@@ -164,8 +169,7 @@ int SvInterpreter::evaluate_list(SexpRef form, Sexp& result) {
     // The status of the call is not passed on: once the head is known the form counts as evaluated,
     // and errors inside it have written their messages.
     if (record && record->handler) {
-        const NativeHandler handler = record->handler;
-        handler(result, arguments, *this);
+        record->handler(result, arguments, *this);
     } else {
         const Sexp lambda = record ? record->lambda.get() : head;
         apply_lambda(lambda.get(), arguments.get(), result);

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sexp/binding_stack.h"
 #include "sexp/function_table.h"
@@ -28,6 +30,10 @@ public:
     void register_function(std::string name, bool evaluate_arguments, NativeHandler handler);
     void define_function(SexpRef name_symbol, bool evaluate_arguments, SexpRef lambda);
     const FunctionRecord* lookup_function(std::string_view name) const;
+
+    // A constant symbol owned by the interpreter (like *BASE-STOCK*): it outlives every binding, also
+    // those released while the interpreter is torn down after the classes built on it.
+    ConstantSymbol* make_constant_symbol(std::string name);
 
     // Variables, dynamically scoped.
     void push_frame();
@@ -95,6 +101,8 @@ private:
     int eval_nesting_ = 0; // lists being evaluated
     std::uint64_t steps_ = 0;
 
+    // Declared before everything that may refer to them, so they are destroyed last.
+    std::vector<std::unique_ptr<ConstantSymbol>> constants_;
     FunctionTable functions_;
     BindingStack bindings_;
     Sexp program_value_;

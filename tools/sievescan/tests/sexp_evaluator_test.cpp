@@ -152,7 +152,6 @@ TEST(SexpEvaluator, NativeFunctionsAndLibraryAtoms) {
     std::ostringstream output, messages;
     bool destroyed = false;
     {
-        ConstantSymbol base("*BASE-STOCK*");
         SvInterpreter interpreter(input, messages, output);
         auto* node = reinterpret_cast<ledra::SequenceNetworkNode*>(&input);
         interpreter.register_function("SEQ", true, [node](Sexp& result, const Sexp& arguments, SvInterpreter&) {
@@ -170,7 +169,8 @@ TEST(SexpEvaluator, NativeFunctionsAndLibraryAtoms) {
         interpreter.register_function("RAW", true, [](Sexp&, const Sexp&, SvInterpreter&) { return 0; });
         std::shared_ptr<ledra::Stock> stock(reinterpret_cast<ledra::Stock*>(&destroyed),
                                             [](ledra::Stock* s) { *reinterpret_cast<bool*>(s) = true; });
-        interpreter.bind_variable(&base, make_stock_atom(std::move(stock)).get());
+        interpreter.bind_variable(interpreter.make_constant_symbol("*BASE-STOCK*"),
+                                  make_stock_atom(std::move(stock)).get());
         interpreter.run();
         EXPECT_FALSE(destroyed);
     }
