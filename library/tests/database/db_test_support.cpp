@@ -108,6 +108,16 @@ std::string Child::read_line()
     return line;
 }
 
+std::string Child::read_all()
+{
+    close_stdin();
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(out_, buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+    return text;
+}
+
 void Child::close_stdin()
 {
     if (in_ >= 0) ::close(in_);

@@ -49,6 +49,8 @@ public:
     ~Child();
     // Reads standard output up to the first line; empty at end of file.
     std::string read_line();
+    // Reads standard output to its end.
+    std::string read_all();
     void close_stdin();
     void kill_now();
     // Exit code, or 128 + signal.
