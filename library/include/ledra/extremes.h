@@ -1,0 +1,171 @@
+#pragma once
+// Moving extremes (the highest or lowest of the last n valid values), the same computed window
+// by window, and the running extreme of a newly listed instrument.
+//
+// The comparator decides which incoming value displaces the current extreme: std::greater gives
+// the minimum (an extreme greater than the new value is displaced), std::less the maximum. Sign
+// is 1 for the minimum and -1 for the maximum; the extreme starts from Sign times the largest
+// finite float.
+#include <ledra/moving_fifo.h>
+#include <ledra/moving_iterator.h>
+#include <ledra/sequence.h>
+
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace ledra {
+
+template <class Compare, int Sign> class LocalMinMax : public MovingFIFO<float, RealSequence, RealSequence> {
+public:
+    LocalMinMax(RealSequence& x, int n) : MovingFIFO(x, n), buffer_(n > 0 ? n : 0) {}
+    LocalMinMax(const LocalMinMax&) = default;
+    ~LocalMinMax() override = default;
+
+    int set_node(int begin, int end) override
+    {
+        if (length() < 1) return -1;
+        write_ = 0;
+        extreme_ = start();
+        return MovingFIFO::set_node(begin, end);
+    }
+
+    // A longer window needs a larger ring; a shorter one keeps the ring it has.
+    int set_param(int index, float value) override
+    {
+        int r = MovingFIFO::set_param(index, value);
+        if (r == 0 && length() > static_cast<int>(buffer_.size())) buffer_.assign(length(), 0.0f);
+        return r;
+    }
+
+    int capacity() const { return static_cast<int>(buffer_.size()); }
+
+protected:
+    void push(float value) override
+    {
+        if (Compare()(extreme_, value)) extreme_ = value;
+        buffer_[write_] = value;
+        write_ = (write_ + 1) % length();
+    }
+    bool get_elem(float& out) override
+    {
+        out = extreme_;
+        return true;
+    }
+    // The value leaving the window sits at the write index; only when it was the extreme do the
+    // others need looking at again.
+    void pop(float value) override
+    {
+        if (value != extreme_) return;
+        extreme_ = start();
+        const int n = length();
+        for (int i = 0; i < n; ++i) {
+            if (i != write_ && Compare()(extreme_, buffer_[i])) extreme_ = buffer_[i];
+        }
+    }
+
+private:
+    static constexpr float start() { return Sign * std::numeric_limits<float>::max(); }
+
+    std::vector<float> buffer_;
+    int write_ = 0;
+    float extreme_ = start();
+};
+
+// The same extremes rebuilt from the whole window at every position.
+class IteratedLocalExtreme : public MovingIterator<float, RealSequence, RealSequence> {
+public:
+    IteratedLocalExtreme(const IteratedLocalExtreme&) = default;
+    ~IteratedLocalExtreme() override = default;
+
+    int set_node(int begin, int end) override;
+
+protected:
+    IteratedLocalExtreme(RealSequence& x, int n) : MovingIterator(x, n) {}
+
+    void first(float value) override { extreme_ = value; }
+    bool get_elem(float& out) override
+    {
+        out = extreme_;
+        return true;
+    }
+
+    float extreme_ = 0;
+};
+
+class IteratedLocalMinimum : public IteratedLocalExtreme {
+public:
+    IteratedLocalMinimum(RealSequence& x, int n) : IteratedLocalExtreme(x, n) {}
+    IteratedLocalMinimum(const IteratedLocalMinimum&) = default;
+    ~IteratedLocalMinimum() override = default;
+
+protected:
+    void push(float value) override
+    {
+        if (value < extreme_) extreme_ = value;
+    }
+};
+
+class IteratedLocalMaximum : public IteratedLocalExtreme {
+public:
+    IteratedLocalMaximum(RealSequence& x, int n) : IteratedLocalExtreme(x, n) {}
+    IteratedLocalMaximum(const IteratedLocalMaximum&) = default;
+    ~IteratedLocalMaximum() override = default;
+
+protected:
+    void push(float value) override
+    {
+        if (value > extreme_) extreme_ = value;
+    }
+};
+
+// The lowest (highest) value since the instrument's first valid value, for instruments listed
+// fewer than n trading days before the requested begin; older instruments fail, and the output
+// covers only the first n valid positions, since this serves to find new listings.
+template <class Compare, int Sign> class MinMaxEver : public RealSequence {
+public:
+    MinMaxEver(RealSequence& x, int n) : x_(x), n_(n) { depends_on(x, n + 1); }
+    MinMaxEver(const MinMaxEver&) = default;
+    ~MinMaxEver() override = default;
+
+    int set_node(int begin, int end) override
+    {
+        if (n_ < 1) return -1;
+        const int s = x_.begin();
+        if (s < begin - n_) return -1;
+        begin_ = s;
+        end_ = x_.end() < end ? x_.end() : end;
+        exp_ = x_.exp();
+        copy_invalid_flags(x_);
+        float m = Sign * std::numeric_limits<float>::max();
+        int seen = 0;
+        for (int i = begin_; i < end_; ++i) {
+            if (!x_.is_valid(i)) continue;
+            if (Compare()(m, x_.get(i))) m = x_.get(i);
+            values_[i] = m;
+            if (++seen == n_ + 1) {
+                end_ = i;
+                break;
+            }
+        }
+        return end_ - begin_;
+    }
+
+    int set_param(int index, float value) override
+    {
+        if (index != 2) return RealSequence::set_param(index, value);
+        n_ = static_cast<int>(value);
+        return 0;
+    }
+
+private:
+    RealSequence& x_;
+    int n_;
+};
+
+using LocalMinimum = LocalMinMax<std::greater<float>, 1>;
+using LocalMaximum = LocalMinMax<std::less<float>, -1>;
+using MinimumEver = MinMaxEver<std::greater<float>, 1>;
+using MaximumEver = MinMaxEver<std::less<float>, -1>;
+
+} // namespace ledra

@@ -1,0 +1,154 @@
+#pragma once
+// Moving-window averages: moving sums and averages, the exponential average, momentum, rate of
+// change, the envelope, the divergence from a reference and the Heikin-Ashi open.
+//
+// Every indicator registers each input with the exact number of trading days of history it needs
+// (its lag), so that price sources read just enough of the database. A length below 1 makes the
+// computation fail instead of dividing by zero.
+#include <ledra/moving_fifo.h>
+#include <ledra/sequence.h>
+
+namespace ledra {
+
+// Sum of the last n valid values, kept in double precision while the window slides.
+class MovingSum : public MovingFIFO<float, RealSequence, RealSequence> {
+public:
+    MovingSum(RealSequence& x, int n);
+    MovingSum(const MovingSum&) = default;
+    ~MovingSum() override = default;
+
+    int set_node(int begin, int end) override;
+
+protected:
+    void push(float value) override;
+    bool get_elem(float& out) override;
+    void pop(float value) override;
+
+    double sum_ = 0;
+};
+
+// Sum of the values above 0 among the last n.
+class MovingPositiveSum : public MovingSum {
+public:
+    MovingPositiveSum(RealSequence& x, int n);
+    MovingPositiveSum(const MovingPositiveSum&) = default;
+    ~MovingPositiveSum() override = default;
+
+protected:
+    void push(float value) override;
+    void pop(float value) override;
+};
+
+// Sum of the values below 0 among the last n.
+class MovingNegativeSum : public MovingSum {
+public:
+    MovingNegativeSum(RealSequence& x, int n);
+    MovingNegativeSum(const MovingNegativeSum&) = default;
+    ~MovingNegativeSum() override = default;
+
+protected:
+    void push(float value) override;
+    void pop(float value) override;
+};
+
+class MovingAverage : public MovingSum {
+public:
+    MovingAverage(RealSequence& x, int n);
+    MovingAverage(const MovingAverage&) = default;
+    ~MovingAverage() override = default;
+
+    int set_node(int begin, int end) override;
+};
+
+// Seeded with the plain average of the first n valid values; the running value is carried in
+// extended precision so that long series do not drift with the rounding of the stored floats.
+class ExpMovingAverage : public RealSequence {
+public:
+    ExpMovingAverage(RealSequence& x, int n);
+    ExpMovingAverage(const ExpMovingAverage&) = default;
+    ~ExpMovingAverage() override = default;
+
+    int set_node(int begin, int end) override;
+    int set_param(int index, float value) override;
+
+private:
+    RealSequence& x_;
+    int n_;
+};
+
+// x(t) - x(n valid values back).
+class Momentum : public RealSequence {
+public:
+    Momentum(RealSequence& x, int n);
+    Momentum(const Momentum&) = default;
+    ~Momentum() override = default;
+
+    int set_node(int begin, int end) override;
+    int set_param(int index, float value) override;
+
+private:
+    RealSequence& x_;
+    int n_;
+};
+
+// x(t) / x(n valid values back); invalid where the earlier value is 0.
+class RateOfChange : public PercentageSequence {
+public:
+    RateOfChange(RealSequence& x, int n);
+    RateOfChange(const RateOfChange&) = default;
+    ~RateOfChange() override = default;
+
+    int set_node(int begin, int end) override;
+    int set_param(int index, float value) override;
+
+private:
+    RealSequence& x_;
+    int n_;
+};
+
+// k times the moving average of x over n.
+class Envelope : public RealSequence {
+public:
+    Envelope(RealSequence& x, int n, float k);
+    Envelope(const Envelope&) = default;
+    ~Envelope() override = default;
+
+    int set_node(int begin, int end) override;
+
+private:
+    RealSequence& x_;
+    int n_;
+    float k_;
+};
+
+// (x - ref) / ref; invalid where ref is 0.
+class Divergence : public PercentageSequence {
+public:
+    Divergence(RealSequence& x, RealSequence& ref);
+    Divergence(const Divergence&) = default;
+    ~Divergence() override = default;
+
+    int set_node(int begin, int end) override;
+
+private:
+    RealSequence& x_;
+    RealSequence& ref_;
+};
+
+// The Heikin-Ashi open: the average of the previous open and the previous value of a (usually
+// the previous Heikin-Ashi close); b gives the value the recursion starts from. A running value of
+// exactly 0 means "not started", so the recursion starts again from b there.
+class HeikinAshiOpen : public RealSequence {
+public:
+    HeikinAshiOpen(RealSequence& a, RealSequence& b);
+    HeikinAshiOpen(const HeikinAshiOpen&) = default;
+    ~HeikinAshiOpen() override = default;
+
+    int set_node(int begin, int end) override;
+
+private:
+    RealSequence& a_;
+    RealSequence& b_;
+};
+
+} // namespace ledra

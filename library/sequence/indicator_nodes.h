@@ -1,0 +1,38 @@
+#pragma once
+// Helpers shared by the composite indicators: inner nodes built inside set_node on the outer
+// node's inputs (they read the inputs' cached results and are destroyed before set_node returns)
+// and a scratch series for intermediate element-wise results.
+#include <ledra/sequence.h>
+
+#include <memory>
+#include <utility>
+
+namespace ledra::detail {
+
+template <class Node> using Inner = std::unique_ptr<Node>;
+
+// Builds and computes an inner node; null when its computation fails.
+template <class Node, class... Args> Inner<Node> computed(int begin, int end, Args&&... args)
+{
+    Inner<Node> node(new Node(std::forward<Args>(args)...));
+    node->clear_filled_recursively();
+    if (node->set_recursively(begin, end) < 0) return nullptr;
+    return node;
+}
+
+// An intermediate result: a series that is never a member of the network.
+class Scratch : public RealSequence {
+public:
+    Scratch() = default;
+    int set_node(int, int) override { return 0; }
+    using RealSequence::copy;
+};
+
+inline Inner<Scratch> scratch_copy(const RealSequence& from)
+{
+    Inner<Scratch> s(new Scratch);
+    s->copy(from);
+    return s;
+}
+
+} // namespace ledra::detail

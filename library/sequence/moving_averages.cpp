@@ -1,0 +1,223 @@
+#include <ledra/moving_averages.h>
+#include <ledra/sequence_operator.h>
+
+#include "indicator_nodes.h"
+
+namespace ledra {
+
+using detail::computed;
+
+namespace {
+
+using Delay = SequenceUnaryOperator<RealSequence, seq_delay, int, 1>;
+
+// The delayed copy of x shared by momentum and rate of change; null when it leaves nothing
+// before the requested end.
+detail::Inner<Delay> delayed(RealSequence& x, int n, int begin, int end)
+{
+    auto d = computed<Delay>(begin, end, x, n);
+    if (!d || d->begin() >= end) return nullptr;
+    return d;
+}
+
+} // namespace
+
+// MovingSum and its variants
+
+MovingSum::MovingSum(RealSequence& x, int n) : MovingFIFO(x, n) {}
+
+int MovingSum::set_node(int begin, int end)
+{
+    if (length() < 1) return -1;
+    sum_ = 0;
+    return MovingFIFO::set_node(begin, end);
+}
+
+void MovingSum::push(float value) { sum_ += value; }
+
+bool MovingSum::get_elem(float& out)
+{
+    out = static_cast<float>(sum_);
+    return true;
+}
+
+void MovingSum::pop(float value) { sum_ -= value; }
+
+MovingPositiveSum::MovingPositiveSum(RealSequence& x, int n) : MovingSum(x, n) {}
+
+void MovingPositiveSum::push(float value)
+{
+    if (value > 0) sum_ += value;
+}
+
+void MovingPositiveSum::pop(float value)
+{
+    if (value > 0) sum_ -= value;
+}
+
+MovingNegativeSum::MovingNegativeSum(RealSequence& x, int n) : MovingSum(x, n) {}
+
+void MovingNegativeSum::push(float value)
+{
+    if (value < 0) sum_ += value;
+}
+
+void MovingNegativeSum::pop(float value)
+{
+    if (value < 0) sum_ -= value;
+}
+
+MovingAverage::MovingAverage(RealSequence& x, int n) : MovingSum(x, n) {}
+
+int MovingAverage::set_node(int begin, int end)
+{
+    int r = MovingSum::set_node(begin, end);
+    if (r < 0) return r;
+    *this /= static_cast<float>(length());
+    return r;
+}
+
+// ExpMovingAverage
+
+ExpMovingAverage::ExpMovingAverage(RealSequence& x, int n) : x_(x), n_(n) { depends_on(x, 3 * n); }
+
+int ExpMovingAverage::set_node(int, int)
+{
+    if (n_ < 1) return -1;
+    begin_ = x_.begin();
+    end_ = x_.end();
+    exp_ = x_.exp();
+    copy_invalid_flags(x_);
+
+    long double ema = 0;
+    int taken = 0;
+    int i = begin_;
+    for (; i < end_; ++i) {
+        if (!x_.is_valid(i)) continue;
+        ema += x_.get(i);
+        if (++taken == n_) break;
+    }
+    if (taken < n_ || i == end_ - 1) return -1;
+    begin_ = i;
+    ema /= n_;
+    values_[i] = static_cast<float>(ema);
+
+    const double alpha = 2.0 / (n_ + 1);
+    for (++i; i < end_; ++i) {
+        if (!x_.is_valid(i)) continue;
+        ema += alpha * (x_.get(i) - ema);
+        values_[i] = static_cast<float>(ema);
+    }
+    return 0;
+}
+
+int ExpMovingAverage::set_param(int index, float value)
+{
+    if (index != 2) return RealSequence::set_param(index, value);
+    n_ = static_cast<int>(value);
+    return 0;
+}
+
+// Momentum and RateOfChange
+
+Momentum::Momentum(RealSequence& x, int n) : x_(x), n_(n) { depends_on(x, n); }
+
+int Momentum::set_node(int begin, int end)
+{
+    if (n_ < 1) return -1;
+    auto d = delayed(x_, n_, begin, end);
+    if (!d) return -1;
+    copy(x_);
+    *this -= *d;
+    return begin_ < end_ ? 0 : -1;
+}
+
+int Momentum::set_param(int index, float value)
+{
+    if (index != 2) return RealSequence::set_param(index, value);
+    n_ = static_cast<int>(value);
+    return 0;
+}
+
+RateOfChange::RateOfChange(RealSequence& x, int n) : x_(x), n_(n) { depends_on(x, n); }
+
+int RateOfChange::set_node(int begin, int end)
+{
+    if (n_ < 1) return -1;
+    auto d = delayed(x_, n_, begin, end);
+    if (!d) return -1;
+    copy(x_);
+    *this /= *d;
+    return begin_ < end_ ? 0 : -1;
+}
+
+int RateOfChange::set_param(int index, float value)
+{
+    if (index != 2) return PercentageSequence::set_param(index, value);
+    n_ = static_cast<int>(value);
+    return 0;
+}
+
+// Envelope
+
+Envelope::Envelope(RealSequence& x, int n, float k) : x_(x), n_(n), k_(k) { depends_on(x, n - 1); }
+
+int Envelope::set_node(int begin, int end)
+{
+    if (n_ < 1) return -1;
+    auto ma = computed<MovingAverage>(begin, end, x_, n_);
+    if (!ma) return -1;
+    copy(*ma);
+    *this *= k_;
+    return 0;
+}
+
+// Divergence
+
+Divergence::Divergence(RealSequence& x, RealSequence& ref) : x_(x), ref_(ref)
+{
+    depends_on(x, 0);
+    depends_on(ref, 0);
+}
+
+int Divergence::set_node(int, int)
+{
+    copy(x_);
+    *this -= ref_;
+    // A reference of 0 has no ratio: the division marks the position invalid.
+    *this /= ref_;
+    exp_ = ref_.exp();
+    return begin_ < end_ ? 0 : -1;
+}
+
+// HeikinAshiOpen
+
+HeikinAshiOpen::HeikinAshiOpen(RealSequence& a, RealSequence& b) : a_(a), b_(b)
+{
+    depends_on(a, 5);
+    depends_on(b, 0);
+}
+
+int HeikinAshiOpen::set_node(int, int)
+{
+    begin_ = a_.begin();
+    end_ = a_.end();
+    exp_ = a_.exp();
+    copy_invalid_flags(a_);
+    float h = 0;
+    float p = 0;
+    for (int i = begin_; i < end_; ++i) {
+        if (!a_.is_valid(i)) continue;
+        if (h == 0) {
+            invalid_[i] = 1;
+            h = b_.get(i);
+        } else {
+            h = static_cast<float>((static_cast<double>(h) + p) * 0.5);
+            values_[i] = h;
+        }
+        p = a_.get(i);
+    }
+    return 0;
+}
+
+} // namespace ledra

@@ -1,0 +1,289 @@
+#include <ledra/extremes.h>
+#include <ledra/moving_averages.h>
+#include <ledra/oscillators.h>
+#include <ledra/sequence_operator.h>
+
+#include "indicator_nodes.h"
+
+#include <cmath>
+
+namespace ledra {
+
+using detail::computed;
+
+// PsychologicalLine
+
+PsychologicalLine::PsychologicalLine(RealChanges& d, int n) : MovingFIFO(d, n) {}
+
+int PsychologicalLine::set_node(int begin, int end)
+{
+    if (length() < 1) return -1;
+    rises_ = 0;
+    return MovingFIFO::set_node(begin, end);
+}
+
+void PsychologicalLine::push(float d)
+{
+    if (d > 0) ++rises_;
+}
+
+bool PsychologicalLine::get_elem(float& out)
+{
+    out = static_cast<float>(rises_) / static_cast<float>(length());
+    return true;
+}
+
+void PsychologicalLine::pop(float d)
+{
+    if (d > 0) --rises_;
+}
+
+// RelativeStrength and RelativeStrengthIndex
+
+RelativeStrength::RelativeStrength(RealChanges& d, int n) : MovingFIFO(d, n) {}
+
+int RelativeStrength::set_node(int begin, int end)
+{
+    if (length() < 1) return -1;
+    sums_.reset();
+    return MovingFIFO::set_node(begin, end);
+}
+
+void RelativeStrength::push(float d) { sums_.push(d); }
+void RelativeStrength::pop(float d) { sums_.pop(d); }
+
+bool RelativeStrength::get_elem(float& out)
+{
+    if (sums_.falls == 0) return false;
+    out = sums_.rises / sums_.falls;
+    return true;
+}
+
+RelativeStrengthIndex::RelativeStrengthIndex(RealChanges& d, int n) : MovingFIFO(d, n) {}
+
+int RelativeStrengthIndex::set_node(int begin, int end)
+{
+    if (length() < 1) return -1;
+    sums_.reset();
+    return MovingFIFO::set_node(begin, end);
+}
+
+void RelativeStrengthIndex::push(float d) { sums_.push(d); }
+void RelativeStrengthIndex::pop(float d) { sums_.pop(d); }
+
+bool RelativeStrengthIndex::get_elem(float& out)
+{
+    const float total = sums_.rises + sums_.falls;
+    if (total == 0) return false;
+    out = sums_.rises / total;
+    return true;
+}
+
+// RankCorrelationIndex
+
+RankCorrelationIndex::RankCorrelationIndex(RealSequence& x, int n) : MovingIterator(x, n) { resize(); }
+
+void RankCorrelationIndex::resize()
+{
+    const int n = length();
+    values_window_.assign(n > 0 ? n : 0, 0.0f);
+    ranks_.assign(n > 0 ? n : 0, 0.0f);
+    norm_ = static_cast<float>(n) * (static_cast<float>(n) * static_cast<float>(n) - 1.0f);
+}
+
+int RankCorrelationIndex::set_param(int index, float value)
+{
+    int r = MovingIterator::set_param(index, value);
+    if (r == 0) resize();
+    return r;
+}
+
+int RankCorrelationIndex::set_node(int begin, int end)
+{
+    if (length() < 2) return -1;
+    return MovingIterator::set_node(begin, end);
+}
+
+void RankCorrelationIndex::first(float value)
+{
+    write_ = 0;
+    values_window_[write_++] = value;
+}
+
+void RankCorrelationIndex::push(float value) { values_window_[write_++] = value; }
+
+bool RankCorrelationIndex::get_elem(float& out)
+{
+    const int n = length();
+    const float* v = values_window_.data();
+    float ties = 0;
+    float d = 0;
+    for (int j = 0; j < n; ++j) {
+        int above = 0;
+        int equal = 0;
+        for (int i = 0; i < n; ++i) {
+            above += v[i] > v[j];
+            equal += v[i] == v[j];
+        }
+        const int others = equal - 1;
+        ranks_[j] = static_cast<float>(1 + above) + static_cast<float>(others) / 2.0f;
+        if (others > 0) ties += static_cast<float>((others + 1) * (others + 1) - 1);
+        const float diff = static_cast<float>(n - j) - ranks_[j];
+        d += diff * diff;
+    }
+    const float b = static_cast<float>(1.0 - static_cast<double>(ties) / norm_);
+    // Every value equal: no ranking exists.
+    if (b == 0) return false;
+    const double value = (1.0 - (static_cast<double>(ties) / 12.0 + d) * (6.0 / norm_)) / std::sqrt(static_cast<double>(b));
+    out = static_cast<float>(value);
+    return true;
+}
+
+// Stochastics and the percentage range
+
+namespace {
+
+// The lowest low and highest high over n, and their difference.
+struct Extremes {
+    detail::Inner<LocalMinimum> low;
+    detail::Inner<LocalMaximum> high;
+
+    bool compute(RealSequence& h, RealSequence& l, int n, int begin, int end)
+    {
+        low = computed<LocalMinimum>(begin, end, l, n);
+        if (!low) return false;
+        high = computed<LocalMaximum>(begin, end, h, n);
+        return high != nullptr;
+    }
+    detail::Inner<detail::Scratch> spread() const
+    {
+        auto s = detail::scratch_copy(*high);
+        *s -= *low;
+        return s;
+    }
+};
+
+} // namespace
+
+StochasticsFastK::StochasticsFastK(RealSequence& h, RealSequence& l, RealSequence& c, int n)
+    : h_(h), l_(l), c_(c), n_(n)
+{
+    depends_on(h, n - 1);
+    depends_on(l, n - 1);
+    depends_on(c, 0);
+}
+
+int StochasticsFastK::set_node(int begin, int end)
+{
+    if (n_ < 1) return -1;
+    Extremes e;
+    if (!e.compute(h_, l_, n_, begin, end)) return -1;
+    copy(c_);
+    *this -= *e.low;
+    *this /= *e.spread();
+    return begin_ < end_ ? 0 : -1;
+}
+
+int StochasticsFastK::set_param(int index, float value)
+{
+    if (index != 4) return PercentageSequence::set_param(index, value);
+    n_ = static_cast<int>(value);
+    return 0;
+}
+
+StochasticsFastD::StochasticsFastD(RealSequence& h, RealSequence& l, RealSequence& c, int n, int m)
+    : h_(h), l_(l), c_(c), n_(n), m_(m)
+{
+    depends_on(h, n + m - 2);
+    depends_on(l, n + m - 2);
+    depends_on(c, m - 1);
+}
+
+int StochasticsFastD::set_node(int begin, int end)
+{
+    if (n_ < 1 || m_ < 1) return -1;
+    using Difference = SequenceBinaryOperator<RealSequence, minus_equal>;
+    Extremes e;
+    if (!e.compute(h_, l_, n_, begin, end)) return -1;
+    auto above_low = computed<Difference>(begin, end, c_, *e.low);
+    if (!above_low) return -1;
+    auto spread = computed<Difference>(begin, end, *e.high, *e.low);
+    if (!spread) return -1;
+    auto numerator = computed<MovingSum>(begin, end, *above_low, m_);
+    if (!numerator) return -1;
+    auto denominator = computed<MovingSum>(begin, end, *spread, m_);
+    if (!denominator) return -1;
+    copy(*numerator);
+    *this /= *denominator;
+    return begin_ < end_ ? 0 : -1;
+}
+
+int StochasticsFastD::set_param(int index, float value)
+{
+    if (index == 4) {
+        n_ = static_cast<int>(value);
+        return 0;
+    }
+    if (index == 5) {
+        m_ = static_cast<int>(value);
+        return 0;
+    }
+    return PercentageSequence::set_param(index, value);
+}
+
+StochasticsSlowD::StochasticsSlowD(RealSequence& h, RealSequence& l, RealSequence& c, int n, int m, int k)
+    : h_(h), l_(l), c_(c), n_(n), m_(m), k_(k)
+{
+    depends_on(h, n + m + k - 3);
+    depends_on(l, n + m + k - 3);
+    depends_on(c, m + k - 2);
+}
+
+int StochasticsSlowD::set_node(int begin, int end)
+{
+    if (n_ < 1 || m_ < 1 || k_ < 1) return -1;
+    auto fast = computed<StochasticsFastD>(begin, end, h_, l_, c_, n_, m_);
+    if (!fast) return -1;
+    auto slow = computed<MovingAverage>(begin, end, *fast, k_);
+    if (!slow) return -1;
+    copy(*slow);
+    return begin_ < end_ ? 0 : -1;
+}
+
+int StochasticsSlowD::set_param(int index, float value)
+{
+    switch (index) {
+    case 4: n_ = static_cast<int>(value); return 0;
+    case 5: m_ = static_cast<int>(value); return 0;
+    case 6: k_ = static_cast<int>(value); return 0;
+    default: return PercentageSequence::set_param(index, value);
+    }
+}
+
+PercentageRange::PercentageRange(RealSequence& h, RealSequence& l, RealSequence& c, int n)
+    : h_(h), l_(l), c_(c), n_(n)
+{
+    depends_on(h, n - 1);
+    depends_on(l, n - 1);
+    depends_on(c, 0);
+}
+
+int PercentageRange::set_node(int begin, int end)
+{
+    if (n_ < 1) return -1;
+    Extremes e;
+    if (!e.compute(h_, l_, n_, begin, end)) return -1;
+    copy(*e.high);
+    *this -= c_;
+    *this /= *e.spread();
+    return begin_ < end_ ? 0 : -1;
+}
+
+int PercentageRange::set_param(int index, float value)
+{
+    if (index != 4) return PercentageSequence::set_param(index, value);
+    n_ = static_cast<int>(value);
+    return 0;
+}
+
+} // namespace ledra

@@ -1,0 +1,493 @@
+#include <ledra/extremes.h>
+#include <ledra/moving_averages.h>
+#include <ledra/trend_indicators.h>
+
+#include "indicator_nodes.h"
+
+#include <climits>
+#include <cmath>
+
+namespace ledra {
+
+using detail::computed;
+
+namespace {
+
+using Delay = SequenceUnaryOperator<RealSequence, seq_delay, int, 1>;
+using Negation = SequenceUnaryOperator<RealSequence, seq_negate, int, 0>;
+
+int set_int(int& field, float value)
+{
+    field = static_cast<int>(value);
+    return 0;
+}
+
+} // namespace
+
+// MACD family
+
+MACD::MACD(RealSequence& x, int s, int l) : x_(x), s_(s), l_(l) { depends_on(x, 2 * l); }
+
+int MACD::set_node(int begin, int end)
+{
+    if (s_ < 1 || l_ < 1) return -1;
+    auto fast = computed<ExpMovingAverage>(begin, end, x_, s_);
+    if (!fast) return -1;
+    auto slow = computed<ExpMovingAverage>(begin, end, x_, l_);
+    if (!slow) return -1;
+    copy(*fast);
+    *this -= *slow;
+    return begin_ < end_ ? 0 : -1;
+}
+
+int MACD::set_param(int index, float value)
+{
+    if (index == 2) return set_int(s_, value);
+    if (index == 3) return set_int(l_, value);
+    return RealSequence::set_param(index, value);
+}
+
+MACDSignal::MACDSignal(RealSequence& x, int s, int l, int k) : x_(x), s_(s), l_(l), k_(k)
+{
+    depends_on(x, 2 * l + 2 * k);
+}
+
+int MACDSignal::set_node(int begin, int end)
+{
+    if (k_ < 1) return -1;
+    auto macd = computed<MACD>(begin, end, x_, s_, l_);
+    if (!macd) return -1;
+    auto signal = computed<ExpMovingAverage>(begin, end, *macd, k_);
+    if (!signal) return -1;
+    copy(*signal);
+    return begin_ < end_ ? 0 : -1;
+}
+
+int MACDSignal::set_param(int index, float value)
+{
+    switch (index) {
+    case 2: return set_int(s_, value);
+    case 3: return set_int(l_, value);
+    case 4: return set_int(k_, value);
+    default: return RealSequence::set_param(index, value);
+    }
+}
+
+MACDHistogram::MACDHistogram(RealSequence& x, int s, int l, int k) : MACDSignal(x, s, l, k) {}
+
+int MACDHistogram::set_node(int begin, int end)
+{
+    if (k_ < 1) return -1;
+    auto macd = computed<MACD>(begin, end, x_, s_, l_);
+    if (!macd) return -1;
+    auto signal = computed<ExpMovingAverage>(begin, end, *macd, k_);
+    if (!signal) return -1;
+    copy(*macd);
+    *this -= *signal;
+    return begin_ < end_ ? 0 : -1;
+}
+
+// TrueRange and DirectionalMovement
+
+TrueRange::TrueRange(RealSequence& h, RealSequence& l, RealSequence& c) : Last2Iterator3(h, l, c) {}
+
+float TrueRange::elem(float const* const h, float const* const l, float const* const c)
+{
+    const float previous_close = c[1];
+    if (previous_close > h[0]) return previous_close - l[0];
+    if (l[0] > previous_close) return h[0] - previous_close;
+    return h[0] - l[0];
+}
+
+DirectionalMovement::DirectionalMovement(RealSequence& h, RealSequence& l) : Last2Iterator2(h, l) {}
+
+float DirectionalMovement::elem(float const* const h, float const* const l)
+{
+    const float up = h[0] - h[1];
+    const float down = l[1] - l[0];
+    if (h[0] > h[1]) {
+        if (l[0] > l[1]) return up;
+        if (up > down) return up;
+        if (down > up) return -down;
+        return 0;
+    }
+    return l[0] < l[1] ? -down : 0.0f;
+}
+
+// Directional indicators
+
+namespace {
+
+// Sum of the true range over n. It is computed over the whole window, whatever was requested.
+detail::Inner<MovingSum> true_range_sum(RealSequence& h, RealSequence& l, RealSequence& c, int n,
+                                        detail::Inner<TrueRange>& tr)
+{
+    tr = computed<TrueRange>(0, RealSequence::Size, h, l, c);
+    if (!tr) return nullptr;
+    return computed<MovingSum>(0, RealSequence::Size, *tr, n);
+}
+
+} // namespace
+
+PlusDirectionalIndicator::PlusDirectionalIndicator(RealSequence& h, RealSequence& l, RealSequence& c, int n)
+    : h_(h), l_(l), c_(c), n_(n)
+{
+    depends_on(h, n);
+    depends_on(l, n);
+    depends_on(c, n);
+}
+
+int PlusDirectionalIndicator::set_node(int begin, int end)
+{
+    if (n_ < 1) return -1;
+    auto dm = computed<DirectionalMovement>(begin, end, h_, l_);
+    if (!dm) return -1;
+    auto plus = computed<MovingPositiveSum>(begin, end, *dm, n_);
+    if (!plus) return -1;
+    detail::Inner<TrueRange> tr;
+    auto range = true_range_sum(h_, l_, c_, n_, tr);
+    if (!range) return -1;
+    copy(*plus);
+    *this /= *range;
+    return begin_ < end_ ? 0 : -1;
+}
+
+int PlusDirectionalIndicator::set_param(int index, float value)
+{
+    if (index == 4) return set_int(n_, value);
+    return PercentageSequence::set_param(index, value);
+}
+
+MinusDirectionalIndicator::MinusDirectionalIndicator(RealSequence& h, RealSequence& l, RealSequence& c, int n)
+    : h_(h), l_(l), c_(c), n_(n)
+{
+    depends_on(h, n);
+    depends_on(l, n);
+    depends_on(c, n);
+}
+
+int MinusDirectionalIndicator::set_node(int begin, int end)
+{
+    if (n_ < 1) return -1;
+    auto dm = computed<DirectionalMovement>(begin, end, h_, l_);
+    if (!dm) return -1;
+    auto minus = computed<MovingNegativeSum>(begin, end, *dm, n_);
+    if (!minus) return -1;
+    auto magnitude = computed<Negation>(begin, end, *minus, 0);
+    if (!magnitude) return -1;
+    detail::Inner<TrueRange> tr;
+    auto range = true_range_sum(h_, l_, c_, n_, tr);
+    if (!range) return -1;
+    copy(*magnitude);
+    *this /= *range;
+    return begin_ < end_ ? 0 : -1;
+}
+
+int MinusDirectionalIndicator::set_param(int index, float value)
+{
+    if (index == 4) return set_int(n_, value);
+    return PercentageSequence::set_param(index, value);
+}
+
+DirectionalIndex::DirectionalIndex(RealSequence& h, RealSequence& l, int n) : h_(h), l_(l), n_(n)
+{
+    depends_on(h, n);
+    depends_on(l, n);
+}
+
+int DirectionalIndex::set_node(int begin, int end)
+{
+    if (n_ < 1) return -1;
+    auto dm = computed<DirectionalMovement>(begin, end, h_, l_);
+    if (!dm) return -1;
+    auto plus = computed<MovingPositiveSum>(begin, end, *dm, n_);
+    if (!plus) return -1;
+    auto minus = computed<MovingNegativeSum>(begin, end, *dm, n_);
+    if (!minus) return -1;
+    // (P + N) / (P - N) with N <= 0; no movement at all leaves P - N = 0 and the position invalid.
+    auto total = detail::scratch_copy(*plus);
+    *total -= *minus;
+    copy(*plus);
+    *this += *minus;
+    *this /= *total;
+    abs();
+    return begin_ < end_ ? 0 : -1;
+}
+
+int DirectionalIndex::set_param(int index, float value)
+{
+    if (index == 3) return set_int(n_, value);
+    return PercentageSequence::set_param(index, value);
+}
+
+AverageDirectionalIndex::AverageDirectionalIndex(RealSequence& h, RealSequence& l, int n, int m)
+    : h_(h), l_(l), n_(n), m_(m)
+{
+    depends_on(h, n + m);
+    depends_on(l, n + m);
+}
+
+int AverageDirectionalIndex::set_node(int begin, int end)
+{
+    if (n_ < 1 || m_ < 1) return -1;
+    auto dx = computed<DirectionalIndex>(begin, end, h_, l_, n_);
+    if (!dx) return -1;
+    auto adx = computed<MovingAverage>(begin, end, *dx, m_);
+    if (!adx) return -1;
+    copy(*adx);
+    return begin_ < end_ ? 0 : -1;
+}
+
+int AverageDirectionalIndex::set_param(int index, float value)
+{
+    if (index == 3) return set_int(n_, value);
+    if (index == 4) return set_int(m_, value);
+    return PercentageSequence::set_param(index, value);
+}
+
+AverageDirectionalIndexR::AverageDirectionalIndexR(RealSequence& h, RealSequence& l, int n, int m, int k)
+    : h_(h), l_(l), n_(n), m_(m), k_(k)
+{
+    depends_on(h, n + m + k);
+    depends_on(l, n + m + k);
+}
+
+int AverageDirectionalIndexR::set_node(int begin, int end)
+{
+    if (n_ < 1 || m_ < 1 || k_ < 1) return -1;
+    auto adx = computed<AverageDirectionalIndex>(begin, end, h_, l_, n_, m_);
+    if (!adx) return -1;
+    auto earlier = computed<Delay>(begin, end, *adx, k_);
+    if (!earlier || earlier->begin() >= end) return -1;
+    copy(*adx);
+    *this += *earlier;
+    *this /= 2.0f;
+    return begin_ < end_ ? 0 : -1;
+}
+
+int AverageDirectionalIndexR::set_param(int index, float value)
+{
+    switch (index) {
+    case 3: return set_int(n_, value);
+    case 4: return set_int(m_, value);
+    case 5: return set_int(k_, value);
+    default: return PercentageSequence::set_param(index, value);
+    }
+}
+
+// StopAndReverse
+
+int StopAndReverse::lag(float step)
+{
+    // A step of 0 or less has no lag (and no result); a tiny one asks for no more than the window.
+    if (!(step > 0)) return 0;
+    const double days = 2.0 / step;
+    return days < Size ? static_cast<int>(days) : Size;
+}
+
+StopAndReverse::StopAndReverse(RealSequence& h, RealSequence& l, float step, float maximum)
+    : h_(h), l_(l), step_(step), maximum_(maximum)
+{
+    depends_on(h, lag(step));
+    depends_on(l, lag(step));
+}
+
+int StopAndReverse::set_node(int, int)
+{
+    if (!(step_ > 0)) return -1;
+    begin_ = h_.begin();
+    end_ = h_.end();
+    exp_ = h_.exp();
+    copy_invalid_flags(h_);
+    bool long_side = true;
+    float af = step_;
+    float high_mark = 0;
+    float low_mark = 0;
+    float previous = 0;
+    for (int i = begin_; i < end_; ++i) {
+        if (!h_.is_valid(i)) continue;
+        const float h = h_.get(i);
+        const float l = l_.get(i);
+        if (previous == 0) {
+            high_mark = h;
+            low_mark = l;
+            values_[i] = previous = l;
+            continue;
+        }
+        if (l < low_mark) {
+            low_mark = l;
+            af += step_;
+        }
+        if (h > high_mark) {
+            high_mark = h;
+            af += step_;
+        }
+        if (af > maximum_) af = maximum_;
+        const float extreme = long_side ? high_mark : low_mark;
+        float out = static_cast<float>(previous + static_cast<double>(af) * (extreme - previous));
+        if (long_side && out > l) {
+            long_side = false;
+            out = high_mark;
+            low_mark = l;
+            high_mark = h;
+            af = step_;
+        } else if (!long_side && out < h) {
+            long_side = true;
+            out = low_mark;
+            low_mark = l;
+            high_mark = h;
+            af = step_;
+        }
+        values_[i] = previous = out;
+    }
+    return end_ - begin_;
+}
+
+int StopAndReverse::set_param(int index, float value)
+{
+    if (index == 3) {
+        step_ = value;
+        return 0;
+    }
+    if (index == 4) {
+        maximum_ = value;
+        return 0;
+    }
+    return RealSequence::set_param(index, value);
+}
+
+// Ichimoku lines
+
+namespace {
+
+detail::Inner<detail::Scratch> base_line(RealSequence& h, RealSequence& l, int n, int begin, int end)
+{
+    auto high = computed<LocalMaximum>(begin, end, h, n);
+    if (!high) return nullptr;
+    auto low = computed<LocalMinimum>(begin, end, l, n);
+    if (!low) return nullptr;
+    auto line = detail::scratch_copy(*high);
+    *line += *low;
+    *line /= 2.0f;
+    return line;
+}
+
+} // namespace
+
+IchimokuBaseLine::IchimokuBaseLine(RealSequence& h, RealSequence& l, int n) : IchimokuBaseLine(h, l, n, n - 1) {}
+
+IchimokuBaseLine::IchimokuBaseLine(RealSequence& h, RealSequence& l, int n, int lag) : h_(h), l_(l), n_(n)
+{
+    depends_on(h, lag);
+    depends_on(l, lag);
+}
+
+int IchimokuBaseLine::set_node(int begin, int end)
+{
+    if (n_ < 1) return -1;
+    auto line = base_line(h_, l_, n_, begin, end);
+    if (!line) return -1;
+    copy(*line);
+    return begin_ < end_ ? 0 : -1;
+}
+
+int IchimokuBaseLine::set_param(int index, float value)
+{
+    if (index == 3) return set_int(n_, value);
+    return RealSequence::set_param(index, value);
+}
+
+IchimokuLeadingSpan2::IchimokuLeadingSpan2(RealSequence& h, RealSequence& l, int n, int m)
+    : IchimokuBaseLine(h, l, n, n + m - 1), m_(m)
+{
+}
+
+int IchimokuLeadingSpan2::set_node(int begin, int end)
+{
+    int r = IchimokuBaseLine::set_node(begin, end);
+    if (r < 0) return r;
+    if (m_ >= 2) shift_backward(m_ - 1);
+    return begin_ < end_ ? 0 : -1;
+}
+
+int IchimokuLeadingSpan2::set_param(int index, float value)
+{
+    if (index == 4) return set_int(m_, value);
+    return IchimokuBaseLine::set_param(index, value);
+}
+
+IchimokuLeadingSpan1::IchimokuLeadingSpan1(RealSequence& h, RealSequence& l, int p, int q, int m)
+    : h_(h), l_(l), p_(p), q_(q), m_(m)
+{
+    depends_on(h, q + m - 1);
+    depends_on(l, q + m - 1);
+}
+
+int IchimokuLeadingSpan1::set_node(int begin, int end)
+{
+    if (p_ < 1 || q_ < 1) return -1;
+    auto short_line = base_line(h_, l_, p_, begin, end);
+    if (!short_line) return -1;
+    auto long_line = base_line(h_, l_, q_, begin, end);
+    if (!long_line) return -1;
+    copy(*short_line);
+    *this += *long_line;
+    *this /= 2.0f;
+    if (m_ >= 2) shift_backward(m_ - 1);
+    return begin_ < end_ ? 0 : -1;
+}
+
+int IchimokuLeadingSpan1::set_param(int index, float value)
+{
+    switch (index) {
+    case 3: return set_int(p_, value);
+    case 4: return set_int(q_, value);
+    case 5: return set_int(m_, value);
+    default: return RealSequence::set_param(index, value);
+    }
+}
+
+IchimokuLaggingSpan::IchimokuLaggingSpan(RealSequence& x, int n) : SequenceUnaryOperator(x, n - 1) {}
+
+// ChangeLimit
+
+float ChangeLimit::width(double price)
+{
+    struct Row {
+        double below;
+        float width;
+    };
+    static const Row rows[] = {
+        {100, 30},           {200, 50},           {500, 80},           {700, 100},          {1000, 150},
+        {1500, 300},         {2000, 400},         {3000, 500},         {5000, 700},         {7000, 1000},
+        {10000, 1500},       {15000, 3000},       {20000, 4000},       {30000, 5000},       {50000, 7000},
+        {70000, 10000},      {100000, 15000},     {150000, 30000},     {200000, 40000},     {300000, 50000},
+        {500000, 70000},     {700000, 100000},    {1000000, 150000},   {1500000, 300000},   {2000000, 400000},
+        {3000000, 500000},   {5000000, 700000},   {7000000, 1000000},  {10000000, 1500000}, {15000000, 3000000},
+        {20000000, 4000000}, {30000000, 5000000}, {50000000, 7000000},
+    };
+    // Truncated as a double: a price beyond the range of int still finds its row.
+    const double p = std::trunc(price);
+    for (const Row& row : rows) {
+        if (p < row.below) return row.width;
+    }
+    return 10000000;
+}
+
+ChangeLimit::ChangeLimit(RealSequence& x) : x_(x) { depends_on(x, 0); }
+
+int ChangeLimit::set_node(int, int)
+{
+    copy(x_);
+    for (int i = begin_; i < end_; ++i) {
+        if (invalid_[i] != 0) continue;
+        if (std::isnan(values_[i])) {
+            invalid_[i] = 1;
+            continue;
+        }
+        values_[i] = width(values_[i]);
+    }
+    return end_ - begin_;
+}
+
+} // namespace ledra
