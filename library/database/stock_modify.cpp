@@ -1,0 +1,277 @@
+#include <ledra/stock_modify.h>
+
+#include <cstring>
+#include <vector>
+
+namespace ledra {
+
+namespace {
+
+P4VE blank_record()
+{
+    P4VE p;
+    std::memset(static_cast<void*>(&p), 0xFF, sizeof p);
+    return p;
+}
+
+// Calls progress with k * 100 / n at every hundredth record visited.
+struct ProgressCounter {
+    StockModify::Progress progress;
+    void* user;
+    int n;
+    int k = 0;
+    void step()
+    {
+        ++k;
+        if (progress && k % 100 == 0) progress(static_cast<int>(static_cast<long long>(k) * 100 / n), user);
+    }
+};
+
+} // namespace
+
+StockModify& StockModify::select(const StockProperty& prop)
+{
+    Stock::select(select_static(prop, true));
+    return *this;
+}
+
+StockIndexRec* StockModify::insert(const StockIndexRec& rec)
+{
+    StockIndexRec* r = insert_static(rec);
+    Stock::select(r);
+    return r;
+}
+
+int StockModify::modify_price(int p, const P4VE& record)
+{
+    if (!irec_) return -1;
+    int r = datafile.modify_price(irec_->slot, calendar.tpos_to_fpos(p), record);
+    if (r >= 0 && is_inbound(p)) days_[p] = record;
+    return r;
+}
+
+int StockModify::prepare_modifier(P4VE& out, const RealP4VE& day, bool)
+{
+    int flags = day.put(out);
+    // Only a traded day says anything about the instrument's units: a day without trade or
+    // without record carries placeholder codes.
+    if (!irec_ || out.close == 0 || out.close == 0xFFFF) return flags;
+    if (out.exr != 0) {
+        index.set_pexp(irec_, out.pcode());
+        index.set_vexp(irec_, out.vcode());
+    } else {
+        index.set_smaller_pexp(irec_, out.pcode());
+        index.set_smaller_vexp(irec_, out.vcode());
+    }
+    return flags;
+}
+
+int StockModify::write()
+{
+    if (!irec_ || end_ <= begin_) return 0;
+    int r = datafile.write_price(days_, irec_->slot, begin_, end_, calendar.get_next_pos());
+    if (r < 0) end_ = -1;
+    return r;
+}
+
+int StockModify::insert_name(const StockNameRec& rec)
+{
+    int i = names.insert(rec);
+    if (i >= 0) index.insert_namepos(i);
+    return i;
+}
+
+void StockModify::drop_name(int pos)
+{
+    names.drop(pos);
+    index.drop_namepos(pos);
+}
+
+int StockModify::modify_name(const StockCode& old_code, const StockNameRec& rec)
+{
+    int pos = names.select(old_code);
+    if (pos < 0) return pos;
+    if (rec.code != old_code && names.select(rec.code) >= 0) return -1;
+    // The records of the old name are remembered by place, every other name position follows
+    // the removal and the insertion.
+    std::vector<StockIndexRec*> own;
+    StockIndexRec* recs = index.begin();
+    for (int i = 0; i < index.records(); ++i) {
+        if (!recs[i]) continue;
+        if (recs[i].namepos == pos)
+            own.push_back(recs + i);
+        else if (recs[i].namepos > pos)
+            --recs[i].namepos;
+    }
+    StockNameRec saved = names.get(pos);
+    names.drop(pos);
+    int now = names.insert(rec);
+    if (now < 0) now = names.insert(saved); // cannot happen: a record was just freed
+    for (int i = 0; i < index.records(); ++i)
+        if (recs[i] && recs[i].namepos >= now) ++recs[i].namepos;
+    for (StockIndexRec* r : own) r->namepos = static_cast<std::uint16_t>(now);
+    index.mark_modified();
+    return now;
+}
+
+int StockModify::set_pexp(StockIndexRec* rec, int exponent)
+{
+    int old = rec->pexp;
+    index.set_pexp(rec, exponent + 5);
+    return old;
+}
+
+int StockModify::set_vexp(StockIndexRec* rec, int exponent)
+{
+    int old = rec->vexp;
+    index.set_vexp(rec, exponent + 5);
+    return old;
+}
+
+StockIndexRec* StockModify::insert_static(const StockIndexRec& rec)
+{
+    Date latest = calendar.latest_date();
+    if (!latest || latest < rec.first) return nullptr;
+    if (rec.last && rec.last < calendar.earliest_date()) return nullptr;
+    StockIndexRec* r = index.insert(rec);
+    if (!r) return nullptr;
+    if (datafile.init_price(r->slot) < 0) {
+        // The user gave up growing the file: the record must not point at a block that does
+        // not exist. It is new, so no price block is involved in taking it back.
+        int freed, moved;
+        index.drop(r, freed, moved);
+        return nullptr;
+    }
+    return r;
+}
+
+int StockModify::clear_positions(int slot, int from, int to)
+{
+    if (from >= to) return 0;
+    // [from, to) in ring slots; the whole ring when it covers every position.
+    return datafile.clear_price(slot, calendar.tpos_to_fpos(from), calendar.tpos_to_fpos(to % Days));
+}
+
+int StockModify::clear_all_prices(StockIndexRec* rec)
+{
+    if (rec->last && rec->last < calendar.earliest_date()) return 0;
+    int from = calendar.datepos_eq_or_next(rec->first);
+    int to = rec->last ? calendar.datepos_eq_or_prev(rec->last) : Days - 1;
+    if (from < 0 || to < 0 || from > to) return 0;
+    return clear_positions(rec->slot, from, to + 1);
+}
+
+int StockModify::drop(StockIndexRec* rec)
+{
+    int r = clear_all_prices(rec);
+    if (r < 0) return r;
+    int namepos = rec->namepos;
+    int freed, moved;
+    index.drop(rec, freed, moved);
+    if (moved >= 0 && datafile.move_price(freed, moved) < 0) return -1;
+    const StockIndexRec* recs = index.begin();
+    for (int i = 0; i < index.records(); ++i)
+        if (recs[i] && recs[i].namepos == namepos) return 0;
+    drop_name(namepos);
+    return 0;
+}
+
+int StockModify::modify_trading_term(StockIndexRec* rec, Date first, Date last)
+{
+    Date old_first = rec->first, old_last = rec->last;
+    int r = index.modify_trading_term(rec, first, last);
+    if (r < 0) return r;
+    auto from_pos = [](Date d) {
+        int p = calendar.datepos_eq_or_next(d);
+        return p < 0 ? Days : p;
+    };
+    auto after_pos = [](Date d) { return calendar.datepos_eq_or_prev(d) + 1; };
+    if (first > old_first) clear_positions(rec->slot, from_pos(old_first), from_pos(first));
+    Date latest = calendar.latest_date();
+    Date new_end = last ? last : latest, old_end = old_last ? old_last : latest;
+    if (new_end < old_end) clear_positions(rec->slot, after_pos(new_end), after_pos(old_end));
+    return 0;
+}
+
+int StockModify::modify_market(const StockCode& code, unsigned char from, unsigned char to)
+{
+    if (to == '-') to = 0;
+    int pos = names.select(code);
+    if (pos < 0) return -1;
+    StockIndexRec* recs = index.begin();
+    for (int i = 0; i < index.records(); ++i)
+        if (recs[i] && recs[i].namepos == pos && recs[i].market == to) return -1;
+    int changed = 0;
+    for (int i = 0; i < index.records(); ++i) {
+        if (recs[i] && recs[i].namepos == pos && recs[i].market == from) {
+            index.modify_market(recs + i, to);
+            ++changed;
+        }
+    }
+    return changed;
+}
+
+int StockModify::clear_prices(Date date, Progress progress, void* user)
+{
+    int f = calendar.datepos_in_file(date);
+    if (f < 0) return f;
+    const P4VE blank = blank_record();
+    ProgressCounter counter{progress, user, index.records()};
+    StockIndexRec* recs = index.begin();
+    for (int i = 0; i < index.records(); ++i) {
+        counter.step();
+        if (recs[i].is_including(date)) datafile.modify_price(recs[i].slot, f, blank);
+    }
+    return 0;
+}
+
+void StockModify::drop_obsoletes(Progress progress, void* user)
+{
+    int f = calendar.get_next_pos();
+    Date oldest = calendar.slot_date(f);
+    const P4VE blank = blank_record();
+    ProgressCounter counter{progress, user, index.records()};
+    StockIndexRec* recs = index.begin();
+    for (int i = 0; i < index.records();) {
+        counter.step();
+        if (recs[i].last && recs[i].last <= oldest) {
+            // The next record moves into this place, unless the drop failed before removing it.
+            int before = index.records();
+            drop(recs + i);
+            if (index.records() == before) ++i;
+            continue;
+        }
+        if (recs[i].first <= oldest) datafile.modify_price(recs[i].slot, f, blank);
+        ++i;
+    }
+}
+
+int StockModify::new_date(Date date, Progress progress, void* user)
+{
+    if (!date || date <= calendar.latest_date()) return -1;
+    if (calendar.slot_date(calendar.get_next_pos())) drop_obsoletes(progress, user);
+    return calendar.append(date);
+}
+
+int StockModify::purge_last(Date date, Progress progress, void* user)
+{
+    if (!date || date != calendar.latest_date()) return -1;
+    int f = calendar.get_last_pos();
+    const P4VE blank = blank_record();
+    ProgressCounter counter{progress, user, index.records()};
+    StockIndexRec* recs = index.begin();
+    for (int i = 0; i < index.records();) {
+        counter.step();
+        if (recs[i].first >= date) {
+            int before = index.records();
+            drop(recs + i);
+            if (index.records() == before) ++i;
+            continue;
+        }
+        if (!recs[i].last || date <= recs[i].last) datafile.modify_price(recs[i].slot, f, blank);
+        ++i;
+    }
+    return calendar.purge_last();
+}
+
+} // namespace ledra

@@ -1,0 +1,43 @@
+#pragma once
+// StockModify: the only way the database changes. Its static operations work on the library's
+// shared tables and on the price blocks in the file; the caller holds DBWriteLock.
+#include <ledra/real_p4ve.h>
+#include <ledra/stock.h>
+
+namespace ledra {
+
+class StockModify : public Stock {
+public:
+    using Progress = void (*)(int percent, void* user);
+
+    StockModify() : Stock(0, Days) {}
+
+    using Stock::select;
+    // Exact delivery only.
+    StockModify& select(const StockProperty& prop);
+    StockIndexRec* insert(const StockIndexRec& rec);
+    int modify_price(int p, const P4VE& record);
+    int prepare_modifier(P4VE& out, const RealP4VE& day, bool flag = false);
+
+    static int select_name(const StockCode& code) { return names.select(code); }
+    static int insert_name(const StockNameRec& rec);
+    static int modify_name(const StockCode& old_code, const StockNameRec& rec);
+    static int set_pexp(StockIndexRec* rec, int exponent);
+    static int set_vexp(StockIndexRec* rec, int exponent);
+    static StockIndexRec* insert_static(const StockIndexRec& rec);
+    static int drop(StockIndexRec* rec);
+    static int modify_trading_term(StockIndexRec* rec, Date first, Date last);
+    static int modify_market(const StockCode& code, unsigned char from, unsigned char to);
+    static int clear_prices(Date date, Progress progress, void* user);
+    static int new_date(Date date, Progress progress, void* user);
+    static int purge_last(Date date, Progress progress, void* user);
+
+private:
+    int write();
+    static void drop_name(int pos);
+    static int clear_all_prices(StockIndexRec* rec);
+    static void drop_obsoletes(Progress progress, void* user);
+    static int clear_positions(int slot, int from, int to);
+};
+
+} // namespace ledra
