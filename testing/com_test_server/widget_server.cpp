@@ -60,7 +60,12 @@ constexpr const InterfaceDescription* widget_interfaces[] = {&widget_interface, 
 constexpr platform::com::CoclassDescription widget_class{
     "Widget", CLSID_Widget, "Widget Class", 0x30000, widget_interfaces, "CorvaneTest.Widget.1"};
 
-constexpr platform::com::TypeEntry library_types[] = {{&widget_class, nullptr}, {nullptr, &widget_interface},
+constexpr platform::com::EnumConstant flag_constants[] = {{"WIDGET_PLAIN", 0}, {"WIDGET_FANCY", 1}};
+constexpr platform::com::EnumDescription flag_enum{"_WidgetFlag", flag_constants};
+
+constexpr platform::com::TypeEntry library_types[] = {{nullptr, nullptr, &flag_enum},
+                                                      {&widget_class, nullptr},
+                                                      {nullptr, &widget_interface},
                                                       {nullptr, &info_interface}};
 
 constexpr const char* source = "CorvaneTest.Widget.1";

@@ -36,7 +36,8 @@ std::u16string_view view(LPCOLESTR text) {
 }
 
 struct LoadedModules {
-    std::mutex mutex;
+    // Recursive: a module's initialisers may themselves activate classes.
+    std::recursive_mutex mutex;
     std::map<std::string, void*> by_path;
 };
 

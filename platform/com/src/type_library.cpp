@@ -70,7 +70,10 @@ public:
             a->wMajorVerNum = library_->major_version;
             a->wMinorVerNum = library_->minor_version;
         }
-        if (entry_.coclass) {
+        if (entry_.enumeration) {
+            a->typekind = TKIND_ENUM;
+            a->cVars = static_cast<WORD>(entry_.enumeration->constants.size());
+        } else if (entry_.coclass) {
             a->guid = entry_.coclass->clsid;
             a->typekind = TKIND_COCLASS;
             a->cImplTypes = static_cast<WORD>(entry_.coclass->interfaces.size());
@@ -198,12 +201,18 @@ public:
     HRESULT GetDocumentation(MEMBERID member, BSTR* name, BSTR* doc, DWORD* context, BSTR* help_file) override {
         const char* file = library_ ? library_->help_file : nullptr;
         if (member == -1) {
-            const char* type_name = entry_.coclass ? entry_.coclass->name : entry_.iface->name;
-            const char* text = entry_.coclass ? entry_.coclass->help_string : entry_.iface->help_string;
+            const char* type_name = entry_.enumeration ? entry_.enumeration->name
+                                    : entry_.coclass   ? entry_.coclass->name
+                                                       : entry_.iface->name;
+            const char* text = entry_.enumeration ? entry_.enumeration->help_string
+                               : entry_.coclass   ? entry_.coclass->help_string
+                                                  : entry_.iface->help_string;
             set_out(name, type_name);
             set_out(doc, text);
             if (context)
-                *context = entry_.coclass ? entry_.coclass->help_context : entry_.iface->help_context;
+                *context = entry_.enumeration ? entry_.enumeration->help_context
+                           : entry_.coclass   ? entry_.coclass->help_context
+                                              : entry_.iface->help_context;
             set_out(help_file, file);
             return S_OK;
         }
@@ -234,7 +243,8 @@ public:
         if (!library_)
             return TYPE_E_ELEMENTNOTFOUND;
         for (std::size_t i = 0; i < library_->types.size(); ++i)
-            if (library_->types[i].coclass == entry_.coclass && library_->types[i].iface == entry_.iface) {
+            if (library_->types[i].coclass == entry_.coclass && library_->types[i].iface == entry_.iface &&
+                library_->types[i].enumeration == entry_.enumeration) {
                 if (index)
                     *index = static_cast<UINT>(i);
                 return create_type_lib(*library_, library);
@@ -305,7 +315,9 @@ public:
         if (index >= d_.types.size())
             return TYPE_E_ELEMENTNOTFOUND;
         const TypeEntry& e = d_.types[index];
-        *kind = e.coclass ? TKIND_COCLASS : (e.iface->dual ? TKIND_DISPATCH : TKIND_INTERFACE);
+        *kind = e.enumeration ? TKIND_ENUM
+                : e.coclass   ? TKIND_COCLASS
+                              : (e.iface->dual ? TKIND_DISPATCH : TKIND_INTERFACE);
         return S_OK;
     }
 

@@ -121,8 +121,9 @@ TEST_F(Initialised, ActivationFailures) {
     for (const Case& c : cases) {
         const std::string key = "Software\\Classes\\CLSID\\" + platform::com::guid_text(some_class);
         settings::delete_tree(Hive::Machine, key);
-        if (c.module)
+        if (c.module) {
             ASSERT_TRUE(settings::set_string(Hive::Machine, key + "\\InprocServer32", "", c.module));
+        }
         IUnknown* object = nullptr;
         EXPECT_EQ(CoCreateInstance(some_class, nullptr, c.context, IID_IUnknown, reinterpret_cast<void**>(&object)),
                   c.hr)

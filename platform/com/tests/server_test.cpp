@@ -338,10 +338,20 @@ TEST_F(Widget, TypeLibraryListsClassesInterfacesAndParameters) {
     library->GetDocumentation(-1, &name, nullptr, nullptr, nullptr);
     EXPECT_EQ(platform::com::bstr_view(name), u"CorvaneTest");
     SysFreeString(name);
-    ASSERT_EQ(library->GetTypeInfoCount(), 3u);
+    ASSERT_EQ(library->GetTypeInfoCount(), 4u);
+    TYPEKIND kinds[4] = {};
+    for (UINT i = 0; i < 4; ++i)
+        library->GetTypeInfoType(i, &kinds[i]);
+    EXPECT_EQ(kinds[0], TKIND_ENUM);
+    EXPECT_EQ(kinds[1], TKIND_COCLASS);
+    EXPECT_EQ(kinds[2], TKIND_DISPATCH); // dual
+    EXPECT_EQ(kinds[3], TKIND_INTERFACE);
+    library->GetDocumentation(0, &name, nullptr, nullptr, nullptr);
+    EXPECT_EQ(platform::com::bstr_view(name), u"_WidgetFlag");
+    SysFreeString(name);
 
     ITypeInfo* coclass = nullptr;
-    ASSERT_EQ(library->GetTypeInfo(0, &coclass), S_OK);
+    ASSERT_EQ(library->GetTypeInfo(1, &coclass), S_OK);
     TYPEATTR* attr = nullptr;
     coclass->GetTypeAttr(&attr);
     EXPECT_EQ(attr->typekind, TKIND_COCLASS);

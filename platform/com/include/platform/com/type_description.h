@@ -50,10 +50,24 @@ struct CoclassDescription {
     bool creatable = true;
 };
 
-// One entry of the library in its order: a coclass or an interface.
+// An enumeration the library lists (parameters of its type travel as long).
+struct EnumConstant {
+    const char* name;
+    LONG value;
+};
+
+struct EnumDescription {
+    const char* name;
+    std::span<const EnumConstant> constants;
+    const char* help_string = nullptr;
+    DWORD help_context = 0;
+};
+
+// One entry of the library in its order: a coclass, an interface or an enumeration.
 struct TypeEntry {
     const CoclassDescription* coclass = nullptr;
     const InterfaceDescription* iface = nullptr;
+    const EnumDescription* enumeration = nullptr;
 };
 
 struct TypeLibDescription {
