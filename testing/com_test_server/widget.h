@@ -7,7 +7,7 @@ inline constexpr GUID LIBID_WidgetLib = platform::com::make_guid("6A1F3C21-7D4B-
 
 struct IWidget : IDispatch {
     static constexpr IID iid = platform::com::make_guid("6A1F3C22-7D4B-4E59-9C31-2B8E5F0A9D17");
-    virtual HRESULT Add(LONG a, LONG b, LONG* sum) = 0;                 // slot 7
+    virtual HRESULT Add(LONG a, LONG b, LONG* sum) = 0; // slot 7
     virtual HRESULT get_Count(LONG* count) = 0;
     virtual HRESULT put_Count(LONG count) = 0;
     virtual HRESULT Scale(SAFEARRAY** result, SAFEARRAY** input, double factor) = 0;
@@ -26,4 +26,6 @@ struct IWidgetInfo : IUnknown {
 };
 
 // The HRESULT Fail(n) returns: 0xC1010000 + n, a server-defined error.
-constexpr HRESULT widget_error(LONG number) { return static_cast<HRESULT>(0xC1010000u + static_cast<unsigned>(number)); }
+constexpr HRESULT widget_error(LONG number) {
+    return static_cast<HRESULT>(0xC1010000u + static_cast<unsigned>(number));
+}

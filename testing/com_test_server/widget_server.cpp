@@ -11,9 +11,9 @@
 namespace {
 
 using platform::com::InterfaceDescription;
+using platform::com::invoker;
 using platform::com::MemberDescription;
 using platform::com::ParamDescription;
-using platform::com::invoker;
 
 constexpr VARTYPE out_long = VT_I4 | VT_BYREF;
 constexpr USHORT retval = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
@@ -53,34 +53,30 @@ constexpr MemberDescription info_members[] = {
 };
 
 constexpr InterfaceDescription widget_interface{"IWidget", IWidget::iid, "IWidget Interface", 0x30001, widget_members};
-constexpr InterfaceDescription info_interface{"IWidgetInfo", IWidgetInfo::iid, "IWidgetInfo Interface", 0,
-                                              info_members, false};
+constexpr InterfaceDescription info_interface{"IWidgetInfo", IWidgetInfo::iid, "IWidgetInfo Interface", 0, info_members,
+                                              false};
 
 constexpr const InterfaceDescription* widget_interfaces[] = {&widget_interface, &info_interface};
-constexpr platform::com::CoclassDescription widget_class{
-    "Widget", CLSID_Widget, "Widget Class", 0x30000, widget_interfaces, "CorvaneTest.Widget.1"};
+constexpr platform::com::CoclassDescription widget_class{"Widget", CLSID_Widget,      "Widget Class",
+                                                         0x30000,  widget_interfaces, "CorvaneTest.Widget.1"};
 
 constexpr platform::com::EnumConstant flag_constants[] = {{"WIDGET_PLAIN", 0}, {"WIDGET_FANCY", 1}};
 constexpr platform::com::EnumDescription flag_enum{"_WidgetFlag", flag_constants};
 
-constexpr platform::com::TypeEntry library_types[] = {{nullptr, nullptr, &flag_enum},
-                                                      {&widget_class, nullptr},
-                                                      {nullptr, &widget_interface},
-                                                      {nullptr, &info_interface}};
+constexpr platform::com::TypeEntry library_types[] = {
+    {nullptr, nullptr, &flag_enum}, {&widget_class, nullptr}, {nullptr, &widget_interface}, {nullptr, &info_interface}};
 
 constexpr const char* source = "CorvaneTest.Widget.1";
 
 class CWidget final : public platform::com::DispatchObject<CWidget, IWidget, widget_interface, IWidgetInfo> {
 public:
     HRESULT Add(LONG a, LONG b, LONG* sum) override {
-        if (!sum)
-            return E_POINTER;
+        if (!sum) return E_POINTER;
         *sum = a + b;
         return S_OK;
     }
     HRESULT get_Count(LONG* count) override {
-        if (!count)
-            return E_POINTER;
+        if (!count) return E_POINTER;
         *count = count_;
         return S_OK;
     }
@@ -95,8 +91,7 @@ public:
         SafeArrayGetLBound(*input, 1, &lower);
         SafeArrayGetUBound(*input, 1, &upper);
         SAFEARRAY* scaled = SafeArrayCreateVector(VT_R8, lower, static_cast<ULONG>(upper - lower + 1));
-        if (!scaled)
-            return platform::com::report_error(E_OUTOFMEMORY, "メモリが足りません。", source);
+        if (!scaled) return platform::com::report_error(E_OUTOFMEMORY, "メモリが足りません。", source);
         for (LONG i = lower; i <= upper; ++i) {
             double value = 0;
             SafeArrayGetElement(*input, &i, &value);
@@ -109,24 +104,20 @@ public:
         return S_OK;
     }
     HRESULT Split(BSTR text, SAFEARRAY** words) override {
-        if (!words)
-            return E_POINTER;
+        if (!words) return E_POINTER;
         std::vector<std::u16string> parts;
         std::u16string word;
         for (char16_t c : platform::com::bstr_view(text)) {
             if (c == u' ') {
-                if (!word.empty())
-                    parts.push_back(word);
+                if (!word.empty()) parts.push_back(word);
                 word.clear();
             } else {
                 word.push_back(c);
             }
         }
-        if (!word.empty())
-            parts.push_back(word);
+        if (!word.empty()) parts.push_back(word);
         SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 1, static_cast<ULONG>(parts.size()));
-        if (!array)
-            return platform::com::report_error(E_OUTOFMEMORY, "メモリが足りません。", source);
+        if (!array) return platform::com::report_error(E_OUTOFMEMORY, "メモリが足りません。", source);
         for (std::size_t i = 0; i < parts.size(); ++i) {
             LONG index = static_cast<LONG>(i + 1);
             BSTR element = SysAllocStringLen(parts[i].data(), static_cast<UINT>(parts[i].size()));
@@ -138,30 +129,27 @@ public:
         return S_OK;
     }
     HRESULT Fail(LONG number) override {
-        return platform::com::report_error(widget_error(number), number == 1 ? "メモリが足りません。" : "失敗しました。",
-                                           source, "widget.chm", 0x50000 + static_cast<DWORD>(number));
+        return platform::com::report_error(widget_error(number),
+                                           number == 1 ? "メモリが足りません。" : "失敗しました。", source,
+                                           "widget.chm", 0x50000 + static_cast<DWORD>(number));
     }
     HRESULT Echo(BSTR text, BSTR* result) override {
-        if (!result)
-            return E_POINTER;
+        if (!result) return E_POINTER;
         *result = SysAllocStringLen(text, SysStringLen(text));
         return S_OK;
     }
     HRESULT Later(DATE day, int days, DATE* result) override {
-        if (!result)
-            return E_POINTER;
+        if (!result) return E_POINTER;
         *result = day + days;
         return S_OK;
     }
     HRESULT Swap(LONG* a, LONG* b) override {
-        if (!a || !b)
-            return E_POINTER;
+        if (!a || !b) return E_POINTER;
         std::swap(*a, *b);
         return S_OK;
     }
     HRESULT get_NumInSequences(LONG* count) override {
-        if (!count)
-            return E_POINTER;
+        if (!count) return E_POINTER;
         *count = 1;
         return S_OK;
     }
@@ -195,8 +183,7 @@ constexpr const char* plugin_key = "Software\\Corvane\\Test Plugins\\Widget";
 } // namespace
 
 COM_EXPORT const platform::com::TypeLibDescription ComTypeLibrary{
-    "CorvaneTest", LIBID_WidgetLib, 1, 2, 0x409, "Corvane Test 1.2 Type Library", "widget.chm", 0x20001,
-    library_types};
+    "CorvaneTest", LIBID_WidgetLib, 1, 2, 0x409, "Corvane Test 1.2 Type Library", "widget.chm", 0x20001, library_types};
 
 namespace {
 platform::com::ServerModule module_object(ComTypeLibrary, classes);
@@ -206,7 +193,9 @@ COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object)
     return module_object.get_class_object(clsid, riid, object);
 }
 
-COM_EXPORT HRESULT DllCanUnloadNow() { return module_object.can_unload_now(); }
+COM_EXPORT HRESULT DllCanUnloadNow() {
+    return module_object.can_unload_now();
+}
 
 // Its own key first (as an import plug-in's list entry), then the classes, then the type
 // library.
@@ -214,8 +203,7 @@ COM_EXPORT HRESULT DllRegisterServer() {
     if (!platform::settings::set_string(platform::Hive::Machine, plugin_key, "ProgID", "CorvaneTest.Widget.1"))
         return E_ACCESSDENIED;
     HRESULT hr = module_object.run_scripts(scripts, true);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     return module_object.register_type_library();
 }
 

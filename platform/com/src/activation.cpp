@@ -20,8 +20,7 @@ thread_local int initialised = 0;
 
 std::optional<std::string> class_value(std::string_view subkey, std::string_view name) {
     const std::string key = platform::com::classes_key(subkey);
-    if (auto text = platform::settings::get_string(platform::Hive::User, key, name))
-        return text;
+    if (auto text = platform::settings::get_string(platform::Hive::User, key, name)) return text;
     return platform::settings::get_string(platform::Hive::Machine, key, name);
 }
 
@@ -48,22 +47,28 @@ LoadedModules& loaded_modules() {
 
 } // namespace
 
-HRESULT CoInitialize(void*) { return ++initialised == 1 ? S_OK : S_FALSE; }
-
-HRESULT CoInitializeEx(void* reserved, DWORD) { return CoInitialize(reserved); }
-
-void CoUninitialize() {
-    if (initialised > 0)
-        --initialised;
+HRESULT CoInitialize(void*) {
+    return ++initialised == 1 ? S_OK : S_FALSE;
 }
 
-HRESULT OleInitialize(void* reserved) { return CoInitialize(reserved); }
+HRESULT CoInitializeEx(void* reserved, DWORD) {
+    return CoInitialize(reserved);
+}
 
-void OleUninitialize() { CoUninitialize(); }
+void CoUninitialize() {
+    if (initialised > 0) --initialised;
+}
+
+HRESULT OleInitialize(void* reserved) {
+    return CoInitialize(reserved);
+}
+
+void OleUninitialize() {
+    CoUninitialize();
+}
 
 int StringFromGUID2(REFGUID guid, LPOLESTR text, int capacity) {
-    if (!text || capacity < 39)
-        return 0;
+    if (!text || capacity < 39) return 0;
     const std::string ascii = platform::com::guid_text(guid);
     for (std::size_t i = 0; i < ascii.size(); ++i)
         text[i] = static_cast<OLECHAR>(ascii[i]);
@@ -72,17 +77,14 @@ int StringFromGUID2(REFGUID guid, LPOLESTR text, int capacity) {
 }
 
 HRESULT IIDFromString(LPCOLESTR text, IID* iid) {
-    if (!iid)
-        return E_INVALIDARG;
+    if (!iid) return E_INVALIDARG;
     const std::string ascii = platform::text::utf16_to_cp932(view(text));
-    if (ascii.size() != 38 || ascii.front() != '{' || !platform::com::parse_guid(ascii, iid))
-        return E_INVALIDARG;
+    if (ascii.size() != 38 || ascii.front() != '{' || !platform::com::parse_guid(ascii, iid)) return E_INVALIDARG;
     return S_OK;
 }
 
 HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid) {
-    if (!clsid)
-        return E_INVALIDARG;
+    if (!clsid) return E_INVALIDARG;
     const std::string ascii = platform::text::utf16_to_cp932(view(text));
     if (!ascii.empty() && ascii.front() == '{')
         return ascii.size() == 38 && platform::com::parse_guid(ascii, clsid) ? S_OK : CO_E_CLASSSTRING;
@@ -90,75 +92,63 @@ HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid) {
 }
 
 HRESULT CLSIDFromProgID(LPCOLESTR prog_id, CLSID* clsid) {
-    if (!prog_id || !clsid)
-        return E_INVALIDARG;
+    if (!prog_id || !clsid) return E_INVALIDARG;
     std::string name = platform::text::utf16_to_cp932(view(prog_id));
-    if (!usable_prog_id(name))
-        return CO_E_CLASSSTRING;
+    if (!usable_prog_id(name)) return CO_E_CLASSSTRING;
     auto text = class_value(name + "\\CLSID", "");
     if (!text) {
         // A version-independent ProgID may carry only CurVer; it is followed once.
         auto current = class_value(name + "\\CurVer", "");
-        if (current && usable_prog_id(*current))
-            text = class_value(*current + "\\CLSID", "");
+        if (current && usable_prog_id(*current)) text = class_value(*current + "\\CLSID", "");
     }
-    if (!text || !platform::com::parse_guid(*text, clsid))
-        return CO_E_CLASSSTRING;
+    if (!text || !platform::com::parse_guid(*text, clsid)) return CO_E_CLASSSTRING;
     return S_OK;
 }
 
 HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* prog_id) {
-    if (!prog_id)
-        return E_INVALIDARG;
+    if (!prog_id) return E_INVALIDARG;
     *prog_id = nullptr;
     auto text = class_value("CLSID\\" + platform::com::guid_text(clsid) + "\\ProgID", "");
-    if (!text || text->empty())
-        return REGDB_E_CLASSNOTREG;
+    if (!text || text->empty()) return REGDB_E_CLASSNOTREG;
     const std::u16string wide = platform::text::cp932_to_utf16(*text);
     auto* copy = static_cast<OLECHAR*>(CoTaskMemAlloc((wide.size() + 1) * sizeof(OLECHAR)));
-    if (!copy)
-        return E_OUTOFMEMORY;
+    if (!copy) return E_OUTOFMEMORY;
     std::memcpy(copy, wide.c_str(), (wide.size() + 1) * sizeof(OLECHAR));
     *prog_id = copy;
     return S_OK;
 }
 
-void* CoTaskMemAlloc(std::size_t bytes) { return std::malloc(bytes ? bytes : 1); }
+void* CoTaskMemAlloc(std::size_t bytes) {
+    return std::malloc(bytes ? bytes : 1);
+}
 
-void CoTaskMemFree(void* block) { std::free(block); }
+void CoTaskMemFree(void* block) {
+    std::free(block);
+}
 
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void*, REFIID riid, void** object) {
-    if (!object)
-        return E_POINTER;
+    if (!object) return E_POINTER;
     *object = nullptr;
-    if (initialised == 0)
-        return CO_E_NOTINITIALIZED;
-    if (!(context & CLSCTX_INPROC_SERVER))
-        return REGDB_E_CLASSNOTREG;
+    if (initialised == 0) return CO_E_NOTINITIALIZED;
+    if (!(context & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
     auto path = class_value("CLSID\\" + platform::com::guid_text(clsid) + "\\InprocServer32", "");
-    if (!path || path->empty())
-        return REGDB_E_CLASSNOTREG;
+    if (!path || path->empty()) return REGDB_E_CLASSNOTREG;
     // Registrations hold the module's canonical path; a relative one would be looked up in
     // the current directory or the library path, so it is refused.
-    if (path->front() != '/')
-        return CO_E_DLLNOTFOUND;
+    if (path->front() != '/') return CO_E_DLLNOTFOUND;
     void* module = platform::com::load_module(*path);
-    if (!module)
-        return CO_E_DLLNOTFOUND;
+    if (!module) return CO_E_DLLNOTFOUND;
     auto entry = reinterpret_cast<DllGetClassObjectFunction>(platform::com::module_symbol(module, "DllGetClassObject"));
-    if (!entry)
-        return CO_E_ERRORINDLL;
+    if (!entry) return CO_E_ERRORINDLL;
     return entry(clsid, riid, object);
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid, void** object) {
-    if (!object)
-        return E_POINTER;
+    if (!object) return E_POINTER;
     *object = nullptr;
     IClassFactory* factory = nullptr;
     HRESULT hr = CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     hr = factory->CreateInstance(outer, riid, object);
     factory->Release();
     return hr;
@@ -174,10 +164,8 @@ std::string guid_text(REFGUID g) {
 }
 
 bool parse_guid(std::string_view text, GUID* guid) {
-    if (text.size() == 38 && text.front() == '{' && text.back() == '}')
-        text = text.substr(1, 36);
-    if (text.size() != 36)
-        return false;
+    if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
+    if (text.size() != 36) return false;
     auto field = [&](std::size_t at, int digits, std::uint32_t* out) {
         std::uint32_t value = 0;
         for (int i = 0; i < digits; ++i) {
@@ -196,23 +184,18 @@ bool parse_guid(std::string_view text, GUID* guid) {
         *out = value;
         return true;
     };
-    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
-        return false;
+    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return false;
     GUID g{};
     std::uint32_t v;
-    if (!field(0, 8, &v))
-        return false;
+    if (!field(0, 8, &v)) return false;
     g.Data1 = v;
-    if (!field(9, 4, &v))
-        return false;
+    if (!field(9, 4, &v)) return false;
     g.Data2 = static_cast<std::uint16_t>(v);
-    if (!field(14, 4, &v))
-        return false;
+    if (!field(14, 4, &v)) return false;
     g.Data3 = static_cast<std::uint16_t>(v);
     for (int i = 0; i < 8; ++i) {
         const std::size_t at = i < 2 ? 19 + 2 * i : 24 + 2 * (i - 2);
-        if (!field(at, 2, &v))
-            return false;
+        if (!field(at, 2, &v)) return false;
         g.Data4[i] = static_cast<std::uint8_t>(v);
     }
     *guid = g;
@@ -232,15 +215,13 @@ void* load_module(std::string_view path, std::string* error) {
     char resolved[PATH_MAX];
     const std::string wanted(path);
     if (!realpath(wanted.c_str(), resolved)) {
-        if (error)
-            *error = wanted + ": " + std::strerror(errno);
+        if (error) *error = wanted + ": " + std::strerror(errno);
         return nullptr;
     }
     LoadedModules& modules = loaded_modules();
     std::lock_guard lock(modules.mutex);
     auto found = modules.by_path.find(resolved);
-    if (found != modules.by_path.end())
-        return found->second;
+    if (found != modules.by_path.end()) return found->second;
     void* handle = dlopen(resolved, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         if (error) {
@@ -253,15 +234,15 @@ void* load_module(std::string_view path, std::string* error) {
     return handle;
 }
 
-void* module_symbol(void* module, const char* name) { return module && name ? dlsym(module, name) : nullptr; }
+void* module_symbol(void* module, const char* name) {
+    return module && name ? dlsym(module, name) : nullptr;
+}
 
 std::string module_path_of(const void* address) {
     Dl_info info{};
-    if (!dladdr(address, &info) || !info.dli_fname)
-        return {};
+    if (!dladdr(address, &info) || !info.dli_fname) return {};
     char resolved[PATH_MAX];
-    if (!realpath(info.dli_fname, resolved))
-        return {};
+    if (!realpath(info.dli_fname, resolved)) return {};
     return resolved;
 }
 

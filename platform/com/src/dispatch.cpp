@@ -13,23 +13,22 @@ namespace platform::com {
 
 namespace {
 
-char16_t fold(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+char16_t fold(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
 
 bool same_name(const char* described, LPCOLESTR asked) {
-    if (!described || !asked)
-        return false;
+    if (!described || !asked) return false;
     const std::u16string name = platform::text::cp932_to_utf16(described);
     std::size_t i = 0;
     for (; i < name.size(); ++i)
-        if (asked[i] == 0 || fold(asked[i]) != fold(name[i]))
-            return false;
+        if (asked[i] == 0 || fold(asked[i]) != fold(name[i])) return false;
     return asked[i] == 0;
 }
 
 const MemberDescription* find_member(const InterfaceDescription& d, DISPID id, INVOKEKIND kind) {
     for (const MemberDescription& m : d.members)
-        if (m.dispid == id && m.kind == kind)
-            return &m;
+        if (m.dispid == id && m.kind == kind) return &m;
     return nullptr;
 }
 
@@ -40,11 +39,12 @@ void* value_address(VARIANT& v, VARTYPE base) {
 
 void make_zero(VARIANT& v, VARTYPE base) {
     VariantInit(&v);
-    if (base != VT_VARIANT)
-        v.vt = base;
+    if (base != VT_VARIANT) v.vt = base;
 }
 
-bool is_missing(const VARIANT* arg) { return arg && arg->vt == VT_ERROR && arg->scode == DISP_E_PARAMNOTFOUND; }
+bool is_missing(const VARIANT* arg) {
+    return arg && arg->vt == VT_ERROR && arg->scode == DISP_E_PARAMNOTFOUND;
+}
 
 struct Call {
     std::vector<VARIANT> slots;
@@ -69,10 +69,8 @@ struct Call {
 } // namespace
 
 HRESULT dispatch_get_ids_of_names(const InterfaceDescription& d, LPOLESTR* names, UINT count, DISPID* ids) {
-    if (!names || !ids)
-        return E_INVALIDARG;
-    if (count == 0)
-        return S_OK;
+    if (!names || !ids) return E_INVALIDARG;
+    if (count == 0) return S_OK;
     const MemberDescription* found = nullptr;
     for (const MemberDescription& m : d.members)
         if (same_name(m.name, names[0])) {
@@ -93,8 +91,7 @@ HRESULT dispatch_get_ids_of_names(const InterfaceDescription& d, LPOLESTR* names
                 ids[i] = static_cast<DISPID>(p);
                 break;
             }
-        if (ids[i] == DISPID_UNKNOWN)
-            hr = DISP_E_UNKNOWNNAME;
+        if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
     }
     return hr;
 }
@@ -102,30 +99,23 @@ HRESULT dispatch_get_ids_of_names(const InterfaceDescription& d, LPOLESTR* names
 HRESULT dispatch_invoke(IDispatch* self, const InterfaceDescription& d, DISPID id, WORD flags, DISPPARAMS* params,
                         VARIANT* result, EXCEPINFO* exception, UINT* argument_error) {
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    if (!params)
-        params = &none;
+    if (!params) params = &none;
     if (params->cNamedArgs > params->cArgs || (params->cArgs && !params->rgvarg) ||
         (params->cNamedArgs && !params->rgdispidNamedArgs))
         return E_INVALIDARG;
 
     const MemberDescription* m = nullptr;
-    if (flags & DISPATCH_PROPERTYPUT)
-        m = find_member(d, id, INVOKE_PROPERTYPUT);
-    if (!m && (flags & DISPATCH_PROPERTYPUTREF))
-        m = find_member(d, id, INVOKE_PROPERTYPUTREF);
-    if (!m && (flags & DISPATCH_METHOD))
-        m = find_member(d, id, INVOKE_FUNC);
-    if (!m && (flags & (DISPATCH_PROPERTYGET | DISPATCH_METHOD)))
-        m = find_member(d, id, INVOKE_PROPERTYGET);
-    if (!m || !m->invoke)
-        return DISP_E_MEMBERNOTFOUND;
+    if (flags & DISPATCH_PROPERTYPUT) m = find_member(d, id, INVOKE_PROPERTYPUT);
+    if (!m && (flags & DISPATCH_PROPERTYPUTREF)) m = find_member(d, id, INVOKE_PROPERTYPUTREF);
+    if (!m && (flags & DISPATCH_METHOD)) m = find_member(d, id, INVOKE_FUNC);
+    if (!m && (flags & (DISPATCH_PROPERTYGET | DISPATCH_METHOD))) m = find_member(d, id, INVOKE_PROPERTYGET);
+    if (!m || !m->invoke) return DISP_E_MEMBERNOTFOUND;
     const bool put = m->kind == INVOKE_PROPERTYPUT || m->kind == INVOKE_PROPERTYPUTREF;
 
     const std::size_t n = m->params.size();
     std::size_t retval = n;
     for (std::size_t i = 0; i < n; ++i)
-        if (m->params[i].flags & PARAMFLAG_FRETVAL)
-            retval = i;
+        if (m->params[i].flags & PARAMFLAG_FRETVAL) retval = i;
     std::size_t put_value = n;
     if (put)
         for (std::size_t i = n; i-- > 0;)
@@ -147,8 +137,7 @@ HRESULT dispatch_invoke(IDispatch* self, const InterfaceDescription& d, DISPID i
         else if (name >= 0 && static_cast<std::size_t>(name) < n && static_cast<std::size_t>(name) != retval)
             target = static_cast<std::size_t>(name);
         if (target >= n || source[target] != absent) {
-            if (argument_error)
-                *argument_error = k;
+            if (argument_error) *argument_error = k;
             return DISP_E_PARAMNOTFOUND;
         }
         source[target] = k;
@@ -158,15 +147,12 @@ HRESULT dispatch_invoke(IDispatch* self, const InterfaceDescription& d, DISPID i
     {
         UINT k = 0;
         for (std::size_t i = 0; i < n && k < positional; ++i) {
-            if (i == retval || (put && i == put_value))
-                continue;
-            if (source[i] != absent)
-                return DISP_E_BADPARAMCOUNT; // given both by position and by name
-            source[i] = params->cArgs - 1 - k; // the last argument comes first
+            if (i == retval || (put && i == put_value)) continue;
+            if (source[i] != absent) return DISP_E_BADPARAMCOUNT; // given both by position and by name
+            source[i] = params->cArgs - 1 - k;                    // the last argument comes first
             ++k;
         }
-        if (k < positional)
-            return DISP_E_BADPARAMCOUNT;
+        if (k < positional) return DISP_E_BADPARAMCOUNT;
     }
 
     Call call(n);
@@ -182,8 +168,7 @@ HRESULT dispatch_invoke(IDispatch* self, const InterfaceDescription& d, DISPID i
         VARIANT* arg = source[i] == absent ? nullptr : &params->rgvarg[source[i]];
         if (!arg || is_missing(arg)) {
             const bool out_only = (p.flags & PARAMFLAG_FOUT) && !(p.flags & PARAMFLAG_FIN);
-            if (!(p.flags & (PARAMFLAG_FOPT | PARAMFLAG_FHASDEFAULT)) && !out_only)
-                return DISP_E_PARAMNOTOPTIONAL;
+            if (!(p.flags & (PARAMFLAG_FOPT | PARAMFLAG_FHASDEFAULT)) && !out_only) return DISP_E_PARAMNOTOPTIONAL;
             if ((p.flags & PARAMFLAG_FHASDEFAULT) && p.default_value) {
                 VARIANT text;
                 VariantInit(&text);
@@ -191,8 +176,7 @@ HRESULT dispatch_invoke(IDispatch* self, const InterfaceDescription& d, DISPID i
                 text.bstrVal = bstr_from_cp932(p.default_value);
                 HRESULT hr = VariantChangeType(&call.temps[i], &text, 0, base);
                 VariantClear(&text);
-                if (FAILED(hr))
-                    return hr;
+                if (FAILED(hr)) return hr;
             } else if (base == VT_VARIANT && !by_reference) {
                 call.temps[i].vt = VT_ERROR;
                 call.temps[i].scode = DISP_E_PARAMNOTFOUND;
@@ -207,8 +191,7 @@ HRESULT dispatch_invoke(IDispatch* self, const InterfaceDescription& d, DISPID i
         }
         const UINT at = source[i];
         auto mismatch = [&](HRESULT hr) {
-            if (argument_error)
-                *argument_error = at;
+            if (argument_error) *argument_error = at;
             return hr == DISP_E_OVERFLOW ? hr : DISP_E_TYPEMISMATCH;
         };
         if (by_reference) {
@@ -223,8 +206,7 @@ HRESULT dispatch_invoke(IDispatch* self, const InterfaceDescription& d, DISPID i
                     make_zero(*inner, base);
                 } else if (inner->vt != base) {
                     HRESULT hr = VariantChangeType(inner, inner, 0, base);
-                    if (FAILED(hr))
-                        return mismatch(hr);
+                    if (FAILED(hr)) return mismatch(hr);
                 }
                 call.slots[i].vt = static_cast<VARTYPE>(VT_BYREF | base);
                 call.slots[i].byref = value_address(*inner, base);
@@ -232,16 +214,13 @@ HRESULT dispatch_invoke(IDispatch* self, const InterfaceDescription& d, DISPID i
                 // Passed by value: the member gets a converted copy; what it writes back
                 // stays with us and is freed after the call.
                 HRESULT hr = VariantChangeType(&call.temps[i], arg, 0, base);
-                if (FAILED(hr))
-                    return mismatch(hr);
+                if (FAILED(hr)) return mismatch(hr);
                 call.point_at_temp(i, base);
             }
         } else {
-            if (base == VT_VARIANT)
-                return DISP_E_BADVARTYPE; // a VARIANT by value is not carried through here
+            if (base == VT_VARIANT) return DISP_E_BADVARTYPE; // a VARIANT by value is not carried through here
             HRESULT hr = VariantChangeType(&call.temps[i], arg, 0, base);
-            if (FAILED(hr))
-                return mismatch(hr);
+            if (FAILED(hr)) return mismatch(hr);
             call.slots[i] = call.temps[i];
         }
     }
@@ -250,8 +229,7 @@ HRESULT dispatch_invoke(IDispatch* self, const InterfaceDescription& d, DISPID i
     SetErrorInfo(0, nullptr);
     HRESULT hr = m->invoke(self, call.slots.data(), n);
     if (FAILED(hr)) {
-        if (!exception)
-            return hr;
+        if (!exception) return hr;
         std::memset(exception, 0, sizeof *exception);
         exception->scode = hr;
         IErrorInfo* info = nullptr;

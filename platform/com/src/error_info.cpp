@@ -16,8 +16,7 @@ public:
     }
 
     HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (!object)
-            return E_POINTER;
+        if (!object) return E_POINTER;
         if (riid == IID_IUnknown || riid == IID_IErrorInfo)
             *object = static_cast<IErrorInfo*>(this);
         else if (riid == IID_ICreateErrorInfo)
@@ -32,14 +31,12 @@ public:
     ULONG AddRef() override { return refs_.fetch_add(1) + 1; }
     ULONG Release() override {
         ULONG left = refs_.fetch_sub(1) - 1;
-        if (left == 0)
-            delete this;
+        if (left == 0) delete this;
         return left;
     }
 
     HRESULT GetGUID(GUID* guid) override {
-        if (!guid)
-            return E_INVALIDARG;
+        if (!guid) return E_INVALIDARG;
         *guid = guid_;
         return S_OK;
     }
@@ -47,8 +44,7 @@ public:
     HRESULT GetDescription(BSTR* text) override { return copy_out(description_, text); }
     HRESULT GetHelpFile(BSTR* text) override { return copy_out(help_file_, text); }
     HRESULT GetHelpContext(DWORD* context) override {
-        if (!context)
-            return E_INVALIDARG;
+        if (!context) return E_INVALIDARG;
         *context = help_context_;
         return S_OK;
     }
@@ -67,18 +63,15 @@ public:
 
 private:
     static HRESULT copy_out(BSTR from, BSTR* to) {
-        if (!to)
-            return E_INVALIDARG;
+        if (!to) return E_INVALIDARG;
         *to = nullptr;
-        if (!from)
-            return S_OK;
+        if (!from) return S_OK;
         *to = SysAllocStringLen(from, SysStringLen(from));
         return *to ? S_OK : E_OUTOFMEMORY;
     }
     static HRESULT copy_in(LPOLESTR from, BSTR* to) {
         BSTR copy = nullptr;
-        if (from && !(copy = SysAllocString(from)))
-            return E_OUTOFMEMORY;
+        if (from && !(copy = SysAllocString(from))) return E_OUTOFMEMORY;
         SysFreeString(*to);
         *to = copy;
         return S_OK;
@@ -96,8 +89,7 @@ private:
 struct ThreadError {
     IErrorInfo* info = nullptr;
     ~ThreadError() {
-        if (info)
-            info->Release();
+        if (info) info->Release();
     }
 };
 
@@ -106,26 +98,22 @@ thread_local ThreadError thread_error;
 } // namespace
 
 HRESULT CreateErrorInfo(ICreateErrorInfo** info) {
-    if (!info)
-        return E_INVALIDARG;
+    if (!info) return E_INVALIDARG;
     auto* created = new (std::nothrow) ErrorInfo();
     *info = created;
     return created ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT SetErrorInfo(ULONG, IErrorInfo* info) {
-    if (info)
-        info->AddRef();
+    if (info) info->AddRef();
     IErrorInfo* old = thread_error.info;
     thread_error.info = info;
-    if (old)
-        old->Release();
+    if (old) old->Release();
     return S_OK;
 }
 
 HRESULT GetErrorInfo(ULONG, IErrorInfo** info) {
-    if (!info)
-        return E_INVALIDARG;
+    if (!info) return E_INVALIDARG;
     *info = thread_error.info;
     thread_error.info = nullptr;
     return *info ? S_OK : S_FALSE;
@@ -136,8 +124,7 @@ namespace platform::com {
 HRESULT report_error(HRESULT hr, std::string_view description, std::string_view source, std::string_view help_file,
                      DWORD help_context, REFGUID iid) {
     ICreateErrorInfo* create = nullptr;
-    if (FAILED(CreateErrorInfo(&create)))
-        return hr;
+    if (FAILED(CreateErrorInfo(&create))) return hr;
     BSTR text = bstr_from_cp932(description);
     BSTR from = bstr_from_cp932(source);
     BSTR help = help_file.empty() ? nullptr : bstr_from_cp932(help_file);

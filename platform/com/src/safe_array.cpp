@@ -35,11 +35,16 @@ std::size_t element_size(VARTYPE vt) {
 
 USHORT features_of(VARTYPE vt) {
     switch (vt) {
-    case VT_BSTR: return FADF_HAVEVARTYPE | FADF_BSTR;
-    case VT_UNKNOWN: return FADF_HAVEVARTYPE | FADF_UNKNOWN;
-    case VT_DISPATCH: return FADF_HAVEVARTYPE | FADF_DISPATCH;
-    case VT_VARIANT: return FADF_HAVEVARTYPE | FADF_VARIANT;
-    default: return FADF_HAVEVARTYPE;
+    case VT_BSTR:
+        return FADF_HAVEVARTYPE | FADF_BSTR;
+    case VT_UNKNOWN:
+        return FADF_HAVEVARTYPE | FADF_UNKNOWN;
+    case VT_DISPATCH:
+        return FADF_HAVEVARTYPE | FADF_DISPATCH;
+    case VT_VARIANT:
+        return FADF_HAVEVARTYPE | FADF_VARIANT;
+    default:
+        return FADF_HAVEVARTYPE;
     }
 }
 
@@ -78,8 +83,7 @@ HRESULT copy_element(VARTYPE vt, void* to, const void* from_value) {
         BSTR copy = nullptr;
         if (source) {
             copy = SysAllocStringByteLen(reinterpret_cast<const char*>(source), SysStringByteLen(source));
-            if (!copy)
-                return E_OUTOFMEMORY;
+            if (!copy) return E_OUTOFMEMORY;
         }
         *static_cast<BSTR*>(to) = copy;
         return S_OK;
@@ -90,8 +94,7 @@ HRESULT copy_element(VARTYPE vt, void* to, const void* from_value) {
     case VT_UNKNOWN:
     case VT_DISPATCH: {
         auto* unknown = static_cast<IUnknown*>(const_cast<void*>(from_value));
-        if (unknown)
-            unknown->AddRef();
+        if (unknown) unknown->AddRef();
         *static_cast<IUnknown**>(to) = unknown;
         return S_OK;
     }
@@ -104,21 +107,17 @@ HRESULT copy_element(VARTYPE vt, void* to, const void* from_value) {
 } // namespace
 
 SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, SAFEARRAYBOUND* bounds) {
-    if (dims != 1 || !bounds)
-        return nullptr;
+    if (dims != 1 || !bounds) return nullptr;
     return SafeArrayCreateVector(vt, bounds[0].lLbound, bounds[0].cElements);
 }
 
 SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lower_bound, ULONG elements) {
     const std::size_t size = element_size(vt);
-    if (size == 0 || vt == VT_CY)
-        return nullptr;
+    if (size == 0 || vt == VT_CY) return nullptr;
     // The upper bound lower_bound + elements - 1 must be a LONG.
-    if (static_cast<std::int64_t>(lower_bound) + elements - 1 > std::numeric_limits<LONG>::max())
-        return nullptr;
+    if (static_cast<std::int64_t>(lower_bound) + elements - 1 > std::numeric_limits<LONG>::max()) return nullptr;
     auto* block = new (std::nothrow) ArrayBlock{};
-    if (!block)
-        return nullptr;
+    if (!block) return nullptr;
     block->vt = vt;
     SAFEARRAY& array = block->array;
     array.cDims = 1;
@@ -137,103 +136,95 @@ SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lower_bound, ULONG elements) {
 }
 
 HRESULT SafeArrayDestroy(SAFEARRAY* array) {
-    if (!array)
-        return S_OK;
-    if (array->cLocks > 0)
-        return DISP_E_ARRAYISLOCKED;
+    if (!array) return S_OK;
+    if (array->cLocks > 0) return DISP_E_ARRAYISLOCKED;
     ArrayBlock* block = block_of(array);
-    if (array->pvData)
-        free_elements(array, block->vt);
+    if (array->pvData) free_elements(array, block->vt);
     std::free(array->pvData);
     delete block;
     return S_OK;
 }
 
-UINT SafeArrayGetDim(SAFEARRAY* array) { return array ? array->cDims : 0; }
+UINT SafeArrayGetDim(SAFEARRAY* array) {
+    return array ? array->cDims : 0;
+}
 
-UINT SafeArrayGetElemsize(SAFEARRAY* array) { return array ? array->cbElements : 0; }
+UINT SafeArrayGetElemsize(SAFEARRAY* array) {
+    return array ? array->cbElements : 0;
+}
 
 HRESULT SafeArrayGetLBound(SAFEARRAY* array, UINT dim, LONG* bound) {
-    if (!array || !bound)
-        return E_INVALIDARG;
-    if (dim != 1)
-        return DISP_E_BADINDEX;
+    if (!array || !bound) return E_INVALIDARG;
+    if (dim != 1) return DISP_E_BADINDEX;
     *bound = array->rgsabound[0].lLbound;
     return S_OK;
 }
 
 HRESULT SafeArrayGetUBound(SAFEARRAY* array, UINT dim, LONG* bound) {
-    if (!array || !bound)
-        return E_INVALIDARG;
-    if (dim != 1)
-        return DISP_E_BADINDEX;
-    *bound = static_cast<LONG>(static_cast<std::int64_t>(array->rgsabound[0].lLbound) +
-                               array->rgsabound[0].cElements - 1);
+    if (!array || !bound) return E_INVALIDARG;
+    if (dim != 1) return DISP_E_BADINDEX;
+    *bound =
+        static_cast<LONG>(static_cast<std::int64_t>(array->rgsabound[0].lLbound) + array->rgsabound[0].cElements - 1);
     return S_OK;
 }
 
 HRESULT SafeArrayGetVartype(SAFEARRAY* array, VARTYPE* vt) {
-    if (!array || !vt)
-        return E_INVALIDARG;
+    if (!array || !vt) return E_INVALIDARG;
     *vt = block_of(array)->vt;
     return S_OK;
 }
 
 HRESULT SafeArrayLock(SAFEARRAY* array) {
-    if (!array)
-        return E_INVALIDARG;
+    if (!array) return E_INVALIDARG;
     ++array->cLocks;
     return S_OK;
 }
 
 HRESULT SafeArrayUnlock(SAFEARRAY* array) {
-    if (!array)
-        return E_INVALIDARG;
-    if (array->cLocks == 0)
-        return E_UNEXPECTED;
+    if (!array) return E_INVALIDARG;
+    if (array->cLocks == 0) return E_UNEXPECTED;
     --array->cLocks;
     return S_OK;
 }
 
 HRESULT SafeArrayAccessData(SAFEARRAY* array, void** data) {
-    if (!array || !data)
-        return E_INVALIDARG;
+    if (!array || !data) return E_INVALIDARG;
     ++array->cLocks;
     *data = array->pvData;
     return S_OK;
 }
 
-HRESULT SafeArrayUnaccessData(SAFEARRAY* array) { return SafeArrayUnlock(array); }
+HRESULT SafeArrayUnaccessData(SAFEARRAY* array) {
+    return SafeArrayUnlock(array);
+}
 
 HRESULT SafeArrayGetElement(SAFEARRAY* array, LONG* indices, void* value) {
     HRESULT hr;
     void* element = element_at(array, indices, &hr);
-    if (!element)
-        return hr;
-    if (!value)
-        return E_INVALIDARG;
+    if (!element) return hr;
+    if (!value) return E_INVALIDARG;
     const VARTYPE vt = block_of(array)->vt;
     switch (vt) {
-    case VT_BSTR: return copy_element(vt, value, *static_cast<BSTR*>(element));
+    case VT_BSTR:
+        return copy_element(vt, value, *static_cast<BSTR*>(element));
     case VT_UNKNOWN:
-    case VT_DISPATCH: return copy_element(vt, value, *static_cast<IUnknown**>(element));
-    default: return copy_element(vt, value, element);
+    case VT_DISPATCH:
+        return copy_element(vt, value, *static_cast<IUnknown**>(element));
+    default:
+        return copy_element(vt, value, element);
     }
 }
 
 HRESULT SafeArrayPutElement(SAFEARRAY* array, LONG* indices, void* value) {
     HRESULT hr;
     void* element = element_at(array, indices, &hr);
-    if (!element)
-        return hr;
+    if (!element) return hr;
     const VARTYPE vt = block_of(array)->vt;
-    if (!value && vt != VT_BSTR && vt != VT_UNKNOWN && vt != VT_DISPATCH)
-        return E_INVALIDARG;
+    if (!value && vt != VT_BSTR && vt != VT_UNKNOWN && vt != VT_DISPATCH) return E_INVALIDARG;
     // Build the copy first, so a failed copy leaves the old element in place.
     alignas(VARIANT) unsigned char fresh[sizeof(VARIANT)];
     hr = copy_element(vt, fresh, value);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     if (vt == VT_BSTR)
         SysFreeString(*static_cast<BSTR*>(element));
     else if (vt == VT_VARIANT)
@@ -245,13 +236,11 @@ HRESULT SafeArrayPutElement(SAFEARRAY* array, LONG* indices, void* value) {
 }
 
 HRESULT SafeArrayCopy(SAFEARRAY* array, SAFEARRAY** copy) {
-    if (!array || !copy)
-        return E_INVALIDARG;
+    if (!array || !copy) return E_INVALIDARG;
     *copy = nullptr;
     const VARTYPE vt = block_of(array)->vt;
     SAFEARRAY* result = SafeArrayCreateVector(vt, array->rgsabound[0].lLbound, array->rgsabound[0].cElements);
-    if (!result)
-        return E_OUTOFMEMORY;
+    if (!result) return E_OUTOFMEMORY;
     for (ULONG i = 0; i < array->rgsabound[0].cElements; ++i) {
         const std::size_t offset = static_cast<std::size_t>(i) * array->cbElements;
         void* from = static_cast<char*>(array->pvData) + offset;

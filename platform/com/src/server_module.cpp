@@ -16,8 +16,7 @@ public:
     ClassFactory(ServerModule& module, const ClassEntry& entry) : module_(module), entry_(entry) {}
 
     HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (!object)
-            return E_POINTER;
+        if (!object) return E_POINTER;
         if (riid == IID_IUnknown || riid == IID_IClassFactory) {
             *object = static_cast<IClassFactory*>(this);
             AddRef();
@@ -29,8 +28,7 @@ public:
     ULONG AddRef() override { return refs_.fetch_add(1) + 1; }
     ULONG Release() override {
         ULONG left = refs_.fetch_sub(1) - 1;
-        if (left == 0)
-            delete this;
+        if (left == 0) delete this;
         return left;
     }
     HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
@@ -51,12 +49,10 @@ private:
 };
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
+        if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
 }
@@ -71,8 +67,7 @@ bool shared_key(std::string_view key) {
 
 std::string replace_module(std::string text, std::string_view module_path) {
     static constexpr std::string_view marker = "%MODULE%";
-    for (std::size_t at = text.find(marker); at != std::string::npos;
-         at = text.find(marker, at + module_path.size()))
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + module_path.size()))
         text.replace(at, marker.size(), module_path);
     return text;
 }
@@ -89,12 +84,11 @@ HRESULT run_registry_script(RegistryScript script, bool register_mode, std::stri
     for (const RegistryEntry& entry : script) {
         const std::string key = classes_key(entry.key);
         if (register_mode) {
-            const bool done = entry.value ? platform::settings::set_string(platform::Hive::Machine, key,
-                                                                           entry.name ? entry.name : "",
-                                                                           replace_module(entry.value, module_path))
-                                          : platform::settings::create_key(platform::Hive::Machine, key);
-            if (!done)
-                return E_ACCESSDENIED;
+            const bool done =
+                entry.value ? platform::settings::set_string(platform::Hive::Machine, key, entry.name ? entry.name : "",
+                                                             replace_module(entry.value, module_path))
+                            : platform::settings::create_key(platform::Hive::Machine, key);
+            if (!done) return E_ACCESSDENIED;
         } else if (entry.on_unregister == OnUnregister::RemoveTree && !shared_key(entry.key)) {
             if (platform::settings::key_exists(platform::Hive::Machine, key))
                 platform::settings::delete_tree(platform::Hive::Machine, key);
@@ -104,15 +98,12 @@ HRESULT run_registry_script(RegistryScript script, bool register_mode, std::stri
 }
 
 HRESULT ServerModule::get_class_object(REFCLSID clsid, REFIID riid, void** object) {
-    if (!object)
-        return E_POINTER;
+    if (!object) return E_POINTER;
     *object = nullptr;
     for (const ClassEntry& entry : classes_) {
-        if (entry.clsid != clsid)
-            continue;
+        if (entry.clsid != clsid) continue;
         auto* factory = new (std::nothrow) ClassFactory(*this, entry);
-        if (!factory)
-            return E_OUTOFMEMORY;
+        if (!factory) return E_OUTOFMEMORY;
         HRESULT hr = factory->QueryInterface(riid, object);
         factory->Release();
         return hr;
@@ -120,40 +111,38 @@ HRESULT ServerModule::get_class_object(REFCLSID clsid, REFIID riid, void** objec
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-std::string ServerModule::path() const { return module_path_of(this); }
+std::string ServerModule::path() const {
+    return module_path_of(this);
+}
 
 HRESULT ServerModule::run_scripts(std::span<const RegistryScript> scripts, bool register_mode) const {
     const std::string module = path();
-    if (register_mode && module.empty())
-        return SELFREG_E_CLASS;
+    if (register_mode && module.empty()) return SELFREG_E_CLASS;
     for (const RegistryScript& script : scripts) {
         HRESULT hr = run_registry_script(script, register_mode, module);
-        if (FAILED(hr))
-            return hr;
+        if (FAILED(hr)) return hr;
     }
     return S_OK;
 }
 
 HRESULT ServerModule::register_type_library() const {
     const std::string module = path();
-    if (module.empty())
-        return SELFREG_E_TYPELIB;
+    if (module.empty()) return SELFREG_E_TYPELIB;
     const std::string key = classes_key(version_key(library_));
     const std::string folder = module.substr(0, module.find_last_of('/') + 1);
     using platform::Hive;
-    const bool done =
-        platform::settings::set_string(Hive::Machine, key, "", library_.help_string ? library_.help_string : library_.name) &&
-        platform::settings::set_string(Hive::Machine, key + "\\0\\linux", "", module) &&
-        platform::settings::set_string(Hive::Machine, key + "\\FLAGS", "", "0") &&
-        platform::settings::set_string(Hive::Machine, key + "\\HELPDIR", "", folder);
+    const bool done = platform::settings::set_string(Hive::Machine, key, "",
+                                                     library_.help_string ? library_.help_string : library_.name) &&
+                      platform::settings::set_string(Hive::Machine, key + "\\0\\linux", "", module) &&
+                      platform::settings::set_string(Hive::Machine, key + "\\FLAGS", "", "0") &&
+                      platform::settings::set_string(Hive::Machine, key + "\\HELPDIR", "", folder);
     return done ? S_OK : TYPE_E_REGISTRYACCESS;
 }
 
 HRESULT ServerModule::unregister_type_library() const {
     using platform::Hive;
     const std::string key = classes_key(version_key(library_));
-    if (platform::settings::key_exists(Hive::Machine, key))
-        platform::settings::delete_tree(Hive::Machine, key);
+    if (platform::settings::key_exists(Hive::Machine, key)) platform::settings::delete_tree(Hive::Machine, key);
     const std::string library_key = classes_key("TypeLib\\" + guid_text(library_.libid));
     if (platform::settings::key_exists(Hive::Machine, library_key) &&
         platform::settings::subkeys(Hive::Machine, library_key).empty())

@@ -13,19 +13,18 @@ namespace platform::com {
 
 namespace {
 
-BSTR make_bstr(const char* text) { return text ? bstr_from_cp932(text) : nullptr; }
-
-void set_out(BSTR* out, const char* text) {
-    if (out)
-        *out = make_bstr(text);
+BSTR make_bstr(const char* text) {
+    return text ? bstr_from_cp932(text) : nullptr;
 }
 
-template <class Interface>
-class Counted : public Interface {
+void set_out(BSTR* out, const char* text) {
+    if (out) *out = make_bstr(text);
+}
+
+template <class Interface> class Counted : public Interface {
 public:
     HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (!object)
-            return E_POINTER;
+        if (!object) return E_POINTER;
         if (riid == IID_IUnknown || riid == Interface::iid) {
             *object = static_cast<Interface*>(this);
             this->AddRef();
@@ -37,8 +36,7 @@ public:
     ULONG AddRef() override { return refs_.fetch_add(1) + 1; }
     ULONG Release() override {
         ULONG left = refs_.fetch_sub(1) - 1;
-        if (left == 0)
-            delete this;
+        if (left == 0) delete this;
         return left;
     }
     virtual ~Counted() = default;
@@ -60,11 +58,9 @@ public:
     TypeInfo(const TypeLibDescription* library, TypeEntry entry) : library_(library), entry_(entry) {}
 
     HRESULT GetTypeAttr(TYPEATTR** attr) override {
-        if (!attr)
-            return E_INVALIDARG;
+        if (!attr) return E_INVALIDARG;
         auto* a = new (std::nothrow) TYPEATTR{};
-        if (!a)
-            return E_OUTOFMEMORY;
+        if (!a) return E_OUTOFMEMORY;
         if (library_) {
             a->lcid = library_->lcid;
             a->wMajorVerNum = library_->major_version;
@@ -91,15 +87,12 @@ public:
     }
 
     HRESULT GetFuncDesc(UINT index, FUNCDESC** desc) override {
-        if (!desc)
-            return E_INVALIDARG;
+        if (!desc) return E_INVALIDARG;
         *desc = nullptr;
-        if (!entry_.iface || index >= entry_.iface->members.size())
-            return TYPE_E_ELEMENTNOTFOUND;
+        if (!entry_.iface || index >= entry_.iface->members.size()) return TYPE_E_ELEMENTNOTFOUND;
         const MemberDescription& m = entry_.iface->members[index];
         auto* block = new (std::nothrow) FuncBlock{};
-        if (!block)
-            return E_OUTOFMEMORY;
+        if (!block) return E_OUTOFMEMORY;
         const std::size_t n = m.params.size();
         block->params.resize(n);
         block->types.reserve(2 * n); // pointers into it are handed out: it never grows
@@ -127,8 +120,7 @@ public:
                 e.tdesc = inner;
             }
             e.paramdesc.wParamFlags = param.flags;
-            if (param.flags & PARAMFLAG_FOPT)
-                ++optional;
+            if (param.flags & PARAMFLAG_FOPT) ++optional;
             if ((param.flags & PARAMFLAG_FHASDEFAULT) && param.default_value) {
                 PARAMDESCEX& x = block->defaults[p];
                 x.cBytes = sizeof x;
@@ -157,44 +149,35 @@ public:
     }
 
     HRESULT GetNames(MEMBERID member, BSTR* names, UINT max_names, UINT* count) override {
-        if (!names || !count)
-            return E_INVALIDARG;
+        if (!names || !count) return E_INVALIDARG;
         *count = 0;
         const MemberDescription* m = find(member);
-        if (!m)
-            return TYPE_E_ELEMENTNOTFOUND;
-        if (max_names == 0)
-            return S_OK;
+        if (!m) return TYPE_E_ELEMENTNOTFOUND;
+        if (max_names == 0) return S_OK;
         names[(*count)++] = make_bstr(m->name);
         for (const ParamDescription& p : m->params) {
-            if (*count >= max_names || !p.name)
-                break;
+            if (*count >= max_names || !p.name) break;
             names[(*count)++] = make_bstr(p.name);
         }
         return S_OK;
     }
 
     HRESULT GetRefTypeOfImplType(UINT index, HREFTYPE* ref) override {
-        if (!ref)
-            return E_INVALIDARG;
-        if (!entry_.coclass || index >= entry_.coclass->interfaces.size())
-            return TYPE_E_ELEMENTNOTFOUND;
+        if (!ref) return E_INVALIDARG;
+        if (!entry_.coclass || index >= entry_.coclass->interfaces.size()) return TYPE_E_ELEMENTNOTFOUND;
         *ref = index;
         return S_OK;
     }
 
     HRESULT GetImplTypeFlags(UINT index, INT* flags) override {
-        if (!flags)
-            return E_INVALIDARG;
-        if (!entry_.coclass || index >= entry_.coclass->interfaces.size())
-            return TYPE_E_ELEMENTNOTFOUND;
+        if (!flags) return E_INVALIDARG;
+        if (!entry_.coclass || index >= entry_.coclass->interfaces.size()) return TYPE_E_ELEMENTNOTFOUND;
         *flags = index == 0 ? IMPLTYPEFLAG_FDEFAULT : 0;
         return S_OK;
     }
 
     HRESULT GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* ids) override {
-        if (!entry_.iface)
-            return DISP_E_UNKNOWNNAME;
+        if (!entry_.iface) return DISP_E_UNKNOWNNAME;
         return dispatch_get_ids_of_names(*entry_.iface, names, count, ids);
     }
 
@@ -217,36 +200,29 @@ public:
             return S_OK;
         }
         const MemberDescription* m = find(member);
-        if (!m)
-            return TYPE_E_ELEMENTNOTFOUND;
+        if (!m) return TYPE_E_ELEMENTNOTFOUND;
         set_out(name, m->name);
         set_out(doc, m->help_string);
-        if (context)
-            *context = m->help_context;
+        if (context) *context = m->help_context;
         set_out(help_file, file);
         return S_OK;
     }
 
     HRESULT GetRefTypeInfo(HREFTYPE ref, ITypeInfo** info) override {
-        if (!info)
-            return E_INVALIDARG;
+        if (!info) return E_INVALIDARG;
         *info = nullptr;
-        if (!entry_.coclass || ref >= entry_.coclass->interfaces.size())
-            return TYPE_E_ELEMENTNOTFOUND;
+        if (!entry_.coclass || ref >= entry_.coclass->interfaces.size()) return TYPE_E_ELEMENTNOTFOUND;
         return create_type_info(library_, *entry_.coclass->interfaces[ref], info);
     }
 
     HRESULT GetContainingTypeLib(ITypeLib** library, UINT* index) override {
-        if (!library)
-            return E_INVALIDARG;
+        if (!library) return E_INVALIDARG;
         *library = nullptr;
-        if (!library_)
-            return TYPE_E_ELEMENTNOTFOUND;
+        if (!library_) return TYPE_E_ELEMENTNOTFOUND;
         for (std::size_t i = 0; i < library_->types.size(); ++i)
             if (library_->types[i].coclass == entry_.coclass && library_->types[i].iface == entry_.iface &&
                 library_->types[i].enumeration == entry_.enumeration) {
-                if (index)
-                    *index = static_cast<UINT>(i);
+                if (index) *index = static_cast<UINT>(i);
                 return create_type_lib(*library_, library);
             }
         return TYPE_E_ELEMENTNOTFOUND;
@@ -255,21 +231,17 @@ public:
     void ReleaseTypeAttr(TYPEATTR* attr) override { delete attr; }
 
     void ReleaseFuncDesc(FUNCDESC* desc) override {
-        if (!desc)
-            return;
+        if (!desc) return;
         auto* block = reinterpret_cast<FuncBlock*>(desc); // desc is the block's first member
         for (PARAMDESCEX& x : block->defaults)
-            if (x.cBytes)
-                VariantClear(&x.varDefaultValue);
+            if (x.cBytes) VariantClear(&x.varDefaultValue);
         delete block;
     }
 
     HRESULT GetProgID(BSTR* prog_id) override {
-        if (!prog_id)
-            return E_INVALIDARG;
+        if (!prog_id) return E_INVALIDARG;
         *prog_id = nullptr;
-        if (!entry_.coclass || !entry_.coclass->prog_id)
-            return S_FALSE;
+        if (!entry_.coclass || !entry_.coclass->prog_id) return S_FALSE;
         *prog_id = make_bstr(entry_.coclass->prog_id);
         return S_OK;
     }
@@ -278,11 +250,9 @@ private:
     std::size_t first_slot() const { return entry_.iface && entry_.iface->dual ? 7 : 3; }
 
     const MemberDescription* find(MEMBERID member) const {
-        if (!entry_.iface)
-            return nullptr;
+        if (!entry_.iface) return nullptr;
         for (const MemberDescription& m : entry_.iface->members)
-            if (m.dispid == member)
-                return &m;
+            if (m.dispid == member) return &m;
         return nullptr;
     }
 
@@ -297,23 +267,18 @@ public:
     UINT GetTypeInfoCount() override { return static_cast<UINT>(d_.types.size()); }
 
     HRESULT GetTypeInfo(UINT index, ITypeInfo** info) override {
-        if (!info)
-            return E_INVALIDARG;
+        if (!info) return E_INVALIDARG;
         *info = nullptr;
-        if (index >= d_.types.size())
-            return TYPE_E_ELEMENTNOTFOUND;
+        if (index >= d_.types.size()) return TYPE_E_ELEMENTNOTFOUND;
         auto* created = new (std::nothrow) TypeInfo(&d_, d_.types[index]);
-        if (!created)
-            return E_OUTOFMEMORY;
+        if (!created) return E_OUTOFMEMORY;
         *info = created;
         return S_OK;
     }
 
     HRESULT GetTypeInfoType(UINT index, TYPEKIND* kind) override {
-        if (!kind)
-            return E_INVALIDARG;
-        if (index >= d_.types.size())
-            return TYPE_E_ELEMENTNOTFOUND;
+        if (!kind) return E_INVALIDARG;
+        if (index >= d_.types.size()) return TYPE_E_ELEMENTNOTFOUND;
         const TypeEntry& e = d_.types[index];
         *kind = e.enumeration ? TKIND_ENUM
                 : e.coclass   ? TKIND_COCLASS
@@ -322,8 +287,7 @@ public:
     }
 
     HRESULT GetTypeInfoOfGuid(REFGUID guid, ITypeInfo** info) override {
-        if (!info)
-            return E_INVALIDARG;
+        if (!info) return E_INVALIDARG;
         *info = nullptr;
         for (UINT i = 0; i < d_.types.size(); ++i) {
             const TypeEntry& e = d_.types[i];
@@ -334,11 +298,9 @@ public:
     }
 
     HRESULT GetLibAttr(TLIBATTR** attr) override {
-        if (!attr)
-            return E_INVALIDARG;
+        if (!attr) return E_INVALIDARG;
         auto* a = new (std::nothrow) TLIBATTR{};
-        if (!a)
-            return E_OUTOFMEMORY;
+        if (!a) return E_OUTOFMEMORY;
         a->guid = d_.libid;
         a->lcid = d_.lcid;
         a->wMajorVerNum = d_.major_version;
@@ -351,15 +313,13 @@ public:
         if (index == -1) {
             set_out(name, d_.name);
             set_out(doc, d_.help_string);
-            if (context)
-                *context = d_.help_context;
+            if (context) *context = d_.help_context;
             set_out(help_file, d_.help_file);
             return S_OK;
         }
         ITypeInfo* info = nullptr;
         HRESULT hr = index < 0 ? TYPE_E_ELEMENTNOTFOUND : GetTypeInfo(static_cast<UINT>(index), &info);
-        if (FAILED(hr))
-            return hr;
+        if (FAILED(hr)) return hr;
         hr = info->GetDocumentation(-1, name, doc, context, help_file);
         info->Release();
         return hr;
@@ -373,10 +333,8 @@ private:
 
 } // namespace
 
-HRESULT create_type_info(const TypeLibDescription* library, const InterfaceDescription& description,
-                         ITypeInfo** info) {
-    if (!info)
-        return E_INVALIDARG;
+HRESULT create_type_info(const TypeLibDescription* library, const InterfaceDescription& description, ITypeInfo** info) {
+    if (!info) return E_INVALIDARG;
     TypeEntry entry;
     entry.iface = &description;
     auto* created = new (std::nothrow) TypeInfo(library, entry);
@@ -385,8 +343,7 @@ HRESULT create_type_info(const TypeLibDescription* library, const InterfaceDescr
 }
 
 HRESULT create_type_lib(const TypeLibDescription& library, ITypeLib** result) {
-    if (!result)
-        return E_INVALIDARG;
+    if (!result) return E_INVALIDARG;
     auto* created = new (std::nothrow) TypeLib(library);
     *result = created;
     return created ? S_OK : E_OUTOFMEMORY;
@@ -395,15 +352,12 @@ HRESULT create_type_lib(const TypeLibDescription& library, ITypeLib** result) {
 } // namespace platform::com
 
 HRESULT LoadTypeLib(LPCOLESTR path, ITypeLib** library) {
-    if (!path || !library)
-        return E_INVALIDARG;
+    if (!path || !library) return E_INVALIDARG;
     *library = nullptr;
     void* module = platform::com::load_module(platform::text::utf16_to_utf8(path));
-    if (!module)
-        return TYPE_E_CANTLOADLIBRARY;
+    if (!module) return TYPE_E_CANTLOADLIBRARY;
     auto* description = static_cast<const platform::com::TypeLibDescription*>(
         platform::com::module_symbol(module, platform::com::type_library_symbol));
-    if (!description)
-        return TYPE_E_CANTLOADLIBRARY;
+    if (!description) return TYPE_E_CANTLOADLIBRARY;
     return platform::com::create_type_lib(*description, library);
 }

@@ -78,40 +78,69 @@ struct Number {
 Number read_number(const VARIANT& v) {
     Number n;
     switch (v.vt) {
-    case VT_I1: n.s = v.cVal; break;
-    case VT_UI1: n.s = v.bVal; break;
-    case VT_I2: n.s = v.iVal; break;
-    case VT_BOOL: n.s = v.boolVal ? -1 : 0; break;
-    case VT_UI2: n.s = v.uiVal; break;
-    case VT_I4: n.s = v.lVal; break;
-    case VT_INT: n.s = v.intVal; break;
-    case VT_UI4: n.s = v.ulVal; break;
-    case VT_UINT: n.s = v.uintVal; break;
-    case VT_I8: n.s = v.llVal; break;
-    case VT_UI8: n.kind = Number::Unsigned; n.u = v.ullVal; break;
-    case VT_R4: n.kind = Number::Floating; n.f = v.fltVal; break;
-    case VT_R8: n.kind = Number::Floating; n.f = v.dblVal; break;
-    case VT_DATE: n.kind = Number::Floating; n.f = v.date; break;
-    default: break;
+    case VT_I1:
+        n.s = v.cVal;
+        break;
+    case VT_UI1:
+        n.s = v.bVal;
+        break;
+    case VT_I2:
+        n.s = v.iVal;
+        break;
+    case VT_BOOL:
+        n.s = v.boolVal ? -1 : 0;
+        break;
+    case VT_UI2:
+        n.s = v.uiVal;
+        break;
+    case VT_I4:
+        n.s = v.lVal;
+        break;
+    case VT_INT:
+        n.s = v.intVal;
+        break;
+    case VT_UI4:
+        n.s = v.ulVal;
+        break;
+    case VT_UINT:
+        n.s = v.uintVal;
+        break;
+    case VT_I8:
+        n.s = v.llVal;
+        break;
+    case VT_UI8:
+        n.kind = Number::Unsigned;
+        n.u = v.ullVal;
+        break;
+    case VT_R4:
+        n.kind = Number::Floating;
+        n.f = v.fltVal;
+        break;
+    case VT_R8:
+        n.kind = Number::Floating;
+        n.f = v.dblVal;
+        break;
+    case VT_DATE:
+        n.kind = Number::Floating;
+        n.f = v.date;
+        break;
+    default:
+        break;
     }
     return n;
 }
 
-template <class T>
-HRESULT to_integer(const Number& n, T* out) {
+template <class T> HRESULT to_integer(const Number& n, T* out) {
     using limits = std::numeric_limits<T>;
     if (n.kind == Number::Floating) {
-        if (std::isnan(n.f))
-            return DISP_E_OVERFLOW;
+        if (std::isnan(n.f)) return DISP_E_OVERFLOW;
         const double r = std::nearbyint(n.f); // the default rounding mode: halves to even
-        if (r < static_cast<double>(limits::min()) || r >= std::ldexp(1.0, limits::digits))
-            return DISP_E_OVERFLOW;
+        if (r < static_cast<double>(limits::min()) || r >= std::ldexp(1.0, limits::digits)) return DISP_E_OVERFLOW;
         *out = static_cast<T>(r);
         return S_OK;
     }
     if (n.kind == Number::Unsigned) {
-        if (n.u > static_cast<std::uint64_t>(limits::max()))
-            return DISP_E_OVERFLOW;
+        if (n.u > static_cast<std::uint64_t>(limits::max())) return DISP_E_OVERFLOW;
         *out = static_cast<T>(n.u);
         return S_OK;
     }
@@ -124,9 +153,12 @@ HRESULT to_integer(const Number& n, T* out) {
 
 double to_double(const Number& n) {
     switch (n.kind) {
-    case Number::Floating: return n.f;
-    case Number::Unsigned: return static_cast<double>(n.u);
-    default: return static_cast<double>(n.s);
+    case Number::Floating:
+        return n.f;
+    case Number::Unsigned:
+        return static_cast<double>(n.u);
+    default:
+        return static_cast<double>(n.s);
     }
 }
 
@@ -134,16 +166,36 @@ HRESULT write_number(const Number& n, VARTYPE vt, VARIANT* out) {
     VariantInit(out);
     HRESULT hr = S_OK;
     switch (vt) {
-    case VT_I1: hr = to_integer(n, &out->cVal); break;
-    case VT_UI1: hr = to_integer(n, &out->bVal); break;
-    case VT_I2: hr = to_integer(n, &out->iVal); break;
-    case VT_UI2: hr = to_integer(n, &out->uiVal); break;
-    case VT_I4: hr = to_integer(n, &out->lVal); break;
-    case VT_INT: hr = to_integer(n, &out->intVal); break;
-    case VT_UI4: hr = to_integer(n, &out->ulVal); break;
-    case VT_UINT: hr = to_integer(n, &out->uintVal); break;
-    case VT_I8: hr = to_integer(n, &out->llVal); break;
-    case VT_UI8: hr = to_integer(n, &out->ullVal); break;
+    case VT_I1:
+        hr = to_integer(n, &out->cVal);
+        break;
+    case VT_UI1:
+        hr = to_integer(n, &out->bVal);
+        break;
+    case VT_I2:
+        hr = to_integer(n, &out->iVal);
+        break;
+    case VT_UI2:
+        hr = to_integer(n, &out->uiVal);
+        break;
+    case VT_I4:
+        hr = to_integer(n, &out->lVal);
+        break;
+    case VT_INT:
+        hr = to_integer(n, &out->intVal);
+        break;
+    case VT_UI4:
+        hr = to_integer(n, &out->ulVal);
+        break;
+    case VT_UINT:
+        hr = to_integer(n, &out->uintVal);
+        break;
+    case VT_I8:
+        hr = to_integer(n, &out->llVal);
+        break;
+    case VT_UI8:
+        hr = to_integer(n, &out->ullVal);
+        break;
     case VT_BOOL: {
         const bool nonzero = n.kind == Number::Floating ? n.f != 0 : (n.kind == Number::Unsigned ? n.u != 0 : n.s != 0);
         out->boolVal = nonzero ? VARIANT_TRUE : VARIANT_FALSE;
@@ -156,27 +208,27 @@ HRESULT write_number(const Number& n, VARTYPE vt, VARIANT* out) {
         out->fltVal = static_cast<float>(d);
         break;
     }
-    case VT_R8: out->dblVal = to_double(n); break;
-    case VT_DATE: out->date = to_double(n); break;
-    default: return DISP_E_TYPEMISMATCH;
+    case VT_R8:
+        out->dblVal = to_double(n);
+        break;
+    case VT_DATE:
+        out->date = to_double(n);
+        break;
+    default:
+        return DISP_E_TYPEMISMATCH;
     }
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     out->vt = vt;
     return S_OK;
 }
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
     }
     return true;
 }
@@ -184,13 +236,11 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 HRESULT parse_number(BSTR text, VARTYPE vt, VARIANT* out) {
     std::string ascii;
     for (char16_t c : platform::com::bstr_view(text)) {
-        if (c >= 0x80)
-            return DISP_E_TYPEMISMATCH;
+        if (c >= 0x80) return DISP_E_TYPEMISMATCH;
         ascii.push_back(static_cast<char>(c));
     }
     const auto first = ascii.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return DISP_E_TYPEMISMATCH;
+    if (first == std::string::npos) return DISP_E_TYPEMISMATCH;
     std::string_view s(ascii);
     s = s.substr(first, ascii.find_last_not_of(" \t") - first + 1);
     if (vt == VT_BOOL) {
@@ -208,10 +258,9 @@ HRESULT parse_number(BSTR text, VARTYPE vt, VARIANT* out) {
         }
     }
     std::string_view digits = s;
-    if (!digits.empty() && digits.front() == '+')
-        digits.remove_prefix(1);
-    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '-' ||
-                            digits.front() == '.'))
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    if (digits.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '-' || digits.front() == '.'))
         return DISP_E_TYPEMISMATCH; // no "inf", "nan" or hexadecimal text
     const char* end = digits.data() + digits.size();
     Number n;
@@ -228,10 +277,8 @@ HRESULT parse_number(BSTR text, VARTYPE vt, VARIANT* out) {
         } else {
             double value = 0;
             auto [pd, ecd] = std::from_chars(digits.data(), end, value);
-            if (ecd == std::errc::result_out_of_range)
-                return DISP_E_OVERFLOW;
-            if (ecd != std::errc() || pd != end)
-                return DISP_E_TYPEMISMATCH;
+            if (ecd == std::errc::result_out_of_range) return DISP_E_OVERFLOW;
+            if (ecd != std::errc() || pd != end) return DISP_E_TYPEMISMATCH;
             n.kind = Number::Floating;
             n.f = value;
         }
@@ -267,25 +314,21 @@ HRESULT format_number(const VARIANT& v, VARIANT* out) {
 } // namespace
 
 void VariantInit(VARIANTARG* v) {
-    if (!v)
-        return;
+    if (!v) return;
     std::memset(v, 0, sizeof *v);
     v->vt = VT_EMPTY;
 }
 
 HRESULT VariantClear(VARIANTARG* v) {
-    if (!v)
-        return E_INVALIDARG;
+    if (!v) return E_INVALIDARG;
     if (!(v->vt & VT_BYREF)) {
         if (v->vt & VT_ARRAY) {
             HRESULT hr = SafeArrayDestroy(v->parray);
-            if (FAILED(hr))
-                return hr;
+            if (FAILED(hr)) return hr;
         } else if (v->vt == VT_BSTR) {
             SysFreeString(v->bstrVal);
         } else if (v->vt == VT_DISPATCH || v->vt == VT_UNKNOWN) {
-            if (v->punkVal)
-                v->punkVal->Release();
+            if (v->punkVal) v->punkVal->Release();
         }
     }
     VariantInit(v);
@@ -293,24 +336,20 @@ HRESULT VariantClear(VARIANTARG* v) {
 }
 
 HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* source) {
-    if (!dest || !source)
-        return E_INVALIDARG;
-    if (dest == source)
-        return S_OK;
+    if (!dest || !source) return E_INVALIDARG;
+    if (dest == source) return S_OK;
     VARIANT copy = *source;
     if (!(source->vt & VT_BYREF)) {
         if (source->vt & VT_ARRAY) {
             copy.parray = nullptr;
             if (source->parray) {
                 HRESULT hr = SafeArrayCopy(source->parray, &copy.parray);
-                if (FAILED(hr))
-                    return hr;
+                if (FAILED(hr)) return hr;
             }
         } else if (source->vt == VT_BSTR && source->bstrVal) {
             copy.bstrVal = SysAllocStringByteLen(reinterpret_cast<const char*>(source->bstrVal),
                                                  SysStringByteLen(source->bstrVal));
-            if (!copy.bstrVal)
-                return E_OUTOFMEMORY;
+            if (!copy.bstrVal) return E_OUTOFMEMORY;
         } else if ((source->vt == VT_DISPATCH || source->vt == VT_UNKNOWN) && source->punkVal) {
             source->punkVal->AddRef();
         }
@@ -321,19 +360,15 @@ HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* source) {
 }
 
 HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* source) {
-    if (!dest || !source)
-        return E_INVALIDARG;
-    if (!(source->vt & VT_BYREF))
-        return VariantCopy(dest, source);
-    if (!source->byref)
-        return E_INVALIDARG;
+    if (!dest || !source) return E_INVALIDARG;
+    if (!(source->vt & VT_BYREF)) return VariantCopy(dest, source);
+    if (!source->byref) return E_INVALIDARG;
     const VARTYPE base = source->vt & ~VT_BYREF;
     if (base == VT_VARIANT) {
         VARIANT copy;
         VariantInit(&copy);
         HRESULT hr = VariantCopyInd(&copy, source->pvarVal);
-        if (FAILED(hr))
-            return hr;
+        if (FAILED(hr)) return hr;
         VariantClear(dest);
         *dest = copy;
         return S_OK;
@@ -354,8 +389,7 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* source) {
     VARIANT copy;
     VariantInit(&copy);
     HRESULT hr = VariantCopy(&copy, &value); // value only borrows the referenced data
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     VariantClear(dest);
     *dest = copy;
     return S_OK;
@@ -366,13 +400,11 @@ HRESULT VariantChangeTypeEx(VARIANTARG* dest, const VARIANTARG* source, LCID, US
 }
 
 HRESULT VariantChangeType(VARIANTARG* dest, const VARIANTARG* source, USHORT, VARTYPE vt) {
-    if (!dest || !source)
-        return E_INVALIDARG;
+    if (!dest || !source) return E_INVALIDARG;
     VARIANT value;
     VariantInit(&value);
     HRESULT hr = VariantCopyInd(&value, source);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     VARIANT out;
     VariantInit(&out);
     if (value.vt == vt) {

@@ -47,7 +47,8 @@ TEST(Guid, TextIsBracedUpperCaseAndReadsBack) {
     EXPECT_EQ(back, some_class);
     for (const char16_t* bad : {u"{0F009E3E-3D47-413B-8C00-637F5E1C8FF}", u"{0F009E3E+3D47-413B-8C00-637F5E1C8FF8}",
                                 u"{0F009E3E-3D47-413B-8C00-637F5E1C8FFG}"})
-        EXPECT_EQ(CLSIDFromString(bad, &back), CO_E_CLASSSTRING) << platform::com::cp932_from_bstr(const_cast<BSTR>(bad));
+        EXPECT_EQ(CLSIDFromString(bad, &back), CO_E_CLASSSTRING)
+            << platform::com::cp932_from_bstr(const_cast<BSTR>(bad));
 }
 
 class ProgIds : public Initialised {
@@ -57,8 +58,8 @@ protected:
         const std::string clsid = platform::com::guid_text(some_class);
         ASSERT_TRUE(settings::set_string(Hive::Machine, "Software\\Classes\\KZCalendar.DayOfWeek.1\\CLSID", "", clsid));
         ASSERT_TRUE(settings::set_string(Hive::Machine, "Software\\Classes\\KZCalendar.DayOfWeek\\CLSID", "", clsid));
-        ASSERT_TRUE(settings::set_string(Hive::Machine, "Software\\Classes\\Quoterra.Prices\\CurVer", "",
-                                         "Quoterra.Prices.1"));
+        ASSERT_TRUE(
+            settings::set_string(Hive::Machine, "Software\\Classes\\Quoterra.Prices\\CurVer", "", "Quoterra.Prices.1"));
         ASSERT_TRUE(settings::set_string(Hive::Machine, "Software\\Classes\\Quoterra.Prices.1\\CLSID", "", clsid));
         ASSERT_TRUE(settings::set_string(Hive::Machine, "Software\\Classes\\Loop.A\\CurVer", "", "Loop.B"));
         ASSERT_TRUE(settings::set_string(Hive::Machine, "Software\\Classes\\Loop.B\\CurVer", "", "Loop.A"));
@@ -74,9 +75,9 @@ TEST_F(ProgIds, ResolveThroughClsidOrCurVerWithoutCase) {
         HRESULT hr;
     } cases[] = {
         {u"KZCalendar.DayOfWeek.1", S_OK},
-        {u"KZCALENDAR.DAYOFWEEK", S_OK},     // key names compare without case
-        {u"Quoterra.Prices", S_OK},          // only CurVer: followed once
-        {u"Loop.A", CO_E_CLASSSTRING},       // CurVer is followed once, not around a loop
+        {u"KZCALENDAR.DAYOFWEEK", S_OK}, // key names compare without case
+        {u"Quoterra.Prices", S_OK},      // only CurVer: followed once
+        {u"Loop.A", CO_E_CLASSSTRING},   // CurVer is followed once, not around a loop
         {u"No.Such.Class", CO_E_CLASSSTRING},
         {u"Broken.Class", CO_E_CLASSSTRING},
         {u"", CO_E_CLASSSTRING},

@@ -129,7 +129,7 @@ struct ChangeCase {
     VARIANT (*source)();
     VARTYPE to;
     HRESULT hr;
-    double expected; // numeric targets
+    double expected;      // numeric targets
     const char16_t* text; // BSTR targets
 };
 
@@ -164,15 +164,24 @@ VARIANT boolean(bool b) {
 
 double numeric(const VARIANT& v) {
     switch (v.vt) {
-    case VT_I2: return v.iVal;
-    case VT_I4: return v.lVal;
-    case VT_UI1: return v.bVal;
-    case VT_R4: return v.fltVal;
-    case VT_R8: return v.dblVal;
-    case VT_DATE: return v.date;
-    case VT_BOOL: return v.boolVal;
-    case VT_I8: return static_cast<double>(v.llVal);
-    default: return NAN;
+    case VT_I2:
+        return v.iVal;
+    case VT_I4:
+        return v.lVal;
+    case VT_UI1:
+        return v.bVal;
+    case VT_R4:
+        return v.fltVal;
+    case VT_R8:
+        return v.dblVal;
+    case VT_DATE:
+        return v.date;
+    case VT_BOOL:
+        return v.boolVal;
+    case VT_I8:
+        return static_cast<double>(v.llVal);
+    default:
+        return NAN;
     }
 }
 

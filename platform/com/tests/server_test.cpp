@@ -25,19 +25,20 @@ protected:
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
         module_ = platform::com::load_module(module_path());
         ASSERT_NE(module_, nullptr) << module_path();
-        auto reg = reinterpret_cast<DllRegisterServerFunction>(platform::com::module_symbol(module_, "DllRegisterServer"));
+        auto reg =
+            reinterpret_cast<DllRegisterServerFunction>(platform::com::module_symbol(module_, "DllRegisterServer"));
         ASSERT_NE(reg, nullptr);
         ASSERT_EQ(reg(), S_OK);
         CLSID clsid{};
         ASSERT_EQ(CLSIDFromProgID(u"CorvaneTest.Widget", &clsid), S_OK);
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IWidget::iid, reinterpret_cast<void**>(&widget_)),
-                  S_OK);
+        ASSERT_EQ(
+            CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IWidget::iid, reinterpret_cast<void**>(&widget_)),
+            S_OK);
     }
     void TearDown() override {
         for (BSTR text : strings_)
             SysFreeString(text);
-        if (widget_)
-            widget_->Release();
+        if (widget_) widget_->Release();
         CoUninitialize();
     }
 
@@ -50,8 +51,8 @@ protected:
     }
 
     // Arguments in declaration order; they are reversed here as automation wants.
-    HRESULT call(const char16_t* name, std::vector<VARIANT> args, VARIANT* result = nullptr, WORD flags = DISPATCH_METHOD,
-                 EXCEPINFO* exception = nullptr, UINT* argument_error = nullptr) {
+    HRESULT call(const char16_t* name, std::vector<VARIANT> args, VARIANT* result = nullptr,
+                 WORD flags = DISPATCH_METHOD, EXCEPINFO* exception = nullptr, UINT* argument_error = nullptr) {
         std::vector<VARIANT> reversed(args.rbegin(), args.rend());
         DISPID put = DISPID_PROPERTYPUT;
         const bool named = flags == DISPATCH_PROPERTYPUT;
@@ -297,14 +298,15 @@ TEST_F(Widget, AggregationDelegatesToTheOuterObject) {
     EXPECT_EQ(CoCreateInstance(CLSID_Widget, &outer, CLSCTX_INPROC_SERVER, IWidget::iid, &object),
               CLASS_E_NOAGGREGATION);
     IUnknown* inner = nullptr;
-    ASSERT_EQ(CoCreateInstance(CLSID_Widget, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                               reinterpret_cast<void**>(&inner)),
-              S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(CLSID_Widget, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&inner)),
+        S_OK);
     IWidget* aggregated = nullptr;
     ASSERT_EQ(inner->QueryInterface(IWidget::iid, reinterpret_cast<void**>(&aggregated)), S_OK);
     EXPECT_EQ(outer.refs, 2u); // the interface's reference is the outer object's
     IUnknown* back = nullptr;
-    EXPECT_EQ(aggregated->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&back)), E_NOINTERFACE); // outer's answer
+    EXPECT_EQ(aggregated->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&back)),
+              E_NOINTERFACE); // outer's answer
     aggregated->Release();
     EXPECT_EQ(outer.refs, 1u);
     EXPECT_EQ(inner->Release(), 0u);
@@ -319,15 +321,17 @@ TEST_F(Widget, ModuleCanUnloadOnlyWithoutLiveObjects) {
     widget_ = nullptr;
     EXPECT_EQ(can_unload(), S_OK);
     IClassFactory* factory = nullptr;
-    ASSERT_EQ(CoGetClassObject(CLSID_Widget, CLSCTX_ALL, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
-              S_OK);
+    ASSERT_EQ(
+        CoGetClassObject(CLSID_Widget, CLSCTX_ALL, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
+        S_OK);
     factory->LockServer(1);
     EXPECT_EQ(can_unload(), S_FALSE);
     factory->LockServer(0);
     factory->Release();
     EXPECT_EQ(can_unload(), S_OK);
-    EXPECT_EQ(CoGetClassObject(IWidget::iid, CLSCTX_ALL, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
-              REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(
+        CoGetClassObject(IWidget::iid, CLSCTX_ALL, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
+        REGDB_E_CLASSNOTREG);
 }
 
 TEST_F(Widget, TypeLibraryListsClassesInterfacesAndParameters) {
@@ -422,7 +426,14 @@ TEST_F(Widget, TypeLibraryListsClassesInterfacesAndParameters) {
 // Registration helpers seen on their own, with the test program as the "module".
 constexpr platform::com::TypeEntry no_types[] = {{nullptr, nullptr}};
 constexpr platform::com::TypeLibDescription local_library{
-    "Local", platform::com::make_guid("EE79E1E0-8C5C-11D1-B8FE-52544C010619"), 1, 0, 0, "Local 1.0", nullptr, 0,
+    "Local",
+    platform::com::make_guid("EE79E1E0-8C5C-11D1-B8FE-52544C010619"),
+    1,
+    0,
+    0,
+    "Local 1.0",
+    nullptr,
+    0,
     std::span<const platform::com::TypeEntry>(no_types, 0)};
 
 TEST(Registrar, TypeLibraryIsRemovedOnlyWhenAsked) {
@@ -448,9 +459,10 @@ TEST(Registrar, SharedKeysSurviveUnregistration) {
         {"Kept.Class\\CLSID", nullptr, "{EE79E1F0-8C5C-11D1-B8FE-52544C010619}"},
     };
     ASSERT_EQ(platform::com::run_registry_script(script, true, "/opt/corvane/lib/x.so"), S_OK);
-    EXPECT_EQ(platform::settings::get_string(
-                  Hive::Machine, "Software\\Classes\\CLSID\\{EE79E1F0-8C5C-11D1-B8FE-52544C010619}\\InprocServer32", ""),
-              "/opt/corvane/lib/x.so");
+    EXPECT_EQ(
+        platform::settings::get_string(
+            Hive::Machine, "Software\\Classes\\CLSID\\{EE79E1F0-8C5C-11D1-B8FE-52544C010619}\\InprocServer32", ""),
+        "/opt/corvane/lib/x.so");
     ASSERT_EQ(platform::com::run_registry_script(script, false, "/opt/corvane/lib/x.so"), S_OK);
     EXPECT_TRUE(platform::settings::key_exists(Hive::Machine, "Software\\Classes\\CLSID"));
     EXPECT_TRUE(platform::settings::key_exists(Hive::Machine, "Software\\Classes\\TypeLib"));

@@ -19,7 +19,9 @@ std::string bin_dir() {
     return bin ? bin : ".";
 }
 
-std::string module_path() { return bin_dir() + "/../lib/com_test_server.so"; }
+std::string module_path() {
+    return bin_dir() + "/../lib/com_test_server.so";
+}
 
 struct ToolRun {
     int exit_code = -1;
@@ -35,8 +37,7 @@ ToolRun run(const std::string& program, const std::vector<std::string>& args) {
     argv.insert(argv.end(), args.begin(), args.end());
     ToolRun result;
     auto process = platform::Process::start(bin_dir() + "/" + program, argv, options);
-    if (!process || process->wait_for(60000) != platform::WaitResult::Ended)
-        return result;
+    if (!process || process->wait_for(60000) != platform::WaitResult::Ended) return result;
     result.exit_code = process->exit_code().value_or(-1);
     std::ifstream file(out, std::ios::binary);
     std::stringstream text;
@@ -58,16 +59,37 @@ TEST(Tools, RegisterCallAndUnregister) {
     ToolRun reg = run("regsvr", {module_path()});
     ASSERT_EQ(reg.exit_code, 0) << reg.output;
     EXPECT_TRUE(classes_key(widget_clsid));
-    EXPECT_EQ(platform::settings::get_string(Hive::Machine, std::string("Software\\Classes\\") + widget_clsid +
-                                                                "\\InprocServer32",
+    EXPECT_EQ(platform::settings::get_string(Hive::Machine,
+                                             std::string("Software\\Classes\\") + widget_clsid + "\\InprocServer32",
                                              "ThreadingModel"),
               "Both");
     EXPECT_TRUE(classes_key(widget_typelib));
 
-    ToolRun call = run("comcall", {"CorvaneTest.Widget", "Count=5",     "--", "count", "--", "Add",  "2",
-                               "--",                 "Scale",       "5330:1,2", "--", "Split", "銘柄 コード",
-                               "--",                 "Fail",        "1",  "--", "Nope", "--", "Echo", "メモリが足りません。",
-                               "--",                 "Swap",        "1",  "7"});
+    ToolRun call = run("comcall", {"CorvaneTest.Widget",
+                                   "Count=5",
+                                   "--",
+                                   "count",
+                                   "--",
+                                   "Add",
+                                   "2",
+                                   "--",
+                                   "Scale",
+                                   "5330:1,2",
+                                   "--",
+                                   "Split",
+                                   "銘柄 コード",
+                                   "--",
+                                   "Fail",
+                                   "1",
+                                   "--",
+                                   "Nope",
+                                   "--",
+                                   "Echo",
+                                   "メモリが足りません。",
+                                   "--",
+                                   "Swap",
+                                   "1",
+                                   "7"});
     EXPECT_EQ(call.exit_code, 1); // two calls fail
     EXPECT_EQ(call.output, "Count: ok\n"
                            "count = 5\n"
@@ -93,7 +115,7 @@ TEST(Tools, RegisterCallAndUnregister) {
     EXPECT_FALSE(classes_key(widget_clsid));
     EXPECT_FALSE(classes_key("CorvaneTest.Widget"));
     EXPECT_FALSE(classes_key("CorvaneTest.Widget.1"));
-    EXPECT_TRUE(classes_key("CLSID"));      // shared by every module
+    EXPECT_TRUE(classes_key("CLSID"));        // shared by every module
     EXPECT_TRUE(classes_key(widget_typelib)); // this module keeps its type library
     EXPECT_FALSE(platform::settings::key_exists(Hive::Machine, "Software\\Corvane\\Test Plugins\\Widget"));
 

@@ -38,7 +38,9 @@ std::u16string from_argument(const std::string& text) {
     return arguments_are_utf8 ? platform::text::utf8_to_utf16(text) : platform::text::cp932_to_utf16(text);
 }
 
-void print(const std::string& cp932) { platform::text::write_console(STDOUT_FILENO, cp932 + "\n"); }
+void print(const std::string& cp932) {
+    platform::text::write_console(STDOUT_FILENO, cp932 + "\n");
+}
 
 std::string hex(HRESULT hr) {
     char text[16];
@@ -47,12 +49,9 @@ std::string hex(HRESULT hr) {
 }
 
 VARTYPE vartype_of(const TYPEDESC& t) {
-    if (t.vt == VT_PTR && t.lptdesc)
-        return static_cast<VARTYPE>(VT_BYREF | vartype_of(*t.lptdesc));
-    if (t.vt == VT_SAFEARRAY && t.lptdesc)
-        return static_cast<VARTYPE>(VT_ARRAY | vartype_of(*t.lptdesc));
-    if (t.vt == VT_USERDEFINED)
-        return VT_I4; // enumerations travel as long
+    if (t.vt == VT_PTR && t.lptdesc) return static_cast<VARTYPE>(VT_BYREF | vartype_of(*t.lptdesc));
+    if (t.vt == VT_SAFEARRAY && t.lptdesc) return static_cast<VARTYPE>(VT_ARRAY | vartype_of(*t.lptdesc));
+    if (t.vt == VT_USERDEFINED) return VT_I4; // enumerations travel as long
     return t.vt;
 }
 
@@ -76,8 +75,7 @@ HRESULT array_from_text(const std::string& text, VARTYPE element, SAFEARRAY** ou
         VARIANT bound;
         VariantInit(&bound);
         HRESULT hr = scalar_from_text(text.substr(0, colon), VT_I4, &bound);
-        if (FAILED(hr))
-            return hr;
+        if (FAILED(hr)) return hr;
         lower = bound.lVal;
         list = text.substr(colon + 1);
     }
@@ -85,13 +83,11 @@ HRESULT array_from_text(const std::string& text, VARTYPE element, SAFEARRAY** ou
     for (std::size_t at = 0; !list.empty();) {
         const auto comma = list.find(',', at);
         items.push_back(list.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
-        if (comma == std::string::npos)
-            break;
+        if (comma == std::string::npos) break;
         at = comma + 1;
     }
     SAFEARRAY* array = SafeArrayCreateVector(element, lower, static_cast<ULONG>(items.size()));
-    if (!array)
-        return E_OUTOFMEMORY;
+    if (!array) return E_OUTOFMEMORY;
     for (std::size_t i = 0; i < items.size(); ++i) {
         VARIANT value;
         VariantInit(&value);
@@ -99,8 +95,8 @@ HRESULT array_from_text(const std::string& text, VARTYPE element, SAFEARRAY** ou
         LONG index = lower + static_cast<LONG>(i);
         if (SUCCEEDED(hr)) {
             void* item = element == VT_VARIANT ? static_cast<void*>(&value)
-                         : element == VT_BSTR    ? static_cast<void*>(value.bstrVal)
-                                                 : static_cast<void*>(&value.llVal);
+                         : element == VT_BSTR  ? static_cast<void*>(value.bstrVal)
+                                               : static_cast<void*>(&value.llVal);
             hr = SafeArrayPutElement(array, &index, item);
         }
         VariantClear(&value);
@@ -118,8 +114,7 @@ HRESULT value_from_text(const std::string& text, VARTYPE vt, VARIANT* out) {
     if (vt & VT_ARRAY) {
         SAFEARRAY* array = nullptr;
         HRESULT hr = array_from_text(text, static_cast<VARTYPE>(vt & ~VT_ARRAY), &array);
-        if (FAILED(hr))
-            return hr;
+        if (FAILED(hr)) return hr;
         out->vt = vt;
         out->parray = array;
         return S_OK;
@@ -130,8 +125,7 @@ HRESULT value_from_text(const std::string& text, VARTYPE vt, VARIANT* out) {
 std::string format(const VARIANT& given);
 
 std::string format_array(SAFEARRAY* array) {
-    if (!array)
-        return "(null)";
+    if (!array) return "(null)";
     VARTYPE element = VT_EMPTY;
     SafeArrayGetVartype(array, &element);
     LONG lower = 0, upper = -1;
@@ -147,8 +141,7 @@ std::string format_array(SAFEARRAY* array) {
             value.vt = element;
             SafeArrayGetElement(array, &i, &value.llVal);
         }
-        if (i > lower)
-            text += ",";
+        if (i > lower) text += ",";
         text += format(value);
         VariantClear(&value);
     }
@@ -158,8 +151,7 @@ std::string format_array(SAFEARRAY* array) {
 std::string format(const VARIANT& given) {
     VARIANT v;
     VariantInit(&v);
-    if (FAILED(VariantCopyInd(&v, &given)))
-        return "(unreadable)";
+    if (FAILED(VariantCopyInd(&v, &given))) return "(unreadable)";
     std::string text;
     if (v.vt & VT_ARRAY) {
         text = format_array(v.parray);
@@ -177,7 +169,7 @@ std::string format(const VARIANT& given) {
         VARIANT s;
         VariantInit(&s);
         text = SUCCEEDED(VariantChangeType(&s, &v, 0, VT_BSTR)) ? platform::com::cp932_from_bstr(s.bstrVal)
-                                                                 : "(vartype " + std::to_string(v.vt) + ")";
+                                                                : "(vartype " + std::to_string(v.vt) + ")";
         VariantClear(&s);
     }
     VariantClear(&v);
@@ -194,21 +186,17 @@ struct Param {
 std::vector<Param> declared_params(ITypeInfo* info, DISPID id, INVOKEKIND wanted, bool* found) {
     std::vector<Param> params;
     *found = false;
-    if (!info)
-        return params;
+    if (!info) return params;
     TYPEATTR* attr = nullptr;
-    if (FAILED(info->GetTypeAttr(&attr)))
-        return params;
+    if (FAILED(info->GetTypeAttr(&attr))) return params;
     const WORD count = attr->cFuncs;
     info->ReleaseTypeAttr(attr);
     for (int pass = 0; pass < 2 && !*found; ++pass) {
         const INVOKEKIND kind = pass == 0 ? wanted : INVOKE_PROPERTYGET;
-        if (pass == 1 && wanted != INVOKE_FUNC)
-            break;
+        if (pass == 1 && wanted != INVOKE_FUNC) break;
         for (UINT i = 0; i < count && !*found; ++i) {
             FUNCDESC* desc = nullptr;
-            if (FAILED(info->GetFuncDesc(i, &desc)))
-                continue;
+            if (FAILED(info->GetFuncDesc(i, &desc))) continue;
             if (desc->memid == id && desc->invkind == kind) {
                 *found = true;
                 std::vector<BSTR> names(desc->cParams + 1, nullptr);
@@ -257,8 +245,7 @@ bool run_call(IDispatch* object, ITypeInfo* info, const Call& call) {
     std::vector<Param> params = declared_params(info, id, put ? INVOKE_PROPERTYPUT : INVOKE_FUNC, &described);
 
     std::vector<std::string> values = call.args;
-    if (put)
-        values.push_back(*call.put_value);
+    if (put) values.push_back(*call.put_value);
     std::vector<std::unique_ptr<Argument>> arguments;
     std::size_t next = 0;
     auto fill = [&](Argument& a, const std::string& text, VARTYPE type) -> bool {
@@ -272,15 +259,13 @@ bool run_call(IDispatch* object, ITypeInfo* info, const Call& call) {
     };
     if (described) {
         for (const Param& p : params) {
-            if (p.flags & PARAMFLAG_FRETVAL)
-                continue;
+            if (p.flags & PARAMFLAG_FRETVAL) continue;
             auto a = std::make_unique<Argument>();
             a->name = p.name;
             const VARTYPE base = static_cast<VARTYPE>(p.type & ~VT_BYREF);
             const bool out_only = (p.flags & PARAMFLAG_FOUT) && !(p.flags & PARAMFLAG_FIN);
             if (!out_only && next < values.size()) {
-                if (!fill(*a, values[next++], p.type))
-                    return false;
+                if (!fill(*a, values[next++], p.type)) return false;
             } else if (!(p.type & VT_BYREF)) {
                 // Not given: leave it to the object's default.
                 a->holder.vt = VT_ERROR;
@@ -299,8 +284,7 @@ bool run_call(IDispatch* object, ITypeInfo* info, const Call& call) {
     for (; next < values.size(); ++next) { // beyond what is declared: let the object judge
         auto a = std::make_unique<Argument>();
         a->name = "arg" + std::to_string(arguments.size() + 1);
-        if (!fill(*a, values[next], VT_BSTR))
-            return false;
+        if (!fill(*a, values[next], VT_BSTR)) return false;
         arguments.push_back(std::move(a));
     }
 
@@ -353,8 +337,7 @@ bool run_call(IDispatch* object, ITypeInfo* info, const Call& call) {
             print(call.member + "." + a->name + " = " + format(a->holder));
             shown = true;
         }
-    if (!shown)
-        print(call.member + ": ok");
+    if (!shown) print(call.member + ": ok");
     return true;
 }
 
@@ -376,12 +359,10 @@ int main(int argc, char** argv) {
             continue;
         }
         if (calls.empty() || calls.back().member.empty()) {
-            if (calls.empty())
-                calls.emplace_back();
+            if (calls.empty()) calls.emplace_back();
             const auto equals = arg.find('=');
             calls.back().member = arg.substr(0, equals);
-            if (equals != std::string::npos)
-                calls.back().put_value = arg.substr(equals + 1);
+            if (equals != std::string::npos) calls.back().put_value = arg.substr(equals + 1);
         } else {
             calls.back().args.push_back(arg);
         }
@@ -405,13 +386,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     ITypeInfo* info = nullptr;
-    if (FAILED(object->GetTypeInfo(0, LOCALE_USER_DEFAULT, &info)))
-        info = nullptr;
+    if (FAILED(object->GetTypeInfo(0, LOCALE_USER_DEFAULT, &info))) info = nullptr;
     bool all_succeeded = true;
     for (const Call& call : calls)
         all_succeeded = run_call(object, info, call) && all_succeeded;
-    if (info)
-        info->Release();
+    if (info) info->Release();
     object->Release();
     CoUninitialize();
     return all_succeeded ? 0 : 1;

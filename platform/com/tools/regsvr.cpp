@@ -37,23 +37,18 @@ int main(int argc, char** argv) {
         else
             return fail("usage: regsvr [-u] MODULE", 2);
     }
-    if (module.empty())
-        return fail("usage: regsvr [-u] MODULE", 2);
+    if (module.empty()) return fail("usage: regsvr [-u] MODULE", 2);
 
     std::string error;
     void* handle = platform::com::load_module(module, &error);
-    if (!handle)
-        return fail("cannot load " + module + ": " + error, 3);
+    if (!handle) return fail("cannot load " + module + ": " + error, 3);
     const char* entry_name = unregister ? "DllUnregisterServer" : "DllRegisterServer";
     auto entry = reinterpret_cast<DllRegisterServerFunction>(platform::com::module_symbol(handle, entry_name));
-    if (!entry)
-        return fail(module + " has no " + entry_name, 4);
+    if (!entry) return fail(module + " has no " + entry_name, 4);
     CoInitialize(nullptr);
     const HRESULT hr = entry();
     CoUninitialize();
-    if (FAILED(hr))
-        return fail(std::string(entry_name) + " of " + module + " failed: " + hex(hr), 1);
-    platform::text::write_console(STDOUT_FILENO,
-                                  std::string(entry_name) + " of " + module + " succeeded.\n");
+    if (FAILED(hr)) return fail(std::string(entry_name) + " of " + module + " failed: " + hex(hr), 1);
+    platform::text::write_console(STDOUT_FILENO, std::string(entry_name) + " of " + module + " succeeded.\n");
     return 0;
 }

@@ -196,8 +196,7 @@ struct ITypeLib : IUnknown {
     virtual HRESULT GetTypeInfoOfGuid(REFGUID guid, ITypeInfo** info) = 0;
     virtual HRESULT GetLibAttr(TLIBATTR** attr) = 0;
     // index -1 describes the library itself.
-    virtual HRESULT GetDocumentation(INT index, BSTR* name, BSTR* doc_string, DWORD* help_context,
-                                     BSTR* help_file) = 0;
+    virtual HRESULT GetDocumentation(INT index, BSTR* name, BSTR* doc_string, DWORD* help_context, BSTR* help_file) = 0;
     virtual void ReleaseTLibAttr(TLIBATTR* attr) = 0;
 };
 

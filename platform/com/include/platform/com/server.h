@@ -26,8 +26,7 @@ namespace platform::com {
 
 namespace detail {
 
-template <class T>
-T slot_value(const VARIANT& slot) {
+template <class T> T slot_value(const VARIANT& slot) {
     if constexpr (std::is_same_v<T, BSTR> || std::is_same_v<T, const OLECHAR*>) {
         return slot.bstrVal;
     } else if constexpr (std::is_same_v<T, SAFEARRAY*>) {
@@ -56,8 +55,7 @@ T slot_value(const VARIANT& slot) {
 }
 
 // Storage size the slot must have for a C++ parameter type (0: any pointer form).
-template <class T>
-constexpr std::size_t slot_size() {
+template <class T> constexpr std::size_t slot_size() {
     if constexpr (std::is_pointer_v<T>)
         return 0;
     else if constexpr (std::is_enum_v<T>)
@@ -66,10 +64,8 @@ constexpr std::size_t slot_size() {
         return sizeof(T);
 }
 
-template <class M>
-struct member_traits;
-template <class C, class... A>
-struct member_traits<HRESULT (C::*)(A...)> {
+template <class M> struct member_traits;
+template <class C, class... A> struct member_traits<HRESULT (C::*)(A...)> {
     using owner = C;
     static constexpr std::size_t arity = sizeof...(A);
     template <std::size_t... I>
@@ -83,12 +79,10 @@ std::size_t value_size(VARTYPE vt);
 
 } // namespace detail
 
-template <auto Member>
-HRESULT invoker(IDispatch* self, VARIANT* slots, std::size_t count) {
+template <auto Member> HRESULT invoker(IDispatch* self, VARIANT* slots, std::size_t count) {
     using traits = detail::member_traits<decltype(Member)>;
     using owner = typename traits::owner;
-    if (count != traits::arity)
-        return DISP_E_BADPARAMCOUNT;
+    if (count != traits::arity) return DISP_E_BADPARAMCOUNT;
     for (std::size_t i = 0; i < count; ++i) {
         // A description whose type does not match the member's parameter would hand the
         // member the wrong bytes: refuse the call instead.
@@ -103,8 +97,8 @@ HRESULT invoker(IDispatch* self, VARIANT* slots, std::size_t count) {
 
 // Makes an error object the thread's (description and source CP932) and returns hr; hr is
 // returned also when the object cannot be made.
-HRESULT report_error(HRESULT hr, std::string_view description, std::string_view source,
-                     std::string_view help_file = {}, DWORD help_context = 0, REFGUID iid = GUID_NULL);
+HRESULT report_error(HRESULT hr, std::string_view description, std::string_view source, std::string_view help_file = {},
+                     DWORD help_context = 0, REFGUID iid = GUID_NULL);
 
 // --- Module and objects ----------------------------------------------------------------------
 
@@ -180,24 +174,21 @@ public:
     ULONG Release() override { return outer_ ? outer_->Release() : inner_release(); }
 
     HRESULT GetTypeInfoCount(UINT* count) override {
-        if (!count)
-            return E_POINTER;
+        if (!count) return E_POINTER;
         *count = 1;
         return S_OK;
     }
     HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
-        if (!info)
-            return E_POINTER;
+        if (!info) return E_POINTER;
         *info = nullptr;
-        if (index != 0)
-            return DISP_E_BADINDEX;
+        if (index != 0) return DISP_E_BADINDEX;
         return create_type_info(module_ ? &module_->type_library() : nullptr, Description, info);
     }
     HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
         return dispatch_get_ids_of_names(Description, names, count, ids);
     }
-    HRESULT Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* exception, UINT* argument_error) override {
+    HRESULT Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                   UINT* argument_error) override {
         return dispatch_invoke(static_cast<Dual*>(this), Description, member, flags, params, result, exception,
                                argument_error);
     }
@@ -205,14 +196,11 @@ public:
 
     // Factory function for ClassEntry: create<Derived>.
     static HRESULT create(ServerModule& module, IUnknown* outer, REFIID riid, void** object) {
-        if (!object)
-            return E_POINTER;
+        if (!object) return E_POINTER;
         *object = nullptr;
-        if (outer && riid != IID_IUnknown)
-            return CLASS_E_NOAGGREGATION;
+        if (outer && riid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
         Derived* instance = new (std::nothrow) Derived();
-        if (!instance)
-            return E_OUTOFMEMORY;
+        if (!instance) return E_OUTOFMEMORY;
         instance->module_ = &module;
         instance->outer_ = outer;
         module.lock();
@@ -225,8 +213,7 @@ public:
 protected:
     DispatchObject() = default;
     virtual ~DispatchObject() {
-        if (module_)
-            module_->unlock();
+        if (module_) module_->unlock();
     }
 
 private:
@@ -239,8 +226,7 @@ private:
     };
 
     HRESULT inner_query(REFIID riid, void** object) {
-        if (!object)
-            return E_POINTER;
+        if (!object) return E_POINTER;
         *object = nullptr;
         IUnknown* found = nullptr;
         if (riid == IID_IUnknown)
@@ -251,8 +237,7 @@ private:
             found = static_cast<ISupportErrorInfo*>(this);
         else
             ((riid == Others::iid ? void(found = static_cast<Others*>(this)) : void()), ...);
-        if (!found)
-            return E_NOINTERFACE;
+        if (!found) return E_NOINTERFACE;
         found->AddRef();
         *object = found;
         return S_OK;
@@ -260,8 +245,7 @@ private:
     ULONG inner_add_ref() { return refs_.fetch_add(1) + 1; }
     ULONG inner_release() {
         ULONG left = refs_.fetch_sub(1) - 1;
-        if (left == 0)
-            delete this;
+        if (left == 0) delete this;
         return left;
     }
 

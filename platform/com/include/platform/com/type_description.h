@@ -12,7 +12,7 @@ namespace platform::com {
 struct ParamDescription {
     const char* name;
     VARTYPE type;
-    USHORT flags = PARAMFLAG_FIN;      // PARAMFLAG_F*: in, out, retval, optional, has default
+    USHORT flags = PARAMFLAG_FIN;        // PARAMFLAG_F*: in, out, retval, optional, has default
     const char* default_value = nullptr; // text, converted to the parameter's type
 };
 
@@ -83,14 +83,12 @@ struct TypeLibDescription {
 };
 
 // The generic IDispatch over an interface description (used by the server kit).
-HRESULT dispatch_get_ids_of_names(const InterfaceDescription& description, LPOLESTR* names, UINT count,
-                                  DISPID* ids);
+HRESULT dispatch_get_ids_of_names(const InterfaceDescription& description, LPOLESTR* names, UINT count, DISPID* ids);
 HRESULT dispatch_invoke(IDispatch* self, const InterfaceDescription& description, DISPID member, WORD flags,
                         DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* argument_error);
 // Type information over a description; the library description may be null when only the
 // interface is known.
-HRESULT create_type_info(const TypeLibDescription* library, const InterfaceDescription& description,
-                         ITypeInfo** info);
+HRESULT create_type_info(const TypeLibDescription* library, const InterfaceDescription& description, ITypeInfo** info);
 HRESULT create_type_lib(const TypeLibDescription& library, ITypeLib** result);
 
 } // namespace platform::com

@@ -41,10 +41,14 @@ inline constexpr VARIANT_BOOL VARIANT_FALSE = 0;
 constexpr HRESULT MAKE_HRESULT(unsigned severity, unsigned facility, unsigned code) {
     return static_cast<HRESULT>((severity << 31) | (facility << 16) | code);
 }
-constexpr unsigned HRESULT_CODE(HRESULT hr) { return static_cast<unsigned>(hr) & 0xFFFFu; }
+constexpr unsigned HRESULT_CODE(HRESULT hr) {
+    return static_cast<unsigned>(hr) & 0xFFFFu;
+}
 
 namespace platform::com::detail {
-constexpr HRESULT code(std::uint32_t value) { return static_cast<HRESULT>(value); }
+constexpr HRESULT code(std::uint32_t value) {
+    return static_cast<HRESULT>(value);
+}
 } // namespace platform::com::detail
 
 inline constexpr HRESULT S_OK = 0;
@@ -105,16 +109,20 @@ using REFIID = const IID&;
 using REFCLSID = const CLSID&;
 
 constexpr bool operator==(const GUID& a, const GUID& b) {
-    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3)
-        return false;
+    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
     for (int i = 0; i < 8; ++i)
-        if (a.Data4[i] != b.Data4[i])
-            return false;
+        if (a.Data4[i] != b.Data4[i]) return false;
     return true;
 }
-constexpr bool IsEqualGUID(REFGUID a, REFGUID b) { return a == b; }
-constexpr bool IsEqualIID(REFIID a, REFIID b) { return a == b; }
-constexpr bool IsEqualCLSID(REFCLSID a, REFCLSID b) { return a == b; }
+constexpr bool IsEqualGUID(REFGUID a, REFGUID b) {
+    return a == b;
+}
+constexpr bool IsEqualIID(REFIID a, REFIID b) {
+    return a == b;
+}
+constexpr bool IsEqualCLSID(REFCLSID a, REFCLSID b) {
+    return a == b;
+}
 
 inline constexpr GUID GUID_NULL{};
 inline constexpr IID IID_NULL{};
@@ -124,12 +132,9 @@ namespace platform::com {
 
 namespace detail {
 constexpr unsigned hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return static_cast<unsigned>(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return static_cast<unsigned>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return static_cast<unsigned>(c - 'A' + 10);
+    if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+    if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
     throw "not a hexadecimal digit"; // only ever evaluated at compile time
 }
 constexpr std::uint32_t hex_field(const char* text, int digits) {
@@ -142,12 +147,10 @@ constexpr std::uint32_t hex_field(const char* text, int digits) {
 
 // A GUID from its text "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX", braces optional, checked
 // at compile time: make_guid("28CEBC03-E40D-11D1-A405-0080C88597E5").
-template <std::size_t N>
-consteval GUID make_guid(const char (&text)[N]) {
+template <std::size_t N> consteval GUID make_guid(const char (&text)[N]) {
     static_assert(N == 37 || N == 39, "a GUID is 36 characters, or 38 with braces");
     const char* t = N == 39 ? text + 1 : text;
-    if (t[8] != '-' || t[13] != '-' || t[18] != '-' || t[23] != '-')
-        throw "misplaced '-' in GUID";
+    if (t[8] != '-' || t[13] != '-' || t[18] != '-' || t[23] != '-') throw "misplaced '-' in GUID";
     GUID g{};
     g.Data1 = detail::hex_field(t, 8);
     g.Data2 = static_cast<std::uint16_t>(detail::hex_field(t + 9, 4));
