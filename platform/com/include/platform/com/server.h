@@ -7,6 +7,22 @@
 // A server module is built with hidden visibility (corvane_add_com_module) and exports
 // only DllGetClassObject, DllCanUnloadNow, DllRegisterServer, DllUnregisterServer and its
 // type description ComTypeLibrary, each marked COM_EXPORT.
+//
+// A server in outline (testing/com_test_server is a complete one):
+//   struct IPrices : IDispatch { static constexpr IID iid = make_guid("..."); virtual HRESULT Read(...) = 0; ... };
+//   constexpr ParamDescription read_params[] = {{"Code", VT_BSTR}, {"Delivery", VT_DATE, optional, "0"}, ...};
+//   constexpr MemberDescription members[] = {{"Read", 3, INVOKE_FUNC, read_params, "help", 0x40003,
+//                                             &invoker<&IPrices::Read>}, ...};   // in vtable order
+//   constexpr InterfaceDescription prices{"IPrices", IPrices::iid, "IPrices Interface", 0x30001, members};
+//   class CPrices : public DispatchObject<CPrices, IPrices, prices> { ... the members ... };
+//   constexpr ClassEntry classes[] = {{CLSID_Prices, &CPrices::create}};
+//   COM_EXPORT const TypeLibDescription ComTypeLibrary{...};
+//   ServerModule module(ComTypeLibrary, classes);   // a global of the module
+//   COM_EXPORT HRESULT DllGetClassObject(...) { return module.get_class_object(...); }  // and the other three
+//
+// Out arrays: a member destroys whatever array its out argument holds before it stores its
+// own; the caller destroys what the argument holds after the call and keeps no other
+// pointer to it. The generated Invoke keeps to this for arguments it makes itself.
 #include <platform/com/runtime.h>
 #include <platform/com/type_description.h>
 
