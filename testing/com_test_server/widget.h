@@ -16,6 +16,7 @@ struct IWidget : IDispatch {
     virtual HRESULT Echo(BSTR text, BSTR* result) = 0;
     virtual HRESULT Later(DATE day, int days, DATE* result) = 0;
     virtual HRESULT Swap(LONG* a, LONG* b) = 0;
+    virtual HRESULT Reset() = 0;
 };
 
 // A plain interface (not dispatchable) that only its type information and QueryInterface

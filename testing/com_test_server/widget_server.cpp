@@ -45,6 +45,7 @@ constexpr MemberDescription widget_members[] = {
     {"Echo", 6, INVOKE_FUNC, echo_params, "Returns the text", 0x40006, &invoker<&IWidget::Echo>},
     {"Later", 7, INVOKE_FUNC, later_params, "A date some days later", 0x40007, &invoker<&IWidget::Later>},
     {"Swap", 8, INVOKE_FUNC, swap_params, "Exchanges two numbers", 0x40008, &invoker<&IWidget::Swap>},
+    {"Reset", 9, INVOKE_FUNC, {}, "Sets Count to 0", 0x40009, &invoker<&IWidget::Reset>},
 };
 
 constexpr ParamDescription sequences_params[] = {{"Count", out_long, retval}};
@@ -146,6 +147,10 @@ public:
     HRESULT Swap(LONG* a, LONG* b) override {
         if (!a || !b) return E_POINTER;
         std::swap(*a, *b);
+        return S_OK;
+    }
+    HRESULT Reset() override {
+        count_ = 0;
         return S_OK;
     }
     HRESULT get_NumInSequences(LONG* count) override {

@@ -407,7 +407,7 @@ TEST_F(Widget, TypeLibraryListsClassesInterfacesAndParameters) {
     EXPECT_EQ(array.lptdesc->lptdesc->vt, VT_R8);
     EXPECT_EQ(func->lprgelemdescParam[0].paramdesc.wParamFlags, PARAMFLAG_FOUT);
     widget->ReleaseFuncDesc(func);
-    EXPECT_EQ(widget->GetFuncDesc(9, &func), TYPE_E_ELEMENTNOTFOUND);
+    EXPECT_EQ(widget->GetFuncDesc(10, &func), TYPE_E_ELEMENTNOTFOUND);
     widget->Release();
     coclass->Release();
     library->Release();
@@ -421,6 +421,48 @@ TEST_F(Widget, TypeLibraryListsClassesInterfacesAndParameters) {
     info->Release();
 
     EXPECT_EQ(LoadTypeLib(u"/nonexistent/module.so", &library), TYPE_E_CANTLOADLIBRARY);
+}
+
+// A description that does not match its member is refused rather than obeyed.
+struct IProbe : IDispatch {
+    static constexpr IID iid = platform::com::make_guid("6A1F3C2F-7D4B-4E59-9C31-2B8E5F0A9D17");
+    virtual HRESULT Take(LONG value) = 0;
+    virtual HRESULT Give(LONG* value) = 0;
+};
+constexpr platform::com::ParamDescription take_as_text[] = {{"Value", VT_BSTR}};
+constexpr platform::com::ParamDescription give_by_value[] = {{"Value", VT_I4}};
+constexpr platform::com::MemberDescription probe_members[] = {
+    {"Take", 1, INVOKE_FUNC, take_as_text, nullptr, 0, &platform::com::invoker<&IProbe::Take>},
+    {"Give", 2, INVOKE_FUNC, give_by_value, nullptr, 0, &platform::com::invoker<&IProbe::Give>},
+};
+constexpr platform::com::InterfaceDescription probe_interface{"IProbe", IProbe::iid, nullptr, 0, probe_members};
+
+class Probe final : public platform::com::DispatchObject<Probe, IProbe, probe_interface> {
+public:
+    HRESULT Take(LONG) override { return S_OK; }
+    HRESULT Give(LONG* value) override {
+        *value = 1;
+        return S_OK;
+    }
+};
+
+TEST(DispatchObject, MismatchedDescriptionIsRefused) {
+    static constexpr platform::com::TypeLibDescription library{"Probe", GUID_NULL, 1, 0};
+    static platform::com::ServerModule module(library, {});
+    IDispatch* probe = nullptr;
+    ASSERT_EQ(Probe::create(module, nullptr, IID_IDispatch, reinterpret_cast<void**>(&probe)), S_OK);
+    for (DISPID member : {1, 2}) {
+        VARIANT arg;
+        VariantInit(&arg);
+        arg.vt = VT_I4;
+        arg.lVal = 5;
+        DISPPARAMS params{&arg, nullptr, 1, 0};
+        EXPECT_EQ(probe->Invoke(member, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr),
+                  DISP_E_BADVARTYPE)
+            << member;
+    }
+    probe->Release();
+    EXPECT_EQ(module.lock_count(), 0);
 }
 
 // Registration helpers seen on their own, with the test program as the "module".

@@ -70,14 +70,40 @@ template <class T> T slot_value(const VARIANT& slot) {
     }
 }
 
-// Storage size the slot must have for a C++ parameter type (0: any pointer form).
-template <class T> constexpr std::size_t slot_size() {
-    if constexpr (std::is_pointer_v<T>)
-        return 0;
-    else if constexpr (std::is_enum_v<T>)
-        return 4;
-    else
-        return sizeof(T);
+std::size_t value_size(VARTYPE vt);
+
+template <class T> constexpr std::size_t plain_size() {
+    return std::is_enum_v<T> ? 4 : sizeof(T);
+}
+
+// Whether a prepared slot carries what the C++ parameter type expects: a description that
+// does not match its member would otherwise hand the member the wrong bytes.
+template <class T> bool slot_fits(const VARIANT& slot) {
+    if constexpr (std::is_same_v<T, BSTR> || std::is_same_v<T, const OLECHAR*>) {
+        return slot.vt == VT_BSTR;
+    } else if constexpr (std::is_same_v<T, SAFEARRAY*>) {
+        return (slot.vt & (VT_ARRAY | VT_BYREF)) == VT_ARRAY;
+    } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<IUnknown, std::remove_pointer_t<T>>) {
+        return slot.vt == VT_UNKNOWN || slot.vt == VT_DISPATCH;
+    } else if constexpr (std::is_pointer_v<T>) {
+        using P = std::remove_cv_t<std::remove_pointer_t<T>>;
+        if (!(slot.vt & VT_BYREF)) return false;
+        const VARTYPE base = static_cast<VARTYPE>(slot.vt & ~VT_BYREF);
+        if constexpr (std::is_same_v<P, VARIANT>)
+            return base == VT_VARIANT;
+        else if constexpr (std::is_same_v<P, BSTR>)
+            return base == VT_BSTR;
+        else if constexpr (std::is_same_v<P, SAFEARRAY*>)
+            return (base & VT_ARRAY) != 0;
+        else if constexpr (std::is_pointer_v<P> && std::is_base_of_v<IUnknown, std::remove_pointer_t<P>>)
+            return base == VT_UNKNOWN || base == VT_DISPATCH;
+        else if constexpr (std::is_arithmetic_v<P> || std::is_enum_v<P>)
+            return value_size(base) == plain_size<P>();
+        else
+            return true;
+    } else {
+        return !(slot.vt & VT_BYREF) && value_size(slot.vt) == plain_size<T>();
+    }
 }
 
 template <class M> struct member_traits;
@@ -85,13 +111,14 @@ template <class C, class... A> struct member_traits<HRESULT (C::*)(A...)> {
     using owner = C;
     static constexpr std::size_t arity = sizeof...(A);
     template <std::size_t... I>
-    static HRESULT call(HRESULT (C::*member)(A...), C* self, VARIANT* slots, std::index_sequence<I...>) {
+    static HRESULT call(HRESULT (C::*member)(A...), C* self, [[maybe_unused]] VARIANT* slots,
+                        std::index_sequence<I...>) {
         return (self->*member)(slot_value<A>(slots[I])...);
     }
-    static constexpr std::size_t sizes[sizeof...(A) + 1] = {slot_size<A>()..., 0};
+    template <std::size_t... I> static bool fits([[maybe_unused]] const VARIANT* slots, std::index_sequence<I...>) {
+        return (slot_fits<A>(slots[I]) && ...);
+    }
 };
-
-std::size_t value_size(VARTYPE vt);
 
 } // namespace detail
 
@@ -99,13 +126,7 @@ template <auto Member> HRESULT invoker(IDispatch* self, VARIANT* slots, std::siz
     using traits = detail::member_traits<decltype(Member)>;
     using owner = typename traits::owner;
     if (count != traits::arity) return DISP_E_BADPARAMCOUNT;
-    for (std::size_t i = 0; i < count; ++i) {
-        // A description whose type does not match the member's parameter would hand the
-        // member the wrong bytes: refuse the call instead.
-        if (traits::sizes[i] != 0 &&
-            ((slots[i].vt & VT_BYREF) != 0 || detail::value_size(slots[i].vt) != traits::sizes[i]))
-            return DISP_E_BADVARTYPE;
-    }
+    if (!traits::fits(slots, std::make_index_sequence<traits::arity>{})) return DISP_E_BADVARTYPE;
     return traits::call(Member, static_cast<owner*>(self), slots, std::make_index_sequence<traits::arity>{});
 }
 

@@ -25,7 +25,7 @@ struct MemberDescription {
     const char* name;
     DISPID dispid;
     INVOKEKIND kind;
-    std::span<const ParamDescription> params;
+    std::span<const ParamDescription> params = {};
     const char* help_string = nullptr;
     DWORD help_context = 0;
     MemberInvoker invoke = nullptr;
@@ -36,8 +36,8 @@ struct InterfaceDescription {
     IID iid;
     const char* help_string = nullptr;
     DWORD help_context = 0;
-    std::span<const MemberDescription> members; // in vtable order
-    bool dual = true;                           // derived from IDispatch: first member in slot 7
+    std::span<const MemberDescription> members = {}; // in vtable order
+    bool dual = true;                                // derived from IDispatch: first member in slot 7
 };
 
 struct CoclassDescription {
@@ -45,7 +45,7 @@ struct CoclassDescription {
     CLSID clsid;
     const char* help_string = nullptr;
     DWORD help_context = 0;
-    std::span<const InterfaceDescription* const> interfaces; // the first is the default
+    std::span<const InterfaceDescription* const> interfaces = {}; // the first is the default
     const char* prog_id = nullptr;
     bool creatable = true;
 };
@@ -58,7 +58,7 @@ struct EnumConstant {
 
 struct EnumDescription {
     const char* name;
-    std::span<const EnumConstant> constants;
+    std::span<const EnumConstant> constants = {};
     const char* help_string = nullptr;
     DWORD help_context = 0;
 };
@@ -79,7 +79,7 @@ struct TypeLibDescription {
     const char* help_string = nullptr;
     const char* help_file = nullptr;
     DWORD help_context = 0;
-    std::span<const TypeEntry> types;
+    std::span<const TypeEntry> types = {};
 };
 
 // The generic IDispatch over an interface description (used by the server kit).
