@@ -56,10 +56,12 @@ int RealP4VE::put(P4VE& out) const
     int flags = 0;
     if (high < open || high < close || low > open || low > close || volume < 0) flags |= Inconsistent;
 
-    int vprec = std::min(precision_code(volume), precision_code(oi));
-    int vcode = std::max({vprec, magnitude_code(volume / 200), magnitude_code(oi / 200)});
+    // The unit rules read non-negative values: a negative volume (flagged above) counts as 0.
+    double v = volume < 0 ? 0 : volume;
+    int vprec = std::min(precision_code(v), precision_code(oi));
+    int vcode = std::max({vprec, magnitude_code(v / 200), magnitude_code(oi / 200)});
     if (vcode > vprec) flags |= VolumeRounded;
-    out.volume = ((mantissa(volume, vcode) & 0xFFFFFF) << 8) | static_cast<std::uint32_t>(vcode);
+    out.volume = ((mantissa(v, vcode) & 0xFFFFFF) << 8) | static_cast<std::uint32_t>(vcode);
 
     int pprec = std::min({precision_code(close), precision_code(low), precision_code(high), precision_code(open)});
     int pcode = std::max({pprec, magnitude_code(high), magnitude_code(close)});

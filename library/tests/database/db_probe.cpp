@@ -1,7 +1,7 @@
 // Loads the library (which opens STOCKDATAPATH) and does one thing, for tests that need a
 // separate process: hold the read or write lock until standard input closes, take the write
 // lock once, report the tables, or change the tables and leave them for unload to write.
-#include <ledra/stock.h>
+#include <ledra/stock_modify.h>
 
 #include <cstring>
 #include <iostream>
@@ -10,6 +10,13 @@
 using namespace ledra;
 
 namespace {
+
+void wait_for_stdin_line(const char* line)
+{
+    std::cout << line << std::endl;
+    std::string rest;
+    std::getline(std::cin, rest);
+}
 
 void wait_for_stdin()
 {
@@ -48,8 +55,34 @@ int main(int argc, char** argv)
         rec.unit = 1;
         rec.market = 't';
         Stock::index.insert(rec);
+    } else if (what == "write-and-wait") {
+        // Writes two days of prices, flushes the tables and waits to be killed.
+        DBWriteLock lock;
+        StockNameRec name{};
+        std::memcpy(&name.code, "7203\0\0\0", 8);
+        std::strcpy(name.name, "toyota");
+        StockModify::insert_name(name);
+        StockModify::new_date(Date(2005, 1, 4), nullptr, nullptr);
+        StockModify::new_date(Date(2005, 1, 5), nullptr, nullptr);
+        StockIndexRec rec{};
+        rec.namepos = 0;
+        rec.first = Date(2005, 1, 4);
+        rec.pexp = rec.vexp = 10;
+        rec.unit = 1;
+        rec.market = 't';
+        StockModify s;
+        s.insert(rec);
+        for (int p : {8190, 8191}) {
+            RealP4VE day;
+            day.open = day.high = day.low = day.close = 1000 + 10 * (p - 8190);
+            P4VE out;
+            s.prepare_modifier(out, day);
+            s.modify_price(p, out);
+        }
+        if (Stock::flush_tables() < 0) return 1;
+        wait_for_stdin_line("flushed");
     } else {
-        std::cerr << "db_probe: hold | write-hold | write | tables | change" << std::endl;
+        std::cerr << "db_probe: hold | write-hold | write | tables | change | write-and-wait" << std::endl;
         return 2;
     }
     return 0;
