@@ -35,18 +35,18 @@ protected:
     void push(float v) override
     {
         sum_ += v;
-        log += "+" + text(v);
+        log.append("+").append(text(v));
     }
     bool get_elem(float& out) override
     {
-        log += "=" + text(sum_);
+        log.append("=").append(text(sum_));
         out = sum_;
         return sum_ != refuse_;
     }
     void pop(float v) override
     {
         sum_ -= v;
-        log += "-" + text(v);
+        log.append("-").append(text(v));
     }
 
 private:
@@ -114,7 +114,7 @@ protected:
     void push(float a, float b) override
     {
         sum_ += a + b;
-        log += "+" + std::to_string(static_cast<int>(a)) + "," + std::to_string(static_cast<int>(b));
+        log.append("+").append(std::to_string(static_cast<int>(a))).append(",").append(std::to_string(static_cast<int>(b)));
     }
     bool get_elem(float& out) override
     {
@@ -124,7 +124,7 @@ protected:
     void pop(float a, float b) override
     {
         sum_ -= a + b;
-        log += "-" + std::to_string(static_cast<int>(a)) + "," + std::to_string(static_cast<int>(b));
+        log.append("-").append(std::to_string(static_cast<int>(a))).append(",").append(std::to_string(static_cast<int>(b)));
     }
 
 private:
@@ -156,12 +156,12 @@ protected:
     void first(float v) override
     {
         value_ = v;
-        log += "|" + std::to_string(static_cast<int>(v));
+        log.append("|").append(std::to_string(static_cast<int>(v)));
     }
     void push(float v) override
     {
         value_ = value_ * 10 + v;
-        log += "," + std::to_string(static_cast<int>(v));
+        log.append(",").append(std::to_string(static_cast<int>(v)));
     }
     bool get_elem(float& out) override
     {
