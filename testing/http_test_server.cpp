@@ -19,7 +19,9 @@ constexpr int request_wait_ms = 5000;
 constexpr int stall_limit_ms = 30000;
 constexpr auto piece_pause = std::chrono::milliseconds(50);
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // The body length a request announces, 0 when it announces none.
 std::size_t announced_length(const std::string& head) {
@@ -27,8 +29,7 @@ std::size_t announced_length(const std::string& head) {
     for (std::size_t i = 0; i < head.size(); ++i)
         folded[i] = lower(head[i]);
     const std::size_t at = folded.find("\ncontent-length:");
-    if (at == std::string::npos)
-        return 0;
+    if (at == std::string::npos) return 0;
     return std::strtoul(folded.c_str() + at + 16, nullptr, 10);
 }
 
@@ -43,8 +44,7 @@ HttpTestServer::HttpTestServer() {
     if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listener_, 16) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
         ::pipe2(stop_pipe_, O_CLOEXEC) != 0) {
-        if (listener_ >= 0)
-            ::close(listener_);
+        if (listener_ >= 0) ::close(listener_);
         throw std::runtime_error("HttpTestServer: cannot listen on 127.0.0.1");
     }
     port_ = ntohs(address.sin_port);
@@ -87,8 +87,7 @@ bool HttpTestServer::wait_for_requests(std::size_t n, std::chrono::milliseconds 
 
 HttpTestServer::Reply HttpTestServer::ok(const std::string& body, bool with_length) {
     std::string head = "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n";
-    if (with_length)
-        head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    if (with_length) head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
     return raw(head + "\r\n" + body);
 }
 
@@ -107,15 +106,12 @@ void HttpTestServer::serve() {
     for (;;) {
         pollfd entries[2] = {{listener_, POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}};
         if (::poll(entries, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return;
         }
-        if (entries[1].revents)
-            return;
+        if (entries[1].revents) return;
         const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0)
-            continue;
+        if (connection < 0) continue;
         answer(connection);
     }
 }
@@ -127,16 +123,13 @@ std::string HttpTestServer::read_request(int connection) {
     while (request.size() < wanted) {
         pollfd entries[2] = {{connection, POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}};
         const int ready = ::poll(entries, 2, request_wait_ms);
-        if (ready <= 0 || entries[1].revents)
-            break;
+        if (ready <= 0 || entries[1].revents) break;
         const ssize_t n = ::recv(connection, chunk, sizeof chunk, 0);
-        if (n <= 0)
-            break;
+        if (n <= 0) break;
         request.append(chunk, static_cast<std::size_t>(n));
         if (wanted == std::string::npos) {
             const std::size_t end = request.find("\r\n\r\n");
-            if (end != std::string::npos)
-                wanted = end + 4 + announced_length(request.substr(0, end + 2));
+            if (end != std::string::npos) wanted = end + 4 + announced_length(request.substr(0, end + 2));
         }
     }
     return request;
@@ -166,15 +159,12 @@ void HttpTestServer::answer(int connection) {
 
     bool first = true;
     for (const std::string& piece : reply.pieces) {
-        if (!first)
-            std::this_thread::sleep_for(piece_pause);
+        if (!first) std::this_thread::sleep_for(piece_pause);
         first = false;
         for (std::size_t sent = 0; sent < piece.size();) {
             const ssize_t n = ::send(connection, piece.data() + sent, piece.size() - sent, MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
             sent += static_cast<std::size_t>(n);
         }
     }
@@ -186,8 +176,7 @@ void HttpTestServer::answer(int connection) {
         // Only once the peer has everything, so that the reset follows the data.
         for (int i = 0; i < 2000; ++i) {
             int unsent = 0;
-            if (::ioctl(connection, SIOCOUTQ, &unsent) != 0 || unsent == 0)
-                break;
+            if (::ioctl(connection, SIOCOUTQ, &unsent) != 0 || unsent == 0) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         const linger abort{1, 0};
@@ -199,12 +188,9 @@ void HttpTestServer::answer(int connection) {
         for (int waited = 0; waited < stall_limit_ms; waited += 100) {
             pollfd entries[2] = {{connection, POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}};
             const int ready = ::poll(entries, 2, 100);
-            if (ready < 0 && errno != EINTR)
-                break;
-            if (entries[1].revents)
-                break;
-            if (entries[0].revents && ::recv(connection, sink, sizeof sink, 0) <= 0)
-                break;
+            if (ready < 0 && errno != EINTR) break;
+            if (entries[1].revents) break;
+            if (entries[0].revents && ::recv(connection, sink, sizeof sink, 0) <= 0) break;
         }
         break;
     }

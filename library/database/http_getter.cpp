@@ -17,10 +17,8 @@ constexpr std::size_t longest_name = 1024;
 
 HttpGetter::HttpGetter() {
     const char* value = std::getenv("http_proxy");
-    if (value == nullptr || *value == '\0')
-        return;
-    if (std::strncmp(value, scheme.data(), scheme.size()) == 0)
-        value += scheme.size();
+    if (value == nullptr || *value == '\0') return;
+    if (std::strncmp(value, scheme.data(), scheme.size()) == 0) value += scheme.size();
     std::string host;
     std::string port;
     if (const char* colon = std::strchr(value, ':')) {
@@ -29,20 +27,19 @@ HttpGetter::HttpGetter() {
     } else {
         host.assign(value, std::strcspn(value, "/"));
     }
-    if (port.empty())
-        port = "80";
-    if (!host.empty())
-        set_proxy(host.c_str(), port.c_str());
+    if (port.empty()) port = "80";
+    if (!host.empty()) set_proxy(host.c_str(), port.c_str());
 }
 
-HttpGetter::HttpGetter(const char* proxy_host, const char* proxy_port) { set_proxy(proxy_host, proxy_port); }
+HttpGetter::HttpGetter(const char* proxy_host, const char* proxy_port) {
+    set_proxy(proxy_host, proxy_port);
+}
 
 int HttpGetter::set_proxy(const char* host, const char* port) {
     has_proxy_ = false;
     proxy_host_.clear();
     proxy_port_.clear();
-    if (host == nullptr)
-        return 0;
+    if (host == nullptr) return 0;
     try {
         proxy_host_ = host;
         proxy_port_ = port ? port : "80";
@@ -58,22 +55,18 @@ int HttpGetter::set_proxy(const char* host, const char* port) {
 const char* HttpGetter::get(std::ostream& output, const char* url, const char* post_data, std::size_t post_length) {
     content_length_ = 0;
     content_length_header_ = 0;
-    if (url == nullptr || std::strncmp(url, scheme.data(), scheme.size()) != 0)
-        return "libLedra: illegal URL";
+    if (url == nullptr || std::strncmp(url, scheme.data(), scheme.size()) != 0) return "libLedra: illegal URL";
     const char* rest = url + scheme.size();
     const std::size_t host_length = std::strcspn(rest, ":/");
-    if (host_length > longest_name)
-        return "libLedra: Hostname too long";
+    if (host_length > longest_name) return "libLedra: Hostname too long";
     try {
         const std::string host(rest, host_length);
         const char* after = rest + host_length;
-        if (has_proxy_)
-            return request(output, host, proxy_host_, proxy_port_, url, post_data, post_length);
+        if (has_proxy_) return request(output, host, proxy_host_, proxy_port_, url, post_data, post_length);
         std::string service = "80";
         if (*after == ':') {
             const std::size_t service_length = std::strcspn(after + 1, "/");
-            if (service_length > longest_name)
-                return "libLedra: Service name too long";
+            if (service_length > longest_name) return "libLedra: Service name too long";
             service.assign(after + 1, service_length);
             after += 1 + service_length;
         }
@@ -84,8 +77,7 @@ const char* HttpGetter::get(std::ostream& output, const char* url, const char* p
 }
 
 const char* HttpGetter::fail(const char* text) {
-    if (is_open())
-        close();
+    if (is_open()) close();
     return text;
 }
 
@@ -127,26 +119,20 @@ const char* HttpGetter::request(std::ostream& output, const std::string& host, c
             return server_message("libLedra: Can't locate server ", server, service);
         last_server_ = server;
         last_service_ = service;
-        if (reading() < 0)
-            return "libLedra: Stopped by the user";
+        if (reading() < 0) return "libLedra: Stopped by the user";
     }
-    if (!connect())
-        return server_message("libLedra: Can't connect to server ", server, service);
-    if (reading() < 0)
-        return fail("libLedra: Stopped by the user");
-    if (!write(command.data(), command.size()))
-        return fail("libLedra: Can't send command");
+    if (!connect()) return server_message("libLedra: Can't connect to server ", server, service);
+    if (reading() < 0) return fail("libLedra: Stopped by the user");
+    if (!write(command.data(), command.size())) return fail("libLedra: Can't send command");
 
     // The status line and all headers must fit in the buffer.
-    if (!read(buffer_, buffer_size))
-        return fail(timeout() ? "libLedra: Timeout" : "libLedra: Can't get from server");
+    if (!read(buffer_, buffer_size)) return fail(timeout() ? "libLedra: Timeout" : "libLedra: Can't get from server");
     std::size_t held = static_cast<std::size_t>(count());
     using State = HttpResponseHead::State;
     HttpResponseHead head;
     for (;;) {
         head = parse_http_response_head(std::string_view(buffer_, held));
-        if (head.state != State::incomplete)
-            break;
+        if (head.state != State::incomplete) break;
         const bool room = held < buffer_size;
         if (room && read(buffer_ + held, buffer_size - held)) {
             held += static_cast<std::size_t>(count());
@@ -177,26 +163,21 @@ const char* HttpGetter::request(std::ostream& output, const std::string& host, c
     const char* piece = buffer_ + head.body_offset;
     std::size_t piece_length = held - head.body_offset;
     for (;;) {
-        if (reading() < 0)
-            return fail("libLedra: Stopped by the user");
+        if (reading() < 0) return fail("libLedra: Stopped by the user");
         output.write(piece, static_cast<std::streamsize>(piece_length));
-        if (!output)
-            return fail("libLedra: Can't put document");
+        if (!output) return fail("libLedra: Can't put document");
         content_length_ += static_cast<long>(piece_length);
-        if (!read(buffer_, buffer_size))
-            break;
+        if (!read(buffer_, buffer_size)) break;
         piece = buffer_;
         piece_length = static_cast<std::size_t>(count());
     }
-    if (timeout())
-        return fail("libLedra: Timeout");
+    if (timeout()) return fail("libLedra: Timeout");
     // A connection that ends, or is reset, once the announced length has arrived has done its
     // work; before that the document is incomplete. Without a length only an orderly end will do.
     const bool announced_length_arrived = head.has_content_length && content_length_ >= content_length_header_;
     if (end_of_data() ? head.has_content_length && !announced_length_arrived : !announced_length_arrived)
         return fail("libLedra: Can't get from server");
-    if (!close())
-        return "libLedra: Can't close connection";
+    if (!close()) return "libLedra: Can't close connection";
     return nullptr;
 }
 

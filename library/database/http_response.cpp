@@ -6,14 +6,14 @@
 namespace ledra {
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool starts_without_case(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size())
-        return false;
+    if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (lower(text[i]) != prefix[i])
-            return false;
+        if (lower(text[i]) != prefix[i]) return false;
     return true;
 }
 
@@ -69,27 +69,22 @@ HttpResponseHead parse_http_response_head(std::string_view data, bool complete) 
     }
     // The code must be seen whole: "200" could still become "2001".
     std::string_view status = line.substr(blank + 1);
-    if (line_end == std::string_view::npos && !complete && status.size() < 4)
-        return head;
+    if (line_end == std::string_view::npos && !complete && status.size() < 4) return head;
     if (!(status.substr(0, 3) == "200" && (status.size() == 3 || status[3] < '0' || status[3] > '9'))) {
-        if (line_end == std::string_view::npos && !complete)
-            return head;
-        if (!status.empty() && status.back() == '\r')
-            status.remove_suffix(1);
+        if (line_end == std::string_view::npos && !complete) return head;
+        if (!status.empty() && status.back() == '\r') status.remove_suffix(1);
         head.state = State::not_ok;
         head.status_text = status;
         return head;
     }
     std::size_t body = 0;
     const std::size_t end = head_end(data, body);
-    if (end == std::string_view::npos)
-        return head;
+    if (end == std::string_view::npos) return head;
     // Header names are matched at the start of a line, without regard to case.
     constexpr std::string_view name = "\ncontent-length:";
     const std::string_view headers = data.substr(0, end + 1);
     for (std::size_t at = headers.find('\n'); at != std::string_view::npos; at = headers.find('\n', at + 1)) {
-        if (!starts_without_case(headers.substr(at), name))
-            continue;
+        if (!starts_without_case(headers.substr(at), name)) continue;
         bool found = false;
         const long value = parse_length(headers.substr(at + name.size()), found);
         if (found) {

@@ -16,19 +16,14 @@ struct Tree {
 // Reads one subtree in pre-order; its node, or -1.
 int read_tree(__BitStream* input, Tree& tree, int& next_inner) {
     const int bit = bstream_getbit(input);
-    if (bit < 0)
-        return -1;
-    if (bit == 1)
-        return bstream_getbits(8, input);
-    if (next_inner >= node_count)
-        return -1;
+    if (bit < 0) return -1;
+    if (bit == 1) return bstream_getbits(8, input);
+    if (next_inner >= node_count) return -1;
     const int node = next_inner++;
     const int left = read_tree(input, tree, next_inner);
-    if (left < 0)
-        return -1;
+    if (left < 0) return -1;
     const int right = read_tree(input, tree, next_inner);
-    if (right < 0)
-        return -1;
+    if (right < 0) return -1;
     tree.left[node] = static_cast<short>(left);
     tree.right[node] = static_cast<short>(right);
     return node;
@@ -44,10 +39,8 @@ public:
             freq_[i] = counts[i];
         heap_size_ = 0;
         for (int i = 0; i < leaf_count; ++i)
-            if (freq_[i] != 0)
-                heap_[++heap_size_] = static_cast<short>(i);
-        if (heap_size_ < 2)
-            return heap_size_ == 1 ? heap_[1] : 0;
+            if (freq_[i] != 0) heap_[++heap_size_] = static_cast<short>(i);
+        if (heap_size_ < 2) return heap_size_ == 1 ? heap_[1] : 0;
         for (int i = heap_size_ / 2; i >= 1; --i)
             down_heap(i);
         int next = leaf_count;
@@ -75,19 +68,16 @@ public:
                 codes_[node][i] = path_[i];
             return bstream_putbit(1, output_) >= 0 && bstream_putbits(static_cast<unsigned>(node), 8, output_) >= 0;
         }
-        if (bstream_putbit(0, output_) < 0)
-            return false;
+        if (bstream_putbit(0, output_) < 0) return false;
         path_[depth] = 0;
-        if (!write_tree(tree_.left[node], depth + 1))
-            return false;
+        if (!write_tree(tree_.left[node], depth + 1)) return false;
         path_[depth] = 1;
         return write_tree(tree_.right[node], depth + 1);
     }
 
     bool write_code(int byte) {
         for (int i = 0; i < code_length_[byte]; ++i)
-            if (bstream_putbit(codes_[byte][i], output_) < 0)
-                return false;
+            if (bstream_putbit(codes_[byte][i], output_) < 0) return false;
         return true;
     }
 
@@ -95,10 +85,8 @@ private:
     void down_heap(int i) {
         const int node = heap_[i];
         for (int j; (j = 2 * i) <= heap_size_; i = j) {
-            if (j < heap_size_ && freq_[heap_[j]] > freq_[heap_[j + 1]])
-                ++j;
-            if (freq_[node] <= freq_[heap_[j]])
-                break;
+            if (j < heap_size_ && freq_[heap_[j]] > freq_[heap_[j + 1]]) ++j;
+            if (freq_[node] <= freq_[heap_[j]]) break;
             heap_[i] = heap_[j];
         }
         heap_[i] = static_cast<short>(node);
@@ -122,39 +110,31 @@ int huffman_encode(__BitStream* output, __BitStream* input) {
     for (int c; (c = bstream_getc(input)) >= 0;)
         ++counts[c];
     const long length = bstream_tell(input);
-    if (length < 0 || bstream_rewind(input) < 0)
-        return -1;
-    if (bstream_put_long(length, output) < 0)
-        return -1;
+    if (length < 0 || bstream_rewind(input) < 0) return -1;
+    if (bstream_put_long(length, output) < 0) return -1;
     Encoder encoder(output);
     const int root = encoder.build(counts);
-    if (!encoder.write_tree(root, 0))
-        return -1;
+    if (!encoder.write_tree(root, 0)) return -1;
     for (int c; (c = bstream_getc(input)) >= 0;)
-        if (!encoder.write_code(c))
-            return -1;
+        if (!encoder.write_code(c)) return -1;
     return bstream_flushbits(output);
 }
 
 int huffman_decode(__BitStream* output, __BitStream* input) {
     const long count = bstream_get_long(input);
-    if (count < 0)
-        return -1;
+    if (count < 0) return -1;
     Tree tree;
     int next_inner = leaf_count;
     const int root = read_tree(input, tree, next_inner);
-    if (root < 0)
-        return -1;
+    if (root < 0) return -1;
     for (long i = 0; i < count; ++i) {
         int node = root;
         while (node >= leaf_count) {
             const int bit = bstream_getbit(input);
-            if (bit < 0)
-                return -1;
+            if (bit < 0) return -1;
             node = bit ? tree.right[node] : tree.left[node];
         }
-        if (bstream_putc(node, output) < 0)
-            return -1;
+        if (bstream_putc(node, output) < 0) return -1;
     }
     return 0;
 }

@@ -52,12 +52,10 @@ public:
             }
             int i = 1;
             for (; i < longest; ++i)
-                if ((cmp = key[i] - text[p + i]) != 0)
-                    break;
+                if ((cmp = key[i] - text[p + i]) != 0) break;
             if (i > match_length) {
                 match_position = p;
-                if ((match_length = i) >= longest)
-                    break;
+                if ((match_length = i) >= longest) break;
             }
         }
         parent_[r] = parent_[p];
@@ -73,8 +71,7 @@ public:
     }
 
     void remove(int p) {
-        if (parent_[p] == none)
-            return;
+        if (parent_[p] == none) return;
         int q;
         if (right_[p] == none) {
             q = left_[p];
@@ -136,8 +133,7 @@ private:
 
     bool write() {
         for (int i = 0; i < used_; ++i)
-            if (bstream_putc(buffer_[i], output_) < 0)
-                return false;
+            if (bstream_putc(buffer_[i], output_) < 0) return false;
         buffer_[0] = 0;
         used_ = 1;
         mask_ = 1;
@@ -160,19 +156,16 @@ int slidedic_encode(__BitStream* output, __BitStream* input) {
     int length = 0;
     for (int c; length < longest && (c = bstream_getc(input)) >= 0; ++length)
         trees.text[r + length] = static_cast<unsigned char>(c);
-    if (length == 0)
-        return 0;
+    if (length == 0) return 0;
     // The strings ending just before the look-ahead are zero bytes, as in the decoder's window.
     for (int i = 1; i <= longest; ++i)
         trees.insert(r - i);
     trees.insert(r);
     do {
-        if (trees.match_length > length)
-            trees.match_length = length;
+        if (trees.match_length > length) trees.match_length = length;
         if (trees.match_length <= threshold) {
             trees.match_length = 1;
-            if (!writer.literal(trees.text[r]))
-                return -1;
+            if (!writer.literal(trees.text[r])) return -1;
         } else if (!writer.match(trees.match_position, trees.match_length)) {
             return -1;
         }
@@ -181,8 +174,7 @@ int slidedic_encode(__BitStream* output, __BitStream* input) {
         for (int c; i < last_match_length && (c = bstream_getc(input)) >= 0; ++i) {
             trees.remove(s);
             trees.text[s] = static_cast<unsigned char>(c);
-            if (s < longest - 1)
-                trees.text[s + window_size] = static_cast<unsigned char>(c);
+            if (s < longest - 1) trees.text[s + window_size] = static_cast<unsigned char>(c);
             s = (s + 1) & (window_size - 1);
             r = (r + 1) & (window_size - 1);
             trees.insert(r);
@@ -191,8 +183,7 @@ int slidedic_encode(__BitStream* output, __BitStream* input) {
             trees.remove(s);
             s = (s + 1) & (window_size - 1);
             r = (r + 1) & (window_size - 1);
-            if (--length)
-                trees.insert(r);
+            if (--length) trees.insert(r);
         }
     } while (length > 0);
     return writer.finish() ? 0 : -1;
@@ -206,29 +197,24 @@ int slidedic_decode(__BitStream* output, __BitStream* input) {
         flags >>= 1;
         if ((flags & 0x100) == 0) {
             const int c = bstream_getc(input);
-            if (c < 0)
-                return 0;
+            if (c < 0) return 0;
             flags = static_cast<unsigned int>(c) | 0xFF00;
         }
         if (flags & 1) {
             const int c = bstream_getc(input);
-            if (c < 0)
-                return 0;
-            if (bstream_putc(c, output) < 0)
-                return -1;
+            if (c < 0) return 0;
+            if (bstream_putc(c, output) < 0) return -1;
             window[r] = static_cast<unsigned char>(c);
             r = (r + 1) & (window_size - 1);
         } else {
             const int b1 = bstream_getc(input);
             const int b2 = b1 < 0 ? -1 : bstream_getc(input);
-            if (b2 < 0)
-                return 0;
+            if (b2 < 0) return 0;
             const int position = b1 | ((b2 & 0xF0) << 4);
             const int length = (b2 & 0x0F) + threshold + 1;
             for (int k = 0; k < length; ++k) {
                 const unsigned char c = window[(position + k) & (window_size - 1)];
-                if (bstream_putc(c, output) < 0)
-                    return -1;
+                if (bstream_putc(c, output) < 0) return -1;
                 window[r] = c;
                 r = (r + 1) & (window_size - 1);
             }

@@ -40,8 +40,7 @@ SocketClient& SocketClient::operator=(const SocketClient& other) {
 }
 
 SocketClient::~SocketClient() {
-    if (socket_ >= 0)
-        ::close(socket_);
+    if (socket_ >= 0) ::close(socket_);
     --refctr;
 }
 
@@ -54,15 +53,12 @@ long long now_us() {
 }
 
 bool parse_port(const char* service, in_port_t& port) {
-    if (*service == '\0')
-        return false;
+    if (*service == '\0') return false;
     long value = 0;
     for (const char* p = service; *p; ++p) {
-        if (*p < '0' || *p > '9')
-            return false;
+        if (*p < '0' || *p > '9') return false;
         value = value * 10 + (*p - '0');
-        if (value > 65535)
-            return false;
+        if (value > 65535) return false;
     }
     port = htons(static_cast<std::uint16_t>(value));
     return true;
@@ -105,8 +101,7 @@ void SocketClient::set_timeout(long seconds, long microseconds) {
 }
 
 SocketClient& SocketClient::connect() {
-    if (socket_ >= 0)
-        close();
+    if (socket_ >= 0) close();
     socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket_ < 0) {
         count_ = -1;
@@ -141,18 +136,15 @@ SocketClient& SocketClient::read(void* buffer, std::size_t size) {
     timed_out_ = false;
     end_of_data_ = false;
     count_ = -1;
-    if (socket_ < 0)
-        return *this;
+    if (socket_ < 0) return *this;
     const long long deadline = now_us() + timeout_seconds_ * 1000000LL + timeout_microseconds_;
     for (;;) {
         // Waits are counted in whole milliseconds, rounded up so that a short time-out still waits.
         const long long left = (deadline - now_us() + 999) / 1000;
         pollfd entry{socket_, POLLIN, 0};
         const int ready = ::poll(&entry, 1, static_cast<int>(std::clamp<long long>(left, 0, INT_MAX)));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready < 0)
-            return *this;
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return *this;
         if (ready == 0) {
             timed_out_ = true;
             return *this;
@@ -175,26 +167,21 @@ SocketClient& SocketClient::read_until_eof(void* buffer, std::size_t size) {
     count_ = 0;
     while (held < size) {
         read(static_cast<char*>(buffer) + held, size - held);
-        if (count_ <= 0)
-            break;
+        if (count_ <= 0) break;
         held += static_cast<std::size_t>(count_);
     }
-    if (held > 0 || count_ >= 0)
-        count_ = static_cast<long>(held);
+    if (held > 0 || count_ >= 0) count_ = static_cast<long>(held);
     return *this;
 }
 
 SocketClient& SocketClient::write(const void* data, std::size_t length) {
     count_ = -1;
-    if (socket_ < 0)
-        return *this;
+    if (socket_ < 0) return *this;
     std::size_t sent = 0;
     while (sent < length) {
         const ssize_t n = ::send(socket_, static_cast<const char*>(data) + sent, length - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return *this;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return *this;
         sent += static_cast<std::size_t>(n);
     }
     count_ = static_cast<long>(sent);

@@ -14,13 +14,10 @@ constexpr double near = 0.000001;
 
 // floor() as an int; values beyond int (or NaN from a degenerate range) are held at its edges.
 int floor_int(double x) {
-    if (std::isnan(x))
-        return 0;
+    if (std::isnan(x)) return 0;
     x = std::floor(x);
-    if (x <= INT_MIN)
-        return INT_MIN;
-    if (x >= INT_MAX)
-        return INT_MAX;
+    if (x <= INT_MIN) return INT_MIN;
+    if (x >= INT_MAX) return INT_MAX;
     return static_cast<int>(x);
 }
 
@@ -36,35 +33,26 @@ constexpr int nice_count = sizeof nice_values / sizeof nice_values[0];
 } // namespace
 
 float Stock::proportional_step(int n, float a, float b, bool whole) {
-    if (n < 1)
-        n = 1;
+    if (n < 1) n = 1;
     const float r = std::fabs(b - a);
-    if (r == 0)
-        return 1;
+    if (r == 0) return 1;
     const float s = r / static_cast<float>(n);
     // The truncation of log10 s + 16, minus 16: the floor for any step a price axis can have.
     const int e = floor_int(std::trunc(std::log10(static_cast<double>(s)) + 16)) - 16;
     float p = static_cast<float>(std::pow(10.0, e));
-    if (whole && p < 1)
-        p = 1;
+    if (whole && p < 1) p = 1;
     const float w = s / p;
-    if (w <= 1)
-        return p;
-    if (w <= 2)
-        return p * 2;
-    if (w <= 5)
-        return p * 5;
+    if (w <= 1) return p;
+    if (w <= 2) return p * 2;
+    if (w <= 5) return p * 5;
     return p * 10;
 }
 
 int Stock::proportional_grids(float* values, int count, float lo, float hi, bool whole) {
-    if (count <= 0)
-        return 0;
-    if (hi < lo)
-        std::swap(lo, hi);
+    if (count <= 0) return 0;
+    if (hi < lo) std::swap(lo, hi);
     values[0] = lo;
-    if (count == 1)
-        return 1;
+    if (count == 1) return 1;
     const float step = proportional_step(count - 1, lo, hi, whole);
     // The first value lies above lo. A step with no exact binary form (0.2) can leave
     // lo - fmod(lo, step) a rounding error short of a whole step below lo, hence the second try.
@@ -74,8 +62,7 @@ int Stock::proportional_grids(float* values, int count, float lo, float hi, bool
     int stored = 1;
     // At most count - 1 values, lo included.
     while (m < hi - near && stored < count - 1) {
-        if (std::fabs(m) < near)
-            m = 0;
+        if (std::fabs(m) < near) m = 0;
         values[stored++] = m;
         m += step;
     }
@@ -83,13 +70,10 @@ int Stock::proportional_grids(float* values, int count, float lo, float hi, bool
 }
 
 int Stock::logarithmic_grids(float* values, int count, float lo, float hi, float scale, bool whole) {
-    if (count <= 0)
-        return 0;
+    if (count <= 0) return 0;
     for (;;) {
-        if (hi < lo)
-            std::swap(lo, hi);
-        if (hi <= 2 * lo || lo <= 0)
-            return proportional_grids(values, count, scale * lo, scale * hi, whole);
+        if (hi < lo) std::swap(lo, hi);
+        if (hi <= 2 * lo || lo <= 0) return proportional_grids(values, count, scale * lo, scale * hi, whole);
         // Work in the decade [10, 100); scale brings the values back.
         if (lo < 10 && !whole) {
             whole = hi >= 10;
@@ -131,12 +115,9 @@ int Stock::logarithmic_grids(float* values, int count, float lo, float hi, float
     for (int i = 0; i < nice_count && stored < n && stored < count; ++i) {
         const float v = static_cast<float>(nice_values[i].value);
         const float next = i + 1 < nice_count ? static_cast<float>(nice_values[i + 1].value) : 100.0f;
-        if (v < lo || v >= hi || n < nice_values[i].least_n || (n == 3 && v == 30))
-            continue;
-        if (v <= lo && stored == 1)
-            continue;
-        if (whole && scale < 1 && (v == 12 || v == 15))
-            continue;
+        if (v < lo || v >= hi || n < nice_values[i].least_n || (n == 3 && v == 30)) continue;
+        if (v <= lo && stored == 1) continue;
+        if (whole && scale < 1 && (v == 12 || v == 15)) continue;
         if (n / 10 < 2) {
             values[stored++] = v * scale;
             continue;

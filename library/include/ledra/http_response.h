@@ -8,11 +8,11 @@ namespace ledra {
 
 struct HttpResponseHead {
     enum class State {
-        incomplete,    // more bytes are needed to decide
-        ok,            // status 200 and the whole head is held
-        not_ok,        // another status; status_text holds it
-        not_http,      // the response does not begin with "HTTP"
-        no_status,     // the status line has no blank before the code
+        incomplete, // more bytes are needed to decide
+        ok,         // status 200 and the whole head is held
+        not_ok,     // another status; status_text holds it
+        not_http,   // the response does not begin with "HTTP"
+        no_status,  // the status line has no blank before the code
     };
     State state = State::incomplete;
     // not_ok: the status line from the code to the end of the line (or of the bytes held).

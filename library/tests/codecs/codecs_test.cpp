@@ -21,7 +21,9 @@ using namespace ledra;
 using Bytes = std::vector<unsigned char>;
 using Codec = int (*)(__BitStream*, __BitStream*);
 
-Bytes bytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes bytes(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 struct Result {
     int status;

@@ -49,11 +49,9 @@ std::vector<Observed> scan(const std::vector<std::string>& args, const char* opt
     for (int guard = 0; guard < 20; ++guard) {
         const int c = ledra::getopt(static_cast<int>(args.size()), argv.get(), optstring);
         std::optional<std::string> argument;
-        if (c == 'b' && ledra::optarg)
-            argument = ledra::optarg;
+        if (c == 'b' && ledra::optarg) argument = ledra::optarg;
         steps.push_back({c, argument, ledra::optind});
-        if (c == -1)
-            break;
+        if (c == -1) break;
     }
     errors = testing::internal::GetCapturedStderr();
     return steps;
@@ -67,7 +65,10 @@ TEST(Getopt, ScansOptions) {
         {"attached argument", {"prog", "-b05/01/04", "file"}, {{'b', "05/01/04", 1}, {-1, nullptr, 2}}},
         {"argument after a cluster", {"prog", "-nb", "x"}, {{'n', nullptr, 1}, {'b', "x", 2}, {-1, nullptr, 3}}},
         {"no arguments", {"prog"}, {{-1, nullptr, 1}}},
-        {"unknown option", {"prog", "-x", "file"}, {{'?', nullptr, 1}, {-1, nullptr, 2}}, "prog: invalid option -- x\n"},
+        {"unknown option",
+         {"prog", "-x", "file"},
+         {{'?', nullptr, 1}, {-1, nullptr, 2}},
+         "prog: invalid option -- x\n"},
         {"colon is no option", {"prog", "-:"}, {{'?', nullptr, 1}, {-1, nullptr, 2}}, "prog: invalid option -- :\n"},
         {"missing argument", {"prog", "-n", "-b"}, {{'n', nullptr, 1}, {'b', nullptr, 3}, {-1, nullptr, 3}}},
         {"lone dash ends the options", {"prog", "-", "-n"}, {{-1, nullptr, 1}}},

@@ -197,8 +197,7 @@ TEST_F(HttpGetterTest, PeerThatLeavesDuringTheRequestIsNoSignal) {
 TEST_F(HttpGetterTest, UsesTheProxy) {
     const std::string port = std::to_string(server.port());
     const std::string url = "http://example.invalid:8080/data?x=1";
-    const std::string request =
-        "GET " + url + " " + request_head + "example.invalid\r\nAccept: */*\r\n\r\n";
+    const std::string request = "GET " + url + " " + request_head + "example.invalid\r\nAccept: */*\r\n\r\n";
     for (const std::string& variable : {"http://127.0.0.1:" + port + "/", "127.0.0.1:" + port}) {
         setenv("http_proxy", variable.c_str(), 1);
         server.push(HttpTestServer::ok("via proxy"));

@@ -14,8 +14,7 @@ using ledra::Stock;
 constexpr float unset = -12345.0f;
 
 // Runs a grid function on an array with room beyond count and checks that room stays unset.
-template <typename F>
-std::vector<float> grid(int count, F f) {
+template <typename F> std::vector<float> grid(int count, F f) {
     const std::size_t room = static_cast<std::size_t>(std::max(count, 0));
     std::vector<float> values(room + 8, unset);
     const int n = f(values.data());
@@ -49,11 +48,16 @@ TEST(StockGrids, ProportionalStep) {
         float step;
     };
     const Case cases[] = {
-        {10, 0, 95, false, 10},   {4, 0, 1, false, 0.5f},     {4, 0, 1, true, 1},
-        {4, 7, 7, false, 1},      {4, 1, 0, false, 0.5f},     {5, 0, 1000, false, 200},
+        {10, 0, 95, false, 10},
+        {4, 0, 1, false, 0.5f},
+        {4, 0, 1, true, 1},
+        {4, 7, 7, false, 1},
+        {4, 1, 0, false, 0.5f},
+        {5, 0, 1000, false, 200},
         {3, 0, 0.03f, false, 0.01f},
         // Fewer than one interval counts as one.
-        {0, 0, 10, false, 10},    {-3, 0, 10, false, 10},
+        {0, 0, 10, false, 10},
+        {-3, 0, 10, false, 10},
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(Stock::proportional_step(c.n, c.a, c.b, c.whole), c.step)

@@ -18,13 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<unsigned char> encoded(size + 1024);
     ledra::bstream_init_by_mem(&in, input.data(), input.size());
     ledra::bstream_init_by_mem(&out, encoded.data(), encoded.size());
-    if (ledra::huffman_encode(&out, &in) < 0)
-        std::abort();
+    if (ledra::huffman_encode(&out, &in) < 0) std::abort();
     encoded.resize(static_cast<std::size_t>(ledra::bstream_tell(&out)));
     std::vector<unsigned char> decoded(size);
     ledra::bstream_init_by_mem(&in, encoded.data(), encoded.size());
     ledra::bstream_init_by_mem(&out, decoded.data(), decoded.size());
-    if (ledra::huffman_decode(&out, &in) != 0 || decoded != input)
-        std::abort();
+    if (ledra::huffman_decode(&out, &in) != 0 || decoded != input) std::abort();
     return 0;
 }
