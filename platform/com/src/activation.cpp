@@ -108,7 +108,10 @@ HRESULT CLSIDFromProgID(LPCOLESTR prog_id, CLSID* clsid) {
 HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* prog_id) {
     if (!prog_id) return E_INVALIDARG;
     *prog_id = nullptr;
-    auto text = class_value("CLSID\\" + platform::com::guid_text(clsid) + "\\ProgID", "");
+    // Written as a subkey (as registry scripts do) or as a value of the class key.
+    const std::string key = "CLSID\\" + platform::com::guid_text(clsid);
+    auto text = class_value(key + "\\ProgID", "");
+    if (!text || text->empty()) text = class_value(key, "ProgID");
     if (!text || text->empty()) return REGDB_E_CLASSNOTREG;
     const std::u16string wide = platform::text::cp932_to_utf16(*text);
     auto* copy = static_cast<OLECHAR*>(CoTaskMemAlloc((wide.size() + 1) * sizeof(OLECHAR)));

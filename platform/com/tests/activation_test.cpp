@@ -96,6 +96,12 @@ TEST_F(ProgIds, ResolveThroughClsidOrCurVerWithoutCase) {
     EXPECT_EQ(std::u16string_view(prog_id), u"KZCalendar.DayOfWeek.1");
     CoTaskMemFree(prog_id);
     EXPECT_EQ(ProgIDFromCLSID(CLSID_NULL, &prog_id), REGDB_E_CLASSNOTREG);
+    constexpr CLSID valued = platform::com::make_guid("4F5D7083-E69E-11D1-A405-0080C88597E5");
+    ASSERT_TRUE(settings::set_string(Hive::Machine, "Software\\Classes\\CLSID\\" + platform::com::guid_text(valued),
+                                     "ProgID", "Quoterra.Calendar.1"));
+    EXPECT_EQ(ProgIDFromCLSID(valued, &prog_id), S_OK);
+    EXPECT_EQ(std::u16string_view(prog_id), u"Quoterra.Calendar.1");
+    CoTaskMemFree(prog_id);
 }
 
 TEST_F(ProgIds, UserRegistrationsComeFirst) {
