@@ -1,0 +1,429 @@
+#include "cor_menu_dlg.h"
+
+#include "engine/file_version.h"
+#include "engine/launcher_strings.h"
+#include "small_dialogs.h"
+
+#include <platform/paths.h>
+#include <platform/ui/app.h>
+#include <platform/ui/wx_text.h>
+
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace launcher {
+
+using platform::ui::to_wx;
+
+namespace {
+
+constexpr int kTimerMs = 250;
+constexpr int kScMinimize = platform::ui::kScMinimize;
+constexpr int kScClose = platform::ui::kScClose;
+
+const wxColour kIconColours[] = {wxColour(0, 96, 160), wxColour(0, 128, 64), wxColour(160, 96, 0),
+                                 wxColour(128, 0, 128), wxColour(176, 32, 32), wxColour(64, 64, 64)};
+const char* const kIconLetters[] = {"M", "S", "F", "W", "G", "D"};
+
+platform::ui::HtmlHelp& help_book()
+{
+    static platform::ui::HtmlHelp help;
+    return help;
+}
+
+} // namespace
+
+void CDialogWithHtmlHelp::help(unsigned command, unsigned long data) { help_book().request(command, data); }
+
+CCorMenuDlg::CCorMenuDlg()
+    : CDialogWithHtmlHelp(nullptr, wxID_ANY, to_wx(kDialogCaption), wxDefaultPosition, wxDefaultSize,
+                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX),
+      timer_(this)
+{
+    icon_ = platform::ui::make_icon(wxColour(0, 64, 128), "C");
+    build_controls();
+
+    // The stored position and start mode.
+    start_pos_ = load_window_pos();
+    tray_ = start_pos_.starts_in_tray();
+    wxRect screen = wxDisplay(0u).GetGeometry();
+    wxSize size = GetSize();
+    if (placement_fits(start_pos_.left, start_pos_.top, size.x, size.y, screen.width, screen.height))
+        Move(start_pos_.left, start_pos_.top);
+    else
+        CentreOnScreen();
+    start_rect_ = GetRect();
+
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { on_timer(); });
+    timer_.Start(kTimerMs);
+
+    platform::ui::attach_system_menu(
+        this, [this] { return build_system_menu(); }, [this](int id) { run_command(id); },
+        [this] {
+            if (!tray_) set_tray(true, false);
+        });
+    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
+        // Enter and Escape do nothing here.
+        if (event.GetKeyCode() == WXK_ESCAPE || event.GetKeyCode() == WXK_RETURN ||
+            event.GetKeyCode() == WXK_NUMPAD_ENTER)
+            return;
+        event.Skip();
+    });
+    SetIcon(icon_);
+
+    if (platform::ui::tray_available()) {
+        tray_icon_ = std::make_unique<wxTaskBarIcon>();
+        tray_icon_->Bind(wxEVT_TASKBAR_LEFT_DCLICK, [this](wxTaskBarIconEvent&) {
+            CallAfter([this] { leave_tray_or_raise(); });
+        });
+        tray_icon_->Bind(wxEVT_TASKBAR_LEFT_DOWN, [this](wxTaskBarIconEvent&) {
+            Raise();
+            if (!modal_) show_tray_menu();
+        });
+    }
+    // The start-up tray state is applied once the dialog runs.
+    CallAfter([this] { answer_channel(0, table_, *this); });
+}
+
+CCorMenuDlg::~CCorMenuDlg()
+{
+    timer_.Stop();
+    link_.reset();
+    if (tray_icon_) {
+        tray_icon_->RemoveIcon();
+        tray_icon_.release()->Destroy();
+    }
+}
+
+void CCorMenuDlg::build_controls()
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto make_button = [this](int id, const char* label) {
+        auto* b = new wxToggleButton(this, id, to_wx(label), wxDefaultPosition, wxSize(72, 48));
+        int i = id - 1000;
+        if (i < 5) b->SetBitmap(wxBitmap(platform::ui::make_icon(kIconColours[i], kIconLetters[i], 24)));
+        buttons_[id] = b;
+        b->Bind(wxEVT_TOGGLEBUTTON, [this, id, b](wxCommandEvent&) {
+            // The check state shows only whether the program runs.
+            b->SetValue(table_.running(id - 1000));
+            run_command(id);
+        });
+        return b;
+    };
+    auto make_static = [this](int id, const char* text, int wrap = -1) {
+        auto* s = new wxStaticText(this, id == -1 ? wxID_ANY : id, to_wx(text));
+        if (wrap > 0) s->Wrap(wrap);
+        if (id != -1) controls_[id] = s;
+        return s;
+    };
+    constexpr int flags = wxRESERVE_SPACE_EVEN_IF_HIDDEN;
+
+    auto* data = new wxStaticBoxSizer(wxVERTICAL, this, to_wx("データ取り込み・編集"));
+    auto* row0 = new wxBoxSizer(wxHORIZONTAL);
+    row0->Add(make_button(1000, "&M"), 0, wxALL, 4);
+    row0->Add(make_static(-1, "Corデータ管理(M)"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    data->Add(row0);
+    data->Add(make_static(1102, "※下のアプリケーションのうち１つでも起動していると、データ取り込み・編集は行えません。", 460),
+              0, wxALL | flags, 4);
+    top->Add(data, 0, wxEXPAND | wxALL, 8);
+
+    auto* apps = new wxStaticBoxSizer(wxVERTICAL, this, to_wx("Corvane アプリケーション"));
+    auto* grid = new wxFlexGridSizer(3, 4, 8);
+    struct Row {
+        int id;
+        const char* button;
+        const char* label;
+    } rows[] = {{1001, "&S", "Morvid建玉法98\n株式版(S)"},
+                {1002, "&F", "Morvid建玉法98\n商品版(F)"},
+                {1004, "&G", "チャートビューア\nLumetra(G)"},
+                {1003, "&W", "TW波動法(W)"},
+                {1005, "&D", "Cor Spread(D)"}};
+    for (const auto& r : rows) {
+        grid->Add(make_button(r.id, r.button));
+        grid->Add(make_static(r.id == 1005 ? 1303 : -1, r.label), 0, wxALIGN_CENTER_VERTICAL);
+        auto* running = make_static(r.id + 19, "起動中!!");
+        running->SetForegroundColour(*wxRED);
+        grid->Add(running, 0, wxALIGN_CENTER_VERTICAL | flags);
+    }
+    apps->Add(grid, 0, wxALL, 4);
+    top->Add(apps, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
+
+    auto* commands = new wxBoxSizer(wxHORIZONTAL);
+    struct Command {
+        int id;
+        const char* text;
+    } command_buttons[] = {{1107, "CorMenuのプロパティ...(&P)"},
+                           {1108, "バージョン情報...(&V)"},
+                           {1106, "ヘルプ(&H)"},
+                           {1104, "CorMenuを終了する(&E)"}};
+    for (const auto& c : command_buttons) {
+        auto* b = new wxButton(this, c.id, to_wx(c.text));
+        controls_[c.id] = b;
+        b->Bind(wxEVT_BUTTON, [this, id = c.id](wxCommandEvent&) { run_command(id); });
+        commands->Add(b, 0, wxALL, 4);
+    }
+    top->Add(commands, 0, wxALIGN_CENTER | wxALL, 4);
+    top->Add(make_static(1100,
+                         "※データ取り込み・編集中は、下の各アプリケーションを起動することができません。起動するには、先に"
+                         "データ管理プログラムを終了させてください。",
+                         460),
+             0, wxALL | flags, 8);
+
+    // Hidden until the timer shows them.
+    for (int id : {1020, 1021, 1022, 1023, 1024, 1100, 1102}) controls_[id]->Hide();
+    SetSizerAndFit(top);
+    SetEscapeId(wxID_NONE);
+    SetAffirmativeId(wxID_NONE);
+}
+
+bool CCorMenuDlg::open_channel()
+{
+    link_ = platform::ProgramLink::open(
+        kChannelName, {kDialogCaption}, [this](const platform::LinkRequest& r) { return answer(r); },
+        platform::ui::ui_thread_executor());
+    return link_ != nullptr;
+}
+
+platform::LinkAnswer CCorMenuDlg::answer(const platform::LinkRequest& request)
+{
+    if (ending_) return {0, {}};
+    switch (request.kind) {
+    case platform::LinkRequestKind::Raise: leave_tray_or_raise(); return {1, {}};
+    case platform::LinkRequestKind::Quit: return {answer_channel(2, table_, *this), {}};
+    case platform::LinkRequestKind::Message: break;
+    }
+    // Window tests look at the controls and run commands through the link.
+    if (!request.text.empty() && std::getenv("CORVANE_TEST_PROBE")) {
+        if (request.text == "state") return {0, probe_state()};
+        if (request.text.rfind("command ", 0) == 0) {
+            int id = std::atoi(request.text.c_str() + 8);
+            CallAfter([this, id] { run_command(id); });
+            return {1, {}};
+        }
+        return {0, {}};
+    }
+    return {answer_channel(request.number, table_, *this), {}};
+}
+
+std::string CCorMenuDlg::probe_state()
+{
+    std::ostringstream out;
+    auto running = table_.running_states();
+    for (auto& [id, b] : buttons_) {
+        out << id << "=" << (b->GetValue() ? "checked" : "unchecked") << "," << (b->IsEnabled() ? "enabled" : "disabled")
+            << " tip" << id << "=" << tooltips_[id] << " ";
+    }
+    for (auto& [id, c] : controls_) out << "shown" << id << "=" << (c->IsShown() ? 1 : 0) << " ";
+    wxPoint p = GetPosition();
+    out << "tray=" << (tray_ ? 1 : 0) << " visible=" << (IsShown() ? 1 : 0) << " x=" << p.x << " y=" << p.y
+        << " start_x=" << start_rect_.x << " start_y=" << start_rect_.y;
+    return out.str();
+}
+
+void CCorMenuDlg::on_timer()
+{
+    table_.reap();
+    auto running = table_.running_states();
+    ControlStates s = control_states(running);
+    for (int i = 0; i < table_.size() && i < 6; ++i) {
+        wxToggleButton* b = buttons_[1000 + i];
+        if (b->GetValue() != s.checked[i]) b->SetValue(s.checked[i]);
+        if (i > 0) {
+            controls_[1019 + i]->Show(s.label_shown[i]);
+            b->Enable(s.enabled[i]);
+        }
+    }
+    controls_[1100]->Show(s.static_1100);
+    controls_[1102]->Show(s.static_1102);
+    buttons_[1000]->Enable(s.enabled[0]);
+    for (int id : {1000, 1001, 1002, 1003, 1004, 1005, 1104, 1106, 1107, 1108}) {
+        int string_id = tooltip_string(id, running);
+        if (tooltips_[id] == string_id) continue;
+        tooltips_[id] = string_id;
+        wxWindow* w = id <= 1005 ? static_cast<wxWindow*>(buttons_[id]) : controls_[id];
+        w->SetToolTip(to_wx(launcher_string(string_id)));
+    }
+    int count = 0;
+    for (bool r : running) count += r ? 1 : 0;
+    if (last_count_ != 0 && count == 0 && !tray_) Raise();
+    last_count_ = count;
+}
+
+void CCorMenuDlg::set_tray(bool state, bool forced)
+{
+    if (!forced && state == tray_) return;
+    tray_ = state;
+    if (state) {
+        if (tray_icon_) {
+            Hide();
+            tray_icon_->SetIcon(icon_, to_wx(launcher_string(104)));
+        } else {
+            // No tray here: the window is iconised instead and the tray state kept.
+            if (!IsShown()) Show();
+            Iconize(true);
+        }
+    } else {
+        if (tray_icon_) tray_icon_->RemoveIcon();
+        if (!IsShown()) Show();
+        if (IsIconized()) Iconize(false);
+        Refresh();
+        Raise();
+    }
+}
+
+void CCorMenuDlg::apply_startup_tray_state()
+{
+    if (!first_show_) return;
+    first_show_ = false;
+    set_tray(tray_, true);
+}
+
+void CCorMenuDlg::leave_tray_or_raise()
+{
+    if (tray_) set_tray(false, false);
+    else {
+        if (IsIconized()) Iconize(false);
+        Show();
+        Raise();
+    }
+}
+
+void CCorMenuDlg::end_for_client()
+{
+    ending_ = true;
+    save_window_pos(window_pos_at_exit(window_left(), window_top(), tray_));
+    // After the answer has gone out.
+    CallAfter([this] { Destroy(); });
+}
+
+int CCorMenuDlg::window_left() { return GetPosition().x; }
+int CCorMenuDlg::window_top() { return GetPosition().y; }
+
+bool CCorMenuDlg::ask_startup(bool& remove_entry, bool& dont_ask_again)
+{
+    AskStartupDialog dialog(this);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    remove_entry = dialog.remove_entry();
+    dont_ask_again = dialog.dont_ask_again();
+    return true;
+}
+
+void CCorMenuDlg::run_command(int id)
+{
+    int n = table_.size();
+    if (id >= 1000 && id < 1000 + n) return table_.launch(id - 1000, [this] { on_timer(); });
+    if (id >= 33001 && id < 33001 + n) return table_.launch(id - 33001, [this] { on_timer(); });
+    if (id >= 64 && id % 16 == 0 && id / 16 - 4 < n) return table_.launch(id / 16 - 4, [this] { on_timer(); });
+    switch (id) {
+    case 1103:
+    case kScMinimize:
+    case 32: set_tray(!tray_, false); break;
+    case 1107:
+    case 33018:
+    case 2064: show_properties(); break;
+    case 1108:
+    case 33019:
+    case 2080: show_versions(); break;
+    case 1106:
+    case 57664:
+    case 16: help(platform::ui::HelpContents, 0); break;
+    case 1104:
+    case 57665:
+    case kScClose: exit_command(); break;
+    default: break;
+    }
+}
+
+void CCorMenuDlg::exit_command()
+{
+    if (run_exit_rules(table_, *this, startup_)) {
+        ending_ = true;
+        Destroy();
+    }
+}
+
+std::unique_ptr<wxMenu> CCorMenuDlg::build_system_menu()
+{
+    auto running = table_.running_states();
+    auto menu = std::make_unique<wxMenu>();
+    for (int i = 0; i < table_.size(); ++i) {
+        int id = (4 + i) * 16;
+        menu->AppendCheckItem(id, to_wx(table_.entry(i).menu_text));
+        menu->Check(id, running[i]);
+        menu->Enable(id, !program_item_grayed(i, running));
+    }
+    menu->AppendSeparator();
+    menu->Append(kScMinimize, to_wx("タスクトレイアイコンに入れる(&I)"));
+    menu->AppendSeparator();
+    menu->Append(2064, to_wx("CorMenuのプロパティ(&P)..."));
+    menu->AppendSeparator();
+    menu->Append(2080, to_wx("パージョン情報...(&V)"));
+    menu->Append(16, to_wx("ヘルプ (&H)..."));
+    menu->AppendSeparator();
+    menu->Append(kScClose, to_wx("CorMenuの終了(&E)"));
+    menu->Enable(kScClose, !exit_item_grayed(running));
+    return menu;
+}
+
+std::unique_ptr<wxMenu> CCorMenuDlg::build_tray_menu()
+{
+    auto running = table_.running_states();
+    auto menu = std::make_unique<wxMenu>();
+    for (int i = 0; i < table_.size(); ++i) {
+        int id = 33001 + i;
+        menu->AppendCheckItem(id, to_wx(table_.entry(i).menu_text));
+        menu->Check(id, running[i]);
+        menu->Enable(id, !program_item_grayed(i, running));
+    }
+    menu->AppendSeparator();
+    menu->Append(1103, to_wx("通常のウィンドウに戻す(&D)"));
+    menu->AppendSeparator();
+    menu->Append(33018, to_wx("CorMenuのプロパティ(&P)..."));
+    menu->AppendSeparator();
+    menu->Append(33019, to_wx("パージョン情報...(&V)"));
+    menu->Append(57664, to_wx("ヘルプ (&H)..."));
+    menu->AppendSeparator();
+    menu->Append(57665, to_wx("CorMenuの終了(&E)"));
+    menu->Enable(57665, !exit_item_grayed(running));
+    return menu;
+}
+
+void CCorMenuDlg::show_tray_menu()
+{
+    if (!tray_icon_) return;
+    std::unique_ptr<wxMenu> menu = build_tray_menu();
+    menu->Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+        int id = e.GetId();
+        CallAfter([this, id] { run_command(id); });
+    });
+    tray_icon_->PopupMenu(menu.get());
+}
+
+void CCorMenuDlg::show_properties()
+{
+    modal_ = true;
+    CPropertyDialog dialog(this, load_window_pos().start_mode);
+    if (dialog.ShowModal() == wxID_OK) save_start_mode(dialog.start_mode());
+    modal_ = false;
+}
+
+void CCorMenuDlg::show_versions()
+{
+    modal_ = true;
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int i = 0; i < table_.size(); ++i)
+        rows.emplace_back(table_.entry(i).title, file_version_text(platform::suite_program(table_.entry(i).exe)));
+    std::string menu_version = file_version_text(platform::paths::program_path());
+    std::string library_version =
+        file_version_text(platform::paths::join(platform::paths::suite_root(), "lib/libLedra72.so"));
+    CVersionDialog dialog(this, rows, menu_version, library_version);
+    dialog.ShowModal();
+    modal_ = false;
+}
+
+} // namespace launcher
