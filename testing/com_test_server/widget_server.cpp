@@ -106,22 +106,22 @@ public:
     }
     HRESULT Split(BSTR text, SAFEARRAY** words) override {
         if (!words) return E_POINTER;
-        std::vector<std::u16string> parts;
+        std::vector<std::u16string> pieces;
         std::u16string word;
         for (char16_t c : platform::com::bstr_view(text)) {
             if (c == u' ') {
-                if (!word.empty()) parts.push_back(word);
+                if (!word.empty()) pieces.push_back(word);
                 word.clear();
             } else {
                 word.push_back(c);
             }
         }
-        if (!word.empty()) parts.push_back(word);
-        SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 1, static_cast<ULONG>(parts.size()));
+        if (!word.empty()) pieces.push_back(word);
+        SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 1, static_cast<ULONG>(pieces.size()));
         if (!array) return platform::com::report_error(E_OUTOFMEMORY, "メモリが足りません。", source);
-        for (std::size_t i = 0; i < parts.size(); ++i) {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
             LONG index = static_cast<LONG>(i + 1);
-            BSTR element = SysAllocStringLen(parts[i].data(), static_cast<UINT>(parts[i].size()));
+            BSTR element = SysAllocStringLen(pieces[i].data(), static_cast<UINT>(pieces[i].size()));
             SafeArrayPutElement(array, &index, element);
             SysFreeString(element);
         }
