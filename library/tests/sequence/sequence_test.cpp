@@ -249,3 +249,37 @@ TEST(PositioningDropDuplicates, KeepsTheChosenSignalsAfterEachReset)
 
 } // namespace
 } // namespace ledra
+
+namespace ledra {
+namespace {
+
+// A positioning whose range and flags come from two price-like series, as the signals build theirs.
+class FromTwo : public test::Signals {
+public:
+    bool combine(const RealSequence& a, const RealSequence& b)
+    {
+        if (!set_common_range(a, b)) return false;
+        set_common_invalid(a, b);
+        return true;
+    }
+    void flags_of(const RealSequence& s) { copy_invalid_flags(s); }
+};
+
+TEST(PositioningFromRealSequences, CommonRangeAndFlags)
+{
+    test::Real a(0, 20, {{3, 1}, {5, 1}, {6, 1}, {17, 1}});
+    test::Real b(4, 30, {{3, 1}, {5, 1}, {17, 1}, {25, 1}});
+    FromTwo p;
+    ASSERT_TRUE(p.combine(a, b));
+    EXPECT_EQ(p.begin(), 4);
+    EXPECT_EQ(p.end(), 20);
+    for (int pos = 0; pos < 32; ++pos) EXPECT_EQ(p.is_valid(pos), pos == 3 || pos == 5 || pos == 17) << pos;
+    p.flags_of(a);
+    for (int pos = 4; pos < 20; ++pos) EXPECT_EQ(p.is_valid(pos), pos == 5 || pos == 6 || pos == 17) << pos;
+
+    test::Real far(40, 50, {{45, 1}});
+    EXPECT_FALSE(p.combine(a, far));
+}
+
+} // namespace
+} // namespace ledra
