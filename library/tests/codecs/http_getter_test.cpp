@@ -194,6 +194,45 @@ TEST_F(HttpGetterTest, PeerThatLeavesDuringTheRequestIsNoSignal) {
     EXPECT_EQ(get(getter, server.url("/big"), body.data(), body.size()), "libLedra: Can't send command");
 }
 
+TEST_F(HttpGetterTest, SocketClientTellsTheEndFromAFailure) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        End end;
+        std::size_t size;
+        long count; // of read_until_eof
+        bool timed_out;
+        bool end_of_data;
+    };
+    const Case cases[] = {
+        {"all before the end", "abcdef", End::close, 100, 6, false, true},
+        {"buffer full first", "abcdef", End::close, 4, 4, false, false},
+        {"nothing, then the end", "", End::close, 100, -1, false, true},
+        {"nothing, then a reset", "", End::reset, 100, -1, false, false},
+        {"nothing, then silence", "", End::stall, 100, -1, true, false},
+        {"some, then silence", "abc", End::stall, 100, 3, true, false},
+    };
+    for (const auto& c : cases) {
+        HttpTestServer::Reply reply = HttpTestServer::raw(c.bytes, c.end);
+        reply.skip_request = true;
+        server.push(reply);
+        ledra::SocketClient client;
+        client.set_timeout(0, 300000);
+        ASSERT_TRUE(client.set_server("127.0.0.1", std::to_string(server.port()).c_str()).connect()) << c.what;
+        char buffer[100];
+        client.read_until_eof(buffer, c.size);
+        EXPECT_EQ(client.count(), c.count) << c.what;
+        if (c.count > 0) {
+            EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(c.count)), c.bytes.substr(0, c.size)) << c.what;
+        }
+        if (c.size >= c.bytes.size()) {
+            EXPECT_EQ(client.timeout(), c.timed_out) << c.what;
+            EXPECT_EQ(client.end_of_data(), c.end_of_data) << c.what;
+        }
+        EXPECT_TRUE(client.close()) << c.what;
+    }
+}
+
 TEST_F(HttpGetterTest, UsesTheProxy) {
     const std::string port = std::to_string(server.port());
     const std::string url = "http://example.invalid:8080/data?x=1";
