@@ -63,6 +63,14 @@ public:
     // The code ordering of the names table.
     static int compare_codes(const std::string& a, const std::string& b);
 
+    // The database `ledra-dbtool build` makes from a description (without `drop` and
+    // `rename`), worked out here from the file format alone. Empty error on success.
+    static DbFixtureBuilder from_description(const std::string& text, std::string* error);
+    // The day record of real prices, with the file's unit rules; a negative close is the
+    // blank record of a day without record.
+    static Day encode(double open, double high, double low, double close, double volume, double oi, int exr);
+    static std::uint16_t parse_date(const std::string& text);
+
     std::vector<unsigned char> bytes() const;
     bool write(const std::string& path) const;
 
