@@ -1,0 +1,77 @@
+// The demo database: deterministic, and holding the kinds of instruments the suite shows.
+#include "db_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+using dbtest::Child;
+using namespace ledra;
+
+namespace {
+
+TEST(DbtoolDemoTest, DemoDatabaseHoldsRollingContractsAndChangingListings)
+{
+    dbtest::TempDir dir;
+    std::string settings = dir.file("settings");
+    std::filesystem::create_directory(settings);
+    std::string dbtool = std::string(std::getenv("CORVANE_BIN_DIR")) + "/ledra-dbtool";
+    std::string a = dir.file("a.dat"), b = dir.file("b.dat");
+    for (const auto& path : {a, b}) {
+        Child child({dbtool, "demo", path}, dir.file("unused.dat"), settings);
+        child.read_all();
+        ASSERT_EQ(child.wait(), 0) << child.stderr_text();
+    }
+    EXPECT_TRUE(dbtest::read_bytes(a) == dbtest::read_bytes(b)) << "the demo is generated from a fixed seed";
+
+    dbtest::UseDatabase use(a);
+    Date newest = Stock::latest_date();
+    EXPECT_GT(Stock::earliest_date().forward_year(7), Date(2004, 1, 1));
+    EXPECT_EQ(newest.day_of_week() % 6 != 0, true);
+
+    // Index futures: several quarterly contracts at once, one delivering in March 2006.
+    Date deliveries[8], latest_first, next_first;
+    int n = Stock::collect_delivery_dates(deliveries, 8, latest_first, next_first, StockCode("1001"), 0, newest);
+    ASSERT_GE(n, 4);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(deliveries[i].month() % 3, 0) << deliveries[i];
+    StockProperty prop;
+    std::istringstream("1001 06/03 0") >> prop;
+    Stock futures;
+    ASSERT_TRUE(futures.select(prop).read(0, Stock::Days));
+    EXPECT_EQ(futures.end(), Stock::Days);
+    EXPECT_TRUE(futures.is_traded(Stock::Days - 1));
+
+    // June and December contracts of 581 and 635; calls and puts of 8301.
+    std::set<int> months581, months635;
+    std::set<float> strikes;
+    int spot = 0, stocks_sharing = 0, exr_days = 0;
+    std::set<int> spot_slots;
+    Stock s;
+    for (s.select_first(); s; s.select_next()) {
+        StockCode code = s.code();
+        if (code == StockCode("581")) months581.insert(s.delivery().month());
+        if (code == StockCode("635")) months635.insert(s.delivery().month());
+        if (code == StockCode("8301") && s.is_including(newest)) strikes.insert(s.strike());
+        if (!s.delivery()) {
+            ++spot;
+            if (!spot_slots.insert(s.index_rec()->slot).second) ++stocks_sharing;
+            s.read(0, Stock::Days);
+            for (int p = s.begin(); p < s.end(); ++p)
+                if (s.int_exr(p) != 0 && s.is_traded(p)) ++exr_days;
+        }
+    }
+    EXPECT_EQ(months581, (std::set<int>{6, 12}));
+    EXPECT_EQ(months635, (std::set<int>{6, 12}));
+    EXPECT_GE(strikes.size(), 10u);
+    EXPECT_TRUE(std::any_of(strikes.begin(), strikes.end(), [](float k) { return k < 0; }));
+    EXPECT_TRUE(std::any_of(strikes.begin(), strikes.end(), [](float k) { return k > 0; }));
+    EXPECT_GE(spot, 301);
+    EXPECT_GT(stocks_sharing, 0) << "a delisted stock's slot is reused";
+    EXPECT_GT(exr_days, 0);
+}
+
+} // namespace
