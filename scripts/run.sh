@@ -15,8 +15,15 @@ db=$("$dbtool" where || true)
 if [ -z "$db" ] || [ ! -f "$db" ]; then
     db="$root/$build/share/corvane/ledra72.dat"
     mkdir -p "$(dirname "$db")"
-    [ -f "$db" ] || "$dbtool" mkdb "$db"
+    [ -f "$db" ] || "$dbtool" demo "$db"
     "$dbtool" configure "$db"
 fi
 echo "Database: $db"
-"$dbtool" show "$db"
+{ "$dbtool" show "$db" || true; } | head -n 8
+# A few instruments of the demo database: the index, a stock, the nearest index futures
+# contract and a bond futures contract.
+for instrument in "1000" "1301" "1001 06/03" "581 06/06"; do
+    echo
+    # shellcheck disable=SC2086
+    "$dbtool" show "$db" prices $instrument -n 5 || true
+done
