@@ -1,0 +1,255 @@
+#include <ledra/position_combinators.h>
+
+#include <cstdlib>
+
+namespace ledra {
+
+namespace {
+
+int sign(int v) {
+    return (v > 0) - (v < 0);
+}
+bool opposite(int a, int b) {
+    return sign(a) * sign(b) < 0;
+}
+bool signalled(const Positioning& s, int i) {
+    return s.is_inbound(i) && s.is_valid(i) && s.get(i) != 0;
+}
+
+} // namespace
+
+RealPositioningMultiplier::RealPositioningMultiplier(RealSequence& x, Positioning& p) : x_(x), p_(p) {
+    depends_on(x, 0);
+    depends_on(p, 0);
+}
+
+int RealPositioningMultiplier::set_node(int, int) {
+    exp_ = x_.exp();
+    if (!set_common_range(x_, p_)) return -1;
+    copy_invalid_flags(x_);
+    for (int i = begin_; i < end_; ++i) {
+        if (!x_.is_valid(i)) continue;
+        if (!p_.is_valid(i)) {
+            invalid_[i] = 1;
+            continue;
+        }
+        values_[i] = x_.get(i) * p_.get(i);
+    }
+    return 0;
+}
+
+Latch::Latch(RealSequence& x, Positioning& p) : x_(x), p_(p) {
+    depends_on(x, 0);
+    depends_on(p, 0);
+}
+
+int Latch::set_node(int, int) {
+    const int from = x_.begin();
+    begin_ = from + 1;
+    end_ = x_.end();
+    exp_ = x_.exp();
+    if (begin_ >= end_) return -1;
+    copy_invalid_flags(x_);
+    bool held = false;
+    float value = 0;
+    for (int i = from; i < end_; ++i) {
+        if (!x_.is_valid(i)) continue;
+        if (signalled(p_, i)) {
+            value = x_.get(i);
+            held = true;
+        }
+        if (held)
+            values_[i] = value;
+        else
+            invalid_[i] = 1;
+    }
+    return end_ - begin_;
+}
+
+FlipFlop::FlipFlop(Positioning& set, Positioning& reset) : set_(set), reset_(reset) {
+    depends_on(set, 0);
+    depends_on(reset, 0);
+}
+
+int FlipFlop::set_node(int, int) {
+    const int from = set_.begin();
+    begin_ = from + 1;
+    end_ = set_.end();
+    exp_ = set_.exp();
+    if (begin_ >= end_) return -1;
+    validate_all();
+    short held = 0;
+    for (int i = from; i < end_; ++i) {
+        if (signalled(reset_, i))
+            held = 0;
+        else if (set_.is_valid(i) && set_.get(i) != 0)
+            held = set_.get(i);
+        values_[i] = held;
+    }
+    return end_ - begin_;
+}
+
+Sustainer::Sustainer(Positioning& p, int n) : p_(p), days_(n) {
+    depends_on(p, n);
+}
+
+int Sustainer::set_node(int, int) {
+    const int from = p_.begin();
+    begin_ = from + 1;
+    end_ = p_.end();
+    exp_ = p_.exp();
+    if (begin_ >= end_) return -1;
+    copy_invalid_flags(p_);
+    short held = 0;
+    int left = -1;
+    for (int i = from; i < end_; ++i) {
+        if (!p_.is_valid(i)) continue;
+        const short p = p_.get(i);
+        if (p != 0 && (held == 0 || opposite(p, held) || std::abs(p) >= std::abs(held))) {
+            held = p;
+            left = days_;
+        }
+        values_[i] = held;
+        if (left >= 0 && --left < 0) held = 0;
+    }
+    return end_ - begin_;
+}
+
+DuplicationDropper::DuplicationDropper(Positioning& p, Positioning& reset, int first, int last, bool every)
+    : p_(p), reset_(reset), first_(first), last_(last), every_(every) {
+    depends_on(p, 42);
+    depends_on(reset, 42);
+}
+
+int DuplicationDropper::set_node(int, int) {
+    exp_ = 0;
+    if (!set_common_range(p_, reset_)) return -1;
+    copy_invalid_flags(p_);
+    zero_all();
+    int count = 0;
+    bool run_ended = true;
+    for (int i = begin_; i < end_; ++i) {
+        if (!p_.is_valid(i)) continue;
+        const short p = p_.get(i);
+        if (p != 0) {
+            if (every_ || run_ended) {
+                ++count;
+                if (first_ <= count && count <= last_) values_[i] = p;
+            }
+            run_ended = false;
+        } else {
+            run_ended = true;
+        }
+        if (reset_.is_valid(i) && reset_.get(i) != 0) count = 0;
+    }
+    return end_ - begin_;
+}
+
+ReversalPositioner::ReversalPositioner(Positioning& entry, Positioning& add, Positioning& exit, int limit, int days,
+                                       bool closeall)
+    : entry_(entry), add_(add), exit_(exit), limit_(limit), days_(days), closeall_(closeall) {
+    depends_on(entry, days);
+    depends_on(add, days);
+    depends_on(exit, days);
+}
+
+int ReversalPositioner::set_param(int index, float value) {
+    switch (index) {
+    case 4:
+        limit_ = static_cast<int>(value);
+        return 0;
+    case 5:
+        days_ = static_cast<int>(value);
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+int ReversalPositioner::set_node(int begin, int end) {
+    exp_ = 0;
+    if (!set_common_range(entry_, add_)) return -1;
+    if (!set_common_range(exit_)) return -1;
+    if (begin > begin_) begin_ = begin;
+    if (end < end_) end_ = end;
+    if (begin_ >= end_) return -1;
+    copy_invalid_flags(entry_);
+    zero_all();
+    int held = 0;
+    int age = 0;
+    // Keeps the holding within +-limit, taking the excess off the trade.
+    auto limit = [this, &held](int& trade) {
+        if (held > limit_) {
+            trade -= held - limit_;
+            held = limit_;
+        } else if (held < -limit_) {
+            trade -= held + limit_;
+            held = -limit_;
+        }
+    };
+    for (int i = begin_; i < end_; ++i) {
+        int trade = 0;
+        bool traded = false;
+        if (entry_.is_valid(i)) {
+            ++age;
+            const int e = entry_.get(i);
+            if (e != 0 && (held == 0 || opposite(e, held))) {
+                trade = e - held;
+                held = e;
+                limit(trade);
+                age = 0;
+                traded = true;
+            }
+        }
+        if (!traded && exit_.is_valid(i)) {
+            const int x = exit_.get(i);
+            if (age >= days_) {
+                trade = -held;
+                held = 0;
+                traded = true;
+            } else if (opposite(x, held)) {
+                if (closeall_ || std::abs(x) > std::abs(held)) {
+                    trade = -held;
+                    held = 0;
+                } else {
+                    trade = x;
+                    held += x;
+                }
+                traded = true;
+            }
+        }
+        if (!traded && add_.is_valid(i) && held != 0 && sign(add_.get(i)) == sign(held)) {
+            trade = add_.get(i);
+            held += trade;
+            limit(trade);
+        }
+        if (trade != 0) {
+            values_[i] = static_cast<short>(trade);
+            // An exit or addition may fall on a day the entry sequence has no value: the trade
+            // still happens, so the day must not read as missing.
+            invalid_[i] = 0;
+        }
+    }
+    return 0;
+}
+
+CurrentPosition::CurrentPosition(Positioning& p) : p_(p) {
+    depends_on(p, 0);
+}
+
+int CurrentPosition::set_node(int, int) {
+    begin_ = p_.begin();
+    end_ = p_.end();
+    exp_ = 0;
+    if (begin_ >= end_) return -1;
+    copy_invalid_flags(p_);
+    short held = 0;
+    for (int i = begin_; i < end_; ++i) {
+        if (!p_.is_valid(i)) continue;
+        held = static_cast<short>(held + p_.get(i));
+        values_[i] = held;
+    }
+    return end_ - begin_;
+}
+
+} // namespace ledra

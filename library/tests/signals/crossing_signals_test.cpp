@@ -1,0 +1,87 @@
+#include "series_fixture.h"
+
+#include <ledra/crossing_signals.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace ledra;
+using namespace sigtest;
+
+namespace {
+
+struct OneInputCase {
+    const char* name;
+    std::function<std::unique_ptr<Positioning>(RealSequence&)> make;
+    const char* expected; // positions 10 to 19
+};
+
+// Positions 10 to 18: a fall, a gap, a flat day, a rise, a plateau, a drop, a valley and a peak.
+TEST(DayToDaySignals, CompareWithThePreviousValidValues) {
+    const OneInputCase cases[] = {
+        {"fell", [](RealSequence& x) { return std::make_unique<RealDelta<std::less<float>>>(x, 1); },
+         "- 1 * 0 0 0 1 0 1 -"},
+        {"rose", [](RealSequence& x) { return std::make_unique<RealDelta<std::greater<float>>>(x, 2); },
+         "- 0 * 0 2 0 0 2 0 -"},
+        {"crossed above 4",
+         [](RealSequence& x) { return std::make_unique<BreakConstant<std::greater<float>>>(x, 4.0f, 1); },
+         "- 0 * 0 1 0 0 1 0 -"},
+        {"crossed below 4",
+         [](RealSequence& x) { return std::make_unique<BreakConstant<std::less<float>>>(x, 4.0f, -1); },
+         "- 0 * 0 0 0 -1 0 -1 -"},
+        {"peak", [](RealSequence& x) { return std::make_unique<Reversal<std::greater<float>>>(x, 1); },
+         "- - * 0 0 0 0 0 1 -"},
+        {"valley", [](RealSequence& x) { return std::make_unique<Reversal<std::less<float>>>(x, -1); },
+         "- - * 0 0 0 0 -1 0 -"},
+        {"break out of 10 and 20 never fires below 10",
+         [](RealSequence& x) { return std::make_unique<BreakOut>(x, 10.0f, 20.0f, -1, 1); }, "- 0 * 0 0 0 0 0 0 -"},
+        {"upper level tested only at or above the lower",
+         [](RealSequence& x) { return std::make_unique<BreakOut>(x, 7.0f, 4.0f, -1, 1); }, "- 0 * 0 0 0 0 1 -1 -"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Series x(10, {5, 4, NA, 4, 6, 6, 3, 8, 2});
+        auto signal = c.make(x);
+        EXPECT_GT(signal->set(0, 8192), 0);
+        EXPECT_EQ(render(*signal, 10, 20), c.expected);
+    }
+}
+
+TEST(DayToDaySignals, LevelIsParameterTwo) {
+    Series x(0, {1, 3, 5});
+    BreakConstant<std::greater<float>> up(x, 2.0f, 1);
+    EXPECT_EQ(up.set_param(2, 4.0f), 0);
+    EXPECT_EQ(up.set_param(3, 4.0f), -1);
+    up.set(0, 8192);
+    EXPECT_EQ(render(up, 0, 3), "- 0 1");
+}
+
+TEST(BreakOutSignals, FallThroughLowerAndRiseThroughUpper) {
+    Series x(0, {15, 9, 12, 25, 25, 5, 30});
+    BreakOut out(x, 10.0f, 20.0f, -1, 1);
+    out.set(0, 8192);
+    EXPECT_EQ(render(out, 0, 7), "- -1 0 1 0 -1 1");
+
+    Series a(0, {5, 3, 6, 9}), low(0, {4, 4, 4, 4}), high(0, {8, 8, 8, 8});
+    BreakOut2 out2(a, low, high, -1, 1);
+    EXPECT_EQ(out2.set(0, 8192), 3);
+    EXPECT_EQ(render(out2, 0, 4), "- -1 0 1");
+}
+
+TEST(CrossingSignals, TouchIsNoCrossingAndTheMoveBeyondIs) {
+    Series a(0, {1, 2, 2, 3, 1}), b(0, {2, 2, 2, 2, 2});
+    RealCross<std::greater<float>> above(a, b, 1);
+    RealCross<std::less<float>> below(a, b, -1);
+    above.set(0, 8192);
+    below.set(0, 8192);
+    EXPECT_EQ(render(above, 0, 5), "- 0 0 1 0");
+    EXPECT_EQ(render(below, 0, 5), "- 0 0 0 -1");
+
+    Series far(50, {1, 2});
+    RealCross<std::greater<float>> none(a, far, 1);
+    EXPECT_EQ(none.set(0, 8192), -1);
+}
+
+} // namespace

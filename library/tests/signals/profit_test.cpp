@@ -1,0 +1,160 @@
+#include "series_fixture.h"
+
+#include <ledra/position_profit.h>
+#include <ledra/total_position_profit.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace ledra;
+using namespace sigtest;
+
+namespace {
+
+struct ProfitCase {
+    const char* name;
+    std::vector<short> signals;
+    std::vector<float> entry, exit;
+    bool daily;
+    float cost;
+    int trades;
+    const char* expected;
+};
+
+TEST(UnitProfit, ValuesEachClosedTradeOnItsClosingDay) {
+    const ProfitCase cases[] = {
+        {"long trade gains on a rise", {-1, 0, 1}, {100, 105, 110}, {100, 105, 110}, false, 0, 1, "* * 10"},
+        {"short trade loses on a rise", {1, 0, -1}, {100, 105, 110}, {100, 105, 110}, false, 0, 1, "* * -10"},
+        {"open position valued daily", {-1, 0, 1}, {100, 105, 110}, {100, 105, 110}, true, 0, 1, "0 5 10"},
+        {"reversal closes at the exit price and opens there",
+         {-1, 2, -1},
+         {100, 110, 90},
+         {100, 110, 90},
+         false,
+         0,
+         2,
+         "* 10 20"},
+        {"cost on each trade event", {-1, 1}, {100, 110}, {100, 110}, false, 1, 1, "* 8"},
+        {"opens at the entry price, closes at the exit price", {-1, 1}, {100, 200}, {90, 110}, false, 0, 1, "* 10"},
+        {"a missing price ends the range", {-1, 0, 1}, {100, NA, 110}, {100, NA, 110}, false, 0, 0, "* - -"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Signals p(0, c.signals);
+        Series entry(0, c.entry), exit(0, c.exit);
+        UnitProfit profit(p, entry, exit, c.daily, c.cost);
+        EXPECT_EQ(profit.set(0, 8192), c.trades);
+        EXPECT_EQ(render(profit, 0, static_cast<int>(c.signals.size())), c.expected);
+    }
+}
+
+TEST(ProportionalProfit, IsTheReturnOnTheEntryPrice) {
+    Signals p(0, {-1, 1});
+    Series price(0, {100, 110});
+    ProportionalProfit profit(p, price, price, false, 0);
+    EXPECT_EQ(profit.set(0, 8192), 1);
+    EXPECT_FLOAT_EQ(profit.get(1), 0.1f);
+}
+
+// One instrument: a long trade +10 (positions 0 to 2), then a short one that breaks even (4 to 6).
+class TotalProfitTest : public ::testing::Test {
+protected:
+    Signals p{0, {-1, 0, 1, 0, 1, 0, -1}};
+    Series price{0, {100, 105, 110, 100, 100, 95, 100}};
+    UnitProfit profit{p, price, price, false, 0};
+    TotalPositionProfit total{profit, p, false};
+};
+
+TEST_F(TotalProfitTest, CountsTradesAndSumsEquityOverInstruments) {
+    EXPECT_EQ(total.set(0, 8192), 2);
+    EXPECT_EQ(render(total, 0, 8), "0 0 10 10 10 10 10 *");
+    EXPECT_EQ(total.wins(), 1);
+    EXPECT_EQ(total.losses(), 1); // a trade without profit is a loss
+    EXPECT_EQ(total.holding_days(), 4);
+
+    // A second instrument with a shorter range: the profit sequence still holds the first one's
+    // values before its range, and they must not count again.
+    p.load(4, {1, 0, -1});
+    price.load(4, {100, 100, 90});
+    EXPECT_EQ(total.set(0, 8192), 3);
+    EXPECT_EQ(render(total, 0, 8), "0 0 10 10 10 10 20 *");
+    EXPECT_EQ(total.wins(), 2);
+    EXPECT_FLOAT_EQ(total.win_sum(), 20);
+    EXPECT_EQ(total.begin(), 0);
+    EXPECT_EQ(total.end(), 8192);
+}
+
+TEST_F(TotalProfitTest, CopyKeepsTheTotals) {
+    total.set(0, 8192);
+    TotalPositionProfit copy(total);
+    EXPECT_EQ(copy.num_trades(), 2);
+    EXPECT_EQ(copy.get(2), 10);
+}
+
+// Day trades: each day with a trade counts one trade with that day's net.
+TEST(TotalDaytradeProfit, CountsEachTradingDay) {
+    Series net(10, {5, 0, -3, 7, NA});
+    Signals p(10, {-1, 0, 1, 0, -1});
+    TotalDaytradeProfit total(net, p, false);
+    EXPECT_EQ(total.set(0, 8192), 2);
+    EXPECT_EQ(render(total, 9, 16), "* 5 5 2 9 * *");
+    EXPECT_EQ(total.wins(), 1);
+    EXPECT_EQ(total.losses(), 1);
+    EXPECT_FLOAT_EQ(total.net_profit(), 2);
+}
+
+TEST(TotalPositionProfit, DrawdownAndFlatPeriod) {
+    struct Case {
+        const char* name;
+        std::vector<float> equity;
+        int peak, trough, flat_start, flat_end;
+    } cases[] = {
+        {"rising", {1, 2, 3}, -1, -1, -1, -1},
+        {"one drop", {0, 10, 5, 8, 12}, 1, 2, 1, 3},
+        {"largest drop and longest flat differ", {10, 4, 11, 10, 10, 10, 12}, 0, 1, 2, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Every day a trade of that day's change, so the equity follows the table.
+        std::vector<float> change;
+        float last = 0;
+        for (float v : c.equity) {
+            change.push_back(v - last);
+            last = v;
+        }
+        Series net(0, change);
+        Signals p(0, std::vector<short>(change.size(), -1));
+        TotalDaytradeProfit total(net, p, false);
+        total.set(0, static_cast<int>(change.size()));
+        int peak, trough, flat_start, flat_end;
+        total.get_drawdowns(peak, trough, flat_start, flat_end);
+        EXPECT_EQ(peak, c.peak);
+        EXPECT_EQ(trough, c.trough);
+        EXPECT_EQ(flat_start, c.flat_start);
+        EXPECT_EQ(flat_end, c.flat_end);
+    }
+}
+
+TEST(TotalPositionProfit, MergesAndPicksTheBest) {
+    Series net_a(0, {10, -4, 6}), net_b(1, {20, 0, 0});
+    Signals trade_a(0, {-1, -1, -1}), trade_b(1, {-1, 0, 0});
+    TotalDaytradeProfit a(net_a, trade_a, false), b(net_b, trade_b, false);
+    a.set(0, 3);
+    b.set(1, 4);
+    TotalPositionProfit results[3] = {a, b, b};
+    EXPECT_EQ(TotalPositionProfit::max_profit_elem(results, 3), 1);
+    const TotalPositionProfit* pointers[2] = {&a, &b};
+    EXPECT_EQ(TotalPositionProfit::max_profit_elem(pointers, 2), 1);
+    EXPECT_EQ(TotalPositionProfit::max_profit_elem(pointers, 0), -1);
+
+    a += b;
+    EXPECT_EQ(a.wins(), 3);
+    EXPECT_EQ(a.losses(), 1);
+    EXPECT_FLOAT_EQ(a.net_profit(), 32);
+    // Equity over the intersection [1, 3): a holds 6 and 12, b 20 and 20.
+    EXPECT_EQ(render(a, 0, 4), "- 26 32 -");
+}
+
+} // namespace
