@@ -1,0 +1,143 @@
+#include <ledra/price_sequence.h>
+
+namespace ledra {
+
+PriceSequence::PriceSequence(Stock& stock, Accessor accessor, bool adjust_exrights, bool price, bool unit_adjust)
+    : stock_(stock), accessor_(accessor), adjust_exrights_(adjust_exrights), price_(price), unit_adjust_(unit_adjust)
+{
+}
+
+PriceSequence::PriceSequence(const PriceSequence& other, Stock& stock)
+    : RealSequence(other), stock_(stock), accessor_(other.accessor_), adjust_exrights_(other.adjust_exrights_),
+      price_(other.price_), unit_adjust_(other.unit_adjust_)
+{
+}
+
+int PriceSequence::set_node(int begin, int end)
+{
+    if (!stock_) return -1;
+    stock_.read_filling(end, requested_days() + end - begin, 0);
+    if (!stock_) return -1;
+
+    begin_ = stock_.begin();
+    end_ = stock_.end();
+    exp_ = stock_.pexp();
+    validate_all();
+
+    int p = begin_;
+    while (p < end_ && !stock_.is_traded(p)) invalid_[p++] = 1;
+
+    int exrights = 0;
+    int last_traded = p;
+    while (p < end_) {
+        if (stock_.is_closed(p)) {
+            invalid_[p++] = 1;
+        } else if (stock_.is_traded(p)) {
+            values_[p] = (stock_.*accessor_)(p);
+            if (stock_.int_exr(p) != 0) ++exrights;
+            last_traded = p++;
+        } else if (!price_) {
+            values_[p] = 0;
+            if (stock_.int_exr(p) != 0) ++exrights;
+            ++p;
+        } else {
+            // The close of the last trade stands for every following day without trade; an
+            // ex-rights event on such a day moves it onto the new basis from that day on.
+            float carried = stock_.c(last_traded);
+            if (unit_adjust_) carried *= stock_.volume_unit();
+            for (; p < end_ && !stock_.is_traded(p); ++p) {
+                if (stock_.is_closed(p)) {
+                    invalid_[p] = 1;
+                    continue;
+                }
+                if (stock_.int_exr(p) != 0) {
+                    carried *= stock_.exr(p);
+                    ++exrights;
+                }
+                values_[p] = carried;
+            }
+        }
+    }
+    if (adjust_exrights_ && exrights > 0) adjust_exrights();
+    return end_;
+}
+
+void PriceSequence::adjust_exrights()
+{
+    float a = 1;
+    for (int p = end_ - 1; p >= begin_; --p) {
+        if (invalid_[p]) continue;
+        values_[p] *= a;
+        if (stock_.int_exr(p) != 0) {
+            float c = stock_.exr(p);
+            if (price_)
+                a *= c;
+            else
+                a /= c;
+        }
+    }
+}
+
+OpenSequence::OpenSequence(Stock& s, bool adjust) : PriceSequence(s, &Stock::o, adjust, true, false) {}
+HighSequence::HighSequence(Stock& s, bool adjust) : PriceSequence(s, &Stock::h, adjust, true, false) {}
+LowSequence::LowSequence(Stock& s, bool adjust) : PriceSequence(s, &Stock::l, adjust, true, false) {}
+CloseSequence::CloseSequence(Stock& s, bool adjust) : PriceSequence(s, &Stock::c, adjust, true, false) {}
+VolumeSequence::VolumeSequence(Stock& s, bool adjust) : PriceSequence(s, &Stock::v, adjust, false, false) {}
+OpenInterestSequence::OpenInterestSequence(Stock& s, bool adjust) : PriceSequence(s, &Stock::oi, adjust, false, false)
+{
+}
+UnitAdjustedOpenSequence::UnitAdjustedOpenSequence(Stock& s, bool adjust)
+    : PriceSequence(s, &Stock::unit_o, adjust, true, true)
+{
+}
+UnitAdjustedHighSequence::UnitAdjustedHighSequence(Stock& s, bool adjust)
+    : PriceSequence(s, &Stock::unit_h, adjust, true, true)
+{
+}
+UnitAdjustedLowSequence::UnitAdjustedLowSequence(Stock& s, bool adjust)
+    : PriceSequence(s, &Stock::unit_l, adjust, true, true)
+{
+}
+UnitAdjustedCloseSequence::UnitAdjustedCloseSequence(Stock& s, bool adjust)
+    : PriceSequence(s, &Stock::unit_c, adjust, true, true)
+{
+}
+UnitAdjustedVolumeSequence::UnitAdjustedVolumeSequence(Stock& s, bool adjust)
+    : PriceSequence(s, &Stock::unit_v, adjust, false, false)
+{
+}
+UnitAdjustedOpenInterestSequence::UnitAdjustedOpenInterestSequence(Stock& s, bool adjust)
+    : PriceSequence(s, &Stock::unit_oi, adjust, false, false)
+{
+}
+
+namespace {
+
+StockProperty packed_code_property(int code)
+{
+    char text[5] = {};
+    unsigned bytes = static_cast<unsigned>(code);
+    for (int i = 0; i < 4; ++i) {
+        char c = static_cast<char>((bytes >> (8 * i)) & 0xFF);
+        if (c == 0) break;
+        text[i] = c;
+    }
+    StockProperty prop;
+    prop.code = StockCode(text);
+    prop.market = 0;
+    return prop;
+}
+
+} // namespace
+
+CloseReference::CloseReference(int code) : CloseSequence(owned_stock, true)
+{
+    owned_stock.select(packed_code_property(code));
+}
+
+CloseReference::CloseReference(const CloseReference& other)
+    : detail::OwnedStock(other), CloseSequence(other, owned_stock)
+{
+}
+
+} // namespace ledra
