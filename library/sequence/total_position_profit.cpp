@@ -147,6 +147,8 @@ void TotalPositionProfit::write_reference(int pos) {
 }
 
 int TotalPositionProfit::set_node(int begin, int end) {
+    // A result read from a text has no inputs: it keeps what it holds.
+    if (profit_ == nullptr) return num_trades();
     if (begin < 0) begin = 0;
     if (end > Size) end = Size;
     if (begin < begin_) begin_ = begin;
@@ -192,6 +194,8 @@ TotalDaytradeProfit::TotalDaytradeProfit(RealSequence& net, Positioning& p, bool
     : TotalPositionProfit(net, p, log, ref, 0) {}
 
 int TotalDaytradeProfit::set_node(int begin, int end) {
+    // A result read from a text has no inputs: it keeps what it holds.
+    if (profit_ == nullptr) return num_trades();
     if (begin < 0) begin = 0;
     if (end > Size) end = Size;
     if (begin < begin_) begin_ = begin;

@@ -88,6 +88,9 @@ TEST(PerformanceText, NoTrade) {
     EXPECT_EQ(back.num_trades(), 0);
     EXPECT_EQ(read_variable, 25);
     EXPECT_FALSE(back.is_filled());
+    // Without inputs there is nothing to add.
+    EXPECT_EQ(back.set(0, 8192), 0);
+    EXPECT_EQ(back.begin(), 8192);
 }
 
 // A stream that takes a fixed number of characters and then fails.
