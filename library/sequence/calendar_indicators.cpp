@@ -6,9 +6,15 @@ namespace ledra {
 namespace {
 
 // The month-indexed tables read 0 for month 0, the month of a position without a date.
-int day_of_month(Date d) { return d.month() == 0 ? 0 : d.day(); }
+int day_of_month(Date d)
+{
+    return d.month() == 0 ? 0 : d.day();
+}
 
-int day_of_year(Date d) { return d.month() == 0 ? 0 : d.day_in_year(); }
+int day_of_year(Date d)
+{
+    return d.month() == 0 ? 0 : d.day_in_year();
+}
 
 int clamp_position(int p)
 {
@@ -52,13 +58,25 @@ void DayOfTerm::fill(int from, int to)
     }
 }
 
-int DayOfWeek::elem(Date d) { return d.day_of_week(); }
+int DayOfWeek::elem(Date d)
+{
+    return d.day_of_week();
+}
 
-int DayOfMonth::elem(Date d) { return day_of_month(d); }
+int DayOfMonth::elem(Date d)
+{
+    return day_of_month(d);
+}
 
-int DayOfYear::elem(Date d) { return day_of_year(d); }
+int DayOfYear::elem(Date d)
+{
+    return day_of_year(d);
+}
 
-int MonthOfYear::elem(Date d) { return d.month(); }
+int MonthOfYear::elem(Date d)
+{
+    return d.month();
+}
 
 int MoonAge::elem(Date d)
 {
@@ -69,7 +87,10 @@ int MoonAge::elem(Date d)
 
 // TradingDayOfTerm
 
-TradingDayOfTerm::TradingDayOfTerm(RealSequence& x, int n) : x_(x) { depends_on(x, n); }
+TradingDayOfTerm::TradingDayOfTerm(RealSequence& x, int n) : x_(x)
+{
+    depends_on(x, n);
+}
 
 int TradingDayOfTerm::set_node(int, int)
 {
@@ -98,15 +119,27 @@ int TradingDayOfTerm::set_node(int, int)
     return 0;
 }
 
-int TradingDayOfWeek::elem(Date d) { return d.day_of_week(); }
+int TradingDayOfWeek::elem(Date d)
+{
+    return d.day_of_week();
+}
 
-int TradingDayOfMonth::elem(Date d) { return day_of_month(d); }
+int TradingDayOfMonth::elem(Date d)
+{
+    return day_of_month(d);
+}
 
-int TradingDayOfYear::elem(Date d) { return day_of_year(d); }
+int TradingDayOfYear::elem(Date d)
+{
+    return day_of_year(d);
+}
 
 // TradingDaysLeftInTerm
 
-TradingDaysLeftInTerm::TradingDaysLeftInTerm(RealSequence& x, int) : x_(x) { depends_on(x, 0); }
+TradingDaysLeftInTerm::TradingDaysLeftInTerm(RealSequence& x, int) : x_(x)
+{
+    depends_on(x, 0);
+}
 
 int TradingDaysLeftInTerm::set_node(int, int)
 {
@@ -136,10 +169,19 @@ int TradingDaysLeftInTerm::set_node(int, int)
     return 0;
 }
 
-int TradingDaysLeftInWeek::elem(Date d) { return d.day_of_week(); }
+int TradingDaysLeftInWeek::elem(Date d)
+{
+    return d.day_of_week();
+}
 
-int TradingDaysLeftInMonth::elem(Date d) { return day_of_month(d); }
+int TradingDaysLeftInMonth::elem(Date d)
+{
+    return day_of_month(d);
+}
 
-int TradingDaysLeftInYear::elem(Date d) { return day_of_year(d); }
+int TradingDaysLeftInYear::elem(Date d)
+{
+    return day_of_year(d);
+}
 
 } // namespace ledra

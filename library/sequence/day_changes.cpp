@@ -4,7 +4,10 @@ namespace ledra {
 
 RealChanges::RealChanges(RealSequence& x) : LastNIterator(x) {}
 
-float RealChanges::elem(float const* const window) { return window[0] - window[1]; }
+float RealChanges::elem(float const* const window)
+{
+    return window[0] - window[1];
+}
 
 RealChangeRatios::RealChangeRatios(RealSequence& x) : LastNIterator(x) {}
 

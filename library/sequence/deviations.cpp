@@ -12,7 +12,10 @@ using detail::computed;
 
 // MovingStandardDeviation
 
-MovingStandardDeviation::MovingStandardDeviation(RealSequence& x, int n) : x_(x), n_(n) { depends_on(x, n - 1); }
+MovingStandardDeviation::MovingStandardDeviation(RealSequence& x, int n) : x_(x), n_(n)
+{
+    depends_on(x, n - 1);
+}
 
 int MovingStandardDeviation::set_node(int begin, int end)
 {
@@ -40,7 +43,10 @@ int MovingStandardDeviation::set_node(int begin, int end)
 
 // BollingerBand
 
-BollingerBand::BollingerBand(RealSequence& x, int n, float k) : x_(x), n_(n), k_(k) { depends_on(x, n - 1); }
+BollingerBand::BollingerBand(RealSequence& x, int n, float k) : x_(x), n_(n), k_(k)
+{
+    depends_on(x, n - 1);
+}
 
 int BollingerBand::set_node(int begin, int end)
 {

@@ -33,7 +33,10 @@ int MovingSum::set_node(int begin, int end)
     return MovingFIFO::set_node(begin, end);
 }
 
-void MovingSum::push(float value) { sum_ += value; }
+void MovingSum::push(float value)
+{
+    sum_ += value;
+}
 
 bool MovingSum::get_elem(float& out)
 {
@@ -41,7 +44,10 @@ bool MovingSum::get_elem(float& out)
     return true;
 }
 
-void MovingSum::pop(float value) { sum_ -= value; }
+void MovingSum::pop(float value)
+{
+    sum_ -= value;
+}
 
 MovingPositiveSum::MovingPositiveSum(RealSequence& x, int n) : MovingSum(x, n) {}
 
@@ -79,7 +85,10 @@ int MovingAverage::set_node(int begin, int end)
 
 // ExpMovingAverage
 
-ExpMovingAverage::ExpMovingAverage(RealSequence& x, int n) : x_(x), n_(n) { depends_on(x, 3 * n); }
+ExpMovingAverage::ExpMovingAverage(RealSequence& x, int n) : x_(x), n_(n)
+{
+    depends_on(x, 3 * n);
+}
 
 int ExpMovingAverage::set_node(int, int)
 {
@@ -120,7 +129,10 @@ int ExpMovingAverage::set_param(int index, float value)
 
 // Momentum and RateOfChange
 
-Momentum::Momentum(RealSequence& x, int n) : x_(x), n_(n) { depends_on(x, n); }
+Momentum::Momentum(RealSequence& x, int n) : x_(x), n_(n)
+{
+    depends_on(x, n);
+}
 
 int Momentum::set_node(int begin, int end)
 {
@@ -139,7 +151,10 @@ int Momentum::set_param(int index, float value)
     return 0;
 }
 
-RateOfChange::RateOfChange(RealSequence& x, int n) : x_(x), n_(n) { depends_on(x, n); }
+RateOfChange::RateOfChange(RealSequence& x, int n) : x_(x), n_(n)
+{
+    depends_on(x, n);
+}
 
 int RateOfChange::set_node(int begin, int end)
 {
@@ -160,7 +175,10 @@ int RateOfChange::set_param(int index, float value)
 
 // Envelope
 
-Envelope::Envelope(RealSequence& x, int n, float k) : x_(x), n_(n), k_(k) { depends_on(x, n - 1); }
+Envelope::Envelope(RealSequence& x, int n, float k) : x_(x), n_(n), k_(k)
+{
+    depends_on(x, n - 1);
+}
 
 int Envelope::set_node(int begin, int end)
 {

@@ -49,8 +49,14 @@ int RelativeStrength::set_node(int begin, int end)
     return MovingFIFO::set_node(begin, end);
 }
 
-void RelativeStrength::push(float d) { sums_.push(d); }
-void RelativeStrength::pop(float d) { sums_.pop(d); }
+void RelativeStrength::push(float d)
+{
+    sums_.push(d);
+}
+void RelativeStrength::pop(float d)
+{
+    sums_.pop(d);
+}
 
 bool RelativeStrength::get_elem(float& out)
 {
@@ -68,8 +74,14 @@ int RelativeStrengthIndex::set_node(int begin, int end)
     return MovingFIFO::set_node(begin, end);
 }
 
-void RelativeStrengthIndex::push(float d) { sums_.push(d); }
-void RelativeStrengthIndex::pop(float d) { sums_.pop(d); }
+void RelativeStrengthIndex::push(float d)
+{
+    sums_.push(d);
+}
+void RelativeStrengthIndex::pop(float d)
+{
+    sums_.pop(d);
+}
 
 bool RelativeStrengthIndex::get_elem(float& out)
 {
@@ -81,7 +93,10 @@ bool RelativeStrengthIndex::get_elem(float& out)
 
 // RankCorrelationIndex
 
-RankCorrelationIndex::RankCorrelationIndex(RealSequence& x, int n) : MovingIterator(x, n) { resize(); }
+RankCorrelationIndex::RankCorrelationIndex(RealSequence& x, int n) : MovingIterator(x, n)
+{
+    resize();
+}
 
 void RankCorrelationIndex::resize()
 {
@@ -110,7 +125,10 @@ void RankCorrelationIndex::first(float value)
     values_window_[write_++] = value;
 }
 
-void RankCorrelationIndex::push(float value) { values_window_[write_++] = value; }
+void RankCorrelationIndex::push(float value)
+{
+    values_window_[write_++] = value;
+}
 
 bool RankCorrelationIndex::get_elem(float& out)
 {
@@ -134,7 +152,8 @@ bool RankCorrelationIndex::get_elem(float& out)
     const float b = static_cast<float>(1.0 - static_cast<double>(ties) / norm_);
     // Every value equal: no ranking exists.
     if (b == 0) return false;
-    const double value = (1.0 - (static_cast<double>(ties) / 12.0 + d) * (6.0 / norm_)) / std::sqrt(static_cast<double>(b));
+    const double value =
+        (1.0 - (static_cast<double>(ties) / 12.0 + d) * (6.0 / norm_)) / std::sqrt(static_cast<double>(b));
     out = static_cast<float>(value);
     return true;
 }
@@ -253,15 +272,21 @@ int StochasticsSlowD::set_node(int begin, int end)
 int StochasticsSlowD::set_param(int index, float value)
 {
     switch (index) {
-    case 4: n_ = static_cast<int>(value); return 0;
-    case 5: m_ = static_cast<int>(value); return 0;
-    case 6: k_ = static_cast<int>(value); return 0;
-    default: return PercentageSequence::set_param(index, value);
+    case 4:
+        n_ = static_cast<int>(value);
+        return 0;
+    case 5:
+        m_ = static_cast<int>(value);
+        return 0;
+    case 6:
+        k_ = static_cast<int>(value);
+        return 0;
+    default:
+        return PercentageSequence::set_param(index, value);
     }
 }
 
-PercentageRange::PercentageRange(RealSequence& h, RealSequence& l, RealSequence& c, int n)
-    : h_(h), l_(l), c_(c), n_(n)
+PercentageRange::PercentageRange(RealSequence& h, RealSequence& l, RealSequence& c, int n) : h_(h), l_(l), c_(c), n_(n)
 {
     depends_on(h, n - 1);
     depends_on(l, n - 1);

@@ -26,7 +26,10 @@ int set_int(int& field, float value)
 
 // MACD family
 
-MACD::MACD(RealSequence& x, int s, int l) : x_(x), s_(s), l_(l) { depends_on(x, 2 * l); }
+MACD::MACD(RealSequence& x, int s, int l) : x_(x), s_(s), l_(l)
+{
+    depends_on(x, 2 * l);
+}
 
 int MACD::set_node(int begin, int end)
 {
@@ -66,10 +69,14 @@ int MACDSignal::set_node(int begin, int end)
 int MACDSignal::set_param(int index, float value)
 {
     switch (index) {
-    case 2: return set_int(s_, value);
-    case 3: return set_int(l_, value);
-    case 4: return set_int(k_, value);
-    default: return RealSequence::set_param(index, value);
+    case 2:
+        return set_int(s_, value);
+    case 3:
+        return set_int(l_, value);
+    case 4:
+        return set_int(k_, value);
+    default:
+        return RealSequence::set_param(index, value);
     }
 }
 
@@ -268,10 +275,14 @@ int AverageDirectionalIndexR::set_node(int begin, int end)
 int AverageDirectionalIndexR::set_param(int index, float value)
 {
     switch (index) {
-    case 3: return set_int(n_, value);
-    case 4: return set_int(m_, value);
-    case 5: return set_int(k_, value);
-    default: return PercentageSequence::set_param(index, value);
+    case 3:
+        return set_int(n_, value);
+    case 4:
+        return set_int(m_, value);
+    case 5:
+        return set_int(k_, value);
+    default:
+        return PercentageSequence::set_param(index, value);
     }
 }
 
@@ -440,10 +451,14 @@ int IchimokuLeadingSpan1::set_node(int begin, int end)
 int IchimokuLeadingSpan1::set_param(int index, float value)
 {
     switch (index) {
-    case 3: return set_int(p_, value);
-    case 4: return set_int(q_, value);
-    case 5: return set_int(m_, value);
-    default: return RealSequence::set_param(index, value);
+    case 3:
+        return set_int(p_, value);
+    case 4:
+        return set_int(q_, value);
+    case 5:
+        return set_int(m_, value);
+    default:
+        return RealSequence::set_param(index, value);
     }
 }
 
@@ -474,7 +489,10 @@ float ChangeLimit::width(double price)
     return 10000000;
 }
 
-ChangeLimit::ChangeLimit(RealSequence& x) : x_(x) { depends_on(x, 0); }
+ChangeLimit::ChangeLimit(RealSequence& x) : x_(x)
+{
+    depends_on(x, 0);
+}
 
 int ChangeLimit::set_node(int, int)
 {

@@ -1,0 +1,238 @@
+// Moving-window averages, deviations and day-to-day changes over small in-memory series.
+#include "series.h"
+
+#include <ledra/day_changes.h>
+#include <ledra/deviations.h>
+#include <ledra/moving_averages.h>
+
+#include <functional>
+
+using namespace ledra;
+using namespace indtest;
+
+namespace {
+
+struct WindowCase {
+    const char* name;
+    std::vector<float> x;
+    std::function<RealSequence&(Net&, Series&)> make;
+    int begin;
+    std::vector<float> want;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::vector<float> one_to_five = {1, 2, 3, 4, 5};
+
+const WindowCase window_cases[] = {
+    {"sum", one_to_five, [](Net& n, Series& x) -> RealSequence& { return n.add<MovingSum>(x, 3); }, 102, {6, 9, 12}},
+    {"average",
+     one_to_five,
+     [](Net& n, Series& x) -> RealSequence& { return n.add<MovingAverage>(x, 3); },
+     102,
+     {2, 3, 4}},
+    {"average of one is the input",
+     {1, gap, 3, 4},
+     [](Net& n, Series& x) -> RealSequence& { return n.add<MovingAverage>(x, 1); },
+     100,
+     {1, gap, 3, 4}},
+    {"window spans valid values",
+     {1, gap, 2, 3},
+     [](Net& n, Series& x) -> RealSequence& { return n.add<MovingSum>(x, 2); },
+     101,
+     {gap, 3, 5}},
+    {"positive sum",
+     {2, -1, 0, 3, -4},
+     [](Net& n, Series& x) -> RealSequence& { return n.add<MovingPositiveSum>(x, 3); },
+     102,
+     {2, 3, 3}},
+    {"negative sum",
+     {2, -1, 0, 3, -4},
+     [](Net& n, Series& x) -> RealSequence& { return n.add<MovingNegativeSum>(x, 3); },
+     102,
+     {-1, -1, -4}},
+    {"exponential average",
+     one_to_five,
+     [](Net& n, Series& x) -> RealSequence& { return n.add<ExpMovingAverage>(x, 3); },
+     102,
+     {2, 3, 4}},
+    {"exponential average skips gaps",
+     {1, 2, gap, 3, 7},
+     [](Net& n, Series& x) -> RealSequence& { return n.add<ExpMovingAverage>(x, 3); },
+     103,
+     {2, 4.5f}},
+    {"exponential average of a constant",
+     {0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f},
+     [](Net& n, Series& x) -> RealSequence& { return n.add<ExpMovingAverage>(x, 2); },
+     101,
+     {0.3f, 0.3f, 0.3f, 0.3f, 0.3f}},
+    {"momentum",
+     {1, 2, 4, gap, 8},
+     [](Net& n, Series& x) -> RealSequence& { return n.add<Momentum>(x, 2); },
+     102,
+     {3, gap, 6}},
+    {"rate of change",
+     {1, 2, 3, 4, 5},
+     [](Net& n, Series& x) -> RealSequence& { return n.add<RateOfChange>(x, 1); },
+     101,
+     {2, 1.5f, 4.0f / 3, 1.25f}},
+    {"rate of change from 0",
+     {0, 2, 3},
+     [](Net& n, Series& x) -> RealSequence& { return n.add<RateOfChange>(x, 1); },
+     101,
+     {gap, 1.5f}},
+    {"envelope",
+     one_to_five,
+     [](Net& n, Series& x) -> RealSequence& { return n.add<Envelope>(x, 3, 1.5f); },
+     102,
+     {3, 4.5f, 6}},
+    {"standard deviation",
+     one_to_five,
+     [](Net& n, Series& x) -> RealSequence& { return n.add<MovingStandardDeviation>(x, 3); },
+     102,
+     {1, 1, 1}},
+    {"constant input deviates by 0",
+     {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f},
+     [](Net& n, Series& x) -> RealSequence& { return n.add<MovingStandardDeviation>(x, 3); },
+     102,
+     {0, 0, 0, 0, 0}},
+    {"upper band",
+     one_to_five,
+     [](Net& n, Series& x) -> RealSequence& { return n.add<BollingerBand>(x, 3, 2.0f); },
+     102,
+     {4, 5, 6}},
+    {"lower band",
+     one_to_five,
+     [](Net& n, Series& x) -> RealSequence& { return n.add<BollingerBand>(x, 3, -1.0f); },
+     102,
+     {1, 2, 3}},
+    {"changes against the last valid value",
+     {1, 4, gap, 2},
+     [](Net& n, Series& x) -> RealSequence& { return n.add<RealChanges>(x); },
+     101,
+     {3, gap, -2}},
+    {"change ratios, none against 0",
+     {2, 4, 0, 5, 10},
+     [](Net& n, Series& x) -> RealSequence& { return n.add<RealChangeRatios>(x); },
+     101,
+     {2, 0, gap, 2}},
+    {"volatility",
+     {1, 2, 2, 4},
+     [](Net& n, Series& x) -> RealSequence& { return n.add<Volatility>(n.add<RealChangeRatios>(x), 3, 250); },
+     103,
+     {6.3275391f}},
+    {"divergence, none from 0",
+     {2, 3, 4},
+     [](Net& n, Series& x) -> RealSequence& {
+         return n.add<Divergence>(x, n.add<Series>(std::vector<float>{1, 0, 8}));
+     },
+     100,
+     {1, gap, -0.5f}},
+};
+
+class WindowIndicator : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(WindowIndicator, ComputesOverValidValues)
+{
+    const WindowCase& c = GetParam();
+    Net net;
+    Series& x = net.add<Series>(c.x);
+    RealSequence& node = c.make(net, x);
+    ASSERT_GE(node.set(0, RealSequence::Size), 0);
+    EXPECT_TRUE(same(read(node), c.begin, c.want));
+}
+
+INSTANTIATE_TEST_SUITE_P(Averages, WindowIndicator, ::testing::ValuesIn(window_cases),
+                         [](const auto& info) { return case_name(info.param.name); });
+
+// Volatility is not a plain square root of the float variance when the sum is large: check its
+// values against the formula on a longer, irregular series.
+TEST(Volatility, MatchesTheAnnualisedDeviationOfLogReturns)
+{
+    std::vector<float> prices;
+    float p = 1000;
+    for (int i = 0; i < 40; ++i)
+        prices.push_back(p *= (i % 3 == 0 ? 1.02f : 0.99f + 0.001f * i));
+    Net net;
+    Series& x = net.add<Series>(prices);
+    auto& ratios = net.add<RealChangeRatios>(x);
+    auto& vol = net.add<Volatility>(ratios, 10, 250);
+    ASSERT_GE(vol.set(0, RealSequence::Size), 0);
+    EXPECT_EQ(vol.begin(), start + 10);
+    for (int t = vol.begin(); t < vol.end(); ++t) {
+        double s = 0, q = 0;
+        for (int k = t - 9; k <= t; ++k) {
+            const double a = std::log(static_cast<double>(ratios.get(k)));
+            s += a;
+            q += a * a;
+        }
+        const double want = std::sqrt(250 * (10 * q - s * s) / (10 * 9));
+        EXPECT_NEAR(vol.get(t), want, 1e-3 * want) << t;
+    }
+}
+
+// Equal ratios leave only the rounding residue of the float sums, which may fall below 0: the
+// value is then 0, never a NaN stored as valid.
+TEST(Volatility, SteadyRatiosGiveASmallValidValue)
+{
+    for (float ratio : {2.0f, 1.1f, 0.9f, 1.03f}) {
+        std::vector<float> prices{1};
+        for (int i = 0; i < 30; ++i)
+            prices.push_back(prices.back() * ratio);
+        Net net;
+        Series& x = net.add<Series>(prices);
+        auto& vol = net.add<Volatility>(net.add<RealChangeRatios>(x), 5, 250);
+        ASSERT_GE(vol.set(0, RealSequence::Size), 0);
+        for (int t = vol.begin(); t < vol.end(); ++t) {
+            ASSERT_TRUE(vol.is_valid(t));
+            EXPECT_TRUE(vol.get(t) >= 0 && vol.get(t) < 0.01f) << ratio << " at " << t << ": " << vol.get(t);
+        }
+    }
+}
+
+TEST(HeikinAshiOpen, StartsFromTheSecondInputAndAveragesThePrevious)
+{
+    Net net;
+    Series& a = net.add<Series>(std::vector<float>{2, 4, 6, 8});
+    Series& b = net.add<Series>(std::vector<float>{10, 0, 0, 0});
+    auto& open = net.add<HeikinAshiOpen>(a, b);
+    ASSERT_GE(open.set(0, RealSequence::Size), 0);
+    EXPECT_TRUE(same(read(open), 100, {gap, 6, 5, 5.5f}));
+}
+
+TEST(HeikinAshiOpen, RestartsWhenTheRunningValueIsExactlyZero)
+{
+    Net net;
+    Series& a = net.add<Series>(std::vector<float>{2, 7, 4});
+    Series& b = net.add<Series>(std::vector<float>{-2, 1, 9});
+    auto& open = net.add<HeikinAshiOpen>(a, b);
+    ASSERT_GE(open.set(0, RealSequence::Size), 0);
+    // (-2 + 2) / 2 = 0 at the second position, so the third starts again from b.
+    EXPECT_TRUE(same(read(open), 100, {gap, 0, gap}));
+}
+
+TEST(HeikinAshiOpen, ConstantInputStaysConstant)
+{
+    Net net;
+    Series& a = net.add<Series>(std::vector<float>{5, 5, 5, 5, 5});
+    auto& open = net.add<HeikinAshiOpen>(a, a);
+    ASSERT_GE(open.set(0, RealSequence::Size), 0);
+    EXPECT_TRUE(same(read(open), 100, {gap, 5, 5, 5, 5}));
+}
+
+TEST(MovingAverage, FollowsAChangedLength)
+{
+    Net net;
+    Series& x = net.add<Series>(one_to_five);
+    auto& ma = net.add<MovingAverage>(x, 3);
+    ASSERT_GE(ma.set(0, RealSequence::Size), 0);
+    EXPECT_EQ(ma.set_param(2, 2.9f), 0);
+    EXPECT_EQ(ma.set_param(3, 1), -1);
+    ASSERT_GE(ma.set(0, RealSequence::Size), 0);
+    EXPECT_TRUE(same(read(ma), 101, {1.5f, 2.5f, 3.5f, 4.5f}));
+}
+
+} // namespace
