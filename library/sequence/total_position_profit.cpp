@@ -253,15 +253,17 @@ void TotalPositionProfit::get_drawdowns(int& peak, int& trough, int& flat_start,
 std::ostream& TotalPositionProfit::show_statistics(std::ostream& os, int k) const {
     const int trades = num_trades();
     const float net = loss_sum_ + win_sum_;
+    // A line asked of a result without trades shows 0 where it would divide by the trade count.
+    const int divisor = trades != 0 ? trades : 1;
     switch (k) {
     case 0:
         os << trades;
         break;
     case 1:
-        os << net << " (" << net / trades << "/trade)";
+        os << net << " (" << net / divisor << "/trade)";
         break;
     case 2:
-        os << (wins_ * 1000 / trades) / 10.0 << '%';
+        os << (wins_ * 1000 / divisor) / 10.0 << '%';
         break;
     case 3:
         if (loss_sum_ >= 0)
@@ -300,7 +302,7 @@ std::ostream& TotalPositionProfit::show_statistics(std::ostream& os, int k) cons
         break;
     }
     case 6:
-        os << holding_days_ / trades;
+        os << holding_days_ / divisor;
         break;
     default:
         break;

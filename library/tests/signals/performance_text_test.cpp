@@ -88,6 +88,9 @@ TEST(PerformanceText, NoTrade) {
     EXPECT_EQ(back.num_trades(), 0);
     EXPECT_EQ(read_variable, 25);
     EXPECT_FALSE(back.is_filled());
+    EXPECT_EQ(statistic(back, 1), "0 (0/trade)");
+    EXPECT_EQ(statistic(back, 2), "0%");
+    EXPECT_EQ(statistic(back, 6), "0");
     // Without inputs there is nothing to add.
     EXPECT_EQ(back.set(0, 8192), 0);
     EXPECT_EQ(back.begin(), 8192);
