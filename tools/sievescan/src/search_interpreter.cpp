@@ -1,0 +1,633 @@
+#include "search_interpreter.h"
+
+#include "sequence_selector.h"
+
+#include "sexp/library_atoms.h"
+
+#include <ledra/calendar_indicators.h>
+#include <ledra/comparators.h>
+#include <ledra/crossing_signals.h>
+#include <ledra/day_changes.h>
+#include <ledra/deviations.h>
+#include <ledra/extremes.h>
+#include <ledra/moving_averages.h>
+#include <ledra/oscillators.h>
+#include <ledra/period_unifiers.h>
+#include <ledra/position_combinators.h>
+#include <ledra/position_profit.h>
+#include <ledra/position_sizing.h>
+#include <ledra/price_sequence.h>
+#include <ledra/sequence_operator.h>
+#include <ledra/stock.h>
+#include <ledra/total_position_profit.h>
+#include <ledra/trend_indicators.h>
+#include <ledra/volume_indicators.h>
+#include <ledra/wave_method.h>
+
+#if __has_include(<ledra/activex_indicator.h>)
+#include <ledra/activex_indicator.h>
+#define SIEVESCAN_HAS_PLUGINS 1
+#endif
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <map>
+#include <ostream>
+
+namespace sievescan {
+
+using namespace ledra;
+
+namespace {
+
+// An argument after it was taken by its letter.
+struct Taken {
+    Stock* s = nullptr;
+    RealSequence* R = nullptr; // R and N (N may stay null)
+    Positioning* P = nullptr;
+    float r = 0;
+    int i = 0;
+    bool b = false;
+};
+
+using Args = std::vector<Taken>;
+using NodePtr = std::unique_ptr<SequenceNetworkNode>;
+using Factory = std::function<NodePtr(Args&)>;
+// Checks of one keyword beyond the letters' own: (interpreter, arguments) after they were taken.
+using Check = std::function<void(SvInterpreter&, Args&)>;
+
+struct Entry {
+    SequenceKeyword keyword;
+    Factory make;
+    Check check;
+};
+
+Positioning& default_positioning()
+{
+    static ZeroSequence<Positioning> node;
+    return node;
+}
+
+RealChangeRatios& default_change_ratios()
+{
+    static RealChangeRatios node(default_real_sequence());
+    return node;
+}
+
+RealChanges& default_changes()
+{
+    static RealChanges node(default_real_sequence());
+    return node;
+}
+
+TWMinMax& default_turning_points()
+{
+    static TWMinMax node(default_real_sequence(), 1.0f);
+    return node;
+}
+
+PositionProfit& default_position_profit()
+{
+    static UnitProfit node(default_positioning(), default_real_sequence(), default_real_sequence(), false, 0.0f);
+    return node;
+}
+
+template <class T, class... A> NodePtr make(A&&... a) { return std::make_unique<T>(std::forward<A>(a)...); }
+
+// Shorthands for the factories below.
+#define FACTORY(body) []([[maybe_unused]] Args & v) -> NodePtr { return body; }
+#define R_(k) (*v[k].R)
+#define P_(k) (*v[k].P)
+#define S_(k) (*v[k].s)
+
+template <class T> Check zero_real(int k, const char* text)
+{
+    return [k, text](SvInterpreter& in, Args& v) {
+        if (v[k].r == 0) {
+            in.message(text);
+            v[k].r = 1;
+        }
+    };
+}
+
+const Check no_check;
+
+using Real = RealSequence;
+template <class Op, class Param, int Lag = 0> using RealUnary = SequenceUnaryOperator<Real, Op, Param, Lag>;
+template <class Op, class Param, int Lag = 0> using PosUnary = SequenceUnaryOperator<Positioning, Op, Param, Lag>;
+
+template <class Seq> NodePtr delay(Seq& x, int n)
+{
+    if (n > 0) return make<SequenceUnaryOperator<Seq, seq_delay, int, 1>>(x, n);
+    return make<SequenceUnaryOperator<Seq, seq_forward, int, 0>>(x, -n);
+}
+
+template <class Seq> NodePtr forward(Seq& x, int n)
+{
+    if (n > 0) return make<SequenceUnaryOperator<Seq, seq_forward, int, 0>>(x, n);
+    return make<SequenceUnaryOperator<Seq, seq_delay, int, 1>>(x, -n);
+}
+
+template <template <class, class> class U> NodePtr weekly(Real& x)
+{
+    return make<U<float, Real>>(x, &Date::day_of_week, 5);
+}
+
+const std::vector<Entry>& entries()
+{
+    static const std::vector<Entry> table = [] {
+        std::vector<Entry> t;
+        auto add = [&t](const char* keyword, const char* letters, Factory f, Check c = no_check,
+                        const char* input_class = nullptr) {
+            t.push_back(Entry{SequenceKeyword{keyword, letters, input_class}, std::move(f), std::move(c)});
+        };
+        // Price sources.
+        add("OPEN", "Sb", FACTORY(make<OpenSequence>(S_(0), v[1].b)));
+        add("HIGH", "Sb", FACTORY(make<HighSequence>(S_(0), v[1].b)));
+        add("LOW", "Sb", FACTORY(make<LowSequence>(S_(0), v[1].b)));
+        add("CLOSE", "Sb", FACTORY(make<CloseSequence>(S_(0), v[1].b)));
+        add("VOLUME", "Sb", FACTORY(make<VolumeSequence>(S_(0), v[1].b)));
+        add("OPENINTEREST", "Sb", FACTORY(make<OpenInterestSequence>(S_(0), v[1].b)));
+        add("UNITADJUSTEDOPEN", "Sb", FACTORY(make<UnitAdjustedOpenSequence>(S_(0), v[1].b)));
+        add("UNITADJUSTEDHIGH", "Sb", FACTORY(make<UnitAdjustedHighSequence>(S_(0), v[1].b)));
+        add("UNITADJUSTEDLOW", "Sb", FACTORY(make<UnitAdjustedLowSequence>(S_(0), v[1].b)));
+        add("UNITADJUSTEDCLOSE", "Sb", FACTORY(make<UnitAdjustedCloseSequence>(S_(0), v[1].b)));
+        add("UNITADJUSTEDVOLUME", "Sb", FACTORY(make<UnitAdjustedVolumeSequence>(S_(0), v[1].b)));
+        add("UNITADJUSTEDOPENINTEREST", "Sb", FACTORY(make<UnitAdjustedOpenInterestSequence>(S_(0), v[1].b)));
+        add("CLOSEREFERENCE", "i", FACTORY(make<CloseReference>(v[0].i)));
+
+        // Indicators.
+        add("MOVINGAVERAGE", "Rl", FACTORY(make<MovingAverage>(R_(0), v[1].i)));
+        add("MOVINGSTANDARDDEVIATION", "Rl", FACTORY(make<MovingStandardDeviation>(R_(0), v[1].i)));
+        add("EXPMOVINGAVERAGE", "Rl", FACTORY(make<ExpMovingAverage>(R_(0), v[1].i)));
+        add("MOMENTUM", "Rl", FACTORY(make<Momentum>(R_(0), v[1].i)));
+        add("RATEOFCHANGE", "Rl", FACTORY(make<RateOfChange>(R_(0), v[1].i)));
+        add("RANKCORRELATIONINDEX", "Rl", FACTORY(make<RankCorrelationIndex>(R_(0), v[1].i)));
+        add("BOLLINGERBAND", "Rlr", FACTORY(make<BollingerBand>(R_(0), v[1].i, v[2].r)),
+            zero_real<void>(2, "argument 4: zero factor"));
+        add("DIVERGENCE", "RR", FACTORY(make<Divergence>(R_(0), R_(1))));
+        add("HEIKINASHIOPEN", "RR", FACTORY(make<HeikinAshiOpen>(R_(0), R_(1))));
+        add("ONBALANCEVOLUME", "RR", FACTORY(make<OnBalanceVolume>(R_(0), R_(1))));
+        add("REALCHANGES", "R", FACTORY(make<RealChanges>(R_(0))));
+        add("REALCHANGERATIOS", "R", FACTORY(make<RealChangeRatios>(R_(0))));
+        add("VOLATILITY", "Rl", FACTORY(make<Volatility>(static_cast<RealChangeRatios&>(R_(0)), v[1].i, 250)),
+            no_check, "REALCHANGERATIOS");
+        add("PSYCHOLOGICALLINE", "Rl", FACTORY(make<PsychologicalLine>(static_cast<RealChanges&>(R_(0)), v[1].i)),
+            no_check, "REALCHANGES");
+        add("RELATIVESTRENGTHINDEX", "Rl",
+            FACTORY(make<RelativeStrengthIndex>(static_cast<RealChanges&>(R_(0)), v[1].i)), no_check, "REALCHANGES");
+        add("VOLUMERATIO", "RRl", FACTORY(make<VolumeRatio>(static_cast<RealChanges&>(R_(0)), R_(1), v[2].i)),
+            no_check, "REALCHANGES");
+        add("WAKOVOLUMERATIO", "RRl",
+            FACTORY(make<WakoVolumeRatio>(static_cast<RealChanges&>(R_(0)), R_(1), v[2].i)), no_check, "REALCHANGES");
+        add("STOCHASTICSFASTK", "RRRl", FACTORY(make<StochasticsFastK>(R_(0), R_(1), R_(2), v[3].i)));
+        add("STOCHASTICSFASTD", "RRRll", FACTORY(make<StochasticsFastD>(R_(0), R_(1), R_(2), v[3].i, v[4].i)));
+        add("STOCHASTICSSLOWD", "RRRlll",
+            FACTORY(make<StochasticsSlowD>(R_(0), R_(1), R_(2), v[3].i, v[4].i, v[5].i)));
+        add("PERCENTAGERANGE", "RRRl", FACTORY(make<PercentageRange>(R_(0), R_(1), R_(2), v[3].i)));
+        add("PLUSDIRECTIONALINDICATOR", "RRRl",
+            FACTORY(make<PlusDirectionalIndicator>(R_(0), R_(1), R_(2), v[3].i)));
+        add("MINUSDIRECTIONALINDICATOR", "RRRl",
+            FACTORY(make<MinusDirectionalIndicator>(R_(0), R_(1), R_(2), v[3].i)));
+        add("DIRECTIONALINDEX", "RRl", FACTORY(make<DirectionalIndex>(R_(0), R_(1), v[2].i)));
+        add("AVERAGEDIRECTIONALINDEX", "RRll", FACTORY(make<AverageDirectionalIndex>(R_(0), R_(1), v[2].i, v[3].i)));
+        add("AVERAGEDIRECTIONALINDEXR", "RRlll",
+            FACTORY(make<AverageDirectionalIndexR>(R_(0), R_(1), v[2].i, v[3].i, v[4].i)));
+        add("MACD", "Rll", FACTORY(make<MACD>(R_(0), v[1].i, v[2].i)));
+        add("MACDSIGNAL", "Rlll", FACTORY(make<MACDSignal>(R_(0), v[1].i, v[2].i, v[3].i)));
+        add("MACDHISTOGRAM", "Rlll", FACTORY(make<MACDHistogram>(R_(0), v[1].i, v[2].i, v[3].i)));
+        add("STOPANDREVERSE", "RRrr", FACTORY(make<StopAndReverse>(R_(0), R_(1), v[2].r, v[3].r)));
+        add("ICHIMOKUBASELINE", "RRl", FACTORY(make<IchimokuBaseLine>(R_(0), R_(1), v[2].i)));
+        add("ICHIMOKULEADINGSPAN1", "RRlll",
+            FACTORY(make<IchimokuLeadingSpan1>(R_(0), R_(1), v[2].i, v[3].i, v[4].i)));
+        add("ICHIMOKULEADINGSPAN2", "RRll", FACTORY(make<IchimokuLeadingSpan2>(R_(0), R_(1), v[2].i, v[3].i)));
+        add("ICHIMOKULAGGINGSPAN", "Rl", FACTORY(make<IchimokuLaggingSpan>(R_(0), v[1].i)));
+        add("MINIMUMEVER", "Rl", FACTORY((make<MinMaxEver<std::greater<float>, 1>>(R_(0), v[1].i))));
+        add("MAXIMUMEVER", "Rl", FACTORY((make<MinMaxEver<std::less<float>, -1>>(R_(0), v[1].i))));
+        add("LOCALMINIMUM", "Rl", FACTORY((make<LocalMinMax<std::greater<float>, 1>>(R_(0), v[1].i))));
+        add("LOCALMAXIMUM", "Rl", FACTORY((make<LocalMinMax<std::less<float>, -1>>(R_(0), v[1].i))));
+        add("DAYOFWEEK", "", FACTORY(make<DayOfWeek>()));
+        add("TWMINMAX", "Rr", FACTORY(make<TWMinMax>(R_(0), v[1].r)), zero_real<void>(1, "argument 3: zero TW ratio"));
+        add("DELTATW", "PR", FACTORY(make<DeltaTW>(static_cast<TWMinMax&>(P_(0)), R_(1))), no_check, "TWMINMAX");
+
+        // Comparators and position combinators.
+        add("REALSEQUENCECONSTANTEQUAL", "Rra",
+            FACTORY(make<RealSequenceConstantEqual>(R_(0), v[1].r, static_cast<short>(v[2].i))));
+        add("REALSEQUENCECONSTANTNOTEQUAL", "Rra",
+            FACTORY(make<RealSequenceConstantNotEqual>(R_(0), v[1].r, static_cast<short>(v[2].i))));
+        add("REALSEQUENCECONSTANTLESS", "Rra",
+            FACTORY(make<RealSequenceConstantLess>(R_(0), v[1].r, static_cast<short>(v[2].i))));
+        add("REALSEQUENCECONSTANTGREATER", "Rra",
+            FACTORY(make<RealSequenceConstantGreater>(R_(0), v[1].r, static_cast<short>(v[2].i))));
+        add("REALSEQUENCEEQUAL", "RRa", FACTORY(make<RealSequenceEqual>(R_(0), R_(1), static_cast<short>(v[2].i))));
+        add("REALSEQUENCELESS", "RRa", FACTORY(make<RealSequenceLess>(R_(0), R_(1), static_cast<short>(v[2].i))));
+        add("REALSEQUENCEGREATER", "RRa",
+            FACTORY(make<RealSequenceGreater>(R_(0), R_(1), static_cast<short>(v[2].i))));
+        add("REALDECREASING", "Ra", FACTORY(make<RealDelta<std::less<float>>>(R_(0), static_cast<short>(v[1].i))));
+        add("REALINCREASING", "Ra", FACTORY(make<RealDelta<std::greater<float>>>(R_(0), static_cast<short>(v[1].i))));
+        add("VALLEY", "Ra", FACTORY(make<Reversal<std::less<float>>>(R_(0), static_cast<short>(v[1].i))));
+        add("PEAK", "Ra", FACTORY(make<Reversal<std::greater<float>>>(R_(0), static_cast<short>(v[1].i))));
+        add("BREAKDOWN", "Rra",
+            FACTORY(make<BreakConstant<std::less<float>>>(R_(0), v[1].r, static_cast<short>(v[2].i))));
+        add("BREAKUP", "Rra",
+            FACTORY(make<BreakConstant<std::greater<float>>>(R_(0), v[1].r, static_cast<short>(v[2].i))));
+        add("BREAKDOWN2", "RRa", FACTORY(make<RealCross<std::less<float>>>(R_(0), R_(1), static_cast<short>(v[2].i))));
+        add("BREAKUP2", "RRa",
+            FACTORY(make<RealCross<std::greater<float>>>(R_(0), R_(1), static_cast<short>(v[2].i))));
+        add("LATCH", "RP", FACTORY(make<Latch>(R_(0), P_(1))));
+        add("REALPOSITIONINGMULTIPLIER", "RP", FACTORY(make<RealPositioningMultiplier>(R_(0), P_(1))));
+        add("FLIPFLOP", "PP", FACTORY(make<FlipFlop>(P_(0), P_(1))));
+        add("SUSTAINER", "Pl", FACTORY(make<Sustainer>(P_(0), v[1].i)));
+        add("LARGESTPOSITIONS", "PRrb", FACTORY(make<LargestPositions>(P_(0), R_(1), v[2].r, v[3].b)));
+        add("DUPLICATIONDROPPER", "PPiib", FACTORY(make<DuplicationDropper>(P_(0), P_(1), v[2].i, v[3].i, v[4].b)),
+            [](SvInterpreter& in, Args& v) {
+                if (v[2].i <= 0) {
+                    in.message("argument 4: first hit should be more than zero");
+                    v[2].i = 1;
+                }
+                if (v[3].i < v[2].i) {
+                    in.message("argument 5: last hit should be more than first");
+                    v[3].i = 1;
+                }
+            });
+        add("REVERSALPOSITIONER", "PPPiib",
+            FACTORY(make<ReversalPositioner>(P_(0), P_(1), P_(2), v[3].i, v[4].i, v[5].b)),
+            [](SvInterpreter& in, Args& v) {
+                if (v[3].i == 0) {
+                    in.message("argument 5: zero max_units");
+                    v[3].i = 1;
+                }
+                if (v[4].i == 0) {
+                    in.message("argument 6: zero max_days_hold");
+                    v[4].i = 10;
+                }
+            });
+
+        // Profits.
+        add("UNITPROFIT", "PRRbr", FACTORY(make<UnitProfit>(P_(0), R_(1), R_(2), v[3].b, v[4].r)));
+        add("PROPORTIONALPROFIT", "PRRbr", FACTORY(make<ProportionalProfit>(P_(0), R_(1), R_(2), v[3].b, v[4].r)));
+        add("TOTALPOSITIONPROFIT", "RPbN",
+            FACTORY(make<TotalPositionProfit>(static_cast<PositionProfit&>(R_(0)), P_(1), v[2].b, v[3].R)), no_check,
+            "POSITIONPROFIT");
+        add("TOTALDAYTRADEPROFIT", "RPbN", FACTORY(make<TotalDaytradeProfit>(R_(0), P_(1), v[2].b, v[3].R)));
+
+        // Operators and constants.
+        add("REALSEQUENCEADDER", "RR", FACTORY((make<SequenceBinaryOperator<Real, plus_equal>>(R_(0), R_(1)))));
+        add("REALSEQUENCESUBTRACTOR", "RR", FACTORY((make<SequenceBinaryOperator<Real, minus_equal>>(R_(0), R_(1)))));
+        add("REALSEQUENCEMULTIPLIER", "RR",
+            FACTORY((make<SequenceBinaryOperator<Real, multiply_equal>>(R_(0), R_(1)))));
+        add("REALSEQUENCEDIVIDER", "RR", FACTORY((make<SequenceBinaryOperator<Real, divide_equal>>(R_(0), R_(1)))));
+        add("REALSEQUENCEDROPRATE", "RR", FACTORY((make<SequenceBinaryOperator<Real, drop_rate>>(R_(0), R_(1)))));
+        add("POSITIONINGADDER", "PP", FACTORY((make<SequenceBinaryOperator<Positioning, plus_equal>>(P_(0), P_(1)))));
+        add("POSITIONINGMULTIPLIER", "PP",
+            FACTORY((make<SequenceBinaryOperator<Positioning, multiply_equal>>(P_(0), P_(1)))));
+        add("REALSEQUENCECONSTANTADDER", "Ri",
+            FACTORY((make<RealUnary<seq_add, float>>(R_(0), static_cast<float>(v[1].i)))));
+        add("REALSEQUENCECONSTANTSUBTRACTOR", "Ri",
+            FACTORY((make<RealUnary<seq_subtract, float>>(R_(0), static_cast<float>(v[1].i)))));
+        add("REALSEQUENCECONSTANTMULTIPLIER", "Rr", FACTORY((make<RealUnary<seq_multiply, float>>(R_(0), v[1].r))));
+        add("REALSEQUENCECONSTANTDIVIDER", "Rr", FACTORY((make<RealUnary<seq_divide, float>>(R_(0), v[1].r))));
+        add("REALSEQUENCECONSTANTABOVE", "Rr", FACTORY(make<RealSequenceConstantAbove>(R_(0), v[1].r)));
+        add("REALSEQUENCECONSTANTBELOW", "Rr", FACTORY(make<RealSequenceConstantBelow>(R_(0), v[1].r)));
+        add("POSITIONINGCONSTANTADDER", "Pi",
+            FACTORY((make<PosUnary<seq_add, short>>(P_(0), static_cast<short>(v[1].i)))));
+        add("POSITIONINGNEGATER", "P", FACTORY((make<PosUnary<seq_negate, int>>(P_(0), 0))));
+        add("SQUARE", "R", FACTORY((make<RealUnary<seq_square, int>>(R_(0), 0))));
+        add("SQUAREROOT", "R", FACTORY((make<RealUnary<seq_square_root, int>>(R_(0), 0))));
+        add("LOG10", "R", FACTORY((make<RealUnary<seq_log10, int>>(R_(0), 0))));
+        add("REALSEQUENCEDELAY", "Ri", FACTORY(delay(R_(0), v[1].i)));
+        add("REALSEQUENCEFORWARDER", "Ri", FACTORY(forward(R_(0), v[1].i)));
+        add("POSITIONINGDELAY", "Pi", FACTORY(delay(P_(0), v[1].i)));
+        add("POSITIONINGFORWARDER", "Pi", FACTORY(forward(P_(0), v[1].i)));
+        add("NULLREALSEQUENCE", "", FACTORY(make<NullSequence<Real>>()));
+        add("ZEROREALSEQUENCE", "", FACTORY(make<ZeroSequence<Real>>()));
+        add("ZEROPOSITIONING", "", FACTORY(make<ZeroSequence<Positioning>>()));
+
+        // Weekly unifiers.
+        add("WEEKLYOPENUNIFIER", "R", FACTORY(weekly<SequenceOpenUnifier>(R_(0))));
+        add("WEEKLYHIGHUNIFIER", "R", FACTORY(weekly<SequenceHighUnifier>(R_(0))));
+        add("WEEKLYLOWUNIFIER", "R", FACTORY(weekly<SequenceLowUnifier>(R_(0))));
+        add("WEEKLYCLOSEUNIFIER", "R", FACTORY(weekly<SequenceCloseUnifier>(R_(0))));
+        add("WEEKLYVOLUMEUNIFIER", "R", FACTORY(weekly<SequenceVolumeUnifier>(R_(0))));
+
+        // Selectors.
+        add("REALSEQUENCESELECTOR", "PRR", FACTORY(make<SequenceSelector<Real>>(P_(0), R_(1), R_(2))));
+        add("REALSEQUENCELESSSELECTOR", "RR",
+            FACTORY((make<SequenceBinarySelector<float, Real, std::less<float>>>(R_(0), R_(1)))));
+        add("REALSEQUENCEGREATERSELECTOR", "RR",
+            FACTORY((make<SequenceBinarySelector<float, Real, std::greater<float>>>(R_(0), R_(1)))));
+        return t;
+    }();
+    return table;
+}
+
+const std::map<std::string, const Entry*, std::less<>>& entry_map()
+{
+    static const std::map<std::string, const Entry*, std::less<>> map = [] {
+        std::map<std::string, const Entry*, std::less<>> m;
+        for (const Entry& e : entries()) m.emplace(e.keyword.keyword, &e);
+        return m;
+    }();
+    return map;
+}
+
+bool is_required_class(const SequenceNetworkNode* node, const char* input_class)
+{
+    const std::string_view c(input_class);
+    if (c == "REALCHANGERATIOS") return dynamic_cast<const RealChangeRatios*>(node) != nullptr;
+    if (c == "REALCHANGES") return dynamic_cast<const RealChanges*>(node) != nullptr;
+    if (c == "POSITIONPROFIT") return dynamic_cast<const PositionProfit*>(node) != nullptr;
+    if (c == "TWMINMAX") return dynamic_cast<const TWMinMax*>(node) != nullptr;
+    return true;
+}
+
+void use_default_of_class(Taken& t, const char* input_class)
+{
+    const std::string_view c(input_class);
+    if (c == "REALCHANGERATIOS") t.R = &default_change_ratios();
+    if (c == "REALCHANGES") t.R = &default_changes();
+    if (c == "POSITIONPROFIT") t.R = &default_position_profit();
+    if (c == "TWMINMAX") t.P = &default_turning_points();
+}
+
+// Takes argument k (position k + 2) by its letter, writing the kind message when it does not fit.
+Taken take(SvInterpreter& in, char letter, const SequenceArgument& a, int position)
+{
+    Taken t;
+    auto kind_error = [&](const char* text) { in.message_prefix() << text << position << '\n'; };
+    switch (letter) {
+    case 'S':
+        if (a.kind == ArgumentKind::instrument && a.stock) {
+            t.s = a.stock;
+        } else {
+            kind_error("Base stock is expected for the argument ");
+            t.s = &default_instrument();
+        }
+        break;
+    case 'R':
+    case 'N':
+        if (a.kind == ArgumentKind::sequence && dynamic_cast<RealSequence*>(a.node)) {
+            t.R = static_cast<RealSequence*>(a.node);
+        } else if (letter == 'N' && a.kind == ArgumentKind::boolean && !a.boolean) {
+            t.R = nullptr;
+        } else {
+            kind_error(letter == 'R' ? "Real sequence is expected for the argument "
+                                     : "Real sequence or NIL is expected for the argument ");
+            t.R = &default_real_sequence();
+        }
+        break;
+    case 'P':
+        if (a.kind == ArgumentKind::sequence && dynamic_cast<Positioning*>(a.node)) {
+            t.P = static_cast<Positioning*>(a.node);
+        } else {
+            kind_error("Positioning is expected for the argument ");
+            t.P = &default_positioning();
+        }
+        break;
+    case 'r':
+        if (a.kind == ArgumentKind::real)
+            t.r = a.real;
+        else if (a.kind == ArgumentKind::integer)
+            t.r = static_cast<float>(a.integer);
+        else
+            kind_error("Real is expected for the argument ");
+        break;
+    case 'i':
+    case 'l':
+    case 'a':
+        if (a.kind == ArgumentKind::integer)
+            t.i = a.integer;
+        else
+            kind_error("Integer is expected for the argument ");
+        break;
+    case 'b':
+        if (a.kind == ArgumentKind::boolean)
+            t.b = a.boolean;
+        else
+            kind_error("Bool is expected for the argument ");
+        break;
+    }
+    return t;
+}
+
+// A 64-bit real as the 32-bit real of an argument: beyond the largest finite float it is an
+// infinity of that sign (the plain conversion of such a value is undefined).
+float to_float(double x)
+{
+    if (x > FLT_MAX) return std::numeric_limits<float>::infinity();
+    if (x < -FLT_MAX) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(x);
+}
+
+} // namespace
+
+const std::vector<SequenceKeyword>& sequence_keywords()
+{
+    static const std::vector<SequenceKeyword> list = [] {
+        std::vector<SequenceKeyword> l;
+        for (const Entry& e : entries()) l.push_back(e.keyword);
+        return l;
+    }();
+    return list;
+}
+
+Stock& default_instrument()
+{
+    static Stock stock(0, Stock::Days);
+    return stock;
+}
+
+RealSequence& default_real_sequence()
+{
+    static CloseSequence close(default_instrument(), false);
+    return close;
+}
+
+bool type_arguments(SvInterpreter& interpreter, const Sexp& arguments, std::string& name,
+                    std::vector<SequenceArgument>& typed)
+{
+    SexpRef rest = arguments.get();
+    SexpRef first = car_of(rest);
+    if (!is_list(rest) || !is_symbol(first)) {
+        interpreter.message("SEQUENCE: argument 1: class name expected");
+        return false;
+    }
+    name = symbol_name(first);
+    int position = 1;
+    for (rest = cdr_of(rest); is_list(rest); rest = cdr_of(rest)) {
+        ++position;
+        SexpRef value = car_of(rest);
+        SequenceArgument a;
+        if (!value) {
+            a.kind = ArgumentKind::boolean;
+            a.boolean = false;
+        } else if (value == symbol_t()) {
+            a.kind = ArgumentKind::boolean;
+            a.boolean = true;
+        } else if (SequenceAtom* s = as_sequence_atom(value)) {
+            a.kind = ArgumentKind::sequence;
+            a.node = s->node();
+        } else if (StockAtom* s = as_stock_atom(value)) {
+            a.kind = ArgumentKind::instrument;
+            a.stock = s->stock();
+        } else if (value->type() == type_word::integer) {
+            a.kind = ArgumentKind::integer;
+            a.integer = static_cast<IntegerAtom*>(value)->value();
+        } else if (value->type() == type_word::real) {
+            a.kind = ArgumentKind::real;
+            a.real = to_float(static_cast<RealAtom*>(value)->value());
+        } else {
+            interpreter.message_prefix() << "SEQUENCE '" << name << ": argument " << position
+                                         << ": sequence or number expected\n";
+            return false;
+        }
+        typed.push_back(a);
+    }
+    return true;
+}
+
+SearchInterpreter::SearchInterpreter(std::istream& input, std::ostream& messages, std::ostream& output)
+    : SvInterpreter(input, messages, output)
+{
+    base_stock_ = make_constant_symbol("*BASE-STOCK*");
+    register_function("SEQUENCE", true, [](Sexp& result, const Sexp& arguments, SvInterpreter& interpreter) {
+        auto& self = static_cast<SearchInterpreter&>(interpreter);
+        std::string keyword;
+        std::vector<SequenceArgument> typed;
+        if (!type_arguments(self, arguments, keyword, typed)) return -1;
+        SequenceNetworkNode* node = self.create_node(keyword, typed);
+        if (!node) return -1;
+        result = make_sequence_atom(node);
+        return 0;
+    });
+    push_frame();
+    register_function("ACTIVEXSEQUENCE", true, [](Sexp& result, const Sexp& arguments, SvInterpreter& interpreter) {
+        auto& self = static_cast<SearchInterpreter&>(interpreter);
+        std::string progid;
+        std::vector<SequenceArgument> typed;
+        if (!type_arguments(self, arguments, progid, typed)) return -1;
+        if (typed.size() != 9) {
+            self.message_prefix() << 9 << " arguments are expected where " << typed.size() << " given\n";
+            return -1;
+        }
+        Taken t[9];
+        for (int k = 0; k < 9; ++k) t[k] = take(self, k < 6 ? 'R' : 'r', typed[k], k + 2);
+#if defined(SIEVESCAN_HAS_PLUGINS)
+        auto node = std::make_unique<ActiveXIndicator>();
+        if (node->init(progid.c_str(), t[0].R, t[1].R, t[2].R, t[3].R, t[4].R, t[5].R) != 0) {
+            self.message_prefix() << "ACTIVEXSEQUENCE: initializing class " << progid << " failed\n";
+            return -1;
+        }
+        const long n = node->num_params();
+        if (n >= 1) node->set_param1(t[6].r);
+        if (n >= 2) node->set_param2(t[7].r);
+        if (n >= 3) node->set_param3(t[8].r);
+        result = make_sequence_atom(self.adopt(std::move(node)));
+        return 0;
+#else
+        // Built without the plug-in bridge: no plug-in can be created.
+        (void)result;
+        self.message_prefix() << "ACTIVEXSEQUENCE: initializing class " << progid << " failed\n";
+        return -1;
+#endif
+    });
+}
+
+SearchInterpreter::~SearchInterpreter() { destroy_nodes(); }
+
+void SearchInterpreter::destroy_nodes()
+{
+    while (!nodes_.empty()) nodes_.pop_back();
+}
+
+SequenceNetworkNode* SearchInterpreter::adopt(std::unique_ptr<SequenceNetworkNode> node,
+                                              const SequenceKeyword* keyword)
+{
+    SequenceNetworkNode* p = node.get();
+    nodes_.push_back(Adopted{std::move(node), keyword});
+    return p;
+}
+
+SequenceNetworkNode* SearchInterpreter::create_node(const std::string& keyword,
+                                                    const std::vector<SequenceArgument>& arguments)
+{
+    auto it = entry_map().find(keyword);
+    if (it == entry_map().end()) {
+        message_prefix() << "SEQUENCE: undefined class " << keyword << '\n';
+        return nullptr;
+    }
+    const Entry& e = *it->second;
+    const std::size_t expected = std::strlen(e.keyword.letters);
+    if (arguments.size() != expected) {
+        message_prefix() << expected << " arguments are expected where " << arguments.size() << " given\n";
+        return nullptr;
+    }
+    Args v;
+    for (std::size_t k = 0; k < expected; ++k)
+        v.push_back(take(*this, e.keyword.letters[k], arguments[k], static_cast<int>(k) + 2));
+    if (e.keyword.input_class) {
+        Taken& t = v[0];
+        const SequenceNetworkNode* node = t.R ? static_cast<SequenceNetworkNode*>(t.R) : t.P;
+        if (!is_required_class(node, e.keyword.input_class)) {
+            message_prefix() << "argument 2: class " << e.keyword.input_class << " is expected\n";
+            use_default_of_class(t, e.keyword.input_class);
+        }
+    }
+    for (std::size_t k = 0; k < expected; ++k) {
+        const int position = static_cast<int>(k) + 2;
+        const char letter = e.keyword.letters[k];
+        if (letter == 'l' && v[k].i <= 0) {
+            message_prefix() << "argument " << position << (v[k].i == 0 ? ": zero length\n" : ": negative length\n");
+            v[k].i = 1;
+        } else if (letter == 'a' && v[k].i == 0) {
+            if (keyword == "REALSEQUENCECONSTANTEQUAL" || keyword == "REALSEQUENCECONSTANTNOTEQUAL")
+                warning_prefix() << "argument 4: zero action\n";
+            else
+                warning_prefix() << "argument " << position << ": Zero action\n";
+            v[k].i = 1;
+        }
+    }
+    if (e.check) e.check(*this, v);
+    return adopt(e.make(v), &e.keyword);
+}
+
+int SearchInterpreter::set_param(SequenceNetworkNode* node, int index, float value) const
+{
+    for (const Adopted& a : nodes_) {
+        if (a.node.get() != node || !a.keyword) continue;
+        const char* letters = a.keyword->letters;
+        // Constructor argument index counts from 1; the letters start with the first one.
+        if (index >= 1 && static_cast<std::size_t>(index) <= std::strlen(letters) && letters[index - 1] == 'l' &&
+            !(value >= 1))
+            return -1;
+        break;
+    }
+    return node->set_param(index, value);
+}
+
+SequenceNetworkNode* SearchInterpreter::evaluate_program(std::shared_ptr<Stock> instrument)
+{
+    Sexp atom = make_stock_atom(std::move(instrument));
+    bind_variable(base_stock_, atom.get());
+    run();
+    if (SequenceAtom* s = as_sequence_atom(program_value().get())) return s->node();
+    message("Positioning return value expected");
+    return nullptr;
+}
+
+SequenceNetworkNode* SearchInterpreter::find_node(std::string& name)
+{
+    upcase(name);
+    std::optional<SexpRef> value = lookup_variable(name);
+    if (!value) {
+        message_prefix() << "Node \"" << name << "\" not found\n";
+        return nullptr;
+    }
+    if (SequenceAtom* s = as_sequence_atom(*value)) return s->node();
+    return nullptr;
+}
+
+} // namespace sievescan

@@ -1,0 +1,97 @@
+#pragma once
+// The interpreter the search tool runs: the condition language plus SEQUENCE and ACTIVEXSEQUENCE,
+// which build nodes of the library's sequence network over the instrument bound to *BASE-STOCK*.
+#include "sexp/sv_interpreter.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ledra {
+class Stock;
+class SequenceNetworkNode;
+class RealSequence;
+class Positioning;
+} // namespace ledra
+
+namespace sievescan {
+
+enum class ArgumentKind { instrument = 1, sequence = 2, real = 3, integer = 4, boolean = 6 };
+
+struct SequenceArgument {
+    ArgumentKind kind = ArgumentKind::boolean;
+    ledra::Stock* stock = nullptr;
+    ledra::SequenceNetworkNode* node = nullptr;
+    float real = 0;
+    std::int32_t integer = 0;
+    bool boolean = false;
+};
+
+class SearchInterpreter;
+
+// One keyword of SEQUENCE. letters: what each argument after the keyword accepts, in order:
+//   S instrument, R real sequence, N real sequence or NIL, P positioning, r real, i integer,
+//   l integer length (checked: 1 and more), a integer action (checked: not 0), b T or NIL.
+// input_class: the keyword whose node argument 2 must be, when one is required.
+struct SequenceKeyword {
+    const char* keyword;
+    const char* letters;
+    const char* input_class;
+};
+
+// Every keyword, in the order of the language's reference.
+const std::vector<SequenceKeyword>& sequence_keywords();
+
+// The instrument and real sequence used in place of an argument of the wrong kind; they live for
+// the whole process and are never computed.
+ledra::Stock& default_instrument();
+ledra::RealSequence& default_real_sequence();
+
+class SearchInterpreter : public SvInterpreter {
+public:
+    SearchInterpreter(std::istream& input, std::ostream& messages, std::ostream& output);
+    ~SearchInterpreter() override;
+
+    // Binds *BASE-STOCK* to the instrument and runs the program; the node of its last value, or
+    // nullptr (with a message when that value is no sequence).
+    ledra::SequenceNetworkNode* evaluate_program(std::shared_ptr<ledra::Stock> instrument);
+    // The node bound to the variable (the name is upper-cased in place); nullptr when there is none.
+    ledra::SequenceNetworkNode* find_node(std::string& name);
+
+    // Keeps a node until the run ends. Nodes are destroyed in the reverse order of their adoption,
+    // so a node always goes before the nodes it reads.
+    template <class T> T* adopt(std::unique_ptr<T> node)
+    {
+        T* p = node.get();
+        nodes_.push_back(Adopted{std::unique_ptr<ledra::SequenceNetworkNode>(std::move(node)), nullptr});
+        return p;
+    }
+    ledra::SequenceNetworkNode* adopt(std::unique_ptr<ledra::SequenceNetworkNode> node, const SequenceKeyword* keyword);
+
+    // set_param on a node built by this interpreter: -1 also for a length parameter below 1,
+    // which the library classes would take.
+    int set_param(ledra::SequenceNetworkNode* node, int index, float value) const;
+
+    // Builds the node of a keyword from typed arguments (messages as SEQUENCE writes them).
+    ledra::SequenceNetworkNode* create_node(const std::string& keyword, const std::vector<SequenceArgument>& arguments);
+
+private:
+    struct Adopted {
+        std::unique_ptr<ledra::SequenceNetworkNode> node;
+        const SequenceKeyword* keyword;
+    };
+    void destroy_nodes();
+
+    ConstantSymbol* base_stock_ = nullptr;
+    std::vector<Adopted> nodes_;
+};
+
+// Types the arguments of SEQUENCE and ACTIVEXSEQUENCE: the first must be a symbol (its name goes to
+// name), the others become SequenceArguments. false after a message.
+bool type_arguments(SvInterpreter& interpreter, const Sexp& arguments, std::string& name,
+                    std::vector<SequenceArgument>& typed);
+
+} // namespace sievescan

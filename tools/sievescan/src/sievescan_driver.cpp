@@ -1,0 +1,427 @@
+#include "sievescan_driver.h"
+
+#include "list_line.h"
+#include "search_interpreter.h"
+#include "search_progress.h"
+#include "sievescan_options.h"
+
+#include <ledra/stock.h>
+#include <ledra/total_num_positions.h>
+#include <ledra/total_position_profit.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sievescan {
+
+using namespace ledra;
+
+namespace {
+
+class Sievescan {
+public:
+    Sievescan(const char* argv0, SievescanOptions& options, std::istream& in, std::ostream& out, std::ostream& err)
+        : argv0_(argv0), o_(options), in_(in), out_(out), err_(err), progress_(err)
+    {
+    }
+
+    int run();
+
+private:
+    int prepare(); // steps 3 to 7; exit_done when the walk may start
+    int fail_unsuitable(const std::string& text, bool with_path = true);
+    void market_walk();
+    int list_walk();
+    void evaluate_instrument();
+    int search_step();
+    int inspection_step();
+    void write_sorted_results();
+    int write_profit_report();
+    void write_failed(const std::string& where);
+    bool write_line(const std::string& line);
+    void report(int percent)
+    {
+        if (!o_.quiet) progress_.report(percent);
+    }
+
+    const char* argv0_;
+    SievescanOptions& o_;
+    std::istream& in_;
+    std::ostream& out_;
+    std::ostream& err_;
+    SearchProgressMapping progress_;
+
+    std::shared_ptr<Stock> walk_;
+    std::unique_ptr<std::istream> program_;
+    std::unique_ptr<SearchInterpreter> interpreter_;
+
+    Positioning* condition_ = nullptr;
+    RealSequence* sort_node_ = nullptr;
+    std::set<StockProperty> by_instrument_;
+    std::multimap<float, StockProperty> by_value_;
+    bool output_failed_ = false;
+
+    std::vector<TotalPositionProfit*> accumulators_;
+    std::vector<TotalNumPositions*> counters_;
+    SequenceNetworkNode* sweep_node_ = nullptr;
+};
+
+int Sievescan::fail_unsuitable(const std::string& text, bool with_path)
+{
+    err_ << argv0_ << ": ";
+    if (with_path) err_ << o_.program_path << ": ";
+    err_ << text << '\n';
+    return exit_unsuitable_result;
+}
+
+int Sievescan::prepare()
+{
+    walk_ = std::make_shared<Stock>(0, Stock::Days);
+    auto file = std::make_unique<std::ifstream>(o_.program_path);
+    if (!*file) {
+        err_ << argv0_ << ": couldn't open " << o_.program_path << '\n';
+        return exit_program_file;
+    }
+    program_ = std::move(file);
+    interpreter_ = std::make_unique<SearchInterpreter>(*program_, err_, out_);
+    SequenceNetworkNode* result = interpreter_->evaluate_program(walk_);
+    if (interpreter_->error_count() > 0 || !result) {
+        err_ << argv0_ << ": " << o_.program_path << ": " << interpreter_->error_count() << " errors\n";
+        return exit_program_errors;
+    }
+
+    TotalPositionProfit* accumulator = nullptr;
+    if (auto* p = dynamic_cast<Positioning*>(result)) {
+        condition_ = p;
+    } else {
+        accumulator = dynamic_cast<TotalPositionProfit*>(result);
+        std::string name = "*POSITIONING*";
+        condition_ = dynamic_cast<Positioning*>(interpreter_->find_node(name));
+        if (accumulator) {
+            const int variants = o_.sweep_set ? o_.sweep_count : 1;
+            auto* daytrade = dynamic_cast<TotalDaytradeProfit*>(accumulator);
+            accumulators_.push_back(accumulator);
+            for (int i = 1; i < variants; ++i) {
+                if (daytrade)
+                    accumulators_.push_back(interpreter_->adopt(std::make_unique<TotalDaytradeProfit>(*daytrade)));
+                else
+                    accumulators_.push_back(interpreter_->adopt(std::make_unique<TotalPositionProfit>(*accumulator)));
+            }
+            if (condition_) {
+                for (int i = 0; i < variants; ++i) {
+                    if (daytrade)
+                        counters_.push_back(interpreter_->adopt(std::make_unique<TotalNumDaytrades>(*condition_)));
+                    else
+                        counters_.push_back(interpreter_->adopt(std::make_unique<TotalNumPositions>(*condition_)));
+                }
+            }
+        }
+    }
+    if (o_.inspection && !accumulator)
+        return fail_unsuitable("TotalPositionProfit return value expected in inspection mode");
+    if (!o_.inspection && !condition_) return fail_unsuitable("Positioning return value expected in search mode");
+
+    if (!o_.variable.empty()) {
+        SequenceNetworkNode* node = interpreter_->find_node(o_.variable);
+        if (!node) return fail_unsuitable("Couldn't find the sequence " + o_.variable);
+        if (o_.inspection) {
+            if (!dynamic_cast<RealSequence*>(node) && !dynamic_cast<Positioning*>(node))
+                return fail_unsuitable("RealSequnce or Positioning is expected for " + o_.variable + " to optimize");
+            if (interpreter_->set_param(node, o_.sweep_index, o_.sweep_values[0]) < 0) {
+                err_ << argv0_ << ": Coudn't set " << o_.sweep_index << "-th argument of " << o_.variable << '\n';
+                return exit_unsuitable_result;
+            }
+            sweep_node_ = node;
+        } else {
+            sort_node_ = dynamic_cast<RealSequence*>(node);
+            if (!sort_node_) return fail_unsuitable("RealSequnce is expected for " + o_.variable + " to sort");
+        }
+    }
+    return exit_done;
+}
+
+int Sievescan::run()
+{
+    int code = prepare();
+    if (code != exit_done) return code;
+    if (!o_.quiet) progress_.create(o_.program_path);
+    if (!o_.list_path.empty()) {
+        if (list_walk() < 0) return exit_list_file;
+    } else {
+        market_walk();
+    }
+    if (o_.inspection) {
+        if (write_profit_report() < 0) return exit_output;
+    } else if (o_.sort != 0) {
+        write_sorted_results();
+    }
+    out_.flush();
+    if (!out_) output_failed_ = true;
+    if (output_failed_ && !o_.inspection) {
+        write_failed("-");
+        return exit_output;
+    }
+    return exit_done;
+}
+
+void Sievescan::write_failed(const std::string& where) { err_ << argv0_ << ": can't write to " << where << '\n'; }
+
+void Sievescan::market_walk()
+{
+    const Date d1 = Stock::date(o_.first);
+    const Date d2 = Stock::date(o_.end - 1);
+    const int total = Stock::num_records();
+    int count = 0;
+    Stock& s = *walk_;
+    for (s.select_first(); s; s.select_next(o_.skip)) {
+        count += o_.skip;
+        if (count % 100 == 0 && total > 0) report(static_cast<int>(static_cast<long long>(count) * 100 / total));
+        if (s.first() > d2) continue;
+        if (s.last() && s.last() < d1) continue;
+        const unsigned char m = s.market();
+        const bool listed = !s.delivery();
+        bool accepted = true;
+        switch (o_.market) {
+        case all:
+            break;
+        case japan:
+            accepted = listed && m && std::strchr("tojq", m);
+            break;
+        case japan_ex_jq:
+            accepted = listed && m && std::strchr("toj", m);
+            break;
+        case tse:
+            accepted = listed && m == 't';
+            break;
+        case us: {
+            const char c = s.code().c_str()[0];
+            accepted = listed && c >= 'A' && c <= 'Z';
+            break;
+        }
+        case china:
+            accepted = listed && m && std::strchr("szh", m);
+            break;
+        case hk:
+            accepted = listed && m == 'h';
+            break;
+        }
+        if (!accepted) continue;
+        evaluate_instrument();
+    }
+    report(100);
+}
+
+int Sievescan::list_walk()
+{
+    std::ifstream file;
+    std::istream* list = &in_;
+    if (o_.list_path[0] != '-') {
+        file.open(o_.list_path);
+        if (!file) {
+            const int error = errno;
+            err_ << o_.list_path << ": " << std::strerror(error) << '\n';
+            return -1;
+        }
+        list = &file;
+    }
+    const int total = Stock::num_records();
+    int line_number = 0;
+    std::string line;
+    Stock& s = *walk_;
+    while (std::getline(*list, line)) {
+        ++line_number;
+        if (line_number % 100 == 0 && total > 0)
+            report(static_cast<int>(static_cast<long long>(line_number) * 100 / total));
+        StockProperty property;
+        const ListLineKind kind = parse_list_line(line, property);
+        if (kind == ListLineKind::skipped) continue;
+        if (kind == ListLineKind::instrument) s.select(property);
+        if (kind != ListLineKind::instrument || !s) {
+            err_ << "line " << line_number << ": can't select " << property.code << '\n';
+            continue;
+        }
+        evaluate_instrument();
+    }
+    // The end is shown even under -q: without a mapping it goes to standard error.
+    progress_.report(100);
+    return total;
+}
+
+void Sievescan::evaluate_instrument()
+{
+    if (o_.inspection)
+        inspection_step();
+    else
+        search_step();
+}
+
+bool Sievescan::write_line(const std::string& line)
+{
+    out_.clear();
+    out_ << line;
+    out_.flush();
+    if (out_) return true;
+    output_failed_ = true;
+    return false;
+}
+
+int Sievescan::search_step()
+{
+    const int f = o_.first;
+    if (condition_->set(f, o_.end) < 0) return -1;
+    if (!condition_->is_inbound(f) || !condition_->is_valid(f) || condition_->get(f) == 0) return 0;
+    if (o_.sort == 0) {
+        std::ostringstream line;
+        walk_->show_info(line, o_.with_names) << '\n';
+        if (!write_line(line.str())) {
+            err_ << "Can't write search result.\n";
+            return -1;
+        }
+        return 0;
+    }
+    StockProperty property;
+    walk_->set_property(property);
+    if (!sort_node_) {
+        by_instrument_.insert(property);
+        return 0;
+    }
+    const float value = sort_node_->is_inbound(f) && sort_node_->is_valid(f) ? sort_node_->get(f) : 0.0f;
+    by_value_.emplace(value, property);
+    return 0;
+}
+
+void Sievescan::write_sorted_results()
+{
+    auto name_stock = std::make_unique<Stock>(0, Stock::Days);
+    auto write = [&](const StockProperty& property, const float* value) {
+        std::ostringstream line;
+        line << property;
+        if (value) line << '\t' << *value;
+        if (o_.with_names) {
+            name_stock->select(property);
+            if (*name_stock) line << '\t' << name_stock->name();
+        }
+        line << '\n';
+        write_line(line.str());
+    };
+    if (!by_value_.empty()) {
+        if (o_.sort > 0)
+            for (auto it = by_value_.begin(); it != by_value_.end(); ++it) write(it->second, &it->first);
+        else
+            for (auto it = by_value_.rbegin(); it != by_value_.rend(); ++it) write(it->second, &it->first);
+        return;
+    }
+    if (o_.sort > 0)
+        for (auto it = by_instrument_.begin(); it != by_instrument_.end(); ++it) write(*it, nullptr);
+    else
+        for (auto it = by_instrument_.rbegin(); it != by_instrument_.rend(); ++it) write(*it, nullptr);
+}
+
+int Sievescan::inspection_step()
+{
+    const int f = o_.first, e = o_.end;
+    const int variants = static_cast<int>(accumulators_.size());
+    int status = 0;
+    accumulators_[0]->clear_filled_recursively();
+    int used = 0;
+    for (int i = 0; i < variants; ++i) {
+        if (i > 0) accumulators_[i]->replace_from(*accumulators_[i - 1]);
+        used = i;
+        if (sweep_node_) {
+            // A later value the node cannot take fails this variant only.
+            if (interpreter_->set_param(sweep_node_, o_.sweep_index, o_.sweep_values[i]) < 0) {
+                status = -1;
+                break;
+            }
+            sweep_node_->clear_filled_depended();
+            sweep_node_->clear_filled();
+        }
+        if (accumulators_[i]->set_recursively(f, e) < 0) {
+            status = -1;
+            break;
+        }
+        if (!counters_.empty()) {
+            counters_[i]->clear_filled();
+            if (counters_[i]->set_recursively(f, e) < 0) {
+                status = -1;
+                break;
+            }
+        }
+    }
+    if (variants > 1 && used > 0) accumulators_[0]->replace_from(*accumulators_[used]);
+    return status;
+}
+
+int Sievescan::write_profit_report()
+{
+    std::ofstream file;
+    std::ostream* log = &out_;
+    const bool to_file = o_.profit_log_path[0] != '-';
+    if (to_file) {
+        file.open(o_.profit_log_path, std::ios::out | std::ios::trunc);
+        if (!file) {
+            write_failed(o_.profit_log_path);
+            return -1;
+        }
+        log = &file;
+    }
+    const int variants = static_cast<int>(accumulators_.size());
+    const bool sweep = sweep_node_ != nullptr;
+    if (sweep) {
+        int best = TotalPositionProfit::max_profit_elem(accumulators_.data(), variants);
+        // With every total undefined no variant is best: name the first.
+        if (best < 0 || best >= variants) best = 0;
+        out_ << "Best variable value: " << o_.sweep_values[best] << "\n\n";
+    }
+    for (int i = 0; i < variants; ++i) {
+        accumulators_[i]->unlock();
+        const float* variable = sweep ? &o_.sweep_values[i] : nullptr;
+        const bool last = i + 1 == variants;
+        if (to_file) {
+            accumulators_[i]->show_statistics(out_, variable);
+            if (!last) out_ << '\n';
+        }
+        accumulators_[i]->show(*log, counters_.empty() ? nullptr : counters_[i], variable);
+        if (!last) *log << '\n';
+    }
+    out_.flush();
+    if (to_file) {
+        file.close();
+        if (file.fail()) {
+            write_failed(o_.profit_log_path);
+            return -1;
+        }
+    }
+    if (!out_) {
+        write_failed("-");
+        return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int run_sievescan(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    const char* argv0 = argc > 0 && argv[0] ? argv[0] : "sievescan";
+    SievescanOptions options;
+    if (!parse_command_line(argc, argv, options)) {
+        write_usage(err, argv0);
+        return exit_command_line;
+    }
+    int code;
+    {
+        Sievescan scan(argv0, options, in, out, err);
+        code = scan.run();
+    }
+    return code;
+}
+
+} // namespace sievescan
