@@ -158,3 +158,26 @@ TEST(TotalPositionProfit, MergesAndPicksTheBest) {
 }
 
 } // namespace
+
+namespace {
+
+// The equity takes the open position's value on the days the profit sequence gives one, but only
+// a close counts as a trade.
+TEST(TotalPositionProfit, EquityFollowsDailyValuation) {
+    struct Case {
+        bool daily;
+        const char* equity;
+    } cases[] = {{false, "0 0 10 10"}, {true, "0 5 10 10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.daily);
+        Signals p(0, {-1, 0, 1, 0});
+        Series price(0, {100, 105, 110, 120});
+        UnitProfit profit(p, price, price, c.daily, 0);
+        TotalPositionProfit total(profit, p, false);
+        EXPECT_EQ(total.set(0, 4), 1);
+        EXPECT_EQ(render(total, 0, 4), c.equity);
+        EXPECT_EQ(total.holding_days(), 2);
+    }
+}
+
+} // namespace
