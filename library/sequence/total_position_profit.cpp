@@ -81,6 +81,12 @@ template <class T> bool parse_number(const std::string& word, T& value) {
     return !in.fail() && in.peek() == std::char_traits<char>::eof();
 }
 
+int clamp_to_int(long long v) {
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
 } // namespace
 
 TotalPositionProfit::TotalPositionProfit() {
@@ -263,7 +269,7 @@ std::ostream& TotalPositionProfit::show_statistics(std::ostream& os, int k) cons
         os << net << " (" << net / divisor << "/trade)";
         break;
     case 2:
-        os << (wins_ * 1000 / divisor) / 10.0 << '%';
+        os << (static_cast<long long>(wins_) * 1000 / divisor) / 10.0 << '%';
         break;
     case 3:
         if (loss_sum_ >= 0)
@@ -407,7 +413,9 @@ int TotalPositionProfit::read_header(std::istream& is, float* variable) {
         float percent;
         if (expect_words(is, {"winners"}) && is >> percent && wins_ == -1 && losses_ > 0) {
             const int total = losses_;
-            wins_ = static_cast<int>(std::floor(percent / 100 * total + 0.5f));
+            // A text may claim any percentage; the winners stay within the trades.
+            const double winners = std::floor(static_cast<double>(percent) / 100 * total + 0.5);
+            wins_ = winners >= total ? total : winners > 0 ? static_cast<int>(winners) : 0;
             losses_ = total - wins_;
         }
     } else if (word == "Avg.") {
@@ -422,7 +430,8 @@ int TotalPositionProfit::read_header(std::istream& is, float* variable) {
             return 0;
         }
         int days;
-        if (word == "trading" && expect_words(is, {"days"}) && is >> days) holding_days_ = days * (wins_ + losses_);
+        if (word == "trading" && expect_words(is, {"days"}) && is >> days)
+            holding_days_ = clamp_to_int(static_cast<long long>(days) * (static_cast<long long>(wins_) + losses_));
     } else if (word == "No") {
         if (expect_words(is, {"trade."})) {
             wins_ = losses_ = 0;

@@ -191,6 +191,22 @@ TEST(PerformanceTextReader, ToleratesAndStops) {
     }
 }
 
+// Counts from a text are believed only as far as they fit together.
+TEST(PerformanceTextReader, ImplausibleCounts) {
+    TotalPositionProfit back;
+    TotalNumPositions holdings;
+    std::istringstream in("Total trades        2000000000\nNet profits         5 (0/trade)\n"
+                          "Percent winners     1e30%\nAvg. win / loss     * (1/0)\n"
+                          "Avg. trading days   2000000000\n7000\t1\n");
+    EXPECT_EQ(back.read(in, holdings, nullptr), 1);
+    EXPECT_EQ(back.wins(), 2000000000);
+    EXPECT_EQ(back.losses(), 0);
+    EXPECT_EQ(back.holding_days(), 2147483647);
+    std::ostringstream os;
+    back.show_statistics(os, 2);
+    EXPECT_EQ(os.str(), "100%");
+}
+
 TEST(PerformanceTextReader, HeaderFailures) {
     const std::string overlong(300, 'a');
     const std::string texts[] = {
