@@ -230,7 +230,7 @@ int HeikinAshiOpen::set_node(int, int)
             invalid_[i] = 1;
             h = b_.get(i);
         } else {
-            h = static_cast<float>((static_cast<double>(h) + p) * 0.5);
+            h = (h + p) * 0.5f;
             values_[i] = h;
         }
         p = a_.get(i);

@@ -335,7 +335,7 @@ int StopAndReverse::set_node(int, int)
         }
         if (af > maximum_) af = maximum_;
         const float extreme = long_side ? high_mark : low_mark;
-        float out = static_cast<float>(previous + static_cast<double>(af) * (extreme - previous));
+        float out = previous + af * (extreme - previous);
         if (long_side && out > l) {
             long_side = false;
             out = high_mark;
