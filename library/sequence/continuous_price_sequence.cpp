@@ -115,6 +115,7 @@ int ContinuousPriceSequence::set_node(int begin, int end)
         }
         set_selected_stock(std::max(l, wb), std::min(we, b), shift);
         begin_ = l;
+        const int segment_begin = l;
         l = std::max(l, wb);
         if (set_.begin() >= l) break;
         int traded = 0;
@@ -122,7 +123,9 @@ int ContinuousPriceSequence::set_node(int begin, int end)
             if (st.is_traded(p)) ++traded;
         need += 2 - traded;
         if (need <= 0) break;
-        b = l;
+        // A contract whose data start at or after the segment's end gave nothing: go on below
+        // the segment, so that the walk always moves down.
+        b = l < b ? l : segment_begin;
     }
     return begin_ < end_ && exp_ < 10 ? 0 : -1;
 }
