@@ -1,5 +1,6 @@
 // What every indicator asks of its inputs (the lags it registers, which add up into the days of
-// history the price sources read), and the computations that must fail.
+// history the price sources read), which constructor arguments set_param reaches, and the
+// computations that must fail.
 #include "series.h"
 
 #include <ledra/calendar_indicators.h>
@@ -11,6 +12,7 @@
 #include <ledra/trend_indicators.h>
 #include <ledra/volume_indicators.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace ledra;
@@ -115,6 +117,140 @@ TEST_P(Lags, AreRegisteredWithEachInput)
 
 INSTANTIATE_TEST_SUITE_P(Indicators, Lags, ::testing::ValuesIn(lag_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct ParamCase {
+    const char* name;
+    std::function<RealSequence&(Net&, Three&)> make;
+    std::vector<int> settable; // among the indices 1 to 6
+};
+
+void PrintTo(const ParamCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Parameters are numbered by constructor argument, the sequence arguments included.
+const ParamCase param_cases[] = {
+    {"MovingSum", [](Net& n, Three& in) -> RealSequence& { return n.add<MovingSum>(in.a, 5); }, {2}},
+    {"MovingAverage", [](Net& n, Three& in) -> RealSequence& { return n.add<MovingAverage>(in.a, 5); }, {2}},
+    {"ExpMovingAverage", [](Net& n, Three& in) -> RealSequence& { return n.add<ExpMovingAverage>(in.a, 5); }, {2}},
+    {"Momentum", [](Net& n, Three& in) -> RealSequence& { return n.add<Momentum>(in.a, 5); }, {2}},
+    {"RateOfChange", [](Net& n, Three& in) -> RealSequence& { return n.add<RateOfChange>(in.a, 5); }, {2}},
+    {"Envelope", [](Net& n, Three& in) -> RealSequence& { return n.add<Envelope>(in.a, 5, 1.1f); }, {}},
+    {"MovingStandardDeviation",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<MovingStandardDeviation>(in.a, 5); },
+     {}},
+    {"BollingerBand", [](Net& n, Three& in) -> RealSequence& { return n.add<BollingerBand>(in.a, 5, 2.0f); }, {2, 3}},
+    {"Volatility",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<Volatility>(n.add<RealChangeRatios>(in.a), 5, 250); },
+     {2}},
+    {"Divergence", [](Net& n, Three& in) -> RealSequence& { return n.add<Divergence>(in.a, in.b); }, {}},
+    {"HeikinAshiOpen", [](Net& n, Three& in) -> RealSequence& { return n.add<HeikinAshiOpen>(in.a, in.b); }, {}},
+    {"PsychologicalLine",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<PsychologicalLine>(n.add<RealChanges>(in.a), 5); },
+     {2}},
+    {"RelativeStrengthIndex",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<RelativeStrengthIndex>(n.add<RealChanges>(in.a), 5); },
+     {2}},
+    {"RankCorrelationIndex",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<RankCorrelationIndex>(in.a, 5); },
+     {2}},
+    {"StochasticsFastK",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<StochasticsFastK>(in.a, in.b, in.c, 5); },
+     {4}},
+    {"StochasticsFastD",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<StochasticsFastD>(in.a, in.b, in.c, 5, 3); },
+     {4, 5}},
+    {"StochasticsSlowD",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<StochasticsSlowD>(in.a, in.b, in.c, 5, 3, 3); },
+     {4, 5, 6}},
+    {"PercentageRange",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<PercentageRange>(in.a, in.b, in.c, 5); },
+     {4}},
+    {"VolumeRatio",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<VolumeRatio>(n.add<RealChanges>(in.a), in.b, 5); },
+     {3}},
+    {"WakoVolumeRatio",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<WakoVolumeRatio>(n.add<RealChanges>(in.a), in.b, 5); },
+     {3}},
+    {"OnBalanceVolume", [](Net& n, Three& in) -> RealSequence& { return n.add<OnBalanceVolume>(in.a, in.b); }, {}},
+    {"LocalMaximum", [](Net& n, Three& in) -> RealSequence& { return n.add<LocalMaximum>(in.a, 5); }, {2}},
+    {"IteratedLocalMinimum",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<IteratedLocalMinimum>(in.a, 5); },
+     {2}},
+    {"MaximumEver", [](Net& n, Three& in) -> RealSequence& { return n.add<MaximumEver>(in.a, 5); }, {2}},
+    {"RealChanges", [](Net& n, Three& in) -> RealSequence& { return n.add<RealChanges>(in.a); }, {}},
+    {"TradingDayOfWeek", [](Net& n, Three& in) -> RealSequence& { return n.add<TradingDayOfWeek>(in.a); }, {}},
+    {"MACD", [](Net& n, Three& in) -> RealSequence& { return n.add<MACD>(in.a, 12, 26); }, {2, 3}},
+    {"MACDSignal", [](Net& n, Three& in) -> RealSequence& { return n.add<MACDSignal>(in.a, 12, 26, 9); }, {2, 3, 4}},
+    {"MACDHistogram",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<MACDHistogram>(in.a, 12, 26, 9); },
+     {2, 3, 4}},
+    {"TrueRange", [](Net& n, Three& in) -> RealSequence& { return n.add<TrueRange>(in.a, in.b, in.c); }, {}},
+    {"PlusDirectionalIndicator",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<PlusDirectionalIndicator>(in.a, in.b, in.c, 14); },
+     {4}},
+    {"MinusDirectionalIndicator",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<MinusDirectionalIndicator>(in.a, in.b, in.c, 14); },
+     {4}},
+    {"DirectionalIndex",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<DirectionalIndex>(in.a, in.b, 14); },
+     {3}},
+    {"AverageDirectionalIndex",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<AverageDirectionalIndex>(in.a, in.b, 14, 14); },
+     {3, 4}},
+    {"AverageDirectionalIndexR",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<AverageDirectionalIndexR>(in.a, in.b, 14, 14, 14); },
+     {3, 4, 5}},
+    {"StopAndReverse",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<StopAndReverse>(in.a, in.b, 0.02f, 0.2f); },
+     {3, 4}},
+    {"IchimokuBaseLine",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<IchimokuBaseLine>(in.a, in.b, 9); },
+     {3}},
+    {"IchimokuLeadingSpan2",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<IchimokuLeadingSpan2>(in.a, in.b, 52, 26); },
+     {3, 4}},
+    {"IchimokuLeadingSpan1",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<IchimokuLeadingSpan1>(in.a, in.b, 9, 26, 26); },
+     {3, 4, 5}},
+    {"IchimokuLaggingSpan",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<IchimokuLaggingSpan>(in.a, 26); },
+     {2}},
+    {"ChangeLimit", [](Net& n, Three& in) -> RealSequence& { return n.add<ChangeLimit>(in.a); }, {}},
+};
+
+class Params : public ::testing::TestWithParam<ParamCase> {};
+
+TEST_P(Params, AreNumberedByConstructorArgument)
+{
+    const ParamCase& c = GetParam();
+    Net net;
+    Three in{net.add<Series>(std::vector<float>{1}), net.add<Series>(std::vector<float>{1}),
+             net.add<Series>(std::vector<float>{1})};
+    RealSequence& node = c.make(net, in);
+    for (int index = 1; index <= 6; ++index) {
+        const bool settable = std::find(c.settable.begin(), c.settable.end(), index) != c.settable.end();
+        EXPECT_EQ(node.set_param(index, 3), settable ? 0 : -1) << "index " << index;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Indicators, Params, ::testing::ValuesIn(param_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A swept parameter changes the next computation.
+TEST(Params, SweptWidthAndLengthTakeEffect)
+{
+    Net net;
+    Series& x = net.add<Series>(std::vector<float>{1, 2, 3, 4, 5});
+    auto& band = net.add<BollingerBand>(x, 3, 2.0f);
+    ASSERT_EQ(band.set_param(3, -1.0f), 0);
+    ASSERT_GE(band.set(0, RealSequence::Size), 0);
+    EXPECT_TRUE(same(read(band), 102, {1, 2, 3}));
+    ASSERT_EQ(band.set_param(2, 5.7f), 0);
+    ASSERT_GE(band.set(0, RealSequence::Size), 0);
+    EXPECT_TRUE(same(read(band), 104, {3 - std::sqrt(2.5f)}));
+}
 
 struct FailureCase {
     const char* name;
