@@ -17,7 +17,6 @@ public:
     DualFuturesIterator(int from, int to);
     DualFuturesIterator(const DualFuturesIterator&) = default;
     DualFuturesIterator& operator=(const DualFuturesIterator&) = default;
-    virtual ~DualFuturesIterator() = default;
 
     // Non-zero when the pair is wanted.
     virtual int is_matching(const Stock& first, const Stock& second) = 0;
@@ -27,6 +26,9 @@ public:
     // added to the total.
     virtual int foreach(Stock& first, Stock& second, int from, int to) = 0;
     virtual void end_of_iteration(int total);
+    // Declared after the operations above so that they keep the first places of the table of
+    // virtual functions, which derived programs rely on.
+    virtual ~DualFuturesIterator() = default;
 
     int begin() const { return begin_; }
     int end() const { return end_; }
