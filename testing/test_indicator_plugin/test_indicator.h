@@ -6,8 +6,8 @@
 struct TestIndicatorSetup {
     LONG num_in_sequences = 1;
     LONG num_params = 0;
-    LONG req_length = 0;    // 0: the plug-in does not have ReqLength
-    bool knows_base = true; // false: BaseCode, BaseDelivery and BaseStrike are unknown names
+    LONG req_length = 0;         // 0: the plug-in does not have ReqLength
+    bool knows_base = true;      // false: BaseCode, BaseDelivery and BaseStrike are unknown names
     HRESULT base_failure = S_OK; // what putting BaseCode returns
     HRESULT calc_failure = S_OK; // Calc fails with this and an error object carrying the description
     const char* calc_description = "";

@@ -67,11 +67,10 @@ constexpr MemberDescription members[] = {
     {"Calc", calc_id, INVOKE_FUNC, calc_params, nullptr, 0, nullptr},
 };
 
-constexpr InterfaceDescription indicator_interface{"ITestIndicator", ITestIndicator::iid, "Test indicator", 0,
-                                                   members};
+constexpr InterfaceDescription indicator_interface{"ITestIndicator", ITestIndicator::iid, "Test indicator", 0, members};
 constexpr const InterfaceDescription* class_interfaces[] = {&indicator_interface};
-constexpr platform::com::CoclassDescription indicator_class{"TestIndicator", CLSID_TestIndicator, "Test indicator",
-                                                            0, class_interfaces, "TestPlug.Indicator"};
+constexpr platform::com::CoclassDescription indicator_class{"TestIndicator",  CLSID_TestIndicator, "Test indicator", 0,
+                                                            class_interfaces, "TestPlug.Indicator"};
 constexpr platform::com::TypeEntry library_types[] = {{&indicator_class, nullptr}, {nullptr, &indicator_interface}};
 
 constexpr double no_value = 1e100;
@@ -80,8 +79,7 @@ TestIndicatorSetup setup;
 std::string calc_description;
 TestIndicatorRecord record;
 
-bool same_name(const OLECHAR* name, const char* ascii)
-{
+bool same_name(const OLECHAR* name, const char* ascii) {
     for (; *name && *ascii; ++name, ++ascii) {
         const char16_t a = *name >= u'A' && *name <= u'Z' ? static_cast<char16_t>(*name + 32) : *name;
         const char b = *ascii >= 'A' && *ascii <= 'Z' ? static_cast<char>(*ascii + 32) : *ascii;
@@ -90,8 +88,7 @@ bool same_name(const OLECHAR* name, const char* ascii)
     return !*name && !*ascii;
 }
 
-bool hidden(const OLECHAR* name)
-{
+bool hidden(const OLECHAR* name) {
     if (setup.req_length == 0 && same_name(name, "ReqLength")) return true;
     if (!setup.knows_base &&
         (same_name(name, "BaseCode") || same_name(name, "BaseDelivery") || same_name(name, "BaseStrike")))
@@ -99,32 +96,29 @@ bool hidden(const OLECHAR* name)
     return false;
 }
 
-bool element(SAFEARRAY* array, LONG index, double& value)
-{
+bool element(SAFEARRAY* array, LONG index, double& value) {
     return SUCCEEDED(SafeArrayGetElement(array, &index, &value)) && value != no_value;
 }
 
 class CTestIndicator final : public platform::com::DispatchObject<CTestIndicator, ITestIndicator, indicator_interface> {
 public:
-    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override
-    {
+    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override {
         if (count >= 1 && names && names[0] && hidden(names[0])) {
-            for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
+            for (UINT i = 0; i < count; ++i)
+                ids[i] = DISPID_UNKNOWN;
             return DISP_E_UNKNOWNNAME;
         }
         return DispatchObject::GetIDsOfNames(riid, names, count, lcid, ids);
     }
     HRESULT Invoke(DISPID member, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* exception, UINT* argument_error) override
-    {
+                   EXCEPINFO* exception, UINT* argument_error) override {
         if (member != calc_id || !(flags & DISPATCH_METHOD))
             return DispatchObject::Invoke(member, riid, lcid, flags, params, result, exception, argument_error);
         return calc(params, exception);
     }
 
     HRESULT get_Version(LONG* value) override { return give(value, 1); }
-    HRESULT get_Description(BSTR* value) override
-    {
+    HRESULT get_Description(BSTR* value) override {
         *value = platform::com::bstr_from_cp932("テスト指標");
         return S_OK;
     }
@@ -137,8 +131,7 @@ public:
     HRESULT get_Param3(double* value) override { return give(value, params_[2]); }
     HRESULT put_Param3(double value) override { return take(2, value); }
     HRESULT get_ReqLength(LONG* value) override { return give(value, setup.req_length); }
-    HRESULT put_BaseCode(BSTR code) override
-    {
+    HRESULT put_BaseCode(BSTR code) override {
         if (FAILED(setup.base_failure)) return setup.base_failure;
         const std::string text = platform::com::cp932_from_bstr(code);
         std::memset(record.base_code, 0, sizeof record.base_code);
@@ -146,34 +139,29 @@ public:
         ++record.base_puts;
         return S_OK;
     }
-    HRESULT put_BaseDelivery(DATE delivery) override
-    {
+    HRESULT put_BaseDelivery(DATE delivery) override {
         record.base_delivery = delivery;
         ++record.base_puts;
         return S_OK;
     }
-    HRESULT put_BaseStrike(double strike) override
-    {
+    HRESULT put_BaseStrike(double strike) override {
         record.base_strike = strike;
         ++record.base_puts;
         return S_OK;
     }
 
 private:
-    template <class T, class U> static HRESULT give(T* out, U value)
-    {
+    template <class T, class U> static HRESULT give(T* out, U value) {
         if (!out) return E_POINTER;
         *out = static_cast<T>(value);
         return S_OK;
     }
-    HRESULT take(int i, double value)
-    {
+    HRESULT take(int i, double value) {
         params_[i] = value;
         return S_OK;
     }
 
-    HRESULT calc(DISPPARAMS* params, EXCEPINFO* exception)
-    {
+    HRESULT calc(DISPPARAMS* params, EXCEPINFO* exception) {
         ++record.calc_calls;
         const UINT n = params ? params->cArgs : 0;
         if (n != static_cast<UINT>(1 + setup.num_in_sequences) || params->cNamedArgs) return DISP_E_BADPARAMCOUNT;
@@ -256,24 +244,30 @@ namespace {
 platform::com::ServerModule module_object(ComTypeLibrary, classes);
 }
 
-COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object)
-{
+COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
     return module_object.get_class_object(clsid, riid, object);
 }
 
-COM_EXPORT HRESULT DllCanUnloadNow() { return module_object.can_unload_now(); }
+COM_EXPORT HRESULT DllCanUnloadNow() {
+    return module_object.can_unload_now();
+}
 
-COM_EXPORT HRESULT DllRegisterServer() { return module_object.run_scripts(scripts, true); }
+COM_EXPORT HRESULT DllRegisterServer() {
+    return module_object.run_scripts(scripts, true);
+}
 
-COM_EXPORT HRESULT DllUnregisterServer() { return module_object.run_scripts(scripts, false); }
+COM_EXPORT HRESULT DllUnregisterServer() {
+    return module_object.run_scripts(scripts, false);
+}
 
 // Test hooks: the setup takes effect for every later call; the record is cleared with it.
-COM_EXPORT void TestIndicatorSetUp(const TestIndicatorSetup* s)
-{
+COM_EXPORT void TestIndicatorSetUp(const TestIndicatorSetup* s) {
     setup = s ? *s : TestIndicatorSetup{};
     calc_description = setup.calc_description ? setup.calc_description : "";
     setup.calc_description = nullptr;
     record = TestIndicatorRecord{};
 }
 
-COM_EXPORT const TestIndicatorRecord* TestIndicatorRecorded() { return &record; }
+COM_EXPORT const TestIndicatorRecord* TestIndicatorRecorded() {
+    return &record;
+}
