@@ -86,8 +86,8 @@ ListLineKind parse_list_line(std::string_view line, ledra::StockProperty& proper
     if (!delivery.empty()) {
         const std::string text(delivery);
         property.delivery = ledra::Date(text.c_str());
+        // Text that is neither a day nor a month (such as "0") means none, as the library reads it.
         if (!property.delivery) property.delivery = ledra::Month(text.c_str()).date();
-        if (!property.delivery) return ListLineKind::unselectable;
     }
     if (!read_strike(strike, property.strike)) return ListLineKind::unselectable;
     return ListLineKind::instrument;

@@ -11,7 +11,7 @@ namespace sievescan {
 enum class ListLineKind {
     skipped,    // empty, or a comment starting with ';'
     instrument, // property filled
-    unselectable // a continuous-futures line or an unreadable delivery or strike: property has the code
+    unselectable // a continuous-futures line or an unreadable strike: property has the code
 };
 
 // An empty delivery or strike field means none; a strike ending in C or c is a call (stored
