@@ -6,19 +6,17 @@ namespace ledra {
 
 ContinuousPriceSequence::ContinuousPriceSequence(FuturesSet& set, int roll, Accessor accessor, bool exrights,
                                                  AdjustMode adjust, bool carry)
-    : set_(set), roll_(roll), accessor_(accessor), exrights_(exrights), adjust_(adjust), carry_(carry)
-{
-}
+    : set_(set), roll_(roll), accessor_(accessor), exrights_(exrights), adjust_(adjust), carry_(carry) {}
 
 // Chooses the contract of the segment that starts at pos and selects the set's Stock on it; -1
 // when the walk runs off either end of the contracts.
-int ContinuousPriceSequence::select_next_stock(int& at, int roll, int pos)
-{
+int ContinuousPriceSequence::select_next_stock(int& at, int roll, int pos) {
     const Date d = Stock::date(pos);
     const int n = static_cast<int>(contracts_.size());
     int chosen = -1;
     if (roll < 0) {
-        while (at >= 0 && contracts_[at].first->first > d) --at;
+        while (at >= 0 && contracts_[at].first->first > d)
+            --at;
         chosen = at;
         for (int step = 1; chosen >= 0 && step < -roll; ++step) {
             do
@@ -28,7 +26,8 @@ int ContinuousPriceSequence::select_next_stock(int& at, int roll, int pos)
     } else {
         // The walk stands on the latest contract that has stopped trading by pos (or before the
         // first one); contracts sharing an end position are passed together.
-        while (at >= 0 && pos < contracts_[at].second) --at;
+        while (at >= 0 && pos < contracts_[at].second)
+            --at;
         int count = 0;
         for (int k = at + 1; k < n; ++k) {
             if (contracts_[k].first->first <= d && ++count == roll) {
@@ -45,8 +44,7 @@ int ContinuousPriceSequence::select_next_stock(int& at, int roll, int pos)
     return 0;
 }
 
-void ContinuousPriceSequence::set_selected_stock(int from, int to, float shift)
-{
+void ContinuousPriceSequence::set_selected_stock(int from, int to, float shift) {
     const Stock& st = set_.stock();
     const Month month(st.delivery());
     int last_traded = -1;
@@ -65,8 +63,9 @@ void ContinuousPriceSequence::set_selected_stock(int from, int to, float shift)
     }
 }
 
-int ContinuousPriceSequence::set_node(int begin, int end)
-{
+int ContinuousPriceSequence::set_node(int begin, int end) {
+    begin = std::max(begin, 0);
+    end = std::min(end, Size);
     begin_ = end_ = end;
     exp_ = 10;
     contracts_.assign(set_.contracts().begin(), set_.contracts().end());
@@ -79,7 +78,8 @@ int ContinuousPriceSequence::set_node(int begin, int end)
         // Stand on the contract that stopped trading most recently before the window's end, so
         // that roll 1 is the front month; before the first contract when none has stopped yet.
         const int limit = std::min(end - 1, contracts_[n - 1].second - 1);
-        while (at >= 0 && contracts_[at].second > limit) --at;
+        while (at >= 0 && contracts_[at].second > limit)
+            --at;
     }
 
     Stock& st = set_.stock();
@@ -131,29 +131,17 @@ int ContinuousPriceSequence::set_node(int begin, int end)
 }
 
 ContinuousOpenSequence::ContinuousOpenSequence(FuturesSet& set, int roll, bool exrights, AdjustMode adjust)
-    : ContinuousPriceSequence(set, roll, &Stock::o, exrights, adjust, true)
-{
-}
+    : ContinuousPriceSequence(set, roll, &Stock::o, exrights, adjust, true) {}
 ContinuousHighSequence::ContinuousHighSequence(FuturesSet& set, int roll, bool exrights, AdjustMode adjust)
-    : ContinuousPriceSequence(set, roll, &Stock::h, exrights, adjust, true)
-{
-}
+    : ContinuousPriceSequence(set, roll, &Stock::h, exrights, adjust, true) {}
 ContinuousLowSequence::ContinuousLowSequence(FuturesSet& set, int roll, bool exrights, AdjustMode adjust)
-    : ContinuousPriceSequence(set, roll, &Stock::l, exrights, adjust, true)
-{
-}
+    : ContinuousPriceSequence(set, roll, &Stock::l, exrights, adjust, true) {}
 ContinuousCloseSequence::ContinuousCloseSequence(FuturesSet& set, int roll, bool exrights, AdjustMode adjust)
-    : ContinuousPriceSequence(set, roll, &Stock::c, exrights, adjust, true)
-{
-}
+    : ContinuousPriceSequence(set, roll, &Stock::c, exrights, adjust, true) {}
 ContinuousVolumeSequence::ContinuousVolumeSequence(FuturesSet& set, int roll, bool exrights, AdjustMode adjust)
-    : ContinuousPriceSequence(set, roll, &Stock::v, exrights, adjust, false)
-{
-}
+    : ContinuousPriceSequence(set, roll, &Stock::v, exrights, adjust, false) {}
 ContinuousOpenInterestSequence::ContinuousOpenInterestSequence(FuturesSet& set, int roll, bool exrights,
                                                                AdjustMode adjust)
-    : ContinuousPriceSequence(set, roll, &Stock::oi, exrights, adjust, false)
-{
-}
+    : ContinuousPriceSequence(set, roll, &Stock::oi, exrights, adjust, false) {}
 
 } // namespace ledra

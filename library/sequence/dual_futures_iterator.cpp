@@ -11,19 +11,18 @@ namespace ledra {
 
 namespace {
 
-Date date_at(int pos) { return pos >= 0 && pos < Stock::Days ? Stock::date(pos) : Date(); }
+Date date_at(int pos) {
+    return pos >= 0 && pos < Stock::Days ? Stock::date(pos) : Date();
+}
 
 } // namespace
 
 DualFuturesIterator::DualFuturesIterator(int from, int to)
-    : begin_(from), end_(to), first_date_(date_at(from)), last_date_(date_at(to - 1))
-{
-}
+    : begin_(from), end_(to), first_date_(date_at(from)), last_date_(date_at(to - 1)) {}
 
 void DualFuturesIterator::end_of_iteration(int) {}
 
-int DualFuturesIterator::doall()
-{
+int DualFuturesIterator::doall() {
     Stock s1(0, Stock::Days), s2(0, Stock::Days);
     int total = 0;
     for (s1.select_first(); s1; s1.select_next()) {
@@ -43,7 +42,7 @@ int DualFuturesIterator::doall()
             s2.read(from, to);
             // Reading leaves the selections where they were, ready for the next record.
             bool readable = s1 && s2;
-            int r = readable ? foreach(s1, s2, from, to) : 0;
+            int r = readable ? foreach (s1, s2, from, to) : 0;
             s1.select(r1);
             s2.select(r2);
             if (r < 0) return -1;
@@ -54,8 +53,7 @@ int DualFuturesIterator::doall()
     return total;
 }
 
-int DualFuturesSearcher::foreach(Stock& first, Stock& second, int from, int to)
-{
+int DualFuturesSearcher::foreach (Stock& first, Stock & second, int from, int to) {
     std::unique_ptr<Positioning> p(set_positioning(first, second, from, to));
     if (!p) return 0;
     return show_positioning(*p, first, second) < 0 ? -1 : 0;
@@ -63,8 +61,7 @@ int DualFuturesSearcher::foreach(Stock& first, Stock& second, int from, int to)
 
 void DualFuturesSearcher::end_of_iteration(int) {}
 
-int DualFuturesSearcher::show_positioning(const Positioning& positioning, const Stock& first, const Stock& second)
-{
+int DualFuturesSearcher::show_positioning(const Positioning& positioning, const Stock& first, const Stock& second) {
     std::ostream& out = std::cout;
     bool written = false;
     const int from = std::max(positioning.begin(), begin());
@@ -76,8 +73,8 @@ int DualFuturesSearcher::show_positioning(const Positioning& positioning, const 
             second.show_info(out, true) << '\n';
             written = true;
         }
-        out << Stock::date(i) << ' ' << std::setw(3) << positioning.get(i) << ' ' << std::setw(6) << first.c(i)
-            << ' ' << std::setw(6) << second.c(i) << '\n';
+        out << Stock::date(i) << ' ' << std::setw(3) << positioning.get(i) << ' ' << std::setw(6) << first.c(i) << ' '
+            << std::setw(6) << second.c(i) << '\n';
     }
     if (!written) return 0;
     out << '\n';
@@ -89,6 +86,8 @@ int DualFuturesSearcher::show_positioning(const Positioning& positioning, const 
     return 0;
 }
 
-int DualFuturesSearcher::set_trading_cost(PriceSequence&, float&, const Stock&, const Stock&) { return -1; }
+int DualFuturesSearcher::set_trading_cost(PriceSequence&, float&, const Stock&, const Stock&) {
+    return -1;
+}
 
 } // namespace ledra

@@ -7,8 +7,7 @@ namespace ledra {
 
 FuturesSet::FuturesSet() : discontinuous_(Stock::Days, 0), stock_(0, Stock::Days) {}
 
-int FuturesSet::select_futures(const StockProperty& prop, int from, int to)
-{
+int FuturesSet::select_futures(const StockProperty& prop, int from, int to) {
     from = std::max(from, 0);
     to = std::min(to, Stock::Days);
     const Date d1 = Stock::date(from);
@@ -60,8 +59,7 @@ int FuturesSet::select_futures(const StockProperty& prop, int from, int to)
     return static_cast<int>(contracts_.size()) - 1;
 }
 
-int FuturesSet::select_futures(const StockProperty& prop, Date from, Date to)
-{
+int FuturesSet::select_futures(const StockProperty& prop, Date from, Date to) {
     int p = 0;
     if (from) {
         p = Stock::datepos_eq_or_prev(from);
@@ -76,19 +74,20 @@ int FuturesSet::select_futures(const StockProperty& prop, Date from, Date to)
     return select_futures(prop, p, q);
 }
 
-const char* FuturesSet::name() const { return stock_.index_rec() ? stock_.name() : ""; }
+const char* FuturesSet::name() const {
+    return stock_.index_rec() ? stock_.name() : "";
+}
 
-int FuturesSet::next_discontinuous_datepos(int pos) const
-{
+int FuturesSet::next_discontinuous_datepos(int pos) const {
     for (int q = std::min(pos, Stock::Days) - 1; q >= begin_; --q) {
         if (q >= 0 && discontinuous_[q]) return q;
     }
     return begin_ - 1;
 }
 
-std::ostream& FuturesSet::show_deliveries(std::ostream& os) const
-{
-    for (const auto& [rec, end] : contracts_) os << rec->delivery << ' ' << Stock::date(end - 1) << '\n';
+std::ostream& FuturesSet::show_deliveries(std::ostream& os) const {
+    for (const auto& [rec, end] : contracts_)
+        os << rec->delivery << ' ' << Stock::date(end - 1) << '\n';
     return os;
 }
 

@@ -3,18 +3,13 @@
 namespace ledra {
 
 PriceSequence::PriceSequence(Stock& stock, Accessor accessor, bool adjust_exrights, bool price, bool unit_adjust)
-    : stock_(stock), accessor_(accessor), adjust_exrights_(adjust_exrights), price_(price), unit_adjust_(unit_adjust)
-{
-}
+    : stock_(stock), accessor_(accessor), adjust_exrights_(adjust_exrights), price_(price), unit_adjust_(unit_adjust) {}
 
 PriceSequence::PriceSequence(const PriceSequence& other, Stock& stock)
     : RealSequence(other), stock_(stock), accessor_(other.accessor_), adjust_exrights_(other.adjust_exrights_),
-      price_(other.price_), unit_adjust_(other.unit_adjust_)
-{
-}
+      price_(other.price_), unit_adjust_(other.unit_adjust_) {}
 
-int PriceSequence::set_node(int begin, int end)
-{
+int PriceSequence::set_node(int begin, int end) {
     if (!stock_) return -1;
     stock_.read_filling(end, requested_days() + end - begin, 0);
     if (!stock_) return -1;
@@ -25,7 +20,8 @@ int PriceSequence::set_node(int begin, int end)
     validate_all();
 
     int p = begin_;
-    while (p < end_ && !stock_.is_traded(p)) invalid_[p++] = 1;
+    while (p < end_ && !stock_.is_traded(p))
+        invalid_[p++] = 1;
 
     int exrights = 0;
     int last_traded = p;
@@ -62,8 +58,7 @@ int PriceSequence::set_node(int begin, int end)
     return end_;
 }
 
-void PriceSequence::adjust_exrights()
-{
+void PriceSequence::adjust_exrights() {
     float a = 1;
     for (int p = end_ - 1; p >= begin_; --p) {
         if (invalid_[p]) continue;
@@ -83,38 +78,24 @@ HighSequence::HighSequence(Stock& s, bool adjust) : PriceSequence(s, &Stock::h, 
 LowSequence::LowSequence(Stock& s, bool adjust) : PriceSequence(s, &Stock::l, adjust, true, false) {}
 CloseSequence::CloseSequence(Stock& s, bool adjust) : PriceSequence(s, &Stock::c, adjust, true, false) {}
 VolumeSequence::VolumeSequence(Stock& s, bool adjust) : PriceSequence(s, &Stock::v, adjust, false, false) {}
-OpenInterestSequence::OpenInterestSequence(Stock& s, bool adjust) : PriceSequence(s, &Stock::oi, adjust, false, false)
-{
-}
+OpenInterestSequence::OpenInterestSequence(Stock& s, bool adjust)
+    : PriceSequence(s, &Stock::oi, adjust, false, false) {}
 UnitAdjustedOpenSequence::UnitAdjustedOpenSequence(Stock& s, bool adjust)
-    : PriceSequence(s, &Stock::unit_o, adjust, true, true)
-{
-}
+    : PriceSequence(s, &Stock::unit_o, adjust, true, true) {}
 UnitAdjustedHighSequence::UnitAdjustedHighSequence(Stock& s, bool adjust)
-    : PriceSequence(s, &Stock::unit_h, adjust, true, true)
-{
-}
+    : PriceSequence(s, &Stock::unit_h, adjust, true, true) {}
 UnitAdjustedLowSequence::UnitAdjustedLowSequence(Stock& s, bool adjust)
-    : PriceSequence(s, &Stock::unit_l, adjust, true, true)
-{
-}
+    : PriceSequence(s, &Stock::unit_l, adjust, true, true) {}
 UnitAdjustedCloseSequence::UnitAdjustedCloseSequence(Stock& s, bool adjust)
-    : PriceSequence(s, &Stock::unit_c, adjust, true, true)
-{
-}
+    : PriceSequence(s, &Stock::unit_c, adjust, true, true) {}
 UnitAdjustedVolumeSequence::UnitAdjustedVolumeSequence(Stock& s, bool adjust)
-    : PriceSequence(s, &Stock::unit_v, adjust, false, false)
-{
-}
+    : PriceSequence(s, &Stock::unit_v, adjust, false, false) {}
 UnitAdjustedOpenInterestSequence::UnitAdjustedOpenInterestSequence(Stock& s, bool adjust)
-    : PriceSequence(s, &Stock::unit_oi, adjust, false, false)
-{
-}
+    : PriceSequence(s, &Stock::unit_oi, adjust, false, false) {}
 
 namespace {
 
-StockProperty packed_code_property(int code)
-{
+StockProperty packed_code_property(int code) {
     char text[5] = {};
     unsigned bytes = static_cast<unsigned>(code);
     for (int i = 0; i < 4; ++i) {
@@ -130,14 +111,11 @@ StockProperty packed_code_property(int code)
 
 } // namespace
 
-CloseReference::CloseReference(int code) : CloseSequence(owned_stock, true)
-{
+CloseReference::CloseReference(int code) : CloseSequence(owned_stock, true) {
     owned_stock.select(packed_code_property(code));
 }
 
 CloseReference::CloseReference(const CloseReference& other)
-    : detail::OwnedStock(other), CloseSequence(other, owned_stock)
-{
-}
+    : detail::OwnedStock(other), CloseSequence(other, owned_stock) {}
 
 } // namespace ledra

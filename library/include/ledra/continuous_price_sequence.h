@@ -18,8 +18,7 @@ public:
     using Accessor = float (Stock::*)(int) const;
     enum AdjustMode { NoAdjust = 0, GapAdjust = 1 };
 
-    ContinuousPriceSequence(FuturesSet& set, int roll, Accessor accessor, bool exrights, AdjustMode adjust,
-                            bool carry);
+    ContinuousPriceSequence(FuturesSet& set, int roll, Accessor accessor, bool exrights, AdjustMode adjust, bool carry);
     ContinuousPriceSequence(const ContinuousPriceSequence&) = default;
     ~ContinuousPriceSequence() override = default;
 

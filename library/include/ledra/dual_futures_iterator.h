@@ -24,7 +24,7 @@ public:
     virtual int is_matching(const Stock& first) = 0;
     // Both contracts read over [from, to): a negative result stops the walk, a positive one is
     // added to the total.
-    virtual int foreach(Stock& first, Stock& second, int from, int to) = 0;
+    virtual int foreach (Stock& first, Stock & second, int from, int to) = 0;
     virtual void end_of_iteration(int total);
     // Declared after the operations above so that they keep the first places of the table of
     // virtual functions, which derived programs rely on.
@@ -49,7 +49,7 @@ public:
     DualFuturesSearcher(const DualFuturesSearcher&) = default;
     DualFuturesSearcher& operator=(const DualFuturesSearcher&) = default;
 
-    int foreach(Stock& first, Stock& second, int from, int to) override;
+    int foreach (Stock& first, Stock & second, int from, int to) override;
     void end_of_iteration(int total) override;
 
     // The positions for a pair, owned by the caller; null when there is nothing to show.

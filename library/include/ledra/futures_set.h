@@ -44,8 +44,7 @@ public:
     const Stock& stock() const { return stock_; }
 
 private:
-    void flag(int pos)
-    {
+    void flag(int pos) {
         // A contract that starts at position 0, or before the oldest day kept, has no day before
         // its first one inside the window of positions.
         if (pos >= 0 && pos < Stock::Days) discontinuous_[pos] = 1;

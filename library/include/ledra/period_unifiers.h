@@ -25,8 +25,7 @@ public:
     // Dependents count in periods and the input in days: ((base rule) + 1) x N days are asked of
     // the input. The value is kept here, apart from the node's own cache, so that a second
     // question gets the scaled answer too.
-    int requested_days_recursively() override
-    {
+    int requested_days_recursively() override {
         if (requested_ >= 0) return requested_;
         const auto& deps = this->dependents();
         const auto& lags = this->lags();
@@ -45,8 +44,7 @@ public:
 protected:
     // Walks the input's valid positions and writes each period's value at its last valid day:
     // open (x) starts a period with its first value, next (acc, x) takes in each later value.
-    template <class T, class Open, class Next> int unify(const S& input, Key key, Open open, Next next)
-    {
+    template <class T, class Open, class Next> int unify(const S& input, Key key, Open open, Next next) {
         this->begin_ = input.begin();
         this->end_ = input.end();
         this->exp_ = 0;
@@ -75,8 +73,7 @@ protected:
     }
 
 private:
-    template <class T> void close_period(int pos, T value)
-    {
+    template <class T> void close_period(int pos, T value) {
         this->values_[pos] = value;
         this->invalid_[pos] = 0;
     }
@@ -90,8 +87,7 @@ template <class T, class S> class SequenceUnifier : public SequenceUnifierBase<S
 public:
     using Key = typename SequenceUnifierBase<S>::Key;
 
-    SequenceUnifier(S& input, Key key, int n) : SequenceUnifierBase<S>(n), input_(input), key_(key)
-    {
+    SequenceUnifier(S& input, Key key, int n) : SequenceUnifierBase<S>(n), input_(input), key_(key) {
         this->depends_on(input, 0);
     }
     SequenceUnifier(const SequenceUnifier&) = default;
@@ -107,8 +103,7 @@ public:
     using SequenceUnifier<T, S>::SequenceUnifier;
     SequenceOpenUnifier(const SequenceOpenUnifier&) = default;
 
-    int set_node(int, int) override
-    {
+    int set_node(int, int) override {
         return this->template unify<T>(
             this->input_, this->key_, [](T x) { return x; }, [](T acc, T) { return acc; });
     }
@@ -120,8 +115,7 @@ public:
     using SequenceUnifier<T, S>::SequenceUnifier;
     SequenceCloseUnifier(const SequenceCloseUnifier&) = default;
 
-    int set_node(int, int) override
-    {
+    int set_node(int, int) override {
         return this->template unify<T>(
             this->input_, this->key_, [](T x) { return x; }, [](T, T x) { return x; });
     }
@@ -133,8 +127,7 @@ public:
     using SequenceUnifier<T, S>::SequenceUnifier;
     SequenceVolumeUnifier(const SequenceVolumeUnifier&) = default;
 
-    int set_node(int, int) override
-    {
+    int set_node(int, int) override {
         return this->template unify<T>(
             this->input_, this->key_, [](T x) { return static_cast<T>(T(0) + x); },
             [](T acc, T x) { return static_cast<T>(acc + x); });
@@ -148,11 +141,9 @@ public:
     using SequenceUnifier<T, S>::SequenceUnifier;
     SequenceHighLowUnifier(const SequenceHighLowUnifier&) = default;
 
-    int set_node(int, int) override
-    {
+    int set_node(int, int) override {
         return this->template unify<T>(
-            this->input_, this->key_, [](T x) { return x; },
-            [](T acc, T x) { return Compare()(acc, x) ? x : acc; });
+            this->input_, this->key_, [](T x) { return x; }, [](T acc, T x) { return Compare()(acc, x) ? x : acc; });
     }
 };
 

@@ -15,8 +15,7 @@ using namespace srctest;
 
 namespace {
 
-std::string leg(const Stock& s)
-{
+std::string leg(const Stock& s) {
     std::ostringstream out;
     out << s.code() << ' ' << Month(s.delivery());
     return out.str();
@@ -27,8 +26,7 @@ public:
     using DualFuturesIterator::DualFuturesIterator;
     int is_matching(const Stock&, const Stock&) override { return 1; }
     int is_matching(const Stock&) override { return 1; }
-    int foreach(Stock& first, Stock& second, int from, int to) override
-    {
+    int foreach (Stock& first, Stock & second, int from, int to) override {
         pairs.push_back(leg(first) + " & " + leg(second) + " " + std::to_string(from) + ".." + std::to_string(to));
         EXPECT_TRUE(first.is_inbound(from) && second.is_inbound(to - 1));
         return result;
@@ -40,8 +38,7 @@ public:
     std::vector<int> totals;
 };
 
-TEST(DualFuturesIterator, OffersEveryOverlappingOrderedPair)
-{
+TEST(DualFuturesIterator, OffersEveryOverlappingOrderedPair) {
     Recorder all;
     EXPECT_EQ(all.doall(), 20);
     EXPECT_EQ(all.pairs, (std::vector<std::string>{
@@ -59,16 +56,14 @@ TEST(DualFuturesIterator, OffersEveryOverlappingOrderedPair)
     EXPECT_EQ(all.totals, (std::vector<int>{20}));
 }
 
-TEST(DualFuturesIterator, SkipsPairsEndingBeforeTheWindow)
-{
+TEST(DualFuturesIterator, SkipsPairsEndingBeforeTheWindow) {
     Recorder late(8120, Stock::Days);
     late.result = 1;
     EXPECT_EQ(late.doall(), 4);
     EXPECT_EQ(late.pairs.size(), 4u); // June and September with each other and themselves
 }
 
-TEST(DualFuturesIterator, StopsAtTheFirstFailure)
-{
+TEST(DualFuturesIterator, StopsAtTheFirstFailure) {
     Recorder failing;
     failing.result = -1;
     EXPECT_EQ(failing.doall(), -1);
@@ -76,8 +71,7 @@ TEST(DualFuturesIterator, StopsAtTheFirstFailure)
     EXPECT_TRUE(failing.totals.empty());
 }
 
-TEST(DualFuturesIterator, EmptyIndexEndsAtOnce)
-{
+TEST(DualFuturesIterator, EmptyIndexEndsAtOnce) {
     EmptyIndex empty;
     Recorder none;
     EXPECT_EQ(none.doall(), 0);
@@ -87,8 +81,7 @@ TEST(DualFuturesIterator, EmptyIndexEndsAtOnce)
 
 class Holding : public Positioning {
 public:
-    Holding(int from, int to, int day, short value)
-    {
+    Holding(int from, int to, int day, short value) {
         begin_ = from;
         end_ = to;
         for (int p = from; p < to; ++p) {
@@ -101,20 +94,17 @@ public:
 
 class Searcher : public DualFuturesSearcher {
 public:
-    int is_matching(const Stock& first, const Stock& second) override
-    {
+    int is_matching(const Stock& first, const Stock& second) override {
         return first.delivery() == march() && second.delivery() == june();
     }
     int is_matching(const Stock& first) override { return first.delivery() == march(); }
-    Positioning* set_positioning(Stock&, Stock&, int from, int to) override
-    {
+    Positioning* set_positioning(Stock&, Stock&, int from, int to) override {
         return day < 0 ? nullptr : new Holding(from, to, day, 2);
     }
     int day = -1;
 };
 
-std::string captured(Searcher& s, int& result)
-{
+std::string captured(Searcher& s, int& result) {
     std::ostringstream out;
     std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
     result = s.doall();
@@ -122,8 +112,7 @@ std::string captured(Searcher& s, int& result)
     return out.str();
 }
 
-TEST(DualFuturesSearcher, PrintsTheDaysWithAPosition)
-{
+TEST(DualFuturesSearcher, PrintsTheDaysWithAPosition) {
     Searcher s;
     s.day = 8100;
     int result = 1;

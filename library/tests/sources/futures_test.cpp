@@ -18,24 +18,21 @@ using namespace srctest;
 
 namespace {
 
-StockProperty futures(const char* code)
-{
+StockProperty futures(const char* code) {
     StockProperty prop;
     prop.code = StockCode(code);
     prop.market = 0;
     return prop;
 }
 
-std::set<int> flags(const FuturesSet& set)
-{
+std::set<int> flags(const FuturesSet& set) {
     std::set<int> out;
     for (int p = 0; p < Stock::Days; ++p)
         if (set.is_discontinuous(p)) out.insert(p);
     return out;
 }
 
-TEST(FuturesSet, FlagsEachLastDayAndTheDayBeforeEachFirstDay)
-{
+TEST(FuturesSet, FlagsEachLastDayAndTheDayBeforeEachFirstDay) {
     FuturesSet set;
     ASSERT_EQ(set.select_futures(futures("9901"), 0, Stock::Days), 2);
     EXPECT_EQ(flags(set), (std::set<int>{7999, 8049, 8089, 8100, 8150, 8191}));
@@ -47,18 +44,17 @@ TEST(FuturesSet, FlagsEachLastDayAndTheDayBeforeEachFirstDay)
     EXPECT_EQ(out.str(), "05/03/11 05/08/25\n05/06/10 05/11/03\n05/09/09 05/12/30\n");
 }
 
-TEST(FuturesSet, ContractsEndWithTheirLastTradeInTheWindow)
-{
+TEST(FuturesSet, ContractsEndWithTheirLastTradeInTheWindow) {
     FuturesSet set;
     ASSERT_EQ(set.select_futures(futures("9901"), 7990, 8090), 1); // September has not begun
     std::vector<int> ends;
-    for (const auto& [rec, end] : set.contracts()) ends.push_back(end);
+    for (const auto& [rec, end] : set.contracts())
+        ends.push_back(end);
     EXPECT_EQ(ends, (std::vector<int>{8090, 8090}));
     EXPECT_EQ(flags(set), (std::set<int>{7999, 8049, 8089}));
 }
 
-TEST(FuturesSet, ContractFromThePositionZeroHasNoFlagBeforeIt)
-{
+TEST(FuturesSet, ContractFromThePositionZeroHasNoFlagBeforeIt) {
     FuturesSet set;
     ASSERT_EQ(set.select_futures(futures("9901"), 0, Stock::Days), 2);
     ASSERT_EQ(set.select_futures(futures("9902"), 0, Stock::Days), 0);
@@ -66,8 +62,7 @@ TEST(FuturesSet, ContractFromThePositionZeroHasNoFlagBeforeIt)
     EXPECT_EQ(flags(set), (std::set<int>{50}));
 }
 
-TEST(FuturesSet, SelectsByDates)
-{
+TEST(FuturesSet, SelectsByDates) {
     FuturesSet set;
     EXPECT_EQ(set.select_futures(futures("9901"), Date(), Date()), 2);
     EXPECT_EQ(set.begin(), 0);
@@ -90,16 +85,36 @@ struct ContinuousCase {
 
 const ContinuousCase continuous_cases[] = {
     // The front month: March through its last day 8100, June from 8101, September from 8151.
-    {"FrontMonth", 0, Stock::Days, 1, ContinuousPriceSequence::NoAdjust, false,
+    {"FrontMonth",
+     0,
+     Stock::Days,
+     1,
+     ContinuousPriceSequence::NoAdjust,
+     false,
      {{8000, 8100, 100}, {8101, 8150, 103}, {8151, 8191, 110}}},
     // Each join adds the newer close less the older one to everything before it.
     {"FrontMonthGapAdjusted", 0, Stock::Days, 1, ContinuousPriceSequence::GapAdjust, false, {{8000, 8191, 110}}},
-    {"SecondMonth", 0, Stock::Days, 2, ContinuousPriceSequence::NoAdjust, false,
+    {"SecondMonth",
+     0,
+     Stock::Days,
+     2,
+     ContinuousPriceSequence::NoAdjust,
+     false,
      {{8050, 8100, 103}, {8101, 8150, 110}}},
-    {"FarthestMonth", 0, Stock::Days, -1, ContinuousPriceSequence::NoAdjust, false,
+    {"FarthestMonth",
+     0,
+     Stock::Days,
+     -1,
+     ContinuousPriceSequence::NoAdjust,
+     false,
      {{8000, 8049, 100}, {8050, 8089, 103}, {8090, 8191, 110}}},
     // No trade on 8130: the close carries, the volume does not.
-    {"VolumeLeavesUntradedDaysInvalid", 0, Stock::Days, 1, ContinuousPriceSequence::NoAdjust, true,
+    {"VolumeLeavesUntradedDaysInvalid",
+     0,
+     Stock::Days,
+     1,
+     ContinuousPriceSequence::NoAdjust,
+     true,
      {{8000, 8100, 1}, {8101, 8129, 2}, {8131, 8150, 2}, {8151, 8191, 3}}},
     // Nothing has stopped trading before 8089: roll 1 is the nearest contract that has begun,
     // roll 2 exists only once June has begun.
@@ -109,8 +124,7 @@ const ContinuousCase continuous_cases[] = {
 
 class ContinuousSeries : public ::testing::TestWithParam<ContinuousCase> {};
 
-TEST_P(ContinuousSeries, JoinTheContracts)
-{
+TEST_P(ContinuousSeries, JoinTheContracts) {
     const ContinuousCase& c = GetParam();
     FuturesSet set;
     ASSERT_GE(set.select_futures(futures("9901"), c.from, c.to), 0);
@@ -123,7 +137,8 @@ TEST_P(ContinuousSeries, JoinTheContracts)
     EXPECT_EQ(seq->end(), c.to);
     std::vector<float> want(c.to - c.from, gap);
     for (const auto& [first, last, value] : c.want)
-        for (int p = first; p <= last; ++p) want[p - c.from] = value;
+        for (int p = first; p <= last; ++p)
+            want[p - c.from] = value;
     EXPECT_EQ(values(*seq, c.from, c.to - c.from), want);
     if (c.from == 0 && c.roll == 1) {
         EXPECT_EQ(seq->delivery(march_last), Month(march()));
@@ -136,8 +151,7 @@ TEST_P(ContinuousSeries, JoinTheContracts)
 INSTANTIATE_TEST_SUITE_P(Sources, ContinuousSeries, ::testing::ValuesIn(continuous_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ContinuousSeries, JoinDayDifferenceShiftsOlderValues)
-{
+TEST(ContinuousSeries, JoinDayDifferenceShiftsOlderValues) {
     // Up to 8119 the front month is March through 8100, then June: June's close 103 against
     // March's 100 on March's last day raises every March value by 3.
     FuturesSet set;
@@ -154,8 +168,7 @@ TEST(ContinuousSeries, JoinDayDifferenceShiftsOlderValues)
     EXPECT_EQ(shifted.delivery(8101), Month(june()));
 }
 
-TEST(ContinuousSeries, RollZeroFails)
-{
+TEST(ContinuousSeries, RollZeroFails) {
     FuturesSet set;
     ASSERT_EQ(set.select_futures(futures("9901"), 0, Stock::Days), 2);
     ContinuousCloseSequence none(set, 0, false, ContinuousPriceSequence::NoAdjust);
@@ -172,8 +185,7 @@ struct Table {
     Table() { EXPECT_EQ(spread.read(StockCode("9901"), deliveries, 3), 0); }
 };
 
-TEST(FuturesSpread, ReadsOneStockPerDelivery)
-{
+TEST(FuturesSpread, ReadsOneStockPerDelivery) {
     Table t;
     ASSERT_EQ(t.spread.get_num_futures(), 3);
     EXPECT_EQ(t.spread.get_delivery(1), june());
@@ -190,8 +202,7 @@ TEST(FuturesSpread, ReadsOneStockPerDelivery)
     EXPECT_EQ(empty.max_price(), 0);
 }
 
-TEST(FuturesSpread, SpreadBlockIsATriangle)
-{
+TEST(FuturesSpread, SpreadBlockIsATriangle) {
     Table t;
     std::ostringstream out;
     t.spread.show_spread_block(out, 8095);
@@ -207,8 +218,7 @@ TEST(FuturesSpread, SpreadBlockIsATriangle)
                            "05/03     *     *     *\n");
 }
 
-TEST(FuturesSpread, CloseTableAndTwoTableBlock)
-{
+TEST(FuturesSpread, CloseTableAndTwoTableBlock) {
     Table t;
     FuturesSpread narrow(8100, 8102);
     const Date d[] = {march(), june()};

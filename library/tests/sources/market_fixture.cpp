@@ -18,12 +18,12 @@ namespace srctest {
 
 namespace {
 
-std::vector<Date> weekdays_ending_2005()
-{
+std::vector<Date> weekdays_ending_2005() {
     std::vector<Date> days(Stock::Days);
     Date d(2005, 12, 30);
     for (int p = Stock::Days - 1; p >= 0; --p) {
-        while (d.day_of_week() == 0 || d.day_of_week() == 6) --d;
+        while (d.day_of_week() == 0 || d.day_of_week() == 6)
+            --d;
         days[p] = d;
         --d;
     }
@@ -32,17 +32,16 @@ std::vector<Date> weekdays_ending_2005()
 
 using Day = DbFixtureBuilder::Day;
 
-Day close_day(int close, int volume, int exr = 0)
-{
+Day close_day(int close, int volume, int exr = 0) {
     return DbFixtureBuilder::traded(close, close + 1, close - 1, close, volume, 0, 5, 5, exr);
 }
 
 // Writes the calendar and, unless empty, the instruments; returns the file's path.
-std::string write_market(bool with_instruments, const char* tag)
-{
+std::string write_market(bool with_instruments, const char* tag) {
     const std::vector<Date> days = weekdays_ending_2005();
     DbFixtureBuilder b;
-    for (Date d : days) b.append_day(d.value());
+    for (Date d : days)
+        b.append_day(d.value());
     if (with_instruments) {
         auto add = [&](const char* code, Date delivery, int first, int last, int vcode = 5) {
             b.add_name(code, std::string("name ") + code);
@@ -63,7 +62,8 @@ std::string write_market(bool with_instruments, const char* tag)
         b.set_day(r, 8184, DbFixtureBuilder::untraded());
         b.set_day(r, 8185, DbFixtureBuilder::traded(108, 111, 107, 110, 20));
         b.set_day(r, 8187, DbFixtureBuilder::untraded());
-        for (int p = 8188; p < 8192; ++p) b.set_day(r, p, DbFixtureBuilder::traded(118, 121, 117, 120, 30));
+        for (int p = 8188; p < 8192; ++p)
+            b.set_day(r, p, DbFixtureBuilder::traded(118, 121, 117, 120, 30));
         // Volume unit 100.
         r = add("1002", Date(), 8188, -1, 7);
         b.set_day(r, 8188, close_day(50, 300));
@@ -87,18 +87,21 @@ std::string write_market(bool with_instruments, const char* tag)
             b.set_day(r, p, p >= 8150 && p < 8170 ? DbFixtureBuilder::untraded() : close_day(500, 1));
         // The futures code 9901.
         r = add("9901", march(), march_first, march_last);
-        for (int p = march_first; p <= march_last; ++p) b.set_day(r, p, close_day(100, 1));
+        for (int p = march_first; p <= march_last; ++p)
+            b.set_day(r, p, close_day(100, 1));
         r = add("9901", june(), june_first, june_last);
         for (int p = june_first; p <= june_last; ++p)
             b.set_day(r, p, p == june_untraded ? DbFixtureBuilder::untraded() : close_day(103, 2));
         r = add("9901", september(), september_first, Stock::Days - 1);
-        for (int p = september_first; p < Stock::Days; ++p) b.set_day(r, p, close_day(110, 3));
+        for (int p = september_first; p < Stock::Days; ++p)
+            b.set_day(r, p, close_day(110, 3));
         r = add("9902", Date(1975, 3, 14), 0, 50);
-        for (int p = 0; p <= 50; ++p) b.set_day(r, p, close_day(200, 1));
+        for (int p = 0; p <= 50; ++p)
+            b.set_day(r, p, close_day(200, 1));
     }
     const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/sources-" + tag + "." +
-                       std::to_string(::getpid()) + ".dat";
+    std::string path =
+        std::string(tmp && *tmp ? tmp : "/tmp") + "/sources-" + tag + "." + std::to_string(::getpid()) + ".dat";
     EXPECT_TRUE(b.write(path));
     return path;
 }
@@ -108,14 +111,12 @@ struct Market {
     DataFile* file = nullptr;
 };
 
-Market& market()
-{
+Market& market() {
     static Market m;
     return m;
 }
 
-void use(const std::string& path, DataFile*& file)
-{
+void use(const std::string& path, DataFile*& file) {
     DataFile* next = new DataFile(path);
     Stock::datafile = *next;
     ASSERT_EQ(Stock::reload(), 0);
@@ -125,8 +126,7 @@ void use(const std::string& path, DataFile*& file)
 
 class MarketEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         market().path = write_market(true, "market");
         use(market().path, market().file);
         ASSERT_EQ(Stock::date(Stock::Days - 1), Date(2005, 12, 30));
@@ -138,31 +138,35 @@ const auto* environment = ::testing::AddGlobalTestEnvironment(new MarketEnvironm
 
 } // namespace
 
-Date march() { return Date(2005, 3, 11); }
-Date june() { return Date(2005, 6, 10); }
-Date september() { return Date(2005, 9, 9); }
+Date march() {
+    return Date(2005, 3, 11);
+}
+Date june() {
+    return Date(2005, 6, 10);
+}
+Date september() {
+    return Date(2005, 9, 9);
+}
 
 namespace {
 std::string empty_path;
 DataFile* empty_file = nullptr;
 } // namespace
 
-EmptyIndex::EmptyIndex()
-{
+EmptyIndex::EmptyIndex() {
     empty_path = write_market(false, "empty");
     use(empty_path, empty_file);
 }
 
-EmptyIndex::~EmptyIndex()
-{
+EmptyIndex::~EmptyIndex() {
     use(market().path, market().file);
     std::remove(empty_path.c_str());
 }
 
-std::vector<float> values(const ledra::RealSequence& s, int from, int n)
-{
+std::vector<float> values(const ledra::RealSequence& s, int from, int n) {
     std::vector<float> out;
-    for (int p = from; p < from + n; ++p) out.push_back(s.is_inbound(p) && s.is_valid(p) ? s.get(p) : gap);
+    for (int p = from; p < from + n; ++p)
+        out.push_back(s.is_inbound(p) && s.is_valid(p) ? s.get(p) : gap);
     return out;
 }
 

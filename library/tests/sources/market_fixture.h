@@ -42,8 +42,7 @@ inline constexpr float gap = -1e30f;
 
 class Series : public ledra::RealSequence {
 public:
-    Series(int first, const std::vector<float>& values)
-    {
+    Series(int first, const std::vector<float>& values) {
         begin_ = first;
         end_ = first + static_cast<int>(values.size());
         exp_ = -1;

@@ -17,8 +17,7 @@ constexpr int monday = 8167;
 // Five weeks from Monday 8167: Wednesday 8169 missing; Monday 8172 a holiday; from Tuesday 8178
 // nothing until Thursday 8185 (the keys keep rising across the weekend); the last week ends on
 // Wednesday 8189. Each value is its position - 8000.
-Series weeks()
-{
+Series weeks() {
     std::vector<float> v;
     for (int p = monday; p < Stock::Days; ++p) {
         bool missing = p == 8169 || p == 8172 || (p > 8178 && p < 8185) || p > 8189;
@@ -28,8 +27,7 @@ Series weeks()
 }
 
 using Make = std::function<std::unique_ptr<RealSequence>(RealSequence&)>;
-template <template <class, class> class U> Make weekly()
-{
+template <template <class, class> class U> Make weekly() {
     return [](RealSequence& in) { return std::make_unique<U<float, RealSequence>>(in, &Date::day_of_week, 5); };
 }
 
@@ -49,8 +47,7 @@ const UnifierCase unifier_cases[] = {
 
 class WeeklyUnifier : public ::testing::TestWithParam<UnifierCase> {};
 
-TEST_P(WeeklyUnifier, PutsEachWeekOnItsLastDay)
-{
+TEST_P(WeeklyUnifier, PutsEachWeekOnItsLastDay) {
     Series in = weeks();
     auto week = GetParam().make(in);
     ASSERT_EQ(week->set(0, Stock::Days), Stock::Days - monday);
@@ -58,15 +55,15 @@ TEST_P(WeeklyUnifier, PutsEachWeekOnItsLastDay)
     EXPECT_EQ(week->end(), Stock::Days);
     std::vector<float> want(Stock::Days - monday, gap);
     const int last_days[] = {8171, 8176, 8186, 8189};
-    for (int i = 0; i < 4; ++i) want[last_days[i] - monday] = GetParam().want[i];
+    for (int i = 0; i < 4; ++i)
+        want[last_days[i] - monday] = GetParam().want[i];
     EXPECT_EQ(values(*week, monday, Stock::Days - monday), want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, WeeklyUnifier, ::testing::ValuesIn(unifier_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WeeklyUnifier, HighAndLowKeepTheExtremes)
-{
+TEST(WeeklyUnifier, HighAndLowKeepTheExtremes) {
     Series in(monday, {5, 9, 1, 7, 3});
     SequenceHighUnifier<float, RealSequence> high(in, &Date::day_of_week, 5);
     SequenceLowUnifier<float, RealSequence> low(in, &Date::day_of_week, 5);
@@ -76,16 +73,14 @@ TEST(WeeklyUnifier, HighAndLowKeepTheExtremes)
     EXPECT_EQ(low.get(monday + 4), 1);
 }
 
-TEST(WeeklyUnifier, FailsWithoutAValidDay)
-{
+TEST(WeeklyUnifier, FailsWithoutAValidDay) {
     Series in(monday, {gap, gap, gap});
     SequenceCloseUnifier<float, RealSequence> week(in, &Date::day_of_week, 5);
     EXPECT_LT(week.set(0, Stock::Days), 0);
     EXPECT_EQ(values(week, monday, 3), (std::vector<float>{gap, gap, gap}));
 }
 
-TEST(MonthlyUnifier, ClosesEachMonthOnItsLastTradingDay)
-{
+TEST(MonthlyUnifier, ClosesEachMonthOnItsLastTradingDay) {
     // Positions 8167 to 8191 run from Monday 2005-11-28 to Friday 2005-12-30.
     ASSERT_EQ(Stock::date(monday), Date(2005, 11, 28));
     Series in = weeks();
@@ -110,8 +105,7 @@ public:
     int set_node(int, int) override { return 0; }
 };
 
-TEST(UnifierRequestedDays, AskNDaysOfTheInputPerPeriod)
-{
+TEST(UnifierRequestedDays, AskNDaysOfTheInputPerPeriod) {
     Input in;
     SequenceCloseUnifier<float, RealSequence> week(in, &Date::day_of_week, 5);
     Consumer twenty_weeks(week, 19);

@@ -12,8 +12,7 @@ using namespace srctest;
 
 namespace {
 
-Stock& selected(Stock& s, const char* code)
-{
+Stock& selected(Stock& s, const char* code) {
     StockProperty prop;
     prop.code = StockCode(code);
     s.select(prop);
@@ -29,8 +28,7 @@ public:
 };
 
 using Make = std::function<std::unique_ptr<PriceSequence>(Stock&, bool)>;
-template <class S> Make make()
-{
+template <class S> Make make() {
     return [](Stock& s, bool adjust) { return std::make_unique<S>(s, adjust); };
 }
 
@@ -46,15 +44,35 @@ struct SeriesCase {
 const SeriesCase series_cases[] = {
     // Untraded days carry the last close; the first untraded days of the window and a day
     // without record are invalid, and the record gap does not stop the carrying.
-    {"CloseCarriesTheLastClose", "1001", make<CloseSequence>(), false, 8180,
+    {"CloseCarriesTheLastClose",
+     "1001",
+     make<CloseSequence>(),
+     false,
+     8180,
      {gap, gap, 100, 100, 100, 110, gap, 110, 120, 120, 120, 120}},
-    {"VolumeIsZeroWithoutTrade", "1001", make<VolumeSequence>(), false, 8180,
+    {"VolumeIsZeroWithoutTrade",
+     "1001",
+     make<VolumeSequence>(),
+     false,
+     8180,
      {gap, gap, 10, 0, 0, 20, gap, 0, 30, 30, 30, 30}},
-    {"OpenCarriesTheLastClose", "1001", make<OpenSequence>(), false, 8180,
+    {"OpenCarriesTheLastClose",
+     "1001",
+     make<OpenSequence>(),
+     false,
+     8180,
      {gap, gap, 98, 100, 100, 108, gap, 110, 118, 118, 118, 118}},
-    {"LowCarriesTheLastClose", "1001", make<LowSequence>(), false, 8180,
+    {"LowCarriesTheLastClose",
+     "1001",
+     make<LowSequence>(),
+     false,
+     8180,
      {gap, gap, 97, 100, 100, 107, gap, 110, 117, 117, 117, 117}},
-    {"UnitAdjustedCloseCarriesTheCloseTimesTheUnit", "1002", make<UnitAdjustedCloseSequence>(), false, 8188,
+    {"UnitAdjustedCloseCarriesTheCloseTimesTheUnit",
+     "1002",
+     make<UnitAdjustedCloseSequence>(),
+     false,
+     8188,
      {5000, 5000, 6000, 6000}},
     {"UnitAdjustedVolumeCountsUnits", "1002", make<UnitAdjustedVolumeSequence>(), false, 8188, {3, 0, 3, 3}},
     // One share becomes two (ex-rights value 100): earlier prices halve, earlier volumes double,
@@ -70,8 +88,7 @@ const SeriesCase series_cases[] = {
 
 class PriceSeries : public ::testing::TestWithParam<SeriesCase> {};
 
-TEST_P(PriceSeries, FollowTheDailyRecords)
-{
+TEST_P(PriceSeries, FollowTheDailyRecords) {
     const SeriesCase& c = GetParam();
     Stock stock;
     auto seq = c.make(selected(stock, c.code), c.adjust);
@@ -85,8 +102,7 @@ TEST_P(PriceSeries, FollowTheDailyRecords)
 INSTANTIATE_TEST_SUITE_P(Sources, PriceSeries, ::testing::ValuesIn(series_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PriceSequence, ReadsBackUntilTheRequestedTradedDaysAreHeld)
-{
+TEST(PriceSequence, ReadsBackUntilTheRequestedTradedDaysAreHeld) {
     // 20 days asked for before the window [8100, 8192) of 92 days: 112 traded days, of which the
     // untraded stretch 8150..8169 holds none, so the read reaches back to 8060.
     Stock stock;
@@ -97,15 +113,13 @@ TEST(PriceSequence, ReadsBackUntilTheRequestedTradedDaysAreHeld)
     EXPECT_EQ(stock.num_opened_days(0, Stock::Days), 112);
 }
 
-TEST(PriceSequence, FailsWithoutAnInstrument)
-{
+TEST(PriceSequence, FailsWithoutAnInstrument) {
     Stock stock;
     CloseSequence close(selected(stock, "4444"), false);
     EXPECT_LT(close.set(0, Stock::Days), 0);
 }
 
-TEST(CloseReference, SelectsTheCodeOfItsPackedBytes)
-{
+TEST(CloseReference, SelectsTheCodeOfItsPackedBytes) {
     CloseReference ref(0x31303031);
     ASSERT_EQ(ref.set(8180, Stock::Days), Stock::Days);
     EXPECT_STREQ(ref.stock().code(), "1001");

@@ -12,15 +12,13 @@ using namespace srctest;
 
 namespace {
 
-Series valid_on(int first, int last, float value = 1)
-{
+Series valid_on(int first, int last, float value = 1) {
     return Series(first, std::vector<float>(last - first + 1, value));
 }
 
 class Signals : public Positioning {
 public:
-    Signals(int first, const std::vector<short>& v)
-    {
+    Signals(int first, const std::vector<short>& v) {
         begin_ = first;
         end_ = first + static_cast<int>(v.size());
         for (std::size_t i = 0; i < v.size(); ++i) {
@@ -31,8 +29,7 @@ public:
     int set_node(int, int) override { return 0; }
 };
 
-TEST(SequenceSet, DateMapIsTheUnionOfTheMembersValidDays)
-{
+TEST(SequenceSet, DateMapIsTheUnionOfTheMembersValidDays) {
     Series a = valid_on(8000, 8191), b = valid_on(7990, 8100);
     SequenceSet set;
     auto ia = set.append(a);
@@ -52,8 +49,7 @@ TEST(SequenceSet, DateMapIsTheUnionOfTheMembersValidDays)
     EXPECT_EQ(copy.num_dates(), 202);
 }
 
-TEST(SequenceSet, InvalidDaysAndPositionMembersCount)
-{
+TEST(SequenceSet, InvalidDaysAndPositionMembersCount) {
     Series gaps(8000, {1, gap, 3});
     Signals sig(8001, {0});
     SequenceSet set;
@@ -67,8 +63,7 @@ TEST(SequenceSet, InvalidDaysAndPositionMembersCount)
     EXPECT_FALSE(set.is_valid(8001));
 }
 
-TEST(SequenceSet, MapsPositionsToIndices)
-{
+TEST(SequenceSet, MapsPositionsToIndices) {
     Series s(8000, {1, gap, 3, 4});
     SequenceSet set;
     set.append(s);
@@ -88,8 +83,7 @@ TEST(SequenceSet, MapsPositionsToIndices)
     EXPECT_EQ(set.mappos_eq_or_next(Date(2006, 1, 4)), -1); // after the newest day
 }
 
-TEST(SequenceSet, WritesTables)
-{
+TEST(SequenceSet, WritesTables) {
     Series a(8190, {1.5f, gap});
     a.set_name("A");
     Series unnamed(8191, {2});
@@ -113,17 +107,16 @@ TEST(SequenceSet, WritesTables)
                              "8191 05/12/30      *    2.0 +3 \n");
 }
 
-TEST(PriceGrid, FlatPricesMarkTheMiddleColumn)
-{
+TEST(PriceGrid, FlatPricesMarkTheMiddleColumn) {
     Series high = valid_on(8000, 8009, 100), low = valid_on(8000, 8009, 100);
     PriceGrid grid(high, low, 4, 5);
     EXPECT_EQ(grid.set(8009, 10, false), 4);
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 5; ++c) EXPECT_EQ(grid.data()[r * 5 + c], c == 2 ? 1 : 0) << r << ' ' << c;
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(grid.data()[r * 5 + c], c == 2 ? 1 : 0) << r << ' ' << c;
 }
 
-TEST(PriceGrid, MarksEachDayFromLowToHigh)
-{
+TEST(PriceGrid, MarksEachDayFromLowToHigh) {
     // Four columns over [1, 16]: a column is a factor of 2, and the prices lie mid-column.
     Series high(8000, {5.66f, 16}), low(8000, {1, 2.83f});
     Series mark(8000, {0, 1.41f});
@@ -137,8 +130,7 @@ TEST(PriceGrid, MarksEachDayFromLowToHigh)
                          "+ +\n");
 }
 
-TEST(PriceGrid, StaysInsideTheGrid)
-{
+TEST(PriceGrid, StaysInsideTheGrid) {
     // The days asked for are 8002 to 8004 (8003 has a price of 0, which has no place on the
     // scale); the rows left reach back to 8000, far outside their prices.
     Series high(8000, {1000, 12, 11, 0, 12}), low(8000, {0.001f, 11, 10.5f, 0, 10});
@@ -147,7 +139,8 @@ TEST(PriceGrid, StaysInsideTheGrid)
     const float* cells = grid.data();
     EXPECT_EQ(cells[3 * 3 + 0], 1);
     EXPECT_EQ(cells[3 * 3 + 2], 1);
-    for (int i = 4 * 3; i < 6 * 3; ++i) EXPECT_EQ(cells[i], 0) << i;
+    for (int i = 4 * 3; i < 6 * 3; ++i)
+        EXPECT_EQ(cells[i], 0) << i;
 
     Series none(8000, {gap, gap});
     PriceGrid empty(none, none, 2, 2);
