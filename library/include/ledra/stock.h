@@ -11,6 +11,7 @@
 #include <ledra/stock_index.h>
 #include <ledra/stock_names.h>
 
+#include <cstring>
 #include <iosfwd>
 
 namespace ledra {
@@ -21,10 +22,12 @@ struct StockProperty {
     Date delivery;
     float strike = 0;
 
-    StockProperty() { code.invalidate(); }
+    // All eight code bytes zero (a property is stored raw in documents); the text constructor
+    // would also reset StockCode::last_market.
+    StockProperty() { std::memset(static_cast<void*>(&code), 0, sizeof code); }
     void clear()
     {
-        code.invalidate();
+        std::memset(static_cast<void*>(&code), 0, sizeof code);
         market = 0;
         delivery = Date();
         strike = 0;
