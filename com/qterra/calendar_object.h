@@ -1,0 +1,14 @@
+#pragma once
+// CCalendar: trading-day positions of the database calendar and their dates.
+#include "qterra.h"
+#include "type_library.h"
+
+namespace qterra {
+
+class CCalendar final : public platform::com::DispatchObject<CCalendar, ICalendar, calendar_interface> {
+public:
+    HRESULT Date(LONG DatePosition, DATE* Date) override;
+    HRESULT DatePosition(DATE Date, int Direction, LONG* DatePosition) override;
+};
+
+} // namespace qterra

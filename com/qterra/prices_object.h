@@ -1,0 +1,60 @@
+#pragma once
+// CPrices: the daily prices of one instrument, handed out one date position at a time.
+#include "qterra.h"
+#include "type_library.h"
+
+#include <ledra/price_sequence.h>
+#include <ledra/stock.h>
+
+#include <array>
+#include <memory>
+
+namespace qterra {
+
+class CPrices final : public platform::com::DispatchObject<CPrices, IPrices, prices_interface> {
+public:
+    CPrices() = default;
+
+    HRESULT Read(BSTR Code, DATE Delivery, double Strike) override;
+    HRESULT Begin(LONG* DatePos) override;
+    HRESULT End(LONG* DatePos) override;
+    HRESULT IsClosed(LONG DatePosition, LONG* Status) override;
+    HRESULT Open(LONG DatePosition, double* Price) override;
+    HRESULT High(LONG DatePosition, double* Price) override;
+    HRESULT Low(LONG DatePosition, double* Price) override;
+    HRESULT Close(LONG DatePosition, double* Price) override;
+    HRESULT Volume(LONG DatePosition, double* Vol) override;
+    HRESULT OpenInterest(LONG DatePosition, double* Vol) override;
+    HRESULT Name(BSTR* Name) override;
+    HRESULT ExRights(LONG DatePosition, double* Rate) override;
+    HRESULT get_ReadBegin(LONG* DatePos) override;
+    HRESULT put_ReadBegin(LONG DatePos) override;
+    HRESULT get_ReadEnd(LONG* DatePos) override;
+    HRESULT put_ReadEnd(LONG DatePos) override;
+    HRESULT get_AdjustExRights(LONG* Exr) override;
+    HRESULT put_AdjustExRights(LONG Exr) override;
+
+private:
+    // The adjusted series in the order open, high, low, close, volume, open interest.
+    enum Field { OpenField, HighField, LowField, CloseField, VolumeField, OpenInterestField, FieldCount };
+
+    // 0 when pos may be read, else the error number of the shared position check.
+    unsigned check_position(LONG pos) const;
+    HRESULT price(Field field, LONG pos, double* out);
+    bool build_adjusted();
+
+    ledra::Stock cursor_{0, ledra::Stock::Days};
+    bool read_ = false;
+    // The cursor holds an instrument: a Read that found none leaves it without one.
+    bool has_instrument_ = false;
+    LONG read_begin_ = 0;
+    LONG read_end_put_ = ledra::Stock::Days - 1; // what ReadEnd shows
+    int read_end_ = ledra::Stock::Days;          // exclusive end handed to the cursor
+    bool adjust_ex_rights_ = false;
+    // The adjusted series belong to the cursor's current read.
+    bool adjusted_current_ = false;
+    // Declared after the cursor they read, so they go first.
+    std::array<std::unique_ptr<ledra::RealSequence>, FieldCount> adjusted_;
+};
+
+} // namespace qterra

@@ -1,0 +1,164 @@
+// Registration keys, unregistration, and the module driven from outside through regsvr and
+// comcall as real processes.
+#include "qterra_client.h"
+
+#include <ledra/stock.h>
+
+#include <platform/process.h>
+#include <platform/settings_store.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::Hive;
+using qterra_test::bin_dir;
+using qterra_test::module_path;
+
+std::string classes(const std::string& subkey) {
+    return "Software\\Classes\\" + subkey;
+}
+
+std::optional<std::string> value(const std::string& key, const std::string& name = "") {
+    return platform::settings::get_string(Hive::Machine, classes(key), name);
+}
+
+bool exists(const std::string& key) {
+    return platform::settings::key_exists(Hive::Machine, classes(key));
+}
+
+struct ClassKeys {
+    std::string prog_id;
+    std::string clsid;
+    std::string title;       // the versioned ProgID and the CLSID key
+    std::string class_title; // the version-independent ProgID
+};
+
+const ClassKeys all_classes[] = {
+    {"Quoterra.Prices", "{28CEBC03-E40D-11D1-A405-0080C88597E5}", "Market price data", "Prices Class"},
+    {"Quoterra.Calendar", "{4F5D7083-E69E-11D1-A405-0080C88597E5}", "Calendar Class", "Calendar Class"},
+    {"Quoterra.Names", "{A5F07562-EB52-11D1-A405-0080C88597E5}", "Names Class", "Names Class"},
+};
+
+constexpr const char* typelib_key = "TypeLib\\{02EC46E1-E40A-11D1-A405-0080C88597E5}\\1.3";
+
+TEST(Registration, KeysAsRegisteredAndRemoved) {
+    ASSERT_EQ(qterra_test::register_qterra(), S_OK);
+    const std::string module = std::filesystem::canonical(module_path()).string();
+    for (const ClassKeys& c : all_classes) {
+        SCOPED_TRACE(c.prog_id);
+        const std::string clsid = "CLSID\\" + c.clsid;
+        EXPECT_EQ(value(c.prog_id + ".1"), c.title);
+        EXPECT_EQ(value(c.prog_id + ".1\\CLSID"), c.clsid);
+        EXPECT_EQ(value(c.prog_id), c.class_title);
+        EXPECT_EQ(value(c.prog_id + "\\CurVer"), c.prog_id + ".1");
+        EXPECT_EQ(value(clsid), c.title);
+        EXPECT_EQ(value(clsid + "\\ProgID"), c.prog_id + ".1");
+        EXPECT_EQ(value(clsid + "\\VersionIndependentProgID"), c.prog_id);
+        EXPECT_TRUE(exists(clsid + "\\Programmable"));
+        EXPECT_EQ(value(clsid + "\\InprocServer32"), module);
+        EXPECT_EQ(value(clsid + "\\InprocServer32", "ThreadingModel"), "Both");
+    }
+    EXPECT_EQ(value(typelib_key), "Cor Quoterra Database 1.3");
+
+    ASSERT_EQ(qterra_test::unregister_qterra(), S_OK);
+    for (const ClassKeys& c : all_classes) {
+        EXPECT_FALSE(exists("CLSID\\" + c.clsid)) << c.prog_id;
+        EXPECT_FALSE(exists(c.prog_id)) << c.prog_id;
+        EXPECT_FALSE(exists(c.prog_id + ".1")) << c.prog_id;
+    }
+    EXPECT_TRUE(exists("CLSID"));
+    EXPECT_TRUE(exists(typelib_key));
+    // Keys already gone are no failure.
+    EXPECT_EQ(qterra_test::unregister_qterra(), S_OK);
+}
+
+TEST(Registration, UnregistrationThatCannotWriteFails) {
+    ASSERT_EQ(qterra_test::register_qterra(), S_OK);
+    // A directory where the hive's lock file belongs: the keys can be read, not removed.
+    const std::string lock = platform::settings::hive_file(Hive::Machine) + ".lock";
+    std::filesystem::remove(lock);
+    ASSERT_TRUE(std::filesystem::create_directory(lock));
+    EXPECT_TRUE(FAILED(qterra_test::unregister_qterra()));
+    EXPECT_TRUE(exists("CLSID\\{28CEBC03-E40D-11D1-A405-0080C88597E5}"));
+    std::filesystem::remove(lock);
+    EXPECT_EQ(qterra_test::unregister_qterra(), S_OK);
+}
+
+struct ToolRun {
+    int exit_code = -1;
+    std::string output;
+};
+
+ToolRun run(const std::string& program, const std::vector<std::string>& args) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string out = std::string(tmp ? tmp : "/tmp") + "/qterra-tool-output.txt";
+    platform::SpawnOptions options;
+    options.stdout_path = out;
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ToolRun result;
+    auto process = platform::Process::start(bin_dir() + "/" + program, argv, options);
+    if (!process || process->wait_for(60000) != platform::WaitResult::Ended) return result;
+    result.exit_code = process->exit_code().value_or(-1);
+    std::ifstream file(out, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    result.output = text.str();
+    return result;
+}
+
+TEST(Tools, RegsvrAndComcall) {
+    setenv("LC_ALL", "C", 1);
+    ToolRun reg = run("regsvr", {module_path()});
+    ASSERT_EQ(reg.exit_code, 0) << reg.output;
+    EXPECT_TRUE(exists("CLSID\\{28CEBC03-E40D-11D1-A405-0080C88597E5}\\InprocServer32"));
+
+    const std::string first = std::to_string(ledra::Stock::datepos(ledra::Date(2000, 1, 4)));
+    const std::string missing = std::to_string(ledra::Stock::datepos(ledra::Date(2000, 1, 7)));
+    const std::string split = std::to_string(ledra::Stock::datepos(ledra::Date(2000, 1, 11)));
+    ToolRun prices = run("comcall", {"quoterra.prices", "Begin", "--", "Read", "1301", "--", "Begin", "--", "End", "--",
+                                     "Name", "--", "ExRights", split, "--", "Close", missing, "--", "Close", "8192"});
+    EXPECT_EQ(prices.exit_code, 1);
+    EXPECT_EQ(prices.output, "Begin: error 0x80020009\n"
+                             "  scode: 0xC1010008\n"
+                             "  description: 価格が読み込まれていません。\n"
+                             "  source: Quoterra.Prices.1\n"
+                             "Read: ok\n"
+                             "Begin = " + first + "\n"
+                             "End = 8191\n"
+                             "Name = 極洋\n"
+                             "ExRights = 0.5\n"
+                             "Close: error 0x80020009\n"
+                             "  scode: 0xC1010018\n"
+                             "  description: その日付位置は休場日です。\n"
+                             "  source: Quoterra.Prices.1\n"
+                             "Close: error 0x80020009\n"
+                             "  scode: 0xC101000B\n"
+                             "  description: 日付位置が範囲外です。\n"
+                             "  source: Quoterra.Prices.1\n");
+
+    ToolRun names = run("comcall", {"Quoterra.Names", "AllNames", "257", "--", "AllDeliveries", "1001", "0"});
+    EXPECT_EQ(names.exit_code, 0);
+    EXPECT_EQ(names.output, "AllNames.Codes = 1:130,1301,7203\n"
+                            "AllNames.Names = 1:短いコード,極洋,トヨタ自動車\n"
+                            "AllDeliveries.Deliveries = 1:36595,36686,36777\n");
+
+    ToolRun calendar = run("comcall", {"Quoterra.Calendar", "Date", "8191", "--", "DatePosition", "36554", "-1"});
+    EXPECT_EQ(calendar.exit_code, 0);
+    EXPECT_EQ(calendar.output, "Date = 36564\nDatePosition = " +
+                                   std::to_string(ledra::Stock::datepos(ledra::Date(2000, 1, 28))) + "\n");
+
+    ToolRun unreg = run("regsvr", {"-u", module_path()});
+    ASSERT_EQ(unreg.exit_code, 0) << unreg.output;
+    EXPECT_FALSE(exists("CLSID\\{28CEBC03-E40D-11D1-A405-0080C88597E5}"));
+    EXPECT_TRUE(exists("CLSID"));
+    EXPECT_TRUE(exists(typelib_key));
+}
+
+} // namespace
