@@ -120,6 +120,9 @@ const ContinuousCase continuous_cases[] = {
     // roll 2 exists only once June has begun.
     {"NoContractEndedYet", 7990, 8090, 1, ContinuousPriceSequence::NoAdjust, false, {{8000, 8089, 100}}},
     {"NoSecondContractYet", 7990, 8090, 2, ContinuousPriceSequence::NoAdjust, false, {{8050, 8089, 103}}},
+    // The front contract over the last two positions of a window in which June and September
+    // both still trade.
+    {"FrontOfTwoStillTrading", 8140, 8142, 1, ContinuousPriceSequence::NoAdjust, false, {{8140, 8141, 103}}},
 };
 
 class ContinuousSeries : public ::testing::TestWithParam<ContinuousCase> {};
