@@ -353,6 +353,8 @@ TEST_F(Plugin, PropertiesAndCopies)
     // The copy holds the same object on its own reference and initialisation.
     ActiveXIndicator copy(*ind);
     ind.reset();
+    EXPECT_EQ(CoInitialize(nullptr), S_FALSE) << "the copy keeps the thread initialised";
+    CoUninitialize();
     double value = 0;
     EXPECT_EQ(copy.get_param1(value), S_OK);
     EXPECT_EQ(value, 2.5);
