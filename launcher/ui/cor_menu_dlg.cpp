@@ -117,7 +117,10 @@ void CCorMenuDlg::build_controls()
     };
     auto make_static = [this](int id, const char* text, int wrap = -1) {
         auto* s = new wxStaticText(this, id == -1 ? wxID_ANY : id, to_wx(text));
-        if (wrap > 0) s->Wrap(wrap);
+        if (wrap > 0) {
+            s->Wrap(wrap);
+            s->SetInitialSize(); // the wrapped size, not the one-line size it was created with
+        }
         if (id != -1) controls_[id] = s;
         return s;
     };
