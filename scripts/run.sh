@@ -27,3 +27,11 @@ for instrument in "1000" "1301" "1001 06/03" "581 06/06"; do
     # shellcheck disable=SC2086
     "$dbtool" show "$db" prices $instrument -n 5 || true
 done
+
+# With a display, the launcher starts on this database (programs not built yet simply cannot
+# be started, which the launcher reports); without one, the output above is the whole run.
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$build/bin/CorMenu" ]; then
+    echo
+    echo "Starting CorMenu"
+    exec "$build/bin/CorMenu"
+fi
