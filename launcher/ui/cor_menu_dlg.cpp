@@ -116,11 +116,8 @@ void CCorMenuDlg::build_controls()
         return b;
     };
     auto make_static = [this](int id, const char* text, int wrap = -1) {
-        auto* s = new wxStaticText(this, id == -1 ? wxID_ANY : id, to_wx(text));
-        if (wrap > 0) {
-            s->Wrap(wrap);
-            s->SetInitialSize(); // the wrapped size, not the one-line size it was created with
-        }
+        wxString label = wrap > 0 ? platform::ui::wrap_text(this, to_wx(text), wrap) : to_wx(text);
+        auto* s = new wxStaticText(this, id == -1 ? wxID_ANY : id, label);
         if (id != -1) controls_[id] = s;
         return s;
     };
@@ -131,7 +128,7 @@ void CCorMenuDlg::build_controls()
     row0->Add(make_button(1000, "&M"), 0, wxALL, 4);
     row0->Add(make_static(-1, "Corデータ管理(M)"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     data->Add(row0);
-    data->Add(make_static(1102, "※下のアプリケーションのうち１つでも起動していると、データ取り込み・編集は行えません。", 460),
+    data->Add(make_static(1102, "※下のアプリケーションのうち１つでも起動していると、データ取り込み・編集は行えません。", 380),
               0, wxALL | flags, 4);
     top->Add(data, 0, wxEXPAND | wxALL, 8);
 
@@ -174,7 +171,7 @@ void CCorMenuDlg::build_controls()
     top->Add(make_static(1100,
                          "※データ取り込み・編集中は、下の各アプリケーションを起動することができません。起動するには、先に"
                          "データ管理プログラムを終了させてください。",
-                         460),
+                         420),
              0, wxALL | flags, 8);
 
     // Hidden until the timer shows them.

@@ -1,5 +1,6 @@
 #include "small_dialogs.h"
 
+#include <platform/ui/app.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/button.h>
@@ -78,10 +79,12 @@ CVersionDialog::CVersionDialog(wxWindow* parent, const std::vector<std::pair<std
 AskStartupDialog::AskStartupDialog(wxWindow* parent) : wxDialog(parent, 182, to_wx("自動起動解除の確認"))
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* text = new wxStaticText(this, wxID_ANY,
-                                  to_wx("Windowsの開始時(ログオン時)にCorMenuが自動的に起動するよう指定されています。"
-                                        "この自動起動を解除しますか。"));
-    text->Wrap(380);
+    auto* text = new wxStaticText(
+        this, wxID_ANY,
+        platform::ui::wrap_text(this,
+                                to_wx("Windowsの開始時(ログオン時)にCorMenuが自動的に起動するよう指定されています。"
+                                      "この自動起動を解除しますか。"),
+                                380));
     top->Add(text, 0, wxALL, 8);
     remove_ = new wxCheckBox(this, 1304, to_wx("自動起動を解除する(&C)"));
     dont_ask_ = new wxCheckBox(this, 1305, to_wx("自動起動を解除せず、次回以降問い合わせない(&D)"));

@@ -110,7 +110,7 @@ void raise_visible_windows()
 bool tray_available() { return wxTaskBarIcon::IsAvailable(); }
 
 void attach_system_menu(wxTopLevelWindow* window, std::function<std::unique_ptr<wxMenu>()> build,
-                        std::function<void(int)> run)
+                        std::function<void(int)> run, std::function<void()> on_iconize)
 {
     window->Bind(wxEVT_CONTEXT_MENU, [window, build, run](wxContextMenuEvent&) {
         std::unique_ptr<wxMenu> menu = build();
@@ -126,9 +126,29 @@ void attach_system_menu(wxTopLevelWindow* window, std::function<std::unique_ptr<
             event.Skip();
         }
     });
-    window->Bind(wxEVT_ICONIZE, [run](wxIconizeEvent& event) {
-        if (event.IsIconized()) run(kScMinimize);
+    window->Bind(wxEVT_ICONIZE, [run, on_iconize](wxIconizeEvent& event) {
+        if (!event.IsIconized()) return;
+        if (on_iconize) on_iconize();
+        else run(kScMinimize);
     });
+}
+
+wxString wrap_text(wxWindow* window, const wxString& text, int width)
+{
+    wxString result, line;
+    for (wxUniChar c : text) {
+        if (c == '\n') {
+            result += line + "\n";
+            line.clear();
+            continue;
+        }
+        if (!line.empty() && window->GetTextExtent(line + c).x > width) {
+            result += line + "\n";
+            line.clear();
+        }
+        line += c;
+    }
+    return result + line;
 }
 
 wxIcon make_icon(const wxColour& colour, const wxString& letter, int size)

@@ -52,9 +52,14 @@ bool tray_available();
 
 // GTK gives no access to a window's system menu: its items become the window's context
 // menu (built fresh each time it opens), the close button runs kScClose and iconising runs
-// kScMinimize through `run`.
+// kScMinimize through `run` (or `on_iconize` when given: a window that iconises itself must
+// tell its own iconising from the user's).
 void attach_system_menu(wxTopLevelWindow* window, std::function<std::unique_ptr<wxMenu>()> build,
-                        std::function<void(int)> run);
+                        std::function<void(int)> run, std::function<void()> on_iconize = {});
+
+// Breaks text into lines no wider than `width` pixels in the window's font. wxStaticText::Wrap
+// breaks only at blanks, which Japanese text does not have.
+wxString wrap_text(wxWindow* window, const wxString& text, int width);
 
 // A small square icon drawn in a colour with a letter: the suite ships no icon resources.
 wxIcon make_icon(const wxColour& colour, const wxString& letter, int size = 32);
