@@ -28,6 +28,12 @@ for instrument in "1000" "1301" "1001 06/03" "581 06/06"; do
     "$dbtool" show "$db" prices $instrument -n 5 || true
 done
 
+# A demo search with the condition-search tool: the stocks that meet the shipped condition
+# program on the newest day of the database, one line per hit.
+echo
+echo "Demo search: sievescan tools/sievescan/demo/demo_search.sv"
+"$build/bin/sievescan" -q tools/sievescan/demo/demo_search.sv || echo "sievescan ended with exit code $?"
+
 # With a display, the launcher starts on this database (programs not built yet simply cannot
 # be started, which the launcher reports); without one, the output above is the whole run.
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$build/bin/CorMenu" ]; then
