@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -88,6 +89,58 @@ TEST(Registration, UnregistrationThatCannotWriteFails) {
     EXPECT_TRUE(exists("CLSID\\{28CEBC03-E40D-11D1-A405-0080C88597E5}"));
     std::filesystem::remove(lock);
     EXPECT_EQ(qterra_test::unregister_qterra(), S_OK);
+}
+
+TEST(Registration, TypeLibrary) {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    const std::string module = std::filesystem::canonical(module_path()).string();
+    const std::u16string path(module.begin(), module.end());
+    ITypeLib* library = nullptr;
+    ASSERT_EQ(LoadTypeLib(path.c_str(), &library), S_OK);
+    TLIBATTR* attr = nullptr;
+    ASSERT_EQ(library->GetLibAttr(&attr), S_OK);
+    EXPECT_EQ(attr->guid, LIBID_Quoterra);
+    EXPECT_EQ(attr->wMajorVerNum, 1);
+    EXPECT_EQ(attr->wMinorVerNum, 3);
+    EXPECT_EQ(attr->lcid, 0x409u);
+    library->ReleaseTLibAttr(attr);
+    BSTR name = nullptr, doc = nullptr, help_file = nullptr;
+    DWORD context = 0;
+    ASSERT_EQ(library->GetDocumentation(-1, &name, &doc, &context, &help_file), S_OK);
+    EXPECT_EQ(platform::com::bstr_view(name), u"Quoterra");
+    EXPECT_EQ(platform::com::bstr_view(doc), u"Cor Quoterra Database 1.3");
+    EXPECT_EQ(platform::com::bstr_view(help_file), u"qterra.chm");
+    EXPECT_EQ(context, 0x20001u);
+    SysFreeString(name);
+    SysFreeString(doc);
+    SysFreeString(help_file);
+
+    const TYPEKIND kinds[] = {TKIND_ENUM,    TKIND_COCLASS, TKIND_DISPATCH, TKIND_COCLASS,
+                              TKIND_DISPATCH, TKIND_COCLASS, TKIND_DISPATCH};
+    ASSERT_EQ(library->GetTypeInfoCount(), std::size(kinds));
+    for (UINT i = 0; i < std::size(kinds); ++i) {
+        TYPEKIND kind{};
+        EXPECT_EQ(library->GetTypeInfoType(i, &kind), S_OK);
+        EXPECT_EQ(kind, kinds[i]) << i;
+    }
+
+    // Name sits in slot 17 of IPrices although its dispid is higher than ExRights'.
+    ITypeInfo* prices = nullptr;
+    ASSERT_EQ(library->GetTypeInfoOfGuid(IPrices::iid, &prices), S_OK);
+    FUNCDESC* desc = nullptr;
+    ASSERT_EQ(prices->GetFuncDesc(10, &desc), S_OK);
+    EXPECT_EQ(desc->memid, 0x20);
+    EXPECT_EQ(desc->oVft, static_cast<SHORT>(17 * sizeof(void*)));
+    prices->ReleaseFuncDesc(desc);
+    ASSERT_EQ(prices->GetDocumentation(0x1e, &name, &doc, &context, nullptr), S_OK);
+    EXPECT_EQ(platform::com::bstr_view(name), u"ExRights");
+    EXPECT_EQ(platform::com::bstr_view(doc), u"Get ex-rights rate");
+    EXPECT_EQ(context, 0x4001Eu);
+    SysFreeString(name);
+    SysFreeString(doc);
+    prices->Release();
+    library->Release();
+    CoUninitialize();
 }
 
 struct ToolRun {
