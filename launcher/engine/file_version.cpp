@@ -12,12 +12,10 @@ namespace {
 struct File {
     int fd;
     explicit File(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~File()
-    {
+    ~File() {
         if (fd >= 0) ::close(fd);
     }
-    bool read(std::uint64_t offset, void* out, std::size_t size) const
-    {
+    bool read(std::uint64_t offset, void* out, std::size_t size) const {
         return ::pread(fd, out, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
     }
 };
@@ -25,9 +23,7 @@ struct File {
 constexpr char kSection[] = ".corvane_version";
 constexpr char kMagic[8] = {'C', 'O', 'R', 'V', 'V', 'E', 'R', 0};
 
-template <class Ehdr, class Shdr>
-std::optional<std::array<std::uint16_t, 4>> find_version(const File& f)
-{
+template <class Ehdr, class Shdr> std::optional<std::array<std::uint16_t, 4>> find_version(const File& f) {
     Ehdr eh{};
     if (!f.read(0, &eh, sizeof eh) || eh.e_shentsize != sizeof(Shdr) || eh.e_shnum == 0 || eh.e_shnum > 4096 ||
         eh.e_shstrndx >= eh.e_shnum)
@@ -44,7 +40,8 @@ std::optional<std::array<std::uint16_t, 4>> find_version(const File& f)
         if (s.sh_size < sizeof data || s.sh_type == SHT_NOBITS || !f.read(s.sh_offset, data, sizeof data)) continue;
         if (std::memcmp(data, kMagic, sizeof kMagic) != 0) continue;
         std::array<std::uint16_t, 4> parts{};
-        for (int i = 0; i < 4; ++i) parts[i] = static_cast<std::uint16_t>(data[8 + 2 * i] | data[9 + 2 * i] << 8);
+        for (int i = 0; i < 4; ++i)
+            parts[i] = static_cast<std::uint16_t>(data[8 + 2 * i] | data[9 + 2 * i] << 8);
         return parts;
     }
     return std::nullopt;
@@ -52,8 +49,7 @@ std::optional<std::array<std::uint16_t, 4>> find_version(const File& f)
 
 } // namespace
 
-std::optional<std::array<std::uint16_t, 4>> read_file_version(const std::string& path)
-{
+std::optional<std::array<std::uint16_t, 4>> read_file_version(const std::string& path) {
     File f(path);
     if (f.fd < 0) return std::nullopt;
     unsigned char ident[EI_NIDENT];
@@ -65,8 +61,7 @@ std::optional<std::array<std::uint16_t, 4>> read_file_version(const std::string&
     return std::nullopt;
 }
 
-std::string file_version_text(const std::string& path)
-{
+std::string file_version_text(const std::string& path) {
     auto v = read_file_version(path);
     if (!v) return {};
     return std::to_string((*v)[0]) + "." + std::to_string((*v)[1]) + "." + std::to_string((*v)[2]) + "." +

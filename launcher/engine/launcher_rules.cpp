@@ -10,59 +10,54 @@
 
 namespace launcher {
 
-WindowPos WindowPos::parse(std::string_view text)
-{
+WindowPos WindowPos::parse(std::string_view text) {
     WindowPos pos;
     std::string copy(text);
     std::sscanf(copy.c_str(), "%d,%d,%d,%d", &pos.left, &pos.top, &pos.start_mode, &pos.tray);
     return pos;
 }
 
-std::string WindowPos::format() const
-{
+std::string WindowPos::format() const {
     char text[64];
     std::snprintf(text, sizeof text, "%d,%d,%d,%d", left, top, start_mode, tray);
     return text;
 }
 
-bool WindowPos::starts_in_tray() const
-{
+bool WindowPos::starts_in_tray() const {
     if (start_mode == 0) return false;
     if (start_mode == 1) return true;
     return tray != 0;
 }
 
-WindowPos load_window_pos()
-{
+WindowPos load_window_pos() {
     auto text = platform::settings::get_string(platform::Hive::User, kSettingsKey, "WindowPos");
     return text ? WindowPos::parse(*text) : WindowPos{};
 }
 
-bool save_window_pos(const WindowPos& pos)
-{
+bool save_window_pos(const WindowPos& pos) {
     return platform::settings::set_string(platform::Hive::User, kSettingsKey, "WindowPos", pos.format());
 }
 
-int load_dont_ask_startup() { return platform::Profile(kAppTitle).get_int("Preferences", "DontAskStartup", 0); }
+int load_dont_ask_startup() {
+    return platform::Profile(kAppTitle).get_int("Preferences", "DontAskStartup", 0);
+}
 
-bool save_dont_ask_startup(int value)
-{
+bool save_dont_ask_startup(int value) {
     return platform::Profile(kAppTitle).write_int("Preferences", "DontAskStartup", value);
 }
 
-bool placement_fits(int left, int top, int width, int height, int screen_width, int screen_height)
-{
+bool placement_fits(int left, int top, int width, int height, int screen_width, int screen_height) {
     return left >= 0 && top >= 0 && static_cast<long>(left) + width <= screen_width &&
            static_cast<long>(top) + height <= screen_height;
 }
 
-ControlStates control_states(const std::vector<bool>& running)
-{
+ControlStates control_states(const std::vector<bool>& running) {
     ControlStates s;
     std::size_t n = running.size();
     bool manager = n > 0 && running[0];
     bool others = false;
-    for (std::size_t i = 1; i < n; ++i) others = others || running[i];
+    for (std::size_t i = 1; i < n; ++i)
+        others = others || running[i];
     s.checked = running;
     s.enabled.assign(n, true);
     s.label_shown.assign(n, false);
@@ -76,51 +71,54 @@ ControlStates control_states(const std::vector<bool>& running)
     return s;
 }
 
-int tooltip_string(int control_id, const std::vector<bool>& running)
-{
+int tooltip_string(int control_id, const std::vector<bool>& running) {
     int i = control_id - 1000;
     if (i < 0 || i > 5) return control_id;
     std::size_t n = running.size();
     bool manager = n > 0 && running[0];
     bool others = false;
-    for (std::size_t k = 1; k < n; ++k) others = others || running[k];
+    for (std::size_t k = 1; k < n; ++k)
+        others = others || running[k];
     if (static_cast<std::size_t>(i) < n && running[static_cast<std::size_t>(i)]) return 28000 + i;
     if (i == 0 && others) return 29001;
     if (i > 0 && manager) return 29000;
     return control_id;
 }
 
-bool program_item_grayed(int i, const std::vector<bool>& running)
-{
+bool program_item_grayed(int i, const std::vector<bool>& running) {
     bool manager = !running.empty() && running[0];
     bool others = false;
-    for (std::size_t k = 1; k < running.size(); ++k) others = others || running[k];
+    for (std::size_t k = 1; k < running.size(); ++k)
+        others = others || running[k];
     return i == 0 ? others : manager;
 }
 
-bool exit_item_grayed(const std::vector<bool>& running)
-{
+bool exit_item_grayed(const std::vector<bool>& running) {
     for (bool r : running)
         if (r) return true;
     return false;
 }
 
-std::int64_t answer_channel(std::int64_t lparam, ProgramTable& table, ChannelHost& host)
-{
+std::int64_t answer_channel(std::int64_t lparam, ProgramTable& table, ChannelHost& host) {
     switch (lparam) {
-    case 0: host.apply_startup_tray_state(); return 1;
-    case 1: return table.running_mask();
+    case 0:
+        host.apply_startup_tray_state();
+        return 1;
+    case 1:
+        return table.running_mask();
     case 2:
         if (table.running_count() != 0) return 0;
         host.end_for_client();
         return 1;
-    case 3: host.leave_tray_or_raise(); return 1;
-    default: return 1;
+    case 3:
+        host.leave_tray_or_raise();
+        return 1;
+    default:
+        return 1;
     }
 }
 
-WindowPos window_pos_at_exit(int left, int top, bool in_tray)
-{
+WindowPos window_pos_at_exit(int left, int top, bool in_tray) {
     WindowPos pos = load_window_pos();
     pos.left = left;
     pos.top = top;
@@ -128,8 +126,7 @@ WindowPos window_pos_at_exit(int left, int top, bool in_tray)
     return pos;
 }
 
-bool run_exit_rules(ProgramTable& table, ExitHost& host, StartupEntry& startup)
-{
+bool run_exit_rules(ProgramTable& table, ExitHost& host, StartupEntry& startup) {
     if (table.running_count() != 0) {
         platform::message_box(launcher_string(110), kAppTitle, platform::MbButtons::Ok, platform::MbIcon::Warning);
         return false;
@@ -144,8 +141,7 @@ bool run_exit_rules(ProgramTable& table, ExitHost& host, StartupEntry& startup)
     return true;
 }
 
-bool save_start_mode(int start_mode)
-{
+bool save_start_mode(int start_mode) {
     WindowPos pos = load_window_pos();
     pos.start_mode = start_mode;
     return save_window_pos(pos);

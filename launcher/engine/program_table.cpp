@@ -10,8 +10,7 @@ namespace {
 
 constexpr int kRaiseTimeoutMs = 3000;
 
-ProgramEntry make_entry(const std::string& text, const std::string& menu)
-{
+ProgramEntry make_entry(const std::string& text, const std::string& menu) {
     ProgramEntry e;
     auto lf = text.find('\n');
     e.exe = text.substr(0, lf);
@@ -22,8 +21,7 @@ ProgramEntry make_entry(const std::string& text, const std::string& menu)
 
 } // namespace
 
-ProgramTable::ProgramTable()
-{
+ProgramTable::ProgramTable() {
     for (int i = 0;; ++i) {
         std::string menu = launcher_string(149 + i);
         if (menu.empty() || menu.front() == '\n') break;
@@ -31,14 +29,12 @@ ProgramTable::ProgramTable()
     }
 }
 
-ProgramTable::ProgramTable(const std::vector<std::string>& entry_texts, const std::vector<std::string>& menu_texts)
-{
+ProgramTable::ProgramTable(const std::vector<std::string>& entry_texts, const std::vector<std::string>& menu_texts) {
     for (std::size_t i = 0; i < entry_texts.size(); ++i)
         entries_.push_back(make_entry(entry_texts[i], i < menu_texts.size() ? menu_texts[i] : std::string()));
 }
 
-bool ProgramTable::running(int i)
-{
+bool ProgramTable::running(int i) {
     if (i < 0 || i >= size()) return false;
     auto& process = entries_[static_cast<std::size_t>(i)].process;
     if (!process) return false;
@@ -47,36 +43,33 @@ bool ProgramTable::running(int i)
     return false;
 }
 
-int ProgramTable::running_count()
-{
+int ProgramTable::running_count() {
     int count = 0;
-    for (int i = 0; i < size(); ++i) count += running(i) ? 1 : 0;
+    for (int i = 0; i < size(); ++i)
+        count += running(i) ? 1 : 0;
     return count;
 }
 
-unsigned ProgramTable::running_mask()
-{
+unsigned ProgramTable::running_mask() {
     unsigned mask = 0;
     for (int i = 0; i < size() && i < 32; ++i)
         if (running(i)) mask |= 1u << i;
     return mask;
 }
 
-std::vector<bool> ProgramTable::running_states()
-{
+std::vector<bool> ProgramTable::running_states() {
     std::vector<bool> states;
-    for (int i = 0; i < size(); ++i) states.push_back(running(i));
+    for (int i = 0; i < size(); ++i)
+        states.push_back(running(i));
     return states;
 }
 
-bool ProgramTable::may_start(int i)
-{
+bool ProgramTable::may_start(int i) {
     if (i == 0) return running_count() == 0;
     return !running(0) && !running(i);
 }
 
-void ProgramTable::launch(int i, const std::function<void()>& started)
-{
+void ProgramTable::launch(int i, const std::function<void()>& started) {
     if (i < 0 || i >= size()) return;
     auto& e = entries_[static_cast<std::size_t>(i)];
     if (!running(i)) {
@@ -91,8 +84,7 @@ void ProgramTable::launch(int i, const std::function<void()>& started)
         platform::message_box(kLaunchFailed, kAppTitle, platform::MbButtons::Ok, platform::MbIcon::Warning);
 }
 
-bool ProgramTable::activate(int i)
-{
+bool ProgramTable::activate(int i) {
     auto& e = entries_[static_cast<std::size_t>(i)];
     if (e.title.empty()) {
         // Nothing to look for: start another copy, without keeping it as the entry's.
@@ -103,6 +95,8 @@ bool ProgramTable::activate(int i)
     return peer && platform::raise_program(*peer, kRaiseTimeoutMs);
 }
 
-void ProgramTable::reap() { platform::reap_released_children(); }
+void ProgramTable::reap() {
+    platform::reap_released_children();
+}
 
 } // namespace launcher

@@ -29,8 +29,7 @@ public:
     int size() const { return static_cast<int>(entries_.size()); }
     const ProgramEntry& entry(int i) const { return entries_[static_cast<std::size_t>(i)]; }
     // The process started for entry i, if any.
-    platform::Process* process(int i)
-    {
+    platform::Process* process(int i) {
         auto& p = entries_[static_cast<std::size_t>(i)].process;
         return p ? &*p : nullptr;
     }

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <deque>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -34,8 +34,7 @@ protected:
     std::string box_log = platform::paths::temp_dir() + "/boxes.txt";
     std::deque<Process> launchers; // references stay valid as it grows
 
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
         std::system(("rm -rf '" + bin + "' && mkdir -p '" + bin + "'").c_str());
@@ -56,8 +55,7 @@ protected:
         platform::settings::delete_tree(platform::Hive::User, "Software\\Corvane\\CorMenu");
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         for (auto& p : launchers) {
             p.kill();
             p.wait_for(10000);
@@ -67,8 +65,7 @@ protected:
         ::setenv("CORVANE_BIN_DIR", real_bin.c_str(), 1);
     }
 
-    Process& start_launcher()
-    {
+    Process& start_launcher() {
         std::string path = real_bin + "/CorMenu";
         auto p = Process::start(path, {path});
         EXPECT_TRUE(p);
@@ -77,8 +74,7 @@ protected:
     }
 
     // Waits until the launcher answers its channel.
-    std::map<std::string, std::string> wait_answering(Process& p)
-    {
+    std::map<std::string, std::string> wait_answering(Process& p) {
         for (int i = 0; i < 3000 && p.running(); ++i) {
             auto peer = platform::find_program_by_name("Corvane-CorMenu_");
             if (peer && peer->pid == p.pid()) {
@@ -91,8 +87,7 @@ protected:
         return {};
     }
 
-    static std::optional<std::int64_t> channel(std::int64_t lparam)
-    {
+    static std::optional<std::int64_t> channel(std::int64_t lparam) {
         auto peer = platform::find_program_by_name("Corvane-CorMenu_");
         if (!peer) return std::nullopt;
         auto answer = platform::send_request(*peer, {LinkRequestKind::Message, lparam, {}});
@@ -100,8 +95,7 @@ protected:
         return answer->value;
     }
 
-    static std::map<std::string, std::string> probe(const std::string& text = "state")
-    {
+    static std::map<std::string, std::string> probe(const std::string& text = "state") {
         std::map<std::string, std::string> state;
         auto peer = platform::find_program_by_name("Corvane-CorMenu_");
         if (!peer) return state;
@@ -117,9 +111,7 @@ protected:
     }
 
     // Polls the launcher until `check` holds (the timer runs every 250 ms).
-    template <class Check>
-    static bool eventually(Check check)
-    {
+    template <class Check> static bool eventually(Check check) {
         for (int i = 0; i < 1000; ++i) {
             if (check()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -127,24 +119,21 @@ protected:
         return false;
     }
 
-    void quit_stub(const std::string& title)
-    {
+    void quit_stub(const std::string& title) {
         std::optional<platform::LinkPeer> peer;
         eventually([&] { return (peer = platform::find_program_by_title(title, false)).has_value(); });
         ASSERT_TRUE(peer) << title;
         platform::ask_to_quit(*peer);
     }
 
-    std::string read(const std::string& path)
-    {
+    std::string read(const std::string& path) {
         std::stringstream s;
         s << std::ifstream(path).rdbuf();
         return s.str();
     }
 };
 
-TEST_F(CorMenuWindow, ChannelAnswersWhileProgramsRunAndEndsWhenNoneRuns)
-{
+TEST_F(CorMenuWindow, ChannelAnswersWhileProgramsRunAndEndsWhenNoneRuns) {
     // The start-up entry exists: a client's close must still end the launcher without asking.
     launcher::StartupEntry startup;
     std::string user_autostart = std::string(std::getenv("HOME")) + "/.config/autostart";
@@ -176,14 +165,14 @@ TEST_F(CorMenuWindow, ChannelAnswersWhileProgramsRunAndEndsWhenNoneRuns)
     EXPECT_TRUE(platform::settings::get_string(platform::Hive::User, "Software\\Corvane\\CorMenu", "WindowPos"));
 }
 
-TEST_F(CorMenuWindow, DataManagerKeepsTheOthersApart)
-{
+TEST_F(CorMenuWindow, DataManagerKeepsTheOthersApart) {
     Process& menu = start_launcher();
     wait_answering(menu);
     probe("command 1000");
     ASSERT_TRUE(eventually([] { return probe()["1000"] == "checked,enabled"; }));
     auto state = probe();
-    for (const char* id : {"1001", "1002", "1003", "1004", "1005"}) EXPECT_EQ(state[id], "unchecked,disabled") << id;
+    for (const char* id : {"1001", "1002", "1003", "1004", "1005"})
+        EXPECT_EQ(state[id], "unchecked,disabled") << id;
     EXPECT_EQ(state["shown1100"], "1");
     EXPECT_EQ(state["shown1102"], "0");
     EXPECT_EQ(state["tip1001"], "29000");
@@ -197,7 +186,8 @@ TEST_F(CorMenuWindow, DataManagerKeepsTheOthersApart)
 
     // The exit refusal while a program runs.
     probe("command 1104");
-    EXPECT_TRUE(eventually([&] { return read(box_log).find("起動中のアプリケーションがあります。") != std::string::npos; }));
+    EXPECT_TRUE(
+        eventually([&] { return read(box_log).find("起動中のアプリケーションがあります。") != std::string::npos; }));
     EXPECT_TRUE(menu.running());
     quit_stub("Corﾃﾞｰﾀ管理");
     EXPECT_TRUE(eventually([] { return channel(1) == 0; }));
@@ -205,18 +195,14 @@ TEST_F(CorMenuWindow, DataManagerKeepsTheOthersApart)
     EXPECT_EQ(menu.wait_for(20000), WaitResult::Ended);
 }
 
-TEST_F(CorMenuWindow, StoredPositionAndStartMode)
-{
+TEST_F(CorMenuWindow, StoredPositionAndStartMode) {
     struct Case {
         const char* stored;
         const char* tray;
         bool placed;
     } cases[] = {
-        {"100,100,2,1", "1", true},
-        {"100,100,1,0", "1", true},
-        {"100,100,0,1", "0", true},
-        {"1200,100,0,0", "0", false},
-        {"100,-20,0,0", "0", false},
+        {"100,100,2,1", "1", true},   {"100,100,1,0", "1", true},  {"100,100,0,1", "0", true},
+        {"1200,100,0,0", "0", false}, {"100,-20,0,0", "0", false},
     };
     for (const auto& c : cases) {
         platform::settings::set_string(platform::Hive::User, "Software\\Corvane\\CorMenu", "WindowPos", c.stored);
@@ -237,8 +223,7 @@ TEST_F(CorMenuWindow, StoredPositionAndStartMode)
     }
 }
 
-TEST_F(CorMenuWindow, SecondStartHandsOverAndAKilledFirstIsReplaced)
-{
+TEST_F(CorMenuWindow, SecondStartHandsOverAndAKilledFirstIsReplaced) {
     platform::settings::set_string(platform::Hive::User, "Software\\Corvane\\CorMenu", "WindowPos", "100,100,1,0");
     Process& first = start_launcher();
     wait_answering(first);

@@ -17,21 +17,16 @@ namespace {
 
 using namespace launcher;
 
-TEST(WindowPos, ParsesStartModeAndTrayState)
-{
+TEST(WindowPos, ParsesStartModeAndTrayState) {
     struct Case {
         const char* text;
         int left, top, mode, tray;
         bool in_tray;
     } cases[] = {
-        {"100,100,2,1", 100, 100, 2, 1, true},
-        {"100,100,1,0", 100, 100, 1, 0, true},
-        {"100,100,0,1", 100, 100, 0, 1, false},
-        {"100,100,2,0", 100, 100, 2, 0, false},
-        {"-5,7,3,1", -5, 7, 3, 1, true},
-        {"", -32768, -32768, 0, 0, false},
-        {"10,20", 10, 20, 0, 0, false},
-        {"x,1,1,1", -32768, -32768, 0, 0, false},
+        {"100,100,2,1", 100, 100, 2, 1, true},  {"100,100,1,0", 100, 100, 1, 0, true},
+        {"100,100,0,1", 100, 100, 0, 1, false}, {"100,100,2,0", 100, 100, 2, 0, false},
+        {"-5,7,3,1", -5, 7, 3, 1, true},        {"", -32768, -32768, 0, 0, false},
+        {"10,20", 10, 20, 0, 0, false},         {"x,1,1,1", -32768, -32768, 0, 0, false},
     };
     for (const auto& c : cases) {
         WindowPos p = WindowPos::parse(c.text);
@@ -44,20 +39,17 @@ TEST(WindowPos, ParsesStartModeAndTrayState)
     EXPECT_EQ((WindowPos{3, -4, 2, 1}.format()), "3,-4,2,1");
 }
 
-TEST(WindowPos, StoredPlaceOnlyWhenWhollyOnTheScreen)
-{
+TEST(WindowPos, StoredPlaceOnlyWhenWhollyOnTheScreen) {
     struct Case {
         int left, top;
         bool fits;
-    } cases[] = {{100, 100, true}, {0, 0, true},     {-1, 100, false},  {100, -1, false},
-                 {880, 100, true}, {881, 100, false}, {100, 724, true}, {100, 725, false},
-                 {-32768, -32768, false}};
+    } cases[] = {{100, 100, true},  {0, 0, true},     {-1, 100, false},  {100, -1, false},       {880, 100, true},
+                 {881, 100, false}, {100, 724, true}, {100, 725, false}, {-32768, -32768, false}};
     for (const auto& c : cases)
         EXPECT_EQ(placement_fits(c.left, c.top, 400, 300, 1280, 1024), c.fits) << c.left << "," << c.top;
 }
 
-TEST(WindowPos, StartModeChangeKeepsTheOtherNumbers)
-{
+TEST(WindowPos, StartModeChangeKeepsTheOtherNumbers) {
     ASSERT_TRUE(save_window_pos({12, 34, 0, 1}));
     ASSERT_TRUE(save_start_mode(2));
     EXPECT_EQ(platform::settings::get_string(platform::Hive::User, "Software\\Corvane\\CorMenu", "WindowPos"),
@@ -65,25 +57,22 @@ TEST(WindowPos, StartModeChangeKeepsTheOtherNumbers)
 }
 
 // Running states written as a string: "100000" = only the data manager runs.
-std::vector<bool> states(const char* s)
-{
+std::vector<bool> states(const char* s) {
     std::vector<bool> v;
-    for (; *s; ++s) v.push_back(*s == '1');
+    for (; *s; ++s)
+        v.push_back(*s == '1');
     return v;
 }
 
-TEST(ControlStates, FollowWhatRuns)
-{
+TEST(ControlStates, FollowWhatRuns) {
     struct Case {
         const char* running;
         const char* enabled;     // buttons 1000..1005
         const char* label_shown; // labels 1020..1024 (index 0 unused)
         bool s1100, s1102;
     } cases[] = {
-        {"000000", "111111", "000000", false, false},
-        {"100000", "100000", "000000", true, false},
-        {"010010", "011111", "010010", false, true},
-        {"110000", "100000", "000000", true, false},
+        {"000000", "111111", "000000", false, false}, {"100000", "100000", "000000", true, false},
+        {"010010", "011111", "010010", false, true},  {"110000", "100000", "000000", true, false},
         {"000001", "011111", "000001", false, true},
     };
     for (const auto& c : cases) {
@@ -96,24 +85,23 @@ TEST(ControlStates, FollowWhatRuns)
     }
 }
 
-TEST(ToolTips, StringChosenByState)
-{
+TEST(ToolTips, StringChosenByState) {
     struct Case {
         int control;
         const char* running;
         int string;
     } cases[] = {
-        {1000, "000000", 1000},   {1000, "100000", 28000},  {1000, "000100", 29001}, {1003, "000100", 28003},
-        {1003, "100000", 29000},  {1005, "000000", 1005},   {1005, "000001", 28005}, {1002, "010000", 1002},
-        {1104, "100000", 1104},   {1107, "000000", 1107},
+        {1000, "000000", 1000},  {1000, "100000", 28000}, {1000, "000100", 29001}, {1003, "000100", 28003},
+        {1003, "100000", 29000}, {1005, "000000", 1005},  {1005, "000001", 28005}, {1002, "010000", 1002},
+        {1104, "100000", 1104},  {1107, "000000", 1107},
     };
-    for (const auto& c : cases) EXPECT_EQ(tooltip_string(c.control, states(c.running)), c.string) << c.control;
+    for (const auto& c : cases)
+        EXPECT_EQ(tooltip_string(c.control, states(c.running)), c.string) << c.control;
     EXPECT_EQ(launcher_string(29000), "データ管理起動中のため、各アプリケーションは起動できません。");
     EXPECT_EQ(launcher_string(28004), "Lumetraは既に起動しています。このボタンを押すと、最前面に表示されます。");
 }
 
-TEST(Menus, ItemsGrayedByTheStartRule)
-{
+TEST(Menus, ItemsGrayedByTheStartRule) {
     struct Case {
         const char* running;
         const char* grayed; // program items 0..5
@@ -125,7 +113,8 @@ TEST(Menus, ItemsGrayedByTheStartRule)
     };
     for (const auto& c : cases) {
         auto r = states(c.running);
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(program_item_grayed(i, r), c.grayed[i] == '1') << c.running << " " << i;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(program_item_grayed(i, r), c.grayed[i] == '1') << c.running << " " << i;
         EXPECT_EQ(exit_item_grayed(r), c.exit_grayed) << c.running;
     }
 }
@@ -136,14 +125,12 @@ protected:
     std::string system_dir = root + "/etc/xdg/autostart";
     std::string user_dir = root + "/home/.config/autostart";
     std::string name = StartupEntry::file_name();
-    void SetUp() override
-    {
+    void SetUp() override {
         std::system(("rm -rf '" + root + "' && mkdir -p '" + system_dir + "' '" + user_dir + "'").c_str());
     }
     void write(const std::string& dir, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
-    bool present(const std::string& dir)
-    {
-        struct stat st{};
+    bool present(const std::string& dir) {
+        struct stat st {};
         return ::stat((dir + "/" + name).c_str(), &st) == 0;
     }
     StartupEntry entry() { return StartupEntry({root + "/nowhere/autostart", system_dir}, user_dir); }
@@ -151,8 +138,7 @@ protected:
 
 const char* kEntry = "[Desktop Entry]\nType=Application\nExec=CorMenu\n";
 
-TEST_F(TempFolders, StartupEntryFoundAndRemoved)
-{
+TEST_F(TempFolders, StartupEntryFoundAndRemoved) {
     EXPECT_EQ(name, platform::text::cp932_to_utf8("相場アプリケーション メニュー") + ".desktop");
     EXPECT_FALSE(entry().exists());
 
@@ -177,8 +163,7 @@ struct FakeExitHost : ExitHost {
     int window_left() override { return 40; }
     int window_top() override { return 50; }
     bool in_tray() override { return true; }
-    bool ask_startup(bool& r, bool& d) override
-    {
+    bool ask_startup(bool& r, bool& d) override {
         ++asked;
         r = remove;
         d = dont_ask;
@@ -186,8 +171,7 @@ struct FakeExitHost : ExitHost {
     }
 };
 
-TEST_F(TempFolders, ExitRulesAndTheStartupQuestion)
-{
+TEST_F(TempFolders, ExitRulesAndTheStartupQuestion) {
     struct Case {
         const char* what;
         bool entry;
@@ -225,8 +209,7 @@ TEST_F(TempFolders, ExitRulesAndTheStartupQuestion)
     }
 }
 
-TEST(FileVersion, ReadFromTheFileWithoutRunningIt)
-{
+TEST(FileVersion, ReadFromTheFileWithoutRunningIt) {
     std::string bin = platform::paths::suite_bin_dir();
     EXPECT_EQ(file_version_text(bin + "/corvane-stub-window"), "1.2.3.4");
     EXPECT_EQ(file_version_text(bin + "/no-such-program"), "");

@@ -27,8 +27,7 @@ protected:
     std::string bin = platform::paths::temp_dir() + "/stub-bin";
     std::string log = platform::paths::temp_dir() + "/stub-log";
 
-    void SetUp() override
-    {
+    void SetUp() override {
         std::system(("rm -rf '" + bin + "' && mkdir -p '" + bin + "' && rm -f '" + log + "'.*").c_str());
         ::setenv("CORVANE_BIN_DIR", bin.c_str(), 1);
         ::setenv("CORVANE_STUB_LOG", log.c_str(), 1);
@@ -39,18 +38,15 @@ protected:
         }
     }
     void TearDown() override { ::setenv("CORVANE_BIN_DIR", real_bin.c_str(), 1); }
-    void provide(const std::string& name)
-    {
+    void provide(const std::string& name) {
         ASSERT_EQ(::symlink((real_bin + "/corvane-stub-window").c_str(), (bin + "/" + name).c_str()), 0);
     }
-    std::string log_of(const std::string& name)
-    {
+    std::string log_of(const std::string& name) {
         std::stringstream s;
         s << std::ifstream(log + "." + name).rdbuf();
         return s.str();
     }
-    static void wait_registered(const std::string& title)
-    {
+    static void wait_registered(const std::string& title) {
         for (int i = 0; i < 1000 && !platform::find_program_by_title(title, false); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -63,8 +59,7 @@ struct FakeChannelHost : ChannelHost {
     void end_for_client() override { ++ended; }
 };
 
-TEST(ProgramTable, BuiltFromTheStringTable)
-{
+TEST(ProgramTable, BuiltFromTheStringTable) {
     ProgramTable table;
     ASSERT_EQ(table.size(), 6);
     EXPECT_EQ(table.entry(0).exe, "cordtmgr.exe");
@@ -79,8 +74,7 @@ TEST(ProgramTable, BuiltFromTheStringTable)
     EXPECT_FALSE(untitled.running(2));
 }
 
-TEST_F(StubPrograms, LaunchedProgramsRunAndAnswerTheChannel)
-{
+TEST_F(StubPrograms, LaunchedProgramsRunAndAnswerTheChannel) {
     provide("morvids");
     provide("lumet");
     ProgramTable table;
@@ -103,7 +97,8 @@ TEST_F(StubPrograms, LaunchedProgramsRunAndAnswerTheChannel)
     table.launch(1, [&] { ++refreshed; });
     EXPECT_EQ(refreshed, 2);
     EXPECT_EQ(table.entry(1).process->pid(), first);
-    for (int i = 0; i < 500 && log_of("morvids").empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 500 && log_of("morvids").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(log_of("morvids"), "raise\n");
 
     EXPECT_EQ(answer_channel(2, table, host), 0) << "programs still run";
@@ -124,27 +119,27 @@ TEST_F(StubPrograms, LaunchedProgramsRunAndAnswerTheChannel)
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
-TEST_F(StubPrograms, DataManagerKeptApart)
-{
+TEST_F(StubPrograms, DataManagerKeptApart) {
     provide("cordtmgr");
     ProgramTable table;
     testing_support::MessageBoxRecorder boxes;
     table.launch(0, {});
     ASSERT_TRUE(table.running(0));
     wait_registered("Corﾃﾞｰﾀ管理");
-    for (int i = 1; i < 6; ++i) EXPECT_FALSE(table.may_start(i)) << i;
+    for (int i = 1; i < 6; ++i)
+        EXPECT_FALSE(table.may_start(i)) << i;
     EXPECT_FALSE(table.may_start(0));
     table.launch(0, {});
     EXPECT_TRUE(table.running(0));
     EXPECT_TRUE(boxes.boxes().empty()) << "the running data manager is brought to the front";
-    for (int i = 0; i < 500 && log_of("cordtmgr").empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 500 && log_of("cordtmgr").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(log_of("cordtmgr"), "raise\n");
     table.process(0)->kill();
     table.process(0)->wait_for(10000);
 }
 
-TEST_F(StubPrograms, LaunchFailureAndActivationOfOutsidePrograms)
-{
+TEST_F(StubPrograms, LaunchFailureAndActivationOfOutsidePrograms) {
     testing_support::MessageBoxRecorder boxes;
     // A program file of that name in the current directory is never run.
     std::ofstream("swellmark") << "#!/bin/sh\ntouch ran-from-cwd\n";

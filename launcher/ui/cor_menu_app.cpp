@@ -14,8 +14,7 @@ namespace launcher {
 class CCorMenuApp : public platform::ui::App {
 public:
     CCorMenuApp() : App(kAppTitle) {}
-    bool OnInit() override
-    {
+    bool OnInit() override {
         if (!App::OnInit()) return false;
         auto* dialog = new CCorMenuDlg();
         SetTopWindow(dialog);
@@ -29,8 +28,7 @@ public:
 
 wxIMPLEMENT_APP_NO_MAIN(launcher::CCorMenuApp);
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     auto instance = platform::InstanceLock::acquire(launcher::kChannelName);
     if (!instance) {
         if (auto first = platform::find_program_by_name(launcher::kChannelName))

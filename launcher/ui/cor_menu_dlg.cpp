@@ -26,25 +26,25 @@ constexpr int kTimerMs = 250;
 constexpr int kScMinimize = platform::ui::kScMinimize;
 constexpr int kScClose = platform::ui::kScClose;
 
-const wxColour kIconColours[] = {wxColour(0, 96, 160), wxColour(0, 128, 64), wxColour(160, 96, 0),
+const wxColour kIconColours[] = {wxColour(0, 96, 160),  wxColour(0, 128, 64),  wxColour(160, 96, 0),
                                  wxColour(128, 0, 128), wxColour(176, 32, 32), wxColour(64, 64, 64)};
 const char* const kIconLetters[] = {"M", "S", "F", "W", "G", "D"};
 
-platform::ui::HtmlHelp& help_book()
-{
+platform::ui::HtmlHelp& help_book() {
     static platform::ui::HtmlHelp help;
     return help;
 }
 
 } // namespace
 
-void CDialogWithHtmlHelp::help(unsigned command, unsigned long data) { help_book().request(command, data); }
+void CDialogWithHtmlHelp::help(unsigned command, unsigned long data) {
+    help_book().request(command, data);
+}
 
 CCorMenuDlg::CCorMenuDlg()
     : CDialogWithHtmlHelp(nullptr, wxID_ANY, to_wx(kDialogCaption), wxDefaultPosition, wxDefaultSize,
                           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX),
-      timer_(this)
-{
+      timer_(this) {
     icon_ = platform::ui::make_icon(wxColour(0, 64, 128), "C");
     build_controls();
 
@@ -78,9 +78,8 @@ CCorMenuDlg::CCorMenuDlg()
 
     if (platform::ui::tray_available()) {
         tray_icon_ = std::make_unique<wxTaskBarIcon>();
-        tray_icon_->Bind(wxEVT_TASKBAR_LEFT_DCLICK, [this](wxTaskBarIconEvent&) {
-            CallAfter([this] { leave_tray_or_raise(); });
-        });
+        tray_icon_->Bind(wxEVT_TASKBAR_LEFT_DCLICK,
+                         [this](wxTaskBarIconEvent&) { CallAfter([this] { leave_tray_or_raise(); }); });
         tray_icon_->Bind(wxEVT_TASKBAR_LEFT_DOWN, [this](wxTaskBarIconEvent&) {
             Raise();
             if (!modal_) show_tray_menu();
@@ -90,8 +89,7 @@ CCorMenuDlg::CCorMenuDlg()
     CallAfter([this] { answer_channel(0, table_, *this); });
 }
 
-CCorMenuDlg::~CCorMenuDlg()
-{
+CCorMenuDlg::~CCorMenuDlg() {
     timer_.Stop();
     link_.reset();
     if (tray_icon_) {
@@ -100,8 +98,7 @@ CCorMenuDlg::~CCorMenuDlg()
     }
 }
 
-void CCorMenuDlg::build_controls()
-{
+void CCorMenuDlg::build_controls() {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto make_button = [this](int id, const char* label) {
         auto* b = new wxToggleButton(this, id, to_wx(label), wxDefaultPosition, wxSize(72, 48));
@@ -128,8 +125,9 @@ void CCorMenuDlg::build_controls()
     row0->Add(make_button(1000, "&M"), 0, wxALL, 4);
     row0->Add(make_static(-1, "Corデータ管理(M)"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     data->Add(row0);
-    data->Add(make_static(1102, "※下のアプリケーションのうち１つでも起動していると、データ取り込み・編集は行えません。", 380),
-              0, wxALL | flags, 4);
+    data->Add(
+        make_static(1102, "※下のアプリケーションのうち１つでも起動していると、データ取り込み・編集は行えません。", 380),
+        0, wxALL | flags, 4);
     top->Add(data, 0, wxEXPAND | wxALL, 8);
 
     auto* apps = new wxStaticBoxSizer(wxVERTICAL, this, to_wx("Corvane アプリケーション"));
@@ -168,34 +166,38 @@ void CCorMenuDlg::build_controls()
         commands->Add(b, 0, wxALL, 4);
     }
     top->Add(commands, 0, wxALIGN_CENTER | wxALL, 4);
-    top->Add(make_static(1100,
-                         "※データ取り込み・編集中は、下の各アプリケーションを起動することができません。起動するには、先に"
-                         "データ管理プログラムを終了させてください。",
-                         420),
-             0, wxALL | flags, 8);
+    top->Add(
+        make_static(1100,
+                    "※データ取り込み・編集中は、下の各アプリケーションを起動することができません。起動するには、先に"
+                    "データ管理プログラムを終了させてください。",
+                    420),
+        0, wxALL | flags, 8);
 
     // Hidden until the timer shows them.
-    for (int id : {1020, 1021, 1022, 1023, 1024, 1100, 1102}) controls_[id]->Hide();
+    for (int id : {1020, 1021, 1022, 1023, 1024, 1100, 1102})
+        controls_[id]->Hide();
     SetSizerAndFit(top);
     SetEscapeId(wxID_NONE);
     SetAffirmativeId(wxID_NONE);
 }
 
-bool CCorMenuDlg::open_channel()
-{
+bool CCorMenuDlg::open_channel() {
     link_ = platform::ProgramLink::open(
         kChannelName, {kDialogCaption}, [this](const platform::LinkRequest& r) { return answer(r); },
         platform::ui::ui_thread_executor());
     return link_ != nullptr;
 }
 
-platform::LinkAnswer CCorMenuDlg::answer(const platform::LinkRequest& request)
-{
+platform::LinkAnswer CCorMenuDlg::answer(const platform::LinkRequest& request) {
     if (ending_) return {0, {}};
     switch (request.kind) {
-    case platform::LinkRequestKind::Raise: leave_tray_or_raise(); return {1, {}};
-    case platform::LinkRequestKind::Quit: return {answer_channel(2, table_, *this), {}};
-    case platform::LinkRequestKind::Message: break;
+    case platform::LinkRequestKind::Raise:
+        leave_tray_or_raise();
+        return {1, {}};
+    case platform::LinkRequestKind::Quit:
+        return {answer_channel(2, table_, *this), {}};
+    case platform::LinkRequestKind::Message:
+        break;
     }
     // Window tests look at the controls and run commands through the link.
     if (!request.text.empty() && std::getenv("CORVANE_TEST_PROBE")) {
@@ -210,23 +212,22 @@ platform::LinkAnswer CCorMenuDlg::answer(const platform::LinkRequest& request)
     return {answer_channel(request.number, table_, *this), {}};
 }
 
-std::string CCorMenuDlg::probe_state()
-{
+std::string CCorMenuDlg::probe_state() {
     std::ostringstream out;
     auto running = table_.running_states();
     for (auto& [id, b] : buttons_) {
-        out << id << "=" << (b->GetValue() ? "checked" : "unchecked") << "," << (b->IsEnabled() ? "enabled" : "disabled")
-            << " tip" << id << "=" << tooltips_[id] << " ";
+        out << id << "=" << (b->GetValue() ? "checked" : "unchecked") << ","
+            << (b->IsEnabled() ? "enabled" : "disabled") << " tip" << id << "=" << tooltips_[id] << " ";
     }
-    for (auto& [id, c] : controls_) out << "shown" << id << "=" << (c->IsShown() ? 1 : 0) << " ";
+    for (auto& [id, c] : controls_)
+        out << "shown" << id << "=" << (c->IsShown() ? 1 : 0) << " ";
     wxPoint p = GetPosition();
     out << "tray=" << (tray_ ? 1 : 0) << " visible=" << (IsShown() ? 1 : 0) << " x=" << p.x << " y=" << p.y
         << " start_x=" << start_rect_.x << " start_y=" << start_rect_.y;
     return out.str();
 }
 
-void CCorMenuDlg::on_timer()
-{
+void CCorMenuDlg::on_timer() {
     table_.reap();
     auto running = table_.running_states();
     ControlStates s = control_states(running);
@@ -249,13 +250,13 @@ void CCorMenuDlg::on_timer()
         w->SetToolTip(to_wx(launcher_string(string_id)));
     }
     int count = 0;
-    for (bool r : running) count += r ? 1 : 0;
+    for (bool r : running)
+        count += r ? 1 : 0;
     if (last_count_ != 0 && count == 0 && !tray_) Raise();
     last_count_ = count;
 }
 
-void CCorMenuDlg::set_tray(bool state, bool forced)
-{
+void CCorMenuDlg::set_tray(bool state, bool forced) {
     if (!forced && state == tray_) return;
     tray_ = state;
     if (state) {
@@ -276,16 +277,15 @@ void CCorMenuDlg::set_tray(bool state, bool forced)
     }
 }
 
-void CCorMenuDlg::apply_startup_tray_state()
-{
+void CCorMenuDlg::apply_startup_tray_state() {
     if (!first_show_) return;
     first_show_ = false;
     set_tray(tray_, true);
 }
 
-void CCorMenuDlg::leave_tray_or_raise()
-{
-    if (tray_) set_tray(false, false);
+void CCorMenuDlg::leave_tray_or_raise() {
+    if (tray_)
+        set_tray(false, false);
     else {
         if (IsIconized()) Iconize(false);
         Show();
@@ -293,19 +293,21 @@ void CCorMenuDlg::leave_tray_or_raise()
     }
 }
 
-void CCorMenuDlg::end_for_client()
-{
+void CCorMenuDlg::end_for_client() {
     ending_ = true;
     save_window_pos(window_pos_at_exit(window_left(), window_top(), tray_));
     // After the answer has gone out.
     CallAfter([this] { Destroy(); });
 }
 
-int CCorMenuDlg::window_left() { return GetPosition().x; }
-int CCorMenuDlg::window_top() { return GetPosition().y; }
+int CCorMenuDlg::window_left() {
+    return GetPosition().x;
+}
+int CCorMenuDlg::window_top() {
+    return GetPosition().y;
+}
 
-bool CCorMenuDlg::ask_startup(bool& remove_entry, bool& dont_ask_again)
-{
+bool CCorMenuDlg::ask_startup(bool& remove_entry, bool& dont_ask_again) {
     AskStartupDialog dialog(this);
     if (dialog.ShowModal() != wxID_OK) return false;
     remove_entry = dialog.remove_entry();
@@ -313,8 +315,7 @@ bool CCorMenuDlg::ask_startup(bool& remove_entry, bool& dont_ask_again)
     return true;
 }
 
-void CCorMenuDlg::run_command(int id)
-{
+void CCorMenuDlg::run_command(int id) {
     int n = table_.size();
     if (id >= 1000 && id < 1000 + n) return table_.launch(id - 1000, [this] { on_timer(); });
     if (id >= 33001 && id < 33001 + n) return table_.launch(id - 33001, [this] { on_timer(); });
@@ -322,33 +323,42 @@ void CCorMenuDlg::run_command(int id)
     switch (id) {
     case 1103:
     case kScMinimize:
-    case 32: set_tray(!tray_, false); break;
+    case 32:
+        set_tray(!tray_, false);
+        break;
     case 1107:
     case 33018:
-    case 2064: show_properties(); break;
+    case 2064:
+        show_properties();
+        break;
     case 1108:
     case 33019:
-    case 2080: show_versions(); break;
+    case 2080:
+        show_versions();
+        break;
     case 1106:
     case 57664:
-    case 16: help(platform::ui::HelpContents, 0); break;
+    case 16:
+        help(platform::ui::HelpContents, 0);
+        break;
     case 1104:
     case 57665:
-    case kScClose: exit_command(); break;
-    default: break;
+    case kScClose:
+        exit_command();
+        break;
+    default:
+        break;
     }
 }
 
-void CCorMenuDlg::exit_command()
-{
+void CCorMenuDlg::exit_command() {
     if (run_exit_rules(table_, *this, startup_)) {
         ending_ = true;
         Destroy();
     }
 }
 
-std::unique_ptr<wxMenu> CCorMenuDlg::build_system_menu()
-{
+std::unique_ptr<wxMenu> CCorMenuDlg::build_system_menu() {
     auto running = table_.running_states();
     auto menu = std::make_unique<wxMenu>();
     for (int i = 0; i < table_.size(); ++i) {
@@ -370,8 +380,7 @@ std::unique_ptr<wxMenu> CCorMenuDlg::build_system_menu()
     return menu;
 }
 
-std::unique_ptr<wxMenu> CCorMenuDlg::build_tray_menu()
-{
+std::unique_ptr<wxMenu> CCorMenuDlg::build_tray_menu() {
     auto running = table_.running_states();
     auto menu = std::make_unique<wxMenu>();
     for (int i = 0; i < table_.size(); ++i) {
@@ -393,8 +402,7 @@ std::unique_ptr<wxMenu> CCorMenuDlg::build_tray_menu()
     return menu;
 }
 
-void CCorMenuDlg::show_tray_menu()
-{
+void CCorMenuDlg::show_tray_menu() {
     if (!tray_icon_) return;
     std::unique_ptr<wxMenu> menu = build_tray_menu();
     menu->Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
@@ -404,16 +412,14 @@ void CCorMenuDlg::show_tray_menu()
     tray_icon_->PopupMenu(menu.get());
 }
 
-void CCorMenuDlg::show_properties()
-{
+void CCorMenuDlg::show_properties() {
     modal_ = true;
     CPropertyDialog dialog(this, load_window_pos().start_mode);
     if (dialog.ShowModal() == wxID_OK) save_start_mode(dialog.start_mode());
     modal_ = false;
 }
 
-void CCorMenuDlg::show_versions()
-{
+void CCorMenuDlg::show_versions() {
     modal_ = true;
     std::vector<std::pair<std::string, std::string>> rows;
     for (int i = 0; i < table_.size(); ++i)

@@ -12,8 +12,8 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/taskbar.h>
-#include <wx/timer.h>
 #include <wx/tglbtn.h>
+#include <wx/timer.h>
 
 #include <map>
 #include <memory>

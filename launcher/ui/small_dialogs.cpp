@@ -16,8 +16,7 @@ namespace {
 
 constexpr int kHelpButton = 57670;
 
-wxSizer* buttons(wxDialog* dialog, bool cancel, const std::function<void()>& help)
-{
+wxSizer* buttons(wxDialog* dialog, bool cancel, const std::function<void()>& help) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxButton(dialog, wxID_OK, "OK"), 0, wxALL, 4);
     if (cancel) row->Add(new wxButton(dialog, wxID_CANCEL, to_wx("キャンセル")), 0, wxALL, 4);
@@ -32,8 +31,7 @@ wxSizer* buttons(wxDialog* dialog, bool cancel, const std::function<void()>& hel
 } // namespace
 
 CPropertyDialog::CPropertyDialog(wxWindow* parent, int start_mode)
-    : CDialogWithHtmlHelp(parent, 130, to_wx("CorMenuのプロパティ"))
-{
+    : CDialogWithHtmlHelp(parent, 130, to_wx("CorMenuのプロパティ")) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, to_wx("起動時のウィンドウ"));
     const char* labels[] = {"常に通常のウィンドウ(&N)", "常にタスクトレイアイコン(&T)", "直前の終了時と同じ状態(&L)"};
@@ -48,8 +46,7 @@ CPropertyDialog::CPropertyDialog(wxWindow* parent, int start_mode)
     SetSizerAndFit(top);
 }
 
-int CPropertyDialog::start_mode() const
-{
+int CPropertyDialog::start_mode() const {
     for (int i = 0; i < 3; ++i)
         if (modes_[i]->GetValue()) return i;
     return 0;
@@ -57,8 +54,7 @@ int CPropertyDialog::start_mode() const
 
 CVersionDialog::CVersionDialog(wxWindow* parent, const std::vector<std::pair<std::string, std::string>>& rows,
                                const std::string& menu_version, const std::string& library_version)
-    : CDialogWithHtmlHelp(parent, 180, to_wx("Corvane 相場アプリケーション バージョン情報"))
-{
+    : CDialogWithHtmlHelp(parent, 180, to_wx("Corvane 相場アプリケーション バージョン情報")) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, 6, 16);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -76,8 +72,7 @@ CVersionDialog::CVersionDialog(wxWindow* parent, const std::vector<std::pair<std
     SetSizerAndFit(top);
 }
 
-AskStartupDialog::AskStartupDialog(wxWindow* parent) : wxDialog(parent, 182, to_wx("自動起動解除の確認"))
-{
+AskStartupDialog::AskStartupDialog(wxWindow* parent) : wxDialog(parent, 182, to_wx("自動起動解除の確認")) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* text = new wxStaticText(
         this, wxID_ANY,

@@ -13,8 +13,7 @@
 #include <wx/init.h>
 #endif
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     platform::set_message_box_handler(swellstop::answer_without_display);
 #ifdef CORVANE_SWELLSTOP_WX

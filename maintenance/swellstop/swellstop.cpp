@@ -19,15 +19,13 @@ constexpr int kQuitRequestTimeout = 2000;
 
 const char* const kSupportLine = "\r\n解決しない場合は、お買い求めの販売店のサポート窓口にお問い合わせください。";
 
-void say(const std::string& text, platform::MbIcon icon)
-{
+void say(const std::string& text, platform::MbIcon icon) {
     platform::message_box(text, kCaption, platform::MbButtons::Ok, icon);
 }
 
 } // namespace
 
-int parse_wait(const std::vector<std::string>& args)
-{
+int parse_wait(const std::vector<std::string>& args) {
     int wait = kDefaultWait;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -45,20 +43,23 @@ int parse_wait(const std::vector<std::string>& args)
     return wait;
 }
 
-std::string closing_text(StopResult result)
-{
+std::string closing_text(StopResult result) {
     switch (result) {
-    case Stopped: return "動作中のTW波動法を強制終了させました。";
-    case NotRunning: return "TW波動法は現在起動していません。";
-    case WaitRanOut: return std::string("動作中のTW波動法を検出しましたが、強制終了に失敗しました。") + kSupportLine;
-    case WaitFailed: return std::string("予期せぬエラーが発生しました。") + kSupportLine;
-    case Cancelled: return "TW波動法の強制終了を中止しました。\r\nTW波動法は起動したままです。";
+    case Stopped:
+        return "動作中のTW波動法を強制終了させました。";
+    case NotRunning:
+        return "TW波動法は現在起動していません。";
+    case WaitRanOut:
+        return std::string("動作中のTW波動法を検出しましたが、強制終了に失敗しました。") + kSupportLine;
+    case WaitFailed:
+        return std::string("予期せぬエラーが発生しました。") + kSupportLine;
+    case Cancelled:
+        return "TW波動法の強制終了を中止しました。\r\nTW波動法は起動したままです。";
     }
     return {};
 }
 
-StopResult run(const std::vector<std::string>& args)
-{
+StopResult run(const std::vector<std::string>& args) {
     int wait = parse_wait(args);
     say("このコマンドで、起動後にウィンドウが消滅してしまった\r\nTW波動法ソフトを強制終了させることができます。",
         platform::MbIcon::Error);
@@ -78,9 +79,15 @@ StopResult run(const std::vector<std::string>& args)
                 auto again = platform::find_program_by_title(kTitle, false);
                 if (again && again->pid == peer->pid) platform::ask_to_quit(*peer, kQuitRequestTimeout);
                 switch (watch.wait_for(wait)) {
-                case platform::WaitResult::Ended: result = Stopped; break;
-                case platform::WaitResult::TimedOut: result = WaitRanOut; break;
-                case platform::WaitResult::Failed: result = WaitFailed; break;
+                case platform::WaitResult::Ended:
+                    result = Stopped;
+                    break;
+                case platform::WaitResult::TimedOut:
+                    result = WaitRanOut;
+                    break;
+                case platform::WaitResult::Failed:
+                    result = WaitFailed;
+                    break;
                 }
             }
         }
@@ -89,13 +96,15 @@ StopResult run(const std::vector<std::string>& args)
     return result;
 }
 
-platform::MbAnswer answer_without_display(const platform::MessageBoxRequest& request)
-{
+platform::MbAnswer answer_without_display(const platform::MessageBoxRequest& request) {
     platform::message_box_to_stderr(request);
     switch (request.buttons) {
-    case platform::MbButtons::Ok: return platform::MbAnswer::Ok;
-    case platform::MbButtons::YesNo: return platform::MbAnswer::No;
-    default: return platform::MbAnswer::Cancel;
+    case platform::MbButtons::Ok:
+        return platform::MbAnswer::Ok;
+    case platform::MbButtons::YesNo:
+        return platform::MbAnswer::No;
+    default:
+        return platform::MbAnswer::Cancel;
     }
 }
 

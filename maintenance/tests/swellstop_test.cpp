@@ -19,8 +19,7 @@ using swellstop::StopResult;
 
 const std::string kWave = "TW波動法";
 
-std::optional<Process> start_stub(std::vector<std::string> extra)
-{
+std::optional<Process> start_stub(std::vector<std::string> extra) {
     std::vector<std::string> args = {"corvane-stub-window", "--title", kWave};
     args.insert(args.end(), extra.begin(), extra.end());
     auto p = Process::start(platform::paths::join(platform::paths::suite_bin_dir(), "corvane-stub-window"), args);
@@ -29,8 +28,7 @@ std::optional<Process> start_stub(std::vector<std::string> extra)
     return p;
 }
 
-TEST(Swellstop, WaitFromTheCommandLine)
-{
+TEST(Swellstop, WaitFromTheCommandLine) {
     struct Case {
         std::vector<std::string> args;
         int wait;
@@ -51,13 +49,13 @@ TEST(Swellstop, WaitFromTheCommandLine)
     };
     for (const auto& c : cases) {
         std::string joined;
-        for (const auto& a : c.args) joined += a + " ";
+        for (const auto& a : c.args)
+            joined += a + " ";
         EXPECT_EQ(swellstop::parse_wait(c.args), c.wait) << joined;
     }
 }
 
-TEST(Swellstop, NothingRegisteredUnderTheExactTitle)
-{
+TEST(Swellstop, NothingRegisteredUnderTheExactTitle) {
     // A title that only starts with the name is not the program.
     auto link = platform::ProgramLink::open("", {kWave + " - 7203"}, [](auto&) { return platform::LinkAnswer{}; });
     testing_support::MessageBoxRecorder boxes;
@@ -68,11 +66,11 @@ TEST(Swellstop, NothingRegisteredUnderTheExactTitle)
     EXPECT_EQ(boxes.boxes()[0].icon, platform::MbIcon::Error);
     EXPECT_EQ(boxes.boxes()[1].text, "TW波動法は現在起動していません。");
     EXPECT_EQ(boxes.boxes()[1].icon, platform::MbIcon::Information);
-    for (const auto& b : boxes.boxes()) EXPECT_EQ(b.caption, "TW波動法の強制終了");
+    for (const auto& b : boxes.boxes())
+        EXPECT_EQ(b.caption, "TW波動法の強制終了");
 }
 
-TEST(Swellstop, OutcomesWithARunningProgram)
-{
+TEST(Swellstop, OutcomesWithARunningProgram) {
     struct Case {
         const char* what;
         std::vector<std::string> stub_args;
@@ -104,8 +102,7 @@ TEST(Swellstop, OutcomesWithARunningProgram)
     }
 }
 
-TEST(Swellstop, OnlyTheFirstOfTwoProgramsIsStopped)
-{
+TEST(Swellstop, OnlyTheFirstOfTwoProgramsIsStopped) {
     auto first = start_stub({});
     auto second = start_stub({});
     ASSERT_TRUE(first && second);
@@ -117,8 +114,7 @@ TEST(Swellstop, OnlyTheFirstOfTwoProgramsIsStopped)
     second->kill();
 }
 
-TEST(Swellstop, WithoutADisplayTheQuestionIsCancelled)
-{
+TEST(Swellstop, WithoutADisplayTheQuestionIsCancelled) {
     auto stub = start_stub({});
     ASSERT_TRUE(stub);
     std::string err = platform::paths::temp_dir() + "/swellstop.err";

@@ -6,13 +6,13 @@
 #include <platform/program_link.h>
 
 #include <atomic>
-#include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 #include <thread>
 #include <vector>
 
@@ -21,8 +21,7 @@ namespace {
 std::atomic<bool> quit{false};
 std::mutex log_mutex;
 
-void log_line(const std::string& file, const std::string& line)
-{
+void log_line(const std::string& file, const std::string& line) {
     if (file.empty()) return;
     std::lock_guard lock(log_mutex);
     std::ofstream(file, std::ios::app) << line << '\n';
@@ -30,19 +29,23 @@ void log_line(const std::string& file, const std::string& line)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> titles;
     std::string name, log;
     bool ignore_quit = false;
     long exit_after = -1;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--title" && i + 1 < argc) titles.push_back(argv[++i]);
-        else if (a == "--name" && i + 1 < argc) name = argv[++i];
-        else if (a == "--log" && i + 1 < argc) log = argv[++i];
-        else if (a == "--exit-after" && i + 1 < argc) exit_after = std::atol(argv[++i]);
-        else if (a == "--ignore-quit") ignore_quit = true;
+        if (a == "--title" && i + 1 < argc)
+            titles.push_back(argv[++i]);
+        else if (a == "--name" && i + 1 < argc)
+            name = argv[++i];
+        else if (a == "--log" && i + 1 < argc)
+            log = argv[++i];
+        else if (a == "--exit-after" && i + 1 < argc)
+            exit_after = std::atol(argv[++i]);
+        else if (a == "--ignore-quit")
+            ignore_quit = true;
     }
     std::string program = argv[0];
     program = program.substr(program.rfind('/') + 1);
@@ -56,12 +59,16 @@ int main(int argc, char** argv)
 
     auto link = platform::ProgramLink::open(name, titles, [&](const platform::LinkRequest& r) {
         switch (r.kind) {
-        case platform::LinkRequestKind::Raise: log_line(log, "raise"); break;
+        case platform::LinkRequestKind::Raise:
+            log_line(log, "raise");
+            break;
         case platform::LinkRequestKind::Quit:
             log_line(log, "quit");
             if (!ignore_quit) quit = true;
             break;
-        case platform::LinkRequestKind::Message: log_line(log, "message " + std::to_string(r.number)); break;
+        case platform::LinkRequestKind::Message:
+            log_line(log, "message " + std::to_string(r.number));
+            break;
         }
         return platform::LinkAnswer{r.number, r.text};
     });

@@ -2,7 +2,6 @@
 #include <platform/process.h>
 
 #include <cerrno>
-#include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 #include <csignal>
 #include <fcntl.h>
 #include <mutex>
@@ -10,6 +9,7 @@
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 #include <thread>
 #include <unistd.h>
 
@@ -18,8 +18,7 @@ extern char** environ;
 namespace platform {
 namespace {
 
-int open_pidfd(pid_t pid)
-{
+int open_pidfd(pid_t pid) {
 #ifdef SYS_pidfd_open
     int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     if (fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -31,8 +30,7 @@ int open_pidfd(pid_t pid)
 }
 
 // Milliseconds left until a deadline; negative timeout means no deadline (-1 for poll).
-int remaining_ms(std::chrono::steady_clock::time_point deadline, bool unlimited)
-{
+int remaining_ms(std::chrono::steady_clock::time_point deadline, bool unlimited) {
     if (unlimited) return -1;
     // Rounded up, so a wait never ends before its deadline.
     auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
@@ -40,14 +38,12 @@ int remaining_ms(std::chrono::steady_clock::time_point deadline, bool unlimited)
 }
 
 std::mutex released_mutex;
-std::vector<pid_t>& released_children()
-{
+std::vector<pid_t>& released_children() {
     static std::vector<pid_t> pids;
     return pids;
 }
 
-int status_to_code(int status)
-{
+int status_to_code(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return -1;
@@ -56,8 +52,7 @@ int status_to_code(int status)
 } // namespace
 
 std::optional<Process> Process::start(const std::string& path, const std::vector<std::string>& args,
-                                      const SpawnOptions& options, int* error)
-{
+                                      const SpawnOptions& options, int* error) {
     reap_released_children();
     auto fail = [&](int code) {
         if (error) *error = code;
@@ -67,7 +62,8 @@ std::optional<Process> Process::start(const std::string& path, const std::vector
 
     std::vector<std::string> argv_text = args.empty() ? std::vector<std::string>{path} : args;
     std::vector<char*> argv;
-    for (auto& a : argv_text) argv.push_back(a.data());
+    for (auto& a : argv_text)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -100,14 +96,12 @@ std::optional<Process> Process::start(const std::string& path, const std::vector
     return Process(pid, open_pidfd(pid));
 }
 
-Process::Process(Process&& other) noexcept : pid_(other.pid_), pidfd_(other.pidfd_), exit_code_(other.exit_code_)
-{
+Process::Process(Process&& other) noexcept : pid_(other.pid_), pidfd_(other.pidfd_), exit_code_(other.exit_code_) {
     other.pid_ = -1;
     other.pidfd_ = -1;
 }
 
-Process& Process::operator=(Process&& other) noexcept
-{
+Process& Process::operator=(Process&& other) noexcept {
     if (this != &other) {
         release();
         pid_ = other.pid_;
@@ -119,10 +113,11 @@ Process& Process::operator=(Process&& other) noexcept
     return *this;
 }
 
-Process::~Process() { release(); }
+Process::~Process() {
+    release();
+}
 
-void Process::release()
-{
+void Process::release() {
     if (pid_ > 0 && !exit_code_ && !reap(false)) {
         std::lock_guard lock(released_mutex);
         released_children().push_back(pid_);
@@ -132,8 +127,7 @@ void Process::release()
     pidfd_ = -1;
 }
 
-bool Process::reap(bool block)
-{
+bool Process::reap(bool block) {
     if (exit_code_) return true;
     if (pid_ <= 0) return false;
     int status = 0;
@@ -153,10 +147,11 @@ bool Process::reap(bool block)
     return false;
 }
 
-bool Process::running() { return pid_ > 0 && !reap(false); }
+bool Process::running() {
+    return pid_ > 0 && !reap(false);
+}
 
-WaitResult Process::wait_for(int timeout_ms)
-{
+WaitResult Process::wait_for(int timeout_ms) {
     if (pid_ <= 0) return WaitResult::Failed;
     if (reap(false)) return WaitResult::Ended;
     bool unlimited = timeout_ms < 0;
@@ -175,11 +170,14 @@ WaitResult Process::wait_for(int timeout_ms)
     }
 }
 
-bool Process::terminate() { return running() && ::kill(pid_, SIGTERM) == 0; }
-bool Process::kill() { return running() && ::kill(pid_, SIGKILL) == 0; }
+bool Process::terminate() {
+    return running() && ::kill(pid_, SIGTERM) == 0;
+}
+bool Process::kill() {
+    return running() && ::kill(pid_, SIGKILL) == 0;
+}
 
-void reap_released_children()
-{
+void reap_released_children() {
     std::lock_guard lock(released_mutex);
     auto& pids = released_children();
     std::erase_if(pids, [](pid_t pid) {
@@ -189,20 +187,17 @@ void reap_released_children()
     });
 }
 
-ProcessWatch::ProcessWatch(pid_t pid) : pid_(pid)
-{
+ProcessWatch::ProcessWatch(pid_t pid) : pid_(pid) {
     if (pid <= 0) return;
     pidfd_ = open_pidfd(pid);
     valid_ = pidfd_ >= 0 || ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
-ProcessWatch::~ProcessWatch()
-{
+ProcessWatch::~ProcessWatch() {
     if (pidfd_ >= 0) ::close(pidfd_);
 }
 
-WaitResult ProcessWatch::wait_for(int timeout_ms)
-{
+WaitResult ProcessWatch::wait_for(int timeout_ms) {
     if (!valid_) return WaitResult::Failed;
     bool unlimited = timeout_ms < 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(unlimited ? 0 : timeout_ms);
@@ -223,12 +218,12 @@ WaitResult ProcessWatch::wait_for(int timeout_ms)
     }
 }
 
-std::string suite_program(std::string_view name)
-{
+std::string suite_program(std::string_view name) {
     std::string file(name);
     if (file.size() > 4) {
         std::string ext = file.substr(file.size() - 4);
-        for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        for (char& c : ext)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
         if (ext == ".exe") file.resize(file.size() - 4);
     }
     return paths::join(paths::suite_bin_dir(), file);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -16,6 +15,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 #include <thread>
 #include <unistd.h>
 
@@ -25,13 +25,12 @@ namespace {
 constexpr int kRequestReadTimeoutMs = 2000;
 constexpr std::size_t kMaxText = 1 << 16;
 
-std::string links_dir()
-{
+std::string links_dir() {
     std::string runtime = paths::runtime_dir();
     if (runtime.empty()) return {};
     std::string dir = paths::join(runtime, "links");
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
-    struct stat st{};
+    struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return {};
     return dir;
 }
@@ -39,8 +38,7 @@ std::string links_dir()
 struct Fd {
     int fd = -1;
     explicit Fd(int f = -1) : fd(f) {}
-    ~Fd()
-    {
+    ~Fd() {
         if (fd >= 0) ::close(fd);
     }
     Fd(const Fd&) = delete;
@@ -49,15 +47,13 @@ struct Fd {
 
 using Clock = std::chrono::steady_clock;
 
-int left_ms(Clock::time_point deadline)
-{
+int left_ms(Clock::time_point deadline) {
     // Rounded up, so a wait never ends before its deadline.
     auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
     return left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
 }
 
-bool write_all(int fd, std::string_view data, Clock::time_point deadline)
-{
+bool write_all(int fd, std::string_view data, Clock::time_point deadline) {
     while (!data.empty()) {
         ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
@@ -77,8 +73,7 @@ bool write_all(int fd, std::string_view data, Clock::time_point deadline)
 }
 
 // Reads "<a> <b> <length>\n" followed by length bytes.
-bool read_message(int fd, Clock::time_point deadline, std::int64_t& a, std::int64_t& b, std::string& text)
-{
+bool read_message(int fd, Clock::time_point deadline, std::int64_t& a, std::int64_t& b, std::string& text) {
     std::string buffer;
     std::size_t need = 0;
     bool have_header = false;
@@ -118,23 +113,20 @@ bool read_message(int fd, Clock::time_point deadline, std::int64_t& a, std::int6
     }
 }
 
-std::string format_message(std::int64_t a, std::int64_t b, std::string_view text)
-{
+std::string format_message(std::int64_t a, std::int64_t b, std::string_view text) {
     char header[80];
     std::snprintf(header, sizeof header, "%lld %lld %zu\n", static_cast<long long>(a), static_cast<long long>(b),
                   text.size());
     return std::string(header) + std::string(text);
 }
 
-bool peer_is_us(int fd)
-{
+bool peer_is_us(int fd) {
     ucred cred{};
     socklen_t len = sizeof cred;
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
 }
 
-bool make_address(const std::string& socket, sockaddr_un& addr, socklen_t& len)
-{
+bool make_address(const std::string& socket, sockaddr_un& addr, socklen_t& len) {
     std::memset(&addr, 0, sizeof addr);
     addr.sun_family = AF_UNIX;
     if (socket.empty()) return false;
@@ -152,16 +144,14 @@ bool make_address(const std::string& socket, sockaddr_un& addr, socklen_t& len)
 }
 
 // True when the lock file is held by a live registration (its owner's flock).
-bool lock_held(const std::string& lock_path)
-{
+bool lock_held(const std::string& lock_path) {
     Fd fd(::open(lock_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.fd < 0) return false;
     if (::flock(fd.fd, LOCK_SH | LOCK_NB) == 0) return false;
     return errno == EWOULDBLOCK;
 }
 
-std::optional<LinkPeer> read_info(const std::string& info_path)
-{
+std::optional<LinkPeer> read_info(const std::string& info_path) {
     Fd fd(::open(info_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.fd < 0) return std::nullopt;
     std::string content;
@@ -182,18 +172,22 @@ std::optional<LinkPeer> read_info(const std::string& info_path)
         auto space = line.find(' ');
         std::string_view key = line.substr(0, space);
         std::string_view value = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
-        if (key == "corvane-link") valid = true;
-        else if (key == "pid") peer.pid = static_cast<pid_t>(std::atol(std::string(value).c_str()));
-        else if (key == "name") peer.name = value;
-        else if (key == "title") peer.titles.emplace_back(value);
-        else if (key == "socket") peer.socket = value;
+        if (key == "corvane-link")
+            valid = true;
+        else if (key == "pid")
+            peer.pid = static_cast<pid_t>(std::atol(std::string(value).c_str()));
+        else if (key == "name")
+            peer.name = value;
+        else if (key == "title")
+            peer.titles.emplace_back(value);
+        else if (key == "socket")
+            peer.socket = value;
     }
     if (!valid || peer.pid <= 0 || peer.socket.empty()) return std::nullopt;
     return peer;
 }
 
-std::string format_info(const LinkPeer& peer)
-{
+std::string format_info(const LinkPeer& peer) {
     std::string text = "corvane-link 1\npid " + std::to_string(peer.pid) + "\nname " + peer.name + "\n";
     for (const auto& t : peer.titles) {
         std::string line = t;
@@ -204,8 +198,7 @@ std::string format_info(const LinkPeer& peer)
     return text;
 }
 
-bool write_atomically(const std::string& path, const std::string& content)
-{
+bool write_atomically(const std::string& path, const std::string& content) {
     std::string temp = path + ".new";
     Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (fd.fd < 0) return false;
@@ -222,8 +215,7 @@ struct Entry {
 };
 
 // The registrations on disk (live or not), ordered by creation.
-std::vector<Entry> entries(const std::string& dir)
-{
+std::vector<Entry> entries(const std::string& dir) {
     std::vector<Entry> result;
     DIR* d = ::opendir(dir.c_str());
     if (!d) return result;
@@ -231,7 +223,7 @@ std::vector<Entry> entries(const std::string& dir)
         std::string name = e->d_name;
         if (name.size() <= 5 || name.compare(name.size() - 5, 5, ".lock") != 0) continue;
         std::string stem = paths::join(dir, name.substr(0, name.size() - 5));
-        struct stat st{};
+        struct stat st {};
         if (::lstat((stem + ".lock").c_str(), &st) != 0) continue;
         result.push_back({stem, static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000ull +
                                     static_cast<std::uint64_t>(st.st_mtim.tv_nsec)});
@@ -242,16 +234,14 @@ std::vector<Entry> entries(const std::string& dir)
     return result;
 }
 
-void remove_files(const std::string& stem, const std::string& socket)
-{
+void remove_files(const std::string& stem, const std::string& socket) {
     if (!socket.empty() && socket.front() != '@') ::unlink(socket.c_str());
     ::unlink((stem + ".info").c_str());
     ::unlink((stem + ".info.new").c_str());
 }
 
 // Removes registrations whose owner has died: their lock can be taken.
-void sweep_stale(const std::string& dir)
-{
+void sweep_stale(const std::string& dir) {
     for (const auto& e : entries(dir)) {
         std::string lock_path = e.stem + ".lock";
         Fd fd(::open(lock_path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
@@ -277,8 +267,7 @@ struct ProgramLink::State {
     int wake_fd = -1;
     std::thread listener;
 
-    void serve()
-    {
+    void serve() {
         for (;;) {
             pollfd p[2] = {{listen_fd, POLLIN, 0}, {wake_fd, POLLIN, 0}};
             int r = ::poll(p, 2, -1);
@@ -302,8 +291,10 @@ struct ProgramLink::State {
                 auto until = Clock::now() + std::chrono::milliseconds(kRequestReadTimeoutMs);
                 write_all(connection->fd, format_message(answer.value, 0, answer.text), until);
             };
-            if (executor) executor(std::move(job));
-            else job();
+            if (executor)
+                executor(std::move(job));
+            else
+                job();
         }
     }
 };
@@ -311,8 +302,7 @@ struct ProgramLink::State {
 ProgramLink::ProgramLink(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
 std::unique_ptr<ProgramLink> ProgramLink::open(std::string name, std::vector<std::string> titles, Handler handler,
-                                               Executor executor)
-{
+                                               Executor executor) {
     std::string dir = links_dir();
     if (dir.empty()) return nullptr;
     sweep_stale(dir);
@@ -329,7 +319,8 @@ std::unique_ptr<ProgramLink> ProgramLink::open(std::string name, std::vector<std
         std::string lock_path = stem + ".lock";
         int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) return nullptr;
-        struct stat held{}, named{};
+        struct stat held {
+        }, named{};
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(lock_path.c_str(), &named) == 0 &&
             held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
             state->lock_fd = fd;
@@ -375,10 +366,10 @@ std::unique_ptr<ProgramLink> ProgramLink::open(std::string name, std::vector<std
     return std::unique_ptr<ProgramLink>(new ProgramLink(std::move(state)));
 }
 
-ProgramLink::~ProgramLink()
-{
+ProgramLink::~ProgramLink() {
     std::uint64_t one = 1;
-    if (::write(state_->wake_fd, &one, sizeof one) < 0) { /* the listener then ends with the process */ }
+    if (::write(state_->wake_fd, &one, sizeof one) < 0) { /* the listener then ends with the process */
+    }
     if (state_->listener.joinable()) state_->listener.join();
     remove_files(state_->stem, state_->self.socket);
     ::unlink((state_->stem + ".lock").c_str());
@@ -387,17 +378,17 @@ ProgramLink::~ProgramLink()
     ::close(state_->lock_fd);
 }
 
-bool ProgramLink::set_titles(std::vector<std::string> titles)
-{
+bool ProgramLink::set_titles(std::vector<std::string> titles) {
     std::lock_guard lock(state_->mutex);
     state_->self.titles = std::move(titles);
     return write_atomically(state_->stem + ".info", format_info(state_->self));
 }
 
-const LinkPeer& ProgramLink::self() const { return state_->self; }
+const LinkPeer& ProgramLink::self() const {
+    return state_->self;
+}
 
-std::vector<LinkPeer> list_programs()
-{
+std::vector<LinkPeer> list_programs() {
     std::vector<LinkPeer> result;
     std::string dir = links_dir();
     if (dir.empty()) return result;
@@ -408,23 +399,20 @@ std::vector<LinkPeer> list_programs()
     return result;
 }
 
-std::optional<LinkPeer> find_program_by_name(std::string_view name)
-{
+std::optional<LinkPeer> find_program_by_name(std::string_view name) {
     for (auto& peer : list_programs())
         if (peer.name == name) return peer;
     return std::nullopt;
 }
 
-std::optional<LinkPeer> find_program_by_title(std::string_view title, bool prefix)
-{
+std::optional<LinkPeer> find_program_by_title(std::string_view title, bool prefix) {
     for (auto& peer : list_programs())
         for (const auto& t : peer.titles)
             if (prefix ? std::string_view(t).substr(0, title.size()) == title : t == title) return peer;
     return std::nullopt;
 }
 
-std::optional<LinkAnswer> send_request(const LinkPeer& peer, const LinkRequest& request, int timeout_ms)
-{
+std::optional<LinkAnswer> send_request(const LinkPeer& peer, const LinkRequest& request, int timeout_ms) {
     sockaddr_un addr{};
     socklen_t len = 0;
     if (!make_address(peer.socket, addr, len)) return std::nullopt;
@@ -441,18 +429,15 @@ std::optional<LinkAnswer> send_request(const LinkPeer& peer, const LinkRequest& 
     return answer;
 }
 
-bool raise_program(const LinkPeer& peer, int timeout_ms)
-{
+bool raise_program(const LinkPeer& peer, int timeout_ms) {
     return send_request(peer, {LinkRequestKind::Raise, 0, {}}, timeout_ms).has_value();
 }
 
-bool ask_to_quit(const LinkPeer& peer, int timeout_ms)
-{
+bool ask_to_quit(const LinkPeer& peer, int timeout_ms) {
     return send_request(peer, {LinkRequestKind::Quit, 0, {}}, timeout_ms).has_value();
 }
 
-std::unique_ptr<InstanceLock> InstanceLock::acquire(std::string_view name)
-{
+std::unique_ptr<InstanceLock> InstanceLock::acquire(std::string_view name) {
     std::string runtime = paths::runtime_dir();
     if (runtime.empty()) return nullptr;
     // Names may hold any CP932 text: keep safe ASCII, escape every other byte.
@@ -476,6 +461,8 @@ std::unique_ptr<InstanceLock> InstanceLock::acquire(std::string_view name)
     return std::unique_ptr<InstanceLock>(new InstanceLock(fd));
 }
 
-InstanceLock::~InstanceLock() { ::close(fd_); }
+InstanceLock::~InstanceLock() {
+    ::close(fd_);
+}
 
 } // namespace platform

@@ -14,8 +14,7 @@ namespace {
 using platform::Process;
 using platform::WaitResult;
 
-std::string read_file(const std::string& path)
-{
+std::string read_file(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
     s << in.rdbuf();
@@ -23,21 +22,18 @@ std::string read_file(const std::string& path)
 }
 
 // "Z" in /proc/<pid>/stat: ended but not reaped.
-bool is_zombie(pid_t pid)
-{
+bool is_zombie(pid_t pid) {
     std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
     auto close = stat.rfind(')');
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
 }
 
-bool exists(pid_t pid)
-{
-    struct stat st{};
+bool exists(pid_t pid) {
+    struct stat st {};
     return ::stat(("/proc/" + std::to_string(pid)).c_str(), &st) == 0;
 }
 
-TEST(Process, ExitCodesOfEndedChildren)
-{
+TEST(Process, ExitCodesOfEndedChildren) {
     struct Case {
         const char* script;
         int code;
@@ -52,8 +48,7 @@ TEST(Process, ExitCodesOfEndedChildren)
     }
 }
 
-TEST(Process, NeverSearchesPathOrCurrentDirectory)
-{
+TEST(Process, NeverSearchesPathOrCurrentDirectory) {
     for (const char* path : {"sh", "./sh", "bin/sh", "", "/nonexistent/program"}) {
         int error = 0;
         EXPECT_FALSE(Process::start(path, {}, {}, &error)) << path;
@@ -61,8 +56,7 @@ TEST(Process, NeverSearchesPathOrCurrentDirectory)
     }
 }
 
-TEST(Process, RedirectsOutputAndErrorToFiles)
-{
+TEST(Process, RedirectsOutputAndErrorToFiles) {
     std::string dir = platform::paths::temp_dir();
     platform::SpawnOptions options;
     options.stdout_path = dir + "/out.txt";
@@ -75,8 +69,7 @@ TEST(Process, RedirectsOutputAndErrorToFiles)
     EXPECT_EQ(read_file(options.stderr_path), "err\n");
 }
 
-TEST(Process, WaitTimesOutThenEndsAfterKill)
-{
+TEST(Process, WaitTimesOutThenEndsAfterKill) {
     auto p = Process::start("/bin/sleep", {"sleep", "30"});
     ASSERT_TRUE(p);
     EXPECT_TRUE(p->running());
@@ -88,17 +81,16 @@ TEST(Process, WaitTimesOutThenEndsAfterKill)
     EXPECT_FALSE(p->kill()) << "ended processes are not signalled again";
 }
 
-TEST(Process, PollingReapsSoNoZombieRemains)
-{
+TEST(Process, PollingReapsSoNoZombieRemains) {
     auto p = Process::start("/bin/true", {"true"});
     ASSERT_TRUE(p);
     pid_t pid = p->pid();
-    while (p->running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (p->running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(exists(pid));
 }
 
-TEST(Process, ChildReleasedWhileRunningIsReapedLater)
-{
+TEST(Process, ChildReleasedWhileRunningIsReapedLater) {
     pid_t pid;
     {
         auto p = Process::start("/bin/sh", {"sh", "-c", "sleep 0.2"});
@@ -113,8 +105,7 @@ TEST(Process, ChildReleasedWhileRunningIsReapedLater)
     EXPECT_FALSE(exists(pid));
 }
 
-TEST(ProcessWatch, WaitsForAProcessAndTimesOut)
-{
+TEST(ProcessWatch, WaitsForAProcessAndTimesOut) {
     auto p = Process::start("/bin/sleep", {"sleep", "30"});
     ASSERT_TRUE(p);
     platform::ProcessWatch watch(p->pid());
@@ -125,8 +116,7 @@ TEST(ProcessWatch, WaitsForAProcessAndTimesOut)
     EXPECT_FALSE(platform::ProcessWatch(0).valid());
 }
 
-TEST(SuiteProgram, ResolvesInTheProgramFolderWithoutExe)
-{
+TEST(SuiteProgram, ResolvesInTheProgramFolderWithoutExe) {
     const char* saved = std::getenv("CORVANE_BIN_DIR");
     std::string previous = saved ? saved : "";
     ::setenv("CORVANE_BIN_DIR", "/opt/suite/bin", 1);
@@ -138,9 +128,12 @@ TEST(SuiteProgram, ResolvesInTheProgramFolderWithoutExe)
                  {"lumet", "/opt/suite/bin/lumet"},
                  {"a.exe.exe", "/opt/suite/bin/a.exe"},
                  {".exe", "/opt/suite/bin/.exe"}};
-    for (const auto& c : cases) EXPECT_EQ(platform::suite_program(c.name), c.path) << c.name;
-    if (saved) ::setenv("CORVANE_BIN_DIR", previous.c_str(), 1);
-    else ::unsetenv("CORVANE_BIN_DIR");
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::suite_program(c.name), c.path) << c.name;
+    if (saved)
+        ::setenv("CORVANE_BIN_DIR", previous.c_str(), 1);
+    else
+        ::unsetenv("CORVANE_BIN_DIR");
 }
 
 } // namespace

@@ -4,19 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 #include <cstdlib>
+#include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 #include <thread>
 
 namespace {
 
 using namespace platform;
 
-LinkAnswer echo(const LinkRequest& r) { return {r.number * 2 + static_cast<int>(r.kind), "re:" + r.text}; }
+LinkAnswer echo(const LinkRequest& r) {
+    return {r.number * 2 + static_cast<int>(r.kind), "re:" + r.text};
+}
 
 // Starts the stub window program and waits until its registration is visible.
-std::optional<Process> start_stub(std::vector<std::string> args, const std::string& title)
-{
+std::optional<Process> start_stub(std::vector<std::string> args, const std::string& title) {
     args.insert(args.begin(), "corvane-stub-window");
     auto p = Process::start(paths::join(paths::suite_bin_dir(), "corvane-stub-window"), args);
     for (int i = 0; p && i < 1000 && !find_program_by_title(title, false); ++i)
@@ -24,8 +25,7 @@ std::optional<Process> start_stub(std::vector<std::string> args, const std::stri
     return p;
 }
 
-TEST(ProgramLink, FindsByNameAndTitleAndAnswersRequests)
-{
+TEST(ProgramLink, FindsByNameAndTitleAndAnswersRequests) {
     auto link = ProgramLink::open("Corvane-Test_", {"最初の窓", "TW波動法"}, echo);
     ASSERT_TRUE(link);
     auto by_name = find_program_by_name("Corvane-Test_");
@@ -52,8 +52,7 @@ TEST(ProgramLink, FindsByNameAndTitleAndAnswersRequests)
     EXPECT_FALSE(send_request(*by_name, {})) << "a closed link does not answer";
 }
 
-TEST(ProgramLink, TitlePrefixRule)
-{
+TEST(ProgramLink, TitlePrefixRule) {
     auto link = ProgramLink::open("", {"xTW波動法", "TW波動"}, echo);
     ASSERT_TRUE(link);
     struct Case {
@@ -62,12 +61,9 @@ TEST(ProgramLink, TitlePrefixRule)
         bool prefix;
         bool found;
     } cases[] = {
-        {{"TW波動法"}, "TW波動法", false, true},
-        {{"TW波動法 - 7203"}, "TW波動法", true, true},
-        {{"TW波動法 - 7203"}, "TW波動法", false, false},
-        {{" TW波動法"}, "TW波動法", true, false},
-        {{"Lumetra - 日経平均"}, "Lumetra", true, true},
-        {{"lumetra"}, "Lumetra", true, false},
+        {{"TW波動法"}, "TW波動法", false, true},         {{"TW波動法 - 7203"}, "TW波動法", true, true},
+        {{"TW波動法 - 7203"}, "TW波動法", false, false}, {{" TW波動法"}, "TW波動法", true, false},
+        {{"Lumetra - 日経平均"}, "Lumetra", true, true}, {{"lumetra"}, "Lumetra", true, false},
     };
     auto other = ProgramLink::open("", {}, echo);
     ASSERT_TRUE(other);
@@ -78,8 +74,7 @@ TEST(ProgramLink, TitlePrefixRule)
     }
 }
 
-TEST(ProgramLink, RequestTimesOutWhenTheProgramDoesNotAnswer)
-{
+TEST(ProgramLink, RequestTimesOutWhenTheProgramDoesNotAnswer) {
     // An executor that never runs the job: the program's UI thread is stuck.
     std::vector<std::function<void()>> stuck;
     auto link = ProgramLink::open("Corvane-Stuck_", {}, echo, [&](std::function<void()> job) { stuck.push_back(job); });
@@ -93,8 +88,7 @@ TEST(ProgramLink, RequestTimesOutWhenTheProgramDoesNotAnswer)
     stuck.clear(); // late answers go to a closed connection without harm
 }
 
-TEST(ProgramLink, KilledProgramsAreIgnoredAndSwept)
-{
+TEST(ProgramLink, KilledProgramsAreIgnoredAndSwept) {
     auto stub = start_stub({"--title", "殺される窓", "--name", "Corvane-Victim_"}, "殺される窓");
     ASSERT_TRUE(stub);
     auto peer = find_program_by_name("Corvane-Victim_");
@@ -113,8 +107,7 @@ TEST(ProgramLink, KilledProgramsAreIgnoredAndSwept)
     EXPECT_EQ(list_programs().size(), 1u);
 }
 
-TEST(ProgramLink, QuitIsHonouredOrIgnoredByThePeer)
-{
+TEST(ProgramLink, QuitIsHonouredOrIgnoredByThePeer) {
     auto honours = start_stub({"--title", "素直"}, "素直");
     auto ignores = start_stub({"--title", "頑固", "--ignore-quit"}, "頑固");
     ASSERT_TRUE(honours && ignores);
@@ -126,8 +119,7 @@ TEST(ProgramLink, QuitIsHonouredOrIgnoredByThePeer)
     ignores->kill();
 }
 
-TEST(ProgramLink, LongRuntimeFolderStillLinks)
-{
+TEST(ProgramLink, LongRuntimeFolderStillLinks) {
     const char* saved = std::getenv("XDG_RUNTIME_DIR");
     std::string previous = saved ? saved : "";
     std::string deep = paths::temp_dir() + "/" + std::string(60, 'd') + "/" + std::string(60, 'e');
@@ -146,8 +138,7 @@ TEST(ProgramLink, LongRuntimeFolderStillLinks)
     ::setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
 }
 
-TEST(InstanceLock, OnlyOneHolderAtATime)
-{
+TEST(InstanceLock, OnlyOneHolderAtATime) {
     auto first = InstanceLock::acquire("Corvane-CorMenu_");
     ASSERT_TRUE(first);
     EXPECT_FALSE(InstanceLock::acquire("Corvane-CorMenu_"));

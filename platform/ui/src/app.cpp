@@ -13,26 +13,49 @@
 namespace platform::ui {
 namespace {
 
-MbAnswer show_dialog(const MessageBoxRequest& r)
-{
+MbAnswer show_dialog(const MessageBoxRequest& r) {
     long style = 0;
     switch (r.buttons) {
-    case MbButtons::Ok: style = wxOK; break;
-    case MbButtons::OkCancel: style = wxOK | wxCANCEL; break;
-    case MbButtons::YesNo: style = wxYES_NO; break;
-    case MbButtons::YesNoCancel: style = wxYES_NO | wxCANCEL; break;
+    case MbButtons::Ok:
+        style = wxOK;
+        break;
+    case MbButtons::OkCancel:
+        style = wxOK | wxCANCEL;
+        break;
+    case MbButtons::YesNo:
+        style = wxYES_NO;
+        break;
+    case MbButtons::YesNoCancel:
+        style = wxYES_NO | wxCANCEL;
+        break;
     // wx has no retry/abort buttons of its own: the labels are set below.
-    case MbButtons::RetryCancel: style = wxOK | wxCANCEL; break;
-    case MbButtons::AbortRetryIgnore: style = wxYES_NO | wxCANCEL; break;
+    case MbButtons::RetryCancel:
+        style = wxOK | wxCANCEL;
+        break;
+    case MbButtons::AbortRetryIgnore:
+        style = wxYES_NO | wxCANCEL;
+        break;
     }
     switch (r.icon) {
-    case MbIcon::None: style |= wxICON_NONE; break;
-    case MbIcon::Error: style |= wxICON_ERROR; break;
-    case MbIcon::Warning: style |= wxICON_WARNING; break;
-    case MbIcon::Information: style |= wxICON_INFORMATION; break;
-    case MbIcon::Question: style |= wxICON_QUESTION; break;
+    case MbIcon::None:
+        style |= wxICON_NONE;
+        break;
+    case MbIcon::Error:
+        style |= wxICON_ERROR;
+        break;
+    case MbIcon::Warning:
+        style |= wxICON_WARNING;
+        break;
+    case MbIcon::Information:
+        style |= wxICON_INFORMATION;
+        break;
+    case MbIcon::Question:
+        style |= wxICON_QUESTION;
+        break;
     }
-    if (r.default_button == 1) style |= (r.buttons == MbButtons::YesNo || r.buttons == MbButtons::YesNoCancel) ? wxNO_DEFAULT : wxCANCEL_DEFAULT;
+    if (r.default_button == 1)
+        style |=
+            (r.buttons == MbButtons::YesNo || r.buttons == MbButtons::YesNoCancel) ? wxNO_DEFAULT : wxCANCEL_DEFAULT;
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     if (parent && !parent->IsShown()) parent = nullptr;
     wxMessageDialog dialog(parent, to_wx(r.text), to_wx(r.caption), style);
@@ -40,10 +63,14 @@ MbAnswer show_dialog(const MessageBoxRequest& r)
     if (r.buttons == MbButtons::AbortRetryIgnore) dialog.SetYesNoCancelLabels(_("&Abort"), _("&Retry"), _("&Ignore"));
     int answer = dialog.ShowModal();
     switch (r.buttons) {
-    case MbButtons::Ok: return MbAnswer::Ok;
-    case MbButtons::OkCancel: return answer == wxID_OK ? MbAnswer::Ok : MbAnswer::Cancel;
-    case MbButtons::RetryCancel: return answer == wxID_OK ? MbAnswer::Retry : MbAnswer::Cancel;
-    case MbButtons::YesNo: return answer == wxID_YES ? MbAnswer::Yes : MbAnswer::No;
+    case MbButtons::Ok:
+        return MbAnswer::Ok;
+    case MbButtons::OkCancel:
+        return answer == wxID_OK ? MbAnswer::Ok : MbAnswer::Cancel;
+    case MbButtons::RetryCancel:
+        return answer == wxID_OK ? MbAnswer::Retry : MbAnswer::Cancel;
+    case MbButtons::YesNo:
+        return answer == wxID_YES ? MbAnswer::Yes : MbAnswer::No;
     case MbButtons::YesNoCancel:
         return answer == wxID_YES ? MbAnswer::Yes : answer == wxID_NO ? MbAnswer::No : MbAnswer::Cancel;
     case MbButtons::AbortRetryIgnore:
@@ -52,12 +79,13 @@ MbAnswer show_dialog(const MessageBoxRequest& r)
     return MbAnswer::Cancel;
 }
 
-std::string escape_line_feeds(const std::string& text)
-{
+std::string escape_line_feeds(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '\n') out += "\\n";
-        else if (c != '\r') out += c;
+        if (c == '\n')
+            out += "\\n";
+        else if (c != '\r')
+            out += c;
     }
     return out;
 }
@@ -66,15 +94,13 @@ std::string escape_line_feeds(const std::string& text)
 
 App::App(std::string title) : title_(std::move(title)), profile_(title_) {}
 
-bool App::OnInit()
-{
+bool App::OnInit() {
     SetAppName(to_wx(title_));
     install_message_box_dialogs();
     return true;
 }
 
-void install_message_box_dialogs()
-{
+void install_message_box_dialogs() {
     const char* log = std::getenv("CORVANE_MESSAGE_BOX_LOG");
     if (log && *log) {
         std::string file = log;
@@ -90,15 +116,13 @@ void install_message_box_dialogs()
     });
 }
 
-ProgramLink::Executor ui_thread_executor()
-{
+ProgramLink::Executor ui_thread_executor() {
     return [](std::function<void()> job) {
         if (wxTheApp) wxTheApp->CallAfter([job = std::move(job)] { job(); });
     };
 }
 
-void raise_visible_windows()
-{
+void raise_visible_windows() {
     for (wxWindow* w : wxTopLevelWindows) {
         auto* top = dynamic_cast<wxTopLevelWindow*>(w);
         if (!top || !top->IsShown()) continue;
@@ -107,11 +131,12 @@ void raise_visible_windows()
     }
 }
 
-bool tray_available() { return wxTaskBarIcon::IsAvailable(); }
+bool tray_available() {
+    return wxTaskBarIcon::IsAvailable();
+}
 
 void attach_system_menu(wxTopLevelWindow* window, std::function<std::unique_ptr<wxMenu>()> build,
-                        std::function<void(int)> run, std::function<void()> on_iconize)
-{
+                        std::function<void(int)> run, std::function<void()> on_iconize) {
     window->Bind(wxEVT_CONTEXT_MENU, [window, build, run](wxContextMenuEvent&) {
         std::unique_ptr<wxMenu> menu = build();
         if (!menu) return;
@@ -128,13 +153,14 @@ void attach_system_menu(wxTopLevelWindow* window, std::function<std::unique_ptr<
     });
     window->Bind(wxEVT_ICONIZE, [run, on_iconize](wxIconizeEvent& event) {
         if (!event.IsIconized()) return;
-        if (on_iconize) on_iconize();
-        else run(kScMinimize);
+        if (on_iconize)
+            on_iconize();
+        else
+            run(kScMinimize);
     });
 }
 
-wxString wrap_text(wxWindow* window, const wxString& text, int width)
-{
+wxString wrap_text(wxWindow* window, const wxString& text, int width) {
     wxString result, line;
     for (wxUniChar c : text) {
         if (c == '\n') {
@@ -151,8 +177,7 @@ wxString wrap_text(wxWindow* window, const wxString& text, int width)
     return result + line;
 }
 
-wxIcon make_icon(const wxColour& colour, const wxString& letter, int size)
-{
+wxIcon make_icon(const wxColour& colour, const wxString& letter, int size) {
     wxBitmap bitmap(size, size);
     {
         wxMemoryDC dc(bitmap);

@@ -12,8 +12,7 @@ namespace {
 
 class WxHelpViewer : public HelpViewer {
 public:
-    bool open(const std::string& book) override
-    {
+    bool open(const std::string& book) override {
         if (!wxFileExists(wxString::FromUTF8(book))) return false;
         return controller_.AddBook(wxFileName(wxString::FromUTF8(book)));
     }
@@ -26,18 +25,18 @@ private:
 
 } // namespace
 
-std::unique_ptr<HelpViewer> make_wx_help_viewer() { return std::make_unique<WxHelpViewer>(); }
+std::unique_ptr<HelpViewer> make_wx_help_viewer() {
+    return std::make_unique<WxHelpViewer>();
+}
 
 HtmlHelp::HtmlHelp(std::unique_ptr<HelpViewer> viewer, std::string book)
-    : viewer_(std::move(viewer)), book_(std::move(book))
-{
+    : viewer_(std::move(viewer)), book_(std::move(book)) {
     if (book_.empty()) book_ = paths::program_path() + ".htb";
 }
 
 HtmlHelp::~HtmlHelp() = default;
 
-bool HtmlHelp::request(unsigned command, unsigned long data)
-{
+bool HtmlHelp::request(unsigned command, unsigned long data) {
     if (!viewer_) viewer_ = make_wx_help_viewer();
     bool shown = false;
     if (command == HelpContext || command == HelpContents || command == HelpFinder) {
@@ -47,7 +46,8 @@ bool HtmlHelp::request(unsigned command, unsigned long data)
     if (shown) return true;
     char numbers[64];
     std::snprintf(numbers, sizeof numbers, ": %u, 0x%lx", command, data);
-    message_box("その項目にはヘルプがありません。\n" + text::utf8_to_cp932(book_) + numbers, "ヘルプの不備", MbButtons::Ok, MbIcon::Question);
+    message_box("その項目にはヘルプがありません。\n" + text::utf8_to_cp932(book_) + numbers, "ヘルプの不備",
+                MbButtons::Ok, MbIcon::Question);
     return false;
 }
 

@@ -14,20 +14,17 @@ struct FakeViewer : HelpViewer {
     std::string* shown;
     explicit FakeViewer(std::string* s) : shown(s) {}
     bool open(const std::string&) override { return book_exists; }
-    bool show_context(unsigned long id) override
-    {
+    bool show_context(unsigned long id) override {
         if (topic_exists) *shown = "context " + std::to_string(id);
         return topic_exists;
     }
-    bool show_contents() override
-    {
+    bool show_contents() override {
         *shown = "contents";
         return true;
     }
 };
 
-TEST(HtmlHelp, ServesCommandsOrReportsTheGap)
-{
+TEST(HtmlHelp, ServesCommandsOrReportsTheGap) {
     struct Case {
         bool book_exists, topic_exists;
         unsigned command;
@@ -62,15 +59,13 @@ TEST(HtmlHelp, ServesCommandsOrReportsTheGap)
     }
 }
 
-TEST(HtmlHelp, BookIsTheProgramPathWithHtb)
-{
+TEST(HtmlHelp, BookIsTheProgramPathWithHtb) {
     HtmlHelp help(std::make_unique<FakeViewer>(nullptr));
     EXPECT_EQ(help.book().substr(help.book().size() - 4), ".htb");
     EXPECT_EQ(help.book().find(".htb"), help.book().size() - 4);
 }
 
-TEST(WxText, RoundTripsCp932)
-{
+TEST(WxText, RoundTripsCp932) {
     for (const char* text : {"", "CorMenu - Corvane  相場アプリケーション", "ﾃﾞｰﾀ", "①"}) {
         EXPECT_EQ(from_wx(to_wx(text)), text);
     }
