@@ -35,10 +35,8 @@ constexpr MemberDescription indicator_members[] = {
     {"Version", 1, INVOKE_PROPERTYPUT, long_put, "ﾌﾟﾛﾊﾟﾃｨ Version", 0, &invoker<&I::put_Version>},
     {"Description", 2, INVOKE_PROPERTYGET, text_get, "ﾌﾟﾛﾊﾟﾃｨ Description", 0, &invoker<&I::get_Description>},
     {"Description", 2, INVOKE_PROPERTYPUT, text_put, "ﾌﾟﾛﾊﾟﾃｨ Description", 0, &invoker<&I::put_Description>},
-    {"NumInSequences", 3, INVOKE_PROPERTYGET, long_get, "ﾌﾟﾛﾊﾟﾃｨ NumInSequences", 0,
-     &invoker<&I::get_NumInSequences>},
-    {"NumInSequences", 3, INVOKE_PROPERTYPUT, long_put, "ﾌﾟﾛﾊﾟﾃｨ NumInSequences", 0,
-     &invoker<&I::put_NumInSequences>},
+    {"NumInSequences", 3, INVOKE_PROPERTYGET, long_get, "ﾌﾟﾛﾊﾟﾃｨ NumInSequences", 0, &invoker<&I::get_NumInSequences>},
+    {"NumInSequences", 3, INVOKE_PROPERTYPUT, long_put, "ﾌﾟﾛﾊﾟﾃｨ NumInSequences", 0, &invoker<&I::put_NumInSequences>},
     {"NumParams", 4, INVOKE_PROPERTYGET, long_get, "ﾌﾟﾛﾊﾟﾃｨ NumParams", 0, &invoker<&I::get_NumParams>},
     {"NumParams", 4, INVOKE_PROPERTYPUT, long_put, "ﾌﾟﾛﾊﾟﾃｨ NumParams", 0, &invoker<&I::put_NumParams>},
     {"Calc", 6, INVOKE_FUNC, calc_params, "ﾒｿｯﾄﾞ Calc", 0, &invoker<&I::Calc>},
@@ -109,18 +107,19 @@ public:
     }
 };
 
-#define KZCALENDAR_DEFINE(name, clsid_text, iid_text, description, node, reads_close)                                           \
+#define KZCALENDAR_DEFINE(name, clsid_text, iid_text, description, node, reads_close)                                  \
     constexpr InterfaceDescription name##_interface{"I" #name, I##name::iid, "I" #name " Interface", 0,                \
                                                     indicator_members<I##name>};                                       \
-    const InterfaceDescription* const name##_interfaces[] = {&name##_interface};                                      \
-    const CoclassDescription name##_class{#name, CLSID_##name, #name " Class", 0, name##_interfaces,                   \
-                                          "KZCalendar." #name ".1"};                                                   \
-    constexpr const char* name##_description = description;                                                           \
+    const InterfaceDescription* const name##_interfaces[] = {&name##_interface};                                       \
+    const CoclassDescription name##_class{#name, CLSID_##name,      #name " Class",                                    \
+                                          0,     name##_interfaces, "KZCalendar." #name ".1"};                         \
+    constexpr const char* name##_description = description;                                                            \
     using KZ##name = KZIndicator<I##name, name##_interface, &make_node<node, reads_close>, &name##_description>;
 KZCALENDAR_CLASSES(KZCALENDAR_DEFINE)
 #undef KZCALENDAR_DEFINE
 
-#define KZCALENDAR_TYPES(name, clsid_text, iid_text, description, node, reads_close) {&name##_class, nullptr}, {nullptr, &name##_interface},
+#define KZCALENDAR_TYPES(name, clsid_text, iid_text, description, node, reads_close)                                   \
+    {&name##_class, nullptr}, {nullptr, &name##_interface},
 const platform::com::TypeEntry library_types[] = {KZCALENDAR_CLASSES(KZCALENDAR_TYPES)};
 #undef KZCALENDAR_TYPES
 
@@ -136,25 +135,34 @@ using platform::com::RegistryScript;
 #define KZCALENDAR_SCRIPT(name, clsid)                                                                                 \
     constexpr RegistryEntry name##_script[] = {                                                                        \
         {"KZCalendar." #name ".1", nullptr, #name " Class", OnUnregister::RemoveTree},                                 \
-        {"KZCalendar." #name ".1\\CLSID", nullptr, "{" clsid "}"},                                                    \
+        {"KZCalendar." #name ".1\\CLSID", nullptr, "{" clsid "}"},                                                     \
         {"KZCalendar." #name, nullptr, #name " Class", OnUnregister::RemoveTree},                                      \
-        {"KZCalendar." #name "\\CLSID", nullptr, "{" clsid "}"},                                                      \
-        {"CLSID\\{" clsid "}", nullptr, #name " Class", OnUnregister::RemoveTree},                                    \
-        {"CLSID\\{" clsid "}\\ProgID", nullptr, "KZCalendar." #name ".1"},                                           \
-        {"CLSID\\{" clsid "}\\VersionIndependentProgID", nullptr, "KZCalendar." #name},                              \
-        {"CLSID\\{" clsid "}\\InprocServer32", nullptr, "%MODULE%"},                                                 \
-        {"CLSID\\{" clsid "}\\InprocServer32", "ThreadingModel", "both"},                                            \
+        {"KZCalendar." #name "\\CLSID", nullptr, "{" clsid "}"},                                                       \
+        {"CLSID\\{" clsid "}", nullptr, #name " Class", OnUnregister::RemoveTree},                                     \
+        {"CLSID\\{" clsid "}\\ProgID", nullptr, "KZCalendar." #name ".1"},                                             \
+        {"CLSID\\{" clsid "}\\VersionIndependentProgID", nullptr, "KZCalendar." #name},                                \
+        {"CLSID\\{" clsid "}\\InprocServer32", nullptr, "%MODULE%"},                                                   \
+        {"CLSID\\{" clsid "}\\InprocServer32", "ThreadingModel", "both"},                                              \
     };
-#define KZCALENDAR_SCRIPT_OF(name, clsid_text, iid_text, description, node, reads_close) KZCALENDAR_SCRIPT(name, clsid_text)
+#define KZCALENDAR_SCRIPT_OF(name, clsid_text, iid_text, description, node, reads_close)                               \
+    KZCALENDAR_SCRIPT(name, clsid_text)
 KZCALENDAR_CLASSES(KZCALENDAR_SCRIPT_OF)
 #undef KZCALENDAR_SCRIPT_OF
 #undef KZCALENDAR_SCRIPT
 
 // Registration runs the scripts in this order, which differs from the type library's.
 constexpr RegistryScript scripts[] = {
-    DayOfWeek_script,          DayOfMonth_script,         DayOfYear_script,         TradingDayOfWeek_script,
-    TradingDayOfMonth_script,  TradingDayOfYear_script,   TradingDaysLeftInWeek_script,
-    TradingDaysLeftInMonth_script, TradingDaysLeftInYear_script, Month_script,     MoonAge_script,
+    DayOfWeek_script,
+    DayOfMonth_script,
+    DayOfYear_script,
+    TradingDayOfWeek_script,
+    TradingDayOfMonth_script,
+    TradingDayOfYear_script,
+    TradingDaysLeftInWeek_script,
+    TradingDaysLeftInMonth_script,
+    TradingDaysLeftInYear_script,
+    Month_script,
+    MoonAge_script,
 };
 
 } // namespace

@@ -111,13 +111,26 @@ HRESULT CPrices::price(Field field, LONG pos, double* out) {
     }
     float value = 0;
     switch (field) {
-    case OpenField: value = cursor_.o(pos); break;
-    case HighField: value = cursor_.h(pos); break;
-    case LowField: value = cursor_.l(pos); break;
-    case CloseField: value = cursor_.c(pos); break;
-    case VolumeField: value = cursor_.v(pos); break;
-    case OpenInterestField: value = cursor_.oi(pos); break;
-    case FieldCount: break;
+    case OpenField:
+        value = cursor_.o(pos);
+        break;
+    case HighField:
+        value = cursor_.h(pos);
+        break;
+    case LowField:
+        value = cursor_.l(pos);
+        break;
+    case CloseField:
+        value = cursor_.c(pos);
+        break;
+    case VolumeField:
+        value = cursor_.v(pos);
+        break;
+    case OpenInterestField:
+        value = cursor_.oi(pos);
+        break;
+    case FieldCount:
+        break;
     }
     *out = value;
     return S_OK;

@@ -63,8 +63,7 @@ constexpr MemberDescription prices_members[] = {
      &invoker<&IPrices::OpenInterest>},
     {"Name", 0x20, INVOKE_FUNC, name_params, "Get the name of the read prices", member_help(0x20),
      &invoker<&IPrices::Name>},
-    {"ExRights", 0x1e, INVOKE_FUNC, rate_params, "Get ex-rights rate", member_help(0x1e),
-     &invoker<&IPrices::ExRights>},
+    {"ExRights", 0x1e, INVOKE_FUNC, rate_params, "Get ex-rights rate", member_help(0x1e), &invoker<&IPrices::ExRights>},
     {"ReadBegin", 0x12, INVOKE_PROPERTYGET, date_pos_out, read_begin_help, member_help(0x12),
      &invoker<&IPrices::get_ReadBegin>},
     {"ReadBegin", 0x12, INVOKE_PROPERTYPUT, date_pos_in, read_begin_help, member_help(0x12),
@@ -122,10 +121,10 @@ const InterfaceDescription* const prices_interfaces[] = {&prices_interface};
 const InterfaceDescription* const calendar_interfaces[] = {&calendar_interface};
 const InterfaceDescription* const names_interfaces[] = {&names_interface};
 
-const CoclassDescription prices_class{"Prices",          CLSID_Prices,     "Market price data", 0x30001,
-                                      prices_interfaces, "Quoterra.Prices.1"};
-const CoclassDescription calendar_class{"Calendar",          CLSID_Calendar,     "Calendar Class", 0,
-                                        calendar_interfaces, "Quoterra.Calendar.1"};
+const CoclassDescription prices_class{"Prices", CLSID_Prices,      "Market price data",
+                                      0x30001,  prices_interfaces, "Quoterra.Prices.1"};
+const CoclassDescription calendar_class{"Calendar", CLSID_Calendar,      "Calendar Class",
+                                        0,          calendar_interfaces, "Quoterra.Calendar.1"};
 const CoclassDescription names_class{"Names", CLSID_Names, "Names Class", 0, names_interfaces, "Quoterra.Names.1"};
 
 constexpr EnumConstant kind_constants[] = {{"QT_KINDFLAG_SPOTS", QT_KINDFLAG_SPOTS},
@@ -135,9 +134,8 @@ constexpr EnumConstant kind_constants[] = {{"QT_KINDFLAG_SPOTS", QT_KINDFLAG_SPO
 constexpr EnumDescription kind_enum{"_KindFlag", kind_constants};
 
 const TypeEntry library_types[] = {
-    {nullptr, nullptr, &kind_enum},       {&prices_class, nullptr},   {nullptr, &prices_interface},
-    {&calendar_class, nullptr},           {nullptr, &calendar_interface}, {&names_class, nullptr},
-    {nullptr, &names_interface},
+    {nullptr, nullptr, &kind_enum}, {&prices_class, nullptr}, {nullptr, &prices_interface}, {&calendar_class, nullptr},
+    {nullptr, &calendar_interface}, {&names_class, nullptr},  {nullptr, &names_interface},
 };
 
 } // namespace
@@ -145,5 +143,4 @@ const TypeEntry library_types[] = {
 } // namespace qterra
 
 COM_EXPORT const platform::com::TypeLibDescription ComTypeLibrary{
-    "Quoterra",  LIBID_Quoterra, 1, 3, 0x409, "Cor Quoterra Database 1.3", "qterra.chm", 0x20001,
-    qterra::library_types};
+    "Quoterra", LIBID_Quoterra, 1, 3, 0x409, "Cor Quoterra Database 1.3", "qterra.chm", 0x20001, qterra::library_types};

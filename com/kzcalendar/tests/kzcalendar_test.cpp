@@ -80,7 +80,7 @@ struct PluginClass {
     const char16_t* description;
 };
 
-#define KZ_TEST_CLASS(name, clsid_text, iid_text, description, node, reads_close)                                               \
+#define KZ_TEST_CLASS(name, clsid_text, iid_text, description, node, reads_close)                                      \
     {#name, CLSID_##name, I##name::iid, u##description},
 const PluginClass plugin_classes[] = {KZCALENDAR_CLASSES(KZ_TEST_CLASS)};
 #undef KZ_TEST_CLASS
@@ -344,8 +344,8 @@ TEST(Registration, KeysTypeLibraryAndRemoval) {
         EXPECT_FALSE(platform::settings::key_exists(Hive::Machine, key(std::string("KZCalendar.") + c.name + ".1")));
     }
     EXPECT_TRUE(platform::settings::key_exists(Hive::Machine, key("CLSID")));
-    EXPECT_TRUE(platform::settings::key_exists(Hive::Machine,
-                                               key("TypeLib\\{1C355751-7355-46FB-AF67-0D87F32DA928}\\1.0")));
+    EXPECT_TRUE(
+        platform::settings::key_exists(Hive::Machine, key("TypeLib\\{1C355751-7355-46FB-AF67-0D87F32DA928}\\1.0")));
     EXPECT_EQ(call_entry("DllUnregisterServer"), S_OK);
     CoUninitialize();
 }

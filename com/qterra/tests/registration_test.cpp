@@ -115,7 +115,7 @@ TEST(Registration, TypeLibrary) {
     SysFreeString(doc);
     SysFreeString(help_file);
 
-    const TYPEKIND kinds[] = {TKIND_ENUM,    TKIND_COCLASS, TKIND_DISPATCH, TKIND_COCLASS,
+    const TYPEKIND kinds[] = {TKIND_ENUM,     TKIND_COCLASS, TKIND_DISPATCH, TKIND_COCLASS,
                               TKIND_DISPATCH, TKIND_COCLASS, TKIND_DISPATCH};
     ASSERT_EQ(library->GetTypeInfoCount(), std::size(kinds));
     for (UINT i = 0; i < std::size(kinds); ++i) {
@@ -175,26 +175,29 @@ TEST(Tools, RegsvrAndComcall) {
     const std::string first = std::to_string(ledra::Stock::datepos(ledra::Date(2000, 1, 4)));
     const std::string missing = std::to_string(ledra::Stock::datepos(ledra::Date(2000, 1, 7)));
     const std::string split = std::to_string(ledra::Stock::datepos(ledra::Date(2000, 1, 11)));
-    ToolRun prices = run("comcall", {"quoterra.prices", "Begin", "--", "Read", "1301", "--", "Begin", "--", "End", "--",
-                                     "Name", "--", "ExRights", split, "--", "Close", missing, "--", "Close", "8192"});
+    ToolRun prices = run(
+        "comcall", {"quoterra.prices", "Begin", "--", "Read",  "1301",  "--", "Begin", "--",  "End", "--", "Name", "--",
+                    "ExRights",        split,   "--", "Close", missing, "--", "Close", "8192"});
     EXPECT_EQ(prices.exit_code, 1);
     EXPECT_EQ(prices.output, "Begin: error 0x80020009\n"
                              "  scode: 0xC1010008\n"
                              "  description: 価格が読み込まれていません。\n"
                              "  source: Quoterra.Prices.1\n"
                              "Read: ok\n"
-                             "Begin = " + first + "\n"
-                             "End = 8191\n"
-                             "Name = 極洋\n"
-                             "ExRights = 0.5\n"
-                             "Close: error 0x80020009\n"
-                             "  scode: 0xC1010018\n"
-                             "  description: その日付位置は休場日です。\n"
-                             "  source: Quoterra.Prices.1\n"
-                             "Close: error 0x80020009\n"
-                             "  scode: 0xC101000B\n"
-                             "  description: 日付位置が範囲外です。\n"
-                             "  source: Quoterra.Prices.1\n");
+                             "Begin = " +
+                                 first +
+                                 "\n"
+                                 "End = 8191\n"
+                                 "Name = 極洋\n"
+                                 "ExRights = 0.5\n"
+                                 "Close: error 0x80020009\n"
+                                 "  scode: 0xC1010018\n"
+                                 "  description: その日付位置は休場日です。\n"
+                                 "  source: Quoterra.Prices.1\n"
+                                 "Close: error 0x80020009\n"
+                                 "  scode: 0xC101000B\n"
+                                 "  description: 日付位置が範囲外です。\n"
+                                 "  source: Quoterra.Prices.1\n");
 
     ToolRun names = run("comcall", {"Quoterra.Names", "AllNames", "257", "--", "AllDeliveries", "1001", "0"});
     EXPECT_EQ(names.exit_code, 0);
@@ -204,8 +207,8 @@ TEST(Tools, RegsvrAndComcall) {
 
     ToolRun calendar = run("comcall", {"Quoterra.Calendar", "Date", "8191", "--", "DatePosition", "36554", "-1"});
     EXPECT_EQ(calendar.exit_code, 0);
-    EXPECT_EQ(calendar.output, "Date = 36564\nDatePosition = " +
-                                   std::to_string(ledra::Stock::datepos(ledra::Date(2000, 1, 28))) + "\n");
+    EXPECT_EQ(calendar.output,
+              "Date = 36564\nDatePosition = " + std::to_string(ledra::Stock::datepos(ledra::Date(2000, 1, 28))) + "\n");
 
     ToolRun unreg = run("regsvr", {"-u", module_path()});
     ASSERT_EQ(unreg.exit_code, 0) << unreg.output;
