@@ -184,6 +184,11 @@ TEST_F(CorMenuWindow, DataManagerKeepsTheOthersApart) {
     EXPECT_TRUE(eventually([&] { return read(stub_log + ".cordtmgr") == "raise\n"; }));
     EXPECT_EQ(channel(1), 1);
 
+    // No help book is installed: the gap is reported.
+    probe("command 1106");
+    EXPECT_TRUE(eventually(
+        [&] { return read(box_log).find("ヘルプの不備\tその項目にはヘルプがありません。") != std::string::npos; }));
+
     // The exit refusal while a program runs.
     probe("command 1104");
     EXPECT_TRUE(

@@ -30,9 +30,17 @@ const wxColour kIconColours[] = {wxColour(0, 96, 160),  wxColour(0, 128, 64),  w
                                  wxColour(128, 0, 128), wxColour(176, 32, 32), wxColour(64, 64, 64)};
 const char* const kIconLetters[] = {"M", "S", "F", "W", "G", "D"};
 
-platform::ui::HtmlHelp& help_book() {
-    static platform::ui::HtmlHelp help;
+// One help book for the launcher's dialogs; its viewer goes with the main dialog, before the
+// toolkit is shut down.
+std::unique_ptr<platform::ui::HtmlHelp>& help_holder() {
+    static std::unique_ptr<platform::ui::HtmlHelp> help;
     return help;
+}
+
+platform::ui::HtmlHelp& help_book() {
+    auto& help = help_holder();
+    if (!help) help = std::make_unique<platform::ui::HtmlHelp>();
+    return *help;
 }
 
 } // namespace
@@ -92,6 +100,7 @@ CCorMenuDlg::CCorMenuDlg()
 CCorMenuDlg::~CCorMenuDlg() {
     timer_.Stop();
     link_.reset();
+    help_holder().reset();
     if (tray_icon_) {
         tray_icon_->RemoveIcon();
         tray_icon_.release()->Destroy();
