@@ -3,6 +3,7 @@
 #include "error_report.h"
 #include "qterra_client.h"
 
+#include <ledra/activex_indicator.h>
 #include <ledra/price_sequence.h>
 #include <ledra/stock.h>
 
@@ -47,6 +48,35 @@ TEST_F(PricesTest, ReadFailsForCodesWithoutData) {
         EXPECT_EQ(take_error().description, u"価格を読み込めませんでした。");
     }
     EXPECT_EQ(object_->Read(nullptr, 0, 0), QT_E_READFAILED);
+}
+
+TEST_F(PricesTest, InstrumentKeys) {
+    auto windate = [](int year, int month, int day) {
+        return ledra::ActiveXIndicator::date_to_windate(ledra::Date(year, month, day));
+    };
+    struct Case {
+        const char16_t* code;
+        double delivery;
+        double strike;
+        HRESULT hr;
+        double close;
+    } cases[] = {
+        {u"7203.t", 0, 0, S_OK, 4020},
+        {u"7203.T", 0, 0, S_OK, 4020},
+        {u"1001", windate(2000, 6, 1), 0, S_OK, 19050}, // the contract of that month
+        {u"1001", 0, 0, QT_E_READFAILED, 0},            // no spot record
+        {u"8301", windate(2000, 3, 10), -18000, S_OK, 105},
+        {u"8301", windate(2000, 3, 10), 18000, S_OK, 105},
+        {u"8301", windate(2000, 3, 10), -18500, QT_E_READFAILED, 0},
+        {u"8301", windate(2000, 3, 10), 1e300, QT_E_READFAILED, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(object_->Read(Text(c.code), c.delivery, c.strike), c.hr) << c.strike;
+        if (c.hr != S_OK) continue;
+        double close = 0;
+        EXPECT_EQ(object_->Close(pos(2000, 1, 4), &close), S_OK);
+        EXPECT_FLOAT_EQ(close, c.close);
+    }
 }
 
 TEST_F(PricesTest, ValuesAndErrorsPerPosition) {
