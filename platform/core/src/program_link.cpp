@@ -245,7 +245,9 @@ void sweep_stale(const std::string& dir) {
     for (const auto& e : entries(dir)) {
         std::string lock_path = e.stem + ".lock";
         Fd fd(::open(lock_path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
-        if (fd.fd < 0 || ::flock(fd.fd, LOCK_EX | LOCK_NB) != 0) continue;
+        // A shared lock: it proves the owner gone without making the entry look held to readers,
+        // who test with a shared lock too; a new owner's exclusive lock waits for us to finish.
+        if (fd.fd < 0 || ::flock(fd.fd, LOCK_SH | LOCK_NB) != 0) continue;
         auto peer = read_info(e.stem + ".info");
         remove_files(e.stem, peer ? peer->socket : e.stem + ".sock");
         ::unlink(lock_path.c_str());
