@@ -47,8 +47,7 @@ const char Verify[] = "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
                       "(SET 'P (SEQUENCE 'UNITPROFIT *POSITIONING* C C NIL 0))\n"
                       "(SEQUENCE 'TOTALPOSITIONPROFIT P *POSITIONING* NIL NIL)\n";
 
-std::string folder()
-{
+std::string folder() {
     static const std::string dir = [] {
         std::string d = platform::paths::join(platform::paths::temp_dir(), "sievescan-bench");
         std::filesystem::create_directories(d);
@@ -58,14 +57,16 @@ std::string folder()
     return dir;
 }
 
-std::string file(const char* name) { return platform::paths::join(folder(), name); }
+std::string file(const char* name) {
+    return platform::paths::join(folder(), name);
+}
 
 // Runs a program with the database; standard output and error go to /dev/null. The exit code.
-int run(const std::vector<std::string>& words, const std::string& database)
-{
+int run(const std::vector<std::string>& words, const std::string& database) {
     std::vector<std::string> copy = words;
     std::vector<char*> argv;
-    for (std::string& w : copy) argv.push_back(w.data());
+    for (std::string& w : copy)
+        argv.push_back(w.data());
     argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
@@ -83,17 +84,17 @@ int run(const std::vector<std::string>& words, const std::string& database)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-double now_us()
-{
+double now_us() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
-std::string bin(const char* program) { return platform::paths::join(platform::paths::program_dir(), program); }
+std::string bin(const char* program) {
+    return platform::paths::join(platform::paths::program_dir(), program);
+}
 
-const std::string& demo_database()
-{
+const std::string& demo_database() {
     static const std::string path = [] {
         const std::string p = file("demo.dat");
         if (!std::filesystem::exists(p) && run({bin("ledra-dbtool"), "demo", p}, p) != 0) return std::string();
@@ -102,8 +103,7 @@ const std::string& demo_database()
     return path;
 }
 
-const std::string& generated_database()
-{
+const std::string& generated_database() {
     static const std::string path = [] {
         const std::string p = file("generated.dat");
         if (std::filesystem::exists(p)) return p;
@@ -119,8 +119,7 @@ const std::string& generated_database()
 
 // Fills the database the library has opened: 8192 weekdays from 1990 and GeneratedStocks listed
 // stocks with random-walk prices over all of them.
-int generate()
-{
+int generate() {
     std::vector<Date> days;
     for (Date d(1990, 1, 1); static_cast<int>(days.size()) < Stock::Days; d = d + 1) {
         if (d.day_of_week() == 0 || d.day_of_week() == 6) continue;
@@ -161,15 +160,14 @@ int generate()
             day.exr = 0;
             s.prepare_modifier(buffer[p], day);
         }
-        if (Stock::datafile.write_price(buffer.data(), stored->slot, 0, Stock::Days,
-                                        Stock::calendar.get_next_pos()) <= 0)
+        if (Stock::datafile.write_price(buffer.data(), stored->slot, 0, Stock::Days, Stock::calendar.get_next_pos()) <=
+            0)
             return 4;
     }
     return Stock::flush_tables() < 0 ? 5 : 0;
 }
 
-void search(benchmark::State& state, const std::string& database, int instruments)
-{
+void search(benchmark::State& state, const std::string& database, int instruments) {
     if (database.empty()) {
         state.SkipWithError("the database could not be made");
         return;
@@ -186,11 +184,14 @@ void search(benchmark::State& state, const std::string& database, int instrument
         state.counters["us_per_instrument"] = elapsed_us / static_cast<double>(state.iterations()) / instruments;
 }
 
-void BM_SearchDemoMarket(benchmark::State& state) { search(state, demo_database(), 300); }
-void BM_SearchGeneratedMarket(benchmark::State& state) { search(state, generated_database(), GeneratedStocks); }
+void BM_SearchDemoMarket(benchmark::State& state) {
+    search(state, demo_database(), 300);
+}
+void BM_SearchGeneratedMarket(benchmark::State& state) {
+    search(state, generated_database(), GeneratedStocks);
+}
 
-void verify(benchmark::State& state, bool sweep)
-{
+void verify(benchmark::State& state, bool sweep) {
     const std::string& database = demo_database();
     if (database.empty()) {
         state.SkipWithError("the database could not be made");
@@ -206,8 +207,12 @@ void verify(benchmark::State& state, bool sweep)
     }
 }
 
-void BM_VerifyDemoCalendar(benchmark::State& state) { verify(state, false); }
-void BM_VerifyDemoCalendarSweep10(benchmark::State& state) { verify(state, true); }
+void BM_VerifyDemoCalendar(benchmark::State& state) {
+    verify(state, false);
+}
+void BM_VerifyDemoCalendarSweep10(benchmark::State& state) {
+    verify(state, true);
+}
 
 BENCHMARK(BM_SearchDemoMarket)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchGeneratedMarket)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -216,8 +221,7 @@ BENCHMARK(BM_VerifyDemoCalendarSweep10)->Unit(benchmark::kMillisecond)->UseRealT
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--generate") == 0) return generate();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

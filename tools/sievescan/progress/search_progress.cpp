@@ -4,15 +4,14 @@
 
 namespace sievescan {
 
-std::string SearchProgressMapping::mapping_name(std::string_view program_path)
-{
+std::string SearchProgressMapping::mapping_name(std::string_view program_path) {
     std::string name = "sievescan_";
-    for (char c : program_path.substr(0, 251)) name += (c == '\\' || c == '/') ? '_' : c;
+    for (char c : program_path.substr(0, 251))
+        name += (c == '\\' || c == '/') ? '_' : c;
     return name;
 }
 
-bool SearchProgressMapping::create(std::string_view program_path)
-{
+bool SearchProgressMapping::create(std::string_view program_path) {
     release();
     if (!memory_.create(mapping_name(program_path), sizeof(std::int32_t)) || memory_.size() < sizeof(std::int32_t)) {
         memory_.close();
@@ -23,8 +22,7 @@ bool SearchProgressMapping::create(std::string_view program_path)
     return true;
 }
 
-void SearchProgressMapping::report(int percent)
-{
+void SearchProgressMapping::report(int percent) {
     if (value_) {
         *value_ = percent;
         return;
@@ -32,16 +30,14 @@ void SearchProgressMapping::report(int percent)
     errors_ << percent << "%\r" << std::flush;
 }
 
-void SearchProgressMapping::release()
-{
+void SearchProgressMapping::release() {
     if (!memory_.is_open()) return;
     memory_.remove();
     memory_.close();
     value_ = nullptr;
 }
 
-bool SearchProgressMapping::read(std::string_view program_path, int& percent)
-{
+bool SearchProgressMapping::read(std::string_view program_path, int& percent) {
     platform::SharedMemory memory;
     if (!memory.open(mapping_name(program_path)) || memory.size() < sizeof(std::int32_t)) return false;
     percent = *static_cast<volatile std::int32_t*>(memory.data());

@@ -9,15 +9,15 @@ namespace sievescan {
 
 namespace {
 
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
-std::vector<std::string_view> split(std::string_view line)
-{
+std::vector<std::string_view> split(std::string_view line) {
     std::vector<std::string_view> fields;
     char separator = 0;
     if (line.find('\t') != std::string_view::npos)
@@ -44,8 +44,7 @@ std::vector<std::string_view> split(std::string_view line)
     return fields;
 }
 
-bool read_strike(std::string_view text, float& strike)
-{
+bool read_strike(std::string_view text, float& strike) {
     strike = 0;
     if (text.empty()) return true;
     float sign = 1;
@@ -68,8 +67,7 @@ bool read_strike(std::string_view text, float& strike)
 
 } // namespace
 
-ListLineKind parse_list_line(std::string_view line, ledra::StockProperty& property)
-{
+ListLineKind parse_list_line(std::string_view line, ledra::StockProperty& property) {
     property.clear();
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     if (!line.empty() && line.front() == ';') return ListLineKind::skipped;

@@ -9,8 +9,8 @@
 namespace sievescan {
 
 enum class ListLineKind {
-    skipped,    // empty, or a comment starting with ';'
-    instrument, // property filled
+    skipped,     // empty, or a comment starting with ';'
+    instrument,  // property filled
     unselectable // a continuous-futures line or an unreadable strike: property has the code
 };
 

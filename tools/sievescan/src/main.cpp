@@ -19,15 +19,13 @@ public:
     ~TerminalBuffer() override { sync(); }
 
 protected:
-    int_type overflow(int_type c) override
-    {
+    int_type overflow(int_type c) override {
         if (c == traits_type::eof()) return traits_type::not_eof(c);
         pending_ += static_cast<char>(c);
         if (c == '\n' || c == '\r') return sync() == 0 ? c : traits_type::eof();
         return c;
     }
-    int sync() override
-    {
+    int sync() override {
         if (pending_.empty()) return 0;
         const bool ok = platform::text::write_console(fd_, pending_);
         pending_.clear();
@@ -41,8 +39,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // Character classes of the reader follow the user's locale; numbers stay in the C form.
     std::setlocale(LC_CTYPE, "");
     TerminalBuffer out_buffer(1), err_buffer(2);

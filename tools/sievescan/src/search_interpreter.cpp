@@ -65,46 +65,42 @@ struct Entry {
     Check check;
 };
 
-Positioning& default_positioning()
-{
+Positioning& default_positioning() {
     static ZeroSequence<Positioning> node;
     return node;
 }
 
-RealChangeRatios& default_change_ratios()
-{
+RealChangeRatios& default_change_ratios() {
     static RealChangeRatios node(default_real_sequence());
     return node;
 }
 
-RealChanges& default_changes()
-{
+RealChanges& default_changes() {
     static RealChanges node(default_real_sequence());
     return node;
 }
 
-TWMinMax& default_turning_points()
-{
+TWMinMax& default_turning_points() {
     static TWMinMax node(default_real_sequence(), 1.0f);
     return node;
 }
 
-PositionProfit& default_position_profit()
-{
+PositionProfit& default_position_profit() {
     static UnitProfit node(default_positioning(), default_real_sequence(), default_real_sequence(), false, 0.0f);
     return node;
 }
 
-template <class T, class... A> NodePtr make(A&&... a) { return std::make_unique<T>(std::forward<A>(a)...); }
+template <class T, class... A> NodePtr make(A&&... a) {
+    return std::make_unique<T>(std::forward<A>(a)...);
+}
 
 // Shorthands for the factories below.
-#define FACTORY(body) []([[maybe_unused]] Args & v) -> NodePtr { return body; }
+#define FACTORY(body) []([[maybe_unused]] Args& v) -> NodePtr { return body; }
 #define R_(k) (*v[k].R)
 #define P_(k) (*v[k].P)
 #define S_(k) (*v[k].s)
 
-template <class T> Check zero_real(int k, const char* text)
-{
+template <class T> Check zero_real(int k, const char* text) {
     return [k, text](SvInterpreter& in, Args& v) {
         if (v[k].r == 0) {
             in.message(text);
@@ -119,25 +115,21 @@ using Real = RealSequence;
 template <class Op, class Param, int Lag = 0> using RealUnary = SequenceUnaryOperator<Real, Op, Param, Lag>;
 template <class Op, class Param, int Lag = 0> using PosUnary = SequenceUnaryOperator<Positioning, Op, Param, Lag>;
 
-template <class Seq> NodePtr delay(Seq& x, int n)
-{
+template <class Seq> NodePtr delay(Seq& x, int n) {
     if (n > 0) return make<SequenceUnaryOperator<Seq, seq_delay, int, 1>>(x, n);
     return make<SequenceUnaryOperator<Seq, seq_forward, int, 0>>(x, -n);
 }
 
-template <class Seq> NodePtr forward(Seq& x, int n)
-{
+template <class Seq> NodePtr forward(Seq& x, int n) {
     if (n > 0) return make<SequenceUnaryOperator<Seq, seq_forward, int, 0>>(x, n);
     return make<SequenceUnaryOperator<Seq, seq_delay, int, 1>>(x, -n);
 }
 
-template <template <class, class> class U> NodePtr weekly(Real& x)
-{
+template <template <class, class> class U> NodePtr weekly(Real& x) {
     return make<U<float, Real>>(x, &Date::day_of_week, 5);
 }
 
-const std::vector<Entry>& entries()
-{
+const std::vector<Entry>& entries() {
     static const std::vector<Entry> table = [] {
         std::vector<Entry> t;
         auto add = [&t](const char* keyword, const char* letters, Factory f, Check c = no_check,
@@ -173,25 +165,22 @@ const std::vector<Entry>& entries()
         add("ONBALANCEVOLUME", "RR", FACTORY(make<OnBalanceVolume>(R_(0), R_(1))));
         add("REALCHANGES", "R", FACTORY(make<RealChanges>(R_(0))));
         add("REALCHANGERATIOS", "R", FACTORY(make<RealChangeRatios>(R_(0))));
-        add("VOLATILITY", "Rl", FACTORY(make<Volatility>(static_cast<RealChangeRatios&>(R_(0)), v[1].i, 250)),
-            no_check, "REALCHANGERATIOS");
+        add("VOLATILITY", "Rl", FACTORY(make<Volatility>(static_cast<RealChangeRatios&>(R_(0)), v[1].i, 250)), no_check,
+            "REALCHANGERATIOS");
         add("PSYCHOLOGICALLINE", "Rl", FACTORY(make<PsychologicalLine>(static_cast<RealChanges&>(R_(0)), v[1].i)),
             no_check, "REALCHANGES");
         add("RELATIVESTRENGTHINDEX", "Rl",
             FACTORY(make<RelativeStrengthIndex>(static_cast<RealChanges&>(R_(0)), v[1].i)), no_check, "REALCHANGES");
-        add("VOLUMERATIO", "RRl", FACTORY(make<VolumeRatio>(static_cast<RealChanges&>(R_(0)), R_(1), v[2].i)),
+        add("VOLUMERATIO", "RRl", FACTORY(make<VolumeRatio>(static_cast<RealChanges&>(R_(0)), R_(1), v[2].i)), no_check,
+            "REALCHANGES");
+        add("WAKOVOLUMERATIO", "RRl", FACTORY(make<WakoVolumeRatio>(static_cast<RealChanges&>(R_(0)), R_(1), v[2].i)),
             no_check, "REALCHANGES");
-        add("WAKOVOLUMERATIO", "RRl",
-            FACTORY(make<WakoVolumeRatio>(static_cast<RealChanges&>(R_(0)), R_(1), v[2].i)), no_check, "REALCHANGES");
         add("STOCHASTICSFASTK", "RRRl", FACTORY(make<StochasticsFastK>(R_(0), R_(1), R_(2), v[3].i)));
         add("STOCHASTICSFASTD", "RRRll", FACTORY(make<StochasticsFastD>(R_(0), R_(1), R_(2), v[3].i, v[4].i)));
-        add("STOCHASTICSSLOWD", "RRRlll",
-            FACTORY(make<StochasticsSlowD>(R_(0), R_(1), R_(2), v[3].i, v[4].i, v[5].i)));
+        add("STOCHASTICSSLOWD", "RRRlll", FACTORY(make<StochasticsSlowD>(R_(0), R_(1), R_(2), v[3].i, v[4].i, v[5].i)));
         add("PERCENTAGERANGE", "RRRl", FACTORY(make<PercentageRange>(R_(0), R_(1), R_(2), v[3].i)));
-        add("PLUSDIRECTIONALINDICATOR", "RRRl",
-            FACTORY(make<PlusDirectionalIndicator>(R_(0), R_(1), R_(2), v[3].i)));
-        add("MINUSDIRECTIONALINDICATOR", "RRRl",
-            FACTORY(make<MinusDirectionalIndicator>(R_(0), R_(1), R_(2), v[3].i)));
+        add("PLUSDIRECTIONALINDICATOR", "RRRl", FACTORY(make<PlusDirectionalIndicator>(R_(0), R_(1), R_(2), v[3].i)));
+        add("MINUSDIRECTIONALINDICATOR", "RRRl", FACTORY(make<MinusDirectionalIndicator>(R_(0), R_(1), R_(2), v[3].i)));
         add("DIRECTIONALINDEX", "RRl", FACTORY(make<DirectionalIndex>(R_(0), R_(1), v[2].i)));
         add("AVERAGEDIRECTIONALINDEX", "RRll", FACTORY(make<AverageDirectionalIndex>(R_(0), R_(1), v[2].i, v[3].i)));
         add("AVERAGEDIRECTIONALINDEXR", "RRlll",
@@ -201,8 +190,7 @@ const std::vector<Entry>& entries()
         add("MACDHISTOGRAM", "Rlll", FACTORY(make<MACDHistogram>(R_(0), v[1].i, v[2].i, v[3].i)));
         add("STOPANDREVERSE", "RRrr", FACTORY(make<StopAndReverse>(R_(0), R_(1), v[2].r, v[3].r)));
         add("ICHIMOKUBASELINE", "RRl", FACTORY(make<IchimokuBaseLine>(R_(0), R_(1), v[2].i)));
-        add("ICHIMOKULEADINGSPAN1", "RRlll",
-            FACTORY(make<IchimokuLeadingSpan1>(R_(0), R_(1), v[2].i, v[3].i, v[4].i)));
+        add("ICHIMOKULEADINGSPAN1", "RRlll", FACTORY(make<IchimokuLeadingSpan1>(R_(0), R_(1), v[2].i, v[3].i, v[4].i)));
         add("ICHIMOKULEADINGSPAN2", "RRll", FACTORY(make<IchimokuLeadingSpan2>(R_(0), R_(1), v[2].i, v[3].i)));
         add("ICHIMOKULAGGINGSPAN", "Rl", FACTORY(make<IchimokuLaggingSpan>(R_(0), v[1].i)));
         add("MINIMUMEVER", "Rl", FACTORY((make<MinMaxEver<std::greater<float>, 1>>(R_(0), v[1].i))));
@@ -224,8 +212,7 @@ const std::vector<Entry>& entries()
             FACTORY(make<RealSequenceConstantGreater>(R_(0), v[1].r, static_cast<short>(v[2].i))));
         add("REALSEQUENCEEQUAL", "RRa", FACTORY(make<RealSequenceEqual>(R_(0), R_(1), static_cast<short>(v[2].i))));
         add("REALSEQUENCELESS", "RRa", FACTORY(make<RealSequenceLess>(R_(0), R_(1), static_cast<short>(v[2].i))));
-        add("REALSEQUENCEGREATER", "RRa",
-            FACTORY(make<RealSequenceGreater>(R_(0), R_(1), static_cast<short>(v[2].i))));
+        add("REALSEQUENCEGREATER", "RRa", FACTORY(make<RealSequenceGreater>(R_(0), R_(1), static_cast<short>(v[2].i))));
         add("REALDECREASING", "Ra", FACTORY(make<RealDelta<std::less<float>>>(R_(0), static_cast<short>(v[1].i))));
         add("REALINCREASING", "Ra", FACTORY(make<RealDelta<std::greater<float>>>(R_(0), static_cast<short>(v[1].i))));
         add("VALLEY", "Ra", FACTORY(make<Reversal<std::less<float>>>(R_(0), static_cast<short>(v[1].i))));
@@ -235,8 +222,7 @@ const std::vector<Entry>& entries()
         add("BREAKUP", "Rra",
             FACTORY(make<BreakConstant<std::greater<float>>>(R_(0), v[1].r, static_cast<short>(v[2].i))));
         add("BREAKDOWN2", "RRa", FACTORY(make<RealCross<std::less<float>>>(R_(0), R_(1), static_cast<short>(v[2].i))));
-        add("BREAKUP2", "RRa",
-            FACTORY(make<RealCross<std::greater<float>>>(R_(0), R_(1), static_cast<short>(v[2].i))));
+        add("BREAKUP2", "RRa", FACTORY(make<RealCross<std::greater<float>>>(R_(0), R_(1), static_cast<short>(v[2].i))));
         add("LATCH", "RP", FACTORY(make<Latch>(R_(0), P_(1))));
         add("REALPOSITIONINGMULTIPLIER", "RP", FACTORY(make<RealPositioningMultiplier>(R_(0), P_(1))));
         add("FLIPFLOP", "PP", FACTORY(make<FlipFlop>(P_(0), P_(1))));
@@ -324,18 +310,17 @@ const std::vector<Entry>& entries()
     return table;
 }
 
-const std::map<std::string, const Entry*, std::less<>>& entry_map()
-{
+const std::map<std::string, const Entry*, std::less<>>& entry_map() {
     static const std::map<std::string, const Entry*, std::less<>> map = [] {
         std::map<std::string, const Entry*, std::less<>> m;
-        for (const Entry& e : entries()) m.emplace(e.keyword.keyword, &e);
+        for (const Entry& e : entries())
+            m.emplace(e.keyword.keyword, &e);
         return m;
     }();
     return map;
 }
 
-bool is_required_class(const SequenceNetworkNode* node, const char* input_class)
-{
+bool is_required_class(const SequenceNetworkNode* node, const char* input_class) {
     const std::string_view c(input_class);
     if (c == "REALCHANGERATIOS") return dynamic_cast<const RealChangeRatios*>(node) != nullptr;
     if (c == "REALCHANGES") return dynamic_cast<const RealChanges*>(node) != nullptr;
@@ -344,8 +329,7 @@ bool is_required_class(const SequenceNetworkNode* node, const char* input_class)
     return true;
 }
 
-void use_default_of_class(Taken& t, const char* input_class)
-{
+void use_default_of_class(Taken& t, const char* input_class) {
     const std::string_view c(input_class);
     if (c == "REALCHANGERATIOS") t.R = &default_change_ratios();
     if (c == "REALCHANGES") t.R = &default_changes();
@@ -354,8 +338,7 @@ void use_default_of_class(Taken& t, const char* input_class)
 }
 
 // Takes argument k (position k + 2) by its letter, writing the kind message when it does not fit.
-Taken take(SvInterpreter& in, char letter, const SequenceArgument& a, int position)
-{
+Taken take(SvInterpreter& in, char letter, const SequenceArgument& a, int position) {
     Taken t;
     auto kind_error = [&](const char* text) { in.message_prefix() << text << position << '\n'; };
     switch (letter) {
@@ -415,8 +398,7 @@ Taken take(SvInterpreter& in, char letter, const SequenceArgument& a, int positi
 
 // A 64-bit real as the 32-bit real of an argument: beyond the largest finite float it is an
 // infinity of that sign (the plain conversion of such a value is undefined).
-float to_float(double x)
-{
+float to_float(double x) {
     if (x > FLT_MAX) return std::numeric_limits<float>::infinity();
     if (x < -FLT_MAX) return -std::numeric_limits<float>::infinity();
     return static_cast<float>(x);
@@ -424,31 +406,28 @@ float to_float(double x)
 
 } // namespace
 
-const std::vector<SequenceKeyword>& sequence_keywords()
-{
+const std::vector<SequenceKeyword>& sequence_keywords() {
     static const std::vector<SequenceKeyword> list = [] {
         std::vector<SequenceKeyword> l;
-        for (const Entry& e : entries()) l.push_back(e.keyword);
+        for (const Entry& e : entries())
+            l.push_back(e.keyword);
         return l;
     }();
     return list;
 }
 
-Stock& default_instrument()
-{
+Stock& default_instrument() {
     static Stock stock(0, Stock::Days);
     return stock;
 }
 
-RealSequence& default_real_sequence()
-{
+RealSequence& default_real_sequence() {
     static CloseSequence close(default_instrument(), false);
     return close;
 }
 
 bool type_arguments(SvInterpreter& interpreter, const Sexp& arguments, std::string& name,
-                    std::vector<SequenceArgument>& typed)
-{
+                    std::vector<SequenceArgument>& typed) {
     SexpRef rest = arguments.get();
     SexpRef first = car_of(rest);
     if (!is_list(rest) || !is_symbol(first)) {
@@ -490,8 +469,7 @@ bool type_arguments(SvInterpreter& interpreter, const Sexp& arguments, std::stri
 }
 
 SearchInterpreter::SearchInterpreter(std::istream& input, std::ostream& messages, std::ostream& output)
-    : SvInterpreter(input, messages, output)
-{
+    : SvInterpreter(input, messages, output) {
     base_stock_ = make_constant_symbol("*BASE-STOCK*");
     register_function("SEQUENCE", true, [](Sexp& result, const Sexp& arguments, SvInterpreter& interpreter) {
         auto& self = static_cast<SearchInterpreter&>(interpreter);
@@ -514,7 +492,8 @@ SearchInterpreter::SearchInterpreter(std::istream& input, std::ostream& messages
             return -1;
         }
         Taken t[9];
-        for (int k = 0; k < 9; ++k) t[k] = take(self, k < 6 ? 'R' : 'r', typed[k], k + 2);
+        for (int k = 0; k < 9; ++k)
+            t[k] = take(self, k < 6 ? 'R' : 'r', typed[k], k + 2);
 #if defined(SIEVESCAN_HAS_PLUGINS)
         auto node = std::make_unique<ActiveXIndicator>();
         if (node->init(progid.c_str(), t[0].R, t[1].R, t[2].R, t[3].R, t[4].R, t[5].R) != 0) {
@@ -536,24 +515,24 @@ SearchInterpreter::SearchInterpreter(std::istream& input, std::ostream& messages
     });
 }
 
-SearchInterpreter::~SearchInterpreter() { destroy_nodes(); }
+SearchInterpreter::~SearchInterpreter() {
+    destroy_nodes();
+}
 
-void SearchInterpreter::destroy_nodes()
-{
-    while (!nodes_.empty()) nodes_.pop_back();
+void SearchInterpreter::destroy_nodes() {
+    while (!nodes_.empty())
+        nodes_.pop_back();
 }
 
 SequenceNetworkNode* SearchInterpreter::adopt(std::unique_ptr<SequenceNetworkNode> node,
-                                              const SequenceKeyword* keyword)
-{
+                                              const SequenceKeyword* keyword) {
     SequenceNetworkNode* p = node.get();
     nodes_.push_back(Adopted{std::move(node), keyword});
     return p;
 }
 
 SequenceNetworkNode* SearchInterpreter::create_node(const std::string& keyword,
-                                                    const std::vector<SequenceArgument>& arguments)
-{
+                                                    const std::vector<SequenceArgument>& arguments) {
     auto it = entry_map().find(keyword);
     if (it == entry_map().end()) {
         message_prefix() << "SEQUENCE: undefined class " << keyword << '\n';
@@ -594,8 +573,7 @@ SequenceNetworkNode* SearchInterpreter::create_node(const std::string& keyword,
     return adopt(e.make(v), &e.keyword);
 }
 
-int SearchInterpreter::set_param(SequenceNetworkNode* node, int index, float value) const
-{
+int SearchInterpreter::set_param(SequenceNetworkNode* node, int index, float value) const {
     for (const Adopted& a : nodes_) {
         if (a.node.get() != node || !a.keyword) continue;
         const char* letters = a.keyword->letters;
@@ -608,8 +586,7 @@ int SearchInterpreter::set_param(SequenceNetworkNode* node, int index, float val
     return node->set_param(index, value);
 }
 
-SequenceNetworkNode* SearchInterpreter::evaluate_program(std::shared_ptr<Stock> instrument)
-{
+SequenceNetworkNode* SearchInterpreter::evaluate_program(std::shared_ptr<Stock> instrument) {
     Sexp atom = make_stock_atom(std::move(instrument));
     bind_variable(base_stock_, atom.get());
     run();
@@ -618,8 +595,7 @@ SequenceNetworkNode* SearchInterpreter::evaluate_program(std::shared_ptr<Stock> 
     return nullptr;
 }
 
-SequenceNetworkNode* SearchInterpreter::find_node(std::string& name)
-{
+SequenceNetworkNode* SearchInterpreter::find_node(std::string& name) {
     upcase(name);
     std::optional<SexpRef> value = lookup_variable(name);
     if (!value) {

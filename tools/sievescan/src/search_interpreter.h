@@ -63,8 +63,7 @@ public:
 
     // Keeps a node until the run ends. Nodes are destroyed in the reverse order of their adoption,
     // so a node always goes before the nodes it reads.
-    template <class T> T* adopt(std::unique_ptr<T> node)
-    {
+    template <class T> T* adopt(std::unique_ptr<T> node) {
         T* p = node.get();
         nodes_.push_back(Adopted{std::unique_ptr<ledra::SequenceNetworkNode>(std::move(node)), nullptr});
         return p;

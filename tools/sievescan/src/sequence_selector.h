@@ -13,16 +13,14 @@ template <class S> class SequenceSelector;
 // A where P is not 0, B where P is 0; valid only where all three are.
 template <> class SequenceSelector<ledra::RealSequence> : public ledra::RealSequence {
 public:
-    SequenceSelector(ledra::Positioning& p, ledra::RealSequence& a, ledra::RealSequence& b) : p_(p), a_(a), b_(b)
-    {
+    SequenceSelector(ledra::Positioning& p, ledra::RealSequence& a, ledra::RealSequence& b) : p_(p), a_(a), b_(b) {
         depends_on(p, 0);
         depends_on(a, 0);
         depends_on(b, 0);
     }
     SequenceSelector(const SequenceSelector&) = default;
 
-    int set_node(int, int) override
-    {
+    int set_node(int, int) override {
         begin_ = std::max({p_.begin(), a_.begin(), b_.begin()});
         end_ = std::min({p_.end(), a_.end(), b_.end()});
         if (begin_ >= end_) return -1;
@@ -48,15 +46,13 @@ private:
 // The value Compare prefers of A and B: std::less keeps the smaller, std::greater the larger.
 template <class T, class S, class Compare> class SequenceBinarySelector : public S {
 public:
-    SequenceBinarySelector(S& a, S& b) : a_(a), b_(b)
-    {
+    SequenceBinarySelector(S& a, S& b) : a_(a), b_(b) {
         this->depends_on(a, 0);
         this->depends_on(b, 0);
     }
     SequenceBinarySelector(const SequenceBinarySelector&) = default;
 
-    int set_node(int, int) override
-    {
+    int set_node(int, int) override {
         this->begin_ = std::max(a_.begin(), b_.begin());
         this->end_ = std::min(a_.end(), b_.end());
         if (this->begin_ >= this->end_) return -1;

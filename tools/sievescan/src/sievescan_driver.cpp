@@ -28,9 +28,7 @@ namespace {
 class Sievescan {
 public:
     Sievescan(const char* argv0, SievescanOptions& options, std::istream& in, std::ostream& out, std::ostream& err)
-        : argv0_(argv0), o_(options), in_(in), out_(out), err_(err), progress_(err)
-    {
-    }
+        : argv0_(argv0), o_(options), in_(in), out_(out), err_(err), progress_(err) {}
 
     int run();
 
@@ -46,8 +44,7 @@ private:
     int write_profit_report();
     void write_failed(const std::string& where);
     bool write_line(const std::string& line);
-    void report(int percent)
-    {
+    void report(int percent) {
         if (!o_.quiet) progress_.report(percent);
     }
 
@@ -73,16 +70,14 @@ private:
     SequenceNetworkNode* sweep_node_ = nullptr;
 };
 
-int Sievescan::fail_unsuitable(const std::string& text, bool with_path)
-{
+int Sievescan::fail_unsuitable(const std::string& text, bool with_path) {
     err_ << argv0_ << ": ";
     if (with_path) err_ << o_.program_path << ": ";
     err_ << text << '\n';
     return exit_unsuitable_result;
 }
 
-int Sievescan::prepare()
-{
+int Sievescan::prepare() {
     walk_ = std::make_shared<Stock>(0, Stock::Days);
     auto file = std::make_unique<std::ifstream>(o_.program_path);
     if (!*file) {
@@ -147,8 +142,7 @@ int Sievescan::prepare()
     return exit_done;
 }
 
-int Sievescan::run()
-{
+int Sievescan::run() {
     int code = prepare();
     if (code != exit_done) return code;
     if (!o_.quiet) progress_.create(o_.program_path);
@@ -171,10 +165,11 @@ int Sievescan::run()
     return exit_done;
 }
 
-void Sievescan::write_failed(const std::string& where) { err_ << argv0_ << ": can't write to " << where << '\n'; }
+void Sievescan::write_failed(const std::string& where) {
+    err_ << argv0_ << ": can't write to " << where << '\n';
+}
 
-void Sievescan::market_walk()
-{
+void Sievescan::market_walk() {
     const Date d1 = Stock::date(o_.first);
     const Date d2 = Stock::date(o_.end - 1);
     const int total = Stock::num_records();
@@ -218,8 +213,7 @@ void Sievescan::market_walk()
     report(100);
 }
 
-int Sievescan::list_walk()
-{
+int Sievescan::list_walk() {
     std::ifstream file;
     std::istream* list = &in_;
     if (o_.list_path[0] != '-') {
@@ -254,16 +248,14 @@ int Sievescan::list_walk()
     return total;
 }
 
-void Sievescan::evaluate_instrument()
-{
+void Sievescan::evaluate_instrument() {
     if (o_.inspection)
         inspection_step();
     else
         search_step();
 }
 
-bool Sievescan::write_line(const std::string& line)
-{
+bool Sievescan::write_line(const std::string& line) {
     out_.clear();
     out_ << line;
     out_.flush();
@@ -272,8 +264,7 @@ bool Sievescan::write_line(const std::string& line)
     return false;
 }
 
-int Sievescan::search_step()
-{
+int Sievescan::search_step() {
     const int f = o_.first;
     if (condition_->set(f, o_.end) < 0) return -1;
     if (!condition_->is_inbound(f) || !condition_->is_valid(f) || condition_->get(f) == 0) return 0;
@@ -297,8 +288,7 @@ int Sievescan::search_step()
     return 0;
 }
 
-void Sievescan::write_sorted_results()
-{
+void Sievescan::write_sorted_results() {
     auto name_stock = std::make_unique<Stock>(0, Stock::Days);
     auto write = [&](const StockProperty& property, const float* value) {
         std::ostringstream line;
@@ -313,19 +303,22 @@ void Sievescan::write_sorted_results()
     };
     if (!by_value_.empty()) {
         if (o_.sort > 0)
-            for (auto it = by_value_.begin(); it != by_value_.end(); ++it) write(it->second, &it->first);
+            for (auto it = by_value_.begin(); it != by_value_.end(); ++it)
+                write(it->second, &it->first);
         else
-            for (auto it = by_value_.rbegin(); it != by_value_.rend(); ++it) write(it->second, &it->first);
+            for (auto it = by_value_.rbegin(); it != by_value_.rend(); ++it)
+                write(it->second, &it->first);
         return;
     }
     if (o_.sort > 0)
-        for (auto it = by_instrument_.begin(); it != by_instrument_.end(); ++it) write(*it, nullptr);
+        for (auto it = by_instrument_.begin(); it != by_instrument_.end(); ++it)
+            write(*it, nullptr);
     else
-        for (auto it = by_instrument_.rbegin(); it != by_instrument_.rend(); ++it) write(*it, nullptr);
+        for (auto it = by_instrument_.rbegin(); it != by_instrument_.rend(); ++it)
+            write(*it, nullptr);
 }
 
-int Sievescan::inspection_step()
-{
+int Sievescan::inspection_step() {
     const int f = o_.first, e = o_.end;
     const int variants = static_cast<int>(accumulators_.size());
     int status = 0;
@@ -359,8 +352,7 @@ int Sievescan::inspection_step()
     return status;
 }
 
-int Sievescan::write_profit_report()
-{
+int Sievescan::write_profit_report() {
     std::ofstream file;
     std::ostream* log = &out_;
     const bool to_file = o_.profit_log_path[0] != '-';
@@ -408,8 +400,7 @@ int Sievescan::write_profit_report()
 
 } // namespace
 
-int run_sievescan(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err)
-{
+int run_sievescan(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
     const char* argv0 = argc > 0 && argv[0] ? argv[0] : "sievescan";
     SievescanOptions options;
     if (!parse_command_line(argc, argv, options)) {

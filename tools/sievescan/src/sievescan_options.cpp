@@ -17,14 +17,12 @@ namespace {
 
 const char* const MarketNames[] = {"all", "Japan", "Japan-ex-JQ", "TSE", "US", "China", "HK"};
 
-bool read_date(const char* text, ledra::Date& date)
-{
+bool read_date(const char* text, ledra::Date& date) {
     date = ledra::Date(text);
     return static_cast<bool>(date);
 }
 
-bool read_sweep(const char* text, SievescanOptions& o)
-{
+bool read_sweep(const char* text, SievescanOptions& o) {
     std::istringstream is(text);
     std::string name;
     if (!std::getline(is, name, ':') || is.eof()) return false;
@@ -40,7 +38,8 @@ bool read_sweep(const char* text, SievescanOptions& o)
     int n = ledra::Stock::logarithmic_grids(values, 9, low, high, 1.0f, false);
     if (n < 0) n = 0;
     if (n > 9) n = 9;
-    for (int k = 0; k < n; ++k) o.sweep_values[k] = values[k];
+    for (int k = 0; k < n; ++k)
+        o.sweep_values[k] = values[k];
     // Every sweep has at least one value: with no grid value there is max alone.
     if (n == 0 || high > values[0]) o.sweep_values[n++] = high;
     o.sweep_count = n;
@@ -50,8 +49,7 @@ bool read_sweep(const char* text, SievescanOptions& o)
     return true;
 }
 
-bool read_order(const char* text, SievescanOptions& o)
-{
+bool read_order(const char* text, SievescanOptions& o) {
     const char* name = text;
     signed char direction = 1;
     if (*name == '+') {
@@ -66,8 +64,7 @@ bool read_order(const char* text, SievescanOptions& o)
     return true;
 }
 
-bool read_skip(const char* text, int& skip)
-{
+bool read_skip(const char* text, int& skip) {
     errno = 0;
     char* end = nullptr;
     long value = std::strtol(text, &end, 10);
@@ -77,8 +74,7 @@ bool read_skip(const char* text, int& skip)
     return true;
 }
 
-bool read_option(int c, const char* arg, SievescanOptions& o)
-{
+bool read_option(int c, const char* arg, SievescanOptions& o) {
     if (!arg) return false;
     ledra::Date date;
     switch (c) {
@@ -131,8 +127,7 @@ bool read_option(int c, const char* arg, SievescanOptions& o)
 
 } // namespace
 
-void write_usage(std::ostream& os, const char* argv0)
-{
+void write_usage(std::ostream& os, const char* argv0) {
     os << "Usage: " << argv0
        << " [options] SV_path\n"
           "\n"
@@ -162,8 +157,7 @@ void write_usage(std::ostream& os, const char* argv0)
           "        max\n";
 }
 
-bool parse_command_line(int argc, char** argv, SievescanOptions& o)
-{
+bool parse_command_line(int argc, char** argv, SievescanOptions& o) {
     ledra::optind = 0;
     ledra::opterr = 1;
     int c;

@@ -22,9 +22,10 @@ namespace sievescan {
 namespace {
 
 // Defines, on line 1, one value of each kind the keywords take.
-const char Prelude[] = "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T)) (SET 'G (SEQUENCE 'REALSEQUENCECONSTANTGREATER C 100 1))"
-                       " (SET 'RCR (SEQUENCE 'REALCHANGERATIOS C)) (SET 'RC (SEQUENCE 'REALCHANGES C))"
-                       " (SET 'TW (SEQUENCE 'TWMINMAX C 0.1)) (SET 'UP (SEQUENCE 'UNITPROFIT G C C NIL 0))\n";
+const char Prelude[] =
+    "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T)) (SET 'G (SEQUENCE 'REALSEQUENCECONSTANTGREATER C 100 1))"
+    " (SET 'RCR (SEQUENCE 'REALCHANGERATIOS C)) (SET 'RC (SEQUENCE 'REALCHANGES C))"
+    " (SET 'TW (SEQUENCE 'TWMINMAX C 0.1)) (SET 'UP (SEQUENCE 'UNITPROFIT G C C NIL 0))\n";
 
 struct FormRun {
     std::string messages;
@@ -33,8 +34,7 @@ struct FormRun {
 };
 
 // Runs the prelude and one form on line 2.
-FormRun run_form(const std::string& form)
-{
+FormRun run_form(const std::string& form) {
     std::istringstream program(Prelude + form + "\n");
     std::ostringstream messages, output;
     FormRun run;
@@ -47,37 +47,43 @@ FormRun run_form(const std::string& form)
 
 // A valid argument for a letter; argument 2 of a keyword that needs a particular input is a node
 // of that class.
-std::string argument_for(char letter, const SequenceKeyword& k, std::size_t index)
-{
+std::string argument_for(char letter, const SequenceKeyword& k, std::size_t index) {
     if (index == 0 && k.input_class) {
         const std::map<std::string, std::string> nodes = {
             {"REALCHANGERATIOS", "RCR"}, {"REALCHANGES", "RC"}, {"POSITIONPROFIT", "UP"}, {"TWMINMAX", "TW"}};
         return nodes.at(k.input_class);
     }
     switch (letter) {
-    case 'S': return "*BASE-STOCK*";
-    case 'R': return "C";
-    case 'N': return "NIL";
-    case 'P': return "G";
-    case 'r': return "1.5";
-    case 'b': return "T";
-    default: return "2"; // i, l, a
+    case 'S':
+        return "*BASE-STOCK*";
+    case 'R':
+        return "C";
+    case 'N':
+        return "NIL";
+    case 'P':
+        return "G";
+    case 'r':
+        return "1.5";
+    case 'b':
+        return "T";
+    default:
+        return "2"; // i, l, a
     }
 }
 
-TEST(SequenceKeywordTest, EveryKeywordBuildsItsNodeAndCountsItsArguments)
-{
+TEST(SequenceKeywordTest, EveryKeywordBuildsItsNodeAndCountsItsArguments) {
     for (const SequenceKeyword& k : sequence_keywords()) {
         std::string call = std::string("(SEQUENCE '") + k.keyword;
         const std::size_t n = std::strlen(k.letters);
-        for (std::size_t i = 0; i < n; ++i) call += " " + argument_for(k.letters[i], k, i);
+        for (std::size_t i = 0; i < n; ++i)
+            call += " " + argument_for(k.letters[i], k, i);
         const FormRun good = run_form(call + ")");
         EXPECT_EQ(good.messages, "") << call;
         EXPECT_TRUE(good.node) << call;
 
         const FormRun extra = run_form(call + " 1)");
-        EXPECT_EQ(extra.messages, "2: " + std::to_string(n) + " arguments are expected where " +
-                                      std::to_string(n + 1) + " given\n")
+        EXPECT_EQ(extra.messages,
+                  "2: " + std::to_string(n) + " arguments are expected where " + std::to_string(n + 1) + " given\n")
             << call;
     }
 }
@@ -87,8 +93,7 @@ struct MessageCase {
     std::string messages; // each line after "2: "
 };
 
-TEST(SequenceKeywordTest, ArgumentChecksReportAndGoOn)
-{
+TEST(SequenceKeywordTest, ArgumentChecksReportAndGoOn) {
     const std::vector<MessageCase> cases = {
         {"(SEQUENCE 'close *BASE-STOCK* T)", ""},
         {"(SEQUENCE 'BOLLINGERBAND C 20 2)", ""},
@@ -145,8 +150,7 @@ TEST(SequenceKeywordTest, ArgumentChecksReportAndGoOn)
     }
 }
 
-TEST(SequenceKeywordTest, LengthParametersBelowOneAreRefused)
-{
+TEST(SequenceKeywordTest, LengthParametersBelowOneAreRefused) {
     std::istringstream program("(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n(SET 'M (SEQUENCE 'MOMENTUM C 5))\n"
                                "(SET 'K (SEQUENCE 'REALSEQUENCECONSTANTMULTIPLIER C 2))\n");
     std::ostringstream messages, output;
@@ -165,8 +169,7 @@ TEST(SequenceKeywordTest, LengthParametersBelowOneAreRefused)
 }
 
 // Reals beyond the float range become infinities of their sign.
-TEST(SequenceKeywordTest, HugeRealsBecomeInfinities)
-{
+TEST(SequenceKeywordTest, HugeRealsBecomeInfinities) {
     auto stock = std::make_shared<ledra::Stock>(0, ledra::Stock::Days);
     std::istringstream program("(SEQUENCE 'REALSEQUENCECONSTANTMULTIPLIER (SEQUENCE 'CLOSE *BASE-STOCK* NIL) 1e39)\n");
     std::ostringstream messages, output;
@@ -184,21 +187,18 @@ TEST(SequenceKeywordTest, HugeRealsBecomeInfinities)
 template <class S> class Fixed : public S {
 public:
     int set_node(int, int) override { return 0; }
-    void set(int pos, float value, bool valid = true)
-    {
+    void set(int pos, float value, bool valid = true) {
         this->set_elem(pos, static_cast<decltype(this->get(0))>(value));
         if (!valid) this->invalid_[pos] = 1;
     }
     void set_exp(int e) { this->exp_ = e; }
-    void range(int begin, int end)
-    {
+    void range(int begin, int end) {
         this->begin_ = begin;
         this->end_ = end;
     }
 };
 
-TEST(SequenceSelectorTest, PicksPositionByPosition)
-{
+TEST(SequenceSelectorTest, PicksPositionByPosition) {
     Fixed<ledra::Positioning> p;
     Fixed<ledra::RealSequence> a, b;
     // Positions 10..14; P chooses A at 10, 12, 13; B is invalid at 12, A at 13.
@@ -229,11 +229,12 @@ TEST(SequenceSelectorTest, PicksPositionByPosition)
     EXPECT_EQ(s.set_param(1, 1), -1);
 }
 
-TEST(SequenceSelectorTest, BinarySelectorsKeepTheSmallerOrLarger)
-{
+TEST(SequenceSelectorTest, BinarySelectorsKeepTheSmallerOrLarger) {
     Fixed<ledra::RealSequence> a, b;
-    for (int i = 0; i < 4; ++i) a.set(i, static_cast<float>(i));
-    for (int i = 1; i < 6; ++i) b.set(i, 2.0f, i != 3);
+    for (int i = 0; i < 4; ++i)
+        a.set(i, static_cast<float>(i));
+    for (int i = 1; i < 6; ++i)
+        b.set(i, 2.0f, i != 3);
     b.range(1, 6);
     a.set_exp(-1);
     SequenceBinarySelector<float, ledra::RealSequence, std::less<float>> low(a, b);
@@ -250,7 +251,8 @@ TEST(SequenceSelectorTest, BinarySelectorsKeepTheSmallerOrLarger)
     EXPECT_EQ(high.get(2), 2.0f);
     ASSERT_EQ(self.set(0, 8192), 4);
     EXPECT_EQ(self.exp(), 0);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(self.get(i), static_cast<float>(i));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(self.get(i), static_cast<float>(i));
 
     Fixed<ledra::RealSequence> apart;
     apart.set(100, 1);
@@ -267,8 +269,7 @@ struct LineCase {
     float strike;
 };
 
-TEST(ListLineTest, FieldsAsNameGroupsWriteThem)
-{
+TEST(ListLineTest, FieldsAsNameGroupsWriteThem) {
     const std::vector<LineCase> cases = {
         {"1301.t\t\t\tKyokuyo", ListLineKind::instrument, "1301", "", 0},
         {"1301.t\t\t\t150\tKyokuyo corp", ListLineKind::instrument, "1301", "", 0},
@@ -304,16 +305,14 @@ TEST(ListLineTest, FieldsAsNameGroupsWriteThem)
     }
 }
 
-TEST(SearchProgressTest, MappingNameCutsThePathAndReplacesSeparators)
-{
+TEST(SearchProgressTest, MappingNameCutsThePathAndReplacesSeparators) {
     EXPECT_EQ(SearchProgressMapping::mapping_name("C:\\work\\a.sv"), "sievescan_C:_work_a.sv");
     EXPECT_EQ(SearchProgressMapping::mapping_name("/tmp/x y/b.sv"), "sievescan__tmp_x y_b.sv");
     const std::string long_path = "/" + std::string(299, 'p');
     EXPECT_EQ(SearchProgressMapping::mapping_name(long_path), "sievescan__" + std::string(250, 'p'));
 }
 
-TEST(SearchProgressTest, ReportsIntoTheMappingOrOntoTheErrorStream)
-{
+TEST(SearchProgressTest, ReportsIntoTheMappingOrOntoTheErrorStream) {
     std::ostringstream errors;
     {
         SearchProgressMapping progress(errors);

@@ -20,20 +20,24 @@ struct Outcome {
     int code = -1;
 };
 
-inline std::string bin_dir() { return std::getenv("CORVANE_BIN_DIR"); }
-inline std::string source_dir() { return std::getenv("CORVANE_SOURCE_DIR"); }
-inline std::string fixture(const std::string& name) { return source_dir() + "/tools/sievescan/tests/fixtures/" + name; }
+inline std::string bin_dir() {
+    return std::getenv("CORVANE_BIN_DIR");
+}
+inline std::string source_dir() {
+    return std::getenv("CORVANE_SOURCE_DIR");
+}
+inline std::string fixture(const std::string& name) {
+    return source_dir() + "/tools/sievescan/tests/fixtures/" + name;
+}
 
-inline std::string read_file(const std::string& path)
-{
+inline std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-inline void write_file(const std::string& path, const std::string& text)
-{
+inline void write_file(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
@@ -42,18 +46,19 @@ inline void write_file(const std::string& path, const std::string& text)
 // env: variables set in the child.
 inline Outcome run_program(const std::string& program, const std::vector<std::string>& args,
                            const std::string& stdin_path = "/dev/null", const std::string& stdout_path = "",
-                           const std::vector<std::pair<std::string, std::string>>& env = {})
-{
+                           const std::vector<std::pair<std::string, std::string>>& env = {}) {
     const std::string out_path = stdout_path.empty() ? "sievescan.out" : stdout_path;
     const std::string err_path = "sievescan.err";
     std::vector<std::string> words{"sievescan"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
+    for (std::string& w : words)
+        argv.push_back(w.data());
     argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
-        for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+        for (const auto& [name, value] : env)
+            setenv(name.c_str(), value.c_str(), 1);
         int in = open(stdin_path.c_str(), O_RDONLY);
         int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -75,8 +80,7 @@ inline Outcome run_program(const std::string& program, const std::vector<std::st
 
 inline Outcome run_sievescan(const std::vector<std::string>& args, const std::string& stdin_path = "/dev/null",
                              const std::string& stdout_path = "",
-                             const std::vector<std::pair<std::string, std::string>>& env = {})
-{
+                             const std::vector<std::pair<std::string, std::string>>& env = {}) {
     return run_program(bin_dir() + "/sievescan", args, stdin_path, stdout_path, env);
 }
 

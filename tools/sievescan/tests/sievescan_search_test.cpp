@@ -59,18 +59,17 @@ struct Case {
     int code;
 };
 
-void expect(const Case& c, const std::string& stdin_path = "/dev/null")
-{
+void expect(const Case& c, const std::string& stdin_path = "/dev/null") {
     std::string words;
-    for (const std::string& a : c.args) words += a + ' ';
+    for (const std::string& a : c.args)
+        words += a + ' ';
     const Outcome o = run_sievescan(c.args, stdin_path);
     EXPECT_EQ(o.out, c.out) << words;
     EXPECT_EQ(o.err, c.err) << words;
     EXPECT_EQ(o.code, c.code) << words;
 }
 
-TEST_F(SievescanTest, CommandLineErrorsGiveTheUsageText)
-{
+TEST_F(SievescanTest, CommandLineErrorsGiveTheUsageText) {
     const std::string usage = Usage;
     const std::vector<Case> cases = {
         {{}, "", usage, 1},
@@ -91,24 +90,26 @@ TEST_F(SievescanTest, CommandLineErrorsGiveTheUsageText)
         {{"-O", "+" + std::string(256, 'M'), "p1.sv"}, "", usage, 1},
         {{"-V", std::string(256, 'M') + ":2:1:3", "p1.sv"}, "", usage, 1},
     };
-    for (const Case& c : cases) expect(c);
+    for (const Case& c : cases)
+        expect(c);
 }
 
-TEST_F(SievescanTest, FilesThatCannotBeOpened)
-{
+TEST_F(SievescanTest, FilesThatCannotBeOpened) {
     expect({{"nosuch.sv"}, "", "sievescan: couldn't open nosuch.sv\n", 3});
     expect({{"-q", "-m", "nosuch.txt", "p1.sv"}, "", "nosuch.txt: No such file or directory\n", 2});
 }
 
-TEST_F(SievescanTest, SearchWritesOneLinePerHitInWalkOrder)
-{
+TEST_F(SievescanTest, SearchWritesOneLinePerHitInWalkOrder) {
     const std::vector<Case> cases = {
         {{"-q", "p1.sv"},
          "1301.t\t\t\tKyokuyo\n6758.o\t\t\tSony\nIBM\t\t\tIBM Corp\n600000.s\t\t\tPudong Bank\n9988.h\t\t\tAlibaba\n"
          "1001.t\t20/03\t\tIndex Futures\n",
-         "", 0},
+         "",
+         0},
         {{"-q", "-n", "-m", "all", "p1.sv"},
-         "1301.t\t\t\n6758.o\t\t\nIBM\t\t\n600000.s\t\t\n9988.h\t\t\n1001.t\t20/03\t\n", "", 0},
+         "1301.t\t\t\n6758.o\t\t\nIBM\t\t\n600000.s\t\t\n9988.h\t\t\n1001.t\t20/03\t\n",
+         "",
+         0},
         {{"-q", "-n", "-m", "Japan", "p1.sv"}, "1301.t\t\t\n6758.o\t\t\n", "", 0},
         {{"-q", "-n", "-m", "Japan-ex-JQ", "-d", "20/01/09", "p1.sv"}, "1301.t\t\t\n", "", 0},
         {{"-q", "-n", "-m", "TSE", "p1.sv"}, "1301.t\t\t\n", "", 0},
@@ -121,35 +122,44 @@ TEST_F(SievescanTest, SearchWritesOneLinePerHitInWalkOrder)
         {{"-q", "-n", "-O", "+C", "p1.sv"},
          "600000.s\t\t\t110\n6758.o\t\t\t120\n1301.t\t\t\t150\nIBM\t\t\t150\n9988.h\t\t\t300\n"
          "1001.t\t20/03\t\t23000\n",
-         "", 0},
+         "",
+         0},
         {{"-q", "-O", "-c", "p1.sv"},
          "1001.t\t20/03\t\t23000\tIndex Futures\n9988.h\t\t\t300\tAlibaba\nIBM\t\t\t150\tIBM Corp\n"
          "1301.t\t\t\t150\tKyokuyo\n6758.o\t\t\t120\tSony\n600000.s\t\t\t110\tPudong Bank\n",
-         "", 0},
+         "",
+         0},
         // The sort node is read as the condition left it: M is not computed by it, so sorting by
         // an unrelated node is the caller's business; here by the close itself on another day.
         {{"-q", "-n", "-d", "20/01/09", "-O", "-C", "p1.sv"},
-         "1001.t\t20/03\t\t23000\n9988.h\t\t\t300\nIBM\t\t\t140\n1301.t\t\t\t120\n", "", 0},
+         "1001.t\t20/03\t\t23000\n9988.h\t\t\t300\nIBM\t\t\t140\n1301.t\t\t\t120\n",
+         "",
+         0},
     };
-    for (const Case& c : cases) expect(c);
+    for (const Case& c : cases)
+        expect(c);
 }
 
-TEST_F(SievescanTest, ProgramErrorsAndUnsuitableResults)
-{
+TEST_F(SievescanTest, ProgramErrorsAndUnsuitableResults) {
     write_file("p4.sv", "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
                         "(SET 'A X)\n"
                         "(SEQUENCE 'MOMENTUM 5 5)\n");
-    expect({{"p4.sv"}, "", "2: undefined variable X.\n3: Real sequence is expected for the argument 2\n"
-                           "sievescan: p4.sv: 2 errors\n", 4});
+    expect({{"p4.sv"},
+            "",
+            "2: undefined variable X.\n3: Real sequence is expected for the argument 2\n"
+            "sievescan: p4.sv: 2 errors\n",
+            4});
     write_file("p5.sv", "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n(SEQUENCE 'MOVINGAVERAGE C 5)\n");
-    expect({{"p5.sv"}, "",
+    expect({{"p5.sv"},
+            "",
             "3: Node \"*POSITIONING*\" not found\n"
             "sievescan: p5.sv: Positioning return value expected in search mode\n",
             5});
-    expect({{"-b", "20/01/06", "p1.sv"}, "",
-            "sievescan: p1.sv: TotalPositionProfit return value expected in inspection mode\n", 5});
-    expect({{"-O", "+x", "p1.sv"}, "", "4: Node \"X\" not found\nsievescan: p1.sv: Couldn't find the sequence X\n",
+    expect({{"-b", "20/01/06", "p1.sv"},
+            "",
+            "sievescan: p1.sv: TotalPositionProfit return value expected in inspection mode\n",
             5});
+    expect({{"-O", "+x", "p1.sv"}, "", "4: Node \"X\" not found\nsievescan: p1.sv: Couldn't find the sequence X\n", 5});
     write_file("p6.sv", "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
                         "(SET 'G (SEQUENCE 'REALSEQUENCECONSTANTGREATER C 100 1))\n"
                         "(SET '*POSITIONING* G)\n"
@@ -171,8 +181,7 @@ const char OneTrade[] = "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
                         "(SET 'P (SEQUENCE 'UNITPROFIT *POSITIONING* C C NIL 0))\n"
                         "(SEQUENCE 'TOTALPOSITIONPROFIT P *POSITIONING* NIL NIL)\n";
 
-TEST_F(SievescanTest, VerificationWritesTheProfitReport)
-{
+TEST_F(SievescanTest, VerificationWritesTheProfitReport) {
     write_file("v1.sv", OneTrade);
     const Outcome single = run_sievescan({"-q", "-m", "TSE", "-b", "20/01/06", "-e", "20/01/10", "-o", "-", "v1.sv"});
     EXPECT_EQ(single.err, "");
@@ -190,8 +199,7 @@ TEST_F(SievescanTest, VerificationWritesTheProfitReport)
     // The sweep of the buying level: 90 95 ... 125; 100 and 105 both earn 10, the first wins.
     const Outcome sweep = run_sievescan({"-q", "-m", "TSE", "-b", "20/01/06", "-o", "-", "-V", "b:2:90:125", "v1.sv"});
     EXPECT_EQ(sweep.code, 0);
-    EXPECT_EQ(sweep.out.rfind("Best variable value: 100\n\nVariable value      90\nNo trade.\n\n", 0), 0u)
-        << sweep.out;
+    EXPECT_EQ(sweep.out.rfind("Best variable value: 100\n\nVariable value      90\nNo trade.\n\n", 0), 0u) << sweep.out;
 
     // With a log file, standard output has the statistics and the file the whole report.
     const Outcome logged = run_sievescan({"-q", "-m", "TSE", "-b", "20/01/06", "-o", "log.txt", "v1.sv"});
@@ -199,19 +207,19 @@ TEST_F(SievescanTest, VerificationWritesTheProfitReport)
     EXPECT_EQ(read_file("log.txt"), expected_single);
     EXPECT_EQ(expected_single.rfind(logged.out, 0), 0u) << logged.out;
 
-    expect({{"-q", "-b", "20/01/06", "-o", "nodir/log.txt", "v1.sv"}, "", "sievescan: can't write to nodir/log.txt\n",
-            6});
+    expect(
+        {{"-q", "-b", "20/01/06", "-o", "nodir/log.txt", "v1.sv"}, "", "sievescan: can't write to nodir/log.txt\n", 6});
 }
 
-TEST_F(SievescanTest, ALengthBelowOneFailsTheSweep)
-{
+TEST_F(SievescanTest, ALengthBelowOneFailsTheSweep) {
     write_file("v1.sv", OneTrade);
-    expect({{"-q", "-b", "20/01/06", "-o", "-", "-V", "B1:2:0:0.5", "v1.sv"}, "",
-            "sievescan: Coudn't set 2-th argument of B1\n", 5});
+    expect({{"-q", "-b", "20/01/06", "-o", "-", "-V", "B1:2:0:0.5", "v1.sv"},
+            "",
+            "sievescan: Coudn't set 2-th argument of B1\n",
+            5});
 }
 
-TEST_F(SievescanTest, ListWalk)
-{
+TEST_F(SievescanTest, ListWalk) {
     write_file("list.txt", "1301.t\t\t\tKyokuyo\n"
                            "; a comment line still counts\n"
                            "9999\t\t\n"
@@ -222,25 +230,31 @@ TEST_F(SievescanTest, ListWalk)
                            "1301.t\r\n");
     const std::string can_t = "line 3: can't select 9999\nline 5: can't select 1001\n";
     // With a progress mapping the end goes there.
-    expect({{"-n", "-m", "list.txt", "p1.sv"}, "1301.t\t\t\nIBM\t\t\n9988.h\t\t\n1001.t\t20/03\t\n1301.t\t\t\n",
-            can_t, 0});
+    expect({{"-n", "-m", "list.txt", "p1.sv"},
+            "1301.t\t\t\nIBM\t\t\n9988.h\t\t\n1001.t\t20/03\t\n1301.t\t\t\n",
+            can_t,
+            0});
     // Sorted by instrument: one line per instrument.
     expect({{"-q", "-n", "-m", "list.txt", "-O", "+", "p1.sv"},
-            "1001.t\t20/03\t\n1301.t\t\t\n9988.h\t\t\nIBM\t\t\n", can_t + "100%\r", 0});
+            "1001.t\t20/03\t\n1301.t\t\t\n9988.h\t\t\nIBM\t\t\n",
+            can_t + "100%\r",
+            0});
     expect({{"-q", "-n", "-m", "list.txt", "-O", "-", "p1.sv"},
-            "IBM\t\t\n9988.h\t\t\n1301.t\t\t\n1001.t\t20/03\t\n", can_t + "100%\r", 0});
+            "IBM\t\t\n9988.h\t\t\n1301.t\t\t\n1001.t\t20/03\t\n",
+            can_t + "100%\r",
+            0});
     // Standard input, and the tool's own result lines read back as the same instruments.
     const Outcome first = run_sievescan({"-q", "p1.sv"});
     write_file("hits.txt", first.out);
     expect({{"-q", "-m", "-", "p1.sv"}, first.out, "100%\r", 0}, "hits.txt");
 }
 
-TEST_F(SievescanTest, ListWalkOverAnEmptyDatabaseShowsOnlyTheEnd)
-{
+TEST_F(SievescanTest, ListWalkOverAnEmptyDatabaseShowsOnlyTheEnd) {
     const std::string empty = std::filesystem::absolute("empty.dat").string();
     ASSERT_EQ(run_program(bin_dir() + "/ledra-dbtool", {"mkdb", empty}).code, 0);
     std::string list;
-    for (int i = 0; i < 120; ++i) list += "1301.t\n";
+    for (int i = 0; i < 120; ++i)
+        list += "1301.t\n";
     write_file("long.txt", list);
     const Outcome o = run_sievescan({"-q", "-m", "long.txt", "p1.sv"}, "/dev/null", "", {{"STOCKDATAPATH", empty}});
     EXPECT_EQ(o.code, 0);
@@ -248,8 +262,7 @@ TEST_F(SievescanTest, ListWalkOverAnEmptyDatabaseShowsOnlyTheEnd)
     EXPECT_EQ(o.err.find("%\r"), o.err.size() - 2) << o.err;
 }
 
-TEST_F(SievescanTest, UnwritableOutputEndsWithExitCodeSix)
-{
+TEST_F(SievescanTest, UnwritableOutputEndsWithExitCodeSix) {
     const Outcome hits = run_sievescan({"-q", "-m", "US", "p1.sv"}, "/dev/null", "/dev/full");
     EXPECT_EQ(hits.err, "Can't write search result.\nsievescan: can't write to -\n");
     EXPECT_EQ(hits.code, 6);
@@ -262,8 +275,7 @@ TEST_F(SievescanTest, UnwritableOutputEndsWithExitCodeSix)
     EXPECT_EQ(report.code, 6);
 }
 
-TEST_F(SievescanTest, UnknownPlugInFailsTheProgram)
-{
+TEST_F(SievescanTest, UnknownPlugInFailsTheProgram) {
     write_file("ax.sv", "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
                         "(ACTIVEXSEQUENCE 'NO.SUCHPLUGIN C C C C C C 1 2 3)\n");
     const Outcome o = run_sievescan({"-q", "ax.sv"});
@@ -276,8 +288,7 @@ TEST_F(SievescanTest, UnknownPlugInFailsTheProgram)
     expect({{"ax8.sv"}, "", "2: 9 arguments are expected where 8 given\nsievescan: ax8.sv: 1 errors\n", 4});
 }
 
-TEST_F(SievescanTest, ProgressMappingHoldsTheEndAndGoesAway)
-{
+TEST_F(SievescanTest, ProgressMappingHoldsTheEndAndGoesAway) {
     const std::string path = std::filesystem::absolute("p1.sv").string();
     // Hold the mapping as the charting program does while the search runs.
     platform::SharedMemory reader;
