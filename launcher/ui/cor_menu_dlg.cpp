@@ -231,8 +231,10 @@ std::string CCorMenuDlg::probe_state() {
     for (auto& [id, c] : controls_)
         out << "shown" << id << "=" << (c->IsShown() ? 1 : 0) << " ";
     wxPoint p = GetPosition();
+    wxRect screen = wxDisplay(0u).GetGeometry();
     out << "tray=" << (tray_ ? 1 : 0) << " visible=" << (IsShown() ? 1 : 0) << " x=" << p.x << " y=" << p.y
-        << " start_x=" << start_rect_.x << " start_y=" << start_rect_.y;
+        << " start_x=" << start_rect_.x << " start_y=" << start_rect_.y << " width=" << start_rect_.width
+        << " height=" << start_rect_.height << " screen_width=" << screen.width << " screen_height=" << screen.height;
     return out.str();
 }
 
