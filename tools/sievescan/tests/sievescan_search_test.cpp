@@ -189,6 +189,8 @@ TEST_F(SievescanTest, VerificationWritesTheProfitReport) {
     EXPECT_EQ(single.out.find("Best variable value: "), std::string::npos);
     const std::string expected_single = read_file(fixture("one_trade.report"));
     EXPECT_EQ(single.out, expected_single);
+    // Days that are no trading days are fine for the range: the next and the previous one count.
+    expect({{"-q", "-m", "TSE", "-b", "20/01/04", "-e", "20/01/11", "-o", "-", "v1.sv"}, expected_single, "", 0});
 
     // The sweep of B1's length: 10 12 15 20 30 50 60 80 100 (none trades over five days), one
     // report each after the best value, the first on a tie.
@@ -277,12 +279,14 @@ TEST_F(SievescanTest, UnwritableOutputEndsWithExitCodeSix) {
 
 TEST_F(SievescanTest, UnknownPlugInFailsTheProgram) {
     write_file("ax.sv", "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
-                        "(ACTIVEXSEQUENCE 'NO.SUCHPLUGIN C C C C C C 1 2 3)\n");
-    const Outcome o = run_sievescan({"-q", "ax.sv"});
-    EXPECT_EQ(o.code, 4);
-    EXPECT_NE(o.err.find("2: ACTIVEXSEQUENCE: initializing class NO.SUCHPLUGIN failed\nsievescan: ax.sv: 1 errors\n"),
-              std::string::npos)
-        << o.err;
+                        "(ACTIVEXSEQUENCE 'No.SuchPlugIn C C C C C C 1 2 3)\n");
+    // The bridge's warning box (on standard error in a console program), then the call's message.
+    expect({{"-q", "ax.sv"},
+            "",
+            "IndicatorPlug: IndicatorPlugのメソッドの呼び出しに失敗しました。\n\nクラス NO.SUCHPLUGIN\n"
+            "メソッド (クラスオブジェクト作成失敗)\nコード 800401f3\n"
+            "2: ACTIVEXSEQUENCE: initializing class NO.SUCHPLUGIN failed\nsievescan: ax.sv: 1 errors\n",
+            4});
     write_file("ax8.sv", "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
                          "(ACTIVEXSEQUENCE 'NO.SUCHPLUGIN C C C C C C 1 2)\n");
     expect({{"ax8.sv"}, "", "2: 9 arguments are expected where 8 given\nsievescan: ax8.sv: 1 errors\n", 4});
