@@ -19,13 +19,27 @@ using swellstop::StopResult;
 
 const std::string kWave = "TW波動法";
 
-std::optional<Process> start_stub(std::vector<std::string> extra) {
+// A stub standing in for the wave-method program; ended when the test ends, pass or fail.
+struct Stub {
+    std::optional<Process> process;
+    ~Stub() {
+        if (process && process->kill()) process->wait_for(10000);
+    }
+    explicit operator bool() const { return process.has_value(); }
+    Process* operator->() { return &*process; }
+};
+
+std::optional<Process> start_process(std::vector<std::string> extra) {
     std::vector<std::string> args = {"corvane-stub-window", "--title", kWave};
     args.insert(args.end(), extra.begin(), extra.end());
     auto p = Process::start(platform::paths::join(platform::paths::suite_bin_dir(), "corvane-stub-window"), args);
     for (int i = 0; p && i < 1000 && !platform::find_program_by_title(kWave, false); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return p;
+}
+
+Stub start_stub(std::vector<std::string> extra) {
+    return Stub{start_process(std::move(extra))};
 }
 
 TEST(Swellstop, WaitFromTheCommandLine) {

@@ -1,5 +1,6 @@
 // Stands in for a window program: registers its titles through the program links and waits.
 //   corvane-stub-window [--title T]... [--name N] [--ignore-quit] [--log FILE] [--exit-after MS]
+// It ends by itself after --exit-after milliseconds (default two minutes).
 // Without --title the title comes from CORVANE_STUB_TITLE_<program name> (so a copy of the
 // stub under a suite program's name registers that program's title). Each request it answers
 // is appended to the log file as a line "raise", "quit" or "message <n>".
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> titles;
     std::string name, log;
     bool ignore_quit = false;
-    long exit_after = -1;
+    // A stub never outlives a failed test by long: test runners wait for its output to close.
+    long exit_after = 120000;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--title" && i + 1 < argc)
@@ -79,7 +81,7 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     while (!quit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (exit_after >= 0 && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(exit_after)) break;
+        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(exit_after)) break;
     }
     return 0;
 }
