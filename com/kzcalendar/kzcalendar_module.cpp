@@ -1,7 +1,6 @@
 // The module KZCalendar: eleven indicator plug-ins, each computing one of the library's
 // calendar series for the call and handing it back as an array by date position.
 #include "kzcalendar.h"
-#include "unregister.h"
 
 #include <ledra/activex_indicator.h>
 #include <ledra/calendar_indicators.h>
@@ -190,5 +189,5 @@ COM_EXPORT HRESULT DllRegisterServer() {
 
 // The type library stays registered.
 COM_EXPORT HRESULT DllUnregisterServer() {
-    return com_servers::unregister_scripts(scripts);
+    return module_object.run_scripts(scripts, false);
 }

@@ -3,7 +3,6 @@
 #include "names_object.h"
 #include "prices_object.h"
 #include "type_library.h"
-#include "unregister.h"
 
 namespace {
 
@@ -61,5 +60,5 @@ COM_EXPORT HRESULT DllRegisterServer() {
 
 // The type library stays registered.
 COM_EXPORT HRESULT DllUnregisterServer() {
-    return com_servers::unregister_scripts(scripts);
+    return module_object.run_scripts(scripts, false);
 }

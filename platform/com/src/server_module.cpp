@@ -81,6 +81,7 @@ std::string version_key(const TypeLibDescription& library) {
 } // namespace
 
 HRESULT run_registry_script(RegistryScript script, bool register_mode, std::string_view module_path) {
+    HRESULT result = S_OK;
     for (const RegistryEntry& entry : script) {
         const std::string key = classes_key(entry.key);
         if (register_mode) {
@@ -90,11 +91,14 @@ HRESULT run_registry_script(RegistryScript script, bool register_mode, std::stri
                             : platform::settings::create_key(platform::Hive::Machine, key);
             if (!done) return E_ACCESSDENIED;
         } else if (entry.on_unregister == OnUnregister::RemoveTree && !shared_key(entry.key)) {
-            if (platform::settings::key_exists(platform::Hive::Machine, key))
-                platform::settings::delete_tree(platform::Hive::Machine, key);
+            // A key already gone is no failure; one that stays is. Go on with the others so that
+            // as little as possible is left behind.
+            if (platform::settings::key_exists(platform::Hive::Machine, key) &&
+                !platform::settings::delete_tree(platform::Hive::Machine, key) && SUCCEEDED(result))
+                result = SELFREG_E_CLASS;
         }
     }
-    return S_OK;
+    return result;
 }
 
 HRESULT ServerModule::get_class_object(REFCLSID clsid, REFIID riid, void** object) {
@@ -118,11 +122,13 @@ std::string ServerModule::path() const {
 HRESULT ServerModule::run_scripts(std::span<const RegistryScript> scripts, bool register_mode) const {
     const std::string module = path();
     if (register_mode && module.empty()) return SELFREG_E_CLASS;
+    HRESULT result = S_OK;
     for (const RegistryScript& script : scripts) {
         HRESULT hr = run_registry_script(script, register_mode, module);
-        if (FAILED(hr)) return hr;
+        if (FAILED(hr) && register_mode) return hr;
+        if (FAILED(hr) && SUCCEEDED(result)) result = hr;
     }
-    return S_OK;
+    return result;
 }
 
 HRESULT ServerModule::register_type_library() const {

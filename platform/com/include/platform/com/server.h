@@ -162,7 +162,8 @@ using RegistryScript = std::span<const RegistryEntry>;
 
 // Register: creates every key and value in order (first failure returned). Unregister:
 // removes the keys marked RemoveTree; "CLSID", "TypeLib" and "Interface" themselves are
-// never removed. Always S_OK when unregistering.
+// never removed. A key already absent is no failure; one that cannot be removed gives
+// SELFREG_E_CLASS after the other keys were still removed.
 HRESULT run_registry_script(RegistryScript script, bool register_mode, std::string_view module_path);
 
 class ServerModule {
