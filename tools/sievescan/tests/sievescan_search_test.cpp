@@ -140,6 +140,15 @@ TEST_F(SievescanTest, SearchWritesOneLinePerHitInWalkOrder) {
         expect(c);
 }
 
+// Nodes that no variable names stay alive while the nodes that read them are computed.
+TEST_F(SievescanTest, UnnamedIntermediateNodesLiveThroughTheWalk) {
+    write_file("nested.sv",
+               "(SEQUENCE 'REALSEQUENCECONSTANTGREATER\n"
+               "  (SEQUENCE 'MOVINGAVERAGE (SEQUENCE 'REALSEQUENCEDELAY (SEQUENCE 'CLOSE *BASE-STOCK* T) 0) 1)\n"
+               "  100 1)\n");
+    expect({{"-q", "-n", "-m", "Japan", "nested.sv"}, "1301.t\t\t\n6758.o\t\t\n", "", 0});
+}
+
 TEST_F(SievescanTest, ProgramErrorsAndUnsuitableResults) {
     write_file("p4.sv", "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
                         "(SET 'A X)\n"
@@ -211,6 +220,21 @@ TEST_F(SievescanTest, VerificationWritesTheProfitReport) {
 
     expect(
         {{"-q", "-b", "20/01/06", "-o", "nodir/log.txt", "v1.sv"}, "", "sievescan: can't write to nodir/log.txt\n", 6});
+}
+
+// Without *POSITIONING* the curve has no holdings column; the lookup's message stays harmless.
+TEST_F(SievescanTest, VerificationWithoutPositioningHasTwoColumns) {
+    std::string program = OneTrade;
+    program.replace(program.find("(SET '*POSITIONING* "), std::strlen("(SET '*POSITIONING* "), "(SET 'Q ");
+    for (std::size_t at; (at = program.find("*POSITIONING*")) != std::string::npos;)
+        program.replace(at, 13, "Q");
+    write_file("v2.sv", program);
+    const Outcome o = run_sievescan({"-q", "-m", "TSE", "-b", "20/01/06", "-o", "-", "v2.sv"});
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.err, "8: Node \"*POSITIONING*\" not found\n");
+    const std::string with_holdings = read_file(fixture("one_trade.report"));
+    EXPECT_EQ(o.out, with_holdings.substr(0, with_holdings.find("8187")) +
+                         "8187\t*\n8188\t0.00\n8189\t0.00\n8190\t10.00\n8191\t10.00\n");
 }
 
 TEST_F(SievescanTest, ALengthBelowOneFailsTheSweep) {
