@@ -237,6 +237,27 @@ TEST_F(SievescanTest, VerificationWithoutPositioningHasTwoColumns) {
                          "8187\t*\n8188\t0.00\n8189\t0.00\n8190\t10.00\n8191\t10.00\n");
 }
 
+// Averages longer than the five days fail their variants (5, 6, 8); the instrument listed again
+// starts from the first accumulator, so every working variant counts both trades.
+TEST_F(SievescanTest, FailedVariantsLeaveTheNextInstrumentWhole) {
+    write_file("v1.sv", OneTrade);
+    write_file("twice.txt", "1301.t\n1301.t\n");
+    const Outcome o = run_sievescan({"-q", "-b", "20/01/06", "-o", "-", "-V", "B1:2:1:8", "-m", "twice.txt", "v1.sv"});
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.err, "100%\r");
+    EXPECT_EQ(o.out.rfind("Best variable value: 2\n\nVariable value      1\nTotal trades        2\n"
+                          "Net profits         20 (10/trade)\n",
+                          0),
+              0u)
+        << o.out;
+    EXPECT_NE(o.out.find("Variable value      3\nTotal trades        2\nNet profits         60 (30/trade)\n"),
+              std::string::npos)
+        << o.out;
+    const std::string tail = "Variable value      5\nNo trade.\n\nVariable value      6\nNo trade.\n\n"
+                             "Variable value      8\nNo trade.\n";
+    EXPECT_EQ(o.out.substr(o.out.size() - std::min(o.out.size(), tail.size())), tail);
+}
+
 TEST_F(SievescanTest, ALengthBelowOneFailsTheSweep) {
     write_file("v1.sv", OneTrade);
     expect({{"-q", "-b", "20/01/06", "-o", "-", "-V", "B1:2:0:0.5", "v1.sv"},
