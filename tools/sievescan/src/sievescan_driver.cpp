@@ -100,7 +100,8 @@ int Sievescan::prepare() {
         std::string name = "*POSITIONING*";
         condition_ = dynamic_cast<Positioning*>(interpreter_->find_node(name));
         if (accumulator) {
-            const int variants = o_.sweep_set ? o_.sweep_count : 1;
+            // Without a variable there is nothing to sweep: one variant.
+            const int variants = o_.sweep_set && !o_.variable.empty() ? o_.sweep_count : 1;
             auto* daytrade = dynamic_cast<TotalDaytradeProfit*>(accumulator);
             accumulators_.push_back(accumulator);
             for (int i = 1; i < variants; ++i) {

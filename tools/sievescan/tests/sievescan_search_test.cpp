@@ -198,6 +198,8 @@ TEST_F(SievescanTest, VerificationWritesTheProfitReport) {
     EXPECT_EQ(single.out.find("Best variable value: "), std::string::npos);
     const std::string expected_single = read_file(fixture("one_trade.report"));
     EXPECT_EQ(single.out, expected_single);
+    // A sweep without a variable name has nothing to vary: one report.
+    expect({{"-q", "-m", "TSE", "-b", "20/01/06", "-o", "-", "-V", ":2:1:3", "v1.sv"}, expected_single, "", 0});
     // Days that are no trading days are fine for the range: the next and the previous one count.
     expect({{"-q", "-m", "TSE", "-b", "20/01/04", "-e", "20/01/11", "-o", "-", "v1.sv"}, expected_single, "", 0});
 
