@@ -4,6 +4,7 @@
 
 #include "sexp/library_atoms.h"
 
+#include <ledra/activex_indicator.h>
 #include <ledra/calendar_indicators.h>
 #include <ledra/comparators.h>
 #include <ledra/crossing_signals.h>
@@ -24,10 +25,6 @@
 #include <ledra/volume_indicators.h>
 #include <ledra/wave_method.h>
 
-#if __has_include(<ledra/activex_indicator.h>)
-#include <ledra/activex_indicator.h>
-#define SIEVESCAN_HAS_PLUGINS 1
-#endif
 
 #include <cfloat>
 #include <cmath>
@@ -494,7 +491,6 @@ SearchInterpreter::SearchInterpreter(std::istream& input, std::ostream& messages
         Taken t[9];
         for (int k = 0; k < 9; ++k)
             t[k] = take(self, k < 6 ? 'R' : 'r', typed[k], k + 2);
-#if defined(SIEVESCAN_HAS_PLUGINS)
         auto node = std::make_unique<ActiveXIndicator>();
         if (node->init(progid.c_str(), t[0].R, t[1].R, t[2].R, t[3].R, t[4].R, t[5].R) != 0) {
             self.message_prefix() << "ACTIVEXSEQUENCE: initializing class " << progid << " failed\n";
@@ -506,12 +502,6 @@ SearchInterpreter::SearchInterpreter(std::istream& input, std::ostream& messages
         if (n >= 3) node->set_param3(t[8].r);
         result = make_sequence_atom(self.adopt(std::move(node)));
         return 0;
-#else
-        // Built without the plug-in bridge: no plug-in can be created.
-        (void)result;
-        self.message_prefix() << "ACTIVEXSEQUENCE: initializing class " << progid << " failed\n";
-        return -1;
-#endif
     });
 }
 
