@@ -42,7 +42,7 @@ DataFile::DataFile() : owner_(true)
     std::string path = location();
     fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd_ < 0)
-        platform::message_box("data file not found", path, platform::MbButtons::Ok, platform::MbIcon::Error);
+        platform::load_time_message_box("data file not found", path, platform::MbButtons::Ok, platform::MbIcon::Error);
 }
 
 DataFile::DataFile(const std::string& path) : owner_(true) { fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC); }

@@ -30,7 +30,7 @@ bool set_lock(short type)
 
 [[noreturn]] void refuse(const char* text)
 {
-    platform::message_box(text, {}, platform::MbButtons::Ok, platform::MbIcon::Error);
+    platform::load_time_message_box(text, {}, platform::MbButtons::Ok, platform::MbIcon::Error);
     std::fflush(nullptr);
     std::exit(1);
 }
