@@ -4,6 +4,7 @@
 #include "search_interpreter.h"
 #include "search_progress.h"
 #include "sequence_selector.h"
+#include "sievescan_options.h"
 
 #include <ledra/sequence.h>
 #include <ledra/stock.h>
@@ -259,6 +260,85 @@ TEST(SequenceSelectorTest, BinarySelectorsKeepTheSmallerOrLarger) {
     apart.range(100, 101);
     SequenceBinarySelector<float, ledra::RealSequence, std::less<float>> none(a, apart);
     EXPECT_EQ(none.set(0, 8192), -1);
+}
+
+struct OptionCase {
+    std::vector<std::string> args; // after the program name
+    bool inspection;
+    const char* first; // date of the first position; nullptr: the position below
+    int first_pos;
+    const char* last; // date of the last position (end - 1); nullptr: end_pos
+    int end_pos;
+    std::string variable;
+    int sort;
+};
+
+// Options act in the order given; the modes' defaults fill what is left unset.
+TEST(CommandLineTest, OptionsActInOrder) {
+    const std::vector<OptionCase> cases = {
+        {{"p.sv"}, false, nullptr, ledra::Stock::Days - 1, nullptr, ledra::Stock::Days, "", 0},
+        {{"-d", "20/01/08", "-b", "20/01/06", "p.sv"}, true, "20/01/06", 0, "20/01/08", 0, "", 0},
+        {{"-b", "20/01/06", "-d", "20/01/08", "p.sv"}, false, "20/01/08", 0, "20/01/08", 0, "", 0},
+        {{"-b", "20/01/04", "p.sv"}, true, "20/01/06", 0, nullptr, ledra::Stock::Days, "", 0},
+        {{"-e", "20/01/11", "p.sv"}, true, nullptr, 0, "20/01/10", 0, "", 0},
+        {{"-O", "x", "-V", "y:1:1:2", "p.sv"},
+         false,
+         nullptr,
+         ledra::Stock::Days - 1,
+         nullptr,
+         ledra::Stock::Days,
+         "y",
+         1},
+        {{"-V", "y:1:1:2", "-O", "-x", "p.sv"},
+         false,
+         nullptr,
+         ledra::Stock::Days - 1,
+         nullptr,
+         ledra::Stock::Days,
+         "x",
+         -1},
+        {{"-O", "+", "p.sv"}, false, nullptr, ledra::Stock::Days - 1, nullptr, ledra::Stock::Days, "", 1},
+    };
+    for (const OptionCase& c : cases) {
+        std::vector<std::string> words{"sievescan"};
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        SievescanOptions o;
+        ASSERT_TRUE(parse_command_line(static_cast<int>(words.size()), argv.data(), o)) << words[1];
+        const int first = c.first ? ledra::Stock::datepos(ledra::Date(c.first)) : c.first_pos;
+        const int end = c.last ? ledra::Stock::datepos(ledra::Date(c.last)) + 1 : c.end_pos;
+        EXPECT_EQ(o.inspection, c.inspection) << words[1];
+        EXPECT_EQ(o.first, first) << words[1];
+        EXPECT_EQ(o.end, end) << words[1];
+        EXPECT_EQ(o.variable, c.variable) << words[1];
+        EXPECT_EQ(o.sort, c.sort) << words[1];
+        EXPECT_EQ(o.program_path, "p.sv");
+    }
+}
+
+TEST(CommandLineTest, MarketsListsLogAndSweep) {
+    std::string words[] = {"sievescan", "-m", "Japan", "-m",        "japan", "-o", "-x",
+                           "-n",        "-q", "-V",    "MA:2:5:20", "-s",    "20", "p.sv"};
+    char* argv[std::size(words) + 1] = {};
+    for (std::size_t k = 0; k < std::size(words); ++k)
+        argv[k] = words[k].data();
+    SievescanOptions o;
+    ASSERT_TRUE(parse_command_line(static_cast<int>(std::size(words)), argv, o));
+    // A name that is no market (names are compared exactly) is a list file; the market stays.
+    EXPECT_EQ(o.market, japan);
+    EXPECT_EQ(o.list_path, "japan");
+    EXPECT_EQ(o.profit_log_path, "-x");
+    EXPECT_FALSE(o.with_names);
+    EXPECT_TRUE(o.quiet);
+    EXPECT_EQ(o.skip, 20);
+    EXPECT_EQ(o.variable, "MA");
+    EXPECT_EQ(o.sweep_index, 2);
+    std::vector<float> values(o.sweep_values, o.sweep_values + o.sweep_count);
+    // The grid below 20, then 20 itself.
+    EXPECT_EQ(values, (std::vector<float>{5, 6, 8, 10, 15, 20}));
 }
 
 struct LineCase {
