@@ -339,6 +339,19 @@ TEST_F(SievescanTest, UnknownPlugInFailsTheProgram) {
     expect({{"ax8.sv"}, "", "2: 9 arguments are expected where 8 given\nsievescan: ax8.sv: 1 errors\n", 4});
 }
 
+// When the mapping cannot be made the numbers go to standard error; a mapping made before a failure
+// is gone when the run ends.
+TEST_F(SievescanTest, ProgressWithoutAMappingAndAfterAFailure) {
+    const std::string path = std::filesystem::absolute("p1.sv").string();
+    const std::string file = platform::SharedMemory::file_for(SearchProgressMapping::mapping_name(path));
+    ASSERT_FALSE(file.empty());
+    std::filesystem::create_directories(file); // where the mapping's file would go
+    expect({{"-n", "-m", "HK", path}, "9988.h\t\t\n", "100%\r", 0});
+    std::filesystem::remove(file);
+    expect({{"-m", "nosuch.txt", path}, "", "nosuch.txt: No such file or directory\n", 2});
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST_F(SievescanTest, ProgressMappingHoldsTheEndAndGoesAway) {
     const std::string path = std::filesystem::absolute("p1.sv").string();
     // Hold the mapping as the charting program does while the search runs.
