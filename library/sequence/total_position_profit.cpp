@@ -242,6 +242,8 @@ void TotalPositionProfit::get_drawdowns(int& peak, int& trough, int& flat_start,
             top_value = value;
             continue;
         }
+        // A curve that starts at the lowest float (or below) has no peak yet: nothing can fall from it.
+        if (top < 0) continue;
         const float drop = value - top_value;
         if (drop < largest_drop) {
             largest_drop = drop;

@@ -9,10 +9,17 @@
 
 namespace ledra {
 
+int TWMinMax::lag(float r) {
+    // The threshold in thousandths: in float, as the rate itself is. A rate that is no number,
+    // not positive or beyond the window asks for no more than the window holds.
+    const float days = r * 1000.0f;
+    if (!(days > 0)) return 0;
+    return days < Size ? static_cast<int>(days) : Size;
+}
+
 TWMinMax::TWMinMax(RealSequence& x, float r) : x_(x), rate_(r) {
     // The threshold in thousandths: in float, as the rate itself is.
-    const float lag = r * 1000.0f;
-    depends_on(x, static_cast<int>(lag));
+    depends_on(x, lag(r));
 }
 
 int TWMinMax::set_param(int index, float value) {
@@ -37,7 +44,9 @@ int TWMinMax::set_node(int, int) {
     for (int i = begin_; i < end_; ++i) {
         if (!x_.is_valid(i)) continue;
         const float p = x_.get(i);
-        const bool high_confirmed = seek_high && p <= fall_mark;
+        // A confirmation needs a candidate: an extreme float as the first price meets the
+        // opening marks before any candidate exists.
+        const bool high_confirmed = seek_high && high_pos >= 0 && p <= fall_mark;
         if ((seek_low && p < low) || high_confirmed) {
             if (high_confirmed) {
                 values_[high_pos] = static_cast<short>(i);
@@ -49,7 +58,7 @@ int TWMinMax::set_node(int, int) {
             low = p;
             rise_mark = p * k;
         }
-        const bool low_confirmed = seek_low && p >= rise_mark;
+        const bool low_confirmed = seek_low && low_pos >= 0 && p >= rise_mark;
         if ((seek_high && p > high) || low_confirmed) {
             if (low_confirmed) {
                 values_[low_pos] = static_cast<short>(-i);

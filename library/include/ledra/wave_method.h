@@ -27,6 +27,9 @@ public:
     int set_param(int index, float value) override;
 
 private:
+    // The days of history a rate asks for: the rate in thousandths.
+    static int lag(float r);
+
     RealSequence& x_;
     float rate_;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <functional>
 #include <memory>
 
@@ -114,6 +115,8 @@ TEST(TotalPositionProfit, DrawdownAndFlatPeriod) {
         {"rising", {1, 2, 3}, -1, -1, -1, -1},
         {"one drop", {0, 10, 5, 8, 12}, 1, 2, 1, 3},
         {"largest drop and longest flat differ", {10, 4, 11, 10, 10, 10, 12}, 0, 1, 2, 5},
+        // No value rises above the starting peak value: no peak, so no flat stretch from one.
+        {"never above the lowest float", {-FLT_MAX, -FLT_MAX, -FLT_MAX}, -1, -1, -1, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

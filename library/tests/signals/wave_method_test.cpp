@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <sstream>
 
 using namespace ledra;
@@ -22,13 +23,18 @@ TEST(TWMinMax, MarksTurningPointsWithTheirConfirmation) {
         {"no reversal by the rate", {100, 101, 102, 103}, -1, "0 0 0 0"},
         {"low, high, low", {100, 200, 150, 90, 80, 100, 300}, 4, "-1 2 0 0 -5 0 0"},
         {"invalid days are skipped", {100, NA, 95, 106}, 2, "0 * -3 0"},
+        // The largest float meets the opening rise mark before any low candidate exists.
+        {"an extreme first price", {FLT_MAX, 100}, 0, "1 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Series x(0, c.prices);
         TWMinMax turns(x, 0.1f);
+        const bool last_valid = turns.is_valid(8191);
         EXPECT_EQ(turns.set(0, 8192), c.result);
         EXPECT_EQ(render(turns, 0, static_cast<int>(c.prices.size())), c.marks);
+        // Nothing is written outside the values (a mark before position 0 would land on the flags).
+        EXPECT_EQ(turns.is_valid(8191), last_valid);
     }
 }
 
@@ -39,6 +45,18 @@ TEST(TWMinMax, LagIsTheRateInThousandthsAndRateIsParameterTwo) {
     EXPECT_EQ(turns.set_param(2, 0.2f), 0);
     EXPECT_EQ(turns.set_param(1, 0.2f), -1);
     EXPECT_EQ(turns.set(0, 8192), -1); // 106 is not 20 % above 95
+
+    // Rates without a sensible lag ask for none, or for no more than the window.
+    const struct {
+        float rate;
+        int days;
+    } lags[] = {{-0.5f, 0}, {NA, 0}, {1e12f, 8192}};
+    for (const auto& c : lags) {
+        SCOPED_TRACE(c.rate);
+        Series y(0, {100});
+        TWMinMax other(y, c.rate);
+        EXPECT_EQ(y.requested_days_recursively(), c.days);
+    }
 }
 
 TEST(DeltaTW, RateAgainstTheLastTurningPoint) {
