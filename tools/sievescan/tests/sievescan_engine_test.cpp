@@ -5,9 +5,13 @@
 #include "search_progress.h"
 #include "sequence_selector.h"
 #include "sievescan_options.h"
+#include "test_indicator.h"
 
+#include <ledra/activex_indicator.h>
 #include <ledra/sequence.h>
 #include <ledra/stock.h>
+
+#include <platform/com/runtime.h>
 
 #include <gtest/gtest.h>
 
@@ -260,6 +264,42 @@ TEST(SequenceSelectorTest, BinarySelectorsKeepTheSmallerOrLarger) {
     apart.range(100, 101);
     SequenceBinarySelector<float, ledra::RealSequence, std::less<float>> none(a, apart);
     EXPECT_EQ(none.set(0, 8192), -1);
+}
+
+// A plug-in gets only the parameters it declares; its ProgID is found whatever the case written.
+TEST(PlugInKeywordTest, ParametersUpToThoseDeclared) {
+    const std::string path = std::string(std::getenv("CORVANE_BIN_DIR")) + "/../lib/test_indicator_plugin.so";
+    void* module = platform::com::load_module(path);
+    ASSERT_NE(module, nullptr) << path;
+    auto reg = reinterpret_cast<DllRegisterServerFunction>(platform::com::module_symbol(module, "DllRegisterServer"));
+    auto set_up =
+        reinterpret_cast<TestIndicatorSetUpFunction>(platform::com::module_symbol(module, "TestIndicatorSetUp"));
+    ASSERT_TRUE(reg && set_up);
+    ASSERT_EQ(reg(), S_OK);
+    const struct {
+        LONG declared;
+        double p1, p2, p3;
+    } cases[] = {{0, 0, 0, 0}, {1, 7, 0, 0}, {2, 7, 8, 0}, {3, 7, 8, 9}};
+    for (const auto& c : cases) {
+        TestIndicatorSetup setup;
+        setup.num_params = c.declared;
+        set_up(&setup);
+        std::istringstream program("(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
+                                   "(ACTIVEXSEQUENCE 'testplug.Indicator C C C C C C 7 8 9.0)\n");
+        std::ostringstream messages, output;
+        SearchInterpreter interpreter(program, messages, output);
+        auto* node = dynamic_cast<ledra::ActiveXIndicator*>(
+            interpreter.evaluate_program(std::make_shared<ledra::Stock>(0, ledra::Stock::Days)));
+        ASSERT_NE(node, nullptr) << messages.str();
+        EXPECT_EQ(messages.str(), "");
+        double p[3] = {-1, -1, -1};
+        ASSERT_EQ(node->get_param1(p[0]), S_OK);
+        ASSERT_EQ(node->get_param2(p[1]), S_OK);
+        ASSERT_EQ(node->get_param3(p[2]), S_OK);
+        EXPECT_EQ(p[0], c.p1) << c.declared;
+        EXPECT_EQ(p[1], c.p2) << c.declared;
+        EXPECT_EQ(p[2], c.p3) << c.declared;
+    }
 }
 
 struct OptionCase {
