@@ -106,12 +106,15 @@ int StockModify::modify_name(const StockCode& old_code, const StockNameRec& rec)
     StockNameRec saved = names.get(pos);
     names.drop(pos);
     int now = names.insert(rec);
-    if (now < 0) now = names.insert(saved); // cannot happen: a record was just freed
+    // A new code that cannot be stored (an empty one) leaves the old record where it was:
+    // the place just freed takes it back, and the caller learns that nothing was renamed.
+    bool renamed = now >= 0;
+    if (!renamed) now = names.insert(saved);
     for (int i = 0; i < index.records(); ++i)
         if (recs[i] && recs[i].namepos >= now) ++recs[i].namepos;
     for (StockIndexRec* r : own) r->namepos = static_cast<std::uint16_t>(now);
     index.mark_modified();
-    return now;
+    return renamed ? now : -1;
 }
 
 int StockModify::set_pexp(StockIndexRec* rec, int exponent)

@@ -26,7 +26,8 @@ public:
     int tpos_to_fpos(int p) const { return (p + next_) % Size; }
     int fpos_to_tpos(int f) const { return (f - next_ + Size) % Size; }
 
-    Date date(int pos) const { return dates_[(pos + next_) % Size]; }
+    // A position outside the ring (such as a failed lookup's -1) has no day.
+    Date date(int pos) const { return pos >= 0 && pos < Size ? dates_[(pos + next_) % Size] : Date(); }
     Date slot_date(int slot) const { return dates_[slot]; }
     const Date* dates() const { return dates_; }
     Date latest_date() const { return dates_[(next_ + Size - 1) % Size]; }

@@ -84,6 +84,8 @@ TEST_F(CalendarTest, EmptyAndFullRings)
     auto cal = std::make_unique<Calendar>(file);
     EXPECT_EQ(cal->get_next_pos(), 100);
     EXPECT_EQ(cal->date(0), Date(1980, 1, 1));
+    for (int p : {-1, -8192, 8192, 8292})
+        EXPECT_FALSE(cal->date(p)) << "position " << p << " lies outside the ring";
     EXPECT_EQ(cal->datepos_eq_or_prev(Date(1979, 12, 31)), -1);
     EXPECT_EQ(cal->datepos_eq_or_prev(Date(1980, 1, 2)), 1);
 

@@ -445,6 +445,8 @@ TEST_F(StockModifyTest, RenamesKeepEveryRecordsName)
     }
     EXPECT_EQ(StockModify::modify_name(StockCode("8000"), name_rec("5401", "x")), -1) << "code exists";
     EXPECT_EQ(StockModify::modify_name(StockCode("1301"), name_rec("1302", "x")), -1) << "unknown code";
+    EXPECT_EQ(StockModify::modify_name(StockCode("8000"), name_rec("", "x")), -1) << "empty new code";
+    EXPECT_EQ(all_info(), after) << "a refused rename changes nothing";
     EXPECT_EQ(StockModify::modify_name(StockCode("8000"), name_rec("8000", "renamed")), 2);
     EXPECT_EQ(after, [&] {
         auto v = all_info();
