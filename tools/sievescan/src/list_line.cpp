@@ -1,6 +1,8 @@
 #include "list_line.h"
 
 #include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -60,7 +62,8 @@ bool read_strike(std::string_view text, float& strike) {
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(digits.c_str(), &end);
-    if (errno || *end != '\0') return false;
+    // Only a finite strike within the float range: converting a larger value is undefined.
+    if (errno || *end != '\0' || !(std::fabs(value) <= FLT_MAX)) return false;
     strike = static_cast<float>(sign * value);
     return true;
 }

@@ -404,6 +404,8 @@ TEST(ListLineTest, FieldsAsNameGroupsWriteThem) {
         {"1001\t1\t", ListLineKind::unselectable, "1001", "", 0},
         {"1001\t-1\t", ListLineKind::unselectable, "1001", "", 0},
         {"8301\t20/03/13\tabcC", ListLineKind::unselectable, "8301", "20/03/13", 0},
+        {"8301\t20/03/13\t1e40C", ListLineKind::unselectable, "8301", "20/03/13", 0},
+        {"8301\t20/03/13\tnan", ListLineKind::unselectable, "8301", "20/03/13", 0},
         {"; 1301.t", ListLineKind::skipped, "", "", 0},
         {"", ListLineKind::skipped, "", "", 0},
         {"\r", ListLineKind::skipped, "", "", 0},
