@@ -140,6 +140,61 @@ TEST(TotalPositionProfit, DrawdownAndFlatPeriod) {
     }
 }
 
+// A profit sequence with given values, valid everywhere, whose range starts at a given position.
+class FixedProfit : public UnitProfit {
+public:
+    FixedProfit(Positioning& p, RealSequence& price, const std::vector<float>& values, int from)
+        : UnitProfit(p, price, price, false, 0), fixed_(values), from_(from) {}
+    int set_node(int, int) override {
+        for (int i = 0; i < static_cast<int>(fixed_.size()); ++i) {
+            values_[i] = fixed_[i];
+            invalid_[i] = 0;
+        }
+        begin_ = from_;
+        end_ = static_cast<int>(fixed_.size());
+        return 0;
+    }
+
+private:
+    std::vector<float> fixed_;
+    int from_;
+};
+
+// Values and valid flags left outside an input's range belong to no instrument: they count nowhere.
+TEST(TotalPositionProfit, ReadsItsInputsOnlyInsideTheirRanges) {
+    struct Case {
+        const char* name;
+        bool daytrade;
+        int profit_from, signal_from; // the inputs' ranges start there and end at 4
+        int trades;
+        float net;
+        const char* equity;
+    } cases[] = {
+        {"position profit, short profit range", false, 2, 0, 1, 20, "0 0 0 20"},
+        {"position profit, short signal range", false, 0, 2, 1, 20, "- - 0 20"},
+        {"day trades, short profit range", true, 2, 0, 2, 29, "* * 9 29"},
+        {"day trades, short signal range", true, 0, 2, 2, 29, "- - 9 29"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Closing days 1 and 3 for the trades, every day for the day trades.
+        Series net(0, {5, 7, 9, 20});
+        Series price(0, {100, 100, 100, 100});
+        Signals p(0, c.daytrade ? std::vector<short>{-1, -1, -1, -1} : std::vector<short>{-1, 1, -1, 1});
+        FixedProfit profit(p, price, {0, 10, 0, 20}, c.profit_from);
+        net.narrow(c.profit_from, 4);
+        p.narrow(c.signal_from, 4);
+        std::unique_ptr<TotalPositionProfit> total;
+        if (c.daytrade)
+            total = std::make_unique<TotalDaytradeProfit>(net, p, false);
+        else
+            total = std::make_unique<TotalPositionProfit>(profit, p, false);
+        EXPECT_EQ(total->set(c.signal_from, 4), c.trades);
+        EXPECT_FLOAT_EQ(total->net_profit(), c.net);
+        EXPECT_EQ(render(*total, 0, 4), c.equity);
+    }
+}
+
 TEST(TotalPositionProfit, MergesAndPicksTheBest) {
     Series net_a(0, {10, -4, 6}), net_b(1, {20, 0, 0});
     Signals trade_a(0, {-1, -1, -1}), trade_b(1, {-1, 0, 0});

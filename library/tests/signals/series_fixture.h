@@ -32,6 +32,11 @@ public:
     }
     int set_node(int, int) override { return 0; }
     const ledra::Stock* base_stock() const override { return stock; }
+    // A shorter range that keeps the values and flags around it, as a later instrument leaves them.
+    void narrow(int start, int end) {
+        begin_ = start;
+        end_ = end;
+    }
 
     const ledra::Stock* stock = nullptr;
 };
@@ -51,6 +56,10 @@ public:
     }
     int set_node(int, int) override { return 0; }
     const ledra::Stock* base_stock() const override { return stock; }
+    void narrow(int start, int end) {
+        begin_ = start;
+        end_ = end;
+    }
 
     const ledra::Stock* stock = nullptr;
 };
