@@ -268,6 +268,9 @@ struct ProgramLink::State {
     int listen_fd = -1;
     int wake_fd = -1;
     std::thread listener;
+    // Reset when the link closes (on the thread that owns it, which is also the one that runs
+    // the executor's jobs).
+    std::shared_ptr<bool> open_token = std::make_shared<bool>(true);
 
     void serve() {
         for (;;) {
@@ -288,7 +291,10 @@ struct ProgramLink::State {
             request.kind = static_cast<LinkRequestKind>(kind);
             request.number = number;
             Handler h = handler;
-            auto job = [h, request, connection] {
+            // A job queued on the UI thread may run after the link was closed, when whatever
+            // its handler refers to (a window) may be gone: it then answers nothing.
+            auto job = [h, request, connection, open = std::weak_ptr<bool>(open_token)] {
+                if (open.expired()) return;
                 LinkAnswer answer = h ? h(request) : LinkAnswer{};
                 auto until = Clock::now() + std::chrono::milliseconds(kRequestReadTimeoutMs);
                 write_all(connection->fd, format_message(answer.value, 0, answer.text), until);
@@ -373,6 +379,7 @@ ProgramLink::~ProgramLink() {
     if (::write(state_->wake_fd, &one, sizeof one) < 0) { /* the listener then ends with the process */
     }
     if (state_->listener.joinable()) state_->listener.join();
+    state_->open_token.reset();
     remove_files(state_->stem, state_->self.socket);
     ::unlink((state_->stem + ".lock").c_str());
     ::close(state_->listen_fd);

@@ -88,6 +88,29 @@ TEST(ProgramLink, RequestTimesOutWhenTheProgramDoesNotAnswer) {
     stuck.clear(); // late answers go to a closed connection without harm
 }
 
+TEST(ProgramLink, JobsLeftQueuedWhenTheLinkClosesDoNotRunTheHandler) {
+    // A window answers on its UI thread; a request queued there when the window closes must
+    // not reach the window's handler afterwards.
+    std::vector<std::function<void()>> queued;
+    int handled = 0;
+    auto link = ProgramLink::open(
+        "Corvane-Closing_", {},
+        [&](const LinkRequest&) {
+            ++handled;
+            return LinkAnswer{};
+        },
+        [&](std::function<void()> job) { queued.push_back(job); });
+    ASSERT_TRUE(link);
+    auto peer = find_program_by_name("Corvane-Closing_");
+    ASSERT_TRUE(peer);
+    EXPECT_FALSE(send_request(*peer, {LinkRequestKind::Message, 2, ""}, 200));
+    link.reset(); // the listener has ended: the queue is ours to read
+    ASSERT_EQ(queued.size(), 1u);
+    for (auto& job : queued)
+        job();
+    EXPECT_EQ(handled, 0);
+}
+
 TEST(ProgramLink, KilledProgramsAreIgnoredAndSwept) {
     auto stub = start_stub({"--title", "殺される窓", "--name", "Corvane-Victim_"}, "殺される窓");
     ASSERT_TRUE(stub);
