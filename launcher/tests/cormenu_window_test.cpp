@@ -207,7 +207,8 @@ TEST_F(CorMenuWindow, StoredPositionAndStartMode) {
         const char* stored;
         const char* tray;
     } cases[] = {
-        {"100,100,2,1", "1"}, {"100,100,1,0", "1"}, {"0,0,0,1", "0"}, {"1200,100,0,0", "0"}, {"100,-20,0,0", "0"},
+        {"100,100,2,1", "1"}, {"100,100,1,0", "1"}, {"100,100,0,1", "0"}, {"0,0,0,1", "0"},
+        {"1200,100,0,0", "0"}, {"100,-20,0,0", "0"},
     };
     for (const auto& c : cases) {
         platform::settings::set_string(platform::Hive::User, "Software\\Corvane\\CorMenu", "WindowPos", c.stored);
