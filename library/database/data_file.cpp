@@ -147,6 +147,7 @@ long DataFile::seek_price(int slot, int i)
 int DataFile::read_price(P4VE* buffer, int slot, int from, int to, int next)
 {
     if (from >= to) return 0;
+    if (from < 0 || to > Days) return -1; // the buffer holds positions 0 to 8191 only
     int fs = (from + next) % Days, ft = (to + next) % Days;
     long base = block_offset(slot);
     if (fs < ft) return pread_all(buffer + from, static_cast<long>(ft - fs) * sizeof(P4VE), base + fs * sizeof(P4VE));
@@ -165,6 +166,7 @@ int DataFile::read_price(P4VE* buffer, int slot, int from, int to, int next)
 int DataFile::write_price(const P4VE* buffer, int slot, int from, int to, int next)
 {
     if (from >= to) return 0;
+    if (from < 0 || to > Days) return -1; // the buffer holds positions 0 to 8191 only
     int fs = (from + next) % Days, ft = (to + next) % Days;
     long base = block_offset(slot);
     if (fs < ft)
@@ -232,6 +234,8 @@ int DataFile::move_price(int dst, int src)
 
 int DataFile::modify_price(int slot, int i, const P4VE& record)
 {
+    // Outside the block the record would overwrite a neighbouring block or the names table.
+    if (i < 0 || i >= Days) return -1;
     return pwrite_all(&record, sizeof(P4VE), block_offset(slot) + static_cast<long>(i) * sizeof(P4VE));
 }
 

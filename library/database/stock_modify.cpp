@@ -44,7 +44,8 @@ StockIndexRec* StockModify::insert(const StockIndexRec& rec)
 
 int StockModify::modify_price(int p, const P4VE& record)
 {
-    if (!irec_) return -1;
+    // A position outside the ring (a date lookup's -1) would land on another day's record.
+    if (!irec_ || p < 0 || p >= Days) return -1;
     int r = datafile.modify_price(irec_->slot, calendar.tpos_to_fpos(p), record);
     if (r >= 0 && is_inbound(p)) days_[p] = record;
     return r;

@@ -90,6 +90,25 @@ TEST_F(DataFileTest, WritePriceFollowsTheRing)
     }
 }
 
+TEST_F(DataFileTest, PositionsOutsideTheRingAreRefused)
+{
+    std::string path = with_one_slot();
+    auto before = dbtest::read_bytes(path);
+    DataFile file(path);
+    std::vector<P4VE> buffer(8192);
+    const P4VE blank{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, -1};
+    struct Case {
+        int from, to;
+    } ranges[] = {{-1, 10}, {8100, 8193}, {-8192, 0}};
+    for (const auto& c : ranges) {
+        EXPECT_EQ(file.read_price(buffer.data(), 0, c.from, c.to, 100), -1) << c.from << ".." << c.to;
+        EXPECT_EQ(file.write_price(buffer.data(), 0, c.from, c.to, 100), -1) << c.from << ".." << c.to;
+    }
+    for (int i : {-1, 8192})
+        EXPECT_EQ(file.modify_price(0, i, blank), -1) << "ring slot " << i;
+    EXPECT_EQ(dbtest::read_bytes(path), before) << "nothing was written";
+}
+
 TEST_F(DataFileTest, ClearPriceRanges)
 {
     struct Case {

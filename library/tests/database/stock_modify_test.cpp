@@ -216,6 +216,18 @@ TEST_F(StockModifyTest, InsertGivesUpTheRecordWhenTheUserCancelsGrowing)
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+TEST_F(StockModifyTest, APriceOutsideTheRingIsRefused)
+{
+    use_days(3);
+    StockModify::insert_name(name_rec("7203", "toyota"));
+    StockModify s;
+    StockIndexRec* r = s.insert(index_rec("7203", day(8189)));
+    ASSERT_NE(r, nullptr);
+    // -1 is what a date lookup gives for a day that is not in the calendar.
+    for (int p : {-1, 8192}) EXPECT_EQ(s.modify_price(p, traded(100)), -1) << "position " << p;
+    for (int p = 8189; p < 8192; ++p) EXPECT_EQ(read_day(r->slot, p).close, 0xFFFF) << "position " << p;
+}
+
 TEST_F(StockModifyTest, OnlyTradedDaysSetTheRecordsCodes)
 {
     use_days(5);
