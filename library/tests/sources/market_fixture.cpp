@@ -30,78 +30,15 @@ std::vector<Date> weekdays_ending_2005() {
     return days;
 }
 
-using Day = DbFixtureBuilder::Day;
-
-Day close_day(int close, int volume, int exr = 0) {
-    return DbFixtureBuilder::traded(close, close + 1, close - 1, close, volume, 0, 5, 5, exr);
-}
-
-// Writes the calendar and, unless empty, the instruments; returns the file's path.
-std::string write_market(bool with_instruments, const char* tag) {
-    const std::vector<Date> days = weekdays_ending_2005();
+// The same calendar without any instrument, for the walks over an empty index; returns the
+// file's path.
+std::string write_empty_market() {
     DbFixtureBuilder b;
-    for (Date d : days)
+    for (Date d : weekdays_ending_2005())
         b.append_day(d.value());
-    if (with_instruments) {
-        auto add = [&](const char* code, Date delivery, int first, int last, int vcode = 5) {
-            b.add_name(code, std::string("name ") + code);
-            DbFixtureBuilder::Record r;
-            r.code = code;
-            r.delivery = delivery.value();
-            r.first = days[first].value();
-            r.last = last < 0 ? 0 : days[last].value();
-            r.vcode = vcode;
-            return b.add_record(r);
-        };
-        // Carrying closes: untraded at the window's start, a day without record at 8186.
-        int r = add("1001", Date(), 8180, -1);
-        b.set_day(r, 8180, DbFixtureBuilder::untraded());
-        b.set_day(r, 8181, DbFixtureBuilder::untraded());
-        b.set_day(r, 8182, DbFixtureBuilder::traded(98, 101, 97, 100, 10));
-        b.set_day(r, 8183, DbFixtureBuilder::untraded());
-        b.set_day(r, 8184, DbFixtureBuilder::untraded());
-        b.set_day(r, 8185, DbFixtureBuilder::traded(108, 111, 107, 110, 20));
-        b.set_day(r, 8187, DbFixtureBuilder::untraded());
-        for (int p = 8188; p < 8192; ++p)
-            b.set_day(r, p, DbFixtureBuilder::traded(118, 121, 117, 120, 30));
-        // Volume unit 100.
-        r = add("1002", Date(), 8188, -1, 7);
-        b.set_day(r, 8188, close_day(50, 300));
-        b.set_day(r, 8189, DbFixtureBuilder::untraded());
-        b.set_day(r, 8190, close_day(60, 300));
-        b.set_day(r, 8191, close_day(60, 300));
-        // One share becomes two at 8188, a traded day.
-        r = add("1003", Date(), 8186, -1);
-        b.set_day(r, 8186, close_day(100, 10));
-        b.set_day(r, 8187, close_day(100, 10));
-        b.set_day(r, 8188, close_day(50, 20, 100));
-        b.set_day(r, 8189, close_day(52, 20));
-        // The same on a day without trade.
-        r = add("1004", Date(), 8188, -1);
-        b.set_day(r, 8188, close_day(100, 10));
-        b.set_day(r, 8189, DbFixtureBuilder::untraded(100));
-        b.set_day(r, 8190, close_day(52, 20));
-        // Trades every day from 7000 but not from 8150 to 8169.
-        r = add("1005", Date(), 7000, -1);
-        for (int p = 7000; p < Stock::Days; ++p)
-            b.set_day(r, p, p >= 8150 && p < 8170 ? DbFixtureBuilder::untraded() : close_day(500, 1));
-        // The futures code 9901.
-        r = add("9901", march(), march_first, march_last);
-        for (int p = march_first; p <= march_last; ++p)
-            b.set_day(r, p, close_day(100, 1));
-        r = add("9901", june(), june_first, june_last);
-        for (int p = june_first; p <= june_last; ++p)
-            b.set_day(r, p, p == june_untraded ? DbFixtureBuilder::untraded() : close_day(103, 2));
-        r = add("9901", september(), september_first, Stock::Days - 1);
-        for (int p = september_first; p < Stock::Days; ++p)
-            b.set_day(r, p, close_day(110, 3));
-        r = add("9902", Date(1975, 3, 14), 0, 50);
-        for (int p = 0; p <= 50; ++p)
-            b.set_day(r, p, close_day(200, 1));
-    }
     const char* tmp = std::getenv("TMPDIR");
     std::string path =
-        std::string(tmp && *tmp ? tmp : "/tmp") + "/sources-" + tag + "." + std::to_string(::getpid()) + ".dat";
+        std::string(tmp && *tmp ? tmp : "/tmp") + "/sources-empty." + std::to_string(::getpid()) + ".dat";
     EXPECT_TRUE(b.write(path));
     return path;
 }
@@ -124,14 +61,16 @@ void use(const std::string& path, DataFile*& file) {
     file = next;
 }
 
+// The market is the database the test runner built from market.desc and the library opened
+// when it loaded.
 class MarketEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        market().path = write_market(true, "market");
-        use(market().path, market().file);
+        const char* path = std::getenv("STOCKDATAPATH");
+        ASSERT_NE(path, nullptr);
+        market().path = path;
         ASSERT_EQ(Stock::date(Stock::Days - 1), Date(2005, 12, 30));
     }
-    void TearDown() override { std::remove(market().path.c_str()); }
 };
 
 const auto* environment = ::testing::AddGlobalTestEnvironment(new MarketEnvironment);
@@ -154,7 +93,7 @@ DataFile* empty_file = nullptr;
 } // namespace
 
 EmptyIndex::EmptyIndex() {
-    empty_path = write_market(false, "empty");
+    empty_path = write_empty_market();
     use(empty_path, empty_file);
 }
 

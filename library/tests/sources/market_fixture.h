@@ -1,14 +1,16 @@
 #pragma once
-// The market every test of this folder reads: a full ring of 8192 weekdays ending on Friday
-// 2005-12-30 (position 8191; position 8187 is Monday 2005-12-26), spot instruments laid out for
-// the price sources, and the futures code 9901 with three overlapping contracts:
+// The market every test of this folder reads (market.desc, built by `ledra-dbtool build`): a full
+// ring of 8192 weekdays ending on Friday 2005-12-30 (position 8191; position 8187 is Monday
+// 2005-12-26), spot instruments laid out for the price sources, and the futures code 9901 with
+// three overlapping contracts:
 //
 //   March (05/03/11)      first 8000  last 8100  close 100
 //   June (05/06/10)       first 8050  last 8150  close 103 (no trade at 8130)
 //   September (05/09/09)  first 8090  last 8191  close 110
 //
-// Code 9902 has one contract whose first day is position 0. Switching to another database
-// (an empty index) is possible for a test and undone at its end.
+// Code 9902 has one contract whose first day is position 0; 1005 trades every day from 8000
+// except 8150 to 8169. Switching to another database (an empty index) is possible for a test and
+// undone at its end.
 #include <ledra/date.h>
 #include <ledra/sequence.h>
 
