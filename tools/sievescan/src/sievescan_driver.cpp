@@ -10,6 +10,7 @@
 #include <ledra/total_position_profit.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -24,6 +25,15 @@ namespace sievescan {
 using namespace ledra;
 
 namespace {
+
+// The order of sort values. A value that is no number (0/0, inf - inf) compares neither below nor
+// above anything under '<', which would leave the whole output unsorted: it goes after every number.
+struct ValueOrder {
+    bool operator()(float a, float b) const {
+        if (std::isnan(a)) return false;
+        return std::isnan(b) || a < b;
+    }
+};
 
 class Sievescan {
 public:
@@ -62,7 +72,7 @@ private:
     Positioning* condition_ = nullptr;
     RealSequence* sort_node_ = nullptr;
     std::set<StockProperty> by_instrument_;
-    std::multimap<float, StockProperty> by_value_;
+    std::multimap<float, StockProperty, ValueOrder> by_value_;
     bool output_failed_ = false;
 
     std::vector<TotalPositionProfit*> accumulators_;

@@ -7,8 +7,10 @@
 
 #include <platform/shared_memory.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,34 @@ TEST_F(SievescanTest, SearchWritesOneLinePerHitInWalkOrder) {
     };
     for (const Case& c : cases)
         expect(c);
+}
+
+// Values that are no number (here 0/0 where the close is 150) sort after every number, so the rest
+// stays in order.
+TEST_F(SievescanTest, ValuesThatAreNoNumberSortLast) {
+    write_file("nan.sv", "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
+                         "(SET 'N (SEQUENCE 'REALSEQUENCECONSTANTDIVIDER (SEQUENCE 'REALSEQUENCECONSTANTSUBTRACTOR C "
+                         "150) 0))\n"
+                         "(SET 'G (SEQUENCE 'REALSEQUENCECONSTANTGREATER C 0 1))\n"
+                         "(SEQUENCE 'POSITIONINGADDER G (SEQUENCE 'REALSEQUENCECONSTANTEQUAL N 12345 1))\n");
+    const std::vector<std::string> ascending = {"2001.q\t\t\t-inf",
+                                                "6758.o\t\t\t-inf",
+                                                "600000.s\t\t\t-inf",
+                                                "9988.h\t\t\tinf",
+                                                "1001.t\t20/03\t\tinf",
+                                                "1301.t",
+                                                "IBM"};
+    for (const char* order : {"+N", "-N"}) {
+        const Outcome o = run_sievescan({"-q", "-n", "-O", order, "nan.sv"});
+        EXPECT_EQ(o.code, 0);
+        std::vector<std::string> lines;
+        std::istringstream out(o.out);
+        for (std::string line; std::getline(out, line);)
+            lines.push_back(line.find("nan") != std::string::npos ? line.substr(0, line.find('\t')) : line);
+        std::vector<std::string> expected = ascending;
+        if (order[0] == '-') std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(lines, expected) << o.out;
+    }
 }
 
 // Nodes that no variable names stay alive while the nodes that read them are computed.
