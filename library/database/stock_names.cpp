@@ -17,7 +17,14 @@ StockNames::~StockNames() { flush(); }
 int StockNames::read()
 {
     modified_ = false;
-    return file_->read_names(recs_);
+    int r = file_->read_names(recs_);
+    // Codes and names are used as C strings: a damaged file must not leave one unterminated.
+    if (r > 0)
+        for (StockNameRec& rec : recs_) {
+            reinterpret_cast<char*>(&rec.code)[sizeof rec.code - 1] = 0;
+            rec.name[sizeof rec.name - 1] = 0;
+        }
+    return r;
 }
 
 int StockNames::flush()

@@ -198,4 +198,24 @@ TEST_F(StockIndexTest, NamesSelectAndInsert)
     EXPECT_EQ(full->insert(rec), -1);
 }
 
+TEST_F(StockIndexTest, DamagedNamesStayTerminated)
+{
+    std::string p = dir.file("damaged.dat");
+    DbFixtureBuilder().write(p);
+    // The first record's code and name fill their fields without a terminating NUL.
+    std::vector<unsigned char> region(DataFile::NamesSize, 0);
+    std::memset(region.data(), 'Z', 8 + 33);
+    DataFile::encode_chain(region.data(), DataFile::NamesSize);
+    {
+        std::fstream out(p, std::ios::in | std::ios::out | std::ios::binary);
+        out.seekp(DataFile::NamesOffset);
+        out.write(reinterpret_cast<const char*>(region.data()), DataFile::NamesSize);
+    }
+    DataFile f(p);
+    auto names = std::make_unique<StockNames>(f);
+    EXPECT_EQ(std::strlen(names->get(0).code.c_str()), 7u);
+    EXPECT_EQ(std::strlen(names->get(0).name), 32u);
+    EXPECT_FALSE(names->is_modified());
+}
+
 } // namespace
