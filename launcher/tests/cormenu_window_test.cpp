@@ -257,4 +257,14 @@ TEST_F(CorMenuWindow, SecondStartHandsOverAndAKilledFirstIsReplaced) {
     EXPECT_EQ(third.wait_for(20000), WaitResult::Ended);
 }
 
+TEST_F(CorMenuWindow, StartWhileTheFirstDoesNotAnswerYetEndsWithoutHandingOver) {
+    // The first launcher holds the instance lock but has not opened its channel yet.
+    auto first = platform::InstanceLock::acquire("Corvane-CorMenu_");
+    ASSERT_TRUE(first);
+    Process& second = start_launcher();
+    EXPECT_EQ(second.wait_for(20000), WaitResult::Ended);
+    EXPECT_EQ(second.exit_code(), 0);
+    EXPECT_FALSE(platform::find_program_by_name("Corvane-CorMenu_")) << "nothing took the channel";
+}
+
 } // namespace
