@@ -1,6 +1,7 @@
 // Each indicator with the chart's default parameters over a full window of 8192 positions, on
 // gap-free prices and on prices with 5 % of the days missing. The counter ns_per_position is the
 // time of one whole computation (inner nodes and day-to-day changes included) per position.
+#include <ledra/calendar_indicators.h>
 #include <ledra/day_changes.h>
 #include <ledra/deviations.h>
 #include <ledra/extremes.h>
@@ -109,6 +110,10 @@ RealChanges& changes(Net& n, Market& m)
 
 const std::vector<std::pair<const char*, Build>> indicators = {
     {"MovingSum/13", [](Net& n, Market& m) -> RealSequence& { return n.add<MovingSum>(m.close, 13); }},
+    {"MovingPositiveSum/14",
+     [](Net& n, Market& m) -> RealSequence& { return n.add<MovingPositiveSum>(changes(n, m), 14); }},
+    {"MovingNegativeSum/14",
+     [](Net& n, Market& m) -> RealSequence& { return n.add<MovingNegativeSum>(changes(n, m), 14); }},
     {"MovingAverage/13", [](Net& n, Market& m) -> RealSequence& { return n.add<MovingAverage>(m.close, 13); }},
     {"VolumeMovingAverage/13", [](Net& n, Market& m) -> RealSequence& { return n.add<MovingAverage>(m.volume, 13); }},
     {"ExpMovingAverage/13", [](Net& n, Market& m) -> RealSequence& { return n.add<ExpMovingAverage>(m.close, 13); }},
@@ -149,6 +154,11 @@ const std::vector<std::pair<const char*, Build>> indicators = {
     {"IteratedLocalMaximum/20",
      [](Net& n, Market& m) -> RealSequence& { return n.add<IteratedLocalMaximum>(m.high, 20); }},
     {"RealChanges", [](Net& n, Market& m) -> RealSequence& { return changes(n, m); }},
+    {"IteratedLocalMinimum/20",
+     [](Net& n, Market& m) -> RealSequence& { return n.add<IteratedLocalMinimum>(m.low, 20); }},
+    // The window starts with the data, so the instrument counts as newly listed.
+    {"MinimumEver/250", [](Net& n, Market& m) -> RealSequence& { return n.add<MinimumEver>(m.low, 250); }},
+    {"MaximumEver/250", [](Net& n, Market& m) -> RealSequence& { return n.add<MaximumEver>(m.high, 250); }},
     {"RealChangeRatios", [](Net& n, Market& m) -> RealSequence& { return n.add<RealChangeRatios>(m.close); }},
     {"MACD/12/26", [](Net& n, Market& m) -> RealSequence& { return n.add<MACD>(m.close, 12, 26); }},
     {"MACDSignal/12/26/9", [](Net& n, Market& m) -> RealSequence& { return n.add<MACDSignal>(m.close, 12, 26, 9); }},
@@ -180,6 +190,16 @@ const std::vector<std::pair<const char*, Build>> indicators = {
     {"IchimokuLaggingSpan/26",
      [](Net& n, Market& m) -> RealSequence& { return n.add<IchimokuLaggingSpan>(m.close, 26); }},
     {"ChangeLimit", [](Net& n, Market& m) -> RealSequence& { return n.add<ChangeLimit>(m.close); }},
+    // Without a database every date is empty; the cost of the walk over the dates is the same.
+    {"TradingDayOfWeek", [](Net& n, Market& m) -> RealSequence& { return n.add<TradingDayOfWeek>(m.close); }},
+    {"TradingDayOfMonth", [](Net& n, Market& m) -> RealSequence& { return n.add<TradingDayOfMonth>(m.close); }},
+    {"TradingDayOfYear", [](Net& n, Market& m) -> RealSequence& { return n.add<TradingDayOfYear>(m.close); }},
+    {"TradingDaysLeftInWeek",
+     [](Net& n, Market& m) -> RealSequence& { return n.add<TradingDaysLeftInWeek>(m.close); }},
+    {"TradingDaysLeftInMonth",
+     [](Net& n, Market& m) -> RealSequence& { return n.add<TradingDaysLeftInMonth>(m.close); }},
+    {"TradingDaysLeftInYear",
+     [](Net& n, Market& m) -> RealSequence& { return n.add<TradingDaysLeftInYear>(m.close); }},
 };
 
 } // namespace

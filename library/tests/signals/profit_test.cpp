@@ -92,6 +92,13 @@ TEST_F(TotalProfitTest, CopyKeepsTheTotals) {
     TotalPositionProfit copy(total);
     EXPECT_EQ(copy.num_trades(), 2);
     EXPECT_EQ(copy.get(2), 10);
+
+    // Once unlocked, the totals stay whatever the network computes next.
+    total.unlock();
+    p.load(0, {-1, 1});
+    total.set_recursively(0, 8192);
+    EXPECT_EQ(total.num_trades(), 2);
+    EXPECT_EQ(render(total, 0, 3), "0 0 10");
 }
 
 // Day trades: each day with a trade counts one trade with that day's net.
