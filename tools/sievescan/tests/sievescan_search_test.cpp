@@ -326,6 +326,9 @@ TEST_F(SievescanTest, ListWalk) {
     const Outcome first = run_sievescan({"-q", "p1.sv"});
     write_file("hits.txt", first.out);
     expect({{"-q", "-m", "-", "p1.sv"}, first.out, "100%\r", 0}, "hits.txt");
+    const Outcome bare = run_sievescan({"-q", "-n", "p1.sv"});
+    write_file("bare.txt", bare.out);
+    expect({{"-q", "-n", "-m", "bare.txt", "p1.sv"}, bare.out, "100%\r", 0});
 }
 
 TEST_F(SievescanTest, ListWalkOverAnEmptyDatabaseShowsOnlyTheEnd) {
