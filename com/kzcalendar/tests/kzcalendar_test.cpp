@@ -1,6 +1,7 @@
 // The calendar plug-ins through their vtables and through the library's plug-in bridge, their
 // registration and type library, and one of them inside a sievescan program.
 #include "kzcalendar.h"
+#include "module_exports.h"
 
 #include <ledra/activex_indicator.h>
 #include <ledra/price_sequence.h>
@@ -288,6 +289,10 @@ TEST_F(PluginTest, ThroughTheLibraryBridge) {
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(indicator->get(pos(2, 1) + i), i + 1) << i;
     indicator.reset();
+}
+
+TEST(Registration, ModuleExportsOnlyItsEntryPointsAndDescription) {
+    EXPECT_EQ(com_test::module_exports(module_path()), com_test::server_exports);
 }
 
 TEST(Registration, KeysTypeLibraryAndRemoval) {

@@ -1,5 +1,6 @@
 // Registration keys, unregistration, and the module driven from outside through regsvr and
 // comcall as real processes.
+#include "module_exports.h"
 #include "qterra_client.h"
 
 #include <ledra/stock.h>
@@ -89,6 +90,11 @@ TEST(Registration, UnregistrationThatCannotWriteFails) {
     EXPECT_TRUE(exists("CLSID\\{28CEBC03-E40D-11D1-A405-0080C88597E5}"));
     std::filesystem::remove(lock);
     EXPECT_EQ(qterra_test::unregister_qterra(), S_OK);
+}
+
+// Anything more would be bound by a loader in place of another module's copy.
+TEST(Registration, ModuleExportsOnlyItsEntryPointsAndDescription) {
+    EXPECT_EQ(com_test::module_exports(module_path()), com_test::server_exports);
 }
 
 TEST(Registration, TypeLibrary) {

@@ -1,5 +1,6 @@
 // The server kit seen from a client in the same process: the test server module is
 // registered, created by ProgID and called through its vtable and by name.
+#include "module_exports.h"
 #include "widget.h"
 
 #include <platform/com/server.h>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -477,6 +479,11 @@ constexpr platform::com::TypeLibDescription local_library{
     nullptr,
     0,
     std::span<const platform::com::TypeEntry>(no_types, 0)};
+
+TEST(ServerModule, ExportsOnlyItsEntryPointsAndDescription) {
+    const std::set<std::string> exports = com_test::module_exports(module_path());
+    EXPECT_EQ(exports, com_test::server_exports);
+}
 
 TEST(Registrar, TypeLibraryIsRemovedOnlyWhenAsked) {
     using platform::Hive;
