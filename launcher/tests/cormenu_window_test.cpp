@@ -207,8 +207,8 @@ TEST_F(CorMenuWindow, StoredPositionAndStartMode) {
         const char* stored;
         const char* tray;
     } cases[] = {
-        {"100,100,2,1", "1"}, {"100,100,1,0", "1"}, {"100,100,0,1", "0"}, {"0,0,0,1", "0"},
-        {"1200,100,0,0", "0"}, {"100,-20,0,0", "0"},
+        {"100,100,2,1", "1"}, {"100,100,1,0", "1"},  {"100,100,0,1", "0"},
+        {"0,0,0,1", "0"},     {"1200,100,0,0", "0"}, {"100,-20,0,0", "0"},
     };
     for (const auto& c : cases) {
         platform::settings::set_string(platform::Hive::User, "Software\\Corvane\\CorMenu", "WindowPos", c.stored);
@@ -232,6 +232,22 @@ TEST_F(CorMenuWindow, StoredPositionAndStartMode) {
         EXPECT_EQ(saved.start_mode, pos.start_mode) << c.stored;
         EXPECT_EQ(std::to_string(saved.tray), c.tray) << c.stored;
     }
+}
+
+TEST_F(CorMenuWindow, WithoutATrayARestoredWindowHasLeftTheTray) {
+    platform::settings::set_string(platform::Hive::User, "Software\\Corvane\\CorMenu", "WindowPos", "100,100,2,1");
+    Process& menu = start_launcher();
+    wait_answering(menu);
+    ASSERT_TRUE(eventually([] { return probe()["tray"] == "1"; }));
+    if (probe()["tray_icon"] == "1") GTEST_SKIP() << "this display has a tray";
+    // The window stood in for the tray icon; the user restores it.
+    probe("restore");
+    EXPECT_EQ(probe()["tray"], "0");
+    EXPECT_EQ(channel(2), 1);
+    EXPECT_EQ(menu.wait_for(20000), WaitResult::Ended);
+    auto saved = launcher::WindowPos::parse(
+        *platform::settings::get_string(platform::Hive::User, "Software\\Corvane\\CorMenu", "WindowPos"));
+    EXPECT_EQ(saved.tray, 0) << "the next start in mode 2 shows the window";
 }
 
 TEST_F(CorMenuWindow, SecondStartHandsOverAndAKilledFirstIsReplaced) {

@@ -75,6 +75,13 @@ CCorMenuDlg::CCorMenuDlg()
         [this] {
             if (!tray_) set_tray(true, false);
         });
+    // Without a tray, "in the tray" is the iconised window: a window the user restores (from
+    // the task bar or the dock) has left the tray state, which the exit saves and the tray
+    // toggle reverses.
+    Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& event) {
+        if (!event.IsIconized() && !tray_icon_) tray_ = false;
+        event.Skip();
+    });
     Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
         // Enter and Escape do nothing here.
         if (event.GetKeyCode() == WXK_ESCAPE || event.GetKeyCode() == WXK_RETURN ||
@@ -211,6 +218,13 @@ platform::LinkAnswer CCorMenuDlg::answer(const platform::LinkRequest& request) {
     // Window tests look at the controls and run commands through the link.
     if (!request.text.empty() && std::getenv("CORVANE_TEST_PROBE")) {
         if (request.text == "state") return {0, probe_state()};
+        if (request.text == "restore") {
+            // What a window manager reports when the user restores the iconised window.
+            wxIconizeEvent event(GetId(), false);
+            event.SetEventObject(this);
+            ProcessWindowEvent(event);
+            return {1, {}};
+        }
         if (request.text.rfind("command ", 0) == 0) {
             int id = std::atoi(request.text.c_str() + 8);
             CallAfter([this, id] { run_command(id); });
@@ -232,9 +246,10 @@ std::string CCorMenuDlg::probe_state() {
         out << "shown" << id << "=" << (c->IsShown() ? 1 : 0) << " ";
     wxPoint p = GetPosition();
     wxRect screen = wxDisplay(0u).GetGeometry();
-    out << "tray=" << (tray_ ? 1 : 0) << " visible=" << (IsShown() ? 1 : 0) << " x=" << p.x << " y=" << p.y
-        << " start_x=" << start_rect_.x << " start_y=" << start_rect_.y << " width=" << start_rect_.width
-        << " height=" << start_rect_.height << " screen_width=" << screen.width << " screen_height=" << screen.height;
+    out << "tray=" << (tray_ ? 1 : 0) << " tray_icon=" << (tray_icon_ ? 1 : 0) << " visible=" << (IsShown() ? 1 : 0)
+        << " x=" << p.x << " y=" << p.y << " start_x=" << start_rect_.x << " start_y=" << start_rect_.y
+        << " width=" << start_rect_.width << " height=" << start_rect_.height << " screen_width=" << screen.width
+        << " screen_height=" << screen.height;
     return out.str();
 }
 

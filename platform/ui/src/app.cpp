@@ -152,7 +152,12 @@ void attach_system_menu(wxTopLevelWindow* window, std::function<std::unique_ptr<
         }
     });
     window->Bind(wxEVT_ICONIZE, [run, on_iconize](wxIconizeEvent& event) {
-        if (!event.IsIconized()) return;
+        if (!event.IsIconized()) {
+            // The window's own handlers may follow a restore (a window iconised in place of a
+            // missing tray leaves that state).
+            event.Skip();
+            return;
+        }
         if (on_iconize)
             on_iconize();
         else
