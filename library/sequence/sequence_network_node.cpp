@@ -41,6 +41,10 @@ LiveNodes& live_nodes()
     return *nodes;
 }
 
+// A copy, and a node that replace_from has taken the place of, keep lists that no destructor
+// updates; whatever they name is looked up before it is touched.
+bool alive(const SequenceNetworkNode* node) { return live_nodes().contains(node); }
+
 } // namespace
 
 SequenceNetworkNode::SequenceNetworkNode() { live_nodes().add(this); }
@@ -92,7 +96,7 @@ int SequenceNetworkNode::set_param(int, float) { return -1; }
 
 const Stock* SequenceNetworkNode::base_stock() const
 {
-    return inputs_.empty() ? nullptr : inputs_.front()->base_stock();
+    return inputs_.empty() || !alive(inputs_.front()) ? nullptr : inputs_.front()->base_stock();
 }
 
 void SequenceNetworkNode::set_name(const char* text)
@@ -110,6 +114,9 @@ int SequenceNetworkNode::set(int begin, int end)
 int SequenceNetworkNode::set_recursively(int begin, int end)
 {
     if (filled_) return last_result_;
+    for (SequenceNetworkNode* input : inputs_) {
+        if (!alive(input)) input_lost_ = true;
+    }
     int result = 0;
     if (input_lost_) {
         // The series it reads is gone: keep the values, never compute again.
@@ -130,14 +137,16 @@ int SequenceNetworkNode::set_recursively(int begin, int end)
 void SequenceNetworkNode::clear_filled_recursively()
 {
     if (!filled_) return;
-    for (SequenceNetworkNode* input : inputs_) input->clear_filled_recursively();
+    for (SequenceNetworkNode* input : inputs_) {
+        if (alive(input)) input->clear_filled_recursively();
+    }
     filled_ = false;
 }
 
 void SequenceNetworkNode::clear_filled_depended()
 {
     for (SequenceNetworkNode* dependent : dependents_) {
-        if (!dependent->filled_) continue;
+        if (!alive(dependent) || !dependent->filled_) continue;
         dependent->clear_filled_depended();
         dependent->filled_ = false;
     }
@@ -147,14 +156,16 @@ void SequenceNetworkNode::replace_from(const SequenceNetworkNode& other)
 {
     SequenceNetworkNode* from = const_cast<SequenceNetworkNode*>(&other);
     inputs_ = other.inputs_;
-    for (SequenceNetworkNode* input : inputs_)
-        std::replace(input->dependents_.begin(), input->dependents_.end(), from, this);
+    for (SequenceNetworkNode* input : inputs_) {
+        if (alive(input)) std::replace(input->dependents_.begin(), input->dependents_.end(), from, this);
+    }
     if (from != this) {
         lags_ = other.lags_;
         dependents_ = other.dependents_;
     }
-    for (SequenceNetworkNode* dependent : dependents_)
-        std::replace(dependent->inputs_.begin(), dependent->inputs_.end(), from, this);
+    for (SequenceNetworkNode* dependent : dependents_) {
+        if (alive(dependent)) std::replace(dependent->inputs_.begin(), dependent->inputs_.end(), from, this);
+    }
     clear_filled_depended();
 }
 
@@ -174,6 +185,7 @@ int SequenceNetworkNode::requested_days_recursively()
 {
     if (dependents_.empty()) return 0;
     for (std::size_t k = 0; k < dependents_.size(); ++k) {
+        if (!alive(dependents_[k])) continue;
         int days = dependents_[k]->requested_days() + lags_[k];
         if (days > requested_days_) requested_days_ = days;
     }

@@ -15,7 +15,9 @@ class SequenceNetworkNode {
 public:
     SequenceNetworkNode();
     // The copy keeps the original's lists, cached values and flags but is not registered with the
-    // inputs: it is a snapshot, or a node that replace_from later moves into the network.
+    // inputs: it is a snapshot, or a node that replace_from later moves into the network. Such a
+    // node (and one whose place replace_from gave away) fails its next computation without
+    // computing once an input its lists name is gone.
     SequenceNetworkNode(const SequenceNetworkNode& other);
     SequenceNetworkNode& operator=(const SequenceNetworkNode&) = delete;
 

@@ -229,6 +229,48 @@ TEST(Destruction, SnapshotOutlivesTheNetwork)
     snapshot.reset(); // its lists name only destroyed nodes
 }
 
+TEST(Destruction, NodesOutsideTheListsNeverTouchAGoneNode)
+{
+    // A copy, and a node replace_from took the place of, keep lists that name nodes which do not
+    // name them back; once those are gone, computing or clearing them must not reach them.
+    struct Case {
+        const char* name;
+        bool replaced; // the held node was moved out by replace_from, else it is a plain copy
+        bool lose_input, lose_dependent;
+    };
+    const Case cases[] = {
+        {"copy, input gone", false, true, false},
+        {"copy, dependent gone", false, false, true},
+        {"replaced, input gone", true, true, false},
+        {"replaced, dependent gone", true, false, true},
+        {"replaced, both gone", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = std::make_unique<Probe>();
+        auto node = std::make_unique<Probe>(*source, 2);
+        auto top = std::make_unique<Probe>(*node, 0);
+        auto copy = std::make_unique<Probe>(*node);
+        std::unique_ptr<Probe>* held = &copy;
+        if (c.replaced) {
+            copy->replace_from(*node);
+            held = &node;
+        }
+        Probe& h = **held;
+        ASSERT_EQ(top->set(0, 8192), 0);
+        const int computed = h.computed;
+        if (c.lose_dependent) top.reset();
+        if (c.lose_input) source.reset();
+
+        h.clear_filled_depended();
+        h.clear_filled();
+        EXPECT_EQ(h.set(0, 8192), c.lose_input ? -1 : 0);
+        EXPECT_EQ(h.computed, computed + (c.lose_input ? 0 : 1));
+        EXPECT_EQ(h.base_stock(), nullptr);
+        if (!c.replaced) h.replace_from(h);
+    }
+}
+
 TEST(BaseStock, NullWithoutInputs)
 {
     Probe lone;
