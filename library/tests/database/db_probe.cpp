@@ -4,8 +4,10 @@
 #include <ledra/stock_modify.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 
 using namespace ledra;
 
@@ -81,8 +83,18 @@ int main(int argc, char** argv)
         }
         if (Stock::flush_tables() < 0) return 1;
         wait_for_stdin_line("flushed");
+    } else if (what == "spawn") {
+        // Starts a program that outlives this process and prints its process id.
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            int null = ::open("/dev/null", O_RDWR);
+            for (int fd : {0, 1, 2}) ::dup2(null, fd);
+            ::execlp("sleep", "sleep", "60", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::cout << pid << std::endl;
     } else {
-        std::cerr << "db_probe: hold | write-hold | write | tables | change | write-and-wait" << std::endl;
+        std::cerr << "db_probe: hold | write-hold | write | tables | change | write-and-wait | spawn" << std::endl;
         return 2;
     }
     return 0;

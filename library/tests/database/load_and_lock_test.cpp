@@ -6,6 +6,7 @@
 
 #include <platform/settings_store.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -72,6 +73,19 @@ TEST_F(LoadAndLockTest, AKilledReaderLeavesNoLock)
     Child writer = probe("write");
     EXPECT_EQ(writer.read_line(), "locked");
     EXPECT_EQ(writer.wait(), 0);
+}
+
+TEST_F(LoadAndLockTest, AProgramStartedByAReaderInheritsNoLock)
+{
+    Child spawner = probe("spawn");
+    std::string pid = spawner.read_line();
+    EXPECT_EQ(spawner.wait(), 0);
+    ASSERT_FALSE(pid.empty());
+    // The started program is still running, but it holds nothing of the database.
+    Child writer = probe("write");
+    EXPECT_EQ(writer.read_line(), "locked");
+    EXPECT_EQ(writer.wait(), 0);
+    ::kill(std::stoi(pid), SIGKILL);
 }
 
 TEST_F(LoadAndLockTest, MissingFileIsReportedAndTheProcessGoesOn)
