@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr VARTYPE targets[] = {VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4, VT_INT, VT_UINT,
-                               VT_I8, VT_UI8, VT_R4, VT_R8, VT_DATE, VT_BOOL, VT_BSTR};
+constexpr VARTYPE targets[] = {VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4,   VT_UI4,  VT_INT, VT_UINT,
+                               VT_I8, VT_UI8, VT_R4, VT_R8,  VT_DATE, VT_BOOL, VT_BSTR};
 
 // The value as a double, for comparing what the text gave with what it reads back as.
 double value_of(const VARIANT& v) {
