@@ -11,6 +11,15 @@ namespace ledra::detail {
 
 template <class Node> using Inner = std::unique_ptr<Node>;
 
+// The lag of a composite length, summed without overflow: a window never holds more than Size
+// days, so a larger lag asks for no more; a negative one (a length the node rejects) stays as it is.
+inline int lag_days(long long days)
+{
+    if (days > RealSequence::Size) return RealSequence::Size;
+    if (days < -RealSequence::Size) return -RealSequence::Size;
+    return static_cast<int>(days);
+}
+
 // Builds and computes an inner node; null when its computation fails.
 template <class Node, class... Args> Inner<Node> computed(int begin, int end, Args&&... args)
 {

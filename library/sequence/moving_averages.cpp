@@ -87,7 +87,7 @@ int MovingAverage::set_node(int begin, int end)
 
 ExpMovingAverage::ExpMovingAverage(RealSequence& x, int n) : x_(x), n_(n)
 {
-    depends_on(x, 3 * n);
+    depends_on(x, detail::lag_days(3LL * n));
 }
 
 int ExpMovingAverage::set_node(int, int)

@@ -100,9 +100,11 @@ RankCorrelationIndex::RankCorrelationIndex(RealSequence& x, int n) : MovingItera
 
 void RankCorrelationIndex::resize()
 {
+    // No window holds more than the series' positions, so no buffer needs more.
     const int n = length();
-    values_window_.assign(n > 0 ? n : 0, 0.0f);
-    ranks_.assign(n > 0 ? n : 0, 0.0f);
+    const std::size_t size = n < 1 ? 0 : n < Size ? n : Size;
+    values_window_.assign(size, 0.0f);
+    ranks_.assign(size, 0.0f);
     norm_ = static_cast<float>(n) * (static_cast<float>(n) * static_cast<float>(n) - 1.0f);
 }
 
@@ -115,7 +117,7 @@ int RankCorrelationIndex::set_param(int index, float value)
 
 int RankCorrelationIndex::set_node(int begin, int end)
 {
-    if (length() < 2) return -1;
+    if (length() < 2 || length() > Size) return -1;
     return MovingIterator::set_node(begin, end);
 }
 
@@ -213,9 +215,9 @@ int StochasticsFastK::set_param(int index, float value)
 StochasticsFastD::StochasticsFastD(RealSequence& h, RealSequence& l, RealSequence& c, int n, int m)
     : h_(h), l_(l), c_(c), n_(n), m_(m)
 {
-    depends_on(h, n + m - 2);
-    depends_on(l, n + m - 2);
-    depends_on(c, m - 1);
+    depends_on(h, detail::lag_days(0LL + n + m - 2));
+    depends_on(l, detail::lag_days(0LL + n + m - 2));
+    depends_on(c, detail::lag_days(m - 1LL));
 }
 
 int StochasticsFastD::set_node(int begin, int end)
@@ -253,9 +255,9 @@ int StochasticsFastD::set_param(int index, float value)
 StochasticsSlowD::StochasticsSlowD(RealSequence& h, RealSequence& l, RealSequence& c, int n, int m, int k)
     : h_(h), l_(l), c_(c), n_(n), m_(m), k_(k)
 {
-    depends_on(h, n + m + k - 3);
-    depends_on(l, n + m + k - 3);
-    depends_on(c, m + k - 2);
+    depends_on(h, detail::lag_days(0LL + n + m + k - 3));
+    depends_on(l, detail::lag_days(0LL + n + m + k - 3));
+    depends_on(c, detail::lag_days(0LL + m + k - 2));
 }
 
 int StochasticsSlowD::set_node(int begin, int end)

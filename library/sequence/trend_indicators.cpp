@@ -28,7 +28,7 @@ int set_int(int& field, float value)
 
 MACD::MACD(RealSequence& x, int s, int l) : x_(x), s_(s), l_(l)
 {
-    depends_on(x, 2 * l);
+    depends_on(x, detail::lag_days(2LL * l));
 }
 
 int MACD::set_node(int begin, int end)
@@ -52,7 +52,7 @@ int MACD::set_param(int index, float value)
 
 MACDSignal::MACDSignal(RealSequence& x, int s, int l, int k) : x_(x), s_(s), l_(l), k_(k)
 {
-    depends_on(x, 2 * l + 2 * k);
+    depends_on(x, detail::lag_days(2LL * l + 2LL * k));
 }
 
 int MACDSignal::set_node(int begin, int end)
@@ -230,8 +230,8 @@ int DirectionalIndex::set_param(int index, float value)
 AverageDirectionalIndex::AverageDirectionalIndex(RealSequence& h, RealSequence& l, int n, int m)
     : h_(h), l_(l), n_(n), m_(m)
 {
-    depends_on(h, n + m);
-    depends_on(l, n + m);
+    depends_on(h, detail::lag_days(0LL + n + m));
+    depends_on(l, detail::lag_days(0LL + n + m));
 }
 
 int AverageDirectionalIndex::set_node(int begin, int end)
@@ -255,8 +255,8 @@ int AverageDirectionalIndex::set_param(int index, float value)
 AverageDirectionalIndexR::AverageDirectionalIndexR(RealSequence& h, RealSequence& l, int n, int m, int k)
     : h_(h), l_(l), n_(n), m_(m), k_(k)
 {
-    depends_on(h, n + m + k);
-    depends_on(l, n + m + k);
+    depends_on(h, detail::lag_days(0LL + n + m + k));
+    depends_on(l, detail::lag_days(0LL + n + m + k));
 }
 
 int AverageDirectionalIndexR::set_node(int begin, int end)
@@ -409,7 +409,7 @@ int IchimokuBaseLine::set_param(int index, float value)
 }
 
 IchimokuLeadingSpan2::IchimokuLeadingSpan2(RealSequence& h, RealSequence& l, int n, int m)
-    : IchimokuBaseLine(h, l, n, n + m - 1), m_(m)
+    : IchimokuBaseLine(h, l, n, detail::lag_days(0LL + n + m - 1)), m_(m)
 {
 }
 
@@ -430,8 +430,8 @@ int IchimokuLeadingSpan2::set_param(int index, float value)
 IchimokuLeadingSpan1::IchimokuLeadingSpan1(RealSequence& h, RealSequence& l, int p, int q, int m)
     : h_(h), l_(l), p_(p), q_(q), m_(m)
 {
-    depends_on(h, q + m - 1);
-    depends_on(l, q + m - 1);
+    depends_on(h, detail::lag_days(0LL + q + m - 1));
+    depends_on(l, detail::lag_days(0LL + q + m - 1));
 }
 
 int IchimokuLeadingSpan1::set_node(int begin, int end)

@@ -18,13 +18,14 @@ namespace ledra {
 
 template <class Compare, int Sign> class LocalMinMax : public MovingFIFO<float, RealSequence, RealSequence> {
 public:
-    LocalMinMax(RealSequence& x, int n) : MovingFIFO(x, n), buffer_(n > 0 ? n : 0) {}
+    LocalMinMax(RealSequence& x, int n) : MovingFIFO(x, n), buffer_(ring_size(n)) {}
     LocalMinMax(const LocalMinMax&) = default;
     ~LocalMinMax() override = default;
 
     int set_node(int begin, int end) override
     {
-        if (length() < 1) return -1;
+        // A window longer than the whole series never fills.
+        if (length() < 1 || length() > Size) return -1;
         write_ = 0;
         extreme_ = start();
         return MovingFIFO::set_node(begin, end);
@@ -34,7 +35,7 @@ public:
     int set_param(int index, float value) override
     {
         int r = MovingFIFO::set_param(index, value);
-        if (r == 0 && length() > static_cast<int>(buffer_.size())) buffer_.assign(length(), 0.0f);
+        if (r == 0 && length() > static_cast<int>(buffer_.size())) buffer_.assign(ring_size(length()), 0.0f);
         return r;
     }
 
@@ -66,6 +67,8 @@ protected:
 
 private:
     static constexpr float start() { return Sign * std::numeric_limits<float>::max(); }
+    // No window holds more than the series' positions, so no ring needs more.
+    static std::size_t ring_size(int n) { return n < 1 ? 0 : n < Size ? n : Size; }
 
     std::vector<float> buffer_;
     int write_ = 0;
@@ -124,7 +127,7 @@ protected:
 // covers only the first n valid positions, since this serves to find new listings.
 template <class Compare, int Sign> class MinMaxEver : public RealSequence {
 public:
-    MinMaxEver(RealSequence& x, int n) : x_(x), n_(n) { depends_on(x, n + 1); }
+    MinMaxEver(RealSequence& x, int n) : x_(x), n_(n) { depends_on(x, n < Size ? n + 1 : Size); }
     MinMaxEver(const MinMaxEver&) = default;
     ~MinMaxEver() override = default;
 
@@ -143,7 +146,7 @@ public:
             if (!x_.is_valid(i)) continue;
             if (Compare()(m, x_.get(i))) m = x_.get(i);
             values_[i] = m;
-            if (++seen == n_ + 1) {
+            if (++seen > n_) {
                 end_ = i;
                 break;
             }

@@ -3,6 +3,8 @@
 
 #include <ledra/extremes.h>
 
+#include <limits>
+
 using namespace ledra;
 using namespace indtest;
 
@@ -127,5 +129,15 @@ TEST_P(RunningExtreme, CoversTheFirstValidPositionsOfNewListings)
 
 INSTANTIATE_TEST_SUITE_P(Extremes, RunningExtreme, ::testing::ValuesIn(ever_cases),
                          [](const auto& info) { return case_name(info.param.name); });
+
+// A count beyond any window covers the whole listing; the count is never passed by one.
+TEST(RunningExtreme, CountBeyondTheWindowCoversEverything)
+{
+    Net net;
+    Series& x = net.add<Series>(std::vector<float>{5, 3, 4});
+    auto& low = net.add<MinimumEver>(x, std::numeric_limits<int>::max());
+    EXPECT_EQ(low.set(100, RealSequence::Size), 3);
+    EXPECT_TRUE(same(read(low), 100, {5, 3, 3}));
+}
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 using namespace ledra;
 using namespace indtest;
@@ -25,6 +26,8 @@ struct Three {
     Series& b;
     Series& c;
 };
+
+constexpr int Huge = std::numeric_limits<int>::max();
 
 struct LagCase {
     const char* name;
@@ -99,6 +102,18 @@ const LagCase lag_cases[] = {
     {"IchimokuLeadingSpan1", [](Net& n, Three& in) { n.add<IchimokuLeadingSpan1>(in.a, in.b, 9, 26, 26); }, 51, 51, 0},
     {"IchimokuLaggingSpan", [](Net& n, Three& in) { n.add<IchimokuLaggingSpan>(in.a, 26); }, 0, 0, 0},
     {"ChangeLimit", [](Net& n, Three& in) { n.add<ChangeLimit>(in.a); }, 0, 0, 0},
+    // Lengths whose sums pass the range of int ask for the whole window, no more.
+    {"ExpMovingAverageHuge", [](Net& n, Three& in) { n.add<ExpMovingAverage>(in.a, Huge); }, 8192, 0, 0},
+    {"MACDSignalHuge", [](Net& n, Three& in) { n.add<MACDSignal>(in.a, 12, Huge, Huge); }, 8192, 0, 0},
+    {"StochasticsSlowDHuge",
+     [](Net& n, Three& in) { n.add<StochasticsSlowD>(in.a, in.b, in.c, Huge, Huge, Huge); }, 8192, 8192, 8192},
+    {"AverageDirectionalIndexRHuge",
+     [](Net& n, Three& in) { n.add<AverageDirectionalIndexR>(in.a, in.b, Huge, Huge, Huge); }, 8192, 8192, 0},
+    {"IchimokuLeadingSpan2Huge", [](Net& n, Three& in) { n.add<IchimokuLeadingSpan2>(in.a, in.b, Huge, Huge); }, 8192,
+     8192, 0},
+    {"IchimokuLeadingSpan1Huge", [](Net& n, Three& in) { n.add<IchimokuLeadingSpan1>(in.a, in.b, 9, Huge, Huge); },
+     8192, 8192, 0},
+    {"MinimumEverHuge", [](Net& n, Three& in) { n.add<MinimumEver>(in.a, Huge); }, 8192, 0, 0},
 };
 
 class Lags : public ::testing::TestWithParam<LagCase> {};
@@ -341,6 +356,19 @@ const FailureCase failure_cases[] = {
      102},
     {"AverageDirectionalIndexRDelayedToTheEnd",
      [](Net& n, Three& in) -> RealSequence& { return n.add<AverageDirectionalIndexR>(in.a, in.b, 1, 1, 2); }, 103},
+    // Windows longer than the whole series: they fail without claiming memory for the window.
+    {"LocalMinimumHuge", [](Net& n, Three& in) -> RealSequence& { return n.add<LocalMinimum>(in.a, Huge); }, all},
+    {"LocalMaximumSetHuge",
+     [](Net& n, Three& in) -> RealSequence& {
+         auto& node = n.add<LocalMaximum>(in.a, 2);
+         node.set_param(2, 2e9f);
+         return node;
+     },
+     all},
+    {"RankCorrelationIndexHuge",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<RankCorrelationIndex>(in.a, Huge); }, all},
+    {"StochasticsFastKHuge",
+     [](Net& n, Three& in) -> RealSequence& { return n.add<StochasticsFastK>(in.a, in.b, in.c, Huge); }, all},
 };
 
 class Failure : public ::testing::TestWithParam<FailureCase> {};
