@@ -5,7 +5,8 @@
 # which gives it a private settings folder (CORVANE_SETTINGS_DIR), a private
 # temporary and runtime folder and, with DB, a private copy of a database:
 #   DB empty            -> a fresh empty database (ledra-dbtool mkdb)
-#   DB <description>    -> built by `ledra-dbtool build` from that description file
+#   DB <description>    -> built by `ledra-dbtool build` from that description file, once
+#                          per test run (a CTest fixture step), and copied for each test
 # STOCKDATAPATH points at the copy (or at a missing file when no DB is given), so
 # tests run in parallel without seeing each other.
 function(corvane_add_gtest)
@@ -13,14 +14,31 @@ function(corvane_add_gtest)
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
     set(db_args)
+    set(db_fixture)
     if(T_DB STREQUAL "empty")
         set(db_args --db-empty $<TARGET_FILE:ledra-dbtool>)
     elseif(T_DB)
         get_filename_component(desc ${T_DB} ABSOLUTE)
-        set(db_args --db-build $<TARGET_FILE:ledra-dbtool> ${desc})
+        get_filename_component(desc_name ${T_DB} NAME_WE)
+        string(MD5 desc_key "${desc}")
+        string(SUBSTRING "${desc_key}" 0 8 desc_key)
+        set(db_fixture "db_fixture_${desc_name}_${desc_key}")
+        set(db_file "${CMAKE_BINARY_DIR}/test-databases/${desc_name}_${desc_key}.dat")
+        get_property(db_fixture_made GLOBAL PROPERTY ${db_fixture})
+        if(NOT db_fixture_made)
+            set_property(GLOBAL PROPERTY ${db_fixture} TRUE)
+            add_test(NAME ${db_fixture}
+                COMMAND ${PROJECT_SOURCE_DIR}/testing/run-isolated.sh --db-make $<TARGET_FILE:ledra-dbtool> ${desc}
+                        ${db_file})
+            set_tests_properties(${db_fixture} PROPERTIES FIXTURES_SETUP ${db_fixture} TIMEOUT 300)
+        endif()
+        set(db_args --db-copy ${db_file})
     endif()
     add_test(NAME ${T_NAME}
         COMMAND ${PROJECT_SOURCE_DIR}/testing/run-isolated.sh ${db_args} -- $<TARGET_FILE:${T_NAME}>)
+    if(db_fixture)
+        set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED ${db_fixture})
+    endif()
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
