@@ -109,6 +109,24 @@ TEST_F(DataFileTest, PositionsOutsideTheRingAreRefused)
     EXPECT_EQ(dbtest::read_bytes(path), before) << "nothing was written";
 }
 
+TEST_F(DataFileTest, OneDayOfSeveralSlots)
+{
+    std::string path = with_one_slot();
+    DataFile file(path);
+    EXPECT_EQ(file.seek_price(3, 7), 0x6C4000 + 3 * 0x24000 + 7 * 18);
+    P4VE days[3];
+    for (int k = 0; k < 3; ++k) days[k] = P4VE{static_cast<std::uint16_t>(900 + k), 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(file.modify_price(3, 5, days), 3 * 18);
+    std::vector<P4VE> back(8192);
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(file.read_price(back.data(), k, 0, 8192, 0), 8192 * 18) << "slot " << k;
+        EXPECT_EQ(back[5].close, 900 + k) << "slot " << k;
+        if (k == 0) {
+            EXPECT_EQ(back[6].close, 7) << "the neighbouring day stays";
+        }
+    }
+}
+
 TEST_F(DataFileTest, ClearPriceRanges)
 {
     struct Case {

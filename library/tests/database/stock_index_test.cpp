@@ -95,6 +95,37 @@ TEST_F(StockIndexTest, CountRunsToTheHighestRecordInUse)
     EXPECT_FALSE(*none->begin());
 }
 
+TEST_F(StockIndexTest, NamePositionsShift)
+{
+    DbFixtureBuilder b;
+    for (const char* code : {"1301", "5401", "7203"}) b.add_name(code, code);
+    for (const char* code : {"7203", "1301", "5401", "7203"})
+        b.add_record({.code = code, .first = Date(2005, 1, 4).value()});
+    auto index = open(b);
+    auto positions = [&] {
+        std::vector<int> v;
+        for (int i = 0; i < index->records(); ++i) v.push_back(index->begin()[i].namepos);
+        return v;
+    };
+    ASSERT_EQ(positions(), (std::vector<int>{2, 0, 1, 2}));
+    index->substitute_namepos(5, 0);
+    EXPECT_FALSE(index->is_modified()) << "no record had the old position";
+    struct Step {
+        void (*change)(StockIndex&);
+        std::vector<int> after;
+    } steps[] = {
+        {[](StockIndex& x) { x.insert_namepos(1); }, {3, 0, 2, 3}},
+        {[](StockIndex& x) { x.drop_namepos(2); }, {2, 0, 2, 2}},
+        {[](StockIndex& x) { x.substitute_namepos(2, 7); }, {7, 0, 7, 7}},
+        {[](StockIndex& x) { x.drop_namepos(0); }, {6, 0, 6, 6}},
+    };
+    for (const auto& st : steps) {
+        st.change(*index);
+        EXPECT_EQ(positions(), st.after);
+    }
+    EXPECT_TRUE(index->is_modified());
+}
+
 TEST_F(StockIndexTest, SelectByDeliveryAndMarket)
 {
     DbFixtureBuilder b;
