@@ -19,7 +19,7 @@ public:
         this->end_ = to;
         this->exp_ = input_.exp();
         this->copy_invalid_flags(input_);
-        int skip = n_ - 1;
+        int skip = n_ > 1 ? n_ - 1 : 0;
         int tail = from - 1;
         for (int i = from; i < to; ++i) {
             if (!input_.is_valid(i)) continue;
@@ -42,7 +42,7 @@ public:
     int set_param(int index, float value) override
     {
         if (index != 2) return Output::set_param(index, value);
-        n_ = static_cast<int>(value);
+        n_ = truncate_param<int>(value);
         return 0;
     }
 
@@ -73,7 +73,7 @@ public:
         if (from >= to) return -1;
         this->exp_ = a_.exp();
         this->copy_invalid_flags(a_);
-        int skip = n_ - 1;
+        int skip = n_ > 1 ? n_ - 1 : 0;
         int tail = from - 1;
         for (int i = from; i < to; ++i) {
             if (!a_.is_valid(i)) continue;
@@ -100,7 +100,7 @@ public:
     int set_param(int index, float value) override
     {
         if (index != 3) return Output::set_param(index, value);
-        n_ = static_cast<int>(value);
+        n_ = truncate_param<int>(value);
         return 0;
     }
 

@@ -23,7 +23,7 @@ public:
             if (!input_.is_valid(s)) continue;
             first(input_.get(s));
             int j = s;
-            for (int pushed = 0; pushed < n_ - 1; ++pushed) {
+            for (int pushed = 0, count = n_ > 1 ? n_ - 1 : 0; pushed < count; ++pushed) {
                 do {
                     ++j;
                 } while (j < to && !input_.is_valid(j));
@@ -42,7 +42,7 @@ public:
     int set_param(int index, float value) override
     {
         if (index != 2) return Output::set_param(index, value);
-        n_ = static_cast<int>(value);
+        n_ = truncate_param<int>(value);
         return 0;
     }
 

@@ -23,6 +23,16 @@
 
 namespace ledra {
 
+// A parameter set through set_param, truncated toward zero into an integer type. Values beyond the
+// type's range are held to its ends and NaN gives 0, where a plain conversion would be undefined.
+template <class I> I truncate_param(float value)
+{
+    if (!(value == value)) return I(0);
+    if (value <= static_cast<float>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
+    if (value >= static_cast<float>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
+    return static_cast<I>(value);
+}
+
 // The allocation shared by every sequence class: 16-byte aligned so the vector loops may load
 // whole vectors.
 void* sequence_allocate(std::size_t size);

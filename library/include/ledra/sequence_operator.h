@@ -3,6 +3,8 @@
 // by a factor, the sum of two series ...), and the constant nodes NullSequence and ZeroSequence.
 #include <ledra/sequence.h>
 
+#include <type_traits>
+
 namespace ledra {
 
 // Operations of SequenceUnaryOperator: each applies itself to a copy of the input.
@@ -74,7 +76,10 @@ public:
     int set_param(int index, float value) override
     {
         if (index != 2) return -1;
-        param_ = static_cast<Param>(value);
+        if constexpr (std::is_integral_v<Param>)
+            param_ = truncate_param<Param>(value);
+        else
+            param_ = static_cast<Param>(value);
         return 0;
     }
 

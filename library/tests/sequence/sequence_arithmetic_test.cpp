@@ -367,6 +367,28 @@ TEST(OperatorNodes, DelayParameterAndLag)
     EXPECT_EQ(source.days(), 3); // lags stay as registered
 }
 
+TEST(OperatorNodes, IntegerParametersAreHeldToTheirType)
+{
+    struct Case {
+        float value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1e6f, "0 2 | 0=32767 1=32765"},
+        {-1e6f, "0 2 | 0=-32768 1=32766"},
+        {-2.9f, "0 2 | 0=-2 1=-4"},
+        {std::numeric_limits<float>::quiet_NaN(), "0 2 | 0=0 1=-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Signals input(0, 2, {{0, 0}, {1, -2}});
+        SequenceUnaryOperator<Positioning, seq_add, short, 0> add(input, 0);
+        ASSERT_EQ(add.set_param(2, c.value), 0);
+        EXPECT_EQ(add.set(0, 8192), 0);
+        EXPECT_EQ(dump(add), c.expected);
+    }
+}
+
 TEST(OperatorNodes, BinaryOperations)
 {
     Real a(0, 6, {{0, 8}, {1, 6}, {2, 4}, {3, 2}});

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -196,6 +197,30 @@ TEST(MovingIterator, RebuildsEachWindow)
             EXPECT_EQ(dump(joined), c.expected);
         }
         EXPECT_EQ(joined.log, c.log);
+    }
+}
+
+TEST(WindowEngines, LengthsBeyondTheIntegersAreHeldToThem)
+{
+    // A swept length far outside int: too long never fills, too short or NaN is a window of one.
+    struct Case {
+        float length;
+        int fifo, iterator;
+    };
+    const Case cases[] = {
+        {3e9f, -1, -1},
+        {-3e9f, 4, 4},
+        {std::numeric_limits<float>::quiet_NaN(), 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        Real input(0, 4, {{0, 1}, {1, 2}, {2, 3}, {3, 4}});
+        LoggedSum sum(input, 2);
+        Joined joined(input, 2);
+        ASSERT_EQ(sum.set_param(2, c.length), 0);
+        ASSERT_EQ(joined.set_param(2, c.length), 0);
+        EXPECT_EQ(sum.set(0, 8192), c.fifo);
+        EXPECT_EQ(joined.set(0, 8192), c.iterator);
     }
 }
 
