@@ -4,6 +4,7 @@
 #include <platform/text_encoding.h>
 
 #include <clocale>
+#include <csignal>
 #include <iostream>
 #include <streambuf>
 #include <string>
@@ -40,6 +41,10 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    // A reader that goes away early (a pipe closed by `head`) must make the write fail, so the
+    // run ends with its "can't write" exit code and removes its progress object, instead of
+    // the process being killed on the spot.
+    std::signal(SIGPIPE, SIG_IGN);
     // Character classes of the reader follow the user's locale; numbers stay in the C form.
     std::setlocale(LC_CTYPE, "");
     TerminalBuffer out_buffer(1), err_buffer(2);

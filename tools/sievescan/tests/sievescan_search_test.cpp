@@ -357,6 +357,29 @@ TEST_F(SievescanTest, UnwritableOutputEndsWithExitCodeSix) {
     EXPECT_EQ(report.code, 6);
 }
 
+TEST_F(SievescanTest, AReaderThatClosesThePipeEndsWithExitCodeSix) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], 1);
+        int err = open("sievescan.err", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(err, 2);
+        char name[] = "sievescan", q[] = "-q", m[] = "-m", us[] = "US", program[] = "p1.sv";
+        char* argv[] = {name, q, m, us, program, nullptr};
+        execv((bin_dir() + "/sievescan").c_str(), argv);
+        _exit(127);
+    }
+    close(fds[0]);
+    close(fds[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 6);
+    EXPECT_EQ(read_file("sievescan.err"), "Can't write search result.\nsievescan: can't write to -\n");
+}
+
 TEST_F(SievescanTest, UnknownPlugInFailsTheProgram) {
     write_file("ax.sv", "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
                         "(ACTIVEXSEQUENCE 'No.SuchPlugIn C C C C C C 1 2 3)\n");
