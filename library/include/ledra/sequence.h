@@ -55,7 +55,11 @@ public:
     static void operator delete(void* p) noexcept { sequence_release(p); }
     static void operator delete(void* p, const char*, int) noexcept { sequence_release(p); }
 
-    virtual std::ostream& show(std::ostream& os, int pos) const { return show_value(os, pos, values_[pos]); }
+    virtual std::ostream& show(std::ostream& os, int pos) const
+    {
+        // Any position may be asked for; only one inside the range is read.
+        return show_value(os, pos, is_inbound(pos) ? values_[pos] : T(0));
+    }
     virtual std::ostream& show_name(std::ostream& os) const
     {
         if (name() == nullptr) return os << "     ?";
@@ -338,7 +342,7 @@ public:
     PercentageSequence(const PercentageSequence&) = default;
     std::ostream& show(std::ostream& os, int pos) const override
     {
-        return show_value(os, pos, values_[pos] * 100.0f);
+        return show_value(os, pos, is_inbound(pos) ? values_[pos] * 100.0f : 0.0f);
     }
 };
 

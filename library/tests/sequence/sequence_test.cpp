@@ -16,8 +16,7 @@ using test::Percent;
 using test::Real;
 using test::Signals;
 
-TEST(SequenceStorage, StartsEmptyAndInvalid)
-{
+TEST(SequenceStorage, StartsEmptyAndInvalid) {
     auto s = std::make_unique<Real>();
     EXPECT_EQ(s->begin(), 0);
     EXPECT_EQ(s->end(), 0);
@@ -28,8 +27,7 @@ TEST(SequenceStorage, StartsEmptyAndInvalid)
     }
 }
 
-TEST(SequenceStorage, AlignedOnTheHeapAndOnTheStack)
-{
+TEST(SequenceStorage, AlignedOnTheHeapAndOnTheStack) {
     auto aligned = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p) % 16 == 0; };
     for (int k = 0; k < 4; ++k) {
         std::unique_ptr<Real> heap(new Real);
@@ -44,8 +42,7 @@ TEST(SequenceStorage, AlignedOnTheHeapAndOnTheStack)
     EXPECT_EQ(reinterpret_cast<const float*>(stack.vbegin(13)), stack.dptr(8));
 }
 
-TEST(SequenceStorage, CopyTakesRangeFlagsAndValues)
-{
+TEST(SequenceStorage, CopyTakesRangeFlagsAndValues) {
     Real a(10, 14, {{10, 1.5f}, {12, 2.5f}}, -2);
     Real b(a);
     EXPECT_EQ(b.begin(), 10);
@@ -56,8 +53,7 @@ TEST(SequenceStorage, CopyTakesRangeFlagsAndValues)
     EXPECT_EQ(b.get(12), 2.5f);
 }
 
-TEST(SequenceAccess, GetCountsValidPositions)
-{
+TEST(SequenceAccess, GetCountsValidPositions) {
     // Valid 10, 12, 13 holding 1, 2, 3 in range [10, 15).
     Real s(10, 15, {{10, 1}, {12, 2}, {13, 3}});
     struct Case {
@@ -68,11 +64,11 @@ TEST(SequenceAccess, GetCountsValidPositions)
         {13, -1, 2}, {13, -2, 1}, {13, -3, 0}, {12, -1, 1}, {10, -1, 0}, {100, -1, 3},
         {10, 1, 2},  {10, 2, 3},  {13, 1, 0},  {0, 1, 1},   {11, 0, 0},  {12, 0, 2},
     };
-    for (const Case& c : cases) EXPECT_EQ(s.get(c.pos, c.n), c.expected) << "pos " << c.pos << " n " << c.n;
+    for (const Case& c : cases)
+        EXPECT_EQ(s.get(c.pos, c.n), c.expected) << "pos " << c.pos << " n " << c.n;
 }
 
-TEST(SequenceAccess, SetElemWidensTheRange)
-{
+TEST(SequenceAccess, SetElemWidensTheRange) {
     Real s(10, 12, {{10, 1}, {11, 1}});
     s.set_elem(5, 7.0f);
     EXPECT_EQ(s.begin(), 5);
@@ -83,8 +79,7 @@ TEST(SequenceAccess, SetElemWidensTheRange)
     EXPECT_EQ(s.get(20), 8.0f);
 }
 
-TEST(SequenceStatistics, FloatOverValidPositions)
-{
+TEST(SequenceStatistics, FloatOverValidPositions) {
     Real s(0, 10, {{2, 1}, {3, 3}, {7, -4}});
     EXPECT_EQ(s.min(0, 8192), -4.0f);
     EXPECT_EQ(s.max(0, 5), 3.0f);
@@ -107,8 +102,7 @@ TEST(SequenceStatistics, FloatOverValidPositions)
     EXPECT_FLOAT_EQ(dev, std::sqrt(2.0f));
 }
 
-TEST(SequenceStatistics, ShortWithoutValidValuesDoesNotDivide)
-{
+TEST(SequenceStatistics, ShortWithoutValidValuesDoesNotDivide) {
     Signals s(0, 10, {{2, 4}, {5, 8}});
     EXPECT_EQ(s.min(6, 9), 32767);
     EXPECT_EQ(s.max(6, 9), -32768);
@@ -125,15 +119,13 @@ TEST(SequenceStatistics, ShortWithoutValidValuesDoesNotDivide)
     EXPECT_EQ(dev, 2); // sqrt(8) truncated
 }
 
-std::string shown(const RealSequence& s, int pos)
-{
+std::string shown(const RealSequence& s, int pos) {
     std::ostringstream os;
     s.show(os, pos);
     return os.str();
 }
 
-TEST(SequenceText, ValuesInSixColumns)
-{
+TEST(SequenceText, ValuesInSixColumns) {
     Real real(0, 10, {{1, 3.14159f}, {2, 1234.5f}}, -2);
     Real whole(0, 10, {{1, 3.6f}}, 1);
     Percent pct(0, 10, {{1, 0.1234f}}, -2);
@@ -143,14 +135,15 @@ TEST(SequenceText, ValuesInSixColumns)
         const char* expected;
     };
     const Case cases[] = {
-        {&real, 1, "  3.14"}, {&real, 2, "1234.50"}, {&real, 3, "     *"}, {&real, 20, "     *"},
-        {&whole, 1, "     4"}, {&pct, 1, " 12.34"},  {&pct, 0, "     *"},
+        {&real, 1, "  3.14"},    {&real, 2, "1234.50"},   {&real, 3, "     *"}, {&real, 20, "     *"},
+        {&whole, 1, "     4"},   {&pct, 1, " 12.34"},     {&pct, 0, "     *"},  {&real, -1, "     *"},
+        {&real, 8192, "     *"}, {&pct, 70000, "     *"},
     };
-    for (const Case& c : cases) EXPECT_EQ(shown(*c.s, c.pos), c.expected) << "pos " << c.pos;
+    for (const Case& c : cases)
+        EXPECT_EQ(shown(*c.s, c.pos), c.expected) << "pos " << c.pos;
 }
 
-TEST(SequenceText, StreamStateIsRestored)
-{
+TEST(SequenceText, StreamStateIsRestored) {
     Percent pct(0, 10, {{1, 0.1234f}}, -2);
     std::ostringstream os;
     os.precision(9);
@@ -165,8 +158,7 @@ TEST(SequenceText, StreamStateIsRestored)
     EXPECT_EQ(os.str(), " 12.34     *5.000000000e-01");
 }
 
-TEST(SequenceText, Positioning)
-{
+TEST(SequenceText, Positioning) {
     Signals s(0, 10, {{1, 3}, {2, -2}, {3, 0}});
     struct Case {
         int pos;
@@ -182,8 +174,7 @@ TEST(SequenceText, Positioning)
     }
 }
 
-TEST(SequenceText, Names)
-{
+TEST(SequenceText, Names) {
     Real real;
     Signals sig;
     std::ostringstream os;
@@ -196,8 +187,7 @@ TEST(SequenceText, Names)
     EXPECT_EQ(os.str(), "     ? ?    MA L");
 }
 
-TEST(SequenceText, WholeSequence)
-{
+TEST(SequenceText, WholeSequence) {
     Real s(8, 11, {{8, 1.5f}, {10, 2.3f}}, -1);
     std::ostringstream os;
     os << s;
@@ -208,8 +198,7 @@ TEST(SequenceText, WholeSequence)
     EXPECT_EQ(none.str(), "(empty sequence)\n");
 }
 
-TEST(SequenceText, DoublesShowLikeFloats)
-{
+TEST(SequenceText, DoublesShowLikeFloats) {
     Doubles d(0, 4, {{2, 0.125}}, -3);
     std::ostringstream os;
     d.show(os, 2);
@@ -220,12 +209,11 @@ TEST(SequenceText, DoublesShowLikeFloats)
 
 class Signal : public Signals {
 public:
-    using Signals::Signals;
     using Signals::drop_duplicates;
+    using Signals::Signals;
 };
 
-TEST(PositioningDropDuplicates, KeepsTheChosenSignalsAfterEachReset)
-{
+TEST(PositioningDropDuplicates, KeepsTheChosenSignalsAfterEachReset) {
     struct Case {
         const char* name;
         int first, last;
@@ -240,10 +228,12 @@ TEST(PositioningDropDuplicates, KeepsTheChosenSignalsAfterEachReset)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Signal s(0, 10, {});
-        for (int i = 0; i < 10; ++i) s.set_elem(i, values[i]);
+        for (int i = 0; i < 10; ++i)
+            s.set_elem(i, values[i]);
         Signals reset(0, 10, {{0, 0}, {3, 1}, {7, -1}, {8, 0}});
         s.drop_duplicates(reset, c.first, c.last);
-        for (int i = 0; i < 10; ++i) EXPECT_EQ(s.get(i), c.expected[i]) << "pos " << i;
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(s.get(i), c.expected[i]) << "pos " << i;
     }
 }
 
@@ -256,8 +246,7 @@ namespace {
 // A positioning whose range and flags come from two price-like series, as the signals build theirs.
 class FromTwo : public test::Signals {
 public:
-    bool combine(const RealSequence& a, const RealSequence& b)
-    {
+    bool combine(const RealSequence& a, const RealSequence& b) {
         if (!set_common_range(a, b)) return false;
         set_common_invalid(a, b);
         return true;
@@ -265,17 +254,18 @@ public:
     void flags_of(const RealSequence& s) { copy_invalid_flags(s); }
 };
 
-TEST(PositioningFromRealSequences, CommonRangeAndFlags)
-{
+TEST(PositioningFromRealSequences, CommonRangeAndFlags) {
     test::Real a(0, 20, {{3, 1}, {5, 1}, {6, 1}, {17, 1}});
     test::Real b(4, 30, {{3, 1}, {5, 1}, {17, 1}, {25, 1}});
     FromTwo p;
     ASSERT_TRUE(p.combine(a, b));
     EXPECT_EQ(p.begin(), 4);
     EXPECT_EQ(p.end(), 20);
-    for (int pos = 0; pos < 32; ++pos) EXPECT_EQ(p.is_valid(pos), pos == 3 || pos == 5 || pos == 17) << pos;
+    for (int pos = 0; pos < 32; ++pos)
+        EXPECT_EQ(p.is_valid(pos), pos == 3 || pos == 5 || pos == 17) << pos;
     p.flags_of(a);
-    for (int pos = 4; pos < 20; ++pos) EXPECT_EQ(p.is_valid(pos), pos == 5 || pos == 6 || pos == 17) << pos;
+    for (int pos = 4; pos < 20; ++pos)
+        EXPECT_EQ(p.is_valid(pos), pos == 5 || pos == 6 || pos == 17) << pos;
 
     test::Real far(40, 50, {{45, 1}});
     EXPECT_FALSE(p.combine(a, far));
