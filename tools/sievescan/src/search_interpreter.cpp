@@ -568,8 +568,12 @@ int SearchInterpreter::set_param(SequenceNetworkNode* node, int index, float val
         if (a.node.get() != node || !a.keyword) continue;
         const char* letters = a.keyword->letters;
         // Constructor argument index counts from 1; the letters start with the first one.
-        if (index >= 1 && static_cast<std::size_t>(index) <= std::strlen(letters) && letters[index - 1] == 'l' &&
-            !(value >= 1))
+        if (index < 1 || static_cast<std::size_t>(index) > std::strlen(letters)) break;
+        const char letter = letters[index - 1];
+        if (letter == 'l' && !(value >= 1)) return -1;
+        // The classes turn integer parameters into int: a sweep value beyond that range (or not
+        // a number) cannot be set, rather than being converted with an undefined result.
+        if ((letter == 'l' || letter == 'i' || letter == 'a') && !(value >= -2147483648.0f && value < 2147483648.0f))
             return -1;
         break;
     }

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -155,7 +156,7 @@ TEST(SequenceKeywordTest, ArgumentChecksReportAndGoOn) {
     }
 }
 
-TEST(SequenceKeywordTest, LengthParametersBelowOneAreRefused) {
+TEST(SequenceKeywordTest, LengthParametersOutsideTheirRangeAreRefused) {
     std::istringstream program("(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n(SET 'M (SEQUENCE 'MOMENTUM C 5))\n"
                                "(SET 'K (SEQUENCE 'REALSEQUENCECONSTANTMULTIPLIER C 2))\n");
     std::ostringstream messages, output;
@@ -170,7 +171,13 @@ TEST(SequenceKeywordTest, LengthParametersBelowOneAreRefused) {
     EXPECT_EQ(interpreter.set_param(momentum, 2, -3), -1);
     EXPECT_EQ(interpreter.set_param(momentum, 2, 1), 0);
     EXPECT_EQ(interpreter.set_param(multiplier, 2, 0), 0); // a real parameter may be 0
+    EXPECT_EQ(interpreter.set_param(multiplier, 2, 1e30f), 0);
     EXPECT_EQ(interpreter.set_param(momentum, 5, 3), -1);
+    // An integer beyond int (a sweep's value) or not a number cannot be set.
+    EXPECT_EQ(interpreter.set_param(momentum, 2, 1e30f), -1);
+    EXPECT_EQ(interpreter.set_param(momentum, 2, 2147483648.0f), -1);
+    EXPECT_EQ(interpreter.set_param(momentum, 2, std::numeric_limits<float>::quiet_NaN()), -1);
+    EXPECT_EQ(interpreter.set_param(momentum, 2, 8192), 0);
 }
 
 // Reals beyond the float range become infinities of their sign.
