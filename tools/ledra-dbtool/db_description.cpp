@@ -17,6 +17,10 @@ namespace {
 
 using namespace ledra;
 
+// The day record holds the ex-rights value in 16 bits: a larger number must not wrap into a
+// plausible one.
+bool fits_record(int exr) { return exr >= -32768 && exr <= 32767; }
+
 struct Instrument {
     StockCode code;
     unsigned char market = 0;
@@ -179,6 +183,7 @@ bool DescriptionBuilder::line(int number, const std::string& text)
         if (!(is >> day.open >> day.high >> day.low >> day.close >> day.volume)) return fail("prices are missing");
         if (!(is >> std::ws).eof() && !(is >> day.oi)) return fail("bad open interest");
         if (!(is >> std::ws).eof() && !(is >> exr)) return fail("bad ex-rights value");
+        if (!fits_record(exr)) return fail("bad ex-rights value");
         day.exr = static_cast<std::int16_t>(exr);
         return write_day(id, d, day);
     }
@@ -189,6 +194,7 @@ bool DescriptionBuilder::line(int number, const std::string& text)
         int exr = 0;
         if (!(is >> id) || !date(is, d, false)) return fail(word + " ID DATE");
         if (word == "notrade" && !(is >> std::ws).eof() && !(is >> exr)) return fail("bad ex-rights value");
+        if (!fits_record(exr)) return fail("bad ex-rights value");
         day.exr = static_cast<std::int16_t>(exr);
         if (word == "norecord") day.close = -1;
         return write_day(id, d, day);

@@ -92,6 +92,10 @@ TEST(DbtoolBuildTest, BadDescriptionsAreRefusedWithTheirLine)
          ":3: not a trading day"},
         {"frobnicate\n", ":1: unknown item: frobnicate"},
         {"day 2005-02-30\n", ":1: not a date: 2005-02-30"},
+        {"day 2005-03-01\ninstrument A 7203 0 0 2005-03-01 0\nprice A 2005-03-01 1 1 1 1 1 0 65586\n",
+         ":3: bad ex-rights value"},
+        {"day 2005-03-01\ninstrument A 7203 0 0 2005-03-01 0\nnotrade A 2005-03-01 -65486\n",
+         ":3: bad ex-rights value"},
     };
     int n = 0;
     for (const auto& c : cases) {
