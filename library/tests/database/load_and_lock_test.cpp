@@ -118,6 +118,46 @@ TEST_F(LoadAndLockTest, MachineSettingWinsOverTheEnvironment)
     EXPECT_EQ(reader.wait(), 0);
 }
 
+TEST_F(LoadAndLockTest, LocationFallsBackFromSettingToEnvironmentToDefault)
+{
+    auto saved = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::pair<bool, std::string>(v != nullptr, v ? v : "");
+    };
+    auto restore = [](const char* name, const std::pair<bool, std::string>& v) {
+        if (v.first)
+            ::setenv(name, v.second.c_str(), 1);
+        else
+            ::unsetenv(name);
+    };
+    auto own_settings = saved("CORVANE_SETTINGS_DIR"), own_path = saved("STOCKDATAPATH");
+    ::setenv("CORVANE_SETTINGS_DIR", settings.c_str(), 1);
+    struct Case {
+        const char* env; // nullptr: unset
+        const char* setting; // nullptr: none
+        std::string want;
+    } cases[] = {
+        {nullptr, nullptr, "/usr/local/stock/ledra72.dat"},
+        {"/data/env.dat", nullptr, "/data/env.dat"},
+        {"/data/env.dat", "/data/machine.dat", "/data/machine.dat"},
+        {nullptr, "/data/machine.dat", "/data/machine.dat"},
+    };
+    for (const auto& c : cases) {
+        if (c.env)
+            ::setenv("STOCKDATAPATH", c.env, 1);
+        else
+            ::unsetenv("STOCKDATAPATH");
+        if (c.setting)
+            ASSERT_TRUE(platform::settings::set_string(platform::Hive::Machine, "Software\\Corvane\\Database", "Path",
+                                                       c.setting));
+        else
+            platform::settings::delete_value(platform::Hive::Machine, "Software\\Corvane\\Database", "Path");
+        EXPECT_EQ(DataFile::location(), c.want) << (c.env ? c.env : "-") << " " << (c.setting ? c.setting : "-");
+    }
+    restore("CORVANE_SETTINGS_DIR", own_settings);
+    restore("STOCKDATAPATH", own_path);
+}
+
 TEST_F(LoadAndLockTest, UnloadWritesTheChangedTables)
 {
     Child changer = probe("change");
