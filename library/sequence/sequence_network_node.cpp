@@ -162,6 +162,8 @@ void SequenceNetworkNode::replace_from(const SequenceNetworkNode& other)
     if (from != this) {
         lags_ = other.lags_;
         dependents_ = other.dependents_;
+        // Whether an input is gone belongs with the inputs taken over.
+        input_lost_ = other.input_lost_;
     }
     for (SequenceNetworkNode* dependent : dependents_) {
         if (alive(dependent)) std::replace(dependent->inputs_.begin(), dependent->inputs_.end(), from, this);

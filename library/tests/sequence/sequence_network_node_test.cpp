@@ -271,6 +271,20 @@ TEST(Destruction, NodesOutsideTheListsNeverTouchAGoneNode)
     }
 }
 
+TEST(ReplaceFrom, ANodeThatLostItsInputComputesAgainInAWholePlace)
+{
+    auto gone = std::make_unique<Probe>();
+    Probe source;
+    Probe stale(*gone, 0);
+    Probe node(source, 0);
+    gone.reset();
+    EXPECT_EQ(stale.set(0, 8192), -1);
+    stale.replace_from(node);
+    stale.clear_filled();
+    EXPECT_EQ(stale.set(0, 8192), 0);
+    EXPECT_EQ(stale.computed, 1);
+}
+
 TEST(BaseStock, NullWithoutInputs)
 {
     Probe lone;
