@@ -1,5 +1,7 @@
 #include "empty_database.h"
 
+#include <platform/file_io.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,14 +18,7 @@ constexpr long NamesSize = 0xC0000;
 
 bool write_all(int fd, const std::vector<unsigned char>& bytes)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return platform::write_all(fd, bytes.data(), bytes.size());
 }
 
 } // namespace

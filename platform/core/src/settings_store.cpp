@@ -1,3 +1,4 @@
+#include <platform/file_io.h>
 #include <platform/paths.h>
 #include <platform/settings_store.h>
 #include <platform/text_encoding.h>
@@ -359,19 +360,9 @@ Load read_file(const std::string& file, std::string& content) {
     int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? Load::Missing : Load::Failed;
     content.clear();
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            close(fd);
-            return Load::Failed;
-        }
-        if (n == 0) break;
-        content.append(buffer, static_cast<std::size_t>(n));
-    }
+    const bool ok = read_all(fd, content);
     close(fd);
-    return Load::Ok;
+    return ok ? Load::Ok : Load::Failed;
 }
 
 Load load_hive(const std::string& file, Key& root) {
@@ -386,21 +377,6 @@ Key read_hive(Hive hive) {
     Key root;
     if (load_hive(settings::hive_file(hive), root) != Load::Ok) return Key{};
     return root;
-}
-
-bool write_all(int fd, const std::string& data) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 std::string folder_of(const std::string& file) {

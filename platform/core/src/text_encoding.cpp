@@ -1,5 +1,7 @@
 #include <platform/text_encoding.h>
 
+#include <platform/file_io.h>
+
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -198,19 +200,7 @@ std::string for_console(std::string_view cp932, int fd) {
 }
 
 bool write_console(int fd, std::string_view cp932) {
-    const std::string text = for_console(cp932, fd);
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return write_all(fd, for_console(cp932, fd));
 }
 
 } // namespace platform::text
