@@ -22,9 +22,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <testing/suite_program.h>
 #include <vector>
 
 namespace {
+
+using testing_support::ProgramRun;
+using testing_support::run_suite_program;
 
 using platform::Hive;
 
@@ -355,52 +359,24 @@ TEST(Registration, KeysTypeLibraryAndRemoval) {
     CoUninitialize();
 }
 
-struct ToolRun {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun run(const std::string& program, const std::vector<std::string>& args) {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string folder = tmp ? tmp : "/tmp";
-    platform::SpawnOptions options;
-    options.stdout_path = folder + "/kzcalendar-run.out";
-    options.stderr_path = folder + "/kzcalendar-run.err";
-    std::vector<std::string> argv{program};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ToolRun result;
-    auto process = platform::Process::start(bin_dir() + "/" + program, argv, options);
-    if (!process || process->wait_for(120000) != platform::WaitResult::Ended) return result;
-    result.exit_code = process->exit_code().value_or(-1);
-    auto read = [](const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    };
-    result.out = read(options.stdout_path);
-    result.err = read(options.stderr_path);
-    return result;
-}
-
 TEST(Tools, RegsvrAndComcall) {
     setenv("LC_ALL", "C", 1);
-    ASSERT_EQ(run("regsvr", {module_path()}).exit_code, 0);
-    const ToolRun call = run("comcall", {"kzcalendar.dayofweek", "Version", "--", "Description", "--", "NumParams",
-                                         "--", "NumInSequences=4", "--", "NumInSequences"});
+    ASSERT_EQ(run_suite_program("regsvr", {module_path()}).exit_code, 0);
+    const ProgramRun call =
+        run_suite_program("comcall", {"kzcalendar.dayofweek", "Version", "--", "Description", "--", "NumParams", "--",
+                                      "NumInSequences=4", "--", "NumInSequences"});
     EXPECT_EQ(call.exit_code, 0) << call.err;
     EXPECT_EQ(call.out, "Version = 65536\nDescription = 曜日\nNumParams = 0\nNumInSequences: ok\nNumInSequences = 1\n");
-    ASSERT_EQ(run("regsvr", {"-u", module_path()}).exit_code, 0);
+    ASSERT_EQ(run_suite_program("regsvr", {"-u", module_path()}).exit_code, 0);
     EXPECT_FALSE(platform::settings::key_exists(Hive::Machine, "Software\\Classes\\KZCalendar.DayOfWeek"));
-    EXPECT_EQ(run("comcall", {"KZCalendar.DayOfWeek", "Version"}).exit_code, 2);
+    EXPECT_EQ(run_suite_program("comcall", {"KZCalendar.DayOfWeek", "Version"}).exit_code, 2);
 }
 
 // The plug-in inside a search: registered with regsvr, named in mixed case, its value on the
 // newest day (2000-02-08) compared with a constant.
 TEST(Sievescan, PicksInstrumentsByTradingDayOfMonth) {
     if (!std::filesystem::exists(bin_dir() + "/sievescan")) GTEST_SKIP() << "sievescan is not built";
-    const ToolRun reg = run("regsvr", {module_path()});
+    const ProgramRun reg = run_suite_program("regsvr", {module_path()});
     ASSERT_EQ(reg.exit_code, 0) << reg.err;
 
     struct Case {
@@ -423,11 +399,11 @@ TEST(Sievescan, PicksInstrumentsByTradingDayOfMonth) {
                                   "(SET 'D (ACTIVEXSEQUENCE 'KZCalendar.TradingDayOfMonth O H L C V OI 0 0 0))\n"
                                   "(SEQUENCE 'REALSEQUENCECONSTANTEQUAL D "
                                << c.days << " 1)\n";
-        const ToolRun search = run("sievescan", {"-q", "-n", program});
+        const ProgramRun search = run_suite_program("sievescan", {"-q", "-n", program});
         EXPECT_EQ(search.exit_code, 0) << search.err;
         EXPECT_EQ(search.out, c.hits) << c.days;
     }
-    EXPECT_EQ(run("regsvr", {"-u", module_path()}).exit_code, 0);
+    EXPECT_EQ(run_suite_program("regsvr", {"-u", module_path()}).exit_code, 0);
 }
 
 } // namespace

@@ -14,9 +14,13 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <testing/suite_program.h>
 #include <vector>
 
 namespace {
+
+using testing_support::ProgramRun;
+using testing_support::run_suite_program;
 
 using platform::Hive;
 using qterra_test::bin_dir;
@@ -149,75 +153,54 @@ TEST(Registration, TypeLibrary) {
     CoUninitialize();
 }
 
-struct ToolRun {
-    int exit_code = -1;
-    std::string output;
-};
-
-ToolRun run(const std::string& program, const std::vector<std::string>& args) {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string out = std::string(tmp ? tmp : "/tmp") + "/qterra-tool-output.txt";
-    platform::SpawnOptions options;
-    options.stdout_path = out;
-    std::vector<std::string> argv{program};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ToolRun result;
-    auto process = platform::Process::start(bin_dir() + "/" + program, argv, options);
-    if (!process || process->wait_for(60000) != platform::WaitResult::Ended) return result;
-    result.exit_code = process->exit_code().value_or(-1);
-    std::ifstream file(out, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    result.output = text.str();
-    return result;
-}
-
 TEST(Tools, RegsvrAndComcall) {
     setenv("LC_ALL", "C", 1);
-    ToolRun reg = run("regsvr", {module_path()});
-    ASSERT_EQ(reg.exit_code, 0) << reg.output;
+    ProgramRun reg = run_suite_program("regsvr", {module_path()});
+    ASSERT_EQ(reg.exit_code, 0) << reg.out;
     EXPECT_TRUE(exists("CLSID\\{28CEBC03-E40D-11D1-A405-0080C88597E5}\\InprocServer32"));
 
     const std::string first = std::to_string(ledra::Stock::datepos(ledra::Date(2000, 1, 4)));
     const std::string missing = std::to_string(ledra::Stock::datepos(ledra::Date(2000, 1, 7)));
     const std::string split = std::to_string(ledra::Stock::datepos(ledra::Date(2000, 1, 11)));
-    ToolRun prices = run(
+    ProgramRun prices = run_suite_program(
         "comcall", {"quoterra.prices", "Begin", "--", "Read",  "1301",  "--", "Begin", "--",  "End", "--", "Name", "--",
                     "ExRights",        split,   "--", "Close", missing, "--", "Close", "8192"});
     EXPECT_EQ(prices.exit_code, 1);
-    EXPECT_EQ(prices.output, "Begin: error 0x80020009\n"
-                             "  scode: 0xC1010008\n"
-                             "  description: 価格が読み込まれていません。\n"
-                             "  source: Quoterra.Prices.1\n"
-                             "Read: ok\n"
-                             "Begin = " +
-                                 first +
-                                 "\n"
-                                 "End = 8191\n"
-                                 "Name = 極洋\n"
-                                 "ExRights = 0.5\n"
-                                 "Close: error 0x80020009\n"
-                                 "  scode: 0xC1010018\n"
-                                 "  description: その日付位置は休場日です。\n"
-                                 "  source: Quoterra.Prices.1\n"
-                                 "Close: error 0x80020009\n"
-                                 "  scode: 0xC101000B\n"
-                                 "  description: 日付位置が範囲外です。\n"
-                                 "  source: Quoterra.Prices.1\n");
+    EXPECT_EQ(prices.out, "Begin: error 0x80020009\n"
+                          "  scode: 0xC1010008\n"
+                          "  description: 価格が読み込まれていません。\n"
+                          "  source: Quoterra.Prices.1\n"
+                          "Read: ok\n"
+                          "Begin = " +
+                              first +
+                              "\n"
+                              "End = 8191\n"
+                              "Name = 極洋\n"
+                              "ExRights = 0.5\n"
+                              "Close: error 0x80020009\n"
+                              "  scode: 0xC1010018\n"
+                              "  description: その日付位置は休場日です。\n"
+                              "  source: Quoterra.Prices.1\n"
+                              "Close: error 0x80020009\n"
+                              "  scode: 0xC101000B\n"
+                              "  description: 日付位置が範囲外です。\n"
+                              "  source: Quoterra.Prices.1\n");
 
-    ToolRun names = run("comcall", {"Quoterra.Names", "AllNames", "257", "--", "AllDeliveries", "1001", "0"});
+    ProgramRun names =
+        run_suite_program("comcall", {"Quoterra.Names", "AllNames", "257", "--", "AllDeliveries", "1001", "0"});
     EXPECT_EQ(names.exit_code, 0);
-    EXPECT_EQ(names.output, "AllNames.Codes = 1:130,1301,7203\n"
-                            "AllNames.Names = 1:短いコード,極洋,トヨタ自動車\n"
-                            "AllDeliveries.Deliveries = 1:36595,36686,36777\n");
+    EXPECT_EQ(names.out, "AllNames.Codes = 1:130,1301,7203\n"
+                         "AllNames.Names = 1:短いコード,極洋,トヨタ自動車\n"
+                         "AllDeliveries.Deliveries = 1:36595,36686,36777\n");
 
-    ToolRun calendar = run("comcall", {"Quoterra.Calendar", "Date", "8191", "--", "DatePosition", "36554", "-1"});
+    ProgramRun calendar =
+        run_suite_program("comcall", {"Quoterra.Calendar", "Date", "8191", "--", "DatePosition", "36554", "-1"});
     EXPECT_EQ(calendar.exit_code, 0);
-    EXPECT_EQ(calendar.output,
+    EXPECT_EQ(calendar.out,
               "Date = 36564\nDatePosition = " + std::to_string(ledra::Stock::datepos(ledra::Date(2000, 1, 28))) + "\n");
 
-    ToolRun unreg = run("regsvr", {"-u", module_path()});
-    ASSERT_EQ(unreg.exit_code, 0) << unreg.output;
+    ProgramRun unreg = run_suite_program("regsvr", {"-u", module_path()});
+    ASSERT_EQ(unreg.exit_code, 0) << unreg.out;
     EXPECT_FALSE(exists("CLSID\\{28CEBC03-E40D-11D1-A405-0080C88597E5}"));
     EXPECT_TRUE(exists("CLSID"));
     EXPECT_TRUE(exists(typelib_key));

@@ -8,9 +8,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <testing/suite_program.h>
 #include <vector>
 
 namespace {
+
+using testing_support::ProgramRun;
+using testing_support::run_suite_program;
 
 using platform::Hive;
 
@@ -23,29 +27,6 @@ std::string module_path() {
     return bin_dir() + "/../lib/com_test_server.so";
 }
 
-struct ToolRun {
-    int exit_code = -1;
-    std::string output; // standard output, CP932 as written to a file
-};
-
-ToolRun run(const std::string& program, const std::vector<std::string>& args) {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string out = std::string(tmp ? tmp : "/tmp") + "/com-tool-output.txt";
-    platform::SpawnOptions options;
-    options.stdout_path = out;
-    std::vector<std::string> argv{program};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ToolRun result;
-    auto process = platform::Process::start(bin_dir() + "/" + program, argv, options);
-    if (!process || process->wait_for(60000) != platform::WaitResult::Ended) return result;
-    result.exit_code = process->exit_code().value_or(-1);
-    std::ifstream file(out, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    result.output = text.str();
-    return result;
-}
-
 bool classes_key(const std::string& subkey) {
     return platform::settings::key_exists(Hive::Machine, "Software\\Classes\\" + subkey);
 }
@@ -56,8 +37,8 @@ constexpr const char* widget_typelib = "TypeLib\\{6A1F3C21-7D4B-4E59-9C31-2B8E5F
 TEST(Tools, RegisterCallAndUnregister) {
     // Arguments are read as CP932 unless the locale says UTF-8.
     setenv("LC_ALL", "C", 1);
-    ToolRun reg = run("regsvr", {module_path()});
-    ASSERT_EQ(reg.exit_code, 0) << reg.output;
+    ProgramRun reg = run_suite_program("regsvr", {module_path()});
+    ASSERT_EQ(reg.exit_code, 0) << reg.out;
     EXPECT_TRUE(classes_key(widget_clsid));
     EXPECT_EQ(platform::settings::get_string(Hive::Machine,
                                              std::string("Software\\Classes\\") + widget_clsid + "\\InprocServer32",
@@ -65,53 +46,53 @@ TEST(Tools, RegisterCallAndUnregister) {
               "Both");
     EXPECT_TRUE(classes_key(widget_typelib));
 
-    ToolRun call = run("comcall", {"CorvaneTest.Widget",
-                                   "Count=5",
-                                   "--",
-                                   "count",
-                                   "--",
-                                   "Add",
-                                   "2",
-                                   "--",
-                                   "Scale",
-                                   "5330:1,2",
-                                   "--",
-                                   "Split",
-                                   "銘柄 コード",
-                                   "--",
-                                   "Fail",
-                                   "1",
-                                   "--",
-                                   "Nope",
-                                   "--",
-                                   "Echo",
-                                   "メモリが足りません。",
-                                   "--",
-                                   "Swap",
-                                   "1",
-                                   "7"});
+    ProgramRun call = run_suite_program("comcall", {"CorvaneTest.Widget",
+                                                    "Count=5",
+                                                    "--",
+                                                    "count",
+                                                    "--",
+                                                    "Add",
+                                                    "2",
+                                                    "--",
+                                                    "Scale",
+                                                    "5330:1,2",
+                                                    "--",
+                                                    "Split",
+                                                    "銘柄 コード",
+                                                    "--",
+                                                    "Fail",
+                                                    "1",
+                                                    "--",
+                                                    "Nope",
+                                                    "--",
+                                                    "Echo",
+                                                    "メモリが足りません。",
+                                                    "--",
+                                                    "Swap",
+                                                    "1",
+                                                    "7"});
     EXPECT_EQ(call.exit_code, 1); // two calls fail
-    EXPECT_EQ(call.output, "Count: ok\n"
-                           "count = 5\n"
-                           "Add = 12\n"
-                           "Scale.Result = 5330:2,4\n"
-                           "Scale.Input = 5330:1,2\n"
-                           "Split.Words = 1:銘柄,コード\n"
-                           "Fail: error 0x80020009\n"
-                           "  scode: 0xC1010001\n"
-                           "  description: メモリが足りません。\n"
-                           "  source: CorvaneTest.Widget.1\n"
-                           "Nope: error 0x80020006\n"
-                           "Echo = メモリが足りません。\n"
-                           "Swap.A = 7\n"
-                           "Swap.B = 1\n");
+    EXPECT_EQ(call.out, "Count: ok\n"
+                        "count = 5\n"
+                        "Add = 12\n"
+                        "Scale.Result = 5330:2,4\n"
+                        "Scale.Input = 5330:1,2\n"
+                        "Split.Words = 1:銘柄,コード\n"
+                        "Fail: error 0x80020009\n"
+                        "  scode: 0xC1010001\n"
+                        "  description: メモリが足りません。\n"
+                        "  source: CorvaneTest.Widget.1\n"
+                        "Nope: error 0x80020006\n"
+                        "Echo = メモリが足りません。\n"
+                        "Swap.A = 7\n"
+                        "Swap.B = 1\n");
 
-    ToolRun bad_argument = run("comcall", {"CorvaneTest.Widget.1", "Add", "two"});
+    ProgramRun bad_argument = run_suite_program("comcall", {"CorvaneTest.Widget.1", "Add", "two"});
     EXPECT_EQ(bad_argument.exit_code, 1);
-    EXPECT_EQ(bad_argument.output, "Add: error 0x80020005 (argument \"two\")\n");
+    EXPECT_EQ(bad_argument.out, "Add: error 0x80020005 (argument \"two\")\n");
 
-    ToolRun unreg = run("regsvr", {"-u", module_path()});
-    ASSERT_EQ(unreg.exit_code, 0) << unreg.output;
+    ProgramRun unreg = run_suite_program("regsvr", {"-u", module_path()});
+    ASSERT_EQ(unreg.exit_code, 0) << unreg.out;
     EXPECT_FALSE(classes_key(widget_clsid));
     EXPECT_FALSE(classes_key("CorvaneTest.Widget"));
     EXPECT_FALSE(classes_key("CorvaneTest.Widget.1"));
@@ -119,9 +100,9 @@ TEST(Tools, RegisterCallAndUnregister) {
     EXPECT_TRUE(classes_key(widget_typelib)); // this module keeps its type library
     EXPECT_FALSE(platform::settings::key_exists(Hive::Machine, "Software\\Corvane\\Test Plugins\\Widget"));
 
-    ToolRun gone = run("comcall", {"CorvaneTest.Widget", "Count"});
+    ProgramRun gone = run_suite_program("comcall", {"CorvaneTest.Widget", "Count"});
     EXPECT_EQ(gone.exit_code, 2);
-    EXPECT_EQ(gone.output, "CorvaneTest.Widget: error 0x800401F3\n");
+    EXPECT_EQ(gone.out, "CorvaneTest.Widget: error 0x800401F3\n");
 }
 
 TEST(Tools, RegsvrFailsWithoutAModuleOrEntryPoint) {
@@ -134,7 +115,7 @@ TEST(Tools, RegsvrFailsWithoutAModuleOrEntryPoint) {
         {{"-u", bin_dir() + "/../lib/libplatform_com.so"}},
     };
     for (const Case& c : cases)
-        EXPECT_NE(run("regsvr", c.args).exit_code, 0) << (c.args.empty() ? "" : c.args.back());
+        EXPECT_NE(run_suite_program("regsvr", c.args).exit_code, 0) << (c.args.empty() ? "" : c.args.back());
 }
 
 } // namespace

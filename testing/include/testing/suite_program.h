@@ -1,0 +1,20 @@
+#pragma once
+// Runs one of the suite's programs (from CORVANE_BIN_DIR) as a child process and keeps what it
+// wrote, byte for byte (code page 932 as written to a file).
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct ProgramRun {
+    int exit_code = -1; // -1: could not be started, or did not end within the time-out
+    std::string out;
+    std::string err;
+};
+
+// The folder of the suite's programs (CORVANE_BIN_DIR, else ".").
+std::string suite_bin_dir();
+
+ProgramRun run_suite_program(const std::string& program, const std::vector<std::string>& args, int timeout_ms = 120000);
+
+} // namespace testing_support

@@ -1,0 +1,49 @@
+#include <testing/suite_program.h>
+
+#include <platform/file_io.h>
+#include <platform/process.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+namespace {
+
+std::string read_whole(const std::string& path) {
+    std::string text;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    platform::read_all(fd, text);
+    ::close(fd);
+    return text;
+}
+
+} // namespace
+
+std::string suite_bin_dir() {
+    const char* bin = std::getenv("CORVANE_BIN_DIR");
+    return bin ? bin : ".";
+}
+
+ProgramRun run_suite_program(const std::string& program, const std::vector<std::string>& args, int timeout_ms) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string stem = std::string(tmp ? tmp : "/tmp") + "/" + program + "-run-" + std::to_string(::getpid());
+    platform::SpawnOptions options;
+    options.stdout_path = stem + ".out";
+    options.stderr_path = stem + ".err";
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProgramRun result;
+    auto process = platform::Process::start(suite_bin_dir() + "/" + program, argv, options);
+    if (!process || process->wait_for(timeout_ms) != platform::WaitResult::Ended) return result;
+    result.exit_code = process->exit_code().value_or(-1);
+    result.out = read_whole(options.stdout_path);
+    result.err = read_whole(options.stderr_path);
+    ::unlink(options.stdout_path.c_str());
+    ::unlink(options.stderr_path.c_str());
+    return result;
+}
+
+} // namespace testing_support
