@@ -64,7 +64,7 @@ int BollingerBand::set_node(int begin, int end)
 int BollingerBand::set_param(int index, float value)
 {
     if (index == 2) {
-        n_ = static_cast<int>(value);
+        n_ = truncate_param<int>(value);
         return 0;
     }
     if (index == 3) {

@@ -123,7 +123,7 @@ int ExpMovingAverage::set_node(int, int)
 int ExpMovingAverage::set_param(int index, float value)
 {
     if (index != 2) return RealSequence::set_param(index, value);
-    n_ = static_cast<int>(value);
+    n_ = truncate_param<int>(value);
     return 0;
 }
 
@@ -147,7 +147,7 @@ int Momentum::set_node(int begin, int end)
 int Momentum::set_param(int index, float value)
 {
     if (index != 2) return RealSequence::set_param(index, value);
-    n_ = static_cast<int>(value);
+    n_ = truncate_param<int>(value);
     return 0;
 }
 
@@ -169,7 +169,7 @@ int RateOfChange::set_node(int begin, int end)
 int RateOfChange::set_param(int index, float value)
 {
     if (index != 2) return PercentageSequence::set_param(index, value);
-    n_ = static_cast<int>(value);
+    n_ = truncate_param<int>(value);
     return 0;
 }
 

@@ -208,7 +208,7 @@ int StochasticsFastK::set_node(int begin, int end)
 int StochasticsFastK::set_param(int index, float value)
 {
     if (index != 4) return PercentageSequence::set_param(index, value);
-    n_ = static_cast<int>(value);
+    n_ = truncate_param<int>(value);
     return 0;
 }
 
@@ -242,11 +242,11 @@ int StochasticsFastD::set_node(int begin, int end)
 int StochasticsFastD::set_param(int index, float value)
 {
     if (index == 4) {
-        n_ = static_cast<int>(value);
+        n_ = truncate_param<int>(value);
         return 0;
     }
     if (index == 5) {
-        m_ = static_cast<int>(value);
+        m_ = truncate_param<int>(value);
         return 0;
     }
     return PercentageSequence::set_param(index, value);
@@ -275,13 +275,13 @@ int StochasticsSlowD::set_param(int index, float value)
 {
     switch (index) {
     case 4:
-        n_ = static_cast<int>(value);
+        n_ = truncate_param<int>(value);
         return 0;
     case 5:
-        m_ = static_cast<int>(value);
+        m_ = truncate_param<int>(value);
         return 0;
     case 6:
-        k_ = static_cast<int>(value);
+        k_ = truncate_param<int>(value);
         return 0;
     default:
         return PercentageSequence::set_param(index, value);
@@ -309,7 +309,7 @@ int PercentageRange::set_node(int begin, int end)
 int PercentageRange::set_param(int index, float value)
 {
     if (index != 4) return PercentageSequence::set_param(index, value);
-    n_ = static_cast<int>(value);
+    n_ = truncate_param<int>(value);
     return 0;
 }
 

@@ -156,10 +156,10 @@ ReversalPositioner::ReversalPositioner(Positioning& entry, Positioning& add, Pos
 int ReversalPositioner::set_param(int index, float value) {
     switch (index) {
     case 4:
-        limit_ = static_cast<int>(value);
+        limit_ = truncate_param<int>(value);
         return 0;
     case 5:
-        days_ = static_cast<int>(value);
+        days_ = truncate_param<int>(value);
         return 0;
     default:
         return -1;

@@ -18,7 +18,7 @@ using Negation = SequenceUnaryOperator<RealSequence, seq_negate, int, 0>;
 
 int set_int(int& field, float value)
 {
-    field = static_cast<int>(value);
+    field = truncate_param<int>(value);
     return 0;
 }
 

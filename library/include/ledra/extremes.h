@@ -157,7 +157,7 @@ public:
     int set_param(int index, float value) override
     {
         if (index != 2) return RealSequence::set_param(index, value);
-        n_ = static_cast<int>(value);
+        n_ = truncate_param<int>(value);
         return 0;
     }
 

@@ -250,6 +250,25 @@ TEST_P(Params, AreNumberedByConstructorArgument)
     }
 }
 
+// Parameters come from documents and sweeps: values beyond the integer range, or no number at
+// all, are held to the type and computed without undefined arithmetic (the sanitizer build
+// stops on any) and without allocating beyond the window.
+TEST_P(Params, OutOfRangeValuesAreHeldToTheirType)
+{
+    const ParamCase& c = GetParam();
+    for (float value : {1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN(), 2147483520.0f}) {
+        for (int index : c.settable) {
+            Net net;
+            Three in{net.add<Series>(std::vector<float>{1, 2, 3}), net.add<Series>(std::vector<float>{1, 2, 3}),
+                     net.add<Series>(std::vector<float>{1, 2, 3})};
+            RealSequence& node = c.make(net, in);
+            EXPECT_EQ(node.set_param(index, value), 0) << "index " << index;
+            node.clear_filled_recursively();
+            node.set_recursively(0, RealSequence::Size);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Indicators, Params, ::testing::ValuesIn(param_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
