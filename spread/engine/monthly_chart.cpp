@@ -57,6 +57,16 @@ bool monthly_close(const FuturesSpread& spread, int index, int position, double&
     return true;
 }
 
+bool monthly_value2(const FuturesSpread& spread1, int ratio1, const FuturesSpread& spread2, int ratio2,
+                    const MergedMonths& merged, int series, int slot, int position, double& value) {
+    if (slot < 0 || slot >= merged.count || series < 0 || series > 1) return false;
+    const bool first = series == 0;
+    if (!monthly_close(first ? spread1 : spread2, first ? merged.index1[slot] : merged.index2[slot], position, value))
+        return false;
+    value *= first ? ratio1 : ratio2;
+    return true;
+}
+
 void monthly_range(const FuturesSpread& spread, double& minimum, double& maximum) {
     minimum = min_price(spread);
     maximum = max_price(spread);

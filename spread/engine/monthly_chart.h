@@ -25,6 +25,10 @@ MergedMonths merge_months(const ledra::FuturesSpread& spread1, const ledra::Futu
 // The close of contract index at the position, when the contract holds the position and traded.
 bool monthly_close(const ledra::FuturesSpread& spread, int index, int position, double& close);
 
+// A merged slot's close of code 1 (series 0) or code 2 (series 1) times that code's trade ratio.
+bool monthly_value2(const ledra::FuturesSpread& spread1, int ratio1, const ledra::FuturesSpread& spread2, int ratio2,
+                    const MergedMonths& merged, int series, int slot, int position, double& value);
+
 // One code: the lowest and highest price of all its contracts.
 void monthly_range(const ledra::FuturesSpread& spread, double& minimum, double& maximum);
 // Two codes, each range times its trade ratio; a code without any trade adds nothing.

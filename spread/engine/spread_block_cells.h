@@ -30,7 +30,8 @@ BlockLayout2 block_layout2(const MultiFuturesDoc2& doc);
 void write_block2_cell(std::ostream& out, const MultiFuturesDoc2& doc, const BlockLayout2& layout, int position,
                        int row, int column);
 
-// The difference between contract 1 and contract 0; for a single month it lies outside the table.
+// The difference between contract 1 and contract 0; the date cell for a single month, which has
+// no difference.
 TableCell block_initial_selection(const ledra::FuturesSpread& spread);
 TableCell block2_initial_selection(const BlockLayout2& layout);
 bool is_block_selectable(const ledra::FuturesSpread& spread, int row, int column);

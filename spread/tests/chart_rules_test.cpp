@@ -156,6 +156,9 @@ TEST(MonthlyChart, RangesAndReadOuts) {
     std::ostringstream close;
     close << market::close512(2026, 1, market::X) - 50;
     EXPECT_EQ(text2.str(), "26/01 " + close.str() + ", " + close.str());
+    ASSERT_TRUE(monthly_value2(spread, 2, spread, 3, merged, 1, 0, x, value));
+    EXPECT_EQ(value, 3 * (market::close512(2026, 1, market::X) - 50));
+    EXPECT_FALSE(monthly_value2(spread, 2, spread, 3, merged, 0, 1, x, value));
 }
 
 } // namespace

@@ -247,14 +247,14 @@ TEST_F(SpreadBlock, TwoCodesStackBlocksAndACrossBlock) {
     EXPECT_TRUE(can_show_next_day2(doc, p));
 }
 
-TEST(SpreadBlockSingleMonth, InitialCellLiesOutsideTheTable) {
+TEST(SpreadBlockSingleMonth, StartsOnTheDateCell) {
     const Date delivery[] = {market::delivery(2026, 1)};
     ledra::FuturesSpread spread(0, ledra::Stock::Days);
     ASSERT_EQ(spread.read(StockCode("512"), delivery, 1), 0);
     const TableCell initial = block_initial_selection(spread);
-    EXPECT_EQ(initial.row, 1);
-    EXPECT_EQ(initial.column, 2);
-    EXPECT_FALSE(is_block_selectable(spread, initial.row, initial.column));
+    EXPECT_EQ(initial.row, 0);
+    EXPECT_EQ(initial.column, 0);
+    EXPECT_TRUE(is_block_selectable(spread, initial.row, initial.column));
 }
 
 } // namespace
