@@ -114,7 +114,10 @@ void write_block2_cell(std::ostream& out, const MultiFuturesDoc2& doc, const Blo
 }
 
 TableCell block_initial_selection(const FuturesSpread& spread) {
-    return {spread.get_num_futures(), 2};
+    const int n = spread.get_num_futures();
+    // A single month has no difference: its block starts on the date cell.
+    if (n < 2) return {0, 0};
+    return {n, 2};
 }
 
 TableCell block2_initial_selection(const BlockLayout2& layout) {
