@@ -7,6 +7,7 @@
 
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace corspr;
@@ -125,6 +126,22 @@ TEST(PositioningSearcher, AbortEndsTheSearchAndStopIsAnsweredWhileSearching) {
     EXPECT_TRUE(searcher.RunSearch());
     EXPECT_EQ(searcher.rowCount.load(), 0);
     EXPECT_EQ(searcher.CanCloseFrame(), PositioningSearcher::CloseAnswer::Agree);
+}
+
+TEST(PositioningSearcher, WindowThreadReadsPublishedRowsWhileTheWorkerSearches) {
+    PositioningSearcher searcher;
+    ASSERT_TRUE(searcher.OnNewDocument(range(market::X, market::X5)));
+    std::thread worker([&] { searcher.RunSearch(); });
+    // The window's side: only rows below rowCount, while searching is set.
+    while (searcher.searching.load()) {
+        const int rows = positioning_rows(searcher);
+        for (int r = 0; r < rows; ++r) {
+            if (is_positioning_selectable(searcher, r)) line(searcher, r);
+        }
+    }
+    worker.join();
+    EXPECT_EQ(searcher.rowCount.load(), 12);
+    EXPECT_EQ(cell(searcher, 11, 1), "手仕舞い");
 }
 
 TEST(PositioningSearcher, AddRowGrowsTheViewUpTo300Rows) {
