@@ -36,6 +36,7 @@ void ratio_range(double ratio, double minimum, double maximum, double& low, doub
 int scale_y(const ChartScale& scale, double value, int plot_top, int plot_height) {
     const double y = (scale.maximum - value) * plot_height / (scale.maximum - scale.minimum);
     // Far outside the plot a value is clipped anyway: keep the conversion defined.
+    if (std::isnan(y)) return plot_top;
     return plot_top + static_cast<int>(std::clamp(y, -1e9, 1e9));
 }
 
