@@ -1,0 +1,30 @@
+#include "engine/vasko_searcher.h"
+
+#include "engine/signal_network.h"
+
+namespace corspr {
+
+bool is_signal_contract(const ledra::Stock& s) {
+    // Built once: a code made from text also sets the library's shared market byte.
+    static const ledra::StockCode signal_code("512");
+    return s.index_rec() && s.delivery() && s.strike() == 0 && s.code() == signal_code;
+}
+
+int VaskoSearcher::is_matching(const ledra::Stock& first) {
+    return is_signal_contract(first) ? 1 : 0;
+}
+
+int VaskoSearcher::is_matching(const ledra::Stock& first, const ledra::Stock& second) {
+    if (!is_signal_contract(first) || !is_signal_contract(second)) return 0;
+    return is_signal_distance(ledra::Month(first.delivery()) - ledra::Month(second.delivery())) ? 1 : 0;
+}
+
+ledra::Positioning* VaskoSearcher::set_positioning(ledra::Stock& first, ledra::Stock& second, int, int) {
+    auto spread = make_scaled_closes(first, 1);
+    auto closes = make_scaled_closes(second, 1);
+    if (!spread || !closes) return nullptr;
+    spread->subtract(*closes);
+    return make_signal_positioning(*spread, *closes, second.delivery()).release();
+}
+
+} // namespace corspr
