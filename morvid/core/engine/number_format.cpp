@@ -25,10 +25,12 @@ std::size_t FormatScaled(std::string& text, unsigned count, double tick) {
     int decimals = 0, scale = 1;
     CalcDecimalPlaces(tick, decimals, scale);
     // The product of a count and a decimal tick lands a hair on either side of the exact
-    // value (29 x 0.01 = 0.28999999999999998): nudge it up before truncating.
+    // value (29 x 0.01 x 100 = 28.999999999999996): a value within a relative 1e-9 of a whole
+    // number is that number, any other is truncated.
     double scaled = static_cast<double>(count) * tick * scale;
-    scaled += std::fabs(scaled) * 1e-9;
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.0e18) return 0;
+    const double whole = std::nearbyint(scaled);
+    if (std::fabs(scaled - whole) <= std::fabs(scaled) * 1e-9) scaled = whole;
     const long long units = static_cast<long long>(scaled);
     char buffer[64];
     int length;
