@@ -23,7 +23,7 @@ inline constexpr std::uint32_t SIG_RULE_NORMAL = 0x1000;
 inline constexpr std::uint32_t SIG_TURN_PLAIN = 0x2000;
 inline constexpr std::uint32_t SIG_AGAIN_42 = 0x4000;
 
-// The combinations the turn rules set (turn to in; the yo forms differ in the low bits).
+// The combinations the turn rules set.
 inline constexpr std::uint32_t TURN_IN_NORMAL = SIG_TURN_IN | SIG_RULE_NORMAL | SIG_TURN_PLAIN;         // 0x3002
 inline constexpr std::uint32_t TURN_YO_NORMAL = SIG_TURN_YO | SIG_RULE_NORMAL | SIG_TURN_PLAIN;         // 0x3001
 inline constexpr std::uint32_t TURN_IN_AGAIN_NORMAL = SIG_TURN_IN | SIG_AGAIN | SIG_RULE_NORMAL;        // 0x1082
