@@ -1,5 +1,8 @@
 #include "core/engine/pmorvid.h"
+#include "core/engine/signal_texts.h"
 #include "method_run.h"
+
+#include <platform/text_encoding.h>
 
 #include <gtest/gtest.h>
 
@@ -281,6 +284,58 @@ TEST(SignalText, PrefixAndFirstEventByStateAndFlags) {
         EXPECT_EQ(engine.GetSignalText(0, text), c.result) << c.text;
         EXPECT_EQ(text, c.text);
     }
+}
+
+// Every piece against its text in UTF-8, converted here rather than by the compiler.
+TEST(SignalText, PiecesAreCodePage932ByteForByte) {
+    auto cp932 = [](const char8_t* utf8) { return platform::text::utf8_to_cp932(reinterpret_cast<const char*>(utf8)); };
+    const SignalTextPieces& t = SIGNAL_TEXTS;
+    struct Case {
+        const char* piece;
+        const char8_t* utf8;
+    } cases[] = {
+        {t.prefix_format, u8"%d/3 %s "},
+        {t.side[0], u8"--"},
+        {t.side[1], u8"買"},
+        {t.side[2], u8"売"},
+        {t.event_format, u8"%s %s"},
+        {t.close_word, u8"手仕舞い"},
+        {t.add_word, u8"増玉"},
+        {t.marks_first[0], u8"－Ⅰ　"},
+        {t.marks_first[1], u8"－Ⅱ　"},
+        {t.marks_first[2], u8"－Ⅲ　"},
+        {t.marks_second[0], u8"　Ⅰ－"},
+        {t.marks_second[1], u8"　Ⅱ－"},
+        {t.marks_second[2], u8"　Ⅲ－"},
+        {t.turn_format, u8"%s (%s%s)"},
+        {t.turn_format_futures, u8"%s (%s)"},
+        {t.turn_words[0], u8"陽転"},
+        {t.turn_words[1], u8"陰転"},
+        {t.repeat_word, u8"再"},
+        {t.repeated_turn_words[0], u8"再陽転"},
+        {t.repeated_turn_words[1], u8"再陰転"},
+        {t.rule_words[0], u8"エラー"},
+        {t.rule_words[1], u8"普通転換"},
+        {t.rule_words[2], u8"42分転換"},
+        {t.rule_words[3], u8"同時転換"},
+        {t.roll_texts[0], u8"限月交代 Ⅰ "},
+        {t.roll_texts[1], u8"限月交代 Ⅱ "},
+        {t.roll_texts[2], u8"限月交代 Ⅲ "},
+        {t.futures_close_texts[0], u8"手仕舞い 　Ⅰ－"},
+        {t.futures_close_texts[1], u8"手仕舞い －Ⅰ　"},
+        {t.futures_close_texts[2], u8"手仕舞い 　Ⅱ－"},
+        {t.futures_close_texts[3], u8"手仕舞い －Ⅱ　"},
+        {t.futures_close_texts[4], u8"手仕舞い 　Ⅲ－"},
+        {t.futures_close_texts[5], u8"手仕舞い －Ⅲ　"},
+        {t.futures_add_texts[0], u8"増玉 －Ⅰ　"},
+        {t.futures_add_texts[1], u8"増玉 　Ⅰ－"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.piece, cp932(c.utf8)) << reinterpret_cast<const char*>(c.utf8);
+    EXPECT_EQ(std::string(t.marks_first[1]), "\x81\x7C\x87\x55\x81\x40");
+    EXPECT_EQ(std::string(t.marks_second[2]), "\x81\x40\x87\x56\x81\x7C");
+    EXPECT_STREQ(RuleWord(SIG_RULE_42 | SIG_RULE_NORMAL), t.rule_words[3]);
+    EXPECT_STREQ(RuleWord(SIG_RULE_NORMAL), t.rule_words[1]);
 }
 
 // Random walks with random re-base bars: every run ends, states and thirds stay in range and
