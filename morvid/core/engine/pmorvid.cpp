@@ -190,10 +190,8 @@ int PMorvid::Run() {
                 NeutralStep();
                 break;
             case STATE_YO:
-                YoStep();
-                break;
             case STATE_IN:
-                InStep();
+                TrendStep();
                 break;
             default:
                 return 0;
@@ -269,7 +267,7 @@ void PMorvid::NeutralStep() {
             at_least(cur_ - run_start_, 12)) {
             again_normal_candidate_ = search_extreme_;
             flags |= SIG_TURN_YO | SIG_TURN_PLAIN | SIG_RULE_NORMAL;
-            EnterYo();
+            Enter(STATE_YO);
             thirds_ = 1;
         }
     } else if (prev_ > cur_) {
@@ -277,13 +275,14 @@ void PMorvid::NeutralStep() {
             at_least(run_start_ - cur_, 12)) {
             again_normal_candidate_ = search_extreme_;
             flags |= SIG_TURN_IN | SIG_TURN_PLAIN | SIG_RULE_NORMAL;
-            EnterIn();
+            Enter(STATE_IN);
             thirds_ = 1;
         }
     }
 }
 
-void PMorvid::EnterYo() {
+// Entering yo or in at the turn bar.
+void PMorvid::Enter(int state) {
     const std::uint32_t flags = flags_[static_cast<std::size_t>(bar_)];
     // The turn's own rule arms its repeated form, watching the level the candidate kept.
     again_normal_watch_ = (flags & SIG_RULE_NORMAL) ? 1 : 0;
@@ -291,7 +290,7 @@ void PMorvid::EnterYo() {
     again42_watch_ = (flags & SIG_RULE_42) ? 1 : 0;
     again42_level_ = again42_watch_ ? again42_candidate_ : 0;
     again_normal_candidate_ = again42_candidate_ = cur_;
-    state_ = STATE_YO;
+    state_ = state;
     in_counter_move_ = 0;
     trend_run_ = 1;
     base42_ = pending_base42_ = 0;
@@ -303,57 +302,37 @@ void PMorvid::EnterYo() {
     counter_extreme_ = prev_;
     big_move_ = 0;
     last_counter_depth_ = 0;
-    moves_[0] = cur_ - prev_;
+    moves_[0] = Side() * (cur_ - prev_);
     moves_[1] = moves_[2] = 0;
     move_prices_[0] = cur_;
     move_prices_[1] = move_prices_[2] = 0;
 }
 
-void PMorvid::EnterIn() {
-    const std::uint32_t flags = flags_[static_cast<std::size_t>(bar_)];
-    again_normal_watch_ = (flags & SIG_RULE_NORMAL) ? 1 : 0;
-    again_normal_level_ = again_normal_watch_ ? again_normal_candidate_ : 0;
-    again42_watch_ = (flags & SIG_RULE_42) ? 1 : 0;
-    again42_level_ = again42_watch_ ? again42_candidate_ : 0;
-    again_normal_candidate_ = again42_candidate_ = cur_;
-    state_ = STATE_IN;
-    in_counter_move_ = 0;
-    trend_run_ = 1;
-    base42_ = pending_base42_ = 0;
-    bars_since_turn_ = 1;
-    extreme_ = cur_;
-    prev_extreme_ = prev_;
-    prev_prev_extreme_ = 0;
-    add_reference_ = cur_;
-    counter_extreme_ = prev_;
-    big_move_ = 0;
-    last_counter_depth_ = 0;
-    moves_[0] = prev_ - cur_;
-    moves_[1] = moves_[2] = 0;
-    move_prices_[0] = cur_;
-    move_prices_[1] = move_prices_[2] = 0;
-}
-
-void PMorvid::YoStep() {
+// The yo step, and the in step as its mirror image: every level is multiplied by the side
+// (+1 in yo, -1 in in), so "rising" reads "moving with the trend" in both. Negation is exact,
+// so each comparison gives what the rule written out for that side gives.
+void PMorvid::TrendStep() {
+    const double s = Side();
+    const bool yo = state_ == STATE_YO;
     std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
     bars_since_turn_ += 1;
 
-    if (prev_ < cur_) {
+    if (s * prev_ < s * cur_) {
         moves_[2] = moves_[1];
         moves_[1] = moves_[0];
         move_prices_[2] = move_prices_[1];
         move_prices_[1] = move_prices_[0];
-        moves_[0] = cur_ - prev_;
+        moves_[0] = s * (cur_ - prev_);
         move_prices_[0] = cur_;
         trend_run_ += 1;
         // The 42 rule measures from the level two trend bars back.
-        if (trend_run_ >= 2) pending_base42_ = cur_ - moves_[0] - moves_[1];
-        if (cur_ - counter_extreme_ > 120) big_move_ = 1;
+        if (trend_run_ >= 2) pending_base42_ = cur_ - s * moves_[0] - s * moves_[1];
+        if (s * (cur_ - counter_extreme_) > 120) big_move_ = 1;
     } else {
         trend_run_ = 0;
     }
 
-    if (cur_ > extreme_) {
+    if (s * cur_ > s * extreme_) {
         if (prev_prev_extreme_ != 0) {
             again42_watch_ = 0;
         } else {
@@ -367,169 +346,79 @@ void PMorvid::YoStep() {
         again_normal_candidate_ = again42_candidate_ = cur_;
     }
 
-    if (add_reference_ < cur_) add_reference_ = cur_;
+    if (s * add_reference_ < s * cur_) add_reference_ = cur_;
 
-    if (prev_ > cur_ && in_counter_move_ == 0) {
+    if (s * prev_ > s * cur_ && in_counter_move_ == 0) {
         in_counter_move_ = 1;
         counter_start_ = prev_;
-    } else if (at_least(cur_, prev_) && in_counter_move_ == 1) {
-        const double depth = counter_start_ - prev_;
+    } else if (at_least(s * cur_, s * prev_) && in_counter_move_ == 1) {
+        const double depth = s * (counter_start_ - prev_);
         if (at_least(depth, 4)) {
             last_counter_depth_ = depth;
             last_counter_end_ = prev_;
-            again_normal_candidate_ = counter_start_ < cur_ ? cur_ : counter_start_;
+            again_normal_candidate_ = s * counter_start_ < s * cur_ ? cur_ : counter_start_;
             if (first_extreme_on_bar_ && again42_watch_) again42_watch_ = 0;
         }
         in_counter_move_ = 0;
     }
 
-    if (again_normal_candidate_ > 0 && again_normal_candidate_ < cur_) again_normal_candidate_ = cur_;
-    if (again42_candidate_ > 0 && again42_candidate_ < cur_) again42_candidate_ = cur_;
-    if (cur_ < counter_extreme_) counter_extreme_ = cur_;
+    if (again_normal_candidate_ > 0 && s * again_normal_candidate_ < s * cur_) again_normal_candidate_ = cur_;
+    if (again42_candidate_ > 0 && s * again42_candidate_ < s * cur_) again42_candidate_ = cur_;
+    if (s * cur_ < s * counter_extreme_) counter_extreme_ = cur_;
     if (pending_base42_ > 0 && in_counter_move_ == 0) {
         base42_ = pending_base42_;
         pending_base42_ = 0;
     }
 
-    if (again_normal_watch_ && in_counter_move_ && at_most(cur_, again_normal_level_ - 3))
-        flags |= TURN_IN_AGAIN_NORMAL;
-    if (again42_watch_ && in_counter_move_ && again42_level_ > 0 && at_most(cur_, again42_level_ - 3))
-        flags |= TURN_IN_AGAIN_42;
-    if (base42_ != 0 && at_most(cur_, base42_ - 3) && at_least(extreme_ - cur_, 42) &&
+    // cur has gone at least n steps against the trend from level (tolerant).
+    auto beyond = [&](double level, double n) { return at_most(s * cur_, s * level - n); };
+    if (again_normal_watch_ && in_counter_move_ && beyond(again_normal_level_, 3))
+        flags |= yo ? TURN_IN_AGAIN_NORMAL : TURN_YO_AGAIN_NORMAL;
+    if (again42_watch_ && in_counter_move_ && again42_level_ > 0 && beyond(again42_level_, 3))
+        flags |= yo ? TURN_IN_AGAIN_42 : TURN_YO_AGAIN_42;
+    if (base42_ != 0 && beyond(base42_, 3) && at_least(s * (extreme_ - cur_), 42) &&
         (bars_since_turn_ >= 36 || big_move_))
-        flags |= TURN_IN_42;
+        flags |= yo ? TURN_IN_42 : TURN_YO_42;
     if (in_counter_move_) {
-        counter_depth_ = counter_start_ - cur_;
-        if (at_most(cur_, last_counter_end_ - 3) && at_least(last_counter_depth_, 4) && at_least(counter_depth_, 12) &&
+        counter_depth_ = s * (counter_start_ - cur_);
+        if (beyond(last_counter_end_, 3) && at_least(last_counter_depth_, 4) && at_least(counter_depth_, 12) &&
             counter_depth_ > 2 * last_counter_depth_)
-            flags |= TURN_IN_NORMAL;
+            flags |= yo ? TURN_IN_NORMAL : TURN_YO_NORMAL;
     }
 
     flags = ResolveTurn(flags);
-    if (flags & SIG_TURN_IN) {
+    if (flags & (yo ? SIG_TURN_IN : SIG_TURN_YO)) {
         if ((flags & SIG_AGAIN) && (flags & SIG_RULE_NORMAL)) again_normal_candidate_ = extreme_;
-        EnterIn();
+        Enter(yo ? STATE_IN : STATE_YO);
         thirds_ = (flags & SIG_AGAIN) ? 2 : 1;
     } else {
-        YoAddAndClose();
+        AddAndClose();
     }
 }
 
-void PMorvid::InStep() {
+// Run only when the bar did not turn.
+void PMorvid::AddAndClose() {
+    const double s = Side();
     std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
-    bars_since_turn_ += 1;
-
-    if (prev_ > cur_) {
-        moves_[2] = moves_[1];
-        moves_[1] = moves_[0];
-        move_prices_[2] = move_prices_[1];
-        move_prices_[1] = move_prices_[0];
-        moves_[0] = prev_ - cur_;
-        move_prices_[0] = cur_;
-        trend_run_ += 1;
-        if (trend_run_ >= 2) pending_base42_ = cur_ + moves_[0] + moves_[1];
-        if (counter_extreme_ - cur_ > 120) big_move_ = 1;
-    } else {
-        trend_run_ = 0;
-    }
-
-    if (cur_ < extreme_) {
-        if (prev_prev_extreme_ != 0) {
-            again42_watch_ = 0;
-        } else {
-            first_extreme_on_bar_ = 1;
-            if (again42_watch_ != 0 && last_counter_depth_ != 0) again42_watch_ = 0;
-        }
-        prev_prev_extreme_ = prev_extreme_;
-        prev_extreme_ = extreme_;
-        extreme_ = cur_;
-        again_normal_watch_ = 0;
-        again_normal_candidate_ = again42_candidate_ = cur_;
-    }
-
-    if (add_reference_ > cur_) add_reference_ = cur_;
-
-    if (prev_ < cur_ && in_counter_move_ == 0) {
-        in_counter_move_ = 1;
-        counter_start_ = prev_;
-    } else if (at_most(cur_, prev_) && in_counter_move_ == 1) {
-        const double depth = prev_ - counter_start_;
-        if (at_least(depth, 4)) {
-            last_counter_depth_ = depth;
-            last_counter_end_ = prev_;
-            again_normal_candidate_ = counter_start_ <= cur_ ? counter_start_ : cur_;
-            if (first_extreme_on_bar_ && again42_watch_) again42_watch_ = 0;
-        }
-        in_counter_move_ = 0;
-    }
-
-    if (again_normal_candidate_ > 0 && again_normal_candidate_ > cur_) again_normal_candidate_ = cur_;
-    if (again42_candidate_ > 0 && again42_candidate_ > cur_) again42_candidate_ = cur_;
-    if (cur_ > counter_extreme_) counter_extreme_ = cur_;
-    if (pending_base42_ > 0 && in_counter_move_ == 0) {
-        base42_ = pending_base42_;
-        pending_base42_ = 0;
-    }
-
-    if (again_normal_watch_ && in_counter_move_ && at_least(cur_, again_normal_level_ + 3))
-        flags |= TURN_YO_AGAIN_NORMAL;
-    if (again42_watch_ && in_counter_move_ && again42_level_ > 0 && at_least(cur_, again42_level_ + 3))
-        flags |= TURN_YO_AGAIN_42;
-    if (base42_ != 0 && at_least(cur_, base42_ + 3) && at_least(cur_ - extreme_, 42) &&
-        (bars_since_turn_ >= 36 || big_move_))
-        flags |= TURN_YO_42;
-    if (in_counter_move_) {
-        counter_depth_ = cur_ - counter_start_;
-        if (at_least(cur_, last_counter_end_ + 3) && at_least(last_counter_depth_, 4) && at_least(counter_depth_, 12) &&
-            counter_depth_ > 2 * last_counter_depth_)
-            flags |= TURN_YO_NORMAL;
-    }
-
-    flags = ResolveTurn(flags);
-    if (flags & SIG_TURN_YO) {
-        if ((flags & SIG_AGAIN) && (flags & SIG_RULE_NORMAL)) again_normal_candidate_ = extreme_;
-        EnterYo();
-        thirds_ = (flags & SIG_AGAIN) ? 2 : 1;
-    } else {
-        InAddAndClose();
-    }
-}
-
-void PMorvid::YoAddAndClose() {
     if (in_counter_move_) {
         // Thirds are added into a counter-move, never closed during one.
-        if (prev_prev_extreme_ != 0 && thirds_ < 3 && at_least(add_reference_ - cur_, 6)) {
-            flags_[static_cast<std::size_t>(bar_)] |= SIG_ADD;
+        if (prev_prev_extreme_ != 0 && thirds_ < 3 && at_least(s * (add_reference_ - cur_), 6)) {
+            flags |= SIG_ADD;
             add_reference_ = cur_;
             thirds_ += 1;
         }
         return;
     }
     if (thirds_ == 0) return;
-    const double top = std::max(move_prices_[1], move_prices_[2]);
-    CloseOut(at_least(move_prices_[0], top + 3));
-}
-
-void PMorvid::InAddAndClose() {
-    if (in_counter_move_) {
-        if (prev_prev_extreme_ != 0 && thirds_ < 3 && at_least(cur_ - add_reference_, 6)) {
-            flags_[static_cast<std::size_t>(bar_)] |= SIG_ADD;
-            add_reference_ = cur_;
-            thirds_ += 1;
-        }
+    // The newest trend move must be the largest of the last three and break 3 steps beyond
+    // the other two; every one of the three must reach the close-out's size.
+    const double edge = std::max(s * move_prices_[1], s * move_prices_[2]);
+    if (!at_least(s * move_prices_[0], edge + 3) || trend_run_ == 0 || !(moves_[0] > moves_[1]) ||
+        !(moves_[0] > moves_[2]))
         return;
-    }
-    if (thirds_ == 0) return;
-    const double bottom = std::min(move_prices_[1], move_prices_[2]);
-    CloseOut(at_most(move_prices_[0], bottom - 3));
-}
-
-void PMorvid::CloseOut(bool brokeThrough) {
-    if (!brokeThrough || trend_run_ == 0 || !(moves_[0] > moves_[1]) || !(moves_[0] > moves_[2])) return;
     auto all_reach = [this](double size) {
         return at_least(moves_[0], size) && at_least(moves_[1], size) && at_least(moves_[2], size);
     };
-    std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
     if (all_reach(27)) {
         flags |= SIG_CLOSE_3;
         thirds_ = 0;

@@ -59,15 +59,11 @@ protected:
     void ResetTracking();
     void Rebase();
     void NeutralStep();
-    void EnterYo();
-    void EnterIn();
-    void YoStep();
-    void InStep();
-    void YoAddAndClose();
-    void InAddAndClose();
-    // Shared by both sides: the close-out whose move size every one of the last three trend
-    // moves reaches, provided the newest is the largest and broke beyond the two before.
-    void CloseOut(bool brokeThrough);
+    void Enter(int state);
+    void TrendStep();
+    void AddAndClose();
+    // +1 in yo, -1 in in: the direction of the trend.
+    double Side() const { return state_ == STATE_IN ? -1.0 : 1.0; }
 
     int divisor_ = 0;
     double upper_step_ = 0;
