@@ -27,12 +27,14 @@ std::string suite_bin_dir() {
     return bin ? bin : ".";
 }
 
-ProgramRun run_suite_program(const std::string& program, const std::vector<std::string>& args, int timeout_ms) {
+ProgramRun run_suite_program(const std::string& program, const std::vector<std::string>& args, int timeout_ms,
+                             const std::string& stdin_path) {
     const char* tmp = std::getenv("TMPDIR");
     const std::string stem = std::string(tmp ? tmp : "/tmp") + "/" + program + "-run-" + std::to_string(::getpid());
     platform::SpawnOptions options;
     options.stdout_path = stem + ".out";
     options.stderr_path = stem + ".err";
+    options.stdin_path = stdin_path;
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     ProgramRun result;

@@ -70,6 +70,8 @@ std::optional<Process> Process::start(const std::string& path, const std::vector
     posix_spawnattr_t attr;
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attr);
+    if (!options.stdin_path.empty())
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, options.stdin_path.c_str(), O_RDONLY, 0);
     if (!options.stdout_path.empty())
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.stdout_path.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);

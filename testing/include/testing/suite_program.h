@@ -15,6 +15,8 @@ struct ProgramRun {
 // The folder of the suite's programs (CORVANE_BIN_DIR, else ".").
 std::string suite_bin_dir();
 
-ProgramRun run_suite_program(const std::string& program, const std::vector<std::string>& args, int timeout_ms = 120000);
+// stdin_path: a file the program reads as standard input (empty: ours).
+ProgramRun run_suite_program(const std::string& program, const std::vector<std::string>& args, int timeout_ms = 120000,
+                             const std::string& stdin_path = {});
 
 } // namespace testing_support

@@ -13,6 +13,8 @@
 namespace platform {
 
 struct SpawnOptions {
+    // Empty: inherit the parent's standard input. Otherwise the file is opened for reading.
+    std::string stdin_path;
     // Empty: inherit the parent's stream. Otherwise the file is created or truncated (mode 0600).
     std::string stdout_path;
     std::string stderr_path;

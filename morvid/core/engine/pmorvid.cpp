@@ -1,0 +1,467 @@
+#include "core/engine/pmorvid.h"
+
+#include "core/engine/signal_texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace morvid {
+
+namespace {
+
+// Start of every level series: far enough above 0 that no run of prices reaches it.
+constexpr double LEVEL_ORIGIN = 10000;
+
+// Unit of the standard step: one step per unit below 1000, per 10 up to 10000, per 100 above.
+int BandUnit(double price) {
+    if (price < 1000) return 1;
+    if (price < 10000) return 10;
+    return 100;
+}
+
+} // namespace
+
+void PMorvid::set_step_parameters(int divisor, double upperStep, double lowerStep, int refPrice) {
+    divisor_ = divisor;
+    upper_step_ = upperStep;
+    lower_step_ = lowerStep;
+    ref_price_ = refPrice;
+}
+
+int PMorvid::Init(std::span<const double> prices, std::span<const unsigned char> bytes) {
+    if (prices.empty()) return 0;
+    if (!bytes.empty() && bytes.size() != prices.size()) return 0;
+    // A level is a sum of price ratios: a price that is not a positive number has no level.
+    for (double p : prices)
+        if (!(p > 0) || !std::isfinite(p)) return 0;
+    if (prices.size() > static_cast<std::size_t>(INT32_MAX)) return 0;
+    count_ = static_cast<int>(prices.size());
+    levels_.assign(prices.size(), 0.0);
+    flags_.assign(prices.size(), 0);
+    state_bytes_.assign(prices.size(), 0);
+    marks_.assign(prices.size(), 0);
+    // 100 is an ordinary bar; the wrap to 8 bits makes any other byte a non-zero mark.
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        marks_[i] = static_cast<std::int8_t>(static_cast<std::uint8_t>(bytes[i] - 100));
+    if (divisor_ > 0) return ConvertVariableStep(prices);
+    if (upper_step_ > 0 || lower_step_ > 0) return ConvertTwoStep(prices);
+    ConvertBanded(prices);
+    return 1;
+}
+
+int PMorvid::ConvertVariableStep(std::span<const double> prices) {
+    const double n = divisor_;
+    levels_[0] = LEVEL_ORIGIN;
+    for (std::size_t i = 1; i < prices.size(); ++i)
+        levels_[i] = levels_[i - 1] + (prices[i] - prices[i - 1]) / (prices[i] / n);
+    return 1;
+}
+
+int PMorvid::ConvertTwoStep(std::span<const double> prices) {
+    const double upper = upper_step_, lower = lower_step_, ref = ref_price_;
+    double b = 0, a = lower, c = LEVEL_ORIGIN;
+    for (std::size_t i = 0; i < prices.size(); ++i) {
+        const double p = prices[i];
+        const double d = p < ref ? lower : upper;
+        double level;
+        if (d == a) {
+            if (!(d > 0)) return 0;
+            level = c + (p - b) / d;
+        } else {
+            // The move crosses the reference price: each side is measured in its own step.
+            if (!(upper > 0) || !(lower > 0)) return 0;
+            if (p > b)
+                level = c + (ref - b) / lower + (p - ref) / upper;
+            else
+                level = c - (b - ref) / upper - (ref - p) / lower;
+        }
+        a = d;
+        b = p;
+        c = level;
+        levels_[i] = level;
+    }
+    return 1;
+}
+
+void PMorvid::ConvertBanded(std::span<const double> prices) {
+    double b = 0, c = LEVEL_ORIGIN;
+    int a = 1;
+    for (std::size_t i = 0; i < prices.size(); ++i) {
+        const double d = prices[i];
+        const int e = BandUnit(d);
+        double level;
+        // 900 is the number of steps between 1000 and 10000.
+        switch (e - a) {
+        case 9:
+            level = c + (1000 - b) + (d - 1000) / 10;
+            break;
+        case 90:
+            level = c + (10000 - b) / 10 + (d - 10000) / 100;
+            break;
+        case 99:
+            level = c + (1000 - b) + 900 + (d - 10000) / 100;
+            break;
+        case -9:
+            level = c - (b - 1000) / 10 - (1000 - d);
+            break;
+        case -90:
+            level = c - (b - 10000) / 100 - (10000 - d) / 10;
+            break;
+        case -99:
+            level = c - (b - 10000) / 100 - 900 - (1000 - d);
+            break;
+        default:
+            level = c + (d - b) / e;
+            break;
+        }
+        a = e;
+        b = d;
+        c = level;
+        levels_[i] = level;
+    }
+}
+
+std::uint8_t PMorvid::GetStateByte(int bar) const {
+    return state_bytes_[static_cast<std::size_t>(bar)];
+}
+
+std::span<const std::uint8_t> PMorvid::GetStateBytes() const {
+    return state_bytes_;
+}
+
+void PMorvid::GetState(int bar, int& state, int& thirds) const {
+    const std::uint8_t byte = GetStateByte(bar);
+    state = byte >> 4;
+    thirds = byte & 15;
+}
+
+double PMorvid::GetLevel(int bar) const {
+    return levels_[static_cast<std::size_t>(bar)];
+}
+
+std::span<const double> PMorvid::GetLevels() const {
+    return levels_;
+}
+
+std::uint32_t PMorvid::GetFlags(int bar) const {
+    return flags_[static_cast<std::size_t>(bar)];
+}
+
+std::span<const std::uint32_t> PMorvid::GetFlagArray() const {
+    return flags_;
+}
+
+void PMorvid::ResetTracking() {
+    thirds_ = 0;
+    bar_ = 0;
+    state_ = STATE_NEUTRAL;
+    in_counter_move_ = first_extreme_on_bar_ = trend_run_ = 0;
+    base42_ = pending_base42_ = 0;
+    again_normal_watch_ = again42_watch_ = 0;
+    bars_since_turn_ = 0;
+    search_extreme_ = search_swing_end_ = search_swing_ = run_start_ = 0;
+    cur_ = prev_ = extreme_ = prev_extreme_ = prev_prev_extreme_ = 0;
+    again_normal_level_ = again42_level_ = counter_extreme_ = 0;
+    big_move_ = 0;
+    last_counter_depth_ = counter_start_ = last_counter_end_ = 0;
+    again_normal_candidate_ = again42_candidate_ = 0;
+    std::fill(std::begin(moves_), std::end(moves_), 0.0);
+    std::fill(std::begin(move_prices_), std::end(move_prices_), 0.0);
+    add_reference_ = counter_depth_ = 0;
+}
+
+int PMorvid::Run() {
+    if (levels_.empty()) return 0;
+    ResetTracking();
+    std::fill(flags_.begin(), flags_.end(), 0);
+    std::fill(state_bytes_.begin(), state_bytes_.end(), 0);
+    prev_ = extreme_ = again42_level_ = again_normal_level_ = counter_extreme_ = levels_[0];
+    for (bar_ = 0; bar_ < count_; ++bar_) {
+        const auto i = static_cast<std::size_t>(bar_);
+        cur_ = levels_[i];
+        first_extreme_on_bar_ = 0;
+        if (marks_[i] != 0) {
+            // A re-base bar keeps the state and thirds; its own state byte stays 0.
+            Rebase();
+        } else {
+            switch (state_) {
+            case STATE_NEUTRAL:
+                NeutralStep();
+                break;
+            case STATE_YO:
+            case STATE_IN:
+                TrendStep();
+                break;
+            default:
+                return 0;
+            }
+            state_bytes_[i] = static_cast<std::uint8_t>(state_ * 16 + (thirds_ & 15));
+        }
+        prev_ = cur_;
+    }
+    return 1;
+}
+
+void PMorvid::Rebase() {
+    in_counter_move_ = trend_run_ = 0;
+    base42_ = pending_base42_ = 0;
+    again_normal_watch_ = again42_watch_ = 0;
+    again_normal_level_ = again42_level_ = 0;
+    bars_since_turn_ += 1;
+    extreme_ = prev_extreme_ = cur_;
+    if (prev_prev_extreme_ > 0) prev_prev_extreme_ = cur_;
+    add_reference_ = counter_extreme_ = cur_;
+    last_counter_depth_ = counter_start_ = last_counter_end_ = 0;
+    again_normal_candidate_ = again42_candidate_ = 0;
+    std::fill(std::begin(moves_), std::end(moves_), 0.0);
+    std::fill(std::begin(move_prices_), std::end(move_prices_), 0.0);
+}
+
+// The searches never read before bar 0 and never walk across a marked bar, so no turn is
+// built from levels on both sides of a re-base.
+int PMorvid::TurnSearch(int direction, int a) {
+    const double* x = levels_.data();
+    const std::int8_t* m = marks_.data();
+    if (a < 0 || a >= count_) return 0;
+    const bool up = direction > 0;
+    // In the upward search the current run rises and the earlier swing falls to its end; the
+    // downward search is its mirror image.
+    auto trend = [up](double later, double earlier) { return up ? later > earlier : later < earlier; };
+    auto swing_continues = [up](double earlier, double later) {
+        return up ? at_least(earlier, later) : at_most(earlier, later);
+    };
+
+    int j = a;
+    while (j >= 3 && trend(x[j], x[j - 1]) && m[j - 1] == 0)
+        --j;
+    if (j == a || j <= 2 || m[j - 1] != 0) return 0;
+    run_start_ = x[j];
+    double extreme = x[j];
+    for (;;) {
+        int k = j - 1;
+        while (k >= 2 && swing_continues(x[k - 1], x[k]) && m[k - 1] == 0)
+            --k;
+        if (k <= 1 || m[k - 1] != 0) return 0;
+        int h = k - 1;
+        while (h >= 1 && trend(x[h], x[h - 1]) && m[h - 1] == 0)
+            --h;
+        // Reaching bar 0 leaves nothing before it to end the swing.
+        if (h == 0 || trend(x[h], x[h - 1])) return 0;
+        if (up ? x[h] < extreme : x[h] > extreme) extreme = x[h];
+        const double swing = up ? x[k] - x[h] : x[h] - x[k];
+        if (at_least(swing, 4)) {
+            search_extreme_ = extreme;
+            search_swing_end_ = x[k];
+            search_swing_ = swing;
+            return 1;
+        }
+        j = h;
+    }
+}
+
+void PMorvid::NeutralStep() {
+    std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
+    if (prev_ < cur_) {
+        if (TurnSearch(1, bar_) && at_least(cur_, search_swing_end_ + 3) && cur_ - run_start_ > 2 * search_swing_ &&
+            at_least(cur_ - run_start_, 12)) {
+            again_normal_candidate_ = search_extreme_;
+            flags |= SIG_TURN_YO | SIG_TURN_PLAIN | SIG_RULE_NORMAL;
+            Enter(STATE_YO);
+            thirds_ = 1;
+        }
+    } else if (prev_ > cur_) {
+        if (TurnSearch(-1, bar_) && at_most(cur_, search_swing_end_ - 3) && run_start_ - cur_ > 2 * search_swing_ &&
+            at_least(run_start_ - cur_, 12)) {
+            again_normal_candidate_ = search_extreme_;
+            flags |= SIG_TURN_IN | SIG_TURN_PLAIN | SIG_RULE_NORMAL;
+            Enter(STATE_IN);
+            thirds_ = 1;
+        }
+    }
+}
+
+// Entering yo or in at the turn bar.
+void PMorvid::Enter(int state) {
+    const std::uint32_t flags = flags_[static_cast<std::size_t>(bar_)];
+    // The turn's own rule arms its repeated form, watching the level the candidate kept.
+    again_normal_watch_ = (flags & SIG_RULE_NORMAL) ? 1 : 0;
+    again_normal_level_ = again_normal_watch_ ? again_normal_candidate_ : 0;
+    again42_watch_ = (flags & SIG_RULE_42) ? 1 : 0;
+    again42_level_ = again42_watch_ ? again42_candidate_ : 0;
+    again_normal_candidate_ = again42_candidate_ = cur_;
+    state_ = state;
+    in_counter_move_ = 0;
+    trend_run_ = 1;
+    base42_ = pending_base42_ = 0;
+    bars_since_turn_ = 1;
+    extreme_ = cur_;
+    prev_extreme_ = prev_;
+    prev_prev_extreme_ = 0;
+    add_reference_ = cur_;
+    counter_extreme_ = prev_;
+    big_move_ = 0;
+    last_counter_depth_ = 0;
+    moves_[0] = Side() * (cur_ - prev_);
+    moves_[1] = moves_[2] = 0;
+    move_prices_[0] = cur_;
+    move_prices_[1] = move_prices_[2] = 0;
+}
+
+// The yo step, and the in step as its mirror image: every level is multiplied by the side
+// (+1 in yo, -1 in in), so "rising" reads "moving with the trend" in both. Negation is exact,
+// so each comparison gives what the rule written out for that side gives.
+void PMorvid::TrendStep() {
+    const double s = Side();
+    const bool yo = state_ == STATE_YO;
+    std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
+    bars_since_turn_ += 1;
+
+    if (s * prev_ < s * cur_) {
+        moves_[2] = moves_[1];
+        moves_[1] = moves_[0];
+        move_prices_[2] = move_prices_[1];
+        move_prices_[1] = move_prices_[0];
+        moves_[0] = s * (cur_ - prev_);
+        move_prices_[0] = cur_;
+        trend_run_ += 1;
+        // The 42 rule measures from the level two trend bars back.
+        if (trend_run_ >= 2) pending_base42_ = cur_ - s * moves_[0] - s * moves_[1];
+        if (s * (cur_ - counter_extreme_) > 120) big_move_ = 1;
+    } else {
+        trend_run_ = 0;
+    }
+
+    if (s * cur_ > s * extreme_) {
+        if (prev_prev_extreme_ != 0) {
+            again42_watch_ = 0;
+        } else {
+            first_extreme_on_bar_ = 1;
+            if (again42_watch_ != 0 && last_counter_depth_ != 0) again42_watch_ = 0;
+        }
+        prev_prev_extreme_ = prev_extreme_;
+        prev_extreme_ = extreme_;
+        extreme_ = cur_;
+        again_normal_watch_ = 0;
+        again_normal_candidate_ = again42_candidate_ = cur_;
+    }
+
+    if (s * add_reference_ < s * cur_) add_reference_ = cur_;
+
+    if (s * prev_ > s * cur_ && in_counter_move_ == 0) {
+        in_counter_move_ = 1;
+        counter_start_ = prev_;
+    } else if (at_least(s * cur_, s * prev_) && in_counter_move_ == 1) {
+        const double depth = s * (counter_start_ - prev_);
+        if (at_least(depth, 4)) {
+            last_counter_depth_ = depth;
+            last_counter_end_ = prev_;
+            again_normal_candidate_ = s * counter_start_ < s * cur_ ? cur_ : counter_start_;
+            if (first_extreme_on_bar_ && again42_watch_) again42_watch_ = 0;
+        }
+        in_counter_move_ = 0;
+    }
+
+    if (again_normal_candidate_ > 0 && s * again_normal_candidate_ < s * cur_) again_normal_candidate_ = cur_;
+    if (again42_candidate_ > 0 && s * again42_candidate_ < s * cur_) again42_candidate_ = cur_;
+    if (s * cur_ < s * counter_extreme_) counter_extreme_ = cur_;
+    if (pending_base42_ > 0 && in_counter_move_ == 0) {
+        base42_ = pending_base42_;
+        pending_base42_ = 0;
+    }
+
+    // cur has gone at least n steps against the trend from level (tolerant).
+    auto beyond = [&](double level, double n) { return at_most(s * cur_, s * level - n); };
+    if (again_normal_watch_ && in_counter_move_ && beyond(again_normal_level_, 3))
+        flags |= yo ? TURN_IN_AGAIN_NORMAL : TURN_YO_AGAIN_NORMAL;
+    if (again42_watch_ && in_counter_move_ && again42_level_ > 0 && beyond(again42_level_, 3))
+        flags |= yo ? TURN_IN_AGAIN_42 : TURN_YO_AGAIN_42;
+    if (base42_ != 0 && beyond(base42_, 3) && at_least(s * (extreme_ - cur_), 42) &&
+        (bars_since_turn_ >= 36 || big_move_))
+        flags |= yo ? TURN_IN_42 : TURN_YO_42;
+    if (in_counter_move_) {
+        counter_depth_ = s * (counter_start_ - cur_);
+        if (beyond(last_counter_end_, 3) && at_least(last_counter_depth_, 4) && at_least(counter_depth_, 12) &&
+            counter_depth_ > 2 * last_counter_depth_)
+            flags |= yo ? TURN_IN_NORMAL : TURN_YO_NORMAL;
+    }
+
+    flags = ResolveTurn(flags);
+    if (flags & (yo ? SIG_TURN_IN : SIG_TURN_YO)) {
+        if ((flags & SIG_AGAIN) && (flags & SIG_RULE_NORMAL)) again_normal_candidate_ = extreme_;
+        Enter(yo ? STATE_IN : STATE_YO);
+        thirds_ = (flags & SIG_AGAIN) ? 2 : 1;
+    } else {
+        AddAndClose();
+    }
+}
+
+// Run only when the bar did not turn.
+void PMorvid::AddAndClose() {
+    const double s = Side();
+    std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
+    if (in_counter_move_) {
+        // Thirds are added into a counter-move, never closed during one.
+        if (prev_prev_extreme_ != 0 && thirds_ < 3 && at_least(s * (add_reference_ - cur_), 6)) {
+            flags |= SIG_ADD;
+            add_reference_ = cur_;
+            thirds_ += 1;
+        }
+        return;
+    }
+    if (thirds_ == 0) return;
+    // The newest trend move must be the largest of the last three and break 3 steps beyond
+    // the other two; every one of the three must reach the close-out's size.
+    const double edge = std::max(s * move_prices_[1], s * move_prices_[2]);
+    if (!at_least(s * move_prices_[0], edge + 3) || trend_run_ == 0 || !(moves_[0] > moves_[1]) ||
+        !(moves_[0] > moves_[2]))
+        return;
+    auto all_reach = [this](double size) {
+        return at_least(moves_[0], size) && at_least(moves_[1], size) && at_least(moves_[2], size);
+    };
+    if (all_reach(27)) {
+        flags |= SIG_CLOSE_3;
+        thirds_ = 0;
+    } else if (all_reach(18) && thirds_ >= 2) {
+        flags |= SIG_CLOSE_2;
+        thirds_ = 1;
+    } else if (all_reach(9) && thirds_ == 3) {
+        flags |= SIG_CLOSE_1;
+        thirds_ = 2;
+    }
+}
+
+int PMorvid::GetSignalText(int bar, std::string& text) const {
+    const SignalTextPieces& t = SIGNAL_TEXTS;
+    const std::uint32_t flags = GetFlags(bar);
+    int state = 0, thirds = 0;
+    GetState(bar, state, thirds);
+    const bool yo = state == STATE_YO;
+    char line[128];
+    int length =
+        std::snprintf(line, sizeof line, t.prefix_format, thirds, t.side[state >= 0 && state <= 2 ? state : 0]);
+    auto append = [&](const char* format, const char* a, const char* b, const char* c = nullptr) {
+        if (length < 0 || static_cast<std::size_t>(length) >= sizeof line) return;
+        const std::size_t at = static_cast<std::size_t>(length);
+        length += std::snprintf(line + at, sizeof line - at, format, a, b, c);
+    };
+    // A close-out in yo puts the hyphen last; an add in yo puts it first.
+    int written = 1;
+    if (flags & SIG_CLOSE_1)
+        append(t.event_format, t.close_word, yo ? t.marks_second[0] : t.marks_first[0]);
+    else if (flags & SIG_CLOSE_2)
+        append(t.event_format, t.close_word, yo ? t.marks_second[1] : t.marks_first[1]);
+    else if (flags & SIG_CLOSE_3)
+        append(t.event_format, t.close_word, yo ? t.marks_second[2] : t.marks_first[2]);
+    else if (flags & SIG_ADD)
+        append(t.event_format, t.add_word, yo ? t.marks_first[0] : t.marks_second[0]);
+    else if (flags & (SIG_TURN_YO | SIG_TURN_IN))
+        append(t.turn_format, RuleWord(flags), (flags & SIG_AGAIN) ? t.repeat_word : "",
+               t.turn_words[(flags & SIG_TURN_YO) ? 0 : 1]);
+    else
+        written = 0;
+    text.assign(line);
+    return written;
+}
+
+} // namespace morvid

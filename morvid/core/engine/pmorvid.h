@@ -1,0 +1,112 @@
+#pragma once
+// PMorvid: the engine of the position method. It converts the daily closes of one instrument
+// into levels (prices measured in method steps) and runs the method's state machine over them,
+// giving every bar a state byte (state x 16 + thirds held), a word of signal flags and a line
+// of text. The runner CMorvid sets the step parameters, hands in the prices and reads the
+// results; the futures engine derives from it.
+#include "core/engine/signal_flags.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace morvid {
+
+class PMorvid {
+public:
+    PMorvid() = default;
+    PMorvid(const PMorvid&) = delete;
+    PMorvid& operator=(const PMorvid&) = delete;
+
+    // Step parameters, set before Init: divisor > 0 selects the variable step of one N-th of
+    // the price; otherwise a step above 0 selects the two steps around refPrice; otherwise the
+    // standard (banded) step.
+    void set_step_parameters(int divisor, double upperStep, double lowerStep, int refPrice);
+
+    // Takes the bars: prices (each finite and above 0) and per-bar marker bytes (100 an
+    // ordinary bar, any other value a re-base bar; empty: all ordinary). Converts the prices to
+    // levels with the conversion the step parameters choose. 0 when there are no prices, a
+    // price is not above 0, the marker count differs or a step the conversion needs is not
+    // above 0; an empty or refused input leaves the arrays of the last Init untouched.
+    int Init(std::span<const double> prices, std::span<const unsigned char> bytes = {});
+    int count() const { return count_; }
+
+    // The upward (direction > 0) or downward turn search back from bar a: 1 when an earlier
+    // swing of at least 4 steps was found (results in the search fields), else 0.
+    int TurnSearch(int direction, int a);
+
+    // Results. The bar index must lie in 0..count()-1; no range check.
+    virtual std::uint8_t GetStateByte(int bar) const;
+    virtual std::span<const std::uint8_t> GetStateBytes() const;
+    virtual void GetState(int bar, int& state, int& thirds) const;
+    virtual double GetLevel(int bar) const;
+    virtual std::span<const double> GetLevels() const;
+    virtual std::uint32_t GetFlags(int bar) const;
+    virtual std::span<const std::uint32_t> GetFlagArray() const;
+    // Computes states, thirds and flags of every bar: 1, or 0 without levels.
+    virtual int Run();
+    virtual ~PMorvid() = default;
+    // The bar's line (replaces text): 1 when it names an event, 0 for the prefix alone.
+    virtual int GetSignalText(int bar, std::string& text) const;
+
+protected:
+    // Conversions of Init.
+    int ConvertVariableStep(std::span<const double> prices);
+    int ConvertTwoStep(std::span<const double> prices);
+    void ConvertBanded(std::span<const double> prices);
+
+    void ResetTracking();
+    void Rebase();
+    void NeutralStep();
+    void Enter(int state);
+    void TrendStep();
+    void AddAndClose();
+    // +1 in yo, -1 in in: the direction of the trend.
+    double Side() const { return state_ == STATE_IN ? -1.0 : 1.0; }
+
+    int divisor_ = 0;
+    double upper_step_ = 0;
+    double lower_step_ = 0;
+    int ref_price_ = 0;
+    std::uint8_t thirds_ = 0;
+    int bar_ = 0;
+    int state_ = STATE_NEUTRAL;
+    int in_counter_move_ = 0;
+    int first_extreme_on_bar_ = 0;
+    int trend_run_ = 0;
+    double base42_ = 0;
+    double pending_base42_ = 0;
+    int again_normal_watch_ = 0;
+    int again42_watch_ = 0;
+    int bars_since_turn_ = 0;
+    double search_extreme_ = 0;
+    double search_swing_end_ = 0;
+    double search_swing_ = 0;
+    double run_start_ = 0;
+    double cur_ = 0;
+    double prev_ = 0;
+    double extreme_ = 0;
+    double prev_extreme_ = 0;
+    double prev_prev_extreme_ = 0;
+    double again_normal_level_ = 0;
+    double again42_level_ = 0;
+    double counter_extreme_ = 0;
+    int big_move_ = 0;
+    double last_counter_depth_ = 0;
+    double counter_start_ = 0;
+    double last_counter_end_ = 0;
+    double again_normal_candidate_ = 0;
+    double again42_candidate_ = 0;
+    double moves_[3] = {};
+    double move_prices_[3] = {};
+    double add_reference_ = 0;
+    double counter_depth_ = 0;
+    int count_ = 0;
+    std::vector<double> levels_;
+    std::vector<std::uint32_t> flags_;
+    std::vector<std::uint8_t> state_bytes_;
+    std::vector<std::int8_t> marks_;
+};
+
+} // namespace morvid
