@@ -37,7 +37,7 @@ public:
     void line(const std::string& text)
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        platform::write_console(1, text + "\n");
+        platform::text::write_console(1, text + "\n");
     }
 
 private:
@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     if (!file.empty()) {
         input.open(file, std::ios::binary);
         if (!input) {
-            platform::write_console(2, "cordtmgr-drive: " + file + ": ファイルを開けません。\n");
+            platform::text::write_console(2, "cordtmgr-drive: " + file + ": ファイルを開けません。\n");
             return 1;
         }
     }
