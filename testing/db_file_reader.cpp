@@ -2,7 +2,7 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <algorithm>
 
 namespace testing_support {
 
@@ -35,8 +35,11 @@ std::vector<unsigned char> unchain(const std::vector<unsigned char>& b, long at,
 
 bool DbFileReader::load(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    bytes_.assign(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)), 0);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()))) return false;
     if (static_cast<long>(bytes_.size()) < DbFixtureBuilder::PriceOffset) return false;
     auto calendar = unchain(bytes_, 0, calendar_size);
     calendar_.resize(DbFixtureBuilder::Days);
