@@ -1,8 +1,8 @@
 #include <testing/db_file_reader.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <algorithm>
 
 namespace testing_support {
 
@@ -14,27 +14,28 @@ constexpr long index_records = 0x600000 / 24;
 constexpr long names_offset = 0x604000;
 constexpr long names_size = 0xC0000;
 
-std::uint16_t get16(const std::vector<unsigned char>& b, long at) { return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8); }
+std::uint16_t get16(const std::vector<unsigned char>& b, long at) {
+    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
 
-std::uint32_t get32(const std::vector<unsigned char>& b, long at)
-{
+std::uint32_t get32(const std::vector<unsigned char>& b, long at) {
     std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = v << 8 | b[at + i];
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | b[at + i];
     return v;
 }
 
 // The calendar and the names are stored with each byte xor-ed with the one before it.
-std::vector<unsigned char> unchain(const std::vector<unsigned char>& b, long at, long size)
-{
+std::vector<unsigned char> unchain(const std::vector<unsigned char>& b, long at, long size) {
     std::vector<unsigned char> out(b.begin() + at, b.begin() + at + size);
-    for (long i = 1; i < size; ++i) out[i] ^= out[i - 1];
+    for (long i = 1; i < size; ++i)
+        out[i] ^= out[i - 1];
     return out;
 }
 
 } // namespace
 
-bool DbFileReader::load(const std::string& path)
-{
+bool DbFileReader::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
     bytes_.assign(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)), 0);
@@ -43,22 +44,23 @@ bool DbFileReader::load(const std::string& path)
     if (static_cast<long>(bytes_.size()) < DbFixtureBuilder::PriceOffset) return false;
     auto calendar = unchain(bytes_, 0, calendar_size);
     calendar_.resize(DbFixtureBuilder::Days);
-    for (int i = 0; i < DbFixtureBuilder::Days; ++i) calendar_[i] = get16(calendar, 2L * i);
+    for (int i = 0; i < DbFixtureBuilder::Days; ++i)
+        calendar_[i] = get16(calendar, 2L * i);
     names_ = unchain(bytes_, names_offset, names_size);
     return true;
 }
 
-bool DbFileReader::has_day(std::uint16_t date) const { return ring_slot(date) >= 0; }
+bool DbFileReader::has_day(std::uint16_t date) const {
+    return ring_slot(date) >= 0;
+}
 
-int DbFileReader::ring_slot(std::uint16_t date) const
-{
+int DbFileReader::ring_slot(std::uint16_t date) const {
     for (int i = 0; i < static_cast<int>(calendar_.size()); ++i)
         if (date && calendar_[i] == date) return i;
     return -1;
 }
 
-int DbFileReader::namepos(const std::string& code) const
-{
+int DbFileReader::namepos(const std::string& code) const {
     for (long i = 0; i < names_size / 48; ++i) {
         const char* at = reinterpret_cast<const char*>(names_.data() + i * 48);
         if (!at[0]) break;
@@ -67,8 +69,7 @@ int DbFileReader::namepos(const std::string& code) const
     return -1;
 }
 
-long DbFileReader::record_offset(const std::string& code, std::uint16_t delivery) const
-{
+long DbFileReader::record_offset(const std::string& code, std::uint16_t delivery) const {
     int pos = namepos(code);
     if (pos < 0) return -1;
     for (long i = 0; i < index_records; ++i) {
@@ -79,14 +80,12 @@ long DbFileReader::record_offset(const std::string& code, std::uint16_t delivery
     return -1;
 }
 
-bool DbFileReader::has_instrument(const std::string& code, std::uint16_t delivery) const
-{
+bool DbFileReader::has_instrument(const std::string& code, std::uint16_t delivery) const {
     return record_offset(code, delivery) >= 0;
 }
 
 std::optional<DbFixtureBuilder::Day> DbFileReader::day(const std::string& code, std::uint16_t delivery,
-                                                        std::uint16_t date) const
-{
+                                                       std::uint16_t date) const {
     long rec = record_offset(code, delivery);
     int ring = ring_slot(date);
     if (rec < 0 || ring < 0) return std::nullopt;

@@ -16,22 +16,21 @@ namespace datamanager {
 
 BackgroundProgressDialog::BackgroundProgressDialog(ProgressSink& sink) : sink_(sink) {}
 
-BackgroundProgressDialog::~BackgroundProgressDialog()
-{
+BackgroundProgressDialog::~BackgroundProgressDialog() {
     if (thread_.joinable()) thread_.join();
     if (log_) std::fclose(log_);
 }
 
-std::string BackgroundProgressDialog::log_path()
-{
+std::string BackgroundProgressDialog::log_path() {
     std::string dir = platform::paths::temp_dir();
     return dir.empty() ? std::string() : platform::paths::join(dir, "inclog.txt");
 }
 
-const char* BackgroundProgressDialog::support_address() { return CORVANE_SUPPORT_ADDRESS; }
+const char* BackgroundProgressDialog::support_address() {
+    return CORVANE_SUPPORT_ADDRESS;
+}
 
-void BackgroundProgressDialog::start()
-{
+void BackgroundProgressDialog::start() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (state_.load() != RunState::idle) return;
     std::string path = log_path();
@@ -45,8 +44,7 @@ void BackgroundProgressDialog::start()
     thread_ = std::thread([this] { worker(); });
 }
 
-void BackgroundProgressDialog::worker()
-{
+void BackgroundProgressDialog::worker() {
     unsigned result = run();
     // Whatever the run did, the tables it changed reach the file before anyone looks.
     if (ledra::Stock::flush_tables() < 0 && result == 0) result = 5;
@@ -70,8 +68,7 @@ void BackgroundProgressDialog::worker()
     changed_.notify_all();
 }
 
-BackgroundProgressDialog::CancelOutcome BackgroundProgressDialog::cancel(int wait_ms)
-{
+BackgroundProgressDialog::CancelOutcome BackgroundProgressDialog::cancel(int wait_ms) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (state_.load() != RunState::running) return CancelOutcome::not_running;
     write_locked("* 利用者による中断\n");
@@ -92,19 +89,16 @@ BackgroundProgressDialog::CancelOutcome BackgroundProgressDialog::cancel(int wai
     return ended ? CancelOutcome::stopped : CancelOutcome::failed;
 }
 
-bool BackgroundProgressDialog::wait_finished(int timeout_ms) const
-{
+bool BackgroundProgressDialog::wait_finished(int timeout_ms) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this] { return finished_; });
 }
 
-void BackgroundProgressDialog::wait_worker()
-{
+void BackgroundProgressDialog::wait_worker() {
     if (thread_.joinable()) thread_.join();
 }
 
-void BackgroundProgressDialog::finish_locked()
-{
+void BackgroundProgressDialog::finish_locked() {
     if (log_) {
         std::fclose(log_);
         log_ = nullptr;
@@ -113,24 +107,23 @@ void BackgroundProgressDialog::finish_locked()
     sink_.finished();
 }
 
-void BackgroundProgressDialog::write_locked(const std::string& text)
-{
+void BackgroundProgressDialog::write_locked(const std::string& text) {
     if (!log_) return;
     std::fwrite(text.data(), 1, text.size(), log_);
     std::fflush(log_);
 }
 
-void BackgroundProgressDialog::log_text(const std::string& text)
-{
+void BackgroundProgressDialog::log_text(const std::string& text) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (state_.load() == RunState::done) return;
     write_locked(text);
 }
 
-void BackgroundProgressDialog::log_line(const std::string& text) { log_text(text + "\n"); }
+void BackgroundProgressDialog::log_line(const std::string& text) {
+    log_text(text + "\n");
+}
 
-void BackgroundProgressDialog::show_progress(const char* text, int percent)
-{
+void BackgroundProgressDialog::show_progress(const char* text, int percent) {
     // Muted from the moment of a cancel: the user sees the cancel's own texts.
     std::lock_guard<std::mutex> lock(mutex_);
     if (state_.load() != RunState::running) return;
@@ -138,25 +131,21 @@ void BackgroundProgressDialog::show_progress(const char* text, int percent)
     if (percent >= 0) sink_.show_percent(percent);
 }
 
-void BackgroundProgressDialog::show_progress(std::ostringstream& text, int percent)
-{
+void BackgroundProgressDialog::show_progress(std::ostringstream& text, int percent) {
     std::string s = text.str();
     show_progress(s.c_str(), percent);
 }
 
-void BackgroundProgressDialog::log_and_show(const std::string& text)
-{
+void BackgroundProgressDialog::log_and_show(const std::string& text) {
     log_line(text);
     show_progress(text.c_str(), -1);
 }
 
-void BackgroundProgressDialog::progress_callback(int percent, void* context)
-{
+void BackgroundProgressDialog::progress_callback(int percent, void* context) {
     static_cast<BackgroundProgressDialog*>(context)->show_progress(nullptr, percent);
 }
 
-void BackgroundProgressDialog::enable_cancel(bool enabled)
-{
+void BackgroundProgressDialog::enable_cancel(bool enabled) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (state_.load() != RunState::running) return;
     sink_.enable_cancel(enabled);

@@ -6,8 +6,7 @@
 
 namespace datamanager {
 
-int CorhpGetter::reading()
-{
+int CorhpGetter::reading() {
     if (dialog_.is_cancelling()) return -1;
     long announced = get_content_length_header();
     if (announced > 0) {

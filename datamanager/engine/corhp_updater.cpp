@@ -26,8 +26,7 @@ constexpr unsigned char account_field[8] = {};
 
 // The last day on which any of the reference spot instruments holds a record, within the
 // newest 500 trading days.
-Date spot_start_date(std::initializer_list<const char*> codes)
-{
+Date spot_start_date(std::initializer_list<const char*> codes) {
     constexpr int from = 7692;
     std::vector<std::unique_ptr<Stock>> held;
     int end = -1;
@@ -49,8 +48,7 @@ Date spot_start_date(std::initializer_list<const char*> codes)
 }
 
 // The last day held of the newest December contract of a futures code that has any record.
-Date futures_code_start_date(const char* code)
-{
+Date futures_code_start_date(const char* code) {
     Date newest = Stock::latest_date();
     int year = (newest ? newest : EngineClock::today()).forward_year(1).year();
     auto s = std::make_unique<Stock>(0, Stock::Days);
@@ -62,7 +60,8 @@ Date futures_code_start_date(const char* code)
         if (!s->select(prop) || ledra::Month(s->delivery()) != ledra::Month(prop.delivery)) continue;
         if (!s->read(0, Stock::Days)) continue;
         int p = s->end() - 1;
-        while (p >= s->begin() && s->is_closed(p)) --p;
+        while (p >= s->begin() && s->is_closed(p))
+            --p;
         // A contract without any record says nothing about the last day held.
         if (p >= s->begin() && p >= 0) return Stock::date(p);
     }
@@ -71,25 +70,30 @@ Date futures_code_start_date(const char* code)
 
 } // namespace
 
-Date CorhpUpdater::stock_start_date() { return spot_start_date({"9501", "6758", "5401"}); }
-Date CorhpUpdater::us_start_date() { return spot_start_date({"A", "KO", "GM"}); }
-Date CorhpUpdater::futures_start_date() { return futures_code_start_date("501"); }
-Date CorhpUpdater::nikkei_start_date() { return futures_code_start_date("1001"); }
+Date CorhpUpdater::stock_start_date() {
+    return spot_start_date({"9501", "6758", "5401"});
+}
+Date CorhpUpdater::us_start_date() {
+    return spot_start_date({"A", "KO", "GM"});
+}
+Date CorhpUpdater::futures_start_date() {
+    return futures_code_start_date("501");
+}
+Date CorhpUpdater::nikkei_start_date() {
+    return futures_code_start_date("1001");
+}
 
-std::string CorhpUpdater::work_file_path()
-{
+std::string CorhpUpdater::work_file_path() {
     std::string dir = platform::paths::temp_dir();
     return dir.empty() ? std::string() : platform::paths::join(dir, "stktmp.txt");
 }
 
-int CorhpUpdater::fail(int code, const std::string& text)
-{
+int CorhpUpdater::fail(int code, const std::string& text) {
     log_and_show(text);
     return code;
 }
 
-unsigned CorhpUpdater::run()
-{
+unsigned CorhpUpdater::run() {
     CorhpGetter getter(*this);
     std::string proxy = DownloadSettings::proxy_host();
     if (!proxy.empty()) getter.set_proxy(proxy.c_str(), DownloadSettings::proxy_service().c_str());
@@ -107,8 +111,7 @@ unsigned CorhpUpdater::run()
     return static_cast<unsigned>(result);
 }
 
-int CorhpUpdater::fetch_all_kinds(Date end, CorhpGetter& getter)
-{
+int CorhpUpdater::fetch_all_kinds(Date end, CorhpGetter& getter) {
     struct Kind {
         const char* setting;
         Date (*start_date)();
@@ -141,11 +144,10 @@ int CorhpUpdater::fetch_all_kinds(Date end, CorhpGetter& getter)
     return 0;
 }
 
-int CorhpUpdater::fetch_block(char letter, const char* name, Date& start, CorhpGetter& getter, bool quiet)
-{
+int CorhpUpdater::fetch_block(char letter, const char* name, Date& start, CorhpGetter& getter, bool quiet) {
     if (is_cancelling()) return cancelled_between_steps;
-    std::string url = "http://" + DownloadSettings::host() + "/corsoft/cgi-bin/getstk1.cgi?a=" +
-                      DownloadBlock::request_text(start, letter, account_field);
+    std::string url = "http://" + DownloadSettings::host() +
+                      "/corsoft/cgi-bin/getstk1.cgi?a=" + DownloadBlock::request_text(start, letter, account_field);
     std::ostringstream asked;
     asked << start << " の次の" << name << "データを要求しました。";
     log_line(asked.str());
@@ -209,7 +211,8 @@ int CorhpUpdater::fetch_block(char letter, const char* name, Date& start, CorhpG
     if (fd >= 0) {
         char buffer[65536];
         ssize_t n;
-        while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
         read_error = errno;
         ::close(fd);
         if (n < 0) fd = -1;

@@ -6,8 +6,7 @@
 
 namespace datamanager {
 
-unsigned DayPurger::run()
-{
+unsigned DayPurger::run() {
     return run_calendar_writer(*this, date_, &ledra::StockModify::purge_last,
                                " を削除しています。削除中は中断できません。", " の削除に失敗しました。");
 }

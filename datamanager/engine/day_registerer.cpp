@@ -4,9 +4,8 @@
 
 namespace datamanager {
 
-unsigned run_calendar_writer(BackgroundProgressDialog& dialog, ledra::Date date, CalendarWriter writer, const char* doing,
-                        const char* failed)
-{
+unsigned run_calendar_writer(BackgroundProgressDialog& dialog, ledra::Date date, CalendarWriter writer,
+                             const char* doing, const char* failed) {
     dialog.enable_cancel(false);
     std::ostringstream text;
     text << date << doing;
@@ -23,8 +22,7 @@ unsigned run_calendar_writer(BackgroundProgressDialog& dialog, ledra::Date date,
     return 0;
 }
 
-unsigned DayRegisterer::run()
-{
+unsigned DayRegisterer::run() {
     return run_calendar_writer(*this, date_, &ledra::StockModify::new_date,
                                " を登録しています。登録中は中断できません。", " の登録に失敗しました。");
 }

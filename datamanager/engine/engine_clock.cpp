@@ -9,8 +9,7 @@ namespace {
 std::atomic<std::uint16_t> fixed_today{0};
 }
 
-ledra::Date EngineClock::today()
-{
+ledra::Date EngineClock::today() {
     if (std::uint16_t v = fixed_today.load()) return ledra::Date::from_value(v);
     if (const char* text = std::getenv("CORVANE_TODAY"); text && *text) {
         ledra::Date d(text);
@@ -19,6 +18,8 @@ ledra::Date EngineClock::today()
     return ledra::Date::today();
 }
 
-void EngineClock::set_today(ledra::Date date) { fixed_today.store(date.value()); }
+void EngineClock::set_today(ledra::Date date) {
+    fixed_today.store(date.value());
+}
 
 } // namespace datamanager

@@ -6,8 +6,7 @@
 
 namespace datamanager {
 
-bool PriceTextReader::read_line(std::string& line)
-{
+bool PriceTextReader::read_line(std::string& line) {
     line.clear();
     char buffer[max_line + 1];
     if (!input_.get(buffer, sizeof buffer, '\n')) return false;
@@ -15,15 +14,13 @@ bool PriceTextReader::read_line(std::string& line)
     return line != "\r";
 }
 
-void PriceTextReader::end_line()
-{
+void PriceTextReader::end_line() {
     int c = input_.get();
     if (c != '\n' && c != std::char_traits<char>::eof())
         input_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
 }
 
-PriceTextReader::Parse PriceTextReader::parse(const std::string& line, bool dated, PriceLine& out)
-{
+PriceTextReader::Parse PriceTextReader::parse(const std::string& line, bool dated, PriceLine& out) {
     std::istringstream is(line);
     is.imbue(std::locale::classic());
     out = PriceLine();

@@ -11,21 +11,18 @@ namespace datamanager {
 using ledra::Date;
 using ledra::StockModify;
 
-void TextUpdater::set_source(std::istream* input, Date date, bool register_first)
-{
+void TextUpdater::set_source(std::istream* input, Date date, bool register_first) {
     input_ = input;
     date_ = date;
     register_first_ = register_first;
     dated_lines_ = !date;
 }
 
-void TextUpdater::log_for_line(long line_number, const std::string& text)
-{
+void TextUpdater::log_for_line(long line_number, const std::string& text) {
     log_line(std::to_string(line_number) + " 行目: " + text);
 }
 
-unsigned TextUpdater::run()
-{
+unsigned TextUpdater::run() {
     if (register_first_) {
         unsigned rc = DayRegisterer::run();
         if (rc) return rc;
@@ -95,8 +92,7 @@ unsigned TextUpdater::run()
     return ok;
 }
 
-void TextUpdater::select_instrument(StockModify& writer, const ledra::StockProperty& instrument)
-{
+void TextUpdater::select_instrument(StockModify& writer, const ledra::StockProperty& instrument) {
     writer.select(instrument);
     if (writer || !instrument.delivery || instrument.delivery.day() != 1) return;
     // "yy/mm" reads as the 1st of the month: the month's contract is meant, and registering
@@ -108,8 +104,7 @@ void TextUpdater::select_instrument(StockModify& writer, const ledra::StockPrope
 }
 
 unsigned TextUpdater::import_line(long line_number, const ledra::StockProperty& instrument,
-                                  const ledra::RealP4VE& prices, Date date, int position)
-{
+                                  const ledra::RealP4VE& prices, Date date, int position) {
     if (!writer_) writer_ = std::make_unique<StockModify>();
     StockModify* writer = writer_.get();
     select_instrument(*writer, instrument);
@@ -130,8 +125,7 @@ unsigned TextUpdater::import_line(long line_number, const ledra::StockProperty& 
 }
 
 unsigned TextUpdater::register_instrument(long line_number, const ledra::StockProperty& instrument, Date date,
-                                          StockModify& writer)
-{
+                                          StockModify& writer) {
     int namepos = StockModify::select_name(instrument.code);
     if (namepos < 0) {
         ledra::StockNameRec name{};
@@ -158,7 +152,8 @@ unsigned TextUpdater::register_instrument(long line_number, const ledra::StockPr
     rec.unit = 1;
     rec.market = instrument.market;
     // The old index futures traded until ten days after the date their delivery was given as.
-    if (std::strcmp(instrument.code.c_str(), "635") == 0 && instrument.delivery && instrument.delivery < Date(2009, 5, 1))
+    if (std::strcmp(instrument.code.c_str(), "635") == 0 && instrument.delivery &&
+        instrument.delivery < Date(2009, 5, 1))
         rec.last = instrument.delivery + 10;
     ledra::StockIndexRec* inserted = StockModify::insert_static(rec);
     if (!inserted) {
@@ -180,9 +175,7 @@ unsigned TextUpdater::register_instrument(long line_number, const ledra::StockPr
     return ok;
 }
 
-unsigned TextUpdater::write_prices(const ledra::RealP4VE& prices, StockModify& writer, int position,
-                                   long line_number)
-{
+unsigned TextUpdater::write_prices(const ledra::RealP4VE& prices, StockModify& writer, int position, long line_number) {
     ledra::P4VE record{};
     int flags = writer.prepare_modifier(record, prices, true);
     if (flags) {

@@ -30,8 +30,7 @@ protected:
                          ledra::Date date, int position);
     unsigned register_instrument(long line_number, const ledra::StockProperty& instrument, ledra::Date date,
                                  ledra::StockModify& writer);
-    unsigned write_prices(const ledra::RealP4VE& prices, ledra::StockModify& writer, int position,
-                          long line_number);
+    unsigned write_prices(const ledra::RealP4VE& prices, ledra::StockModify& writer, int position, long line_number);
 
 private:
     // Selects the instrument's record: exactly, or for a first-of-month delivery ("yy/mm")

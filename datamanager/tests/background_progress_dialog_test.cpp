@@ -21,9 +21,7 @@ using testing::run_to_end;
 class ScriptedRun : public BackgroundProgressDialog {
 public:
     ScriptedRun(ProgressSink& sink, std::function<unsigned(ScriptedRun&)> body)
-        : BackgroundProgressDialog(sink), body_(std::move(body))
-    {
-    }
+        : BackgroundProgressDialog(sink), body_(std::move(body)) {}
 
 protected:
     unsigned run() override { return body_(*this); }
@@ -32,14 +30,12 @@ private:
     std::function<unsigned(ScriptedRun&)> body_;
 };
 
-int count(const std::vector<std::string>& lines, const std::string& prefix)
-{
+int count(const std::vector<std::string>& lines, const std::string& prefix) {
     return static_cast<int>(
         std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
 }
 
-TEST(RunFrame, ClosingLinesFollowTheResult)
-{
+TEST(RunFrame, ClosingLinesFollowTheResult) {
     struct Case {
         unsigned result;
         std::vector<std::string> tail;
@@ -70,19 +66,20 @@ TEST(RunFrame, ClosingLinesFollowTheResult)
     }
 }
 
-TEST(RunFrame, CancelWaitsForAWorkerThatStops)
-{
+TEST(RunFrame, CancelWaitsForAWorkerThatStops) {
     RecordingSink sink;
     std::atomic<bool> running{false};
     ScriptedRun run(sink, [&](ScriptedRun& self) {
         running = true;
-        while (!self.is_cancelling()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!self.is_cancelling())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         self.show_progress("muted", 50);
         self.log_line("worker saw the cancel");
         return 1u;
     });
     run.start();
-    while (!running) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!running)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(run.cancel(5000), BackgroundProgressDialog::CancelOutcome::stopped);
     run.wait_worker();
     EXPECT_EQ(log_lines(), (std::vector<std::string>{"* 利用者による中断", "worker saw the cancel"}));
@@ -93,19 +90,20 @@ TEST(RunFrame, CancelWaitsForAWorkerThatStops)
     EXPECT_EQ(run.cancel(5000), BackgroundProgressDialog::CancelOutcome::not_running);
 }
 
-TEST(RunFrame, AWorkerIgnoringCancelIsLeftToFinishSilently)
-{
+TEST(RunFrame, AWorkerIgnoringCancelIsLeftToFinishSilently) {
     RecordingSink sink;
     std::atomic<bool> running{false}, release{false};
     ScriptedRun run(sink, [&](ScriptedRun& self) {
         running = true;
-        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         self.log_line("late");
         self.show_progress("late", 60);
         return 0u;
     });
     run.start();
-    while (!running) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!running)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(run.cancel(200), BackgroundProgressDialog::CancelOutcome::failed);
     EXPECT_TRUE(run.wait_finished(0));
     release = true;
@@ -116,8 +114,7 @@ TEST(RunFrame, AWorkerIgnoringCancelIsLeftToFinishSilently)
     EXPECT_EQ(sink.finished_count(), 1);
 }
 
-TEST(RunFrame, CancelAtAnyMomentGivesOneSetOfClosingLines)
-{
+TEST(RunFrame, CancelAtAnyMomentGivesOneSetOfClosingLines) {
     std::mt19937 random(31);
     for (int i = 0; i < 200; ++i) {
         RecordingSink sink;
@@ -144,8 +141,7 @@ TEST(RunFrame, CancelAtAnyMomentGivesOneSetOfClosingLines)
     }
 }
 
-TEST(RunFrame, EachRunLeavesOnlyItsOwnLog)
-{
+TEST(RunFrame, EachRunLeavesOnlyItsOwnLog) {
     for (const char* text : {"first run", "second run"}) {
         RecordingSink sink;
         ScriptedRun run(sink, [text](ScriptedRun& self) {
@@ -157,8 +153,7 @@ TEST(RunFrame, EachRunLeavesOnlyItsOwnLog)
     EXPECT_EQ(log_lines(), (std::vector<std::string>{"second run", "* 正常終了"}));
 }
 
-TEST(RunFrame, ALogThatCannotBeOpenedDoesNotStopTheRun)
-{
+TEST(RunFrame, ALogThatCannotBeOpenedDoesNotStopTheRun) {
     std::string path = BackgroundProgressDialog::log_path();
     ::unlink(path.c_str());
     ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);

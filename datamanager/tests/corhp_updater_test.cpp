@@ -40,8 +40,7 @@ protected:
     void SetUp() override { EngineClock::set_today(Date(2025, 3, 7)); }
     void TearDown() override { EngineClock::set_today(Date()); }
 
-    void serve(const std::string& script, const Settings& settings = {})
-    {
+    void serve(const std::string& script, const Settings& settings = {}) {
         std::string error;
         fake_ = std::make_unique<FakeDownloadServer>(FakeDownloadServer::parse_script(script, &error));
         ASSERT_EQ(error, "");
@@ -61,8 +60,7 @@ protected:
         profile.write_int(s, "AutoDisconnect", settings.auto_disconnect);
     }
 
-    unsigned download(RecordingSink& sink)
-    {
+    unsigned download(RecordingSink& sink) {
         CorhpUpdater updater(sink);
         return run_to_end(updater);
     }
@@ -71,15 +69,13 @@ protected:
     std::unique_ptr<FakeDownloadServer> fake_;
 };
 
-bool has_line_containing(const std::vector<std::string>& lines, const std::string& part)
-{
+bool has_line_containing(const std::vector<std::string>& lines, const std::string& part) {
     for (const auto& l : lines)
         if (l.find(part) != std::string::npos) return true;
     return false;
 }
 
-TEST_F(Download, DamagedAnswersEndTheRun)
-{
+TEST_F(Download, DamagedAnswersEndTheRun) {
     struct Case {
         const char* damage;
         unsigned result;
@@ -107,8 +103,7 @@ TEST_F(Download, DamagedAnswersEndTheRun)
     EXPECT_EQ(ledra::Stock::latest_date(), Date(2025, 3, 5));
 }
 
-TEST_F(Download, AWorkFileThatCannotBeMadeIsError12)
-{
+TEST_F(Download, AWorkFileThatCannotBeMadeIsError12) {
     std::string path = CorhpUpdater::work_file_path();
     ::unlink(path.c_str());
     ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
@@ -119,8 +114,7 @@ TEST_F(Download, AWorkFileThatCannotBeMadeIsError12)
     ::rmdir(path.c_str());
 }
 
-TEST_F(Download, RequestsFollowTheSettings)
-{
+TEST_F(Download, RequestsFollowTheSettings) {
     struct Case {
         const char* name;
         Settings settings;
@@ -145,7 +139,11 @@ TEST_F(Download, RequestsFollowTheSettings)
          {"GQMFZwMCAhIAAAAAAAAAAA"},
          {"現在の日付: 25/03/07", "25/03/05 の次の株式データを要求しました。",
           "Corvaneは 25/03/05 より新しい株式データをまだ準備していません。", "* 正常終了"}},
-        {"up to date", hang_up, Date(2025, 3, 5), {}, {"現在の日付: 25/03/05", "切断しています。", " 接続数: 0", "* 正常終了"}},
+        {"up to date",
+         hang_up,
+         Date(2025, 3, 5),
+         {},
+         {"現在の日付: 25/03/05", "切断しています。", " 接続数: 0", "* 正常終了"}},
     };
     for (const Case& c : cases) {
         serve("", c.settings);
@@ -163,8 +161,7 @@ TEST_F(Download, RequestsFollowTheSettings)
     EXPECT_EQ(requests[0].rfind("GET /corsoft/cgi-bin/getstk1.cgi?a=GQMFaAMCAhIAAAAAAAAAAA ", 0), 0u);
 }
 
-TEST_F(Download, AProxyGetsTheWholeUrl)
-{
+TEST_F(Download, AProxyGetsTheWholeUrl) {
     Settings settings;
     settings.host = "example.invalid";
     settings.proxy_host = "127.0.0.1";
@@ -177,8 +174,7 @@ TEST_F(Download, AProxyGetsTheWholeUrl)
     EXPECT_EQ(requests[0].rfind("GET http://example.invalid/corsoft/cgi-bin/getstk1.cgi?a=", 0), 0u);
 }
 
-TEST_F(Download, AKindWithoutReferencesStartsSixMonthsBack)
-{
+TEST_F(Download, AKindWithoutReferencesStartsSixMonthsBack) {
     Settings us;
     us.stock = 0;
     us.us = 1;
@@ -192,8 +188,7 @@ TEST_F(Download, AKindWithoutReferencesStartsSixMonthsBack)
     EXPECT_NE(::access(CorhpUpdater::work_file_path().c_str(), F_OK), 0);
 }
 
-TEST_F(Download, CancelDuringAStalledTransfer)
-{
+TEST_F(Download, CancelDuringAStalledTransfer) {
     serve("block h 25/03/06 stall\n" + day_text + "end\n");
     RecordingSink sink;
     CorhpUpdater updater(sink);
@@ -208,8 +203,7 @@ TEST_F(Download, CancelDuringAStalledTransfer)
 }
 
 // Last: it adds a day, which moves the stock start date of the tests above.
-TEST_F(Download, ANewDayIsRegisteredAndImported)
-{
+TEST_F(Download, ANewDayIsRegisteredAndImported) {
     serve("block h 25/03/06\n" + day_text + "end\n");
     RecordingSink sink;
     EXPECT_EQ(download(sink), 0u);

@@ -17,8 +17,7 @@ namespace {
 
 using testing_support::DbFixtureBuilder;
 
-std::string read_file(const std::string& path)
-{
+std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -28,8 +27,7 @@ std::string read_file(const std::string& path)
 // The fake server on a script; its port once it listens.
 class FakeServerProgram {
 public:
-    explicit FakeServerProgram(const std::string& script)
-    {
+    explicit FakeServerProgram(const std::string& script) {
         std::ofstream("server.script") << script;
         platform::SpawnOptions options;
         options.stdout_path = "server.out";
@@ -42,8 +40,7 @@ public:
             if (!port_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    ~FakeServerProgram()
-    {
+    ~FakeServerProgram() {
         if (process_) {
             process_->terminate();
             process_->wait_for(5000);
@@ -57,16 +54,14 @@ private:
     int port_ = 0;
 };
 
-void configure(int port, int timeout)
-{
+void configure(int port, int timeout) {
     platform::Profile profile("Cor Data Manager");
     profile.write_string("CorhpData", "Host", "127.0.0.1:" + std::to_string(port));
     profile.write_int("CorhpData", "DownloadStock", 1);
     profile.write_int("CorhpData", "Timeout", timeout);
 }
 
-TEST(Drive, DownloadWritesTheNewDay)
-{
+TEST(Drive, DownloadWritesTheNewDay) {
     FakeServerProgram server("block h 25/03/06\n7203 00/00/00 0 2560 2600 2550 2590 41000 0\nend\n");
     ASSERT_NE(server.port(), 0);
     configure(server.port(), 5);
@@ -87,8 +82,7 @@ TEST(Drive, DownloadWritesTheNewDay)
     EXPECT_EQ(record->pcode, expected.pcode);
 }
 
-TEST(Drive, ResultsAndExitCodes)
-{
+TEST(Drive, ResultsAndExitCodes) {
     struct Case {
         std::vector<std::string> args;
         int exit_code;
@@ -113,8 +107,7 @@ TEST(Drive, ResultsAndExitCodes)
     }
 }
 
-TEST(Drive, InterruptCancelsTheRun)
-{
+TEST(Drive, InterruptCancelsTheRun) {
     FakeServerProgram server("block h 25/03/06 stall\n7203 00/00/00 0 1 1 1 1 1 0\nend\n");
     ASSERT_NE(server.port(), 0);
     configure(server.port(), 1);

@@ -21,16 +21,14 @@ using testing::log_lines;
 using testing::RecordingSink;
 using testing::run_to_end;
 
-unsigned import_text(const std::string& text, Date date, bool register_first, RecordingSink& sink)
-{
+unsigned import_text(const std::string& text, Date date, bool register_first, RecordingSink& sink) {
     std::istringstream in(text);
     TextUpdater updater(sink);
     updater.set_source(&in, date, register_first);
     return run_to_end(updater);
 }
 
-ledra::StockProperty property(const char* code, Date delivery = Date())
-{
+ledra::StockProperty property(const char* code, Date delivery = Date()) {
     ledra::StockProperty prop;
     prop.set_code(code);
     prop.delivery = delivery;
@@ -38,8 +36,7 @@ ledra::StockProperty property(const char* code, Date delivery = Date())
 }
 
 // The close of an instrument (exact delivery) on a day, none without a traded record.
-std::optional<float> close_on(const char* code, Date delivery, Date day)
-{
+std::optional<float> close_on(const char* code, Date delivery, Date day) {
     auto s = std::make_unique<ledra::Stock>(0, ledra::Stock::Days);
     s->select(ledra::Stock::select_static(property(code, delivery), true));
     int p = ledra::Stock::datepos(day);
@@ -47,8 +44,7 @@ std::optional<float> close_on(const char* code, Date delivery, Date day)
     return s->c(p);
 }
 
-TEST(TextImport, OneDayImportRegistersTheDayAndLogsEachProblem)
-{
+TEST(TextImport, OneDayImportRegistersTheDayAndLogsEachProblem) {
     const std::string text = "9999 00/00/00 0 100 105 99 104 12000 0\n"
                              "7203 00/00/00 0 100 105 99\n"
                              "7203 00/00/00 0 100 105 99 104 12000 0 0 5\n"
@@ -84,8 +80,7 @@ TEST(TextImport, OneDayImportRegistersTheDayAndLogsEachProblem)
     EXPECT_NE(std::find(statuses.begin(), statuses.end(), "25/03/06 のデータを更新しています。"), statuses.end());
 }
 
-TEST(TextImport, LinesAreCutAt255CharactersAndEndAtAnEmptyLine)
-{
+TEST(TextImport, LinesAreCutAt255CharactersAndEndAtAnEmptyLine) {
     const Date day(2025, 3, 5);
     struct Case {
         const char* name;
@@ -97,10 +92,14 @@ TEST(TextImport, LinesAreCutAt255CharactersAndEndAtAnEmptyLine)
     long_line += " 99 beyond the cut";
     const Case cases[] = {
         {"long line", long_line + "\n9501 00/00/00 0 510 800 500 777 10000 0\n", 777.0f, 415.0f},
-        {"empty third line", "7203 00/00/00 0 1 1 1 1 1 0\n9501 00/00/00 0 510 800 500 778 10000 0\n\n"
-                             "5401 00/00/00 0 1 1000 1 999 1 0\n", 778.0f, 415.0f},
-        {"empty third line, CR LF", "7203 00/00/00 0 1 1 1 1 1 0\r\n9501 00/00/00 0 510 800 500 779 10000 0\r\n\r\n"
-                                    "5401 00/00/00 0 1 1000 1 999 1 0\r\n", 779.0f, 415.0f},
+        {"empty third line",
+         "7203 00/00/00 0 1 1 1 1 1 0\n9501 00/00/00 0 510 800 500 778 10000 0\n\n"
+         "5401 00/00/00 0 1 1000 1 999 1 0\n",
+         778.0f, 415.0f},
+        {"empty third line, CR LF",
+         "7203 00/00/00 0 1 1 1 1 1 0\r\n9501 00/00/00 0 510 800 500 779 10000 0\r\n\r\n"
+         "5401 00/00/00 0 1 1000 1 999 1 0\r\n",
+         779.0f, 415.0f},
     };
     for (const Case& c : cases) {
         RecordingSink sink;
@@ -111,17 +110,16 @@ TEST(TextImport, LinesAreCutAt255CharactersAndEndAtAnEmptyLine)
     }
 }
 
-TEST(TextImport, ProgressEvery32Lines)
-{
+TEST(TextImport, ProgressEvery32Lines) {
     std::string text;
-    for (int i = 0; i < 100; ++i) text += "7203 00/00/00 0 2540 2580 2520 2560 40000 0\n";
+    for (int i = 0; i < 100; ++i)
+        text += "7203 00/00/00 0 2540 2580 2520 2560 40000 0\n";
     RecordingSink sink;
     EXPECT_EQ(import_text(text, Date(2025, 3, 5), false, sink), 0u);
     EXPECT_EQ(sink.percents(), (std::vector<int>{32, 64, 96, 100}));
 }
 
-TEST(TextImport, DaysAndTermsOutsideTheCalendar)
-{
+TEST(TextImport, DaysAndTermsOutsideTheCalendar) {
     struct Case {
         const char* name;
         std::string text;
@@ -129,13 +127,21 @@ TEST(TextImport, DaysAndTermsOutsideTheCalendar)
         std::vector<std::string> log;
     };
     const Case cases[] = {
-        {"dated, no such day", "25/02/29 7203 00/00/00 0 1 1 1 1 1 0\n", Date(),
+        {"dated, no such day",
+         "25/02/29 7203 00/00/00 0 1 1 1 1 1 0\n",
+         Date(),
          {"1 行目: 00/00/00 は未定義の日付です。", "* 正常終了"}},
-        {"dated, before the listing", "25/03/03 6502 00/00/00 0 900 910 890 905 100 0\n", Date(),
+        {"dated, before the listing",
+         "25/03/03 6502 00/00/00 0 900 910 890 905 100 0\n",
+         Date(),
          {"1 行目: まだ発会していません。", "* 正常終了"}},
-        {"one day not in the calendar", "7203 00/00/00 0 1 1 1 1 1 0\n", Date(2025, 3, 8),
+        {"one day not in the calendar",
+         "7203 00/00/00 0 1 1 1 1 1 0\n",
+         Date(2025, 3, 8),
          {"25/03/08 は未定義の日付です。", "* 正常終了"}},
-        {"old index futures", "09/04/08 635 09/04/10 0 8000 8100 7900 8050 100 50\n", Date(),
+        {"old index futures",
+         "09/04/08 635 09/04/10 0 8000 8100 7900 8050 100 50\n",
+         Date(),
          {"1 行目: 新しい銘柄 635 が登録されました。", "1 行目: コード 635 受渡日 09/04/10 が登録されました。",
           "* 正常終了"}},
     };
@@ -154,16 +160,14 @@ TEST(TextImport, DaysAndTermsOutsideTheCalendar)
 // A seekable input whose reading stops after a given number of bytes until it is released.
 class GatedInput : public std::streambuf {
 public:
-    GatedInput(std::string text, std::size_t gate) : text_(std::move(text)), limit_(gate)
-    {
+    GatedInput(std::string text, std::size_t gate) : text_(std::move(text)), limit_(gate) {
         setg(text_.data(), text_.data(), text_.data() + limit_);
     }
     std::atomic<bool> blocked{false};
     std::atomic<bool> released{false};
 
 protected:
-    int_type underflow() override
-    {
+    int_type underflow() override {
         if (limit_ < text_.size()) {
             blocked = true;
             for (int waited = 0; !released && waited < 10000; ++waited)
@@ -174,8 +178,7 @@ protected:
         }
         return gptr() < egptr() ? traits_type::to_int_type(*gptr()) : traits_type::eof();
     }
-    pos_type seekoff(off_type off, std::ios::seekdir dir, std::ios::openmode) override
-    {
+    pos_type seekoff(off_type off, std::ios::seekdir dir, std::ios::openmode) override {
         off_type base = dir == std::ios::beg ? 0 : dir == std::ios::end ? static_cast<off_type>(text_.size()) : here();
         return move_to(base + off);
     }
@@ -183,8 +186,7 @@ protected:
 
 private:
     off_type here() const { return pending_ >= 0 ? pending_ : gptr() - eback(); }
-    pos_type move_to(off_type pos)
-    {
+    pos_type move_to(off_type pos) {
         if (pos < 0 || pos > static_cast<off_type>(text_.size())) return pos_type(off_type(-1));
         // Beyond the gate only the position is kept (the size is asked for before reading).
         pending_ = pos > static_cast<off_type>(limit_) ? pos : -1;
@@ -198,8 +200,7 @@ private:
     off_type pending_ = -1;
 };
 
-TEST(TextImport, CancelStopsBeforeTheNextLine)
-{
+TEST(TextImport, CancelStopsBeforeTheNextLine) {
     std::string text, first40;
     for (int i = 1; i <= 50; ++i) {
         text += std::to_string(8000 + i) + " 00/00/00 0 100 110 90 105 1000 0\n";
@@ -211,10 +212,12 @@ TEST(TextImport, CancelStopsBeforeTheNextLine)
     TextUpdater updater(sink);
     updater.set_source(&in, Date(2025, 3, 5), false);
     updater.start();
-    for (int i = 0; !gated.blocked && i < 10000; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; !gated.blocked && i < 10000; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(gated.blocked);
     std::thread releaser([&] {
-        while (!updater.is_cancelling()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!updater.is_cancelling())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         gated.released = true;
     });
     EXPECT_EQ(updater.cancel(10000), BackgroundProgressDialog::CancelOutcome::stopped);
@@ -229,8 +232,7 @@ TEST(TextImport, CancelStopsBeforeTheNextLine)
     EXPECT_EQ(ledra::Stock::select_static(property("8041"), true), nullptr);
 }
 
-TEST(DayRuns, RefusedChangesOfTheCalendar)
-{
+TEST(DayRuns, RefusedChangesOfTheCalendar) {
     const std::string support = std::string("* 「ファイル」メニューの「メールで送信」コマンドから ") +
                                 BackgroundProgressDialog::support_address() + " にお送りください。";
     {
@@ -239,8 +241,7 @@ TEST(DayRuns, RefusedChangesOfTheCalendar)
         run.set_date(Date(2025, 3, 5));
         EXPECT_EQ(run_to_end(run), 1u);
         EXPECT_EQ(log_lines(), (std::vector<std::string>{"25/03/05 を登録しています。登録中は中断できません。",
-                                                         "25/03/05 の登録に失敗しました。", "* 更新失敗: 1",
-                                                         support}));
+                                                         "25/03/05 の登録に失敗しました。", "* 更新失敗: 1", support}));
         EXPECT_EQ(sink.last_status(), "25/03/05 の登録に失敗しました。");
         EXPECT_EQ(sink.cancel_states(), (std::vector<bool>{false, true}));
     }
@@ -250,8 +251,7 @@ TEST(DayRuns, RefusedChangesOfTheCalendar)
         run.set_date(Date(2025, 3, 4));
         EXPECT_EQ(run_to_end(run), 1u);
         EXPECT_EQ(log_lines(), (std::vector<std::string>{"25/03/04 を削除しています。削除中は中断できません。",
-                                                         "25/03/04 の削除に失敗しました。", "* 更新失敗: 1",
-                                                         support}));
+                                                         "25/03/04 の削除に失敗しました。", "* 更新失敗: 1", support}));
     }
 }
 

@@ -34,8 +34,7 @@ public:
     void show_percent(int percent) override { line("progress: " + std::to_string(percent)); }
     void enable_cancel(bool) override {}
     void finished() override {}
-    void line(const std::string& text)
-    {
+    void line(const std::string& text) {
         std::lock_guard<std::mutex> lock(mutex_);
         platform::text::write_console(1, text + "\n");
     }
@@ -44,23 +43,20 @@ private:
     std::mutex mutex_;
 };
 
-int usage()
-{
+int usage() {
     std::cerr << "usage: cordtmgr-drive [--today yy/mm/dd] register D | purge D | import FILE D [--register-first]"
                  " | import-dated FILE | download\n";
     return 2;
 }
 
-bool read_date(const std::string& text, ledra::Date& date)
-{
+bool read_date(const std::string& text, ledra::Date& date) {
     date = ledra::Date(text.c_str());
     return static_cast<bool>(date);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // startup: ensure_standard_descriptors
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() >= 2 && args[0] == "--today") {

@@ -11,8 +11,7 @@
 #include <pthread.h>
 #include <sstream>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // startup: ensure_standard_descriptors
     if (argc != 2) {
         std::cerr << "usage: corvane-fake-download SCRIPT\n";

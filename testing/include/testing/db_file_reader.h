@@ -19,8 +19,7 @@ public:
     bool has_day(std::uint16_t date) const;
     // The day record of an instrument (code, packed delivery or 0) on a calendar day; none when
     // the instrument or the day is unknown.
-    std::optional<DbFixtureBuilder::Day> day(const std::string& code, std::uint16_t delivery,
-                                             std::uint16_t date) const;
+    std::optional<DbFixtureBuilder::Day> day(const std::string& code, std::uint16_t delivery, std::uint16_t date) const;
     // Whether an index record of the code (and delivery) exists.
     bool has_instrument(const std::string& code, std::uint16_t delivery) const;
 
