@@ -7,11 +7,14 @@
 
 #include <platform/settings_store.h>
 
+#include <testing/db_file_reader.h>
 #include <testing/fake_download_server.h>
 #include <testing/http_test_server.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -202,6 +205,28 @@ TEST_F(Download, CancelDuringAStalledTransfer) {
     EXPECT_FALSE(has_line_containing(lines, "* 更新失敗"));
 }
 
+TEST(StartDates, FuturesStartAtTheNewestDecemberContractWithARecord) {
+    EXPECT_EQ(CorhpUpdater::nikkei_start_date(), Date(2021, 1, 1)) << "no December contract";
+    EXPECT_EQ(CorhpUpdater::futures_start_date(), Date(2021, 1, 1));
+    // A December contract with a day on 25/03/04, and a later one without any record.
+    RecordingSink sink;
+    std::istringstream in("25/03/04 1001 25/12/12 0 37000 37100 36900 37050 10 5\n");
+    TextUpdater import(sink);
+    import.set_source(&in, Date(), false);
+    ASSERT_EQ(run_to_end(import), 0u);
+    ledra::StockProperty later;
+    later.set_code("1001");
+    later.delivery = Date(2026, 12, 11);
+    ledra::StockIndexRec rec{};
+    rec.namepos = static_cast<std::uint16_t>(ledra::StockModify::select_name(later.code));
+    rec.pexp = rec.vexp = 5;
+    rec.delivery = rec.last = later.delivery;
+    rec.first = Date(2025, 3, 5);
+    rec.unit = 1;
+    ASSERT_NE(ledra::StockModify::insert_static(rec), nullptr);
+    EXPECT_EQ(CorhpUpdater::nikkei_start_date(), Date(2025, 3, 4));
+}
+
 // Last: it adds a day, which moves the stock start date of the tests above.
 TEST_F(Download, ANewDayIsRegisteredAndImported) {
     serve("block h 25/03/06\n" + day_text + "end\n");
@@ -223,6 +248,10 @@ TEST_F(Download, ANewDayIsRegisteredAndImported) {
     ASSERT_TRUE(s->select(prop).read(0, ledra::Stock::Days));
     EXPECT_EQ(s->c(ledra::Stock::datepos(Date(2025, 3, 6))), 2590.0f);
     EXPECT_NE(::access(CorhpUpdater::work_file_path().c_str(), F_OK), 0);
+    // Written through to the file at the end of the run, not at the end of the process.
+    testing_support::DbFileReader db;
+    ASSERT_TRUE(db.load(std::getenv("STOCKDATAPATH")));
+    EXPECT_TRUE(db.has_day(testing_support::DbFixtureBuilder::date(2025, 3, 6)));
 }
 
 } // namespace
