@@ -30,6 +30,8 @@ public:
     BackgroundProgressDialog(const BackgroundProgressDialog&) = delete;
     BackgroundProgressDialog& operator=(const BackgroundProgressDialog&) = delete;
     // Waits for a worker that is still running: nothing may touch the database before it ends.
+    // Every concrete updater's destructor calls wait_worker() as well, since its `run` must not
+    // outlive the part of the object it belongs to.
     virtual ~BackgroundProgressDialog();
 
     // What the dialog's initialisation does: truncate the log (a log that cannot be opened

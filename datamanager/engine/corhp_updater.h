@@ -15,6 +15,7 @@ public:
                          cannot_create = 12, cannot_write = 13, cannot_read = 14, cancelled_between_steps = 257;
 
     explicit CorhpUpdater(ProgressSink& sink) : TextUpdater(sink) {}
+    ~CorhpUpdater() override { wait_worker(); }
 
     unsigned run() override;
     // 0, or the first positive block result.

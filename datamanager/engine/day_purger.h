@@ -9,6 +9,7 @@ namespace datamanager {
 class DayPurger : public BackgroundProgressDialog {
 public:
     explicit DayPurger(ProgressSink& sink) : BackgroundProgressDialog(sink) {}
+    ~DayPurger() override { wait_worker(); }
     // It must be the newest calendar day.
     void set_date(ledra::Date date) { date_ = date; }
 

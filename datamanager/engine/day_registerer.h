@@ -15,6 +15,7 @@ unsigned run_calendar_writer(BackgroundProgressDialog& dialog, ledra::Date date,
 class DayRegisterer : public BackgroundProgressDialog {
 public:
     explicit DayRegisterer(ProgressSink& sink) : BackgroundProgressDialog(sink) {}
+    ~DayRegisterer() override { wait_worker(); }
     void set_date(ledra::Date date) { date_ = date; }
     ledra::Date date() const { return date_; }
 

@@ -63,7 +63,7 @@ unsigned TextUpdater::run() {
         if (i % 32 == 0) {
             std::int64_t at = in.tellg();
             // At the end of the input the position is unknown: the whole input has been read.
-            if (at < 0) at = total;
+            if (at < 0 || at > total) at = total;
             show_progress(nullptr, static_cast<int>(at * 100 / total));
         }
         PriceLine parsed;

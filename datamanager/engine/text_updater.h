@@ -15,6 +15,7 @@ namespace datamanager {
 class TextUpdater : public DayRegisterer {
 public:
     explicit TextUpdater(ProgressSink& sink) : DayRegisterer(sink) {}
+    ~TextUpdater() override { wait_worker(); }
 
     // The input (seekable, not owned) and its date; date 0 means every line carries its own.
     void set_source(std::istream* input, ledra::Date date, bool register_first);

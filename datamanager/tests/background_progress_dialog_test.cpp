@@ -22,6 +22,7 @@ class ScriptedRun : public BackgroundProgressDialog {
 public:
     ScriptedRun(ProgressSink& sink, std::function<unsigned(ScriptedRun&)> body)
         : BackgroundProgressDialog(sink), body_(std::move(body)) {}
+    ~ScriptedRun() override { wait_worker(); }
 
 protected:
     unsigned run() override { return body_(*this); }
