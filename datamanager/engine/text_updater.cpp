@@ -1,0 +1,201 @@
+#include "engine/text_updater.h"
+
+#include "engine/price_text_reader.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace datamanager {
+
+using ledra::Date;
+using ledra::StockModify;
+
+void TextUpdater::set_source(std::istream* input, Date date, bool register_first) {
+    input_ = input;
+    date_ = date;
+    register_first_ = register_first;
+    dated_lines_ = !date;
+}
+
+void TextUpdater::log_for_line(long line_number, const std::string& text) {
+    log_line(std::to_string(line_number) + " 行目: " + text);
+}
+
+unsigned TextUpdater::run() {
+    if (register_first_) {
+        unsigned rc = DayRegisterer::run();
+        if (rc) return rc;
+    }
+    std::ostringstream status;
+    if (date_) status << date_ << " の";
+    status << "データを更新しています。";
+    show_progress(status, -1);
+    if (!input_) return ok;
+
+    std::istream& in = *input_;
+    in.seekg(0, std::ios::end);
+    std::int64_t total = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (total <= 0) total = 1;
+
+    int position = -1;
+    if (!dated_lines_) {
+        position = ledra::Stock::datepos(date_);
+        if (position < 0) {
+            std::ostringstream text;
+            text << date_ << " は未定義の日付です。";
+            log_line(text.str());
+            return ok;
+        }
+    }
+
+    PriceTextReader reader(in);
+    std::string line;
+    for (long i = 1; reader.read_line(line); ++i) {
+        if (is_cancelling()) {
+            std::ostringstream text;
+            text << date_ << " の " << i << " 行目の前で中断";
+            log_line(text.str());
+            return cancelled;
+        }
+        reader.end_line();
+        if (i % 32 == 0) {
+            std::int64_t at = in.tellg();
+            // At the end of the input the position is unknown: the whole input has been read.
+            if (at < 0 || at > total) at = total;
+            show_progress(nullptr, static_cast<int>(at * 100 / total));
+        }
+        PriceLine parsed;
+        switch (PriceTextReader::parse(line, dated_lines_, parsed)) {
+        case PriceTextReader::Parse::too_few:
+            log_for_line(i, "項目が足りません。");
+            continue;
+        case PriceTextReader::Parse::too_many:
+            log_for_line(i, "項目が多すぎます。");
+            continue;
+        case PriceTextReader::Parse::ok:
+            break;
+        }
+        if (dated_lines_) {
+            date_ = parsed.date;
+            position = ledra::Stock::datepos(date_);
+            if (position < 0) {
+                std::ostringstream text;
+                text << date_ << " は未定義の日付です。";
+                log_for_line(i, text.str());
+                continue;
+            }
+        }
+        if (unsigned rc = import_line(i, parsed.instrument, parsed.prices, date_, position)) return rc;
+    }
+    return ok;
+}
+
+void TextUpdater::select_instrument(StockModify& writer, const ledra::StockProperty& instrument) {
+    writer.select(instrument);
+    if (writer || !instrument.delivery || instrument.delivery.day() != 1) return;
+    // "yy/mm" reads as the 1st of the month: the month's contract is meant, and registering
+    // another contract for the same month would duplicate it.
+    ledra::StockIndexRec* rec = ledra::Stock::select_static(instrument, false);
+    if (rec && ledra::Month(rec->delivery) == ledra::Month(instrument.delivery) && rec->market == instrument.market &&
+        rec->strike == instrument.strike)
+        writer.ledra::Stock::select(rec);
+}
+
+unsigned TextUpdater::import_line(long line_number, const ledra::StockProperty& instrument,
+                                  const ledra::RealP4VE& prices, Date date, int position) {
+    if (!writer_) writer_ = std::make_unique<StockModify>();
+    StockModify* writer = writer_.get();
+    select_instrument(*writer, instrument);
+    if (!*writer) {
+        if (unsigned rc = register_instrument(line_number, instrument, date, *writer)) return rc;
+    }
+    // Checked for every record, not only new ones: spot records of different codes share a
+    // price slot, so a day outside the term would overwrite another instrument's day.
+    if (writer->last() && writer->last() < date) {
+        log_for_line(line_number, "すでに納会しています。");
+        return ok;
+    }
+    if (date < writer->first()) {
+        log_for_line(line_number, "まだ発会していません。");
+        return ok;
+    }
+    return write_prices(prices, *writer, position, line_number);
+}
+
+unsigned TextUpdater::register_instrument(long line_number, const ledra::StockProperty& instrument, Date date,
+                                          StockModify& writer) {
+    int namepos = StockModify::select_name(instrument.code);
+    if (namepos < 0) {
+        ledra::StockNameRec name{};
+        name.code = instrument.code;
+        std::strncpy(name.name, "-- unregistered --", sizeof name.name);
+        namepos = StockModify::insert_name(name);
+        if (namepos < 0) {
+            log_for_line(line_number, "致命的: 登録されている銘柄が多すぎます。");
+            return no_name_room;
+        }
+        std::ostringstream text;
+        text << "新しい銘柄 " << instrument.code << " が登録されました。";
+        log_for_line(line_number, text.str());
+    }
+    ledra::StockIndexRec rec{};
+    rec.slot = 0;
+    rec.namepos = static_cast<std::uint16_t>(namepos);
+    rec.pexp = 5;
+    rec.vexp = 5;
+    rec.delivery = instrument.delivery;
+    rec.first = date;
+    rec.last = instrument.delivery;
+    rec.strike = instrument.strike;
+    rec.unit = 1;
+    rec.market = instrument.market;
+    // The old index futures traded until ten days after the date their delivery was given as.
+    if (std::strcmp(instrument.code.c_str(), "635") == 0 && instrument.delivery &&
+        instrument.delivery < Date(2009, 5, 1))
+        rec.last = instrument.delivery + 10;
+    ledra::StockIndexRec* inserted = StockModify::insert_static(rec);
+    if (!inserted) {
+        writer.invalidate();
+        log_for_line(line_number, "致命的: 登録されている銘柄、限月が多すぎます。");
+        return no_index_room;
+    }
+    writer.ledra::Stock::select(inserted);
+    std::ostringstream text;
+    text << "コード " << instrument.code;
+    if (instrument.delivery) {
+        text << " 受渡日 " << instrument.delivery;
+        if (instrument.strike != 0) text << " 権利行使価格 " << instrument.strike;
+    } else {
+        text << " 現物";
+    }
+    text << " が登録されました。";
+    log_for_line(line_number, text.str());
+    return ok;
+}
+
+unsigned TextUpdater::write_prices(const ledra::RealP4VE& prices, StockModify& writer, int position, long line_number) {
+    ledra::P4VE record{};
+    int flags = writer.prepare_modifier(record, prices, true);
+    if (flags) {
+        std::string text = std::to_string(line_number) + " 行目: ";
+        if (flags & 1) text += "四本値が矛盾しています。\n";
+        if (flags & 2)
+            text += "価格が桁溢れをおこしました。修正しました。\n";
+        else if (flags & 4)
+            text += "価格が桁落ちしました。修正を試みました。\n";
+        if (flags & 8)
+            text += "出来高が桁溢れをおこしました。修正しました。\n";
+        else if (flags & 16)
+            text += "出来高が桁落ちしました。修正を試みました。\n";
+        log_text(text);
+    }
+    if (writer.modify_price(position, record) < 0) {
+        log_for_line(line_number, "書き込めませんでした。中断します。");
+        return write_failed;
+    }
+    return ok;
+}
+
+} // namespace datamanager

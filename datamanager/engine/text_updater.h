@@ -1,0 +1,49 @@
+#pragma once
+// The price text import: every way new prices arrive ends here. Each line names an instrument
+// and one day's prices; an unknown instrument is registered on the way, and a new day can be
+// registered first. Problems with a line are logged with its number.
+#include "engine/day_registerer.h"
+
+#include <ledra/real_p4ve.h>
+#include <ledra/stock_modify.h>
+
+#include <istream>
+#include <memory>
+
+namespace datamanager {
+
+class TextUpdater : public DayRegisterer {
+public:
+    explicit TextUpdater(ProgressSink& sink) : DayRegisterer(sink) {}
+    ~TextUpdater() override { wait_worker(); }
+
+    // The input (seekable, not owned) and its date; date 0 means every line carries its own.
+    void set_source(std::istream* input, ledra::Date date, bool register_first);
+
+    // Result codes of the import.
+    static constexpr unsigned ok = 0, cancelled = 1, no_name_room = 3, no_index_room = 4, write_failed = 5;
+
+    // The import itself; the download calls it directly after set_source.
+    unsigned run() override;
+
+protected:
+    unsigned import_line(long line_number, const ledra::StockProperty& instrument, const ledra::RealP4VE& prices,
+                         ledra::Date date, int position);
+    unsigned register_instrument(long line_number, const ledra::StockProperty& instrument, ledra::Date date,
+                                 ledra::StockModify& writer);
+    unsigned write_prices(const ledra::RealP4VE& prices, ledra::StockModify& writer, int position, long line_number);
+
+private:
+    // Selects the instrument's record: exactly, or for a first-of-month delivery ("yy/mm")
+    // the contract of that month.
+    static void select_instrument(ledra::StockModify& writer, const ledra::StockProperty& instrument);
+    void log_for_line(long line_number, const std::string& text);
+
+    std::istream* input_ = nullptr;
+    bool register_first_ = false;
+    bool dated_lines_ = false;
+    // One writer handle for the whole import (it holds a day array of its own).
+    std::unique_ptr<ledra::StockModify> writer_;
+};
+
+} // namespace datamanager
