@@ -312,7 +312,9 @@ template <class T, class V> int Sequence<T, V>::sd(T& mean, T& deviation, int fr
     } else {
         T count = static_cast<T>(n);
         mean = total / count;
-        deviation = std::sqrt((count * squares - total * total) / count / (count - 1));
+        // A constant series leaves a rounding residue that may fall just below 0: its deviation is 0.
+        T spread = (count * squares - total * total) / count / (count - 1);
+        deviation = spread > 0 ? std::sqrt(spread) : T(0);
     }
     return n;
 }
