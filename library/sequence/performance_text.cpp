@@ -11,6 +11,7 @@
 #include <limits>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 namespace ledra {
 
@@ -79,6 +80,33 @@ template <class T> bool parse_number(const std::string& word, T& value) {
     in.imbue(std::locale::classic());
     in >> value;
     return !in.fail() && in.peek() == std::char_traits<char>::eof();
+}
+
+// A real number as the writer shows it, infinities and NaN included.
+bool parse_real(const std::string& word, float& value) {
+    if (word == "inf" || word == "-inf") {
+        value = word[0] == '-' ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+        return true;
+    }
+    if (word == "nan" || word == "-nan") {
+        value = std::copysign(std::numeric_limits<float>::quiet_NaN(), word[0] == '-' ? -1.0f : 1.0f);
+        return true;
+    }
+    return parse_number(word, value);
+}
+
+// The line without the blanks and CR at its end.
+std::string trimmed(std::string line) {
+    while (!line.empty() && (line.back() == '\r' || is_blank(line.back())))
+        line.pop_back();
+    return line;
+}
+
+// A number as the writer shows it.
+std::string shown(float value) {
+    std::ostringstream os;
+    os << value;
+    return os.str();
 }
 
 int clamp_to_int(long long v) {
@@ -189,9 +217,61 @@ int TotalPositionProfit::show(std::ostream& os, const TotalNumPositions* positio
     return end_ - begin_;
 }
 
-void TotalPositionProfit::split_net(bool have_ratio, float ratio, const std::string& rest) {
+bool TotalPositionProfit::split_by_averages(const std::string& line, bool have_net, float net) {
+    const std::size_t open = line.find('(');
+    float average_win = 0, average_loss = 0;
+    if (open == std::string::npos || std::sscanf(line.c_str() + open, "(%f/%f)", &average_win, &average_loss) != 2 ||
+        !std::isfinite(average_win) || !std::isfinite(average_loss))
+        return false;
+    const float win = wins_ > 0 ? average_win * wins_ : 0.0f;
+    const float loss = losses_ > 0 ? -average_loss * losses_ : 0.0f;
+    // Six digits of an average leave each sum uncertain in its sixth digit. Profits are prices
+    // times units, short decimals: the shortest decimals within that margin that bring back the
+    // net line and this line as written are taken for the sums.
+    const auto shows = [this](int k) {
+        std::ostringstream os;
+        show_statistics(os, k);
+        return os.str();
+    };
+    const auto reproduces = [&](float w, float l) {
+        win_sum_ = w;
+        loss_sum_ = l;
+        return (!have_net || shows(1) == written_net_) && shows(3) == line;
+    };
+    const auto candidates = [](float x) {
+        std::vector<float> near{x};
+        double scale = 1;
+        for (int places = 0; places <= 6; ++places, scale *= 10) {
+            const float rounded = static_cast<float>(std::round(static_cast<double>(x) * scale) / scale);
+            if (std::fabs(rounded - x) <= 1e-5f * std::fabs(x) && rounded != near.back()) near.push_back(rounded);
+        }
+        return near;
+    };
+    for (float w : candidates(win)) {
+        for (float l : candidates(loss)) {
+            if (reproduces(w, l)) return true;
+        }
+    }
+    // A text written elsewhere: keep its net where one sum can carry it.
+    if (have_net) {
+        win_sum_ = win;
+        loss_sum_ = net - win;
+        if (shown(win_sum_ + loss_sum_) == shown(net)) return true;
+        win_sum_ = net - loss;
+        loss_sum_ = loss;
+        if (shown(win_sum_ + loss_sum_) == shown(net)) return true;
+    }
+    win_sum_ = win;
+    loss_sum_ = loss;
+    return true;
+}
+
+void TotalPositionProfit::split_net(bool have_ratio, float ratio, const std::string& line) {
     const float net = loss_sum_;
     const bool marked = win_sum_ < 0;
+    // The averages in parentheses give the sums directly; the ratio rebuilds them only through a
+    // badly conditioned divisor, so it serves when they cannot be read.
+    if (wins_ >= 0 && losses_ >= 0 && split_by_averages(line, marked, marked ? net : 0.0f)) return;
     if (wins_ == 0 && losses_ > 0) {
         // Only losing trades: the whole net is theirs.
         win_sum_ = 0;
@@ -209,15 +289,6 @@ void TotalPositionProfit::split_net(bool have_ratio, float ratio, const std::str
     if (net != 0 && divisor != 0 && std::isfinite(win)) {
         win_sum_ = win;
         loss_sum_ = net - win;
-        return;
-    }
-    // Wins and losses that cancel out leave the ratio without the net to split: take the sums
-    // from the averages in parentheses instead.
-    float average_win = 0, average_loss = 0;
-    if (std::sscanf(rest.c_str(), " (%f/%f)", &average_win, &average_loss) == 2 && std::isfinite(average_win) &&
-        std::isfinite(average_loss)) {
-        win_sum_ = average_win * wins_;
-        loss_sum_ = -average_loss * losses_;
     } else {
         win_sum_ = net;
         loss_sum_ = 0;
@@ -229,18 +300,26 @@ int TotalPositionProfit::read_header(std::istream& is, float* variable) {
     if (read_word(is, word) != Word::ok || !is) return -1;
     if (word == "Variable") {
         float value;
-        if (expect_words(is, {"value"}) && is >> value && variable != nullptr) *variable = value;
+        if (expect_words(is, {"value"})) {
+            if (read_word(is, word) != Word::ok || !parse_real(word, value)) return -1;
+            if (variable != nullptr) *variable = value;
+        }
     } else if (word == "Total") {
         int total;
         if (expect_words(is, {"trades"}) && is >> total) {
+            // A count below 0 is no count; the split waits for the percent line.
+            if (total < 0) return -1;
             losses_ = total;
-            wins_ = -1;
+            wins_ = total > 0 ? -1 : 0;
         }
     } else if (word == "Net") {
         float net;
         if (expect_words(is, {"profits"}) && is >> net) {
             loss_sum_ = net;
             win_sum_ = -1.0f;
+            // Kept as written, so that the sums rebuilt later can be held to it.
+            written_net_ = shown(net) + trimmed(rest_of_line(is));
+            return 0;
         }
     } else if (word == "Percent") {
         float percent;
@@ -255,11 +334,17 @@ int TotalPositionProfit::read_header(std::istream& is, float* variable) {
         if (read_word(is, word) == Word::too_long) return -1;
         if (word == "win" && expect_words(is, {"/", "loss"})) {
             skip_blanks(is);
+            const std::string line = trimmed(rest_of_line(is));
             float ratio = 0;
             bool have_ratio = false;
-            if (std::isdigit(is.peek())) have_ratio = static_cast<bool>(is >> ratio);
+            if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) {
+                std::istringstream in(line);
+                in.imbue(std::locale::classic());
+                if (!(in >> ratio)) return -1;
+                have_ratio = true;
+            }
             if (!is) return -1;
-            split_net(have_ratio, ratio, rest_of_line(is));
+            split_net(have_ratio, ratio, line);
             return 0;
         }
         int days;
@@ -284,21 +369,21 @@ int TotalPositionProfit::read_elem(std::istream& is, TotalNumPositions& position
     std::string word;
     int pos;
     if (read_word(is, word) != Word::ok || !parse_number(word, pos) || pos < 0 || pos >= Size) return -1;
+    // The whole line is read before anything is stored: a malformed line leaves nothing behind.
     if (read_word(is, word) != Word::ok) return -1;
-    if (word != "*") {
-        float value;
-        if (!parse_number(word, value)) return -1;
-        set_elem(pos, value);
-    }
+    float value = 0;
+    const bool has_value = word != "*";
+    if (has_value && !parse_number(word, value)) return -1;
+    int held = 0;
+    bool has_held = false;
     skip_blanks(is);
     if (!is_line_end(is.peek())) {
         if (read_word(is, word) != Word::ok) return -1;
-        if (word != "*") {
-            int held;
-            if (!parse_number(word, held) || held < -32768 || held > 32767) return -1;
-            positions.set_elem(pos, static_cast<short>(held));
-        }
+        has_held = word != "*";
+        if (has_held && (!parse_number(word, held) || held < -32768 || held > 32767)) return -1;
     }
+    if (has_value) set_elem(pos, value);
+    if (has_held) positions.set_elem(pos, static_cast<short>(held));
     rest_of_line(is);
     return 0;
 }
@@ -306,6 +391,7 @@ int TotalPositionProfit::read_elem(std::istream& is, TotalNumPositions& position
 int TotalPositionProfit::read(std::istream& is, TotalNumPositions& positions, float* variable) {
     init(false);
     positions.init();
+    written_net_.clear();
     if (variable != nullptr) *variable = -FLT_MAX;
     for (;;) {
         is >> std::ws;
@@ -314,6 +400,12 @@ int TotalPositionProfit::read(std::istream& is, TotalNumPositions& positions, fl
         if (r < 0) return -1;
         if (r > 0) break;
     }
+    // Counts given without the percent line that splits them cannot be shown again.
+    if (wins_ < 0) return -1;
+    if (is.bad()) return -1;
+    // Looking past the last line sets the stream's end and fail flags: a text that ends after its
+    // statistic lines (or is empty) has no position lines, which is no error.
+    if (is.eof()) return 0;
     if (is.fail()) return -1;
     is >> std::ws;
     if (is.peek() == std::char_traits<char>::eof()) return 0;

@@ -14,18 +14,15 @@ namespace {
 // serial its list recorded: an address alone may meanwhile belong to a new node.
 class LiveNodes {
 public:
-    void add(const SequenceNetworkNode* node, std::uint64_t serial)
-    {
+    void add(const SequenceNetworkNode* node, std::uint64_t serial) {
         std::lock_guard<std::mutex> lock(mutex_);
         nodes_[node] = serial;
     }
-    void remove(const SequenceNetworkNode* node)
-    {
+    void remove(const SequenceNetworkNode* node) {
         std::lock_guard<std::mutex> lock(mutex_);
         nodes_.erase(node);
     }
-    bool contains(const SequenceNetworkNode* node, std::uint64_t serial)
-    {
+    bool contains(const SequenceNetworkNode* node, std::uint64_t serial) {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = nodes_.find(node);
         return it != nodes_.end() && it->second == serial;
@@ -36,26 +33,25 @@ private:
     std::unordered_map<const SequenceNetworkNode*, std::uint64_t> nodes_;
 };
 
-LiveNodes& live_nodes()
-{
+LiveNodes& live_nodes() {
     // Never destroyed: nodes with static storage may outlive any other static object.
     static LiveNodes* nodes = new LiveNodes;
     return *nodes;
 }
 
-std::uint64_t next_serial()
-{
+std::uint64_t next_serial() {
     static std::atomic<std::uint64_t> last{0};
     return ++last;
 }
 
-bool alive(const SequenceNetworkNode* node, std::uint64_t serial) { return live_nodes().contains(node, serial); }
+bool alive(const SequenceNetworkNode* node, std::uint64_t serial) {
+    return live_nodes().contains(node, serial);
+}
 
 // Makes every entry naming from (under its serial) name to instead.
 void redirect(std::vector<SequenceNetworkNode*>& nodes, std::vector<std::uint64_t>& serials,
               const SequenceNetworkNode* from, std::uint64_t from_serial, SequenceNetworkNode* to,
-              std::uint64_t to_serial)
-{
+              std::uint64_t to_serial) {
     for (std::size_t k = 0; k < nodes.size(); ++k) {
         if (nodes[k] != from || serials[k] != from_serial) continue;
         nodes[k] = to;
@@ -65,19 +61,19 @@ void redirect(std::vector<SequenceNetworkNode*>& nodes, std::vector<std::uint64_
 
 } // namespace
 
-SequenceNetworkNode::SequenceNetworkNode() : serial_(next_serial()) { live_nodes().add(this, serial_); }
+SequenceNetworkNode::SequenceNetworkNode() : serial_(next_serial()) {
+    live_nodes().add(this, serial_);
+}
 
 SequenceNetworkNode::SequenceNetworkNode(const SequenceNetworkNode& other)
     : serial_(next_serial()), inputs_(other.inputs_), input_serials_(other.input_serials_),
       dependents_(other.dependents_), dependent_serials_(other.dependent_serials_), lags_(other.lags_),
       requested_days_(other.requested_days_), last_result_(other.last_result_), filled_(other.filled_),
-      input_lost_(other.input_lost_), has_name_(other.has_name_), name_(other.name_)
-{
+      input_lost_(other.input_lost_), has_name_(other.has_name_), name_(other.name_) {
     live_nodes().add(this, serial_);
 }
 
-SequenceNetworkNode::~SequenceNetworkNode()
-{
+SequenceNetworkNode::~SequenceNetworkNode() {
     live_nodes().remove(this);
     for (std::size_t k = 0; k < inputs_.size(); ++k) {
         SequenceNetworkNode* input = inputs_[k];
@@ -90,8 +86,7 @@ SequenceNetworkNode::~SequenceNetworkNode()
     }
 }
 
-void SequenceNetworkNode::remove_dependent(const SequenceNetworkNode* node, std::uint64_t serial)
-{
+void SequenceNetworkNode::remove_dependent(const SequenceNetworkNode* node, std::uint64_t serial) {
     // Every entry naming the node goes, with the lag at the same place; the rest keep their order.
     std::size_t kept = 0;
     for (std::size_t k = 0; k < dependents_.size(); ++k) {
@@ -106,8 +101,7 @@ void SequenceNetworkNode::remove_dependent(const SequenceNetworkNode* node, std:
     lags_.resize(kept);
 }
 
-bool SequenceNetworkNode::remove_input(const SequenceNetworkNode* node, std::uint64_t serial)
-{
+bool SequenceNetworkNode::remove_input(const SequenceNetworkNode* node, std::uint64_t serial) {
     std::size_t kept = 0;
     for (std::size_t k = 0; k < inputs_.size(); ++k) {
         if (inputs_[k] == node && input_serials_[k] == serial) continue;
@@ -121,28 +115,25 @@ bool SequenceNetworkNode::remove_input(const SequenceNetworkNode* node, std::uin
     return removed;
 }
 
-int SequenceNetworkNode::set_param(int, float) { return -1; }
-
-const Stock* SequenceNetworkNode::base_stock() const
-{
-    return inputs_.empty() || !alive(inputs_.front(), input_serials_.front()) ? nullptr
-                                                                               : inputs_.front()->base_stock();
+int SequenceNetworkNode::set_param(int, float) {
+    return -1;
 }
 
-void SequenceNetworkNode::set_name(const char* text)
-{
+const Stock* SequenceNetworkNode::base_stock() const {
+    return inputs_.empty() || !alive(inputs_.front(), input_serials_.front()) ? nullptr : inputs_.front()->base_stock();
+}
+
+void SequenceNetworkNode::set_name(const char* text) {
     has_name_ = text != nullptr;
     name_ = text ? text : "";
 }
 
-int SequenceNetworkNode::set(int begin, int end)
-{
+int SequenceNetworkNode::set(int begin, int end) {
     clear_filled_recursively();
     return set_recursively(begin, end);
 }
 
-int SequenceNetworkNode::set_recursively(int begin, int end)
-{
+int SequenceNetworkNode::set_recursively(int begin, int end) {
     if (filled_) return last_result_;
     for (std::size_t k = 0; k < inputs_.size(); ++k) {
         if (!alive(inputs_[k], input_serials_[k])) input_lost_ = true;
@@ -164,8 +155,7 @@ int SequenceNetworkNode::set_recursively(int begin, int end)
     return result;
 }
 
-void SequenceNetworkNode::clear_filled_recursively()
-{
+void SequenceNetworkNode::clear_filled_recursively() {
     if (!filled_) return;
     for (std::size_t k = 0; k < inputs_.size(); ++k) {
         if (alive(inputs_[k], input_serials_[k])) inputs_[k]->clear_filled_recursively();
@@ -173,8 +163,7 @@ void SequenceNetworkNode::clear_filled_recursively()
     filled_ = false;
 }
 
-void SequenceNetworkNode::clear_filled_depended()
-{
+void SequenceNetworkNode::clear_filled_depended() {
     for (std::size_t k = 0; k < dependents_.size(); ++k) {
         SequenceNetworkNode* dependent = dependents_[k];
         if (!alive(dependent, dependent_serials_[k]) || !dependent->filled_) continue;
@@ -183,8 +172,7 @@ void SequenceNetworkNode::clear_filled_depended()
     }
 }
 
-void SequenceNetworkNode::replace_from(const SequenceNetworkNode& other)
-{
+void SequenceNetworkNode::replace_from(const SequenceNetworkNode& other) {
     const SequenceNetworkNode* from = &other;
     const std::uint64_t from_serial = other.serial_;
     inputs_ = other.inputs_;
@@ -209,8 +197,7 @@ void SequenceNetworkNode::replace_from(const SequenceNetworkNode& other)
     clear_filled_depended();
 }
 
-void SequenceNetworkNode::depends_on(SequenceNetworkNode& input, int lag)
-{
+void SequenceNetworkNode::depends_on(SequenceNetworkNode& input, int lag) {
     inputs_.push_back(&input);
     input_serials_.push_back(input.serial_);
     input.dependents_.push_back(this);
@@ -218,13 +205,11 @@ void SequenceNetworkNode::depends_on(SequenceNetworkNode& input, int lag)
     input.lags_.push_back(lag);
 }
 
-int SequenceNetworkNode::requested_days()
-{
+int SequenceNetworkNode::requested_days() {
     return requested_days_ >= 0 ? requested_days_ : requested_days_recursively();
 }
 
-int SequenceNetworkNode::requested_days_recursively()
-{
+int SequenceNetworkNode::requested_days_recursively() {
     if (dependents_.empty()) return 0;
     for (std::size_t k = 0; k < dependents_.size(); ++k) {
         if (!alive(dependents_[k], dependent_serials_[k])) continue;
