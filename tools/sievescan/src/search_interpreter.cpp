@@ -3,6 +3,7 @@
 #include "sequence_selector.h"
 
 #include "sexp/library_atoms.h"
+#include "sexp/sexp_heap.h"
 
 #include <ledra/activex_indicator.h>
 #include <ledra/calendar_indicators.h>
@@ -24,7 +25,6 @@
 #include <ledra/trend_indicators.h>
 #include <ledra/volume_indicators.h>
 #include <ledra/wave_method.h>
-
 
 #include <cfloat>
 #include <cmath>
@@ -275,7 +275,7 @@ const std::vector<Entry>& entries() {
         add("REALSEQUENCECONSTANTDIVIDER", "Rr", FACTORY((make<RealUnary<seq_divide, float>>(R_(0), v[1].r))));
         add("REALSEQUENCECONSTANTABOVE", "Rr", FACTORY(make<RealSequenceConstantAbove>(R_(0), v[1].r)));
         add("REALSEQUENCECONSTANTBELOW", "Rr", FACTORY(make<RealSequenceConstantBelow>(R_(0), v[1].r)));
-        add("POSITIONINGCONSTANTADDER", "Pi",
+        add("POSITIONINGCONSTANTADDER", "Ph",
             FACTORY((make<PosUnary<seq_add, short>>(P_(0), static_cast<short>(v[1].i)))));
         add("POSITIONINGNEGATER", "P", FACTORY((make<PosUnary<seq_negate, int>>(P_(0), 0))));
         add("SQUARE", "R", FACTORY((make<RealUnary<seq_square, int>>(R_(0), 0))));
@@ -376,6 +376,7 @@ Taken take(SvInterpreter& in, char letter, const SequenceArgument& a, int positi
             kind_error("Real is expected for the argument ");
         break;
     case 'i':
+    case 'h':
     case 'l':
     case 'a':
         if (a.kind == ArgumentKind::integer)
@@ -500,7 +501,7 @@ SearchInterpreter::SearchInterpreter(std::istream& input, std::ostream& messages
         if (n >= 1) node->set_param1(t[6].r);
         if (n >= 2) node->set_param2(t[7].r);
         if (n >= 3) node->set_param3(t[8].r);
-        result = make_sequence_atom(self.adopt(std::move(node)));
+        result = make_sequence_atom(self.adopt_built(std::move(node), nullptr));
         return 0;
     });
 }
@@ -519,6 +520,19 @@ SequenceNetworkNode* SearchInterpreter::adopt(std::unique_ptr<SequenceNetworkNod
     SequenceNetworkNode* p = node.get();
     nodes_.push_back(Adopted{std::move(node), keyword});
     return p;
+}
+
+SequenceNetworkNode* SearchInterpreter::adopt_built(std::unique_ptr<SequenceNetworkNode> node,
+                                                    const SequenceKeyword* keyword) {
+    // The series storage is nearly all of a node.
+    std::size_t bytes = sizeof(SequenceNetworkNode);
+    if (dynamic_cast<RealSequence*>(node.get()))
+        bytes = sizeof(RealSequence);
+    else if (dynamic_cast<Positioning*>(node.get()))
+        bytes = sizeof(Positioning);
+    if (bytes > node_byte_limit_ - node_bytes_) throw HeapExhausted{};
+    node_bytes_ += bytes;
+    return adopt(std::move(node), keyword);
 }
 
 SequenceNetworkNode* SearchInterpreter::create_node(const std::string& keyword,
@@ -548,7 +562,11 @@ SequenceNetworkNode* SearchInterpreter::create_node(const std::string& keyword,
     for (std::size_t k = 0; k < expected; ++k) {
         const int position = static_cast<int>(k) + 2;
         const char letter = e.keyword.letters[k];
-        if (letter == 'l' && v[k].i <= 0) {
+        if ((letter == 'a' || letter == 'h') && (v[k].i < -32768 || v[k].i > 32767)) {
+            // The node keeps it in 16 bits: a larger value would wrap into another action.
+            message_prefix() << "Integer from -32768 to 32767 is expected for the argument " << position << '\n';
+            v[k].i = 1;
+        } else if (letter == 'l' && v[k].i <= 0) {
             message_prefix() << "argument " << position << (v[k].i == 0 ? ": zero length\n" : ": negative length\n");
             v[k].i = 1;
         } else if (letter == 'a' && v[k].i == 0) {
@@ -560,7 +578,7 @@ SequenceNetworkNode* SearchInterpreter::create_node(const std::string& keyword,
         }
     }
     if (e.check) e.check(*this, v);
-    return adopt(e.make(v), &e.keyword);
+    return adopt_built(e.make(v), &e.keyword);
 }
 
 int SearchInterpreter::set_param(SequenceNetworkNode* node, int index, float value) const {
@@ -573,8 +591,8 @@ int SearchInterpreter::set_param(SequenceNetworkNode* node, int index, float val
         if (letter == 'l' && !(value >= 1)) return -1;
         // The classes turn integer parameters into int: a sweep value beyond that range (or not
         // a number) cannot be set, rather than being converted with an undefined result.
-        if ((letter == 'l' || letter == 'i' || letter == 'a') && !(value >= -2147483648.0f && value < 2147483648.0f))
-            return -1;
+        if ((letter == 'l' || letter == 'i') && !(value >= -2147483648.0f && value < 2147483648.0f)) return -1;
+        if ((letter == 'a' || letter == 'h') && !(value >= -32768.0f && value <= 32767.0f)) return -1;
         break;
     }
     return node->set_param(index, value);
