@@ -86,8 +86,7 @@ int BollingerBand::set_node(int begin, int end) {
 
 int BollingerBand::set_param(int index, float value) {
     if (index == 2) {
-        n_ = truncate_param<int>(value);
-        return 0;
+        return set_int_param(n_, value);
     }
     if (index == 3) {
         k_ = value;

@@ -191,20 +191,25 @@ TotalPositionProfit& TotalPositionProfit::operator+=(const TotalPositionProfit& 
     return *this;
 }
 
-int TotalPositionProfit::max_profit_elem(const TotalPositionProfit* array, int count) {
+namespace {
+
+// The first index with the largest net profit; at(i) is the i-th result.
+template <class At> int first_max_profit(int count, At at) {
     int best = -1;
     for (int i = 0; i < count; ++i) {
-        if (best < 0 || array[i].net_profit() > array[best].net_profit()) best = i;
+        if (best < 0 || at(i).net_profit() > at(best).net_profit()) best = i;
     }
     return best;
 }
 
+} // namespace
+
+int TotalPositionProfit::max_profit_elem(const TotalPositionProfit* array, int count) {
+    return first_max_profit(count, [array](int i) -> const TotalPositionProfit& { return array[i]; });
+}
+
 int TotalPositionProfit::max_profit_elem(const TotalPositionProfit* const* array, int count) {
-    int best = -1;
-    for (int i = 0; i < count; ++i) {
-        if (best < 0 || array[i]->net_profit() > array[best]->net_profit()) best = i;
-    }
-    return best;
+    return first_max_profit(count, [array](int i) -> const TotalPositionProfit& { return *array[i]; });
 }
 
 } // namespace ledra

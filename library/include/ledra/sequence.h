@@ -33,6 +33,14 @@ template <class I> I truncate_param(float value)
     return static_cast<I>(value);
 }
 
+// set_param's answer for an integer parameter: the field takes the value as truncate_param gives
+// it, and the parameter is known (0).
+template <class I> int set_int_param(I& field, float value)
+{
+    field = truncate_param<I>(value);
+    return 0;
+}
+
 // The allocation shared by every sequence class: 16-byte aligned so the vector loops may load
 // whole vectors.
 void* sequence_allocate(std::size_t size);
