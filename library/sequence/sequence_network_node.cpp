@@ -59,6 +59,26 @@ void redirect(std::vector<SequenceNetworkNode*>& nodes, std::vector<std::uint64_
     }
 }
 
+// Removes every entry naming node under serial, with the lag at the same place when there are
+// lags; the rest keep their order. True when one was removed.
+bool remove_entries(std::vector<SequenceNetworkNode*>& nodes, std::vector<std::uint64_t>& serials,
+                    const SequenceNetworkNode* node, std::uint64_t serial, std::vector<int>* lags)
+{
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        if (nodes[k] == node && serials[k] == serial) continue;
+        nodes[kept] = nodes[k];
+        serials[kept] = serials[k];
+        if (lags) (*lags)[kept] = (*lags)[k];
+        ++kept;
+    }
+    const bool removed = kept != nodes.size();
+    nodes.resize(kept);
+    serials.resize(kept);
+    if (lags) lags->resize(kept);
+    return removed;
+}
+
 } // namespace
 
 SequenceNetworkNode::SequenceNetworkNode() : serial_(next_serial()) {
@@ -86,33 +106,14 @@ SequenceNetworkNode::~SequenceNetworkNode() {
     }
 }
 
-void SequenceNetworkNode::remove_dependent(const SequenceNetworkNode* node, std::uint64_t serial) {
-    // Every entry naming the node goes, with the lag at the same place; the rest keep their order.
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < dependents_.size(); ++k) {
-        if (dependents_[k] == node && dependent_serials_[k] == serial) continue;
-        dependents_[kept] = dependents_[k];
-        dependent_serials_[kept] = dependent_serials_[k];
-        lags_[kept] = lags_[k];
-        ++kept;
-    }
-    dependents_.resize(kept);
-    dependent_serials_.resize(kept);
-    lags_.resize(kept);
+void SequenceNetworkNode::remove_dependent(const SequenceNetworkNode* node, std::uint64_t serial)
+{
+    remove_entries(dependents_, dependent_serials_, node, serial, &lags_);
 }
 
-bool SequenceNetworkNode::remove_input(const SequenceNetworkNode* node, std::uint64_t serial) {
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < inputs_.size(); ++k) {
-        if (inputs_[k] == node && input_serials_[k] == serial) continue;
-        inputs_[kept] = inputs_[k];
-        input_serials_[kept] = input_serials_[k];
-        ++kept;
-    }
-    bool removed = kept != inputs_.size();
-    inputs_.resize(kept);
-    input_serials_.resize(kept);
-    return removed;
+bool SequenceNetworkNode::remove_input(const SequenceNetworkNode* node, std::uint64_t serial)
+{
+    return remove_entries(inputs_, input_serials_, node, serial, nullptr);
 }
 
 int SequenceNetworkNode::set_param(int, float) {
