@@ -102,6 +102,9 @@ std::string trimmed(std::string line) {
     return line;
 }
 
+// How many units in the last place around a decimal sum are tried.
+constexpr int SumNeighbours = 4;
+
 // A number as the writer shows it.
 std::string shown(float value) {
     std::ostringstream os;
@@ -238,6 +241,8 @@ bool TotalPositionProfit::split_by_averages(const std::string& line, bool have_n
         loss_sum_ = l;
         return (!have_net || shows(1) == written_net_) && shows(3) == line;
     };
+    // The sums were added up in float, so they may lie a few units in the last place off the
+    // decimal they stand for: those neighbours come after the decimals themselves.
     const auto candidates = [](float x) {
         std::vector<float> near{x};
         double scale = 1;
@@ -245,10 +250,23 @@ bool TotalPositionProfit::split_by_averages(const std::string& line, bool have_n
             const float rounded = static_cast<float>(std::round(static_cast<double>(x) * scale) / scale);
             if (std::fabs(rounded - x) <= 1e-5f * std::fabs(x) && rounded != near.back()) near.push_back(rounded);
         }
+        const std::size_t decimals = near.size();
+        for (int step = 1; step <= SumNeighbours; ++step) {
+            for (std::size_t k = 0; k < decimals; ++k) {
+                float up = near[k], down = near[k];
+                for (int n = 0; n < step; ++n) {
+                    up = std::nextafter(up, std::numeric_limits<float>::infinity());
+                    down = std::nextafter(down, -std::numeric_limits<float>::infinity());
+                }
+                near.push_back(up);
+                near.push_back(down);
+            }
+        }
         return near;
     };
-    for (float w : candidates(win)) {
-        for (float l : candidates(loss)) {
+    const std::vector<float> wins = candidates(win), losses = candidates(loss);
+    for (float w : wins) {
+        for (float l : losses) {
             if (reproduces(w, l)) return true;
         }
     }

@@ -164,11 +164,11 @@ TEST(PerformanceText, WriteReadWriteReproducesTheText) {
 // survive a second write (the averages in parentheses, not the six-digit ratio, carry the sums).
 TEST(PerformanceText, RandomRoundTripsReproduceTheText) {
     std::mt19937 random(42);
-    std::uniform_int_distribution<int> count(1, 12), amount(-400, 400);
+    std::uniform_int_distribution<int> count(1, 12), amount(-400, 400), cents(0, 99);
     for (int round = 0; round < 300; ++round) {
         std::vector<float> profits(count(random));
         for (float& p : profits)
-            p = static_cast<float>(amount(random));
+            p = static_cast<float>(amount(random)) + (round % 2 ? static_cast<float>(cents(random)) / 100 : 0.0f);
         DayTrades r(profits);
         const std::string first = r.text();
         TotalPositionProfit back;
