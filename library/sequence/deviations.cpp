@@ -20,14 +20,16 @@ public:
     WindowDeviation(RealSequence& x, int n) : MovingFIFO(x, n) {}
 
 protected:
-    void push(float value) override {
+    void push(float value) override
+    {
         const double x = value;
         ++count_;
         const double d = x - mean_;
         mean_ += d / count_;
         squares_ += d * (x - mean_);
     }
-    void pop(float value) override {
+    void pop(float value) override
+    {
         const double x = value;
         --count_;
         if (count_ == 0) {
@@ -39,7 +41,8 @@ protected:
         mean_ -= d / count_;
         squares_ -= d * (x - mean_);
     }
-    bool get_elem(float& out) override {
+    bool get_elem(float& out) override
+    {
         const double variance = squares_ / (count_ - 1);
         // A constant window may leave a rounding residue just below 0: its deviation is 0.
         out = variance > 0 ? static_cast<float>(std::sqrt(variance)) : 0.0f;
@@ -54,11 +57,13 @@ private:
 
 } // namespace
 
-MovingStandardDeviation::MovingStandardDeviation(RealSequence& x, int n) : x_(x), n_(n) {
+MovingStandardDeviation::MovingStandardDeviation(RealSequence& x, int n) : x_(x), n_(n)
+{
     depends_on(x, n - 1);
 }
 
-int MovingStandardDeviation::set_node(int begin, int end) {
+int MovingStandardDeviation::set_node(int begin, int end)
+{
     if (n_ < 2) return -1;
     auto deviation = computed<WindowDeviation>(begin, end, x_, n_);
     if (!deviation) return -1;
@@ -68,11 +73,13 @@ int MovingStandardDeviation::set_node(int begin, int end) {
 
 // BollingerBand
 
-BollingerBand::BollingerBand(RealSequence& x, int n, float k) : x_(x), n_(n), k_(k) {
+BollingerBand::BollingerBand(RealSequence& x, int n, float k) : x_(x), n_(n), k_(k)
+{
     depends_on(x, n - 1);
 }
 
-int BollingerBand::set_node(int begin, int end) {
+int BollingerBand::set_node(int begin, int end)
+{
     if (n_ < 2) return -1;
     auto ma = computed<MovingAverage>(begin, end, x_, n_);
     if (!ma) return -1;
@@ -84,7 +91,8 @@ int BollingerBand::set_node(int begin, int end) {
     return begin_ < end_ ? 0 : -1;
 }
 
-int BollingerBand::set_param(int index, float value) {
+int BollingerBand::set_param(int index, float value)
+{
     if (index == 2) {
         return set_int_param(n_, value);
     }
@@ -99,26 +107,30 @@ int BollingerBand::set_param(int index, float value) {
 
 Volatility::Volatility(RealChangeRatios& r, int n, int f) : MovingFIFO(r, n), f_(f) {}
 
-int Volatility::set_node(int begin, int end) {
+int Volatility::set_node(int begin, int end)
+{
     if (length() < 2) return -1;
     sum_ = 0;
     squares_ = 0;
     return MovingFIFO::set_node(begin, end);
 }
 
-void Volatility::push(float value) {
+void Volatility::push(float value)
+{
     const double a = std::log(static_cast<double>(value));
     sum_ += a;
     squares_ += a * a;
 }
 
-void Volatility::pop(float value) {
+void Volatility::pop(float value)
+{
     const double a = std::log(static_cast<double>(value));
     sum_ -= a;
     squares_ -= a * a;
 }
 
-bool Volatility::get_elem(float& out) {
+bool Volatility::get_elem(float& out)
+{
     const long double n = length();
     const long double s = sum_;
     const long double v = ((static_cast<long double>(squares_) * n - s * s) * f_ / n) / (n - 1);

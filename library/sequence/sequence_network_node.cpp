@@ -14,15 +14,18 @@ namespace {
 // serial its list recorded: an address alone may meanwhile belong to a new node.
 class LiveNodes {
 public:
-    void add(const SequenceNetworkNode* node, std::uint64_t serial) {
+    void add(const SequenceNetworkNode* node, std::uint64_t serial)
+    {
         std::lock_guard<std::mutex> lock(mutex_);
         nodes_[node] = serial;
     }
-    void remove(const SequenceNetworkNode* node) {
+    void remove(const SequenceNetworkNode* node)
+    {
         std::lock_guard<std::mutex> lock(mutex_);
         nodes_.erase(node);
     }
-    bool contains(const SequenceNetworkNode* node, std::uint64_t serial) {
+    bool contains(const SequenceNetworkNode* node, std::uint64_t serial)
+    {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = nodes_.find(node);
         return it != nodes_.end() && it->second == serial;
@@ -33,25 +36,29 @@ private:
     std::unordered_map<const SequenceNetworkNode*, std::uint64_t> nodes_;
 };
 
-LiveNodes& live_nodes() {
+LiveNodes& live_nodes()
+{
     // Never destroyed: nodes with static storage may outlive any other static object.
     static LiveNodes* nodes = new LiveNodes;
     return *nodes;
 }
 
-std::uint64_t next_serial() {
+std::uint64_t next_serial()
+{
     static std::atomic<std::uint64_t> last{0};
     return ++last;
 }
 
-bool alive(const SequenceNetworkNode* node, std::uint64_t serial) {
+bool alive(const SequenceNetworkNode* node, std::uint64_t serial)
+{
     return live_nodes().contains(node, serial);
 }
 
 // Makes every entry naming from (under its serial) name to instead.
 void redirect(std::vector<SequenceNetworkNode*>& nodes, std::vector<std::uint64_t>& serials,
               const SequenceNetworkNode* from, std::uint64_t from_serial, SequenceNetworkNode* to,
-              std::uint64_t to_serial) {
+              std::uint64_t to_serial)
+{
     for (std::size_t k = 0; k < nodes.size(); ++k) {
         if (nodes[k] != from || serials[k] != from_serial) continue;
         nodes[k] = to;
@@ -81,7 +88,8 @@ bool remove_entries(std::vector<SequenceNetworkNode*>& nodes, std::vector<std::u
 
 } // namespace
 
-SequenceNetworkNode::SequenceNetworkNode() : serial_(next_serial()) {
+SequenceNetworkNode::SequenceNetworkNode() : serial_(next_serial())
+{
     live_nodes().add(this, serial_);
 }
 
@@ -89,11 +97,13 @@ SequenceNetworkNode::SequenceNetworkNode(const SequenceNetworkNode& other)
     : serial_(next_serial()), inputs_(other.inputs_), input_serials_(other.input_serials_),
       dependents_(other.dependents_), dependent_serials_(other.dependent_serials_), lags_(other.lags_),
       requested_days_(other.requested_days_), last_result_(other.last_result_), filled_(other.filled_),
-      input_lost_(other.input_lost_), has_name_(other.has_name_), name_(other.name_) {
+      input_lost_(other.input_lost_), has_name_(other.has_name_), name_(other.name_)
+{
     live_nodes().add(this, serial_);
 }
 
-SequenceNetworkNode::~SequenceNetworkNode() {
+SequenceNetworkNode::~SequenceNetworkNode()
+{
     live_nodes().remove(this);
     for (std::size_t k = 0; k < inputs_.size(); ++k) {
         SequenceNetworkNode* input = inputs_[k];
@@ -116,25 +126,27 @@ bool SequenceNetworkNode::remove_input(const SequenceNetworkNode* node, std::uin
     return remove_entries(inputs_, input_serials_, node, serial, nullptr);
 }
 
-int SequenceNetworkNode::set_param(int, float) {
-    return -1;
-}
+int SequenceNetworkNode::set_param(int, float) { return -1; }
 
-const Stock* SequenceNetworkNode::base_stock() const {
+const Stock* SequenceNetworkNode::base_stock() const
+{
     return inputs_.empty() || !alive(inputs_.front(), input_serials_.front()) ? nullptr : inputs_.front()->base_stock();
 }
 
-void SequenceNetworkNode::set_name(const char* text) {
+void SequenceNetworkNode::set_name(const char* text)
+{
     has_name_ = text != nullptr;
     name_ = text ? text : "";
 }
 
-int SequenceNetworkNode::set(int begin, int end) {
+int SequenceNetworkNode::set(int begin, int end)
+{
     clear_filled_recursively();
     return set_recursively(begin, end);
 }
 
-int SequenceNetworkNode::set_recursively(int begin, int end) {
+int SequenceNetworkNode::set_recursively(int begin, int end)
+{
     if (filled_) return last_result_;
     for (std::size_t k = 0; k < inputs_.size(); ++k) {
         if (!alive(inputs_[k], input_serials_[k])) input_lost_ = true;
@@ -156,7 +168,8 @@ int SequenceNetworkNode::set_recursively(int begin, int end) {
     return result;
 }
 
-void SequenceNetworkNode::clear_filled_recursively() {
+void SequenceNetworkNode::clear_filled_recursively()
+{
     if (!filled_) return;
     for (std::size_t k = 0; k < inputs_.size(); ++k) {
         if (alive(inputs_[k], input_serials_[k])) inputs_[k]->clear_filled_recursively();
@@ -164,7 +177,8 @@ void SequenceNetworkNode::clear_filled_recursively() {
     filled_ = false;
 }
 
-void SequenceNetworkNode::clear_filled_depended() {
+void SequenceNetworkNode::clear_filled_depended()
+{
     for (std::size_t k = 0; k < dependents_.size(); ++k) {
         SequenceNetworkNode* dependent = dependents_[k];
         if (!alive(dependent, dependent_serials_[k]) || !dependent->filled_) continue;
@@ -173,7 +187,8 @@ void SequenceNetworkNode::clear_filled_depended() {
     }
 }
 
-void SequenceNetworkNode::replace_from(const SequenceNetworkNode& other) {
+void SequenceNetworkNode::replace_from(const SequenceNetworkNode& other)
+{
     const SequenceNetworkNode* from = &other;
     const std::uint64_t from_serial = other.serial_;
     inputs_ = other.inputs_;
@@ -198,7 +213,8 @@ void SequenceNetworkNode::replace_from(const SequenceNetworkNode& other) {
     clear_filled_depended();
 }
 
-void SequenceNetworkNode::depends_on(SequenceNetworkNode& input, int lag) {
+void SequenceNetworkNode::depends_on(SequenceNetworkNode& input, int lag)
+{
     inputs_.push_back(&input);
     input_serials_.push_back(input.serial_);
     input.dependents_.push_back(this);
@@ -206,11 +222,13 @@ void SequenceNetworkNode::depends_on(SequenceNetworkNode& input, int lag) {
     input.lags_.push_back(lag);
 }
 
-int SequenceNetworkNode::requested_days() {
+int SequenceNetworkNode::requested_days()
+{
     return requested_days_ >= 0 ? requested_days_ : requested_days_recursively();
 }
 
-int SequenceNetworkNode::requested_days_recursively() {
+int SequenceNetworkNode::requested_days_recursively()
+{
     if (dependents_.empty()) return 0;
     for (std::size_t k = 0; k < dependents_.size(); ++k) {
         if (!alive(dependents_[k], dependent_serials_[k])) continue;

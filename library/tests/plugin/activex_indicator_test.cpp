@@ -30,8 +30,8 @@ constexpr double none = 1e100;
 // A constant price series over [first, end), with an outcome and a base instrument of its own.
 class Series : public RealSequence {
 public:
-    Series(int first, int end, float value, int result = 0, const Stock* base = nullptr)
-        : result_(result), base_(base) {
+    Series(int first, int end, float value, int result = 0, const Stock* base = nullptr) : result_(result), base_(base)
+    {
         begin_ = first;
         end_ = end;
         for (int p = first; p < end; ++p) {
@@ -52,11 +52,14 @@ struct Prices {
     Series open, high, low, close, volume, open_interest;
     explicit Prices(int first = 100, int end = 200)
         : open(first, end, 1), high(first, end, 2), low(first, end, 3), close(first, end, 4), volume(first, end, 5),
-          open_interest(first, end, 6) {}
+          open_interest(first, end, 6)
+    {
+    }
 };
 
 std::string box_text(const char* method, const char* code, const char* detail = nullptr,
-                     const char* prog_id = bound_name) {
+                     const char* prog_id = bound_name)
+{
     std::string text = "IndicatorPlugのメソッドの呼び出しに失敗しました。\n\nクラス ";
     text += prog_id;
     text += "\nメソッド ";
@@ -69,25 +72,26 @@ std::string box_text(const char* method, const char* code, const char* detail = 
 
 class Plugin : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         const char* bin = std::getenv("CORVANE_BIN_DIR");
         const std::string path = std::string(bin ? bin : ".") + "/../lib/test_indicator_plugin.so";
         void* module = platform::com::load_module(path);
         ASSERT_NE(module, nullptr) << path;
-        auto reg =
-            reinterpret_cast<DllRegisterServerFunction>(platform::com::module_symbol(module, "DllRegisterServer"));
-        set_up_ =
-            reinterpret_cast<TestIndicatorSetUpFunction>(platform::com::module_symbol(module, "TestIndicatorSetUp"));
-        recorded_ = reinterpret_cast<TestIndicatorRecordedFunction>(
-            platform::com::module_symbol(module, "TestIndicatorRecorded"));
+        auto reg = reinterpret_cast<DllRegisterServerFunction>(platform::com::module_symbol(module, "DllRegisterServer"));
+        set_up_ = reinterpret_cast<TestIndicatorSetUpFunction>(platform::com::module_symbol(module, "TestIndicatorSetUp"));
+        recorded_ =
+            reinterpret_cast<TestIndicatorRecordedFunction>(platform::com::module_symbol(module, "TestIndicatorRecorded"));
         ASSERT_TRUE(reg && set_up_ && recorded_);
         ASSERT_EQ(reg(), S_OK);
     }
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(set_up_);
         plug(TestIndicatorSetup{});
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         // Every initialisation the indicators began has been ended: the thread starts afresh.
         EXPECT_EQ(CoInitialize(nullptr), S_OK);
         CoUninitialize();
@@ -97,7 +101,8 @@ protected:
     static const TestIndicatorRecord& record() { return *recorded_(); }
 
     // init with the series a plug-in of n inputs needs.
-    static HRESULT init(ActiveXIndicator& ind, Prices& p) {
+    static HRESULT init(ActiveXIndicator& ind, Prices& p)
+    {
         return ind.init(bound_name, &p.open, &p.high, &p.low, &p.close, &p.volume, &p.open_interest);
     }
 
@@ -108,7 +113,8 @@ private:
     static inline TestIndicatorRecordedFunction recorded_ = nullptr;
 };
 
-TEST_F(Plugin, InputsAreRegisteredWithReqLengthLessOne) {
+TEST_F(Plugin, InputsAreRegisteredWithReqLengthLessOne)
+{
     const struct {
         LONG req_length;
         int lag;
@@ -131,7 +137,8 @@ TEST_F(Plugin, InputsAreRegisteredWithReqLengthLessOne) {
     EXPECT_TRUE(boxes_.boxes().empty());
 }
 
-TEST_F(Plugin, CalcTakesTheSeriesInItsOrder) {
+TEST_F(Plugin, CalcTakesTheSeriesInItsOrder)
+{
     // The plug-in reads its inputs as the digits of one number: open 1, high 2, low 3, close 4,
     // volume 5, open interest 6.
     const struct {
@@ -161,7 +168,8 @@ TEST_F(Plugin, CalcTakesTheSeriesInItsOrder) {
         }
 }
 
-TEST_F(Plugin, InputsRegisterCloseFirst) {
+TEST_F(Plugin, InputsRegisterCloseFirst)
+{
     // An input that fails stops the computation at the first one in registration order.
     const struct {
         int open, high, low, close;
@@ -180,7 +188,8 @@ TEST_F(Plugin, InputsRegisterCloseFirst) {
     EXPECT_EQ(record().calc_calls, 0);
 }
 
-TEST_F(Plugin, ResultSpansTheLatestBeginToTheClosesEnd) {
+TEST_F(Plugin, ResultSpansTheLatestBeginToTheClosesEnd)
+{
     TestIndicatorSetup setup;
     setup.num_in_sequences = 4;
     plug(setup);
@@ -207,7 +216,8 @@ TEST_F(Plugin, ResultSpansTheLatestBeginToTheClosesEnd) {
     }
 }
 
-TEST_F(Plugin, NothingToComputeFailsWithoutCalling) {
+TEST_F(Plugin, NothingToComputeFailsWithoutCalling)
+{
     struct Case {
         const char* name;
         LONG num_in_sequences, num_params;
@@ -243,7 +253,8 @@ TEST_F(Plugin, NothingToComputeFailsWithoutCalling) {
     EXPECT_EQ(record().calc_calls, 0);
 }
 
-TEST_F(Plugin, FailingCalcShowsItsDescription) {
+TEST_F(Plugin, FailingCalcShowsItsDescription)
+{
     for (bool replace : {false, true}) {
         TestIndicatorSetup setup;
         setup.calc_failure = E_FAIL;
@@ -265,7 +276,8 @@ TEST_F(Plugin, FailingCalcShowsItsDescription) {
     }
 }
 
-TEST_F(Plugin, BaseInstrumentIsPutBeforeCalc) {
+TEST_F(Plugin, BaseInstrumentIsPutBeforeCalc)
+{
     ledra::StockProperty prop;
     prop.set_code("8301");
     prop.delivery = Date(2005, 3, 11);
@@ -312,18 +324,19 @@ TEST_F(Plugin, BaseInstrumentIsPutBeforeCalc) {
     }
 }
 
-TEST_F(Plugin, UnknownProgIdIsShownWithLowerCaseCode) {
+TEST_F(Plugin, UnknownProgIdIsShownWithLowerCaseCode)
+{
     Prices p;
     ActiveXIndicator ind;
     EXPECT_EQ(ind.init("NoSuch.Indicator", nullptr, nullptr, nullptr, &p.close, nullptr, nullptr), CO_E_CLASSSTRING);
     ASSERT_EQ(boxes_.boxes().size(), 1u);
-    EXPECT_EQ(boxes_.boxes()[0].text,
-              box_text("(クラスオブジェクト作成失敗)", "800401f3", nullptr, "NoSuch.Indicator"));
+    EXPECT_EQ(boxes_.boxes()[0].text, box_text("(クラスオブジェクト作成失敗)", "800401f3", nullptr, "NoSuch.Indicator"));
     EXPECT_FALSE(ind.is_bound());
     EXPECT_EQ(ind.set(0, 8192), -1);
 }
 
-TEST_F(Plugin, PropertiesAndCopies) {
+TEST_F(Plugin, PropertiesAndCopies)
+{
     TestIndicatorSetup setup;
     setup.num_params = 2;
     plug(setup);
