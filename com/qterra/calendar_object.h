@@ -1,5 +1,6 @@
 #pragma once
 // CCalendar: trading-day positions of the database calendar and their dates.
+#include "error_report.h"
 #include "qterra.h"
 #include "type_library.h"
 
@@ -9,6 +10,9 @@ class CCalendar final : public platform::com::DispatchObject<CCalendar, ICalenda
 public:
     HRESULT Date(LONG DatePosition, DATE* Date) override;
     HRESULT DatePosition(DATE Date, int Direction, LONG* DatePosition) override;
+
+private:
+    ErrorReporter errors_;
 };
 
 } // namespace qterra

@@ -47,10 +47,23 @@ const char* error_text(unsigned n) {
     return nullptr;
 }
 
-HRESULT report(unsigned n) {
+namespace {
+
+HRESULT report_from(unsigned n, const std::string& source) {
     const char* text = error_text(n);
-    return platform::com::report_error(quoterra_error(n), text ? text : "Unknown Error", error_source(), "qterra.chm",
+    return platform::com::report_error(quoterra_error(n), text ? text : "Unknown Error", source, "qterra.chm",
                                        0x50000 + n);
+}
+
+} // namespace
+
+HRESULT report(unsigned n) {
+    return report_from(n, error_source());
+}
+
+HRESULT ErrorReporter::report(unsigned n) {
+    std::call_once(looked_up_, [this] { source_ = error_source(); });
+    return report_from(n, source_);
 }
 
 } // namespace qterra

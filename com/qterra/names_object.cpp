@@ -90,7 +90,7 @@ HRESULT CNames::AllNames(_KindFlag Kind, SAFEARRAY** Codes, SAFEARRAY** Names) {
     std::map<StockCode, std::string, CodeOrder> names;
     {
         std::unique_ptr<Stock> walk(new (std::nothrow) Stock(0, Stock::Days));
-        if (!walk) return report(1);
+        if (!walk) return errors_.report(1);
         for (walk->select_first(); *walk; walk->select_next()) {
             const bool futures = static_cast<bool>(walk->delivery());
             if (futures ? !(kind & QT_KINDFLAG_FUTURES) : !(kind & QT_KINDFLAG_SPOTS)) continue;
@@ -112,11 +112,11 @@ HRESULT CNames::AllNames(_KindFlag Kind, SAFEARRAY** Codes, SAFEARRAY** Names) {
         name_texts.push_back(name);
     }
     SAFEARRAY* codes = text_vector(code_texts);
-    if (!codes) return report(1);
+    if (!codes) return errors_.report(1);
     SAFEARRAY* name_array = text_vector(name_texts);
     if (!name_array) {
         SafeArrayDestroy(codes);
-        return report(1);
+        return errors_.report(1);
     }
     store(Codes, codes);
     store(Names, name_array);
@@ -136,7 +136,7 @@ HRESULT CNames::AllDeliveries(BSTR Code, double Strike, SAFEARRAY** Deliveries) 
     for (ledra::Date d : dates)
         values.push_back(ActiveXIndicator::date_to_windate(d));
     SAFEARRAY* array = vector_of(VT_DATE, values);
-    if (!array) return report(1);
+    if (!array) return errors_.report(1);
     store(Deliveries, array);
     return S_OK;
 }
@@ -152,7 +152,7 @@ HRESULT CNames::AllStrikes(BSTR Code, DATE Delivery, SAFEARRAY** Strikes) {
             strikes.insert(static_cast<double>(rec->strike));
     if (strikes.empty()) return S_OK;
     SAFEARRAY* array = vector_of(VT_R8, std::vector<double>(strikes.begin(), strikes.end()));
-    if (!array) return report(1);
+    if (!array) return errors_.report(1);
     store(Strikes, array);
     return S_OK;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // CNames: the codes and names the database holds, the delivery dates of a code and the
 // strikes of a code and delivery month.
+#include "error_report.h"
 #include "qterra.h"
 #include "type_library.h"
 
@@ -11,6 +12,9 @@ public:
     HRESULT AllNames(_KindFlag Kind, SAFEARRAY** Codes, SAFEARRAY** Names) override;
     HRESULT AllDeliveries(BSTR Code, double Strike, SAFEARRAY** Deliveries) override;
     HRESULT AllStrikes(BSTR Code, DATE Delivery, SAFEARRAY** Strikes) override;
+
+private:
+    ErrorReporter errors_;
 };
 
 } // namespace qterra

@@ -29,7 +29,7 @@ float narrow_strike(double strike) {
 HRESULT CPrices::Read(BSTR Code, DATE Delivery, double Strike) {
     adjusted_current_ = false;
     const ledra::StockCode code = ActiveXIndicator::bstr_to_stockcode(Code);
-    if (!code) return report(16);
+    if (!code) return errors_.report(16);
     ledra::StockProperty key;
     key.code = code;
     key.market = ledra::StockCode::last_market;
@@ -38,11 +38,11 @@ HRESULT CPrices::Read(BSTR Code, DATE Delivery, double Strike) {
 
     cursor_.select(key);
     has_instrument_ = cursor_.index_rec() != nullptr;
-    if (!cursor_) return report(16);
+    if (!cursor_) return errors_.report(16);
     cursor_.read(read_begin_, read_end_);
-    if (!cursor_) return report(16);
+    if (!cursor_) return errors_.report(16);
     if (adjust_ex_rights_) {
-        if (!build_adjusted()) return report(16);
+        if (!build_adjusted()) return errors_.report(16);
         adjusted_current_ = true;
     }
     read_ = true;
@@ -80,32 +80,32 @@ unsigned CPrices::check_position(LONG pos) const {
 
 HRESULT CPrices::Begin(LONG* DatePos) {
     if (!DatePos) return E_POINTER;
-    if (!read_) return report(8);
+    if (!read_) return errors_.report(8);
     *DatePos = cursor_.begin();
     return S_OK;
 }
 
 HRESULT CPrices::End(LONG* DatePos) {
     if (!DatePos) return E_POINTER;
-    if (!read_) return report(8);
+    if (!read_) return errors_.report(8);
     *DatePos = cursor_.end() - 1;
     return S_OK;
 }
 
 HRESULT CPrices::IsClosed(LONG DatePosition, LONG* Status) {
     if (!Status) return E_POINTER;
-    if (!read_) return report(8);
-    if (!cursor_.is_inbound(DatePosition)) return report(11);
+    if (!read_) return errors_.report(8);
+    if (!cursor_.is_inbound(DatePosition)) return errors_.report(11);
     *Status = cursor_.is_closed(DatePosition) ? -1 : 0;
     return S_OK;
 }
 
 HRESULT CPrices::price(Field field, LONG pos, double* out) {
     if (!out) return E_POINTER;
-    if (const unsigned n = check_position(pos)) return report(n);
+    if (const unsigned n = check_position(pos)) return errors_.report(n);
     if (adjust_ex_rights_) {
         // Series built by an earlier read, or none at all, are not this read's prices.
-        if (!adjusted_current_) return report(8);
+        if (!adjusted_current_) return errors_.report(8);
         *out = adjusted_[field]->get(pos);
         return S_OK;
     }
@@ -157,16 +157,16 @@ HRESULT CPrices::OpenInterest(LONG DatePosition, double* Vol) {
 
 HRESULT CPrices::Name(BSTR* Name) {
     if (!Name) return E_POINTER;
-    if (!read_ || !has_instrument_) return report(8);
+    if (!read_ || !has_instrument_) return errors_.report(8);
     const char* text = cursor_.name();
     *Name = platform::com::bstr_from_cp932(std::string_view(text, strnlen(text, sizeof(ledra::StockNameRec::name))));
-    if (!*Name) return report(1);
+    if (!*Name) return errors_.report(1);
     return S_OK;
 }
 
 HRESULT CPrices::ExRights(LONG DatePosition, double* Rate) {
     if (!Rate) return E_POINTER;
-    if (const unsigned n = check_position(DatePosition)) return report(n);
+    if (const unsigned n = check_position(DatePosition)) return errors_.report(n);
     const int e = cursor_.int_exr(DatePosition);
     // A value of -100 or below would divide by zero or turn the rate negative: no such
     // change exists, so the day counts as unchanged.

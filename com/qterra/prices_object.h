@@ -1,5 +1,6 @@
 #pragma once
 // CPrices: the daily prices of one instrument, handed out one date position at a time.
+#include "error_report.h"
 #include "qterra.h"
 #include "type_library.h"
 
@@ -55,6 +56,7 @@ private:
     bool adjusted_current_ = false;
     // Declared after the cursor they read, so they go first.
     std::array<std::unique_ptr<ledra::RealSequence>, FieldCount> adjusted_;
+    ErrorReporter errors_;
 };
 
 } // namespace qterra

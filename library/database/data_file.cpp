@@ -144,42 +144,45 @@ long DataFile::seek_price(int slot, int i)
     return offset;
 }
 
-int DataFile::read_price(P4VE* buffer, int slot, int from, int to, int next)
+namespace {
+
+// A slot is a ring: position p lives in place (p + next) % Days. Calls io(first position, count,
+// first place) for each piece of [from, to), at most two when the range wraps past the last place.
+template <class Io> int ring_pieces(int from, int to, int next, Io io)
 {
+    constexpr int Days = DataFile::Days;
     if (from >= to) return 0;
     if (from < 0 || to > Days) return -1; // the buffer holds positions 0 to 8191 only
     int fs = (from + next) % Days, ft = (to + next) % Days;
-    long base = block_offset(slot);
-    if (fs < ft) return pread_all(buffer + from, static_cast<long>(ft - fs) * sizeof(P4VE), base + fs * sizeof(P4VE));
-    // The range wraps: slot 0 holds position 8192 - next.
+    if (fs < ft) return io(from, ft - fs, fs);
+    // The range wraps: place 0 holds position 8192 - next.
     int total = 0;
     if (ft > 0) {
-        int r = pread_all(buffer + (Days - next), static_cast<long>(ft) * sizeof(P4VE), base);
+        int r = io(Days - next, ft, 0);
         if (r < 0) return r;
         total += r;
     }
-    int r = pread_all(buffer + from, static_cast<long>(Days - fs) * sizeof(P4VE), base + fs * sizeof(P4VE));
+    int r = io(from, Days - fs, fs);
     if (r < 0) return r;
     return total + r;
 }
 
+} // namespace
+
+int DataFile::read_price(P4VE* buffer, int slot, int from, int to, int next)
+{
+    const long base = block_offset(slot);
+    return ring_pieces(from, to, next, [&](int pos, int count, int place) {
+        return pread_all(buffer + pos, static_cast<long>(count) * sizeof(P4VE), base + place * sizeof(P4VE));
+    });
+}
+
 int DataFile::write_price(const P4VE* buffer, int slot, int from, int to, int next)
 {
-    if (from >= to) return 0;
-    if (from < 0 || to > Days) return -1; // the buffer holds positions 0 to 8191 only
-    int fs = (from + next) % Days, ft = (to + next) % Days;
-    long base = block_offset(slot);
-    if (fs < ft)
-        return pwrite_all(buffer + from, static_cast<long>(ft - fs) * sizeof(P4VE), base + fs * sizeof(P4VE));
-    int total = 0;
-    if (ft > 0) {
-        int r = pwrite_all(buffer + (Days - next), static_cast<long>(ft) * sizeof(P4VE), base);
-        if (r < 0) return r;
-        total += r;
-    }
-    int r = pwrite_all(buffer + from, static_cast<long>(Days - fs) * sizeof(P4VE), base + fs * sizeof(P4VE));
-    if (r < 0) return r;
-    return total + r;
+    const long base = block_offset(slot);
+    return ring_pieces(from, to, next, [&](int pos, int count, int place) {
+        return pwrite_all(buffer + pos, static_cast<long>(count) * sizeof(P4VE), base + place * sizeof(P4VE));
+    });
 }
 
 int DataFile::init_price(int slot)

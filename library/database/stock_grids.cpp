@@ -56,12 +56,15 @@ int Stock::proportional_grids(float* values, int count, float lo, float hi, bool
     const float step = proportional_step(count - 1, lo, hi, whole);
     // The first value lies above lo. A step with no exact binary form (0.2) can leave
     // lo - fmod(lo, step) a rounding error short of a whole step below lo, hence the second try.
+    // Rounding grows with the values (24 + 0.2 * 5 is 24.0000019): a value within a thousandth of
+    // a step of lo or hi repeats it.
+    const float close = step * 0.001f;
     float m = lo - std::fmod(lo, step);
-    for (int i = 0; i < 2 && m - lo < near; ++i)
+    for (int i = 0; i < 2 && m - lo < close; ++i)
         m += step;
     int stored = 1;
     // At most count - 1 values, lo included.
-    while (m < hi - near && stored < count - 1) {
+    while (m < hi - close && stored < count - 1) {
         if (std::fabs(m) < near) m = 0;
         values[stored++] = m;
         m += step;
@@ -74,12 +77,14 @@ int Stock::logarithmic_grids(float* values, int count, float lo, float hi, float
     for (;;) {
         if (hi < lo) std::swap(lo, hi);
         if (hi <= 2 * lo || lo <= 0) return proportional_grids(values, count, scale * lo, scale * hi, whole);
-        // Work in the decade [10, 100); scale brings the values back.
-        if (lo < 10 && !whole) {
+        // Work in the decade [10, 100); scale brings the values back. Scaling by tens in float
+        // lands a low such as 0.01 just short of 10 (9.9999991): within rounding it has arrived.
+        const bool below = lo < 10 * (1 - near);
+        if (below && !whole) {
             whole = hi >= 10;
-        } else if (lo < 10 && scale > 10) {
+        } else if (below && scale > 10) {
             // whole stays set
-        } else if (lo >= 100) {
+        } else if (lo >= 100 * (1 - near)) {
             lo /= 10;
             hi /= 10;
             scale *= 10;
@@ -116,7 +121,8 @@ int Stock::logarithmic_grids(float* values, int count, float lo, float hi, float
         const float v = static_cast<float>(nice_values[i].value);
         const float next = i + 1 < nice_count ? static_cast<float>(nice_values[i + 1].value) : 100.0f;
         if (v < lo || v >= hi || n < nice_values[i].least_n || (n == 3 && v == 30)) continue;
-        if (v <= lo && stored == 1) continue;
+        // A nice value within rounding of the first would repeat it.
+        if (v - lo <= near * v && stored == 1) continue;
         if (whole && scale < 1 && (v == 12 || v == 15)) continue;
         if (n / 10 < 2) {
             values[stored++] = v * scale;

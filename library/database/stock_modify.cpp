@@ -27,6 +27,29 @@ struct ProgressCounter {
     }
 };
 
+// Walks the index once: the records gone says are dropped, and position pos of the others that
+// blanked says is cleared.
+template <class Gone, class Blanked>
+void sweep_records(StockIndex& index, DataFile& file, int pos, StockModify::Progress progress, void* user, Gone gone,
+                   Blanked blanked)
+{
+    const P4VE blank = blank_record();
+    ProgressCounter counter{progress, user, index.records()};
+    StockIndexRec* recs = index.begin();
+    for (int i = 0; i < index.records();) {
+        counter.step();
+        if (gone(recs[i])) {
+            // The next record moves into this place, unless the drop failed before removing it.
+            int before = index.records();
+            StockModify::drop(recs + i);
+            if (index.records() == before) ++i;
+            continue;
+        }
+        if (blanked(recs[i])) file.modify_price(recs[i].slot, pos, blank);
+        ++i;
+    }
+}
+
 } // namespace
 
 StockModify& StockModify::select(const StockProperty& prop)
@@ -233,21 +256,9 @@ void StockModify::drop_obsoletes(Progress progress, void* user)
 {
     int f = calendar.get_next_pos();
     Date oldest = calendar.slot_date(f);
-    const P4VE blank = blank_record();
-    ProgressCounter counter{progress, user, index.records()};
-    StockIndexRec* recs = index.begin();
-    for (int i = 0; i < index.records();) {
-        counter.step();
-        if (recs[i].last && recs[i].last <= oldest) {
-            // The next record moves into this place, unless the drop failed before removing it.
-            int before = index.records();
-            drop(recs + i);
-            if (index.records() == before) ++i;
-            continue;
-        }
-        if (recs[i].first <= oldest) datafile.modify_price(recs[i].slot, f, blank);
-        ++i;
-    }
+    sweep_records(
+        index, datafile, f, progress, user, [oldest](const StockIndexRec& r) { return r.last && r.last <= oldest; },
+        [oldest](const StockIndexRec& r) { return r.first <= oldest; });
 }
 
 int StockModify::new_date(Date date, Progress progress, void* user)
@@ -260,21 +271,10 @@ int StockModify::new_date(Date date, Progress progress, void* user)
 int StockModify::purge_last(Date date, Progress progress, void* user)
 {
     if (!date || date != calendar.latest_date()) return -1;
-    int f = calendar.get_last_pos();
-    const P4VE blank = blank_record();
-    ProgressCounter counter{progress, user, index.records()};
-    StockIndexRec* recs = index.begin();
-    for (int i = 0; i < index.records();) {
-        counter.step();
-        if (recs[i].first >= date) {
-            int before = index.records();
-            drop(recs + i);
-            if (index.records() == before) ++i;
-            continue;
-        }
-        if (!recs[i].last || date <= recs[i].last) datafile.modify_price(recs[i].slot, f, blank);
-        ++i;
-    }
+    sweep_records(
+        index, datafile, calendar.get_last_pos(), progress, user,
+        [date](const StockIndexRec& r) { return r.first >= date; },
+        [date](const StockIndexRec& r) { return !r.last || date <= r.last; });
     return calendar.purge_last();
 }
 

@@ -189,6 +189,10 @@ HRESULT ActiveXIndicator::init(const char* prog_id, RealSequence* open, RealSequ
     close_ = close;
     volume_ = volume;
     open_interest_ = open_interest;
+    // A plug-in may claim any length: the window holds 8192 positions and a series needs at least
+    // the day it is on, and a lag outside that would overflow the sums of lags along the network.
+    if (length < 1) length = 1;
+    if (length > RealSequence::Size) length = RealSequence::Size;
     const int lag = static_cast<int>(length - 1);
     depends_on(*close, lag);
     if (n >= 4) {

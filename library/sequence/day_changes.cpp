@@ -15,15 +15,11 @@ int RealChangeRatios::set_node(int begin, int end)
 {
     int r = LastNIterator::set_node(begin, end);
     if (r < 0) return r;
-    // A ratio against 0 has no value: mark those positions rather than store an infinity that
-    // the logarithms and sums downstream would take for data.
-    bool first = true;
-    float previous = 0;
-    for (int i = input_.begin(); i < end_; ++i) {
-        if (!input_.is_valid(i)) continue;
-        if (!first && previous == 0) invalid_[i] = 1;
-        first = false;
-        previous = input_.get(i);
+    // A ratio against 0, or one at or below 0 (a zero or negative price), has no logarithm: mark
+    // those positions rather than store a value the logarithms and sums downstream would take for
+    // data. elem gives 0 for a ratio against 0.
+    for (int i = begin_; i < end_; ++i) {
+        if (invalid_[i] == 0 && !(values_[i] > 0)) invalid_[i] = 1;
     }
     return r;
 }

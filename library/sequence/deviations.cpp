@@ -1,6 +1,5 @@
 #include <ledra/deviations.h>
 #include <ledra/moving_averages.h>
-#include <ledra/sequence_operator.h>
 
 #include "indicator_nodes.h"
 
@@ -12,6 +11,52 @@ using detail::computed;
 
 // MovingStandardDeviation
 
+namespace {
+
+// The window's mean and sum of squared deviations from it, updated in double as values enter and
+// leave. Squaring the prices themselves would cancel most of the digits at index levels.
+class WindowDeviation : public MovingFIFO<float, RealSequence, RealSequence> {
+public:
+    WindowDeviation(RealSequence& x, int n) : MovingFIFO(x, n) {}
+
+protected:
+    void push(float value) override
+    {
+        const double x = value;
+        ++count_;
+        const double d = x - mean_;
+        mean_ += d / count_;
+        squares_ += d * (x - mean_);
+    }
+    void pop(float value) override
+    {
+        const double x = value;
+        --count_;
+        if (count_ == 0) {
+            mean_ = 0;
+            squares_ = 0;
+            return;
+        }
+        const double d = x - mean_;
+        mean_ -= d / count_;
+        squares_ -= d * (x - mean_);
+    }
+    bool get_elem(float& out) override
+    {
+        const double variance = squares_ / (count_ - 1);
+        // A constant window may leave a rounding residue just below 0: its deviation is 0.
+        out = variance > 0 ? static_cast<float>(std::sqrt(variance)) : 0.0f;
+        return true;
+    }
+
+private:
+    int count_ = 0;
+    double mean_ = 0;
+    double squares_ = 0;
+};
+
+} // namespace
+
 MovingStandardDeviation::MovingStandardDeviation(RealSequence& x, int n) : x_(x), n_(n)
 {
     depends_on(x, n - 1);
@@ -20,24 +65,9 @@ MovingStandardDeviation::MovingStandardDeviation(RealSequence& x, int n) : x_(x)
 int MovingStandardDeviation::set_node(int begin, int end)
 {
     if (n_ < 2) return -1;
-    auto squares = computed<SequenceBinaryOperator<RealSequence, multiply_equal>>(begin, end, x_, x_);
-    if (!squares) return -1;
-    auto s2 = computed<MovingSum>(begin, end, *squares, n_);
-    if (!s2) return -1;
-    auto s1 = computed<MovingSum>(begin, end, x_, n_);
-    if (!s1) return -1;
-
-    s1->square();
-    *s1 /= static_cast<float>(n_);
-    copy(*s2);
-    *this -= *s1;
-    *this /= static_cast<float>(n_ - 1);
-    for (int i = begin_; i < end_; ++i) {
-        if (invalid_[i] != 0) continue;
-        // A constant window leaves a rounding residue that may fall just below 0: its deviation
-        // is 0, not a missing value.
-        values_[i] = values_[i] > 0 ? std::sqrt(values_[i]) : 0.0f;
-    }
+    auto deviation = computed<WindowDeviation>(begin, end, x_, n_);
+    if (!deviation) return -1;
+    copy(*deviation);
     return begin_ < end_ ? 0 : -1;
 }
 
@@ -64,8 +94,7 @@ int BollingerBand::set_node(int begin, int end)
 int BollingerBand::set_param(int index, float value)
 {
     if (index == 2) {
-        n_ = truncate_param<int>(value);
-        return 0;
+        return set_int_param(n_, value);
     }
     if (index == 3) {
         k_ = value;
@@ -88,14 +117,14 @@ int Volatility::set_node(int begin, int end)
 
 void Volatility::push(float value)
 {
-    const float a = static_cast<float>(std::log(static_cast<double>(value)));
+    const double a = std::log(static_cast<double>(value));
     sum_ += a;
     squares_ += a * a;
 }
 
 void Volatility::pop(float value)
 {
-    const float a = static_cast<float>(std::log(static_cast<double>(value)));
+    const double a = std::log(static_cast<double>(value));
     sum_ -= a;
     squares_ -= a * a;
 }

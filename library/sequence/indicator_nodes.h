@@ -11,6 +11,9 @@ namespace ledra::detail {
 
 template <class Node> using Inner = std::unique_ptr<Node>;
 
+// The direction of a trade or a holding: -1 bought, 1 sold, 0 none.
+inline int sign(int v) { return (v > 0) - (v < 0); }
+
 // The lag of a composite length, summed without overflow: a window never holds more than Size
 // days, so a larger lag asks for no more; a negative one (a length the node rejects) stays as it is.
 inline int lag_days(long long days)

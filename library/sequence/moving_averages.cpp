@@ -123,8 +123,7 @@ int ExpMovingAverage::set_node(int, int)
 int ExpMovingAverage::set_param(int index, float value)
 {
     if (index != 2) return RealSequence::set_param(index, value);
-    n_ = truncate_param<int>(value);
-    return 0;
+    return set_int_param(n_, value);
 }
 
 // Momentum and RateOfChange
@@ -147,8 +146,7 @@ int Momentum::set_node(int begin, int end)
 int Momentum::set_param(int index, float value)
 {
     if (index != 2) return RealSequence::set_param(index, value);
-    n_ = truncate_param<int>(value);
-    return 0;
+    return set_int_param(n_, value);
 }
 
 RateOfChange::RateOfChange(RealSequence& x, int n) : x_(x), n_(n)
@@ -169,8 +167,7 @@ int RateOfChange::set_node(int begin, int end)
 int RateOfChange::set_param(int index, float value)
 {
     if (index != 2) return PercentageSequence::set_param(index, value);
-    n_ = truncate_param<int>(value);
-    return 0;
+    return set_int_param(n_, value);
 }
 
 // Envelope

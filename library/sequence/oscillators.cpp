@@ -208,8 +208,7 @@ int StochasticsFastK::set_node(int begin, int end)
 int StochasticsFastK::set_param(int index, float value)
 {
     if (index != 4) return PercentageSequence::set_param(index, value);
-    n_ = truncate_param<int>(value);
-    return 0;
+    return set_int_param(n_, value);
 }
 
 StochasticsFastD::StochasticsFastD(RealSequence& h, RealSequence& l, RealSequence& c, int n, int m)
@@ -242,12 +241,10 @@ int StochasticsFastD::set_node(int begin, int end)
 int StochasticsFastD::set_param(int index, float value)
 {
     if (index == 4) {
-        n_ = truncate_param<int>(value);
-        return 0;
+        return set_int_param(n_, value);
     }
     if (index == 5) {
-        m_ = truncate_param<int>(value);
-        return 0;
+        return set_int_param(m_, value);
     }
     return PercentageSequence::set_param(index, value);
 }
@@ -275,14 +272,11 @@ int StochasticsSlowD::set_param(int index, float value)
 {
     switch (index) {
     case 4:
-        n_ = truncate_param<int>(value);
-        return 0;
+        return set_int_param(n_, value);
     case 5:
-        m_ = truncate_param<int>(value);
-        return 0;
+        return set_int_param(m_, value);
     case 6:
-        k_ = truncate_param<int>(value);
-        return 0;
+        return set_int_param(k_, value);
     default:
         return PercentageSequence::set_param(index, value);
     }
@@ -309,8 +303,7 @@ int PercentageRange::set_node(int begin, int end)
 int PercentageRange::set_param(int index, float value)
 {
     if (index != 4) return PercentageSequence::set_param(index, value);
-    n_ = truncate_param<int>(value);
-    return 0;
+    return set_int_param(n_, value);
 }
 
 } // namespace ledra

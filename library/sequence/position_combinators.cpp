@@ -1,14 +1,15 @@
 #include <ledra/position_combinators.h>
 
+#include "indicator_nodes.h"
+
 #include <cstdlib>
 
 namespace ledra {
 
+using detail::sign;
+
 namespace {
 
-int sign(int v) {
-    return (v > 0) - (v < 0);
-}
 bool opposite(int a, int b) {
     return sign(a) * sign(b) < 0;
 }
@@ -156,11 +157,9 @@ ReversalPositioner::ReversalPositioner(Positioning& entry, Positioning& add, Pos
 int ReversalPositioner::set_param(int index, float value) {
     switch (index) {
     case 4:
-        limit_ = truncate_param<int>(value);
-        return 0;
+        return set_int_param(limit_, value);
     case 5:
-        days_ = truncate_param<int>(value);
-        return 0;
+        return set_int_param(days_, value);
     default:
         return -1;
     }

@@ -1,14 +1,10 @@
 #include <ledra/position_profit.h>
 
+#include "indicator_nodes.h"
+
 namespace ledra {
 
-namespace {
-
-int sign(int v) {
-    return (v > 0) - (v < 0);
-}
-
-} // namespace
+using detail::sign;
 
 PositionProfit::PositionProfit(Positioning& p, RealSequence& entry, RealSequence& exit, bool daily, float cost)
     : p_(p), entry_(entry), exit_(exit), daily_(daily), cost_(cost) {

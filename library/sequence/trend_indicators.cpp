@@ -16,12 +16,6 @@ namespace {
 using Delay = SequenceUnaryOperator<RealSequence, seq_delay, int, 1>;
 using Negation = SequenceUnaryOperator<RealSequence, seq_negate, int, 0>;
 
-int set_int(int& field, float value)
-{
-    field = truncate_param<int>(value);
-    return 0;
-}
-
 } // namespace
 
 // MACD family
@@ -45,8 +39,8 @@ int MACD::set_node(int begin, int end)
 
 int MACD::set_param(int index, float value)
 {
-    if (index == 2) return set_int(s_, value);
-    if (index == 3) return set_int(l_, value);
+    if (index == 2) return set_int_param(s_, value);
+    if (index == 3) return set_int_param(l_, value);
     return RealSequence::set_param(index, value);
 }
 
@@ -70,11 +64,11 @@ int MACDSignal::set_param(int index, float value)
 {
     switch (index) {
     case 2:
-        return set_int(s_, value);
+        return set_int_param(s_, value);
     case 3:
-        return set_int(l_, value);
+        return set_int_param(l_, value);
     case 4:
-        return set_int(k_, value);
+        return set_int_param(k_, value);
     default:
         return RealSequence::set_param(index, value);
     }
@@ -161,7 +155,7 @@ int PlusDirectionalIndicator::set_node(int begin, int end)
 
 int PlusDirectionalIndicator::set_param(int index, float value)
 {
-    if (index == 4) return set_int(n_, value);
+    if (index == 4) return set_int_param(n_, value);
     return PercentageSequence::set_param(index, value);
 }
 
@@ -192,7 +186,7 @@ int MinusDirectionalIndicator::set_node(int begin, int end)
 
 int MinusDirectionalIndicator::set_param(int index, float value)
 {
-    if (index == 4) return set_int(n_, value);
+    if (index == 4) return set_int_param(n_, value);
     return PercentageSequence::set_param(index, value);
 }
 
@@ -223,7 +217,7 @@ int DirectionalIndex::set_node(int begin, int end)
 
 int DirectionalIndex::set_param(int index, float value)
 {
-    if (index == 3) return set_int(n_, value);
+    if (index == 3) return set_int_param(n_, value);
     return PercentageSequence::set_param(index, value);
 }
 
@@ -247,8 +241,8 @@ int AverageDirectionalIndex::set_node(int begin, int end)
 
 int AverageDirectionalIndex::set_param(int index, float value)
 {
-    if (index == 3) return set_int(n_, value);
-    if (index == 4) return set_int(m_, value);
+    if (index == 3) return set_int_param(n_, value);
+    if (index == 4) return set_int_param(m_, value);
     return PercentageSequence::set_param(index, value);
 }
 
@@ -276,11 +270,11 @@ int AverageDirectionalIndexR::set_param(int index, float value)
 {
     switch (index) {
     case 3:
-        return set_int(n_, value);
+        return set_int_param(n_, value);
     case 4:
-        return set_int(m_, value);
+        return set_int_param(m_, value);
     case 5:
-        return set_int(k_, value);
+        return set_int_param(k_, value);
     default:
         return PercentageSequence::set_param(index, value);
     }
@@ -404,7 +398,7 @@ int IchimokuBaseLine::set_node(int begin, int end)
 
 int IchimokuBaseLine::set_param(int index, float value)
 {
-    if (index == 3) return set_int(n_, value);
+    if (index == 3) return set_int_param(n_, value);
     return RealSequence::set_param(index, value);
 }
 
@@ -423,7 +417,7 @@ int IchimokuLeadingSpan2::set_node(int begin, int end)
 
 int IchimokuLeadingSpan2::set_param(int index, float value)
 {
-    if (index == 4) return set_int(m_, value);
+    if (index == 4) return set_int_param(m_, value);
     return IchimokuBaseLine::set_param(index, value);
 }
 
@@ -452,11 +446,11 @@ int IchimokuLeadingSpan1::set_param(int index, float value)
 {
     switch (index) {
     case 3:
-        return set_int(p_, value);
+        return set_int_param(p_, value);
     case 4:
-        return set_int(q_, value);
+        return set_int_param(q_, value);
     case 5:
-        return set_int(m_, value);
+        return set_int_param(m_, value);
     default:
         return RealSequence::set_param(index, value);
     }

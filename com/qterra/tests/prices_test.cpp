@@ -7,6 +7,8 @@
 #include <ledra/price_sequence.h>
 #include <ledra/stock.h>
 
+#include <platform/settings_store.h>
+
 #include <cstdint>
 #include <memory>
 
@@ -40,6 +42,28 @@ TEST_F(PricesTest, BeforeAnyReadTheMembersThatNeedPricesFail) {
     EXPECT_EQ(object_->ExRights(day, &d), QT_E_NOTREAD);
     EXPECT_EQ(object_->Name(&name), QT_E_NOTREAD);
     EXPECT_EQ(name, nullptr);
+}
+
+// An object looks up the ProgID its errors name once: a later change of the registration reaches
+// only objects made after it.
+TEST_F(PricesTest, ErrorsNameTheProgIDLookedUpOncePerObject) {
+    LONG l = 0;
+    ASSERT_EQ(object_->Begin(&l), QT_E_NOTREAD);
+    EXPECT_EQ(take_error().source, u"Quoterra.Prices.1");
+
+    const std::string key = "Software\\Classes\\CLSID\\" + platform::com::guid_text(CLSID_Prices) + "\\ProgID";
+    ASSERT_TRUE(platform::settings::set_string(platform::Hive::Machine, key, "", "Renamed.Prices.1"));
+    EXPECT_EQ(object_->End(&l), QT_E_NOTREAD);
+    EXPECT_EQ(take_error().source, u"Quoterra.Prices.1");
+
+    IPrices* later = nullptr;
+    ASSERT_EQ(
+        CoCreateInstance(CLSID_Prices, nullptr, CLSCTX_INPROC_SERVER, IPrices::iid, reinterpret_cast<void**>(&later)),
+        S_OK);
+    EXPECT_EQ(later->End(&l), QT_E_NOTREAD);
+    EXPECT_EQ(take_error().source, u"Renamed.Prices.1");
+    later->Release();
+    ASSERT_TRUE(platform::settings::set_string(platform::Hive::Machine, key, "", "Quoterra.Prices.1"));
 }
 
 TEST_F(PricesTest, ReadFailsForCodesWithoutData) {

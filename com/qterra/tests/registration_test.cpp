@@ -191,13 +191,13 @@ TEST(Tools, RegsvrAndComcall) {
     EXPECT_EQ(names.exit_code, 0);
     EXPECT_EQ(names.out, "AllNames.Codes = 1:130,1301,7203\n"
                          "AllNames.Names = 1:短いコード,極洋,トヨタ自動車\n"
-                         "AllDeliveries.Deliveries = 1:36595,36686,36777\n");
+                         "AllDeliveries.Deliveries = 1:36595 (2000/03/10),36686 (2000/06/09),36777 (2000/09/08)\n");
 
     ProgramRun calendar =
         run_suite_program("comcall", {"Quoterra.Calendar", "Date", "8191", "--", "DatePosition", "36554", "-1"});
     EXPECT_EQ(calendar.exit_code, 0);
-    EXPECT_EQ(calendar.out,
-              "Date = 36564\nDatePosition = " + std::to_string(ledra::Stock::datepos(ledra::Date(2000, 1, 28))) + "\n");
+    EXPECT_EQ(calendar.out, "Date = 36564 (2000/02/08)\nDatePosition = " +
+                                std::to_string(ledra::Stock::datepos(ledra::Date(2000, 1, 28))) + "\n");
 
     ProgramRun unreg = run_suite_program("regsvr", {"-u", module_path()});
     ASSERT_EQ(unreg.exit_code, 0) << unreg.out;

@@ -18,7 +18,7 @@ protected:
     float elem(float const* const window) override;
 };
 
-// x(t) / x(previous valid); invalid where the previous value is 0.
+// x(t) / x(previous valid); invalid where the ratio is not above 0 (or the previous value is 0).
 class RealChangeRatios : public LastNIterator<float, RealSequence, 2> {
 public:
     explicit RealChangeRatios(RealSequence& x);

@@ -54,8 +54,8 @@ protected:
 
 private:
     int f_;
-    float sum_ = 0;
-    float squares_ = 0;
+    double sum_ = 0;
+    double squares_ = 0;
 };
 
 } // namespace ledra

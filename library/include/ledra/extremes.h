@@ -157,8 +157,7 @@ public:
     int set_param(int index, float value) override
     {
         if (index != 2) return RealSequence::set_param(index, value);
-        n_ = truncate_param<int>(value);
-        return 0;
+        return set_int_param(n_, value);
     }
 
 private:

@@ -42,8 +42,7 @@ public:
     int set_param(int index, float value) override
     {
         if (index != 2) return Output::set_param(index, value);
-        n_ = truncate_param<int>(value);
-        return 0;
+        return set_int_param(n_, value);
     }
 
 protected:
@@ -100,8 +99,7 @@ public:
     int set_param(int index, float value) override
     {
         if (index != 3) return Output::set_param(index, value);
-        n_ = truncate_param<int>(value);
-        return 0;
+        return set_int_param(n_, value);
     }
 
 protected:

@@ -33,6 +33,14 @@ template <class I> I truncate_param(float value)
     return static_cast<I>(value);
 }
 
+// set_param's answer for an integer parameter: the field takes the value as truncate_param gives
+// it, and the parameter is known (0).
+template <class I> int set_int_param(I& field, float value)
+{
+    field = truncate_param<I>(value);
+    return 0;
+}
+
 // The allocation shared by every sequence class: 16-byte aligned so the vector loops may load
 // whole vectors.
 void* sequence_allocate(std::size_t size);
@@ -312,7 +320,9 @@ template <class T, class V> int Sequence<T, V>::sd(T& mean, T& deviation, int fr
     } else {
         T count = static_cast<T>(n);
         mean = total / count;
-        deviation = std::sqrt((count * squares - total * total) / count / (count - 1));
+        // A constant series leaves a rounding residue that may fall just below 0: its deviation is 0.
+        T spread = (count * squares - total * total) / count / (count - 1);
+        deviation = spread > 0 ? std::sqrt(spread) : T(0);
     }
     return n;
 }

@@ -4,6 +4,7 @@
 // and is recomputed only after its filled flag is cleared. Each consumer registers with each input
 // the number of trading days before its own first position that it needs (its lag); the requested
 // days of a node are the largest sum of lags along any path to a top node.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,11 +55,16 @@ protected:
     const std::vector<int>& lags() const { return lags_; }
 
 private:
-    void remove_dependent(const SequenceNetworkNode* node);
-    bool remove_input(const SequenceNetworkNode* node);
+    // A node is known by its address and a serial number that is never reused, so a list entry
+    // naming a node that is gone never reaches a newer node built at the same address.
+    void remove_dependent(const SequenceNetworkNode* node, std::uint64_t serial);
+    bool remove_input(const SequenceNetworkNode* node, std::uint64_t serial);
 
+    std::uint64_t serial_;
     std::vector<SequenceNetworkNode*> inputs_;
+    std::vector<std::uint64_t> input_serials_;
     std::vector<SequenceNetworkNode*> dependents_;
+    std::vector<std::uint64_t> dependent_serials_;
     std::vector<int> lags_;
     int requested_days_ = -1;
     int last_result_ = -1;

@@ -50,8 +50,9 @@ public:
     // The whole text; the holdings, when given, make a third column. Returns -1 when the stream
     // failed, 0 without trades, else the number of position lines.
     int show(std::ostream& os, const TotalNumPositions* positions, const float* variable) const;
-    // Rebuilds a result from its text. Returns -1 when the header cannot be read, else the number of
-    // position lines read; reading stops quietly at the first malformed position line.
+    // Rebuilds a result from its text. Returns -1 when the header cannot be read (or gives a trade
+    // count without the percent line that splits it), else the number of position lines read;
+    // reading stops quietly at the first malformed position line.
     int read(std::istream& is, TotalNumPositions& positions, float* variable);
 
     // Adds the counters and sums, and the equity curves over the intersection of the ranges.
@@ -91,7 +92,13 @@ private:
     // 1 after "No trade.", which ends the header; -1 when the line cannot be read.
     int read_header(std::istream& is, float* variable);
     int read_elem(std::istream& is, TotalNumPositions& positions);
-    void split_net(bool have_ratio, float ratio, const std::string& rest);
+    // line: the value part of the "Avg. win / loss" line.
+    void split_net(bool have_ratio, float ratio, const std::string& line);
+    // Takes the sums from the averages in parentheses; false when they cannot be read.
+    bool split_by_averages(const std::string& line, bool have_net, float net);
+
+    // The value part of the "Net profits" line while a text is read.
+    std::string written_net_;
 };
 
 class TotalDaytradeProfit : public TotalPositionProfit {

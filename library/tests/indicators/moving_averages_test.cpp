@@ -114,11 +114,11 @@ const WindowCase window_cases[] = {
      [](Net& n, Series& x) -> RealSequence& { return n.add<RealChanges>(x); },
      101,
      {3, gap, -2}},
-    {"change ratios, none against 0",
-     {2, 4, 0, 5, 10},
+    {"change ratios, none against 0 nor at or below 0",
+     {2, 4, 0, 5, 10, -5, -10, 20},
      [](Net& n, Series& x) -> RealSequence& { return n.add<RealChangeRatios>(x); },
      101,
-     {2, 0, gap, 2}},
+     {2, gap, gap, 2, gap, 2, gap}},
     {"volatility",
      {1, 2, 2, 4},
      [](Net& n, Series& x) -> RealSequence& { return n.add<Volatility>(n.add<RealChangeRatios>(x), 3, 250); },
@@ -171,6 +171,72 @@ TEST(Volatility, MatchesTheAnnualisedDeviationOfLogReturns)
         }
         const double want = std::sqrt(250 * (10 * q - s * s) / (10 * 9));
         EXPECT_NEAR(vol.get(t), want, 1e-3 * want) << t;
+    }
+}
+
+// A zero or negative price has no log return: once it has left the window the volatility is that
+// of the valid ratios, never a 0 left behind by an infinity in the running sums.
+TEST(Volatility, RecoversAfterAZeroOrNegativePrice)
+{
+    for (float bad : {0.0f, -50.0f}) {
+        SCOPED_TRACE(bad);
+        const std::vector<float> prices{100, 102, bad, 101, 103, 99, 104, 100, 98, 105, 101, 97};
+        Net net;
+        Series& x = net.add<Series>(prices);
+        auto& ratios = net.add<RealChangeRatios>(x);
+        auto& vol = net.add<Volatility>(ratios, 3, 250);
+        ASSERT_GE(vol.set(0, RealSequence::Size), 0);
+        std::vector<double> logs;
+        int checked = 0;
+        for (int t = start + 1; t < start + static_cast<int>(prices.size()); ++t) {
+            const double previous = prices[t - start - 1], current = prices[t - start];
+            if (previous <= 0 || current / previous <= 0) {
+                EXPECT_FALSE(ratios.is_valid(t)) << t;
+                continue;
+            }
+            logs.push_back(std::log(current / previous));
+            if (logs.size() < 3) continue;
+            double s = 0, q = 0;
+            for (std::size_t k = logs.size() - 3; k < logs.size(); ++k) {
+                s += logs[k];
+                q += logs[k] * logs[k];
+            }
+            const double want = std::sqrt(250 * (3 * q - s * s) / (3 * 2));
+            ASSERT_TRUE(vol.is_valid(t)) << t;
+            EXPECT_NEAR(vol.get(t), want, 1e-4 * want) << t;
+            ++checked;
+        }
+        EXPECT_GT(checked, 4);
+    }
+}
+
+// The deviation of prices at index levels: squaring the prices in single precision cancels the
+// digits of a deviation of a few points.
+TEST(MovingStandardDeviation, MatchesADoubleReferenceAtAnyPriceLevel)
+{
+    const int n = 20;
+    for (float level : {100.0f, 30000.0f, 60000.0f}) {
+        SCOPED_TRACE(level);
+        std::vector<float> prices;
+        for (int i = 0; i < 300; ++i)
+            prices.push_back(level + static_cast<float>((i * 37) % 19) - 9.0f + 0.25f * static_cast<float>(i % 4));
+        Net net;
+        Series& x = net.add<Series>(prices);
+        auto& sd = net.add<MovingStandardDeviation>(x, n);
+        auto& band = net.add<BollingerBand>(x, n, 2.0f);
+        ASSERT_GE(sd.set(0, RealSequence::Size), 0);
+        ASSERT_GE(band.set(0, RealSequence::Size), 0);
+        ASSERT_EQ(sd.begin(), start + n - 1);
+        for (int t = sd.begin(); t < sd.end(); ++t) {
+            double mean = 0;
+            for (int k = t - n + 1; k <= t; ++k) mean += prices[k - start];
+            mean /= n;
+            double squares = 0;
+            for (int k = t - n + 1; k <= t; ++k) squares += (prices[k - start] - mean) * (prices[k - start] - mean);
+            const double want = std::sqrt(squares / (n - 1));
+            EXPECT_NEAR(sd.get(t), want, 1e-5 * want) << t;
+            EXPECT_NEAR(band.get(t), mean + 2 * want, 1e-6 * level + 1e-4 * want) << t;
+        }
     }
 }
 

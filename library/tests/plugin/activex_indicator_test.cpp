@@ -118,7 +118,10 @@ TEST_F(Plugin, InputsAreRegisteredWithReqLengthLessOne)
     const struct {
         LONG req_length;
         int lag;
-    } cases[] = {{0, 127}, {20, 19}, {1, 0}}; // 0: the plug-in has no ReqLength
+    } cases[] = {
+        {0, 127}, // the plug-in has no ReqLength
+        {20, 19}, {1, 0}, {8192, 8191}, {-5, 0}, {-2147483647 - 1, 0}, {100000, 8191}, {2147483647, 8191},
+    };
     for (const auto& c : cases) {
         TestIndicatorSetup setup;
         setup.num_in_sequences = 4;

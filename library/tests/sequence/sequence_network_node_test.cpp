@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace ledra {
@@ -268,6 +269,38 @@ TEST(Destruction, NodesOutsideTheListsNeverTouchAGoneNode)
         EXPECT_EQ(h.computed, computed + (c.lose_input ? 0 : 1));
         EXPECT_EQ(h.base_stock(), nullptr);
         if (!c.replaced) h.replace_from(h);
+    }
+}
+
+TEST(Destruction, ANewNodeAtAGoneNodesAddressIsNotReached)
+{
+    // The new node is built in the storage the gone input had, so the address is reused in every
+    // build, with or without a sanitizer.
+    struct Case {
+        const char* name;
+        bool replaced; // the held node was moved out by replace_from, else it is a plain copy
+    };
+    const Case cases[] = {{"copy", false}, {"replaced", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        alignas(Probe) unsigned char storage[sizeof(Probe)];
+        Probe* source = new (storage) Probe;
+        auto node = std::make_unique<Probe>(*source, 0);
+        auto copy = std::make_unique<Probe>(*node);
+        Probe* held = copy.get();
+        if (c.replaced) {
+            copy->replace_from(*node);
+            held = node.get();
+        }
+        ASSERT_EQ(held->set(0, 8192), 0);
+        source->~Probe();
+        Probe* stranger = new (storage) Probe;
+        ASSERT_EQ(static_cast<void*>(stranger), static_cast<void*>(source));
+
+        EXPECT_EQ(held->set(0, 8192), -1);
+        EXPECT_EQ(stranger->computed, 0);
+        EXPECT_FALSE(stranger->is_filled());
+        stranger->~Probe();
     }
 }
 

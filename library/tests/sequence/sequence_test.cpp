@@ -102,6 +102,18 @@ TEST(SequenceStatistics, FloatOverValidPositions) {
     EXPECT_FLOAT_EQ(dev, std::sqrt(2.0f));
 }
 
+TEST(SequenceStatistics, FloatConstantSeriesDeviatesByZero) {
+    // Rounding may leave n * sum of squares just below the squared sum: the deviation is 0.
+    const std::pair<float, int> cases[] = {{0.1f, 8}, {0.1f, 12}, {1.1f, 3}, {1.1f, 10}};
+    for (auto [value, n] : cases) {
+        Real s;
+        for (int i = 0; i < n; ++i) s.set_elem(i, value);
+        float mean = 0, dev = -1;
+        EXPECT_EQ(s.sd(mean, dev, 0, n), n);
+        EXPECT_EQ(dev, 0.0f) << value << " x " << n;
+    }
+}
+
 TEST(SequenceStatistics, ShortWithoutValidValuesDoesNotDivide) {
     Signals s(0, 10, {{2, 4}, {5, 8}});
     EXPECT_EQ(s.min(6, 9), 32767);

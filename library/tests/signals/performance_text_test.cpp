@@ -6,6 +6,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
+#include <random>
 #include <sstream>
 #include <streambuf>
 
@@ -156,6 +158,94 @@ TEST(PerformanceText, WriteReadWriteReproducesTheText) {
         back.show(again, &holdings, &read_variable);
         EXPECT_EQ(again.str(), first);
     }
+}
+
+// Random results, as a verification run produces them: the statistic lines of the counts and sums
+// survive a second write (the averages in parentheses, not the six-digit ratio, carry the sums).
+TEST(PerformanceText, RandomRoundTripsReproduceTheText) {
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> count(1, 12), amount(-400, 400), cents(0, 99);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<float> profits(count(random));
+        for (float& p : profits)
+            p = static_cast<float>(amount(random)) + (round % 2 ? static_cast<float>(cents(random)) / 100 : 0.0f);
+        DayTrades r(profits);
+        const std::string first = r.text();
+        TotalPositionProfit back;
+        TotalNumPositions holdings;
+        std::istringstream in(first);
+        ASSERT_EQ(back.read(in, holdings, nullptr), static_cast<int>(profits.size()));
+        std::ostringstream again;
+        back.show(again, &holdings, nullptr);
+        // The lines the counts and sums give; the drawdown comes from the rounded position lines.
+        const auto counted = [](const std::string& text) { return text.substr(0, text.find("Maximum")); };
+        ASSERT_EQ(counted(again.str()), counted(first)) << "round " << round;
+    }
+}
+
+TEST(PerformanceText, VariableInfinitiesAndNaNAreReadBack) {
+    const float values[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    for (float value : values) {
+        SCOPED_TRACE(value);
+        DayTrades r({100, -50});
+        const std::string first = r.text(&value);
+        TotalPositionProfit back;
+        TotalNumPositions holdings;
+        float read_variable = 0;
+        std::istringstream in(first);
+        EXPECT_EQ(back.read(in, holdings, &read_variable), 2);
+        if (std::isnan(value))
+            EXPECT_TRUE(std::isnan(read_variable));
+        else
+            EXPECT_EQ(read_variable, value);
+        std::ostringstream again;
+        back.show(again, &holdings, &read_variable);
+        EXPECT_EQ(again.str(), first);
+    }
+}
+
+TEST(PerformanceTextReader, TextsWithoutPositionLinesOrCounts) {
+    const std::string statistics = "Total trades        3\nNet profits         150 (50/trade)\n"
+                                   "Percent winners     66.6%\nAvg. win / loss     2 (100/50)\n"
+                                   "Avg. trading days   4\n";
+    const std::string without_percent = "Total trades        3\nNet profits         150 (50/trade)\n"
+                                        "Avg. win / loss     2 (100/50)\n7000\t100\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        int result;
+        int trades;
+    } cases[] = {
+        {"empty", "", 0, 0},
+        {"only blank lines", "\n\r\n", 0, 0},
+        {"statistics without a line end", statistics.substr(0, statistics.size() - 1), 0, 3},
+        {"statistics only", statistics, 0, 3},
+        {"no percent line", without_percent, -1, -1},
+        {"a negative trade count", "Total trades        -3\nPercent winners     50%\n7000\t1\n", -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TotalPositionProfit back;
+        TotalNumPositions holdings;
+        std::istringstream in(c.text);
+        EXPECT_EQ(back.read(in, holdings, nullptr), c.result);
+        if (c.trades >= 0) {
+            EXPECT_EQ(back.num_trades(), c.trades);
+            EXPECT_GE(back.wins(), 0);
+            EXPECT_GE(back.losses(), 0);
+        }
+    }
+}
+
+TEST(PerformanceTextReader, AMalformedHoldingLeavesNoEquity) {
+    TotalPositionProfit back;
+    TotalNumPositions holdings;
+    std::istringstream in("No trade.\n7000\t150\t40000\n");
+    EXPECT_EQ(back.read(in, holdings, nullptr), 0);
+    EXPECT_FALSE(back.is_filled());
+    EXPECT_FALSE(back.is_valid(7000));
+    EXPECT_GE(back.begin(), back.end());
 }
 
 TEST(PerformanceTextReader, ToleratesAndStops) {

@@ -1,6 +1,7 @@
 // regsvr and comcall as real processes against the test server module.
 #include <platform/process.h>
 #include <platform/settings_store.h>
+#include <platform/text_encoding.h>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,21 @@ TEST(Tools, RegisterCallAndUnregister) {
     ProgramRun bad_argument = run_suite_program("comcall", {"CorvaneTest.Widget.1", "Add", "two"});
     EXPECT_EQ(bad_argument.exit_code, 1);
     EXPECT_EQ(bad_argument.out, "Add: error 0x80020005 (argument \"two\")\n");
+
+    // A date result shows its calendar date too.
+    ProgramRun later =
+        run_suite_program("comcall", {"CorvaneTest.Widget", "Later", "38700", "16", "--", "Later", "38700.5", "-1"});
+    EXPECT_EQ(later.exit_code, 0);
+    EXPECT_EQ(later.out, "Later = 38716 (2005/12/30)\nLater = 38699.5 (2005/12/13 12:00:00)\n");
+
+    // On a UTF-8 terminal the arguments come in UTF-8; echoed, they join the CP932 output as CP932.
+    setenv("LC_ALL", "C.UTF-8", 1);
+    using platform::text::cp932_to_utf8;
+    ProgramRun utf8 = run_suite_program("comcall", {"CorvaneTest.Widget", "Add", cp932_to_utf8("二"), "--",
+                                                    cp932_to_utf8("ノー"), "--", "Echo", cp932_to_utf8("銘柄")});
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(utf8.exit_code, 1);
+    EXPECT_EQ(utf8.out, "Add: error 0x80020005 (argument \"二\")\nノー: error 0x80020006\nEcho = 銘柄\n");
 
     ProgramRun unreg = run_suite_program("regsvr", {"-u", module_path()});
     ASSERT_EQ(unreg.exit_code, 0) << unreg.out;

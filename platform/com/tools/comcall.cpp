@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -32,10 +33,14 @@ struct Call {
     std::vector<std::string> args;
 };
 
-bool arguments_are_utf8 = false;
+// Arguments come in the terminal's encoding; they are turned into CP932 once, as they are read,
+// since they are echoed inside the CP932 output.
+std::string cp932_argument(const char* text, bool utf8) {
+    return utf8 ? platform::text::utf8_to_cp932(text) : std::string(text);
+}
 
-std::u16string from_argument(const std::string& text) {
-    return arguments_are_utf8 ? platform::text::utf8_to_utf16(text) : platform::text::cp932_to_utf16(text);
+std::u16string from_argument(const std::string& cp932) {
+    return platform::text::cp932_to_utf16(cp932);
 }
 
 void print(const std::string& cp932) {
@@ -124,6 +129,33 @@ HRESULT value_from_text(const std::string& text, VARTYPE vt, VARIANT* out) {
 
 std::string format(const VARIANT& given);
 
+// An automation date (days since 1899/12/30, the fraction the time of day) as a calendar date,
+// with the time when there is one.
+std::string calendar_date(DATE date) {
+    if (!(date > -700000.0 && date < 3000000.0)) return "";
+    const double whole = std::trunc(date);
+    // Days to a civil date (proleptic Gregorian), counted from 1970/01/01.
+    long long z = static_cast<long long>(whole) - 25569 + 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    const long long day = doy - (153 * mp + 2) / 5 + 1;
+    const long long month = mp < 10 ? mp + 3 : mp - 9;
+    const long long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04lld/%02lld/%02lld", year, month, day);
+    std::string shown = text;
+    // The time counts from midnight on either side of day 0.
+    const long long seconds = std::llround(std::fabs(date - whole) * 86400.0);
+    if (seconds > 0 && seconds < 86400) {
+        std::snprintf(text, sizeof text, " %02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+        shown += text;
+    }
+    return shown;
+}
+
 std::string format_array(SAFEARRAY* array) {
     if (!array) return "(null)";
     VARTYPE element = VT_EMPTY;
@@ -171,6 +203,10 @@ std::string format(const VARIANT& given) {
         text = SUCCEEDED(VariantChangeType(&s, &v, 0, VT_BSTR)) ? platform::com::cp932_from_bstr(s.bstrVal)
                                                                 : "(vartype " + std::to_string(v.vt) + ")";
         VariantClear(&s);
+        if (v.vt == VT_DATE) {
+            const std::string date = calendar_date(v.date);
+            if (!date.empty()) text += " (" + date + ")";
+        }
     }
     VariantClear(&v);
     return text;
@@ -345,7 +381,7 @@ bool run_call(IDispatch* object, ITypeInfo* info, const Call& call) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
-    arguments_are_utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     if (argc < 3) {
         platform::text::write_console(STDERR_FILENO,
                                       "usage: comcall PROGID MEMBER [ARGS...] [-- MEMBER [ARGS...]]...\n");
@@ -353,7 +389,7 @@ int main(int argc, char** argv) {
     }
     std::vector<Call> calls;
     for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
+        const std::string arg = cp932_argument(argv[i], utf8);
         if (arg == "--") {
             calls.emplace_back();
             continue;
@@ -374,14 +410,15 @@ int main(int argc, char** argv) {
         }
 
     CoInitialize(nullptr);
-    const std::u16string prog_id = from_argument(argv[1]);
+    const std::string prog_id_text = cp932_argument(argv[1], utf8);
+    const std::u16string prog_id = from_argument(prog_id_text);
     CLSID clsid{};
     HRESULT hr = CLSIDFromString(prog_id.c_str(), &clsid);
     IDispatch* object = nullptr;
     if (SUCCEEDED(hr))
         hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&object));
     if (FAILED(hr)) {
-        print(std::string(argv[1]) + ": error " + hex(hr));
+        print(prog_id_text + ": error " + hex(hr));
         CoUninitialize();
         return 2;
     }

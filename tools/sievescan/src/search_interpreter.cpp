@@ -3,6 +3,7 @@
 #include "sequence_selector.h"
 
 #include "sexp/library_atoms.h"
+#include "sexp/sexp_heap.h"
 
 #include <ledra/activex_indicator.h>
 #include <ledra/calendar_indicators.h>
@@ -24,7 +25,6 @@
 #include <ledra/trend_indicators.h>
 #include <ledra/volume_indicators.h>
 #include <ledra/wave_method.h>
-
 
 #include <cfloat>
 #include <cmath>
@@ -91,13 +91,18 @@ template <class T, class... A> NodePtr make(A&&... a) {
     return std::make_unique<T>(std::forward<A>(a)...);
 }
 
-// Shorthands for the factories below.
-#define FACTORY(body) []([[maybe_unused]] Args& v) -> NodePtr { return body; }
-#define R_(k) (*v[k].R)
-#define P_(k) (*v[k].P)
-#define S_(k) (*v[k].s)
+// The taken arguments the factories below read.
+RealSequence& real(Args& v, int k) {
+    return *v[k].R;
+}
+Positioning& positioning(Args& v, int k) {
+    return *v[k].P;
+}
+Stock& instrument(Args& v, int k) {
+    return *v[k].s;
+}
 
-template <class T> Check zero_real(int k, const char* text) {
+Check zero_real(int k, const char* text) {
     return [k, text](SvInterpreter& in, Args& v) {
         if (v[k].r == 0) {
             in.message(text);
@@ -134,98 +139,186 @@ const std::vector<Entry>& entries() {
             t.push_back(Entry{SequenceKeyword{keyword, letters, input_class}, std::move(f), std::move(c)});
         };
         // Price sources.
-        add("OPEN", "Sb", FACTORY(make<OpenSequence>(S_(0), v[1].b)));
-        add("HIGH", "Sb", FACTORY(make<HighSequence>(S_(0), v[1].b)));
-        add("LOW", "Sb", FACTORY(make<LowSequence>(S_(0), v[1].b)));
-        add("CLOSE", "Sb", FACTORY(make<CloseSequence>(S_(0), v[1].b)));
-        add("VOLUME", "Sb", FACTORY(make<VolumeSequence>(S_(0), v[1].b)));
-        add("OPENINTEREST", "Sb", FACTORY(make<OpenInterestSequence>(S_(0), v[1].b)));
-        add("UNITADJUSTEDOPEN", "Sb", FACTORY(make<UnitAdjustedOpenSequence>(S_(0), v[1].b)));
-        add("UNITADJUSTEDHIGH", "Sb", FACTORY(make<UnitAdjustedHighSequence>(S_(0), v[1].b)));
-        add("UNITADJUSTEDLOW", "Sb", FACTORY(make<UnitAdjustedLowSequence>(S_(0), v[1].b)));
-        add("UNITADJUSTEDCLOSE", "Sb", FACTORY(make<UnitAdjustedCloseSequence>(S_(0), v[1].b)));
-        add("UNITADJUSTEDVOLUME", "Sb", FACTORY(make<UnitAdjustedVolumeSequence>(S_(0), v[1].b)));
-        add("UNITADJUSTEDOPENINTEREST", "Sb", FACTORY(make<UnitAdjustedOpenInterestSequence>(S_(0), v[1].b)));
-        add("CLOSEREFERENCE", "i", FACTORY(make<CloseReference>(v[0].i)));
+        add("OPEN", "Sb", [](Args& v) -> NodePtr { return make<OpenSequence>(instrument(v, 0), v[1].b); });
+        add("HIGH", "Sb", [](Args& v) -> NodePtr { return make<HighSequence>(instrument(v, 0), v[1].b); });
+        add("LOW", "Sb", [](Args& v) -> NodePtr { return make<LowSequence>(instrument(v, 0), v[1].b); });
+        add("CLOSE", "Sb", [](Args& v) -> NodePtr { return make<CloseSequence>(instrument(v, 0), v[1].b); });
+        add("VOLUME", "Sb", [](Args& v) -> NodePtr { return make<VolumeSequence>(instrument(v, 0), v[1].b); });
+        add("OPENINTEREST", "Sb",
+            [](Args& v) -> NodePtr { return make<OpenInterestSequence>(instrument(v, 0), v[1].b); });
+        add("UNITADJUSTEDOPEN", "Sb",
+            [](Args& v) -> NodePtr { return make<UnitAdjustedOpenSequence>(instrument(v, 0), v[1].b); });
+        add("UNITADJUSTEDHIGH", "Sb",
+            [](Args& v) -> NodePtr { return make<UnitAdjustedHighSequence>(instrument(v, 0), v[1].b); });
+        add("UNITADJUSTEDLOW", "Sb",
+            [](Args& v) -> NodePtr { return make<UnitAdjustedLowSequence>(instrument(v, 0), v[1].b); });
+        add("UNITADJUSTEDCLOSE", "Sb",
+            [](Args& v) -> NodePtr { return make<UnitAdjustedCloseSequence>(instrument(v, 0), v[1].b); });
+        add("UNITADJUSTEDVOLUME", "Sb",
+            [](Args& v) -> NodePtr { return make<UnitAdjustedVolumeSequence>(instrument(v, 0), v[1].b); });
+        add("UNITADJUSTEDOPENINTEREST", "Sb",
+            [](Args& v) -> NodePtr { return make<UnitAdjustedOpenInterestSequence>(instrument(v, 0), v[1].b); });
+        add("CLOSEREFERENCE", "i", [](Args& v) -> NodePtr { return make<CloseReference>(v[0].i); });
 
         // Indicators.
-        add("MOVINGAVERAGE", "Rl", FACTORY(make<MovingAverage>(R_(0), v[1].i)));
-        add("MOVINGSTANDARDDEVIATION", "Rl", FACTORY(make<MovingStandardDeviation>(R_(0), v[1].i)));
-        add("EXPMOVINGAVERAGE", "Rl", FACTORY(make<ExpMovingAverage>(R_(0), v[1].i)));
-        add("MOMENTUM", "Rl", FACTORY(make<Momentum>(R_(0), v[1].i)));
-        add("RATEOFCHANGE", "Rl", FACTORY(make<RateOfChange>(R_(0), v[1].i)));
-        add("RANKCORRELATIONINDEX", "Rl", FACTORY(make<RankCorrelationIndex>(R_(0), v[1].i)));
-        add("BOLLINGERBAND", "Rlr", FACTORY(make<BollingerBand>(R_(0), v[1].i, v[2].r)),
-            zero_real<void>(2, "argument 4: zero factor"));
-        add("DIVERGENCE", "RR", FACTORY(make<Divergence>(R_(0), R_(1))));
-        add("HEIKINASHIOPEN", "RR", FACTORY(make<HeikinAshiOpen>(R_(0), R_(1))));
-        add("ONBALANCEVOLUME", "RR", FACTORY(make<OnBalanceVolume>(R_(0), R_(1))));
-        add("REALCHANGES", "R", FACTORY(make<RealChanges>(R_(0))));
-        add("REALCHANGERATIOS", "R", FACTORY(make<RealChangeRatios>(R_(0))));
-        add("VOLATILITY", "Rl", FACTORY(make<Volatility>(static_cast<RealChangeRatios&>(R_(0)), v[1].i, 250)), no_check,
-            "REALCHANGERATIOS");
-        add("PSYCHOLOGICALLINE", "Rl", FACTORY(make<PsychologicalLine>(static_cast<RealChanges&>(R_(0)), v[1].i)),
+        add("MOVINGAVERAGE", "Rl", [](Args& v) -> NodePtr { return make<MovingAverage>(real(v, 0), v[1].i); });
+        add("MOVINGSTANDARDDEVIATION", "Rl",
+            [](Args& v) -> NodePtr { return make<MovingStandardDeviation>(real(v, 0), v[1].i); });
+        add("EXPMOVINGAVERAGE", "Rl", [](Args& v) -> NodePtr { return make<ExpMovingAverage>(real(v, 0), v[1].i); });
+        add("MOMENTUM", "Rl", [](Args& v) -> NodePtr { return make<Momentum>(real(v, 0), v[1].i); });
+        add("RATEOFCHANGE", "Rl", [](Args& v) -> NodePtr { return make<RateOfChange>(real(v, 0), v[1].i); });
+        add("RANKCORRELATIONINDEX", "Rl",
+            [](Args& v) -> NodePtr { return make<RankCorrelationIndex>(real(v, 0), v[1].i); });
+        add(
+            "BOLLINGERBAND", "Rlr", [](Args& v) -> NodePtr { return make<BollingerBand>(real(v, 0), v[1].i, v[2].r); },
+            zero_real(2, "argument 4: zero factor"));
+        add("DIVERGENCE", "RR", [](Args& v) -> NodePtr { return make<Divergence>(real(v, 0), real(v, 1)); });
+        add("HEIKINASHIOPEN", "RR", [](Args& v) -> NodePtr { return make<HeikinAshiOpen>(real(v, 0), real(v, 1)); });
+        add("ONBALANCEVOLUME", "RR", [](Args& v) -> NodePtr { return make<OnBalanceVolume>(real(v, 0), real(v, 1)); });
+        add("REALCHANGES", "R", [](Args& v) -> NodePtr { return make<RealChanges>(real(v, 0)); });
+        add("REALCHANGERATIOS", "R", [](Args& v) -> NodePtr { return make<RealChangeRatios>(real(v, 0)); });
+        add(
+            "VOLATILITY", "Rl",
+            [](Args& v) -> NodePtr {
+                return make<Volatility>(static_cast<RealChangeRatios&>(real(v, 0)), v[1].i, 250);
+            },
+            no_check, "REALCHANGERATIOS");
+        add(
+            "PSYCHOLOGICALLINE", "Rl",
+            [](Args& v) -> NodePtr { return make<PsychologicalLine>(static_cast<RealChanges&>(real(v, 0)), v[1].i); },
             no_check, "REALCHANGES");
-        add("RELATIVESTRENGTHINDEX", "Rl",
-            FACTORY(make<RelativeStrengthIndex>(static_cast<RealChanges&>(R_(0)), v[1].i)), no_check, "REALCHANGES");
-        add("VOLUMERATIO", "RRl", FACTORY(make<VolumeRatio>(static_cast<RealChanges&>(R_(0)), R_(1), v[2].i)), no_check,
-            "REALCHANGES");
-        add("WAKOVOLUMERATIO", "RRl", FACTORY(make<WakoVolumeRatio>(static_cast<RealChanges&>(R_(0)), R_(1), v[2].i)),
+        add(
+            "RELATIVESTRENGTHINDEX", "Rl",
+            [](Args& v) -> NodePtr {
+                return make<RelativeStrengthIndex>(static_cast<RealChanges&>(real(v, 0)), v[1].i);
+            },
             no_check, "REALCHANGES");
-        add("STOCHASTICSFASTK", "RRRl", FACTORY(make<StochasticsFastK>(R_(0), R_(1), R_(2), v[3].i)));
-        add("STOCHASTICSFASTD", "RRRll", FACTORY(make<StochasticsFastD>(R_(0), R_(1), R_(2), v[3].i, v[4].i)));
-        add("STOCHASTICSSLOWD", "RRRlll", FACTORY(make<StochasticsSlowD>(R_(0), R_(1), R_(2), v[3].i, v[4].i, v[5].i)));
-        add("PERCENTAGERANGE", "RRRl", FACTORY(make<PercentageRange>(R_(0), R_(1), R_(2), v[3].i)));
-        add("PLUSDIRECTIONALINDICATOR", "RRRl", FACTORY(make<PlusDirectionalIndicator>(R_(0), R_(1), R_(2), v[3].i)));
-        add("MINUSDIRECTIONALINDICATOR", "RRRl", FACTORY(make<MinusDirectionalIndicator>(R_(0), R_(1), R_(2), v[3].i)));
-        add("DIRECTIONALINDEX", "RRl", FACTORY(make<DirectionalIndex>(R_(0), R_(1), v[2].i)));
-        add("AVERAGEDIRECTIONALINDEX", "RRll", FACTORY(make<AverageDirectionalIndex>(R_(0), R_(1), v[2].i, v[3].i)));
-        add("AVERAGEDIRECTIONALINDEXR", "RRlll",
-            FACTORY(make<AverageDirectionalIndexR>(R_(0), R_(1), v[2].i, v[3].i, v[4].i)));
-        add("MACD", "Rll", FACTORY(make<MACD>(R_(0), v[1].i, v[2].i)));
-        add("MACDSIGNAL", "Rlll", FACTORY(make<MACDSignal>(R_(0), v[1].i, v[2].i, v[3].i)));
-        add("MACDHISTOGRAM", "Rlll", FACTORY(make<MACDHistogram>(R_(0), v[1].i, v[2].i, v[3].i)));
-        add("STOPANDREVERSE", "RRrr", FACTORY(make<StopAndReverse>(R_(0), R_(1), v[2].r, v[3].r)));
-        add("ICHIMOKUBASELINE", "RRl", FACTORY(make<IchimokuBaseLine>(R_(0), R_(1), v[2].i)));
-        add("ICHIMOKULEADINGSPAN1", "RRlll", FACTORY(make<IchimokuLeadingSpan1>(R_(0), R_(1), v[2].i, v[3].i, v[4].i)));
-        add("ICHIMOKULEADINGSPAN2", "RRll", FACTORY(make<IchimokuLeadingSpan2>(R_(0), R_(1), v[2].i, v[3].i)));
-        add("ICHIMOKULAGGINGSPAN", "Rl", FACTORY(make<IchimokuLaggingSpan>(R_(0), v[1].i)));
-        add("MINIMUMEVER", "Rl", FACTORY((make<MinMaxEver<std::greater<float>, 1>>(R_(0), v[1].i))));
-        add("MAXIMUMEVER", "Rl", FACTORY((make<MinMaxEver<std::less<float>, -1>>(R_(0), v[1].i))));
-        add("LOCALMINIMUM", "Rl", FACTORY((make<LocalMinMax<std::greater<float>, 1>>(R_(0), v[1].i))));
-        add("LOCALMAXIMUM", "Rl", FACTORY((make<LocalMinMax<std::less<float>, -1>>(R_(0), v[1].i))));
-        add("DAYOFWEEK", "", FACTORY(make<DayOfWeek>()));
-        add("TWMINMAX", "Rr", FACTORY(make<TWMinMax>(R_(0), v[1].r)), zero_real<void>(1, "argument 3: zero TW ratio"));
-        add("DELTATW", "PR", FACTORY(make<DeltaTW>(static_cast<TWMinMax&>(P_(0)), R_(1))), no_check, "TWMINMAX");
+        add(
+            "VOLUMERATIO", "RRl",
+            [](Args& v) -> NodePtr {
+                return make<VolumeRatio>(static_cast<RealChanges&>(real(v, 0)), real(v, 1), v[2].i);
+            },
+            no_check, "REALCHANGES");
+        add(
+            "WAKOVOLUMERATIO", "RRl",
+            [](Args& v) -> NodePtr {
+                return make<WakoVolumeRatio>(static_cast<RealChanges&>(real(v, 0)), real(v, 1), v[2].i);
+            },
+            no_check, "REALCHANGES");
+        add("STOCHASTICSFASTK", "RRRl",
+            [](Args& v) -> NodePtr { return make<StochasticsFastK>(real(v, 0), real(v, 1), real(v, 2), v[3].i); });
+        add("STOCHASTICSFASTD", "RRRll", [](Args& v) -> NodePtr {
+            return make<StochasticsFastD>(real(v, 0), real(v, 1), real(v, 2), v[3].i, v[4].i);
+        });
+        add("STOCHASTICSSLOWD", "RRRlll", [](Args& v) -> NodePtr {
+            return make<StochasticsSlowD>(real(v, 0), real(v, 1), real(v, 2), v[3].i, v[4].i, v[5].i);
+        });
+        add("PERCENTAGERANGE", "RRRl",
+            [](Args& v) -> NodePtr { return make<PercentageRange>(real(v, 0), real(v, 1), real(v, 2), v[3].i); });
+        add("PLUSDIRECTIONALINDICATOR", "RRRl", [](Args& v) -> NodePtr {
+            return make<PlusDirectionalIndicator>(real(v, 0), real(v, 1), real(v, 2), v[3].i);
+        });
+        add("MINUSDIRECTIONALINDICATOR", "RRRl", [](Args& v) -> NodePtr {
+            return make<MinusDirectionalIndicator>(real(v, 0), real(v, 1), real(v, 2), v[3].i);
+        });
+        add("DIRECTIONALINDEX", "RRl",
+            [](Args& v) -> NodePtr { return make<DirectionalIndex>(real(v, 0), real(v, 1), v[2].i); });
+        add("AVERAGEDIRECTIONALINDEX", "RRll",
+            [](Args& v) -> NodePtr { return make<AverageDirectionalIndex>(real(v, 0), real(v, 1), v[2].i, v[3].i); });
+        add("AVERAGEDIRECTIONALINDEXR", "RRlll", [](Args& v) -> NodePtr {
+            return make<AverageDirectionalIndexR>(real(v, 0), real(v, 1), v[2].i, v[3].i, v[4].i);
+        });
+        add("MACD", "Rll", [](Args& v) -> NodePtr { return make<MACD>(real(v, 0), v[1].i, v[2].i); });
+        add("MACDSIGNAL", "Rlll",
+            [](Args& v) -> NodePtr { return make<MACDSignal>(real(v, 0), v[1].i, v[2].i, v[3].i); });
+        add("MACDHISTOGRAM", "Rlll",
+            [](Args& v) -> NodePtr { return make<MACDHistogram>(real(v, 0), v[1].i, v[2].i, v[3].i); });
+        add("STOPANDREVERSE", "RRrr",
+            [](Args& v) -> NodePtr { return make<StopAndReverse>(real(v, 0), real(v, 1), v[2].r, v[3].r); });
+        add("ICHIMOKUBASELINE", "RRl",
+            [](Args& v) -> NodePtr { return make<IchimokuBaseLine>(real(v, 0), real(v, 1), v[2].i); });
+        add("ICHIMOKULEADINGSPAN1", "RRlll", [](Args& v) -> NodePtr {
+            return make<IchimokuLeadingSpan1>(real(v, 0), real(v, 1), v[2].i, v[3].i, v[4].i);
+        });
+        add("ICHIMOKULEADINGSPAN2", "RRll",
+            [](Args& v) -> NodePtr { return make<IchimokuLeadingSpan2>(real(v, 0), real(v, 1), v[2].i, v[3].i); });
+        add("ICHIMOKULAGGINGSPAN", "Rl",
+            [](Args& v) -> NodePtr { return make<IchimokuLaggingSpan>(real(v, 0), v[1].i); });
+        add("MINIMUMEVER", "Rl",
+            [](Args& v) -> NodePtr { return make<MinMaxEver<std::greater<float>, 1>>(real(v, 0), v[1].i); });
+        add("MAXIMUMEVER", "Rl",
+            [](Args& v) -> NodePtr { return make<MinMaxEver<std::less<float>, -1>>(real(v, 0), v[1].i); });
+        add("LOCALMINIMUM", "Rl",
+            [](Args& v) -> NodePtr { return make<LocalMinMax<std::greater<float>, 1>>(real(v, 0), v[1].i); });
+        add("LOCALMAXIMUM", "Rl",
+            [](Args& v) -> NodePtr { return make<LocalMinMax<std::less<float>, -1>>(real(v, 0), v[1].i); });
+        add("DAYOFWEEK", "", [](Args&) -> NodePtr { return make<DayOfWeek>(); });
+        add(
+            "TWMINMAX", "Rr", [](Args& v) -> NodePtr { return make<TWMinMax>(real(v, 0), v[1].r); },
+            zero_real(1, "argument 3: zero TW ratio"));
+        add(
+            "DELTATW", "PR",
+            [](Args& v) -> NodePtr { return make<DeltaTW>(static_cast<TWMinMax&>(positioning(v, 0)), real(v, 1)); },
+            no_check, "TWMINMAX");
 
         // Comparators and position combinators.
-        add("REALSEQUENCECONSTANTEQUAL", "Rra",
-            FACTORY(make<RealSequenceConstantEqual>(R_(0), v[1].r, static_cast<short>(v[2].i))));
-        add("REALSEQUENCECONSTANTNOTEQUAL", "Rra",
-            FACTORY(make<RealSequenceConstantNotEqual>(R_(0), v[1].r, static_cast<short>(v[2].i))));
-        add("REALSEQUENCECONSTANTLESS", "Rra",
-            FACTORY(make<RealSequenceConstantLess>(R_(0), v[1].r, static_cast<short>(v[2].i))));
-        add("REALSEQUENCECONSTANTGREATER", "Rra",
-            FACTORY(make<RealSequenceConstantGreater>(R_(0), v[1].r, static_cast<short>(v[2].i))));
-        add("REALSEQUENCEEQUAL", "RRa", FACTORY(make<RealSequenceEqual>(R_(0), R_(1), static_cast<short>(v[2].i))));
-        add("REALSEQUENCELESS", "RRa", FACTORY(make<RealSequenceLess>(R_(0), R_(1), static_cast<short>(v[2].i))));
-        add("REALSEQUENCEGREATER", "RRa", FACTORY(make<RealSequenceGreater>(R_(0), R_(1), static_cast<short>(v[2].i))));
-        add("REALDECREASING", "Ra", FACTORY(make<RealDelta<std::less<float>>>(R_(0), static_cast<short>(v[1].i))));
-        add("REALINCREASING", "Ra", FACTORY(make<RealDelta<std::greater<float>>>(R_(0), static_cast<short>(v[1].i))));
-        add("VALLEY", "Ra", FACTORY(make<Reversal<std::less<float>>>(R_(0), static_cast<short>(v[1].i))));
-        add("PEAK", "Ra", FACTORY(make<Reversal<std::greater<float>>>(R_(0), static_cast<short>(v[1].i))));
-        add("BREAKDOWN", "Rra",
-            FACTORY(make<BreakConstant<std::less<float>>>(R_(0), v[1].r, static_cast<short>(v[2].i))));
-        add("BREAKUP", "Rra",
-            FACTORY(make<BreakConstant<std::greater<float>>>(R_(0), v[1].r, static_cast<short>(v[2].i))));
-        add("BREAKDOWN2", "RRa", FACTORY(make<RealCross<std::less<float>>>(R_(0), R_(1), static_cast<short>(v[2].i))));
-        add("BREAKUP2", "RRa", FACTORY(make<RealCross<std::greater<float>>>(R_(0), R_(1), static_cast<short>(v[2].i))));
-        add("LATCH", "RP", FACTORY(make<Latch>(R_(0), P_(1))));
-        add("REALPOSITIONINGMULTIPLIER", "RP", FACTORY(make<RealPositioningMultiplier>(R_(0), P_(1))));
-        add("FLIPFLOP", "PP", FACTORY(make<FlipFlop>(P_(0), P_(1))));
-        add("SUSTAINER", "Pl", FACTORY(make<Sustainer>(P_(0), v[1].i)));
-        add("LARGESTPOSITIONS", "PRrb", FACTORY(make<LargestPositions>(P_(0), R_(1), v[2].r, v[3].b)));
-        add("DUPLICATIONDROPPER", "PPiib", FACTORY(make<DuplicationDropper>(P_(0), P_(1), v[2].i, v[3].i, v[4].b)),
+        add("REALSEQUENCECONSTANTEQUAL", "Rra", [](Args& v) -> NodePtr {
+            return make<RealSequenceConstantEqual>(real(v, 0), v[1].r, static_cast<short>(v[2].i));
+        });
+        add("REALSEQUENCECONSTANTNOTEQUAL", "Rra", [](Args& v) -> NodePtr {
+            return make<RealSequenceConstantNotEqual>(real(v, 0), v[1].r, static_cast<short>(v[2].i));
+        });
+        add("REALSEQUENCECONSTANTLESS", "Rra", [](Args& v) -> NodePtr {
+            return make<RealSequenceConstantLess>(real(v, 0), v[1].r, static_cast<short>(v[2].i));
+        });
+        add("REALSEQUENCECONSTANTGREATER", "Rra", [](Args& v) -> NodePtr {
+            return make<RealSequenceConstantGreater>(real(v, 0), v[1].r, static_cast<short>(v[2].i));
+        });
+        add("REALSEQUENCEEQUAL", "RRa", [](Args& v) -> NodePtr {
+            return make<RealSequenceEqual>(real(v, 0), real(v, 1), static_cast<short>(v[2].i));
+        });
+        add("REALSEQUENCELESS", "RRa", [](Args& v) -> NodePtr {
+            return make<RealSequenceLess>(real(v, 0), real(v, 1), static_cast<short>(v[2].i));
+        });
+        add("REALSEQUENCEGREATER", "RRa", [](Args& v) -> NodePtr {
+            return make<RealSequenceGreater>(real(v, 0), real(v, 1), static_cast<short>(v[2].i));
+        });
+        add("REALDECREASING", "Ra", [](Args& v) -> NodePtr {
+            return make<RealDelta<std::less<float>>>(real(v, 0), static_cast<short>(v[1].i));
+        });
+        add("REALINCREASING", "Ra", [](Args& v) -> NodePtr {
+            return make<RealDelta<std::greater<float>>>(real(v, 0), static_cast<short>(v[1].i));
+        });
+        add("VALLEY", "Ra", [](Args& v) -> NodePtr {
+            return make<Reversal<std::less<float>>>(real(v, 0), static_cast<short>(v[1].i));
+        });
+        add("PEAK", "Ra", [](Args& v) -> NodePtr {
+            return make<Reversal<std::greater<float>>>(real(v, 0), static_cast<short>(v[1].i));
+        });
+        add("BREAKDOWN", "Rra", [](Args& v) -> NodePtr {
+            return make<BreakConstant<std::less<float>>>(real(v, 0), v[1].r, static_cast<short>(v[2].i));
+        });
+        add("BREAKUP", "Rra", [](Args& v) -> NodePtr {
+            return make<BreakConstant<std::greater<float>>>(real(v, 0), v[1].r, static_cast<short>(v[2].i));
+        });
+        add("BREAKDOWN2", "RRa", [](Args& v) -> NodePtr {
+            return make<RealCross<std::less<float>>>(real(v, 0), real(v, 1), static_cast<short>(v[2].i));
+        });
+        add("BREAKUP2", "RRa", [](Args& v) -> NodePtr {
+            return make<RealCross<std::greater<float>>>(real(v, 0), real(v, 1), static_cast<short>(v[2].i));
+        });
+        add("LATCH", "RP", [](Args& v) -> NodePtr { return make<Latch>(real(v, 0), positioning(v, 1)); });
+        add("REALPOSITIONINGMULTIPLIER", "RP",
+            [](Args& v) -> NodePtr { return make<RealPositioningMultiplier>(real(v, 0), positioning(v, 1)); });
+        add("FLIPFLOP", "PP", [](Args& v) -> NodePtr { return make<FlipFlop>(positioning(v, 0), positioning(v, 1)); });
+        add("SUSTAINER", "Pl", [](Args& v) -> NodePtr { return make<Sustainer>(positioning(v, 0), v[1].i); });
+        add("LARGESTPOSITIONS", "PRrb",
+            [](Args& v) -> NodePtr { return make<LargestPositions>(positioning(v, 0), real(v, 1), v[2].r, v[3].b); });
+        add(
+            "DUPLICATIONDROPPER", "PPiib",
+            [](Args& v) -> NodePtr {
+                return make<DuplicationDropper>(positioning(v, 0), positioning(v, 1), v[2].i, v[3].i, v[4].b);
+            },
             [](SvInterpreter& in, Args& v) {
                 if (v[2].i <= 0) {
                     in.message("argument 4: first hit should be more than zero");
@@ -236,8 +329,12 @@ const std::vector<Entry>& entries() {
                     v[3].i = 1;
                 }
             });
-        add("REVERSALPOSITIONER", "PPPiib",
-            FACTORY(make<ReversalPositioner>(P_(0), P_(1), P_(2), v[3].i, v[4].i, v[5].b)),
+        add(
+            "REVERSALPOSITIONER", "PPPiib",
+            [](Args& v) -> NodePtr {
+                return make<ReversalPositioner>(positioning(v, 0), positioning(v, 1), positioning(v, 2), v[3].i, v[4].i,
+                                                v[5].b);
+            },
             [](SvInterpreter& in, Args& v) {
                 if (v[3].i == 0) {
                     in.message("argument 5: zero max_units");
@@ -250,58 +347,87 @@ const std::vector<Entry>& entries() {
             });
 
         // Profits.
-        add("UNITPROFIT", "PRRbr", FACTORY(make<UnitProfit>(P_(0), R_(1), R_(2), v[3].b, v[4].r)));
-        add("PROPORTIONALPROFIT", "PRRbr", FACTORY(make<ProportionalProfit>(P_(0), R_(1), R_(2), v[3].b, v[4].r)));
-        add("TOTALPOSITIONPROFIT", "RPbN",
-            FACTORY(make<TotalPositionProfit>(static_cast<PositionProfit&>(R_(0)), P_(1), v[2].b, v[3].R)), no_check,
-            "POSITIONPROFIT");
-        add("TOTALDAYTRADEPROFIT", "RPbN", FACTORY(make<TotalDaytradeProfit>(R_(0), P_(1), v[2].b, v[3].R)));
+        add("UNITPROFIT", "PRRbr", [](Args& v) -> NodePtr {
+            return make<UnitProfit>(positioning(v, 0), real(v, 1), real(v, 2), v[3].b, v[4].r);
+        });
+        add("PROPORTIONALPROFIT", "PRRbr", [](Args& v) -> NodePtr {
+            return make<ProportionalProfit>(positioning(v, 0), real(v, 1), real(v, 2), v[3].b, v[4].r);
+        });
+        add(
+            "TOTALPOSITIONPROFIT", "RPbN",
+            [](Args& v) -> NodePtr {
+                return make<TotalPositionProfit>(static_cast<PositionProfit&>(real(v, 0)), positioning(v, 1), v[2].b,
+                                                 v[3].R);
+            },
+            no_check, "POSITIONPROFIT");
+        add("TOTALDAYTRADEPROFIT", "RPbN", [](Args& v) -> NodePtr {
+            return make<TotalDaytradeProfit>(real(v, 0), positioning(v, 1), v[2].b, v[3].R);
+        });
 
         // Operators and constants.
-        add("REALSEQUENCEADDER", "RR", FACTORY((make<SequenceBinaryOperator<Real, plus_equal>>(R_(0), R_(1)))));
-        add("REALSEQUENCESUBTRACTOR", "RR", FACTORY((make<SequenceBinaryOperator<Real, minus_equal>>(R_(0), R_(1)))));
-        add("REALSEQUENCEMULTIPLIER", "RR",
-            FACTORY((make<SequenceBinaryOperator<Real, multiply_equal>>(R_(0), R_(1)))));
-        add("REALSEQUENCEDIVIDER", "RR", FACTORY((make<SequenceBinaryOperator<Real, divide_equal>>(R_(0), R_(1)))));
-        add("REALSEQUENCEDROPRATE", "RR", FACTORY((make<SequenceBinaryOperator<Real, drop_rate>>(R_(0), R_(1)))));
-        add("POSITIONINGADDER", "PP", FACTORY((make<SequenceBinaryOperator<Positioning, plus_equal>>(P_(0), P_(1)))));
-        add("POSITIONINGMULTIPLIER", "PP",
-            FACTORY((make<SequenceBinaryOperator<Positioning, multiply_equal>>(P_(0), P_(1)))));
+        add("REALSEQUENCEADDER", "RR",
+            [](Args& v) -> NodePtr { return make<SequenceBinaryOperator<Real, plus_equal>>(real(v, 0), real(v, 1)); });
+        add("REALSEQUENCESUBTRACTOR", "RR",
+            [](Args& v) -> NodePtr { return make<SequenceBinaryOperator<Real, minus_equal>>(real(v, 0), real(v, 1)); });
+        add("REALSEQUENCEMULTIPLIER", "RR", [](Args& v) -> NodePtr {
+            return make<SequenceBinaryOperator<Real, multiply_equal>>(real(v, 0), real(v, 1));
+        });
+        add("REALSEQUENCEDIVIDER", "RR", [](Args& v) -> NodePtr {
+            return make<SequenceBinaryOperator<Real, divide_equal>>(real(v, 0), real(v, 1));
+        });
+        add("REALSEQUENCEDROPRATE", "RR",
+            [](Args& v) -> NodePtr { return make<SequenceBinaryOperator<Real, drop_rate>>(real(v, 0), real(v, 1)); });
+        add("POSITIONINGADDER", "PP", [](Args& v) -> NodePtr {
+            return make<SequenceBinaryOperator<Positioning, plus_equal>>(positioning(v, 0), positioning(v, 1));
+        });
+        add("POSITIONINGMULTIPLIER", "PP", [](Args& v) -> NodePtr {
+            return make<SequenceBinaryOperator<Positioning, multiply_equal>>(positioning(v, 0), positioning(v, 1));
+        });
         add("REALSEQUENCECONSTANTADDER", "Ri",
-            FACTORY((make<RealUnary<seq_add, float>>(R_(0), static_cast<float>(v[1].i)))));
-        add("REALSEQUENCECONSTANTSUBTRACTOR", "Ri",
-            FACTORY((make<RealUnary<seq_subtract, float>>(R_(0), static_cast<float>(v[1].i)))));
-        add("REALSEQUENCECONSTANTMULTIPLIER", "Rr", FACTORY((make<RealUnary<seq_multiply, float>>(R_(0), v[1].r))));
-        add("REALSEQUENCECONSTANTDIVIDER", "Rr", FACTORY((make<RealUnary<seq_divide, float>>(R_(0), v[1].r))));
-        add("REALSEQUENCECONSTANTABOVE", "Rr", FACTORY(make<RealSequenceConstantAbove>(R_(0), v[1].r)));
-        add("REALSEQUENCECONSTANTBELOW", "Rr", FACTORY(make<RealSequenceConstantBelow>(R_(0), v[1].r)));
-        add("POSITIONINGCONSTANTADDER", "Pi",
-            FACTORY((make<PosUnary<seq_add, short>>(P_(0), static_cast<short>(v[1].i)))));
-        add("POSITIONINGNEGATER", "P", FACTORY((make<PosUnary<seq_negate, int>>(P_(0), 0))));
-        add("SQUARE", "R", FACTORY((make<RealUnary<seq_square, int>>(R_(0), 0))));
-        add("SQUAREROOT", "R", FACTORY((make<RealUnary<seq_square_root, int>>(R_(0), 0))));
-        add("LOG10", "R", FACTORY((make<RealUnary<seq_log10, int>>(R_(0), 0))));
-        add("REALSEQUENCEDELAY", "Ri", FACTORY(delay(R_(0), v[1].i)));
-        add("REALSEQUENCEFORWARDER", "Ri", FACTORY(forward(R_(0), v[1].i)));
-        add("POSITIONINGDELAY", "Pi", FACTORY(delay(P_(0), v[1].i)));
-        add("POSITIONINGFORWARDER", "Pi", FACTORY(forward(P_(0), v[1].i)));
-        add("NULLREALSEQUENCE", "", FACTORY(make<NullSequence<Real>>()));
-        add("ZEROREALSEQUENCE", "", FACTORY(make<ZeroSequence<Real>>()));
-        add("ZEROPOSITIONING", "", FACTORY(make<ZeroSequence<Positioning>>()));
+            [](Args& v) -> NodePtr { return make<RealUnary<seq_add, float>>(real(v, 0), static_cast<float>(v[1].i)); });
+        add("REALSEQUENCECONSTANTSUBTRACTOR", "Ri", [](Args& v) -> NodePtr {
+            return make<RealUnary<seq_subtract, float>>(real(v, 0), static_cast<float>(v[1].i));
+        });
+        add("REALSEQUENCECONSTANTMULTIPLIER", "Rr",
+            [](Args& v) -> NodePtr { return make<RealUnary<seq_multiply, float>>(real(v, 0), v[1].r); });
+        add("REALSEQUENCECONSTANTDIVIDER", "Rr",
+            [](Args& v) -> NodePtr { return make<RealUnary<seq_divide, float>>(real(v, 0), v[1].r); });
+        add("REALSEQUENCECONSTANTABOVE", "Rr",
+            [](Args& v) -> NodePtr { return make<RealSequenceConstantAbove>(real(v, 0), v[1].r); });
+        add("REALSEQUENCECONSTANTBELOW", "Rr",
+            [](Args& v) -> NodePtr { return make<RealSequenceConstantBelow>(real(v, 0), v[1].r); });
+        add("POSITIONINGCONSTANTADDER", "Ph", [](Args& v) -> NodePtr {
+            return make<PosUnary<seq_add, short>>(positioning(v, 0), static_cast<short>(v[1].i));
+        });
+        add("POSITIONINGNEGATER", "P",
+            [](Args& v) -> NodePtr { return make<PosUnary<seq_negate, int>>(positioning(v, 0), 0); });
+        add("SQUARE", "R", [](Args& v) -> NodePtr { return make<RealUnary<seq_square, int>>(real(v, 0), 0); });
+        add("SQUAREROOT", "R", [](Args& v) -> NodePtr { return make<RealUnary<seq_square_root, int>>(real(v, 0), 0); });
+        add("LOG10", "R", [](Args& v) -> NodePtr { return make<RealUnary<seq_log10, int>>(real(v, 0), 0); });
+        add("REALSEQUENCEDELAY", "Ri", [](Args& v) -> NodePtr { return delay(real(v, 0), v[1].i); });
+        add("REALSEQUENCEFORWARDER", "Ri", [](Args& v) -> NodePtr { return forward(real(v, 0), v[1].i); });
+        add("POSITIONINGDELAY", "Pi", [](Args& v) -> NodePtr { return delay(positioning(v, 0), v[1].i); });
+        add("POSITIONINGFORWARDER", "Pi", [](Args& v) -> NodePtr { return forward(positioning(v, 0), v[1].i); });
+        add("NULLREALSEQUENCE", "", [](Args&) -> NodePtr { return make<NullSequence<Real>>(); });
+        add("ZEROREALSEQUENCE", "", [](Args&) -> NodePtr { return make<ZeroSequence<Real>>(); });
+        add("ZEROPOSITIONING", "", [](Args&) -> NodePtr { return make<ZeroSequence<Positioning>>(); });
 
         // Weekly unifiers.
-        add("WEEKLYOPENUNIFIER", "R", FACTORY(weekly<SequenceOpenUnifier>(R_(0))));
-        add("WEEKLYHIGHUNIFIER", "R", FACTORY(weekly<SequenceHighUnifier>(R_(0))));
-        add("WEEKLYLOWUNIFIER", "R", FACTORY(weekly<SequenceLowUnifier>(R_(0))));
-        add("WEEKLYCLOSEUNIFIER", "R", FACTORY(weekly<SequenceCloseUnifier>(R_(0))));
-        add("WEEKLYVOLUMEUNIFIER", "R", FACTORY(weekly<SequenceVolumeUnifier>(R_(0))));
+        add("WEEKLYOPENUNIFIER", "R", [](Args& v) -> NodePtr { return weekly<SequenceOpenUnifier>(real(v, 0)); });
+        add("WEEKLYHIGHUNIFIER", "R", [](Args& v) -> NodePtr { return weekly<SequenceHighUnifier>(real(v, 0)); });
+        add("WEEKLYLOWUNIFIER", "R", [](Args& v) -> NodePtr { return weekly<SequenceLowUnifier>(real(v, 0)); });
+        add("WEEKLYCLOSEUNIFIER", "R", [](Args& v) -> NodePtr { return weekly<SequenceCloseUnifier>(real(v, 0)); });
+        add("WEEKLYVOLUMEUNIFIER", "R", [](Args& v) -> NodePtr { return weekly<SequenceVolumeUnifier>(real(v, 0)); });
 
         // Selectors.
-        add("REALSEQUENCESELECTOR", "PRR", FACTORY(make<SequenceSelector<Real>>(P_(0), R_(1), R_(2))));
-        add("REALSEQUENCELESSSELECTOR", "RR",
-            FACTORY((make<SequenceBinarySelector<float, Real, std::less<float>>>(R_(0), R_(1)))));
-        add("REALSEQUENCEGREATERSELECTOR", "RR",
-            FACTORY((make<SequenceBinarySelector<float, Real, std::greater<float>>>(R_(0), R_(1)))));
+        add("REALSEQUENCESELECTOR", "PRR",
+            [](Args& v) -> NodePtr { return make<SequenceSelector<Real>>(positioning(v, 0), real(v, 1), real(v, 2)); });
+        add("REALSEQUENCELESSSELECTOR", "RR", [](Args& v) -> NodePtr {
+            return make<SequenceBinarySelector<float, Real, std::less<float>>>(real(v, 0), real(v, 1));
+        });
+        add("REALSEQUENCEGREATERSELECTOR", "RR", [](Args& v) -> NodePtr {
+            return make<SequenceBinarySelector<float, Real, std::greater<float>>>(real(v, 0), real(v, 1));
+        });
         return t;
     }();
     return table;
@@ -376,6 +502,7 @@ Taken take(SvInterpreter& in, char letter, const SequenceArgument& a, int positi
             kind_error("Real is expected for the argument ");
         break;
     case 'i':
+    case 'h':
     case 'l':
     case 'a':
         if (a.kind == ArgumentKind::integer)
@@ -500,7 +627,7 @@ SearchInterpreter::SearchInterpreter(std::istream& input, std::ostream& messages
         if (n >= 1) node->set_param1(t[6].r);
         if (n >= 2) node->set_param2(t[7].r);
         if (n >= 3) node->set_param3(t[8].r);
-        result = make_sequence_atom(self.adopt(std::move(node)));
+        result = make_sequence_atom(self.adopt_built(std::move(node), nullptr));
         return 0;
     });
 }
@@ -519,6 +646,19 @@ SequenceNetworkNode* SearchInterpreter::adopt(std::unique_ptr<SequenceNetworkNod
     SequenceNetworkNode* p = node.get();
     nodes_.push_back(Adopted{std::move(node), keyword});
     return p;
+}
+
+SequenceNetworkNode* SearchInterpreter::adopt_built(std::unique_ptr<SequenceNetworkNode> node,
+                                                    const SequenceKeyword* keyword) {
+    // The series storage is nearly all of a node.
+    std::size_t bytes = sizeof(SequenceNetworkNode);
+    if (dynamic_cast<RealSequence*>(node.get()))
+        bytes = sizeof(RealSequence);
+    else if (dynamic_cast<Positioning*>(node.get()))
+        bytes = sizeof(Positioning);
+    if (bytes > node_byte_limit_ - node_bytes_) throw HeapExhausted{};
+    node_bytes_ += bytes;
+    return adopt(std::move(node), keyword);
 }
 
 SequenceNetworkNode* SearchInterpreter::create_node(const std::string& keyword,
@@ -548,7 +688,11 @@ SequenceNetworkNode* SearchInterpreter::create_node(const std::string& keyword,
     for (std::size_t k = 0; k < expected; ++k) {
         const int position = static_cast<int>(k) + 2;
         const char letter = e.keyword.letters[k];
-        if (letter == 'l' && v[k].i <= 0) {
+        if ((letter == 'a' || letter == 'h') && (v[k].i < -32768 || v[k].i > 32767)) {
+            // The node keeps it in 16 bits: a larger value would wrap into another action.
+            message_prefix() << "Integer from -32768 to 32767 is expected for the argument " << position << '\n';
+            v[k].i = 1;
+        } else if (letter == 'l' && v[k].i <= 0) {
             message_prefix() << "argument " << position << (v[k].i == 0 ? ": zero length\n" : ": negative length\n");
             v[k].i = 1;
         } else if (letter == 'a' && v[k].i == 0) {
@@ -560,7 +704,7 @@ SequenceNetworkNode* SearchInterpreter::create_node(const std::string& keyword,
         }
     }
     if (e.check) e.check(*this, v);
-    return adopt(e.make(v), &e.keyword);
+    return adopt_built(e.make(v), &e.keyword);
 }
 
 int SearchInterpreter::set_param(SequenceNetworkNode* node, int index, float value) const {
@@ -573,8 +717,8 @@ int SearchInterpreter::set_param(SequenceNetworkNode* node, int index, float val
         if (letter == 'l' && !(value >= 1)) return -1;
         // The classes turn integer parameters into int: a sweep value beyond that range (or not
         // a number) cannot be set, rather than being converted with an undefined result.
-        if ((letter == 'l' || letter == 'i' || letter == 'a') && !(value >= -2147483648.0f && value < 2147483648.0f))
-            return -1;
+        if ((letter == 'l' || letter == 'i') && !(value >= -2147483648.0f && value < 2147483648.0f)) return -1;
+        if ((letter == 'a' || letter == 'h') && !(value >= -32768.0f && value <= 32767.0f)) return -1;
         break;
     }
     return node->set_param(index, value);

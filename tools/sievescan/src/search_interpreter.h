@@ -3,6 +3,7 @@
 // which build nodes of the library's sequence network over the instrument bound to *BASE-STOCK*.
 #include "sexp/sv_interpreter.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -34,7 +35,8 @@ class SearchInterpreter;
 
 // One keyword of SEQUENCE. letters: what each argument after the keyword accepts, in order:
 //   S instrument, R real sequence, N real sequence or NIL, P positioning, r real, i integer,
-//   l integer length (checked: 1 and more), a integer action (checked: not 0), b T or NIL.
+//   h 16-bit integer, l integer length (checked: 1 and more), a 16-bit integer action (checked:
+//   not 0), b T or NIL.
 // input_class: the keyword whose node argument 2 must be, when one is required.
 struct SequenceKeyword {
     const char* keyword;
@@ -77,6 +79,15 @@ public:
     // Builds the node of a keyword from typed arguments (messages as SEQUENCE writes them).
     ledra::SequenceNetworkNode* create_node(const std::string& keyword, const std::vector<SequenceArgument>& arguments);
 
+    // The nodes a program builds live until the run ends, outside the language's heap: their bytes
+    // have a limit of their own, past which building a node is "heap exhausted".
+    static constexpr std::size_t NodeByteLimit = std::size_t(256) << 20;
+    // Adopts a node a program builds, counting its bytes; throws HeapExhausted past the limit.
+    ledra::SequenceNetworkNode* adopt_built(std::unique_ptr<ledra::SequenceNetworkNode> node,
+                                            const SequenceKeyword* keyword);
+    // A smaller limit for tests.
+    void set_node_byte_limit(std::size_t bytes) { node_byte_limit_ = bytes; }
+
 private:
     struct Adopted {
         std::unique_ptr<ledra::SequenceNetworkNode> node;
@@ -86,6 +97,8 @@ private:
 
     ConstantSymbol* base_stock_ = nullptr;
     std::vector<Adopted> nodes_;
+    std::size_t node_bytes_ = 0;
+    std::size_t node_byte_limit_ = NodeByteLimit;
 };
 
 // Types the arguments of SEQUENCE and ACTIVEXSEQUENCE: the first must be a symbol (its name goes to

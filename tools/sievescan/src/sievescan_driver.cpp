@@ -20,11 +20,19 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace sievescan {
 
 using namespace ledra;
 
 namespace {
+
+// A directory opens as a stream that reads nothing; it is no program or list file.
+bool is_directory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 // The order of sort values. A value that is no number (0/0, inf - inf) compares neither below nor
 // above anything under '<', which would leave the whole output unsorted: it goes after every number.
@@ -89,8 +97,9 @@ int Sievescan::fail_unsuitable(const std::string& text, bool with_path) {
 
 int Sievescan::prepare() {
     walk_ = std::make_shared<Stock>(0, Stock::Days);
-    auto file = std::make_unique<std::ifstream>(o_.program_path);
-    if (!*file) {
+    auto file = std::make_unique<std::ifstream>();
+    if (!is_directory(o_.program_path)) file->open(o_.program_path);
+    if (!file->is_open()) {
         err_ << argv0_ << ": couldn't open " << o_.program_path << '\n';
         return exit_program_file;
     }
@@ -228,9 +237,12 @@ int Sievescan::list_walk() {
     std::ifstream file;
     std::istream* list = &in_;
     if (o_.list_path[0] != '-') {
-        file.open(o_.list_path);
-        if (!file) {
-            const int error = errno;
+        int error = EISDIR;
+        if (!is_directory(o_.list_path)) {
+            file.open(o_.list_path);
+            error = errno;
+        }
+        if (!file.is_open()) {
             err_ << o_.list_path << ": " << std::strerror(error) << '\n';
             return -1;
         }

@@ -18,9 +18,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
-#include <limits>
 #include <sstream>
 #include <string>
 
@@ -73,7 +73,7 @@ std::string argument_for(char letter, const SequenceKeyword& k, std::size_t inde
     case 'b':
         return "T";
     default:
-        return "2"; // i, l, a
+        return "2"; // i, h, l, a
     }
 }
 
@@ -92,6 +92,21 @@ TEST(SequenceKeywordTest, EveryKeywordBuildsItsNodeAndCountsItsArguments) {
                   "2: " + std::to_string(n) + " arguments are expected where " + std::to_string(n + 1) + " given\n")
             << call;
     }
+}
+
+// Nodes live until the run ends: past their own byte limit a form is abandoned as the language's
+// heap abandons one, and the run goes on.
+TEST(SequenceKeywordTest, NodeBytesHaveALimit) {
+    std::istringstream program(std::string(Prelude) + "(SET 'A (SEQUENCE 'MOVINGAVERAGE C 2))\n" +
+                               "(SET 'B (SEQUENCE 'MOVINGAVERAGE C 3))\n(PRINT 1)\nA\n");
+    std::ostringstream messages, output;
+    SearchInterpreter interpreter(program, messages, output);
+    // Room for the prelude's four real series and two positionings, and one more real series.
+    interpreter.set_node_byte_limit(7 * sizeof(ledra::RealSequence));
+    interpreter.evaluate_program(std::make_shared<ledra::Stock>(0, ledra::Stock::Days));
+    EXPECT_EQ(messages.str(), "3: heap exhausted\n");
+    EXPECT_EQ(interpreter.error_count(), 1);
+    EXPECT_EQ(output.str(), "1\n");
 }
 
 struct MessageCase {
@@ -118,6 +133,11 @@ TEST(SequenceKeywordTest, ArgumentChecksReportAndGoOn) {
         {"(SEQUENCE 'REALSEQUENCECONSTANTNOTEQUAL C 1 0)", "warning: argument 4: zero action"},
         {"(SEQUENCE 'REALINCREASING C 0)", "warning: argument 3: Zero action"},
         {"(SEQUENCE 'BREAKUP2 C C 0)", "warning: argument 4: Zero action"},
+        {"(SEQUENCE 'BREAKUP2 C C 65536)", "Integer from -32768 to 32767 is expected for the argument 4"},
+        {"(SEQUENCE 'REALINCREASING C -32769)", "Integer from -32768 to 32767 is expected for the argument 3"},
+        {"(SEQUENCE 'REALINCREASING C -32768)", ""},
+        {"(SEQUENCE 'POSITIONINGCONSTANTADDER G 40000)", "Integer from -32768 to 32767 is expected for the argument 3"},
+        {"(SEQUENCE 'POSITIONINGCONSTANTADDER G 32767)", ""},
         {"(SEQUENCE 'VOLATILITY C 20)", "argument 2: class REALCHANGERATIOS is expected"},
         {"(SEQUENCE 'RELATIVESTRENGTHINDEX RCR 14)", "argument 2: class REALCHANGES is expected"},
         {"(SEQUENCE 'VOLUMERATIO C C 14)", "argument 2: class REALCHANGES is expected"},

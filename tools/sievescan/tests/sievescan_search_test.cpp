@@ -99,6 +99,9 @@ TEST_F(SievescanTest, CommandLineErrorsGiveTheUsageText) {
 TEST_F(SievescanTest, FilesThatCannotBeOpened) {
     expect({{"nosuch.sv"}, "", "sievescan: couldn't open nosuch.sv\n", 3});
     expect({{"-q", "-m", "nosuch.txt", "p1.sv"}, "", "nosuch.txt: No such file or directory\n", 2});
+    // A directory opens as a stream that reads nothing: it is no file either.
+    expect({{"."}, "", "sievescan: couldn't open .\n", 3});
+    expect({{"-q", "-m", ".", "p1.sv"}, "", ".: Is a directory\n", 2});
 }
 
 TEST_F(SievescanTest, SearchWritesOneLinePerHitInWalkOrder) {

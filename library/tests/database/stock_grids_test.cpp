@@ -78,6 +78,7 @@ TEST(StockGrids, ProportionalGrids) {
     expect_values(linear(3, 10, 10.5f), {10}, "first value above the range");
     // fmod(10, 0.2f) falls just short of 0.2: the first value must still lie above lo.
     expect_values(linear(5, 10, 10.5f), {10, 10.2f, 10.4f}, "step without an exact binary form");
+    expect_values(linear(9, 24, 25), {24, 24.2f, 24.4f, 24.6f, 24.8f}, "rounding grown with the values");
 }
 
 TEST(StockGrids, LogarithmicGrids) {
@@ -91,6 +92,7 @@ TEST(StockGrids, LogarithmicGrids) {
     expect_values(logarithmic(6, -5, 90), linear(6, -5, 90), "range from below 0 is linear");
     expect_values(logarithmic(0, 10, 100), {}, "count 0");
     expect_values(logarithmic(1, 10, 1000), {10}, "count 1 over two decades");
+    expect_values(logarithmic(12, 0.01f, 0.5f), {0.01f, 0.02f, 0.03f, 0.05f, 0.1f, 0.2f, 0.3f}, "low scaled up");
 }
 
 TEST(StockGrids, LogarithmicDenseDecadeIsSubdivided) {
@@ -101,7 +103,8 @@ TEST(StockGrids, LogarithmicDenseDecadeIsSubdivided) {
 }
 
 TEST(StockGrids, NoGridWritesBeyondCountAndValuesAscend) {
-    const float lows[] = {0.3f, 1, 7, 10, 13, 49, 99, 120, 1500, 0.004f};
+    // Lows such as 0.005 to 0.03 reach the decade [10, 100) just short of 10 when scaled up.
+    const float lows[] = {0.3f, 1, 7, 10, 13, 49, 99, 120, 1500, 0.004f, 0.005f, 0.01f, 0.02f, 0.03f};
     const float ratios[] = {1.5f, 2.01f, 2.5f, 3, 9.9f, 10.1f, 50, 1000, 1e6f};
     for (int count = -1; count <= 60; ++count)
         for (float lo : lows)
@@ -110,7 +113,7 @@ TEST(StockGrids, NoGridWritesBeyondCountAndValuesAscend) {
                     const float hi = lo * ratio;
                     for (const auto& values : {logarithmic(count, lo, hi, 1, whole), linear(count, lo, hi, whole)}) {
                         for (std::size_t i = 1; i < values.size(); ++i)
-                            ASSERT_LT(values[i - 1], values[i])
+                            ASSERT_LT(values[i - 1] * (1 + 1e-5f), values[i])
                                 << "count " << count << " lo " << lo << " hi " << hi << " whole " << whole;
                         if (count > 0) {
                             ASSERT_FALSE(values.empty());
