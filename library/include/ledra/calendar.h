@@ -21,6 +21,7 @@ public:
     int flush();
 
     bool is_modified() const { return modified_; }
+    void mark_modified() { modified_ = true; }
     int get_next_pos() const { return next_; }
     int get_last_pos() const { return (next_ + Size - 1) % Size; }
     int tpos_to_fpos(int p) const { return (p + next_) % Size; }

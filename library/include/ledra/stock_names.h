@@ -35,6 +35,7 @@ public:
     int flush();
 
     bool is_modified() const { return modified_; }
+    void mark_modified() { modified_ = true; }
     bool is_valid(int i) const { return static_cast<bool>(recs_[i].code); }
     const StockNameRec& get(int i) const { return recs_[i]; }
     StockNameRec& get(int i) { return recs_[i]; }
