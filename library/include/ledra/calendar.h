@@ -19,6 +19,8 @@ public:
 
     int read();
     int flush();
+    // Hands the changed table to the file's next commit; false when unchanged.
+    bool stage();
 
     bool is_modified() const { return modified_; }
     void mark_modified() { modified_ = true; }

@@ -38,6 +38,7 @@ private:
     static int clear_all_prices(StockIndexRec* rec);
     static void drop_obsoletes(Progress progress, void* user);
     static int clear_positions(int slot, int from, int to);
+    static int blank_new_term(const StockIndexRec& rec);
 };
 
 } // namespace ledra
