@@ -287,7 +287,17 @@ int StockModify::new_date(Date date, Progress progress, void* user)
 {
     if (!date || date <= calendar.latest_date()) return -1;
     if (calendar.slot_date(calendar.get_next_pos())) drop_obsoletes(progress, user);
+    if (blank_next_day() < 0) return -1;
     return calendar.append(date);
+}
+
+int StockModify::blank_next_day()
+{
+    // A writer killed before its tables were written may have left prices for a day it added:
+    // the day now added starts blank in every slot. Slots in use are 0 ... n - 1.
+    int n = index.records() ? index.begin()[index.records() - 1].slot + 1 : 0;
+    std::vector<P4VE> blanks(static_cast<std::size_t>(n), blank_record());
+    return n ? datafile.modify_price(n, calendar.get_next_pos(), blanks.data()) : 0;
 }
 
 int StockModify::purge_last(Date date, Progress progress, void* user)

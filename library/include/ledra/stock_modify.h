@@ -39,6 +39,7 @@ private:
     static void drop_obsoletes(Progress progress, void* user);
     static int clear_positions(int slot, int from, int to);
     static int blank_new_term(const StockIndexRec& rec);
+    static int blank_next_day();
 };
 
 } // namespace ledra

@@ -352,12 +352,15 @@ TEST_F(StockModifyTest, NewDateAndPurgeLast)
     StockModify s;
     StockIndexRec* a = s.insert(index_rec("A", day(8187)));
     s.modify_price(8191, traded(5));
+    // Left by a writer killed after writing a day it had added: the day added next is blank.
+    Stock::datafile.modify_price(0, Stock::calendar.get_next_pos(), traded(9));
     Date newest = Stock::latest_date();
     EXPECT_EQ(StockModify::new_date(newest, nullptr, nullptr), -1);
     EXPECT_EQ(StockModify::new_date(Date(), nullptr, nullptr), -1);
     EXPECT_EQ(StockModify::new_date(newest - 1, nullptr, nullptr), -1);
     EXPECT_EQ(Stock::latest_date(), newest);
     ASSERT_EQ(StockModify::new_date(newest + 1, nullptr, nullptr), 6);
+    EXPECT_EQ(read_day(0, 8191).close, 0xFFFF);
     ASSERT_NE(a, nullptr);
     s.select(Stock::index.begin());
     s.modify_price(8191, traded(6));
