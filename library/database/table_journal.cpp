@@ -182,7 +182,12 @@ TableJournal::State TableJournal::load(const std::string& database, std::vector<
     }
     ::close(jfd);
     if (!ok) return State::Incomplete;
+    return parse(bytes, regions);
+}
 
+TableJournal::State TableJournal::parse(const std::vector<unsigned char>& bytes, std::vector<Region>& regions)
+{
+    regions.clear();
     const std::size_t size = bytes.size();
     if (size < sizeof Magic + 16 || std::memcmp(bytes.data(), Magic, sizeof Magic) != 0) return State::Incomplete;
     if (get64(bytes.data() + size - 8) != fnv1a(FnvBasis, bytes.data(), size - 8)) return State::Incomplete;

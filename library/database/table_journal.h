@@ -26,6 +26,7 @@ public:
 
     // Reads the journal beside the database; regions are filled only for a complete one.
     static State load(const std::string& database, std::vector<Region>& regions);
+    static State parse(const std::vector<unsigned char>& bytes, std::vector<Region>& regions);
     // Writes complete regions into the database, syncs it and removes the journal.
     static bool replay(int fd, const std::string& database, const std::vector<Region>& regions);
     static void discard(const std::string& database);
