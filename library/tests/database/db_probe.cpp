@@ -41,6 +41,14 @@ std::string table_state()
     return new_name ? "after" : "before";
 }
 
+void insert_name(const char* code, const char* text)
+{
+    StockNameRec name{};
+    name.code = StockCode(code);
+    std::strcpy(name.name, text);
+    StockModify::insert_name(name);
+}
+
 int steps_taken = 0;
 int kill_at_step = 0;
 
@@ -90,10 +98,7 @@ int main(int argc, char** argv)
     } else if (what == "write-and-wait") {
         // Writes two days of prices, flushes the tables and waits to be killed.
         DBWriteLock lock;
-        StockNameRec name{};
-        std::memcpy(&name.code, "7203\0\0\0", 8);
-        std::strcpy(name.name, "toyota");
-        StockModify::insert_name(name);
+        insert_name("7203", "toyota");
         StockModify::new_date(Date(2005, 1, 4), nullptr, nullptr);
         StockModify::new_date(Date(2005, 1, 5), nullptr, nullptr);
         StockIndexRec rec{};
@@ -116,10 +121,7 @@ int main(int argc, char** argv)
     } else if (what == "flush-killed" && argc > 2) {
         // The crash tests' flush, killed before its given write, sync or removal.
         DBWriteLock lock;
-        StockNameRec name{};
-        std::memcpy(&name.code, "1000\0\0\0", 8);
-        std::strcpy(name.name, "n1000");
-        StockModify::insert_name(name);
+        insert_name("1000", "n1000");
         StockModify::new_date(Date(2005, 6, 1), nullptr, nullptr);
         kill_at_step = std::atoi(argv[2]);
         DataFile::set_flush_step_hook(count_step);
