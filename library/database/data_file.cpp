@@ -207,6 +207,10 @@ long DataFile::commit()
     if (n >= 0) {
         unsynced_ = false;
         pending_.clear();
+    } else if (has_journal()) {
+        // The journal is complete but the file could not take it: reads show the journal, and
+        // the next process that has the file alone finishes the flush.
+        pending_ = std::move(regions);
     }
     return n;
 }
