@@ -1,4 +1,5 @@
 // morvid-drive: the position-method engine from the command line.
+#include <platform/standard_descriptors.h>
 #include "core/engine/cmorvid.h"
 #include "core/engine/pkizami.h"
 #include "core/engine/tick_code.h"
@@ -134,7 +135,7 @@ int run_engine(const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // startup: ensure_standard_descriptors
+    platform::ensure_standard_descriptors();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return usage_error();
     if (args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
