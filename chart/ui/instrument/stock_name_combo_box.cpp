@@ -25,9 +25,7 @@ int StockNameComboBox::ApplyListChoice(int codeEditId) {
     if (position < 0) return -1;
     int index = static_cast<int>(dialog_.item_data(list_, position));
     if (index < 0 || index >= InstrumentTable::count()) return -1;
-    std::string code(InstrumentTable::entry(index).code.c_str(), strnlen(InstrumentTable::entry(index).code, 8));
-    for (char& c : code)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::string code = upper_code_text(InstrumentTable::entry(index).code);
     settingCode_ = true;
     dialog_.set_text(codeEditId, code);
     settingCode_ = false;

@@ -26,6 +26,12 @@ std::string stored_number_text(double value) {
     return out;
 }
 
+std::string edit_number_text(double value) {
+    std::string text = stored_number_text(value);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
 std::optional<double> parse_number(const std::string& text) {
     const char* begin = text.c_str();
     char* end = nullptr;

@@ -7,6 +7,8 @@
 namespace chart::selection {
 
 std::string stored_number_text(double value);
+// The same without the point an integral value ends in: the form shown in an edit ("25", "0.02").
+std::string edit_number_text(double value);
 // A whole text that is a number (blanks around allowed); nothing otherwise.
 std::optional<double> parse_number(const std::string& text);
 // A whole text that is a decimal integer in the int range; nothing otherwise.
