@@ -101,12 +101,8 @@ void NameSelectionPage::OnInitDialog() {
     indicator_.Exchange(false);
     indicatorList_->ShowSelection();
     ShowIndicatorParameters(false);
-    if (variant_ == PageVariant::ForSpread) {
-        instrument::show_all(*controls_, {IndicatorLabel, Indicator, Edit2, Edit3, Unit2, Unit3}, false);
-        controls_->set_text(Caption, "倍率");
-        controls_->set_text(Unit1, "倍");
-        instrument::show_all(*controls_, {Caption, Unit1, Edit1}, true);
-    }
+    // The spread's row shows its one parameter, the leg's multiplier; the list stays hidden.
+    if (variant_ == PageVariant::ForSpread) instrument::show_all(*controls_, {IndicatorLabel, Indicator}, false);
     if (secondInstrument) instrument::enable_all(*controls_, {IndicatorLabel, Indicator}, false);
 }
 
