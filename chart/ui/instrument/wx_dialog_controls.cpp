@@ -151,6 +151,22 @@ void WxDialogControls::select(int id, int position) {
     }
 }
 
+void WxDialogControls::bind(wxWindow* parent, Reactions reactions) {
+    auto route = [this](const std::function<void(int)>& reaction) {
+        return [this, reaction](wxCommandEvent& event) {
+            int id = id_of(event.GetEventObject());
+            if (id && reaction) reaction(id);
+            event.Skip();
+        };
+    };
+    parent->Bind(wxEVT_TEXT, route(reactions.text));
+    for (auto type : {wxEVT_COMBOBOX, wxEVT_CHOICE, wxEVT_LISTBOX})
+        parent->Bind(type, route(reactions.selection));
+    for (auto type : {wxEVT_BUTTON, wxEVT_RADIOBUTTON, wxEVT_CHECKBOX})
+        parent->Bind(type, route(reactions.click));
+    parent->Bind(wxEVT_LISTBOX_DCLICK, route(reactions.double_click));
+}
+
 void WxDialogControls::begin_wait() {
     wxBeginBusyCursor();
 }

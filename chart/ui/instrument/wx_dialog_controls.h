@@ -6,6 +6,7 @@
 
 #include <wx/window.h>
 
+#include <functional>
 #include <map>
 
 namespace chart::instrument {
@@ -16,6 +17,16 @@ public:
     static wxWindowID WindowId(int id);
 
     void add(int id, wxWindow* window) { windows_[id] = window; }
+
+    // The reactions of a dialog, by the dialog's ids of the controls that raised them.
+    struct Reactions {
+        std::function<void(int id)> text;         // an edit's (or combo box's) text changed
+        std::function<void(int id)> selection;    // a list's selection changed
+        std::function<void(int id)> click;        // a button, radio or check box was clicked
+        std::function<void(int id)> double_click; // a list item was double-clicked
+    };
+    // Routes the control events that reach parent to the reactions.
+    void bind(wxWindow* parent, Reactions reactions);
     wxWindow* window(int id) const;
     // The dialog id of a registered window; 0 when it is none of them.
     int id_of(const wxObject* window) const;

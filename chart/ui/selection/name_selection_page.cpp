@@ -241,11 +241,14 @@ bool NameSelectionPage::CheckIndicator() {
     return true;
 }
 
-bool NameSelectionPage::CommitChoice() {
+bool NameSelectionPage::CheckChoice() {
     if (!controls_ || !SaveControls()) return false;
     if (kind == KindFutures && !delivery) return Refuse("限月の指定が誤っています。", Delivery);
+    return variant_ == PageVariant::WithoutIndicator || CheckIndicator();
+}
+
+void NameSelectionPage::StoreChoice() {
     const bool withIndicator = variant_ != PageVariant::WithoutIndicator;
-    if (withIndicator && !CheckIndicator()) return false;
     profile_.write_string(LastSelectionSection, "Code1", codeText_);
     profile_.write_int(LastSelectionSection, "StockType1", kind);
     profile_.write_string(LastSelectionSection, "Month1", text_of(delivery));
@@ -256,7 +259,6 @@ bool NameSelectionPage::CommitChoice() {
             profile_.write_string(LastSelectionSection, "Arg" + std::to_string(k + 1),
                                   stored_number_text(parameters[k]));
     }
-    return true;
 }
 
 bool NameSelectionPage::IsStockAvailable() const {

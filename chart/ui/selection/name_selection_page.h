@@ -62,7 +62,10 @@ public:
     void OnClicked(int id);
     // OK: the checks; false keeps the page open (after the message and the focus). On success the
     // choice is in the public values and in "LastSelection".
-    bool CommitChoice();
+    bool CommitChoice() { return CheckChoice() && (StoreChoice(), true); }
+    // The two halves: the sheet checks when the page is left and stores when it is confirmed.
+    bool CheckChoice();
+    void StoreChoice();
     // Whether the chosen instrument is in the database.
     bool IsStockAvailable() const;
 
@@ -102,6 +105,21 @@ private:
     std::unique_ptr<instrument::StrikePriceComboBox> strikes_;
     std::unique_ptr<IndicatorListAdapter> indicatorList_;
     bool loading_ = false;
+};
+
+// The page for stock replacement and name groups: no indicator, no parameters.
+class NameSelectionPageWithoutIndicator : public NameSelectionPage {
+public:
+    explicit NameSelectionPageWithoutIndicator(const platform::Profile& profile, int step = 0)
+        : NameSelectionPage(profile, step, PageVariant::WithoutIndicator) {}
+};
+
+// The page of one leg of a two-stock spread: the spread's row with its multiplier.
+class NameSelectionPageForSpread : public NameSelectionPage {
+public:
+    NameSelectionPageForSpread(const platform::Profile& profile, int step, chart::IndicatorComboBox::Loader loader = {},
+                               chart::UserIndicatorList& users = chart::UserIndicators)
+        : NameSelectionPage(profile, step, PageVariant::ForSpread, std::move(loader), users) {}
 };
 
 } // namespace chart::selection
