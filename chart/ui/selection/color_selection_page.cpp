@@ -75,7 +75,7 @@ void ColorSelectionPage::CreateControls() {
         box->Add(make.Check(g.automatic, g.automaticText), 0, wxALL, 4);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(make.Label(g.widthLabel, g.widthText), 0, wxALIGN_CENTER_VERTICAL);
-        auto* width = make.Edit(g.width, 1);
+        auto* width = make.Edit(g.width);
         width->SetMinSize(wxSize(40, -1));
         row->Add(width, 0, wxLEFT, 4);
         auto* spin = new wxSpinButton(this, instrument::WxDialogControls::WindowId(g.spin), wxDefaultPosition,

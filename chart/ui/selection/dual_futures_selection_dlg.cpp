@@ -10,7 +10,7 @@ namespace chart::selection {
 using namespace dual_ids;
 
 DualFuturesSelectionDlg::DualFuturesSelectionDlg(wxWindow* parent, const platform::Profile& profile)
-    : SelectionDialog(parent, "先物銘柄選択"), DualFuturesSelection(profile) {
+    : SelectionDialog(parent, "先物銘柄選択", Dialog), DualFuturesSelection(profile) {
     ControlBuilder make(this, windows_);
     auto* body = new wxFlexGridSizer(3, wxSize(6, 6));
     const auto centre = wxALIGN_CENTER_VERTICAL;

@@ -1,6 +1,17 @@
 #include "selection/indicator_list_adapter.h"
 
+#include "model/activex_indicator_binder.h"
+#include "model/profile_user_indicators.h"
+
 namespace chart::selection {
+
+chart::IndicatorComboBox::Loader profile_indicator_loader(const platform::Profile& profile) {
+    return [&profile](chart::UserIndicatorList& list) {
+        chart::ProfileUserIndicators source(profile);
+        chart::ActiveXIndicatorBinder binder;
+        chart::LoadUserIndicators(source, binder, list);
+    };
+}
 
 void IndicatorListAdapter::SyncItems() {
     for (int i = controls_.item_count(list_); i < core_.GetCount(); ++i)

@@ -4,7 +4,12 @@
 #include "instrument/dialog_controls.h"
 #include "model/indicator_combo_box.h"
 
+#include <platform/settings_store.h>
+
 namespace chart::selection {
+
+// Loads the user indicators of the program's profile, binding each plug-in.
+chart::IndicatorComboBox::Loader profile_indicator_loader(const platform::Profile& profile);
 
 struct ParameterControls {
     int edits[3];

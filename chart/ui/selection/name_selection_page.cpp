@@ -39,7 +39,8 @@ double single_precision(const std::string& text) {
 
 NameSelectionPage::NameSelectionPage(const platform::Profile& profile, int step, PageVariant variant,
                                      chart::IndicatorComboBox::Loader loader, chart::UserIndicatorList& users)
-    : profile_(profile), step_(step), variant_(variant), indicator_(std::move(loader), users) {
+    : profile_(profile), step_(step), variant_(variant),
+      indicator_(loader ? std::move(loader) : profile_indicator_loader(profile), users) {
     std::string codeText = profile.get_string(LastSelectionSection, "Code1", "");
     code = ledra::StockCode(codeText.c_str());
     market = ledra::StockCode::last_market;

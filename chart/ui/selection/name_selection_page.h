@@ -44,6 +44,7 @@ enum InstrumentKind { KindSpot = 0, KindFutures = 1, KindFront = 2, KindBack = 3
 
 class NameSelectionPage {
 public:
+    // Without a loader the user indicators are loaded from the profile's "UsersIndicator".
     NameSelectionPage(const platform::Profile& profile, int step, PageVariant variant = PageVariant::Full,
                       chart::IndicatorComboBox::Loader loader = {},
                       chart::UserIndicatorList& users = chart::UserIndicators);

@@ -1,5 +1,6 @@
 #include "selection/selection_dialog.h"
 
+#include <platform/ui/html_help.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/app.h>
@@ -12,8 +13,8 @@ std::string box_caption() {
     return wxTheApp ? platform::ui::from_wx(wxTheApp->GetAppDisplayName()) : std::string();
 }
 
-SelectionDialog::SelectionDialog(wxWindow* parent, const char* title)
-    : wxDialog(parent, wxID_ANY, platform::ui::to_wx(title)) {}
+SelectionDialog::SelectionDialog(wxWindow* parent, const char* title, int helpTopic)
+    : wxDialog(parent, wxID_ANY, platform::ui::to_wx(title)), helpTopic_(helpTopic) {}
 
 void SelectionDialog::Finish(wxSizer* body, instrument::WxDialogControls::Reactions reactions, std::function<bool()> ok,
                              bool withHelp) {
@@ -22,7 +23,17 @@ void SelectionDialog::Finish(wxSizer* body, instrument::WxDialogControls::Reacti
     auto* buttons = new wxStdDialogButtonSizer();
     buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
     buttons->AddButton(new wxButton(this, wxID_CANCEL, platform::ui::to_wx("キャンセル")));
-    if (withHelp) buttons->AddButton(new wxButton(this, wxID_HELP, platform::ui::to_wx("ヘルプ(&H)")));
+    if (withHelp) {
+        buttons->AddButton(new wxButton(this, wxID_HELP, platform::ui::to_wx("ヘルプ(&H)")));
+        Bind(
+            wxEVT_BUTTON,
+            [this](wxCommandEvent&) {
+                // The framework's help: the topic of the dialog's resource in the program's book.
+                platform::ui::HtmlHelp help;
+                help.request(platform::ui::HelpContext, HelpTopicBase + helpTopic_);
+            },
+            wxID_HELP);
+    }
     buttons->Realize();
     top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     SetSizerAndFit(top);

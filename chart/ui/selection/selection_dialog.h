@@ -15,7 +15,8 @@ std::string box_caption();
 
 class SelectionDialog : public wxDialog {
 public:
-    SelectionDialog(wxWindow* parent, const char* title);
+    // helpTopic: the dialog's resource number, the topic of its help button.
+    SelectionDialog(wxWindow* parent, const char* title, int helpTopic = 0);
 
     instrument::WxDialogControls& controls() { return windows_; }
 
@@ -29,6 +30,11 @@ protected:
     void EndOk();
 
     instrument::WxDialogControls windows_;
+
+private:
+    // Help topics of dialogs lie above this base, as the framework numbers them.
+    static constexpr unsigned long HelpTopicBase = 0x20000;
+    int helpTopic_;
 };
 
 } // namespace chart::selection
