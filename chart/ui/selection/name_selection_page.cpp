@@ -9,6 +9,7 @@
 #include <ledra/stock.h>
 #include <platform/ui/framework_texts.h>
 
+#include <cfloat>
 #include <cmath>
 #include <sstream>
 
@@ -29,10 +30,6 @@ template <typename T> std::string text_of(const T& value) {
     std::ostringstream os;
     os << value;
     return os.str();
-}
-
-double single_precision(const std::string& text) {
-    return static_cast<float>(parse_number(text).value_or(0));
 }
 
 } // namespace
@@ -89,6 +86,8 @@ void NameSelectionPage::LoadControls() {
 
 void NameSelectionPage::OnInitDialog() {
     LoadControls();
+    // The page's window outlives a run of its sheet: each run fills its lists afresh.
+    controls_->clear_items(Names);
     names_->Fill(instrument::AllKinds);
     OnCodeEdit();
     OnKind(RadioIds[kind]);
@@ -97,7 +96,8 @@ void NameSelectionPage::OnInitDialog() {
                              false);
         return;
     }
-    indicator_.AddUserIndicators();
+    if (!userIndicatorsAdded_) indicator_.AddUserIndicators();
+    userIndicatorsAdded_ = true;
     indicatorList_->SyncItems();
     indicator_.Exchange(false);
     indicatorList_->ShowSelection();
@@ -187,6 +187,8 @@ bool NameSelectionPage::SaveControls() {
             if (!controls_->shown(Edits[k])) continue; // a hidden edit reads 0
             auto value = parse_number(controls_->text(Edits[k]));
             if (!value) return Refuse(texts::NotANumber, Edits[k]);
+            // Series are built from single-precision parameters.
+            if (!fits_single(*value)) return Refuse(texts::number_out_of_range(-FLT_MAX, FLT_MAX), Edits[k]);
             values[k] = *value;
         }
     }
@@ -194,6 +196,7 @@ bool NameSelectionPage::SaveControls() {
     if ((newKind == KindCall || newKind == KindPut) && !strikeText.empty()) {
         strikeValue = parse_number(strikeText);
         if (!strikeValue) return Refuse(texts::NotANumber, Strike);
+        if (!fits_single(*strikeValue)) return Refuse(texts::number_out_of_range(-FLT_MAX, FLT_MAX), Strike);
     }
     indicator_.Exchange(true);
 

@@ -106,6 +106,7 @@ private:
     std::unique_ptr<instrument::StrikePriceComboBox> strikes_;
     std::unique_ptr<IndicatorListAdapter> indicatorList_;
     bool loading_ = false;
+    bool userIndicatorsAdded_ = false;
 };
 
 // The page for stock replacement and name groups: no indicator, no parameters.

@@ -1,6 +1,7 @@
 #include "selection/number_text.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,15 @@ std::optional<double> parse_number(const std::string& text) {
     for (const char* p = begin; p < end; ++p)
         if (!std::strchr("0123456789+-.eE \t", *p)) return std::nullopt;
     return value;
+}
+
+bool fits_single(double value) {
+    return value >= -FLT_MAX && value <= FLT_MAX;
+}
+
+double single_precision(const std::string& text) {
+    double value = parse_number(text).value_or(0);
+    return fits_single(value) ? static_cast<float>(value) : 0.0;
 }
 
 std::optional<int> parse_integer(const std::string& text) {

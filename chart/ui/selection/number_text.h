@@ -11,6 +11,10 @@ std::string stored_number_text(double value);
 std::string edit_number_text(double value);
 // A whole text that is a number (blanks around allowed); nothing otherwise.
 std::optional<double> parse_number(const std::string& text);
+// Whether a value survives the single precision in which parameters and strikes are held.
+bool fits_single(double value);
+// The text as a number held with single precision; 0 when it is none or does not fit.
+double single_precision(const std::string& text);
 // A whole text that is a decimal integer in the int range; nothing otherwise.
 std::optional<int> parse_integer(const std::string& text);
 

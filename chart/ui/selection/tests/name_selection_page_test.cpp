@@ -144,13 +144,18 @@ TEST(NameSelectionPage, FuturesMonthIsSavedAsItsFirstDayAndShownAgain) {
     EXPECT_EQ(p.checked(), Futures);
 }
 
-TEST(NameSelectionPage, SecondInstrumentDisablesTheIndicator) {
+TEST(NameSelectionPage, ShownAgainForTheSecondLegDisablesTheIndicator) {
     Page p;
+    p.open();
+    int names = p.controls.item_count(Names);
+    EXPECT_EQ(p.controls.item_count(Indicator), IndicatorCount + 2);
     p.page->secondInstrument = true;
     p.open();
     EXPECT_FALSE(p.controls.enabled(IndicatorLabel));
     EXPECT_FALSE(p.controls.enabled(Indicator));
     EXPECT_TRUE(p.controls.enabled(Code));
+    EXPECT_EQ(p.controls.item_count(Names), names);
+    EXPECT_EQ(p.controls.item_count(Indicator), IndicatorCount + 2);
 }
 
 TEST(NameSelectionPage, OkStoresTheChoiceAndANewPageShowsIt) {
@@ -194,6 +199,7 @@ TEST(NameSelectionPage, OkRefusesWithMessageAndFocusAndStoresNothing) {
         const char* delivery;
         const char* message;
         int focus;
+        const char* edit1 = nullptr; // typed over the loaded parameter
     } cases[] = {
         {"no delivery", KindFutures, "F01", 11, {13, 1, 0}, "x", "限月の指定が誤っています。", Delivery},
         {"user without ProgID", KindSpot, "1001", -2, {0, 0, 0}, "", "指標を指定してください。", Indicator},
@@ -209,7 +215,16 @@ TEST(NameSelectionPage, OkRefusesWithMessageAndFocusAndStoresNothing) {
          Edit1},
         {"option indicator on spot", KindSpot, "1001", 44, {0, 0, 0}, "", "この指標はオプション用です。", Indicator},
         {"step period 0", KindSpot, "1001", 20, {5, 0, 0}, "", "期間は1以上でなければなりません。", Edit1},
-        {"not a number", KindSpot, "1001", 11, {13, 1, 0}, "", "数値を入力してください。", Edit1},
+        {"not a number", KindSpot, "1001", 11, {13, 1, 0}, "", "数値を入力してください。", Edit1, "1x"},
+        {"beyond single precision",
+         KindSpot,
+         "1001",
+         11,
+         {13, 1, 0},
+         "",
+         "-3.40282e+38 から 3.40282e+38 までの数値を入力してください。",
+         Edit1,
+         "1e300"},
         {"code too long", KindSpot, "12345678", 11, {13, 1, 0}, "", "7 文字以内で入力してください。", Code},
     };
     for (const Case& c : cases) {
@@ -226,7 +241,7 @@ TEST(NameSelectionPage, OkRefusesWithMessageAndFocusAndStoresNothing) {
         p.open();
         p.controls.type(Code, c.code);
         p.controls.set_text(Delivery, c.delivery);
-        if (std::string(c.name) == "not a number") p.controls.set_text(Edit1, "1x");
+        if (c.edit1) p.controls.set_text(Edit1, c.edit1);
         boxes.clear();
         EXPECT_FALSE(p.page->CommitChoice());
         ASSERT_EQ(boxes.boxes().size(), 1u);
