@@ -63,6 +63,14 @@ void NameSelectionPage::Attach(instrument::DialogControls& controls) {
     indicatorList_ = std::make_unique<IndicatorListAdapter>(indicator_, controls, Indicator);
 }
 
+void NameSelectionPage::Detach() {
+    indicatorList_.reset();
+    strikes_.reset();
+    deliveries_.reset();
+    names_.reset();
+    controls_ = nullptr;
+}
+
 void NameSelectionPage::LoadControls() {
     if (kind < KindSpot || kind > KindPut) kind = KindSpot;
     codeText_ = instrument::code_text(code, market);
@@ -85,6 +93,7 @@ void NameSelectionPage::LoadControls() {
 }
 
 void NameSelectionPage::OnInitDialog() {
+    if (!controls_) return;
     LoadControls();
     // The page's window outlives a run of its sheet: each run fills its lists afresh.
     controls_->clear_items(Names);

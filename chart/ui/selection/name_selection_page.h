@@ -55,6 +55,8 @@ public:
 
     // The page's controls, from the window's creation on.
     void Attach(instrument::DialogControls& controls);
+    // The window is gone; the values stay for the owner.
+    void Detach();
     // The values into the controls, the lists and the indicator's edits (each time the page opens).
     void OnInitDialog();
     // The dialog's reactions, by control id.

@@ -14,6 +14,10 @@ using namespace page_ids;
 NameSelectionPageWindow::NameSelectionPageWindow(NameSelectionPage& page, std::string caption)
     : PropertyPage(caption.empty() ? std::string("銘柄") : std::move(caption)), page_(page) {}
 
+NameSelectionPageWindow::~NameSelectionPageWindow() {
+    page_.Detach();
+}
+
 void NameSelectionPageWindow::CreateControls() {
     ControlBuilder make(this, controls_);
     auto* top = new wxBoxSizer(wxVERTICAL);

@@ -13,6 +13,7 @@ class NameSelectionPageWindow : public platform::ui::PropertyPage {
 public:
     // caption: the tab's text ("銘柄" when empty).
     explicit NameSelectionPageWindow(NameSelectionPage& page, std::string caption = {});
+    ~NameSelectionPageWindow() override;
 
     void CreateControls() override;
     void OnInitPage() override;
