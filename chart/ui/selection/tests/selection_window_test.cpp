@@ -1,7 +1,11 @@
 // The instrument page and the property sheet as real windows under a display (Xvfb in the test
 // command). Every wx assertion fails the test.
 #include "selection/color_selection_page.h"
+#include "selection/date_selection_dlg.h"
+#include "selection/dual_futures_selection_dlg.h"
+#include "selection/name_search_dlg.h"
 #include "selection/name_selection_page_window.h"
+#include "selection/options_selection_dlg.h"
 
 #include <platform/ui/property_sheet.h>
 #include <platform/ui/wx_text.h>
@@ -13,6 +17,8 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/init.h>
+#include <wx/listbox.h>
+#include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -174,6 +180,77 @@ TEST_F(SelectionWindow, SheetCommitsShownPagesOnlyAndKeepsRemovedPages) {
     EXPECT_EQ(first->commits, 2);
     EXPECT_EQ(second->commits, 1);
     EXPECT_EQ(third->commits, 0);
+}
+
+TEST_F(SelectionWindow, SmallDialogsOpenWithTheirControlsAndAnswer) {
+    platform::Profile profile("lumet-window-dialogs");
+    profile.write_string("LastSelection", "Code1", "F01");
+    {
+        DualFuturesSelectionDlg dual(nullptr, profile);
+        dual.Show();
+        pump();
+        EXPECT_EQ(from_wx(dual.GetTitle()), "先物銘柄選択");
+        EXPECT_EQ(dual.controls().text(dual_ids::Names1), "先物甲");
+        EXPECT_FALSE(dual.controls().enabled(dual_ids::Code2));
+        dual.Hide();
+    }
+    {
+        OptionsSelectionDlg options(nullptr, profile);
+        options.Show();
+        pump();
+        EXPECT_EQ(options.controls().item_count(option_ids::Delivery), 2);
+        options.Hide();
+    }
+    {
+        NameSearchDlg search(nullptr);
+        search.Show();
+        pump();
+        dynamic_cast<wxTextCtrl*>(search.FindWindow(search_ids::Text))->SetValue("ab");
+        EXPECT_EQ(search.controls().text(search_ids::Count), "2");
+        auto* matches = search.FindWindow(search_ids::Matches);
+        choose(matches, 0, wxEVT_LISTBOX);
+        EXPECT_EQ(search.controls().text(search_ids::Code), "2001");
+        wxCommandEvent twice(wxEVT_LISTBOX_DCLICK, matches->GetId());
+        twice.SetEventObject(matches);
+        matches->GetEventHandler()->ProcessEvent(twice);
+        EXPECT_FALSE(search.IsShown());
+        EXPECT_EQ(search.GetReturnCode(), wxID_OK);
+        EXPECT_EQ(search.codeText, "2001");
+    }
+    {
+        DateSelectionDlg date(nullptr);
+        date.prompt = "開始日";
+        date.DateSelection::OnInitDialog();
+        date.Show();
+        pump();
+        EXPECT_EQ(date.controls().text(date_ids::Prompt), "開始日");
+        EXPECT_EQ(date.controls().text(date_ids::Date), "09/09/25");
+        date.Hide();
+    }
+}
+
+TEST_F(SelectionWindow, PenPageSpinsAndRefusesWidthsOutOfRange) {
+    platform::ui::PropertySheet sheet(nullptr, "pens");
+    auto* pens = new ColorSelectionPage();
+    pens->screenWidth = 9;
+    pens->screenAutomatic = false;
+    sheet.AddPage(pens);
+    sheet.BeginRun();
+    sheet.Show();
+    pump();
+    auto* spin = dynamic_cast<wxSpinButton*>(pens->controls().window(color_ids::ScreenSpin));
+    ASSERT_NE(spin, nullptr);
+    wxSpinEvent up(wxEVT_SPIN_UP, spin->GetId());
+    up.SetEventObject(spin);
+    spin->GetEventHandler()->ProcessEvent(up);
+    EXPECT_EQ(pens->controls().text(color_ids::ScreenWidth), "9");
+    EXPECT_TRUE(pens->controls().enabled(color_ids::ScreenSample));
+    EXPECT_FALSE(pens->controls().enabled(color_ids::PrintSample));
+    pens->controls().set_text(color_ids::ScreenWidth, "12");
+    EXPECT_FALSE(sheet.Confirm());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "1 から 9 までの整数を入力してください。");
+    sheet.Hide();
 }
 
 } // namespace
