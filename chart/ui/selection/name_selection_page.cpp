@@ -207,7 +207,10 @@ bool NameSelectionPage::SaveControls() {
         if (!strikeValue) return Refuse(texts::NotANumber, Strike);
         if (!fits_single(*strikeValue)) return Refuse(texts::number_out_of_range(-FLT_MAX, FLT_MAX), Strike);
     }
-    indicator_.Exchange(true);
+    if (variant_ != PageVariant::WithoutIndicator) {
+        indicatorList_->TakeSelection();
+        indicator_.Exchange(true);
+    }
 
     codeText_ = codeText;
     deliveryText_ = deliveryText;
