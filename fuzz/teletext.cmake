@@ -10,4 +10,4 @@ add_executable(fuzz_moji_text2stkdat ${vantrel_dir}/tests/fuzz/fuzz_moji_text2st
     ${vantrel_dir}/vantrel_exports.cpp ${vantrel_dir}/name_index.cpp ${vantrel_dir}/screen_text.cpp
     ${vantrel_dir}/price_list.cpp ${vantrel_dir}/page_parser.cpp ${vantrel_dir}/station0_parser.cpp
     ${vantrel_dir}/station1_parser.cpp ${vantrel_dir}/price_line.cpp)
-target_include_directories(fuzz_moji_text2stkdat PRIVATE ${vantrel_dir}/include)
+target_include_directories(fuzz_moji_text2stkdat PRIVATE ${vantrel_dir}/include ${oskrin_dir}/include)

@@ -25,7 +25,7 @@ std::uint16_t merged(std::uint16_t previous, std::uint16_t mark) {
 } // namespace
 
 std::uint16_t ScreenText::cell(int row, int cell) const {
-    if (row < 0 || row >= Rows || cell < 0 || cell >= RowBytes / 2) return AsciiBlank;
+    if (row < 0 || row >= Rows || cell < 0 || cell >= MojiScreenCells) return AsciiBlank;
     const char* at = bytes_ + row * RowBytes + cell * 2;
     return static_cast<std::uint16_t>(static_cast<unsigned char>(at[0]) << 8 | static_cast<unsigned char>(at[1]));
 }

@@ -1,6 +1,8 @@
 #pragma once
 // One decoded screen as the page parsers read it: cells of two bytes, numbers and names
 // spread over a run of cells.
+#include "oskrin/oskrin.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,9 +11,9 @@ namespace vantrel {
 
 class ScreenText {
 public:
-    static constexpr int Rows = 17;
-    static constexpr int RowBytes = 64;
-    static constexpr std::size_t Bytes = Rows * RowBytes;
+    static constexpr int Rows = MojiScreenRows;
+    static constexpr int RowBytes = MojiScreenRowBytes;
+    static constexpr std::size_t Bytes = MojiScreenBytes;
 
     // bytes holds at least Bytes bytes.
     explicit ScreenText(const char* bytes) : bytes_(bytes) {}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -297,6 +298,14 @@ TEST(MojiToText, GroupsEndThePage) {
     MojiPageEncoder no_marker;
     no_marker.set_size(1, 'q', false).body().bytes({0x0E, 0x41});
     expect_page(no_marker, {});
+    // The marker must end on the block boundary; found earlier, it ends the page as well.
+    std::vector<std::uint8_t> early = no_marker.blocks();
+    const std::uint8_t misplaced[] = {0x17, 0x00, 0x00, 0x02, 0x00, 0x20, 0x00, 0x02, 0x0E, 0x42};
+    std::copy(std::begin(misplaced), std::end(misplaced), early.begin() + 12);
+    EXPECT_EQ(decode(early, false), screen_with({}));
+    early = no_marker.blocks();
+    early[19] = 0x17;
+    EXPECT_EQ(decode(early, false), screen_with({{2, 0, FullA}}));
 
     // A body group's length bounds it: what follows in its last block is padding.
     MojiPageEncoder two_bodies;
