@@ -42,11 +42,9 @@ void CleanDays(std::vector<std::int32_t>& dates, std::vector<ContractDay>& days,
 
 int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::int32_t> months,
                           const ContractLoader& loader) {
+    Clear();
     params_ = params;
-    bars_.clear();
     contract_months_.assign(months.begin(), months.end());
-    count_ = 0;
-    state_bytes_.clear();
     if (!IsValidRollRule(params.roll_day, params.month_cycle)) return 0;
     bool loaded = false;
     std::int32_t older_last = 0;
@@ -81,6 +79,13 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
         bars_[i].roll_flag = i > 0 && bars_[i - 1].day2.has_data() && !bars_[i].day2.has_data() ? 1 : 0;
     count_ = static_cast<int>(bars_.size());
     return result;
+}
+
+void PMorvidFutures::Clear() {
+    bars_.clear();
+    contract_months_.clear();
+    count_ = 0;
+    state_bytes_.clear();
 }
 
 void PMorvidFutures::MergeContract(std::int32_t contract, const std::vector<std::int32_t>& dates,

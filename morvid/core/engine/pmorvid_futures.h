@@ -22,6 +22,8 @@ public:
     // them into the bar table; a contract without data is skipped. 0 when the roll rule or a
     // roll date is not valid (the table may then be partly built).
     int Setup(const FuturesParameters& params, std::span<const std::int32_t> months, const ContractLoader& loader);
+    // Empties the bar table.
+    void Clear();
     // Computes every bar: 0 for an empty table or a step that gives no levels, else 1. With a
     // callback the holdings are simulated and rolled along the contract chain.
     virtual int RunWithCallback(ContractPriceCallback callback);
