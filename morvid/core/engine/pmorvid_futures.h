@@ -43,7 +43,7 @@ public:
     const FuturesHoldings& holdings() const { return holdings_; }
     const FuturesParameters& parameters() const { return params_; }
 
-private:
+protected:
     void MergeContract(std::int32_t contract, const std::vector<std::int32_t>& dates,
                        const std::vector<ContractDay>& days, std::int32_t rollDate);
     bool ComputeLevels();
