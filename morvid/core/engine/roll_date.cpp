@@ -30,7 +30,8 @@ bool IsValidRollRule(int rollDay, int monthCycle) {
 }
 
 bool IsValidDateCode(std::int32_t code) {
-    if (code <= 0) return false;
+    // Years past 9999 would leave no room to step a date code forward.
+    if (code <= 0 || DateCodeYear(code) > 9999) return false;
     const int month = DateCodeMonth(code), day = DateCodeDay(code);
     return month >= 1 && month <= 12 && day >= 1 && day <= MonthLength(DateCodeYear(code), month);
 }
