@@ -170,8 +170,7 @@ std::int32_t parse_date(std::string_view text, bool month) {
     for (int i = 0; i < wanted; ++i) {
         const std::size_t slash = text.find('/');
         const std::string_view part = i + 1 < wanted ? text.substr(0, slash) : text;
-        if ((i + 1 < wanted && slash == std::string_view::npos) || !parse_int(part, parts[i]) || parts[i] < 0)
-            return 0;
+        if ((i + 1 < wanted && slash == std::string_view::npos) || !parse_int(part, parts[i]) || parts[i] < 0) return 0;
         if (i + 1 < wanted) text.remove_prefix(slash + 1);
     }
     if (parts[0] > 9999 || parts[1] > 12 || parts[2] > 31) return 0;
@@ -314,8 +313,7 @@ int run_futures(const std::vector<std::string>& args) {
         if (with_callback) {
             for (const morvid::FuturesTrade& trade : engine.holdings().trades()) {
                 const std::int32_t month = engine.contract_months()[static_cast<std::size_t>(trade.contract)];
-                std::snprintf(text, sizeof text, "\t%g\t%g\t%d\t%g\n", trade.sell, trade.buy, trade.tag,
-                              trade.profit);
+                std::snprintf(text, sizeof text, "\t%g\t%g\t%d\t%g\n", trade.sell, trade.buy, trade.tag, trade.profit);
                 out += "trade\t" + date_text(month, true) + "\t" + date_text(trade.open_date, false) + "\t" +
                        date_text(trade.close_date, false) + text;
             }

@@ -26,9 +26,7 @@ int LoadContract(const MorvidLoader& loader, std::int32_t month, std::vector<std
     ContractDays contract;
     if (!loader || !loader(MonthDate(month), contract)) return 0;
     const std::size_t n = contract.dates.size();
-    auto fits = [n](const auto& values, bool optional) {
-        return values.size() == n || (optional && values.empty());
-    };
+    auto fits = [n](const auto& values, bool optional) { return values.size() == n || (optional && values.empty()); };
     // Arrays that do not line up cannot be paired day by day.
     if (!fits(contract.open, false) || !fits(contract.high, false) || !fits(contract.low, false) ||
         !fits(contract.close, false) || !fits(contract.values, true) || !fits(contract.numbers, true))
@@ -59,8 +57,7 @@ std::int32_t DateCodeOf(ledra::Date date) {
 
 ledra::Date DateOfCode(std::int32_t code) {
     const int year = DateCodeYear(code), month = DateCodeMonth(code), day = DateCodeDay(code);
-    if (code <= 0 || year < FIRST_DATE_YEAR || year > LAST_DATE_YEAR || month < 1 || month > 12 || day > 31)
-        return {};
+    if (code <= 0 || year < FIRST_DATE_YEAR || year > LAST_DATE_YEAR || month < 1 || month > 12 || day > 31) return {};
     return ledra::Date::from_value(static_cast<std::uint16_t>(((year - FIRST_DATE_YEAR) << 9) | (month << 5) | day));
 }
 
@@ -97,8 +94,8 @@ bool CMorvid::ApplyFuturesStep(const PKizami& record, const FuturesParameters& p
     return true;
 }
 
-int CMorvid::SetMorvidParam(const PKizami& record, const FuturesParameters& params,
-                            std::span<const ledra::Date> months, MorvidLoader loader) {
+int CMorvid::SetMorvidParam(const PKizami& record, const FuturesParameters& params, std::span<const ledra::Date> months,
+                            MorvidLoader loader) {
     loader_ = std::move(loader);
     texts_.clear();
     bar_map_.clear();
@@ -122,9 +119,8 @@ int CMorvid::SetMorvidParam(const PKizami& record, const FuturesParameters& para
     return result;
 }
 
-int CMorvid::SetMorvidParam(const PKizami& record, const FuturesParameters& params,
-                            std::span<const ledra::Date> dates, FuturesDayTable& table,
-                            std::span<const ledra::Date> months, MorvidLoader loader) {
+int CMorvid::SetMorvidParam(const PKizami& record, const FuturesParameters& params, std::span<const ledra::Date> dates,
+                            FuturesDayTable& table, std::span<const ledra::Date> months, MorvidLoader loader) {
     table = FuturesDayTable{};
     if (!SetMorvidParam(record, params, months, std::move(loader))) return 0;
     if (dates.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return 0;

@@ -44,7 +44,8 @@ FuturesHoldings::Price FuturesHoldings::ClosingPrice(std::int32_t contract, int 
     if (NextOpen(contract, bar, price)) return price;
     for (int j = bar; j >= 0; --j) {
         ContractDay day;
-        if (PriceOn(contract, j, day) && day.close > 0) return {day.close * day.unit, bars_[static_cast<std::size_t>(j)].date};
+        if (PriceOn(contract, j, day) && day.close > 0)
+            return {day.close * day.unit, bars_[static_cast<std::size_t>(j)].date};
     }
     return price;
 }

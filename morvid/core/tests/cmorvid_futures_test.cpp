@@ -68,9 +68,9 @@ TEST(FuturesRunner, RefusesIllegalParameters) {
     testing_support::MessageBoxRecorder recorder;
     CMorvid runner;
     runner.UseFuturesEngine();
-    EXPECT_EQ(runner.SetMorvidParam(step_record(KIZAMI_FIXED, 1, 1, 2), FuturesParameters{}, months,
-                                    runner_loader(market)),
-              0);
+    EXPECT_EQ(
+        runner.SetMorvidParam(step_record(KIZAMI_FIXED, 1, 1, 2), FuturesParameters{}, months, runner_loader(market)),
+        0);
     ASSERT_EQ(recorder.boxes().size(), 1u);
     EXPECT_EQ(recorder.boxes()[0].text, "Error! CMorvid:SetMorvidParam() illegal parameter.");
     recorder.clear();
@@ -123,8 +123,8 @@ TEST(FuturesRunner, ExtendedFormMapsCallerDates) {
     // 04/03 of A has no close; 05/02 is after every contract.
     const std::vector<ledra::Date> dates = {date_of(5, 4, 2), date_of(5, 4, 3), date_of(5, 4, 12), date_of(5, 5, 2)};
     FuturesDayTable table;
-    ASSERT_EQ(runner.SetMorvidParam(step_record(KIZAMI_FIXED, 1, 1), roll_rule(15, 0), dates, table,
-                                    month_list(market), runner_loader(market)),
+    ASSERT_EQ(runner.SetMorvidParam(step_record(KIZAMI_FIXED, 1, 1), roll_rule(15, 0), dates, table, month_list(market),
+                                    runner_loader(market)),
               1);
     EXPECT_EQ(runner.count(), 29);
     EXPECT_EQ(runner.input_count(), 4);
@@ -168,9 +168,9 @@ TEST(FuturesRunner, CallbackPricesTheHoldings) {
     params.multiplier = 10;
     params.commission = 1;
     params.tick = 2; // the unit of 2 over a step of 2: levels at the closes
-    ASSERT_EQ(runner.SetMorvidParam(step_record(KIZAMI_STANDARD, 1, 1), params, month_list(market),
-                                    runner_loader(market)),
-              1);
+    ASSERT_EQ(
+        runner.SetMorvidParam(step_record(KIZAMI_STANDARD, 1, 1), params, month_list(market), runner_loader(market)),
+        1);
     int calls = 0;
     MorvidBarCallback callback = [&](ledra::Date month, ledra::Date date, ContractDay& day) {
         ++calls;
@@ -198,12 +198,9 @@ TEST(FuturesRunner, MultiplesInRange) {
         std::size_t count;
         int first, last;
     } cases[] = {
-        {55, 95, 10, 4, 60, 90},
-        {50, 10000, 10, 996, 50, 10000},
-        {-25, 25, 10, 5, -20, 20},
-        {2147483601, 2147483647, 10, 4, 2147483610, 2147483640},
-        {1, 5, 0, 0, 0, 0},
-        {1, 5, -3, 0, 0, 0},
+        {55, 95, 10, 4, 60, 90},   {50, 10000, 10, 996, 50, 10000},
+        {-25, 25, 10, 5, -20, 20}, {2147483601, 2147483647, 10, 4, 2147483610, 2147483640},
+        {1, 5, 0, 0, 0, 0},        {1, 5, -3, 0, 0, 0},
         {9, 5, 1, 0, 0, 0},
     };
     for (const auto& c : cases) {

@@ -92,10 +92,10 @@ std::string futures_input() {
 }
 
 TEST(MorvidDrive, FuturesPrintsBarsTradesAndEquity) {
-    auto run = run_suite_program("morvid-drive",
-                                 {"futures", "--roll-day", "22", "--cycle", "0", "--callback", "--multiplier", "1000",
-                                  "--commission", "500"},
-                                 60000, write_input("futures.txt", futures_input()));
+    auto run = run_suite_program(
+        "morvid-drive",
+        {"futures", "--roll-day", "22", "--cycle", "0", "--callback", "--multiplier", "1000", "--commission", "500"},
+        60000, write_input("futures.txt", futures_input()));
     ASSERT_EQ(run.exit_code, 0) << run.err;
     auto lines = lines_of(run.out);
     ASSERT_EQ(lines.size(), 30u + 8 + 2);

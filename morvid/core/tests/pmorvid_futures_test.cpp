@@ -279,8 +279,8 @@ TEST(FuturesMerge, TurnsOfTwoSubEnginesBecomeOnePosition) {
         {"plain and repeat in one sub-engine", true, STATE_YO, 0x2102 | 0x10082, 0, 0x2102, STATE_IN, 1, 0, 1},
         {"42 rule and 42 repeat lose both rule bits", true, STATE_YO, 0x2102 | 0x4082, 0, 0x2002, STATE_IN, 1, 0, 0},
         {"without a roll", false, STATE_YO, 0x10082, 0, 0x11082, STATE_IN, 2, 0, 0},
-        {"the followed contract decides opposite first turns", true, STATE_NEUTRAL, 0x3001, 0x3002, 0x3001, STATE_YO,
-         1, 0, 0},
+        {"the followed contract decides opposite first turns", true, STATE_NEUTRAL, 0x3001, 0x3002, 0x3001, STATE_YO, 1,
+         0, 0},
     };
     for (const auto& c : cases) {
         ProbedFutures engine;
