@@ -62,11 +62,6 @@ FuturesParameters money(double multiplier, double commission) {
     return params;
 }
 
-struct Run {
-    FuturesHoldings holdings;
-    std::vector<FuturesBar> bars;
-};
-
 void feed(FuturesHoldings& holdings, std::vector<FuturesBar>& bars, const std::vector<int>& thirds) {
     int previous = 0;
     for (std::size_t i = 0; i < thirds.size(); ++i) {

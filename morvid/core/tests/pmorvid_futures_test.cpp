@@ -296,7 +296,9 @@ TEST(FuturesMerge, TurnsOfTwoSubEnginesBecomeOnePosition) {
         EXPECT_EQ(engine.state_, c.new_state) << c.name;
         EXPECT_EQ(engine.thirds_, c.thirds) << c.name;
         EXPECT_EQ(engine.subs_[1].armed42, c.armed_current) << c.name;
-        if (c.roll) EXPECT_EQ(engine.subs_[0].armed42, c.armed_outgoing) << c.name;
+        if (c.roll) {
+            EXPECT_EQ(engine.subs_[0].armed42, c.armed_outgoing) << c.name;
+        }
         EXPECT_EQ(engine.subs_[0].flags | engine.subs_[1].flags, 0u) << c.name;
     }
 }
