@@ -55,6 +55,11 @@ bool parse_int(std::string_view text, int& out) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
+bool parse_number(std::string_view text, double& out) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
 std::string_view trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
@@ -66,10 +71,7 @@ std::string_view trim(std::string_view text) {
 // One bar line: "price [marker]". False for anything else.
 bool parse_bar(std::string_view line, double& price, std::int32_t& marker) {
     const std::size_t gap = line.find_first_of(" \t");
-    const std::string_view price_text = line.substr(0, gap);
-    auto [end, error] =
-        std::from_chars(price_text.data(), price_text.data() + price_text.size(), price, std::chars_format::general);
-    if (error != std::errc() || end != price_text.data() + price_text.size() || !std::isfinite(price)) return false;
+    if (!parse_number(line.substr(0, gap), price)) return false;
     if (gap == std::string_view::npos) return true;
     const std::string_view marker_text = trim(line.substr(gap));
     auto [marker_end, marker_error] =
@@ -77,30 +79,44 @@ bool parse_bar(std::string_view line, double& price, std::int32_t& marker) {
     return marker_error == std::errc() && marker_end == marker_text.data() + marker_text.size() && !marker_text.empty();
 }
 
+// The step record's options (--kind, --n, --step): false when option is none of them;
+// status 2 after a usage message for a bad value.
+bool step_option(const std::string& option, const std::string& value, morvid::PKizami& record, int& status) {
+    status = 0;
+    if (option == "--kind") {
+        if (!parse_int(value, record.kind) || record.kind < 0 || record.kind > 2)
+            status = usage_error("--kind must be 0, 1 or 2");
+    } else if (option == "--n") {
+        if (!parse_int(value, record.value)) status = usage_error("--n must be a whole number");
+    } else if (option == "--step") {
+        // A text that is no tick code reads as none, which the run refuses as a fixed step.
+        record.steps = {morvid::TextToTick(value)};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The whole standard input, or false after a message.
+bool read_input(std::string& input) {
+    if (platform::read_all(STDIN_FILENO, input)) return true;
+    platform::text::write_console(2, "morvid-drive: cannot read the standard input\n");
+    return false;
+}
+
 int run_engine(const std::vector<std::string>& args) {
     morvid::PKizami record;
+    int status = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (i + 1 >= args.size()) return usage_error(option + " needs a value");
         const std::string& value = args[++i];
-        if (option == "--kind") {
-            if (!parse_int(value, record.kind) || record.kind < 0 || record.kind > 2)
-                return usage_error("--kind must be 0, 1 or 2");
-        } else if (option == "--n") {
-            if (!parse_int(value, record.value)) return usage_error("--n must be a whole number");
-        } else if (option == "--step") {
-            // A text that is no tick code reads as none, which the run refuses as a fixed step.
-            record.steps = {morvid::TextToTick(value)};
-        } else {
-            return usage_error("unknown option " + option);
-        }
+        if (!step_option(option, value, record, status)) return usage_error("unknown option " + option);
+        if (status) return status;
     }
 
     std::string input;
-    if (!platform::read_all(STDIN_FILENO, input)) {
-        platform::text::write_console(2, "morvid-drive: cannot read the standard input\n");
-        return 1;
-    }
+    if (!read_input(input)) return 1;
     std::vector<double> prices;
     std::vector<std::int32_t> markers;
     std::size_t line_number = 0;
@@ -143,11 +159,6 @@ int run_engine(const std::vector<std::string>& args) {
     out += "result: " + std::to_string(result) + "\n";
     if (!platform::text::write_console(STDOUT_FILENO, out)) return 1;
     return result ? 0 : 1;
-}
-
-bool parse_number(std::string_view text, double& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
 // Splits a line at blanks and tabs.
@@ -207,13 +218,9 @@ int run_futures(const std::vector<std::string>& args) {
         }
         if (i + 1 >= args.size()) return usage_error(option + " needs a value");
         const std::string& value = args[++i];
-        if (option == "--kind") {
-            if (!parse_int(value, record.kind) || record.kind < 0 || record.kind > 2)
-                return usage_error("--kind must be 0, 1 or 2");
-        } else if (option == "--n") {
-            if (!parse_int(value, record.value)) return usage_error("--n must be a whole number");
-        } else if (option == "--step") {
-            record.steps = {morvid::TextToTick(value)};
+        int status = 0;
+        if (step_option(option, value, record, status)) {
+            if (status) return status;
         } else if (option == "--tick") {
             params.tick = morvid::TextToTick(value);
         } else if (option == "--multiplier") {
@@ -231,10 +238,7 @@ int run_futures(const std::vector<std::string>& args) {
     }
 
     std::string input;
-    if (!platform::read_all(STDIN_FILENO, input)) {
-        platform::text::write_console(2, "morvid-drive: cannot read the standard input\n");
-        return 1;
-    }
+    if (!read_input(input)) return 1;
     std::vector<DriveContract> contracts;
     std::size_t line_number = 0;
     for (std::size_t at = 0; at < input.size();) {
