@@ -78,6 +78,8 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
     for (std::size_t i = 0; i < bars_.size(); ++i)
         bars_[i].roll_flag = i > 0 && bars_[i - 1].day2.has_data() && !bars_[i].day2.has_data() ? 1 : 0;
     count_ = static_cast<int>(bars_.size());
+    // The accessors may be read before a run: every bar has a (neutral) state byte.
+    state_bytes_.assign(bars_.size(), 0);
     return result;
 }
 

@@ -394,4 +394,48 @@ TEST(FuturesMerge, AddsDuringARollNeedBothContracts) {
     }
 }
 
+// Bars of one contract in slot 1 at the given levels.
+std::vector<FuturesBar> slot1_bars(const std::vector<double>& levels) {
+    std::vector<FuturesBar> bars(levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        bars[i].contract1 = 0;
+        bars[i].level1 = levels[i];
+        bars[i].day1.unit = 1;
+        bars[i].day1.close = static_cast<std::int32_t>(levels[i]);
+    }
+    return bars;
+}
+
+TEST(FuturesSubEngine, TurnSearchSeesOnlyTheContractsOwnHistory) {
+    const auto bars = slot1_bars(series_a_then(9, {}));
+    struct Case {
+        int created;
+        int found;
+    } cases[] = {{0, 1}, {1, 1}, {2, 0}, {3, 0}};
+    for (const auto& c : cases) {
+        FuturesSubEngine sub;
+        sub.Create(bars, c.created, 0, nullptr);
+        EXPECT_EQ(sub.TurnSearch(bars, 1, 8), c.found) << c.created;
+        if (c.found) {
+            EXPECT_EQ(sub.run_start, 100);
+            EXPECT_EQ(sub.search_swing_end, 110);
+            EXPECT_EQ(sub.search_swing, 10);
+        }
+    }
+}
+
+TEST(FuturesSubEngine, AFallBeforeConfirmationIsNoCounterMove) {
+    const auto bars = slot1_bars({100, 95, 96, 90});
+    FuturesSubEngine sub;
+    sub.Create(bars, 0, 0, nullptr);
+    const int expected_counter_move[] = {0, 0, 0, 1};
+    const int expected_confirmed[] = {0, 0, 1, 1};
+    for (int bar = 0; bar < 4; ++bar) {
+        sub.Step(bars, bar, STATE_YO, false, nullptr);
+        EXPECT_EQ(sub.in_counter_move, expected_counter_move[bar]) << bar;
+        EXPECT_EQ(sub.confirmed, expected_confirmed[bar]) << bar;
+    }
+    EXPECT_EQ(sub.counter_start, 96);
+}
+
 } // namespace
