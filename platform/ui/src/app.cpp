@@ -1,12 +1,16 @@
+#include "open_windows.h"
 #include <platform/message_box.h>
+
 #include <platform/ui/app.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/dcmemory.h>
-#include <wx/msgdlg.h>
+#include <wx/evtloop.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/taskbar.h>
 #include <wx/thread.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -58,7 +62,7 @@ MbAnswer show_dialog(const MessageBoxRequest& r) {
             (r.buttons == MbButtons::YesNo || r.buttons == MbButtons::YesNoCancel) ? wxNO_DEFAULT : wxCANCEL_DEFAULT;
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     if (parent && !parent->IsShown()) parent = nullptr;
-    wxMessageDialog dialog(parent, to_wx(r.text), to_wx(r.caption), style);
+    wxGenericMessageDialog dialog(parent, to_wx(r.text), to_wx(r.caption), style);
     if (r.buttons == MbButtons::RetryCancel) dialog.SetOKCancelLabels(_("&Retry"), _("Cancel"));
     if (r.buttons == MbButtons::AbortRetryIgnore) dialog.SetYesNoCancelLabels(_("&Abort"), _("&Retry"), _("&Ignore"));
     int answer = dialog.ShowModal();
@@ -79,6 +83,42 @@ MbAnswer show_dialog(const MessageBoxRequest& r) {
     return MbAnswer::Cancel;
 }
 
+void log_wx_assertion(const wxString& file, int line, const wxString& function, const wxString& condition,
+                      const wxString& message) {
+    std::string text = std::string(kWxAssertionMark) + file.utf8_string() + ":" + std::to_string(line) + " in " +
+                       function.utf8_string() + "(): " + condition.utf8_string();
+    if (!message.empty()) text += ": " + message.utf8_string();
+    text += "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+bool in_main_loop() {
+    wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    return !active || (wxTheApp && active == wxTheApp->GetMainLoop());
+}
+
+void end_modal_dialogs_now() {
+    // wxTopLevelWindows lists the oldest first: the innermost modal is the last.
+    for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it) {
+        auto* dialog = dynamic_cast<wxDialog*>(*it);
+        if (dialog && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+    }
+}
+
+void run_when_back_in_main_loop(std::function<void()> then) {
+    if (!wxTheApp) return;
+    wxTheApp->CallAfter([then = std::move(then)]() mutable {
+        if (!in_main_loop()) {
+            end_modal_dialogs_now();
+            run_when_back_in_main_loop(std::move(then));
+            return;
+        }
+        then();
+    });
+}
+
+#ifdef CORVANE_TEST_HOOKS
 std::string escape_line_feeds(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -89,18 +129,36 @@ std::string escape_line_feeds(const std::string& text) {
     }
     return out;
 }
+#endif
 
 } // namespace
 
-App::App(std::string title) : title_(std::move(title)), profile_(title_) {}
+App::App(std::string title) : title_(std::move(title)), profile_(title_) {
+    install_wx_assert_handler();
+}
 
 bool App::OnInit() {
     SetAppName(to_wx(title_));
     install_message_box_dialogs();
+#ifdef CORVANE_TEST_HOOKS
+    detail::start_window_probe();
+#endif
     return true;
 }
 
+void install_wx_assert_handler() {
+    wxSetAssertHandler(log_wx_assertion);
+}
+
+void end_modal_dialogs(std::function<void()> then) {
+    end_modal_dialogs_now();
+    run_when_back_in_main_loop(std::move(then));
+}
+
 void install_message_box_dialogs() {
+#ifdef CORVANE_TEST_HOOKS
+    // Test build only: every box appends "caption<TAB>text" to the file and takes its default
+    // answer, for tests of programs whose boxes nobody can answer (the load-time helper).
     const char* log = std::getenv("CORVANE_MESSAGE_BOX_LOG");
     if (log && *log) {
         std::string file = log;
@@ -110,6 +168,7 @@ void install_message_box_dialogs() {
         });
         return;
     }
+#endif
     set_message_box_handler([](const MessageBoxRequest& r) {
         if (!wxTheApp || !wxThread::IsMain()) return message_box_to_stderr(r);
         return show_dialog(r);
@@ -135,13 +194,12 @@ bool tray_available() {
     return wxTaskBarIcon::IsAvailable();
 }
 
-void attach_system_menu(wxTopLevelWindow* window, std::function<std::unique_ptr<wxMenu>()> build,
-                        std::function<void(int)> run, std::function<void()> on_iconize) {
+void attach_system_menu(wxTopLevelWindow* window, std::function<CommandMenu()> build, std::function<void(int)> run,
+                        std::function<void()> on_iconize) {
     window->Bind(wxEVT_CONTEXT_MENU, [window, build, run](wxContextMenuEvent&) {
-        std::unique_ptr<wxMenu> menu = build();
-        if (!menu) return;
-        int id = window->GetPopupMenuSelectionFromUser(*menu);
-        if (id != wxID_NONE) run(id);
+        CommandMenu menu = build();
+        if (menu.get()->GetMenuItemCount() == 0) return;
+        if (int command = popup_menu(window, menu)) run(command);
     });
     window->Bind(wxEVT_CLOSE_WINDOW, [run](wxCloseEvent& event) {
         if (event.CanVeto()) {

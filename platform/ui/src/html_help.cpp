@@ -3,6 +3,8 @@
 #include <platform/text_encoding.h>
 #include <platform/ui/html_help.h>
 
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
 
 #include <cstdio>
@@ -12,6 +14,15 @@ namespace {
 
 class WxHelpViewer : public HelpViewer {
 public:
+    WxHelpViewer() {
+        // A book is a zip archive: the controller reads it through wx's archive file system,
+        // which nothing registers by itself.
+        static const bool archives_readable = [] {
+            wxFileSystem::AddHandler(new wxArchiveFSHandler);
+            return true;
+        }();
+        (void)archives_readable;
+    }
     bool open(const std::string& book) override {
         if (!wxFileExists(wxString::FromUTF8(book))) return false;
         return controller_.AddBook(wxFileName(wxString::FromUTF8(book)));
