@@ -1,0 +1,92 @@
+// CorMenu driven as a user drives it: real clicks and keys on a screen of the test's own, its
+// menus, tray menu, dialogs and message boxes; what it shows is read back through the window
+// probe of the test build. Any wx assertion in the launcher fails the test.
+#include "engine/launcher_rules.h"
+#include "engine/launcher_strings.h"
+
+#include <platform/paths.h>
+#include <platform/program_link.h>
+#include <platform/settings_store.h>
+#include <testing/window_session.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using testing_support::WindowProgram;
+using testing_support::WindowSession;
+
+const std::string kMain = launcher::kDialogCaption;
+const std::string kProperties = "CorMenuのプロパティ";
+const std::string kVersions = "Corvane 相場アプリケーション バージョン情報";
+const std::string kHelpGap = "ヘルプの不備";
+constexpr int kOk = 1;
+constexpr int kHelpButton = 57670;
+constexpr int kScMinimize = 0xF020;
+constexpr int kScClose = 0xF060;
+
+std::vector<int> commands(const std::vector<testing_support::MenuItemState>& items) {
+    std::vector<int> result;
+    for (const auto& item : items)
+        result.push_back(item.separator ? -1 : item.command);
+    return result;
+}
+
+std::optional<launcher::WindowPos> saved_pos() {
+    auto text = platform::settings::get_string(platform::Hive::User, launcher::kSettingsKey, "WindowPos");
+    if (!text) return std::nullopt;
+    return launcher::WindowPos::parse(*text);
+}
+
+class CorMenuAsAUser : public ::testing::Test {
+protected:
+    void SetUp() override { platform::settings::delete_tree(platform::Hive::User, launcher::kSettingsKey); }
+
+    // Opens the main dialog's context menu (the system menu's stand-in).
+    std::vector<testing_support::MenuItemState> open_context_menu(WindowSession& session, WindowProgram& menu) {
+        auto main = menu.wait_for_window(kMain);
+        if (!main) return {};
+        session.right_click(main->rect.x + 3, main->rect.y + main->rect.height - 3);
+        return menu.wait_for_menu();
+    }
+};
+
+TEST_F(CorMenuAsAUser, MenusAndDialogsOpenAndClose) {
+    WindowSession session({1280, 1024, true});
+    ASSERT_TRUE(session.ready());
+    WindowProgram& menu = session.start("CorMenu");
+    auto main = menu.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+
+    auto items = open_context_menu(session, menu);
+    EXPECT_EQ(commands(items),
+              (std::vector<int>{64, 80, 96, 112, 128, 144, -1, kScMinimize, -1, 2064, -1, 2080, 16, -1, kScClose}));
+    ASSERT_TRUE(session.choose_menu_item(menu, 2080));
+    ASSERT_TRUE(menu.wait_for_window(kVersions));
+    EXPECT_NE(menu.text(kVersions).find("libLedra"), std::string::npos);
+    // No help book beside the program: the gap is reported in a real box.
+    ASSERT_TRUE(session.click_control(menu, kVersions, kHelpButton));
+    ASSERT_TRUE(menu.wait_for_window(kHelpGap));
+    EXPECT_NE(menu.text(kHelpGap).find("その項目にはヘルプがありません。"), std::string::npos);
+    ASSERT_TRUE(session.click_control(menu, kHelpGap, kOk));
+    EXPECT_TRUE(menu.wait_until_gone(kHelpGap));
+    ASSERT_TRUE(session.click_control(menu, kVersions, kOk));
+    EXPECT_TRUE(menu.wait_until_gone(kVersions));
+
+    // The properties dialog from its button: "always the tray" kept by OK.
+    ASSERT_TRUE(session.click_control(menu, kMain, 1107));
+    ASSERT_TRUE(menu.wait_for_window(kProperties));
+    ASSERT_TRUE(session.click_control(menu, kProperties, 1110));
+    ASSERT_TRUE(session.click_control(menu, kProperties, kOk));
+    EXPECT_TRUE(menu.wait_until_gone(kProperties));
+    ASSERT_TRUE(saved_pos());
+    EXPECT_EQ(saved_pos()->start_mode, 1);
+
+    ASSERT_TRUE(open_context_menu(session, menu).size() > 0);
+    ASSERT_TRUE(session.choose_menu_item(menu, kScClose));
+    EXPECT_EQ(menu.wait_exit(), 0);
+}
+
+} // namespace
