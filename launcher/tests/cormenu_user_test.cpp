@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -26,6 +27,14 @@ constexpr int kOk = 1;
 constexpr int kHelpButton = 57670;
 constexpr int kScMinimize = 0xF020;
 constexpr int kScClose = 0xF060;
+
+template <class Check> bool eventually(Check check) {
+    for (int i = 0; i < 500; ++i) {
+        if (check()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
 
 std::vector<int> commands(const std::vector<testing_support::MenuItemState>& items) {
     std::vector<int> result;
@@ -84,9 +93,71 @@ TEST_F(CorMenuAsAUser, MenusAndDialogsOpenAndClose) {
     ASSERT_TRUE(saved_pos());
     EXPECT_EQ(saved_pos()->start_mode, 1);
 
-    ASSERT_TRUE(open_context_menu(session, menu).size() > 0);
+    // Into the tray, then the tray icon's menu.
+    ASSERT_TRUE(session.tray_ready()) << "trayer draws the tray";
+    ASSERT_FALSE(open_context_menu(session, menu).empty());
+    ASSERT_TRUE(session.choose_menu_item(menu, kScMinimize));
+    ASSERT_TRUE(menu.wait_until_gone(kMain));
+    testing_support::Rect tray;
+    ASSERT_TRUE(eventually([&] { return (tray = session.tray_area()).width > 0; }));
+    session.click(tray.centre_x(), tray.centre_y());
+    items = menu.wait_for_menu();
+    EXPECT_EQ(commands(items), (std::vector<int>{33001, 33002, 33003, 33004, 33005, 33006, -1, 1103, -1, 33018, -1,
+                                                 33019, 57664, -1, 57665}));
+    // The click did not bring the hidden window out of the tray by the back door.
+    EXPECT_TRUE(menu.wait_until_gone(kMain, 300));
+    ASSERT_TRUE(session.choose_menu_item(menu, 33019));
+    ASSERT_TRUE(menu.wait_for_window(kVersions));
+    ASSERT_TRUE(session.click_control(menu, kVersions, kOk));
+    EXPECT_TRUE(menu.wait_until_gone(kVersions));
+
+    session.click(tray.centre_x(), tray.centre_y());
+    ASSERT_TRUE(session.choose_menu_item(menu, 1103));
+    ASSERT_TRUE(menu.wait_for_window(kMain));
+
+    ASSERT_FALSE(open_context_menu(session, menu).empty());
     ASSERT_TRUE(session.choose_menu_item(menu, kScClose));
     EXPECT_EQ(menu.wait_exit(), 0);
+    ASSERT_TRUE(saved_pos());
+    EXPECT_EQ(saved_pos()->tray, 0);
+}
+
+TEST_F(CorMenuAsAUser, AClientEndsTheLauncherWhateverDialogOrBoxIsOpen) {
+    // The programs' folder is empty: a launch fails and says so in a box.
+    std::string launcher_path = platform::paths::join(platform::paths::suite_bin_dir(), "CorMenu");
+    std::string empty_bin = platform::paths::temp_dir() + "/no-programs";
+    std::system(("mkdir -p '" + empty_bin + "'").c_str());
+    std::string real_bin = platform::paths::suite_bin_dir();
+    ::setenv("CORVANE_BIN_DIR", empty_bin.c_str(), 1);
+    struct Case {
+        int button;
+        std::string window;
+    } cases[] = {
+        {1107, kProperties},
+        {1108, kVersions},
+        {1106, kHelpGap},
+        {1000, launcher::kAppTitle},
+    };
+    for (const auto& c : cases) {
+        platform::settings::delete_tree(platform::Hive::User, launcher::kSettingsKey);
+        WindowSession session;
+        ASSERT_TRUE(session.ready());
+        WindowProgram& menu = session.start(launcher_path);
+        ASSERT_TRUE(menu.wait_for_window(kMain));
+        ASSERT_TRUE(session.click_control(menu, kMain, c.button));
+        ASSERT_TRUE(menu.wait_for_window(c.window)) << c.window;
+        if (c.button == 1000) EXPECT_NE(menu.text(c.window).find(launcher::kLaunchFailed), std::string::npos);
+
+        auto peer = platform::find_program_by_name(launcher::kChannelName);
+        ASSERT_TRUE(peer);
+        auto answer = platform::send_request(*peer, {platform::LinkRequestKind::Message, 2, {}});
+        ASSERT_TRUE(answer) << c.window;
+        EXPECT_EQ(answer->value, 1);
+        EXPECT_EQ(menu.wait_exit(), 0) << c.window << "\n" << menu.errors();
+        EXPECT_TRUE(saved_pos()) << c.window;
+        EXPECT_TRUE(menu.errors().empty()) << menu.errors();
+    }
+    ::setenv("CORVANE_BIN_DIR", real_bin.c_str(), 1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <wx/generic/msgdlgg.h>
 #include <wx/taskbar.h>
 #include <wx/thread.h>
+#include <wx/timer.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -106,17 +107,28 @@ void end_modal_dialogs_now() {
     }
 }
 
-void run_when_back_in_main_loop(std::function<void()> then) {
-    if (!wxTheApp) return;
-    wxTheApp->CallAfter([then = std::move(then)]() mutable {
+// Checks on a timer, not with CallAfter: a job that queues itself again keeps wx's pending-event
+// processing busy, and a modal loop that was asked to end never gets to return.
+class WhenBackInMainLoop : public wxTimer {
+public:
+    explicit WhenBackInMainLoop(std::function<void()> then) : then_(std::move(then)) { StartOnce(10); }
+
+    void Notify() override {
         if (!in_main_loop()) {
             end_modal_dialogs_now();
-            run_when_back_in_main_loop(std::move(then));
+            StartOnce(10);
             return;
         }
-        then();
-    });
-}
+        wxTheApp->CallAfter([this] {
+            std::function<void()> then = std::move(then_);
+            delete this;
+            then();
+        });
+    }
+
+private:
+    std::function<void()> then_;
+};
 
 #ifdef CORVANE_TEST_HOOKS
 std::string escape_line_feeds(const std::string& text) {
@@ -152,7 +164,7 @@ void install_wx_assert_handler() {
 
 void end_modal_dialogs(std::function<void()> then) {
     end_modal_dialogs_now();
-    run_when_back_in_main_loop(std::move(then));
+    if (wxTheApp) new WhenBackInMainLoop(std::move(then));
 }
 
 void install_message_box_dialogs() {
