@@ -122,6 +122,77 @@ TEST_F(CorMenuAsAUser, MenusAndDialogsOpenAndClose) {
     EXPECT_EQ(saved_pos()->tray, 0);
 }
 
+// The help window's title names the page it shows (the book's topicN.htm).
+std::optional<testing_support::WindowState> help_window(WindowProgram& menu, const std::string& page) {
+    std::optional<testing_support::WindowState> found;
+    eventually([&] {
+        for (auto& w : menu.windows())
+            if (w.shown && w.title.find(page) != std::string::npos) found = w;
+        return found.has_value();
+    });
+    return found;
+}
+
+TEST_F(CorMenuAsAUser, HelpBookBesideTheProgramOpensAtTheTopicAsked) {
+    // A copy of the launcher in a folder of its own, with its book beside it.
+    std::string root = platform::paths::temp_dir() + "/suite";
+    std::string bin = root + "/bin";
+    std::string built = platform::paths::suite_bin_dir();
+    std::system(("mkdir -p '" + bin + "' && cp '" + built + "/CorMenu' '" + bin + "/' && ln -sfn '" + built +
+                 "/../lib' '" + root + "/lib'")
+                    .c_str());
+    ASSERT_TRUE(testing_support::write_help_book(bin + "/CorMenu.htb",
+                                                 {{1, "Using CorMenu", "How to start the programs."},
+                                                  {0x20082, "Start-up window", "Choose how CorMenu starts."}}));
+
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& menu = session.start(bin + "/CorMenu");
+    ASSERT_TRUE(menu.wait_for_window(kMain));
+    // The help button: the book's contents.
+    ASSERT_TRUE(session.click_control(menu, kMain, 1106));
+    auto help = help_window(menu, "Using CorMenu");
+    ASSERT_TRUE(help);
+    EXPECT_NE(menu.text(help->title).find("How to start the programs."), std::string::npos);
+
+    // The properties dialog's Help button: its topic.
+    ASSERT_TRUE(session.click_control(menu, kMain, 1107));
+    ASSERT_TRUE(menu.wait_for_window(kProperties));
+    ASSERT_TRUE(session.click_control(menu, kProperties, kHelpButton));
+    help = help_window(menu, "Start-up window");
+    ASSERT_TRUE(help);
+    EXPECT_NE(menu.text(help->title).find("Choose how CorMenu starts."), std::string::npos);
+    // A client ends the launcher with the dialog and its help window open (help opened over a
+    // modal dialog is modal too, until the user closes it).
+    auto peer = platform::find_program_by_name(launcher::kChannelName);
+    ASSERT_TRUE(peer);
+    EXPECT_EQ(platform::send_request(*peer, {platform::LinkRequestKind::Message, 2, {}})
+                  .value_or(platform::LinkAnswer{})
+                  .value,
+              1);
+    EXPECT_EQ(menu.wait_exit(), 0) << menu.errors().substr(0, 3000);
+
+    // The version dialog's topic is not in the book.
+    WindowProgram& again = session.start(bin + "/CorMenu");
+    ASSERT_TRUE(again.wait_for_window(kMain));
+    ASSERT_TRUE(session.click_control(again, kMain, 1108));
+    ASSERT_TRUE(again.wait_for_window(kVersions));
+    ASSERT_TRUE(session.click_control(again, kVersions, kHelpButton));
+    ASSERT_TRUE(again.wait_for_window(kHelpGap));
+    EXPECT_NE(again.text(kHelpGap).find("CorMenu.htb: 1, 0x200b4"), std::string::npos) << again.text(kHelpGap);
+    ASSERT_TRUE(session.click_control(again, kHelpGap, kOk));
+    ASSERT_TRUE(session.click_control(again, kVersions, kOk));
+    EXPECT_TRUE(again.wait_until_gone(kVersions));
+
+    peer = platform::find_program_by_name(launcher::kChannelName);
+    ASSERT_TRUE(peer);
+    EXPECT_EQ(platform::send_request(*peer, {platform::LinkRequestKind::Message, 2, {}})
+                  .value_or(platform::LinkAnswer{})
+                  .value,
+              1);
+    EXPECT_EQ(again.wait_exit(), 0);
+}
+
 TEST_F(CorMenuAsAUser, AClientEndsTheLauncherWhateverDialogOrBoxIsOpen) {
     // The programs' folder is empty: a launch fails and says so in a box.
     std::string launcher_path = platform::paths::join(platform::paths::suite_bin_dir(), "CorMenu");

@@ -3,12 +3,15 @@
 #include <platform/file_io.h>
 #include <platform/paths.h>
 #include <platform/program_link.h>
+#include <platform/text_encoding.h>
 #include <platform/ui/app.h>
 
 #include <gtest/gtest.h>
 #include <png.h>
 #include <wx/debug.h>
 #include <wx/string.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -344,8 +347,40 @@ bool WindowSession::click_control(WindowProgram& program, const std::string& tit
         return control && control->shown && control->rect.width > 0;
     });
     if (!control || !control->shown) return false;
+    if (!title.empty()) raise_window(title);
     click(control->rect.centre_x(), control->rect.centre_y());
     return true;
+}
+
+bool WindowSession::raise_window(const std::string& title) {
+    if (!display_) return false;
+    std::string utf8 = platform::text::cp932_to_utf8(title);
+    Atom name_atom = XInternAtom(display_, "_NET_WM_NAME", False);
+    Atom utf8_atom = XInternAtom(display_, "UTF8_STRING", False);
+    Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return false;
+    bool raised = false;
+    for (unsigned i = 0; i < count && !raised; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display_, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, children[i], name_atom, 0, 4096, False, utf8_atom, &type, &format, &items,
+                               &after, &data) == Success &&
+            data) {
+            if (std::string(reinterpret_cast<char*>(data), items) == utf8) {
+                XRaiseWindow(display_, children[i]);
+                raised = true;
+            }
+            XFree(data);
+        }
+    }
+    if (children) XFree(children);
+    sync();
+    return raised;
 }
 
 void WindowSession::focus_at(int x, int y) {
@@ -524,6 +559,36 @@ std::string compare_with_reference(const Image& capture, const std::string& refe
     // Hinting shifts edges by a pixel: a few shades on average, a few pixels far off.
     if (mean <= 8.0 && far_share <= 0.02) return {};
     return "differs: mean " + std::to_string(mean) + ", far off " + std::to_string(far_share * 100) + "% of pixels";
+}
+
+bool write_help_book(const std::string& path, const std::vector<HelpTopic>& topics) {
+    if (topics.empty()) return false;
+    std::string contents = "<html><body><ul>\n";
+    std::string files;
+    for (std::size_t i = 0; i < topics.size(); ++i) {
+        std::string page = "topic" + std::to_string(i) + ".html";
+        contents += "<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"" + topics[i].title +
+                    "\"><param name=\"Local\" value=\"" + page +
+                    "\"><param name=\"ID\" value=" + std::to_string(topics[i].context) + "></object>\n";
+        files += page + "\n";
+    }
+    contents += "</ul></body></html>\n";
+    std::string project = "[OPTIONS]\nContents file=book.hhc\nDefault topic=topic0.html\nTitle=" + topics[0].title +
+                          "\n\n[FILES]\n" + files;
+    wxFFileOutputStream file(wxString::FromUTF8(path));
+    if (!file.IsOk()) return false;
+    wxZipOutputStream zip(file);
+    auto add = [&zip](const std::string& name, const std::string& content) {
+        zip.PutNextEntry(wxString::FromUTF8(name));
+        zip.Write(content.data(), content.size());
+    };
+    add("book.hhp", project);
+    add("book.hhc", contents);
+    for (std::size_t i = 0; i < topics.size(); ++i)
+        add("topic" + std::to_string(i) + ".html", "<html><head><title>" + topics[i].title +
+                                                       "</title></head><body><p>" + topics[i].text +
+                                                       "</p></body></html>\n");
+    return zip.Close() && file.Close();
 }
 
 namespace {

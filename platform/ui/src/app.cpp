@@ -7,6 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/generic/msgdlgg.h>
+#include <wx/html/helpfrm.h>
 #include <wx/taskbar.h>
 #include <wx/thread.h>
 #include <wx/timer.h>
@@ -99,12 +100,27 @@ bool in_main_loop() {
     return !active || (wxTheApp && active == wxTheApp->GetMainLoop());
 }
 
-void end_modal_dialogs_now() {
-    // wxTopLevelWindows lists the oldest first: the innermost modal is the last.
+// Ends the innermost modal loop only: GTK's loops are nested, and asking an outer one to end
+// while an inner one runs is lost. The next tick, back in the outer loop, ends that one.
+void end_innermost_modal() {
+    // wxTopLevelWindows lists the oldest first. A help window opened over a modal dialog is
+    // modal too (wx runs a loop of its own for it).
     for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it) {
+        if ((*it)->IsBeingDeleted()) continue;
+        auto* help = dynamic_cast<wxHtmlHelpFrame*>(*it);
+        if (help && help->IsShown()) {
+            help->Close(true);
+            return;
+        }
         auto* dialog = dynamic_cast<wxDialog*>(*it);
-        if (dialog && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+        if (dialog && dialog->IsModal()) {
+            dialog->EndModal(wxID_CANCEL);
+            return;
+        }
     }
+    // Nothing modal is left, yet a loop still runs: one whose end was asked while a loop
+    // nested in it ran (wx then skips the request). It ends now.
+    if (wxEventLoopBase* active = wxEventLoopBase::GetActive()) active->Exit(wxID_CANCEL);
 }
 
 // Checks on a timer, not with CallAfter: a job that queues itself again keeps wx's pending-event
@@ -115,7 +131,7 @@ public:
 
     void Notify() override {
         if (!in_main_loop()) {
-            end_modal_dialogs_now();
+            end_innermost_modal();
             StartOnce(10);
             return;
         }
@@ -163,7 +179,7 @@ void install_wx_assert_handler() {
 }
 
 void end_modal_dialogs(std::function<void()> then) {
-    end_modal_dialogs_now();
+    if (!in_main_loop()) end_innermost_modal();
     if (wxTheApp) new WhenBackInMainLoop(std::move(then));
 }
 

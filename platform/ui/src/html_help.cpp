@@ -27,7 +27,15 @@ public:
         if (!wxFileExists(wxString::FromUTF8(book))) return false;
         return controller_.AddBook(wxFileName(wxString::FromUTF8(book)));
     }
-    bool show_context(unsigned long id) override { return controller_.Display(static_cast<int>(id)); }
+    bool show_context(unsigned long id) override {
+        // The controller would open its window even for a topic the book lacks (and over a
+        // modal dialog keep it modal until closed) before the gap could be reported.
+        const wxHtmlHelpDataItems& contents = controller_.GetHelpData()->GetContentsArray();
+        bool known = false;
+        for (std::size_t i = 0; i < contents.size(); ++i)
+            known = known || static_cast<unsigned long>(contents[i].id) == id;
+        return known && controller_.Display(static_cast<int>(id));
+    }
     bool show_contents() override { return controller_.DisplayContents(); }
 
 private:

@@ -131,7 +131,11 @@ public:
     void move_pointer(int x, int y);
     void click(int x, int y, int button = 1);
     void right_click(int x, int y) { click(x, y, 3); }
+    // Clicks the centre of a control, with its window raised first (as a window manager raises a
+    // window the user clicks; Xvfb has none, and the newest window covers the others).
     bool click_control(WindowProgram& program, const std::string& title, int command);
+    // Raises the shown top-level window with the title; false when there is none.
+    bool raise_window(const std::string& title);
     // Key names as X names them, separated by blanks; "ctrl+", "shift+" and "alt+" prefixes
     // hold modifiers: "Down Down Return", "alt+p", "Escape".
     void press_keys(const std::string& keys);
@@ -170,6 +174,16 @@ Image shrink(const Image& image, int width, int height);
 // not pass. Empty when alike, else what differs. With CORVANE_UPDATE_REFERENCES=1 in the
 // environment the reference is written from the capture instead (and the test reports it).
 std::string compare_with_reference(const Image& capture, const std::string& reference_png);
+
+// A wx HTML help book (".htb": a zip of a project file, a contents file and one page a topic).
+// Each topic's context id is what a program's help command 1 (context) asks for; the first
+// topic is the default one (contents and finder commands). Texts are ASCII.
+struct HelpTopic {
+    unsigned long context;
+    std::string title;
+    std::string text;
+};
+bool write_help_book(const std::string& path, const std::vector<HelpTopic>& topics);
 
 // For test runners that run wx in their own process: every wx assertion fails the running test.
 void fail_on_wx_assertions();

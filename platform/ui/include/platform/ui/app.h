@@ -47,7 +47,8 @@ void install_wx_assert_handler();
 // application runs on this thread.
 void install_message_box_dialogs();
 
-// Ends every modal dialog and message box that runs, innermost first, as their Cancel would,
+// Ends every modal dialog, message box and help window that runs, innermost first, as their
+// Cancel (or closing) would,
 // then runs `then` once control is back in the main loop (a window must not be destroyed
 // under a modal loop still running over it). A dialog or box opened meanwhile is ended too.
 void end_modal_dialogs(std::function<void()> then);
