@@ -122,6 +122,22 @@ TEST_F(CorMenuAsAUser, MenusAndDialogsOpenAndClose) {
     EXPECT_EQ(saved_pos()->tray, 0);
 }
 
+TEST_F(CorMenuAsAUser, MainDialogLooksAsStored) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    session.move_pointer(0, 0); // no hover highlight, no tool tip
+    WindowProgram& menu = session.start("CorMenu");
+    auto main = menu.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    // The texts are in place once the first timer tick has run.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const char* source = std::getenv("CORVANE_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect),
+                                                      std::string(source) + "/launcher/tests/references/cormenu_main.png"),
+              "");
+}
+
 // The help window's title names the page it shows (the book's topicN.htm).
 std::optional<testing_support::WindowState> help_window(WindowProgram& menu, const std::string& page) {
     std::optional<testing_support::WindowState> found;

@@ -18,6 +18,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
@@ -525,6 +526,36 @@ Image shrink(const Image& image, int width, int height) {
     return out;
 }
 
+namespace {
+
+// A 3x3 box blur.
+Image blur(const Image& image) {
+    Image out = image;
+    auto at = [&image](int x, int y, int c) {
+        x = std::clamp(x, 0, image.width - 1);
+        y = std::clamp(y, 0, image.height - 1);
+        return int(image.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                              static_cast<std::size_t>(x)) *
+                                 3 +
+                             static_cast<std::size_t>(c)]);
+    };
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        sum += at(x + dx, y + dy, c);
+                out.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                         static_cast<std::size_t>(x)) *
+                            3 +
+                        static_cast<std::size_t>(c)] = static_cast<unsigned char>(sum / 9);
+            }
+    return out;
+}
+
+} // namespace
+
 std::string compare_with_reference(const Image& capture, const std::string& reference_png) {
     if (capture.width <= 0) return "nothing captured";
     const char* update = std::getenv("CORVANE_UPDATE_REFERENCES");
@@ -541,23 +572,24 @@ std::string compare_with_reference(const Image& capture, const std::string& refe
     if (std::abs(width_ratio - 1) > 0.1 || std::abs(height_ratio - 1) > 0.1)
         return "size " + std::to_string(capture.width) + "x" + std::to_string(capture.height) + " against " +
                std::to_string(reference->width * 2) + "x" + std::to_string(reference->height * 2);
-    Image shrunk = shrink(capture, reference->width, reference->height);
+    // Blurred a little on both sides: an edge a pixel over moves a shade, not a whole pixel.
+    Image shrunk = blur(shrink(capture, reference->width, reference->height));
+    Image expected = blur(*reference);
     long total = 0, far_off = 0;
     std::size_t pixels = shrunk.rgb.size() / 3;
     for (std::size_t p = 0; p < pixels; ++p) {
         int worst = 0;
-        for (int c = 0; c < 3; ++c) {
-            int d = std::abs(int(shrunk.rgb[p * 3 + static_cast<std::size_t>(c)]) -
-                             int(reference->rgb[p * 3 + static_cast<std::size_t>(c)]));
+        for (std::size_t c = 0; c < 3; ++c) {
+            int d = std::abs(int(shrunk.rgb[p * 3 + c]) - int(expected.rgb[p * 3 + c]));
             total += d;
             worst = std::max(worst, d);
         }
-        if (worst > 96) ++far_off;
+        if (worst > 64) ++far_off;
     }
     double mean = static_cast<double>(total) / static_cast<double>(pixels * 3);
     double far_share = static_cast<double>(far_off) / static_cast<double>(pixels);
-    // Hinting shifts edges by a pixel: a few shades on average, a few pixels far off.
-    if (mean <= 8.0 && far_share <= 0.02) return {};
+    // Hinting moves edges by a pixel: some shades on average, next to no pixel far off.
+    if (mean <= 12.0 && far_share <= 0.005) return {};
     return "differs: mean " + std::to_string(mean) + ", far off " + std::to_string(far_share * 100) + "% of pixels";
 }
 
