@@ -133,8 +133,8 @@ TEST_F(CorMenuAsAUser, MainDialogLooksAsStored) {
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     const char* source = std::getenv("CORVANE_SOURCE_DIR");
     ASSERT_TRUE(source);
-    EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect),
-                                                      std::string(source) + "/launcher/tests/references/cormenu_main.png"),
+    EXPECT_EQ(testing_support::compare_with_reference(
+                  session.capture(main->rect), std::string(source) + "/launcher/tests/references/cormenu_main.png"),
               "");
 }
 

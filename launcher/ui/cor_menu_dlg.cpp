@@ -13,9 +13,6 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
-#include <cstdlib>
-#include <sstream>
-
 namespace launcher {
 
 using platform::ui::to_wx;
@@ -217,47 +214,8 @@ platform::LinkAnswer CCorMenuDlg::answer(const platform::LinkRequest& request) {
     case platform::LinkRequestKind::Message:
         break;
     }
-#ifdef CORVANE_TEST_HOOKS
-    // Test build only: window tests look at the launcher's state and run commands through the link.
-    if (!request.text.empty() && std::getenv("CORVANE_TEST_PROBE")) {
-        if (request.text == "state") return {0, probe_state()};
-        if (request.text == "restore") {
-            // What a window manager reports when the user restores the iconised window.
-            wxIconizeEvent event(GetId(), false);
-            event.SetEventObject(this);
-            ProcessWindowEvent(event);
-            return {1, {}};
-        }
-        if (request.text.rfind("command ", 0) == 0) {
-            int id = std::atoi(request.text.c_str() + 8);
-            CallAfter([this, id] { run_command(id); });
-            return {1, {}};
-        }
-        return {0, {}};
-    }
-#endif
     return {answer_channel(request.number, table_, *this), {}};
 }
-
-#ifdef CORVANE_TEST_HOOKS
-std::string CCorMenuDlg::probe_state() {
-    std::ostringstream out;
-    auto running = table_.running_states();
-    for (auto& [id, b] : buttons_) {
-        out << id << "=" << (b->GetValue() ? "checked" : "unchecked") << ","
-            << (b->IsEnabled() ? "enabled" : "disabled") << " tip" << id << "=" << tooltips_[id] << " ";
-    }
-    for (auto& [id, c] : controls_)
-        out << "shown" << id << "=" << (c->IsShown() ? 1 : 0) << " ";
-    wxPoint p = GetPosition();
-    wxRect screen = wxDisplay(0u).GetGeometry();
-    out << "tray=" << (tray_ ? 1 : 0) << " tray_icon=" << (tray_icon_ ? 1 : 0) << " visible=" << (IsShown() ? 1 : 0)
-        << " x=" << p.x << " y=" << p.y << " start_x=" << start_rect_.x << " start_y=" << start_rect_.y
-        << " width=" << start_rect_.width << " height=" << start_rect_.height << " screen_width=" << screen.width
-        << " screen_height=" << screen.height;
-    return out.str();
-}
-#endif
 
 void CCorMenuDlg::on_timer() {
     table_.reap();

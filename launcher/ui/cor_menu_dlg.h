@@ -58,9 +58,6 @@ private:
     void show_versions();
     void exit_command();
     platform::LinkAnswer answer(const platform::LinkRequest& request);
-#ifdef CORVANE_TEST_HOOKS
-    std::string probe_state();
-#endif
 
     ProgramTable table_;
     StartupEntry startup_;

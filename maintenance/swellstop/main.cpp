@@ -20,12 +20,6 @@ int main(int argc, char** argv) {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     bool display = (x11 && *x11) || (wayland && *wayland);
-#ifdef CORVANE_TEST_HOOKS
-    if (std::getenv("CORVANE_MESSAGE_BOX_LOG")) {
-        platform::ui::install_message_box_dialogs(); // the boxes go to the log (test build only)
-        return swellstop::run(args);
-    }
-#endif
     if (display) {
         wxApp::SetInstance(new platform::ui::App("swellstop"));
         if (wxEntryStart(argc, argv)) {
