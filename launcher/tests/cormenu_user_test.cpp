@@ -233,7 +233,9 @@ TEST_F(CorMenuAsAUser, AClientEndsTheLauncherWhateverDialogOrBoxIsOpen) {
         ASSERT_TRUE(menu.wait_for_window(kMain));
         ASSERT_TRUE(session.click_control(menu, kMain, c.button));
         ASSERT_TRUE(menu.wait_for_window(c.window)) << c.window;
-        if (c.button == 1000) EXPECT_NE(menu.text(c.window).find(launcher::kLaunchFailed), std::string::npos);
+        if (c.button == 1000) {
+            EXPECT_NE(menu.text(c.window).find(launcher::kLaunchFailed), std::string::npos);
+        }
 
         auto peer = platform::find_program_by_name(launcher::kChannelName);
         ASSERT_TRUE(peer);

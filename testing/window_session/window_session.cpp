@@ -1,6 +1,6 @@
+#include <testing/suite_program.h>
 #include <testing/window_session.h>
 
-#include <platform/file_io.h>
 #include <platform/paths.h>
 #include <platform/program_link.h>
 #include <platform/text_encoding.h>
@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sstream>
 #include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
@@ -52,15 +53,6 @@ std::string find_in_path(const std::string& name) {
     return {};
 }
 
-std::string read_whole(const std::string& path) {
-    std::string text;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return text;
-    platform::read_all(fd, text);
-    ::close(fd);
-    return text;
-}
-
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::string part;
@@ -84,6 +76,38 @@ Rect parse_rect(const std::string& text) {
     Rect r;
     std::istringstream(text) >> r.x >> r.y >> r.width >> r.height;
     return r;
+}
+
+// The mapped windows right below the root (without a window manager: the programs' top-level
+// windows, the tray's panel, open menus), with their geometry.
+std::vector<std::pair<Window, XWindowAttributes>> viewable_top_windows(Display* display) {
+    std::vector<std::pair<Window, XWindowAttributes>> result;
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return result;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+            result.emplace_back(children[i], attributes);
+    }
+    if (children) XFree(children);
+    return result;
+}
+
+// A window property's bytes; nothing when the window has none of that type.
+std::optional<std::string> property(Display* display, Window window, const char* name, Atom type) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, type, &actual, &format,
+                           &items, &after, &data) != Success ||
+        !data)
+        return std::nullopt;
+    std::size_t unit = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
+    std::string bytes(reinterpret_cast<char*>(data), items * unit);
+    XFree(data);
+    return bytes;
 }
 
 } // namespace
@@ -180,7 +204,7 @@ std::optional<int> WindowProgram::wait_exit(int timeout_ms) {
 }
 
 std::string WindowProgram::errors() const {
-    return read_whole(errors_path_);
+    return testing_support::read_whole_file(errors_path_);
 }
 
 WindowSession::WindowSession() : WindowSession(Options{}) {}
@@ -246,26 +270,12 @@ bool WindowSession::start_tray() {
 Rect WindowSession::tray_area() {
     Rect area;
     if (!tray_) return area;
-    Atom pid_atom = XInternAtom(display_, "_NET_WM_PID", False);
-    Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return area;
-    for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display_, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display_, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                               &after, &data) == Success &&
-            data) {
-            long pid = *reinterpret_cast<long*>(data);
-            XFree(data);
-            if (pid == tray_->pid()) area = {attributes.x, attributes.y, attributes.width, attributes.height};
-        }
+    for (const auto& [window, attributes] : viewable_top_windows(display_)) {
+        auto bytes = property(display_, window, "_NET_WM_PID", XA_CARDINAL);
+        long pid = 0;
+        if (bytes && bytes->size() >= sizeof pid) std::memcpy(&pid, bytes->data(), sizeof pid);
+        if (pid == tray_->pid()) area = {attributes.x, attributes.y, attributes.width, attributes.height};
     }
-    if (children) XFree(children);
     return area;
 }
 
@@ -356,32 +366,15 @@ bool WindowSession::click_control(WindowProgram& program, const std::string& tit
 bool WindowSession::raise_window(const std::string& title) {
     if (!display_) return false;
     std::string utf8 = platform::text::cp932_to_utf8(title);
-    Atom name_atom = XInternAtom(display_, "_NET_WM_NAME", False);
     Atom utf8_atom = XInternAtom(display_, "UTF8_STRING", False);
-    Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return false;
-    bool raised = false;
-    for (unsigned i = 0; i < count && !raised; ++i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display_, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display_, children[i], name_atom, 0, 4096, False, utf8_atom, &type, &format, &items,
-                               &after, &data) == Success &&
-            data) {
-            if (std::string(reinterpret_cast<char*>(data), items) == utf8) {
-                XRaiseWindow(display_, children[i]);
-                raised = true;
-            }
-            XFree(data);
+    for (const auto& entry : viewable_top_windows(display_)) {
+        if (property(display_, entry.first, "_NET_WM_NAME", utf8_atom) == utf8) {
+            XRaiseWindow(display_, entry.first);
+            sync();
+            return true;
         }
     }
-    if (children) XFree(children);
-    sync();
-    return raised;
+    return false;
 }
 
 void WindowSession::focus_at(int x, int y) {
