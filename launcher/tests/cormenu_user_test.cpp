@@ -115,11 +115,15 @@ TEST_F(CorMenuAsAUser, MenusAndDialogsOpenAndClose) {
     ASSERT_TRUE(session.choose_menu_item(menu, 1103));
     ASSERT_TRUE(menu.wait_for_window(kMain));
 
+    // Ended from the tray menu while in the tray: the tray state is what is saved.
     ASSERT_FALSE(open_context_menu(session, menu).empty());
-    ASSERT_TRUE(session.choose_menu_item(menu, kScClose));
+    ASSERT_TRUE(session.choose_menu_item(menu, kScMinimize));
+    ASSERT_TRUE(menu.wait_until_gone(kMain));
+    session.click(tray.centre_x(), tray.centre_y());
+    ASSERT_TRUE(session.choose_menu_item(menu, 57665));
     EXPECT_EQ(menu.wait_exit(), 0);
     ASSERT_TRUE(saved_pos());
-    EXPECT_EQ(saved_pos()->tray, 0);
+    EXPECT_EQ(saved_pos()->tray, 1);
 }
 
 TEST_F(CorMenuAsAUser, MainDialogLooksAsStored) {
