@@ -1,6 +1,6 @@
 #include "open_windows.h"
-#include <platform/message_box.h>
 
+#include <platform/message_box.h>
 #include <platform/ui/app.h>
 #include <platform/ui/wx_text.h>
 

@@ -48,9 +48,9 @@ void install_wx_assert_handler();
 void install_message_box_dialogs();
 
 // Ends every modal dialog, message box and help window that runs, innermost first, as their
-// Cancel (or closing) would,
-// then runs `then` once control is back in the main loop (a window must not be destroyed
-// under a modal loop still running over it). A dialog or box opened meanwhile is ended too.
+// Cancel (or closing) would, then runs `then` once control is back in the main loop (a window
+// must not be destroyed under a modal loop still running over it). A dialog or box opened
+// meanwhile is ended too.
 void end_modal_dialogs(std::function<void()> then);
 
 // Runs program-link jobs on the UI thread.
@@ -64,9 +64,10 @@ void raise_visible_windows();
 bool tray_available();
 
 // GTK gives no access to a window's system menu: its items become the window's context
-// menu (built fresh each time it opens; an empty one is not shown), the close button runs kScClose and iconising runs
-// kScMinimize through `run` (or `on_iconize` when given: a window that iconises itself must
-// tell its own iconising from the user's).
+// menu (built fresh each time it opens; an empty one is not shown), the close button runs
+// kScClose and iconising runs kScMinimize through `run` (or `on_iconize` when given: a window
+// that iconises itself must tell its own iconising from the user's). `run` gets the program's
+// command ids.
 void attach_system_menu(wxTopLevelWindow* window, std::function<CommandMenu()> build, std::function<void(int)> run,
                         std::function<void()> on_iconize = {});
 
