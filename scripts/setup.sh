@@ -7,6 +7,7 @@ packages=(
     clang libclang-rt-14-dev lld
     libwxgtk3.2-dev
     xvfb xauth fonts-noto-cjk
+    libx11-dev libxtst-dev libpng-dev trayer
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -13,35 +13,33 @@ namespace testing_support {
 
 namespace {
 
-void put16(std::vector<unsigned char>& b, long at, std::uint16_t v)
-{
+void put16(std::vector<unsigned char>& b, long at, std::uint16_t v) {
     b[at] = v & 0xFF;
     b[at + 1] = v >> 8;
 }
 
-void put32(std::vector<unsigned char>& b, long at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
+void put32(std::vector<unsigned char>& b, long at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = (v >> (8 * i)) & 0xFF;
 }
 
-void xor_chain(std::vector<unsigned char>& b, long at, long size)
-{
-    for (long i = size - 1; i >= 1; --i) b[at + i] ^= b[at + i - 1];
+void xor_chain(std::vector<unsigned char>& b, long at, long size) {
+    for (long i = size - 1; i >= 1; --i)
+        b[at + i] ^= b[at + i - 1];
 }
 
-std::string comparison_form(const std::string& code)
-{
+std::string comparison_form(const std::string& code) {
     std::string s = code;
     if (s.size() <= 3 && !s.empty() && s[0] >= '0' && s[0] <= '9') s.insert(0, 4 - s.size(), '0');
-    for (char& c : s) c = static_cast<char>(c & ~0x20);
+    for (char& c : s)
+        c = static_cast<char>(c & ~0x20);
     return s;
 }
 
 } // namespace
 
 DbFixtureBuilder::Day DbFixtureBuilder::traded(int open, int high, int low, int close, int volume, int oi, int pcode,
-                                               int vcode, int exr)
-{
+                                               int vcode, int exr) {
     Day d;
     d.open = static_cast<std::uint16_t>(open);
     d.high = static_cast<std::uint16_t>(high);
@@ -55,74 +53,70 @@ DbFixtureBuilder::Day DbFixtureBuilder::traded(int open, int high, int low, int 
     return d;
 }
 
-DbFixtureBuilder::Day DbFixtureBuilder::untraded(int exr)
-{
+DbFixtureBuilder::Day DbFixtureBuilder::untraded(int exr) {
     Day d = traded(0, 0, 0, 0, 0);
     d.exr = static_cast<std::int16_t>(exr);
     return d;
 }
 
-void DbFixtureBuilder::append_day(std::uint16_t d)
-{
+void DbFixtureBuilder::append_day(std::uint16_t d) {
     calendar_[next_] = d;
     next_ = (next_ + 1) % Days;
 }
 
-int DbFixtureBuilder::compare_codes(const std::string& a, const std::string& b)
-{
+int DbFixtureBuilder::compare_codes(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty()) return a.empty() == b.empty() ? 0 : (a.empty() ? 1 : -1);
     std::string x = comparison_form(a), y = comparison_form(b);
     return x < y ? -1 : (x == y ? 0 : 1);
 }
 
-void DbFixtureBuilder::add_name(const std::string& code, const std::string& name) { names_.emplace_back(code, name); }
+void DbFixtureBuilder::add_name(const std::string& code, const std::string& name) {
+    names_.emplace_back(code, name);
+}
 
-std::vector<std::pair<std::string, std::string>> DbFixtureBuilder::sorted_names() const
-{
+std::vector<std::pair<std::string, std::string>> DbFixtureBuilder::sorted_names() const {
     auto names = names_;
     std::stable_sort(names.begin(), names.end(),
                      [](const auto& a, const auto& b) { return compare_codes(a.first, b.first) < 0; });
     return names;
 }
 
-int DbFixtureBuilder::namepos(const std::string& code) const
-{
+int DbFixtureBuilder::namepos(const std::string& code) const {
     auto names = sorted_names();
     for (std::size_t i = 0; i < names.size(); ++i)
         if (compare_codes(names[i].first, code) == 0) return static_cast<int>(i);
     return -1;
 }
 
-int DbFixtureBuilder::add_record(const Record& r)
-{
+int DbFixtureBuilder::add_record(const Record& r) {
     Record copy = r;
     if (copy.slot < 0) {
         int highest = -1;
-        for (const auto& x : records_) highest = std::max(highest, x.slot);
+        for (const auto& x : records_)
+            highest = std::max(highest, x.slot);
         copy.slot = highest + 1;
     }
     records_.push_back(copy);
     return static_cast<int>(records_.size()) - 1;
 }
 
-void DbFixtureBuilder::set_day(int record, int position, const Day& day)
-{
+void DbFixtureBuilder::set_day(int record, int position, const Day& day) {
     set_day_in_slot(records_[record].slot, slot_of_position(position), day);
 }
 
-void DbFixtureBuilder::set_day_in_slot(int slot, int ring_slot, const Day& day)
-{
+void DbFixtureBuilder::set_day_in_slot(int slot, int ring_slot, const Day& day) {
     days_.push_back({{slot, ring_slot}, day});
 }
 
-std::vector<unsigned char> DbFixtureBuilder::bytes() const
-{
+std::vector<unsigned char> DbFixtureBuilder::bytes() const {
     int highest = -1;
-    for (const auto& r : records_) highest = std::max(highest, r.slot);
+    for (const auto& r : records_)
+        highest = std::max(highest, r.slot);
     long blocks = highest < 0 ? 0 : ((highest + 1 + 127) / 128) * 128;
     std::vector<unsigned char> b(PriceOffset + blocks * BlockSize, 0);
 
-    for (int i = 0; i < Days; ++i) put16(b, 2 * i, calendar_[i]);
+    for (int i = 0; i < Days; ++i)
+        put16(b, 2 * i, calendar_[i]);
     xor_chain(b, 0, 0x4000);
 
     std::memset(b.data() + 0x4000, 0xFF, 0x600000);
@@ -167,8 +161,7 @@ std::vector<unsigned char> DbFixtureBuilder::bytes() const
     return b;
 }
 
-bool DbFixtureBuilder::write(const std::string& path) const
-{
+bool DbFixtureBuilder::write(const std::string& path) const {
     auto b = bytes();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
@@ -183,33 +176,34 @@ namespace testing_support {
 
 namespace {
 
-bool near_int(double y) { return std::fabs(y - std::trunc(y + 0.5)) < 0.002; }
+bool near_int(double y) {
+    return std::fabs(y - std::trunc(y + 0.5)) < 0.002;
+}
 
-int fine_code(double x)
-{
+int fine_code(double x) {
     if (near_int(x)) return near_int(x / 100) ? (near_int(x / 1000) ? 8 : 7) : (near_int(x / 10) ? 6 : 5);
     return near_int(x * 100) ? (near_int(x * 10) ? 4 : 3) : (near_int(x * 1000) ? 2 : 1);
 }
 
-int size_code(double x)
-{
+int size_code(double x) {
     int code = 1;
-    for (double limit = 5; code < 8 && x > limit; limit *= 10) ++code;
+    for (double limit = 5; code < 8 && x > limit; limit *= 10)
+        ++code;
     return code;
 }
 
-std::uint32_t in_unit(double x, int code) { return x > 0 ? static_cast<std::uint32_t>(x / std::pow(10.0, code - 5) + 0.5) : 0; }
+std::uint32_t in_unit(double x, int code) {
+    return x > 0 ? static_cast<std::uint32_t>(x / std::pow(10.0, code - 5) + 0.5) : 0;
+}
 
-int days_in_month(int y, int m)
-{
+int days_in_month(int y, int m) {
     static const int len[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && y % 4 == 0 ? 29 : len[m];
 }
 
 } // namespace
 
-std::uint16_t DbFixtureBuilder::parse_date(const std::string& text)
-{
+std::uint16_t DbFixtureBuilder::parse_date(const std::string& text) {
     int y = 0, m = 0, d = 0;
     char a = 0, b = 0;
     std::istringstream is(text);
@@ -219,8 +213,7 @@ std::uint16_t DbFixtureBuilder::parse_date(const std::string& text)
 }
 
 DbFixtureBuilder::Day DbFixtureBuilder::encode(double open, double high, double low, double close, double volume,
-                                               double oi, int exr)
-{
+                                               double oi, int exr) {
     Day day;
     if (close < 0) {
         day.volume = day.oi = 0xFFFFFF;
@@ -242,10 +235,9 @@ DbFixtureBuilder::Day DbFixtureBuilder::encode(double open, double high, double 
     return day;
 }
 
-DbFixtureBuilder DbFixtureBuilder::from_description(const std::string& text, std::string* error)
-{
+DbFixtureBuilder DbFixtureBuilder::from_description(const std::string& text, std::string* error) {
     DbFixtureBuilder b;
-    std::map<std::string, int> ids;             // instrument id -> record number
+    std::map<std::string, int> ids; // instrument id -> record number
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -279,7 +271,8 @@ DbFixtureBuilder DbFixtureBuilder::from_description(const std::string& text, std
         if (!(is >> word)) continue;
         if (word == "day") {
             std::string d;
-            while (is >> d) b.append_day(parse_date(d));
+            while (is >> d)
+                b.append_day(parse_date(d));
         } else if (word == "days") {
             std::string from, to;
             is >> from >> to;
@@ -302,7 +295,8 @@ DbFixtureBuilder DbFixtureBuilder::from_description(const std::string& text, std
             std::string code, rest;
             is >> code;
             std::getline(is >> std::ws, rest);
-            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
+                rest.pop_back();
             b.add_name(code, platform::text::utf8_to_cp932(rest));
         } else if (word == "instrument") {
             std::string id, code, delivery, first, last;
@@ -323,7 +317,8 @@ DbFixtureBuilder DbFixtureBuilder::from_description(const std::string& text, std
             int at = -1;
             for (int s = 0; at < 0; ++s) {
                 std::size_t i = 0;
-                while (i < b.records_.size() && b.records_[i].slot != s) ++i;
+                while (i < b.records_.size() && b.records_[i].slot != s)
+                    ++i;
                 if (i == b.records_.size()) {
                     r.slot = s;
                     at = static_cast<int>(b.records_.size());

@@ -9,9 +9,7 @@
 
 namespace testing_support {
 
-namespace {
-
-std::string read_whole(const std::string& path) {
+std::string read_whole_file(const std::string& path) {
     std::string text;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return text;
@@ -19,8 +17,6 @@ std::string read_whole(const std::string& path) {
     ::close(fd);
     return text;
 }
-
-} // namespace
 
 std::string suite_bin_dir() {
     const char* bin = std::getenv("CORVANE_BIN_DIR");
@@ -41,8 +37,8 @@ ProgramRun run_suite_program(const std::string& program, const std::vector<std::
     auto process = platform::Process::start(suite_bin_dir() + "/" + program, argv, options);
     if (!process || process->wait_for(timeout_ms) != platform::WaitResult::Ended) return result;
     result.exit_code = process->exit_code().value_or(-1);
-    result.out = read_whole(options.stdout_path);
-    result.err = read_whole(options.stderr_path);
+    result.out = read_whole_file(options.stdout_path);
+    result.err = read_whole_file(options.stderr_path);
     ::unlink(options.stdout_path.c_str());
     ::unlink(options.stderr_path.c_str());
     return result;

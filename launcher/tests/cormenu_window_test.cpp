@@ -1,6 +1,8 @@
-// The real CorMenu under a display (Xvfb in the test command), with stub programs standing in
-// for the suite's programs. The launcher is driven and inspected through its channel.
+// The real CorMenu on a screen of the test's own, with stub programs standing in for the suite's
+// programs: its buttons are clicked, its boxes answered and its controls read back as a user
+// sees them; other programs reach it through its channel.
 #include "engine/launcher_rules.h"
+#include "engine/launcher_strings.h"
 #include "engine/program_table.h"
 #include "engine/startup_entry.h"
 
@@ -8,14 +10,13 @@
 #include <platform/process.h>
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
+#include <testing/window_session.h>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <deque>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -23,28 +24,24 @@
 namespace {
 
 using platform::LinkRequestKind;
-using platform::Process;
 using platform::WaitResult;
+using testing_support::WindowProgram;
+using testing_support::WindowSession;
+
+const std::string kMain = launcher::kDialogCaption;
+constexpr int kOk = 1;
 
 class CorMenuWindow : public ::testing::Test {
 protected:
     std::string real_bin = platform::paths::suite_bin_dir();
     std::string bin = platform::paths::temp_dir() + "/window-bin";
     std::string stub_log = platform::paths::temp_dir() + "/window-log";
-    std::string box_log = platform::paths::temp_dir() + "/boxes.txt";
-    std::deque<Process> launchers; // references stay valid as it grows
 
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
         std::system(("rm -rf '" + bin + "' && mkdir -p '" + bin + "'").c_str());
         // The launcher starts its programs from here.
         ::setenv("CORVANE_BIN_DIR", bin.c_str(), 1);
         ::setenv("CORVANE_STUB_LOG", stub_log.c_str(), 1);
-        ::setenv("CORVANE_TEST_PROBE", "1", 1);
-        ::setenv("CORVANE_MESSAGE_BOX_LOG", box_log.c_str(), 1);
-        // Toolkit libraries keep memory until exit; their leaks are not ours to report.
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         launcher::ProgramTable table;
         for (int i = 0; i < table.size(); ++i) {
             std::string exe = table.entry(i).exe;
@@ -52,65 +49,51 @@ protected:
             ::setenv(("CORVANE_STUB_TITLE_" + name).c_str(), table.entry(i).title.c_str(), 1);
             ::symlink((real_bin + "/corvane-stub-window").c_str(), (bin + "/" + name).c_str());
         }
-        platform::settings::delete_tree(platform::Hive::User, "Software\\Corvane\\CorMenu");
+        platform::settings::delete_tree(platform::Hive::User, launcher::kSettingsKey);
     }
 
     void TearDown() override {
-        for (auto& p : launchers) {
-            p.kill();
-            p.wait_for(10000);
-        }
         for (const auto& peer : platform::list_programs())
             if (peer.pid != ::getpid()) ::kill(peer.pid, SIGKILL);
         ::setenv("CORVANE_BIN_DIR", real_bin.c_str(), 1);
     }
 
-    Process& start_launcher() {
-        std::string path = real_bin + "/CorMenu";
-        auto p = Process::start(path, {path});
-        EXPECT_TRUE(p);
-        launchers.push_back(std::move(*p));
-        return launchers.back();
-    }
+    WindowProgram& start_launcher(WindowSession& session) { return session.start(real_bin + "/CorMenu"); }
 
     // Waits until the launcher answers its channel.
-    std::map<std::string, std::string> wait_answering(Process& p) {
-        for (int i = 0; i < 3000 && p.running(); ++i) {
-            auto peer = platform::find_program_by_name("Corvane-CorMenu_");
-            if (peer && peer->pid == p.pid()) {
-                auto state = probe();
-                if (!state.empty()) return state;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ADD_FAILURE() << "CorMenu does not answer";
-        return {};
+    static bool wait_answering(WindowProgram& menu) {
+        return eventually([&] {
+            auto peer = platform::find_program_by_name(launcher::kChannelName);
+            return peer && peer->pid == menu.pid() && channel(1).has_value();
+        });
     }
 
     static std::optional<std::int64_t> channel(std::int64_t lparam) {
-        auto peer = platform::find_program_by_name("Corvane-CorMenu_");
+        auto peer = platform::find_program_by_name(launcher::kChannelName);
         if (!peer) return std::nullopt;
         auto answer = platform::send_request(*peer, {LinkRequestKind::Message, lparam, {}});
         if (!answer) return std::nullopt;
         return answer->value;
     }
 
-    static std::map<std::string, std::string> probe(const std::string& text = "state") {
-        std::map<std::string, std::string> state;
-        auto peer = platform::find_program_by_name("Corvane-CorMenu_");
-        if (!peer) return state;
-        auto answer = platform::send_request(*peer, {LinkRequestKind::Message, 0, text});
-        if (!answer) return state;
-        std::istringstream in(answer->text);
-        std::string item;
-        while (in >> item) {
-            auto eq = item.find('=');
-            if (eq != std::string::npos) state[item.substr(0, eq)] = item.substr(eq + 1);
-        }
-        return state;
+    // "value,enabled" of a button, as shown.
+    static std::string button(WindowProgram& menu, int id) {
+        auto c = menu.control(kMain, id);
+        if (!c) return "none";
+        return std::string(c->value == "1" ? "checked" : "unchecked") + "," + (c->enabled ? "enabled" : "disabled");
     }
 
-    // Polls the launcher until `check` holds (the timer runs every 250 ms).
+    static bool shown(WindowProgram& menu, int id) {
+        auto c = menu.control(kMain, id);
+        return c && c->shown;
+    }
+
+    static std::string tooltip(WindowProgram& menu, int id) {
+        auto c = menu.control(kMain, id);
+        return c ? c->tooltip : "";
+    }
+
+    // Polls until `check` holds (the launcher's timer runs every 250 ms).
     template <class Check> static bool eventually(Check check) {
         for (int i = 0; i < 1000; ++i) {
             if (check()) return true;
@@ -126,10 +109,24 @@ protected:
         platform::ask_to_quit(*peer);
     }
 
-    std::string read(const std::string& path) {
+    // Answers the box with `caption` that shows `text` with its OK button.
+    static void answer_box(WindowSession& session, WindowProgram& menu, const std::string& caption,
+                           const std::string& text) {
+        ASSERT_TRUE(menu.wait_for_window(caption)) << caption;
+        EXPECT_NE(menu.text(caption).find(text), std::string::npos) << menu.text(caption);
+        ASSERT_TRUE(session.click_control(menu, caption, kOk));
+        EXPECT_TRUE(menu.wait_until_gone(caption));
+    }
+
+    static std::string read(const std::string& path) {
         std::stringstream s;
         s << std::ifstream(path).rdbuf();
         return s.str();
+    }
+
+    static launcher::WindowPos saved_pos() {
+        return launcher::WindowPos::parse(
+            platform::settings::get_string(platform::Hive::User, launcher::kSettingsKey, "WindowPos").value_or(""));
     }
 };
 
@@ -141,146 +138,160 @@ TEST_F(CorMenuWindow, ChannelAnswersWhileProgramsRunAndEndsWhenNoneRuns) {
     std::ofstream(user_autostart + "/" + launcher::StartupEntry::file_name()) << "[Desktop Entry]\nExec=CorMenu\n";
     ASSERT_TRUE(startup.exists());
 
-    Process& menu = start_launcher();
-    wait_answering(menu);
-    probe("command 1001");
-    probe("command 1004");
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& menu = start_launcher(session);
+    ASSERT_TRUE(menu.wait_for_window(kMain));
+    ASSERT_TRUE(wait_answering(menu));
+    ASSERT_TRUE(session.click_control(menu, kMain, 1001));
+    ASSERT_TRUE(session.click_control(menu, kMain, 1004));
     EXPECT_TRUE(eventually([] { return channel(1) == 0b10010; }));
     EXPECT_EQ(channel(2), 0);
-    EXPECT_TRUE(menu.running());
-    auto state = probe();
-    EXPECT_EQ(state["shown1020"], "1");
-    EXPECT_EQ(state["shown1023"], "1");
-    EXPECT_EQ(state["shown1102"], "1");
-    EXPECT_EQ(state["1000"], "unchecked,disabled");
-    EXPECT_EQ(state["tip1000"], "29001");
+    EXPECT_TRUE(menu.process().running());
+    EXPECT_TRUE(eventually([&] { return shown(menu, 1020) && shown(menu, 1023) && shown(menu, 1102); }));
+    EXPECT_FALSE(shown(menu, 1021));
+    EXPECT_EQ(button(menu, 1000), "unchecked,disabled");
+    EXPECT_EQ(button(menu, 1001), "checked,enabled");
+    EXPECT_EQ(tooltip(menu, 1000), launcher::launcher_string(29001));
+    EXPECT_EQ(tooltip(menu, 1001), launcher::launcher_string(28001));
 
     quit_stub("Morvid株式版");
     quit_stub("Lumetra");
     EXPECT_TRUE(eventually([] { return channel(1) == 0; }));
     EXPECT_EQ(channel(2), 1);
-    EXPECT_EQ(menu.wait_for(20000), WaitResult::Ended);
-    EXPECT_EQ(menu.exit_code(), 0);
+    EXPECT_EQ(menu.wait_exit(), 0);
     EXPECT_TRUE(startup.exists()) << "nothing was asked";
-    EXPECT_TRUE(platform::settings::get_string(platform::Hive::User, "Software\\Corvane\\CorMenu", "WindowPos"));
+    EXPECT_TRUE(platform::settings::get_string(platform::Hive::User, launcher::kSettingsKey, "WindowPos"));
 }
 
 TEST_F(CorMenuWindow, DataManagerKeepsTheOthersApart) {
-    Process& menu = start_launcher();
-    wait_answering(menu);
-    probe("command 1000");
-    ASSERT_TRUE(eventually([] { return probe()["1000"] == "checked,enabled"; }));
-    auto state = probe();
-    for (const char* id : {"1001", "1002", "1003", "1004", "1005"})
-        EXPECT_EQ(state[id], "unchecked,disabled") << id;
-    EXPECT_EQ(state["shown1100"], "1");
-    EXPECT_EQ(state["shown1102"], "0");
-    EXPECT_EQ(state["tip1001"], "29000");
-    EXPECT_EQ(state["tip1000"], "28000");
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& menu = start_launcher(session);
+    ASSERT_TRUE(menu.wait_for_window(kMain));
+    ASSERT_TRUE(session.click_control(menu, kMain, 1000));
+    ASSERT_TRUE(eventually([&] { return button(menu, 1000) == "checked,enabled"; }));
+    for (int id : {1001, 1002, 1003, 1004, 1005})
+        EXPECT_EQ(button(menu, id), "unchecked,disabled") << id;
+    EXPECT_TRUE(shown(menu, 1100));
+    EXPECT_FALSE(shown(menu, 1102));
+    EXPECT_EQ(tooltip(menu, 1001), launcher::launcher_string(29000));
+    EXPECT_EQ(tooltip(menu, 1000), launcher::launcher_string(28000));
 
     // Button 1000 brings the running data manager to the front.
     ASSERT_TRUE(eventually([] { return platform::find_program_by_title("Corﾃﾞｰﾀ管理", false).has_value(); }));
-    probe("command 1000");
+    ASSERT_TRUE(session.click_control(menu, kMain, 1000));
     EXPECT_TRUE(eventually([&] { return read(stub_log + ".cordtmgr") == "raise\n"; }));
     EXPECT_EQ(channel(1), 1);
 
     // No help book is installed: the gap is reported.
-    probe("command 1106");
-    EXPECT_TRUE(eventually(
-        [&] { return read(box_log).find("ヘルプの不備\tその項目にはヘルプがありません。") != std::string::npos; }));
+    ASSERT_TRUE(session.click_control(menu, kMain, 1106));
+    answer_box(session, menu, "ヘルプの不備", "その項目にはヘルプがありません。");
 
     // The exit refusal while a program runs.
-    probe("command 1104");
-    EXPECT_TRUE(
-        eventually([&] { return read(box_log).find("起動中のアプリケーションがあります。") != std::string::npos; }));
-    EXPECT_TRUE(menu.running());
+    ASSERT_TRUE(session.click_control(menu, kMain, 1104));
+    answer_box(session, menu, launcher::kAppTitle, "起動中のアプリケーションがあります。");
+    EXPECT_TRUE(menu.process().running());
     quit_stub("Corﾃﾞｰﾀ管理");
     EXPECT_TRUE(eventually([] { return channel(1) == 0; }));
     EXPECT_EQ(channel(2), 1);
-    EXPECT_EQ(menu.wait_for(20000), WaitResult::Ended);
+    EXPECT_EQ(menu.wait_exit(), 0);
 }
 
 TEST_F(CorMenuWindow, StoredPositionAndStartMode) {
-    // Whether a place fits depends on the screen (the test command's Xvfb is 1280x1024): the
-    // expectation follows the rule with the real sizes, the cases cover both outcomes there.
+    // Whether a place fits depends on the screen (the session's is 1280x1024): the expectation
+    // follows the rule with the real sizes, the cases cover both outcomes there.
     struct Case {
         const char* stored;
-        const char* tray;
+        int tray;
     } cases[] = {
-        {"100,100,2,1", "1"}, {"100,100,1,0", "1"},  {"100,100,0,1", "0"},
-        {"0,0,0,1", "0"},     {"1200,100,0,0", "0"}, {"100,-20,0,0", "0"},
+        {"100,100,2,1", 1}, {"100,100,1,0", 1},  {"100,100,0,1", 0},
+        {"0,0,0,1", 0},     {"1200,100,0,0", 0}, {"100,-20,0,0", 0},
     };
     for (const auto& c : cases) {
-        platform::settings::set_string(platform::Hive::User, "Software\\Corvane\\CorMenu", "WindowPos", c.stored);
-        Process& menu = start_launcher();
-        wait_answering(menu);
-        ASSERT_TRUE(eventually([&] { return probe()["tray"] == c.tray; })) << c.stored;
-        auto state = probe();
+        platform::settings::set_string(platform::Hive::User, launcher::kSettingsKey, "WindowPos", c.stored);
+        WindowSession session;
+        ASSERT_TRUE(session.ready());
+        WindowProgram& menu = start_launcher(session);
+        auto main = menu.wait_for_window(kMain);
+        ASSERT_TRUE(main) << c.stored;
+        ASSERT_TRUE(wait_answering(menu));
         auto pos = launcher::WindowPos::parse(c.stored);
-        bool at_stored = state["start_x"] == std::to_string(pos.left) && state["start_y"] == std::to_string(pos.top);
-        bool fits = launcher::placement_fits(pos.left, pos.top, std::stoi(state["width"]), std::stoi(state["height"]),
-                                             std::stoi(state["screen_width"]), std::stoi(state["screen_height"]));
+        bool at_stored = main->rect.x == pos.left && main->rect.y == pos.top;
+        bool fits = launcher::placement_fits(pos.left, pos.top, main->rect.width, main->rect.height, 1280, 1024);
         EXPECT_EQ(at_stored, fits) << c.stored;
-        if (std::string(c.stored) == "0,0,0,1" && std::stoi(state["screen_width"]) >= 1024) {
-            EXPECT_TRUE(fits) << "the dialog fits the test command's screen at its corner";
+        if (std::string(c.stored) == "0,0,0,1") {
+            EXPECT_TRUE(fits) << "the dialog fits the screen at its corner";
         }
         EXPECT_EQ(channel(2), 1);
-        EXPECT_EQ(menu.wait_for(20000), WaitResult::Ended) << c.stored;
+        EXPECT_EQ(menu.wait_exit(), 0) << c.stored;
         // Saved at the end: the place, the stored start mode, the tray state.
-        auto saved = launcher::WindowPos::parse(
-            *platform::settings::get_string(platform::Hive::User, "Software\\Corvane\\CorMenu", "WindowPos"));
+        auto saved = saved_pos();
         EXPECT_EQ(saved.start_mode, pos.start_mode) << c.stored;
-        EXPECT_EQ(std::to_string(saved.tray), c.tray) << c.stored;
+        EXPECT_EQ(saved.tray, c.tray) << c.stored;
     }
 }
 
 TEST_F(CorMenuWindow, WithoutATrayARestoredWindowHasLeftTheTray) {
-    platform::settings::set_string(platform::Hive::User, "Software\\Corvane\\CorMenu", "WindowPos", "100,100,2,1");
-    Process& menu = start_launcher();
-    wait_answering(menu);
-    ASSERT_TRUE(eventually([] { return probe()["tray"] == "1"; }));
-    if (probe()["tray_icon"] == "1") GTEST_SKIP() << "this display has a tray";
-    // The window stood in for the tray icon; the user restores it.
-    probe("restore");
-    EXPECT_EQ(probe()["tray"], "0");
+    platform::settings::set_string(platform::Hive::User, launcher::kSettingsKey, "WindowPos", "100,100,2,1");
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& menu = start_launcher(session);
+    // The iconised window stands in for the tray icon; the user restores it.
+    ASSERT_TRUE(menu.wait_for_window(kMain));
+    ASSERT_TRUE(wait_answering(menu));
+    ASSERT_TRUE(menu.iconize(kMain, false));
     EXPECT_EQ(channel(2), 1);
-    EXPECT_EQ(menu.wait_for(20000), WaitResult::Ended);
-    auto saved = launcher::WindowPos::parse(
-        *platform::settings::get_string(platform::Hive::User, "Software\\Corvane\\CorMenu", "WindowPos"));
-    EXPECT_EQ(saved.tray, 0) << "the next start in mode 2 shows the window";
+    EXPECT_EQ(menu.wait_exit(), 0);
+    EXPECT_EQ(saved_pos().tray, 0) << "the next start in mode 2 shows the window";
 }
 
 TEST_F(CorMenuWindow, SecondStartHandsOverAndAKilledFirstIsReplaced) {
-    platform::settings::set_string(platform::Hive::User, "Software\\Corvane\\CorMenu", "WindowPos", "100,100,1,0");
-    Process& first = start_launcher();
-    wait_answering(first);
-    ASSERT_TRUE(eventually([] { return probe()["tray"] == "1"; }));
+    platform::settings::set_string(platform::Hive::User, launcher::kSettingsKey, "WindowPos", "100,100,1,0");
+    WindowSession session({1280, 1024, true});
+    ASSERT_TRUE(session.ready() && session.tray_ready());
+    WindowProgram& first = start_launcher(session);
+    ASSERT_TRUE(wait_answering(first));
+    EXPECT_TRUE(first.wait_until_gone(kMain)) << "in the tray";
 
-    Process& second = start_launcher();
-    EXPECT_EQ(second.wait_for(20000), WaitResult::Ended);
-    EXPECT_EQ(second.exit_code(), 0);
-    EXPECT_TRUE(eventually([] { return probe()["tray"] == "0"; })) << "out of the tray";
-    EXPECT_EQ(probe()["visible"], "1");
-    EXPECT_TRUE(first.running());
+    WindowProgram& second = start_launcher(session);
+    EXPECT_EQ(second.wait_exit(), 0);
+    EXPECT_TRUE(first.wait_for_window(kMain)) << "out of the tray";
+    EXPECT_TRUE(first.process().running());
 
-    ASSERT_TRUE(first.kill());
-    first.wait_for(10000);
-    Process& third = start_launcher();
-    auto state = wait_answering(third);
-    EXPECT_FALSE(state.empty());
-    EXPECT_TRUE(third.running()) << "the new start became the first";
+    ASSERT_TRUE(first.process().kill());
+    first.process().wait_for(10000);
+    WindowProgram& third = start_launcher(session);
+    EXPECT_TRUE(wait_answering(third)) << "the new start became the first";
     EXPECT_EQ(channel(2), 1);
-    EXPECT_EQ(third.wait_for(20000), WaitResult::Ended);
+    EXPECT_EQ(third.wait_exit(), 0);
 }
 
 TEST_F(CorMenuWindow, StartWhileTheFirstDoesNotAnswerYetEndsWithoutHandingOver) {
     // The first launcher holds the instance lock but has not opened its channel yet.
-    auto first = platform::InstanceLock::acquire("Corvane-CorMenu_");
+    auto first = platform::InstanceLock::acquire(launcher::kChannelName);
     ASSERT_TRUE(first);
-    Process& second = start_launcher();
-    EXPECT_EQ(second.wait_for(20000), WaitResult::Ended);
-    EXPECT_EQ(second.exit_code(), 0);
-    EXPECT_FALSE(platform::find_program_by_name("Corvane-CorMenu_")) << "nothing took the channel";
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& second = start_launcher(session);
+    EXPECT_EQ(second.wait_exit(), 0);
+    EXPECT_FALSE(platform::find_program_by_name(launcher::kChannelName)) << "nothing took the channel";
+}
+
+TEST_F(CorMenuWindow, SecondStartDoesNotWaitForAHungFirst) {
+    // A first launcher whose window never answers: the hand-over is posted, not awaited.
+    auto first = platform::InstanceLock::acquire(launcher::kChannelName);
+    ASSERT_TRUE(first);
+    auto link = platform::ProgramLink::open(
+        launcher::kChannelName, {kMain}, [](const platform::LinkRequest&) { return platform::LinkAnswer{}; },
+        [](std::function<void()>) {});
+    ASSERT_TRUE(link);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    auto start = std::chrono::steady_clock::now();
+    WindowProgram& second = start_launcher(session);
+    EXPECT_EQ(second.wait_exit(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
 }
 
 } // namespace

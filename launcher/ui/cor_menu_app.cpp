@@ -1,6 +1,7 @@
 // CorMenu: one launcher per user. A second start hands over to the first (out of the tray or
 // to the front) and ends; one that finds the first still starting (locked but not answering
-// yet) ends without handing over.
+// yet) ends without handing over. The hand-over is posted: a hung first launcher does not
+// hold up the second.
 #include "cor_menu_dlg.h"
 #include "engine/launcher_strings.h"
 
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     auto instance = platform::InstanceLock::acquire(launcher::kChannelName);
     if (!instance) {
         if (auto first = platform::find_program_by_name(launcher::kChannelName))
-            platform::send_request(*first, {platform::LinkRequestKind::Message, 3, {}});
+            platform::post_request(*first, {platform::LinkRequestKind::Message, 3, {}});
         return 0;
     }
     return wxEntry(argc, argv);

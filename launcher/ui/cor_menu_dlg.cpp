@@ -13,9 +13,6 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
-#include <cstdlib>
-#include <sstream>
-
 namespace launcher {
 
 using platform::ui::to_wx;
@@ -96,8 +93,10 @@ CCorMenuDlg::CCorMenuDlg()
         tray_icon_->Bind(wxEVT_TASKBAR_LEFT_DCLICK,
                          [this](wxTaskBarIconEvent&) { CallAfter([this] { leave_tray_or_raise(); }); });
         tray_icon_->Bind(wxEVT_TASKBAR_LEFT_DOWN, [this](wxTaskBarIconEvent&) {
-            Raise();
-            if (!modal_) show_tray_menu();
+            // Raise() would also show a window hidden in the tray without leaving the tray
+            // state: only double click and the menu's command bring it out.
+            if (IsShown()) Raise();
+            if (!modal_ && !ending_) show_tray_menu();
         });
     }
     // The start-up tray state is applied once the dialog runs.
@@ -215,42 +214,7 @@ platform::LinkAnswer CCorMenuDlg::answer(const platform::LinkRequest& request) {
     case platform::LinkRequestKind::Message:
         break;
     }
-    // Window tests look at the controls and run commands through the link.
-    if (!request.text.empty() && std::getenv("CORVANE_TEST_PROBE")) {
-        if (request.text == "state") return {0, probe_state()};
-        if (request.text == "restore") {
-            // What a window manager reports when the user restores the iconised window.
-            wxIconizeEvent event(GetId(), false);
-            event.SetEventObject(this);
-            ProcessWindowEvent(event);
-            return {1, {}};
-        }
-        if (request.text.rfind("command ", 0) == 0) {
-            int id = std::atoi(request.text.c_str() + 8);
-            CallAfter([this, id] { run_command(id); });
-            return {1, {}};
-        }
-        return {0, {}};
-    }
     return {answer_channel(request.number, table_, *this), {}};
-}
-
-std::string CCorMenuDlg::probe_state() {
-    std::ostringstream out;
-    auto running = table_.running_states();
-    for (auto& [id, b] : buttons_) {
-        out << id << "=" << (b->GetValue() ? "checked" : "unchecked") << ","
-            << (b->IsEnabled() ? "enabled" : "disabled") << " tip" << id << "=" << tooltips_[id] << " ";
-    }
-    for (auto& [id, c] : controls_)
-        out << "shown" << id << "=" << (c->IsShown() ? 1 : 0) << " ";
-    wxPoint p = GetPosition();
-    wxRect screen = wxDisplay(0u).GetGeometry();
-    out << "tray=" << (tray_ ? 1 : 0) << " tray_icon=" << (tray_icon_ ? 1 : 0) << " visible=" << (IsShown() ? 1 : 0)
-        << " x=" << p.x << " y=" << p.y << " start_x=" << start_rect_.x << " start_y=" << start_rect_.y
-        << " width=" << start_rect_.width << " height=" << start_rect_.height << " screen_width=" << screen.width
-        << " screen_height=" << screen.height;
-    return out.str();
 }
 
 void CCorMenuDlg::on_timer() {
@@ -278,7 +242,7 @@ void CCorMenuDlg::on_timer() {
     int count = 0;
     for (bool r : running)
         count += r ? 1 : 0;
-    if (last_count_ != 0 && count == 0 && !tray_) Raise();
+    if (last_count_ != 0 && count == 0 && !tray_ && IsShown()) Raise();
     last_count_ = count;
 }
 
@@ -321,9 +285,14 @@ void CCorMenuDlg::leave_tray_or_raise() {
 
 void CCorMenuDlg::end_for_client() {
     ending_ = true;
-    save_window_pos(window_pos_at_exit(window_left(), window_top(), tray_));
-    // After the answer has gone out.
-    CallAfter([this] { Destroy(); });
+    timer_.Stop();
+    // The client relies on the launcher ending: open dialogs and boxes end as their Cancel
+    // would, and the window goes only once their loops have returned (after the answer has
+    // gone out).
+    platform::ui::end_modal_dialogs([this] {
+        save_window_pos(window_pos_at_exit(window_left(), window_top(), tray_));
+        Destroy();
+    });
 }
 
 int CCorMenuDlg::window_left() {
@@ -342,6 +311,7 @@ bool CCorMenuDlg::ask_startup(bool& remove_entry, bool& dont_ask_again) {
 }
 
 void CCorMenuDlg::run_command(int id) {
+    if (ending_) return;
     int n = table_.size();
     if (id >= 1000 && id < 1000 + n) return table_.launch(id - 1000, [this] { on_timer(); });
     if (id >= 33001 && id < 33001 + n) return table_.launch(id - 33001, [this] { on_timer(); });
@@ -384,58 +354,52 @@ void CCorMenuDlg::exit_command() {
     }
 }
 
-std::unique_ptr<wxMenu> CCorMenuDlg::build_system_menu() {
+platform::ui::CommandMenu CCorMenuDlg::build_system_menu() {
     auto running = table_.running_states();
-    auto menu = std::make_unique<wxMenu>();
+    platform::ui::CommandMenu menu;
     for (int i = 0; i < table_.size(); ++i) {
         int id = (4 + i) * 16;
-        menu->AppendCheckItem(id, to_wx(table_.entry(i).menu_text));
-        menu->Check(id, running[i]);
-        menu->Enable(id, !program_item_grayed(i, running));
+        menu.append_check(id, to_wx(table_.entry(i).menu_text), running[i]);
+        menu.enable(id, !program_item_grayed(i, running));
     }
-    menu->AppendSeparator();
-    menu->Append(kScMinimize, to_wx("タスクトレイアイコンに入れる(&I)"));
-    menu->AppendSeparator();
-    menu->Append(2064, to_wx("CorMenuのプロパティ(&P)..."));
-    menu->AppendSeparator();
-    menu->Append(2080, to_wx("パージョン情報...(&V)"));
-    menu->Append(16, to_wx("ヘルプ (&H)..."));
-    menu->AppendSeparator();
-    menu->Append(kScClose, to_wx("CorMenuの終了(&E)"));
-    menu->Enable(kScClose, !exit_item_grayed(running));
+    menu.append_separator();
+    menu.append(kScMinimize, to_wx("タスクトレイアイコンに入れる(&I)"));
+    menu.append_separator();
+    menu.append(2064, to_wx("CorMenuのプロパティ(&P)..."));
+    menu.append_separator();
+    menu.append(2080, to_wx("パージョン情報...(&V)"));
+    menu.append(16, to_wx("ヘルプ (&H)..."));
+    menu.append_separator();
+    menu.append(kScClose, to_wx("CorMenuの終了(&E)"));
+    menu.enable(kScClose, !exit_item_grayed(running));
     return menu;
 }
 
-std::unique_ptr<wxMenu> CCorMenuDlg::build_tray_menu() {
+platform::ui::CommandMenu CCorMenuDlg::build_tray_menu() {
     auto running = table_.running_states();
-    auto menu = std::make_unique<wxMenu>();
+    platform::ui::CommandMenu menu;
     for (int i = 0; i < table_.size(); ++i) {
         int id = 33001 + i;
-        menu->AppendCheckItem(id, to_wx(table_.entry(i).menu_text));
-        menu->Check(id, running[i]);
-        menu->Enable(id, !program_item_grayed(i, running));
+        menu.append_check(id, to_wx(table_.entry(i).menu_text), running[i]);
+        menu.enable(id, !program_item_grayed(i, running));
     }
-    menu->AppendSeparator();
-    menu->Append(1103, to_wx("通常のウィンドウに戻す(&D)"));
-    menu->AppendSeparator();
-    menu->Append(33018, to_wx("CorMenuのプロパティ(&P)..."));
-    menu->AppendSeparator();
-    menu->Append(33019, to_wx("パージョン情報...(&V)"));
-    menu->Append(57664, to_wx("ヘルプ (&H)..."));
-    menu->AppendSeparator();
-    menu->Append(57665, to_wx("CorMenuの終了(&E)"));
-    menu->Enable(57665, !exit_item_grayed(running));
+    menu.append_separator();
+    menu.append(1103, to_wx("通常のウィンドウに戻す(&D)"));
+    menu.append_separator();
+    menu.append(33018, to_wx("CorMenuのプロパティ(&P)..."));
+    menu.append_separator();
+    menu.append(33019, to_wx("パージョン情報...(&V)"));
+    menu.append(57664, to_wx("ヘルプ (&H)..."));
+    menu.append_separator();
+    menu.append(57665, to_wx("CorMenuの終了(&E)"));
+    menu.enable(57665, !exit_item_grayed(running));
     return menu;
 }
 
 void CCorMenuDlg::show_tray_menu() {
     if (!tray_icon_) return;
-    std::unique_ptr<wxMenu> menu = build_tray_menu();
-    menu->Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
-        int id = e.GetId();
-        CallAfter([this, id] { run_command(id); });
-    });
-    tray_icon_->PopupMenu(menu.get());
+    platform::ui::CommandMenu menu = build_tray_menu();
+    platform::ui::popup_tray_menu(*tray_icon_, menu, [this](int id) { CallAfter([this, id] { run_command(id); }); });
 }
 
 void CCorMenuDlg::show_properties() {

@@ -6,6 +6,7 @@
 #include "engine/startup_entry.h"
 
 #include <platform/program_link.h>
+#include <platform/ui/command_menu.h>
 #include <platform/ui/html_help.h>
 
 #include <wx/dialog.h>
@@ -50,14 +51,13 @@ private:
     void build_controls();
     void on_timer();
     void set_tray(bool state, bool forced);
-    std::unique_ptr<wxMenu> build_system_menu();
-    std::unique_ptr<wxMenu> build_tray_menu();
+    platform::ui::CommandMenu build_system_menu();
+    platform::ui::CommandMenu build_tray_menu();
     void show_tray_menu();
     void show_properties();
     void show_versions();
     void exit_command();
     platform::LinkAnswer answer(const platform::LinkRequest& request);
-    std::string probe_state();
 
     ProgramTable table_;
     StartupEntry startup_;

@@ -1,6 +1,7 @@
 #include "small_dialogs.h"
 
 #include <platform/ui/app.h>
+#include <platform/ui/command_ids.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/button.h>
@@ -21,7 +22,7 @@ wxSizer* buttons(wxDialog* dialog, bool cancel, const std::function<void()>& hel
     row->Add(new wxButton(dialog, wxID_OK, "OK"), 0, wxALL, 4);
     if (cancel) row->Add(new wxButton(dialog, wxID_CANCEL, to_wx("キャンセル")), 0, wxALL, 4);
     if (help) {
-        auto* b = new wxButton(dialog, kHelpButton, to_wx("ヘルプ(&H)"));
+        auto* b = new wxButton(dialog, platform::ui::wx_id(kHelpButton), to_wx("ヘルプ(&H)"));
         b->Bind(wxEVT_BUTTON, [help](wxCommandEvent&) { help(); });
         row->Add(b, 0, wxALL, 4);
     }

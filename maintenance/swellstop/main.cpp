@@ -22,9 +22,7 @@ int main(int argc, char** argv) {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     bool display = (x11 && *x11) || (wayland && *wayland);
-    if (std::getenv("CORVANE_MESSAGE_BOX_LOG")) {
-        platform::ui::install_message_box_dialogs(); // the boxes go to the log (window tests)
-    } else if (display) {
+    if (display) {
         wxApp::SetInstance(new platform::ui::App("swellstop"));
         if (wxEntryStart(argc, argv)) {
             int result = 3;

@@ -18,12 +18,15 @@
 #include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
 
 constexpr int kRequestReadTimeoutMs = 2000;
 constexpr std::size_t kMaxText = 1 << 16;
+// Connections read at the same time; more wait in the listen queue.
+constexpr std::size_t kMaxPending = 32;
 
 std::string links_dir() {
     std::string runtime = paths::runtime_dir();
@@ -72,17 +75,47 @@ bool write_all(int fd, std::string_view data, Clock::time_point deadline) {
     return true;
 }
 
-// Reads "<a> <b> <length>\n" followed by length bytes.
-bool read_message(int fd, Clock::time_point deadline, std::int64_t& a, std::int64_t& b, std::string& text) {
-    std::string buffer;
-    std::size_t need = 0;
-    bool have_header = false;
-    std::size_t header_end = 0;
+enum class Parse { Incomplete, Done, Bad };
+
+// A message is "<a> <b> <length>\n" followed by length bytes.
+Parse parse_message(const std::string& buffer, std::int64_t& a, std::int64_t& b, std::string& text) {
+    auto nl = buffer.find('\n');
+    if (nl == std::string::npos) return buffer.size() > 64 ? Parse::Bad : Parse::Incomplete;
+    long long x = 0, y = 0;
+    unsigned long long len = 0;
+    std::string header = buffer.substr(0, nl);
+    if (std::sscanf(header.c_str(), "%lld %lld %llu", &x, &y, &len) != 3 || len > kMaxText) return Parse::Bad;
+    if (buffer.size() < nl + 1 + len) return Parse::Incomplete;
+    a = x;
+    b = y;
+    text = buffer.substr(nl + 1, static_cast<std::size_t>(len));
+    return Parse::Done;
+}
+
+// Appends what the socket has; false at its end or on an error.
+bool receive_some(int fd, std::string& buffer) {
     char chunk[4096];
     for (;;) {
-        if (have_header && buffer.size() >= header_end + need) {
-            text = buffer.substr(header_end, need);
+        ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n > 0) {
+            buffer.append(chunk, static_cast<std::size_t>(n));
             return true;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+}
+
+bool read_message(int fd, Clock::time_point deadline, std::int64_t& a, std::int64_t& b, std::string& text) {
+    std::string buffer;
+    for (;;) {
+        switch (parse_message(buffer, a, b, text)) {
+        case Parse::Done:
+            return true;
+        case Parse::Bad:
+            return false;
+        case Parse::Incomplete:
+            break;
         }
         pollfd p{fd, POLLIN, 0};
         int ms = left_ms(deadline);
@@ -90,26 +123,7 @@ bool read_message(int fd, Clock::time_point deadline, std::int64_t& a, std::int6
         int r = ::poll(&p, 1, ms);
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) return false;
-        ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) return false;
-        buffer.append(chunk, static_cast<std::size_t>(n));
-        if (!have_header) {
-            auto nl = buffer.find('\n');
-            if (nl == std::string::npos) {
-                if (buffer.size() > 64) return false;
-                continue;
-            }
-            long long x = 0, y = 0;
-            unsigned long long len = 0;
-            std::string header = buffer.substr(0, nl);
-            if (std::sscanf(header.c_str(), "%lld %lld %llu", &x, &y, &len) != 3 || len > kMaxText) return false;
-            a = x;
-            b = y;
-            need = static_cast<std::size_t>(len);
-            header_end = nl + 1;
-            have_header = true;
-        }
+        if (!receive_some(fd, buffer)) return false;
     }
 }
 
@@ -272,38 +286,70 @@ struct ProgramLink::State {
     // the executor's jobs).
     std::shared_ptr<bool> open_token = std::make_shared<bool>(true);
 
+    // A connection whose request is still coming in.
+    struct Pending {
+        std::shared_ptr<Fd> connection;
+        std::string buffer;
+        Clock::time_point deadline;
+    };
+
+    // Serves every connection at once: a peer that connects and sends nothing holds back
+    // nobody else, and is dropped after kRequestReadTimeoutMs.
     void serve() {
+        std::vector<Pending> pending;
         for (;;) {
-            pollfd p[2] = {{listen_fd, POLLIN, 0}, {wake_fd, POLLIN, 0}};
-            int r = ::poll(p, 2, -1);
+            // While full, new connections wait in the listen queue.
+            short accepting = pending.size() < kMaxPending ? POLLIN : 0;
+            std::vector<pollfd> p = {{listen_fd, accepting, 0}, {wake_fd, POLLIN, 0}};
+            int timeout = -1;
+            for (const auto& c : pending) {
+                p.push_back({c.connection->fd, POLLIN, 0});
+                int ms = left_ms(c.deadline);
+                if (timeout < 0 || ms < timeout) timeout = ms;
+            }
+            int r = ::poll(p.data(), p.size(), timeout);
             if (r < 0 && errno == EINTR) continue;
             if (r < 0 || (p[1].revents & POLLIN)) return;
-            if (!(p[0].revents & POLLIN)) continue;
-            int conn = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (conn < 0) continue;
-            auto connection = std::make_shared<Fd>(conn);
-            if (!peer_is_us(conn)) continue;
-            std::int64_t kind = 0, number = 0;
-            LinkRequest request;
-            auto deadline = Clock::now() + std::chrono::milliseconds(kRequestReadTimeoutMs);
-            if (!read_message(conn, deadline, kind, number, request.text)) continue;
-            if (kind < 1 || kind > 3) continue;
-            request.kind = static_cast<LinkRequestKind>(kind);
-            request.number = number;
-            Handler h = handler;
-            // A job queued on the UI thread may run after the link was closed, when whatever
-            // its handler refers to (a window) may be gone: it then answers nothing.
-            auto job = [h, request, connection, open = std::weak_ptr<bool>(open_token)] {
-                if (open.expired()) return;
-                LinkAnswer answer = h ? h(request) : LinkAnswer{};
-                auto until = Clock::now() + std::chrono::milliseconds(kRequestReadTimeoutMs);
-                write_all(connection->fd, format_message(answer.value, 0, answer.text), until);
-            };
-            if (executor)
-                executor(std::move(job));
-            else
-                job();
+            std::vector<Pending> still;
+            for (std::size_t i = 0; i < pending.size(); ++i) {
+                Pending& c = pending[i];
+                if (p[i + 2].revents != 0 && !receive_some(c.connection->fd, c.buffer)) continue;
+                std::int64_t kind = 0, number = 0;
+                LinkRequest request;
+                Parse parsed = parse_message(c.buffer, kind, number, request.text);
+                if (parsed == Parse::Done && kind >= 1 && kind <= 3) {
+                    request.kind = static_cast<LinkRequestKind>(kind);
+                    request.number = number;
+                    dispatch(std::move(request), c.connection);
+                } else if (parsed == Parse::Incomplete && left_ms(c.deadline) > 0) {
+                    still.push_back(std::move(c));
+                }
+            }
+            pending = std::move(still);
+            if (p[0].revents & POLLIN) {
+                int conn = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (conn < 0) continue;
+                auto connection = std::make_shared<Fd>(conn);
+                if (!peer_is_us(conn)) continue;
+                pending.push_back({connection, {}, Clock::now() + std::chrono::milliseconds(kRequestReadTimeoutMs)});
+            }
         }
+    }
+
+    void dispatch(LinkRequest request, std::shared_ptr<Fd> connection) {
+        Handler h = handler;
+        // A job queued on the UI thread may run after the link was closed, when whatever
+        // its handler refers to (a window) may be gone: it then answers nothing.
+        auto job = [h, request = std::move(request), connection, open = std::weak_ptr<bool>(open_token)] {
+            if (open.expired()) return;
+            LinkAnswer answer = h ? h(request) : LinkAnswer{};
+            auto until = Clock::now() + std::chrono::milliseconds(kRequestReadTimeoutMs);
+            write_all(connection->fd, format_message(answer.value, 0, answer.text), until);
+        };
+        if (executor)
+            executor(std::move(job));
+        else
+            job();
     }
 };
 
@@ -436,6 +482,19 @@ std::optional<LinkAnswer> send_request(const LinkPeer& peer, const LinkRequest& 
     std::int64_t unused = 0;
     if (!read_message(fd.fd, deadline, answer.value, unused, answer.text)) return std::nullopt;
     return answer;
+}
+
+bool post_request(const LinkPeer& peer, const LinkRequest& request, int timeout_ms) {
+    sockaddr_un addr{};
+    socklen_t len = 0;
+    if (!make_address(peer.socket, addr, len)) return false;
+    // Non-blocking, so a full listen queue of a hung peer refuses at once instead of waiting.
+    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (fd.fd < 0) return false;
+    if (::connect(fd.fd, reinterpret_cast<sockaddr*>(&addr), len) != 0) return false;
+    if (!peer_is_us(fd.fd)) return false;
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
+    return write_all(fd.fd, format_message(static_cast<int>(request.kind), request.number, request.text), deadline);
 }
 
 bool raise_program(const LinkPeer& peer, int timeout_ms) {

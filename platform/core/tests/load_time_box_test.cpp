@@ -211,6 +211,9 @@ TEST_F(LoadTimeBoxProcess, RealHelperShowsTheBox) {
 
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display";
+#ifndef CORVANE_TEST_HOOKS
+    GTEST_SKIP() << "the message-box log exists only in the test build";
+#endif
     // The window tests' message-box log stands in for a person: it takes the default answer.
     // The toolkit keeps some memory to the end, as in the other window tests.
     std::string log = platform::paths::join(dir, "boxes");

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 #include <thread>
 
@@ -86,6 +90,55 @@ TEST(ProgramLink, RequestTimesOutWhenTheProgramDoesNotAnswer) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
     link.reset();
     stuck.clear(); // late answers go to a closed connection without harm
+}
+
+TEST(ProgramLink, SilentPeersDoNotHoldBackRequestsAndPostedRequestsDoNotWait) {
+    std::mutex mutex;
+    std::vector<std::int64_t> seen;
+    // The UI thread answers nothing, but the requests reach it.
+    auto link = ProgramLink::open("Corvane-Busy_", {}, echo, [&](std::function<void()>) {});
+    auto answering = ProgramLink::open("Corvane-Answering_", {}, [&](const LinkRequest& r) {
+        std::lock_guard lock(mutex);
+        seen.push_back(r.number);
+        return LinkAnswer{r.number, {}};
+    });
+    ASSERT_TRUE(link && answering);
+    auto busy = find_program_by_name("Corvane-Busy_");
+    auto peer = find_program_by_name("Corvane-Answering_");
+    ASSERT_TRUE(busy && peer);
+
+    // Peers that connect and say nothing.
+    std::vector<int> silent;
+    for (int i = 0; i < 3; ++i) {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", peer->socket.c_str());
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        silent.push_back(fd);
+    }
+    auto start = std::chrono::steady_clock::now();
+    auto answer = send_request(*peer, {LinkRequestKind::Message, 7, ""}, 5000);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->value, 7);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500))
+        << "not behind the silent peers";
+
+    start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(post_request(*busy, {LinkRequestKind::Message, 3, ""}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000)) << "posting does not wait";
+    EXPECT_TRUE(post_request(*peer, {LinkRequestKind::Message, 9, ""}));
+    for (int i = 0; i < 500; ++i) {
+        {
+            std::lock_guard lock(mutex);
+            if (seen.size() == 2) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(seen, (std::vector<std::int64_t>{7, 9}));
+    for (int fd : silent)
+        ::close(fd);
 }
 
 TEST(ProgramLink, JobsLeftQueuedWhenTheLinkClosesDoNotRunTheHandler) {

@@ -1,12 +1,18 @@
+#include "open_windows.h"
+
 #include <platform/message_box.h>
 #include <platform/ui/app.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/dcmemory.h>
-#include <wx/msgdlg.h>
+#include <wx/evtloop.h>
+#include <wx/generic/msgdlgg.h>
+#include <wx/html/helpfrm.h>
 #include <wx/taskbar.h>
 #include <wx/thread.h>
+#include <wx/timer.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -58,7 +64,7 @@ MbAnswer show_dialog(const MessageBoxRequest& r) {
             (r.buttons == MbButtons::YesNo || r.buttons == MbButtons::YesNoCancel) ? wxNO_DEFAULT : wxCANCEL_DEFAULT;
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     if (parent && !parent->IsShown()) parent = nullptr;
-    wxMessageDialog dialog(parent, to_wx(r.text), to_wx(r.caption), style);
+    wxGenericMessageDialog dialog(parent, to_wx(r.text), to_wx(r.caption), style);
     if (r.buttons == MbButtons::RetryCancel) dialog.SetOKCancelLabels(_("&Retry"), _("Cancel"));
     if (r.buttons == MbButtons::AbortRetryIgnore) dialog.SetYesNoCancelLabels(_("&Abort"), _("&Retry"), _("&Ignore"));
     int answer = dialog.ShowModal();
@@ -79,6 +85,68 @@ MbAnswer show_dialog(const MessageBoxRequest& r) {
     return MbAnswer::Cancel;
 }
 
+void log_wx_assertion(const wxString& file, int line, const wxString& function, const wxString& condition,
+                      const wxString& message) {
+    std::string text = std::string(kWxAssertionMark) + file.utf8_string() + ":" + std::to_string(line) + " in " +
+                       function.utf8_string() + "(): " + condition.utf8_string();
+    if (!message.empty()) text += ": " + message.utf8_string();
+    text += "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+bool in_main_loop() {
+    wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    return !active || (wxTheApp && active == wxTheApp->GetMainLoop());
+}
+
+// Ends the innermost modal loop only: GTK's loops are nested, and asking an outer one to end
+// while an inner one runs is lost. The next tick, back in the outer loop, ends that one.
+void end_innermost_modal() {
+    // wxTopLevelWindows lists the oldest first. A help window opened over a modal dialog is
+    // modal too (wx runs a loop of its own for it).
+    for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it) {
+        if ((*it)->IsBeingDeleted()) continue;
+        auto* help = dynamic_cast<wxHtmlHelpFrame*>(*it);
+        if (help && help->IsShown()) {
+            help->Close(true);
+            return;
+        }
+        auto* dialog = dynamic_cast<wxDialog*>(*it);
+        if (dialog && dialog->IsModal()) {
+            dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+    }
+    // Nothing modal is left, yet a loop still runs: one whose end was asked while a loop
+    // nested in it ran (wx then skips the request). It ends now.
+    if (wxEventLoopBase* active = wxEventLoopBase::GetActive()) active->Exit(wxID_CANCEL);
+}
+
+// Checks on a timer, not with CallAfter: a job that queues itself again keeps wx's pending-event
+// processing busy, and a modal loop that was asked to end never gets to return.
+class WhenBackInMainLoop : public wxTimer {
+public:
+    explicit WhenBackInMainLoop(std::function<void()> then) : then_(std::move(then)) { StartOnce(10); }
+
+    void Notify() override {
+        if (!in_main_loop()) {
+            end_innermost_modal();
+            StartOnce(10);
+            return;
+        }
+        wxTheApp->CallAfter([this] {
+            std::function<void()> then = std::move(then_);
+            delete this;
+            then();
+        });
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+#ifdef CORVANE_TEST_HOOKS
 std::string escape_line_feeds(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -89,18 +157,36 @@ std::string escape_line_feeds(const std::string& text) {
     }
     return out;
 }
+#endif
 
 } // namespace
 
-App::App(std::string title) : title_(std::move(title)), profile_(title_) {}
+App::App(std::string title) : title_(std::move(title)), profile_(title_) {
+    install_wx_assert_handler();
+}
 
 bool App::OnInit() {
     SetAppName(to_wx(title_));
     install_message_box_dialogs();
+#ifdef CORVANE_TEST_HOOKS
+    detail::start_window_probe();
+#endif
     return true;
 }
 
+void install_wx_assert_handler() {
+    wxSetAssertHandler(log_wx_assertion);
+}
+
+void end_modal_dialogs(std::function<void()> then) {
+    if (!in_main_loop()) end_innermost_modal();
+    if (wxTheApp) new WhenBackInMainLoop(std::move(then));
+}
+
 void install_message_box_dialogs() {
+#ifdef CORVANE_TEST_HOOKS
+    // Test build only: every box appends "caption<TAB>text" to the file and takes its default
+    // answer, for tests of programs whose boxes nobody can answer (the load-time helper).
     const char* log = std::getenv("CORVANE_MESSAGE_BOX_LOG");
     if (log && *log) {
         std::string file = log;
@@ -110,6 +196,7 @@ void install_message_box_dialogs() {
         });
         return;
     }
+#endif
     set_message_box_handler([](const MessageBoxRequest& r) {
         if (!wxTheApp || !wxThread::IsMain()) return message_box_to_stderr(r);
         return show_dialog(r);
@@ -135,13 +222,12 @@ bool tray_available() {
     return wxTaskBarIcon::IsAvailable();
 }
 
-void attach_system_menu(wxTopLevelWindow* window, std::function<std::unique_ptr<wxMenu>()> build,
-                        std::function<void(int)> run, std::function<void()> on_iconize) {
+void attach_system_menu(wxTopLevelWindow* window, std::function<CommandMenu()> build, std::function<void(int)> run,
+                        std::function<void()> on_iconize) {
     window->Bind(wxEVT_CONTEXT_MENU, [window, build, run](wxContextMenuEvent&) {
-        std::unique_ptr<wxMenu> menu = build();
-        if (!menu) return;
-        int id = window->GetPopupMenuSelectionFromUser(*menu);
-        if (id != wxID_NONE) run(id);
+        CommandMenu menu = build();
+        if (menu.get()->GetMenuItemCount() == 0) return;
+        if (int command = popup_menu(window, menu)) run(command);
     });
     window->Bind(wxEVT_CLOSE_WINDOW, [run](wxCloseEvent& event) {
         if (event.CanVeto()) {

@@ -3,6 +3,8 @@
 #include <platform/text_encoding.h>
 #include <platform/ui/html_help.h>
 
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
 
 #include <cstdio>
@@ -12,11 +14,28 @@ namespace {
 
 class WxHelpViewer : public HelpViewer {
 public:
+    WxHelpViewer() {
+        // A book is a zip archive: the controller reads it through wx's archive file system,
+        // which nothing registers by itself.
+        static const bool archives_readable = [] {
+            wxFileSystem::AddHandler(new wxArchiveFSHandler);
+            return true;
+        }();
+        (void)archives_readable;
+    }
     bool open(const std::string& book) override {
         if (!wxFileExists(wxString::FromUTF8(book))) return false;
         return controller_.AddBook(wxFileName(wxString::FromUTF8(book)));
     }
-    bool show_context(unsigned long id) override { return controller_.Display(static_cast<int>(id)); }
+    bool show_context(unsigned long id) override {
+        // The controller would open its window even for a topic the book lacks (and over a
+        // modal dialog keep it modal until closed) before the gap could be reported.
+        const wxHtmlHelpDataItems& contents = controller_.GetHelpData()->GetContentsArray();
+        bool known = false;
+        for (std::size_t i = 0; i < contents.size(); ++i)
+            known = known || static_cast<unsigned long>(contents[i].id) == id;
+        return known && controller_.Display(static_cast<int>(id));
+    }
     bool show_contents() override { return controller_.DisplayContents(); }
 
 private:

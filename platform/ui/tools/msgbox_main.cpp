@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
         std::fputs("usage: corvane-msgbox BUTTONS ICON DEFAULT CAPTION TEXT\n", stderr);
         return UsageError;
     }
+    platform::ui::install_wx_assert_handler();
     auto* app = new MessageBoxApp(*request);
     wxApp::SetInstance(app);
     int wx_argc = 1;

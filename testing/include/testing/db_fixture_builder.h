@@ -34,8 +34,7 @@ public:
     };
 
     // Packs year (full), month and day the way the file stores dates.
-    static std::uint16_t date(int year, int month, int day)
-    {
+    static std::uint16_t date(int year, int month, int day) {
         return static_cast<std::uint16_t>(((year - 1944) << 9) | (month << 5) | day);
     }
     static Day traded(int open, int high, int low, int close, int volume, int oi = 0, int pcode = 5, int vcode = 5,

@@ -15,6 +15,9 @@ struct ProgramRun {
 // The folder of the suite's programs (CORVANE_BIN_DIR, else ".").
 std::string suite_bin_dir();
 
+// A file's whole content; empty when it cannot be read.
+std::string read_whole_file(const std::string& path);
+
 // stdin_path: a file the program reads as standard input (empty: ours).
 ProgramRun run_suite_program(const std::string& program, const std::vector<std::string>& args, int timeout_ms = 120000,
                              const std::string& stdin_path = {});

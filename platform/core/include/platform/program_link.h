@@ -76,6 +76,9 @@ std::optional<LinkPeer> find_program_by_title(std::string_view title, bool prefi
 // Sends one request and reads the answer; nothing when the peer is gone, refuses, runs under
 // another user or does not answer within timeout_ms.
 std::optional<LinkAnswer> send_request(const LinkPeer& peer, const LinkRequest& request, int timeout_ms = 5000);
+// Sends one request without waiting for its answer (as a posted message): true when it was
+// handed to the peer's socket. A peer whose user-interface thread hangs does not hold us up.
+bool post_request(const LinkPeer& peer, const LinkRequest& request, int timeout_ms = 1000);
 bool raise_program(const LinkPeer& peer, int timeout_ms = 5000);
 bool ask_to_quit(const LinkPeer& peer, int timeout_ms = 5000);
 

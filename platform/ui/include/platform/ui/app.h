@@ -3,6 +3,7 @@
 // program must live with, handled once here.
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
+#include <platform/ui/command_menu.h>
 
 #include <wx/app.h>
 #include <wx/colour.h>
@@ -23,6 +24,7 @@ constexpr int kScClose = 0xF060;
 class App : public wxApp {
 public:
     // `title` is the application's title (captions of its message boxes, the profile's key).
+    // Installs the wx assertion handler (install_wx_assert_handler).
     explicit App(std::string title);
     const std::string& title() const { return title_; }
     // "Software\Corvane\<title>\<section>" of the user hive.
@@ -34,11 +36,22 @@ private:
     Profile profile_;
 };
 
-// Message boxes become dialogs owned by the active top-level window (when a wx application
-// runs on this thread). CORVANE_MESSAGE_BOX_LOG=<file> instead appends each box to the file
-// as "caption<TAB>text" (line feeds written as "\n") and takes the default answer: window
-// tests read what the program said without a person to answer.
+// A wx assertion never reaches the user as a dialog: it is written to standard error as one
+// line starting with kWxAssertionMark (window tests fail on such a line; see
+// testing/window_session.h). App installs it; a program with its own wxApp calls it first.
+inline constexpr const char* kWxAssertionMark = "wx assertion failed: ";
+void install_wx_assert_handler();
+
+// Message boxes become dialogs (wx's generic message dialog: a wx dialog with wx buttons, which
+// end_modal_dialogs can cancel and tests can read) owned by the top-level window, when a wx
+// application runs on this thread.
 void install_message_box_dialogs();
+
+// Ends every modal dialog, message box and help window that runs, innermost first, as their
+// Cancel (or closing) would, then runs `then` once control is back in the main loop (a window
+// must not be destroyed under a modal loop still running over it). A dialog or box opened
+// meanwhile is ended too.
+void end_modal_dialogs(std::function<void()> then);
 
 // Runs program-link jobs on the UI thread.
 ProgramLink::Executor ui_thread_executor();
@@ -51,11 +64,12 @@ void raise_visible_windows();
 bool tray_available();
 
 // GTK gives no access to a window's system menu: its items become the window's context
-// menu (built fresh each time it opens), the close button runs kScClose and iconising runs
-// kScMinimize through `run` (or `on_iconize` when given: a window that iconises itself must
-// tell its own iconising from the user's).
-void attach_system_menu(wxTopLevelWindow* window, std::function<std::unique_ptr<wxMenu>()> build,
-                        std::function<void(int)> run, std::function<void()> on_iconize = {});
+// menu (built fresh each time it opens; an empty one is not shown), the close button runs
+// kScClose and iconising runs kScMinimize through `run` (or `on_iconize` when given: a window
+// that iconises itself must tell its own iconising from the user's). `run` gets the program's
+// command ids.
+void attach_system_menu(wxTopLevelWindow* window, std::function<CommandMenu()> build, std::function<void(int)> run,
+                        std::function<void()> on_iconize = {});
 
 // Breaks text into lines no wider than `width` pixels in the window's font. wxStaticText::Wrap
 // breaks only at blanks, which Japanese text does not have.

@@ -2,6 +2,8 @@
 // Help requests of frames and dialogs, routed to the program's HTML help book: the program's
 // path with ".htb" appended (a wx HTML help book; no .chm viewer exists here). A command the
 // book cannot serve, or a missing book or topic, is reported in the box "ヘルプの不備".
+// Context ids are the "ID" parameters of the book's contents file; its pages are read as HTML
+// when named .html (wx reads a page named .htm inside a book as plain text).
 #include <memory>
 #include <string>
 

@@ -1,0 +1,87 @@
+#include "open_windows.h"
+
+#include <platform/ui/command_ids.h>
+#include <platform/ui/command_menu.h>
+
+#include <wx/taskbar.h>
+#include <wx/window.h>
+
+namespace platform::ui {
+
+wxMenu*& detail::open_menu() {
+    static wxMenu* menu = nullptr;
+    return menu;
+}
+
+namespace {
+
+// Marks the menu as the open one while it is shown.
+class MenuOpen {
+public:
+    explicit MenuOpen(wxMenu* menu) : previous_(detail::open_menu()) { detail::open_menu() = menu; }
+    ~MenuOpen() { detail::open_menu() = previous_; }
+
+private:
+    wxMenu* previous_;
+};
+
+} // namespace
+
+CommandMenu::CommandMenu() : menu_(std::make_unique<wxMenu>()) {}
+CommandMenu::~CommandMenu() = default;
+CommandMenu::CommandMenu(CommandMenu&&) noexcept = default;
+CommandMenu& CommandMenu::operator=(CommandMenu&&) noexcept = default;
+
+void CommandMenu::append(int command, const wxString& text) {
+    menu_->Append(wx_id(command), text);
+}
+
+void CommandMenu::append_check(int command, const wxString& text, bool checked) {
+    menu_->AppendCheckItem(wx_id(command), text);
+    if (checked) menu_->Check(wx_id(command), true);
+}
+
+void CommandMenu::append_separator() {
+    menu_->AppendSeparator();
+}
+
+void CommandMenu::append_submenu(const wxString& text, CommandMenu submenu) {
+    menu_->AppendSubMenu(submenu.release(), text);
+}
+
+void CommandMenu::enable(int command, bool enabled) {
+    menu_->Enable(wx_id(command), enabled);
+}
+
+void CommandMenu::check(int command, bool checked) {
+    menu_->Check(wx_id(command), checked);
+}
+
+int popup_menu(wxWindow* owner, CommandMenu& menu) {
+    MenuOpen open(menu.get());
+    int id = owner->GetPopupMenuSelectionFromUser(*menu.get());
+    return id == wxID_NONE ? 0 : command_id(id);
+}
+
+void popup_tray_menu(wxTaskBarIcon& icon, CommandMenu& menu, const std::function<void(int)>& run) {
+    // wx delivers the choice before PopupMenu returns; a late one finds nobody waiting.
+    auto chosen = std::make_shared<int>(0);
+    menu.get()->Bind(wxEVT_MENU, [chosen](wxCommandEvent& e) { *chosen = command_id(e.GetId()); });
+    {
+        MenuOpen open(menu.get());
+        icon.PopupMenu(menu.get());
+    }
+    int command = *chosen;
+    *chosen = 0;
+    if (command != 0) run(command);
+}
+
+wxAcceleratorEntry accelerator(int flags, int key, int command) {
+    return wxAcceleratorEntry(flags, key, wx_id(command));
+}
+
+int event_command(const wxCommandEvent& event) {
+    return command_id(event.GetId());
+}
+
+} // namespace platform::ui

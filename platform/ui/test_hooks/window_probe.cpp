@@ -1,0 +1,175 @@
+// Test build only: lets a window test see what a user sees. With CORVANE_TEST_PROBE set, the
+// program registers a program link named "corvane-window-probe" that answers, on the UI
+// thread, with text (CP932, fields separated by tabs, one item a line):
+//   "windows"                 every top-level window: title, x y width height, shown, modal
+//   "control<TAB>ID<TAB>TITLE" the control with command id ID in the window titled TITLE (any
+//                             window when TITLE is empty): screen x y width height, shown,
+//                             enabled, value (1/0 for check and toggle controls, else -),
+//                             label, tool tip
+//   "text<TAB>TITLE"          the texts of the window's controls, in creation order
+//   "menu"                    the open popup menu: command, enabled, checked, label ("-" for
+//                             a separator); nothing when no menu is open
+//   "iconize<TAB>0|1<TAB>TITLE" what a window manager reports when the user iconises or
+//                             restores the window (Xvfb has none)
+// It only reads and reports; commands reach the program through real input only.
+#include "../src/open_windows.h"
+
+#include <platform/program_link.h>
+#include <platform/ui/app.h>
+#include <platform/ui/command_ids.h>
+#include <platform/ui/wx_text.h>
+
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/html/htmlwin.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+#include <wx/tooltip.h>
+#include <wx/toplevel.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+namespace platform::ui::detail {
+namespace {
+
+std::vector<std::string> split_tabs(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        auto tab = text.find('\t', start);
+        parts.push_back(text.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos) return parts;
+        start = tab + 1;
+    }
+}
+
+std::string one_line(const wxString& text) {
+    std::string s = from_wx(text);
+    for (char& c : s)
+        if (c == '\n' || c == '\t' || c == '\r') c = ' ';
+    return s;
+}
+
+wxTopLevelWindow* window_titled(const std::string& title) {
+    for (wxWindow* w : wxTopLevelWindows) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+        if (top && !top->IsBeingDeleted() && from_wx(top->GetTitle()) == title) return top;
+    }
+    return nullptr;
+}
+
+std::string windows() {
+    std::ostringstream out;
+    for (wxWindow* w : wxTopLevelWindows) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+        if (!top || top->IsBeingDeleted()) continue;
+        wxRect r = top->GetScreenRect();
+        auto* dialog = dynamic_cast<wxDialog*>(top);
+        out << one_line(top->GetTitle()) << '\t' << r.x << ' ' << r.y << ' ' << r.width << ' ' << r.height << '\t'
+            << (top->IsShown() ? 1 : 0) << '\t' << (dialog && dialog->IsModal() ? 1 : 0) << '\n';
+    }
+    return out.str();
+}
+
+std::string value_of(wxWindow* w) {
+    if (auto* t = dynamic_cast<wxToggleButton*>(w)) return t->GetValue() ? "1" : "0";
+    if (auto* c = dynamic_cast<wxCheckBox*>(w)) return c->GetValue() ? "1" : "0";
+    if (auto* r = dynamic_cast<wxRadioButton*>(w)) return r->GetValue() ? "1" : "0";
+    return "-";
+}
+
+std::string control(const std::vector<std::string>& args) {
+    if (args.size() < 3) return {};
+    int id = wx_id(std::atoi(args[1].c_str()));
+    wxWindow* found = nullptr;
+    if (args[2].empty()) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (!found && !w->IsBeingDeleted()) found = w->FindWindow(id);
+    } else if (wxTopLevelWindow* top = window_titled(args[2])) {
+        found = top->FindWindow(id);
+    }
+    if (!found) return {};
+    wxRect r = found->GetScreenRect();
+    std::ostringstream out;
+    out << r.x << ' ' << r.y << ' ' << r.width << ' ' << r.height << '\t' << (found->IsShownOnScreen() ? 1 : 0) << '\t'
+        << (found->IsEnabled() ? 1 : 0) << '\t' << value_of(found) << '\t' << one_line(found->GetLabel()) << '\t'
+        << one_line(found->GetToolTipText()) << '\n';
+    return out.str();
+}
+
+void collect_texts(wxWindow* window, std::ostringstream& out) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* html = dynamic_cast<wxHtmlWindow*>(child))
+            out << one_line(html->ToText()) << '\n';
+        else if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+            out << one_line(text->GetValue()) << '\n';
+        else if (!child->GetLabel().empty())
+            out << one_line(child->GetLabel()) << '\n';
+        collect_texts(child, out);
+    }
+}
+
+std::string text(const std::vector<std::string>& args) {
+    if (args.size() < 2) return {};
+    wxTopLevelWindow* top = window_titled(args[1]);
+    if (!top) return {};
+    std::ostringstream out;
+    collect_texts(top, out);
+    return out.str();
+}
+
+std::string menu() {
+    std::ostringstream out;
+    wxMenu* open = open_menu();
+    if (!open) return {};
+    for (wxMenuItem* item : open->GetMenuItems()) {
+        if (item->IsSeparator()) {
+            out << "-\n";
+            continue;
+        }
+        out << command_id(item->GetId()) << '\t' << (item->IsEnabled() ? 1 : 0) << '\t'
+            << (item->IsCheckable() && item->IsChecked() ? 1 : 0) << '\t' << one_line(item->GetItemLabel()) << '\n';
+    }
+    return out.str();
+}
+
+std::string iconize(const std::vector<std::string>& args) {
+    if (args.size() < 3) return {};
+    wxTopLevelWindow* top = window_titled(args[2]);
+    if (!top) return {};
+    wxIconizeEvent event(top->GetId(), args[1] == "1");
+    event.SetEventObject(top);
+    top->ProcessWindowEvent(event);
+    return "1\n";
+}
+
+LinkAnswer answer(const LinkRequest& request) {
+    auto args = split_tabs(request.text);
+    const std::string& what = args[0];
+    std::string result;
+    if (what == "windows")
+        result = windows();
+    else if (what == "control")
+        result = control(args);
+    else if (what == "text")
+        result = text(args);
+    else if (what == "menu")
+        result = menu();
+    else if (what == "iconize")
+        result = iconize(args);
+    return {result.empty() ? 0 : 1, result};
+}
+
+} // namespace
+
+void start_window_probe() {
+    if (!std::getenv("CORVANE_TEST_PROBE")) return;
+    // Lives as long as the process; the executor answers nothing once the application is gone.
+    static std::unique_ptr<ProgramLink> probe =
+        ProgramLink::open("corvane-window-probe", {}, answer, ui_thread_executor());
+}
+
+} // namespace platform::ui::detail

@@ -1,0 +1,191 @@
+#pragma once
+// Window tests: the real program on a screen of the test's own, driven as a user drives it.
+//
+//   testing_support::WindowSession session;              // a private Xvfb (and tray, if asked)
+//   ASSERT_TRUE(session.ready());
+//   auto& program = session.start("CorMenu");            // from CORVANE_BIN_DIR, on that screen
+//   auto main = program.wait_for_window(title);          // a shown top-level window
+//   session.click_control(program, title, 1107);         // a real pointer click on control 1107
+//   auto dialog = program.wait_for_window(other_title);
+//   EXPECT_NE(program.text(other_title).find(...), std::string::npos);
+//   session.right_click(main->rect.x + 5, main->rect.y + 5);   // the context menu opens
+//   auto items = program.wait_for_menu();                // its items, states and labels
+//   session.choose_menu_item(program, 2080);             // chosen with the keyboard
+//   session.press_keys("Escape");
+//   EXPECT_EQ(compare_with_reference(session.capture(main->rect), reference_png), "");
+//
+// Programs are started with the environment of the test (its settings folder, database and
+// temporary folder from testing/run-isolated.sh), DISPLAY set to the session's screen and the
+// window probe switched on. The probe exists only in the test build (CORVANE_TEST_HOOKS): it
+// reports windows, controls, texts and the open menu by the programs' own command ids, and
+// never runs a command; every action is real input (XTest) on the screen.
+//
+// Every line a program writes to standard error after a wx assertion fails the test when the
+// session ends (platform/ui logs each assertion there; see kWxAssertionMark). A test runner
+// that runs wx in its own process calls fail_on_wx_assertions() instead.
+//
+// Texts (titles, labels, window texts) are CP932, as the programs hold them.
+#include <platform/process.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _XDisplay; // Xlib's Display
+
+namespace testing_support {
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    int centre_x() const { return x + width / 2; }
+    int centre_y() const { return y + height / 2; }
+};
+
+struct WindowState {
+    std::string title;
+    Rect rect;
+    bool shown = false;
+    bool modal = false;
+};
+
+struct ControlState {
+    Rect rect;
+    bool shown = false;
+    bool enabled = false;
+    std::string value; // "1"/"0" for check, radio and toggle controls, else "-"
+    std::string label;
+    std::string tooltip;
+};
+
+struct MenuItemState {
+    int command = 0;
+    bool enabled = false;
+    bool checked = false;
+    bool separator = false;
+    std::string label;
+};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb; // 3 bytes a pixel, rows top to bottom
+};
+
+// One program started by a session.
+class WindowProgram {
+public:
+    WindowProgram(platform::Process process, std::string errors_path);
+    platform::Process& process() { return process_; }
+    pid_t pid() const { return process_.pid(); }
+
+    std::vector<WindowState> windows();
+    // Waits for a shown top-level window with the title; nothing after the time-out or when
+    // the program ended.
+    std::optional<WindowState> wait_for_window(const std::string& title, int timeout_ms = 15000);
+    bool wait_until_gone(const std::string& title, int timeout_ms = 15000);
+    // The control with the program's command id in the window titled `title` (empty: any).
+    std::optional<ControlState> control(const std::string& title, int command);
+    // The texts of a window's controls (labels, static texts, text fields, HTML pages), a line each.
+    std::string text(const std::string& title);
+    // The popup menu that is open; waits until one is.
+    std::vector<MenuItemState> wait_for_menu(int timeout_ms = 10000);
+    bool menu_open();
+    // Feeds the window the event a window manager sends when the user iconises or restores it.
+    bool iconize(const std::string& title, bool iconized);
+
+    // Waits for the program to end; its exit code.
+    std::optional<int> wait_exit(int timeout_ms = 20000);
+    // What it has written to standard error so far.
+    std::string errors() const;
+
+private:
+    std::optional<std::string> ask(const std::string& request);
+
+    platform::Process process_;
+    std::string errors_path_;
+};
+
+class WindowSession {
+public:
+    struct Options {
+        int width = 1280;
+        int height = 1024;
+        bool tray = false; // a system tray on the screen
+    };
+    WindowSession();
+    explicit WindowSession(Options options);
+    ~WindowSession(); // ends the programs, the tray and the server; fails on wx assertions
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
+
+    bool ready() const { return display_ != nullptr; }
+    bool tray_ready() const { return tray_ready_; }
+    const std::string& display_name() const { return name_; }
+    // Where the tray shows its icons (valid once tray_ready()).
+    Rect tray_area();
+
+    // Starts a program: an absolute path, or a name in CORVANE_BIN_DIR.
+    WindowProgram& start(const std::string& program, const std::vector<std::string>& args = {});
+
+    // Input, as a user gives it.
+    void move_pointer(int x, int y);
+    void click(int x, int y, int button = 1);
+    void right_click(int x, int y) { click(x, y, 3); }
+    // Clicks the centre of a control, with its window raised first (as a window manager raises a
+    // window the user clicks; Xvfb has none, and the newest window covers the others).
+    bool click_control(WindowProgram& program, const std::string& title, int command);
+    // Raises the shown top-level window with the title; false when there is none.
+    bool raise_window(const std::string& title);
+    // Key names as X names them, separated by blanks; "ctrl+", "shift+" and "alt+" prefixes
+    // hold modifiers: "Down Down Return", "alt+p", "Escape".
+    void press_keys(const std::string& keys);
+    // Gives the keyboard to the top-level window at the point (Xvfb has no window manager).
+    void focus_at(int x, int y);
+    // Chooses an item of the open popup menu by its command id with the keyboard.
+    bool choose_menu_item(WindowProgram& program, int command);
+
+    Image capture(const Rect& rect);
+
+    // The wx assertion lines every program of the session has written so far.
+    std::vector<std::string> wx_assertions() const;
+
+private:
+    bool start_server(const Options& options);
+    bool start_tray();
+    void sync();
+
+    ::_XDisplay* display_ = nullptr;
+    std::string name_;
+    std::string saved_display_;
+    bool had_display_ = false;
+    bool tray_ready_ = false;
+    std::optional<platform::Process> server_;
+    std::optional<platform::Process> tray_;
+    std::deque<WindowProgram> programs_;
+    int started_ = 0;
+};
+
+bool write_png(const std::string& path, const Image& image);
+std::optional<Image> read_png(const std::string& path);
+// The image shrunk by box averaging.
+Image shrink(const Image& image, int width, int height);
+// Compares a capture with a reference PNG (a capture shrunk to half its size). Both are shrunk
+// to the reference's size; font hinting moves a few shades, a missing glyph or control does
+// not pass. Empty when alike, else what differs. With CORVANE_UPDATE_REFERENCES=1 in the
+// environment the reference is written from the capture instead (and the test reports it).
+std::string compare_with_reference(const Image& capture, const std::string& reference_png);
+
+// A wx HTML help book (".htb": a zip of a project file, a contents file and one page a topic).
+// Each topic's context id is what a program's help command 1 (context) asks for; the first
+// topic is the default one (contents and finder commands). Texts are ASCII.
+struct HelpTopic {
+    unsigned long context;
+    std::string title;
+    std::string text;
+};
+bool write_help_book(const std::string& path, const std::vector<HelpTopic>& topics);
+
+// For test runners that run wx in their own process: every wx assertion fails the running test.
+void fail_on_wx_assertions();
+
+} // namespace testing_support

@@ -1,0 +1,633 @@
+#include <testing/suite_program.h>
+#include <testing/window_session.h>
+
+#include <platform/paths.h>
+#include <platform/program_link.h>
+#include <platform/text_encoding.h>
+#include <platform/ui/app.h>
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <wx/debug.h>
+#include <wx/string.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sstream>
+#include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
+#include <thread>
+#include <unistd.h>
+
+namespace testing_support {
+namespace {
+
+void pause_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+template <class Check> bool poll_until(int timeout_ms, Check check) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        if (check()) return true;
+        if (std::chrono::steady_clock::now() > until) return false;
+        pause_ms(20);
+    }
+}
+
+std::string find_in_path(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+        if (!dir.empty() && ::access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
+    return {};
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    if (!text.empty() && text.back() == separator) parts.push_back({});
+    return parts;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        result.push_back(line);
+    return result;
+}
+
+Rect parse_rect(const std::string& text) {
+    Rect r;
+    std::istringstream(text) >> r.x >> r.y >> r.width >> r.height;
+    return r;
+}
+
+// The mapped windows right below the root (without a window manager: the programs' top-level
+// windows, the tray's panel, open menus), with their geometry.
+std::vector<std::pair<Window, XWindowAttributes>> viewable_top_windows(Display* display) {
+    std::vector<std::pair<Window, XWindowAttributes>> result;
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return result;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+            result.emplace_back(children[i], attributes);
+    }
+    if (children) XFree(children);
+    return result;
+}
+
+// A window property's bytes; nothing when the window has none of that type.
+std::optional<std::string> property(Display* display, Window window, const char* name, Atom type) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, type, &actual, &format,
+                           &items, &after, &data) != Success ||
+        !data)
+        return std::nullopt;
+    std::size_t unit = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
+    std::string bytes(reinterpret_cast<char*>(data), items * unit);
+    XFree(data);
+    return bytes;
+}
+
+} // namespace
+
+WindowProgram::WindowProgram(platform::Process process, std::string errors_path)
+    : process_(std::move(process)), errors_path_(std::move(errors_path)) {}
+
+std::optional<std::string> WindowProgram::ask(const std::string& request) {
+    for (const auto& peer : platform::list_programs()) {
+        if (peer.pid != pid() || peer.name != "corvane-window-probe") continue;
+        auto answer = platform::send_request(peer, {platform::LinkRequestKind::Message, 0, request}, 5000);
+        if (!answer) return std::nullopt;
+        return answer->text;
+    }
+    return std::nullopt;
+}
+
+std::vector<WindowState> WindowProgram::windows() {
+    std::vector<WindowState> result;
+    auto answer = ask("windows");
+    if (!answer) return result;
+    for (const auto& line : lines(*answer)) {
+        auto fields = split(line, '\t');
+        if (fields.size() < 4) continue;
+        result.push_back({fields[0], parse_rect(fields[1]), fields[2] == "1", fields[3] == "1"});
+    }
+    return result;
+}
+
+std::optional<WindowState> WindowProgram::wait_for_window(const std::string& title, int timeout_ms) {
+    std::optional<WindowState> found;
+    poll_until(timeout_ms, [&] {
+        for (auto& w : windows())
+            if (w.title == title && w.shown && w.rect.width > 0) found = w;
+        return found.has_value() || !process_.running();
+    });
+    return found;
+}
+
+bool WindowProgram::wait_until_gone(const std::string& title, int timeout_ms) {
+    return poll_until(timeout_ms, [&] {
+        if (!process_.running()) return true;
+        for (auto& w : windows())
+            if (w.title == title && w.shown) return false;
+        return true;
+    });
+}
+
+std::optional<ControlState> WindowProgram::control(const std::string& title, int command) {
+    auto answer = ask("control\t" + std::to_string(command) + "\t" + title);
+    if (!answer || answer->empty()) return std::nullopt;
+    std::string line = answer->substr(0, answer->find('\n'));
+    auto fields = split(line, '\t');
+    if (fields.size() < 6) return std::nullopt;
+    return ControlState{parse_rect(fields[0]), fields[1] == "1", fields[2] == "1", fields[3], fields[4], fields[5]};
+}
+
+std::string WindowProgram::text(const std::string& title) {
+    return ask("text\t" + title).value_or("");
+}
+
+bool WindowProgram::menu_open() {
+    auto answer = ask("menu");
+    return answer && !answer->empty();
+}
+
+std::vector<MenuItemState> WindowProgram::wait_for_menu(int timeout_ms) {
+    std::vector<MenuItemState> items;
+    poll_until(timeout_ms, [&] {
+        auto answer = ask("menu");
+        if (!answer || answer->empty()) return !process_.running();
+        for (const auto& line : lines(*answer)) {
+            if (line == "-") {
+                items.push_back({0, false, false, true, {}});
+                continue;
+            }
+            auto fields = split(line, '\t');
+            if (fields.size() < 4) continue;
+            items.push_back({std::atoi(fields[0].c_str()), fields[1] == "1", fields[2] == "1", false, fields[3]});
+        }
+        return true;
+    });
+    return items;
+}
+
+bool WindowProgram::iconize(const std::string& title, bool iconized) {
+    auto answer = ask("iconize\t" + std::string(iconized ? "1" : "0") + "\t" + title);
+    return answer && !answer->empty();
+}
+
+std::optional<int> WindowProgram::wait_exit(int timeout_ms) {
+    if (process_.wait_for(timeout_ms) != platform::WaitResult::Ended) return std::nullopt;
+    return process_.exit_code();
+}
+
+std::string WindowProgram::errors() const {
+    return testing_support::read_whole_file(errors_path_);
+}
+
+WindowSession::WindowSession() : WindowSession(Options{}) {}
+
+WindowSession::WindowSession(Options options) {
+    if (const char* d = std::getenv("DISPLAY")) {
+        had_display_ = true;
+        saved_display_ = d;
+    }
+    if (!start_server(options)) return;
+    ::setenv("DISPLAY", name_.c_str(), 1);
+    if (options.tray) tray_ready_ = start_tray();
+}
+
+bool WindowSession::start_server(const Options& options) {
+    std::string xvfb = find_in_path("Xvfb");
+    if (xvfb.empty()) return false;
+    std::string size = std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        int number = 100 + static_cast<int>((::getpid() * 31 + attempt * 97) % 30000);
+        if (::access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) continue;
+        std::string name = ":" + std::to_string(number);
+        platform::SpawnOptions spawn;
+        spawn.stdout_path = platform::paths::temp_dir() + "/xvfb.out";
+        spawn.stderr_path = platform::paths::temp_dir() + "/xvfb.err";
+        auto server =
+            platform::Process::start(xvfb, {"Xvfb", name, "-screen", "0", size, "-nolisten", "tcp", "-noreset"}, spawn);
+        if (!server) return false;
+        Display* display = nullptr;
+        poll_until(10000, [&] {
+            display = XOpenDisplay(name.c_str());
+            return display != nullptr || !server->running();
+        });
+        if (display) {
+            display_ = display;
+            name_ = name;
+            server_ = std::move(server);
+            return true;
+        }
+        server->kill();
+        server->wait_for(5000);
+    }
+    return false;
+}
+
+bool WindowSession::start_tray() {
+    std::string trayer = find_in_path("trayer");
+    if (trayer.empty()) return false;
+    platform::SpawnOptions spawn;
+    spawn.stdout_path = platform::paths::temp_dir() + "/tray.out";
+    spawn.stderr_path = platform::paths::temp_dir() + "/tray.err";
+    tray_ = platform::Process::start(trayer,
+                                     {"trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
+                                      "--heighttype", "pixel", "--height", "32", "--SetDockType", "false",
+                                      "--SetPartialStrut", "false", "--transparent", "false"},
+                                     spawn);
+    if (!tray_) return false;
+    Atom selection = XInternAtom(display_, "_NET_SYSTEM_TRAY_S0", False);
+    return poll_until(10000, [&] { return XGetSelectionOwner(display_, selection) != None || !tray_->running(); }) &&
+           tray_->running();
+}
+
+Rect WindowSession::tray_area() {
+    Rect area;
+    if (!tray_) return area;
+    for (const auto& [window, attributes] : viewable_top_windows(display_)) {
+        auto bytes = property(display_, window, "_NET_WM_PID", XA_CARDINAL);
+        long pid = 0;
+        if (bytes && bytes->size() >= sizeof pid) std::memcpy(&pid, bytes->data(), sizeof pid);
+        if (pid == tray_->pid()) area = {attributes.x, attributes.y, attributes.width, attributes.height};
+    }
+    return area;
+}
+
+WindowSession::~WindowSession() {
+    for (auto& program : programs_) {
+        if (program.process().terminate() && program.process().wait_for(5000) != platform::WaitResult::Ended) {
+            program.process().kill();
+            program.process().wait_for(5000);
+        }
+    }
+    for (const auto& line : wx_assertions())
+        ADD_FAILURE() << line;
+    if (tray_ && tray_->kill()) tray_->wait_for(5000);
+    if (display_) XCloseDisplay(display_);
+    if (server_ && server_->terminate()) server_->wait_for(5000);
+    if (had_display_)
+        ::setenv("DISPLAY", saved_display_.c_str(), 1);
+    else
+        ::unsetenv("DISPLAY");
+}
+
+WindowProgram& WindowSession::start(const std::string& program, const std::vector<std::string>& args) {
+    std::string path =
+        program.front() == '/' ? program : platform::paths::join(platform::paths::suite_bin_dir(), program);
+    ::setenv("CORVANE_TEST_PROBE", "1", 1);
+    // The toolkit's libraries keep memory until exit: their leaks are not the program's.
+    std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    if (asan.find("detect_leaks=0") == std::string::npos)
+        ::setenv("ASAN_OPTIONS", (asan.empty() ? "" : asan + ":").append("detect_leaks=0").c_str(), 1);
+    std::string base = program.substr(program.rfind('/') + 1);
+    platform::SpawnOptions spawn;
+    spawn.stdout_path = platform::paths::temp_dir() + "/" + base + "-" + std::to_string(++started_) + ".out";
+    spawn.stderr_path = platform::paths::temp_dir() + "/" + base + "-" + std::to_string(started_) + ".err";
+    std::vector<std::string> argv{base};
+    argv.insert(argv.end(), args.begin(), args.end());
+    auto process = platform::Process::start(path, argv, spawn);
+    if (asan.empty())
+        ::unsetenv("ASAN_OPTIONS");
+    else
+        ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
+    EXPECT_TRUE(process) << path;
+    if (!process) process = platform::Process::start("/bin/true");
+    programs_.emplace_back(std::move(*process), spawn.stderr_path);
+    return programs_.back();
+}
+
+std::vector<std::string> WindowSession::wx_assertions() const {
+    std::vector<std::string> found;
+    for (const auto& program : programs_)
+        for (const auto& line : lines(program.errors()))
+            if (line.find(platform::ui::kWxAssertionMark) != std::string::npos) found.push_back(line);
+    return found;
+}
+
+void WindowSession::sync() {
+    XSync(display_, False);
+    pause_ms(30);
+}
+
+void WindowSession::move_pointer(int x, int y) {
+    if (!display_) return;
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    sync();
+}
+
+void WindowSession::click(int x, int y, int button) {
+    if (!display_) return;
+    move_pointer(x, y);
+    XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
+    sync();
+    XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
+    sync();
+}
+
+bool WindowSession::click_control(WindowProgram& program, const std::string& title, int command) {
+    std::optional<ControlState> control;
+    // A control may be shown a moment after its window.
+    poll_until(5000, [&] {
+        control = program.control(title, command);
+        return control && control->shown && control->rect.width > 0;
+    });
+    if (!control || !control->shown) return false;
+    if (!title.empty()) raise_window(title);
+    click(control->rect.centre_x(), control->rect.centre_y());
+    return true;
+}
+
+bool WindowSession::raise_window(const std::string& title) {
+    if (!display_) return false;
+    std::string utf8 = platform::text::cp932_to_utf8(title);
+    Atom utf8_atom = XInternAtom(display_, "UTF8_STRING", False);
+    for (const auto& entry : viewable_top_windows(display_)) {
+        if (property(display_, entry.first, "_NET_WM_NAME", utf8_atom) == utf8) {
+            XRaiseWindow(display_, entry.first);
+            sync();
+            return true;
+        }
+    }
+    return false;
+}
+
+void WindowSession::focus_at(int x, int y) {
+    if (!display_) return;
+    move_pointer(x, y);
+    Window root = 0, child = 0;
+    int root_x = 0, root_y = 0, win_x = 0, win_y = 0;
+    unsigned mask = 0;
+    XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &root_x, &root_y, &win_x, &win_y, &mask);
+    if (child != None) XSetInputFocus(display_, child, RevertToPointerRoot, CurrentTime);
+    sync();
+}
+
+void WindowSession::press_keys(const std::string& keys) {
+    if (!display_) return;
+    std::istringstream in(keys);
+    std::string key;
+    while (in >> key) {
+        std::vector<KeyCode> held;
+        for (;;) {
+            auto plus = key.find('+');
+            if (plus == std::string::npos || plus + 1 == key.size()) break;
+            std::string modifier = key.substr(0, plus);
+            key = key.substr(plus + 1);
+            const char* name = modifier == "ctrl" ? "Control_L" : modifier == "alt" ? "Alt_L" : "Shift_L";
+            held.push_back(XKeysymToKeycode(display_, XStringToKeysym(name)));
+        }
+        KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(key.c_str()));
+        EXPECT_NE(code, 0) << "no key " << key;
+        for (KeyCode m : held)
+            XTestFakeKeyEvent(display_, m, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+        for (auto it = held.rbegin(); it != held.rend(); ++it)
+            XTestFakeKeyEvent(display_, *it, False, CurrentTime);
+        sync();
+        pause_ms(40);
+    }
+}
+
+bool WindowSession::choose_menu_item(WindowProgram& program, int command) {
+    auto items = program.wait_for_menu();
+    int steps = 0;
+    bool found = false;
+    for (const auto& item : items) {
+        if (item.separator || !item.enabled) continue;
+        ++steps;
+        if (item.command == command) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) return false;
+    // Let the menu take the keyboard before moving through it: nothing is selected at first,
+    // the first Down selects the first item that can be chosen.
+    pause_ms(300);
+    std::string keys;
+    for (int i = 0; i < steps; ++i)
+        keys += "Down ";
+    press_keys(keys + "Return");
+    return true;
+}
+
+Image WindowSession::capture(const Rect& rect) {
+    Image image;
+    if (!display_ || rect.width <= 0 || rect.height <= 0) return image;
+    XImage* x = XGetImage(display_, DefaultRootWindow(display_), rect.x, rect.y, static_cast<unsigned>(rect.width),
+                          static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
+    if (!x) return image;
+    auto shift = [](unsigned long mask) {
+        int s = 0;
+        while (mask && !(mask & 1)) {
+            mask >>= 1;
+            ++s;
+        }
+        return s;
+    };
+    int rs = shift(x->red_mask), gs = shift(x->green_mask), bs = shift(x->blue_mask);
+    image.width = rect.width;
+    image.height = rect.height;
+    image.rgb.resize(static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height) * 3);
+    std::size_t i = 0;
+    for (int row = 0; row < rect.height; ++row) {
+        for (int col = 0; col < rect.width; ++col) {
+            unsigned long pixel = XGetPixel(x, col, row);
+            image.rgb[i++] = static_cast<unsigned char>((pixel & x->red_mask) >> rs);
+            image.rgb[i++] = static_cast<unsigned char>((pixel & x->green_mask) >> gs);
+            image.rgb[i++] = static_cast<unsigned char>((pixel & x->blue_mask) >> bs);
+        }
+    }
+    XDestroyImage(x);
+    return image;
+}
+
+bool write_png(const std::string& path, const Image& image) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr) != 0;
+}
+
+std::optional<Image> read_png(const std::string& path) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return std::nullopt;
+    png.format = PNG_FORMAT_RGB;
+    Image image;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgb.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) return std::nullopt;
+    return image;
+}
+
+Image shrink(const Image& image, int width, int height) {
+    Image out;
+    if (width <= 0 || height <= 0 || image.width <= 0 || image.height <= 0) return out;
+    out.width = width;
+    out.height = height;
+    out.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    for (int ty = 0; ty < height; ++ty) {
+        int y0 = ty * image.height / height, y1 = std::max(y0 + 1, (ty + 1) * image.height / height);
+        for (int tx = 0; tx < width; ++tx) {
+            int x0 = tx * image.width / width, x1 = std::max(x0 + 1, (tx + 1) * image.width / width);
+            for (int c = 0; c < 3; ++c) {
+                long sum = 0;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x)
+                        sum += image.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                          static_cast<std::size_t>(x)) *
+                                             3 +
+                                         static_cast<std::size_t>(c)];
+                out.rgb[(static_cast<std::size_t>(ty) * static_cast<std::size_t>(width) +
+                         static_cast<std::size_t>(tx)) *
+                            3 +
+                        static_cast<std::size_t>(c)] = static_cast<unsigned char>(sum / ((y1 - y0) * (x1 - x0)));
+            }
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// A 3x3 box blur.
+Image blur(const Image& image) {
+    Image out = image;
+    auto at = [&image](int x, int y, int c) {
+        x = std::clamp(x, 0, image.width - 1);
+        y = std::clamp(y, 0, image.height - 1);
+        return int(image.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                              static_cast<std::size_t>(x)) *
+                                 3 +
+                             static_cast<std::size_t>(c)]);
+    };
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        sum += at(x + dx, y + dy, c);
+                out.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                         static_cast<std::size_t>(x)) *
+                            3 +
+                        static_cast<std::size_t>(c)] = static_cast<unsigned char>(sum / 9);
+            }
+    return out;
+}
+
+} // namespace
+
+std::string compare_with_reference(const Image& capture, const std::string& reference_png) {
+    if (capture.width <= 0) return "nothing captured";
+    const char* update = std::getenv("CORVANE_UPDATE_REFERENCES");
+    if (update && std::string(update) == "1") {
+        if (!write_png(reference_png, shrink(capture, (capture.width + 1) / 2, (capture.height + 1) / 2)))
+            return "cannot write " + reference_png;
+        return "reference written: " + reference_png;
+    }
+    auto reference = read_png(reference_png);
+    if (!reference) return "cannot read " + reference_png;
+    // Another font's metrics change the window's size a little; more is another window.
+    double width_ratio = capture.width / (2.0 * reference->width);
+    double height_ratio = capture.height / (2.0 * reference->height);
+    if (std::abs(width_ratio - 1) > 0.1 || std::abs(height_ratio - 1) > 0.1)
+        return "size " + std::to_string(capture.width) + "x" + std::to_string(capture.height) + " against " +
+               std::to_string(reference->width * 2) + "x" + std::to_string(reference->height * 2);
+    // Blurred a little on both sides: an edge a pixel over moves a shade, not a whole pixel.
+    Image shrunk = blur(shrink(capture, reference->width, reference->height));
+    Image expected = blur(*reference);
+    long total = 0, far_off = 0;
+    std::size_t pixels = shrunk.rgb.size() / 3;
+    for (std::size_t p = 0; p < pixels; ++p) {
+        int worst = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            int d = std::abs(int(shrunk.rgb[p * 3 + c]) - int(expected.rgb[p * 3 + c]));
+            total += d;
+            worst = std::max(worst, d);
+        }
+        if (worst > 64) ++far_off;
+    }
+    double mean = static_cast<double>(total) / static_cast<double>(pixels * 3);
+    double far_share = static_cast<double>(far_off) / static_cast<double>(pixels);
+    // Hinting moves edges by a pixel: some shades on average, next to no pixel far off.
+    if (mean <= 12.0 && far_share <= 0.005) return {};
+    return "differs: mean " + std::to_string(mean) + ", far off " + std::to_string(far_share * 100) + "% of pixels";
+}
+
+bool write_help_book(const std::string& path, const std::vector<HelpTopic>& topics) {
+    if (topics.empty()) return false;
+    std::string contents = "<html><body><ul>\n";
+    std::string files;
+    for (std::size_t i = 0; i < topics.size(); ++i) {
+        std::string page = "topic" + std::to_string(i) + ".html";
+        contents += "<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"" + topics[i].title +
+                    "\"><param name=\"Local\" value=\"" + page +
+                    "\"><param name=\"ID\" value=" + std::to_string(topics[i].context) + "></object>\n";
+        files += page + "\n";
+    }
+    contents += "</ul></body></html>\n";
+    std::string project = "[OPTIONS]\nContents file=book.hhc\nDefault topic=topic0.html\nTitle=" + topics[0].title +
+                          "\n\n[FILES]\n" + files;
+    wxFFileOutputStream file(wxString::FromUTF8(path));
+    if (!file.IsOk()) return false;
+    wxZipOutputStream zip(file);
+    auto add = [&zip](const std::string& name, const std::string& content) {
+        zip.PutNextEntry(wxString::FromUTF8(name));
+        zip.Write(content.data(), content.size());
+    };
+    add("book.hhp", project);
+    add("book.hhc", contents);
+    for (std::size_t i = 0; i < topics.size(); ++i)
+        add("topic" + std::to_string(i) + ".html", "<html><head><title>" + topics[i].title +
+                                                       "</title></head><body><p>" + topics[i].text +
+                                                       "</p></body></html>\n");
+    return zip.Close() && file.Close();
+}
+
+namespace {
+
+void fail_on_assertion(const wxString& file, int line, const wxString& function, const wxString& condition,
+                       const wxString& message) {
+    ADD_FAILURE() << platform::ui::kWxAssertionMark << file.utf8_string() << ":" << line << " in "
+                  << function.utf8_string() << "(): " << condition.utf8_string() << ": " << message.utf8_string();
+}
+
+} // namespace
+
+void fail_on_wx_assertions() {
+    wxSetAssertHandler(fail_on_assertion);
+}
+
+} // namespace testing_support

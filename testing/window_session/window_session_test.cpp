@@ -1,0 +1,98 @@
+// The window-test helper's own checks that need no program: the screenshot comparison, and the
+// help layer's wx viewer reading a book built by the helper, run in this process (whose wx
+// assertions fail the test).
+#include <platform/paths.h>
+#include <platform/ui/html_help.h>
+#include <testing/message_box_recorder.h>
+#include <testing/window_session.h>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <cstdlib>
+
+// The toolkit's libraries keep memory until exit in this process: their leaks are not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\n"
+           "leak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\nleak:libpango\nleak:libcairo.so\n"
+           "leak:libharfbuzz.so\nleak:libatk\nleak:libX11.so\n";
+}
+
+namespace {
+
+using testing_support::Image;
+
+// Lines of "words" (thin dark stems) on a light ground, like a dialog's labels.
+Image page(int width, int height, int shift = 0) {
+    Image image{width, height, std::vector<unsigned char>(static_cast<std::size_t>(width * height * 3), 236)};
+    for (int y = 10; y + 10 < height; y += 20)
+        for (int x = 8; x + 8 < width; ++x)
+            if ((x + shift) % 40 < 28 && (x + shift) % 4 == 0)
+                for (int dy = 0; dy < 10; ++dy)
+                    for (int c = 0; c < 3; ++c)
+                        image.rgb[static_cast<std::size_t>(((y + dy) * width + x) * 3 + c)] = 30;
+    return image;
+}
+
+TEST(ScreenshotComparison, ToleratesHintingButNotMissingParts) {
+    std::string reference = platform::paths::temp_dir() + "/reference.png";
+    Image original = page(240, 120);
+    ASSERT_TRUE(testing_support::write_png(reference, testing_support::shrink(original, 120, 60)));
+    auto read = testing_support::read_png(reference);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->width, 120);
+
+    Image blanked = original;
+    for (int y = 20; y < 90; ++y)
+        for (int x = 20; x < 140; ++x)
+            for (int c = 0; c < 3; ++c)
+                blanked.rgb[static_cast<std::size_t>((y * 240 + x) * 3 + c)] = 236;
+    struct Case {
+        const char* what;
+        Image capture;
+        bool alike;
+    } cases[] = {
+        {"the same", original, true},
+        {"strokes a pixel over", page(240, 120, 1), true},
+        {"a part missing", blanked, false},
+        {"another size", page(320, 120), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(testing_support::compare_with_reference(c.capture, reference).empty(), c.alike)
+            << c.what << ": " << testing_support::compare_with_reference(c.capture, reference);
+}
+
+TEST(HelpBook, ContextContentsAndFinderOpenTheBookAMissingTopicIsReported) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display (the test command runs this under Xvfb)";
+    std::string book = platform::paths::temp_dir() + "/Program.htb";
+    ASSERT_TRUE(
+        testing_support::write_help_book(book, {{1, "Contents", "All topics."}, {0x20082, "Start", "Starting."}}));
+
+    testing_support::fail_on_wx_assertions();
+    wxApp::SetInstance(new wxApp);
+    int argc = 1;
+    char name[] = "window_session_tests";
+    char* argv[] = {name, nullptr};
+    ASSERT_TRUE(wxEntryStart(argc, argv));
+    wxTheApp->CallOnInit();
+    {
+        testing_support::MessageBoxRecorder boxes;
+        platform::ui::HtmlHelp help(platform::ui::make_wx_help_viewer(), book);
+        EXPECT_TRUE(help.request(platform::ui::HelpContext, 0x20082));
+        EXPECT_TRUE(help.request(platform::ui::HelpContents, 0));
+        EXPECT_TRUE(help.request(platform::ui::HelpFinder, 0));
+        EXPECT_FALSE(help.request(platform::ui::HelpContext, 0x200B4));
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].caption, "ヘルプの不備");
+
+        platform::ui::HtmlHelp missing(platform::ui::make_wx_help_viewer(), book + ".none");
+        EXPECT_FALSE(missing.request(platform::ui::HelpContents, 0));
+        EXPECT_EQ(boxes.boxes().size(), 2u);
+    }
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+}
+
+} // namespace
