@@ -1,7 +1,6 @@
 #include "engine/engine_clock.h"
 
 #include <atomic>
-#include <cstdlib>
 
 namespace datamanager {
 
@@ -11,10 +10,6 @@ std::atomic<std::uint16_t> fixed_today{0};
 
 ledra::Date EngineClock::today() {
     if (std::uint16_t v = fixed_today.load()) return ledra::Date::from_value(v);
-    if (const char* text = std::getenv("CORVANE_TODAY"); text && *text) {
-        ledra::Date d(text);
-        if (d) return d;
-    }
     return ledra::Date::today();
 }
 

@@ -6,7 +6,7 @@ namespace datamanager {
 
 class EngineClock {
 public:
-    // The date set_today gave, else CORVANE_TODAY ("yy/mm/dd") when set, else the local date.
+    // The date set_today gave, else the local date.
     static ledra::Date today();
     // A zero date goes back to the rule above.
     static void set_today(ledra::Date date);
