@@ -120,14 +120,20 @@ int PStockHiashiData::FillValues(int kind) {
     const ledra::StockIndexRec* rec = stock_.index_rec();
     if (kind <= VALUE_CLOSE) price_scale_ = ledra::Stock::spow10(rec->pexp);
     if (kind == VALUE_VOLUME) volume_scale_ = ledra::Stock::spow10(rec->vexp);
-    minimum_ = 0x7FFFFFF0;
-    for (std::int32_t v : values_) {
-        const auto u = static_cast<std::uint32_t>(v);
-        maximum_ = std::max(maximum_, u);
-        if (u != 0) minimum_ = std::min(minimum_, u);
-    }
-    if (maximum_ == 0) minimum_ = 0;
+    ValueExtremes(values_, maximum_, minimum_);
     return static_cast<int>(values_.size());
+}
+
+void ValueExtremes(const std::vector<std::int32_t>& values, std::uint32_t& maximum, std::uint32_t& minimum)
+{
+    maximum = 0;
+    minimum = 0x7FFFFFF0;
+    for (std::int32_t v : values) {
+        const auto u = static_cast<std::uint32_t>(v);
+        maximum = std::max(maximum, u);
+        if (u != 0) minimum = std::min(minimum, u);
+    }
+    if (maximum == 0) minimum = 0;
 }
 
 int PStockHiashiData::GetRealTail(std::vector<double>& out, int n) {

@@ -99,6 +99,10 @@ public:
     PStock1DayData() : PStockHiashiData() {}
 };
 
+// The largest value and the smallest but 0, both compared as unsigned 32-bit numbers; the
+// minimum starts at 0x7FFFFFF0 and is 0 when the maximum is.
+void ValueExtremes(const std::vector<std::int32_t>& values, std::uint32_t& maximum, std::uint32_t& minimum);
+
 // The lowest low above 0 and the highest high over the traded days of first..last; 0 and 0 when
 // there is none.
 void GetLowHigh(std::int32_t open_value, int first, int last, std::int32_t& low, std::int32_t& high);

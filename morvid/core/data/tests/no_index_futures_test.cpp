@@ -20,4 +20,10 @@ TEST(NoIndexFutures, EveryDayIsATradingDay) {
     EXPECT_EQ(source->FillValues(VALUE_CLOSE), 2);
 }
 
+TEST(NoIndexFutures, MonthsOfEveryRecordInOrder) {
+    PAppProfile profile;
+    const ledra::Date feb(2005, 2, 1), apr(2005, 4, 1);
+    EXPECT_EQ(ContractMonthTable().at(101), (std::vector<ledra::Date>{feb, apr, apr}));
+}
+
 } // namespace

@@ -83,6 +83,26 @@ TEST(PriceSources, ValuesOfUntradedDaysAndExtremes) {
     }
 }
 
+TEST(PriceSources, ExtremesCompareUnsigned)
+{
+    struct Case {
+        std::vector<std::int32_t> values;
+        std::uint32_t maximum, minimum;
+    } cases[] = {
+        {{0, 120, 80}, 120, 80},
+        {{0, 0}, 0, 0},
+        {{}, 0, 0},
+        {{100, -50}, 0xFFFFFFCE, 100},
+        {{0x7FFFFFFF}, 0x7FFFFFFF, 0x7FFFFFF0},
+    };
+    for (const auto& c : cases) {
+        std::uint32_t maximum = 1, minimum = 1;
+        ValueExtremes(c.values, maximum, minimum);
+        EXPECT_EQ(maximum, c.maximum) << c.values.size();
+        EXPECT_EQ(minimum, c.minimum) << c.values.size();
+    }
+}
+
 TEST(PriceSources, DayBars) {
     SharedProfile();
     auto source = std::make_unique<PStock1DayData>();
