@@ -1,9 +1,8 @@
 #include "profile_values.h"
 
-#include "core/engine/double_byte_text.h"
 #include "core/engine/tick_code.h"
 
-#include <platform/paths.h>
+#include <platform/private_profile.h>
 
 #include <charconv>
 
@@ -40,7 +39,7 @@ bool ParseFields(std::string_view entry, std::vector<std::int32_t>& numbers) {
 } // namespace
 
 std::string MakeStartupPath(std::string_view name) {
-    return AppendPath(platform::paths::settings_dir(), name);
+    return platform::private_profile::settings_file(name);
 }
 
 void SplitString(std::vector<std::string>& fields, std::string_view text, char delimiter) {
