@@ -9,7 +9,8 @@
 
 namespace platform {
 
-bool write_all(int fd, const void* data, std::size_t size) {
+bool write_all(int fd, const void* data, std::size_t size)
+{
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
         ssize_t n = ::write(fd, p, size);
@@ -21,7 +22,8 @@ bool write_all(int fd, const void* data, std::size_t size) {
     return true;
 }
 
-bool read_all(int fd, std::string& content) {
+bool read_all(int fd, std::string& content)
+{
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -32,7 +34,8 @@ bool read_all(int fd, std::string& content) {
     }
 }
 
-bool replace_file(const std::string& file, std::string_view content, unsigned new_mode) {
+bool replace_file(const std::string& file, std::string_view content, unsigned new_mode)
+{
     std::string::size_type slash = file.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
     std::string temp = file + ".XXXXXX";
