@@ -1,6 +1,10 @@
 #include <platform/file_io.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -28,6 +32,31 @@ bool read_all(int fd, std::string& content)
         if (n == 0) return true;
         content.append(buffer, static_cast<std::size_t>(n));
     }
+}
+
+bool replace_file(const std::string& file, std::string_view content, unsigned new_mode)
+{
+    std::string::size_type slash = file.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    std::string temp = file + ".XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    mode_t mode = stat(file.c_str(), &st) == 0 ? (st.st_mode & 0777) : static_cast<mode_t>(new_mode);
+    bool ok = fchmod(fd, mode) == 0 && write_all(fd, content) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok) ok = rename(temp.c_str(), file.c_str()) == 0;
+    if (!ok) {
+        unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return true;
 }
 
 } // namespace platform

@@ -418,29 +418,6 @@ private:
     int fd_ = -1;
 };
 
-bool replace_file(const std::string& file, const std::string& content, mode_t new_mode) {
-    const std::string dir = folder_of(file);
-    std::string temp = file + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    mode_t mode = stat(file.c_str(), &st) == 0 ? (st.st_mode & 0777) : new_mode;
-    bool ok = fchmod(fd, mode) == 0 && write_all(fd, content) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok) ok = rename(temp.c_str(), file.c_str()) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
-    return true;
-}
-
 // Runs one change under the hive's lock on a fresh read of the file. `change` returns
 // false when it changed nothing (then nothing is written). A malformed hive is left as it
 // is and the change fails: writing it back would lose whatever could not be read.

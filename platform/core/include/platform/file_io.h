@@ -13,4 +13,8 @@ inline bool write_all(int fd, std::string_view data) { return write_all(fd, data
 // Appends everything up to the end of the file to content; false on a failing read.
 bool read_all(int fd, std::string& content);
 
+// Replaces the file's content atomically: a temporary file beside it, synced, renamed over it.
+// An existing file keeps its permissions; a new one gets new_mode. false leaves the old file.
+bool replace_file(const std::string& file, std::string_view content, unsigned new_mode);
+
 } // namespace platform

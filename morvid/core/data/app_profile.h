@@ -1,0 +1,131 @@
+#pragma once
+// PAppProfile: the one settings object of a position-method program. It reads and writes the
+// program's profile ("Software\Corvane\MorvidFutures" of the user's settings) and the settings
+// files "mor_def.ini" and "futures.ini", and caches step records and trading parameters so that
+// an edit of many codes can be cancelled exactly. It takes no lock.
+#include "profile_values.h"
+
+#include "core/engine/pkizami.h"
+
+#include <platform/settings_store.h>
+
+#include <ledra/date.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace morvid {
+
+class PAppProfile;
+
+// The profile of the futures edition.
+inline constexpr char PROFILE_APPLICATION[] = "MorvidFutures";
+inline constexpr char DEFAULT_KIZAMI_FILE[] = "mor_def.ini";
+inline constexpr char FUTURES_PARAM_FILE[] = "futures.ini";
+// The favourite when none is stored.
+inline constexpr std::uint16_t DEFAULT_FAVOURITE = 581;
+
+// One cached step record.
+struct PKizamiNode {
+    enum { READ_PROFILE = 0, WRITE_PROFILE = 1, READ_DEFAULTS = 2, DELETE_ALL = 3 };
+
+    std::unique_ptr<PKizamiNode> next;
+    std::int32_t code = 0;
+    PKizami record;
+
+    // Moves the record: 0 reads the code's profile value, 1 writes it, 2 reads the code's
+    // "mor_def.ini" entry, 3 deletes every stored record. 0 and 2 reset the record first. A code
+    // of 0 or less does nothing and gives false.
+    bool Exchange(const PAppProfile& profile, int mode);
+};
+
+struct WindowRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+class PAppProfile {
+public:
+    // What the program's views and dialogs add: the display font and the line pens.
+    struct Hooks {
+        std::function<void(PAppProfile&)> load_font;
+        std::function<void(PAppProfile&)> load_line_styles;
+        std::function<void(PAppProfile&)> free_line_styles;
+        std::function<void(PAppProfile&)> free_font;
+    };
+
+    // In this order: empty caches, the font, the favourites, the code tables, the line pens,
+    // the days without futures trading. The newest profile is the current one until it ends.
+    explicit PAppProfile(Hooks hooks = {}, std::string application = PROFILE_APPLICATION);
+    // Writes nothing.
+    ~PAppProfile();
+    PAppProfile(const PAppProfile&) = delete;
+    PAppProfile& operator=(const PAppProfile&) = delete;
+
+    const platform::Profile& profile() const { return profile_; }
+
+    // General values. DefaultDayWidth: n < 0 reads (70), else writes n and gives 1 on success.
+    int DefaultDayWidth(int n);
+    bool AutoOpen(int& value, bool write);
+    // Reads (true only for an 8-byte value; the default otherwise) or writes one of the six.
+    bool ProfileLineStyle(int index, std::uint32_t& style, std::uint32_t& colour, bool write);
+    bool ProfileKizamiOptimize(OptimizeOptions& options, bool write);
+    void GetWindowInfo(WindowRect* rect, int* show, int* child_show, int* action_bar) const;
+    bool SetWindowInfo(const WindowRect& rect, int show, int child_show, int action_bar);
+    // Reads the favourites (none stored: 581) or writes them (an empty list deletes the value).
+    bool Favourites(bool write);
+    std::vector<std::uint16_t>& favourites() { return favourites_; }
+    const std::vector<std::uint16_t>& favourites() const { return favourites_; }
+
+    // Step records.
+    bool GetKizami(std::int32_t code, PKizami& record) const;
+    bool SetKizami(std::int32_t code, const PKizami& record, bool save);
+    bool LoadDefaultKizami(std::int32_t code, PKizami& record) const;
+    bool BackupKizami();
+    bool SaveAllKizami();
+    void RestoreKizamiBackup();
+    void DiscardKizamiBackup();
+    void ClearKizamiCache();
+    bool ResetAllKizami();
+    bool HasKizamiBackup() const { return backup_ != nullptr; }
+
+    // Trading parameters.
+    bool FuturesParamFile(PFuturesParam& param, bool write) const;
+    bool GetFuturesParam(PFuturesParam& param) const;
+    void SetFuturesParam(const PFuturesParam& param);
+    bool FlushFuturesParams();
+    void DropFuturesParams();
+
+    // Days without futures trading.
+    void BuildNoFuturesDays();
+    int IsFuturesTradingDay(ledra::Date date) const;
+    const std::vector<ledra::Date>& NoFuturesDays() const { return no_futures_days_; }
+
+    // Where the profile's font and pens live: the views that fill them own their meaning.
+    std::shared_ptr<void> font;
+    std::shared_ptr<void> line_pens;
+
+private:
+    static void FreeChain(std::unique_ptr<PKizamiNode>& head);
+    PKizamiNode* FindNode(std::int32_t code) const;
+
+    Hooks hooks_;
+    platform::Profile profile_;
+    std::unique_ptr<PKizamiNode> working_;
+    std::unique_ptr<PKizamiNode> backup_;
+    std::vector<PFuturesParam> params_;
+    std::vector<ledra::Date> no_futures_days_;
+    std::vector<std::uint16_t> favourites_;
+    PAppProfile* previous_;
+};
+
+// The program's settings object, for the parts that reach it through the application; null when
+// none exists.
+PAppProfile* CurrentAppProfile();
+
+} // namespace morvid

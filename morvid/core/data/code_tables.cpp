@@ -1,0 +1,186 @@
+#include "code_tables.h"
+
+#include "app_profile.h"
+#include "string_table.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace morvid {
+
+namespace {
+
+std::map<std::uint16_t, CodeEntry> code_names;
+std::map<std::uint16_t, std::vector<ledra::Date>> contract_months;
+bool no_trading_built = false;
+std::vector<std::uint16_t> no_trading_positions;
+
+// The leading decimal digits of a code text as a number, as far as 999999 (a longer run is no
+// futures code either).
+long LeadingNumber(const char* text) {
+    long n = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        n = n * 10 + (*text - '0');
+        if (n > 999999) break;
+    }
+    return n;
+}
+
+} // namespace
+
+std::int32_t ContractOpenValue(int code, ledra::Date month) {
+    return static_cast<std::int32_t>((code & 0xFFFF) | (1u << 28) | ((month.year() - 1900) & 0xFF) << 20 |
+                                     (month.month() & 0xF) << 16);
+}
+
+ledra::Date OpenValueContractMonth(std::int32_t ov) {
+    if (!IsFuturesCode(OpenValueCode(ov)) || OpenValueMonth(ov) == 0) return {};
+    return ledra::Date(OpenValueYear(ov), OpenValueMonth(ov), 1);
+}
+
+const std::map<std::uint16_t, CodeEntry>& CodeNameTable() {
+    return code_names;
+}
+const std::map<std::uint16_t, std::vector<ledra::Date>>& ContractMonthTable() {
+    return contract_months;
+}
+
+void BuildCodeTables() {
+    if (!code_names.empty()) FreeCodeTables();
+    const ledra::StockIndexRec* rec = ledra::Stock::index.begin();
+    const int records = ledra::Stock::num_records();
+    for (int i = 0; i < records && rec[i].slot != 0xFFFF; ++i) {
+        const ledra::StockNameRec& names = ledra::Stock::names.get(rec[i].namepos);
+        char text[sizeof names.code + 1] = {};
+        std::memcpy(text, names.code.c_str(), sizeof names.code);
+        if (!text[0]) continue;
+        // Only the futures codes themselves: "65537" is no code 1.
+        const long number = LeadingNumber(text);
+        if (!IsFuturesCode(static_cast<int>(number))) continue;
+        const auto code = static_cast<std::uint16_t>(number);
+        const bool contract = static_cast<bool>(rec[i].delivery);
+        auto [entry, added] = code_names.try_emplace(code);
+        if (added) entry->second.name.assign(names.name, strnlen(names.name, sizeof names.name));
+        entry->second.kinds |= contract ? CODE_KIND_CONTRACTS : CODE_KIND_SPOT;
+        if (contract) {
+            std::vector<ledra::Date>& months = contract_months[code];
+            const ledra::Date first(rec[i].delivery.year(), rec[i].delivery.month(), 1);
+            auto at =
+                std::find_if(months.begin(), months.end(), [&](ledra::Date m) { return m.value() > first.value(); });
+            months.insert(at, first);
+        }
+    }
+}
+
+void FreeCodeTables() {
+    code_names.clear();
+    contract_months.clear();
+}
+
+std::uint16_t LookupCodeName(std::uint16_t code, std::string& name, std::uint16_t mask) {
+    auto it = code_names.find(code);
+    if (it == code_names.end() || !(it->second.kinds & mask)) return 0;
+    name = it->second.name;
+    return it->second.kinds;
+}
+
+std::vector<std::uint16_t> CollectCodes(std::uint16_t mask) {
+    std::vector<std::uint16_t> codes;
+    for (const auto& [code, entry] : code_names)
+        if (entry.kinds & mask) codes.push_back(code);
+    return codes;
+}
+
+ledra::StockCode OpenValueToStockCode(std::int32_t ov) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%d", OpenValueCode(ov));
+    return ledra::StockCode(text);
+}
+
+ledra::StockProperty MakeStockProperty(std::int32_t ov) {
+    ledra::StockProperty prop;
+    prop.code = OpenValueToStockCode(ov);
+    prop.market = 0;
+    prop.delivery = OpenValueContractMonth(ov);
+    prop.strike = 0;
+    return prop;
+}
+
+std::string FormatOpenValueLabel(std::int32_t ov, int parts) {
+    std::string name;
+    LookupCodeName(OpenValueCode(ov), name, 0xFF);
+    std::string label = std::to_string(OpenValueCode(ov)) + "  " + name;
+    if (parts & LABEL_MODE_NAME) {
+        label += ' ';
+        label += LoadString(IDS_MODE_NAME + OpenValueMode(ov));
+    }
+    const ledra::Date month = OpenValueContractMonth(ov);
+    if ((parts & LABEL_CONTRACT_MONTH) && month) label += ' ' + FormatContractMonth(month);
+    return label;
+}
+
+std::string FormatContractMonth(ledra::Date month) {
+    const std::string format(LoadString(IDS_CONTRACT_MONTH));
+    char text[64];
+    std::snprintf(text, sizeof text, format.c_str(), month.year() % 100, month.month());
+    return text;
+}
+
+ledra::Date ParseContractMonth(std::string_view text) {
+    // The format's pieces: a number, the year mark, blanks, a number of two digits at most,
+    // the month mark.
+    const std::string_view format = LoadString(IDS_CONTRACT_MONTH);
+    const std::string_view year_mark = format.substr(2, format.find("%2d") - 2);
+    const std::string_view month_mark = format.substr(format.find("%2d") + 3, 2);
+    auto number = [&](int max_digits, int& out) {
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+            text.remove_prefix(1);
+        int digits = 0;
+        out = 0;
+        while (!text.empty() && text.front() >= '0' && text.front() <= '9' && digits < max_digits) {
+            out = out * 10 + (text.front() - '0');
+            text.remove_prefix(1);
+            ++digits;
+        }
+        return digits > 0;
+    };
+    int year = 0, month = 0;
+    if (!number(4, year) || text.substr(0, year_mark.size()) != year_mark) return {};
+    text.remove_prefix(year_mark.size());
+    if (!number(2, month) || text.substr(0, month_mark.size()) != month_mark) return {};
+    return ledra::Date(year, month, 1);
+}
+
+bool IsTradedAt(const ledra::Stock& stock, int p) {
+    return stock.is_inbound(p) && stock.is_traded(p);
+}
+
+bool TrimToTradedDays(const ledra::Stock& stock, int& begin, int& end) {
+    while (begin < end && !IsTradedAt(stock, begin))
+        ++begin;
+    while (begin < end && !IsTradedAt(stock, end))
+        --end;
+    return begin <= end && IsTradedAt(stock, begin);
+}
+
+const std::vector<std::uint16_t>& NoTradingDayPositions() {
+    if (!no_trading_built) {
+        no_trading_built = true;
+        if (const PAppProfile* profile = CurrentAppProfile()) {
+            for (ledra::Date d : profile->NoFuturesDays()) {
+                const int p = ledra::Stock::datepos(d);
+                if (p >= 0) no_trading_positions.push_back(static_cast<std::uint16_t>(p));
+            }
+            std::sort(no_trading_positions.begin(), no_trading_positions.end());
+        }
+    }
+    return no_trading_positions;
+}
+
+void FreeNoTradingDayPositions() {
+    no_trading_positions.clear();
+    no_trading_built = false;
+}
+
+} // namespace morvid

@@ -1,0 +1,90 @@
+#pragma once
+// The process-wide code tables built from the database's instrument index (the futures codes
+// 1..999 with their names and kinds, and the contract months of each code), the open value
+// that addresses every price source, and the texts that name an instrument and a contract
+// month.
+#include <ledra/stock.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace morvid {
+
+// Kinds of a code.
+inline constexpr std::uint16_t CODE_KIND_SPOT = 1;      // listed without a delivery date
+inline constexpr std::uint16_t CODE_KIND_CONTRACTS = 2; // listed with contracts
+
+// Open value: code in bits 0-15, contract month in bits 16-19, year - 1900 in bits 20-27,
+// method mode in bits 28-31.
+constexpr std::uint16_t OpenValueCode(std::int32_t ov) {
+    return static_cast<std::uint16_t>(ov & 0xFFFF);
+}
+constexpr int OpenValueMonth(std::int32_t ov) {
+    return (ov >> 16) & 0xF;
+}
+constexpr int OpenValueYear(std::int32_t ov) {
+    return (ov >> 20) & 0xFF;
+}
+constexpr int OpenValueMode(std::int32_t ov) {
+    return static_cast<int>((static_cast<std::uint32_t>(ov) >> 28) & 0xF);
+}
+constexpr bool IsFuturesCode(int code) {
+    return code >= 1 && code <= 999;
+}
+// The open value of a contract month in the per-contract mode.
+std::int32_t ContractOpenValue(int code, ledra::Date month);
+// The contract month (day 1) of an open value of a futures code; 0 when it has none.
+ledra::Date OpenValueContractMonth(std::int32_t ov);
+
+struct CodeEntry {
+    std::string name;
+    std::uint16_t kinds = 0;
+};
+
+// The tables. Built by BuildCodeTables, emptied by FreeCodeTables.
+const std::map<std::uint16_t, CodeEntry>& CodeNameTable();
+// First days of contract months, ascending; a month listed by several records is held once per
+// record.
+const std::map<std::uint16_t, std::vector<ledra::Date>>& ContractMonthTable();
+
+void BuildCodeTables();
+void FreeCodeTables();
+
+// The kinds of a code sharing a bit with the mask, the name into name; 0 (name untouched) when
+// the code is not in the table or shares no kind.
+std::uint16_t LookupCodeName(std::uint16_t code, std::string& name, std::uint16_t mask);
+// Every code of the table sharing a kind with the mask, ascending.
+std::vector<std::uint16_t> CollectCodes(std::uint16_t mask);
+
+ledra::StockCode OpenValueToStockCode(std::int32_t ov);
+// What a source selects for an open value: the code, market 0, the contract month for a
+// futures code (else no delivery), strike 0.
+ledra::StockProperty MakeStockProperty(std::int32_t ov);
+
+// Parts of FormatOpenValueLabel.
+inline constexpr int LABEL_CONTRACT_MONTH = 1;
+inline constexpr int LABEL_MODE_NAME = 2;
+// "code  name", then the mode name and the contract month as parts asks.
+std::string FormatOpenValueLabel(std::int32_t ov, int parts);
+// The label as a new string (the shared formatting helpers' name for it).
+inline std::string CodeText(std::int32_t code, int flag) {
+    return FormatOpenValueLabel(code, flag);
+}
+// "5年 6月限" for June 2005.
+std::string FormatContractMonth(ledra::Date month);
+// Day 1 of the month of such a text; 0 when the text is not one.
+ledra::Date ParseContractMonth(std::string_view text);
+
+// A position of a read Stock on which the instrument traded.
+bool IsTradedAt(const ledra::Stock& stock, int p);
+// Shrinks [begin, end] to its first and last traded day; false when none is traded.
+bool TrimToTradedDays(const ledra::Stock& stock, int& begin, int& end);
+
+// The trading-day positions of the days without futures trading, ascending: built once from the
+// application's settings on first use.
+const std::vector<std::uint16_t>& NoTradingDayPositions();
+void FreeNoTradingDayPositions();
+
+} // namespace morvid

@@ -1,0 +1,200 @@
+#include "stock_hiashi_data.h"
+
+#include "code_tables.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace morvid {
+
+PStockHiashiData::PStockHiashiData() : stock_(0, ledra::Stock::Days) {}
+
+PStockHiashiData::PStockHiashiData(std::int32_t open_value) : stock_(0, ledra::Stock::Days), open_value_(open_value) {
+    Load(false);
+}
+
+void PStockHiashiData::Reload(bool without_dates) {
+    volume_scale_ = 0;
+    price_scale_ = 0;
+    Load(without_dates);
+}
+
+void PStockHiashiData::OnChanging() {}
+
+void PStockHiashiData::SetOpenValue(std::int32_t open_value, bool without_dates) {
+    OnChanging();
+    open_value_ = open_value;
+    Reload(without_dates);
+}
+
+bool PStockHiashiData::ReadInstrument(std::int32_t open_value) {
+    if (OpenValueCode(open_value) == 0) {
+        stock_.invalidate();
+        return false;
+    }
+    stock_.select(MakeStockProperty(open_value));
+    if (stock_) stock_.read(0, ledra::Stock::Days);
+    return static_cast<bool>(stock_);
+}
+
+void PStockHiashiData::Load(bool without_dates) {
+    if (ReadInstrument(open_value_)) {
+        begin_ = stock_.begin();
+        end_ = stock_.end();
+        // Without a traded day there are no rows.
+        if (!TrimToTradedDays(stock_, begin_, end_)) end_ = begin_ - 1;
+    } else {
+        begin_ = 0;
+        end_ = ledra::Stock::Days - 1;
+    }
+    NoTradingDayPositions();
+    if (without_dates)
+        dates_.clear();
+    else
+        BuildDates();
+}
+
+void PStockHiashiData::BuildDates() {
+    dates_.clear();
+    if (begin_ < 0 || end_ < begin_) return;
+    const std::vector<std::uint16_t>& skipped = NoTradingDayPositions();
+    auto skip = std::lower_bound(skipped.begin(), skipped.end(), begin_);
+    dates_.reserve(static_cast<std::size_t>(end_ - begin_ + 1));
+    for (int p = begin_; p <= end_; ++p) {
+        while (skip != skipped.end() && *skip < p)
+            ++skip;
+        if (skip != skipped.end() && *skip == p) continue;
+        dates_.push_back(ledra::Stock::date(p));
+    }
+}
+
+namespace {
+
+// x + 0.5 truncated toward zero, as the library rounds; a value beyond 32 bits is held at the limit rather than
+// wrapped.
+std::int32_t Rounded(float x) {
+    const double v = x + 0.5f;
+    if (!(v > -2147483648.0)) return std::numeric_limits<std::int32_t>::min();
+    if (!(v < 2147483648.0)) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(v);
+}
+
+} // namespace
+
+std::int32_t PStockHiashiData::ValueAt(int kind, int p) const {
+    const float punit = stock_.price_unit();
+    switch (kind) {
+    case VALUE_OPEN:
+        return Rounded(stock_.o(p) / punit);
+    case VALUE_HIGH:
+        return Rounded(stock_.h(p) / punit);
+    case VALUE_LOW:
+        return Rounded(stock_.l(p) / punit);
+    case VALUE_CLOSE:
+        return Rounded(stock_.c(p) / punit);
+    case VALUE_VOLUME:
+        return Rounded(stock_.v(p) / stock_.volume_unit());
+    default:
+        return stock_.int_exr(p) + 100;
+    }
+}
+
+int PStockHiashiData::FillValues(int kind) {
+    if (OpenValueCode(open_value_) == 0 || !stock_) return 0;
+    values_.clear();
+    maximum_ = 0;
+    minimum_ = 0;
+    if (kind < VALUE_OPEN || kind > VALUE_EXRIGHTS) return 0;
+    const std::vector<std::uint16_t>& skipped = NoTradingDayPositions();
+    const bool by_dates = !dates_.empty();
+    auto skip = std::lower_bound(skipped.begin(), skipped.end(), begin_);
+    for (int p = begin_; p <= end_; ++p) {
+        if (by_dates) {
+            while (skip != skipped.end() && *skip < p)
+                ++skip;
+            if (skip != skipped.end() && *skip == p) continue;
+        }
+        values_.push_back(IsTradedAt(stock_, p) ? ValueAt(kind, p) : kind == VALUE_EXRIGHTS ? 100 : 0);
+    }
+    const ledra::StockIndexRec* rec = stock_.index_rec();
+    if (kind <= VALUE_CLOSE) price_scale_ = ledra::Stock::spow10(rec->pexp);
+    if (kind == VALUE_VOLUME) volume_scale_ = ledra::Stock::spow10(rec->vexp);
+    ValueExtremes(values_, maximum_, minimum_);
+    return static_cast<int>(values_.size());
+}
+
+void ValueExtremes(const std::vector<std::int32_t>& values, std::uint32_t& maximum, std::uint32_t& minimum)
+{
+    maximum = 0;
+    minimum = 0x7FFFFFF0;
+    for (std::int32_t v : values) {
+        const auto u = static_cast<std::uint32_t>(v);
+        maximum = std::max(maximum, u);
+        if (u != 0) minimum = std::min(minimum, u);
+    }
+    if (maximum == 0) minimum = 0;
+}
+
+int PStockHiashiData::GetRealTail(std::vector<double>& out, int n) {
+    const int count = static_cast<int>(values_.size());
+    const int first = n < 1 || n > count ? 0 : count - n;
+    out.clear();
+    for (int i = first; i < count; ++i)
+        out.push_back(values_[i] * price_scale_);
+    return first;
+}
+
+int PStockHiashiData::GetIntTail(std::vector<std::int32_t>& out, int n) {
+    const int count = static_cast<int>(values_.size());
+    const int first = n < 1 || n > count ? 0 : count - n;
+    out.assign(values_.begin() + first, values_.end());
+    return first;
+}
+
+void PStockHiashiData::BarAt(int p, std::int32_t open_value, DailyBar& bar, double& price_scale,
+                             double& volume_scale) const {
+    bar = DailyBar();
+    if (IsTradedAt(stock_, p)) {
+        bar.open = ValueAt(VALUE_OPEN, p);
+        bar.high = ValueAt(VALUE_HIGH, p);
+        bar.low = ValueAt(VALUE_LOW, p);
+        bar.close = ValueAt(VALUE_CLOSE, p);
+        bar.volume = ValueAt(VALUE_VOLUME, p);
+        bar.exrights = IsFuturesCode(OpenValueCode(open_value)) ? 100 : ValueAt(VALUE_EXRIGHTS, p);
+    }
+    const ledra::StockIndexRec* rec = stock_.index_rec();
+    price_scale = ledra::Stock::spow10(rec->pexp);
+    volume_scale = ledra::Stock::spow10(rec->vexp);
+}
+
+std::int32_t PStockHiashiData::ReadDayBar(std::int32_t open_value, ledra::Date date, DailyBar& bar, double& price_scale,
+                                          double& volume_scale) {
+    int p = ledra::Stock::datepos(date);
+    if (p < 0) return 0;
+    if (!ReadInstrument(open_value)) return 0;
+    int begin = stock_.begin(), end = stock_.end();
+    // Before the first traded day there is no bar.
+    if (!TrimToTradedDays(stock_, begin, end) || p < begin) return 0;
+    if (p > end) p = end;
+    BarAt(p, open_value, bar, price_scale, volume_scale);
+    return bar.open;
+}
+
+void GetLowHigh(std::int32_t open_value, int first, int last, std::int32_t& low, std::int32_t& high) {
+    low = 0;
+    high = 0;
+    auto source = std::make_unique<PStockHiashiData>(open_value);
+    const ledra::Stock& stock = source->stock();
+    if (!stock || !TrimToTradedDays(stock, first, last)) return;
+    std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
+    for (int p = first; p <= last; ++p) {
+        if (!IsTradedAt(stock, p)) continue;
+        const std::int32_t l = stock.int_l(p);
+        if (l > 0) lowest = std::min(lowest, l);
+        high = std::max(high, stock.int_h(p));
+    }
+    low = lowest == std::numeric_limits<std::int32_t>::max() ? 0 : lowest;
+}
+
+} // namespace morvid

@@ -1,0 +1,110 @@
+#pragma once
+// PStockHiashiData: the daily bars of one instrument between its first and last traded day,
+// with the days without futures trading left out, as integers in the instrument's units.
+#include <ledra/stock.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace morvid {
+
+// One day: prices in the instrument's price unit, volume in its volume unit, ex-rights value
+// + 100.
+struct DailyBar {
+    std::int32_t open = 0;
+    std::int32_t high = 0;
+    std::int32_t low = 0;
+    std::int32_t close = 0;
+    std::int32_t volume = 0;
+    std::int32_t exrights = 100;
+};
+
+// Series of FillValues.
+enum ValueKind { VALUE_OPEN, VALUE_HIGH, VALUE_LOW, VALUE_CLOSE, VALUE_VOLUME, VALUE_EXRIGHTS };
+
+class PStockHiashiData {
+public:
+    // Without an open value nothing is read.
+    PStockHiashiData();
+    // Reads at once, with dates.
+    explicit PStockHiashiData(std::int32_t open_value);
+    PStockHiashiData(const PStockHiashiData&) = delete;
+    PStockHiashiData& operator=(const PStockHiashiData&) = delete;
+
+    virtual void Reload(bool without_dates = false);
+    virtual void OnChanging();
+    virtual void SetOpenValue(std::int32_t open_value, bool without_dates = false);
+    virtual void Load(bool without_dates);
+    virtual void BuildDates();
+    virtual ~PStockHiashiData() = default;
+    // Fills the values with one series; the row count.
+    virtual int FillValues(int kind);
+    // The last n values (all when n < 1 or beyond the rows), times the price scale; the index of
+    // the first row copied.
+    virtual int GetRealTail(std::vector<double>& out, int n);
+    virtual int GetIntTail(std::vector<std::int32_t>& out, int n);
+    virtual std::uint32_t GetMaxValue() { return maximum_; }
+    virtual std::uint32_t GetMinValue() { return minimum_; }
+    virtual int GetBegin() { return begin_; }
+    virtual ledra::Date GetBeginDate() { return ledra::Stock::date(begin_); }
+    virtual ledra::Date GetFirstDate() { return GetBeginDate(); }
+    virtual int GetEnd() { return end_; }
+    virtual ledra::Date GetEndDate() { return ledra::Stock::date(end_); }
+    virtual ledra::Date GetLastDate() { return GetEndDate(); }
+    virtual double GetVolumeScale() { return volume_scale_; }
+    virtual double GetPriceScale() { return price_scale_; }
+    virtual bool IsValid() { return static_cast<bool>(stock_); }
+
+    // Reads one instrument and gives its bar of the date (the last traded day's when the date
+    // lies after it); the bar's open, or 0 when there is no bar.
+    std::int32_t ReadDayBar(std::int32_t open_value, ledra::Date date, DailyBar& bar, double& price_scale,
+                            double& volume_scale);
+
+    std::int32_t open_value() const { return open_value_; }
+    const std::vector<std::int32_t>& values() const { return values_; }
+    const std::vector<ledra::Date>& dates() const { return dates_; }
+    const ledra::Stock& stock() const { return stock_; }
+
+protected:
+    // Selects and reads the instrument of an open value; false when it is not valid.
+    bool ReadInstrument(std::int32_t open_value);
+    // The bar of a position of the read instrument (0s and ex-rights 100 when not traded), and
+    // the instrument's scales.
+    void BarAt(int p, std::int32_t open_value, DailyBar& bar, double& price_scale, double& volume_scale) const;
+    // The value of one kind at a traded position.
+    std::int32_t ValueAt(int kind, int p) const;
+
+    ledra::Stock stock_;
+    std::int32_t open_value_ = 0;
+    std::vector<std::int32_t> values_;
+    std::uint32_t maximum_ = 0;
+    std::uint32_t minimum_ = 0;
+    int begin_ = 0;
+    int end_ = ledra::Stock::Days - 1;
+    double volume_scale_ = 0;
+    double price_scale_ = 0;
+    std::vector<ledra::Date> dates_;
+};
+
+// The source of the method document, which fills the dates itself.
+class PMorvidStockHiashiData : public PStockHiashiData {
+public:
+    using PStockHiashiData::PStockHiashiData;
+    virtual std::vector<ledra::Date>& GetDates() { return dates_; }
+};
+
+// A single-instrument source for day lookups.
+class PStock1DayData : public PStockHiashiData {
+public:
+    PStock1DayData() : PStockHiashiData() {}
+};
+
+// The largest value and the smallest but 0, both compared as unsigned 32-bit numbers; the
+// minimum starts at 0x7FFFFFF0 and is 0 when the maximum is.
+void ValueExtremes(const std::vector<std::int32_t>& values, std::uint32_t& maximum, std::uint32_t& minimum);
+
+// The lowest low above 0 and the highest high over the traded days of first..last; 0 and 0 when
+// there is none.
+void GetLowHigh(std::int32_t open_value, int first, int last, std::int32_t& low, std::int32_t& high);
+
+} // namespace morvid

@@ -1,0 +1,221 @@
+// Daily bars, contract months and the one-day list over the described market.
+#include "market.h"
+
+#include "core/data/code_tables.h"
+#include "core/data/delivery_time_list.h"
+#include "core/data/stock_hiashi_data.h"
+#include "core/data/stock_list_data.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using namespace morvid;
+using namespace morvid::test;
+
+bool HasDate(const std::vector<ledra::Date>& dates, ledra::Date d) {
+    return std::find(dates.begin(), dates.end(), d) != dates.end();
+}
+
+TEST(PriceSources, RowsLeaveOutDaysWithoutFuturesTrading) {
+    SharedProfile();
+    auto source = std::make_unique<PStockHiashiData>(B_0505);
+    ASSERT_TRUE(source->IsValid());
+    EXPECT_EQ(source->GetBegin(), DayPos(30));
+    EXPECT_EQ(source->GetEnd(), DayPos(60));
+    EXPECT_EQ(source->GetFirstDate(), Day(30));
+    EXPECT_EQ(source->GetLastDate(), Day(60));
+    EXPECT_EQ(source->dates().size(), 30u);
+    EXPECT_FALSE(HasDate(source->dates(), Day(47)));
+    EXPECT_EQ(source->FillValues(VALUE_CLOSE), 30);
+    EXPECT_EQ(source->values().front(), 230);
+    EXPECT_EQ(source->values()[17], 248) << "day 48 follows day 46";
+    EXPECT_EQ(source->GetMaxValue(), 260u);
+    EXPECT_EQ(source->GetMinValue(), 230u);
+    EXPECT_DOUBLE_EQ(source->GetPriceScale(), 1.0);
+
+    std::vector<double> real;
+    EXPECT_EQ(source->GetRealTail(real, 2), 28);
+    EXPECT_EQ(real, (std::vector<double>{259, 260}));
+    std::vector<std::int32_t> ints;
+    EXPECT_EQ(source->GetIntTail(ints, 0), 0);
+    EXPECT_EQ(ints.size(), 30u);
+
+    // Without dates every position counts.
+    source->SetOpenValue(B_0505, true);
+    EXPECT_TRUE(source->dates().empty());
+    EXPECT_EQ(source->FillValues(VALUE_CLOSE), 31);
+    EXPECT_EQ(source->values()[17], 247);
+    EXPECT_EQ(source->GetPriceScale(), 1.0);
+    EXPECT_EQ(source->FillValues(9), 0);
+    EXPECT_TRUE(source->values().empty());
+}
+
+TEST(PriceSources, ValuesOfUntradedDaysAndExtremes) {
+    SharedProfile();
+    auto source = std::make_unique<PStockHiashiData>(7203);
+    struct Case {
+        int kind;
+        std::vector<std::int32_t> values;
+        std::uint32_t maximum, minimum;
+    } cases[] = {
+        {VALUE_CLOSE, {120, 0, 80}, 120, 80},
+        {VALUE_HIGH, {121, 0, 81}, 121, 81},
+        {VALUE_EXRIGHTS, {100, 100, 50}, 100, 50},
+        {VALUE_VOLUME, {0, 0, 0}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(source->FillValues(c.kind), 3) << c.kind;
+        EXPECT_EQ(source->values(), c.values) << c.kind;
+        EXPECT_EQ(source->GetMaxValue(), c.maximum) << c.kind;
+        EXPECT_EQ(source->GetMinValue(), c.minimum) << c.kind;
+    }
+
+    for (std::int32_t missing : {999, 0, 101 | 105 << 20 | 9 << 16}) {
+        auto none = std::make_unique<PStockHiashiData>(missing);
+        EXPECT_FALSE(none->IsValid()) << missing;
+        EXPECT_EQ(none->FillValues(VALUE_CLOSE), 0) << missing;
+        EXPECT_EQ(none->GetBegin(), 0);
+        EXPECT_EQ(none->GetEnd(), 8191);
+    }
+}
+
+TEST(PriceSources, ExtremesCompareUnsigned)
+{
+    struct Case {
+        std::vector<std::int32_t> values;
+        std::uint32_t maximum, minimum;
+    } cases[] = {
+        {{0, 120, 80}, 120, 80},
+        {{0, 0}, 0, 0},
+        {{}, 0, 0},
+        {{100, -50}, 0xFFFFFFCE, 100},
+        {{0x7FFFFFFF}, 0x7FFFFFFF, 0x7FFFFFF0},
+    };
+    for (const auto& c : cases) {
+        std::uint32_t maximum = 1, minimum = 1;
+        ValueExtremes(c.values, maximum, minimum);
+        EXPECT_EQ(maximum, c.maximum) << c.values.size();
+        EXPECT_EQ(minimum, c.minimum) << c.values.size();
+    }
+}
+
+TEST(PriceSources, DayBars) {
+    SharedProfile();
+    auto source = std::make_unique<PStock1DayData>();
+    DailyBar bar;
+    double price_scale = 0, volume_scale = 0;
+    EXPECT_EQ(source->ReadDayBar(B_0505, Day(70), bar, price_scale, volume_scale), 260);
+    EXPECT_EQ(bar.close, 260);
+    EXPECT_EQ(bar.high, 265);
+    EXPECT_EQ(bar.volume * volume_scale, 10.0);
+    EXPECT_EQ(bar.exrights, 100);
+    EXPECT_EQ(price_scale, 1.0);
+    bar = DailyBar{7, 7, 7, 7, 7, 7};
+    EXPECT_EQ(source->ReadDayBar(B_0505, Day(5), bar, price_scale, volume_scale), 0);
+    EXPECT_EQ(source->ReadDayBar(B_0505, ledra::Date(2005, 1, 1), bar, price_scale, volume_scale), 0);
+    EXPECT_EQ(source->ReadDayBar(999, Day(40), bar, price_scale, volume_scale), 0);
+    EXPECT_EQ(bar.close, 7) << "no bar is written";
+    EXPECT_EQ(source->ReadDayBar(7203, Day(102), bar, price_scale, volume_scale), 80);
+    EXPECT_EQ(bar.exrights, 50);
+
+    std::int32_t low = -1, high = -1;
+    GetLowHigh(B_0505, DayPos(1), DayPos(40), low, high);
+    EXPECT_EQ(low, 225);
+    EXPECT_EQ(high, 245);
+    GetLowHigh(999, 0, 8191, low, high);
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, 0);
+}
+
+std::vector<ledra::Date> MonthsOf(const PDeliveryTimeList& list) {
+    return list.months();
+}
+
+TEST(PriceSources, ContractMonths) {
+    SharedProfile();
+    const ledra::Date a(2005, 4, 1), b(2005, 5, 1);
+    PDeliveryTimeList list;
+    list.SetCode(101);
+    EXPECT_EQ(MonthsOf(list), (std::vector<ledra::Date>{a, b}));
+    list.SetCode(102);
+    EXPECT_TRUE(list.months().empty());
+
+    struct RangeCase {
+        int first, last;
+        std::vector<ledra::Date> months;
+    } ranges[] = {
+        {0, 8191, {a, b}},
+        {DayPos(30), DayPos(60), {b}},
+        {DayPos(10), DayPos(20), {a}},
+        {DayPos(61), DayPos(300), {}},
+        {DayPos(40), DayPos(30), {}},
+        {-100, 100000, {a, b}},
+    };
+    for (const auto& r : ranges) {
+        list.SetCodeForRange(101, r.first, r.last);
+        EXPECT_EQ(MonthsOf(list), r.months) << r.first << ".." << r.last;
+    }
+
+    struct DateCase {
+        int code;
+        ledra::Date date;
+        std::vector<ledra::Date> months;
+    } dates[] = {
+        {101, Day(35), {a, b}}, {101, Day(45), {b}},
+        {101, Day(5), {}},      {581, Day(35), {ledra::Date(2005, 6, 1), ledra::Date(2005, 12, 1)}},
+        {102, Day(2), {}},
+    };
+    for (const auto& d : dates) {
+        list.SetCodeForDate(d.code, d.date);
+        EXPECT_EQ(MonthsOf(list), d.months) << d.code << " " << d.date.value();
+    }
+
+    list.SetCode(101);
+    ledra::Date first, last;
+    ASSERT_TRUE(list.GetTradedDates(1, first, last));
+    EXPECT_EQ(first, Day(30));
+    EXPECT_EQ(last, Day(60));
+    EXPECT_FALSE(list.GetTradedDates(2, first, last));
+    EXPECT_FALSE(list.GetTradedDates(-1, first, last));
+}
+
+TEST(PriceSources, OneDayOfAllCodes) {
+    SharedProfile();
+    auto all = std::make_unique<PStockListData>(LIST_ALL_CODES);
+    all->SetDate(Day(35));
+    const std::vector<std::int32_t> expected = {A_0504, B_0505, 581 | 1 << 28 | 105 << 20 | 6 << 16,
+                                                581 | 1 << 28 | 105 << 20 | 12 << 16,
+                                                635 | 1 << 28 | 105 << 20 | 6 << 16};
+    EXPECT_EQ(all->open_values(), expected);
+    EXPECT_EQ(all->row_data().size(), expected.size());
+    DailyBar bar;
+    EXPECT_EQ(all->GetBarAt(1, bar), B_0505);
+    EXPECT_EQ(bar.close, 235);
+    EXPECT_EQ(bar.exrights, 100);
+    EXPECT_EQ(all->GetBarAt(5, bar), 0);
+
+    // A date that is no trading day changes nothing.
+    all->SetDate(ledra::Date(2005, 3, 12));
+    EXPECT_EQ(all->open_values(), expected);
+    EXPECT_EQ(all->chosen_position(), DayPos(35));
+
+    // The favourites keep their order; a spot code is one row.
+    PAppProfile& profile = SharedProfile();
+    const std::vector<std::uint16_t> saved = profile.favourites();
+    profile.favourites() = {7203, 101};
+    auto favourites = std::make_unique<PStockListData>(LIST_FAVOURITES);
+    favourites->SetDate(Day(101));
+    EXPECT_EQ(favourites->open_values(), (std::vector<std::int32_t>{7203}));
+    EXPECT_EQ(favourites->GetBarAt(0, bar), 7203);
+    EXPECT_EQ(bar.close, 0) << "untraded";
+    EXPECT_EQ(bar.exrights, 100);
+    favourites->SetDate(Day(35));
+    EXPECT_EQ(favourites->open_values(), (std::vector<std::int32_t>{7203, A_0504, B_0505}));
+    profile.favourites() = saved;
+}
+
+} // namespace
