@@ -9,7 +9,29 @@ void update_all_views(wxDocument& document, wxView* sender, long hint) {
     document.UpdateAllViews(sender, &object);
 }
 
-DocView::DocView(std::unique_ptr<View> view) : view_(std::move(view)) {}
+DocView::DocView(std::unique_ptr<View> view, FrameFactory frame) : view_(std::move(view)), frame_(std::move(frame)) {
+    // The framework's print commands reach the view before the document manager's own.
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { run(kCommandFilePrint); }, wxID_PRINT);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { run(kCommandFilePrintPreview); }, wxID_PREVIEW);
+}
+
+void DocView::run(int command) {
+    if (window_) window_->run_command(command);
+}
+
+bool DocView::OnCreate(wxDocument* document, long flags) {
+    if (!wxView::OnCreate(document, flags)) return false;
+    if (!frame_) return true;
+    wxWindow* parent = frame_(*document, *this);
+    if (!parent) return false;
+    create_window(parent);
+    // Shown now, as the framework shows a new view's frame; the view is laid out at its
+    // initial update, in whatever size the frame has then.
+    if (GetFrame()) GetFrame()->Show();
+    return true;
+}
 
 DocView::~DocView() {
     // The window may outlive this view for a moment (wx destroys frames later).
@@ -67,6 +89,23 @@ void DocView::update_all_views(View* sender, long hint) {
 
 std::string DocView::title() const {
     return GetDocument() ? from_wx(GetDocument()->GetUserReadableName()) : std::string();
+}
+
+ViewTemplate::ViewTemplate(wxDocManager* manager, const wxString& description, const wxString& filter,
+                           const wxString& extension, const wxString& documentType, const wxString& viewType,
+                           wxClassInfo* documentClass, ViewFactory view, FrameFactory frame, long flags)
+    : wxDocTemplate(manager, description, filter, wxEmptyString, extension, documentType, viewType, documentClass,
+                    nullptr, flags),
+      view_(std::move(view)), frame_(std::move(frame)) {}
+
+wxView* ViewTemplate::CreateView(wxDocument* document, long flags) {
+    auto view = std::make_unique<DocView>(view_(*document), frame_);
+    view->SetDocument(document);
+    if (!view->OnCreate(document, flags)) {
+        document->RemoveView(view.get());
+        return nullptr;
+    }
+    return view.release();
 }
 
 } // namespace platform::ui

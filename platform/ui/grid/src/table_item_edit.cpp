@@ -30,8 +30,9 @@ public:
     }
     void select_all() override {
         if (!edit_) return;
-        edit_->SetSelection(-1, -1);
-        edit_->ShowPosition(edit_->GetLastPosition());
+        // Selecting everything leaves the caret at the end, in view (moving the caret
+        // afterwards would drop the selection on GTK).
+        edit_->SelectAll();
     }
     void move(const Rect& rect) override {
         if (!edit_) return;
