@@ -44,40 +44,30 @@ void SelectionTable::DrawSelectionFrame(int row, int column, bool highlight, Can
     canvas->rectangle(rect);
 }
 
+bool SelectionTable::Move(CellStep step) {
+    auto cell = FindCell(step, selectedRow, selectedColumn, [this](int r, int c) { return IsSelectable(r, c); });
+    if (!cell) {
+        host().beep(kBeepExclamation);
+        return false;
+    }
+    Select(cell->first, cell->second, true);
+    return true;
+}
+
 bool SelectionTable::SelectNext() {
-    int row = selectedRow, column = selectedColumn;
-    for (int c = column + 1; c < columns; ++c)
-        if (IsValidCell(row, c)) return Select(row, c, true), true;
-    for (int r = std::max(row + 1, 0); r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            if (IsValidCell(r, c)) return Select(r, c, true), true;
-    host().beep(kBeepExclamation);
-    return false;
+    return Move(CellStep::Next);
 }
 
 bool SelectionTable::SelectPrevious() {
-    int row = selectedRow, column = selectedColumn;
-    for (int c = std::min(column, columns) - 1; c >= 0; --c)
-        if (IsValidCell(row, c)) return Select(row, c, true), true;
-    for (int r = std::min(row, rows) - 1; r >= 0; --r)
-        for (int c = columns - 1; c >= 0; --c)
-            if (IsValidCell(r, c)) return Select(r, c, true), true;
-    host().beep(kBeepExclamation);
-    return false;
+    return Move(CellStep::Previous);
 }
 
 bool SelectionTable::MoveDown() {
-    for (int r = std::max(selectedRow + 1, 0); r < rows; ++r)
-        if (IsValidCell(r, selectedColumn)) return Select(r, selectedColumn, true), true;
-    host().beep(kBeepExclamation);
-    return false;
+    return Move(CellStep::Down);
 }
 
 bool SelectionTable::MoveUp() {
-    for (int r = std::min(selectedRow, rows) - 1; r >= 0; --r)
-        if (IsValidCell(r, selectedColumn)) return Select(r, selectedColumn, true), true;
-    host().beep(kBeepExclamation);
-    return false;
+    return Move(CellStep::Up);
 }
 
 void SelectionTable::CopySelectedRow() {

@@ -102,42 +102,31 @@ bool TableEditor::MoveByKey(int key) {
     return moved;
 }
 
+bool TableEditor::Move(CellStep step) {
+    auto cell = FindCell(step, currentRow, currentColumn, [this](int r, int c) { return IsEditable(r, c); });
+    if (!cell) {
+        host().beep(kBeepExclamation);
+        SelectEditorText();
+        return false;
+    }
+    BeginEdit(cell->first, cell->second);
+    return true;
+}
+
 bool TableEditor::EditNext() {
-    for (int c = currentColumn + 1; c < columns; ++c)
-        if (IsValidEditCell(currentRow, c)) return BeginEdit(currentRow, c), true;
-    for (int r = std::max(currentRow + 1, 0); r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            if (IsValidEditCell(r, c)) return BeginEdit(r, c), true;
-    host().beep(kBeepExclamation);
-    SelectEditorText();
-    return false;
+    return Move(CellStep::Next);
 }
 
 bool TableEditor::EditPrevious() {
-    for (int c = std::min(currentColumn, columns) - 1; c >= 0; --c)
-        if (IsValidEditCell(currentRow, c)) return BeginEdit(currentRow, c), true;
-    for (int r = std::min(currentRow, rows) - 1; r >= 0; --r)
-        for (int c = columns - 1; c >= 0; --c)
-            if (IsValidEditCell(r, c)) return BeginEdit(r, c), true;
-    host().beep(kBeepExclamation);
-    SelectEditorText();
-    return false;
+    return Move(CellStep::Previous);
 }
 
 bool TableEditor::EditDown() {
-    for (int r = std::max(currentRow + 1, 0); r < rows; ++r)
-        if (IsValidEditCell(r, currentColumn)) return BeginEdit(r, currentColumn), true;
-    host().beep(kBeepExclamation);
-    SelectEditorText();
-    return false;
+    return Move(CellStep::Down);
 }
 
 bool TableEditor::EditUp() {
-    for (int r = std::min(currentRow, rows) - 1; r >= 0; --r)
-        if (IsValidEditCell(r, currentColumn)) return BeginEdit(r, currentColumn), true;
-    host().beep(kBeepExclamation);
-    SelectEditorText();
-    return false;
+    return Move(CellStep::Up);
 }
 
 bool TableEditor::OnEditorKey(const KeyEvent& key) {

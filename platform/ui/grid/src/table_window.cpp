@@ -132,6 +132,36 @@ void TableWindow::WriteTable(std::ostream& out, bool crlf) {
     }
 }
 
+std::optional<std::pair<int, int>> TableWindow::FindCell(CellStep step, int row, int column,
+                                                         const std::function<bool(int, int)>& accept) const {
+    auto in = [&](int r, int c) { return IsCellInTable(r, c) && accept(r, c); };
+    switch (step) {
+    case CellStep::Next:
+        for (int c = column + 1; c < columns; ++c)
+            if (in(row, c)) return std::pair{row, c};
+        for (int r = std::max(row + 1, 0); r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                if (in(r, c)) return std::pair{r, c};
+        break;
+    case CellStep::Previous:
+        for (int c = std::min(column, columns) - 1; c >= 0; --c)
+            if (in(row, c)) return std::pair{row, c};
+        for (int r = std::min(row, rows) - 1; r >= 0; --r)
+            for (int c = columns - 1; c >= 0; --c)
+                if (in(r, c)) return std::pair{r, c};
+        break;
+    case CellStep::Down:
+        for (int r = std::max(row + 1, 0); r < rows; ++r)
+            if (in(r, column)) return std::pair{r, column};
+        break;
+    case CellStep::Up:
+        for (int r = std::min(row, rows) - 1; r >= 0; --r)
+            if (in(r, column)) return std::pair{r, column};
+        break;
+    }
+    return std::nullopt;
+}
+
 void TableWindow::OnFileExport() {
     std::optional<std::string> path = host().save_file_dialog({"txt", "テキストファイル (*.txt)|*.txt", true});
     if (!path) return;

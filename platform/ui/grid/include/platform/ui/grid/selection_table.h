@@ -40,6 +40,9 @@ protected:
 
     int selectedRow = -1;
     int selectedColumn = -1;
+
+private:
+    bool Move(CellStep step);
 };
 
 // A selection table choosing whole rows: the frame spans the row and the derived class answers

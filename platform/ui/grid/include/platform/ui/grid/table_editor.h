@@ -83,6 +83,8 @@ protected:
     int currentColumn = -1;
 
 private:
+    bool Move(CellStep step);
+
     EditorFactory editorFactory_;
 };
 

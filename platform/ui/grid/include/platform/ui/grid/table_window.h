@@ -10,7 +10,10 @@
 // 0..columns - 1, and never reads columnEdges outside 0..columns.
 #include <platform/ui/view.h>
 
+#include <functional>
 #include <iosfwd>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform::ui {
@@ -91,6 +94,14 @@ protected:
     virtual void OnDoubleClick(unsigned flags, int row, int column);
 
     bool IsCellInTable(int row, int column) const { return row >= 0 && row < rows && column >= 0 && column < columns; }
+    // The directions in which the selection and the editor move.
+    enum class CellStep { Next, Previous, Down, Up };
+    // The first cell after (row, column) in a direction for which `accept` holds: Next runs
+    // through the following columns, then each following row from column 0; Previous the same
+    // backwards, each row from its last column; Down and Up through the rows of the column.
+    // Only cells inside the table are offered.
+    std::optional<std::pair<int, int>> FindCell(CellStep step, int row, int column,
+                                                const std::function<bool(int, int)>& accept) const;
     // Places text on the clipboard, or shows the failure.
     void CopyToClipboard(const std::string& text);
     // The size rules for a client of cx by cy pixels.
