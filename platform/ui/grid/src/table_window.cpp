@@ -255,7 +255,8 @@ void TableWindow::ApplySizeRules(int cx, int cy) {
     firstRow = std::min(firstRow, std::max(0, rows - pageRows));
     host().set_scroll_page(ScrollBar::Vertical, pageRows, false);
     pageWidth = std::max(cx, 0);
-    horizontalOffset = std::min(horizontalOffset, std::max(0, to_int(layout.columnEdges[columns] - pageWidth + 1LL)));
+    horizontalOffset = std::min(
+        horizontalOffset, std::max(0, to_int(static_cast<long long>(layout.columnEdges[columns]) - pageWidth + 1)));
     host().set_scroll_page(ScrollBar::Horizontal, pageWidth, false);
 }
 

@@ -206,6 +206,13 @@ TEST_F(GridWindow, SelectionTableOpensAtItsEndAndFollowsKeysAndMouse) {
     EXPECT_TRUE(copied.StartsWith(to_wx("日付\t始値\t高値\t終値\r\n20260001\t1001\t1101\t1051\r\n")))
         << copied.utf8_str();
     EXPECT_TRUE(copied.EndsWith(wxString("20260199\t1199\t1299\t1249\r\n")));
+
+    // Integer hints pass through the document: a positive one returns to the initial cell.
+    update_all_views(*demo.prices->GetDocument(), nullptr, 0);
+    EXPECT_EQ(table.GetSelectedRow(), row + 1);
+    update_all_views(*demo.prices->GetDocument(), nullptr, 1);
+    EXPECT_EQ(table.GetSelectedRow(), 199);
+    EXPECT_EQ(table.GetSelectedColumn(), 1);
 }
 
 TEST_F(GridWindow, RowTableStepsColumnsWithTab) {
