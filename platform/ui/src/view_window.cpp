@@ -274,10 +274,10 @@ std::optional<std::string> ViewWindow::save_file_dialog(const SaveDialogRequest&
     wxFileDialog dialog(this, wxString::FromUTF8("名前を付けて保存"), wxEmptyString, wxEmptyString,
                         to_wx(request.filter), style);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    wxScopedCharBuffer path = dialog.GetPath().utf8_str();
+    // Kept as a string of its own: the buffer of utf8_str() may point into it.
+    wxString chosen = dialog.GetPath();
     return complete_save_name(
-        std::string(path.data(), path.length()), request.default_extension, request.overwrite_prompt,
-        [this](const std::string& name) {
+        chosen.utf8_string(), request.default_extension, request.overwrite_prompt, [this](const std::string& name) {
             std::string text = from_wx(wxString::FromUTF8(name.c_str())) + " は既に存在します。\n上書きしますか?";
             return message_box(text, "名前を付けて保存", MbButtons::YesNo, MbIcon::Warning) == MbAnswer::Yes;
         });

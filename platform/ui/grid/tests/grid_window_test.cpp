@@ -14,14 +14,19 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/evtloop.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
 #include <wx/print.h>
 #include <wx/settings.h>
 #include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <unistd.h>
 
 // Toolkit libraries keep memory until exit; their leaks are not ours to report.
 extern "C" const char* __lsan_default_suppressions() {
@@ -78,6 +83,8 @@ class GridWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) return;
+        // GTK's file chooser stores its settings through dconf, which has no session bus here.
+        ::setenv("GSETTINGS_BACKEND", "memory", 1);
         wxApp::SetInstance(new wxApp);
         static char name[] = "platform_ui_grid_window_tests";
         static char* argv[] = {name, nullptr};
@@ -233,6 +240,67 @@ TEST_F(GridWindow, RowTableStepsColumnsWithTab) {
     EXPECT_TRUE(wxTheClipboard->GetData(text));
     wxTheClipboard->Close();
     EXPECT_EQ(text.GetText(), to_wx("1304\t銘柄4\t東証"));
+}
+
+// Answers the save dialog with a name: set when it opens, confirmed a moment later (GTK's file
+// chooser gets no typed keys without a window manager giving it the focus).
+class SaveDialogAnswer : public wxModalDialogHook {
+public:
+    explicit SaveDialogAnswer(wxString path) : path_(std::move(path)) { Register(); }
+    ~SaveDialogAnswer() override { Unregister(); }
+    int shown = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
+        if (!files) return wxID_NONE;
+        ++shown;
+        files->SetPath(path_);
+        confirm_.Bind(wxEVT_TIMER, [files](wxTimerEvent&) { files->EndModal(wxID_OK); });
+        confirm_.StartOnce(500);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    wxString path_;
+    wxTimer confirm_;
+};
+
+std::string read_file(const std::string& path) {
+    std::string content;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[256];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            content.append(buffer, n);
+        std::fclose(file);
+    }
+    return content;
+}
+
+TEST_F(GridWindow, ExportCompletesTheNameFromTheSaveDialog) {
+    ViewWindow* window = show(demo.list);
+    char dir[] = "/tmp/grid-window-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    std::string base = dir;
+    {
+        SaveDialogAnswer answer(wxString::FromUTF8(base + "/out"));
+        ASSERT_TRUE(window->run_command(TableWindow::kCommandExport));
+        EXPECT_GE(answer.shown, 1);
+    }
+    EXPECT_EQ(read_file(base + "/out.txt").substr(0, 20), "コード\t銘柄\t市場\r\n13");
+    // Completed to an existing file: asked again, and "No" (the default answer) writes nothing.
+    boxes.clear();
+    {
+        SaveDialogAnswer answer(wxString::FromUTF8(base + "/out"));
+        window->run_command(TableWindow::kCommandExport);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("out.txt"), std::string::npos);
+    boxes.clear();
+    std::remove((base + "/out.txt").c_str());
+    ::rmdir(dir);
 }
 
 TEST_F(GridWindow, EditorCommitsWithTabAndEnterAndKeepsTheFocus) {
