@@ -77,6 +77,9 @@ void ViewPrintout::OnEndPrinting() {
 }
 
 void print_view(ViewWindow& window, bool prompt) {
+    // Printing directly needs a printer chosen before: without one GTK waits for a printer that
+    // never comes. The print dialog then asks for it.
+    if (!prompt && print_data().GetPrintData().GetPrinterName().empty()) prompt = true;
     wxPrinter printer(&print_data());
     ViewPrintout printout(window);
     if (printer.Print(&window, &printout, prompt)) print_data() = printer.GetPrintDialogData();

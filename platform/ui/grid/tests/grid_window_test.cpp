@@ -378,6 +378,28 @@ TEST_F(GridWindow, PreviewShowsPagesAndLeavesTheScreenLayout) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(GridWindow, PrintCommandsAskForAPrinterFirst) {
+    // Answers every print dialog with Cancel.
+    struct CancelPrinting : wxModalDialogHook {
+        CancelPrinting() { Register(); }
+        ~CancelPrinting() override { Unregister(); }
+        int asked = 0;
+        int Enter(wxDialog*) override {
+            ++asked;
+            return wxID_CANCEL;
+        }
+        void Exit(wxDialog*) override {}
+    } cancel;
+    ViewWindow* window = show(demo.list);
+    // Direct print without a printer chosen yet asks too, rather than wait for none.
+    for (int command : {kCommandFilePrint, kCommandFilePrintDirect}) {
+        int before = cancel.asked;
+        EXPECT_TRUE(window->run_command(command));
+        EXPECT_EQ(cancel.asked, before + 1) << command;
+    }
+    pump(100);
+}
+
 TEST_F(GridWindow, ATopLevelFrameIsFittedToTheTable) {
     for (int rows : {5, 200}) {
         wxFrame* frame = grid_demo::open_table_frame(rows);

@@ -33,7 +33,8 @@ private:
     PrintInfo info_;
 };
 
-// Prints the view's pages, with the print dialog when `prompt` is set.
+// Prints the view's pages, with the print dialog when `prompt` is set or when no printer has
+// been chosen yet in this program.
 void print_view(ViewWindow& window, bool prompt);
 // Opens the preview frame of the view's pages.
 void preview_view(ViewWindow& window);
