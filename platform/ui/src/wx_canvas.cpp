@@ -6,6 +6,7 @@
 #include <wx/settings.h>
 
 #include <cstdlib>
+#include <map>
 
 namespace platform::ui {
 namespace {
@@ -43,12 +44,18 @@ wxRect to_wx_rect(const Rect& r) {
     return {r.left, r.top, std::max(r.width(), 0), std::max(r.height(), 0)};
 }
 
-// The installed face for a settings face: itself when present, else a Japanese Gothic.
+// The installed face for a settings face: itself when present, else a Japanese Gothic. Looked
+// up once per face (views set their font at every paint; fonts are only used on the UI thread).
 wxString installed_face(const wxString& face) {
-    if (!face.empty() && wxFontEnumerator::IsValidFacename(face)) return face;
+    static std::map<wxString, wxString> known;
+    auto it = known.find(face);
+    if (it != known.end()) return it->second;
+    wxString found;
+    if (!face.empty() && wxFontEnumerator::IsValidFacename(face)) found = face;
     for (const char* candidate : {"Noto Sans CJK JP", "IPAGothic", "IPAPGothic", "VL Gothic"})
-        if (wxFontEnumerator::IsValidFacename(candidate)) return candidate;
-    return {};
+        if (found.empty() && wxFontEnumerator::IsValidFacename(candidate)) found = candidate;
+    known.emplace(face, found);
+    return found;
 }
 
 } // namespace
