@@ -240,6 +240,17 @@ TEST_F(GridWindow, RowTableStepsColumnsWithTab) {
     EXPECT_TRUE(wxTheClipboard->GetData(text));
     wxTheClipboard->Close();
     EXPECT_EQ(text.GetText(), to_wx("1304\t銘柄4\t東証"));
+
+    // The table font, mapped to an installed face, is taken up at the next update.
+    Font large{"ＭＳ Ｐゴシック", -30};
+    int before = table.GetTableLayout().rowHeight;
+    const Font* previous = TableWindow::SetFont(&large);
+    EXPECT_EQ(table.GetTableLayout().rowHeight, before);
+    update_all_views(*demo.list->GetDocument(), nullptr, 0);
+    EXPECT_GE(table.GetTableLayout().rowHeight, 30);
+    TableWindow::SetFont(previous);
+    update_all_views(*demo.list->GetDocument(), nullptr, 0);
+    EXPECT_EQ(table.GetTableLayout().rowHeight, before);
 }
 
 // Answers the save dialog with a name: set when it opens, confirmed a moment later (GTK's file
