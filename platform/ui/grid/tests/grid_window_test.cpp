@@ -2,6 +2,7 @@
 // driven in this process with real key and mouse input.
 #include "grid_demo.h"
 
+#include <testing/window_session.h>
 #include <platform/message_box.h>
 #include <platform/ui/grid/table_item_edit.h>
 #include <platform/ui/recording_canvas.h>
@@ -28,12 +29,6 @@
 #include <memory>
 #include <unistd.h>
 
-// Toolkit libraries keep memory until exit; their leaks are not ours to report.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
-           "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libX11\nleak:libharfbuzz\nleak:libwx_\n"
-           "leak:libatk\nleak:libatspi\nleak:libdbus\n";
-}
 
 namespace {
 
@@ -44,10 +39,6 @@ std::unique_ptr<wxEventLoop> loop;
 std::unique_ptr<wxEventLoopActivator> active;
 GridDemo demo;
 std::vector<std::string> boxes;
-
-void fail_on_assert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
-    ADD_FAILURE() << "wx assertion " << cond << " in " << func << " at " << file << ":" << line << ": " << msg;
-}
 
 // Lets the toolkit run for a while.
 void pump(int ms = 150) {
@@ -91,7 +82,7 @@ protected:
         int argc = 1;
         ASSERT_TRUE(wxEntryStart(argc, argv));
         wxTheApp->CallOnInit();
-        wxSetAssertHandler(fail_on_assert);
+        testing_support::fail_on_wx_assertions();
         platform::set_message_box_handler([](const platform::MessageBoxRequest& r) {
             boxes.push_back(r.text);
             return platform::default_answer(r);
