@@ -137,7 +137,9 @@ TEST(SeriesDrawing, BarsFromTheirBaseLevel) {
         bars.Draw(dc, 0, 100);
         std::vector<RecordingCanvas::Call> drawn = dc.of(Op::Rectangle);
         ASSERT_EQ(drawn.size(), c.bar ? 1u : 0u) << c.value;
-        if (c.bar) EXPECT_EQ(drawn[0].rect, *c.bar) << c.value;
+        if (c.bar) {
+            EXPECT_EQ(drawn[0].rect, *c.bar) << c.value;
+        }
     }
 }
 
