@@ -24,16 +24,6 @@ constexpr double LOWEST_SCORE = -3.4028234663852886e38;
 // More candidates than any sensible range gives; a stored range beyond it runs nothing.
 constexpr long long MAX_CANDIDATES = 1000000;
 
-// The date years before, none when that day does not exist (29 February).
-ledra::Date YearsBefore(ledra::Date last, int years) {
-    const int year = last.year() - years;
-    const int month = last.month(), day = last.day();
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    if (month == 2 && day == 29 && !leap) return {};
-    if (year < 1944) return {};
-    return ledra::Date(year, month, day);
-}
-
 void DropThrough(std::vector<ledra::Date>& dates, ledra::Date cutoff) {
     if (!cutoff) return;
     auto it = dates.begin();
@@ -48,6 +38,15 @@ std::int32_t WithMonth(std::int32_t value, ledra::Date month) {
 }
 
 } // namespace
+
+ledra::Date OptimizerCutoff(ledra::Date last, int years) {
+    const int year = last.year() - years;
+    const int month = last.month(), day = last.day();
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    if (month == 2 && day == 29 && !leap) return {};
+    if (year < 1944) return {};
+    return ledra::Date(year, month, day);
+}
 
 CKizamiOptimizer::CKizamiOptimizer(DocumentHost& host, const OptimizeOptions& options)
     : CBatch(host), options_(options) {
@@ -135,8 +134,8 @@ bool CKizamiOptimizer::LoadItem(std::int32_t value) {
     std::vector<ledra::Date> months, dates;
     int first = 0, line_count = 1;
     if (!PrepareFuturesRun(host_, value, step_, *price_data_, months, dates, first, line_count)) return false;
-    if (!dates.empty()) DropThrough(dates, YearsBefore(dates.back(), options_.years));
-    if (!months.empty()) DropThrough(months, YearsBefore(months.back(), options_.years));
+    if (!dates.empty()) DropThrough(dates, OptimizerCutoff(dates.back(), options_.years));
+    if (!months.empty()) DropThrough(months, OptimizerCutoff(months.back(), options_.years));
     runner_.UseFuturesEngine();
     FuturesDayTable table;
     if (!runner_.SetMorvidParam(step_, ToFuturesParameters(params_), dates, table, months, MakeContractLoader(value)))

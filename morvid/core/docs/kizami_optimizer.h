@@ -63,7 +63,9 @@ private:
     std::map<std::int32_t, ContractBars> cache_;
 };
 
-class CBatchOptimizeDoc;
+// The cutoff of the optimiser's period: the date years before the last day, none when that
+// day does not exist (29 February of a year that is no leap year).
+ledra::Date OptimizerCutoff(ledra::Date last, int years);
 
 // The optimiser for one code, for the code settings: true with the record's kind (and N) set
 // to the best step.
