@@ -156,7 +156,6 @@ int CKizamiOptimizer::BarCallback(ledra::Date month, ledra::Date date, ContractD
             source.SetOpenValue(contract, true);
             if (source.IsValid()) {
                 bars.begin = source.GetBegin();
-                bars.price_scale = source.GetPriceScale();
                 for (auto [kind, out] : {std::pair{VALUE_OPEN, &bars.open},
                                          {VALUE_HIGH, &bars.high},
                                          {VALUE_LOW, &bars.low},
@@ -165,6 +164,7 @@ int CKizamiOptimizer::BarCallback(ledra::Date month, ledra::Date date, ContractD
                     source.FillValues(kind);
                     *out = source.values();
                 }
+                bars.price_scale = source.GetPriceScale(); // known once the prices are filled
             }
             it = cache_.emplace(contract, std::move(bars)).first;
         }

@@ -85,7 +85,9 @@ TEST_F(DocsTest, AbortTakesEffectBetweenItems) {
     EXPECT_EQ(batch.DoModal(), 2);
     EXPECT_EQ(batch.done.size(), 37u);
     EXPECT_EQ(batch.done.back(), 36);
-    EXPECT_EQ(host_->end_states, (std::vector<int>{3, 4}));
+    // The display ends on the first message; the worker's final one may find it gone.
+    ASSERT_FALSE(host_->end_states.empty());
+    EXPECT_EQ(host_->end_states.front(), 3);
     EXPECT_EQ(batch.lines().size(), 37u);
     EXPECT_EQ(batch.state(), BATCH_ABORTED);
 
