@@ -2,12 +2,12 @@
 #include "data_commands.h"
 #include "document_commands.h"
 
+#include <platform/standard_descriptors.h>
 #include "core/engine/cmorvid.h"
 #include "core/engine/futures_records.h"
 #include "core/engine/pkizami.h"
 #include "core/engine/roll_date.h"
 #include "core/engine/tick_code.h"
-#include <platform/standard_descriptors.h>
 
 #include <platform/file_io.h>
 #include <platform/text_encoding.h>

@@ -205,6 +205,28 @@ TEST_F(DocsTest, CachedAndUncachedScoresAreIdentical) {
     }
 }
 
+TEST_F(DocsTest, PerMonthItemsScoreTheSumOverTheirMonths) {
+    OptimizeOptions options;
+    options.lowest_n = 55;
+    options.highest_n = 95;
+    options.years = 1;
+    CKizamiOptimizer run(*host_, options);
+    ASSERT_EQ(run.Execute(nullptr, 581, 1), 1);
+    ASSERT_EQ(run.lines().size(), 1u);
+
+    CKizamiOptimizer by_hand(*host_, options);
+    by_hand.SetItems({581 | MODE1});
+    by_hand.Prepare();
+    for (int p = 1; p <= static_cast<int>(by_hand.candidates().size()); ++p) {
+        double sum = 0;
+        for (int month : {9, 3}) { // from the last month to the first
+            ASSERT_TRUE(by_hand.LoadItem(581 | MODE1 | 105 << 20 | month << 16));
+            sum += by_hand.Score(p);
+        }
+        EXPECT_EQ(run.scores()[p - 1], sum) << p;
+    }
+}
+
 TEST_F(DocsTest, OptimiserDocumentWritesSteps) {
     profile_->favourites() = {101, 103, 581, 635};
     host_->optimizer_options.lowest_n = 55;
