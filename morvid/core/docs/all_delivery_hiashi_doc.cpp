@@ -1,5 +1,6 @@
 #include "all_delivery_hiashi_doc.h"
 
+#include "morvid_doc.h"
 #include "text_sink.h"
 
 #include "core/data/code_tables.h"
@@ -56,9 +57,7 @@ int CAllDeliveryHiashiDoc::LoadData() {
     CHiashiDoc::LoadData();
     if (!source_) return 0;
     for (std::size_t m = 0; m < months.months().size(); ++m) {
-        source_->SetOpenValue(ContractOpenValue(OpenValueCode(open_value), months.months()[m]) |
-                                  static_cast<std::int32_t>(static_cast<std::uint32_t>(open_value) & 0xF0000000u),
-                              true);
+        source_->SetOpenValue(WithContractMonth(open_value, months.months()[m]), true);
         if (!source_->IsValid()) continue;
         source_->FillValues(VALUE_CLOSE);
         scales[m] = source_->GetPriceScale();

@@ -18,9 +18,7 @@ int CAllListInitializer::Execute(CAllListHiashiDoc& document, TextSink* view) {
     SetRange(1, items);
     rows_.clear();
     rows_.reserve(static_cast<std::size_t>(items));
-    char format[256];
-    std::snprintf(format, sizeof format, std::string(LoadString(61483)).c_str(), last() - first() + 1);
-    progress_format_ = format;
+    SetProgressCount(last() - first() + 1);
     exrights_lines_ = 0;
     const int result = DoModal();
     if (view_)

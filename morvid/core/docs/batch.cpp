@@ -23,12 +23,6 @@ std::mutex hosts_mutex;
 std::map<int, ProgressHost*> hosts;
 int next_host_id = 1;
 
-std::string FormatInt(std::string_view format, int value) {
-    char text[256];
-    std::snprintf(text, sizeof text, std::string(format).c_str(), value);
-    return text;
-}
-
 } // namespace
 
 int RegisterProgressHost(ProgressHost& host) {
@@ -132,6 +126,10 @@ int CBatchProgressBar::DoModal(ProgressHost& progress) {
     return result;
 }
 
+void CBatchProgressBar::SetProgressCount(int count) {
+    progress_format_ = FormatText(LoadString(61483), count);
+}
+
 int CBatchProgressBar::Run() {
     for (int value = first(), index = 0; value <= last(); ++value, ++index) {
         if (!Notify(value)) break;
@@ -153,7 +151,7 @@ void CBatchProgressBar::OnInitDialog(int host_id) {
 void CBatchProgressBar::OnTimer() {
     if (host_id_.load() <= 0) return;
     const int item = shared_item_.load();
-    SetText(FormatInt(progress_format_, item));
+    SetText(FormatText(progress_format_, item));
     SetPos(item);
 }
 
@@ -239,7 +237,7 @@ void CBatch::Prepare() {
     colours_.clear();
     line_keys_.clear();
     lines_.reserve(items_.size());
-    progress_format_ = FormatInt(LoadString(61483), last() - first() + 1);
+    SetProgressCount(last() - first() + 1);
 }
 
 int CBatch::Execute(TextSink* view, int selection, int mode) {

@@ -118,6 +118,8 @@ public:
     int OnCancel();
     void OnDestroy();
 
+    // The progress text's format for a run of count items (string 61483).
+    void SetProgressCount(int count);
     const std::string& progress_format() const { return progress_format_; }
     DocumentHost& document_host() const { return host_; }
 

@@ -10,15 +10,7 @@
 
 namespace morvid {
 
-namespace {
-
-std::string Format(std::string_view format, auto... values) {
-    char text[512];
-    std::snprintf(text, sizeof text, std::string(format).c_str(), values...);
-    return text;
-}
-
-} // namespace
+namespace {} // namespace
 
 int CBatchOptimizeDoc::OpenWithValue(std::int32_t value, PContext*) {
     open_value = value;
@@ -82,7 +74,7 @@ void CBatchOptimizeDoc::OnLineAction(TextSink*, int line) {
     const int n = it->second;
     const std::string label = FormatOpenValueLabel(value, 0);
     const std::string question =
-        n != 0 ? Format(LoadString(62018), label.c_str(), n) : Format(LoadString(62019), label.c_str());
+        n != 0 ? FormatText(LoadString(62018), label.c_str(), n) : FormatText(LoadString(62019), label.c_str());
     if (host_.Box(question, platform::MbButtons::YesNo, platform::MbIcon::Question) != platform::MbAnswer::Yes) return;
     ApplyStep(code, n);
     MarkLine(line);
@@ -149,7 +141,7 @@ bool CBatchOptimizeDoc::OnCommand(int id) {
     case ID_SET_SELECTED:
     case ID_SET_ALL: {
         const int count = ApplyLines(id == ID_SET_SELECTED);
-        if (count > 0) host_.Box(Format(LoadString(id == ID_SET_SELECTED ? 62023 : 62024), count));
+        if (count > 0) host_.Box(FormatText(LoadString(id == ID_SET_SELECTED ? 62023 : 62024), count));
         return true;
     }
     case ID_MORVID:
@@ -192,11 +184,11 @@ bool CBatchOptimizeDoc::CanCloseFrame() {
         for (int i = 0; i < view_->GetLineCount(); ++i)
             if (!IsMarked(view_->GetLineText(i)) && HasResult(i)) ++unmarked;
     if (unmarked == 0) return true;
-    if (host_.Box(Format(LoadString(62020), unmarked), platform::MbButtons::YesNo, platform::MbIcon::Question) !=
+    if (host_.Box(FormatText(LoadString(62020), unmarked), platform::MbButtons::YesNo, platform::MbIcon::Question) !=
         platform::MbAnswer::Yes)
         return true;
     const int count = ApplyLines(false);
-    host_.Box(Format(LoadString(62024), count));
+    host_.Box(FormatText(LoadString(62024), count));
     return true;
 }
 

@@ -32,11 +32,6 @@ void DropThrough(std::vector<ledra::Date>& dates, ledra::Date cutoff) {
     dates.erase(dates.begin(), it);
 }
 
-std::int32_t WithMonth(std::int32_t value, ledra::Date month) {
-    return ContractOpenValue(OpenValueCode(value), month) |
-           static_cast<std::int32_t>(static_cast<std::uint32_t>(value) & 0xF0000000u);
-}
-
 } // namespace
 
 ledra::Date OptimizerCutoff(ledra::Date last, int years) {
@@ -83,9 +78,7 @@ void CKizamiOptimizer::Prepare() {
     SetRange(1, last);
     current_item_ = 0;
     position_ = 0;
-    char format[256];
-    std::snprintf(format, sizeof format, std::string(LoadString(61483)).c_str(), last);
-    progress_format_ = format;
+    SetProgressCount(last);
 }
 
 void CKizamiOptimizer::DoItem(int) {
@@ -108,7 +101,7 @@ void CKizamiOptimizer::DoItem(int) {
         double sum = 0;
         bool any = false;
         for (auto it = months.months().rbegin(); it != months.months().rend(); ++it) {
-            if (!LoadItem(WithMonth(item, *it))) continue;
+            if (!LoadItem(WithContractMonth(item, *it))) continue;
             sum += Score(position_);
             any = true;
         }
@@ -145,7 +138,7 @@ bool CKizamiOptimizer::LoadItem(std::int32_t value) {
 }
 
 int CKizamiOptimizer::BarCallback(ledra::Date month, ledra::Date date, ContractDay& prices) {
-    const std::int32_t contract = WithMonth(callback_value_, month);
+    const std::int32_t contract = WithContractMonth(callback_value_, month);
     const int p = ledra::Stock::datepos(date);
     if (p < 0) return 0;
     if (cache_bars_) {
@@ -231,17 +224,16 @@ void CKizamiOptimizer::RecordResult(int i) {
     if (winner < 0) winner = 0;
     const std::int32_t item = items_[i];
     const std::string name = FormatOpenValueLabel(item, LABEL_MODE_NAME);
-    char line[512];
+    std::string line;
     if (best == LOWEST_SCORE) {
-        std::snprintf(line, sizeof line, std::string(LoadString(61496)).c_str(), name.c_str());
+        line = FormatText(LoadString(61496), name.c_str());
     } else {
         const double clamped = std::clamp(best, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
         const int profit = static_cast<int>(clamped);
         if (candidates_[winner] != 0)
-            std::snprintf(line, sizeof line, std::string(LoadString(61495)).c_str(), name.c_str(), candidates_[winner],
-                          profit);
+            line = FormatText(LoadString(61495), name.c_str(), candidates_[winner], profit);
         else
-            std::snprintf(line, sizeof line, std::string(LoadString(61497)).c_str(), name.c_str(), profit);
+            line = FormatText(LoadString(61497), name.c_str(), profit);
         found_[i] = 1;
     }
     const std::int32_t key = static_cast<std::int32_t>((static_cast<std::uint32_t>(item) & 0xF000FFFFu) | (100u << 20));

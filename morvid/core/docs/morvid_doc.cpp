@@ -14,20 +14,12 @@
 
 namespace morvid {
 
-namespace {
+namespace {} // namespace
 
-std::string Format(std::string_view format, auto... values) {
-    char text[512];
-    std::snprintf(text, sizeof text, std::string(format).c_str(), values...);
-    return text;
-}
-
-std::int32_t WithMonth(std::int32_t open_value, ledra::Date month) {
+std::int32_t WithContractMonth(std::int32_t open_value, ledra::Date month) {
     return ContractOpenValue(OpenValueCode(open_value), month) |
            static_cast<std::int32_t>(static_cast<std::uint32_t>(open_value) & 0xF0000000u);
 }
-
-} // namespace
 
 FuturesParameters ToFuturesParameters(const PFuturesParam& param) {
     FuturesParameters out;
@@ -53,10 +45,10 @@ int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami
         months = chain.months();
         // A code without traded contracts has no chain to run over.
         if (months.empty()) return 0;
-        source.SetOpenValue(WithMonth(open_value, months.front()));
+        source.SetOpenValue(WithContractMonth(open_value, months.front()));
         if (!source.IsValid()) return 0;
         first_position = source.GetBegin();
-        source.SetOpenValue(WithMonth(open_value, months.back()));
+        source.SetOpenValue(WithContractMonth(open_value, months.back()));
         if (!source.IsValid()) return 0;
         end = source.GetEnd();
         line_count = 3;
@@ -85,7 +77,7 @@ int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami
 
 MorvidLoader MakeContractLoader(std::int32_t open_value) {
     return [open_value](ledra::Date month, ContractDays& days) {
-        PStockHiashiData source(WithMonth(open_value, month));
+        PStockHiashiData source(WithContractMonth(open_value, month));
         if (!source.IsValid()) return 0;
         auto fill = [&source](int kind, std::vector<std::int32_t>& out) {
             source.FillValues(kind);
@@ -146,12 +138,12 @@ std::string CMorvidDoc::StepText(const PKizami& step, const PFuturesParam& param
     switch (step.kind) {
     case KIZAMI_FIXED: {
         const std::int32_t first = step.steps.empty() ? 0 : step.steps[0];
-        return futures ? Format(LoadString(61507), TickToDouble(first)) : Format(LoadString(61504), first);
+        return futures ? FormatText(LoadString(61507), TickToDouble(first)) : FormatText(LoadString(61504), first);
     }
     case KIZAMI_VARIABLE:
-        return Format(LoadString(61506), step.value);
+        return FormatText(LoadString(61506), step.value);
     default:
-        return futures ? Format(LoadString(61508), TickToDouble(param.tick)) : std::string(LoadString(61505));
+        return futures ? FormatText(LoadString(61508), TickToDouble(param.tick)) : std::string(LoadString(61505));
     }
 }
 
@@ -247,7 +239,7 @@ std::string CMorvidDoc::CloseText(int bar, int line) const {
     const ledra::Date month = (line ? month1 : month0)[bar];
     const double price = (line ? line1 : line0)[bar];
     const double scale = price_scale_ > 0 ? price_scale_ : 1;
-    return Format("%02d%s 終値 ", month.year() % 100, MonthMark(month.month()).c_str()) +
+    return FormatText("%02d%s 終値 ", month.year() % 100, MonthMark(month.month()).c_str()) +
            ScaledText(static_cast<std::int32_t>(price / scale + 0.5), price_scale_) + " ";
 }
 
@@ -264,7 +256,7 @@ std::string CMorvidDoc::RowText(int i) const {
             }
             text += CloseText(i, 0);
         } else {
-            text += Format("%d ", static_cast<int>(line0[i]));
+            text += FormatText("%d ", static_cast<int>(line0[i]));
             std::string ratio;
             if (i < static_cast<int>(exrights.size()) && exrights[i] >= 0 &&
                 RatioText(ratio, static_cast<unsigned>(exrights[i])))
@@ -290,7 +282,7 @@ std::string CMorvidDoc::GetLineStatus(TextSink*, int line) {
 CBaseDocument* CMorvidDoc::OpenRelatedAtCursor(int template_index, int bar) {
     std::int32_t value = open_value;
     if (OpenValueMode(value) != 1 && bar >= 0 && bar < static_cast<int>(month0.size()) && month0[bar])
-        value = WithMonth(value, month0[bar]);
+        value = WithContractMonth(value, month0[bar]);
     return OpenRelated(template_index, value);
 }
 

@@ -31,6 +31,9 @@ int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami
                       std::vector<ledra::Date>& months, std::vector<ledra::Date>& dates, int& first_position,
                       int& line_count);
 
+// The open value of a contract month of the value's code, its mode kept.
+std::int32_t WithContractMonth(std::int32_t open_value, ledra::Date month);
+
 // The price feed of a futures run: the contract month's rows of the open value (mode bits kept).
 MorvidLoader MakeContractLoader(std::int32_t open_value);
 

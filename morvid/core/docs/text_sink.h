@@ -2,7 +2,9 @@
 // TextSink: what a document may do with the text or sheet view it fills. The windows implement
 // it over their views; tests and the driver record it.
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvid {
@@ -59,6 +61,12 @@ std::string PriceRowText(const std::string& label, double price_factor, std::int
 std::string CodePriceRowText(std::int32_t open_value, double price_factor, std::int32_t open, std::int32_t high,
                              std::int32_t low, std::int32_t close, double volume_factor, std::int32_t volume,
                              std::int32_t rate);
+// A printf-style format (a string resource) filled with the values.
+template <typename... Values> std::string FormatText(std::string_view format, Values... values) {
+    char text[1024];
+    std::snprintf(text, sizeof text, std::string(format).c_str(), values...);
+    return text;
+}
 // A value as unsigned 32 bits times the factor, in the decimals of the factor ("123.45").
 std::string ScaledText(std::int32_t value, double factor);
 // "%02d/%02d/%02d" of a date (year modulo 100).
