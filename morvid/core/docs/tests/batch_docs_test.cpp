@@ -21,6 +21,17 @@ using platform::MbAnswer;
 
 constexpr std::int32_t MODE1 = 1 << 28;
 
+// Opens the scan on 1 March 2005, answering the long-run question with Yes, and fills the view.
+void RunScan(CBatchPositionDoc& scan, std::int32_t command, morvid_recording::RecordingSink& view) {
+    auto& host = static_cast<morvid_recording::ScriptedHost&>(scan.host());
+    host.dates.push_back(ledra::Date(2005, 3, 1));
+    platform::MessageBoxHandler previous =
+        platform::set_message_box_handler([](const platform::MessageBoxRequest&) { return MbAnswer::Yes; });
+    ASSERT_EQ(scan.OpenWithValue(command, nullptr), 1);
+    platform::set_message_box_handler(previous);
+    scan.OnInitialFill(&view);
+}
+
 TEST_F(DocsTest, ScanOfAllCodes) {
     SetMode(581, 1);
     host_->dates.push_back(ledra::Date(2005, 3, 1));
@@ -52,12 +63,9 @@ TEST_F(DocsTest, ScanOfAllCodes) {
 }
 
 TEST_F(DocsTest, ScanRedExactlyInTheLongState) {
-    host_->dates.push_back(ledra::Date(2005, 3, 1));
-    boxes_.script({MbAnswer::Yes});
     CBatchPositionDoc scan(*host_);
-    ASSERT_EQ(scan.OpenWithValue(1031, nullptr), 1);
     morvid_recording::RecordingSink view;
-    scan.OnInitialFill(&view);
+    RunScan(scan, 1031, view);
     ASSERT_FALSE(view.lines.empty());
     // The same run in the method document gives the state of the scan date.
     for (std::size_t i = 0; i < view.lines.size(); ++i) {
@@ -73,12 +81,9 @@ TEST_F(DocsTest, FavouritesScanWithoutItems) {
     profile_->favourites() = {581, 101};
     SetMode(581, 2);
     SetMode(101, 3);
-    host_->dates.push_back(ledra::Date(2005, 3, 1));
-    boxes_.script({MbAnswer::Yes});
     CBatchPositionDoc scan(*host_);
-    ASSERT_EQ(scan.OpenWithValue(1029, nullptr), 1);
     morvid_recording::RecordingSink view;
-    scan.OnInitialFill(&view);
+    RunScan(scan, 1029, view);
     EXPECT_EQ(view.lines, std::vector<std::string>{"法示はありません。"});
     EXPECT_TRUE(scan.line_keys().empty());
 
