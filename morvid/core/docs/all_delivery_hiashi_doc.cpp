@@ -5,7 +5,6 @@
 
 #include "core/data/code_tables.h"
 #include "core/data/string_table.h"
-#include "core/engine/number_format.h"
 
 #include <ledra/stock.h>
 
@@ -97,9 +96,6 @@ void CAllDeliveryHiashiDoc::FillView(TextSink* view) {
     WaitCursor wait(host_);
     view->Clear();
     row_positions_.clear();
-    std::vector<int> decimals(scales.size()), divisors(scales.size());
-    for (std::size_t m = 0; m < scales.size(); ++m)
-        CalcDecimalPlaces(scales[m], decimals[m], divisors[m]);
     int chosen_row = -1;
     for (int p = first_position; p <= last_position; ++p) {
         const ledra::Date d = ledra::Stock::date(p);
@@ -107,18 +103,9 @@ void CAllDeliveryHiashiDoc::FillView(TextSink* view) {
         std::string row = ShortDateText(d.year(), d.month(), d.day());
         for (std::size_t m = 0; m < columns.size(); ++m) {
             const std::int32_t v = columns[m][p - first_position];
-            char cell[64];
-            if (v == 0) {
-                std::snprintf(cell, sizeof cell, "*");
-            } else if (decimals[m] > 0) {
-                const double real = v * scales[m];
-                std::snprintf(cell, sizeof cell, "%d.%0*d", static_cast<int>(real), decimals[m],
-                              static_cast<int>(static_cast<long long>(real * divisors[m]) % divisors[m]));
-            } else {
-                std::snprintf(cell, sizeof cell, "%d", static_cast<int>(v * scales[m]));
-            }
-            row += "\t";
-            row += cell;
+            // The closes in the month's own decimals, "*" where the month has none.
+            const std::string cell = v == 0 ? std::string("*") : ScaledText(v, scales[m]);
+            row += "\t" + cell;
         }
         if (d == chosen_date) chosen_row = static_cast<int>(row_positions_.size());
         row_positions_.push_back(p);
