@@ -120,10 +120,15 @@ int CBatchProgressBar::DoModal(ProgressHost& progress) {
     if (worker_.joinable()) return 2; // a batch runs once
     state_.store(BATCH_RUNNING);
     worker_ = std::thread([this] { Run(); });
-    const int result = progress.RunModal(*this);
-    OnDestroy();
-    worker_.join();
-    return result;
+    // The worker never outlives the run, however the display ends.
+    struct Join {
+        CBatchProgressBar& bar;
+        ~Join() {
+            bar.OnDestroy();
+            bar.worker_.join();
+        }
+    } join{*this};
+    return progress.RunModal(*this);
 }
 
 void CBatchProgressBar::SetProgressCount(int count) {

@@ -63,6 +63,8 @@ public:
     // Posts a command to the window of the view (57602 closes it).
     virtual void PostCommand(TextSink* view, int command);
     virtual void ActivateDocument(CBaseDocument& document);
+    // Scrolls the document's chart to a bar, counted from its first shown bar.
+    virtual void ScrollToBar(CBaseDocument&, int) {}
     virtual void CloseDocument(CBaseDocument& document);
     virtual void BeginWait() {}
     virtual void EndWait() {}

@@ -71,8 +71,7 @@ std::string CMorvidReportDoc::GetLineStatus(TextSink*, int line) {
 }
 
 void CMorvidReportDoc::OnLineAction(TextSink*, int line) {
-    // Scrolling the chart to the bar belongs to the chart window; the report activates it.
-    if (method_ && BarOfLine(line) >= 0) host_.ActivateDocument(*method_);
+    if (method_ && BarOfLine(line) >= 0) host_.ScrollToBar(*method_, BarOfLine(line));
 }
 
 void CMorvidReportDoc::GetCurrentDate(ledra::Date& date) {
