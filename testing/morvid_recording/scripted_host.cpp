@@ -24,9 +24,12 @@ template <typename T> T Next(std::deque<T>& answers) {
 
 } // namespace
 
-ledra::Date ScriptedHost::AskDate(ledra::Date, ledra::Date, ledra::Date, const std::string& title) {
+ledra::Date ScriptedHost::AskDate(ledra::Date first, ledra::Date last, ledra::Date, const std::string& title) {
     date_titles.push_back(title);
-    return Next(dates);
+    const ledra::Date date = Next(dates);
+    // The dialog takes no date outside its range.
+    if (date && ((first && date < first) || (last && date > last))) return {};
+    return date;
 }
 
 ledra::Date ScriptedHost::AskContractMonth(int, ledra::Date) {

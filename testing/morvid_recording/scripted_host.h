@@ -27,7 +27,7 @@ public:
     int FrameDays(const morvid::CBaseDocument&) override { return frame_days; }
     std::unique_ptr<morvid::ProgressHost> MakeProgressHost() override;
 
-    std::deque<ledra::Date> dates;  // answers of the date dialog (none: cancel)
+    std::deque<ledra::Date> dates;  // answers of the date dialog (none, or outside its range: cancel)
     std::deque<ledra::Date> months; // answers of the contract-month dialog
     std::deque<std::pair<int, morvid::PKizami>> properties;
     bool optimizer_ok = true;

@@ -44,6 +44,7 @@ TEST_F(DocsTest, DriveDocumentCommands) {
         {{"report", "102"}, 1},
         {{"sheet", "101", "--days", "-1"}, 2},
         {{"scan", "05/02/30"}, 2},
+        {{"scan", "99/12/31"}, 1},
         {{"scan", "05/03/01", "--answer", "no"}, 1},
         {{"optimise", "--interval", "0"}, 2},
         {{"daily", "05/03/01", "--abort-after", "0"}, 2},
