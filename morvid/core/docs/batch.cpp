@@ -287,6 +287,7 @@ int HeadlessProgressHost::RunModal(CBatchProgressBar& bar) {
         changed_.notify_all();
     }
     bar_ = nullptr;
+    changed_.notify_all();
     lock.unlock();
     bar.OnDestroy();
     UnregisterProgressHost(id);
