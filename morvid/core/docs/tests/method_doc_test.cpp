@@ -53,6 +53,11 @@ TEST_F(DocsTest, ReportListsTheFirstBarThenSignals) {
     }
     EXPECT_EQ(report.GetLineStatus(&view, 1), method.RowText(report.line_bars()[1]));
 
+    // Context menus lose the documents' unwanted commands and the separators left over.
+    const std::vector<int> menu = {0, ID_SET_SELECTED, 0, 0, ID_REPORT, 0, 0, ID_MORVID, ID_CANDLE, ID_PERIOD_ALL, 0};
+    EXPECT_EQ(method.ShowContextMenu(nullptr, menu, {ID_CANDLE}), (std::vector<int>{ID_PERIOD_ALL}));
+    EXPECT_EQ(report.ShowContextMenu(&view, menu, {}), (std::vector<int>{ID_CANDLE}));
+
     // Closing the report enables the command again.
     report.OnCloseDocument();
     EXPECT_EQ(method.report(), nullptr);
