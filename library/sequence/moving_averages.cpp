@@ -3,6 +3,9 @@
 
 #include "indicator_nodes.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace ledra {
 
 using detail::computed;
@@ -26,61 +29,78 @@ detail::Inner<Delay> delayed(RealSequence& x, int n, int begin, int end)
 
 MovingSum::MovingSum(RealSequence& x, int n) : MovingFIFO(x, n) {}
 
-int MovingSum::set_node(int begin, int end)
+// Each class of the family walks its window with the running sum in a local variable, so the
+// loop keeps it in a register and needs no call per position; the hooks below serve callers of
+// the engine's own walk.
+namespace {
+
+// v where the condition holds, else +0, chosen on the bits so the loop has no branch to
+// mispredict on prices that rise and fall at random.
+inline float kept_if(bool keep, float v)
+{
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) & (0u - static_cast<std::uint32_t>(keep)));
+}
+
+// Each its own type, so every walk is built with its hooks inlined. The conditional ones add 0
+// rather than skip: a sum of such values is never -0, so adding +0 leaves it as it is.
+constexpr auto add_all = [](double& sum, float v) { sum += v; };
+constexpr auto remove_all = [](double& sum, float v) { sum -= v; };
+constexpr auto add_positive = [](double& sum, float v) { sum += kept_if(v > 0, v); };
+constexpr auto remove_positive = [](double& sum, float v) { sum -= kept_if(v > 0, v); };
+constexpr auto add_negative = [](double& sum, float v) { sum += kept_if(v < 0, v); };
+constexpr auto remove_negative = [](double& sum, float v) { sum -= kept_if(v < 0, v); };
+constexpr auto take_sum = [](double sum, float& out) {
+    out = static_cast<float>(sum);
+    return true;
+};
+
+} // namespace
+
+template <class Add, class Remove, class Take> int MovingSum::slide_sum(Add add, Remove remove, Take take)
 {
     if (length() < 1) return -1;
-    sum_ = 0;
-    return MovingFIFO::set_node(begin, end);
+    double sum = 0;
+    const int r = slide([&sum, add](float v) { add(sum, v); }, [&sum, take](float& out) { return take(sum, out); },
+                        [&sum, remove](float v) { remove(sum, v); });
+    sum_ = sum;
+    return r;
 }
 
-void MovingSum::push(float value)
-{
-    sum_ += value;
-}
+int MovingSum::set_node(int, int) { return slide_sum(add_all, remove_all, take_sum); }
 
-bool MovingSum::get_elem(float& out)
-{
-    out = static_cast<float>(sum_);
-    return true;
-}
+void MovingSum::push(float value) { add_all(sum_, value); }
 
-void MovingSum::pop(float value)
-{
-    sum_ -= value;
-}
+bool MovingSum::get_elem(float& out) { return take_sum(sum_, out); }
+
+void MovingSum::pop(float value) { remove_all(sum_, value); }
 
 MovingPositiveSum::MovingPositiveSum(RealSequence& x, int n) : MovingSum(x, n) {}
 
-void MovingPositiveSum::push(float value)
-{
-    if (value > 0) sum_ += value;
-}
+int MovingPositiveSum::set_node(int, int) { return slide_sum(add_positive, remove_positive, take_sum); }
 
-void MovingPositiveSum::pop(float value)
-{
-    if (value > 0) sum_ -= value;
-}
+void MovingPositiveSum::push(float value) { add_positive(sum_, value); }
+
+void MovingPositiveSum::pop(float value) { remove_positive(sum_, value); }
 
 MovingNegativeSum::MovingNegativeSum(RealSequence& x, int n) : MovingSum(x, n) {}
 
-void MovingNegativeSum::push(float value)
-{
-    if (value < 0) sum_ += value;
-}
+int MovingNegativeSum::set_node(int, int) { return slide_sum(add_negative, remove_negative, take_sum); }
 
-void MovingNegativeSum::pop(float value)
-{
-    if (value < 0) sum_ -= value;
-}
+void MovingNegativeSum::push(float value) { add_negative(sum_, value); }
+
+void MovingNegativeSum::pop(float value) { remove_negative(sum_, value); }
 
 MovingAverage::MovingAverage(RealSequence& x, int n) : MovingSum(x, n) {}
 
-int MovingAverage::set_node(int begin, int end)
+// The division by the length is made as each sum is taken, with the same float operands as a
+// division of the whole sum series afterwards.
+int MovingAverage::set_node(int, int)
 {
-    int r = MovingSum::set_node(begin, end);
-    if (r < 0) return r;
-    *this /= static_cast<float>(length());
-    return r;
+    const float n = static_cast<float>(length());
+    return slide_sum(add_all, remove_all, [n](double sum, float& out) {
+        out = static_cast<float>(sum) / n;
+        return true;
+    });
 }
 
 // ExpMovingAverage
@@ -98,7 +118,7 @@ int ExpMovingAverage::set_node(int, int)
     exp_ = x_.exp();
     copy_invalid_flags(x_);
 
-    long double ema = 0;
+    double ema = 0;
     int taken = 0;
     int i = begin_;
     for (; i < end_; ++i) {

@@ -11,21 +11,54 @@ namespace ledra {
 
 using detail::computed;
 
+// The window classes walk with their running counts in locals, so the loop keeps them in
+// registers; their hooks serve callers of the engine's own walk.
+namespace {
+
+inline void count_rise(int& rises, float d)
+{
+    if (d > 0) ++rises;
+}
+inline void uncount_rise(int& rises, float d)
+{
+    if (d > 0) --rises;
+}
+inline bool strength(const RiseFallSums& s, float& out)
+{
+    if (s.falls == 0) return false;
+    out = s.rises / s.falls;
+    return true;
+}
+inline bool strength_index(const RiseFallSums& s, float& out)
+{
+    const float total = s.rises + s.falls;
+    if (total == 0) return false;
+    out = s.rises / total;
+    return true;
+}
+
+} // namespace
+
 // PsychologicalLine
 
 PsychologicalLine::PsychologicalLine(RealChanges& d, int n) : MovingFIFO(d, n) {}
 
-int PsychologicalLine::set_node(int begin, int end)
+int PsychologicalLine::set_node(int, int)
 {
     if (length() < 1) return -1;
-    rises_ = 0;
-    return MovingFIFO::set_node(begin, end);
+    int rises = 0;
+    const float n = static_cast<float>(length());
+    const int r = slide([&rises](float d) { count_rise(rises, d); },
+                        [&rises, n](float& out) {
+                            out = static_cast<float>(rises) / n;
+                            return true;
+                        },
+                        [&rises](float d) { uncount_rise(rises, d); });
+    rises_ = rises;
+    return r;
 }
 
-void PsychologicalLine::push(float d)
-{
-    if (d > 0) ++rises_;
-}
+void PsychologicalLine::push(float d) { count_rise(rises_, d); }
 
 bool PsychologicalLine::get_elem(float& out)
 {
@@ -33,63 +66,42 @@ bool PsychologicalLine::get_elem(float& out)
     return true;
 }
 
-void PsychologicalLine::pop(float d)
-{
-    if (d > 0) --rises_;
-}
+void PsychologicalLine::pop(float d) { uncount_rise(rises_, d); }
 
 // RelativeStrength and RelativeStrengthIndex
 
 RelativeStrength::RelativeStrength(RealChanges& d, int n) : MovingFIFO(d, n) {}
 
-int RelativeStrength::set_node(int begin, int end)
+int RelativeStrength::set_node(int, int)
 {
     if (length() < 1) return -1;
-    sums_.reset();
-    return MovingFIFO::set_node(begin, end);
+    RiseFallSums sums;
+    const int r = slide([&sums](float d) { sums.push(d); }, [&sums](float& out) { return strength(sums, out); },
+                        [&sums](float d) { sums.pop(d); });
+    sums_ = sums;
+    return r;
 }
 
-void RelativeStrength::push(float d)
-{
-    sums_.push(d);
-}
-void RelativeStrength::pop(float d)
-{
-    sums_.pop(d);
-}
-
-bool RelativeStrength::get_elem(float& out)
-{
-    if (sums_.falls == 0) return false;
-    out = sums_.rises / sums_.falls;
-    return true;
-}
+void RelativeStrength::push(float d) { sums_.push(d); }
+void RelativeStrength::pop(float d) { sums_.pop(d); }
+bool RelativeStrength::get_elem(float& out) { return strength(sums_, out); }
 
 RelativeStrengthIndex::RelativeStrengthIndex(RealChanges& d, int n) : MovingFIFO(d, n) {}
 
-int RelativeStrengthIndex::set_node(int begin, int end)
+int RelativeStrengthIndex::set_node(int, int)
 {
     if (length() < 1) return -1;
-    sums_.reset();
-    return MovingFIFO::set_node(begin, end);
+    RiseFallSums sums;
+    const int r = slide([&sums](float d) { sums.push(d); },
+                        [&sums](float& out) { return strength_index(sums, out); },
+                        [&sums](float d) { sums.pop(d); });
+    sums_ = sums;
+    return r;
 }
 
-void RelativeStrengthIndex::push(float d)
-{
-    sums_.push(d);
-}
-void RelativeStrengthIndex::pop(float d)
-{
-    sums_.pop(d);
-}
-
-bool RelativeStrengthIndex::get_elem(float& out)
-{
-    const float total = sums_.rises + sums_.falls;
-    if (total == 0) return false;
-    out = sums_.rises / total;
-    return true;
-}
+void RelativeStrengthIndex::push(float d) { sums_.push(d); }
+void RelativeStrengthIndex::pop(float d) { sums_.pop(d); }
+bool RelativeStrengthIndex::get_elem(float& out) { return strength_index(sums_, out); }
 
 // RankCorrelationIndex
 

@@ -42,9 +42,11 @@ template <class I> int set_int_param(I& field, float value)
 }
 
 // The allocation shared by every sequence class: 16-byte aligned so the vector loops may load
-// whole vectors.
+// whole vectors. A release that gives the size lets a later allocation of the same size take the
+// block again (composites build inner series on every computation).
 void* sequence_allocate(std::size_t size);
 void sequence_release(void* p) noexcept;
+void sequence_release(void* p, std::size_t size) noexcept;
 
 template <class T, class V = ScalarVector<T>> class alignas(16) Sequence : public SequenceNetworkNode {
 public:
@@ -60,7 +62,7 @@ public:
 
     static void* operator new(std::size_t size) { return sequence_allocate(size); }
     static void* operator new(std::size_t size, const char*, int) { return sequence_allocate(size); }
-    static void operator delete(void* p) noexcept { sequence_release(p); }
+    static void operator delete(void* p, std::size_t size) noexcept { sequence_release(p, size); }
     static void operator delete(void* p, const char*, int) noexcept { sequence_release(p); }
 
     virtual std::ostream& show(std::ostream& os, int pos) const
