@@ -37,12 +37,14 @@ constexpr int window = RealSequence::Size;
 
 class Series : public RealSequence {
 public:
-    Series() {
+    Series()
+    {
         begin_ = 0;
         end_ = window;
         exp_ = 0;
     }
-    void put(int p, float v, bool valid) {
+    void put(int p, float v, bool valid)
+    {
         values_[p] = v;
         invalid_[p] = valid ? 0 : 1;
     }
@@ -53,7 +55,8 @@ public:
 
 struct Net {
     std::vector<std::unique_ptr<SequenceNetworkNode>> nodes;
-    template <class T, class... A> T& add(A&&... args) {
+    template <class T, class... A> T& add(A&&... args)
+    {
         T* node = new T(std::forward<A>(args)...);
         nodes.emplace_back(node);
         return *node;
@@ -69,7 +72,8 @@ struct Market {
 };
 
 // A random walk of daily prices; with gaps, about one day in twenty has no record at all.
-Market make_market(Net& net, bool gaps) {
+Market make_market(Net& net, bool gaps)
+{
     Market m{net.add<Series>(), net.add<Series>(), net.add<Series>(), net.add<Series>(), net.add<Series>()};
     std::uint32_t seed = 12345;
     auto next = [&seed] {
@@ -95,13 +99,15 @@ Market make_market(Net& net, bool gaps) {
 using Build = std::function<RealSequence&(Net&, Market&)>;
 
 // Nanoseconds on the monotonic clock (<chrono> cannot be built with the project's character set).
-double now_ns() {
+double now_ns()
+{
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
-void run(benchmark::State& state, const Build& build, bool gaps) {
+void run(benchmark::State& state, const Build& build, bool gaps)
+{
     Net net;
     Market m = make_market(net, gaps);
     RealSequence& node = build(net, m);
@@ -120,7 +126,8 @@ void run(benchmark::State& state, const Build& build, bool gaps) {
         state.counters["ns_per_position"] = ns / static_cast<double>(state.iterations()) / window;
 }
 
-RealChanges& changes(Net& n, Market& m) {
+RealChanges& changes(Net& n, Market& m)
+{
     return n.add<RealChanges>(m.close);
 }
 
@@ -231,9 +238,12 @@ struct Plain {
 
     explicit Plain(const Market& m)
         : high(m.high.data()), low(m.low.data()), close(m.close.data()), invalid(m.close.flags()), at(window),
-          a(window), b(window), c(window), d(window), out(window), out_invalid(window) {}
+          a(window), b(window), c(window), d(window), out(window), out_invalid(window)
+    {
+    }
     // Gathers the valid days; every output position starts invalid.
-    int days() {
+    int days()
+    {
         int k = 0;
         for (int p = 0; p < window; ++p) {
             out_invalid[p] = 1;
@@ -241,14 +251,16 @@ struct Plain {
         }
         return k;
     }
-    void put(int day, float v) {
+    void put(int day, float v)
+    {
         out[at[day]] = v;
         out_invalid[at[day]] = 0;
     }
 };
 
 // Sum of the last n of v, from day n - 1 on, into s.
-void plain_sums(const float* v, int days, int n, float* s) {
+void plain_sums(const float* v, int days, int n, float* s)
+{
     double sum = 0;
     for (int k = 0; k < days; ++k) {
         sum += v[k];
@@ -257,7 +269,8 @@ void plain_sums(const float* v, int days, int n, float* s) {
     }
 }
 
-void plain_ema(const float* v, int days, int n, float* e) {
+void plain_ema(const float* v, int days, int n, float* e)
+{
     if (days <= n) return;
     double ema = 0;
     for (int k = 0; k < n; ++k)
@@ -272,7 +285,8 @@ void plain_ema(const float* v, int days, int n, float* e) {
 }
 
 // Highest (Sign -1) or lowest (Sign 1) of the last n of v, rescanned when the extreme leaves.
-template <int Sign> void plain_extreme(const float* v, int days, int n, float* x) {
+template <int Sign> void plain_extreme(const float* v, int days, int n, float* x)
+{
     int where = -1;
     for (int k = 0; k < days; ++k) {
         if (where <= k - n) {
@@ -287,13 +301,15 @@ template <int Sign> void plain_extreme(const float* v, int days, int n, float* x
     }
 }
 
-float* gather(Plain& p, const float* series, int days, std::vector<float>& into) {
+float* gather(Plain& p, const float* series, int days, std::vector<float>& into)
+{
     for (int k = 0; k < days; ++k)
         into[k] = series[p.at[k]];
     return into.data();
 }
 
-void plain_average(Plain& p, int n) {
+void plain_average(Plain& p, int n)
+{
     const int days = p.days();
     const float* x = gather(p, p.close, days, p.a);
     plain_sums(x, days, n, p.b.data());
@@ -301,27 +317,31 @@ void plain_average(Plain& p, int n) {
         p.put(k, p.b[k] / static_cast<float>(n));
 }
 
-void plain_exp_average(Plain& p, int n) {
+void plain_exp_average(Plain& p, int n)
+{
     const int days = p.days();
     plain_ema(gather(p, p.close, days, p.a), days, n, p.b.data());
     for (int k = n - 1; k < days; ++k)
         p.put(k, p.b[k]);
 }
 
-void plain_momentum(Plain& p, int n) {
+void plain_momentum(Plain& p, int n)
+{
     const int days = p.days();
     for (int k = n; k < days; ++k)
         p.put(k, p.close[p.at[k]] - p.close[p.at[k - n]]);
 }
 
-void plain_maximum(Plain& p, int n) {
+void plain_maximum(Plain& p, int n)
+{
     const int days = p.days();
     plain_extreme<-1>(gather(p, p.high, days, p.a), days, n, p.b.data());
     for (int k = n - 1; k < days; ++k)
         p.put(k, p.b[k]);
 }
 
-void plain_true_range(Plain& p) {
+void plain_true_range(Plain& p)
+{
     const int days = p.days();
     for (int k = 1; k < days; ++k) {
         const int i = p.at[k];
@@ -331,7 +351,8 @@ void plain_true_range(Plain& p) {
 }
 
 // Mean plus k sample deviations (k 0: the deviation alone).
-void plain_deviation(Plain& p, int n, float k) {
+void plain_deviation(Plain& p, int n, float k)
+{
     const int days = p.days();
     const float* x = gather(p, p.close, days, p.a);
     double sum = 0, squares = 0;
@@ -350,7 +371,8 @@ void plain_deviation(Plain& p, int n, float k) {
 }
 
 // +DM (a), -DM as a magnitude (b) and the true range (c) of each day after the first.
-void plain_directional_movement(Plain& p, int days) {
+void plain_directional_movement(Plain& p, int days)
+{
     for (int k = 1; k < days; ++k) {
         const int i = p.at[k], j = p.at[k - 1];
         const float up = p.high[i] - p.high[j];
@@ -362,7 +384,8 @@ void plain_directional_movement(Plain& p, int days) {
 }
 
 // +DI (what 0), DX (1) or ADX over m of DX (2).
-void plain_directional(Plain& p, int n, int m, int what) {
+void plain_directional(Plain& p, int n, int m, int what)
+{
     const int days = p.days();
     plain_directional_movement(p, days);
     double plus = 0, minus = 0, range = 0, dx_sum = 0;
@@ -393,7 +416,8 @@ void plain_directional(Plain& p, int n, int m, int what) {
 }
 
 // Fast %K (m 0), fast %D over m, or slow %D: its average over s.
-void plain_stochastics(Plain& p, int n, int m, int s) {
+void plain_stochastics(Plain& p, int n, int m, int s)
+{
     const int days = p.days();
     std::vector<float>& above = p.a;  // close - lowest low
     std::vector<float>& spread = p.b; // highest high - lowest low
@@ -432,7 +456,8 @@ void plain_stochastics(Plain& p, int n, int m, int s) {
 }
 
 // RSI: rises / (rises + falls) of the day-to-day changes over n.
-void plain_rsi(Plain& p, int n) {
+void plain_rsi(Plain& p, int n)
+{
     const int days = p.days();
     double rises = 0, falls = 0;
     for (int k = 1; k < days; ++k) {
@@ -448,7 +473,8 @@ void plain_rsi(Plain& p, int n) {
 }
 
 // Psychological line: the share of rises among the last n changes.
-void plain_psychological(Plain& p, int n) {
+void plain_psychological(Plain& p, int n)
+{
     const int days = p.days();
     int rises = 0;
     for (int k = 1; k < days; ++k) {
@@ -460,7 +486,8 @@ void plain_psychological(Plain& p, int n) {
 }
 
 // MACD (k 0) or its signal line over k.
-void plain_macd(Plain& p, int s, int l, int k) {
+void plain_macd(Plain& p, int s, int l, int k)
+{
     const int days = p.days();
     const float* x = gather(p, p.close, days, p.a);
     plain_ema(x, days, s, p.b.data());
@@ -532,7 +559,8 @@ const std::vector<Family> families = {
 };
 
 // The node and its reference loop in turn on the same data, each timed on its own.
-void run_family(benchmark::State& state, const Family& family, bool gaps) {
+void run_family(benchmark::State& state, const Family& family, bool gaps)
+{
     Net net;
     Market m = make_market(net, gaps);
     RealSequence& node = family.node(net, m);
@@ -562,7 +590,8 @@ void run_family(benchmark::State& state, const Family& family, bool gaps) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     for (const Family& family : families) {
         for (bool gaps : {false, true}) {
             const std::string label = std::string("Family/") + family.name + (gaps ? "/gaps" : "/gap_free");

@@ -19,14 +19,16 @@ struct RunningDeviation {
     double mean = 0;
     double squares = 0;
 
-    void push(float value) {
+    void push(float value)
+    {
         const double x = value;
         ++count;
         const double d = x - mean;
         mean += d / count;
         squares += d * (x - mean);
     }
-    void pop(float value) {
+    void pop(float value)
+    {
         const double x = value;
         --count;
         if (count == 0) {
@@ -38,7 +40,8 @@ struct RunningDeviation {
         mean -= d / count;
         squares -= d * (x - mean);
     }
-    float deviation() const {
+    float deviation() const
+    {
         const double variance = squares / (count - 1);
         // A constant window may leave a rounding residue just below 0: its deviation is 0.
         return variance > 0 ? static_cast<float>(std::sqrt(variance)) : 0.0f;
@@ -53,7 +56,8 @@ public:
     WindowDeviation(RealSequence& x, int n) : MovingFIFO(x, n) {}
     WindowDeviation(RealSequence& x, int n, float factor) : MovingFIFO(x, n), band_(true), factor_(factor) {}
 
-    int set_node(int, int) override {
+    int set_node(int, int) override
+    {
         RunningDeviation w;
         if (!band_) {
             return slide([&w](float v) { w.push(v); },
@@ -86,7 +90,8 @@ protected:
     // The engine's own walk is never used: set_node walks with the state above.
     void push(float value) override { state_.push(value); }
     void pop(float value) override { state_.pop(value); }
-    bool get_elem(float& out) override {
+    bool get_elem(float& out) override
+    {
         out = state_.deviation();
         return true;
     }
@@ -99,11 +104,13 @@ private:
 
 } // namespace
 
-MovingStandardDeviation::MovingStandardDeviation(RealSequence& x, int n) : x_(x), n_(n) {
+MovingStandardDeviation::MovingStandardDeviation(RealSequence& x, int n) : x_(x), n_(n)
+{
     depends_on(x, n - 1);
 }
 
-int MovingStandardDeviation::set_node(int begin, int end) {
+int MovingStandardDeviation::set_node(int begin, int end)
+{
     if (n_ < 2) return -1;
     auto deviation = computed<WindowDeviation>(begin, end, x_, n_);
     if (!deviation) return -1;
@@ -113,11 +120,13 @@ int MovingStandardDeviation::set_node(int begin, int end) {
 
 // BollingerBand
 
-BollingerBand::BollingerBand(RealSequence& x, int n, float k) : x_(x), n_(n), k_(k) {
+BollingerBand::BollingerBand(RealSequence& x, int n, float k) : x_(x), n_(n), k_(k)
+{
     depends_on(x, n - 1);
 }
 
-int BollingerBand::set_node(int begin, int end) {
+int BollingerBand::set_node(int begin, int end)
+{
     if (n_ < 2) return -1;
     auto band = computed<WindowDeviation>(begin, end, x_, n_, k_);
     if (!band) return -1;
@@ -125,7 +134,8 @@ int BollingerBand::set_node(int begin, int end) {
     return begin_ < end_ ? 0 : -1;
 }
 
-int BollingerBand::set_param(int index, float value) {
+int BollingerBand::set_param(int index, float value)
+{
     if (index == 2) {
         return set_int_param(n_, value);
     }
@@ -140,7 +150,8 @@ int BollingerBand::set_param(int index, float value) {
 
 Volatility::Volatility(RealChangeRatios& r, int n, int f) : MovingFIFO(r, n), f_(f) {}
 
-int Volatility::set_node(int, int) {
+int Volatility::set_node(int, int)
+{
     if (length() < 2) return -1;
     sum_ = 0;
     squares_ = 0;
@@ -148,19 +159,22 @@ int Volatility::set_node(int, int) {
                  [this](float v) { Volatility::pop(v); });
 }
 
-void Volatility::push(float value) {
+void Volatility::push(float value)
+{
     const double a = std::log(static_cast<double>(value));
     sum_ += a;
     squares_ += a * a;
 }
 
-void Volatility::pop(float value) {
+void Volatility::pop(float value)
+{
     const double a = std::log(static_cast<double>(value));
     sum_ -= a;
     squares_ -= a * a;
 }
 
-bool Volatility::get_elem(float& out) {
+bool Volatility::get_elem(float& out)
+{
     const long double n = length();
     const long double s = sum_;
     const long double v = ((static_cast<long double>(squares_) * n - s * s) * f_ / n) / (n - 1);

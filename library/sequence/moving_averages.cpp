@@ -16,7 +16,8 @@ using Delay = SequenceUnaryOperator<RealSequence, seq_delay, int, 1>;
 
 // The delayed copy of x shared by momentum and rate of change; null when it leaves nothing
 // before the requested end.
-detail::Inner<Delay> delayed(RealSequence& x, int n, int begin, int end) {
+detail::Inner<Delay> delayed(RealSequence& x, int n, int begin, int end)
+{
     auto d = computed<Delay>(begin, end, x, n);
     if (!d || d->begin() >= end) return nullptr;
     return d;
@@ -35,7 +36,8 @@ namespace {
 
 // v where the condition holds, else +0, chosen on the bits so the loop has no branch to
 // mispredict on prices that rise and fall at random.
-inline float kept_if(bool keep, float v) {
+inline float kept_if(bool keep, float v)
+{
     return std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) & (0u - static_cast<std::uint32_t>(keep)));
 }
 
@@ -54,7 +56,8 @@ constexpr auto take_sum = [](double sum, float& out) {
 
 } // namespace
 
-template <class Add, class Remove, class Take> int MovingSum::slide_sum(Add add, Remove remove, Take take) {
+template <class Add, class Remove, class Take> int MovingSum::slide_sum(Add add, Remove remove, Take take)
+{
     if (length() < 1) return -1;
     double sum = 0;
     const int r = slide([&sum, add](float v) { add(sum, v); }, [&sum, take](float& out) { return take(sum, out); },
@@ -63,47 +66,57 @@ template <class Add, class Remove, class Take> int MovingSum::slide_sum(Add add,
     return r;
 }
 
-int MovingSum::set_node(int, int) {
+int MovingSum::set_node(int, int)
+{
     return slide_sum(add_all, remove_all, take_sum);
 }
 
-void MovingSum::push(float value) {
+void MovingSum::push(float value)
+{
     add_all(sum_, value);
 }
 
-bool MovingSum::get_elem(float& out) {
+bool MovingSum::get_elem(float& out)
+{
     return take_sum(sum_, out);
 }
 
-void MovingSum::pop(float value) {
+void MovingSum::pop(float value)
+{
     remove_all(sum_, value);
 }
 
 MovingPositiveSum::MovingPositiveSum(RealSequence& x, int n) : MovingSum(x, n) {}
 
-int MovingPositiveSum::set_node(int, int) {
+int MovingPositiveSum::set_node(int, int)
+{
     return slide_sum(add_positive, remove_positive, take_sum);
 }
 
-void MovingPositiveSum::push(float value) {
+void MovingPositiveSum::push(float value)
+{
     add_positive(sum_, value);
 }
 
-void MovingPositiveSum::pop(float value) {
+void MovingPositiveSum::pop(float value)
+{
     remove_positive(sum_, value);
 }
 
 MovingNegativeSum::MovingNegativeSum(RealSequence& x, int n) : MovingSum(x, n) {}
 
-int MovingNegativeSum::set_node(int, int) {
+int MovingNegativeSum::set_node(int, int)
+{
     return slide_sum(add_negative, remove_negative, take_sum);
 }
 
-void MovingNegativeSum::push(float value) {
+void MovingNegativeSum::push(float value)
+{
     add_negative(sum_, value);
 }
 
-void MovingNegativeSum::pop(float value) {
+void MovingNegativeSum::pop(float value)
+{
     remove_negative(sum_, value);
 }
 
@@ -111,7 +124,8 @@ MovingAverage::MovingAverage(RealSequence& x, int n) : MovingSum(x, n) {}
 
 // The division by the length is made as each sum is taken, with the same float operands as a
 // division of the whole sum series afterwards.
-int MovingAverage::set_node(int, int) {
+int MovingAverage::set_node(int, int)
+{
     const float n = static_cast<float>(length());
     return slide_sum(add_all, remove_all, [n](double sum, float& out) {
         out = static_cast<float>(sum) / n;
@@ -121,11 +135,13 @@ int MovingAverage::set_node(int, int) {
 
 // ExpMovingAverage
 
-ExpMovingAverage::ExpMovingAverage(RealSequence& x, int n) : x_(x), n_(n) {
+ExpMovingAverage::ExpMovingAverage(RealSequence& x, int n) : x_(x), n_(n)
+{
     depends_on(x, detail::lag_days(3LL * n));
 }
 
-int ExpMovingAverage::set_node(int, int) {
+int ExpMovingAverage::set_node(int, int)
+{
     if (n_ < 1) return -1;
     begin_ = x_.begin();
     end_ = x_.end();
@@ -154,18 +170,21 @@ int ExpMovingAverage::set_node(int, int) {
     return 0;
 }
 
-int ExpMovingAverage::set_param(int index, float value) {
+int ExpMovingAverage::set_param(int index, float value)
+{
     if (index != 2) return RealSequence::set_param(index, value);
     return set_int_param(n_, value);
 }
 
 // Momentum and RateOfChange
 
-Momentum::Momentum(RealSequence& x, int n) : x_(x), n_(n) {
+Momentum::Momentum(RealSequence& x, int n) : x_(x), n_(n)
+{
     depends_on(x, n);
 }
 
-int Momentum::set_node(int begin, int end) {
+int Momentum::set_node(int begin, int end)
+{
     if (n_ < 1) return -1;
     auto d = delayed(x_, n_, begin, end);
     if (!d) return -1;
@@ -174,16 +193,19 @@ int Momentum::set_node(int begin, int end) {
     return begin_ < end_ ? 0 : -1;
 }
 
-int Momentum::set_param(int index, float value) {
+int Momentum::set_param(int index, float value)
+{
     if (index != 2) return RealSequence::set_param(index, value);
     return set_int_param(n_, value);
 }
 
-RateOfChange::RateOfChange(RealSequence& x, int n) : x_(x), n_(n) {
+RateOfChange::RateOfChange(RealSequence& x, int n) : x_(x), n_(n)
+{
     depends_on(x, n);
 }
 
-int RateOfChange::set_node(int begin, int end) {
+int RateOfChange::set_node(int begin, int end)
+{
     if (n_ < 1) return -1;
     auto d = delayed(x_, n_, begin, end);
     if (!d) return -1;
@@ -192,18 +214,21 @@ int RateOfChange::set_node(int begin, int end) {
     return begin_ < end_ ? 0 : -1;
 }
 
-int RateOfChange::set_param(int index, float value) {
+int RateOfChange::set_param(int index, float value)
+{
     if (index != 2) return PercentageSequence::set_param(index, value);
     return set_int_param(n_, value);
 }
 
 // Envelope
 
-Envelope::Envelope(RealSequence& x, int n, float k) : x_(x), n_(n), k_(k) {
+Envelope::Envelope(RealSequence& x, int n, float k) : x_(x), n_(n), k_(k)
+{
     depends_on(x, n - 1);
 }
 
-int Envelope::set_node(int begin, int end) {
+int Envelope::set_node(int begin, int end)
+{
     if (n_ < 1) return -1;
     auto ma = computed<MovingAverage>(begin, end, x_, n_);
     if (!ma) return -1;
@@ -214,12 +239,14 @@ int Envelope::set_node(int begin, int end) {
 
 // Divergence
 
-Divergence::Divergence(RealSequence& x, RealSequence& ref) : x_(x), ref_(ref) {
+Divergence::Divergence(RealSequence& x, RealSequence& ref) : x_(x), ref_(ref)
+{
     depends_on(x, 0);
     depends_on(ref, 0);
 }
 
-int Divergence::set_node(int, int) {
+int Divergence::set_node(int, int)
+{
     copy(x_);
     *this -= ref_;
     // A reference of 0 has no ratio: the division marks the position invalid.
@@ -230,12 +257,14 @@ int Divergence::set_node(int, int) {
 
 // HeikinAshiOpen
 
-HeikinAshiOpen::HeikinAshiOpen(RealSequence& a, RealSequence& b) : a_(a), b_(b) {
+HeikinAshiOpen::HeikinAshiOpen(RealSequence& a, RealSequence& b) : a_(a), b_(b)
+{
     depends_on(a, 5);
     depends_on(b, 0);
 }
 
-int HeikinAshiOpen::set_node(int, int) {
+int HeikinAshiOpen::set_node(int, int)
+{
     begin_ = a_.begin();
     end_ = a_.end();
     exp_ = a_.exp();

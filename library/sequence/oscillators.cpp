@@ -15,18 +15,22 @@ using detail::computed;
 // registers; their hooks serve callers of the engine's own walk.
 namespace {
 
-inline void count_rise(int& rises, float d) {
+inline void count_rise(int& rises, float d)
+{
     if (d > 0) ++rises;
 }
-inline void uncount_rise(int& rises, float d) {
+inline void uncount_rise(int& rises, float d)
+{
     if (d > 0) --rises;
 }
-inline bool strength(const RiseFallSums& s, float& out) {
+inline bool strength(const RiseFallSums& s, float& out)
+{
     if (s.falls == 0) return false;
     out = s.rises / s.falls;
     return true;
 }
-inline bool strength_index(const RiseFallSums& s, float& out) {
+inline bool strength_index(const RiseFallSums& s, float& out)
+{
     const float total = s.rises + s.falls;
     if (total == 0) return false;
     out = s.rises / total;
@@ -39,7 +43,8 @@ inline bool strength_index(const RiseFallSums& s, float& out) {
 
 PsychologicalLine::PsychologicalLine(RealChanges& d, int n) : MovingFIFO(d, n) {}
 
-int PsychologicalLine::set_node(int, int) {
+int PsychologicalLine::set_node(int, int)
+{
     if (length() < 1) return -1;
     int rises = 0;
     const float n = static_cast<float>(length());
@@ -53,16 +58,19 @@ int PsychologicalLine::set_node(int, int) {
     return r;
 }
 
-void PsychologicalLine::push(float d) {
+void PsychologicalLine::push(float d)
+{
     count_rise(rises_, d);
 }
 
-bool PsychologicalLine::get_elem(float& out) {
+bool PsychologicalLine::get_elem(float& out)
+{
     out = static_cast<float>(rises_) / static_cast<float>(length());
     return true;
 }
 
-void PsychologicalLine::pop(float d) {
+void PsychologicalLine::pop(float d)
+{
     uncount_rise(rises_, d);
 }
 
@@ -70,7 +78,8 @@ void PsychologicalLine::pop(float d) {
 
 RelativeStrength::RelativeStrength(RealChanges& d, int n) : MovingFIFO(d, n) {}
 
-int RelativeStrength::set_node(int, int) {
+int RelativeStrength::set_node(int, int)
+{
     if (length() < 1) return -1;
     RiseFallSums sums;
     const int r = slide([&sums](float d) { sums.push(d); }, [&sums](float& out) { return strength(sums, out); },
@@ -79,19 +88,23 @@ int RelativeStrength::set_node(int, int) {
     return r;
 }
 
-void RelativeStrength::push(float d) {
+void RelativeStrength::push(float d)
+{
     sums_.push(d);
 }
-void RelativeStrength::pop(float d) {
+void RelativeStrength::pop(float d)
+{
     sums_.pop(d);
 }
-bool RelativeStrength::get_elem(float& out) {
+bool RelativeStrength::get_elem(float& out)
+{
     return strength(sums_, out);
 }
 
 RelativeStrengthIndex::RelativeStrengthIndex(RealChanges& d, int n) : MovingFIFO(d, n) {}
 
-int RelativeStrengthIndex::set_node(int, int) {
+int RelativeStrengthIndex::set_node(int, int)
+{
     if (length() < 1) return -1;
     RiseFallSums sums;
     const int r = slide([&sums](float d) { sums.push(d); }, [&sums](float& out) { return strength_index(sums, out); },
@@ -100,23 +113,28 @@ int RelativeStrengthIndex::set_node(int, int) {
     return r;
 }
 
-void RelativeStrengthIndex::push(float d) {
+void RelativeStrengthIndex::push(float d)
+{
     sums_.push(d);
 }
-void RelativeStrengthIndex::pop(float d) {
+void RelativeStrengthIndex::pop(float d)
+{
     sums_.pop(d);
 }
-bool RelativeStrengthIndex::get_elem(float& out) {
+bool RelativeStrengthIndex::get_elem(float& out)
+{
     return strength_index(sums_, out);
 }
 
 // RankCorrelationIndex
 
-RankCorrelationIndex::RankCorrelationIndex(RealSequence& x, int n) : MovingIterator(x, n) {
+RankCorrelationIndex::RankCorrelationIndex(RealSequence& x, int n) : MovingIterator(x, n)
+{
     resize();
 }
 
-void RankCorrelationIndex::resize() {
+void RankCorrelationIndex::resize()
+{
     // No window holds more than the series' positions, so no buffer needs more.
     const int n = length();
     const std::size_t size = n < 1 ? 0 : n < Size ? n : Size;
@@ -125,27 +143,32 @@ void RankCorrelationIndex::resize() {
     norm_ = static_cast<float>(n) * (static_cast<float>(n) * static_cast<float>(n) - 1.0f);
 }
 
-int RankCorrelationIndex::set_param(int index, float value) {
+int RankCorrelationIndex::set_param(int index, float value)
+{
     int r = MovingIterator::set_param(index, value);
     if (r == 0) resize();
     return r;
 }
 
-int RankCorrelationIndex::set_node(int begin, int end) {
+int RankCorrelationIndex::set_node(int begin, int end)
+{
     if (length() < 2 || length() > Size) return -1;
     return MovingIterator::set_node(begin, end);
 }
 
-void RankCorrelationIndex::first(float value) {
+void RankCorrelationIndex::first(float value)
+{
     write_ = 0;
     values_window_[write_++] = value;
 }
 
-void RankCorrelationIndex::push(float value) {
+void RankCorrelationIndex::push(float value)
+{
     values_window_[write_++] = value;
 }
 
-bool RankCorrelationIndex::get_elem(float& out) {
+bool RankCorrelationIndex::get_elem(float& out)
+{
     const int n = length();
     const float* v = values_window_.data();
     float ties = 0;
@@ -181,13 +204,15 @@ struct Extremes {
     detail::Inner<LocalMinimum> low;
     detail::Inner<LocalMaximum> high;
 
-    bool compute(RealSequence& h, RealSequence& l, int n, int begin, int end) {
+    bool compute(RealSequence& h, RealSequence& l, int n, int begin, int end)
+    {
         low = computed<LocalMinimum>(begin, end, l, n);
         if (!low) return false;
         high = computed<LocalMaximum>(begin, end, h, n);
         return high != nullptr;
     }
-    detail::Inner<detail::Scratch> spread() const {
+    detail::Inner<detail::Scratch> spread() const
+    {
         auto s = detail::scratch_copy(*high);
         *s -= *low;
         return s;
@@ -197,13 +222,15 @@ struct Extremes {
 } // namespace
 
 StochasticsFastK::StochasticsFastK(RealSequence& h, RealSequence& l, RealSequence& c, int n)
-    : h_(h), l_(l), c_(c), n_(n) {
+    : h_(h), l_(l), c_(c), n_(n)
+{
     depends_on(h, n - 1);
     depends_on(l, n - 1);
     depends_on(c, 0);
 }
 
-int StochasticsFastK::set_node(int begin, int end) {
+int StochasticsFastK::set_node(int begin, int end)
+{
     if (n_ < 1) return -1;
     Extremes e;
     if (!e.compute(h_, l_, n_, begin, end)) return -1;
@@ -213,19 +240,22 @@ int StochasticsFastK::set_node(int begin, int end) {
     return begin_ < end_ ? 0 : -1;
 }
 
-int StochasticsFastK::set_param(int index, float value) {
+int StochasticsFastK::set_param(int index, float value)
+{
     if (index != 4) return PercentageSequence::set_param(index, value);
     return set_int_param(n_, value);
 }
 
 StochasticsFastD::StochasticsFastD(RealSequence& h, RealSequence& l, RealSequence& c, int n, int m)
-    : h_(h), l_(l), c_(c), n_(n), m_(m) {
+    : h_(h), l_(l), c_(c), n_(n), m_(m)
+{
     depends_on(h, detail::lag_days(0LL + n + m - 2));
     depends_on(l, detail::lag_days(0LL + n + m - 2));
     depends_on(c, detail::lag_days(m - 1LL));
 }
 
-int StochasticsFastD::set_node(int begin, int end) {
+int StochasticsFastD::set_node(int begin, int end)
+{
     if (n_ < 1 || m_ < 1) return -1;
     using Difference = SequenceBinaryOperator<RealSequence, minus_equal>;
     Extremes e;
@@ -243,7 +273,8 @@ int StochasticsFastD::set_node(int begin, int end) {
     return begin_ < end_ ? 0 : -1;
 }
 
-int StochasticsFastD::set_param(int index, float value) {
+int StochasticsFastD::set_param(int index, float value)
+{
     if (index == 4) {
         return set_int_param(n_, value);
     }
@@ -254,13 +285,15 @@ int StochasticsFastD::set_param(int index, float value) {
 }
 
 StochasticsSlowD::StochasticsSlowD(RealSequence& h, RealSequence& l, RealSequence& c, int n, int m, int k)
-    : h_(h), l_(l), c_(c), n_(n), m_(m), k_(k) {
+    : h_(h), l_(l), c_(c), n_(n), m_(m), k_(k)
+{
     depends_on(h, detail::lag_days(0LL + n + m + k - 3));
     depends_on(l, detail::lag_days(0LL + n + m + k - 3));
     depends_on(c, detail::lag_days(0LL + m + k - 2));
 }
 
-int StochasticsSlowD::set_node(int begin, int end) {
+int StochasticsSlowD::set_node(int begin, int end)
+{
     if (n_ < 1 || m_ < 1 || k_ < 1) return -1;
     auto fast = computed<StochasticsFastD>(begin, end, h_, l_, c_, n_, m_);
     if (!fast) return -1;
@@ -270,7 +303,8 @@ int StochasticsSlowD::set_node(int begin, int end) {
     return begin_ < end_ ? 0 : -1;
 }
 
-int StochasticsSlowD::set_param(int index, float value) {
+int StochasticsSlowD::set_param(int index, float value)
+{
     switch (index) {
     case 4:
         return set_int_param(n_, value);
@@ -283,14 +317,15 @@ int StochasticsSlowD::set_param(int index, float value) {
     }
 }
 
-PercentageRange::PercentageRange(RealSequence& h, RealSequence& l, RealSequence& c, int n)
-    : h_(h), l_(l), c_(c), n_(n) {
+PercentageRange::PercentageRange(RealSequence& h, RealSequence& l, RealSequence& c, int n) : h_(h), l_(l), c_(c), n_(n)
+{
     depends_on(h, n - 1);
     depends_on(l, n - 1);
     depends_on(c, 0);
 }
 
-int PercentageRange::set_node(int begin, int end) {
+int PercentageRange::set_node(int begin, int end)
+{
     if (n_ < 1) return -1;
     Extremes e;
     if (!e.compute(h_, l_, n_, begin, end)) return -1;
@@ -300,7 +335,8 @@ int PercentageRange::set_node(int begin, int end) {
     return begin_ < end_ ? 0 : -1;
 }
 
-int PercentageRange::set_param(int index, float value) {
+int PercentageRange::set_param(int index, float value)
+{
     if (index != 4) return PercentageSequence::set_param(index, value);
     return set_int_param(n_, value);
 }

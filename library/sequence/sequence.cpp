@@ -15,13 +15,14 @@ using Kernels = VectorKernels;
 class ReleasedBlocks {
 public:
     // Sequences released later (by objects of static duration) go straight back to the system.
-    ~ReleasedBlocks() {
-        for (int k = 0; k < count_; ++k)
-            free(blocks_[k].p);
+    ~ReleasedBlocks()
+    {
+        for (int k = 0; k < count_; ++k) free(blocks_[k].p);
         count_ = 0;
         closed_ = true;
     }
-    void* take(std::size_t size) {
+    void* take(std::size_t size)
+    {
         for (int k = count_ - 1; k >= 0; --k) {
             if (blocks_[k].size != size) continue;
             void* p = blocks_[k].p;
@@ -30,7 +31,8 @@ public:
         }
         return nullptr;
     }
-    bool keep(void* p, std::size_t size) {
+    bool keep(void* p, std::size_t size)
+    {
         if (!Enabled || closed_ || count_ == Capacity) return false;
         blocks_[count_++] = {p, size};
         return true;
@@ -57,73 +59,85 @@ thread_local ReleasedBlocks released;
 
 } // namespace
 
-void* sequence_allocate(std::size_t size) {
+void* sequence_allocate(std::size_t size)
+{
     if (void* p = released.take(size)) return p;
     return ::operator new(size, std::align_val_t(Alignment));
 }
 
-void sequence_release(void* p) noexcept {
-    ReleasedBlocks::free(p);
-}
+void sequence_release(void* p) noexcept { ReleasedBlocks::free(p); }
 
-void sequence_release(void* p, std::size_t size) noexcept {
+void sequence_release(void* p, std::size_t size) noexcept
+{
     if (p != nullptr && !released.keep(p, size)) ReleasedBlocks::free(p);
 }
 
-template <> void Sequence<float, F32vec4>::or_flags(const std::uint8_t* a, const std::uint8_t* b) {
+template <> void Sequence<float, F32vec4>::or_flags(const std::uint8_t* a, const std::uint8_t* b)
+{
     Kernels::or_flags(invalid_, a, b, begin_ & ~15, (end_ + 15) & ~15);
 }
 
-template <> void Sequence<short, Is16vec8>::or_flags(const std::uint8_t* a, const std::uint8_t* b) {
+template <> void Sequence<short, Is16vec8>::or_flags(const std::uint8_t* a, const std::uint8_t* b)
+{
     Kernels::or_flags(invalid_, a, b, begin_ & ~15, (end_ + 15) & ~15);
 }
 
-template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator+=(T c) {
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator+=(T c)
+{
     if (c != T(0)) Kernels::add_constant(values_, invalid_, begin_, end_, c);
     return *this;
 }
 
-template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator-=(T c) {
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator-=(T c)
+{
     if (c != T(0)) Kernels::subtract_constant(values_, invalid_, begin_, end_, c);
     return *this;
 }
 
-template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator*=(T c) {
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator*=(T c)
+{
     if (c != T(1)) Kernels::multiply_constant(values_, invalid_, begin_, end_, c);
     return *this;
 }
 
-template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator/=(T c) {
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator/=(T c)
+{
     if (c != T(1)) Kernels::divide_constant(values_, invalid_, begin_, end_, c);
     return *this;
 }
 
-template <class T, class V> Sequence<T, V>& Sequence<T, V>::abs() {
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::abs()
+{
     Kernels::abs(values_, invalid_, begin_, end_);
     return *this;
 }
 
-template <class T, class V> Sequence<T, V>& Sequence<T, V>::negate() {
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::negate()
+{
     Kernels::negate(values_, invalid_, begin_, end_);
     return *this;
 }
 
-template <class T, class V> Sequence<T, V>& Sequence<T, V>::square() {
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::square()
+{
     Kernels::square(values_, invalid_, begin_, end_);
     return *this;
 }
 
-template <class T, class V> Sequence<T, V>& Sequence<T, V>::square_root() {
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::square_root()
+{
     Kernels::square_root(values_, invalid_, begin_, end_);
     return *this;
 }
 
-template <class T, class V> Sequence<T, V>& Sequence<T, V>::log10() {
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::log10()
+{
     Kernels::log10(values_, invalid_, begin_, end_);
     return *this;
 }
 
-template <class T, class V> bool Sequence<T, V>::prepare_binary(const Sequence& other, int& from, int& to) {
+template <class T, class V> bool Sequence<T, V>::prepare_binary(const Sequence& other, int& from, int& to)
+{
     if (!set_common_range(other)) return false;
     set_common_invalid(other);
     // Whole vectors at both ends, so the loops need no scalar tail; the storage is aligned and
@@ -134,48 +148,56 @@ template <class T, class V> bool Sequence<T, V>::prepare_binary(const Sequence& 
     return true;
 }
 
-template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator+=(const Sequence& other) {
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator+=(const Sequence& other)
+{
     int from, to;
     if (prepare_binary(other, from, to)) Kernels::add(values_, other.values_, from, to);
     return *this;
 }
 
-template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator-=(const Sequence& other) {
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator-=(const Sequence& other)
+{
     int from, to;
     if (prepare_binary(other, from, to)) Kernels::subtract(values_, other.values_, from, to);
     return *this;
 }
 
-template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator*=(const Sequence& other) {
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator*=(const Sequence& other)
+{
     int from, to;
     if (prepare_binary(other, from, to)) Kernels::multiply(values_, other.values_, from, to);
     return *this;
 }
 
-template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator/=(const Sequence& other) {
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator/=(const Sequence& other)
+{
     int from, to;
     if (prepare_binary(other, from, to)) Kernels::divide(values_, other.values_, invalid_, from, to);
     return *this;
 }
 
-template <class T, class V> Sequence<T, V>& Sequence<T, V>::drop_rate(const Sequence& other) {
+template <class T, class V> Sequence<T, V>& Sequence<T, V>::drop_rate(const Sequence& other)
+{
     int from, to;
     if (prepare_binary(other, from, to)) Kernels::drop_rate(values_, other.values_, invalid_, from, to);
     return *this;
 }
 
-template <class T, class V> void Sequence<T, V>::shift_backward(int n) {
+template <class T, class V> void Sequence<T, V>::shift_backward(int n)
+{
     Kernels::shift_backward(values_, invalid_, begin_, end_, n);
 }
 
-template <class T, class V> void Sequence<T, V>::shift_forward(int n) {
+template <class T, class V> void Sequence<T, V>::shift_forward(int n)
+{
     Kernels::shift_forward(values_, invalid_, begin_, end_, n);
 }
 
 template class Sequence<float, F32vec4>;
 template class Sequence<short, Is16vec8>;
 
-std::ostream& Positioning::show(std::ostream& os, int pos) const {
+std::ostream& Positioning::show(std::ostream& os, int pos) const
+{
     if (!is_inbound(pos) || !is_valid(pos)) return os << " *";
     short value = values_[pos];
     if (value == 0) return os << " .";
@@ -183,12 +205,14 @@ std::ostream& Positioning::show(std::ostream& os, int pos) const {
     return os << value;
 }
 
-std::ostream& Positioning::show_name(std::ostream& os) const {
+std::ostream& Positioning::show_name(std::ostream& os) const
+{
     if (name() == nullptr) return os << " ?";
     return os << std::setw(2) << name();
 }
 
-void Positioning::drop_duplicates(const Positioning& reset, int first, int last) {
+void Positioning::drop_duplicates(const Positioning& reset, int first, int last)
+{
     int count = 0;
     for (int i = begin_; i < end_; ++i) {
         if (invalid_[i] != 0) continue;
@@ -200,7 +224,8 @@ void Positioning::drop_duplicates(const Positioning& reset, int first, int last)
     }
 }
 
-std::ostream& operator<<(std::ostream& os, const RealSequence& s) {
+std::ostream& operator<<(std::ostream& os, const RealSequence& s)
+{
     if (s.begin() >= s.end()) return os << "(empty sequence)\n";
     for (int p = s.begin(); p < s.end(); ++p) {
         os << std::setw(4) << p << ' ';

@@ -22,7 +22,8 @@ public:
     LocalMinMax(const LocalMinMax&) = default;
     ~LocalMinMax() override = default;
 
-    int set_node(int, int) override {
+    int set_node(int, int) override
+    {
         // A window longer than the whole series never fills.
         if (length() < 1 || length() > Size) return -1;
         // The walk keeps its state in locals, so the loop holds it in registers.
@@ -39,7 +40,8 @@ public:
     }
 
     // A longer window needs a larger ring; a shorter one keeps the ring it has.
-    int set_param(int index, float value) override {
+    int set_param(int index, float value) override
+    {
         int r = MovingFIFO::set_param(index, value);
         if (r == 0 && length() > static_cast<int>(buffer_.size())) buffer_.assign(ring_size(length()), 0.0f);
         return r;
@@ -48,14 +50,17 @@ public:
     int capacity() const { return static_cast<int>(buffer_.size()); }
 
 protected:
-    void push(float value) override {
+    void push(float value) override
+    {
         with_ring([value](Ring& ring) { ring.push(value); });
     }
-    bool get_elem(float& out) override {
+    bool get_elem(float& out) override
+    {
         out = extreme_;
         return true;
     }
-    void pop(float value) override {
+    void pop(float value) override
+    {
         with_ring([value](Ring& ring) { ring.pop(value); });
     }
 
@@ -69,14 +74,16 @@ private:
         int write;
         float extreme;
 
-        void push(float value) {
+        void push(float value)
+        {
             if (Compare()(extreme, value)) extreme = value;
             buffer[write] = value;
             if (++write == n) write = 0;
         }
         // The value leaving the window sits at the write index; only when it was the extreme do
         // the others need looking at again.
-        void pop(float value) {
+        void pop(float value)
+        {
             if (value != extreme) return;
             extreme = start();
             for (int i = 0; i < n; ++i) {
@@ -85,7 +92,8 @@ private:
         }
     };
 
-    template <class F> void with_ring(F f) {
+    template <class F> void with_ring(F f)
+    {
         Ring ring{buffer_.data(), length(), write_, extreme_};
         f(ring);
         write_ = ring.write;
@@ -111,7 +119,8 @@ protected:
     IteratedLocalExtreme(RealSequence& x, int n) : MovingIterator(x, n) {}
 
     void first(float value) override { extreme_ = value; }
-    bool get_elem(float& out) override {
+    bool get_elem(float& out) override
+    {
         out = extreme_;
         return true;
     }
@@ -126,7 +135,8 @@ public:
     ~IteratedLocalMinimum() override = default;
 
 protected:
-    void push(float value) override {
+    void push(float value) override
+    {
         if (value < extreme_) extreme_ = value;
     }
 };
@@ -138,7 +148,8 @@ public:
     ~IteratedLocalMaximum() override = default;
 
 protected:
-    void push(float value) override {
+    void push(float value) override
+    {
         if (value > extreme_) extreme_ = value;
     }
 };
@@ -152,7 +163,8 @@ public:
     MinMaxEver(const MinMaxEver&) = default;
     ~MinMaxEver() override = default;
 
-    int set_node(int begin, int end) override {
+    int set_node(int begin, int end) override
+    {
         if (n_ < 1) return -1;
         const int s = x_.begin();
         if (s < begin - n_) return -1;
@@ -174,7 +186,8 @@ public:
         return end_ - begin_;
     }
 
-    int set_param(int index, float value) override {
+    int set_param(int index, float value) override
+    {
         if (index != 2) return RealSequence::set_param(index, value);
         return set_int_param(n_, value);
     }

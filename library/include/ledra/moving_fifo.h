@@ -11,12 +11,14 @@ template <class T, class Input, class Output> class MovingFIFO : public Output {
 public:
     // Ignores begin and end: works over the range the input produced. Returns the length of the
     // output range, or -1 when fewer than n values are valid or the range is empty.
-    int set_node(int, int) override {
+    int set_node(int, int) override
+    {
         return slide([this](T value) { push(value); }, [this](T& out) { return get_elem(out); },
                      [this](T value) { pop(value); });
     }
 
-    int set_param(int index, float value) override {
+    int set_param(int index, float value) override
+    {
         if (index != 2) return Output::set_param(index, value);
         return set_int_param(n_, value);
     }
@@ -29,7 +31,8 @@ protected:
 
     // The walk itself, with the hooks given as callables: a class whose hooks are known calls it
     // from its set_node with them named directly, so the loop runs without a call per position.
-    template <class Push, class Get, class Pop> int slide(Push push_value, Get get_value, Pop pop_value) {
+    template <class Push, class Get, class Pop> int slide(Push push_value, Get get_value, Pop pop_value)
+    {
         const int from = input_.begin();
         const int to = input_.end();
         this->begin_ = from;
@@ -74,7 +77,8 @@ private:
 
 template <class T, class Input, class Output> class MovingFIFO2 : public Output {
 public:
-    int set_node(int, int) override {
+    int set_node(int, int) override
+    {
         const int from = a_.begin() > b_.begin() ? a_.begin() : b_.begin();
         const int to = a_.end() < b_.end() ? a_.end() : b_.end();
         this->begin_ = from;
@@ -106,13 +110,15 @@ public:
         return this->end_ - this->begin_;
     }
 
-    int set_param(int index, float value) override {
+    int set_param(int index, float value) override
+    {
         if (index != 3) return Output::set_param(index, value);
         return set_int_param(n_, value);
     }
 
 protected:
-    MovingFIFO2(Input& a, Input& b, int n) : a_(a), b_(b), n_(n) {
+    MovingFIFO2(Input& a, Input& b, int n) : a_(a), b_(b), n_(n)
+    {
         this->depends_on(a, n - 1);
         this->depends_on(b, n - 1);
     }

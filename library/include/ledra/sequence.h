@@ -25,7 +25,8 @@ namespace ledra {
 
 // A parameter set through set_param, truncated toward zero into an integer type. Values beyond the
 // type's range are held to its ends and NaN gives 0, where a plain conversion would be undefined.
-template <class I> I truncate_param(float value) {
+template <class I> I truncate_param(float value)
+{
     if (!(value == value)) return I(0);
     if (value <= static_cast<float>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
     if (value >= static_cast<float>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
@@ -34,7 +35,8 @@ template <class I> I truncate_param(float value) {
 
 // set_param's answer for an integer parameter: the field takes the value as truncate_param gives
 // it, and the parameter is known (0).
-template <class I> int set_int_param(I& field, float value) {
+template <class I> int set_int_param(I& field, float value)
+{
     field = truncate_param<I>(value);
     return 0;
 }
@@ -52,7 +54,8 @@ public:
 
     Sequence() { std::memset(invalid_, 1, sizeof invalid_); }
     Sequence(const Sequence& other)
-        : SequenceNetworkNode(other), begin_(other.begin_), end_(other.end_), exp_(other.exp_) {
+        : SequenceNetworkNode(other), begin_(other.begin_), end_(other.end_), exp_(other.exp_)
+    {
         std::memcpy(invalid_, other.invalid_, sizeof invalid_);
         std::memcpy(values_, other.values_, sizeof values_);
     }
@@ -62,11 +65,13 @@ public:
     static void operator delete(void* p, std::size_t size) noexcept { sequence_release(p, size); }
     static void operator delete(void* p, const char*, int) noexcept { sequence_release(p); }
 
-    virtual std::ostream& show(std::ostream& os, int pos) const {
+    virtual std::ostream& show(std::ostream& os, int pos) const
+    {
         // Any position may be asked for; only one inside the range is read.
         return show_value(os, pos, is_inbound(pos) ? values_[pos] : T(0));
     }
-    virtual std::ostream& show_name(std::ostream& os) const {
+    virtual std::ostream& show_name(std::ostream& os) const
+    {
         if (name() == nullptr) return os << "     ?";
         return os << std::setw(6) << name();
     }
@@ -78,7 +83,8 @@ public:
     bool is_inbound(int pos) const { return begin_ <= pos && pos < end_; }
     T get(int pos) const { return values_[pos]; }
     T get(int pos, int n) const;
-    void set_elem(int pos, T x) {
+    void set_elem(int pos, T x)
+    {
         values_[pos] = x;
         invalid_[pos] = 0;
         if (pos < begin_) begin_ = pos;
@@ -97,7 +103,8 @@ public:
     T average(int from, int to) const;
     int sd(T& mean, T& deviation, int from, int to) const;
 
-    std::ostream& set_format(std::ostream& os) const {
+    std::ostream& set_format(std::ostream& os) const
+    {
         os.setf(std::ios::fixed, std::ios::floatfield);
         os.precision(exp_ < 0 ? -exp_ : 0);
         return os;
@@ -130,7 +137,8 @@ public:
 protected:
     template <class, class> friend class Sequence;
 
-    std::ostream& show_value(std::ostream& os, int pos, T value) const {
+    std::ostream& show_value(std::ostream& os, int pos, T value) const
+    {
         if (!is_inbound(pos) || !is_valid(pos)) return os << "     *";
         std::ios::fmtflags flags = os.flags();
         std::streamsize precision = os.precision();
@@ -141,7 +149,8 @@ protected:
         return os;
     }
 
-    template <class U, class W> void copy(const Sequence<U, W>& other) {
+    template <class U, class W> void copy(const Sequence<U, W>& other)
+    {
         begin_ = other.begin_;
         end_ = other.end_;
         exp_ = other.exp_;
@@ -150,39 +159,46 @@ protected:
             invalid_[i] = other.invalid_[i];
         }
     }
-    template <class U, class W> void copy_invalid_flags(const Sequence<U, W>& other) {
+    template <class U, class W> void copy_invalid_flags(const Sequence<U, W>& other)
+    {
         if (begin_ < end_) std::memcpy(invalid_ + begin_, other.invalid_ + begin_, end_ - begin_);
     }
     void zero_all() { fill_all(T(0)); }
-    void fill_all(T x) {
-        for (int i = begin_; i < end_; ++i)
-            values_[i] = x;
+    void fill_all(T x)
+    {
+        for (int i = begin_; i < end_; ++i) values_[i] = x;
     }
-    void validate_all() {
+    void validate_all()
+    {
         if (begin_ < end_) std::memset(invalid_ + begin_, 0, end_ - begin_);
     }
-    void invalidate_all() {
+    void invalidate_all()
+    {
         if (begin_ < end_) std::memset(invalid_ + begin_, 1, end_ - begin_);
     }
-    template <class U, class W> bool set_common_range(const Sequence<U, W>& other) {
+    template <class U, class W> bool set_common_range(const Sequence<U, W>& other)
+    {
         if (other.begin_ > begin_) begin_ = other.begin_;
         if (other.end_ < end_) end_ = other.end_;
         return begin_ < end_;
     }
-    template <class U, class W, class X, class Y>
-    bool set_common_range(const Sequence<U, W>& a, const Sequence<X, Y>& b) {
+    template <class U, class W, class X, class Y> bool set_common_range(const Sequence<U, W>& a, const Sequence<X, Y>& b)
+    {
         begin_ = a.begin_ > b.begin_ ? a.begin_ : b.begin_;
         end_ = a.end_ < b.end_ ? a.end_ : b.end_;
         return begin_ < end_;
     }
-    template <class U, class W> void set_common_invalid(const Sequence<U, W>& other) {
+    template <class U, class W> void set_common_invalid(const Sequence<U, W>& other)
+    {
         or_flags(invalid_, other.invalid_);
     }
     template <class U, class W, class X, class Y>
-    void set_common_invalid(const Sequence<U, W>& a, const Sequence<X, Y>& b) {
+    void set_common_invalid(const Sequence<U, W>& a, const Sequence<X, Y>& b)
+    {
         or_flags(a.invalid_, b.invalid_);
     }
-    void get_common_range(int& from, int& to) const {
+    void get_common_range(int& from, int& to) const
+    {
         if (from < begin_) from = begin_;
         if (to > end_) to = end_;
     }
@@ -200,7 +216,8 @@ private:
     bool prepare_binary(const Sequence& other, int& from, int& to);
 };
 
-template <class T, class V> T Sequence<T, V>::get(int pos, int n) const {
+template <class T, class V> T Sequence<T, V>::get(int pos, int n) const
+{
     if (n == 0) return values_[pos];
     if (n < 0) {
         int start = pos < end_ ? pos : end_;
@@ -216,7 +233,8 @@ template <class T, class V> T Sequence<T, V>::get(int pos, int n) const {
     return T(0);
 }
 
-template <class T, class V> T Sequence<T, V>::min(int from, int to) const {
+template <class T, class V> T Sequence<T, V>::min(int from, int to) const
+{
     get_common_range(from, to);
     T low = std::numeric_limits<T>::max();
     for (int i = from; i < to; ++i) {
@@ -225,7 +243,8 @@ template <class T, class V> T Sequence<T, V>::min(int from, int to) const {
     return low;
 }
 
-template <class T, class V> T Sequence<T, V>::max(int from, int to) const {
+template <class T, class V> T Sequence<T, V>::max(int from, int to) const
+{
     get_common_range(from, to);
     T high = std::numeric_limits<T>::lowest();
     for (int i = from; i < to; ++i) {
@@ -234,7 +253,8 @@ template <class T, class V> T Sequence<T, V>::max(int from, int to) const {
     return high;
 }
 
-template <class T, class V> bool Sequence<T, V>::range(T& low, T& high, int from, int to) const {
+template <class T, class V> bool Sequence<T, V>::range(T& low, T& high, int from, int to) const
+{
     get_common_range(from, to);
     bool found = false;
     for (int i = from; i < to; ++i) {
@@ -246,7 +266,8 @@ template <class T, class V> bool Sequence<T, V>::range(T& low, T& high, int from
     return found;
 }
 
-template <class T, class V> int Sequence<T, V>::sum(T& total, int from, int to) const {
+template <class T, class V> int Sequence<T, V>::sum(T& total, int from, int to) const
+{
     get_common_range(from, to);
     int count = 0;
     total = T(0);
@@ -258,7 +279,8 @@ template <class T, class V> int Sequence<T, V>::sum(T& total, int from, int to) 
     return count;
 }
 
-template <class T, class V> int Sequence<T, V>::sqsum(T& total, T& squares, int from, int to) const {
+template <class T, class V> int Sequence<T, V>::sqsum(T& total, T& squares, int from, int to) const
+{
     get_common_range(from, to);
     int count = 0;
     total = T(0);
@@ -272,7 +294,8 @@ template <class T, class V> int Sequence<T, V>::sqsum(T& total, T& squares, int 
     return count;
 }
 
-template <class T, class V> T Sequence<T, V>::average(int from, int to) const {
+template <class T, class V> T Sequence<T, V>::average(int from, int to) const
+{
     T total;
     int count = sum(total, from, to);
     if constexpr (std::numeric_limits<T>::is_integer) {
@@ -284,7 +307,8 @@ template <class T, class V> T Sequence<T, V>::average(int from, int to) const {
     }
 }
 
-template <class T, class V> int Sequence<T, V>::sd(T& mean, T& deviation, int from, int to) const {
+template <class T, class V> int Sequence<T, V>::sd(T& mean, T& deviation, int from, int to) const
+{
     T total, squares;
     int n = sqsum(total, squares, from, to);
     if constexpr (std::numeric_limits<T>::is_integer) {
@@ -305,11 +329,11 @@ template <class T, class V> int Sequence<T, V>::sd(T& mean, T& deviation, int fr
     return n;
 }
 
-template <class T, class V> void Sequence<T, V>::or_flags(const std::uint8_t* a, const std::uint8_t* b) {
+template <class T, class V> void Sequence<T, V>::or_flags(const std::uint8_t* a, const std::uint8_t* b)
+{
     int from = begin_ & ~15;
     int to = (end_ + 15) & ~15;
-    for (int i = from; i < to; ++i)
-        invalid_[i] = static_cast<std::uint8_t>(a[i] | b[i]);
+    for (int i = from; i < to; ++i) invalid_[i] = static_cast<std::uint8_t>(a[i] | b[i]);
 }
 
 // The float and short instances are built once in the library with their vector loops.
@@ -328,7 +352,8 @@ class PercentageSequence : public RealSequence {
 public:
     PercentageSequence() = default;
     PercentageSequence(const PercentageSequence&) = default;
-    std::ostream& show(std::ostream& os, int pos) const override {
+    std::ostream& show(std::ostream& os, int pos) const override
+    {
         return show_value(os, pos, is_inbound(pos) ? values_[pos] * 100.0f : 0.0f);
     }
 };
