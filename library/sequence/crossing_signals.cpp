@@ -22,6 +22,11 @@ short BreakOut::elem(float const* const w) {
 BreakOut2::BreakOut2(RealSequence& x, RealSequence& y, RealSequence& z, short s1, short s2)
     : Last2Iterator3(x, y, z), down_signal_(s1), up_signal_(s2) {}
 
+int BreakOut2::set_node(int, int) {
+    return walk(
+        [this](float const* const x, float const* const y, float const* const z) { return BreakOut2::elem(x, y, z); });
+}
+
 short BreakOut2::elem(float const* const x, float const* const y, float const* const z) {
     if (x[0] < y[0]) return x[1] >= y[1] ? down_signal_ : short(0);
     return x[0] > z[0] && x[1] <= z[1] ? up_signal_ : short(0);

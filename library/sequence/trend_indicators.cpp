@@ -4,8 +4,10 @@
 
 #include "indicator_nodes.h"
 
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace ledra {
 
@@ -92,27 +94,43 @@ int MACDHistogram::set_node(int begin, int end)
 
 TrueRange::TrueRange(RealSequence& h, RealSequence& l, RealSequence& c) : Last2Iterator3(h, l, c) {}
 
+int TrueRange::set_node(int, int)
+{
+    return walk(
+        [this](float const* const h, float const* const l, float const* const c) { return TrueRange::elem(h, l, c); });
+}
+
+// The high raised to the previous close less the low lowered to it, written as selections the
+// compiler turns into max and min rather than branches.
 float TrueRange::elem(float const* const h, float const* const l, float const* const c)
 {
     const float previous_close = c[1];
-    if (previous_close > h[0]) return previous_close - l[0];
-    if (l[0] > previous_close) return h[0] - previous_close;
-    return h[0] - l[0];
+    const float top = previous_close > h[0] ? previous_close : h[0];
+    const float bottom = l[0] > previous_close ? previous_close : l[0];
+    return top - bottom;
 }
 
 DirectionalMovement::DirectionalMovement(RealSequence& h, RealSequence& l) : Last2Iterator2(h, l) {}
 
+int DirectionalMovement::set_node(int, int)
+{
+    return walk([this](float const* const h, float const* const l) { return DirectionalMovement::elem(h, l); });
+}
+
+// Up when the high rose and the low rose too or rose less than the low fell; -down when the low
+// fell more (or fell while the high did not rise); else +0. The choice is made on the bits, as
+// prices rise and fall at random and branches would mostly be mispredicted.
 float DirectionalMovement::elem(float const* const h, float const* const l)
 {
     const float up = h[0] - h[1];
     const float down = l[1] - l[0];
-    if (h[0] > h[1]) {
-        if (l[0] > l[1]) return up;
-        if (up > down) return up;
-        if (down > up) return -down;
-        return 0;
-    }
-    return l[0] < l[1] ? -down : 0.0f;
+    const bool rose = h[0] > h[1];
+    const bool take_up = rose & ((l[0] > l[1]) | (up > down));
+    const bool take_down = (rose & !(l[0] > l[1]) & !(up > down) & (down > up)) | (!rose & (l[0] < l[1]));
+    const std::uint32_t up_mask = 0u - static_cast<std::uint32_t>(take_up);
+    const std::uint32_t down_mask = 0u - static_cast<std::uint32_t>(take_down);
+    return std::bit_cast<float>((std::bit_cast<std::uint32_t>(up) & up_mask) |
+                                (std::bit_cast<std::uint32_t>(-down) & down_mask));
 }
 
 // Directional indicators

@@ -77,10 +77,10 @@ bool WakoVolumeRatio::get_elem(float& out)
 
 OnBalanceVolume::OnBalanceVolume(RealSequence& x, RealSequence& v) : Last2Iterator2(x, v) {}
 
-int OnBalanceVolume::set_node(int begin, int end)
+int OnBalanceVolume::set_node(int, int)
 {
     total_ = 0;
-    return Last2Iterator2::set_node(begin, end);
+    return walk([this](float const* const x, float const* const v) { return OnBalanceVolume::elem(x, v); });
 }
 
 float OnBalanceVolume::elem(float const* const x, float const* const v)

@@ -20,6 +20,7 @@
 #include <iomanip>
 #include <limits>
 #include <ostream>
+#include <type_traits>
 
 namespace ledra {
 
@@ -154,9 +155,12 @@ protected:
         begin_ = other.begin_;
         end_ = other.end_;
         exp_ = other.exp_;
-        for (int i = begin_; i < end_; ++i) {
-            values_[i] = static_cast<T>(other.values_[i]);
-            invalid_[i] = other.invalid_[i];
+        if (begin_ >= end_) return;
+        std::memcpy(invalid_ + begin_, other.invalid_ + begin_, end_ - begin_);
+        if constexpr (std::is_same_v<T, U>) {
+            std::memcpy(values_ + begin_, other.values_ + begin_, sizeof(T) * (end_ - begin_));
+        } else {
+            for (int i = begin_; i < end_; ++i) values_[i] = static_cast<T>(other.values_[i]);
         }
     }
     template <class U, class W> void copy_invalid_flags(const Sequence<U, W>& other)
