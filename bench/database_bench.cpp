@@ -1,5 +1,5 @@
 // Speed of the database's hot paths: text readers, code ordering, day encoding, index lookup
-// and reading a whole price window.
+// reading a whole price window and writing the tables back.
 #include <ledra/stock_modify.h>
 
 #include <benchmark/benchmark.h>
@@ -118,6 +118,19 @@ BENCHMARK_F(Filled, ReadWholeWindow)(benchmark::State& state)
     s.select(prop);
     for (auto _ : state) benchmark::DoNotOptimize(s.read(0, Stock::Days).end());
 }
+
+// Writing back a full set of changed tables (calendar, index and names, about 7 MB), as a
+// writing command does at its end.
+BENCHMARK_DEFINE_F(Filled, FlushTables)(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Stock::calendar.mark_modified();
+        Stock::index.mark_modified();
+        Stock::names.mark_modified();
+        if (Stock::flush_tables() < 0) state.SkipWithError("flush failed");
+    }
+}
+BENCHMARK_REGISTER_F(Filled, FlushTables)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,15 +2,9 @@
 # the engine's parser sources and the library sources they call.
 set(dm_root ${CORVANE_ROOT}/datamanager)
 set(dm_harness ${dm_root}/tests/fuzz)
-set(dm_codecs)
-foreach(name bit_stream huffman slide_dictionary crc32 base64)
-    foreach(dir codecs database)
-        if(EXISTS ${CORVANE_ROOT}/library/${dir}/${name}.cpp)
-            list(APPEND dm_codecs ${CORVANE_ROOT}/library/${dir}/${name}.cpp)
-            break()
-        endif()
-    endforeach()
-endforeach()
+set(dm_codecs bit_stream huffman slide_dictionary crc32 base64)
+list(TRANSFORM dm_codecs PREPEND ${CORVANE_ROOT}/library/codecs/)
+list(TRANSFORM dm_codecs APPEND .cpp)
 
 add_executable(fuzz_download_block ${dm_harness}/fuzz_download_block.cpp ${dm_root}/engine/download_block.cpp
     ${CORVANE_ROOT}/library/database/date.cpp ${dm_codecs})

@@ -5,6 +5,7 @@
 #include "engine/launcher_strings.h"
 
 #include <platform/program_link.h>
+#include <platform/standard_descriptors.h>
 #include <platform/ui/app.h>
 
 #include <wx/init.h>
@@ -29,6 +30,7 @@ public:
 wxIMPLEMENT_APP_NO_MAIN(launcher::CCorMenuApp);
 
 int main(int argc, char** argv) {
+    platform::ensure_standard_descriptors();
     auto instance = platform::InstanceLock::acquire(launcher::kChannelName);
     if (!instance) {
         if (auto first = platform::find_program_by_name(launcher::kChannelName))

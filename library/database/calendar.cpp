@@ -27,12 +27,15 @@ int Calendar::read()
     return r;
 }
 
-int Calendar::flush()
+bool Calendar::stage()
 {
-    if (!modified_ || copy_) return 0;
+    if (!modified_ || copy_) return false;
     modified_ = false;
-    return file_->write_calendar(dates_);
+    file_->stage_calendar(dates_);
+    return true;
 }
+
+int Calendar::flush() { return stage() ? static_cast<int>(file_->commit()) : 0; }
 
 Date Calendar::earliest_date() const
 {

@@ -1,10 +1,14 @@
+#include "table_journal.h"
+
 #include <ledra/data_file.h>
 #include <ledra/stock_index.h>
 #include <ledra/stock_names.h>
 
 #include <platform/message_box.h>
 #include <platform/settings_store.h>
+#include <platform/standard_descriptors.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -39,13 +43,19 @@ std::string DataFile::location()
 
 DataFile::DataFile() : owner_(true)
 {
-    std::string path = location();
-    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    // The library opens its file while the program loads, before main: a closed standard
+    // descriptor must not become the database, or output would be written into it.
+    platform::ensure_standard_descriptors();
+    path_ = location();
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
     if (fd_ < 0)
-        platform::load_time_message_box("data file not found", path, platform::MbButtons::Ok, platform::MbIcon::Error);
+        platform::load_time_message_box("data file not found", path_, platform::MbButtons::Ok, platform::MbIcon::Error);
 }
 
-DataFile::DataFile(const std::string& path) : owner_(true) { fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC); }
+DataFile::DataFile(const std::string& path) : owner_(true), path_(path)
+{
+    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+}
 
 DataFile::~DataFile() { close(); }
 
@@ -80,6 +90,7 @@ int DataFile::pwrite_all(const void* buffer, long size, long offset)
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return done > 0 ? static_cast<int>(done) : -1;
         done += n;
+        unsynced_ = true;
     }
     return static_cast<int>(done);
 }
@@ -94,48 +105,140 @@ void DataFile::encode_chain(unsigned char* bytes, long size)
     for (long i = size - 1; i >= 1; --i) bytes[i] ^= bytes[i - 1];
 }
 
-int DataFile::read_calendar(Date* dates)
+int DataFile::read_region(void* buffer, long size, long offset)
 {
     if (fd_ < 0) return -1;
-    int r = pread_all(dates, CalendarSize, CalendarOffset);
+    int r = pread_all(buffer, size, offset);
+    if (r < 0) return r;
+    // What a short file lacks reads as empty, never as what the buffer held before.
+    std::memset(static_cast<unsigned char*>(buffer) + r, 0, static_cast<std::size_t>(size - r));
+    // An unfinished flush this process may not complete: the tables read as after it.
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    for (const Region& p : pending_) {
+        long from = std::max(p.offset, offset);
+        long to = std::min(p.offset + static_cast<long>(p.bytes.size()), offset + size);
+        if (from >= to) continue;
+        std::memcpy(bytes + (from - offset), p.bytes.data() + (from - p.offset), static_cast<std::size_t>(to - from));
+        r = std::max(r, static_cast<int>(to - offset));
+    }
+    return r;
+}
+
+int DataFile::read_calendar(Date* dates)
+{
+    int r = read_region(dates, CalendarSize, CalendarOffset);
     if (r > 0) decode_chain(reinterpret_cast<unsigned char*>(dates), r);
     return r;
 }
 
 int DataFile::write_calendar(const Date* dates)
 {
-    std::vector<unsigned char> copy(CalendarSize);
-    std::memcpy(copy.data(), dates, CalendarSize);
-    encode_chain(copy.data(), CalendarSize);
-    return pwrite_all(copy.data(), CalendarSize, CalendarOffset);
+    staged_.clear();
+    stage_calendar(dates);
+    return static_cast<int>(commit());
 }
 
 int DataFile::read_index(StockIndexRec* recs)
 {
-    if (fd_ < 0) return -1;
-    int r = pread_all(recs, IndexSize, IndexOffset);
-    // A truncated file leaves the rest of the table unused rather than holding stale records.
-    if (r >= 0 && r < IndexSize) std::memset(reinterpret_cast<unsigned char*>(recs) + r, 0xFF, IndexSize - r);
+    int r = read_region(recs, IndexSize, IndexOffset);
+    // A truncated file leaves the rest of the table unused rather than holding stale records;
+    // a record cut in the middle is unused too.
+    if (r >= 0 && r < IndexSize) {
+        long whole = r - r % static_cast<long>(sizeof(StockIndexRec));
+        std::memset(reinterpret_cast<unsigned char*>(recs) + whole, 0xFF, IndexSize - whole);
+    }
     return r;
 }
 
-int DataFile::write_index(const StockIndexRec* recs) { return pwrite_all(recs, IndexSize, IndexOffset); }
+int DataFile::write_index(const StockIndexRec* recs)
+{
+    staged_.clear();
+    stage_index(recs);
+    return static_cast<int>(commit());
+}
 
 int DataFile::read_names(StockNameRec* recs)
 {
-    if (fd_ < 0) return -1;
-    int r = pread_all(recs, NamesSize, NamesOffset);
+    int r = read_region(recs, NamesSize, NamesOffset);
     if (r > 0) decode_chain(reinterpret_cast<unsigned char*>(recs), r);
     return r;
 }
 
 int DataFile::write_names(const StockNameRec* recs)
 {
-    std::vector<unsigned char> copy(NamesSize);
-    std::memcpy(copy.data(), recs, NamesSize);
-    encode_chain(copy.data(), NamesSize);
-    return pwrite_all(copy.data(), NamesSize, NamesOffset);
+    staged_.clear();
+    stage_names(recs);
+    return static_cast<int>(commit());
 }
+
+void DataFile::stage_calendar(const Date* dates)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(dates);
+    Region r{CalendarOffset, std::vector<unsigned char>(p, p + CalendarSize)};
+    encode_chain(r.bytes.data(), CalendarSize);
+    staged_.push_back(std::move(r));
+}
+
+void DataFile::stage_index(const StockIndexRec* recs)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(recs);
+    staged_.push_back({IndexOffset, std::vector<unsigned char>(p, p + IndexSize)});
+}
+
+void DataFile::stage_names(const StockNameRec* recs)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(recs);
+    Region r{NamesOffset, std::vector<unsigned char>(p, p + NamesSize)};
+    encode_chain(r.bytes.data(), NamesSize);
+    staged_.push_back(std::move(r));
+}
+
+long DataFile::commit()
+{
+    std::vector<Region> regions;
+    regions.swap(staged_);
+    if (fd_ < 0) return -1;
+    if (regions.empty()) {
+        if (unsynced_ && ::fdatasync(fd_) != 0) return -1;
+        unsynced_ = false;
+        return 0;
+    }
+    long n = TableJournal::commit(fd_, path_, regions);
+    if (n >= 0) {
+        unsynced_ = false;
+        pending_.clear();
+    } else if (has_journal()) {
+        // The journal is complete but the file could not take it: reads show the journal, and
+        // the next process that has the file alone finishes the flush.
+        pending_ = std::move(regions);
+    }
+    return n;
+}
+
+bool DataFile::has_journal() const
+{
+    struct stat st {};
+    return fd_ >= 0 && !path_.empty() && ::lstat(TableJournal::path_for(path_).c_str(), &st) == 0;
+}
+
+void DataFile::settle_journal(bool can_write)
+{
+    if (fd_ < 0 || path_.empty()) return;
+    std::vector<Region> found;
+    auto state = TableJournal::load(path_, found);
+    pending_.clear();
+    if (state == TableJournal::State::None) return;
+    if (can_write && state == TableJournal::State::Incomplete) {
+        // An incomplete journal never reached the file.
+        TableJournal::discard(path_);
+        return;
+    }
+    // A complete journal is written out again; until that succeeds the reads show it.
+    if (can_write && TableJournal::replay(fd_, path_, found)) return;
+    pending_ = std::move(found);
+}
+
+void DataFile::set_flush_step_hook(StepHook hook) { TableJournal::set_step_hook(hook); }
 
 long DataFile::seek_price(int slot, int i)
 {

@@ -28,6 +28,16 @@ bool set_lock(short type)
     return errno != EAGAIN && errno != EACCES;
 }
 
+// True only when this process now holds the file alone.
+bool take_exclusive()
+{
+    int fd = Stock::datafile.fd();
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
 [[noreturn]] void refuse(const char* text)
 {
     platform::load_time_message_box(text, {}, platform::MbButtons::Ok, platform::MbIcon::Error);
@@ -40,14 +50,29 @@ bool set_lock(short type)
 DBReadLock::DBReadLock()
 {
     if (!set_lock(F_RDLCK)) refuse("libLedra: another process is modifying database.");
+    // A writer was killed during a flush. Whoever holds the file alone finishes or drops its
+    // journal; a process that shares the file reads the tables as the journal has them.
+    if (!Stock::datafile.has_journal()) return;
+    if (take_exclusive()) {
+        Stock::datafile.settle_journal(true);
+        set_lock(F_RDLCK);
+    } else {
+        Stock::datafile.settle_journal(false);
+    }
 }
 
 DBWriteLock::DBWriteLock()
 {
     // A refusal keeps the shared lock this process already holds.
     if (!set_lock(F_WRLCK)) refuse("libLedra: database is in use.");
+    if (Stock::datafile.has_journal()) Stock::datafile.settle_journal(true);
 }
 
-DBWriteLock::~DBWriteLock() { set_lock(F_RDLCK); }
+DBWriteLock::~DBWriteLock()
+{
+    // Readers that start once the lock is shared again see the whole command, on disk.
+    Stock::flush_tables();
+    set_lock(F_RDLCK);
+}
 
 } // namespace ledra

@@ -20,6 +20,23 @@ std::uint32_t mantissa(double x, int code)
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(x / std::pow(10.0, code - 5) + 0.5));
 }
 
+// Largest mantissas a record holds: 0xFFFF in a price reads as "no record".
+constexpr double MaxPriceMantissa = 0xFFFE;
+constexpr double MaxVolumeMantissa = 0xFFFFFF;
+
+bool fits(double x, int code, double max_mantissa)
+{
+    return std::isfinite(x) && !(x / std::pow(10.0, code - 5) + 0.5 >= max_mantissa + 1);
+}
+
+void put_blank(P4VE& out)
+{
+    out.close = out.low = out.high = out.open = 0xFFFF;
+    out.volume = 0xFFFFFF00u | 5;
+    out.oi = 0xFFFFFF00u | 5;
+    out.exr = 0x7FFF;
+}
+
 } // namespace
 
 int RealP4VE::precision_code(double x)
@@ -47,11 +64,14 @@ int RealP4VE::magnitude_code(double x)
 int RealP4VE::put(P4VE& out) const
 {
     if (close < 0) {
-        out.close = out.low = out.high = out.open = 0xFFFF;
-        out.volume = 0xFFFFFF00u | 5;
-        out.oi = 0xFFFFFF00u | 5;
-        out.exr = 0x7FFF;
+        put_blank(out);
         return 0;
+    }
+    for (double x : {close, low, high, open, volume, oi}) {
+        if (!std::isfinite(x)) {
+            put_blank(out);
+            return OutOfRange;
+        }
     }
     int flags = 0;
     if (high < open || high < close || low > open || low > close || volume < 0) flags |= Inconsistent;
@@ -61,11 +81,21 @@ int RealP4VE::put(P4VE& out) const
     int vprec = std::min(precision_code(v), precision_code(oi));
     int vcode = std::max({vprec, magnitude_code(v / 200), magnitude_code(oi / 200)});
     if (vcode > vprec) flags |= VolumeRounded;
+    if (!fits(v, vcode, MaxVolumeMantissa) || !fits(oi, vcode, MaxVolumeMantissa)) {
+        put_blank(out);
+        return OutOfRange;
+    }
     out.volume = ((mantissa(v, vcode) & 0xFFFFFF) << 8) | static_cast<std::uint32_t>(vcode);
 
     int pprec = std::min({precision_code(close), precision_code(low), precision_code(high), precision_code(open)});
     int pcode = std::max({pprec, magnitude_code(high), magnitude_code(close)});
     if (pcode > pprec) flags |= PriceRounded;
+    for (double x : {close, low, high, open}) {
+        if (!fits(x, pcode, MaxPriceMantissa)) {
+            put_blank(out);
+            return OutOfRange;
+        }
+    }
     out.close = static_cast<std::uint16_t>(mantissa(close, pcode));
     out.low = static_cast<std::uint16_t>(mantissa(low, pcode));
     out.high = static_cast<std::uint16_t>(mantissa(high, pcode));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <istream>
@@ -224,10 +225,18 @@ int Stock::reload()
 
 int Stock::flush_tables()
 {
-    int r1 = names.flush();
-    int r2 = index.flush();
-    int r3 = calendar.flush();
-    return r1 < 0 || r2 < 0 || r3 < 0 ? -1 : 0;
+    // One commit for all three, so the file never holds one table new and another old.
+    names.stage();
+    index.stage();
+    calendar.stage();
+    return datafile.commit() < 0 ? -1 : 0;
+}
+
+int Stock::to_int(float x)
+{
+    if (!(x > -2147483648.0f)) return x != x ? 0 : INT_MIN;
+    if (x >= 2147483648.0f) return INT_MAX;
+    return static_cast<int>(x);
 }
 
 float Stock::min_price(int from, int to) const
@@ -387,7 +396,8 @@ std::istream& operator>>(std::istream& is, StockProperty& p)
 std::ostream& operator<<(std::ostream& os, const HumanReal& h)
 {
     float v = h.value();
-    if (v < 1000000.0f) {
+    // Rounded to thousandths while that fits a long long; beyond, printed whole.
+    if (v < 1000000.0f && v > -9.0e15f) {
         long long scaled = v > 0 ? static_cast<long long>(v * 1000.0 + 0.5) : static_cast<long long>(v * 1000.0 - 0.5);
         return os << static_cast<float>(scaled / 1000.0);
     }

@@ -42,12 +42,15 @@ int StockIndex::read()
     return r;
 }
 
-int StockIndex::flush()
+bool StockIndex::stage()
 {
-    if (!modified_ || copy_) return 0;
+    if (!modified_ || copy_) return false;
     modified_ = false;
-    return file_->write_index(recs_);
+    file_->stage_index(recs_);
+    return true;
 }
+
+int StockIndex::flush() { return stage() ? static_cast<int>(file_->commit()) : 0; }
 
 void StockIndex::set_pexp(StockIndexRec* rec, int code)
 {

@@ -1,5 +1,6 @@
 #include <ledra/stock_modify.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -169,7 +170,39 @@ StockIndexRec* StockModify::insert_static(const StockIndexRec& rec)
         index.drop(r, freed, moved);
         return nullptr;
     }
+    if (blank_new_term(*r) < 0) {
+        int freed, moved;
+        index.drop(r, freed, moved);
+        return nullptr;
+    }
     return r;
+}
+
+int StockModify::blank_new_term(const StockIndexRec& rec)
+{
+    // A writer killed before its tables were written leaves prices in blocks no record
+    // describes: the new record's days, and the days still to come, must start blank.
+    std::vector<P4VE> days(Days);
+    if (datafile.read_price(days.data(), rec.slot, 0, Days, calendar.get_next_pos()) < 0) return -1;
+    auto is_blank = [](const P4VE& d) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&d);
+        return std::all_of(b, b + sizeof d, [](unsigned char c) { return c == 0xFF; });
+    };
+    auto belongs = [&](int p) {
+        Date d = calendar.date(p);
+        return !d || rec.is_including(d);
+    };
+    for (int p = 0; p < Days;) {
+        if (!belongs(p) || is_blank(days[p])) {
+            ++p;
+            continue;
+        }
+        int q = p + 1;
+        while (q < Days && belongs(q) && !is_blank(days[q])) ++q;
+        if (clear_positions(rec.slot, p, q) < 0) return -1;
+        p = q;
+    }
+    return 0;
 }
 
 int StockModify::clear_positions(int slot, int from, int to)
@@ -265,7 +298,17 @@ int StockModify::new_date(Date date, Progress progress, void* user)
 {
     if (!date || date <= calendar.latest_date()) return -1;
     if (calendar.slot_date(calendar.get_next_pos())) drop_obsoletes(progress, user);
+    if (blank_next_day() < 0) return -1;
     return calendar.append(date);
+}
+
+int StockModify::blank_next_day()
+{
+    // A writer killed before its tables were written may have left prices for a day it added:
+    // the day now added starts blank in every slot. Slots in use are 0 ... n - 1.
+    int n = index.records() ? index.begin()[index.records() - 1].slot + 1 : 0;
+    std::vector<P4VE> blanks(static_cast<std::size_t>(n), blank_record());
+    return n ? datafile.modify_price(n, calendar.get_next_pos(), blanks.data()) : 0;
 }
 
 int StockModify::purge_last(Date date, Progress progress, void* user)

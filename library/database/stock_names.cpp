@@ -27,11 +27,22 @@ int StockNames::read()
     return r;
 }
 
-int StockNames::flush()
+bool StockNames::stage()
 {
-    if (!modified_ || copy_) return 0;
+    if (!modified_ || copy_) return false;
     modified_ = false;
-    return file_->write_names(recs_);
+    file_->stage_names(recs_);
+    return true;
+}
+
+int StockNames::flush() { return stage() ? static_cast<int>(file_->commit()) : 0; }
+
+StockNameRec& StockNames::none()
+{
+    // Cleared on every use, so a caller that wrote into it finds it empty again.
+    static StockNameRec record;
+    std::memset(static_cast<void*>(&record), 0, sizeof record);
+    return record;
 }
 
 int StockNames::select(const StockCode& code) const

@@ -3,6 +3,7 @@
 #include <swellstop/swellstop.h>
 
 #include <platform/message_box.h>
+#include <platform/standard_descriptors.h>
 
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,7 @@
 #endif
 
 int main(int argc, char** argv) {
+    platform::ensure_standard_descriptors();
     std::vector<std::string> args(argv + 1, argv + argc);
     platform::set_message_box_handler(swellstop::answer_without_display);
 #ifdef CORVANE_SWELLSTOP_WX

@@ -214,7 +214,10 @@ COM_EXPORT HRESULT DllRegisterServer() {
 
 // The type library stays registered.
 COM_EXPORT HRESULT DllUnregisterServer() {
-    module_object.run_scripts(scripts, false);
-    platform::settings::delete_tree(platform::Hive::Machine, plugin_key);
+    const HRESULT hr = module_object.run_scripts(scripts, false);
+    if (FAILED(hr)) return hr;
+    if (platform::settings::key_exists(platform::Hive::Machine, plugin_key) &&
+        !platform::settings::delete_tree(platform::Hive::Machine, plugin_key))
+        return SELFREG_E_CLASS;
     return S_OK;
 }

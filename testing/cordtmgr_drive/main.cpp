@@ -4,6 +4,7 @@
 // It prints "status: TEXT" and "progress: N" as the run shows them, then "result: N", or
 // "cancelled" / "cancel failed" when SIGINT cancelled the run. Exit 0 for result 0, 1 otherwise,
 // 2 for a wrong command line.
+#include <platform/standard_descriptors.h>
 #include "engine/corhp_updater.h"
 #include "engine/day_purger.h"
 #include "engine/day_registerer.h"
@@ -57,7 +58,7 @@ bool read_date(const std::string& text, ledra::Date& date) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // startup: ensure_standard_descriptors
+    platform::ensure_standard_descriptors();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() >= 2 && args[0] == "--today") {
         ledra::Date today;

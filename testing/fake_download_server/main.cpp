@@ -2,6 +2,7 @@
 //   corvane-fake-download SCRIPT
 // prints "port N" once it listens on 127.0.0.1, then "query: Q" for every request, and ends on
 // SIGTERM or SIGINT.
+#include <platform/standard_descriptors.h>
 #include <testing/fake_download_server.h>
 
 #include <csignal>
@@ -12,7 +13,7 @@
 #include <sstream>
 
 int main(int argc, char** argv) {
-    // startup: ensure_standard_descriptors
+    platform::ensure_standard_descriptors();
     if (argc != 2) {
         std::cerr << "usage: corvane-fake-download SCRIPT\n";
         return 2;

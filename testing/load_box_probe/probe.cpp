@@ -3,12 +3,14 @@
 // Without arguments it prints "loaded" (the copy linked with the library shows the library's
 // own boxes while it loads, before main).
 #include <platform/message_box.h>
+#include <platform/standard_descriptors.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+    platform::ensure_standard_descriptors();
     if (argc == 1) {
         std::puts("loaded");
         return 0;

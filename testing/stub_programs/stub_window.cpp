@@ -5,6 +5,7 @@
 // stub under a suite program's name registers that program's title). Each request it answers
 // is appended to the log file as a line "raise", "quit" or "message <n>".
 #include <platform/program_link.h>
+#include <platform/standard_descriptors.h>
 
 #include <atomic>
 #include <cstdio>
@@ -31,6 +32,7 @@ void log_line(const std::string& file, const std::string& line) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::ensure_standard_descriptors();
     std::vector<std::string> titles;
     std::string name, log;
     bool ignore_quit = false;

@@ -95,10 +95,11 @@ bool DescriptionBuilder::write_day(const std::string& id, Date d, const RealP4VE
     int p = Stock::datepos(d);
     if (p < 0) return fail("not a trading day");
     if (!rec->is_including(d)) return fail("outside the instrument's term");
+    if (day.high < day.low) return fail("the high is below the low");
     StockModify s;
     s.select(rec);
     P4VE out;
-    s.prepare_modifier(out, day);
+    if (s.prepare_modifier(out, day) & RealP4VE::OutOfRange) return fail("a value does not fit a day record");
     if (s.modify_price(p, out) < 0) return fail("cannot write the price");
     return true;
 }

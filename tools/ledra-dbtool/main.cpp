@@ -3,13 +3,19 @@
 
 #include <platform/paths.h>
 #include <platform/settings_store.h>
+#include <platform/standard_descriptors.h>
 #include <platform/text_encoding.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -90,10 +96,47 @@ int run_with_library(const std::string& database, int argc, char** argv)
     return code;
 }
 
+// Builds a new database under a temporary name in the target's folder and gives it the
+// target's name only when complete, so an interrupted run never leaves a database to adopt.
+int build_new(const std::string& database, int argc, char** argv)
+{
+    struct stat st {};
+    if (::lstat(database.c_str(), &st) == 0) {
+        std::cerr << "ledra-dbtool: " << database << ": " << std::strerror(EEXIST) << std::endl;
+        return 1;
+    }
+    std::string partial = database + ".partial-" + std::to_string(::getpid());
+    // The library opens an existing file only: the new database starts empty.
+    std::string error = dbtool::make_empty_database(partial);
+    if (!error.empty()) {
+        std::cerr << "ledra-dbtool: " << error << std::endl;
+        return 1;
+    }
+    int code = run_with_library(partial, argc, argv);
+    if (code == 0 && ::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, database.c_str(), RENAME_NOREPLACE) != 0) {
+        std::cerr << "ledra-dbtool: " << database << ": " << std::strerror(errno) << std::endl;
+        code = 1;
+    }
+    if (code != 0) {
+        ::unlink(partial.c_str());
+        ::unlink((partial + "-journal").c_str());
+        return code;
+    }
+    // The new name must be on disk as well as the data the library synced.
+    std::string folder = std::filesystem::path(database).parent_path().string();
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    platform::ensure_standard_descriptors();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return usage_error();
     const std::string& command = args[0];
@@ -130,20 +173,14 @@ int main(int argc, char** argv)
         std::size_t at = command == "build" ? 2 : 1;
         if (args.size() <= at) return usage_error();
         std::string database = absolute(args[at]);
-        if (command != "show") {
-            // The library opens an existing file only: the new database starts empty.
-            std::string error = dbtool::make_empty_database(database);
-            if (!error.empty()) {
-                std::cerr << "ledra-dbtool: " << error << std::endl;
+        if (command == "show") {
+            if (!std::filesystem::exists(database)) {
+                std::cerr << "ledra-dbtool: " << database << ": no such file" << std::endl;
                 return 1;
             }
-        } else if (!std::filesystem::exists(database)) {
-            std::cerr << "ledra-dbtool: " << database << ": no such file" << std::endl;
-            return 1;
+            return run_with_library(database, argc - 1, argv + 1);
         }
-        int code = run_with_library(database, argc - 1, argv + 1);
-        if (code != 0 && command != "show") ::unlink(database.c_str());
-        return code;
+        return build_new(database, argc - 1, argv + 1);
     }
     return usage_error();
 }

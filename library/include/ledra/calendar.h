@@ -19,8 +19,11 @@ public:
 
     int read();
     int flush();
+    // Hands the changed table to the file's next commit; false when unchanged.
+    bool stage();
 
     bool is_modified() const { return modified_; }
+    void mark_modified() { modified_ = true; }
     int get_next_pos() const { return next_; }
     int get_last_pos() const { return (next_ + Size - 1) % Size; }
     int tpos_to_fpos(int p) const { return (p + next_) % Size; }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ledra {
 
@@ -27,16 +28,24 @@ public:
     static constexpr int IndexRecords = 262144;
     static constexpr int NameRecords = 16384;
 
+    struct Region {
+        long offset;
+        std::vector<unsigned char> bytes;
+    };
+
     // Finds the database (machine setting "Path", STOCKDATAPATH, the default path) and
     // opens it; a missing file is reported and leaves the file closed.
     DataFile();
     // Opens the given file without any report (tools and tests).
     explicit DataFile(const std::string& path);
     // A copy shares the descriptor but never closes it.
-    DataFile(const DataFile& other) : fd_(other.fd_) {}
+    DataFile(const DataFile& other) : fd_(other.fd_), path_(other.path_), pending_(other.pending_) {}
     DataFile& operator=(const DataFile& other)
     {
         fd_ = other.fd_;
+        path_ = other.path_;
+        pending_ = other.pending_;
+        staged_.clear();
         return *this;
     }
     ~DataFile();
@@ -45,15 +54,37 @@ public:
 
     int fd() const { return fd_; }
     bool is_open() const { return fd_ >= 0; }
+    const std::string& path() const { return path_; }
     void close();
 
     int read_calendar(Date* dates);
-    // Writes an XOR-chained copy; the buffer stays as it is.
+    // Each write of a table region is a flush of its own; the buffer stays as it is (the
+    // calendar and names are written as an XOR-chained copy).
     int write_calendar(const Date* dates);
     int read_index(StockIndexRec* recs);
     int write_index(const StockIndexRec* recs);
     int read_names(StockNameRec* recs);
     int write_names(const StockNameRec* recs);
+
+    // A flush of several tables: the staged regions are written by commit all together or
+    // not at all, through the journal beside the file, and the file is synced. commit
+    // returns the bytes of the regions written, or -1. With nothing staged it only syncs
+    // what was written since the last sync.
+    void stage_calendar(const Date* dates);
+    void stage_index(const StockIndexRec* recs);
+    void stage_names(const StockNameRec* recs);
+    long commit();
+
+    // An unfinished flush found beside the file: with can_write (the caller holds the file
+    // alone) it is finished or dropped; otherwise a complete one is kept in memory and the
+    // table reads show it, so the tables never read half-written.
+    void settle_journal(bool can_write);
+    bool has_journal() const;
+
+    // Tests only: called before every write, sync and removal a flush makes, so a test can
+    // end the process at any of them.
+    using StepHook = void (*)();
+    static void set_flush_step_hook(StepHook hook);
 
     long seek_price(int slot, int i);
     int read_price(P4VE* buffer, int slot, int from, int to, int next);
@@ -74,8 +105,14 @@ private:
     int pread_all(void* buffer, long size, long offset);
     int pwrite_all(const void* buffer, long size, long offset);
 
+    int read_region(void* buffer, long size, long offset);
+
     int fd_ = -1;
     bool owner_ = false;
+    bool unsynced_ = false;
+    std::string path_;
+    std::vector<Region> staged_;
+    std::vector<Region> pending_; // a complete journal this process may not finish
 };
 
 } // namespace ledra

@@ -127,7 +127,9 @@ public:
     float unit_v(int p) const { return v(p) / vunit_; }
     float unit_oi(int p) const { return oi(p) / vunit_; }
     int int_exr(int p) const { return days_[p].exr; }
-    float exr(int p) const { return 100.0f / (days_[p].exr + 100.0f); }
+    // An ex-rights value of -100 or below would divide by zero or turn prices negative: it
+    // adjusts nothing.
+    float exr(int p) const { return days_[p].exr <= -100 ? 1.0f : 100.0f / (days_[p].exr + 100.0f); }
     int pexp(int p) const { return days_[p].pcode() - 5; }
     int vexp(int p) const { return days_[p].vcode() - 5; }
     bool is_closed(int p) const { return days_[p].close == 0xFFFF; }
@@ -165,15 +167,17 @@ public:
     static int gcd(int a, int b);
     static bool is_near_zero(double x) { return -0.002 < x && x < 0.002; }
     static int reload();
-    // Writes the changed tables (names, index, calendar) and keeps them usable.
+    // Writes the changed tables (names, index, calendar) as one indivisible flush, syncs the
+    // file and keeps the tables usable.
     static int flush_tables();
 
     float min_price(int from, int to) const;
     float max_price(int from, int to) const;
     float max_volume(int from, int to) const;
     int num_opened_days(int from, int to) const;
-    int int_min_price(int from, int to) const { return static_cast<int>(min_price(from, to) / punit_ + 0.5f); }
-    int int_max_price(int from, int to) const { return static_cast<int>(max_price(from, to) / punit_ + 0.5f); }
+    // Without a traded day in the range the minimum is the largest int.
+    int int_min_price(int from, int to) const { return to_int(min_price(from, to) / punit_ + 0.5f); }
+    int int_max_price(int from, int to) const { return to_int(max_price(from, to) / punit_ + 0.5f); }
 
     std::ostream& set_price_format(std::ostream& os) const;
     std::ostream& set_volume_format(std::ostream& os) const;
@@ -188,6 +192,8 @@ public:
     static int logarithmic_grids(float* values, int count, float lo, float hi, float scale, bool whole);
 
 protected:
+    // Clamped to int's range: a float beyond it has no defined conversion.
+    static int to_int(float x);
     float price(std::uint16_t mantissa, int p) const { return mantissa * spow10(days_[p].pcode()); }
     int count_traded(int from, int to) const;
 

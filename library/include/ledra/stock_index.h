@@ -50,6 +50,8 @@ public:
 
     int read();
     int flush();
+    // Hands the changed table to the file's next commit; false when unchanged.
+    bool stage();
 
     bool is_modified() const { return modified_; }
     int records() const { return count_; }

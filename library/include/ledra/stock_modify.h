@@ -38,6 +38,8 @@ private:
     static int clear_all_prices(StockIndexRec* rec);
     static void drop_obsoletes(Progress progress, void* user);
     static int clear_positions(int slot, int from, int to);
+    static int blank_new_term(const StockIndexRec& rec);
+    static int blank_next_day();
 };
 
 } // namespace ledra

@@ -33,17 +33,23 @@ public:
 
     int read();
     int flush();
+    // Hands the changed table to the file's next commit; false when unchanged.
+    bool stage();
 
     bool is_modified() const { return modified_; }
+    void mark_modified() { modified_ = true; }
     bool is_valid(int i) const { return static_cast<bool>(recs_[i].code); }
-    const StockNameRec& get(int i) const { return recs_[i]; }
-    StockNameRec& get(int i) { return recs_[i]; }
+    // A position outside the table (a damaged index) reads as a record without code or name.
+    const StockNameRec& get(int i) const { return i >= 0 && i < Capacity ? recs_[i] : none(); }
+    StockNameRec& get(int i) { return i >= 0 && i < Capacity ? recs_[i] : none(); }
 
     int select(const StockCode& code) const;
     void drop(int i);
     int insert(StockNameRec rec);
 
 private:
+    static StockNameRec& none();
+
     StockNameRec recs_[Capacity];
     DataFile* file_;
     bool modified_ = false;

@@ -3,6 +3,10 @@
 // lock once, report the tables, or change the tables and leave them for unload to write.
 #include <ledra/stock_modify.h>
 
+#include <platform/standard_descriptors.h>
+
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
@@ -20,6 +24,39 @@ void wait_for_stdin_line(const char* line)
     std::getline(std::cin, rest);
 }
 
+// Table state of the crash tests' database: every index record names the code written in its
+// unit field, whose name is "n" and the code; the flush under test adds the code 1000 (moving
+// every name position) and the day 2005-06-01 together.
+std::string table_state()
+{
+    const StockIndexRec* recs = Stock::index.begin();
+    for (int i = 0; i < Stock::num_records(); ++i) {
+        const StockNameRec& n = Stock::names.get(recs[i].namepos);
+        std::string code = std::to_string(recs[i].unit);
+        if (code != n.code.c_str() || "n" + code != n.name) return "mixed record " + std::to_string(i);
+    }
+    bool new_name = Stock::names.select(StockCode("1000")) >= 0;
+    bool new_day = Stock::latest_date() == Date(2005, 6, 1);
+    if (new_name != new_day) return "mixed tables";
+    return new_name ? "after" : "before";
+}
+
+void insert_name(const char* code, const char* text)
+{
+    StockNameRec name{};
+    name.code = StockCode(code);
+    std::strcpy(name.name, text);
+    StockModify::insert_name(name);
+}
+
+int steps_taken = 0;
+int kill_at_step = 0;
+
+void count_step()
+{
+    if (++steps_taken == kill_at_step) ::raise(SIGKILL);
+}
+
 void wait_for_stdin()
 {
     std::cout << "ready" << std::endl;
@@ -31,6 +68,7 @@ void wait_for_stdin()
 
 int main(int argc, char** argv)
 {
+    platform::ensure_standard_descriptors();
     std::string what = argc > 1 ? argv[1] : "";
     if (what == "hold") {
         wait_for_stdin();
@@ -60,10 +98,7 @@ int main(int argc, char** argv)
     } else if (what == "write-and-wait") {
         // Writes two days of prices, flushes the tables and waits to be killed.
         DBWriteLock lock;
-        StockNameRec name{};
-        std::memcpy(&name.code, "7203\0\0\0", 8);
-        std::strcpy(name.name, "toyota");
-        StockModify::insert_name(name);
+        insert_name("7203", "toyota");
         StockModify::new_date(Date(2005, 1, 4), nullptr, nullptr);
         StockModify::new_date(Date(2005, 1, 5), nullptr, nullptr);
         StockIndexRec rec{};
@@ -83,6 +118,24 @@ int main(int argc, char** argv)
         }
         if (Stock::flush_tables() < 0) return 1;
         wait_for_stdin_line("flushed");
+    } else if (what == "flush-killed" && argc > 2) {
+        // The crash tests' flush, killed before its given write, sync or removal.
+        DBWriteLock lock;
+        insert_name("1000", "n1000");
+        StockModify::new_date(Date(2005, 6, 1), nullptr, nullptr);
+        kill_at_step = std::atoi(argv[2]);
+        DataFile::set_flush_step_hook(count_step);
+        int r = Stock::flush_tables();
+        std::cout << "steps " << steps_taken << std::endl;
+        return r < 0 ? 1 : 0;
+    } else if (what == "state") {
+        std::cout << table_state() << std::endl;
+    } else if (what == "state-write") {
+        DBWriteLock lock;
+        std::cout << table_state() << std::endl;
+    } else if (what == "complain") {
+        std::cout << "to standard output" << std::endl;
+        std::cerr << "to standard error" << std::endl;
     } else if (what == "spawn") {
         // Starts a program that outlives this process and prints its process id.
         pid_t pid = ::fork();
@@ -94,7 +147,9 @@ int main(int argc, char** argv)
         }
         std::cout << pid << std::endl;
     } else {
-        std::cerr << "db_probe: hold | write-hold | write | tables | change | write-and-wait | spawn" << std::endl;
+        std::cerr << "db_probe: hold | write-hold | write | tables | change | write-and-wait | flush-killed N | state"
+                     " | state-write | complain | spawn"
+                  << std::endl;
         return 2;
     }
     return 0;

@@ -8,7 +8,10 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ledra;
 using dbtest::Child;
@@ -86,6 +89,29 @@ TEST_F(LoadAndLockTest, AProgramStartedByAReaderInheritsNoLock)
     EXPECT_EQ(writer.read_line(), "locked");
     EXPECT_EQ(writer.wait(), 0);
     ::kill(std::stoi(pid), SIGKILL);
+}
+
+TEST_F(LoadAndLockTest, AClosedStandardDescriptorNeverBecomesTheDatabase)
+{
+    auto original = dbtest::read_bytes(db);
+    std::string probe = dbtest::probe_path();
+    for (int fd : {0, 1, 2}) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            int null = ::open("/dev/null", O_RDWR);
+            for (int k : {0, 1, 2}) ::dup2(null, k);
+            ::close(null);
+            ::close(fd);
+            ::setenv("STOCKDATAPATH", db.c_str(), 1);
+            ::setenv("CORVANE_SETTINGS_DIR", settings.c_str(), 1);
+            ::execl(probe.c_str(), probe.c_str(), "complain", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "descriptor " << fd;
+        EXPECT_TRUE(dbtest::read_bytes(db) == original) << "descriptor " << fd << " closed: the database changed";
+    }
 }
 
 TEST_F(LoadAndLockTest, MissingFileIsReportedAndTheProcessGoesOn)

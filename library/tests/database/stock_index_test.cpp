@@ -222,7 +222,7 @@ TEST_F(StockIndexTest, NamesSelectAndInsert)
     auto full = std::make_unique<StockNames>(*names);
     for (int i = 0; i < StockNames::Capacity; ++i) {
         std::string code = "C" + std::to_string(i);
-        full->get(i) = StockNameRec{};
+        std::memset(static_cast<void*>(&full->get(i)), 0, sizeof(StockNameRec));
         std::memcpy(&full->get(i).code, code.c_str(), code.size());
     }
     rec.code = StockCode("0001");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <cstring>
@@ -86,6 +87,15 @@ TEST(RealP4VETest, PutChoosesCodesAndFlags)
         {real(100, 101, 99, 100, 10, 0, 40000), RealP4VE::Inconsistent, 5, 6, 100, 1},
         {real(1.234, 1.25, 1.2, 1.23, 12345678), RealP4VE::VolumeRounded, 2, 6, 1230, 1234568},
         {real(0, 0, 0, 0, 0, 0, 50), 0, 8, 8, 0, 0},
+        // The largest values a record holds, and the first ones it cannot: those leave it blank.
+        {real(65534000, 65534000, 65534000, 65534000, 16777215000.0), 0, 8, 8, 0xFFFE, 0xFFFFFF},
+        {real(65535000, 65535000, 65535000, 65535000), RealP4VE::OutOfRange, 5, 5, 0xFFFF, 0xFFFFFF},
+        {real(70000000, 70000000, 70000000, 70000000), RealP4VE::OutOfRange, 5, 5, 0xFFFF, 0xFFFFFF},
+        {real(100, 100, 100, 100, 2e10), RealP4VE::OutOfRange, 5, 5, 0xFFFF, 0xFFFFFF},
+        {real(100, 100, 100, 100, 10, 2e10), RealP4VE::OutOfRange, 5, 5, 0xFFFF, 0xFFFFFF},
+        {real(1e30, 1e30, 1e30, 1e30), RealP4VE::OutOfRange, 5, 5, 0xFFFF, 0xFFFFFF},
+        {real(100, HUGE_VAL, 100, 100), RealP4VE::OutOfRange, 5, 5, 0xFFFF, 0xFFFFFF},
+        {real(100, 100, 100, 100, NAN), RealP4VE::OutOfRange, 5, 5, 0xFFFF, 0xFFFFFF},
     };
     for (const auto& c : cases) {
         P4VE p;
@@ -342,12 +352,15 @@ TEST_F(StockModifyTest, NewDateAndPurgeLast)
     StockModify s;
     StockIndexRec* a = s.insert(index_rec("A", day(8187)));
     s.modify_price(8191, traded(5));
+    // Left by a writer killed after writing a day it had added: the day added next is blank.
+    Stock::datafile.modify_price(0, Stock::calendar.get_next_pos(), traded(9));
     Date newest = Stock::latest_date();
     EXPECT_EQ(StockModify::new_date(newest, nullptr, nullptr), -1);
     EXPECT_EQ(StockModify::new_date(Date(), nullptr, nullptr), -1);
     EXPECT_EQ(StockModify::new_date(newest - 1, nullptr, nullptr), -1);
     EXPECT_EQ(Stock::latest_date(), newest);
     ASSERT_EQ(StockModify::new_date(newest + 1, nullptr, nullptr), 6);
+    EXPECT_EQ(read_day(0, 8191).close, 0xFFFF);
     ASSERT_NE(a, nullptr);
     s.select(Stock::index.begin());
     s.modify_price(8191, traded(6));
@@ -472,6 +485,43 @@ TEST_F(StockModifyTest, RenamesKeepEveryRecordsName)
     EXPECT_EQ(StockModify::modify_market(StockCode("5401"), 'o', '-'), 1);
     EXPECT_EQ(StockModify::modify_market(StockCode("4444"), 'o', 't'), -1);
     EXPECT_EQ(info(Stock::index.begin() + 3).substr(0, 5), "5401\t");
+}
+
+TEST_F(StockModifyTest, ANewRecordNeverShowsPricesLeftInItsSlot)
+{
+    // Slot 1 holds prices a killed writer wrote before its tables: on every day, and on the
+    // empty ring slots days will be appended to later.
+    DbFixtureBuilder b;
+    b.add_name("1301", "one");
+    b.add_record({.code = "1301", .market = 't', .first = Date(2004, 1, 5).value()});
+    for (int f = 0; f < Stock::Days; ++f) b.set_day_in_slot(1, f, DbFixtureBuilder::traded(9, 9, 9, 9, 9));
+    use_days(10, b);
+    struct Case {
+        Date first, last;
+    } cases[] = {{Date(2004, 1, 5), Date()}, {Date(2004, 1, 8), Date(2004, 1, 9)}};
+    for (const auto& c : cases) {
+        StockNameRec name{};
+        name.code = StockCode("7203");
+        StockIndexRec rec{};
+        rec.namepos = static_cast<std::uint16_t>(StockModify::insert_name(name));
+        rec.first = c.first;
+        rec.last = c.last;
+        rec.pexp = rec.vexp = 5;
+        rec.market = 't';
+        StockIndexRec* r = StockModify::insert_static(rec);
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->slot, 1);
+        for (int p = 0; p < Stock::Days; ++p) {
+            Date d = day(p);
+            bool in_term = !d || r->is_including(d);
+            EXPECT_EQ(read_day(1, p).close, in_term ? 0xFFFF : 9) << "position " << p;
+        }
+        Stock s;
+        s.select(r);
+        EXPECT_EQ(s.read(0, Stock::Days).num_opened_days(0, Stock::Days), 0);
+        db.reset();
+        use_days(10, b);
+    }
 }
 
 TEST_F(StockModifyTest, FlushedTablesSurviveAKilledWriter)

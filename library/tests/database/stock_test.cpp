@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -171,6 +175,8 @@ TEST_F(StockTest, DayValuesStatisticsAndShow)
     b.add_name("1301", "spot");
     b.add_record({.code = "1301", .market = 't', .first = days.day(8180).value(), .pcode = 4, .vcode = 8});
     b.set_day(0, 8189, DbFixtureBuilder::traded(12345, 12400, 12300, 12350, 123, 7, 4, 8, 0));
+    b.set_day(0, 8186, DbFixtureBuilder::untraded(-150));
+    b.set_day(0, 8187, DbFixtureBuilder::untraded(-100));
     b.set_day(0, 8190, DbFixtureBuilder::untraded(5));
     b.set_day(0, 8191, DbFixtureBuilder::traded(100, 105, 99, 104, 123, 0, 5, 8, 0));
     use(b);
@@ -187,6 +193,9 @@ TEST_F(StockTest, DayValuesStatisticsAndShow)
     EXPECT_FLOAT_EQ(s.unit_c(8191), 104000.0f);
     EXPECT_FLOAT_EQ(s.oi(8189), 7000.0f);
     EXPECT_FLOAT_EQ(s.exr(8190), 100.0f / 105.0f);
+    // Ex-rights of -100 or below adjust nothing.
+    EXPECT_FLOAT_EQ(s.exr(8187), 1.0f);
+    EXPECT_FLOAT_EQ(s.exr(8186), 1.0f);
     EXPECT_TRUE(s.is_closed(8188));
     EXPECT_TRUE(s.is_inactive(8190));
     EXPECT_TRUE(s.is_traded(8191));
@@ -206,6 +215,8 @@ TEST_F(StockTest, DayValuesStatisticsAndShow)
     }
     EXPECT_FLOAT_EQ(s.max_volume(0, 8192), 123000.0f);
     EXPECT_EQ(s.int_max_price(0, 8192), 12400);
+    EXPECT_EQ(s.int_min_price(0, 8192), 990);
+    EXPECT_EQ(s.int_min_price(8190, 8191), INT_MAX) << "no traded day";
 
     auto line = [&](int p) {
         std::ostringstream os;
@@ -239,6 +250,48 @@ TEST_F(StockTest, DayValuesStatisticsAndShow)
     EXPECT_TRUE(s.is_japan_stock());
     EXPECT_FALSE(s.is_china_stock());
     EXPECT_FALSE(s.is_us_stock());
+}
+
+TEST_F(StockTest, DamagedFilesAreReadWithinTheTables)
+{
+    DbFixtureBuilder b;
+    days.fill(b);
+    b.add_name("1301", "spot");
+    b.add_name("1302", "other");
+    b.add_record({.code = "1301", .market = 't', .first = days.day(8180).value()});
+    b.add_record({.code = "1302", .market = 't', .first = days.day(8180).value()});
+    struct Case {
+        const char* what;
+        long cut;              // file size, 0 to keep it
+        std::uint16_t namepos; // of the first record, 0xFFFF to keep it
+        int records;
+        const char* name;
+    } cases[] = {
+        {"name position beyond the names table", 0, 20000, 2, ""},
+        {"name position just past the table", 0, 16384, 2, ""},
+        {"index cut inside its second record", 0x4000 + 24 + 10, 0xFFFF, 1, ""},
+        {"index cut after its second record", 0x4000 + 48, 0xFFFF, 2, ""},
+    };
+    for (const auto& c : cases) {
+        db.reset();
+        std::string path = dir.file("damaged" + std::to_string(serial++) + ".dat");
+        auto bytes = b.bytes();
+        if (c.namepos != 0xFFFF) {
+            bytes[0x4000 + 2] = static_cast<unsigned char>(c.namepos & 0xFF);
+            bytes[0x4000 + 3] = static_cast<unsigned char>(c.namepos >> 8);
+        }
+        if (c.cut) bytes.resize(static_cast<std::size_t>(c.cut));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        db = std::make_unique<dbtest::UseDatabase>(path);
+        EXPECT_EQ(Stock::num_records(), c.records) << c.what;
+        Stock s;
+        s.select_first();
+        EXPECT_STREQ(s.name(), c.name) << c.what;
+        std::ostringstream os;
+        s.show_irec(os);
+        EXPECT_EQ(os.str().back(), c.name[0] ? c.name[std::strlen(c.name) - 1] : ' ') << c.what;
+    }
 }
 
 TEST_F(StockTest, DeliveryDatesNeedAKnownCodeAndADateInTheCalendar)
@@ -304,7 +357,8 @@ TEST(HumanRealTest, RoundsForReaders)
         double value;
         const char* text;
     } cases[] = {{12.34567, "12.346"}, {1234567.8, "1234568"}, {-1.2345, "-1.235"}, {0.0004, "0"},
-                 {999999.9, "1e+06"},  {100, "100"}};
+                 {999999.9, "1e+06"},  {100, "100"},      {-1e30, "-1000000015047466219876688855040"},
+                 {-HUGE_VAL, "-inf"}};
     for (const auto& c : cases) {
         std::ostringstream os;
         os << HumanReal(c.value) << ' ' << 1.5;

@@ -42,6 +42,8 @@ void CMorvid::KeepPrices(std::span<const double> prices, std::span<const std::in
 }
 
 int CMorvid::SetPrices(std::span<const double> prices, std::span<const std::int32_t> markers) {
+    // The futures engine's bars come from its contracts, never from a price list.
+    if (futures_engine_) return 0;
     KeepPrices(prices, markers);
     engine_->Init(kept_prices_, kept_bytes_);
     return count_;
@@ -70,12 +72,17 @@ bool CMorvid::ApplyStep(const PKizami& record) {
 }
 
 int CMorvid::CalcMorvid(const PKizami& record, std::span<const double> prices, std::span<const std::int32_t> markers) {
+    if (futures_engine_) {
+        texts_.clear();
+        return 0;
+    }
     KeepPrices(prices, markers);
     return CalcMorvid(record);
 }
 
 int CMorvid::CalcMorvid(const PKizami& record) {
     texts_.clear();
+    if (futures_engine_) return 0;
     // The kept prices are converted again, so a new step takes effect without new prices.
     if (!ApplyStep(record) || !engine_->Init(kept_prices_, kept_bytes_) || !engine_->Run()) return 0;
     texts_.resize(static_cast<std::size_t>(count_));

@@ -2,17 +2,51 @@
 // CMorvid: the method runner of the documents, batch runs and the step optimiser. It owns one
 // engine, applies a code's step record to it, hands it the daily prices (skipping days without
 // a price), runs it and keeps one signal line per engine bar, with a map from the caller's bars
-// to the engine's bars.
+// to the engine's bars. For a futures code it runs the futures engine over the code's chain of
+// contract months instead.
+#include "core/engine/futures_records.h"
 #include "core/engine/pkizami.h"
 #include "core/engine/pmorvid.h"
+#include "core/engine/pmorvid_futures.h"
+
+#include <ledra/date.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace morvid {
+
+// What a contract loader fills for one contract month: its days in date order, with one
+// price unit for all of them. values and numbers (the caller's per-day values) may be empty.
+struct ContractDays {
+    double unit = 1;
+    std::vector<ledra::Date> dates;
+    std::vector<std::int32_t> open, high, low, close;
+    std::vector<double> values;
+    std::vector<std::int32_t> numbers;
+};
+// Loads a contract month (a date with day 1): non-zero when the contract has data.
+using MorvidLoader = std::function<int(ledra::Date month, ContractDays& days)>;
+// The prices of a contract month (day 1) on a date: non-zero with unit, open, high, low and
+// close filled when the contract traded that day.
+using MorvidBarCallback = std::function<int(ledra::Date month, ledra::Date date, ContractDay& prices)>;
+
+// Per caller date of the extended futures set-up: the close x unit of both slots (0 when
+// empty), their contract months (day 1) and the loader's number of the followed contract.
+struct FuturesDayTable {
+    std::vector<double> price1, price2;
+    std::vector<ledra::Date> month1, month2;
+    std::vector<std::int32_t> values;
+};
+
+// Date codes of the futures engine and 16-bit dates; a code outside the dates' years gives no
+// date.
+std::int32_t DateCodeOf(ledra::Date date);
+ledra::Date DateOfCode(std::int32_t code);
 
 class CMorvid {
 public:
@@ -37,6 +71,28 @@ public:
     // Every engine bar is its own caller bar.
     void SetIdentityMap();
 
+    // Replaces the engine by the futures engine; the plain forms above then refuse to run.
+    void UseFuturesEngine();
+    // Applies the step record to the futures engine (fixed step, variable step, or the tick
+    // of params as the standard step) and loads the contract months through the loader. 0
+    // with a message box for a mode other than 0 and 1; 0 for a step that gives no levels, a
+    // roll rule that is not valid, or without the futures engine.
+    int SetMorvidParam(const PKizami& record, const FuturesParameters& params, std::span<const ledra::Date> months,
+                       MorvidLoader loader);
+    // The same, then maps every caller date to its bar (-1 when absent) and fills table.
+    int SetMorvidParam(const PKizami& record, const FuturesParameters& params, std::span<const ledra::Date> dates,
+                       FuturesDayTable& table, std::span<const ledra::Date> months, MorvidLoader loader);
+    // Runs the futures engine, simulating holdings when a callback is given: 1 with one line
+    // per bar, or 0 with none.
+    int CalcMorvid(MorvidBarCallback callback);
+    // The bar of the date, or -1.
+    int FindBarByDate(ledra::Date date) const;
+    // The lowest positive low and the highest high (x unit) of both slots over from..to; low
+    // starts at 2147483647 and high at 0. True when a positive low was found.
+    bool PriceRange(double& low, double& high, ledra::Date from, ledra::Date to) const;
+    // Every multiple of step from low to high; none for a step of 0 or less.
+    static void MultiplesInRange(std::vector<int>& values, int low, int high, int step);
+
     PMorvid& engine() { return *engine_; }
     const PMorvid& engine() const { return *engine_; }
     int input_count() const { return input_count_; }
@@ -44,12 +100,16 @@ public:
     const std::vector<std::string>& texts() const { return texts_; }
     // Per caller bar: the engine bar, or -1.
     const std::vector<int>& bar_map() const { return bar_map_; }
+    // The futures engine, or none.
+    PMorvidFutures* futures_engine() const { return futures_engine_; }
 
 private:
     void KeepPrices(std::span<const double> prices, std::span<const std::int32_t> markers);
     bool ApplyStep(const PKizami& record);
+    bool ApplyFuturesStep(const PKizami& record, const FuturesParameters& params);
 
     std::unique_ptr<PMorvid> engine_;
+    PMorvidFutures* futures_engine_ = nullptr; // engine_ when it is the futures engine
     int input_count_ = 0;
     int count_ = 0;
     std::vector<std::string> texts_;
@@ -57,6 +117,8 @@ private:
     // The engine's bars of the last SetPrices: each run converts them with its own step.
     std::vector<double> kept_prices_;
     std::vector<unsigned char> kept_bytes_;
+    MorvidLoader loader_;
+    MorvidBarCallback bar_callback_;
 };
 
 } // namespace morvid

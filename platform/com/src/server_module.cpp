@@ -122,6 +122,8 @@ std::string ServerModule::path() const {
 HRESULT ServerModule::run_scripts(std::span<const RegistryScript> scripts, bool register_mode) const {
     const std::string module = path();
     if (register_mode && module.empty()) return SELFREG_E_CLASS;
+    // A store that cannot be read shows no keys: removing "nothing" from it is no success.
+    if (!platform::settings::hive_is_readable(platform::Hive::Machine)) return SELFREG_E_CLASS;
     HRESULT result = S_OK;
     for (const RegistryScript& script : scripts) {
         HRESULT hr = run_registry_script(script, register_mode, module);

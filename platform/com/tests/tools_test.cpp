@@ -134,4 +134,34 @@ TEST(Tools, RegsvrFailsWithoutAModuleOrEntryPoint) {
         EXPECT_NE(run_suite_program("regsvr", c.args).exit_code, 0) << (c.args.empty() ? "" : c.args.back());
 }
 
+TEST(Tools, RegistrationFailsOnAStoreThatCannotBeRead) {
+    ASSERT_EQ(run_suite_program("regsvr", {module_path()}).exit_code, 0);
+    const std::string hive = platform::settings::hive_file(Hive::Machine);
+    std::string good;
+    {
+        std::ifstream in(hive);
+        std::stringstream text;
+        text << in.rdbuf();
+        good = text.str();
+    }
+    const std::string damaged = good + "this line is no part of a hive\n";
+    std::ofstream(hive, std::ios::trunc) << damaged;
+    for (const char* entry : {"DllUnregisterServer", "DllRegisterServer"}) {
+        std::vector<std::string> args = {module_path()};
+        if (std::string(entry) == "DllUnregisterServer") args.insert(args.begin(), "-u");
+        ProgramRun run = run_suite_program("regsvr", args);
+        EXPECT_EQ(run.exit_code, 1) << entry;
+        EXPECT_EQ(run.out, "") << entry;
+        EXPECT_EQ(run.err.rfind(std::string("regsvr: ") + entry + " of " + module_path() + " failed: 0x", 0), 0u)
+            << run.err;
+        std::ifstream in(hive);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), damaged) << entry << ": the store is left as it was";
+    }
+    std::ofstream(hive, std::ios::trunc) << good;
+    EXPECT_EQ(run_suite_program("regsvr", {"-u", module_path()}).exit_code, 0);
+    EXPECT_FALSE(classes_key(widget_clsid));
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 // source. Exit code 0 when every call succeeded, 1 when one failed, 2 when the object
 // could not be created or the command line is wrong.
 #include <platform/com/com.h>
+#include <platform/standard_descriptors.h>
 #include <platform/text_encoding.h>
 
 #include <langinfo.h>
@@ -380,6 +381,7 @@ bool run_call(IDispatch* object, ITypeInfo* info, const Call& call) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::ensure_standard_descriptors();
     std::setlocale(LC_CTYPE, "");
     const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     if (argc < 3) {

@@ -2,6 +2,7 @@
 // calling its DllRegisterServer (DllUnregisterServer). Exit 0 on success; otherwise the
 // HRESULT is printed and the exit code is non-zero.
 #include <platform/com/runtime.h>
+#include <platform/standard_descriptors.h>
 #include <platform/text_encoding.h>
 
 #include <unistd.h>
@@ -26,6 +27,7 @@ std::string hex(HRESULT hr) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::ensure_standard_descriptors();
     bool unregister = false;
     std::string module;
     for (int i = 1; i < argc; ++i) {

@@ -467,6 +467,12 @@ std::string hive_file(Hive hive) {
     return paths::join(paths::settings_dir(), hive == Hive::Machine ? "machine.reg" : "user.reg");
 }
 
+bool hive_is_readable(Hive hive) {
+    Key root;
+    Load loaded = load_hive(hive_file(hive), root);
+    return loaded == Load::Ok || loaded == Load::Missing;
+}
+
 bool key_exists(Hive hive, std::string_view key) {
     Key root = read_hive(hive);
     return find_key(root, key) != nullptr;

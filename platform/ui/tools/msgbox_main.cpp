@@ -4,6 +4,7 @@
 // exit status (a malformed command line, no display to open) leaves the default answer to the
 // caller.
 #include <platform/message_box.h>
+#include <platform/standard_descriptors.h>
 #include <platform/ui/app.h>
 
 #include <wx/app.h>
@@ -40,6 +41,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::ensure_standard_descriptors();
     // The texts are code page 932 bytes: read them here, before wx converts the command line
     // with the locale's encoding.
     auto request = platform::parse_message_box_helper_arguments(std::vector<std::string>(argv, argv + argc));

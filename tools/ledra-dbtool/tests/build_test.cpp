@@ -96,6 +96,15 @@ TEST(DbtoolBuildTest, BadDescriptionsAreRefusedWithTheirLine)
          ":3: bad ex-rights value"},
         {"day 2005-03-01\ninstrument A 7203 0 0 2005-03-01 0\nnotrade A 2005-03-01 -65486\n",
          ":3: bad ex-rights value"},
+        // Values no day record holds, and a day whose high is below its low.
+        {"day 2005-03-01\ninstrument A 7203 0 0 2005-03-01 0\nprice A 2005-03-01 1 70000000 1 1 1\n",
+         ":3: a value does not fit a day record"},
+        {"day 2005-03-01\ninstrument A 7203 0 0 2005-03-01 0\nprice A 2005-03-01 1 1 1 1 2e10\n",
+         ":3: a value does not fit a day record"},
+        {"day 2005-03-01\ninstrument A 7203 0 0 2005-03-01 0\nprice A 2005-03-01 1 1 1 1e30 1\n",
+         ":3: a value does not fit a day record"},
+        {"day 2005-03-01\ninstrument A 7203 0 0 2005-03-01 0\nprice A 2005-03-01 100 90 95 92 1\n",
+         ":3: the high is below the low"},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 using dbtest::Child;
 using namespace ledra;
@@ -72,6 +74,25 @@ TEST(DbtoolDemoTest, DemoDatabaseHoldsRollingContractsAndChangingListings)
     EXPECT_GE(spot, 301);
     EXPECT_GT(stocks_sharing, 0) << "a delisted stock's slot is reused";
     EXPECT_GT(exr_days, 0);
+}
+
+TEST(DbtoolDemoTest, AnInterruptedDemoLeavesNoDatabase)
+{
+    dbtest::TempDir dir;
+    std::string settings = dir.file("settings");
+    std::filesystem::create_directory(settings);
+    std::string dbtool = std::string(std::getenv("CORVANE_BIN_DIR")) + "/ledra-dbtool";
+    std::string path = dir.file("demo.dat");
+    Child child({dbtool, "demo", path}, dir.file("unused.dat"), settings);
+    ::usleep(200000);
+    child.kill_now();
+    EXPECT_EQ(child.wait(), 128 + SIGKILL);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "only a complete database gets the name";
+    // A leftover under the temporary name does not stop a new run.
+    Child again({dbtool, "demo", path}, dir.file("unused.dat"), settings);
+    again.read_all();
+    EXPECT_EQ(again.wait(), 0) << again.stderr_text();
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // sievescan: runs a condition program over the instruments of the database.
 #include "sievescan_driver.h"
 
+#include <platform/standard_descriptors.h>
 #include <platform/text_encoding.h>
 
 #include <clocale>
@@ -41,6 +42,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::ensure_standard_descriptors();
     // A reader that goes away early (a pipe closed by `head`) must make the write fail, so the
     // run ends with its "can't write" exit code and removes its progress object, instead of
     // the process being killed on the spot.

@@ -32,6 +32,9 @@ namespace settings {
 
 // The file that holds a hive.
 std::string hive_file(Hive hive);
+// false when the hive's file exists but cannot be read or parsed: reads then see an empty
+// hive, and a caller that must know what is there (unregistration) has to fail.
+bool hive_is_readable(Hive hive);
 
 bool key_exists(Hive hive, std::string_view key);
 // Creates the key and its parents; true when it exists afterwards.

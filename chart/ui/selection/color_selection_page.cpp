@@ -1,0 +1,129 @@
+#include "selection/color_selection_page.h"
+
+#include "selection/control_builder.h"
+#include "selection/selection_dialog.h"
+
+#include <platform/ui/wx_text.h>
+
+#include <wx/colordlg.h>
+#include <wx/dcclient.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/statbox.h>
+
+namespace chart::selection {
+
+using namespace color_ids;
+
+namespace {
+
+wxColour to_colour(Colorref c) {
+    return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+Colorref to_colorref(const wxColour& c) {
+    return static_cast<Colorref>(c.Red()) | static_cast<Colorref>(c.Green()) << 8 |
+           static_cast<Colorref>(c.Blue()) << 16;
+}
+
+// A sample: the pen's line across the middle, nothing while disabled.
+class PenSampleWindow : public wxWindow {
+public:
+    PenSampleWindow(wxWindow* parent, const ColorSelection& page, int sampleId)
+        : wxWindow(parent, sampleId, wxDefaultPosition, wxSize(80, 24), wxBORDER_SUNKEN), page_(page),
+          sampleId_(sampleId) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, &PenSampleWindow::OnPaint, this);
+    }
+
+private:
+    void OnPaint(wxPaintEvent&) {
+        wxPaintDC dc(this);
+        dc.SetBackground(wxBrush(GetBackgroundColour()));
+        dc.Clear();
+        PenSample sample = page_.Sample(sampleId_);
+        if (!IsThisEnabled() || !sample.line) return;
+        wxSize size = GetClientSize();
+        dc.SetPen(wxPen(to_colour(sample.colour), sample.width, wxPENSTYLE_SOLID));
+        dc.DrawLine(0, size.y / 2, size.x, size.y / 2);
+    }
+
+    const ColorSelection& page_;
+    int sampleId_;
+};
+
+} // namespace
+
+ColorSelectionPage::ColorSelectionPage(std::string caption)
+    : PropertyPage(caption.empty() ? std::string("色") : std::move(caption)) {}
+
+void ColorSelectionPage::CreateControls() {
+    ControlBuilder make(this, controls_);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    struct Group {
+        const char* title;
+        int automatic, widthLabel, width, spin, colour, sampleLabel, sample;
+        const char *automaticText, *widthText, *colourText;
+    } groups[] = {
+        {"画面", ScreenAutomatic, ScreenWidthLabel, ScreenWidth, ScreenSpin, ScreenColour, ScreenSampleLabel,
+         ScreenSample, "自動(&T)", "幅(&W):", "色選択(&C)..."},
+        {"印刷", PrintAutomatic, PrintWidthLabel, PrintWidth, PrintSpin, PrintColour, PrintSampleLabel, PrintSample,
+         "自動(&M)", "幅(&D):", "色選択(&L)..."},
+    };
+    for (const Group& g : groups) {
+        auto* box = new wxStaticBoxSizer(wxVERTICAL, this, platform::ui::to_wx(g.title));
+        box->Add(make.Check(g.automatic, g.automaticText), 0, wxALL, 4);
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(make.Label(g.widthLabel, g.widthText), 0, wxALIGN_CENTER_VERTICAL);
+        auto* width = make.Edit(g.width);
+        width->SetMinSize(wxSize(40, -1));
+        row->Add(width, 0, wxLEFT, 4);
+        auto* spin = new wxSpinButton(this, instrument::WxDialogControls::WindowId(g.spin), wxDefaultPosition,
+                                      wxDefaultSize, wxSP_VERTICAL);
+        // The spin keeps no value of its own: each arrow moves the edit's width by one.
+        spin->SetRange(-1, 1);
+        spin->SetValue(0);
+        controls_.add(g.spin, spin);
+        const int spinId = g.spin;
+        auto arrow = [this, spin, spinId](int direction) {
+            return [this, spin, spinId, direction](wxSpinEvent& event) {
+                event.Veto();
+                spin->SetValue(0);
+                OnSpin(spinId, direction);
+            };
+        };
+        spin->Bind(wxEVT_SPIN_UP, arrow(+1));
+        spin->Bind(wxEVT_SPIN_DOWN, arrow(-1));
+        row->Add(spin, 0, wxLEFT, 2);
+        row->Add(make.Button(g.colour, g.colourText), 0, wxLEFT, 12);
+        box->Add(row, 0, wxALL, 4);
+        auto* sampleRow = new wxBoxSizer(wxHORIZONTAL);
+        sampleRow->Add(make.Label(g.sampleLabel, "見本:"), 0, wxALIGN_CENTER_VERTICAL);
+        auto* sample = new PenSampleWindow(this, *this, g.sample);
+        controls_.add(g.sample, sample);
+        sampleRow->Add(sample, 1, wxLEFT | wxEXPAND, 4);
+        box->Add(sampleRow, 0, wxALL | wxEXPAND, 4);
+        top->Add(box, 0, wxALL | wxEXPAND, 6);
+    }
+    SetSizerAndFit(top);
+
+    controls_.bind(this, {[this](int id) { OnTextChanged(id); }, {}, [this](int id) { OnClicked(id); }, {}});
+    Attach(controls_);
+    boxCaption = box_caption();
+    redraw = [this](int id) {
+        if (wxWindow* w = controls_.window(id)) w->Refresh();
+    };
+    chooseColour = [this](Colorref current) -> std::optional<Colorref> {
+        wxColourData data;
+        data.SetColour(to_colour(current));
+        wxColourDialog dialog(this, &data);
+        if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+        return to_colorref(dialog.GetColourData().GetColour());
+    };
+}
+
+void ColorSelectionPage::OnInitPage() {
+    ColorSelection::OnInitDialog();
+}
+
+} // namespace chart::selection

@@ -1,0 +1,134 @@
+#include "core/engine/futures_holdings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvid {
+
+void FuturesHoldings::Start(std::span<FuturesBar> bars, std::span<const std::int32_t> months,
+                            const FuturesParameters& params, ContractPriceCallback callback, bool rollHoldings) {
+    bars_ = bars;
+    months_ = months;
+    params_ = params;
+    callback_ = std::move(callback);
+    roll_holdings_ = rollHoldings;
+    trades_.clear();
+    sides_.clear();
+    trades_.reserve(8);
+    last_closed_ = -1;
+    equity_ = max_drawdown_ = max_run_up_ = equity_high_ = equity_low_ = 0;
+}
+
+bool FuturesHoldings::PriceOn(std::int32_t contract, int bar, ContractDay& day) const {
+    if (!callback_ || contract < 0 || static_cast<std::size_t>(contract) >= months_.size()) return false;
+    day = ContractDay{};
+    return callback_(months_[static_cast<std::size_t>(contract)], bars_[static_cast<std::size_t>(bar)].date, day) !=
+               0 &&
+           day.unit > 0 && std::isfinite(day.unit);
+}
+
+bool FuturesHoldings::NextOpen(std::int32_t contract, int bar, Price& price) const {
+    const int count = static_cast<int>(bars_.size());
+    for (int j = bar + 1; j < count; ++j) {
+        ContractDay day;
+        if (PriceOn(contract, j, day) && day.open > 0) {
+            price = {day.open * day.unit, bars_[static_cast<std::size_t>(j)].date};
+            return true;
+        }
+    }
+    return false;
+}
+
+FuturesHoldings::Price FuturesHoldings::ClosingPrice(std::int32_t contract, int bar) const {
+    Price price;
+    if (NextOpen(contract, bar, price)) return price;
+    for (int j = bar; j >= 0; --j) {
+        ContractDay day;
+        if (PriceOn(contract, j, day) && day.close > 0)
+            return {day.close * day.unit, bars_[static_cast<std::size_t>(j)].date};
+    }
+    return price;
+}
+
+void FuturesHoldings::Close(int count, int bar) {
+    count = std::min(count, OpenCount());
+    for (int n = 0; n < count; ++n) {
+        const std::size_t index = static_cast<std::size_t>(last_closed_ + 1);
+        FuturesTrade& trade = trades_[index];
+        Price price = ClosingPrice(trade.contract, bar);
+        // A contract that never has a price again closes where it opened.
+        if (price.date == 0) price = {sides_[index] > 0 ? trade.buy : trade.sell, trade.open_date};
+        (sides_[index] > 0 ? trade.sell : trade.buy) = price.money;
+        trade.close_date = price.date;
+        trade.profit = (trade.sell - trade.buy) * params_.multiplier - 2 * params_.commission;
+        equity_ += trade.profit;
+        last_closed_ = static_cast<int>(index);
+    }
+}
+
+void FuturesHoldings::Open(int count, int side, std::int32_t contract, int bar, std::int32_t tag) {
+    Price price;
+    if (count <= 0 || !NextOpen(contract, bar, price)) return;
+    for (int n = 0; n < count; ++n) {
+        FuturesTrade trade;
+        trade.contract = contract;
+        trade.open_date = price.date;
+        (side > 0 ? trade.buy : trade.sell) = price.money;
+        trade.tag = tag;
+        trades_.push_back(trade);
+        sides_.push_back(side);
+    }
+}
+
+// A long takes the contract being left when it is the dearer one, a short when it is the
+// cheaper one.
+std::int32_t FuturesHoldings::ContractFor(int side, int bar) const {
+    const FuturesBar& b = bars_[static_cast<std::size_t>(bar)];
+    if (b.day2.has_data() && b.contract2 >= 0) {
+        const double p1 = b.day1.price(), p2 = b.day2.price();
+        if (side > 0 ? p2 > p1 : p2 < p1) return b.contract2;
+    }
+    return b.contract1;
+}
+
+void FuturesHoldings::Step(int bar, int previous, int next, bool rollNext) {
+    const bool last = bar + 1 >= static_cast<int>(bars_.size());
+    int held = previous;
+    if (previous > 0 && next < previous) {
+        held = std::max(next, 0);
+        Close(previous - held, bar);
+    } else if (previous < 0 && next > previous) {
+        held = std::min(next, 0);
+        Close(held - previous, bar);
+    }
+    if (roll_holdings_ && !last && rollNext && held != 0) {
+        const int count = OpenCount();
+        const int side = held > 0 ? 1 : -1;
+        Close(count, bar);
+        Open(count, side, bars_[static_cast<std::size_t>(bar)].contract1, bar, TRADE_TAG_ROLL);
+    }
+    if (next > held && held >= 0)
+        Open(next - held, 1, ContractFor(1, bar), bar, 0);
+    else if (next < held && held <= 0)
+        Open(held - next, -1, ContractFor(-1, bar), bar, 0);
+
+    FuturesBar& b = bars_[static_cast<std::size_t>(bar)];
+    equity_high_ = std::max(equity_high_, equity_);
+    equity_low_ = std::min(equity_low_, equity_);
+    const double drawdown = equity_high_ - equity_;
+    max_drawdown_ = std::max(max_drawdown_, drawdown);
+    max_run_up_ = std::max(max_run_up_, equity_ - equity_low_);
+    b.realized = equity_;
+    b.drawdown = drawdown;
+    b.max_drawdown = max_drawdown_;
+    b.max_run_up = max_run_up_;
+}
+
+void FuturesHoldings::Finish() {
+    if (bars_.empty()) return;
+    const int last = static_cast<int>(bars_.size()) - 1;
+    Close(OpenCount(), last);
+    bars_[static_cast<std::size_t>(last)].open_equity = equity_;
+}
+
+} // namespace morvid

@@ -1,0 +1,62 @@
+#pragma once
+// The simulated holdings of the futures engine: fed per bar with the signed thirds before and
+// after the bar, it closes, rolls and opens one holding per third, prices each at the next bar
+// on which its contract has a price, and keeps realized profit and drawdown per bar.
+#include "core/engine/futures_records.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace morvid {
+
+class FuturesHoldings {
+public:
+    // bars: the table the results are written into; months: the contract month (date code) of
+    // every contract index; rollHoldings: holdings follow the contract chain at a roll.
+    void Start(std::span<FuturesBar> bars, std::span<const std::int32_t> months, const FuturesParameters& params,
+               ContractPriceCallback callback, bool rollHoldings);
+    // After the method step of bar: previous and next signed thirds; rollNext: the next bar's
+    // roll flag.
+    void Step(int bar, int previous, int next, bool rollNext);
+    // Closes every open holding at the last bar and stores the equity as its open equity.
+    void Finish();
+
+    const std::vector<FuturesTrade>& trades() const { return trades_; }
+    int last_closed() const { return last_closed_; }
+    double equity() const { return equity_; }
+    double max_drawdown() const { return max_drawdown_; }
+    double max_run_up() const { return max_run_up_; }
+
+private:
+    struct Price {
+        double money = 0;
+        std::int32_t date = 0;
+    };
+    int OpenCount() const { return static_cast<int>(trades_.size()) - 1 - last_closed_; }
+    // The open of the first bar after bar on which the contract has a price.
+    bool NextOpen(std::int32_t contract, int bar, Price& price) const;
+    // NextOpen, else the close of bar or of the latest bar before it with a price.
+    Price ClosingPrice(std::int32_t contract, int bar) const;
+    bool PriceOn(std::int32_t contract, int bar, ContractDay& day) const;
+    void Close(int count, int bar);
+    // Opens count holdings of side (+1 long, -1 short) in contract.
+    void Open(int count, int side, std::int32_t contract, int bar, std::int32_t tag);
+    std::int32_t ContractFor(int side, int bar) const;
+
+    std::span<FuturesBar> bars_;
+    std::span<const std::int32_t> months_;
+    FuturesParameters params_;
+    ContractPriceCallback callback_;
+    bool roll_holdings_ = false;
+    std::vector<FuturesTrade> trades_;
+    std::vector<int> sides_; // per trade: +1 long, -1 short
+    int last_closed_ = -1;
+    double equity_ = 0;
+    double max_drawdown_ = 0;
+    double max_run_up_ = 0;
+    double equity_high_ = 0;
+    double equity_low_ = 0;
+};
+
+} // namespace morvid

@@ -1,0 +1,377 @@
+#include "core/engine/pmorvid_futures.h"
+
+#include "core/engine/roll_date.h"
+#include "core/engine/signal_flags.h"
+#include "core/engine/signal_texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+namespace morvid {
+
+namespace {
+
+constexpr double LEVEL_ORIGIN = 10000;
+
+// Keeps the days a level can be computed from (a positive close and unit, a real date), in
+// date order, one per date.
+void CleanDays(std::vector<std::int32_t>& dates, std::vector<ContractDay>& days, std::int32_t month) {
+    const std::size_t n = std::min(dates.size(), days.size());
+    std::vector<std::size_t> order;
+    order.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const ContractDay& day = days[i];
+        if (day.close > 0 && day.unit > 0 && std::isfinite(day.unit) && IsValidDateCode(dates[i])) order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return dates[a] < dates[b]; });
+    std::vector<std::int32_t> kept_dates;
+    std::vector<ContractDay> kept_days;
+    for (std::size_t i : order) {
+        if (!kept_dates.empty() && kept_dates.back() == dates[i]) continue;
+        kept_dates.push_back(dates[i]);
+        kept_days.push_back(days[i]);
+        kept_days.back().month = month;
+    }
+    dates = std::move(kept_dates);
+    days = std::move(kept_days);
+}
+
+} // namespace
+
+int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::int32_t> months,
+                          const ContractLoader& loader) {
+    Clear();
+    params_ = params;
+    contract_months_.assign(months.begin(), months.end());
+    if (!IsValidRollRule(params.roll_day, params.month_cycle)) return 0;
+    bool loaded = false;
+    std::int32_t older_last = 0;
+    int result = 1;
+    for (std::size_t k = 0; k < months.size() && result; ++k) {
+        std::vector<std::int32_t> dates;
+        std::vector<ContractDay> days;
+        if (!loader || !loader(months[k], dates, days)) continue;
+        CleanDays(dates, days, months[k]);
+        if (dates.empty()) continue;
+        const auto contract = static_cast<std::int32_t>(k);
+        if (!loaded) {
+            for (std::size_t i = 0; i < dates.size(); ++i) {
+                FuturesBar bar;
+                bar.date = dates[i];
+                bar.day1 = days[i];
+                bar.contract1 = contract;
+                bars_.push_back(bar);
+            }
+            loaded = true;
+        } else {
+            const std::int32_t roll = RollDate(dates.front(), older_last, params.roll_day, params.month_cycle);
+            if (!roll)
+                result = 0;
+            else
+                MergeContract(contract, dates, days, roll);
+        }
+        older_last = dates.back();
+    }
+    // The roll happens on the last bar of an overlap; the flag sits on the bar after it.
+    for (std::size_t i = 0; i < bars_.size(); ++i)
+        bars_[i].roll_flag = i > 0 && bars_[i - 1].day2.has_data() && !bars_[i].day2.has_data() ? 1 : 0;
+    count_ = static_cast<int>(bars_.size());
+    // The accessors may be read before a run: every bar has a (neutral) state byte.
+    state_bytes_.assign(bars_.size(), 0);
+    return result;
+}
+
+void PMorvidFutures::Clear() {
+    bars_.clear();
+    contract_months_.clear();
+    count_ = 0;
+    state_bytes_.clear();
+}
+
+void PMorvidFutures::MergeContract(std::int32_t contract, const std::vector<std::int32_t>& dates,
+                                   const std::vector<ContractDay>& days, std::int32_t rollDate) {
+    std::size_t start = bars_.size();
+    while (start > 0 && bars_[start - 1].date >= dates.front())
+        --start;
+    // Until the roll the contract being left moves to slot 2; the new one takes slot 1.
+    for (std::size_t b = start; b < bars_.size(); ++b) {
+        FuturesBar& bar = bars_[b];
+        if (bar.date <= rollDate && bar.day1.has_data()) {
+            bar.day2 = bar.day1;
+            bar.contract2 = bar.contract1;
+        }
+        bar.day1 = ContractDay{};
+        bar.contract1 = -1;
+    }
+    std::vector<FuturesBar> tail(bars_.begin() + static_cast<std::ptrdiff_t>(start), bars_.end());
+    bars_.resize(start);
+    std::size_t i = 0, j = 0;
+    while (i < tail.size() || j < dates.size()) {
+        if (j >= dates.size() || (i < tail.size() && tail[i].date < dates[j])) {
+            bars_.push_back(tail[i++]);
+            continue;
+        }
+        FuturesBar bar;
+        if (i < tail.size() && tail[i].date == dates[j]) bar = tail[i++];
+        bar.date = dates[j];
+        bar.day1 = days[j++];
+        bar.contract1 = contract;
+        bars_.push_back(bar);
+    }
+    // A date the followed contract did not trade has no level to follow.
+    bars_.erase(std::remove_if(bars_.begin() + static_cast<std::ptrdiff_t>(start), bars_.end(),
+                               [](const FuturesBar& bar) { return !bar.day1.has_data(); }),
+                bars_.end());
+}
+
+bool PMorvidFutures::ComputeLevels() {
+    const double n = divisor_;
+    if (divisor_ <= 0) {
+        if (!(lower_step_ > 0)) return false;
+        for (FuturesBar& bar : bars_) {
+            bar.level1 = bar.day1.has_data() ? bar.day1.price() / lower_step_ : 0;
+            bar.level2 = bar.day2.has_data() ? bar.day2.price() / lower_step_ : 0;
+        }
+        return true;
+    }
+    auto moved = [n](double level, double from, double to) { return level + (to - from) / (to / n); };
+    for (std::size_t i = 0; i < bars_.size(); ++i) {
+        FuturesBar& bar = bars_[i];
+        const bool has2 = bar.day2.has_data();
+        if (i == 0) {
+            bar.level1 = LEVEL_ORIGIN;
+            bar.level2 = has2 ? LEVEL_ORIGIN : 0;
+            continue;
+        }
+        const FuturesBar& before = bars_[i - 1];
+        if (has2 && !before.day2.has_data()) {
+            // The contract being left carries its series on in slot 2; the new one starts afresh.
+            bar.level2 = moved(before.level1, before.day1.price(), bar.day2.price());
+            bar.level1 = LEVEL_ORIGIN;
+        } else {
+            bar.level1 = moved(before.level1, before.day1.price(), bar.day1.price());
+            bar.level2 = has2 ? moved(before.level2, before.day2.price(), bar.day2.price()) : 0;
+        }
+    }
+    return true;
+}
+
+int PMorvidFutures::RunWithCallback(ContractPriceCallback callback) {
+    if (bars_.empty() || !ComputeLevels()) return 0;
+    const int n = static_cast<int>(bars_.size());
+    count_ = n;
+    state_ = STATE_NEUTRAL;
+    thirds_ = 0;
+    roll_active_ = start_sub_ = 0;
+    outgoing_ = -1;
+    next_index_ = 0;
+    state_bytes_.assign(bars_.size(), 0);
+    for (FuturesBar& bar : bars_) {
+        bar.flags = 0;
+        bar.position = 0;
+        bar.open_equity = bar.realized = bar.drawdown = bar.max_drawdown = bar.max_run_up = 0;
+    }
+    const bool simulate = static_cast<bool>(callback);
+    roll_holdings_ = simulate ? 1 : 0;
+    holdings_.Start(bars_, contract_months_, params_, std::move(callback), roll_holdings_);
+
+    if (bars_[0].day2.has_data()) {
+        outgoing_ = next_index_++ & 1;
+        subs_[outgoing_].Create(bars_, 0, 1, nullptr);
+        roll_active_ = 1;
+    }
+    current_ = next_index_++ & 1;
+    subs_[current_].Create(bars_, 0, 0, nullptr);
+
+    int previous = 0;
+    for (int i = 0; i < n; ++i) {
+        const int f = StepBar(i);
+        const auto at = static_cast<std::size_t>(i);
+        bars_[at].position = f;
+        state_bytes_[at] = static_cast<std::uint8_t>((std::abs(f) & 15) + state_ * 16);
+        if (simulate) holdings_.Step(i, previous, f, i + 1 < n && bars_[at + 1].roll_flag);
+        previous = f;
+    }
+    if (simulate) holdings_.Finish();
+    return 1;
+}
+
+int PMorvidFutures::StepBar(int i) {
+    FuturesBar& bar = bars_[static_cast<std::size_t>(i)];
+    if (i > 0) {
+        const bool had2 = bars_[static_cast<std::size_t>(i - 1)].day2.has_data(), has2 = bar.day2.has_data();
+        if (!had2 && has2) {
+            outgoing_ = current_;
+            subs_[outgoing_].slot = 1;
+            roll_active_ = 1;
+            start_sub_ = 1;
+        } else if (had2 && !has2) {
+            roll_active_ = 0;
+            outgoing_ = -1;
+            subs_[current_].close_pending = 0;
+        }
+    }
+    if (FuturesSubEngine* out = Outgoing()) out->Step(bars_, i, state_, true, start_sub_ ? nullptr : &subs_[current_]);
+    if (start_sub_) {
+        int index = next_index_++ & 1;
+        if (index == outgoing_) index ^= 1;
+        subs_[index].Create(bars_, i, 0, outgoing_ >= 0 ? &subs_[outgoing_] : nullptr);
+        current_ = index;
+        start_sub_ = 0;
+    }
+    subs_[current_].Step(bars_, i, state_, false, Outgoing());
+    if (!MergeTurns(bar) && state_ != STATE_NEUTRAL) {
+        ApplyCloseOuts(bar);
+        ApplyAdds(bar);
+    }
+    return state_ == STATE_IN ? -thirds_ : thirds_;
+}
+
+bool PMorvidFutures::MergeTurns(FuturesBar& bar) {
+    constexpr std::uint32_t turn = SIG_TURN_YO | SIG_TURN_IN;
+    constexpr std::uint32_t repeated = turn | SIG_AGAIN | SIG_AGAIN_42 | SIG_FUTURES_AGAIN_NORMAL;
+    FuturesSubEngine& cur = subs_[current_];
+    FuturesSubEngine* out = Outgoing();
+    auto resolve = [](std::uint32_t flags) {
+        if ((flags & SIG_TURN_PLAIN) && (flags & SIG_AGAIN)) {
+            flags &= ~(SIG_AGAIN | SIG_FUTURES_AGAIN_NORMAL);
+            if (flags & SIG_AGAIN_42) flags &= ~(SIG_AGAIN_42 | SIG_RULE_42);
+        }
+        return flags;
+    };
+    cur.flags = resolve(cur.flags);
+    if (out) {
+        out->flags = resolve(out->flags);
+        // During a roll a plain turn of one contract outranks a repeated turn of the other.
+        const bool drop_cur = (cur.flags & SIG_AGAIN) && (out->flags & SIG_TURN_PLAIN);
+        const bool drop_out = (out->flags & SIG_AGAIN) && (cur.flags & SIG_TURN_PLAIN);
+        if (drop_cur) cur.flags &= ~repeated;
+        if (drop_out) out->flags &= ~repeated;
+    }
+    auto add_rule_bits = [](std::uint32_t flags) {
+        if (flags & SIG_AGAIN_42) flags |= SIG_RULE_42;
+        if (flags & SIG_FUTURES_AGAIN_NORMAL) flags |= SIG_RULE_NORMAL;
+        return flags;
+    };
+    cur.flags = add_rule_bits(cur.flags);
+    if (out) {
+        out->flags = add_rule_bits(out->flags);
+        const std::uint32_t cur_turn = cur.flags & turn, out_turn = out->flags & turn;
+        // The contract followed decides when the two turned to opposite sides.
+        if (cur_turn && out_turn != cur_turn)
+            out->flags = cur.flags;
+        else if (out_turn && !cur_turn)
+            cur.flags = out->flags;
+    }
+    const std::uint32_t merged = cur.flags | (out ? out->flags : 0);
+    const bool turned = (merged & turn) != 0;
+    if (turned) {
+        const int state = (merged & SIG_TURN_IN) ? STATE_IN : STATE_YO;
+        for (FuturesSubEngine* sub : {&cur, out}) {
+            if (!sub) continue;
+            if ((sub->flags & SIG_AGAIN) && (sub->flags & SIG_RULE_NORMAL) && (sub == out || sub->confirmed))
+                sub->again_normal_candidate = sub->extreme;
+            sub->Enter(state, sub == out);
+            if (!(merged & SIG_RULE_42)) sub->armed42 = 0;
+        }
+        state_ = state;
+        thirds_ = (merged & SIG_AGAIN) ? 2 : 1;
+    }
+    bar.flags |= merged;
+    cur.flags = 0;
+    if (out) out->flags = 0;
+    return turned;
+}
+
+void PMorvidFutures::ApplyCloseOuts(FuturesBar& bar) {
+    FuturesSubEngine& cur = subs_[current_];
+    FuturesSubEngine* out = Outgoing();
+    FuturesSubEngine* involved[2] = {&cur, out};
+    int level = cur.close_pending;
+    if (out) {
+        // A new contract with fewer than three trend moves has no say in a close-out yet.
+        if (cur.lacks_three_moves()) {
+            involved[0] = nullptr;
+            level = out->close_pending;
+        } else {
+            level = std::min(cur.close_pending, out->close_pending);
+        }
+    }
+    const int target = 3 - level;
+    if (level <= 0 || thirds_ <= target) return;
+    thirds_ = static_cast<std::uint8_t>(target);
+    static constexpr std::uint32_t bits[] = {SIG_CLOSE_1, SIG_CLOSE_2, SIG_CLOSE_3};
+    bar.flags |= bits[level - 1];
+    for (FuturesSubEngine* sub : involved) {
+        if (!sub) continue;
+        sub->add_reference = sub->move_prices[0];
+        sub->add_pending = 0;
+        if (sub->close_pending <= level) sub->close_pending = 0;
+    }
+}
+
+void PMorvidFutures::ApplyAdds(FuturesBar& bar) {
+    FuturesSubEngine& cur = subs_[current_];
+    FuturesSubEngine* out = Outgoing();
+    // During a roll both contracts must call for the add.
+    const bool due = cur.add_pending && (!out || out->add_pending);
+    if (!due || thirds_ > 2) return;
+    thirds_ += 1;
+    bar.flags |= SIG_ADD;
+    for (FuturesSubEngine* sub : {&cur, out}) {
+        if (!sub) continue;
+        sub->add_reference = sub->cur;
+        sub->add_pending = 0;
+    }
+}
+
+double PMorvidFutures::GetLevel(int bar) const {
+    return bars_[static_cast<std::size_t>(bar)].level1;
+}
+
+double PMorvidFutures::GetSlotLevel(int bar, int slot) const {
+    const FuturesBar& b = bars_[static_cast<std::size_t>(bar)];
+    return slot ? b.level2 : b.level1;
+}
+
+std::uint32_t PMorvidFutures::GetFlags(int bar) const {
+    return bars_[static_cast<std::size_t>(bar)].flags;
+}
+
+int PMorvidFutures::GetSignalText(int bar, std::string& text) const {
+    const SignalTextPieces& t = SIGNAL_TEXTS;
+    const FuturesBar& record = bars_[static_cast<std::size_t>(bar)];
+    const std::uint32_t flags = record.flags;
+    int state = 0, thirds = 0;
+    GetState(bar, state, thirds);
+    const bool in = state == STATE_IN;
+    char line[128];
+    std::snprintf(line, sizeof line, t.prefix_format, thirds, t.side[state >= 0 && state <= 2 ? state : 0]);
+    text.assign(line);
+    // The roll of the next bar is shown on the roll date with the thirds carried over.
+    const std::size_t next = static_cast<std::size_t>(bar) + 1;
+    if (next < bars_.size() && bars_[next].roll_flag && record.position != 0) {
+        const std::int64_t rolled = std::abs(static_cast<std::int64_t>(record.position));
+        if (rolled > 3) return 0;
+        text += t.roll_texts[rolled - 1];
+    }
+    if (flags & SIG_CLOSE_1)
+        text += t.futures_close_texts[in ? 1 : 0];
+    else if (flags & SIG_CLOSE_2)
+        text += t.futures_close_texts[in ? 3 : 2];
+    else if (flags & SIG_CLOSE_3)
+        text += t.futures_close_texts[in ? 5 : 4];
+    else if (flags & SIG_ADD)
+        text += t.futures_add_texts[in ? 1 : 0];
+    else if (flags & (SIG_TURN_YO | SIG_TURN_IN)) {
+        const int side = (flags & SIG_TURN_YO) ? 0 : 1;
+        const char* word = (flags & SIG_AGAIN) ? t.repeated_turn_words[side] : t.turn_words[side];
+        std::snprintf(line, sizeof line, t.turn_format_futures, RuleWord(flags), word);
+        text += line;
+    }
+    return 1;
+}
+
+} // namespace morvid

@@ -1,0 +1,69 @@
+#pragma once
+// PMorvidFutures: the position method over a futures code whose prices come from a chain of
+// contract months. Setup loads the contracts into one table of bars (the contract followed,
+// and during a roll the contract being left); a run steps one sub-engine per contract, merges
+// their turns into one position counted in thirds and, given a price callback, simulates the
+// holdings the signals open and close, rolling them into each new contract.
+#include "core/engine/futures_holdings.h"
+#include "core/engine/futures_records.h"
+#include "core/engine/futures_sub_engine.h"
+#include "core/engine/pmorvid.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace morvid {
+
+class PMorvidFutures : public PMorvid {
+public:
+    // Loads every contract month (date codes, in list order) through the loader and merges
+    // them into the bar table; a contract without data is skipped. 0 when the roll rule or a
+    // roll date is not valid (the table may then be partly built).
+    int Setup(const FuturesParameters& params, std::span<const std::int32_t> months, const ContractLoader& loader);
+    // Empties the bar table.
+    void Clear();
+    // Computes every bar: 0 for an empty table or a step that gives no levels, else 1. With a
+    // callback the holdings are simulated and rolled along the contract chain.
+    virtual int RunWithCallback(ContractPriceCallback callback);
+    int Run() override { return RunWithCallback(nullptr); }
+
+    double GetLevel(int bar) const override;
+    std::span<const double> GetLevels() const override { return {}; }
+    std::uint32_t GetFlags(int bar) const override;
+    std::span<const std::uint32_t> GetFlagArray() const override { return {}; }
+    // The level of a bar in slot 0 (the contract followed) or 1 (the contract being left).
+    virtual double GetSlotLevel(int bar, int slot) const;
+    // 1, or 0 when a roll would name a count of thirds outside 1..3.
+    int GetSignalText(int bar, std::string& text) const override;
+
+    const std::vector<FuturesBar>& bars() const { return bars_; }
+    const std::vector<std::int32_t>& contract_months() const { return contract_months_; }
+    const FuturesHoldings& holdings() const { return holdings_; }
+    const FuturesParameters& parameters() const { return params_; }
+
+protected:
+    void MergeContract(std::int32_t contract, const std::vector<std::int32_t>& dates,
+                       const std::vector<ContractDay>& days, std::int32_t rollDate);
+    bool ComputeLevels();
+    int StepBar(int bar);
+    bool MergeTurns(FuturesBar& bar);
+    void ApplyCloseOuts(FuturesBar& bar);
+    void ApplyAdds(FuturesBar& bar);
+    FuturesSubEngine* Outgoing() { return roll_active_ && outgoing_ >= 0 ? &subs_[outgoing_] : nullptr; }
+
+    FuturesSubEngine subs_[2];
+    int current_ = 0;
+    int outgoing_ = -1;
+    int next_index_ = 0;
+    int roll_active_ = 0;
+    int start_sub_ = 0;
+    int roll_holdings_ = 0;
+    FuturesHoldings holdings_;
+    std::vector<FuturesBar> bars_;
+    std::vector<std::int32_t> contract_months_; // per contract index
+    FuturesParameters params_;
+};
+
+} // namespace morvid

@@ -1,0 +1,176 @@
+#include "core/engine/futures_holdings.h"
+#include "futures_market.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using namespace morvid;
+using namespace morvid::test;
+
+// Bars of one or two contracts whose prices the callback reports: per contract index the open
+// of every bar (0: no price that day), close = open + 3.
+struct ScriptedMarket {
+    std::vector<FuturesBar> bars;
+    std::vector<std::int32_t> months;
+    std::map<std::int32_t, std::vector<std::int32_t>> opens; // by contract index
+
+    ScriptedMarket(std::size_t n, const std::vector<std::int32_t>& contractMonths) : months(contractMonths) {
+        std::int32_t date = day_code(5, 4, 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            FuturesBar bar;
+            bar.date = date;
+            bar.contract1 = 0;
+            bars.push_back(bar);
+            date = next_day(date);
+        }
+    }
+    // Puts contract's prices into a slot of the bars from..to (for the contract choice).
+    void slot(int which, std::int32_t contract, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i <= to; ++i) {
+            ContractDay day;
+            day.unit = 1;
+            day.close = opens[contract][i] + 3;
+            (which == 1 ? bars[i].day1 : bars[i].day2) = day;
+            (which == 1 ? bars[i].contract1 : bars[i].contract2) = contract;
+        }
+    }
+    ContractPriceCallback callback() {
+        return [this](std::int32_t month, std::int32_t date, ContractDay& day) {
+            for (std::size_t c = 0; c < months.size(); ++c) {
+                if (months[c] != month) continue;
+                const auto& list = opens[static_cast<std::int32_t>(c)];
+                for (std::size_t i = 0; i < bars.size(); ++i)
+                    if (bars[i].date == date && i < list.size() && list[i] != 0) {
+                        day.unit = 1;
+                        day.open = list[i];
+                        day.close = list[i] + 3;
+                        return 1;
+                    }
+            }
+            return 0;
+        };
+    }
+};
+
+FuturesParameters money(double multiplier, double commission) {
+    FuturesParameters params;
+    params.multiplier = multiplier;
+    params.commission = commission;
+    return params;
+}
+
+void feed(FuturesHoldings& holdings, std::vector<FuturesBar>& bars, const std::vector<int>& thirds) {
+    int previous = 0;
+    for (std::size_t i = 0; i < thirds.size(); ++i) {
+        const bool roll_next = i + 1 < bars.size() && bars[i + 1].roll_flag;
+        holdings.Step(static_cast<int>(i), previous, thirds[i], roll_next);
+        previous = thirds[i];
+    }
+    holdings.Finish();
+}
+
+TEST(FuturesHoldings, SignalsTradeAtTheNextBarsOpen) {
+    struct Case {
+        std::vector<int> thirds;
+        std::vector<std::pair<double, double>> trades; // sell, buy
+        double equity;
+    } cases[] = {
+        {{0, 1, 1, 0, 0, 0}, {{104, 102}}, 1000},
+        {{0, -1, -1, 0, 0, 0}, {{102, 104}}, -3000},
+        {{0, 0, 0, 0, 1, 1}, {{108, 105}}, 2000}, // closed at the last bar's close
+        {{0, 0, 0, 0, 0, 1}, {}, 0},              // the last bar opens nothing
+        {{0, 2, -1, 0, 0, 0}, {{103, 102}, {103, 102}, {103, 104}}, -2000},
+    };
+    for (const auto& c : cases) {
+        ScriptedMarket market(c.thirds.size(), {day_code(5, 6, 0)});
+        for (std::size_t i = 0; i < c.thirds.size(); ++i)
+            market.opens[0].push_back(100 + static_cast<std::int32_t>(i));
+        market.slot(1, 0, 0, c.thirds.size() - 1);
+        FuturesHoldings holdings;
+        holdings.Start(market.bars, market.months, money(1000, 500), market.callback(), true);
+        feed(holdings, market.bars, c.thirds);
+        ASSERT_EQ(holdings.trades().size(), c.trades.size()) << c.equity;
+        for (std::size_t t = 0; t < c.trades.size(); ++t) {
+            EXPECT_EQ(holdings.trades()[t].sell, c.trades[t].first) << c.equity << " trade " << t;
+            EXPECT_EQ(holdings.trades()[t].buy, c.trades[t].second) << c.equity << " trade " << t;
+            EXPECT_EQ(holdings.trades()[t].tag, 0);
+        }
+        EXPECT_EQ(holdings.equity(), c.equity);
+        EXPECT_EQ(market.bars.back().open_equity, c.equity);
+        EXPECT_EQ(holdings.last_closed(), static_cast<int>(c.trades.size()) - 1);
+    }
+}
+
+TEST(FuturesHoldings, EquityAndDrawdownPerBar) {
+    ScriptedMarket market(5, {day_code(5, 6, 0)});
+    market.opens[0] = {10000, 10000, 10100, 10000, 9900};
+    market.slot(1, 0, 0, 4);
+    FuturesHoldings holdings;
+    holdings.Start(market.bars, market.months, money(1000, 500), market.callback(), true);
+    // Long from 10000 to 10100, then short from 10000 to 9900... closed at 9903 on the last bar.
+    feed(holdings, market.bars, {1, 0, -1, -1, -1});
+    ASSERT_EQ(holdings.trades().size(), 2u);
+    EXPECT_EQ(holdings.trades()[0].profit, 99000);
+    EXPECT_EQ(holdings.trades()[0].open_date, day_code(5, 4, 2));
+    EXPECT_EQ(holdings.trades()[0].close_date, day_code(5, 4, 3));
+    EXPECT_EQ(market.bars[1].realized, 99000);
+    EXPECT_EQ(market.bars[4].realized, 99000);
+    EXPECT_EQ(market.bars[4].open_equity, 99000 + 96000);
+    EXPECT_EQ(holdings.trades()[1].close_date, day_code(5, 4, 5));
+
+    // A loss after a gain is a drawdown; the run-up is measured from the lowest equity.
+    ScriptedMarket falling(5, {day_code(5, 6, 0)});
+    falling.opens[0] = {100, 100, 110, 110, 100};
+    falling.slot(1, 0, 0, 4);
+    FuturesHoldings loss;
+    loss.Start(falling.bars, falling.months, money(1000, 500), falling.callback(), true);
+    feed(loss, falling.bars, {1, 0, 1, 0, 0});
+    EXPECT_EQ(falling.bars[1].realized, 9000);
+    EXPECT_EQ(falling.bars[3].realized, 9000 - 11000);
+    EXPECT_EQ(falling.bars[3].drawdown, 11000);
+    EXPECT_EQ(loss.max_drawdown(), 11000);
+    EXPECT_EQ(falling.bars[4].max_run_up, 9000);
+}
+
+TEST(FuturesHoldings, HoldingsFollowTheRollAndTheDearerOrCheaperContract) {
+    // Contract 0 (slot 2) until bar 2, contract 1 (slot 1) throughout; the roll flag on bar 3.
+    ScriptedMarket market(6, {day_code(5, 6, 0), day_code(5, 9, 0)});
+    market.opens[0] = {200, 200, 200, 200, 0, 0};
+    market.opens[1] = {100, 101, 102, 103, 104, 105};
+    market.slot(1, 1, 0, 5);
+    market.slot(2, 0, 0, 2);
+    market.bars[3].roll_flag = 1;
+    FuturesHoldings holdings;
+    holdings.Start(market.bars, market.months, money(1, 0), market.callback(), true);
+    feed(holdings, market.bars, {1, 1, 1, 1, 1, 1});
+    ASSERT_EQ(holdings.trades().size(), 2u);
+    // The dearer contract for a long, closed at its price of the roll date itself when it
+    // trades no more, then reopened in the new contract.
+    EXPECT_EQ(holdings.trades()[0].contract, 0);
+    EXPECT_EQ(holdings.trades()[0].buy, 200);
+    EXPECT_EQ(holdings.trades()[0].sell, 200);
+    EXPECT_EQ(holdings.trades()[1].contract, 1);
+    EXPECT_EQ(holdings.trades()[1].tag, TRADE_TAG_ROLL);
+    EXPECT_EQ(holdings.trades()[1].buy, 103);
+    EXPECT_EQ(holdings.trades()[1].sell, 108);
+
+    // A short takes the cheaper one: here the followed contract.
+    FuturesHoldings shorts;
+    shorts.Start(market.bars, market.months, money(1, 0), market.callback(), false);
+    feed(shorts, market.bars, {-1, -1, 0, 0, 0, 0});
+    ASSERT_EQ(shorts.trades().size(), 1u);
+    EXPECT_EQ(shorts.trades()[0].contract, 1);
+    EXPECT_EQ(shorts.trades()[0].sell, 101);
+
+    // Without rolling, holdings stay in their contract.
+    FuturesHoldings kept;
+    kept.Start(market.bars, market.months, money(1, 0), market.callback(), false);
+    feed(kept, market.bars, {1, 1, 1, 1, 1, 1});
+    ASSERT_EQ(kept.trades().size(), 1u);
+    EXPECT_EQ(kept.trades()[0].contract, 0);
+}
+
+} // namespace

@@ -1,0 +1,441 @@
+#include "core/engine/pmorvid_futures.h"
+#include "core/engine/roll_date.h"
+#include "core/engine/signal_flags.h"
+#include "futures_market.h"
+#include "method_run.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace morvid;
+using namespace morvid::test;
+
+// Reaches the merge of the sub-engines and the bar table.
+class ProbedFutures : public PMorvidFutures {
+public:
+    using PMorvid::state_;
+    using PMorvid::state_bytes_;
+    using PMorvid::thirds_;
+    using PMorvidFutures::ApplyAdds;
+    using PMorvidFutures::ApplyCloseOuts;
+    using PMorvidFutures::bars_;
+    using PMorvidFutures::current_;
+    using PMorvidFutures::MergeTurns;
+    using PMorvidFutures::outgoing_;
+    using PMorvidFutures::roll_active_;
+    using PMorvidFutures::subs_;
+
+    // Current sub-engine 1; outgoing 0 while a roll runs.
+    void roll(bool active) {
+        current_ = 1;
+        outgoing_ = active ? 0 : -1;
+        roll_active_ = active ? 1 : 0;
+    }
+};
+
+const std::int32_t APRIL = day_code(5, 4, 0);
+const std::int32_t MAY = day_code(5, 5, 0);
+
+// Runs the engine with level = close (a fixed step of 1).
+int run_fixed(PMorvidFutures& engine, const FakeMarket& market, const FuturesParameters& params) {
+    if (!engine.Setup(params, market.months(), market.loader())) return 0;
+    engine.set_step_parameters(0, 0, 1, 0);
+    return engine.Run();
+}
+
+TEST(RollDate, FirstMatchingDayCappedAtTheOlderContractsLastDay) {
+    const std::int32_t far = day_code(9, 12, 31);
+    struct Case {
+        std::int32_t first, older_last;
+        int day, cycle;
+        std::int32_t expected;
+    } cases[] = {
+        {day_code(5, 3, 10), far, 15, 0, 0x69030F},
+        {day_code(5, 3, 10), far, 15, 1, 0x69030F},
+        {day_code(5, 3, 10), far, 15, 2, 0x69040F},
+        {day_code(5, 3, 20), far, 15, 1, day_code(5, 5, 15)},
+        {day_code(8, 2, 10), far, 29, 0, 0x6C021D},
+        {day_code(7, 2, 10), far, 29, 0, day_code(7, 3, 29)},
+        {day_code(7, 2, 10), far, 31, 2, day_code(7, 8, 31)},
+        {day_code(5, 12, 20), far, 15, 0, day_code(6, 1, 15)},
+        {day_code(5, 3, 10), day_code(5, 3, 14), 15, 0, day_code(5, 3, 14)},
+        {day_code(5, 3, 10), far, 0, 0, 0},
+        {day_code(5, 3, 10), far, 32, 0, 0},
+        {day_code(5, 3, 10), far, 15, 3, 0},
+        {day_code(5, 3, 10), far, 15, 255, 0},
+        {day_code(5, 2, 30), far, 15, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RollDate(c.first, c.older_last, c.day, c.cycle), c.expected)
+            << std::hex << c.first << " " << std::dec << c.day << "/" << c.cycle;
+}
+
+TEST(FuturesSetup, RefusesAnInvalidRollRuleBeforeLoading) {
+    int loads = 0;
+    ContractLoader counting = [&](std::int32_t, std::vector<std::int32_t>&, std::vector<ContractDay>&) {
+        ++loads;
+        return 0;
+    };
+    const std::int32_t months[] = {APRIL, MAY};
+    for (auto params : {roll_rule(0, 0), roll_rule(32, 1), roll_rule(15, 3)}) {
+        PMorvidFutures engine;
+        EXPECT_EQ(engine.Setup(params, months, counting), 0);
+        EXPECT_EQ(engine.count(), 0);
+    }
+    EXPECT_EQ(loads, 0);
+}
+
+// A 04/01-04/20 and B 04/10-04/30, rolled on the 15th.
+FakeMarket overlapping_market() {
+    FakeMarket market;
+    std::vector<double> a, b;
+    for (int i = 0; i < 20; ++i)
+        a.push_back(100 + i);
+    for (int i = 0; i < 21; ++i)
+        b.push_back(150 + i);
+    market.contracts = {contract(APRIL, day_code(5, 4, 1), a), contract(MAY, day_code(5, 4, 10), b)};
+    return market;
+}
+
+TEST(FuturesSetup, MergesContractsIntoSlotsUntilTheRollDate) {
+    FakeMarket market = overlapping_market();
+    PMorvidFutures engine;
+    ASSERT_EQ(engine.Setup(roll_rule(15, 0), market.months(), market.loader()), 1);
+    const auto& bars = engine.bars();
+    ASSERT_EQ(bars.size(), 30u);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const int day = static_cast<int>(i) + 1;
+        EXPECT_EQ(bars[i].date, day_code(5, 4, day));
+        EXPECT_EQ(bars[i].contract1, day < 10 ? 0 : 1) << day;
+        EXPECT_EQ(bars[i].day1.close, day < 10 ? 99 + day : 140 + day) << day;
+        const bool overlap = day >= 10 && day <= 15;
+        EXPECT_EQ(bars[i].contract2, overlap ? 0 : -1) << day;
+        EXPECT_EQ(bars[i].day2.close, overlap ? 99 + day : 0) << day;
+        EXPECT_EQ(bars[i].roll_flag, day == 16 ? 1 : 0) << day;
+    }
+
+    // A contract the loader reports empty, or whose days have no close, leaves no trace.
+    FakeMarket with_empty = market;
+    FakeContract no_close = contract(day_code(5, 6, 0), day_code(5, 4, 12), flat(5, 0));
+    with_empty.contracts = {market.contracts[0], contract(day_code(5, 3, 0), day_code(5, 4, 5), {}), no_close,
+                            market.contracts[1]};
+    PMorvidFutures other;
+    ASSERT_EQ(other.Setup(roll_rule(15, 0), with_empty.months(), with_empty.loader()), 1);
+    ASSERT_EQ(other.bars().size(), bars.size());
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        EXPECT_EQ(other.bars()[i].day1.close, bars[i].day1.close);
+        EXPECT_EQ(other.bars()[i].day2.close, bars[i].day2.close);
+        EXPECT_EQ(other.bars()[i].roll_flag, bars[i].roll_flag);
+    }
+}
+
+TEST(FuturesLevels, FixedStepAndVariableStepPerSlot) {
+    FakeMarket market = overlapping_market();
+    PMorvidFutures fixed;
+    ASSERT_EQ(run_fixed(fixed, market, roll_rule(15, 0)), 1);
+    for (int bar = 0; bar < fixed.count(); ++bar) {
+        const FuturesBar& b = fixed.bars()[static_cast<std::size_t>(bar)];
+        EXPECT_EQ(fixed.GetSlotLevel(bar, 0), b.day1.close);
+        EXPECT_EQ(fixed.GetSlotLevel(bar, 1), b.day2.close);
+        EXPECT_EQ(fixed.GetLevel(bar), b.day1.close);
+    }
+    EXPECT_TRUE(fixed.GetLevels().empty());
+    EXPECT_TRUE(fixed.GetFlagArray().empty());
+
+    PMorvidFutures variable;
+    ASSERT_EQ(variable.Setup(roll_rule(15, 0), market.months(), market.loader()), 1);
+    variable.set_step_parameters(100, 0, 0, 0);
+    ASSERT_EQ(variable.Run(), 1);
+    // 04/09 is bar 8, the last bar before the roll begins on 04/10.
+    const double before = variable.GetSlotLevel(8, 0);
+    EXPECT_DOUBLE_EQ(variable.GetSlotLevel(9, 0), 10000);
+    EXPECT_DOUBLE_EQ(variable.GetSlotLevel(9, 1), before + (109.0 - 108.0) / (109.0 / 100));
+    EXPECT_DOUBLE_EQ(variable.GetSlotLevel(10, 1), variable.GetSlotLevel(9, 1) + (110.0 - 109.0) / (110.0 / 100));
+    EXPECT_DOUBLE_EQ(variable.GetSlotLevel(10, 0), 10000 + (151.0 - 150.0) / (151.0 / 100));
+    EXPECT_EQ(variable.GetSlotLevel(15, 1), 0);
+
+    // Without a divisor a step of 0 gives no levels.
+    PMorvidFutures stepless;
+    ASSERT_EQ(stepless.Setup(roll_rule(15, 0), market.months(), market.loader()), 1);
+    stepless.set_step_parameters(0, 0, 0, 0);
+    EXPECT_EQ(stepless.Run(), 0);
+    PMorvidFutures empty;
+    EXPECT_EQ(empty.Run(), 0);
+}
+
+TEST(FuturesRun, OneContractFollowsTheEngine) {
+    FakeMarket market;
+    market.contracts = {contract(APRIL, day_code(5, 4, 1), SERIES_A)};
+    PMorvidFutures engine;
+    ASSERT_EQ(run_fixed(engine, market, roll_rule(15, 1)), 1);
+    const MethodRun plain = run_method(SERIES_A);
+    ASSERT_EQ(engine.count(), static_cast<int>(plain.bars.size()));
+    for (int bar : {8, 10, 11, 14, 16}) {
+        const auto& expected = plain.bars[static_cast<std::size_t>(bar)];
+        std::string text;
+        EXPECT_EQ(engine.GetSignalText(bar, text), 1);
+        EXPECT_EQ(engine.GetStateByte(bar), expected.state_byte) << bar;
+        EXPECT_EQ(text, expected.text) << bar;
+        EXPECT_EQ(engine.GetFlags(bar) & ~SIG_FUTURES_AGAIN_NORMAL, expected.flags) << bar;
+    }
+    EXPECT_EQ(engine.GetFlags(16), 0x11081u);
+    EXPECT_EQ(engine.bars()[16].position, 2);
+    EXPECT_EQ(engine.bars()[14].position, -1);
+}
+
+TEST(FuturesRun, ATurnOfTheContractBeingLeftTurnsThePosition) {
+    // A falls to 85 on 04/15 while B, flat, has taken over since 04/13.
+    FakeMarket market;
+    market.contracts = {contract(APRIL, day_code(5, 4, 1), series_a_then(15, flat(5, 90))),
+                        contract(MAY, day_code(5, 4, 13), flat(18, 200))};
+    PMorvidFutures engine;
+    ASSERT_EQ(run_fixed(engine, market, roll_rule(20, 0)), 1);
+    ASSERT_EQ(engine.bars()[14].contract2, 0);
+    EXPECT_EQ(engine.GetStateByte(14), 0x21);
+    EXPECT_EQ(engine.GetFlags(14), 0x3002u);
+}
+
+// A: series A on 04/01-04/17, then 130; B: 130 from 04/20.
+FakeMarket roll_text_market(std::size_t bDays) {
+    FakeMarket market;
+    market.contracts = {contract(APRIL, day_code(5, 4, 1), series_a_then(17, flat(8, 130))),
+                        contract(MAY, day_code(5, 4, 20), flat(bDays, 130))};
+    return market;
+}
+
+TEST(FuturesSignalText, TheRollDateNamesTheThirdsRolled) {
+    FakeMarket market = roll_text_market(11);
+    ProbedFutures engine;
+    ASSERT_EQ(run_fixed(engine, market, roll_rule(22, 0)), 1);
+    std::string text;
+    // 04/22 is bar 21.
+    EXPECT_EQ(engine.GetSignalText(21, text), 1);
+    EXPECT_EQ(text, "2/3 買 限月交代 Ⅱ ");
+    EXPECT_EQ(engine.GetSignalText(22, text), 1);
+    EXPECT_EQ(text, "2/3 買 ");
+    EXPECT_EQ(engine.bars()[22].roll_flag, 1);
+
+    // A count no roll text names.
+    engine.bars_[21].position = 4;
+    EXPECT_EQ(engine.GetSignalText(21, text), 0);
+    EXPECT_EQ(text, "2/3 買 ");
+
+    // A roll date on the last bar shows no roll.
+    FakeMarket short_market = roll_text_market(3);
+    PMorvidFutures last;
+    ASSERT_EQ(run_fixed(last, short_market, roll_rule(22, 0)), 1);
+    ASSERT_EQ(last.count(), 22);
+    EXPECT_EQ(last.GetSignalText(21, text), 1);
+    EXPECT_EQ(text, "2/3 買 ");
+}
+
+TEST(FuturesSignalText, EventsInTheFuturesWords) {
+    FakeMarket market;
+    market.contracts = {contract(APRIL, day_code(5, 4, 1), flat(3, 100))};
+    ProbedFutures engine;
+    ASSERT_EQ(run_fixed(engine, market, roll_rule(15, 0)), 1);
+    struct Case {
+        std::uint8_t state_byte;
+        std::uint32_t flags;
+        const char* text;
+    } cases[] = {
+        {0x00, 0, "0/3 -- "},
+        {0x12, SIG_CLOSE_1, "2/3 買 手仕舞い 　Ⅰ－"},
+        {0x22, SIG_CLOSE_1, "2/3 売 手仕舞い －Ⅰ　"},
+        {0x11, SIG_CLOSE_2, "1/3 買 手仕舞い 　Ⅱ－"},
+        {0x20, SIG_CLOSE_3, "0/3 売 手仕舞い －Ⅲ　"},
+        {0x12, SIG_ADD, "2/3 買 増玉 －Ⅰ　"},
+        {0x23, SIG_ADD, "3/3 売 増玉 　Ⅰ－"},
+        {0x21, 0x3002, "1/3 売 普通転換 (陰転)"},
+        {0x12, 0x11081, "2/3 買 普通転換 (再陽転)"},
+        {0x22, 0x4182, "2/3 売 42分転換 (再陰転)"},
+        {0x11, 0x2001, "1/3 買 エラー (陽転)"},
+    };
+    for (const auto& c : cases) {
+        engine.bars_[2].flags = c.flags;
+        engine.state_bytes_[2] = c.state_byte;
+        std::string text;
+        EXPECT_EQ(engine.GetSignalText(2, text), 1);
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+TEST(FuturesMerge, TurnsOfTwoSubEnginesBecomeOnePosition) {
+    struct Case {
+        const char* name;
+        bool roll;
+        int state;
+        std::uint32_t current, outgoing;
+        std::uint32_t merged;
+        int new_state, thirds;
+        int armed_current, armed_outgoing;
+    } cases[] = {
+        {"repeated turn dropped against the other's plain turn", true, STATE_YO, 0x3002, 0x10082, 0x3002, STATE_IN, 1,
+         0, 0},
+        {"the other's plain turn drops the current repeat", true, STATE_YO, 0x4082, 0x3002, 0x3002, STATE_IN, 1, 0, 0},
+        {"a repeat alone takes its rule bit and two thirds", true, STATE_YO, 0x10082, 0, 0x11082, STATE_IN, 2, 0, 0},
+        {"a 42 repeat arms only the contract not inherited", true, STATE_IN, 0x4081, 0, 0x4181, STATE_YO, 2, 0, 1},
+        {"plain and repeat in one sub-engine", true, STATE_YO, 0x2102 | 0x10082, 0, 0x2102, STATE_IN, 1, 0, 1},
+        {"42 rule and 42 repeat lose both rule bits", true, STATE_YO, 0x2102 | 0x4082, 0, 0x2002, STATE_IN, 1, 0, 0},
+        {"without a roll", false, STATE_YO, 0x10082, 0, 0x11082, STATE_IN, 2, 0, 0},
+        {"the followed contract decides opposite first turns", true, STATE_NEUTRAL, 0x3001, 0x3002, 0x3001, STATE_YO, 1,
+         0, 0},
+    };
+    for (const auto& c : cases) {
+        ProbedFutures engine;
+        engine.roll(c.roll);
+        engine.state_ = c.state;
+        engine.thirds_ = 1;
+        engine.subs_[1].inherited = 1;
+        engine.subs_[1].flags = c.current;
+        engine.subs_[0].flags = c.outgoing;
+        FuturesBar bar;
+        EXPECT_TRUE(engine.MergeTurns(bar)) << c.name;
+        EXPECT_EQ(bar.flags, c.merged) << c.name;
+        EXPECT_EQ(engine.state_, c.new_state) << c.name;
+        EXPECT_EQ(engine.thirds_, c.thirds) << c.name;
+        EXPECT_EQ(engine.subs_[1].armed42, c.armed_current) << c.name;
+        if (c.roll) {
+            EXPECT_EQ(engine.subs_[0].armed42, c.armed_outgoing) << c.name;
+        }
+        EXPECT_EQ(engine.subs_[0].flags | engine.subs_[1].flags, 0u) << c.name;
+    }
+}
+
+TEST(FuturesMerge, ARepeatedNormalTurnWatchesTheExtremeOnlyOnceConfirmed) {
+    for (int confirmed : {0, 1}) {
+        ProbedFutures engine;
+        engine.roll(false);
+        engine.state_ = STATE_YO;
+        FuturesSubEngine& sub = engine.subs_[1];
+        sub.flags = 0x10082;
+        sub.confirmed = confirmed;
+        sub.extreme = 150;
+        sub.again_normal_candidate = 140;
+        FuturesBar bar;
+        ASSERT_TRUE(engine.MergeTurns(bar));
+        EXPECT_EQ(sub.again_normal_level, confirmed ? 150 : 140);
+        EXPECT_EQ(sub.again_normal_watch, 1);
+    }
+}
+
+TEST(FuturesMerge, CloseOutsTakeTheSmallerLevelDuringARoll) {
+    struct Case {
+        const char* name;
+        bool roll;
+        int current, outgoing;
+        bool current_has_three_moves;
+        int thirds;
+        int thirds_after;
+        std::uint32_t flags;
+    } cases[] = {
+        {"the smaller of the two", true, 3, 1, true, 3, 2, SIG_CLOSE_1},
+        {"a new contract without three moves is ignored", true, 3, 2, false, 3, 1, SIG_CLOSE_2},
+        {"one level alone closes nothing", true, 0, 3, true, 3, 3, 0},
+        {"without a roll the followed contract", false, 3, 0, true, 2, 0, SIG_CLOSE_3},
+        {"nothing above the target", false, 1, 0, true, 2, 2, 0},
+    };
+    for (const auto& c : cases) {
+        ProbedFutures engine;
+        engine.roll(c.roll);
+        engine.state_ = STATE_YO;
+        engine.thirds_ = static_cast<std::uint8_t>(c.thirds);
+        engine.subs_[1].close_pending = c.current;
+        engine.subs_[1].moves[2] = c.current_has_three_moves ? 10 : 0;
+        engine.subs_[1].move_prices[0] = 123;
+        engine.subs_[1].add_pending = 1;
+        engine.subs_[0].close_pending = c.outgoing;
+        FuturesBar bar;
+        engine.ApplyCloseOuts(bar);
+        EXPECT_EQ(engine.thirds_, c.thirds_after) << c.name;
+        EXPECT_EQ(bar.flags, c.flags) << c.name;
+        if (c.flags && c.current_has_three_moves) {
+            EXPECT_EQ(engine.subs_[1].add_reference, 123) << c.name;
+            EXPECT_EQ(engine.subs_[1].add_pending, 0) << c.name;
+        }
+    }
+    // The applied level clears the pending levels at or below it.
+    ProbedFutures engine;
+    engine.roll(true);
+    engine.thirds_ = 3;
+    engine.subs_[1].close_pending = 3;
+    engine.subs_[1].moves[2] = 10;
+    engine.subs_[0].close_pending = 1;
+    FuturesBar bar;
+    engine.ApplyCloseOuts(bar);
+    EXPECT_EQ(engine.subs_[0].close_pending, 0);
+    EXPECT_EQ(engine.subs_[1].close_pending, 3);
+}
+
+TEST(FuturesMerge, AddsDuringARollNeedBothContracts) {
+    struct Case {
+        bool roll;
+        int current, outgoing, thirds;
+        int thirds_after;
+    } cases[] = {
+        {true, 1, 1, 1, 2}, {true, 1, 0, 1, 1}, {true, 0, 1, 1, 1}, {false, 1, 0, 2, 3}, {false, 1, 0, 3, 3},
+    };
+    for (const auto& c : cases) {
+        ProbedFutures engine;
+        engine.roll(c.roll);
+        engine.thirds_ = static_cast<std::uint8_t>(c.thirds);
+        engine.subs_[1].add_pending = c.current;
+        engine.subs_[1].cur = 111;
+        engine.subs_[0].add_pending = c.outgoing;
+        FuturesBar bar;
+        engine.ApplyAdds(bar);
+        EXPECT_EQ(engine.thirds_, c.thirds_after);
+        EXPECT_EQ(bar.flags, c.thirds_after > c.thirds ? SIG_ADD : 0u);
+        if (c.thirds_after > c.thirds) {
+            EXPECT_EQ(engine.subs_[1].add_reference, 111);
+            EXPECT_EQ(engine.subs_[1].add_pending + engine.subs_[0].add_pending, 0);
+        }
+    }
+}
+
+// Bars of one contract in slot 1 at the given levels.
+std::vector<FuturesBar> slot1_bars(const std::vector<double>& levels) {
+    std::vector<FuturesBar> bars(levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        bars[i].contract1 = 0;
+        bars[i].level1 = levels[i];
+        bars[i].day1.unit = 1;
+        bars[i].day1.close = static_cast<std::int32_t>(levels[i]);
+    }
+    return bars;
+}
+
+TEST(FuturesSubEngine, TurnSearchSeesOnlyTheContractsOwnHistory) {
+    const auto bars = slot1_bars(series_a_then(9, {}));
+    struct Case {
+        int created;
+        int found;
+    } cases[] = {{0, 1}, {1, 1}, {2, 0}, {3, 0}};
+    for (const auto& c : cases) {
+        FuturesSubEngine sub;
+        sub.Create(bars, c.created, 0, nullptr);
+        EXPECT_EQ(sub.TurnSearch(bars, 1, 8), c.found) << c.created;
+        if (c.found) {
+            EXPECT_EQ(sub.run_start, 100);
+            EXPECT_EQ(sub.search_swing_end, 110);
+            EXPECT_EQ(sub.search_swing, 10);
+        }
+    }
+}
+
+TEST(FuturesSubEngine, AFallBeforeConfirmationIsNoCounterMove) {
+    const auto bars = slot1_bars({100, 95, 96, 90});
+    FuturesSubEngine sub;
+    sub.Create(bars, 0, 0, nullptr);
+    const int expected_counter_move[] = {0, 0, 0, 1};
+    const int expected_confirmed[] = {0, 0, 1, 1};
+    for (int bar = 0; bar < 4; ++bar) {
+        sub.Step(bars, bar, STATE_YO, false, nullptr);
+        EXPECT_EQ(sub.in_counter_move, expected_counter_move[bar]) << bar;
+        EXPECT_EQ(sub.confirmed, expected_confirmed[bar]) << bar;
+    }
+    EXPECT_EQ(sub.counter_start, 96);
+}
+
+} // namespace

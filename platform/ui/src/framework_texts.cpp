@@ -1,0 +1,22 @@
+#include <platform/ui/framework_texts.h>
+
+#include <sstream>
+
+namespace platform::ui::framework_texts {
+
+std::string integer_out_of_range(long low, long high) {
+    return std::to_string(low) + " から " + std::to_string(high) + " までの整数を入力してください。";
+}
+
+std::string number_out_of_range(double low, double high) {
+    std::ostringstream os;
+    os.imbue(std::locale::classic());
+    os << low << " から " << high << " までの数値を入力してください。";
+    return os.str();
+}
+
+std::string text_too_long(int limit) {
+    return std::to_string(limit) + " 文字以内で入力してください。";
+}
+
+} // namespace platform::ui::framework_texts
