@@ -94,15 +94,13 @@ int MACDHistogram::set_node(int begin, int end)
 
 TrueRange::TrueRange(RealSequence& h, RealSequence& l, RealSequence& c) : Last2Iterator3(h, l, c) {}
 
-int TrueRange::set_node(int, int)
-{
-    return walk(
-        [this](float const* const h, float const* const l, float const* const c) { return TrueRange::elem(h, l, c); });
-}
+// The elements live in file-local functions: the walks call them directly, and the compiler may
+// inline them there, which it may not do with an exported member a program could replace.
+namespace {
 
 // The high raised to the previous close less the low lowered to it, written as selections the
 // compiler turns into max and min rather than branches.
-float TrueRange::elem(float const* const h, float const* const l, float const* const c)
+inline float true_range(float const* const h, float const* const l, float const* const c)
 {
     const float previous_close = c[1];
     const float top = previous_close > h[0] ? previous_close : h[0];
@@ -110,17 +108,10 @@ float TrueRange::elem(float const* const h, float const* const l, float const* c
     return top - bottom;
 }
 
-DirectionalMovement::DirectionalMovement(RealSequence& h, RealSequence& l) : Last2Iterator2(h, l) {}
-
-int DirectionalMovement::set_node(int, int)
-{
-    return walk([this](float const* const h, float const* const l) { return DirectionalMovement::elem(h, l); });
-}
-
 // Up when the high rose and the low rose too or rose less than the low fell; -down when the low
 // fell more (or fell while the high did not rise); else +0. The choice is made on the bits, as
 // prices rise and fall at random and branches would mostly be mispredicted.
-float DirectionalMovement::elem(float const* const h, float const* const l)
+inline float directional_movement(float const* const h, float const* const l)
 {
     const float up = h[0] - h[1];
     const float down = l[1] - l[0];
@@ -132,6 +123,27 @@ float DirectionalMovement::elem(float const* const h, float const* const l)
     return std::bit_cast<float>((std::bit_cast<std::uint32_t>(up) & up_mask) |
                                 (std::bit_cast<std::uint32_t>(-down) & down_mask));
 }
+
+} // namespace
+
+int TrueRange::set_node(int, int)
+{
+    return walk([](float const* const h, float const* const l, float const* const c) { return true_range(h, l, c); });
+}
+
+float TrueRange::elem(float const* const h, float const* const l, float const* const c)
+{
+    return true_range(h, l, c);
+}
+
+DirectionalMovement::DirectionalMovement(RealSequence& h, RealSequence& l) : Last2Iterator2(h, l) {}
+
+int DirectionalMovement::set_node(int, int)
+{
+    return walk([](float const* const h, float const* const l) { return directional_movement(h, l); });
+}
+
+float DirectionalMovement::elem(float const* const h, float const* const l) { return directional_movement(h, l); }
 
 // Directional indicators
 
