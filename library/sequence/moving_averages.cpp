@@ -3,9 +3,6 @@
 
 #include "indicator_nodes.h"
 
-#include <bit>
-#include <cstdint>
-
 namespace ledra {
 
 using detail::computed;
@@ -34,12 +31,7 @@ MovingSum::MovingSum(RealSequence& x, int n) : MovingFIFO(x, n) {}
 // the engine's own walk.
 namespace {
 
-// v where the condition holds, else +0, chosen on the bits so the loop has no branch to
-// mispredict on prices that rise and fall at random.
-inline float kept_if(bool keep, float v)
-{
-    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) & (0u - static_cast<std::uint32_t>(keep)));
-}
+using detail::kept_if;
 
 // Each its own type, so every walk is built with its hooks inlined. The conditional ones add 0
 // rather than skip: a sum of such values is never -0, so adding +0 leaves it as it is.

@@ -226,22 +226,68 @@ DirectionalIndex::DirectionalIndex(RealSequence& h, RealSequence& l, int n) : h_
     depends_on(l, n);
 }
 
+namespace {
+
+// The rises (P, > 0) and falls (N, < 0) of the directional movement over the window, summed as
+// the moving positive and negative sums sum them, and |(P + N) / (P - N)| from their float values;
+// none where P - N is 0 (no movement at all).
+struct RiseFallWindow {
+    double plus = 0;
+    double minus = 0;
+
+    void push(float v)
+    {
+        plus += detail::kept_if(v > 0, v);
+        minus += detail::kept_if(v < 0, v);
+    }
+    void pop(float v)
+    {
+        plus -= detail::kept_if(v > 0, v);
+        minus -= detail::kept_if(v < 0, v);
+    }
+    bool index(float& out) const
+    {
+        const float p = static_cast<float>(plus);
+        const float n = static_cast<float>(minus);
+        const float total = p - n;
+        if (total == 0) return false;
+        out = std::fabs((p + n) / total);
+        return true;
+    }
+};
+
+// DX in one walk, with its state in locals so the loop keeps it in registers.
+class DirectionalIndexWindow final : public MovingFIFO<float, RealSequence, RealSequence> {
+public:
+    DirectionalIndexWindow(RealSequence& dm, int n) : MovingFIFO(dm, n) {}
+
+    int set_node(int, int) override
+    {
+        RiseFallWindow w;
+        return slide([&w](float v) { w.push(v); }, [&w](float& out) { return w.index(out); },
+                     [&w](float v) { w.pop(v); });
+    }
+
+protected:
+    // The engine's own walk is never used: set_node walks with the state above.
+    void push(float v) override { state_.push(v); }
+    bool get_elem(float& out) override { return state_.index(out); }
+    void pop(float v) override { state_.pop(v); }
+
+private:
+    RiseFallWindow state_;
+};
+
+} // namespace
+
 int DirectionalIndex::set_node(int begin, int end)
 {
     if (n_ < 1) return -1;
     auto dm = computed<DirectionalMovement>(begin, end, h_, l_);
     if (!dm) return -1;
-    auto plus = computed<MovingPositiveSum>(begin, end, *dm, n_);
-    if (!plus) return -1;
-    auto minus = computed<MovingNegativeSum>(begin, end, *dm, n_);
-    if (!minus) return -1;
-    // (P + N) / (P - N) with N <= 0; no movement at all leaves P - N = 0 and the position invalid.
-    auto total = detail::scratch_copy(*plus);
-    *total -= *minus;
-    copy(*plus);
-    *this += *minus;
-    *this /= *total;
-    abs();
+    auto dx = computed<DirectionalIndexWindow>(begin, end, *dm, n_);
+    if (!dx) return -1;
+    copy(*dx);
     return begin_ < end_ ? 0 : -1;
 }
 
