@@ -1,5 +1,4 @@
 #include <ledra/moving_averages.h>
-#include <ledra/sequence_operator.h>
 
 #include "indicator_nodes.h"
 
@@ -9,15 +8,35 @@ using detail::computed;
 
 namespace {
 
-using Delay = SequenceUnaryOperator<RealSequence, seq_delay, int, 1>;
-
-// The delayed copy of x shared by momentum and rate of change; null when it leaves nothing
-// before the requested end.
-detail::Inner<Delay> delayed(RealSequence& x, int n, int begin, int end)
+// Where x delayed by n valid values starts: after its n-th valid value, after its last one when
+// it has no more, at its begin when it has none. Momentum and rate of change compare x with that
+// delayed copy; they read the earlier value in place instead of building the copy.
+int delayed_begin(const RealSequence& x, int n)
 {
-    auto d = computed<Delay>(begin, end, x, n);
-    if (!d || d->begin() >= end) return nullptr;
-    return d;
+    int count = 0;
+    int last = -1;
+    for (int i = x.begin(); i < x.end(); ++i) {
+        if (!x.is_valid(i)) continue;
+        last = i;
+        if (++count == n) return i + 1;
+    }
+    return count == 0 ? x.begin() : last + 1;
+}
+
+// Calls pair(i, j) for each valid position i of x with n valid values before it, j the n-th of
+// them counting back.
+template <class Pair> void delayed_pairs(const RealSequence& x, int n, Pair pair)
+{
+    int count = 0;
+    int tail = x.begin() - 1;
+    for (int i = x.begin(); i < x.end(); ++i) {
+        if (!x.is_valid(i)) continue;
+        if (++count <= n) continue;
+        do {
+            ++tail;
+        } while (!x.is_valid(tail));
+        pair(i, tail);
+    }
 }
 
 } // namespace
@@ -175,14 +194,16 @@ Momentum::Momentum(RealSequence& x, int n) : x_(x), n_(n)
     depends_on(x, n);
 }
 
-int Momentum::set_node(int begin, int end)
+// Fails as the delayed copy would: when it is empty or starts at or after the requested end.
+int Momentum::set_node(int, int end)
 {
     if (n_ < 1) return -1;
-    auto d = delayed(x_, n_, begin, end);
-    if (!d) return -1;
+    const int from = delayed_begin(x_, n_);
+    if (from >= x_.end() || from >= end) return -1;
     copy(x_);
-    *this -= *d;
-    return begin_ < end_ ? 0 : -1;
+    begin_ = from;
+    delayed_pairs(x_, n_, [this](int i, int j) { values_[i] = x_.get(i) - x_.get(j); });
+    return 0;
 }
 
 int Momentum::set_param(int index, float value)
@@ -196,14 +217,22 @@ RateOfChange::RateOfChange(RealSequence& x, int n) : x_(x), n_(n)
     depends_on(x, n);
 }
 
-int RateOfChange::set_node(int begin, int end)
+// As Momentum; an earlier value of 0 leaves the position invalid.
+int RateOfChange::set_node(int, int end)
 {
     if (n_ < 1) return -1;
-    auto d = delayed(x_, n_, begin, end);
-    if (!d) return -1;
+    const int from = delayed_begin(x_, n_);
+    if (from >= x_.end() || from >= end) return -1;
     copy(x_);
-    *this /= *d;
-    return begin_ < end_ ? 0 : -1;
+    begin_ = from;
+    delayed_pairs(x_, n_, [this](int i, int j) {
+        const float earlier = x_.get(j);
+        if (earlier == 0.0f)
+            invalid_[i] = 1;
+        else
+            values_[i] = x_.get(i) / earlier;
+    });
+    return 0;
 }
 
 int RateOfChange::set_param(int index, float value)
