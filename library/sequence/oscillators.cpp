@@ -5,7 +5,9 @@
 
 #include "indicator_nodes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace ledra {
 
@@ -211,11 +213,26 @@ struct Extremes {
         high = computed<LocalMaximum>(begin, end, h, n);
         return high != nullptr;
     }
-    detail::Inner<detail::Scratch> spread() const
+    // For a series holding a copy of x (its values, flags and range given): (x - y) / (high - low)
+    // in one pass, as -= y and /= (high - low) leave it. The range narrows to y, high and low; a
+    // position is valid where all four are and the spread is not 0. False when the range is empty.
+    bool divide_by_spread(float* values, std::uint8_t* invalid, int& begin, int& end, const RealSequence& y) const
     {
-        auto s = detail::scratch_copy(*high);
-        *s -= *low;
-        return s;
+        begin = std::max({begin, y.begin(), high->begin(), low->begin()});
+        end = std::min({end, y.end(), high->end(), low->end()});
+        for (int i = begin; i < end; ++i) {
+            if (invalid[i] != 0 || !y.is_valid(i) || !high->is_valid(i) || !low->is_valid(i)) {
+                invalid[i] = 1;
+                continue;
+            }
+            const float spread = high->get(i) - low->get(i);
+            if (spread == 0) {
+                invalid[i] = 1;
+                continue;
+            }
+            values[i] = (values[i] - y.get(i)) / spread;
+        }
+        return begin < end;
     }
 };
 
@@ -235,9 +252,7 @@ int StochasticsFastK::set_node(int begin, int end)
     Extremes e;
     if (!e.compute(h_, l_, n_, begin, end)) return -1;
     copy(c_);
-    *this -= *e.low;
-    *this /= *e.spread();
-    return begin_ < end_ ? 0 : -1;
+    return e.divide_by_spread(values_, invalid_, begin_, end_, *e.low) ? 0 : -1;
 }
 
 int StochasticsFastK::set_param(int index, float value)
@@ -330,9 +345,7 @@ int PercentageRange::set_node(int begin, int end)
     Extremes e;
     if (!e.compute(h_, l_, n_, begin, end)) return -1;
     copy(*e.high);
-    *this -= c_;
-    *this /= *e.spread();
-    return begin_ < end_ ? 0 : -1;
+    return e.divide_by_spread(values_, invalid_, begin_, end_, c_) ? 0 : -1;
 }
 
 int PercentageRange::set_param(int index, float value)
