@@ -53,11 +53,14 @@ TEST(StockBatch, ScanListsOnlyCodesWithASignalThatDay) {
     EXPECT_EQ(ScanFileName(date), "bc050301");
     std::vector<ScanLine> lines;
     ASSERT_TRUE(RunScan(BuildItemList(SELECT_ALL_CODES, settings), date, settings, lines));
-    // 130 turns to yo that day; the other codes have no signal, no record or no trade.
-    ASSERT_EQ(lines.size(), 1u);
+    // 130 turns to yo that day and 7203 adds in its in state; the other codes have no signal,
+    // no record or no trade.
+    ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, FormatCodeLabel("130") + "  1/3 買 普通転換 (陽転)");
     EXPECT_TRUE(lines[0].red);
     EXPECT_EQ(CodeOfScanLine(lines[0].text), "130");
+    EXPECT_EQ(lines[1].text, FormatCodeLabel("7203") + "  2/3 売 増玉 　Ⅰ－");
+    EXPECT_FALSE(lines[1].red);
     // The day after: no flags, no line.
     lines.clear();
     ASSERT_TRUE(RunScan({"130", "9991"}, ledra::Date(2005, 3, 2), settings, lines));
@@ -108,16 +111,16 @@ TEST(StockBatch, OptimiserRunsEveryCodeFromTheLargestN) {
     options.from = 50;
     options.to = 10000;
     options.interval = 10;
-    StockKizamiOptimizer optimizer(options, {"9990", "9991", "A123", "130"});
-    EXPECT_EQ(optimizer.total_steps(), 4 * 996);
+    StockKizamiOptimizer optimizer(options, {"9990", "9991", "A123", "130", "7203"});
+    EXPECT_EQ(optimizer.total_steps(), 5 * 996);
     int failures = 0;
     optimizer.set_failure_handler([&failures] { ++failures; });
     optimizer.RunAll();
     // 9990 never leaves neutral: five runs, then its candidates are scored without a run;
     // 9991 and A123 have nothing to run.
-    EXPECT_EQ(optimizer.runs(), 5 + 996);
+    EXPECT_EQ(optimizer.runs(), 5 + 2 * 996);
     EXPECT_EQ(failures, 0);
-    ASSERT_EQ(optimizer.lines().size(), 2u);
+    ASSERT_EQ(optimizer.lines().size(), 3u);
     EXPECT_EQ(optimizer.lines()[0].text, "\t" + FormatCodeLabel("9990") + "\t法示なし\t");
     EXPECT_TRUE(optimizer.lines()[0].red);
     EXPECT_EQ(optimizer.results().count("9990"), 0u);
@@ -126,14 +129,21 @@ TEST(StockBatch, OptimiserRunsEveryCodeFromTheLargestN) {
     EXPECT_EQ(line.best, optimizer.results().at("130"));
     EXPECT_EQ(line.text.rfind("\t" + FormatCodeLabel("130") + "\t" + std::to_string(line.best) + "分の１\t", 0), 0u);
     EXPECT_EQ(CodeOfOptimizerLine(line.text), "130");
+    // A loss is red, a profit black.
+    const int profit_130 = std::stoi(line.text.substr(line.text.rfind('\t') + 1));
+    EXPECT_EQ(line.red, profit_130 < 1);
+    const OptimizerLine& toyota = optimizer.lines()[2];
+    const int profit_7203 = std::stoi(toyota.text.substr(toyota.text.rfind('\t') + 1));
+    EXPECT_GE(profit_7203, 1);
+    EXPECT_FALSE(toyota.red);
 
     // Writing: the no-result line is neither written nor counted.
     MemorySettings settings;
     OptimizerResults results(optimizer.lines(), optimizer.results());
-    EXPECT_EQ(results.UnmarkedCount(), 1);
+    EXPECT_EQ(results.UnmarkedCount(), 2);
     EXPECT_FALSE(results.ApplyLine(0, settings));
-    EXPECT_EQ(results.ApplyUnmarked(settings), 1);
-    EXPECT_EQ(settings.writes, 1);
+    EXPECT_EQ(results.ApplyUnmarked(settings), 2);
+    EXPECT_EQ(settings.writes, 2);
     EXPECT_EQ(settings.GetKizami("130").kind, KIZAMI_VARIABLE);
     EXPECT_EQ(settings.GetKizami("130").value, line.best);
     EXPECT_EQ(results.lines()[1].text.rfind(OptimizerResults::MARK, 0), 0u);
