@@ -28,7 +28,12 @@ std::string DailyListHeader() {
 
 std::string DailySheetRow(const std::string& code, double priceScale, std::int32_t open, std::int32_t high,
                           std::int32_t low, std::int32_t close, std::int32_t volume, std::int32_t exrights) {
-    std::string row = FormatCodeLabel(code);
+    return PriceRow(FormatCodeLabel(code), priceScale, open, high, low, close, volume, exrights);
+}
+
+std::string PriceRow(const std::string& label, double priceScale, std::int32_t open, std::int32_t high,
+                     std::int32_t low, std::int32_t close, std::int32_t volume, std::int32_t exrights) {
+    std::string row = label;
     for (std::int32_t price : {open, high, low, close}) {
         std::string cell;
         FormatScaled(cell, static_cast<std::uint32_t>(price), priceScale);

@@ -3,6 +3,7 @@
 // as sheet rows.
 #include <ledra/date.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ std::string DailyListHeader();
 
 // label, open, high, low and close at the price scale, the volume as it is, and the ex-rights
 // ratio when there is one: "label\to\th\tl\tc\tv\t[  1:x.xx]".
+std::string PriceRow(const std::string& label, double priceScale, std::int32_t open, std::int32_t high,
+                     std::int32_t low, std::int32_t close, std::int32_t volume, std::int32_t exrights);
+// The price row of a code, labelled "code  name".
 std::string DailySheetRow(const std::string& code, double priceScale, std::int32_t open, std::int32_t high,
                           std::int32_t low, std::int32_t close, std::int32_t volume, std::int32_t exrights);
 
