@@ -120,21 +120,7 @@ void PMorvid::StockTrendStep() {
     const bool yo = state_ == STATE_YO;
     std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
     bars_since_turn_ += 1;
-
-    if (s * prev_ < s * cur_) {
-        moves_[2] = moves_[1];
-        moves_[1] = moves_[0];
-        move_prices_[2] = move_prices_[1];
-        move_prices_[1] = move_prices_[0];
-        moves_[0] = s * (cur_ - prev_);
-        move_prices_[0] = cur_;
-        trend_run_ += 1;
-        if (trend_run_ >= 2) pending_base42_ = cur_ - s * moves_[0] - s * moves_[1];
-        if (s * (cur_ - counter_extreme_) > 120) big_move_ = 1;
-    } else {
-        trend_run_ = 0;
-    }
-
+    TrackTrendMove();
     if (s * cur_ > s * extreme_) {
         if (prev_prev_extreme_ != 0) {
             // A turn bar that already moved the new way spends its first new extreme on that.
@@ -146,31 +132,9 @@ void PMorvid::StockTrendStep() {
             first_extreme_on_bar_ = 1;
             if (again42_watch_ != 0 && last_counter_depth_ != 0) again42_watch_ = 0;
         }
-        prev_prev_extreme_ = prev_extreme_;
-        prev_extreme_ = extreme_;
-        extreme_ = cur_;
-        again_normal_watch_ = 0;
-        again_normal_candidate_ = again42_candidate_ = cur_;
+        RecordNewExtreme();
     }
-
-    if (s * add_reference_ < s * cur_) add_reference_ = cur_;
-
-    if (s * prev_ > s * cur_ && in_counter_move_ == 0) {
-        in_counter_move_ = 1;
-        counter_start_ = prev_;
-    } else if (at_least(s * cur_, s * prev_) && in_counter_move_ == 1) {
-        const double depth = s * (counter_start_ - prev_);
-        if (at_least(depth, 4)) {
-            last_counter_depth_ = depth;
-            last_counter_end_ = prev_;
-            again_normal_candidate_ = s * counter_start_ < s * cur_ ? cur_ : counter_start_;
-            if (first_extreme_on_bar_ && again42_watch_) again42_watch_ = 0;
-        }
-        in_counter_move_ = 0;
-    }
-
-    if (again_normal_candidate_ > 0 && s * again_normal_candidate_ < s * cur_) again_normal_candidate_ = cur_;
-    if (again42_candidate_ > 0 && s * again42_candidate_ < s * cur_) again42_candidate_ = cur_;
+    TrackCounterMove();
     if (s * cur_ < s * counter_extreme_ && !big_move_) counter_extreme_ = low_after_turn_ = cur_;
     // pendingBase42 stays set: lowAfterTurn may still move it to base42Saved.
     if (pending_base42_ > 0 && in_counter_move_ == 0) base42_ = pending_base42_;
@@ -198,12 +162,7 @@ void PMorvid::StockTrendStep() {
     } else if (base42_ != 0 && beyond(base42_, 3) && at_least(s * (extreme_ - cur_), 42) && moved_enough) {
         flags |= yo ? TURN_IN_42 : TURN_YO_42;
     }
-    if (in_counter_move_) {
-        counter_depth_ = s * (counter_start_ - cur_);
-        if (beyond(last_counter_end_, 3) && at_least(last_counter_depth_, 4) && at_least(counter_depth_, 12) &&
-            counter_depth_ > 2 * last_counter_depth_)
-            flags |= yo ? TURN_IN_NORMAL : TURN_YO_NORMAL;
-    }
+    CheckNormalRule();
 
     // A plain turn wins over a repeat; a lone repeat then gets its rule bit.
     if ((flags & SIG_TURN_PLAIN) && (flags & SIG_AGAIN)) flags &= ~(SIG_AGAIN | SIG_AGAIN_42 | SIG_AGAIN_NORMAL);
