@@ -327,8 +327,19 @@ void PMorvid::TrackTrendMove() {
     }
 }
 
-// cur is a new extreme of the trend.
-void PMorvid::RecordNewExtreme() {
+// A new extreme of the trend. With spare set (the stock rules' turn bar that already moved
+// the new way) a later extreme spends the spare instead of ending the repeated 42 watch.
+void PMorvid::TrackNewExtreme(int* spare) {
+    if (!(Side() * cur_ > Side() * extreme_)) return;
+    if (prev_prev_extreme_ != 0) {
+        if (spare && *spare)
+            *spare = 0;
+        else
+            again42_watch_ = 0;
+    } else {
+        first_extreme_on_bar_ = 1;
+        if (again42_watch_ != 0 && last_counter_depth_ != 0) again42_watch_ = 0;
+    }
     prev_prev_extreme_ = prev_extreme_;
     prev_extreme_ = extreme_;
     extreme_ = cur_;
@@ -376,15 +387,7 @@ void PMorvid::TrendStep() {
     std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
     bars_since_turn_ += 1;
     TrackTrendMove();
-    if (s * cur_ > s * extreme_) {
-        if (prev_prev_extreme_ != 0) {
-            again42_watch_ = 0;
-        } else {
-            first_extreme_on_bar_ = 1;
-            if (again42_watch_ != 0 && last_counter_depth_ != 0) again42_watch_ = 0;
-        }
-        RecordNewExtreme();
-    }
+    TrackNewExtreme();
     TrackCounterMove();
     if (s * cur_ < s * counter_extreme_) counter_extreme_ = cur_;
     if (pending_base42_ > 0 && in_counter_move_ == 0) {

@@ -63,7 +63,7 @@ protected:
     void TrendStep();
     // Pieces of the trend step that the stock engine's rules share.
     void TrackTrendMove();
-    void RecordNewExtreme();
+    void TrackNewExtreme(int* spare = nullptr);
     void TrackCounterMove();
     void CheckNormalRule();
     void AddAndClose();

@@ -121,19 +121,7 @@ void PMorvid::StockTrendStep() {
     std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
     bars_since_turn_ += 1;
     TrackTrendMove();
-    if (s * cur_ > s * extreme_) {
-        if (prev_prev_extreme_ != 0) {
-            // A turn bar that already moved the new way spends its first new extreme on that.
-            if (turn_bar_moved_)
-                turn_bar_moved_ = 0;
-            else
-                again42_watch_ = 0;
-        } else {
-            first_extreme_on_bar_ = 1;
-            if (again42_watch_ != 0 && last_counter_depth_ != 0) again42_watch_ = 0;
-        }
-        RecordNewExtreme();
-    }
+    TrackNewExtreme(&turn_bar_moved_);
     TrackCounterMove();
     if (s * cur_ < s * counter_extreme_ && !big_move_) counter_extreme_ = low_after_turn_ = cur_;
     // pendingBase42 stays set: lowAfterTurn may still move it to base42Saved.

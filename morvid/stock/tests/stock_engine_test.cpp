@@ -156,6 +156,11 @@ TEST(StockRunner, RulesOnTheirOwnBars) {
         {"the same downwards", mirrored(after42), 14, 0x22, 0x4182},
         {"42 rule and its repeat on one bar", after42big, 14, 0x11, 0x2101},
         {"the same downwards", mirrored(after42big), 14, 0x21, 0x2102},
+        // The turn bar moved down, so the second new low spends that instead of the watch...
+        {"repeat watched past a second extreme", series_a_then(9, {250, 255, 260, 205, 200, 195, 265}), 15, 0x12,
+         0x4181},
+        // ...and the third ends it.
+        {"repeat ended by a third extreme", series_a_then(9, {250, 255, 260, 205, 200, 195, 190, 265}), 16, 0x22, 0x4},
     };
     for (const auto& c : cases) {
         CMorvid runner;
