@@ -102,7 +102,13 @@ double CMorvid::ProfitRun(const std::string& code, int taxMethod, int firstBar, 
     if (!position) return NO_RESULT;
 
     double factor = 1;
-    auto price_now = [&factor](std::int32_t price) { return static_cast<int>(std::trunc(factor * price)); };
+    // Held within int's range: many re-bases can take the factor beyond it.
+    auto price_now = [&factor](std::int32_t price) {
+        const double x = std::trunc(factor * price);
+        if (!(x > std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+        if (!(x < std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+        return static_cast<int>(x);
+    };
     int state = STATE_NEUTRAL, thirds = 0;
     bool left_neutral = false;
     // The change of the last engine bar, traded at the next traded bar.

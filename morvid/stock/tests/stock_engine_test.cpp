@@ -221,6 +221,13 @@ TEST(StockProfitRun, TradesEachChangeAtTheNextOpen) {
     CMorvid zero;
     ASSERT_EQ(zero.CalcMorvid(PKizami(), halved, ex), 1);
     EXPECT_TRUE(std::isfinite(zero.ProfitRun("7203", TAX_NONE, 0, dates, opens, ex, halved.back())));
+    // Re-bases enough to take the prices beyond int: held at the limit, never wrapped.
+    std::vector<std::int32_t> huge(SERIES_A.size(), 100);
+    for (std::size_t i = 9; i < 15; ++i)
+        huge[i] = 32867;
+    CMorvid rebased;
+    ASSERT_EQ(rebased.CalcMorvid(PKizami(), SERIES_A, huge), 1);
+    EXPECT_FALSE(std::isnan(rebased.ProfitRun("7203", TAX_NONE, 0, dates, SERIES_A, huge, 130)));
 }
 
 TEST(StockProfitRun, NoResultWithoutTrades) {
