@@ -12,12 +12,6 @@
 
 #include <cstdlib>
 
-// The toolkit's libraries keep memory until exit in this process: their leaks are not ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\n"
-           "leak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\nleak:libpango\nleak:libcairo.so\n"
-           "leak:libharfbuzz.so\nleak:libatk\nleak:libX11.so\n";
-}
 
 namespace {
 

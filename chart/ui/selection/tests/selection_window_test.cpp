@@ -7,6 +7,7 @@
 #include "selection/name_selection_page_window.h"
 #include "selection/options_selection_dlg.h"
 
+#include <testing/window_session.h>
 #include <platform/ui/property_sheet.h>
 #include <platform/ui/wx_text.h>
 #include <testing/message_box_recorder.h>
@@ -24,22 +25,12 @@
 
 #include <cstdlib>
 
-// The toolkit's libraries keep memory until the process ends; their leaks are not ours to report.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgio-2.0.so\n"
-           "leak:libdbus-1.so\nleak:libgtk-3.so\nleak:libgdk-3.so\nleak:libpango\nleak:libcairo.so\n"
-           "leak:libharfbuzz.so\nleak:libatk\nleak:libatspi.so\nleak:libX11.so\n";
-}
 
 namespace chart::selection {
 namespace {
 
 using platform::ui::from_wx;
 using platform::ui::to_wx;
-
-void fail_on_assert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
-    ADD_FAILURE() << "wx assertion " << cond << " in " << func << " (" << file << ":" << line << "): " << msg;
-}
 
 class WxEnvironment : public ::testing::Environment {
 public:
@@ -51,7 +42,7 @@ public:
         static char* argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp);
         running = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-        wxSetAssertHandler(fail_on_assert);
+        testing_support::fail_on_wx_assertions();
     }
     void TearDown() override {
         if (running) wxEntryCleanup();

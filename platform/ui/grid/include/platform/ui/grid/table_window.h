@@ -1,0 +1,139 @@
+#pragma once
+// The base view of every table of the suite: a scrollable grid whose cell texts the derived
+// class writes on demand. The derived class answers how many rows and columns there are
+// (GetSize), how the columns are laid out (GetLayout) and what a cell shows (WriteCell); this
+// class scrolls, paints, hit-tests, prints page by page and exports tab-separated text to a
+// file or the clipboard. Headings are ordinary cells and scroll with the rest.
+//
+// It reaches its window only through the ViewHost and draws only on a Canvas, so everything
+// here runs headless. The base never asks WriteCell for a cell outside 0..rows - 1 and
+// 0..columns - 1, and never reads columnEdges outside 0..columns.
+#include <platform/ui/view.h>
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace platform::ui {
+
+struct TableLayout {
+    int rowHeight = 0;
+    std::vector<int> columnEdges;        // columns + 1 entries: left edges, then the right edge
+    std::vector<unsigned> columnFormats; // columns entries: TextFormat alignment flags
+    bool startAtEnd = false;             // open scrolled to the last rows
+};
+
+class TableWindow : public View {
+public:
+    // Commands by their own numbers.
+    static constexpr int kCommandExport = 32834;
+    static constexpr int kCommandCopy = 57634;
+    static constexpr int kCommandCopyAll = 32846;
+    static constexpr int kCommandPrint = 57607;
+    static constexpr int kCommandPrintDirect = 57608;
+    static constexpr int kCommandPrintPreview = 57609;
+
+    TableWindow();
+
+    // The font every table draws and measures with, owned by the caller (the main frame).
+    // Each view takes a new font up at its next update. Returns the previous one.
+    static const Font* SetFont(const Font* font);
+    static const Font* GetFont();
+
+    int GetRowCount() const { return rows; }
+    int GetColumnCount() const { return columns; }
+    int GetFirstRow() const { return firstRow; }
+    int GetPageRows() const { return pageRows; }
+    int GetPageWidth() const { return pageWidth; }
+    int GetHorizontalOffset() const { return horizontalOffset; }
+    const TableLayout& GetTableLayout() const { return layout; }
+
+    void GetCellRect(Rect& rect, int row, int column) const;
+    void GetRowRect(Rect& rect, int row) const;
+    // The column under client x, or -1 right of the last column.
+    int ColumnAt(int x) const;
+    // Scrolls so that the cell is in view; a cell outside the table is ignored.
+    void EnsureVisible(int row, int column);
+    // Grows the row count without asking GetSize (a table appending rows one at a time).
+    int AddRows(int count);
+
+    void WriteRow(std::ostream& out, int row);
+    void WriteRowCells(std::ostream& out, int row, int firstColumn, int endColumn);
+    // The export range, rows ended by CR LF (crlf) or LF.
+    void WriteTable(std::ostream& out, bool crlf);
+
+    // Save as text (32834) and copy to the clipboard (57634, 32846).
+    void OnFileExport();
+    void OnEditCopy();
+
+    void OnInitialUpdate() override;
+    void OnUpdate(View* sender, long hint) override;
+    void OnDraw(Canvas& canvas) override;
+    bool OnPreparePrinting(Canvas& printer, PrintInfo& info) override;
+    void OnPrint(Canvas& printer, PrintInfo& info) override;
+    void OnEndPrinting(PrintInfo& info) override;
+    void OnSize(int cx, int cy) override;
+    void OnHScroll(int code, int pos) override;
+    void OnVScroll(int code, int pos) override;
+    bool OnMouseWheel(int delta) override;
+    bool OnKeyDown(const KeyEvent& key) override;
+    void OnLButtonDown(unsigned flags, Point point) override;
+    void OnLButtonDblClk(unsigned flags, Point point) override;
+    bool OnCommand(int id) override;
+
+protected:
+    virtual void GetSize(int& rows, int& columns) = 0;
+    // `unit` is the extent of "00000000" in the table font.
+    virtual void GetLayout(TableLayout& layout, Size unit, int columns);
+    virtual void WriteCell(std::ostream& out, Colorref& color, int row, int column) = 0;
+    virtual void GetExportRange(int& firstRow, int& endRow, int& firstColumn, int& endColumn);
+    // The hit cell; the row may lie beyond the last row and the column is -1 right of the table.
+    virtual void OnClick(unsigned flags, int row, int column);
+    virtual void OnDoubleClick(unsigned flags, int row, int column);
+
+    bool IsCellInTable(int row, int column) const { return row >= 0 && row < rows && column >= 0 && column < columns; }
+    // The directions in which the selection and the editor move.
+    enum class CellStep { Next, Previous, Down, Up };
+    // The first cell after (row, column) in a direction for which `accept` holds: Next runs
+    // through the following columns, then each following row from column 0; Previous the same
+    // backwards, each row from its last column; Down and Up through the rows of the column.
+    // Only cells inside the table are offered.
+    std::optional<std::pair<int, int>> FindCell(CellStep step, int row, int column,
+                                                const std::function<bool(int, int)>& accept) const;
+    // Places text on the clipboard, or shows the failure.
+    void CopyToClipboard(const std::string& text);
+    // The size rules for a client of cx by cy pixels.
+    void ApplySizeRules(int cx, int cy);
+
+    int rows = 0;
+    int columns = 0;
+    TableLayout layout;
+    int horizontalOffset = 0;
+    int firstRow = 0;
+    int pageRows = 10000;
+    int pageWidth = 10000;
+    int savedRowHeight = 0;
+    std::vector<int> savedColumnEdges;
+    int savedPageRows = 0;
+    int savedFirstRow = 0;
+    int savedHorizontalOffset = 0;
+    int printFirstRow = 0;
+    int printEndRow = 0;
+
+    bool HasLayout() const { return layout.columnEdges.size() == static_cast<std::size_t>(columns) + 1; }
+
+private:
+    int RowHeight() const { return layout.rowHeight > 0 ? layout.rowHeight : 1; }
+    void ClampedExportRange(int& firstRow, int& endRow, int& firstColumn, int& endColumn);
+    // The print layout for a printer text height, from the current screen layout.
+    bool ScalePrintLayout();
+
+    int printTextHeight_ = 0;
+    int printRowHeight_ = 1;
+    int printPageRows_ = 1;
+    std::vector<int> printColumnEdges_;
+};
+
+} // namespace platform::ui

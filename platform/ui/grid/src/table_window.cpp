@@ -1,0 +1,484 @@
+#include <platform/ui/grid/table_window.h>
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <new>
+#include <ostream>
+#include <sstream>
+
+namespace platform::ui {
+namespace {
+
+const Font* shared_font = nullptr;
+
+// Integer results of the layout arithmetic held to int (a derived layout may be anything).
+int to_int(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+constexpr const char* kMeasureText = "00000000";
+
+} // namespace
+
+TableWindow::TableWindow() = default;
+
+const Font* TableWindow::SetFont(const Font* font) {
+    const Font* previous = shared_font;
+    shared_font = font;
+    return previous;
+}
+
+const Font* TableWindow::GetFont() {
+    return shared_font;
+}
+
+void TableWindow::GetLayout(TableLayout& out, Size unit, int count) {
+    out.rowHeight = unit.cy + 1;
+    for (int i = 0; i <= count; ++i)
+        out.columnEdges[i] = to_int(static_cast<long long>(i) * (unit.cx + 1));
+    for (int i = 0; i < count; ++i)
+        out.columnFormats[i] = DtRight;
+    out.startAtEnd = true;
+}
+
+void TableWindow::GetExportRange(int& first, int& end, int& firstColumn, int& endColumn) {
+    first = 0;
+    end = rows;
+    firstColumn = 0;
+    endColumn = columns;
+}
+
+void TableWindow::OnClick(unsigned, int, int) {}
+
+void TableWindow::OnDoubleClick(unsigned, int, int) {}
+
+void TableWindow::ClampedExportRange(int& first, int& end, int& firstColumn, int& endColumn) {
+    GetExportRange(first, end, firstColumn, endColumn);
+    first = std::clamp(first, 0, rows);
+    end = std::clamp(end, first, rows);
+    firstColumn = std::clamp(firstColumn, 0, columns);
+    endColumn = std::clamp(endColumn, firstColumn, columns);
+}
+
+void TableWindow::GetCellRect(Rect& rect, int row, int column) const {
+    long long top = static_cast<long long>(row - firstRow) * layout.rowHeight;
+    rect.left = layout.columnEdges[column] - horizontalOffset + 1;
+    rect.top = to_int(top + 1);
+    rect.right = layout.columnEdges[column + 1] - horizontalOffset;
+    rect.bottom = to_int(top + layout.rowHeight);
+}
+
+void TableWindow::GetRowRect(Rect& rect, int row) const {
+    long long top = static_cast<long long>(row - firstRow) * layout.rowHeight;
+    rect.left = -horizontalOffset;
+    rect.top = to_int(top + 1);
+    rect.right = (HasLayout() ? layout.columnEdges[columns] : 0) - horizontalOffset - 1;
+    rect.bottom = to_int(top + layout.rowHeight);
+}
+
+int TableWindow::ColumnAt(int x) const {
+    if (!HasLayout()) return -1;
+    long long at = static_cast<long long>(x) + horizontalOffset;
+    for (int i = 1; i <= columns; ++i)
+        if (at < layout.columnEdges[i]) return i - 1;
+    return -1;
+}
+
+void TableWindow::EnsureVisible(int row, int column) {
+    if (!HasLayout() || !IsCellInTable(row, column)) return;
+    if (row < firstRow)
+        OnVScroll(SbThumbPosition, row);
+    else if (row - pageRows >= firstRow)
+        OnVScroll(SbThumbPosition, row - pageRows + 1);
+    int left = layout.columnEdges[column];
+    int right = layout.columnEdges[column + 1];
+    if (left < horizontalOffset)
+        OnHScroll(SbThumbPosition, left);
+    else if (right - pageWidth > horizontalOffset)
+        OnHScroll(SbThumbPosition, right - pageWidth + 1);
+}
+
+int TableWindow::AddRows(int count) {
+    rows = to_int(std::max(0LL, static_cast<long long>(rows) + count));
+    Size client = host().client_size();
+    ApplySizeRules(client.cx, client.cy);
+    host().set_scroll_range(ScrollBar::Vertical, 0, rows, true);
+    return rows;
+}
+
+void TableWindow::WriteRow(std::ostream& out, int row) {
+    WriteRowCells(out, row, 0, columns);
+}
+
+void TableWindow::WriteRowCells(std::ostream& out, int row, int firstColumn, int endColumn) {
+    if (row < 0 || row >= rows) return;
+    firstColumn = std::max(firstColumn, 0);
+    endColumn = std::min(endColumn, columns);
+    for (int c = firstColumn; c < endColumn && out; ++c) {
+        if (c > firstColumn) out << '\t';
+        Colorref color = 0;
+        WriteCell(out, color, row, c);
+    }
+}
+
+void TableWindow::WriteTable(std::ostream& out, bool crlf) {
+    WaitCursor wait(host());
+    int first, end, firstColumn, endColumn;
+    ClampedExportRange(first, end, firstColumn, endColumn);
+    for (int r = first; r < end && out; ++r) {
+        WriteRowCells(out, r, firstColumn, endColumn);
+        out << (crlf ? "\r\n" : "\n");
+    }
+}
+
+std::optional<std::pair<int, int>> TableWindow::FindCell(CellStep step, int row, int column,
+                                                         const std::function<bool(int, int)>& accept) const {
+    auto in = [&](int r, int c) { return IsCellInTable(r, c) && accept(r, c); };
+    switch (step) {
+    case CellStep::Next:
+        for (int c = column + 1; c < columns; ++c)
+            if (in(row, c)) return std::pair{row, c};
+        for (int r = std::max(row + 1, 0); r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                if (in(r, c)) return std::pair{r, c};
+        break;
+    case CellStep::Previous:
+        for (int c = std::min(column, columns) - 1; c >= 0; --c)
+            if (in(row, c)) return std::pair{row, c};
+        for (int r = std::min(row, rows) - 1; r >= 0; --r)
+            for (int c = columns - 1; c >= 0; --c)
+                if (in(r, c)) return std::pair{r, c};
+        break;
+    case CellStep::Down:
+        for (int r = std::max(row + 1, 0); r < rows; ++r)
+            if (in(r, column)) return std::pair{r, column};
+        break;
+    case CellStep::Up:
+        for (int r = std::min(row, rows) - 1; r >= 0; --r)
+            if (in(r, column)) return std::pair{r, column};
+        break;
+    }
+    return std::nullopt;
+}
+
+void TableWindow::OnFileExport() {
+    std::optional<std::string> path = host().save_file_dialog({"txt", "テキストファイル (*.txt)|*.txt", true});
+    if (!path) return;
+    // Binary, with the line ends written here; a failure shows only when the buffer is flushed,
+    // so the stream is judged after closing.
+    std::ofstream out(*path, std::ios::binary | std::ios::trunc);
+    if (out) {
+        WriteTable(out, true);
+        out.close();
+    }
+    if (!out)
+        host().message_box("指定されたテキストファイルに書き込めません。", "テキストファイルへ出力", MbButtons::Ok,
+                           MbIcon::Warning);
+}
+
+void TableWindow::CopyToClipboard(const std::string& text) {
+    if (!host().set_clipboard_text(text))
+        host().message_box("クリップボードに書き込めませんでした。", "", MbButtons::Ok, MbIcon::Warning);
+}
+
+void TableWindow::OnEditCopy() {
+    std::ostringstream out;
+    {
+        WaitCursor wait(host());
+        WriteTable(out, true);
+    }
+    CopyToClipboard(out.str());
+}
+
+void TableWindow::OnInitialUpdate() {
+    View::OnInitialUpdate();
+    if (HasLayout()) {
+        // Fit the frame to the table: a small table shrinks it, a large one is trimmed to whole
+        // rows. Only a top-level frame is resized; a tab's size is its parent's.
+        Size client = host().client_size();
+        int rowHeight = RowHeight();
+        int wantWidth = to_int(std::min<long long>(layout.columnEdges[columns] + 1LL, client.cx));
+        long long wantHeight = static_cast<long long>(rows) * layout.rowHeight + 1;
+        if (wantHeight > client.cy) wantHeight = client.cy / rowHeight * rowHeight;
+        if (host().frame_is_top_level()) {
+            Size frame = host().frame_size();
+            host().resize_frame({frame.cx + wantWidth - client.cx, to_int(frame.cy + wantHeight - client.cy + 1)});
+        }
+        // Size events arrive late on GTK: the rules run now on the size the client has.
+        client = host().client_size();
+        ApplySizeRules(client.cx, client.cy);
+    }
+    if (layout.startAtEnd) {
+        firstRow = std::max(0, rows - pageRows);
+        host().set_scroll_pos(ScrollBar::Vertical, firstRow, false);
+    } else {
+        firstRow = 0;
+    }
+    horizontalOffset = 0;
+}
+
+void TableWindow::OnUpdate(View* sender, long hint) {
+    View::OnUpdate(sender, hint);
+    int r = 0, c = 0;
+    GetSize(r, c);
+    rows = std::max(r, 0);
+    columns = std::max(c, 0);
+    Size unit;
+    {
+        std::unique_ptr<Canvas> canvas = host().client_canvas();
+        if (shared_font) canvas->set_font(shared_font);
+        unit = canvas->text_extent(kMeasureText);
+    }
+    try {
+        layout.columnEdges.assign(static_cast<std::size_t>(columns) + 1, 0);
+        layout.columnFormats.assign(static_cast<std::size_t>(columns), DtRight);
+    } catch (const std::exception&) {
+        layout.columnEdges.clear();
+        layout.columnFormats.clear();
+        return;
+    }
+    GetLayout(layout, unit, columns);
+    // A layout that changed the array sizes would be read past its end.
+    layout.columnEdges.resize(static_cast<std::size_t>(columns) + 1,
+                              layout.columnEdges.empty() ? 0 : layout.columnEdges.back());
+    layout.columnFormats.resize(static_cast<std::size_t>(columns), DtRight);
+    host().set_scroll_range(ScrollBar::Vertical, 0, rows - 1, false);
+    host().set_scroll_page(ScrollBar::Vertical, pageRows, false);
+    host().set_scroll_range(ScrollBar::Horizontal, 0, layout.columnEdges[columns], false);
+    host().set_scroll_page(ScrollBar::Horizontal, pageWidth, false);
+}
+
+void TableWindow::ApplySizeRules(int cx, int cy) {
+    if (!HasLayout()) return;
+    pageRows = std::max(cy, 0) / RowHeight();
+    firstRow = std::min(firstRow, std::max(0, rows - pageRows));
+    host().set_scroll_page(ScrollBar::Vertical, pageRows, false);
+    pageWidth = std::max(cx, 0);
+    horizontalOffset = std::min(
+        horizontalOffset, std::max(0, to_int(static_cast<long long>(layout.columnEdges[columns]) - pageWidth + 1)));
+    host().set_scroll_page(ScrollBar::Horizontal, pageWidth, false);
+}
+
+void TableWindow::OnSize(int cx, int cy) {
+    ApplySizeRules(cx, cy);
+}
+
+void TableWindow::OnHScroll(int code, int pos) {
+    if (!HasLayout()) return;
+    long long offset = horizontalOffset;
+    switch (code) {
+    case SbLineLeft:
+        offset -= pageWidth / 10;
+        break;
+    case SbLineRight:
+        offset += pageWidth / 10;
+        break;
+    case SbPageLeft:
+        offset -= pageWidth;
+        break;
+    case SbPageRight:
+        offset += pageWidth;
+        break;
+    case SbThumbPosition:
+        offset = pos;
+        break;
+    default:
+        return;
+    }
+    offset = std::min(offset, static_cast<long long>(layout.columnEdges[columns]) - pageWidth + 1);
+    offset = std::max(offset, 0LL);
+    int old = horizontalOffset;
+    if (offset == old) return;
+    horizontalOffset = to_int(offset);
+    host().set_scroll_pos(ScrollBar::Horizontal, horizontalOffset, true);
+    host().scroll_window(old - horizontalOffset, 0);
+}
+
+void TableWindow::OnVScroll(int code, int pos) {
+    int row = firstRow;
+    switch (code) {
+    case SbLineUp:
+        if (firstRow > 0) row = firstRow - 1;
+        break;
+    case SbLineDown:
+        if (static_cast<long long>(firstRow) + pageRows < rows) row = firstRow + 1;
+        break;
+    case SbPageUp:
+        row = std::max(0, to_int(static_cast<long long>(firstRow) - pageRows));
+        break;
+    case SbPageDown:
+        if (rows - pageRows > 0)
+            row = to_int(std::min<long long>(static_cast<long long>(firstRow) + pageRows, rows - pageRows));
+        break;
+    case SbThumbPosition:
+        row = std::clamp(pos, 0, std::max(0, rows - 1));
+        break;
+    default:
+        return;
+    }
+    if (row == firstRow) return;
+    long long d = static_cast<long long>(firstRow) - row;
+    firstRow = row;
+    host().set_scroll_pos(ScrollBar::Vertical, firstRow, true);
+    if (d < pageRows) {
+        host().scroll_window(0, to_int(d * layout.rowHeight));
+        host().update_window();
+    } else {
+        host().invalidate();
+    }
+}
+
+bool TableWindow::OnMouseWheel(int delta) {
+    if (delta > 0)
+        OnVScroll(SbLineUp, 0);
+    else if (delta < 0)
+        OnVScroll(SbLineDown, 0);
+    return true;
+}
+
+bool TableWindow::OnKeyDown(const KeyEvent& key) {
+    switch (key.key) {
+    case VkPrior:
+        OnVScroll(SbPageUp, 0);
+        return true;
+    case VkNext:
+        OnVScroll(SbPageDown, 0);
+        return true;
+    case VkUp:
+        OnVScroll(SbLineUp, 0);
+        return true;
+    case VkDown:
+        OnVScroll(SbLineDown, 0);
+        return true;
+    case VkLeft:
+        OnHScroll(SbLineLeft, 0);
+        return true;
+    case VkRight:
+        OnHScroll(SbLineRight, 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TableWindow::OnLButtonDown(unsigned flags, Point point) {
+    OnClick(flags, point.y / RowHeight() + firstRow, ColumnAt(point.x));
+}
+
+void TableWindow::OnLButtonDblClk(unsigned flags, Point point) {
+    OnDoubleClick(flags, point.y / RowHeight() + firstRow, ColumnAt(point.x));
+}
+
+bool TableWindow::OnCommand(int id) {
+    switch (id) {
+    case kCommandExport:
+        OnFileExport();
+        return true;
+    case kCommandCopy:
+    case kCommandCopyAll:
+        OnEditCopy();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TableWindow::OnDraw(Canvas& canvas) {
+    if (!HasLayout()) return;
+    if (!printing()) {
+        if (shared_font) canvas.set_font(shared_font);
+        canvas.set_transparent_background(true);
+        canvas.set_background_color(canvas.system_color(SystemColor::Window));
+        canvas.set_text_color(canvas.system_color(SystemColor::WindowText));
+    }
+    // One partly visible row more than the page.
+    long long end = static_cast<long long>(firstRow) + pageRows + 1;
+    if (printing()) end = std::min<long long>(end, printEndRow);
+    end = std::min<long long>(end, rows);
+    Colorref standard = canvas.text_color();
+    for (int r = std::max(firstRow, 0); r < end; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            Rect rect;
+            GetCellRect(rect, r, c);
+            if (!canvas.is_visible(rect)) continue;
+            Colorref color = standard;
+            std::ostringstream text;
+            WriteCell(text, color, r, c);
+            std::string s = text.str();
+            if (s.empty()) continue;
+            if (color != standard) canvas.set_text_color(color);
+            canvas.draw_text(rect, s, layout.columnFormats[c]);
+            if (color != standard) canvas.set_text_color(standard);
+        }
+    }
+}
+
+bool TableWindow::ScalePrintLayout() {
+    // A screen row height of 1 would divide by zero.
+    long long divisor = std::max(savedRowHeight - 1, 1);
+    try {
+        printColumnEdges_.assign(savedColumnEdges.size(), 0);
+    } catch (const std::exception&) {
+        printColumnEdges_.clear();
+        return false;
+    }
+    for (std::size_t i = 0; i < savedColumnEdges.size(); ++i)
+        printColumnEdges_[i] = to_int(static_cast<long long>(savedColumnEdges[i]) * printTextHeight_ / divisor);
+    printRowHeight_ = std::max(1, to_int(static_cast<long long>(savedRowHeight) * printTextHeight_ / divisor));
+    return true;
+}
+
+bool TableWindow::OnPreparePrinting(Canvas& printer, PrintInfo& info) {
+    savedRowHeight = layout.rowHeight;
+    savedColumnEdges = layout.columnEdges;
+    savedPageRows = pageRows;
+    savedFirstRow = firstRow;
+    savedHorizontalOffset = horizontalOffset;
+    int firstColumn, endColumn;
+    ClampedExportRange(printFirstRow, printEndRow, firstColumn, endColumn);
+    // The printer's own default font: the table font is a screen font.
+    printer.set_font(nullptr);
+    printTextHeight_ = printer.text_extent(kMeasureText).cy;
+    if (!ScalePrintLayout()) return true;
+    // A page too short for a row still prints one row a page.
+    printPageRows_ =
+        std::max(1, to_int((static_cast<long long>(info.page_pixels.cy) - 4LL * printTextHeight_) / printRowHeight_));
+    info.max_page = (printEndRow - printFirstRow) / printPageRows_ + 1;
+    return true;
+}
+
+void TableWindow::OnPrint(Canvas& printer, PrintInfo& info) {
+    // The scaled layout is in place only while this page is drawn, so an open preview never
+    // leaves it behind; it is scaled from the screen layout as it is now.
+    savedRowHeight = layout.rowHeight;
+    savedColumnEdges = layout.columnEdges;
+    savedPageRows = pageRows;
+    savedFirstRow = firstRow;
+    savedHorizontalOffset = horizontalOffset;
+    if (!HasLayout() || !ScalePrintLayout()) return;
+    printPageRows_ =
+        std::max(1, to_int((static_cast<long long>(info.page_pixels.cy) - 4LL * printTextHeight_) / printRowHeight_));
+    layout.rowHeight = printRowHeight_;
+    layout.columnEdges.swap(printColumnEdges_);
+    pageRows = printPageRows_;
+    horizontalOffset = 0;
+    firstRow = to_int(static_cast<long long>(info.current_page - 1) * pageRows + printFirstRow);
+    set_printing(true);
+    print_page_header(printer, info);
+    printer.set_origin({info.page_pixels.cx / 16, 2 * printTextHeight_});
+    OnDraw(printer);
+    set_printing(false);
+    layout.columnEdges.swap(printColumnEdges_);
+    layout.rowHeight = savedRowHeight;
+    pageRows = savedPageRows;
+    firstRow = savedFirstRow;
+    horizontalOffset = savedHorizontalOffset;
+}
+
+void TableWindow::OnEndPrinting(PrintInfo&) {
+    host().invalidate();
+    host().update_window();
+}
+
+} // namespace platform::ui

@@ -1,0 +1,435 @@
+#include "grid_test_tables.h"
+
+#include <platform/ui/save_name.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace grid_test {
+namespace {
+
+using testing_support::FakeViewHost;
+using Table = Scripted<TableWindow>;
+
+struct TableFixture : ::testing::Test {
+    FakeViewHost host;
+    Table table;
+    void SetUp() override { host.top_level = false; }
+};
+
+TEST_F(TableFixture, DefaultLayoutFollowsTheExtentOfEightDigits) {
+    host.client = {400, 300};
+    open(table, host);
+    const TableLayout& layout = table.GetTableLayout();
+    EXPECT_EQ(layout.rowHeight, 14);
+    EXPECT_EQ(layout.columnEdges, (std::vector<int>{0, 57, 114, 171}));
+    EXPECT_EQ(layout.columnFormats, (std::vector<unsigned>(3, DtRight)));
+    EXPECT_TRUE(layout.startAtEnd);
+    EXPECT_EQ(host.bars[ScrollBar::Vertical].max, 2);
+    EXPECT_EQ(host.bars[ScrollBar::Horizontal].max, 171);
+}
+
+TEST_F(TableFixture, HitTestsAndRectangles) {
+    open(table, host);
+    struct {
+        int offset, x, column;
+    } cases[] = {{0, 0, 0}, {0, 56, 0}, {0, 57, 1}, {0, 170, 2}, {0, 171, -1}, {10, 160, 2}, {10, 161, -1}};
+    for (auto c : cases) {
+        table.horizontalOffset = c.offset;
+        EXPECT_EQ(table.ColumnAt(c.x), c.column) << "x " << c.x << " offset " << c.offset;
+    }
+    table.horizontalOffset = 0;
+    table.firstRow = 1;
+    Rect cell, row;
+    table.GetCellRect(cell, 2, 1);
+    table.GetRowRect(row, 2);
+    EXPECT_EQ(cell, (Rect{58, 15, 114, 28}));
+    EXPECT_EQ(row, (Rect{0, 15, 170, 28}));
+    // A click below the rows reports a row past the end; right of the table column -1.
+    table.OnLButtonDown(MkLButton, {200, 14 * 5 + 3});
+    ASSERT_EQ(table.clicks.size(), 1u);
+    EXPECT_EQ(table.clicks[0].first, (Cell{6, -1}));
+    table.OnLButtonDblClk(MkLButton | MkShift, {60, 0});
+    EXPECT_EQ(table.doubleClicks[0], (std::pair<Cell, unsigned>{{1, 1}, MkLButton | MkShift}));
+}
+
+TEST_F(TableFixture, VerticalScrolling) {
+    table.rowCount = 100;
+    host.client = {400, 20 * 14};
+    open(table, host);
+    ASSERT_EQ(table.GetPageRows(), 20);
+    struct {
+        int from, code, to;
+    } cases[] = {{75, SbPageDown, 80}, {80, SbLineDown, 80}, {79, SbLineDown, 80},      {5, SbPageUp, 0},
+                 {0, SbLineUp, 0},     {3, SbLineUp, 2},     {10, SbThumbPosition, 42}, {10, SbThumbTrack, 10}};
+    for (auto c : cases) {
+        table.firstRow = c.from;
+        table.OnVScroll(c.code, 42);
+        EXPECT_EQ(table.GetFirstRow(), c.to) << "from " << c.from << " code " << c.code;
+        if (c.to != c.from) {
+            EXPECT_EQ(host.bars[ScrollBar::Vertical].pos, c.to);
+        }
+    }
+    table.firstRow = 0;
+    table.EnsureVisible(50, 0);
+    EXPECT_EQ(table.GetFirstRow(), 31);
+    table.EnsureVisible(10, 0);
+    EXPECT_EQ(table.GetFirstRow(), 10);
+    // Cells outside the table are ignored.
+    table.EnsureVisible(-1, 0);
+    table.EnsureVisible(5, 3);
+    EXPECT_EQ(table.GetFirstRow(), 10);
+    table.firstRow = 95;
+    table.OnSize(400, 145);
+    EXPECT_EQ(table.GetPageRows(), 10);
+    EXPECT_EQ(table.GetFirstRow(), 90);
+    EXPECT_EQ(host.bars[ScrollBar::Vertical].page, 10);
+    // The wheel: one row a message whatever the delta.
+    table.OnMouseWheel(-360);
+    EXPECT_EQ(table.GetFirstRow(), 90);
+    table.OnMouseWheel(120);
+    EXPECT_EQ(table.GetFirstRow(), 89);
+    table.OnKeyDown({VkPrior});
+    EXPECT_EQ(table.GetFirstRow(), 79);
+}
+
+TEST_F(TableFixture, AddRowsGrowsTheRowsAndTheRange) {
+    table.rowCount = 10;
+    open(table, host);
+    EXPECT_EQ(table.AddRows(1), 11);
+    EXPECT_EQ(table.GetRowCount(), 11);
+    EXPECT_EQ(host.bars[ScrollBar::Vertical].min, 0);
+    EXPECT_EQ(host.bars[ScrollBar::Vertical].max, 11);
+}
+
+TEST_F(TableFixture, HorizontalScrolling) {
+    table.layoutRule = [](TableLayout& layout, Size, int) { layout.columnEdges = {0, 500, 800, 1000}; };
+    host.client = {400, 300};
+    open(table, host);
+    ASSERT_EQ(table.GetPageWidth(), 400);
+    EXPECT_EQ(host.bars[ScrollBar::Horizontal].max, 1000);
+    table.OnHScroll(SbLineRight, 0);
+    EXPECT_EQ(table.GetHorizontalOffset(), 40);
+    table.OnHScroll(SbPageRight, 0);
+    table.OnHScroll(SbPageRight, 0);
+    EXPECT_EQ(table.GetHorizontalOffset(), 601);
+    EXPECT_EQ(host.scrolled.back(), (Point{440 - 601, 0}));
+    table.OnKeyDown({VkLeft});
+    EXPECT_EQ(table.GetHorizontalOffset(), 561);
+    table.OnHScroll(SbPageLeft, 0);
+    table.OnHScroll(SbPageLeft, 0);
+    EXPECT_EQ(table.GetHorizontalOffset(), 0);
+    table.EnsureVisible(0, 2);
+    EXPECT_EQ(table.GetHorizontalOffset(), 601);
+    table.EnsureVisible(0, 0);
+    EXPECT_EQ(table.GetHorizontalOffset(), 0);
+    // A narrower client pulls the offset back.
+    table.horizontalOffset = 601;
+    table.OnSize(800, 300);
+    EXPECT_EQ(table.GetHorizontalOffset(), 201);
+}
+
+TEST(TableFrameFit, FitsATopLevelFrameAndStartsAtTheEnd) {
+    struct {
+        int rows;
+        bool top;
+        Size resized;
+        int firstRow;
+    } cases[] = {{5, true, {192, 122}, 0}, {200, true, {192, 345}, 200 - 295 / 14}, {200, false, {420, 350}, 179}};
+    for (auto c : cases) {
+        FakeViewHost host;
+        host.top_level = c.top;
+        host.client = {400, 300};
+        host.frame = {420, 350};
+        Table table;
+        table.rowCount = c.rows;
+        if (!c.top) host.client = {400, 295};
+        open(table, host);
+        EXPECT_EQ(host.frame, c.resized) << c.rows << " rows, top " << c.top;
+        EXPECT_EQ(host.frame_resizes.size(), c.top ? 1u : 0u);
+        EXPECT_EQ(table.GetFirstRow(), c.firstRow) << c.rows;
+        if (c.rows == 200) {
+            EXPECT_EQ(host.bars[ScrollBar::Vertical].pos, c.firstRow);
+        }
+    }
+}
+
+TEST(TableFrameFit, ATabOpenedAtNoSizeIsClampedByItsFirstSize) {
+    FakeViewHost host;
+    host.top_level = false;
+    host.client = {0, 0};
+    Table table;
+    table.rowCount = 200;
+    open(table, host);
+    EXPECT_EQ(table.GetPageRows(), 0);
+    EXPECT_EQ(table.GetFirstRow(), 200);
+    table.OnSize(400, 145);
+    EXPECT_EQ(table.GetFirstRow(), 190);
+    // Nothing outside the table was asked for while it lay past the rows.
+    RecordingCanvas canvas;
+    table.OnDraw(canvas);
+    for (const Cell& c : table.written)
+        EXPECT_LT(c.first, 200);
+}
+
+TEST_F(TableFixture, PaintingDrawsCellTextsInTheirColours) {
+    table.rowCount = 2;
+    table.text = [](int r, int c) { return r == 0 && c == 0 ? std::string() : std::to_string(r) + std::to_string(c); };
+    const Colorref red = rgb(255, 0, 0);
+    table.colors[{0, 0}] = red; // empty: nothing drawn
+    table.colors[{0, 1}] = red;
+    open(table, host);
+    RecordingCanvas canvas;
+    canvas.paint_area = Rect{0, 0, 110, 100}; // the third column is not being painted
+    table.written.clear();
+    table.OnDraw(canvas);
+    auto texts = canvas.texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text, "01");
+    EXPECT_EQ(texts[0].color, red);
+    EXPECT_EQ(texts[0].rect, (Rect{58, 1, 114, 14}));
+    EXPECT_EQ(texts[0].format, DtRight);
+    EXPECT_EQ(texts[1].text, "10");
+    EXPECT_EQ(texts[1].color, canvas.system_color(SystemColor::WindowText));
+    EXPECT_EQ(texts[2].text, "11");
+    EXPECT_EQ(table.written.size(), 4u);
+}
+
+TEST_F(TableFixture, TheFontIsTakenUpAtTheNextUpdate) {
+    host.measure = [](std::string_view text, const Font* font) {
+        int h = font ? -font->height : 13;
+        return Size{static_cast<int>(text.size()) * h / 2, h};
+    };
+    open(table, host);
+    EXPECT_EQ(table.GetTableLayout().rowHeight, 14);
+    Font big{"ＭＳ Ｐゴシック", -20};
+    const Font* previous = TableWindow::SetFont(&big);
+    EXPECT_EQ(previous, nullptr);
+    EXPECT_EQ(table.GetTableLayout().rowHeight, 14);
+    table.update(nullptr, 0);
+    EXPECT_EQ(table.GetTableLayout().rowHeight, 21);
+    EXPECT_EQ(table.GetTableLayout().columnEdges[1], 81);
+    RecordingCanvas canvas;
+    table.OnDraw(canvas);
+    ASSERT_FALSE(canvas.of(RecordingCanvas::Op::Font).empty());
+    EXPECT_EQ(canvas.of(RecordingCanvas::Op::Font)[0].text, big.face);
+    EXPECT_EQ(TableWindow::SetFont(previous), &big);
+}
+
+TEST_F(TableFixture, WritesTheExportRangeAsTabSeparatedLines) {
+    table.rowCount = 2;
+    table.text = [](int r, int c) { return std::string(1, static_cast<char>('a' + r * 3 + c)); };
+    open(table, host);
+    struct {
+        std::optional<std::array<int, 4>> range;
+        bool crlf;
+        std::string expected;
+    } cases[] = {{{}, true, "a\tb\tc\r\nd\te\tf\r\n"},
+                 {std::array<int, 4>{0, 1, 1, 3}, true, "b\tc\r\n"},
+                 {{}, false, "a\tb\tc\nd\te\tf\n"},
+                 // A range reaching outside the table is held to it.
+                 {std::array<int, 4>{-1, 9, 2, 7}, true, "c\r\nf\r\n"}};
+    for (const auto& c : cases) {
+        table.exportRange = c.range;
+        std::ostringstream out;
+        table.WriteTable(out, c.crlf);
+        EXPECT_EQ(out.str(), c.expected);
+    }
+    EXPECT_EQ(host.wait_depth, 0);
+    EXPECT_GT(host.wait_count, 0);
+    table.exportRange.reset();
+    table.OnCommand(TableWindow::kCommandCopy);
+    EXPECT_EQ(host.clipboard, "a\tb\tc\r\nd\te\tf\r\n");
+    host.clipboard.reset();
+    table.OnCommand(TableWindow::kCommandCopyAll);
+    EXPECT_EQ(host.clipboard, "a\tb\tc\r\nd\te\tf\r\n");
+}
+
+TEST_F(TableFixture, ExportWritesCodePage932BytesToTheChosenFile) {
+    table.rowCount = 1;
+    table.columnCount = 2;
+    table.text = [](int, int c) { return c == 0 ? std::string("終値") : std::string("1"); };
+    open(table, host);
+    char dir[] = "/tmp/grid-export-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    std::string path = std::string(dir) + "/out.txt";
+    host.save_answer = path;
+    EXPECT_TRUE(table.OnCommand(TableWindow::kCommandExport));
+    ASSERT_EQ(host.save_requests.size(), 1u);
+    EXPECT_EQ(host.save_requests[0].default_extension, "txt");
+    EXPECT_EQ(host.save_requests[0].filter, "テキストファイル (*.txt)|*.txt");
+    EXPECT_TRUE(host.save_requests[0].overwrite_prompt);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "\x8F\x49\x92\x6C\t1\r\n");
+    EXPECT_TRUE(host.boxes.empty());
+    std::remove(path.c_str());
+    ::rmdir(dir);
+}
+
+TEST_F(TableFixture, FailedWritesAreReported) {
+    open(table, host);
+    for (std::string path : {"/nonexistent-folder/out.txt", "/dev/full"}) {
+        host.boxes.clear();
+        host.save_answer = path;
+        table.OnFileExport();
+        ASSERT_EQ(host.boxes.size(), 1u) << path;
+        EXPECT_EQ(host.boxes[0].text, "指定されたテキストファイルに書き込めません。");
+        EXPECT_EQ(host.boxes[0].caption, "テキストファイルへ出力");
+        EXPECT_EQ(host.boxes[0].icon, platform::MbIcon::Warning);
+    }
+    // Cancelled: nothing written, nothing said.
+    host.boxes.clear();
+    host.save_answer.reset();
+    table.OnFileExport();
+    EXPECT_TRUE(host.boxes.empty());
+    host.clipboard_fails = true;
+    table.OnEditCopy();
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "クリップボードに書き込めませんでした。");
+}
+
+TEST(SaveName, ANameWithoutExtensionGetsTheDefaultAndIsAskedAboutAgain) {
+    char dir[] = "/tmp/grid-name-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    std::string base = dir;
+    std::ofstream(base + "/there.txt") << "x";
+    int asked = 0;
+    auto confirm = [&](bool answer) {
+        return [&asked, answer](const std::string&) {
+            ++asked;
+            return answer;
+        };
+    };
+    EXPECT_EQ(complete_save_name(base + "/out", "txt", true, confirm(true)), base + "/out.txt");
+    EXPECT_EQ(complete_save_name(base + "/out.csv", "txt", true, confirm(true)), base + "/out.csv");
+    EXPECT_EQ(complete_save_name(base + "/.hidden", "txt", true, confirm(true)), base + "/.hidden.txt");
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(complete_save_name(base + "/there", "txt", true, confirm(false)), std::nullopt);
+    EXPECT_EQ(complete_save_name(base + "/there", "txt", true, confirm(true)), base + "/there.txt");
+    EXPECT_EQ(asked, 2);
+    std::remove((base + "/there.txt").c_str());
+    ::rmdir(dir);
+}
+
+// Screen row height 14 from a 13-pixel text; the printer's text is 39 high.
+struct PrintFixture : TableFixture {
+    RecordingCanvas printer;
+    PrintInfo info;
+    std::vector<int> headerPages;
+    PageHeaderPrinter previousHeader;
+
+    void SetUp() override {
+        TableFixture::SetUp();
+        printer.measure = [](std::string_view text, const Font*) {
+            return Size{static_cast<int>(text.size()) * 20, 39};
+        };
+        info.page_pixels = {4800, 6600};
+        previousHeader = set_page_header_printer([this](Canvas& canvas, const PrintInfo& i) {
+            headerPages.push_back(i.current_page);
+            canvas.draw_text({0, 0, 100, 39}, "header", DtRight);
+        });
+    }
+    void TearDown() override { set_page_header_printer(previousHeader); }
+
+    // Prints one page and gives the rows drawn on it.
+    std::vector<int> print_page(int page) {
+        printer.calls.clear();
+        info.current_page = page;
+        table.OnBeginPrinting(printer, info);
+        table.OnPrint(printer, info);
+        table.OnEndPrinting(info);
+        std::vector<int> rows;
+        for (const auto& t : printer.texts())
+            if (t.text != "header" && t.text.ends_with(",0")) rows.push_back(std::stoi(t.text));
+        return rows;
+    }
+};
+
+TEST_F(PrintFixture, PrintLayoutIsTheScreenLayoutScaledToThePrinterText) {
+    table.rowCount = 300;
+    open(table, host);
+    table.firstRow = 7;
+    table.horizontalOffset = 3;
+    ASSERT_TRUE(table.OnPreparePrinting(printer, info));
+    EXPECT_EQ(info.max_page, 2);
+    std::vector<int> rows = print_page(1);
+    auto texts = printer.texts();
+    // Header first, at the page's origin, then the table moved by (HORZRES / 16, 2 x text height).
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].text, "header");
+    auto origins = printer.of(RecordingCanvas::Op::Origin);
+    ASSERT_EQ(origins.size(), 1u);
+    EXPECT_EQ(origins[0].points[0], (Point{300, 78}));
+    EXPECT_EQ(texts[1].rect, (Rect{1, 1, 171, 42}));
+    EXPECT_EQ(texts[2].rect, (Rect{172, 1, 342, 42}));
+    EXPECT_EQ(texts[3].rect, (Rect{343, 1, 513, 42}));
+    // pageRows 153, and one row more on each page.
+    ASSERT_EQ(rows.size(), 154u);
+    EXPECT_EQ(rows.front(), 0);
+    EXPECT_EQ(rows.back(), 153);
+    rows = print_page(2);
+    EXPECT_EQ(rows.front(), 153);
+    EXPECT_EQ(rows.back(), 299);
+    EXPECT_EQ(headerPages, (std::vector<int>{1, 2}));
+    // The screen layout is back after every page.
+    EXPECT_EQ(table.GetTableLayout().rowHeight, 14);
+    EXPECT_EQ(table.GetTableLayout().columnEdges, (std::vector<int>{0, 57, 114, 171}));
+    EXPECT_EQ(table.GetFirstRow(), 7);
+    EXPECT_EQ(table.GetHorizontalOffset(), 3);
+    EXPECT_EQ(table.GetPageRows(), 300 / 14);
+    EXPECT_FALSE(table.printing());
+}
+
+TEST_F(PrintFixture, PageCounts) {
+    struct {
+        int rows;
+        int vertres;
+        std::optional<std::array<int, 4>> range;
+        int pages;
+    } cases[] = {{300, 6600, {}, 2},
+                 {306, 6600, {}, 3},
+                 {10, 4 * 39 + 10 * 42, {}, 2}, // ten rows a page: the second holds the header only
+                 {0, 6600, {}, 1},
+                 {150, 100, {}, 151}}; // a page under five text lines still prints a row
+    for (const auto& c : cases) {
+        Table t;
+        t.rowCount = c.rows;
+        t.exportRange = c.range;
+        FakeViewHost h;
+        h.top_level = false;
+        open(t, h);
+        PrintInfo i;
+        i.page_pixels = {4800, c.vertres};
+        ASSERT_TRUE(t.OnPreparePrinting(printer, i));
+        EXPECT_EQ(i.max_page, c.pages) << c.rows << " rows, " << c.vertres;
+    }
+}
+
+TEST_F(PrintFixture, PrintsTheExportRowsOnly) {
+    table.rowCount = 300;
+    table.exportRange = std::array<int, 4>{100, 121, 0, 3};
+    open(table, host);
+    ASSERT_TRUE(table.OnPreparePrinting(printer, info));
+    EXPECT_EQ(info.max_page, 1);
+    std::vector<int> rows = print_page(1);
+    ASSERT_EQ(rows.size(), 21u);
+    EXPECT_EQ(rows.front(), 100);
+    EXPECT_EQ(rows.back(), 120);
+}
+
+TEST_F(PrintFixture, ARowHeightOfOneDoesNotDivideByZero) {
+    table.rowCount = 50;
+    table.layoutRule = [](TableLayout& layout, Size, int) { layout.rowHeight = 1; };
+    open(table, host);
+    ASSERT_TRUE(table.OnPreparePrinting(printer, info));
+    EXPECT_GE(info.max_page, 1);
+    EXPECT_FALSE(print_page(1).empty());
+}
+
+} // namespace
+} // namespace grid_test

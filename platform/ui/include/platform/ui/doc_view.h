@@ -1,0 +1,84 @@
+#pragma once
+// The view side of wx's document/view framework for the suite's views: a wxView carrying a
+// platform View in a ViewWindow. Documents update their views with integer hints (0 when none
+// is given) and each view gets its initial update exactly once: at its first update, or when
+// the program calls `initial_update` after the document is loaded.
+#include <platform/ui/view.h>
+#include <platform/ui/view_window.h>
+
+#include <wx/docview.h>
+#include <wx/weakref.h>
+
+#include <functional>
+#include <memory>
+
+namespace platform::ui {
+
+// An integer update hint carried through wxView::OnUpdate's object.
+class IntegerHint : public wxObject {
+public:
+    explicit IntegerHint(long value) : value_(value) {}
+    long value() const { return value_; }
+
+private:
+    long value_;
+};
+
+// Updates every view of the document except `sender` with an integer hint.
+void update_all_views(wxDocument& document, wxView* sender, long hint);
+
+class DocView;
+
+// Makes the frame of a new view (a wxDocMDIChildFrame, a wxDocChildFrame) and gives the window
+// in which the view's window is created.
+using FrameFactory = std::function<wxWindow*(wxDocument& document, DocView& view)>;
+
+class DocView : public wxView, private ViewDocument {
+public:
+    explicit DocView(std::unique_ptr<View> view, FrameFactory frame = {});
+    ~DocView() override;
+
+    View& view() const { return *view_; }
+    ViewWindow* window() const { return window_.get(); }
+    // Makes the view's window in `parent` (the view's frame or a window in it). The document
+    // must be set (wxView::SetDocument, or the template's OnCreate) before.
+    ViewWindow* create_window(wxWindow* parent);
+    // Runs the view's initial update unless it ran already.
+    void initial_update();
+
+    // Makes the frame and the window when a template creates the view.
+    bool OnCreate(wxDocument* document, long flags) override;
+    void OnDraw(wxDC*) override {}
+    void OnUpdate(wxView* sender, wxObject* hint) override;
+    bool OnClose(bool deleteWindow) override;
+#if wxUSE_PRINTING_ARCHITECTURE
+    wxPrintout* OnCreatePrintout() override;
+#endif
+
+private:
+    void run(int command);
+    void update_all_views(View* sender, long hint) override;
+    std::string title() const override;
+
+    std::unique_ptr<View> view_;
+    FrameFactory frame_;
+    // The frame may destroy the window first.
+    wxWeakRef<ViewWindow> window_;
+};
+
+// A document template whose views are DocViews over views made by a factory.
+class ViewTemplate : public wxDocTemplate {
+public:
+    using ViewFactory = std::function<std::unique_ptr<View>(wxDocument& document)>;
+    ViewTemplate(wxDocManager* manager, const wxString& description, const wxString& filter, const wxString& extension,
+                 const wxString& documentType, const wxString& viewType, wxClassInfo* documentClass, ViewFactory view,
+                 FrameFactory frame, long flags = wxTEMPLATE_VISIBLE);
+
+    wxView* CreateView(wxDocument* document, long flags = 0) override;
+
+private:
+    ViewFactory view_;
+    FrameFactory frame_;
+};
+
+} // namespace platform::ui

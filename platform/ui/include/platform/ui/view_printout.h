@@ -1,0 +1,42 @@
+#pragma once
+// Printing and preview of a view (the framework's commands 57607 print, 57608 print without
+// the dialog, 57609 preview) on wxPrintout. The printout's page size in pixels stands for the
+// printer's HORZRES and VERTRES, and the DC's user scale makes one unit one printer pixel
+// before the view measures or draws, so the preview counts exactly as the printer does.
+#include <platform/ui/view.h>
+
+#include <wx/print.h>
+#include <wx/weakref.h>
+
+namespace platform::ui {
+
+class ViewWindow;
+
+class ViewPrintout : public wxPrintout {
+public:
+    explicit ViewPrintout(ViewWindow& window);
+
+    void OnPreparePrinting() override;
+    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
+    bool HasPage(int page) override;
+    void OnBeginPrinting() override;
+    bool OnPrintPage(int page) override;
+    void OnEndPrinting() override;
+
+private:
+    // The view, or none once its window is gone (a preview may outlive it).
+    View* view() const;
+    // Scales the DC to printer pixels and records the page size; false without a DC.
+    bool prepare_dc();
+
+    wxWeakRef<ViewWindow> window_;
+    PrintInfo info_;
+};
+
+// Prints the view's pages, with the print dialog when `prompt` is set or when no printer has
+// been chosen yet in this program.
+void print_view(ViewWindow& window, bool prompt);
+// Opens the preview frame of the view's pages.
+void preview_view(ViewWindow& window);
+
+} // namespace platform::ui

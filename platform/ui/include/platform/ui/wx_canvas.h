@@ -1,0 +1,61 @@
+#pragma once
+// The Canvas on a wxDC (window painting, printing, preview). Colours are COLORREF, text is
+// code page 932 converted through the one conversion of wx_text.h.
+#include <platform/ui/canvas.h>
+
+#include <wx/colour.h>
+#include <wx/dc.h>
+#include <wx/font.h>
+#include <wx/region.h>
+
+namespace platform::ui {
+
+wxColour to_wx_colour(Colorref color);
+Colorref from_wx_colour(const wxColour& colour);
+// The font as shown: the settings' face ("ＭＳ Ｐゴシック" and the like) mapped to an installed
+// Japanese Gothic face when it is missing; `fallback` gives the size when the height is 0.
+wxFont to_wx_font(const Font& font, const wxFont& fallback = *wxNORMAL_FONT);
+
+class WxCanvas : public Canvas {
+public:
+    // `painting` is the area being repainted (device coordinates); none: everything.
+    explicit WxCanvas(wxDC& dc, const wxRegion* painting = nullptr);
+
+    void set_font(const Font* font) override;
+    void set_pen(PenStyle style, int width, Colorref color) override;
+    void set_brush(std::optional<Colorref> color) override;
+    void set_text_color(Colorref color) override;
+    Colorref text_color() const override { return text_color_; }
+    void set_background_color(Colorref color) override;
+    void set_transparent_background(bool transparent) override;
+    std::optional<Colorref> brush() const override { return brush_; }
+    void line(Point from, Point to) override;
+    void move_to(Point to) override;
+    void line_to(Point to) override;
+    void polyline(const std::vector<Point>& points) override;
+    void polygon(const std::vector<Point>& points) override;
+    void rectangle(const Rect& rect) override;
+    void fill_rect(const Rect& rect, Colorref color) override;
+    void draw_text(const Rect& box, std::string_view text, unsigned format) override;
+    Size text_extent(std::string_view text) override;
+    bool is_visible(const Rect& rect) const override;
+    void set_clip(std::optional<Rect> rect) override;
+    std::optional<Rect> clip() const override { return clip_; }
+    void set_blend(BlendMode mode) override;
+    void set_origin(Point origin) override;
+    Point origin() const override { return origin_; }
+    Colorref system_color(SystemColor which) const override;
+
+private:
+    wxDC& dc_;
+    const wxRegion* painting_;
+    wxFont default_font_;
+    Colorref text_color_;
+    std::optional<Rect> clip_;
+    Point origin_;
+    Point position_;
+    std::optional<Colorref> brush_;
+    BlendMode blend_ = BlendMode::Copy;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,111 @@
+#include <platform/ui/doc_view.h>
+#include <platform/ui/view_printout.h>
+#include <platform/ui/wx_text.h>
+
+namespace platform::ui {
+
+void update_all_views(wxDocument& document, wxView* sender, long hint) {
+    IntegerHint object(hint);
+    document.UpdateAllViews(sender, &object);
+}
+
+DocView::DocView(std::unique_ptr<View> view, FrameFactory frame) : view_(std::move(view)), frame_(std::move(frame)) {
+    // The framework's print commands reach the view before the document manager's own.
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { run(kCommandFilePrint); }, wxID_PRINT);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { run(kCommandFilePrintPreview); }, wxID_PREVIEW);
+}
+
+void DocView::run(int command) {
+    if (window_) window_->run_command(command);
+}
+
+bool DocView::OnCreate(wxDocument* document, long flags) {
+    if (!wxView::OnCreate(document, flags)) return false;
+    if (!frame_) return true;
+    wxWindow* parent = frame_(*document, *this);
+    if (!parent) return false;
+    create_window(parent);
+    // Shown now, as the framework shows a new view's frame; the view is laid out at its
+    // initial update, in whatever size the frame has then.
+    if (GetFrame()) GetFrame()->Show();
+    return true;
+}
+
+DocView::~DocView() {
+    // The window may outlive this view for a moment (wx destroys frames later).
+    if (window_) window_->detach();
+}
+
+ViewWindow* DocView::create_window(wxWindow* parent) {
+    auto* window = new ViewWindow(parent, *view_, this);
+    window->set_print_title(GetDocument() ? GetDocument()->GetUserReadableName() : wxString());
+    window_ = window;
+    return window;
+}
+
+void DocView::initial_update() {
+    if (window_) view_->initial_update();
+}
+
+void DocView::OnUpdate(wxView* sender, wxObject* hint) {
+    if (!window_) return;
+    if (!view_->initialised()) {
+        view_->initial_update();
+        return;
+    }
+    auto* integer = dynamic_cast<IntegerHint*>(hint);
+    auto* from = dynamic_cast<DocView*>(sender);
+    view_->update(from ? from->view_.get() : nullptr, integer ? integer->value() : 0);
+}
+
+bool DocView::OnClose(bool deleteWindow) {
+    if (!wxView::OnClose(deleteWindow)) return false;
+    if (window_) {
+        window_->detach();
+        if (deleteWindow) window_->Destroy();
+        window_.Release();
+    }
+    return true;
+}
+
+#if wxUSE_PRINTING_ARCHITECTURE
+wxPrintout* DocView::OnCreatePrintout() {
+    return window_ ? new ViewPrintout(*window_) : nullptr;
+}
+#endif
+
+void DocView::update_all_views(View* sender, long hint) {
+    wxDocument* document = GetDocument();
+    if (!document) return;
+    wxView* wxSender = nullptr;
+    for (wxView* v : document->GetViewsVector()) {
+        auto* dv = dynamic_cast<DocView*>(v);
+        if (dv && dv->view_.get() == sender) wxSender = v;
+    }
+    platform::ui::update_all_views(*document, wxSender, hint);
+}
+
+std::string DocView::title() const {
+    return GetDocument() ? from_wx(GetDocument()->GetUserReadableName()) : std::string();
+}
+
+ViewTemplate::ViewTemplate(wxDocManager* manager, const wxString& description, const wxString& filter,
+                           const wxString& extension, const wxString& documentType, const wxString& viewType,
+                           wxClassInfo* documentClass, ViewFactory view, FrameFactory frame, long flags)
+    : wxDocTemplate(manager, description, filter, wxEmptyString, extension, documentType, viewType, documentClass,
+                    nullptr, flags),
+      view_(std::move(view)), frame_(std::move(frame)) {}
+
+wxView* ViewTemplate::CreateView(wxDocument* document, long flags) {
+    auto view = std::make_unique<DocView>(view_(*document), frame_);
+    view->SetDocument(document);
+    if (!view->OnCreate(document, flags)) {
+        document->RemoveView(view.get());
+        return nullptr;
+    }
+    return view.release();
+}
+
+} // namespace platform::ui

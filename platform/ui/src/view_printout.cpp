@@ -1,0 +1,103 @@
+#include <platform/ui/view_printout.h>
+#include <platform/ui/view_window.h>
+#include <platform/ui/wx_canvas.h>
+
+#include <wx/printdlg.h>
+
+namespace platform::ui {
+namespace {
+
+// One print setup for the program, as the framework keeps one.
+wxPrintDialogData& print_data() {
+    static wxPrintDialogData data;
+    return data;
+}
+
+} // namespace
+
+ViewPrintout::ViewPrintout(ViewWindow& window) : wxPrintout(window.print_title()), window_(&window) {}
+
+View* ViewPrintout::view() const {
+    return window_ ? window_->view() : nullptr;
+}
+
+bool ViewPrintout::prepare_dc() {
+    wxDC* dc = GetDC();
+    if (!dc) return false;
+    int width = 0, height = 0;
+    GetPageSizePixels(&width, &height);
+    wxSize device = dc->GetSize();
+    if (width > 0 && height > 0 && device.x > 0 && device.y > 0)
+        dc->SetUserScale(static_cast<double>(device.x) / width, static_cast<double>(device.y) / height);
+    dc->SetDeviceOrigin(0, 0);
+    dc->SetLogicalOrigin(0, 0);
+    info_.page_pixels = {width, height};
+    info_.preview = IsPreview();
+    return true;
+}
+
+void ViewPrintout::OnPreparePrinting() {
+    View* v = view();
+    if (!v || !prepare_dc()) return;
+    WxCanvas canvas(*GetDC());
+    v->OnPreparePrinting(canvas, info_);
+}
+
+void ViewPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
+    *minPage = info_.min_page;
+    *maxPage = info_.max_page;
+    *pageFrom = info_.min_page;
+    *pageTo = info_.max_page;
+}
+
+bool ViewPrintout::HasPage(int page) {
+    return page >= info_.min_page && page <= info_.max_page;
+}
+
+void ViewPrintout::OnBeginPrinting() {
+    wxPrintout::OnBeginPrinting();
+    View* v = view();
+    if (!v || !prepare_dc()) return;
+    WxCanvas canvas(*GetDC());
+    v->OnBeginPrinting(canvas, info_);
+}
+
+bool ViewPrintout::OnPrintPage(int page) {
+    View* v = view();
+    if (!v || !prepare_dc()) return false;
+    info_.current_page = page;
+    WxCanvas canvas(*GetDC());
+    v->OnPrint(canvas, info_);
+    return true;
+}
+
+void ViewPrintout::OnEndPrinting() {
+    if (View* v = view()) v->OnEndPrinting(info_);
+    wxPrintout::OnEndPrinting();
+}
+
+void print_view(ViewWindow& window, bool prompt) {
+    // Printing directly needs a printer chosen before: without one GTK waits for a printer that
+    // never comes. The print dialog then asks for it.
+    if (!prompt && print_data().GetPrintData().GetPrinterName().empty()) prompt = true;
+    wxPrinter printer(&print_data());
+    ViewPrintout printout(window);
+    if (printer.Print(&window, &printout, prompt)) print_data() = printer.GetPrintDialogData();
+}
+
+void preview_view(ViewWindow& window) {
+    auto* preview = new wxPrintPreview(new ViewPrintout(window), new ViewPrintout(window), &print_data());
+    if (!preview->IsOk()) {
+        delete preview;
+        window.message_box("印刷プレビューを開けません。", "", MbButtons::Ok, MbIcon::Warning);
+        return;
+    }
+    wxWindow* top = wxGetTopLevelParent(&window);
+    auto* frame =
+        new wxPreviewFrame(preview, top, window.print_title().empty() ? wxString("Preview") : window.print_title(),
+                           wxDefaultPosition, wxSize(800, 700));
+    frame->Initialize();
+    frame->Show();
+}
+
+} // namespace platform::ui

@@ -1,0 +1,229 @@
+#include <platform/ui/wx_canvas.h>
+#include <platform/ui/wx_text.h>
+
+#include <wx/dcclient.h>
+#include <wx/fontenum.h>
+#include <wx/settings.h>
+
+#include <cstdlib>
+#include <map>
+
+namespace platform::ui {
+namespace {
+
+wxPenStyle to_wx_pen_style(PenStyle style) {
+    switch (style) {
+    case PenStyle::Solid:
+        return wxPENSTYLE_SOLID;
+    case PenStyle::Dash:
+        return wxPENSTYLE_SHORT_DASH;
+    case PenStyle::Dot:
+        return wxPENSTYLE_DOT;
+    case PenStyle::DashDot:
+    case PenStyle::DashDotDot:
+        return wxPENSTYLE_DOT_DASH;
+    case PenStyle::Null:
+        return wxPENSTYLE_TRANSPARENT;
+    }
+    return wxPENSTYLE_SOLID;
+}
+
+wxPoint to_wx(Point p) {
+    return {p.x, p.y};
+}
+
+std::vector<wxPoint> to_wx(const std::vector<Point>& points) {
+    std::vector<wxPoint> out;
+    out.reserve(points.size());
+    for (Point p : points)
+        out.push_back(to_wx(p));
+    return out;
+}
+
+wxRect to_wx_rect(const Rect& r) {
+    return {r.left, r.top, std::max(r.width(), 0), std::max(r.height(), 0)};
+}
+
+// The installed face for a settings face: itself when present, else a Japanese Gothic. Looked
+// up once per face (views set their font at every paint; fonts are only used on the UI thread).
+wxString installed_face(const wxString& face) {
+    static std::map<wxString, wxString> known;
+    auto it = known.find(face);
+    if (it != known.end()) return it->second;
+    wxString found;
+    if (!face.empty() && wxFontEnumerator::IsValidFacename(face)) found = face;
+    for (const char* candidate : {"Noto Sans CJK JP", "IPAGothic", "IPAPGothic", "VL Gothic"})
+        if (found.empty() && wxFontEnumerator::IsValidFacename(candidate)) found = candidate;
+    known.emplace(face, found);
+    return found;
+}
+
+} // namespace
+
+wxColour to_wx_colour(Colorref c) {
+    return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+Colorref from_wx_colour(const wxColour& c) {
+    return rgb(c.Red(), c.Green(), c.Blue());
+}
+
+wxFont to_wx_font(const Font& font, const wxFont& fallback) {
+    wxFontInfo info = font.height != 0 ? wxFontInfo(wxSize(0, std::abs(font.height)))
+                                       : wxFontInfo(fallback.IsOk() ? fallback.GetPointSize() : 10);
+    wxString face = installed_face(to_wx(font.face));
+    if (!face.empty()) info.FaceName(face);
+    info.Bold(font.weight >= 600).Italic(font.italic);
+    return wxFont(info);
+}
+
+WxCanvas::WxCanvas(wxDC& dc, const wxRegion* painting)
+    : dc_(dc), painting_(painting), default_font_(dc.GetFont().IsOk() ? dc.GetFont() : *wxNORMAL_FONT),
+      text_color_(from_wx_colour(dc.GetTextForeground().IsOk() ? dc.GetTextForeground() : *wxBLACK)) {
+    dc_.SetFont(default_font_);
+    const wxBrush& brush = dc.GetBrush();
+    if (brush.IsOk() && !brush.IsTransparent()) brush_ = from_wx_colour(brush.GetColour());
+}
+
+void WxCanvas::set_font(const Font* font) {
+    dc_.SetFont(font ? to_wx_font(*font, default_font_) : default_font_);
+}
+
+void WxCanvas::set_pen(PenStyle style, int width, Colorref color) {
+    dc_.SetPen(wxPen(to_wx_colour(color), width, to_wx_pen_style(style)));
+}
+
+void WxCanvas::set_brush(std::optional<Colorref> color) {
+    brush_ = color;
+    if (color)
+        dc_.SetBrush(wxBrush(to_wx_colour(*color)));
+    else
+        dc_.SetBrush(*wxTRANSPARENT_BRUSH);
+}
+
+void WxCanvas::set_text_color(Colorref color) {
+    text_color_ = color;
+    dc_.SetTextForeground(to_wx_colour(color));
+}
+
+void WxCanvas::set_background_color(Colorref color) {
+    dc_.SetTextBackground(to_wx_colour(color));
+}
+
+void WxCanvas::set_transparent_background(bool transparent) {
+    dc_.SetBackgroundMode(transparent ? wxBRUSHSTYLE_TRANSPARENT : wxBRUSHSTYLE_SOLID);
+}
+
+void WxCanvas::line(Point from, Point to) {
+    dc_.DrawLine(to_wx(from), to_wx(to));
+}
+
+void WxCanvas::move_to(Point to) {
+    position_ = to;
+}
+
+void WxCanvas::line_to(Point to) {
+    dc_.DrawLine(to_wx(position_), to_wx(to));
+    position_ = to;
+}
+
+void WxCanvas::polyline(const std::vector<Point>& points) {
+    if (points.size() < 2) return;
+    std::vector<wxPoint> p = to_wx(points);
+    dc_.DrawLines(static_cast<int>(p.size()), p.data());
+}
+
+void WxCanvas::polygon(const std::vector<Point>& points) {
+    if (points.size() < 3) return;
+    std::vector<wxPoint> p = to_wx(points);
+    dc_.DrawPolygon(static_cast<int>(p.size()), p.data());
+}
+
+void WxCanvas::rectangle(const Rect& rect) {
+    if (blend_ == BlendMode::NotXorPen) {
+        // GTK 3 has no raster operations: a translucent light grey shows what lies beneath.
+        wxPen pen = dc_.GetPen();
+        wxBrush brush = dc_.GetBrush();
+        dc_.SetPen(*wxTRANSPARENT_PEN);
+        dc_.SetBrush(wxBrush(wxColour(192, 192, 192, 128)));
+        dc_.DrawRectangle(to_wx_rect(rect));
+        dc_.SetPen(pen);
+        dc_.SetBrush(brush);
+        return;
+    }
+    dc_.DrawRectangle(to_wx_rect(rect));
+}
+
+void WxCanvas::fill_rect(const Rect& rect, Colorref color) {
+    wxPen pen = dc_.GetPen();
+    wxBrush brush = dc_.GetBrush();
+    dc_.SetPen(*wxTRANSPARENT_PEN);
+    dc_.SetBrush(wxBrush(to_wx_colour(color)));
+    dc_.DrawRectangle(to_wx_rect(rect));
+    dc_.SetPen(pen);
+    dc_.SetBrush(brush);
+}
+
+void WxCanvas::draw_text(const Rect& box, std::string_view text, unsigned format) {
+    wxString s = to_wx(text);
+    wxSize extent = dc_.GetTextExtent(s);
+    int x = box.left;
+    if (format & DtRight)
+        x = box.right - extent.x;
+    else if (format & DtCenter)
+        x = (box.left + box.right - extent.x) / 2;
+    int y = box.top;
+    if ((format & DtSingleLine) && (format & DtVCenter))
+        y = (box.top + box.bottom - extent.y) / 2;
+    else if ((format & DtSingleLine) && (format & DtBottom))
+        y = box.bottom - extent.y;
+    if (format & DtNoClip) {
+        dc_.DrawText(s, x, y);
+        return;
+    }
+    wxDCClipper clip(dc_, to_wx_rect(box));
+    dc_.DrawText(s, x, y);
+}
+
+Size WxCanvas::text_extent(std::string_view text) {
+    wxSize extent = dc_.GetTextExtent(to_wx(text));
+    return {extent.x, extent.y};
+}
+
+bool WxCanvas::is_visible(const Rect& rect) const {
+    if (clip_ && !clip_->intersects(rect)) return false;
+    if (!painting_) return true;
+    wxRect device(dc_.LogicalToDeviceX(rect.left), dc_.LogicalToDeviceY(rect.top),
+                  dc_.LogicalToDeviceXRel(rect.width()), dc_.LogicalToDeviceYRel(rect.height()));
+    return painting_->Contains(device) != wxOutRegion;
+}
+
+void WxCanvas::set_clip(std::optional<Rect> rect) {
+    clip_ = rect;
+    dc_.DestroyClippingRegion();
+    if (rect) dc_.SetClippingRegion(to_wx_rect(*rect));
+}
+
+void WxCanvas::set_blend(BlendMode mode) {
+    blend_ = mode;
+}
+
+void WxCanvas::set_origin(Point origin) {
+    origin_ = origin;
+    // Logical units: on a scaled printer canvas the origin is in printer pixels.
+    dc_.SetLogicalOrigin(-origin.x, -origin.y);
+}
+
+Colorref WxCanvas::system_color(SystemColor which) const {
+    switch (which) {
+    case SystemColor::Window:
+        return from_wx_colour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    case SystemColor::WindowText:
+        return from_wx_colour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+    case SystemColor::Highlight:
+        return from_wx_colour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    }
+    return 0;
+}
+
+} // namespace platform::ui
