@@ -50,6 +50,7 @@ public:
         return it == steps.end() ? morvid::PKizami() : it->second;
     }
     void SetKizami(const std::string& code, const morvid::PKizami& record) override { steps[code] = record; }
+    void ResetAllKizami() override { steps.clear(); }
     std::vector<std::string> Favourites() const override { return favourites; }
     int TaxMethod() const override { return tax; }
 

@@ -1,17 +1,52 @@
 #include "stock/docs/stock_documents.h"
 
+#include "core/docs/text_sink.h"
 #include "stock/data/stock_hiashi_data.h"
 #include "stock/data/stock_strings.h"
 #include "stock/docs/method_title.h"
 #include "stock/docs/series.h"
 #include "stock/docs/stock_daily_list.h"
+#include "stock/docs/stock_document_host.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace morvid::stock {
 
+StockDocument::StockDocument(StockDocumentHost& host) : CBaseDocument(host), stock_host_(host) {}
+
 StockDocument::~StockDocument() = default;
+
+int StockDocument::OpenWithCode(const std::string& code, morvid::PContext* context) {
+    if (!LoadData(code)) return 0;
+    ApplyContext(context);
+    return 1;
+}
+
+bool StockDocument::OnCommand(int id) {
+    switch (id) {
+    case morvid::ID_MORVID:
+        stock_host_.OpenCode(0, code_);
+        return true;
+    case morvid::ID_CANDLE:
+        stock_host_.OpenCode(3, code_);
+        return true;
+    case morvid::ID_SHEET:
+        stock_host_.OpenCode(2, code_);
+        return true;
+    case ID_PERIOD_THREE_MONTHS_COMMAND:
+        SetFrameRange({}, PERIOD_THREE_MONTHS);
+        return true;
+    case ID_PERIOD_ONE_YEAR_COMMAND:
+        SetFrameRange({}, PERIOD_ONE_YEAR);
+        return true;
+    case morvid::ID_PERIOD_ALL:
+        SetFrameRange({}, PERIOD_ALL);
+        return true;
+    default:
+        return CBaseDocument::OnCommand(id);
+    }
+}
 
 bool StockDocument::LoadData(const std::string& code) {
     code_ = code;
@@ -42,6 +77,19 @@ bool StockDailySheet::LoadData(const std::string& code) {
 
 std::string StockDailySheet::Header() const {
     return std::string(LoadStockString(IDS_SHEET_HEADER));
+}
+
+void StockDailySheet::FillView(morvid::TextSink* view) {
+    if (!view) return;
+    ledra::Date date;
+    GetFrameDate(date);
+    int first = 0;
+    const auto rows = FillView(GetFrameDays(), date, first);
+    first_row = first;
+    view->Clear();
+    view->SetHeaderText(Header());
+    for (const std::string& row : rows)
+        view->AppendText(row);
 }
 
 std::vector<std::string> StockDailySheet::FillView(int days, ledra::Date date, int& first) const {
@@ -92,6 +140,13 @@ int StockMethodDocument::DoMorvid(const PKizami& record, std::string& error) {
     }
     title_ = MethodTitle(code_, record, minimum_, maximum_);
     return 1;
+}
+
+int StockMethodDocument::DoMorvid(const PKizami& record) {
+    std::string error;
+    if (DoMorvid(record, error)) return 1;
+    host_.Box(error);
+    return 0;
 }
 
 } // namespace morvid::stock

@@ -13,6 +13,8 @@ public:
     virtual ~StockSettings() = default;
     virtual PKizami GetKizami(const std::string& code) const = 0;
     virtual void SetKizami(const std::string& code, const PKizami& record) = 0;
+    // Every code back to its default step.
+    virtual void ResetAllKizami() = 0;
     virtual std::vector<std::string> Favourites() const = 0;
     // 0 withholding, 1 declared, 2 none.
     virtual int TaxMethod() const = 0;

@@ -1,5 +1,6 @@
 // The scan, the step optimiser and the daily list of the stock edition over the described market.
 #include "stock_market.h"
+#include "stock_test_host.h"
 
 #include "stock/docs/stock_daily_list.h"
 #include "stock/docs/stock_optimizer.h"
@@ -16,24 +17,6 @@ using morvid::KIZAMI_VARIABLE;
 using morvid::PKizami;
 using namespace morvid::stock;
 using namespace morvid::stock::test;
-
-class MemorySettings : public StockSettings {
-public:
-    PKizami GetKizami(const std::string& code) const override {
-        auto it = steps.find(code);
-        return it == steps.end() ? PKizami() : it->second;
-    }
-    void SetKizami(const std::string& code, const PKizami& record) override {
-        steps[code] = record;
-        ++writes;
-    }
-    std::vector<std::string> Favourites() const override { return favourites; }
-    int TaxMethod() const override { return 0; }
-
-    std::map<std::string, PKizami> steps;
-    std::vector<std::string> favourites = {"7203", "130"};
-    int writes = 0;
-};
 
 TEST(StockBatch, ItemLists) {
     EnsureCodeTables();

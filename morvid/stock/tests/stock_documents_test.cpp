@@ -1,5 +1,6 @@
 // The daily sheet and the method run of one code, loaded from the described market.
 #include "stock_market.h"
+#include "stock_test_host.h"
 
 #include "stock/data/stock_hiashi_data.h"
 #include "stock/docs/stock_documents.h"
@@ -16,9 +17,10 @@ using namespace morvid::stock::test;
 
 TEST(StockDocuments, DailySheetPeriodsAndDates) {
     EnsureCodeTables();
-    StockDailySheet missing;
+    TestHost host;
+    StockDailySheet missing(host);
     EXPECT_FALSE(missing.LoadData("A123"));
-    StockDailySheet sheet;
+    StockDailySheet sheet(host);
     ASSERT_TRUE(sheet.LoadData("7203"));
     EXPECT_EQ(sheet.DefaultFileName(), "H7203");
     EXPECT_EQ(sheet.Header(), "年月日\t始値\t高値\t安値\t終値\t出来高\t  権利落ち");
@@ -54,10 +56,11 @@ TEST(StockDocuments, DailySheetPeriodsAndDates) {
 
 TEST(StockDocuments, MethodRunAndTitle) {
     EnsureCodeTables();
-    StockMethodDocument missing;
+    TestHost host;
+    StockMethodDocument missing(host);
     EXPECT_FALSE(missing.LoadData("A123"));
 
-    StockMethodDocument doc;
+    StockMethodDocument doc(host);
     ASSERT_TRUE(doc.LoadData("7203"));
     EXPECT_EQ(doc.maximum(), 3500);
     EXPECT_EQ(doc.minimum(), 1800);
@@ -75,7 +78,7 @@ TEST(StockDocuments, MethodRunAndTitle) {
     ASSERT_EQ(doc.DoMorvid(variable, error), 1);
     EXPECT_EQ(doc.title(), label + "  変動キザミ  120分の1");
 
-    StockMethodDocument dead;
+    StockMethodDocument dead(host);
     ASSERT_TRUE(dead.LoadData("9991"));
     EXPECT_EQ(dead.DoMorvid(PKizami(), error), 0);
     EXPECT_EQ(error, StockMethodDocument::RUN_FAILURE);
