@@ -62,6 +62,18 @@ TEST(StockBatchDocs, ScanAsksTheLongRunOnlyForAllCodes) {
         doc.OnLineAction(&view, 0);
         EXPECT_TRUE(host.opened_codes.empty());
     }
+    {
+        // Aborted after the first code: the view is emptied and its window closed.
+        TestHost host;
+        host.dates = {date};
+        host.abort_after = 1;
+        StockBatchPositionDoc doc(host);
+        ASSERT_EQ(doc.OpenWithValue(COMMAND_SCAN_FAVOURITES, nullptr), 1);
+        RecordingSink view;
+        doc.OnInitialFill(&view);
+        EXPECT_TRUE(view.lines.empty());
+        EXPECT_EQ(host.posted, std::vector<int>{morvid::ID_FILE_CLOSE});
+    }
 }
 
 TEST(StockBatchDocs, OptimiserWritesOnlyLinesWithAResult) {

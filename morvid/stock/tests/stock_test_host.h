@@ -2,6 +2,7 @@
 // Settings held in memory and a document host that answers from scripts and records what the
 // stock documents ask of the program.
 #include "core/data/app_profile.h"
+#include "core/docs/batch.h"
 #include "stock/docs/stock_document_host.h"
 
 #include <deque>
@@ -63,6 +64,9 @@ public:
     }
     void PostCommand(TextSink*, int command) override { posted.push_back(command); }
     int FrameDays(const CBaseDocument&) override { return frame_days; }
+    std::unique_ptr<ProgressHost> MakeProgressHost() override {
+        return std::make_unique<HeadlessProgressHost>(abort_after);
+    }
     ledra::Date FrameDate(const CBaseDocument&) override { return frame_date; }
 
     MemorySettings settings_store;
@@ -75,6 +79,7 @@ public:
     std::vector<std::pair<int, std::string>> opened_codes;
     int frame_days = 0;
     ledra::Date frame_date;
+    int abort_after = 0; // presses abort once that many items are done (0: never)
 
 private:
     static PAppProfile& Profile() {
