@@ -4,7 +4,8 @@
 
 namespace morvid::stock {
 
-// The text of a string resource of the stock edition; empty when there is none.
+// The text of a string resource of the stock edition (the shared text where it words none of
+// its own); empty when there is none.
 std::string_view LoadStockString(int id);
 
 inline constexpr int IDS_STANDARD_STEP = 61455;    // "標準キザミ"

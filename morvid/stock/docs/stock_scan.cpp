@@ -1,5 +1,6 @@
 #include "stock/docs/stock_scan.h"
 
+#include "core/data/string_table.h"
 #include "stock/data/stock_code_tables.h"
 #include "stock/data/stock_hiashi_data.h"
 #include "stock/docs/series.h"
@@ -10,11 +11,10 @@
 namespace morvid::stock {
 
 std::string ScanTitle(int command, ledra::Date date) {
-    // Titles of this edition give the full year.
-    const char* format = command == COMMAND_SCAN_FAVOURITES ? "全お気に入り銘柄について%d年%d月%d日の法示を表示"
-                                                            : "全銘柄について%d年%d月%d日の法示を表示";
+    // The shared titles, with the full year.
+    const std::string format(morvid::LoadString(command == COMMAND_SCAN_FAVOURITES ? 61481 : 61480));
     char text[128];
-    std::snprintf(text, sizeof text, format, date.year(), date.month(), date.day());
+    std::snprintf(text, sizeof text, format.c_str(), date.year(), date.month(), date.day());
     return text;
 }
 
