@@ -16,11 +16,11 @@ struct StoredPoint {
     double offset = 0;
 };
 
-// With no dates at all the point keeps its whole position as the offset from date 0, which no
-// chart has a column for.
+// With no dates at all (or no usable position) the point keeps its whole position as the offset
+// from date 0, which no chart has a column for.
 StoredPoint to_stored(double position, const ColumnDates& dates) {
     const int n = dates.NumDates();
-    if (n == 0) return {ledra::Date(), position};
+    if (n == 0 || std::isnan(position)) return {ledra::Date(), position};
     if (position >= n) return {dates.DateOf(n - 1), position - (n - 1)};
     if (position < 0) return {dates.DateOf(0), position};
     const double column = std::floor(position);
