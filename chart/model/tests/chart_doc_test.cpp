@@ -419,7 +419,9 @@ TEST_F(ChartDocument, NewDocumentSteps) {
         boxes.clear();
         auto doc = Document();
         EXPECT_EQ(doc->OnNewDocument(), c.step.has_value());
-        if (c.step) EXPECT_EQ(doc->step(), *c.step);
+        if (c.step) {
+            EXPECT_EQ(doc->step(), *c.step);
+        }
         if (c.noAskAgain) {
             ASSERT_EQ(boxes.boxes().size(), 1u);
             EXPECT_NE(boxes.boxes()[0].text.find("年足を表示します。"), std::string::npos);
