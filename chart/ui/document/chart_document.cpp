@@ -129,6 +129,10 @@ bool ChartDocument::DoOpenDocument(const wxString& file) {
     } catch (const ArchiveException& e) {
         report(cause_text(e.cause()));
         return false;
+    } catch (const std::exception&) {
+        // The series could not be made (the database failed): the file is not opened.
+        report(platform::ui::framework_texts::file_read_failed(path));
+        return false;
     }
     Modify(false);
     return true;
