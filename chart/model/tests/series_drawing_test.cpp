@@ -5,6 +5,7 @@
 #include "model/ohlc_chart.h"
 #include "model/polyline_chart.h"
 
+#include <testing/window_session.h>
 #include <platform/ui/recording_canvas.h>
 #include <platform/ui/wx_canvas.h>
 
@@ -16,12 +17,6 @@
 #include <map>
 #include <sstream>
 
-// Toolkit libraries keep memory until exit; their leaks are not ours to report.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
-           "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libX11\nleak:libharfbuzz\nleak:libwx_\n"
-           "leak:libatk\nleak:libatspi\nleak:libdbus\n";
-}
 
 namespace chart {
 namespace {
@@ -316,11 +311,8 @@ TEST(VolumeHistogram, StripBesideTheLastColumn) {
 }
 
 TEST(VolumeHistogram, WxStripIsLightGreyOverWhite) {
-    wxApp::SetInstance(new wxApp);
-    static char name[] = "chart_series_drawing_test";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    ASSERT_TRUE(wxEntryStart(argc, argv));
+    testing_support::start_wx_in_process("chart_series_drawing_test");
+    ASSERT_TRUE(testing_support::wx_in_process_running());
     wxBitmap bitmap(40, 20, 24);
     wxMemoryDC memory(bitmap);
     memory.SetBackground(*wxWHITE_BRUSH);
@@ -340,7 +332,7 @@ TEST(VolumeHistogram, WxStripIsLightGreyOverWhite) {
     EXPECT_LT(grey, 240);
     EXPECT_EQ(image.GetGreen(20, 10), grey);
     EXPECT_EQ(image.GetBlue(20, 10), grey);
-    wxEntryCleanup();
+    testing_support::end_wx_in_process();
 }
 
 } // namespace
