@@ -1,0 +1,99 @@
+#include "selection_dialogs.h"
+
+#include "selection/control_builder.h"
+
+#include <platform/ui/wx_text.h>
+
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+namespace cordtmgr {
+
+using chart::selection::ControlBuilder;
+
+namespace {
+wxBoxSizer* row_of(std::initializer_list<wxWindow*> windows) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    for (wxWindow* w : windows)
+        row->Add(w, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 6);
+    return row;
+}
+} // namespace
+
+DateSelectionDlg::DateSelectionDlg(wxWindow* parent, DateSelection& rules) : SelectionDialog(parent, "日付選択") {
+    using namespace date_ids;
+    ControlBuilder make(this, windows_);
+    auto* body = new wxBoxSizer(wxVERTICAL);
+    auto* prompt = make.Label(Prompt, "");
+    prompt->SetMinSize(wxSize(360, 40));
+    body->Add(prompt, 0, wxEXPAND | wxBOTTOM, 8);
+    body->Add(row_of({make.Label(0, "日付(&D):"), make.Edit(Date)}));
+    Finish(body, {}, [&rules] { return rules.OnOK(); });
+    rules.Attach(windows_);
+    rules.OnInitDialog();
+    Fit();
+}
+
+TradingTermDlg::TradingTermDlg(wxWindow* parent, TradingTerm& rules) : SelectionDialog(parent, "取引期間", 125) {
+    using namespace term_ids;
+    ControlBuilder make(this, windows_);
+    auto* body = new wxBoxSizer(wxVERTICAL);
+    body->Add(row_of({make.Label(0, "銘柄ｺｰﾄﾞ(&C):"), make.Edit(Code, 7), make.Combo(Names)}), 0, wxBOTTOM, 6);
+    body->Add(row_of({make.Radio(Spot, "現物(&S)", true), make.Radio(Futures, "先物(&F)", false),
+                      make.Label(DeliveryLabel, "受渡日(&D):"), make.Edit(Delivery)}),
+              0, wxBOTTOM, 6);
+    body->Add(row_of({make.Label(0, "発会日(&I):"), make.Edit(First), make.Label(0, "納会日(&L):"), make.Edit(Last)}));
+    Finish(
+        body,
+        {[&rules](int id) { rules.OnText(id); },
+         [&rules](int id) { rules.OnSelection(id); },
+         [&rules](int id) { rules.OnClick(id); },
+         {}},
+        [&rules] { return rules.OnOK(); }, true);
+    rules.Attach(windows_);
+    rules.OnInitDialog();
+    Fit();
+}
+
+StockInfoEditDialog::StockInfoEditDialog(wxWindow* parent, StockInfoEdit& rules)
+    : SelectionDialog(parent, "銘柄名変更", 141) {
+    using namespace rename_ids;
+    ControlBuilder make(this, windows_);
+    auto* body = new wxBoxSizer(wxVERTICAL);
+    body->Add(row_of({make.Label(0, "銘柄ｺｰﾄﾞ(&C):"), make.Edit(Code, CodeLimit), make.Combo(Names)}), 0, wxBOTTOM, 6);
+    auto* name = make.Edit(Name);
+    name->SetMinSize(wxSize(240, -1));
+    body->Add(row_of({make.Label(0, "銘柄名(&N):"), name}));
+    Finish(
+        body, {[&rules](int id) { rules.OnText(id); }, [&rules](int id) { rules.OnSelection(id); }, {}, {}},
+        [&rules] { return rules.OnOK(); }, true);
+    rules.Attach(windows_);
+    rules.OnInitDialog();
+    Fit();
+}
+
+CorDataPreferenceDialog::CorDataPreferenceDialog(wxWindow* parent, DownloadPreference& rules)
+    : SelectionDialog(parent, "データ管理の設定", 133) {
+    using namespace preference_ids;
+    ControlBuilder make(this, windows_);
+    auto* body = new wxBoxSizer(wxVERTICAL);
+    body->Add(make.Check(Stocks, "株式のデータを取得(&S)"));
+    body->Add(make.Check(StocksWithOse, "旧大証、店頭株のデータも取得(&O)"), 0, wxLEFT, 20);
+    body->Add(make.Check(Futures, "商品のデータを取得(&F)"));
+    body->Add(make.Check(Nikkei, "日経平均先物、オプションのデータを取得(&N)"));
+    body->Add(make.Check(Us, "米国主要株のデータを取得(&U)"));
+    auto* proxy = new wxStaticBoxSizer(wxVERTICAL, this, platform::ui::to_wx("代理サーバの設定"));
+    proxy->Add(make.Check(UseProxy, "HTTP代理サーバを使用(&P)"));
+    proxy->Add(row_of({make.Label(ProxyHostLabel, "ホスト名(&H):"), make.Edit(ProxyHost)}));
+    proxy->Add(row_of({make.Label(ProxyServiceLabel, "サービス名(&V):"), make.Edit(ProxyService)}));
+    body->Add(proxy, 0, wxEXPAND | wxTOP | wxBOTTOM, 6);
+    body->Add(row_of({make.Label(0, "応答待ち時間(&T):"), make.Edit(Timeout), make.Label(0, "秒")}));
+    body->Add(make.Check(AutoDisconnect, "終了時にダイヤルアップを切断(&D)"), 0, wxTOP, 6);
+    Finish(
+        body, {{}, {}, [&rules](int id) { rules.OnClick(id); }, {}}, [&rules] { return rules.OnOK(); }, true);
+    rules.Attach(windows_);
+    rules.OnInitDialog();
+    Fit();
+}
+
+} // namespace cordtmgr
