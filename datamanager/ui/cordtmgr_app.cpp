@@ -8,6 +8,7 @@
 
 #include <ledra/db_lock.h>
 
+#include <platform/message_box.h>
 #include <platform/standard_descriptors.h>
 #include <platform/ui/app.h>
 
@@ -25,6 +26,14 @@ public:
     bool OnInit() override {
         std::setlocale(LC_ALL, "C");
         if (!App::OnInit()) return false;
+        // A box without a caption carries the program's title, as the framework's boxes do.
+        auto shown = platform::set_message_box_handler({});
+        platform::set_message_box_handler([shown](const platform::MessageBoxRequest& r) {
+            if (!r.caption.empty()) return shown(r);
+            platform::MessageBoxRequest titled = r;
+            titled.caption = datamanager::DownloadSettings::application;
+            return shown(titled);
+        });
         // Tests fix "today" (yy/mm/dd); read only when set.
         if (const char* today = std::getenv("CORVANE_TODAY"); today && *today) {
             ledra::Date date(today);

@@ -1,0 +1,269 @@
+// cordtmgr driven as a user drives it: its menus through their mnemonics, its dialogs, boxes and
+// the progress dialog of a run, read back through the window probe of the test build. Any wx
+// assertion fails the test. The tests share one private database and profile, in their order.
+#include <platform/paths.h>
+#include <platform/process.h>
+#include <platform/program_link.h>
+#include <platform/settings_store.h>
+#include <testing/suite_program.h>
+#include <testing/window_session.h>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using testing_support::WindowProgram;
+using testing_support::WindowSession;
+
+const std::string kMain = "Corﾃﾞｰﾀ管理";
+const std::string kBox = "Cor Data Manager"; // boxes without a caption of their own
+const std::string kDate = "日付選択";
+const std::string kRun = "ﾃﾞｰﾀ更新";
+const std::string kSettings = "データ管理の設定";
+const std::string kHelpGap = "ヘルプの不備";
+constexpr int kOk = 1, kCancel = 2, kShowResults = 3;
+
+platform::Profile profile() {
+    return platform::Profile("Cor Data Manager");
+}
+
+template <class Check> bool eventually(Check check, int timeout_ms = 15000) {
+    for (int waited = 0; waited < timeout_ms; waited += 20) {
+        if (check()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return check();
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// A date typed over the date dialog's preset text.
+std::string date_keys(const std::string& date) {
+    std::string keys = "ctrl+a";
+    for (char c : date)
+        keys += c == '/' ? " slash" : std::string(" ") + c;
+    return keys;
+}
+
+class Cordtmgr : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("CORVANE_TODAY", "25/03/07", 1); }
+
+    WindowProgram& start() {
+        WindowProgram& program = session.start("cordtmgr");
+        main = program.wait_for_window(kMain);
+        return program;
+    }
+    // Opens a menu of the menu bar by its mnemonic and chooses items by theirs.
+    void menu(const std::string& keys) {
+        session.focus_at(main->rect.x + 40, main->rect.y + 40);
+        session.press_keys(keys);
+    }
+    // Types a date into the date dialog and presses its OK.
+    void enter_date(WindowProgram& program, const std::string& date) {
+        auto dialog = program.wait_for_window(kDate);
+        ASSERT_TRUE(dialog);
+        auto edit = program.control(kDate, 1066);
+        ASSERT_TRUE(edit);
+        session.click(edit->rect.centre_x(), edit->rect.centre_y());
+        session.press_keys(date_keys(date));
+        ASSERT_TRUE(session.click_control(program, kDate, kOk));
+    }
+    void answer_box(WindowProgram& program, const std::string& title, int button) {
+        ASSERT_TRUE(session.click_control(program, title, button)) << title;
+        EXPECT_TRUE(program.wait_until_gone(title)) << title;
+    }
+
+    WindowSession session;
+    std::optional<testing_support::WindowState> main;
+};
+
+TEST_F(Cordtmgr, FirstStartWritesTheFontAndEndsWritingItsPlacement) {
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start();
+    ASSERT_TRUE(main);
+    auto p = profile();
+    EXPECT_EQ(p.get_int("Font", "PointSize", -1), 90);
+    EXPECT_EQ(p.get_int("Font", "Weight", -1), 0);
+    EXPECT_EQ(p.get_int("Font", "Italic", -1), 0);
+    EXPECT_EQ(p.get_int("Font", "CharSet", -1), 1);
+    EXPECT_EQ(p.get_string("Font", "FaceName", ""), "ＭＳ Ｐゴシック");
+    auto peer = platform::find_program_by_title(kMain, true);
+    ASSERT_TRUE(peer);
+
+    // Help without the book: the finder command of the help menu.
+    menu("alt+h h");
+    ASSERT_TRUE(program.wait_for_window(kHelpGap));
+    EXPECT_TRUE(contains(program.text(kHelpGap), "その項目にはヘルプがありません。"));
+    EXPECT_TRUE(contains(program.text(kHelpGap), testing_support::suite_bin_dir() + "/cordtmgr.htb: 11, 0x0"))
+        << program.text(kHelpGap);
+    answer_box(program, kHelpGap, kOk);
+
+    // About.
+    menu("alt+h a");
+    ASSERT_TRUE(program.wait_for_window("ﾊﾞｰｼﾞｮﾝ情報"));
+    EXPECT_TRUE(contains(program.text("ﾊﾞｰｼﾞｮﾝ情報"), "Corデータ管理 3.2"));
+    answer_box(program, "ﾊﾞｰｼﾞｮﾝ情報", kOk);
+
+    // The file menu's exit.
+    menu("alt+f x");
+    EXPECT_EQ(program.wait_exit(), 0);
+    for (const char* value : {"X", "Y", "Width", "Height", "Maximized", "ChildMaximized"})
+        EXPECT_NE(p.get_int("Geometry", value, -12345), -12345) << value;
+    EXPECT_EQ(p.get_int("Geometry", "Maximized", -1), 0);
+}
+
+TEST_F(Cordtmgr, SavedPlacementIsClippedToTheScreen) {
+    struct Case {
+        int x, width, expected_x;
+    } cases[] = {{5000, 800, 0}, {-900, 800, 0}, {-100, 800, -100}};
+    for (const Case& c : cases) {
+        auto p = profile();
+        p.write_int("Geometry", "X", c.x);
+        p.write_int("Geometry", "Y", 10);
+        p.write_int("Geometry", "Width", c.width);
+        p.write_int("Geometry", "Height", 600);
+        WindowProgram& program = start();
+        ASSERT_TRUE(main);
+        EXPECT_EQ(main->rect.x, c.expected_x) << c.x;
+        menu("alt+f x");
+        EXPECT_EQ(program.wait_exit(), 0);
+    }
+}
+
+TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start();
+    ASSERT_TRUE(main);
+    menu("alt+d d");
+    ASSERT_TRUE(program.wait_for_window(kDate));
+    EXPECT_TRUE(contains(program.text(kDate), "既に 25/03/05 までのデータがあります。"));
+    enter_date(program, "25/03/05");
+    ASSERT_TRUE(program.wait_for_window(kBox));
+    EXPECT_TRUE(contains(program.text(kBox), "登録する日付は、25/03/05 より後でなければなりません。"));
+    answer_box(program, kBox, kOk);
+    enter_date(program, "25/03/06");
+
+    ASSERT_TRUE(program.wait_for_window(kRun));
+    ASSERT_TRUE(eventually([&] {
+        auto close = program.control(kRun, kOk);
+        return close && close->enabled;
+    }));
+    std::string shown = program.text(kRun);
+    EXPECT_TRUE(contains(shown, "データの更新を終了しました。")) << shown;
+    EXPECT_TRUE(contains(shown, "100%")) << shown;
+    EXPECT_TRUE(program.control(kRun, kShowResults)->enabled);
+    EXPECT_FALSE(program.control(kRun, kCancel)->enabled);
+    // Esc does nothing once the run is over.
+    session.press_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(program.wait_for_window(kRun, 100));
+
+    answer_box(program, kRun, kShowResults);
+    ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "* 正常終了"); }));
+
+    // The download is off while a text window is open.
+    session.press_keys("F5");
+    EXPECT_FALSE(program.wait_for_window(kSettings, 1000));
+
+    // Close-all closes the log window; the data menu and the download are back.
+    menu("alt+w l");
+    ASSERT_TRUE(eventually([&] { return !contains(program.text(kMain), "* 正常終了"); }));
+
+    // The purge refuses another day and asks for the newest.
+    menu("alt+d r");
+    enter_date(program, "25/03/04");
+    ASSERT_TRUE(program.wait_for_window(kBox));
+    EXPECT_TRUE(contains(program.text(kBox), "日付の指定が誤っています。"));
+    answer_box(program, kBox, kOk);
+    enter_date(program, "25/03/06");
+    ASSERT_TRUE(program.wait_for_window(kBox));
+    EXPECT_TRUE(contains(program.text(kBox), "25/03/06 のデータを削除します。"));
+    answer_box(program, kBox, kCancel);
+
+    session.press_keys("F5");
+    // "DownloadUs" was never saved: the settings come first.
+    ASSERT_TRUE(program.wait_for_window(kSettings));
+    ASSERT_TRUE(session.click_control(program, kSettings, kOk));
+    ASSERT_TRUE(program.wait_for_window(kBox));
+    EXPECT_TRUE(contains(program.text(kBox), "取得するデータが指定されていません。"));
+    answer_box(program, kBox, kOk);
+    answer_box(program, kSettings, kCancel);
+    EXPECT_FALSE(program.wait_for_window(kRun, 500));
+
+    menu("alt+f x");
+    EXPECT_EQ(program.wait_exit(), 0);
+}
+
+TEST_F(Cordtmgr, EndsWithAModalDialogOpen) {
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start();
+    ASSERT_TRUE(main);
+    menu("alt+d n r");
+    ASSERT_TRUE(program.wait_for_window("取引期間"));
+    auto peer = platform::find_program_by_title(kMain, true);
+    ASSERT_TRUE(peer);
+    EXPECT_TRUE(platform::ask_to_quit(*peer));
+    EXPECT_EQ(program.wait_exit(), 0);
+}
+
+// The fake download server as a program (this test must not load the library).
+class FakeServer {
+public:
+    explicit FakeServer(const std::string& script) {
+        std::ofstream("server.script") << script;
+        platform::SpawnOptions options;
+        options.stdout_path = "server.out";
+        process_ = platform::Process::start(testing_support::suite_bin_dir() + "/corvane-fake-download",
+                                            {"corvane-fake-download", "server.script"}, options);
+        eventually([this] {
+            std::istringstream out(testing_support::read_whole_file("server.out"));
+            std::string word;
+            return static_cast<bool>(out >> word >> port_);
+        });
+    }
+    ~FakeServer() {
+        if (process_) {
+            process_->terminate();
+            process_->wait_for(5000);
+        }
+    }
+    int port() const { return port_; }
+
+private:
+    std::optional<platform::Process> process_;
+    int port_ = 0;
+};
+
+TEST_F(Cordtmgr, EndsDuringADownloadOnceItsRunIsCancelled) {
+    ASSERT_TRUE(session.ready());
+    FakeServer server("block m 25/03/06 stall\n1001 25/06 0 1 1 1 1 1 1\nend\n");
+    ASSERT_NE(server.port(), 0);
+    auto p = profile();
+    p.write_string("CorhpData", "Host", "127.0.0.1:" + std::to_string(server.port()));
+    p.write_int("CorhpData", "Timeout", 2);
+    p.write_int("CorhpData", "DownloadUs", 0);
+    p.write_int("CorhpData", "DownloadNikkei", 1);
+    WindowProgram& program = start();
+    ASSERT_TRUE(main);
+    session.focus_at(main->rect.x + 40, main->rect.y + 40);
+    session.press_keys("F5");
+    ASSERT_TRUE(program.wait_for_window(kRun));
+    auto peer = platform::find_program_by_title(kMain, true);
+    ASSERT_TRUE(peer);
+    EXPECT_TRUE(platform::ask_to_quit(*peer));
+    EXPECT_EQ(program.wait_exit(30000), 0);
+    std::string log =
+        testing_support::read_whole_file(platform::paths::join(platform::paths::temp_dir(), "inclog.txt"));
+    EXPECT_TRUE(contains(log, "* 利用者による中断")) << log;
+}
+
+} // namespace
