@@ -47,7 +47,8 @@ MbAnswer show_dialog(const MessageBoxRequest& r) {
     }
     switch (r.icon) {
     case MbIcon::None:
-        style |= wxICON_NONE;
+        // No icon flag at all: the generic dialog asks the art provider for wxICON_NONE's
+        // icon and asserts.
         break;
     case MbIcon::Error:
         style |= wxICON_ERROR;
