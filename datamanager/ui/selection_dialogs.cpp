@@ -20,6 +20,45 @@ wxBoxSizer* row_of(std::initializer_list<wxWindow*> windows) {
 }
 } // namespace
 
+NameSelectionDlg::NameSelectionDlg(wxWindow* parent, NameSelection& rules) : SelectionDialog(parent, "銘柄選択", 102) {
+    using namespace name_ids;
+    ControlBuilder make(this, windows_);
+    auto* body = new wxBoxSizer(wxVERTICAL);
+    body->Add(row_of({make.Label(0, "銘柄ｺｰﾄﾞ(&C):"), make.Edit(Code, 7), make.Combo(Names)}), 0, wxBOTTOM, 6);
+    body->Add(row_of({make.Radio(Spot, "現物(&S)", true), make.Radio(Futures, "先物(&F)", false),
+                      make.Radio(Hidden1, "", false), make.Radio(Hidden2, "", false),
+                      make.Radio(Call, "コール(&C)", false), make.Radio(Put, "プット(&P)", false)}),
+              0, wxBOTTOM, 6);
+    body->Add(row_of({make.Label(MonthLabel, "限月(&D):"), make.Combo(Month), make.Label(StrikeLabel, "行使価格(&K):"),
+                      make.Combo(Strike)}));
+    Finish(
+        body,
+        {[&rules](int id) { rules.OnText(id); },
+         [&rules](int id) { rules.OnSelection(id); },
+         [&rules](int id) { rules.OnClick(id); },
+         {}},
+        [&rules] { return rules.OnOK(); }, true);
+    rules.Attach(windows_);
+    rules.OnInitDialog();
+    Fit();
+}
+
+NameDateSelectionDlg::NameDateSelectionDlg(wxWindow* parent, NameDateSelection& rules)
+    : SelectionDialog(parent, "銘柄選択", 135) {
+    using namespace name_date_ids;
+    ControlBuilder make(this, windows_);
+    auto* body = new wxBoxSizer(wxVERTICAL);
+    if (!rules.label.empty()) body->Add(make.Label(0, rules.label.c_str()), 0, wxBOTTOM, 6);
+    body->Add(row_of({make.Label(0, "銘柄ｺｰﾄﾞ(&C):"), make.Edit(Code, 7), make.Combo(Names)}), 0, wxBOTTOM, 6);
+    body->Add(row_of({make.Label(DateLabel, "日付(&D):"), make.Edit(Date)}));
+    Finish(
+        body, {[&rules](int id) { rules.OnText(id); }, [&rules](int id) { rules.OnSelection(id); }, {}, {}},
+        [&rules] { return rules.OnOK(); }, true);
+    rules.Attach(windows_);
+    rules.OnInitDialog();
+    Fit();
+}
+
 DateSelectionDlg::DateSelectionDlg(wxWindow* parent, DateSelection& rules) : SelectionDialog(parent, "日付選択") {
     using namespace date_ids;
     ControlBuilder make(this, windows_);

@@ -2,6 +2,8 @@
 // answered by a recorder, runs over a recording sink. The tests share one private database and
 // change it in the order they are written.
 #include "rules/data_commands.h"
+#include "rules/name_date_selection.h"
+#include "rules/name_selection.h"
 #include "rules/rules_common.h"
 
 #include "engine_test_support.h"
@@ -197,6 +199,97 @@ TEST(RenameDialog, NameEditTakesTwentyOneBytes) {
     EXPECT_EQ(std::string(rename.record.name), ten + "k");
     EXPECT_EQ(rename.record.name[21], '\0');
     EXPECT_EQ(profile().get_string(LastSelection, "Code1", ""), "7203");
+}
+
+// The instrument dialog over the control model, its reactions wired as the window wires them.
+struct NameDialog {
+    NameSelection rules;
+    ControlModel m;
+    NameDialog() {
+        m.radio_group(
+            {name_ids::Spot, name_ids::Futures, name_ids::Hidden1, name_ids::Hidden2, name_ids::Call, name_ids::Put});
+        m.on_text = [this](int id) { rules.OnText(id); };
+        m.on_click = [this](int id) { rules.OnClick(id); };
+        m.on_selection = [this](int id) { rules.OnSelection(id); };
+        rules.Attach(m);
+        rules.OnInitDialog();
+    }
+    std::vector<std::string> months() {
+        std::vector<std::string> out;
+        for (int i = 0; i < m.item_count(name_ids::Month); ++i)
+            out.push_back(m.item_text(name_ids::Month, i));
+        return out;
+    }
+};
+
+TEST(NameSelectionDialog, ContractMonthsOfTheTypedCode) {
+    struct Case {
+        std::string code;
+        int radio;
+        std::vector<std::string> months;
+    } cases[] = {
+        {"1001", name_ids::Futures, {"25/06", "25/09"}},
+        {"8301", name_ids::Call, {"25/04"}},
+        {"7203", name_ids::Spot, {}},
+    };
+    for (const Case& c : cases) {
+        NameDialog d;
+        d.m.type(name_ids::Code, c.code);
+        d.m.click(c.radio);
+        EXPECT_EQ(d.months(), c.months) << c.code;
+    }
+}
+
+TEST(NameSelectionDialog, StrikeSignMonthCheckAndLastSelection) {
+    struct Case {
+        int radio;
+        std::string month, strike;
+        bool closes;
+        float expected;
+    } cases[] = {
+        {name_ids::Put, "25/04", "15000", true, 15000.0f},
+        {name_ids::Call, "25/04", "15000", true, -15000.0f},
+        {name_ids::Futures, "", "", false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        testing_support::MessageBoxRecorder boxes;
+        NameDialog d;
+        d.m.type(name_ids::Code, "8301");
+        d.m.click(c.radio);
+        d.m.set_text(name_ids::Month, c.month);
+        d.m.set_text(name_ids::Strike, c.strike);
+        EXPECT_EQ(d.rules.OnOK(), c.closes);
+        if (c.closes) {
+            EXPECT_EQ(d.rules.strike, c.expected);
+            EXPECT_EQ(date_text(d.rules.delivery), "25/04/01");
+        } else {
+            EXPECT_EQ(texts(boxes), std::vector<std::string>{"限月の指定が誤っています。"});
+            EXPECT_EQ(d.m.focused(), name_ids::Month);
+        }
+    }
+    // Reopened: the last code, kind and month, an empty strike.
+    NameDialog again;
+    EXPECT_EQ(again.m.text(name_ids::Code), "8301");
+    EXPECT_TRUE(again.m.checked(name_ids::Call));
+    EXPECT_EQ(again.m.text(name_ids::Month), "25/04");
+    EXPECT_EQ(again.m.text(name_ids::Strike), "");
+}
+
+TEST(NameDateSelectionDialog, DateIsChecked) {
+    testing_support::MessageBoxRecorder boxes;
+    NameDateSelection rules;
+    ControlModel m;
+    rules.Attach(m);
+    rules.OnInitDialog();
+    EXPECT_EQ(m.text(name_date_ids::Date), date_text(ledra::Stock::latest_date()));
+    m.set_text(name_date_ids::Code, "1001");
+    m.set_text(name_date_ids::Date, "abc");
+    EXPECT_FALSE(rules.OnOK());
+    EXPECT_EQ(texts(boxes), std::vector<std::string>{"日付の指定が誤っています。"});
+    EXPECT_EQ(m.focused(), name_date_ids::Date);
+    m.set_text(name_date_ids::Date, "25/03/04");
+    EXPECT_TRUE(rules.OnOK());
+    EXPECT_EQ(profile().get_int(LastSelection, "StockType1", -1), 1);
 }
 
 TEST(DownloadSettingsCommand, ProposalsQuestionsAndSaving) {
