@@ -301,9 +301,7 @@ bool CMainFrame::ask_settings(DownloadPreference& rules) {
 }
 
 std::string CMainFrame::ask_text_file() {
-    wxFileDialog dialog(this, to_wx("開く"), wxString(), wxString(),
-                        to_wx("ﾃｷｽﾄ ﾌｧｲﾙ (*.TXT)|*.txt;*.TXT;*.Txt|すべてのﾌｧｲﾙ (*.*)|*"),
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(this, to_wx("開く"), wxString(), wxString(), text_file_filter(), wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return {};
     return from_wx(dialog.GetPath());
 }
@@ -410,13 +408,9 @@ void CMainFrame::run_command(int command) {
     case DefaultHelp:
         help(platform::ui::HelpContents, 0);
         break;
-    case FileOpen: {
-        wxFileDialog dialog(this, to_wx("開く"), wxString(), wxString(),
-                            to_wx("ﾃｷｽﾄ ﾌｧｲﾙ (*.TXT)|*.txt;*.TXT;*.Txt|すべてのﾌｧｲﾙ (*.*)|*"),
-                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() == wxID_OK) open_text_window(from_wx(dialog.GetPath()));
+    case FileOpen:
+        if (std::string path = ask_text_file(); !path.empty()) open_text_window(path);
         break;
-    }
     case Print:
         if (auto* t = dynamic_cast<TextEditor*>(GetActiveChild())) t->run_command(Print);
         break;

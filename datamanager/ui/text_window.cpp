@@ -18,20 +18,9 @@ namespace cordtmgr {
 using platform::ui::from_wx;
 using platform::ui::to_wx;
 
-void SimpleTextDoc::flush() {
-    std::string text = str();
-    if (view_) {
-        view_->edit()->WriteText(to_wx(text));
-        view_->Update();
-    } else {
-        setstate(std::ios::badbit);
-    }
-    str(std::string());
-}
-
-void SimpleTextDoc::flush_and_close() {
-    flush();
-    if (view_) view_->Close();
+void TextEditor::insert_text(const std::string& text) {
+    edit_->WriteText(to_wx(text));
+    Update();
 }
 
 namespace {
@@ -40,6 +29,17 @@ std::string base_name(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 } // namespace
+
+wxString text_file_filter() {
+    std::string patterns;
+    for (int bits = 0; bits < 8; ++bits) {
+        std::string p = "*.txt";
+        for (int i = 0; i < 3; ++i)
+            if (bits & (1 << i)) p[2 + i] = static_cast<char>(p[2 + i] - 'a' + 'A');
+        patterns += (patterns.empty() ? "" : ";") + p;
+    }
+    return to_wx("ﾃｷｽﾄ ﾌｧｲﾙ (*.TXT)|" + patterns + "|すべてのﾌｧｲﾙ (*.*)|*");
+}
 
 std::string mail_program() {
     for (const char* path : {"/usr/bin/xdg-email", "/usr/local/bin/xdg-email"})
@@ -86,8 +86,8 @@ bool TextEditor::save_file(const std::string& path) {
 }
 
 bool TextEditor::save_as() {
-    wxFileDialog dialog(this, to_wx("名前を付けて保存"), wxString(), to_wx(base_name(path_)),
-                        to_wx("ﾃｷｽﾄ ﾌｧｲﾙ (*.TXT)|*.txt;*.TXT|すべてのﾌｧｲﾙ (*.*)|*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog dialog(this, to_wx("名前を付けて保存"), wxString(), to_wx(base_name(path_)), text_file_filter(),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return false;
     if (save_file(from_wx(dialog.GetPath()))) return true;
     platform::message_box("ファイルを保存できません。", {}, platform::MbButtons::Ok, platform::MbIcon::Warning);

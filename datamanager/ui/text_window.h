@@ -1,34 +1,17 @@
 #pragma once
-// Text windows: `SimpleTextDoc` is an output stream whose text `flush` puts into its window at
-// the caret; `TextEditor` is the child window with the text. Files are read and written as
-// the CP932 bytes shown.
+// The text window: a child window over a `SimpleTextDoc`. Files are read and written as the
+// CP932 bytes shown.
+#include "rules/simple_text_doc.h"
+
 #include <wx/mdi.h>
 #include <wx/textctrl.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 
 namespace cordtmgr {
 
-class TextEditor;
-
-class SimpleTextDoc : public std::ostringstream {
-public:
-    SimpleTextDoc() = default;
-    // Puts the gathered text into the window; without a window the stream goes bad and
-    // later text is dropped. The stream is empty afterwards.
-    virtual void flush();
-    virtual void flush_and_close();
-
-    void attach(TextEditor* view) { view_ = view; }
-    TextEditor* view() const { return view_; }
-
-private:
-    TextEditor* view_ = nullptr;
-};
-
-class TextEditor : public wxMDIChildFrame {
+class TextEditor : public wxMDIChildFrame, public TextView {
 public:
     // Tells the frame when it opens and closes (the download is off while one is open).
     using Watcher = std::function<void(TextEditor*, bool opened)>;
@@ -45,6 +28,9 @@ public:
     bool modified() const { return edit_->IsModified(); }
     void set_font(const wxFont& font) { edit_->SetFont(font); }
 
+    void insert_text(const std::string& text) override;
+    void close_view() override { Close(); }
+
     static void page_setup(wxWindow* parent);
     // The file commands of menu 121 that concern this window; false when not handled.
     bool run_command(int command);
@@ -58,6 +44,10 @@ private:
     Watcher watcher_;
     std::string path_;
 };
+
+// "ﾃｷｽﾄ ﾌｧｲﾙ (*.TXT)|*.txt|すべてのﾌｧｲﾙ (*.*)|*.*" of the file dialogs; the text pattern takes
+// ".txt" in any case (GTK's patterns are case-sensitive).
+wxString text_file_filter();
 
 // The mail client when one exists (started by its absolute path), else empty.
 std::string mail_program();

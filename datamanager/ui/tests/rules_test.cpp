@@ -5,6 +5,7 @@
 #include "rules/name_date_selection.h"
 #include "rules/name_selection.h"
 #include "rules/rules_common.h"
+#include "rules/simple_text_doc.h"
 
 #include "engine_test_support.h"
 #include "instrument/control_model.h"
@@ -122,6 +123,31 @@ TEST(CutCp932, NeverEndsInHalfACharacter) {
     EXPECT_EQ(field[32], '\0');
     EXPECT_LE(std::strlen(field), 32u);
     EXPECT_EQ(std::strlen(field) % 2, 1u); // "a" and whole double-byte characters only
+}
+
+TEST(SimpleTextDoc, FlushInsertsIntoTheViewOrDropsWithoutOne) {
+    struct View : TextView {
+        std::string text;
+        int closed = 0;
+        void insert_text(const std::string& t) override { text += t; }
+        void close_view() override { ++closed; }
+    } view;
+    SimpleTextDoc doc;
+    doc.attach(&view);
+    doc << "25/03/06 " << 12;
+    doc.flush();
+    doc << "\nmore";
+    doc.flush_and_close();
+    EXPECT_EQ(view.text, "25/03/06 12\nmore");
+    EXPECT_EQ(view.closed, 1);
+    EXPECT_EQ(doc.str(), "");
+
+    SimpleTextDoc orphan;
+    orphan << "lost";
+    orphan.flush();
+    EXPECT_TRUE(orphan.bad());
+    orphan << "dropped";
+    EXPECT_EQ(orphan.str(), "");
 }
 
 TEST(TradingTermChecks, InTheirOrder) {
