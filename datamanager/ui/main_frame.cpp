@@ -212,6 +212,15 @@ CMainFrame::CMainFrame() : commands_(*this) {
 
     Bind(wxEVT_MENU, [this](wxCommandEvent& e) { run_command(platform::ui::event_command(e)); });
     Bind(wxEVT_UPDATE_UI, &CMainFrame::update_ui, this);
+    // GTK's widgets take F1 for their own help signal before the accelerators see it.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_F1 && !e.ControlDown() && !e.AltDown()) {
+            run_command(e.ShiftDown() ? ContextHelp : HelpId);
+            return;
+        }
+        e.Skip();
+    });
+    Bind(wxEVT_HELP, [this](wxHelpEvent&) { run_command(HelpId); });
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::on_close, this);
     // The placement written on close is that of the window neither maximized nor iconised.
     normal_rect_ = GetRect();

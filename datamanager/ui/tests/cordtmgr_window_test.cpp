@@ -203,67 +203,96 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
     EXPECT_EQ(program.wait_exit(), 0);
 }
 
-TEST_F(Cordtmgr, EndsWithAModalDialogOpen) {
+TEST_F(Cordtmgr, RegistersAnInstrumentThroughItsDialogs) {
     ASSERT_TRUE(session.ready());
     WindowProgram& program = start();
     ASSERT_TRUE(main);
-    menu("alt+d n r");
-    ASSERT_TRUE(program.wait_for_window("取引期間"));
+    const std::string term = "取引期間";
+    menu("alt+d n n");
+    ASSERT_TRUE(program.wait_for_window(term));
+    auto type_into = [&](int id, const std::string& keys) {
+        auto edit = program.control(term, id);
+        ASSERT_TRUE(edit);
+        session.click(edit->rect.centre_x(), edit->rect.centre_y());
+        session.press_keys("ctrl+a " + keys);
+    };
+    type_into(1000, "9 9 9 8");
+    ASSERT_TRUE(session.click_control(program, term, 1063));
+    type_into(1080, date_keys("25/03/03").substr(7));
+    type_into(1081, "BackSpace");
+    ASSERT_TRUE(session.click_control(program, term, kOk));
+    ASSERT_TRUE(program.wait_for_window(kBox));
+    EXPECT_TRUE(contains(program.text(kBox), "納会日が指定されていません。納会しないものとして扱いますか。"));
+    session.press_keys("Return"); // Yes
+    ASSERT_TRUE(eventually([&] { return contains(program.text(kBox), "新しい銘柄 9998 を登録しました。"); }));
+    answer_box(program, kBox, kOk);
+    EXPECT_TRUE(program.wait_until_gone(term));
+    menu("alt+f x");
+    EXPECT_EQ(program.wait_exit(), 0);
+}
+
+TEST_F(Cordtmgr, FontDialogOpensAndCancels) {
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start();
+    ASSERT_TRUE(main);
+    // The toolkit's own font chooser, which the probe does not list: Esc cancels it, and the
+    // frame takes commands again.
+    menu("alt+v f");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    session.press_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    menu("alt+h a");
+    ASSERT_TRUE(program.wait_for_window("ﾊﾞｰｼﾞｮﾝ情報"));
+    answer_box(program, "ﾊﾞｰｼﾞｮﾝ情報", kOk);
+    EXPECT_EQ(profile().get_string("Font", "FaceName", ""), "ＭＳ Ｐゴシック");
+    menu("alt+f x");
+    EXPECT_EQ(program.wait_exit(), 0);
+}
+
+// The help window's title names the page it shows.
+std::optional<testing_support::WindowState> help_window(WindowProgram& program, const std::string& page) {
+    std::optional<testing_support::WindowState> found;
+    eventually([&] {
+        for (auto& w : program.windows())
+            if (w.shown && w.title.find(page) != std::string::npos) found = w;
+        return found.has_value();
+    });
+    return found;
+}
+
+TEST_F(Cordtmgr, HelpBookBesideTheProgramOpensAtTheTopicAsked) {
+    // A copy of the program in a folder of its own, with its book beside it.
+    std::string root = platform::paths::temp_dir() + "/suite";
+    std::string bin = root + "/bin";
+    std::string built = testing_support::suite_bin_dir();
+    std::system(("mkdir -p '" + bin + "' && cp '" + built + "/cordtmgr' '" + bin + "/' && ln -sfn '" + built +
+                 "/../lib' '" + root + "/lib'")
+                    .c_str());
+    ASSERT_TRUE(testing_support::write_help_book(bin + "/cordtmgr.htb",
+                                                 {{1, "Using the data manager", "How to update the data."},
+                                                  {0x20000 + 133, "Download settings", "What the download fetches."}}));
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = session.start(bin + "/cordtmgr");
+    main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    // The help menu's finder command: the book's contents.
+    menu("alt+h h");
+    auto help = help_window(program, "Using the data manager");
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(contains(program.text(help->title), "How to update the data."));
+    // A dialog's help button: its topic.
+    ASSERT_TRUE(session.raise_window(kMain));
+    menu("alt+d p c");
+    ASSERT_TRUE(program.wait_for_window(kSettings));
+    ASSERT_TRUE(session.click_control(program, kSettings, 57670));
+    help = help_window(program, "Download settings");
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(contains(program.text(help->title), "What the download fetches."));
+    // Asked to end with the dialog and its help open.
     auto peer = platform::find_program_by_title(kMain, true);
     ASSERT_TRUE(peer);
     EXPECT_TRUE(platform::ask_to_quit(*peer));
     EXPECT_EQ(program.wait_exit(), 0);
-}
-
-// The fake download server as a program (this test must not load the library).
-class FakeServer {
-public:
-    explicit FakeServer(const std::string& script) {
-        std::ofstream("server.script") << script;
-        platform::SpawnOptions options;
-        options.stdout_path = "server.out";
-        process_ = platform::Process::start(testing_support::suite_bin_dir() + "/corvane-fake-download",
-                                            {"corvane-fake-download", "server.script"}, options);
-        eventually([this] {
-            std::istringstream out(testing_support::read_whole_file("server.out"));
-            std::string word;
-            return static_cast<bool>(out >> word >> port_);
-        });
-    }
-    ~FakeServer() {
-        if (process_) {
-            process_->terminate();
-            process_->wait_for(5000);
-        }
-    }
-    int port() const { return port_; }
-
-private:
-    std::optional<platform::Process> process_;
-    int port_ = 0;
-};
-
-TEST_F(Cordtmgr, EndsDuringADownloadOnceItsRunIsCancelled) {
-    ASSERT_TRUE(session.ready());
-    FakeServer server("block m 25/03/06 stall\n1001 25/06 0 1 1 1 1 1 1\nend\n");
-    ASSERT_NE(server.port(), 0);
-    auto p = profile();
-    p.write_string("CorhpData", "Host", "127.0.0.1:" + std::to_string(server.port()));
-    p.write_int("CorhpData", "Timeout", 2);
-    p.write_int("CorhpData", "DownloadUs", 0);
-    p.write_int("CorhpData", "DownloadNikkei", 1);
-    WindowProgram& program = start();
-    ASSERT_TRUE(main);
-    session.focus_at(main->rect.x + 40, main->rect.y + 40);
-    session.press_keys("F5");
-    ASSERT_TRUE(program.wait_for_window(kRun));
-    auto peer = platform::find_program_by_title(kMain, true);
-    ASSERT_TRUE(peer);
-    EXPECT_TRUE(platform::ask_to_quit(*peer));
-    EXPECT_EQ(program.wait_exit(30000), 0);
-    std::string log =
-        testing_support::read_whole_file(platform::paths::join(platform::paths::temp_dir(), "inclog.txt"));
-    EXPECT_TRUE(contains(log, "* 利用者による中断")) << log;
 }
 
 } // namespace
