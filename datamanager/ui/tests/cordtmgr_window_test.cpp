@@ -53,6 +53,28 @@ std::string date_keys(const std::string& date) {
     return keys;
 }
 
+// Keys that type an ASCII text (a path).
+std::string typing_keys(const std::string& text) {
+    std::string keys;
+    for (char c : text) {
+        std::string key;
+        if (c == '/')
+            key = "slash";
+        else if (c == '.')
+            key = "period";
+        else if (c == '-')
+            key = "minus";
+        else if (c == '_')
+            key = "shift+underscore";
+        else if (c >= 'A' && c <= 'Z')
+            key = std::string("shift+") + static_cast<char>(c - 'A' + 'a');
+        else
+            key = std::string(1, c);
+        keys += (keys.empty() ? "" : " ") + key;
+    }
+    return keys;
+}
+
 class Cordtmgr : public ::testing::Test {
 protected:
     void SetUp() override { ::setenv("CORVANE_TODAY", "25/03/07", 1); }
@@ -174,9 +196,30 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
     session.press_keys("F5");
     EXPECT_FALSE(program.wait_for_window(kSettings, 1000));
 
-    // Close-all closes the log window; the data menu and the download are back.
+    // A second text window from a file; saving writes the bytes shown.
+    std::string file = platform::paths::join(platform::paths::temp_dir(), "prices.txt");
+    const std::string original = "7203 00/00/00 0 2560 2600 2550 2590 41000 0\r\nトヨタ\r\n";
+    std::ofstream(file, std::ios::binary) << original;
+    // The toolkit's own file chooser (not listed by the probe): a path typed into its location.
+    menu("ctrl+o");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    session.press_keys("ctrl+l");
+    session.press_keys(typing_keys(file));
+    // The location field completes as it is typed: Return once it has settled.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    session.press_keys("Return");
+    ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "トヨタ"); }));
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("ctrl+End x ctrl+s");
+    ASSERT_TRUE(eventually([&] { return testing_support::read_whole_file(file) == original + "x"; }))
+        << testing_support::read_whole_file(file);
+
+    // Close-all closes both windows; the data menu and the download are back.
     menu("alt+w l");
-    ASSERT_TRUE(eventually([&] { return !contains(program.text(kMain), "* 正常終了"); }));
+    ASSERT_TRUE(eventually([&] {
+        std::string text = program.text(kMain);
+        return !contains(text, "* 正常終了") && !contains(text, "トヨタ");
+    }));
 
     // The purge refuses another day and asks for the newest.
     menu("alt+d r");
