@@ -20,7 +20,7 @@ wxBoxSizer* row_of(std::initializer_list<wxWindow*> windows) {
 }
 } // namespace
 
-NameSelectionDlg::NameSelectionDlg(wxWindow* parent, NameSelection& rules) : SelectionDialog(parent, "銘柄選択", 102) {
+NameSelectionDlg::NameSelectionDlg(wxWindow* parent, NameSelection& rules) : RulesDialog(parent, "銘柄選択", 102) {
     using namespace name_ids;
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
@@ -31,35 +31,21 @@ NameSelectionDlg::NameSelectionDlg(wxWindow* parent, NameSelection& rules) : Sel
               0, wxBOTTOM, 6);
     body->Add(row_of({make.Label(MonthLabel, "限月(&D):"), make.Combo(Month), make.Label(StrikeLabel, "行使価格(&K):"),
                       make.Combo(Strike)}));
-    Finish(
-        body,
-        {[&rules](int id) { rules.OnText(id); },
-         [&rules](int id) { rules.OnSelection(id); },
-         [&rules](int id) { rules.OnClick(id); },
-         {}},
-        [&rules] { return rules.OnOK(); }, true);
-    rules.Attach(windows_);
-    rules.OnInitDialog();
-    Fit();
+    Complete(body, rules, true);
 }
 
 NameDateSelectionDlg::NameDateSelectionDlg(wxWindow* parent, NameDateSelection& rules)
-    : SelectionDialog(parent, "銘柄選択", 135) {
+    : RulesDialog(parent, "銘柄選択", 135) {
     using namespace name_date_ids;
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
     if (!rules.label.empty()) body->Add(make.Label(0, rules.label.c_str()), 0, wxBOTTOM, 6);
     body->Add(row_of({make.Label(0, "銘柄ｺｰﾄﾞ(&C):"), make.Edit(Code, 7), make.Combo(Names)}), 0, wxBOTTOM, 6);
     body->Add(row_of({make.Label(DateLabel, "日付(&D):"), make.Edit(Date)}));
-    Finish(
-        body, {[&rules](int id) { rules.OnText(id); }, [&rules](int id) { rules.OnSelection(id); }, {}, {}},
-        [&rules] { return rules.OnOK(); }, true);
-    rules.Attach(windows_);
-    rules.OnInitDialog();
-    Fit();
+    Complete(body, rules, true);
 }
 
-DateSelectionDlg::DateSelectionDlg(wxWindow* parent, DateSelection& rules) : SelectionDialog(parent, "日付選択") {
+DateSelectionDlg::DateSelectionDlg(wxWindow* parent, DateSelection& rules) : RulesDialog(parent, "日付選択") {
     using namespace date_ids;
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
@@ -67,13 +53,10 @@ DateSelectionDlg::DateSelectionDlg(wxWindow* parent, DateSelection& rules) : Sel
     prompt->SetMinSize(wxSize(360, 40));
     body->Add(prompt, 0, wxEXPAND | wxBOTTOM, 8);
     body->Add(row_of({make.Label(0, "日付(&D):"), make.Edit(Date)}));
-    Finish(body, {}, [&rules] { return rules.OnOK(); });
-    rules.Attach(windows_);
-    rules.OnInitDialog();
-    Fit();
+    Complete(body, rules, false);
 }
 
-TradingTermDlg::TradingTermDlg(wxWindow* parent, TradingTerm& rules) : SelectionDialog(parent, "取引期間", 125) {
+TradingTermDlg::TradingTermDlg(wxWindow* parent, TradingTerm& rules) : RulesDialog(parent, "取引期間", 125) {
     using namespace term_ids;
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
@@ -82,20 +65,11 @@ TradingTermDlg::TradingTermDlg(wxWindow* parent, TradingTerm& rules) : Selection
                       make.Label(DeliveryLabel, "受渡日(&D):"), make.Edit(Delivery)}),
               0, wxBOTTOM, 6);
     body->Add(row_of({make.Label(0, "発会日(&I):"), make.Edit(First), make.Label(0, "納会日(&L):"), make.Edit(Last)}));
-    Finish(
-        body,
-        {[&rules](int id) { rules.OnText(id); },
-         [&rules](int id) { rules.OnSelection(id); },
-         [&rules](int id) { rules.OnClick(id); },
-         {}},
-        [&rules] { return rules.OnOK(); }, true);
-    rules.Attach(windows_);
-    rules.OnInitDialog();
-    Fit();
+    Complete(body, rules, true);
 }
 
 StockInfoEditDialog::StockInfoEditDialog(wxWindow* parent, StockInfoEdit& rules)
-    : SelectionDialog(parent, "銘柄名変更", 141) {
+    : RulesDialog(parent, "銘柄名変更", 141) {
     using namespace rename_ids;
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
@@ -103,16 +77,11 @@ StockInfoEditDialog::StockInfoEditDialog(wxWindow* parent, StockInfoEdit& rules)
     auto* name = make.Edit(Name);
     name->SetMinSize(wxSize(240, -1));
     body->Add(row_of({make.Label(0, "銘柄名(&N):"), name}));
-    Finish(
-        body, {[&rules](int id) { rules.OnText(id); }, [&rules](int id) { rules.OnSelection(id); }, {}, {}},
-        [&rules] { return rules.OnOK(); }, true);
-    rules.Attach(windows_);
-    rules.OnInitDialog();
-    Fit();
+    Complete(body, rules, true);
 }
 
 CorDataPreferenceDialog::CorDataPreferenceDialog(wxWindow* parent, DownloadPreference& rules)
-    : SelectionDialog(parent, "データ管理の設定", 133) {
+    : RulesDialog(parent, "データ管理の設定", 133) {
     using namespace preference_ids;
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
@@ -128,11 +97,7 @@ CorDataPreferenceDialog::CorDataPreferenceDialog(wxWindow* parent, DownloadPrefe
     body->Add(proxy, 0, wxEXPAND | wxTOP | wxBOTTOM, 6);
     body->Add(row_of({make.Label(0, "応答待ち時間(&T):"), make.Edit(Timeout), make.Label(0, "秒")}));
     body->Add(make.Check(AutoDisconnect, "終了時にダイヤルアップを切断(&D)"), 0, wxTOP, 6);
-    Finish(
-        body, {{}, {}, [&rules](int id) { rules.OnClick(id); }, {}}, [&rules] { return rules.OnOK(); }, true);
-    rules.Attach(windows_);
-    rules.OnInitDialog();
-    Fit();
+    Complete(body, rules, true);
 }
 
 } // namespace cordtmgr
