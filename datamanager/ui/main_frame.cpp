@@ -37,6 +37,8 @@ using namespace commands;
 namespace {
 
 constexpr const char* Geometry = "Geometry";
+constexpr const char* RecentFiles = "Recent File List";
+constexpr int FirstRecent = 57616, RecentCount = 4;
 constexpr const char* FontSection = "Font";
 constexpr const char* DefaultFace = "ＭＳ Ｐゴシック";
 constexpr int Exit = 57665, Print = 57607, PrintSetup = 57606, About = 57664, HelpFinder = 57667, HelpId = 57670,
@@ -81,7 +83,9 @@ CommandMenu help_menu() {
 wxMenuBar* main_menu() {
     auto* bar = new wxMenuBar();
     CommandMenu file;
+    file.append(FileOpen, to_wx("開く(&O)...\tCtrl+O"));
     file.append(PrintSetup, to_wx("ﾌﾟﾘﾝﾀの設定(&R)..."));
+    file.append_separator();
     file.append_separator();
     file.append(Exit, to_wx("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"));
     bar->Append(file.release(), to_wx("ﾌｧｲﾙ(&F)"));
@@ -126,6 +130,7 @@ wxMenuBar* text_menu() {
     file.append(Print, to_wx("印刷(&P)...\tCtrl+P"));
     file.append(PrintSetup, to_wx("ﾌﾟﾘﾝﾀの設定(&R)..."));
     file.append_separator();
+    file.append_separator();
     file.append(Exit, to_wx("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"));
     bar->Append(file.release(), to_wx("ﾌｧｲﾙ(&F)"));
     bar->Append(view_menu().release(), to_wx("表示(&V)"));
@@ -168,7 +173,11 @@ CMainFrame::CMainFrame() : commands_(*this) {
     Create(nullptr, wxID_ANY, to_wx(Caption), position, wxSize(width, height),
            wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
     child_maximized_ = p.get_int(Geometry, "ChildMaximized", 0) != 0;
+    for (int i = 1; i <= RecentCount; ++i)
+        if (std::string file = p.get_string(RecentFiles, "File" + std::to_string(i), ""); !file.empty())
+            recent_.push_back(file);
     SetMenuBar(main_menu());
+    show_recent(GetMenuBar());
 
     auto* tools = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, wxID_ANY, to_wx("Corﾃﾞｰﾀ管理ﾂｰﾙﾊﾞｰ"));
     tools->AddTool(wx_id(Print), to_wx("印刷"), wxArtProvider::GetBitmap(wxART_PRINT, wxART_TOOLBAR), to_wx("印刷"));
@@ -273,20 +282,52 @@ std::vector<TextEditor*> CMainFrame::text_windows() const {
 }
 
 TextEditor* CMainFrame::open_text_window(const std::string& path) {
-    auto* window =
-        new TextEditor(this, font_, [this](TextEditor*, bool opened) { download_enabled_ = opened ? 0 : 1; });
-    window->SetMenuBar(text_menu());
-    window->Bind(wxEVT_MENU, [this, window](wxCommandEvent& e) {
-        int command = platform::ui::event_command(e);
-        if (!window->run_command(command)) run_command(command);
-    });
+    auto* window = new TextEditor(
+        this, text_menu(), [this](int command) { run_command(command); }, font_,
+        [this](TextEditor*, bool opened) { download_enabled_ = opened ? 0 : 1; });
+    show_recent(window->GetMenuBar());
     if (!path.empty() && !window->open_file(path)) {
         window->Destroy();
         platform::message_box("ファイルを開けません。", {}, platform::MbButtons::Ok, platform::MbIcon::Warning);
+        remember_recent(path, false);
         return nullptr;
     }
     window->Show();
+    if (!path.empty()) remember_recent(path, true);
     return window;
+}
+
+void CMainFrame::remember_recent(const std::string& path, bool opened) {
+    std::erase(recent_, path);
+    if (opened) recent_.insert(recent_.begin(), path);
+    if (recent_.size() > RecentCount) recent_.resize(RecentCount);
+    auto p = profile();
+    for (int i = 0; i < RecentCount; ++i)
+        p.write_string(RecentFiles, "File" + std::to_string(i + 1),
+                       i < static_cast<int>(recent_.size()) ? recent_[i] : std::string());
+    show_recent(GetMenuBar());
+    for (TextEditor* t : text_windows())
+        show_recent(t->GetMenuBar());
+}
+
+void CMainFrame::show_recent(wxMenuBar* bar) {
+    // The file menu holds the recent files between the two separators above its exit item.
+    wxMenu* file = bar ? bar->GetMenu(0) : nullptr;
+    if (!file) return;
+    for (int i = 0; i < RecentCount; ++i)
+        if (file->FindItem(wx_id(FirstRecent + i))) file->Destroy(wx_id(FirstRecent + i));
+    size_t position = 0;
+    file->FindChildItem(wx_id(Exit), &position);
+    if (position < 2) return;
+    position -= 1;
+    if (recent_.empty()) {
+        file->Insert(position, wx_id(FirstRecent), to_wx("最近使ったﾌｧｲﾙ"));
+        file->Enable(wx_id(FirstRecent), false);
+        return;
+    }
+    for (size_t i = 0; i < recent_.size(); ++i)
+        file->Insert(position + i, wx_id(FirstRecent + static_cast<int>(i)),
+                     wxString::Format("&%d ", static_cast<int>(i + 1)) + to_wx(recent_[i]));
 }
 
 bool CMainFrame::ask_date(DateSelection& rules) {
@@ -428,6 +469,12 @@ void CMainFrame::run_command(int command) {
             t->run_command(PrintSetup);
         else
             TextEditor::page_setup(this);
+        break;
+    case FirstRecent:
+    case FirstRecent + 1:
+    case FirstRecent + 2:
+    case FirstRecent + 3:
+        if (std::size_t i = command - FirstRecent; i < recent_.size()) open_text_window(std::string(recent_[i]));
         break;
     case NextPane:
         ActivateNext();

@@ -51,6 +51,10 @@ private:
     void about();
     void help(unsigned command, unsigned long data);
     std::vector<TextEditor*> text_windows() const;
+    // The four recent files of the file menus: an opened file goes first, one that would not
+    // open goes.
+    void remember_recent(const std::string& path, bool opened);
+    void show_recent(wxMenuBar* bar);
 
     struct LeftOver {
         MakeUpdater make;
@@ -58,6 +62,7 @@ private:
         std::unique_ptr<datamanager::BackgroundProgressDialog> run;
     };
     std::vector<LeftOver> leftovers_;
+    std::vector<std::string> recent_;
     DataCommands commands_;
     int download_enabled_ = 1;
     // Children are tabs: the flag is kept as the profile has it.

@@ -47,8 +47,9 @@ std::string mail_program() {
     return {};
 }
 
-TextEditor::TextEditor(wxMDIParentFrame* parent, const wxFont& font, Watcher watcher)
-    : wxMDIChildFrame(parent, wxID_ANY, to_wx("無題")), watcher_(std::move(watcher)) {
+TextEditor::TextEditor(wxMDIParentFrame* parent, wxMenuBar* menu, FrameCommand frame_command, const wxFont& font,
+                       Watcher watcher)
+    : CorsprMDIChildWnd(parent, to_wx("無題"), menu, std::move(frame_command)), watcher_(std::move(watcher)) {
     edit_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                            wxTE_MULTILINE | wxTE_DONTWRAP | wxHSCROLL);
     edit_->SetFont(font);

@@ -1,6 +1,7 @@
 #pragma once
 // The text window: a child window over a `SimpleTextDoc`. Files are read and written as the
 // CP932 bytes shown.
+#include "corspr_mdi_child_wnd.h"
 #include "rules/simple_text_doc.h"
 
 #include <wx/mdi.h>
@@ -11,11 +12,12 @@
 
 namespace cordtmgr {
 
-class TextEditor : public wxMDIChildFrame, public TextView {
+class TextEditor : public CorsprMDIChildWnd, public TextView {
 public:
     // Tells the frame when it opens and closes (the download is off while one is open).
     using Watcher = std::function<void(TextEditor*, bool opened)>;
-    TextEditor(wxMDIParentFrame* parent, const wxFont& font, Watcher watcher);
+    TextEditor(wxMDIParentFrame* parent, wxMenuBar* menu, FrameCommand frame_command, const wxFont& font,
+               Watcher watcher);
     ~TextEditor() override;
 
     SimpleTextDoc& document() { return document_; }
@@ -32,8 +34,8 @@ public:
     void close_view() override { Close(); }
 
     static void page_setup(wxWindow* parent);
-    // The file commands of menu 121 that concern this window; false when not handled.
-    bool run_command(int command);
+    // The file commands of menu 121 that concern this window.
+    bool run_command(int command) override;
 
 private:
     bool save_as();

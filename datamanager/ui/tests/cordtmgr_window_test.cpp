@@ -209,6 +209,7 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     session.press_keys("Return");
     ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "トヨタ"); }));
+    EXPECT_EQ(profile().get_string("Recent File List", "File1", ""), file); // newest first
     session.click(main->rect.centre_x(), main->rect.centre_y());
     session.press_keys("ctrl+End x ctrl+s");
     ASSERT_TRUE(eventually([&] { return testing_support::read_whole_file(file) == original + "x"; }))
