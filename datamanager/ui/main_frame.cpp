@@ -376,7 +376,8 @@ void CMainFrame::run_update(const MakeUpdater& make) {
 }
 
 void CMainFrame::data_changed() {
-    // The editors read again here; text windows hold no data of the database.
+    for (const auto& [window, reread] : rereads_)
+        reread();
 }
 
 bool CMainFrame::runs_left_over() {

@@ -12,6 +12,8 @@
 #include <wx/font.h>
 #include <wx/mdi.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -36,6 +38,10 @@ public:
     std::string ask_text_file() override;
     void run_update(const MakeUpdater& make) override;
     void data_changed() override;
+    // What a window holding the database's data does after a command changed it; the window
+    // forgets it before it goes.
+    void on_data_changed(const void* window, std::function<void()> reread) { rereads_[window] = std::move(reread); }
+    void forget_data_changed(const void* window) { rereads_.erase(window); }
 
     // Waits for a worker left over after a failed cancel.
     void wait_leftover_runs();
@@ -63,6 +69,7 @@ private:
     };
     std::vector<LeftOver> leftovers_;
     std::vector<std::string> recent_;
+    std::map<const void*, std::function<void()>> rereads_;
     DataCommands commands_;
     int download_enabled_ = 1;
     // Children are tabs: the flag is kept as the profile has it.

@@ -1,5 +1,6 @@
 #include "text_window.h"
 
+#include <platform/file_io.h>
 #include <platform/message_box.h>
 #include <platform/paths.h>
 #include <platform/process.h>
@@ -77,9 +78,8 @@ bool TextEditor::open_file(const std::string& path) {
 }
 
 bool TextEditor::save_file(const std::string& path) {
-    std::string bytes = from_wx(edit_->GetValue());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) return false;
+    // A save cut short leaves the old file whole.
+    if (!platform::replace_file(path, from_wx(edit_->GetValue()), 0644)) return false;
     edit_->DiscardEdits();
     path_ = path;
     SetTitle(to_wx(base_name(path)));
