@@ -505,7 +505,8 @@ TEST(InstrumentCommands, RegisterDeleteChangeRename) {
             return true;
         };
     };
-    host.actions = {rename_to("x"), rename_to("新銘柄")};
+    const std::string longest = "ａｂｃｄｅｆｇｈｉｊk"; // 21 bytes: what the name edit takes
+    host.actions = {rename_to("x"), rename_to(longest)};
     int changes = host.changes;
     commands.rename();
     ASSERT_EQ(boxes.boxes().size(), 2u);
@@ -514,7 +515,8 @@ TEST(InstrumentCommands, RegisterDeleteChangeRename) {
     EXPECT_EQ(host.changes, changes + 1);
     const ledra::StockNameRec* rec = ledra::Stock::namerec(ledra::StockCode("9998"));
     ASSERT_NE(rec, nullptr);
-    EXPECT_STREQ(rec->name, "新銘柄");
+    EXPECT_EQ(std::string(rec->name, strnlen(rec->name, sizeof rec->name)), longest);
+    EXPECT_EQ(rec->name[21], '\0');
 }
 
 } // namespace
