@@ -257,6 +257,8 @@ CMainFrame::CMainFrame() : commands_(*this) {
 }
 
 CMainFrame::~CMainFrame() {
+    // The child windows tell this frame when they go: they go while it still exists.
+    DestroyChildren();
     platform::ui::TableWindow::SetFont(nullptr);
 }
 
