@@ -160,14 +160,20 @@ wxFont make_font(const FontValues& v) {
 } // namespace
 
 int clip_position(int position, int size, int screen) {
-    if (position > screen || (size > 0 && position + size <= 0)) return 0;
+    // No window reaches the screen from further left than the largest size.
+    if (position > screen || position < -32767 || (size > 0 && position + size <= 0)) return 0;
     return position;
 }
 
 CMainFrame::CMainFrame() : commands_(*this) {
     auto p = profile();
     wxSize screen = wxGetDisplaySize();
-    int width = p.get_int(Geometry, "Width", wxDefaultCoord), height = p.get_int(Geometry, "Height", wxDefaultCoord);
+    // A size no screen has is taken as none.
+    auto extent = [&p](const char* name) {
+        int value = p.get_int(Geometry, name, wxDefaultCoord);
+        return value >= 1 && value <= 32767 ? value : wxDefaultCoord;
+    };
+    int width = extent("Width"), height = extent("Height");
     wxPoint position(clip_position(p.get_int(Geometry, "X", wxDefaultCoord), width, screen.x),
                      clip_position(p.get_int(Geometry, "Y", wxDefaultCoord), height, screen.y));
     Create(nullptr, wxID_ANY, to_wx(Caption), position, wxSize(width, height),

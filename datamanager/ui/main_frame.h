@@ -82,7 +82,7 @@ private:
 };
 
 // The placement rule of a saved position: off the screen's far side, or wholly before its
-// near side, becomes 0.
+// near side, becomes 0. Sizes are at most 32767.
 int clip_position(int position, int size, int screen);
 
 } // namespace cordtmgr

@@ -146,7 +146,7 @@ TEST_F(Cordtmgr, FirstStartWritesTheFontAndEndsWritingItsPlacement) {
 TEST_F(Cordtmgr, SavedPlacementIsClippedToTheScreen) {
     struct Case {
         int x, width, expected_x;
-    } cases[] = {{5000, 800, 0}, {-900, 800, 0}, {-100, 800, -100}};
+    } cases[] = {{5000, 800, 0}, {-900, 800, 0}, {-100, 800, -100}, {-2147483600, 2147483647, 0}};
     for (const Case& c : cases) {
         auto p = profile();
         p.write_int("Geometry", "X", c.x);
@@ -156,6 +156,8 @@ TEST_F(Cordtmgr, SavedPlacementIsClippedToTheScreen) {
         WindowProgram& program = start();
         ASSERT_TRUE(main);
         EXPECT_EQ(main->rect.x, c.expected_x) << c.x;
+        EXPECT_GT(main->rect.width, 0);
+        EXPECT_LE(main->rect.width, 1280);
         menu("alt+f x");
         EXPECT_EQ(program.wait_exit(), 0);
     }
