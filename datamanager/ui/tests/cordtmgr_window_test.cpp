@@ -341,4 +341,95 @@ TEST_F(Cordtmgr, HelpBookBesideTheProgramOpensAtTheTopicAsked) {
     EXPECT_EQ(program.wait_exit(), 0);
 }
 
+TEST_F(Cordtmgr, EndsWithAModalDialogOpen) {
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start();
+    ASSERT_TRUE(main);
+    menu("alt+d n r");
+    ASSERT_TRUE(program.wait_for_window("取引期間"));
+    auto peer = platform::find_program_by_title(kMain, true);
+    ASSERT_TRUE(peer);
+    EXPECT_TRUE(platform::ask_to_quit(*peer));
+    EXPECT_EQ(program.wait_exit(), 0);
+}
+
+// The fake download server as a program (this test must not load the library).
+class FakeServer {
+public:
+    explicit FakeServer(const std::string& script) {
+        std::ofstream("server.script") << script;
+        platform::SpawnOptions options;
+        options.stdout_path = "server.out";
+        process_ = platform::Process::start(testing_support::suite_bin_dir() + "/corvane-fake-download",
+                                            {"corvane-fake-download", "server.script"}, options);
+        eventually([this] {
+            std::istringstream out(testing_support::read_whole_file("server.out"));
+            std::string word;
+            return static_cast<bool>(out >> word >> port_);
+        });
+    }
+    ~FakeServer() {
+        if (process_) {
+            process_->terminate();
+            process_->wait_for(5000);
+        }
+    }
+    int port() const { return port_; }
+
+private:
+    std::optional<platform::Process> process_;
+    int port_ = 0;
+};
+
+TEST_F(Cordtmgr, EndsDuringADownloadOnceItsRunIsCancelled) {
+    ASSERT_TRUE(session.ready());
+    FakeServer server("block m 25/03/06 stall\n1001 25/06 0 1 1 1 1 1 1\nend\n");
+    ASSERT_NE(server.port(), 0);
+    auto p = profile();
+    p.write_string("CorhpData", "Host", "127.0.0.1:" + std::to_string(server.port()));
+    p.write_int("CorhpData", "Timeout", 2);
+    p.write_int("CorhpData", "DownloadUs", 0);
+    p.write_int("CorhpData", "DownloadNikkei", 1);
+    WindowProgram& program = start();
+    ASSERT_TRUE(main);
+    session.focus_at(main->rect.x + 40, main->rect.y + 40);
+    session.press_keys("F5");
+    ASSERT_TRUE(program.wait_for_window(kRun));
+    auto peer = platform::find_program_by_title(kMain, true);
+    ASSERT_TRUE(peer);
+    EXPECT_TRUE(platform::ask_to_quit(*peer));
+    EXPECT_EQ(program.wait_exit(30000), 0);
+    std::string log =
+        testing_support::read_whole_file(platform::paths::join(platform::paths::temp_dir(), "inclog.txt"));
+    EXPECT_TRUE(contains(log, "* 利用者による中断")) << log;
+}
+
+TEST_F(Cordtmgr, CancelWaitsForTheWorkerWhileTheWindowStaysAlive) {
+    ASSERT_TRUE(session.ready());
+    FakeServer server("block m 25/03/06 stall\n1001 25/06 0 1 1 1 1 1 1\nend\n");
+    ASSERT_NE(server.port(), 0);
+    auto p = profile();
+    p.write_string("CorhpData", "Host", "127.0.0.1:" + std::to_string(server.port()));
+    p.write_int("CorhpData", "Timeout", 3);
+    p.write_int("CorhpData", "DownloadUs", 0);
+    p.write_int("CorhpData", "DownloadNikkei", 1);
+    WindowProgram& program = start();
+    ASSERT_TRUE(main);
+    session.focus_at(main->rect.x + 40, main->rect.y + 40);
+    session.press_keys("F5");
+    ASSERT_TRUE(program.wait_for_window(kRun));
+    ASSERT_TRUE(session.click_control(program, kRun, kCancel));
+    // The probe answers on the UI thread: the window is served while the worker is awaited.
+    EXPECT_TRUE(contains(program.text(kRun), "停止中...")) << program.text(kRun);
+    ASSERT_TRUE(eventually([&] {
+        auto close = program.control(kRun, kOk);
+        return close && close->enabled;
+    }));
+    EXPECT_TRUE(contains(program.text(kRun), "取り込みを中断しました。")) << program.text(kRun);
+    EXPECT_FALSE(program.control(kRun, kCancel)->enabled);
+    answer_box(program, kRun, kOk);
+    menu("alt+f x");
+    EXPECT_EQ(program.wait_exit(), 0);
+}
+
 } // namespace
