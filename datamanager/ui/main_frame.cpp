@@ -80,16 +80,22 @@ CommandMenu help_menu() {
     return help;
 }
 
-wxMenuBar* main_menu() {
-    auto* bar = new wxMenuBar();
-    CommandMenu file;
-    file.append(FileOpen, to_wx("開く(&O)...\tCtrl+O"));
+// The end of every file menu: printer set-up, the recent files between two separators, exit;
+// then the view menu.
+void append_file_and_view(wxMenuBar* bar, CommandMenu file) {
     file.append(PrintSetup, to_wx("ﾌﾟﾘﾝﾀの設定(&R)..."));
     file.append_separator();
     file.append_separator();
     file.append(Exit, to_wx("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"));
     bar->Append(file.release(), to_wx("ﾌｧｲﾙ(&F)"));
     bar->Append(view_menu().release(), to_wx("表示(&V)"));
+}
+
+wxMenuBar* main_menu() {
+    auto* bar = new wxMenuBar();
+    CommandMenu file;
+    file.append(FileOpen, to_wx("開く(&O)...\tCtrl+O"));
+    append_file_and_view(bar, std::move(file));
 
     CommandMenu import;
     import.append(Download, to_wx("&Corvane\tF5"));
@@ -128,12 +134,7 @@ wxMenuBar* text_menu() {
     file.append(57612, to_wx("メールで送信(&M)..."));
     file.append_separator();
     file.append(Print, to_wx("印刷(&P)...\tCtrl+P"));
-    file.append(PrintSetup, to_wx("ﾌﾟﾘﾝﾀの設定(&R)..."));
-    file.append_separator();
-    file.append_separator();
-    file.append(Exit, to_wx("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"));
-    bar->Append(file.release(), to_wx("ﾌｧｲﾙ(&F)"));
-    bar->Append(view_menu().release(), to_wx("表示(&V)"));
+    append_file_and_view(bar, std::move(file));
     CommandMenu window;
     window.append(CloseAll, to_wx("すべて閉じる(&L)"));
     bar->Append(window.release(), to_wx("ｳｨﾝﾄﾞｳ(&W)"));

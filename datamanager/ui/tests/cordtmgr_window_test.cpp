@@ -381,19 +381,29 @@ private:
     int port_ = 0;
 };
 
-TEST_F(Cordtmgr, EndsDuringADownloadOnceItsRunIsCancelled) {
+// A download whose server stalls; the network time-out in seconds.
+class CordtmgrDownload : public Cordtmgr {
+protected:
+    WindowProgram& start_download(int port, int timeout) {
+        auto p = profile();
+        p.write_string("CorhpData", "Host", "127.0.0.1:" + std::to_string(port));
+        p.write_int("CorhpData", "Timeout", timeout);
+        p.write_int("CorhpData", "DownloadUs", 0);
+        p.write_int("CorhpData", "DownloadNikkei", 1);
+        WindowProgram& program = start();
+        if (main) {
+            session.focus_at(main->rect.x + 40, main->rect.y + 40);
+            session.press_keys("F5");
+        }
+        return program;
+    }
+};
+
+TEST_F(CordtmgrDownload, EndsDuringADownloadOnceItsRunIsCancelled) {
     ASSERT_TRUE(session.ready());
     FakeServer server("block m 25/03/06 stall\n1001 25/06 0 1 1 1 1 1 1\nend\n");
     ASSERT_NE(server.port(), 0);
-    auto p = profile();
-    p.write_string("CorhpData", "Host", "127.0.0.1:" + std::to_string(server.port()));
-    p.write_int("CorhpData", "Timeout", 2);
-    p.write_int("CorhpData", "DownloadUs", 0);
-    p.write_int("CorhpData", "DownloadNikkei", 1);
-    WindowProgram& program = start();
-    ASSERT_TRUE(main);
-    session.focus_at(main->rect.x + 40, main->rect.y + 40);
-    session.press_keys("F5");
+    WindowProgram& program = start_download(server.port(), 2);
     ASSERT_TRUE(program.wait_for_window(kRun));
     auto peer = platform::find_program_by_title(kMain, true);
     ASSERT_TRUE(peer);
@@ -404,19 +414,11 @@ TEST_F(Cordtmgr, EndsDuringADownloadOnceItsRunIsCancelled) {
     EXPECT_TRUE(contains(log, "* 利用者による中断")) << log;
 }
 
-TEST_F(Cordtmgr, CancelWaitsForTheWorkerWhileTheWindowStaysAlive) {
+TEST_F(CordtmgrDownload, CancelWaitsForTheWorkerWhileTheWindowStaysAlive) {
     ASSERT_TRUE(session.ready());
     FakeServer server("block m 25/03/06 stall\n1001 25/06 0 1 1 1 1 1 1\nend\n");
     ASSERT_NE(server.port(), 0);
-    auto p = profile();
-    p.write_string("CorhpData", "Host", "127.0.0.1:" + std::to_string(server.port()));
-    p.write_int("CorhpData", "Timeout", 3);
-    p.write_int("CorhpData", "DownloadUs", 0);
-    p.write_int("CorhpData", "DownloadNikkei", 1);
-    WindowProgram& program = start();
-    ASSERT_TRUE(main);
-    session.focus_at(main->rect.x + 40, main->rect.y + 40);
-    session.press_keys("F5");
+    WindowProgram& program = start_download(server.port(), 3);
     ASSERT_TRUE(program.wait_for_window(kRun));
     ASSERT_TRUE(session.click_control(program, kRun, kCancel));
     // The probe answers on the UI thread: the window is served while the worker is awaited.
