@@ -43,6 +43,8 @@ public:
         SetTopWindow(frame);
         if (profile().get_int("Geometry", "Maximized", 0) == 1) frame->Maximize();
         frame->Show();
+        // The frame's keys (F1, F5, F6) reach wx through a focused window of its own.
+        frame->GetClientWindow()->SetFocus();
         return true;
     }
 

@@ -293,7 +293,14 @@ std::vector<TextEditor*> CMainFrame::text_windows() const {
 TextEditor* CMainFrame::open_text_window(const std::string& path) {
     auto* window = new TextEditor(
         this, text_menu(), [this](int command) { run_command(command); }, font_,
-        [this](TextEditor*, bool opened) { download_enabled_ = opened ? 0 : 1; });
+        [this](TextEditor*, bool opened) {
+            download_enabled_ = opened ? 0 : 1;
+            // The keys go to the frame again once its last child has gone.
+            if (!opened)
+                CallAfter([this] {
+                    if (text_windows().empty() && GetClientWindow()) GetClientWindow()->SetFocus();
+                });
+        });
     show_recent(window->GetMenuBar());
     if (!path.empty() && !window->open_file(path)) {
         window->Destroy();

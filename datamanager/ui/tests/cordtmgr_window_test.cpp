@@ -316,11 +316,18 @@ TEST_F(Cordtmgr, HelpBookBesideTheProgramOpensAtTheTopicAsked) {
                     .c_str());
     ASSERT_TRUE(testing_support::write_help_book(bin + "/cordtmgr.htb",
                                                  {{1, "Using the data manager", "How to update the data."},
+                                                  {0x20000 + 2, "Main window", "The data commands of the main window."},
                                                   {0x20000 + 133, "Download settings", "What the download fetches."}}));
     ASSERT_TRUE(session.ready());
     WindowProgram& program = session.start(bin + "/cordtmgr");
     main = program.wait_for_window(kMain);
     ASSERT_TRUE(main);
+    // F1: the main window's topic.
+    menu("F1");
+    auto context = help_window(program, "Main window");
+    ASSERT_TRUE(context);
+    EXPECT_TRUE(contains(program.text(context->title), "The data commands of the main window."));
+    ASSERT_TRUE(session.raise_window(kMain));
     // The help menu's finder command: the book's contents.
     menu("alt+h h");
     auto help = help_window(program, "Using the data manager");
