@@ -78,6 +78,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
     current_frame = this;
     hand_font_out();
     SetMenuBar(make_main_menu(*manager));
+    platform::ui::track_menu_bar(this);
     SetAcceleratorTable(main_accelerators());
     create_bars();
 
