@@ -85,6 +85,9 @@ bool LumetApp::OnInit() {
     if (profile().get_int("Geometry", "Maximized", 0) != 0) frame_->Maximize();
     frame_->Show();
     frame_->Update();
+    // Keys reach the frame's accelerators through a focused window: without a document window
+    // the client area takes the focus.
+    if (!frame_->GetActiveChild() && frame_->GetClientWindow()) frame_->GetClientWindow()->SetFocus();
     if (start_file.empty()) open_start_up_files();
     return true;
 }

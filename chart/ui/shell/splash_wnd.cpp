@@ -6,9 +6,19 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
+#include <cstdlib>
+
 namespace chart {
 
 namespace {
+
+int show_ms() {
+#ifdef CORVANE_TEST_HOOKS
+    // Test build only: a window test's first key must surely meet the splash.
+    if (const char* ms = std::getenv("CORVANE_TEST_SPLASH_MS"); ms && std::atoi(ms) > 0) return std::atoi(ms);
+#endif
+    return CSplashWnd::kShowMs;
+}
 
 wxBitmap make_picture() {
     wxBitmap picture(CSplashWnd::kWidth, CSplashWnd::kHeight);
@@ -31,30 +41,36 @@ CSplashWnd::CSplashWnd(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, kTitle, wxPoint(0, 0), wxSize(kWidth, kHeight),
               wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT | wxBORDER_NONE),
       picture_(make_picture()), timer_(this) {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetClientSize(kWidth, kHeight);
     CentreOnScreen();
-    Bind(wxEVT_PAINT, &CSplashWnd::on_paint, this);
+    // The picture is a window that takes the keyboard, so keys given to the splash reach the
+    // application's filter too.
+    picture_window_ = new wxWindow(this, wxID_ANY, wxPoint(0, 0), wxSize(kWidth, kHeight), wxWANTS_CHARS);
+    picture_window_->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    picture_window_->Bind(wxEVT_PAINT, &CSplashWnd::on_paint, this);
     Bind(wxEVT_TIMER, [](wxTimerEvent&) { Dismiss(); });
-    timer_.StartOnce(kShowMs);
+    timer_.StartOnce(show_ms());
 }
 
 void CSplashWnd::ShowOver(wxWindow* parent) {
     if (!enabled_ || splash_) return;
     splash_ = new CSplashWnd(parent);
     splash_->Show();
+    splash_->picture_window_->SetFocus();
     splash_->Update();
 }
 
 void CSplashWnd::on_paint(wxPaintEvent&) {
-    wxPaintDC dc(this);
+    wxPaintDC dc(picture_window_);
     dc.DrawBitmap(picture_, 0, 0);
 }
 
 bool CSplashWnd::FilterMessage(const wxEvent& event) {
     if (!splash_) return false;
     const wxEventType type = event.GetEventType();
-    if (type != wxEVT_KEY_DOWN && type != wxEVT_LEFT_DOWN && type != wxEVT_RIGHT_DOWN && type != wxEVT_MIDDLE_DOWN)
+    // A key comes first as the top-level window's char hook, before any accelerator.
+    if (type != wxEVT_CHAR_HOOK && type != wxEVT_KEY_DOWN && type != wxEVT_LEFT_DOWN && type != wxEVT_RIGHT_DOWN &&
+        type != wxEVT_MIDDLE_DOWN)
         return false;
     Dismiss();
     return true;

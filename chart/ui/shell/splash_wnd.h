@@ -26,6 +26,7 @@ private:
     void on_paint(wxPaintEvent&);
 
     wxBitmap picture_;
+    wxWindow* picture_window_ = nullptr;
     wxTimer timer_;
     static inline bool enabled_ = true;
     static inline CSplashWnd* splash_ = nullptr;

@@ -78,6 +78,7 @@ protected:
     }
     void TearDown() override {
         ::unsetenv("CORVANE_MESSAGE_BOX_LOG");
+        ::unsetenv("CORVANE_TEST_SPLASH_MS");
         fs::remove_all(dir_);
     }
 
@@ -181,6 +182,7 @@ TEST_F(LumetAsAUser, FreshStartShowsItsMenusAndWritesItsSettingsAtExit) {
 }
 
 TEST_F(LumetAsAUser, SplashEatsTheFirstKey) {
+    ::setenv("CORVANE_TEST_SPLASH_MS", "30000", 1);
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& lumet = session.start("lumet");
@@ -188,7 +190,7 @@ TEST_F(LumetAsAUser, SplashEatsTheFirstKey) {
     ASSERT_TRUE(splash);
     session.focus_at(splash->rect.centre_x(), splash->rect.centre_y());
     session.press_keys("F1");
-    ASSERT_TRUE(lumet.wait_until_gone(kSplash, 900));
+    ASSERT_TRUE(lumet.wait_until_gone(kSplash)) << lumet.errors().substr(0, 2000);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_FALSE(lumet.wait_for_window(kHelpGap, 300));
     auto main = lumet.wait_for_window(kMain);
