@@ -37,4 +37,9 @@ int FontDescription::pixel_height(int dpi) const {
     return static_cast<int>((tenths * dpi + 360) / 720);
 }
 
+platform::ui::Font view_font_of(const FontDescription& description) {
+    return {description.face, -description.pixel_height(), description.weight > 0 ? description.weight : 400,
+            description.italic};
+}
+
 } // namespace chart

@@ -3,6 +3,7 @@
 // describes it. Only the height, weight, italic, underline and strike-out reach the screen; the
 // other values are kept and written back as read.
 #include <platform/settings_store.h>
+#include <platform/ui/canvas.h>
 
 #include <string>
 
@@ -34,6 +35,9 @@ struct FontDescription {
     // The character height in pixels on a screen of `dpi` dots an inch.
     int pixel_height(int dpi = 96) const;
 };
+
+// The font the views draw with (the face is mapped when shown).
+platform::ui::Font view_font_of(const FontDescription& description);
 
 inline constexpr const char* kFontSection = "Font";
 

@@ -63,11 +63,6 @@ wxFont shown_font(const FontDescription& description) {
 
 } // namespace
 
-platform::ui::Font view_font_of(const FontDescription& description) {
-    return {description.face, -description.pixel_height(), description.weight > 0 ? description.weight : 400,
-            description.italic};
-}
-
 CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
     : profile_(profile), font_(FontDescription::load(profile_)), view_font_(view_font_of(font_)) {
     FrameRect rect;

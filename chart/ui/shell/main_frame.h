@@ -50,7 +50,4 @@ private:
     platform::ui::HtmlHelp help_;
 };
 
-// The font the views draw with, from its description.
-platform::ui::Font view_font_of(const FontDescription& description);
-
 } // namespace chart

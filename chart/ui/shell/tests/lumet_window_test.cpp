@@ -181,6 +181,30 @@ TEST_F(LumetAsAUser, FreshStartShowsItsMenusAndWritesItsSettingsAtExit) {
     EXPECT_EQ(user_string("Font", "FaceName"), "<none>");
 }
 
+TEST_F(LumetAsAUser, NormalWindowKeepsItsSavedRectangle) {
+    struct Case {
+        int x, y, width, height;
+        int shown_x;
+    };
+    const Case cases[] = {{100, 60, 700, 500, 100}, {5000, 60, 700, 500, 0}};
+    for (const Case& c : cases) {
+        const std::string geometry = std::string(kProfileKey) + "\\Geometry";
+        platform::settings::set_number(platform::Hive::User, geometry, "X", c.x);
+        platform::settings::set_number(platform::Hive::User, geometry, "Y", c.y);
+        platform::settings::set_number(platform::Hive::User, geometry, "Width", c.width);
+        platform::settings::set_number(platform::Hive::User, geometry, "Height", c.height);
+        WindowSession session;
+        ASSERT_TRUE(session.ready());
+        WindowProgram& lumet = session.start("lumet");
+        ASSERT_TRUE(wait_ready(lumet));
+        exit_through_menu(session, lumet);
+        EXPECT_EQ(user_number("Geometry", "X"), static_cast<std::uint32_t>(c.shown_x)) << c.x;
+        EXPECT_EQ(user_number("Geometry", "Y"), static_cast<std::uint32_t>(c.y));
+        EXPECT_EQ(user_number("Geometry", "Width"), static_cast<std::uint32_t>(c.width));
+        EXPECT_EQ(user_number("Geometry", "Height"), static_cast<std::uint32_t>(c.height));
+    }
+}
+
 TEST_F(LumetAsAUser, SplashEatsTheFirstKey) {
     ::setenv("CORVANE_TEST_SPLASH_MS", "30000", 1);
     WindowSession session;

@@ -177,7 +177,7 @@ TEST_F(ShellProfile, FontDescriptionDefaultsAndCutsTheFace) {
     chart::FontDescription empty = chart::FontDescription::load(profile_);
     EXPECT_EQ(empty.face, chart::kDefaultFace);
     EXPECT_EQ(empty.point_size, 90);
-    EXPECT_EQ(empty.pixel_height(), 12);
+    EXPECT_EQ(chart::view_font_of(empty), (platform::ui::Font{chart::kDefaultFace, -12, 400, false}));
     // 15 double-byte characters and a 3: the 16th character would pass byte 31.
     std::string face;
     for (int i = 0; i < 16; ++i)
