@@ -139,8 +139,8 @@ void LumetApp::open_start_up_files() {
         const char* path;
         TemplateId id;
     };
-    for (const StartUp& file : {StartUp{"OpenLqn", "PathLqn", TemplateId::NameGroup},
-                                StartUp{"OpenLqg", "PathLqg", TemplateId::Chart}}) {
+    for (const StartUp& file :
+         {StartUp{"OpenLqn", "PathLqn", TemplateId::NameGroup}, StartUp{"OpenLqg", "PathLqg", TemplateId::Chart}}) {
         if (profile().get_int(kPreferencesSection, file.open, 1) == 0) continue;
         std::string path = profile_path(profile(), kPreferencesSection, file.path);
         if (!path.empty() && !open_with(file.id, path)) failed = true;

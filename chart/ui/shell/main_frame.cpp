@@ -94,8 +94,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
         wxEVT_MENU, [this](wxCommandEvent&) { on_help(platform::ui::HelpContext, kFrameHelpContext); },
         wx_id(kCommandContextHelp));
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { on_help(platform::ui::HelpContents, 0); },
-        wx_id(kCommandDefaultHelp));
+        wxEVT_MENU, [this](wxCommandEvent&) { on_help(platform::ui::HelpContents, 0); }, wx_id(kCommandDefaultHelp));
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) { track(event); });
     Bind(wxEVT_MOVE, [this](wxMoveEvent& event) { track(event); });
     Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& event) { track(event); });

@@ -158,8 +158,8 @@ TEST_F(LumetAsAUser, FreshStartShowsItsMenusAndWritesItsSettingsAtExit) {
     auto help = open_menu(session, lumet, "h");
     choose(session, help, kHelpFinder);
     ASSERT_TRUE(lumet.wait_for_window(kHelpGap));
-    const std::string book = platform::text::utf8_to_cp932(platform::paths::join(
-        std::getenv("CORVANE_BIN_DIR") ? std::getenv("CORVANE_BIN_DIR") : "", "lumet.htb"));
+    const std::string book = platform::text::utf8_to_cp932(
+        platform::paths::join(std::getenv("CORVANE_BIN_DIR") ? std::getenv("CORVANE_BIN_DIR") : "", "lumet.htb"));
     EXPECT_NE(lumet.text(kHelpGap).find("その項目にはヘルプがありません。"), std::string::npos);
     EXPECT_NE(lumet.text(kHelpGap).find(": 11, 0x0"), std::string::npos) << lumet.text(kHelpGap) << book;
     session.press_keys("Return");
@@ -250,9 +250,8 @@ TEST_F(LumetAsAUser, SecondStartsHandTheirFilesToTheFirst) {
     // Two at once each hand over their own file; a path longer than 259 bytes goes over whole.
     const std::string r = write(dir_ / "R.lqs", chart_file(5));
     const std::string s = write(dir_ / "S.lqg", chart_file(4));
-    const std::string long_path =
-        write(dir_ / std::string(120, 'a') / std::string(120, 'b') / std::string(40, 'c').append(".lqg"),
-              chart_file(1));
+    const std::string long_path = write(
+        dir_ / std::string(120, 'a') / std::string(120, 'b') / std::string(40, 'c').append(".lqg"), chart_file(1));
     ASSERT_GT(long_path.size(), 300u);
     WindowProgram& third = session.start("lumet", {r});
     WindowProgram& fourth = session.start("lumet", {s});
