@@ -295,11 +295,12 @@ TEST_F(LumetAsAUser, EndsWhenAskedWithTheNewChooserOpen) {
 }
 
 TEST_F(LumetAsAUser, NewUserGetsTheSamplesAndAMissingStartUpFileIsExplained) {
-    const fs::path db = dir_ / "db";
+    // The samples lie beside the test's database, which the machine's "Path" names.
+    const fs::path database = std::getenv("STOCKDATAPATH");
+    const fs::path db = database.parent_path();
     write(db / platform::text::cp932_to_utf8(chart::kSampleNameGroup), "name group");
     write(db / platform::text::cp932_to_utf8(chart::kSampleChart), chart_file(0));
-    platform::settings::set_string(platform::Hive::Machine, "Software\\Corvane\\Database", "Path",
-                                   (db / "STOCK.DAT").string());
+    platform::settings::set_string(platform::Hive::Machine, "Software\\Corvane\\Database", "Path", database.string());
     const fs::path copied_group = fs::path(home_) / platform::text::cp932_to_utf8(chart::kSampleNameGroup);
     const fs::path copied_chart = fs::path(home_) / platform::text::cp932_to_utf8(chart::kSampleChart);
     fs::remove(copied_group);
@@ -320,7 +321,7 @@ TEST_F(LumetAsAUser, NewUserGetsTheSamplesAndAMissingStartUpFileIsExplained) {
     // Both opened, the name group first.
     EXPECT_EQ(platform::text::cp932_to_utf8(user_string("Recent File List", "File1")), copied_chart.string());
     EXPECT_EQ(platform::text::cp932_to_utf8(user_string("Recent File List", "File2")), copied_group.string());
-    EXPECT_TRUE(lines_of(boxes).empty());
+    EXPECT_EQ(lines_of(boxes), std::vector<std::string>{});
 
     // A start-up chart that has gone: the template's error, then the hint once.
     fs::remove(copied_chart);
