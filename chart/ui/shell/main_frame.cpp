@@ -155,10 +155,14 @@ void CMainFrame::SetStatusText(const std::string& text) {
 }
 
 void CMainFrame::track(wxEvent& event) {
-    tracker_.on_maximize(IsMaximized());
-    tracker_.on_iconize(IsIconized());
-    tracker_.on_move(GetPosition().x, GetPosition().y);
-    tracker_.on_size(GetSize().x, GetSize().y);
+    // Read once the event has passed: a window manager may announce the maximized size before
+    // the maximized state.
+    CallAfter([this] {
+        tracker_.on_maximize(IsMaximized());
+        tracker_.on_iconize(IsIconized());
+        tracker_.on_move(GetPosition().x, GetPosition().y);
+        tracker_.on_size(GetSize().x, GetSize().y);
+    });
     event.Skip();
 }
 
