@@ -205,6 +205,23 @@ TEST_F(LumetAsAUser, NormalWindowKeepsItsSavedRectangle) {
     }
 }
 
+// The font dialog is the toolkit's own (GTK's), which the window probe does not see; it is given
+// the time to open.
+TEST_F(LumetAsAUser, EndsWhenAskedWithTheFontDialogOpen) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet");
+    ASSERT_TRUE(wait_ready(lumet));
+    auto view = open_menu(session, lumet, "v");
+    choose(session, view, 32771);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    auto running = platform::find_program_by_name(chart::kInstanceName);
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(platform::ask_to_quit(*running));
+    EXPECT_EQ(lumet.wait_exit(), 0) << lumet.errors().substr(0, 3000);
+    EXPECT_EQ(user_string("Font", "FaceName"), "<none>");
+}
+
 TEST_F(LumetAsAUser, SplashEatsTheFirstKey) {
     ::setenv("CORVANE_TEST_SPLASH_MS", "30000", 1);
     WindowSession session;
