@@ -53,6 +53,11 @@ bool LumetApp::OnInit() {
         [this](wxDocument& document, platform::ui::DocView& view) { return make_child_frame(document, view); });
 
     frame_ = new CMainFrame(manager_, profile());
+    // A frame without its toolbar or status bar failed to load: the start fails.
+    if (!frame_->GetToolBar() || !frame_->GetStatusBar()) {
+        frame_->Destroy();
+        return false;
+    }
     SetTopWindow(frame_);
     frame_->DragAcceptFiles(true);
     frame_->Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
