@@ -205,23 +205,6 @@ TEST_F(LumetAsAUser, NormalWindowKeepsItsSavedRectangle) {
     }
 }
 
-// The font dialog is the toolkit's own (GTK's), which the window probe does not see; it is given
-// the time to open.
-TEST_F(LumetAsAUser, EndsWhenAskedWithTheFontDialogOpen) {
-    WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& lumet = session.start("lumet");
-    ASSERT_TRUE(wait_ready(lumet));
-    auto view = open_menu(session, lumet, "v");
-    choose(session, view, 32771);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    auto running = platform::find_program_by_name(chart::kInstanceName);
-    ASSERT_TRUE(running);
-    EXPECT_TRUE(platform::ask_to_quit(*running));
-    EXPECT_EQ(lumet.wait_exit(), 0) << lumet.errors().substr(0, 3000);
-    EXPECT_EQ(user_string("Font", "FaceName"), "<none>");
-}
-
 TEST_F(LumetAsAUser, SplashEatsTheFirstKey) {
     ::setenv("CORVANE_TEST_SPLASH_MS", "30000", 1);
     WindowSession session;
@@ -297,18 +280,31 @@ TEST_F(LumetAsAUser, SecondStartsHandTheirFilesToTheFirst) {
     exit_through_menu(session, next);
 }
 
-TEST_F(LumetAsAUser, EndsWhenAskedWithTheNewChooserOpen) {
-    WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& lumet = session.start("lumet");
-    ASSERT_TRUE(wait_ready(lumet));
-    auto file = open_menu(session, lumet, "f");
-    choose(session, file, 57600);
-    ASSERT_TRUE(lumet.wait_for_window(kNewChooser));
-    auto running = platform::find_program_by_name(chart::kInstanceName);
-    ASSERT_TRUE(running);
-    EXPECT_TRUE(platform::ask_to_quit(*running));
-    EXPECT_EQ(lumet.wait_exit(), 0) << lumet.errors().substr(0, 3000);
+TEST_F(LumetAsAUser, EndsWhenAskedWithADialogOpen) {
+    struct Case {
+        std::string menu;
+        int command;
+        // Empty: the toolkit's own font dialog, which the window probe does not see; it is given
+        // the time to open.
+        std::string dialog;
+    };
+    for (const Case& c : {Case{"f", 57600, kNewChooser}, Case{"v", 32771, ""}}) {
+        WindowSession session;
+        ASSERT_TRUE(session.ready());
+        WindowProgram& lumet = session.start("lumet");
+        ASSERT_TRUE(wait_ready(lumet));
+        choose(session, open_menu(session, lumet, c.menu), c.command);
+        if (c.dialog.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        else
+            ASSERT_TRUE(lumet.wait_for_window(c.dialog));
+        auto running = platform::find_program_by_name(chart::kInstanceName);
+        ASSERT_TRUE(running);
+        EXPECT_TRUE(platform::ask_to_quit(*running));
+        EXPECT_EQ(lumet.wait_exit(), 0) << c.command << lumet.errors().substr(0, 3000);
+    }
+    // The font is written only after a change.
+    EXPECT_EQ(user_string("Font", "FaceName"), "<none>");
 }
 
 TEST_F(LumetAsAUser, NewUserGetsTheSamplesAndAMissingStartUpFileIsExplained) {
