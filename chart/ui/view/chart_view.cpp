@@ -358,6 +358,8 @@ void ChartView::WriteValues(std::ostream& out, int column) {
 }
 
 void ChartView::EnsureVisible(int column) {
+    // Before the first horizontal layout no column is visible; that layout brings the cursor in.
+    if (firstColumn_ == endColumn_) return;
     if (column < firstColumn_)
         ScrollColumns(column - firstColumn_);
     else if (column >= endColumn_)
