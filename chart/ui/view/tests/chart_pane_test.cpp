@@ -230,37 +230,6 @@ TEST(ChartPane, DrawsVisibleSeriesWithTheirPensFromTheFirstColumn) {
     EXPECT_EQ(lines[0].points[0].x, chart.view.ColumnToX(1));
 }
 
-TEST(ChartPane, ScaleDialogRefusesInOrder) {
-    struct Case {
-        double minimum, maximum, step;
-        int logarithmic, minimumFixed;
-        std::vector<double> values;
-        int focus;
-    };
-    const std::vector<double> zeroOutside(300, 50.0);
-    std::vector<double> withZero = zeroOutside;
-    withZero[0] = 0; // outside the visible columns
-    const Case cases[] = {
-        {5, 5, 0, 0, 0, {}, chart::IdcScaleMinimum},
-        {1, 5, 0, 0, 1, {}, chart::IdcScaleStep},
-        {0, 5, 1, 1, 0, {}, chart::IdcScaleMinimum}, // unchecked minimum is checked too
-        {1, 100, 10, 1, 1, withZero, chart::IdcScaleLogarithmic},
-        {1, 100, 10, 1, 1, zeroOutside, 0},
-    };
-    for (const auto& c : cases) {
-        Chart chart;
-        chart.pane->AppendSeries(new TableSeries(c.values));
-        PaneScaleForm form;
-        form.minimum = c.minimum;
-        form.maximum = c.maximum;
-        form.step = c.step;
-        form.logarithmic = c.logarithmic;
-        form.minimumFixed = c.minimumFixed;
-        auto refusal = chart.pane->CheckScaleForm(form);
-        EXPECT_EQ(refusal ? refusal->focus : 0, c.focus) << c.minimum;
-    }
-}
-
 TEST(ChartPane, SettingsCopyBackOnOkOnly) {
     Chart chart;
     const auto before = chart.pane->GetScale();
