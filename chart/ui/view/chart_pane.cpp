@@ -1,6 +1,7 @@
 #include "view/chart_pane.h"
 
 #include "view/chart_view.h"
+#include "view/linked_list.h"
 
 #include <ledra/stock.h>
 
@@ -244,11 +245,8 @@ void ChartPane::DrawScale(platform::ui::Canvas& dc, int left, int right) {
 
 void ChartPane::InsertSeries(ChartSeries* before, ChartSeries* series) {
     series->pane = this;
-    ChartSeries* previous = before ? before->previous : lastSeries_;
-    series->next = before;
-    series->previous = previous;
-    (previous ? previous->next : firstSeries_) = series;
-    (before ? before->previous : lastSeries_) = series;
+    Links().InsertBefore(before, series);
+    ChartSeries* previous = series->previous;
     ++seriesCount_;
     if (!view_) return;
     if (ChartTree* tree = view_->GetTree()) tree->InsertSeriesItem(*series, previous);
@@ -262,8 +260,7 @@ void ChartPane::RemoveSeries(ChartSeries* series) {
     if (!series || series->pane != this) return;
     ChartTree* tree = view_ ? view_->GetTree() : nullptr;
     if (tree && series->treeItem) tree->DeleteItem(series->treeItem);
-    (series->previous ? series->previous->next : firstSeries_) = series->next;
-    (series->next ? series->next->previous : lastSeries_) = series->previous;
+    Links().Unlink(series);
     delete series;
     --seriesCount_;
     if (!view_) return;
@@ -278,15 +275,7 @@ void ChartPane::MoveSeriesDown(ChartSeries* series, bool select) {
     if (!series || series->pane != this || !series->next) return;
     ChartTree* tree = view_ ? view_->GetTree() : nullptr;
     if (tree && series->treeItem) tree->MoveItemDown(series->treeItem, select);
-    ChartSeries* next = series->next;
-    ChartSeries* previous = series->previous;
-    ChartSeries* after = next->next;
-    (previous ? previous->next : firstSeries_) = next;
-    next->previous = previous;
-    next->next = series;
-    series->previous = next;
-    series->next = after;
-    (after ? after->previous : lastSeries_) = series;
+    Links().SwapWithNext(series);
     if (!view_) return;
     if (ChartViewDocument* document = view_->GetChartDocument()) {
         document->UpdateAllViews(0);
@@ -299,10 +288,8 @@ void ChartPane::ReplaceSeries(ChartSeries* old, ChartSeries* replacement) {
     if (!old || old->pane != this || !replacement || old == replacement) return;
     replacement->pane = this;
     replacement->treeItem = old->treeItem;
-    replacement->previous = old->previous;
-    replacement->next = old->next;
-    (old->previous ? old->previous->next : firstSeries_) = replacement;
-    (old->next ? old->next->previous : lastSeries_) = replacement;
+    Links().InsertBefore(old, replacement);
+    Links().Unlink(old);
     delete old;
     if (!view_) return;
     if (ChartViewDocument* document = view_->GetChartDocument()) document->SetModifiedFlag();

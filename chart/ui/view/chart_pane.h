@@ -4,6 +4,7 @@
 // user, linear or logarithmic. Derived panes add a name and stored settings; the virtual
 // operations are a contract in their order.
 #include "view/chart_view_services.h"
+#include "view/linked_list.h"
 
 #include <model/chart_series.h>
 #include <model/pane_record.h>
@@ -119,6 +120,8 @@ public:
 
 private:
     friend class ChartView;
+    template <typename T> friend struct ListLinks;
+    ListLinks<ChartSeries> Links() { return {firstSeries_, lastSeries_, &ChartSeries::previous, &ChartSeries::next}; }
 
     ChartView* view_ = nullptr;
     ChartPane* previous_ = nullptr;

@@ -64,6 +64,10 @@ int UsableColumnWidth(int width) {
 
 } // namespace
 
+ListLinks<ChartPane> ChartView::PaneLinks() {
+    return {firstPane_, lastPane_, &ChartPane::previous_, &ChartPane::next_};
+}
+
 ChartView::~ChartView() {
     ChartPane* pane = firstPane_;
     while (pane) {
@@ -441,11 +445,8 @@ void ChartView::InsertPane(ChartPane* before, ChartPane* pane) {
     } else {
         pane->height_ = before ? before->height_ : lastPane_->height_;
     }
-    ChartPane* above = before ? before->previous_ : lastPane_;
-    pane->next_ = before;
-    pane->previous_ = above;
-    (above ? above->next_ : firstPane_) = pane;
-    (before ? before->previous_ : lastPane_) = pane;
+    PaneLinks().InsertBefore(before, pane);
+    ChartPane* above = pane->previous_;
     ++paneCount_;
     if (layout_.columnCount > 0) {
         totalHeight_ += textHeight_ + pane->height_;
@@ -458,8 +459,7 @@ void ChartView::RemovePane(ChartPane* pane) {
     if (!pane || pane->view_ != this) return;
     if (tree_ && pane->treeItem) tree_->DeleteItem(pane->treeItem);
     totalHeight_ -= textHeight_ + pane->height_;
-    (pane->previous_ ? pane->previous_->next_ : firstPane_) = pane->next_;
-    (pane->next_ ? pane->next_->previous_ : lastPane_) = pane->previous_;
+    PaneLinks().Unlink(pane);
     if (draggedPane_ == pane) {
         draggedPane_ = nullptr;
         hitKind_ = 0;
@@ -477,15 +477,7 @@ void ChartView::RemovePane(ChartPane* pane) {
 void ChartView::MovePaneDown(ChartPane* pane, bool select) {
     if (!pane || pane->view_ != this || !pane->next_) return;
     if (tree_ && pane->treeItem) tree_->MoveItemDown(pane->treeItem, select);
-    ChartPane* next = pane->next_;
-    ChartPane* above = pane->previous_;
-    ChartPane* after = next->next_;
-    (above ? above->next_ : firstPane_) = next;
-    next->previous_ = above;
-    next->next_ = pane;
-    pane->previous_ = next;
-    pane->next_ = after;
-    (after ? after->previous_ : lastPane_) = pane;
+    PaneLinks().SwapWithNext(pane);
     LayoutPanes(ClientSize().cy);
     InvalidateAll();
     if (chartDocument_) {

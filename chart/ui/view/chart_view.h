@@ -139,6 +139,8 @@ protected:
     int handleRight_ = 0;
 
 private:
+    ListLinks<ChartPane> PaneLinks();
+
     ChartHost* chartHost_ = nullptr;
     ChartProfile* profile_ = nullptr;
     ChartViewDocument* chartDocument_ = nullptr;
