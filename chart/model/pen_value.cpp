@@ -35,6 +35,8 @@ bool ReadTriple(std::string_view& text, PenTriple& triple) {
     long long style = 0, width = 0, color = 0;
     if (!ReadNumber(text, false, style) || !ReadNumber(text, false, width) || !ReadNumber(text, true, color))
         return false;
+    // No pen has a negative width; a colour is 24 bits.
+    if (width < 0 || color > 0xFFFFFF) return false;
     triple.style = static_cast<int>(style);
     triple.width = static_cast<int>(width);
     triple.color = static_cast<platform::ui::Colorref>(color);

@@ -22,8 +22,8 @@ struct PenValue {
     bool operator==(const PenValue&) const = default;
 };
 
-// Reads as much as parses; a triple counts only when all its three numbers were read, else its
-// style stays -1. Returns whether all six numbers were read.
+// Reads as much as parses; a triple counts only when all its three numbers were read (a width of
+// 0 or more, a colour of 24 bits), else its style stays -1. Returns whether all six numbers were read.
 bool ParsePenValue(std::string_view text, PenValue& value);
 // Both triples in the stored form.
 std::string FormatPenValue(const PenValue& value);

@@ -20,6 +20,8 @@ TEST(PenValue, ParsesWhatItReadsAndWritesTheStoredForm) {
         {"abc", false, {}},
         {"", false, {}},
         {"0 99999999999 0x0", false, {}},
+        {"0 -3 0x0 0 1 0x0", false, {}},
+        {"0 1 0x1000000 0 1 0x0", false, {}},
     };
     for (const auto& c : cases) {
         PenValue value;
