@@ -16,6 +16,8 @@ using platform::ui::ScrollBar;
 namespace {
 
 constexpr double CoordinateLimit = 16777216.0;
+// Scroll steps beyond any column count.
+constexpr long long ColumnLimit = 1LL << 30;
 // Widths the layout divides by; the commands write 2 to 16.
 constexpr int MinimumColumnWidth = 1;
 constexpr int MaximumColumnWidth = 64;
@@ -364,18 +366,21 @@ void ChartView::WriteValues(std::ostream& out, int column) {
 void ChartView::EnsureVisible(int column) {
     // Before the first horizontal layout no column is visible; that layout brings the cursor in.
     if (firstColumn_ == endColumn_) return;
+    // In 64 bits: ScrollColumns limits the step to the columns there are.
+    long long n = 0;
     if (column < firstColumn_)
-        ScrollColumns(column - firstColumn_);
+        n = static_cast<long long>(column) - firstColumn_;
     else if (column >= endColumn_)
-        ScrollColumns(column + 1 - endColumn_);
+        n = static_cast<long long>(column) + 1 - endColumn_;
+    if (n != 0) ScrollColumns(static_cast<int>(std::clamp<long long>(n, -ColumnLimit, ColumnLimit)));
 }
 
 void ChartView::ScrollColumns(int n) {
     const int count = layout_.columnCount;
     if (n < 0) {
-        if (firstColumn_ + n < 0) n = -firstColumn_;
+        if (static_cast<long long>(firstColumn_) + n < 0) n = -firstColumn_;
     } else if (n > 0) {
-        if (endColumn_ + n > count) n = count - endColumn_;
+        if (static_cast<long long>(endColumn_) + n > count) n = count - endColumn_;
     }
     if (n == 0) return;
     firstColumn_ += n;

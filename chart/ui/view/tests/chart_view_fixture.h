@@ -159,6 +159,13 @@ public:
         lastPane_->SetHeight(bottom);
         totalHeight_ = top + textHeight_ + bottom;
     }
+    // The mouse over the separator above a pane.
+    void Hover(chart::ChartPane* pane) {
+        draggedPane_ = pane;
+        hitKind_ = 2;
+    }
+    chart::ChartPane* Dragged() const { return draggedPane_; }
+    int HitKind() const { return hitKind_; }
     int WriteAxisLabel(std::ostream& out, int column) override {
         if (column % 10 != 0) return 0;
         out << column;

@@ -270,13 +270,30 @@ TEST(ChartView, PaneListKeepsTreeAndDocumentInStep) {
     chart.view.MovePaneDown(top, true);
     EXPECT_EQ(chart.view.GetFirstPane(), middle);
     EXPECT_EQ(middle->GetNext(), top);
+    chart.view.Hover(bottom);
     chart.view.RemovePane(bottom);
+    EXPECT_EQ(chart.view.Dragged(), nullptr);
+    EXPECT_EQ(chart.view.HitKind(), 0);
     EXPECT_EQ(chart.view.GetLastPane(), top);
     EXPECT_EQ(chart.view.GetPaneCount(), 2);
     EXPECT_EQ(chart.tree.calls, (std::vector<std::string>{"pane after none", "pane after pane", "pane after pane",
                                                           "down 1 select", "delete 2"}));
     EXPECT_EQ(chart.document.updates, (std::vector<long>{0, 0}));
     EXPECT_EQ(chart.document.modified, 2);
+}
+
+TEST(ChartView, ColumnWidthIsOneSettingForAllCharts) {
+    Chart chart(300, false);
+    chart.start();
+    chart.view.SetColumnWidth(4);
+    EXPECT_EQ(chart.profile.values["Chart/ColumnWidth"], "4");
+    EXPECT_EQ(chart.document.updates, (std::vector<long>{0}));
+    chart.view.update(nullptr, 0); // as the document's update does
+    EXPECT_EQ(chart.view.GetColumnWidth(), 4);
+    chart.view.OnSize(856, 600);
+    EXPECT_EQ(chart.view.GetEndColumn() - chart.view.GetFirstColumn(), 200);
+    chart.view.SetCursorColumn(2147483647, false); // out of range: the view stops at the last column
+    EXPECT_EQ(chart.view.GetEndColumn(), 300);
 }
 
 TEST(ChartView, FractionalPositions) {
