@@ -1,0 +1,2 @@
+#include "search/searcher_doc.h"
+#include <gtest/gtest.h>
