@@ -45,7 +45,7 @@ TEST(SearchConditionSet, NewDocumentStoresTheDefaultCondition) {
     Archive ar;
     doc.Serialize(ar);
     const std::string expected = Header + Int(1) + Int(0) + Int(0) + Int(7) + Int(0) + Double(0) + Double(1.0) +
-                                 Double(0) + Double(0) + Int(1) + Int(0) + Bytes({0, 0, 0, 0, 0, 0, 0x40, 0x8F, 0x40}) +
+                                 Double(0) + Double(0) + Int(1) + Int(0) + Bytes({0, 0, 0, 0, 0, 0x40, 0x8F, 0x40}) +
                                  Double(0) + Double(0) + Double(0) + Int(1) + Int(0) + Int(0) + Bytes({0, 0});
     EXPECT_EQ(ar.bytes().size(), 120u);
     EXPECT_EQ(ar.bytes(), expected);
