@@ -1,5 +1,6 @@
 // Driven by the environment (every variable optional):
-//   FAKE_SIEVESCAN_RECORD   file that receives the arguments, one a line, then the program's text
+//   FAKE_SIEVESCAN_RECORD   file that receives the arguments, one a line, then the program's text;
+//                           the process id goes to the same name + ".pid" first
 //   FAKE_SIEVESCAN_OUT      text for standard output
 //   FAKE_SIEVESCAN_ERR      text for standard error
 //   FAKE_SIEVESCAN_PROGRESS percentage stored in the progress mapping of the program path
@@ -26,6 +27,7 @@ std::string env(const char* name) {
 int main(int argc, char** argv) {
     const std::string program = argc > 1 ? argv[argc - 1] : "";
     if (const std::string record = env("FAKE_SIEVESCAN_RECORD"); !record.empty()) {
+        std::ofstream(record + ".pid") << ::getpid() << '\n';
         std::ofstream out(record, std::ios::binary);
         for (int i = 1; i < argc; ++i)
             out << argv[i] << '\n';
