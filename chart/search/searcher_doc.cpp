@@ -54,6 +54,8 @@ std::string MarketForTool(const std::string& market) {
     return error ? market : path.string();
 }
 
+} // namespace
+
 bool ReadWholeFile(const std::string& path, std::string& content) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -61,8 +63,6 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
     ::close(fd);
     return ok;
 }
-
-} // namespace
 
 std::string FileErrorText(const std::string& path) {
     return platform::text::utf8_to_cp932(path) + " を開けませんでした。";
@@ -203,20 +203,30 @@ int SearcherDoc::StartTool(RunKind kind, std::vector<std::string> args, BatchOwn
     return 0;
 }
 
-int SearcherDoc::Search(BatchOwner* owner, const SearchSettings& settings) {
+bool SearcherDoc::ClearForNewRun() {
     if (IsRunning()) {
-        if (!host_.AskYesNo("すでに検索中です。実行している検索を中断して新たに検索しますか。")) return -1;
+        if (!host_.AskYesNo("すでに検索中です。実行している検索を中断して新たに検索しますか。")) return false;
         Stop();
     } else if (active_) {
         // Ended but not yet polled: that run's result is dropped.
         ReleaseRun();
         DiscardTemporaryResult();
     }
+    return true;
+}
+
+ProgramState SearcherDoc::NewProgramState() {
+    ProgramState state;
+    state.exclaim = [this](const std::string& text) { host_.Exclaim(text); };
+    return state;
+}
+
+int SearcherDoc::Search(BatchOwner* owner, const SearchSettings& settings) {
+    if (!ClearForNewRun()) return -1;
     if (!CreateRunFiles(RunKind::Search)) return Fail(WorkFileMessage(RunKind::Search));
     std::ostringstream program;
     PrepareProgramStream(program);
-    ProgramState state;
-    state.exclaim = [this](const std::string& text) { host_.Exclaim(text); };
+    ProgramState state = NewProgramState();
     conditions_.WriteProgram(program, state, "", false);
     if (!program || state.result.empty() || !WriteProgramFile(program.str()))
         return Fail(WorkFileMessage(RunKind::Search));
@@ -235,13 +245,7 @@ int SearcherDoc::Search(BatchOwner* owner, const SearchSettings& settings) {
 }
 
 int SearcherDoc::Inspect(BatchOwner* owner, const InspectSettings& settings) {
-    if (IsRunning()) {
-        if (!host_.AskYesNo("すでに検索中です。実行している検索を中断して新たに検索しますか。")) return -1;
-        Stop();
-    } else if (active_) {
-        ReleaseRun();
-        DiscardTemporaryResult();
-    }
+    if (!ClearForNewRun()) return -1;
     SearchConditionSet exits;
     if (settings.hold) {
         const std::string path = platform::text::cp932_to_utf8(settings.exit_path);
@@ -261,8 +265,7 @@ int SearcherDoc::Inspect(BatchOwner* owner, const InspectSettings& settings) {
     if (!CreateRunFiles(RunKind::Inspect)) return Fail(WorkFileMessage(RunKind::Inspect));
     std::ostringstream program;
     PrepareProgramStream(program);
-    ProgramState state;
-    state.exclaim = [this](const std::string& text) { host_.Exclaim(text); };
+    ProgramState state = NewProgramState();
     conditions_.WriteProgram(program, state, "", settings.direction == 0);
     const std::string entry = state.result;
     if (program) exits.WriteProgram(program, state, "E", settings.direction != 0);

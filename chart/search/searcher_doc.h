@@ -58,6 +58,9 @@ public:
     std::string ResultPath(RunKind kind) const;
 
 private:
+    // Asks about a run in progress (and stops it) or drops one that ended unseen; false: keep it.
+    bool ClearForNewRun();
+    ProgramState NewProgramState();
     // Creates the run's files; false after the work-file message.
     bool CreateRunFiles(RunKind kind);
     // Writes the program into the program file; false when it could not be written.
@@ -79,6 +82,9 @@ private:
     std::string temporary_result_;
     BatchOwner* batch_ = nullptr;
 };
+
+// A whole file (UTF-8 path); false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& content);
 
 // The framework's reports of a document that cannot be opened or read (code page 932).
 std::string FileErrorText(const std::string& path);

@@ -11,9 +11,6 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace chart {
 
 wxIMPLEMENT_DYNAMIC_CLASS(SearcherDocument, StandInDocument);
@@ -38,10 +35,7 @@ bool SearcherDocument::OnNewDocument() {
 bool SearcherDocument::OnOpenDocument(const wxString& path) {
     const std::string file = path.utf8_string();
     std::string bytes;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool read = fd >= 0 && platform::read_all(fd, bytes);
-    if (fd >= 0) ::close(fd);
-    if (!read) {
+    if (!ReadWholeFile(file, bytes)) {
         Exclaim(FileErrorText(file));
         return false;
     }
