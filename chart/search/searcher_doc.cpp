@@ -49,6 +49,7 @@ std::string Real(double value) {
 std::string MarketForTool(const std::string& market) {
     for (const char* name : {"all", "Japan", "Japan-ex-JQ", "TSE", "US", "China", "HK"})
         if (market == name) return market;
+    if (market.empty()) return market;
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(platform::text::cp932_to_utf8(market), error);
     return error ? market : path.string();
