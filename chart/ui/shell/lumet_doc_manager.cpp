@@ -21,6 +21,13 @@ wxString filter_pattern(const TemplateFields& fields) {
     return *fields.extension ? wxString("*") + fields.extension : wxString();
 }
 
+// The documents that exist so far, found by class name when the program links them; the others
+// stay stand-ins.
+wxClassInfo* document_class(TemplateId id) {
+    wxClassInfo* found = id == TemplateId::Search ? wxClassInfo::FindClass("SearcherDocument") : nullptr;
+    return found ? found : wxCLASSINFO(StandInDocument);
+}
+
 } // namespace
 
 LumetTemplate::LumetTemplate(wxDocManager* manager, const TemplateFields& fields, wxClassInfo* document_class,
@@ -58,7 +65,7 @@ void LumetDocManager::add_templates(const platform::ui::FrameFactory& frame) {
                                       fields.extension, wxEmptyString, wxEmptyString, nullptr, nullptr,
                                       wxTEMPLATE_INVISIBLE);
         else
-            added = new LumetTemplate(this, fields, wxCLASSINFO(StandInDocument), empty_view, frame);
+            added = new LumetTemplate(this, fields, document_class(fields.id), empty_view, frame);
         templates_[fields.id] = added;
     }
 }

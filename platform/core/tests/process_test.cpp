@@ -37,13 +37,16 @@ TEST(Process, ExitCodesOfEndedChildren) {
     struct Case {
         const char* script;
         int code;
-    } cases[] = {{"exit 0", 0}, {"exit 3", 3}, {"exit 255", 255}, {"kill -9 $$", 128 + 9}, {"kill -15 $$", 128 + 15}};
+        bool signaled;
+    } cases[] = {{"exit 0", 0, false},     {"exit 3", 3, false},          {"exit 255", 255, false},
+                 {"exit 137", 137, false}, {"kill -9 $$", 128 + 9, true}, {"kill -15 $$", 128 + 15, true}};
     for (const auto& c : cases) {
         auto p = Process::start("/bin/sh", {"sh", "-c", c.script});
         ASSERT_TRUE(p) << c.script;
         EXPECT_EQ(p->wait_for(10000), WaitResult::Ended) << c.script;
         EXPECT_FALSE(p->running());
         EXPECT_EQ(p->exit_code(), c.code) << c.script;
+        EXPECT_EQ(p->signaled(), c.signaled) << c.script;
         EXPECT_FALSE(exists(p->pid())) << "not reaped: " << c.script;
     }
 }

@@ -248,7 +248,7 @@ TEST_F(LumetAsAUser, SecondStartsHandTheirFilesToTheFirst) {
     EXPECT_EQ(relative.wait_exit(), 0);
 
     // Two at once each hand over their own file; a path longer than 259 bytes goes over whole.
-    const std::string r = write(dir_ / "R.lqs", chart_file(5));
+    const std::string r = write(dir_ / "R.lqs", chart_file(5) + std::string(4, '\0'));
     const std::string s = write(dir_ / "S.lqg", chart_file(4));
     const std::string long_path = write(
         dir_ / std::string(120, 'a') / std::string(120, 'b') / std::string(40, 'c').append(".lqg"), chart_file(1));
