@@ -26,15 +26,10 @@ using platform::ui::from_wx;
 class SearcherDocumentTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        wxApp::SetInstance(new wxApp);
-        static char name[] = "chart_search_document_tests";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        wxTheApp->CallOnInit();
-        testing_support::fail_on_wx_assertions();
+        testing_support::start_wx_in_process("chart_search_document_tests");
+        ASSERT_TRUE(testing_support::wx_in_process_running());
     }
-    static void TearDownTestSuite() { wxEntryCleanup(); }
+    static void TearDownTestSuite() { testing_support::end_wx_in_process(); }
 
     void SetUp() override {
         manager_ = new chart::LumetDocManager(

@@ -30,20 +30,8 @@ using namespace chart_test;
 
 class WxEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) return;
-        static int argc = 1;
-        static char name[] = "chart_window_test";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        running = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-        testing_support::fail_on_wx_assertions();
-    }
-    void TearDown() override {
-        if (running) wxEntryCleanup();
-    }
-    static inline bool running = false;
+    void SetUp() override { testing_support::start_wx_in_process("chart_window_test"); }
+    void TearDown() override { testing_support::end_wx_in_process(); }
 };
 
 [[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
@@ -75,7 +63,7 @@ platform::ui::Colorref pixel(const wxImage& image, int x, int y) {
 class ChartWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!WxEnvironment::running) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
+        if (!testing_support::wx_in_process_running()) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
         frame = new wxFrame(nullptr, wxID_ANY, "chart", wxPoint(20, 20), wxSize(800, 500));
         view.wanted.columnCount = 120;
         pane = new TestPane;

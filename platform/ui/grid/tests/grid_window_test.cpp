@@ -76,13 +76,8 @@ protected:
         if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) return;
         // GTK's file chooser stores its settings through dconf, which has no session bus here.
         ::setenv("GSETTINGS_BACKEND", "memory", 1);
-        wxApp::SetInstance(new wxApp);
-        static char name[] = "platform_ui_grid_window_tests";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        wxTheApp->CallOnInit();
-        testing_support::fail_on_wx_assertions();
+        testing_support::start_wx_in_process("platform_ui_grid_window_tests");
+        ASSERT_TRUE(testing_support::wx_in_process_running());
         platform::set_message_box_handler([](const platform::MessageBoxRequest& r) {
             boxes.push_back(r.text);
             return platform::default_answer(r);
@@ -101,7 +96,7 @@ protected:
         active.reset();
         loop.reset();
         platform::set_message_box_handler({});
-        wxEntryCleanup();
+        testing_support::end_wx_in_process();
     }
     void SetUp() override {
         if (!loop) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
