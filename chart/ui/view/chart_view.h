@@ -9,6 +9,7 @@
 
 #include <platform/ui/view.h>
 
+#include <optional>
 #include <ostream>
 
 namespace chart {
@@ -60,6 +61,31 @@ public:
     void OnUpdate(platform::ui::View* sender, long hint) override;
     void OnDraw(platform::ui::Canvas& dc) override;
     void OnSize(int cx, int cy) override;
+
+    // Input.
+    void OnHScroll(int code, int pos) override;
+    void OnVScroll(int code, int pos) override;
+    bool OnMouseWheel(int delta) override;
+    bool OnKeyDown(const platform::ui::KeyEvent& key) override;
+    void OnLButtonDown(unsigned flags, platform::ui::Point point) override;
+    virtual void OnMouseMove(unsigned flags, platform::ui::Point point);
+    virtual void OnLButtonUp(unsigned flags, platform::ui::Point point);
+    // The capture was taken away: tracking ends as on a button-up.
+    virtual void OnCaptureLost();
+    void OnTimer(int id);
+    // The cursor shape at the last hit test.
+    virtual ChartCursor GetCursorShape() const;
+    // A keyboard-invoked menu comes without a point.
+    void OnContextMenu(std::optional<platform::ui::Point> client);
+    // The state of a context-menu command the view serves.
+    virtual bool IsCommandEnabled(int id) const;
+    virtual bool IsCommandChecked(int id) const;
+    bool IsTracking() const { return tracking_; }
+    int GetHitKind() const { return hitKind_; }
+    int GetAutoScrollInterval() const { return autoScrollInterval_; }
+    static constexpr int AutoScrollTimer = 1;
+    // Keyboard repeat speed 31 of 0..31.
+    static constexpr int AutoScrollMilliseconds = 1000 / (31 + 2);
 
     // The font of every chart view (null: the device's); returns the previous one.
     static const platform::ui::Font* SetFont(const platform::ui::Font* font);
@@ -113,6 +139,10 @@ protected:
     void InvalidateAll();
     void InvalidateSpan(int a, int b);
     platform::ui::Size ClientSize() const;
+    void HitTest(platform::ui::Point point);
+    void EndTracking();
+    // A pane leaves the view: whatever input state points at it is forgotten.
+    virtual void ForgetPane(ChartPane* pane);
 
     ChartPane* firstPane_ = nullptr;
     ChartPane* lastPane_ = nullptr;
