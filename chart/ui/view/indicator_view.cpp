@@ -36,25 +36,24 @@ void IndicatorView::OnInitialUpdate() {
 }
 
 void IndicatorView::GetLayout(ChartLayout& layout) {
-    layout.columnCount = doc_.set().num_dates();
+    layout.columnCount = doc_.NumDates();
     layout.scaleOnRight = true;
-    if (doc_.cursorPosition() >= 0) layout.initialCursor = doc_.set().mappos_eq_or_prev(doc_.cursorPosition());
+    if (doc_.CursorPosition() >= 0) layout.initialCursor = doc_.ColumnOnOrBefore(doc_.CursorPosition());
 }
 
 int IndicatorView::SetCursorColumn(int column, bool extend) {
     const int cursor = ChartView::SetCursorColumn(column, extend);
-    const ledra::SequenceSet& set = doc_.set();
-    doc_.SetCursorPosition(set.num_dates() > 0 && cursor >= 0 && cursor < set.num_dates() ? set.datepos(cursor) : -1);
+    const int n = doc_.NumDates();
+    doc_.SetCursorPosition(cursor >= 0 && cursor < n ? doc_.PositionOf(cursor) : -1);
     if (tableRow_) tableRow_(cursor);
     return cursor;
 }
 
 int IndicatorView::WriteAxisLabel(std::ostream& out, int column) {
-    const ledra::SequenceSet& set = doc_.set();
-    if (column <= 0 || column >= set.num_dates()) return 0;
-    const ledra::Date d = set.date(column);
-    const ledra::Date p = set.date(column - 1);
-    switch (doc_.step()) {
+    if (column <= 0 || column >= doc_.NumDates()) return 0;
+    const ledra::Date d = doc_.DateOf(column);
+    const ledra::Date p = doc_.DateOf(column - 1);
+    switch (doc_.Step()) {
     case 2:
         if (d.year() != p.year()) return 2;
         if (d.month() >= 7 && p.month() <= 6) TwoDigits(out, d.year() % 100);
@@ -80,19 +79,19 @@ int IndicatorView::WriteAxisLabel(std::ostream& out, int column) {
 }
 
 void IndicatorView::WriteValues(std::ostream& out, int column) {
-    const ledra::SequenceSet& set = doc_.set();
-    if (set.num_dates() <= 0 || column < 0 || column >= set.num_dates()) return;
-    const ledra::Date d = set.date(column);
-    const bool daily = doc_.step() == 0;
+    const int n = doc_.NumDates();
+    if (n <= 0 || column < 0 || column >= n) return;
+    const ledra::Date d = doc_.DateOf(column);
+    const bool daily = doc_.Step() == 0;
     const int anchor = GetBaseColumn();
-    if (anchor < 0 || anchor >= set.num_dates()) {
+    if (anchor < 0 || anchor >= n) {
         out << d << ' ';
         if (daily) out << weekdays[d.day_of_week()] << ' ';
     } else {
-        const ledra::Date da = set.date(anchor);
+        const ledra::Date da = doc_.DateOf(anchor);
         out << da << " : " << d << " (";
         if (daily) out << (d - da) << ',';
-        out << column - anchor << StepUnit(doc_.step()) << ") ";
+        out << column - anchor << StepUnit(doc_.Step()) << ") ";
     }
     ChartView::WriteValues(out, column);
 }
