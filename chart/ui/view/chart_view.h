@@ -80,6 +80,23 @@ public:
     // The state of a context-menu command the view serves.
     virtual bool IsCommandEnabled(int id) const;
     virtual bool IsCommandChecked(int id) const;
+    // Printing in strips of columns: the range question, the plan, the pages, the restore.
+    bool OnPrintCommand() override;
+    bool OnPreparePrinting(platform::ui::Canvas& printer, platform::ui::PrintInfo& info) override;
+    void OnBeginPrinting(platform::ui::Canvas& printer, platform::ui::PrintInfo& info) override;
+    void OnPrint(platform::ui::Canvas& printer, platform::ui::PrintInfo& info) override;
+    void OnEndPrinting(platform::ui::PrintInfo& info) override;
+    struct PrintPlan {
+        int first = 0; // the printed columns [first, end)
+        int end = 0;
+        bool summary = false;
+        int summaryHeight = 0;
+        int stripColumns = 1;
+        int stripsPerPage = 1;
+        int pages = 1;
+    };
+    const PrintPlan& GetPrintPlan() const { return plan_; }
+
     bool IsTracking() const { return tracking_; }
     int GetHitKind() const { return hitKind_; }
     int GetAutoScrollInterval() const { return autoScrollInterval_; }
@@ -170,6 +187,16 @@ protected:
 
 private:
     ListLinks<ChartPane> PaneLinks();
+    struct Metrics {
+        int scaleWidth, textHeight, columnWidth, visibleHeight, totalHeight, chartTop, firstColumn, endColumn,
+            verticalOffset;
+    };
+    // Puts the printer's metrics in place and plans the strips; RestoreMetrics undoes it.
+    void ApplyPrinterMetrics(platform::ui::Canvas& printer, const platform::ui::PrintInfo& info);
+    void RestoreMetrics();
+    std::optional<Metrics> saved_;
+    PrintPlan plan_;
+    bool printRangeChosen_ = false;
 
     ChartHost* chartHost_ = nullptr;
     ChartProfile* profile_ = nullptr;

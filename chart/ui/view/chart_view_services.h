@@ -53,6 +53,8 @@ public:
     // Moves the item below its next sibling.
     virtual void MoveItemDown(void* item, bool select) = 0;
     virtual void SetItemName(void* item, const std::string& name) = 0;
+    // Prints the tree's items at the canvas's origin, one a line.
+    virtual void PrintItems(platform::ui::Canvas& /*dc*/, int /*lineHeight*/) {}
 };
 
 // The document the view shows.

@@ -45,6 +45,12 @@ public:
         form = *dialog_answer;
         return true;
     }
+    platform::MbAnswer answer = platform::MbAnswer::Ok;
+    platform::MbAnswer message_box(const std::string& text, const std::string& caption, platform::MbButtons buttons,
+                                   platform::MbIcon icon) override {
+        FakeViewHost::message_box(text, caption, buttons, icon);
+        return answer;
+    }
     int captures = 0;
     int releases = 0;
     std::map<int, int> timers; // id -> milliseconds of the running timers

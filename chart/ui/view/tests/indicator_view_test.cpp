@@ -463,4 +463,113 @@ TEST(IndicatorView, KeyboardMenuOpensAtTheClientCorner) {
     EXPECT_EQ(chart.host.menus, (std::vector<Point>{{5, 5}, {40, 50}}));
 }
 
+// The tree reports what the view's metrics are while a page prints.
+class PrintingTree : public RecordingTree {
+public:
+    chart::ChartView* view = nullptr;
+    std::vector<std::vector<int>> seen; // column width, chart top, pane top, pane height
+    void PrintItems(Canvas&, int) override {
+        auto* pane = view->GetFirstPane();
+        seen.push_back({view->GetColumnWidth(), view->GetChartTop(), pane->GetTop(), pane->GetHeight()});
+    }
+};
+
+struct Printing {
+    FakeChartHost host;
+    MapProfile profile;
+    RecordingDocument document;
+    PrintingTree tree;
+    DateDocument doc;
+    IndicatorView view{doc};
+    TableSeries* series = new TableSeries(std::vector<double>(1000, 50.0));
+    RecordingCanvas printer;
+    PrintInfo info;
+
+    explicit Printing(int paneHeight) {
+        host.client = {856, paneHeight + 21};
+        tree.view = &view;
+        view.attach(&host);
+        view.AttachChart(&host, &profile, &document, &tree);
+        auto* pane = new IndicatorPane;
+        view.AppendPane(pane);
+        pane->AppendSeries(series);
+        view.initial_update();
+        view.OnSize(host.client.cx, host.client.cy);
+        printer.set_printing(true);
+        printer.measure = [](std::string_view text, const Font*) {
+            return Size{12 * static_cast<int>(text.size()), 28};
+        };
+        info.page_pixels = {2000, 3000};
+    }
+    std::vector<int> metrics() const {
+        const auto* pane = view.GetFirstPane();
+        return {view.GetColumnWidth(), view.GetChartTop(),      view.GetTextHeight(),  view.GetScaleWidth(),
+                view.GetTotalHeight(), view.GetVisibleHeight(), view.GetFirstColumn(), view.GetEndColumn(),
+                pane->GetTop(),        pane->GetHeight()};
+    }
+};
+
+TEST(ChartPrinting, PlanStripsPagesAndRestore) {
+    Printing p(400);
+    ASSERT_EQ(p.view.GetFirstPane()->GetTop(), 7);
+    ASSERT_EQ(p.view.GetFirstPane()->GetHeight(), 400);
+    const auto before = p.metrics();
+    const auto scale = p.view.GetFirstPane()->GetScale();
+    ASSERT_TRUE(p.view.OnPrintCommand());
+    ASSERT_TRUE(p.view.OnPreparePrinting(p.printer, p.info));
+    EXPECT_EQ(p.metrics(), before);
+    const auto& plan = p.view.GetPrintPlan();
+    EXPECT_EQ(plan.first, 0);
+    EXPECT_EQ(plan.end, 1000);
+    EXPECT_EQ(plan.summaryHeight, 56);
+    EXPECT_EQ(plan.stripColumns, 111);
+    EXPECT_EQ(plan.stripsPerPage, 3);
+    EXPECT_EQ(p.info.max_page, 4);
+    p.view.OnBeginPrinting(p.printer, p.info);
+    for (int page = 1; page <= 4; ++page) {
+        p.series->drawn.clear();
+        p.info.current_page = page;
+        p.view.OnPrint(p.printer, p.info);
+        EXPECT_EQ(p.metrics(), before) << page;
+    }
+    // The last page's one strip: column 999 (the series starts a column early to join it).
+    EXPECT_EQ(p.series->drawn, (std::vector<int>{998, 999}));
+    EXPECT_EQ(p.tree.seen.front(), (std::vector<int>{16, 14, 14, 800}));
+    p.view.OnEndPrinting(p.info);
+    EXPECT_EQ(p.metrics(), before);
+    EXPECT_EQ(p.view.GetFirstPane()->GetScale(), scale);
+}
+
+TEST(ChartPrinting, TallChartsShrinkToTheLimit) {
+    Printing p(3000);
+    const auto before = p.metrics();
+    p.view.OnPrintCommand();
+    p.view.OnPreparePrinting(p.printer, p.info);
+    p.view.OnPrint(p.printer, p.info);
+    // b = 28 x 2400 / 6056 = 11: heights shrink by 11 / 14.
+    EXPECT_EQ(p.tree.seen.front(), (std::vector<int>{16, 14, 5, 2357}));
+    p.view.OnEndPrinting(p.info);
+    EXPECT_EQ(p.metrics(), before);
+}
+
+TEST(ChartPrinting, RangeQuestionAndSelection) {
+    Printing p(400);
+    p.host.answer = platform::MbAnswer::Cancel;
+    EXPECT_FALSE(p.view.OnPrintCommand());
+    ASSERT_EQ(p.host.boxes.size(), 1u);
+    EXPECT_EQ(p.host.boxes[0].text,
+              "チャートのすべての範囲を印刷します。範囲を指定して\n印刷コマンドを実行すると、その範囲のみ印刷します。");
+    EXPECT_EQ(p.host.boxes[0].caption, "印刷範囲の確認");
+    EXPECT_EQ(p.host.boxes[0].icon, platform::MbIcon::Information);
+
+    p.view.SetCursorColumn(120, false);
+    p.view.SetCursorColumn(100, true);
+    EXPECT_TRUE(p.view.OnPrintCommand());
+    EXPECT_EQ(p.host.boxes.size(), 1u);
+    p.view.OnPreparePrinting(p.printer, p.info);
+    EXPECT_EQ(p.view.GetPrintPlan().first, 100);
+    EXPECT_EQ(p.view.GetPrintPlan().end, 121);
+    EXPECT_EQ(p.info.max_page, 1);
+}
+
 } // namespace
