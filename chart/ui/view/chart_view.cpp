@@ -465,10 +465,7 @@ void ChartView::RemovePane(ChartPane* pane) {
     if (tree_ && pane->treeItem) tree_->DeleteItem(pane->treeItem);
     totalHeight_ -= textHeight_ + pane->height_;
     PaneLinks().Unlink(pane);
-    if (draggedPane_ == pane) {
-        draggedPane_ = nullptr;
-        hitKind_ = 0;
-    }
+    ForgetPane(pane);
     delete pane;
     --paneCount_;
     LayoutPanes(ClientSize().cy);
@@ -522,6 +519,382 @@ int ChartView::PositionToX(double position) const {
     if (std::isnan(d)) d = 0;
     d = std::clamp(std::trunc(d), -CoordinateLimit, CoordinateLimit);
     return static_cast<int>(d) + GetColumnLeft();
+}
+
+void ChartView::ForgetPane(ChartPane* pane) {
+    if (draggedPane_ == pane) {
+        draggedPane_ = nullptr;
+        if (hitKind_ == 2) EndTracking();
+        hitKind_ = 0;
+    }
+}
+
+void ChartView::OnHScroll(int code, int pos) {
+    const int page = endColumn_ - firstColumn_;
+    switch (code) {
+    case platform::ui::SbLineLeft:
+        ScrollColumns(-1);
+        break;
+    case platform::ui::SbLineRight:
+        ScrollColumns(1);
+        break;
+    case platform::ui::SbPageLeft:
+        ScrollColumns(-page);
+        break;
+    case platform::ui::SbPageRight:
+        ScrollColumns(page);
+        break;
+    case platform::ui::SbThumbTrack:
+        ScrollColumns(pos - firstColumn_);
+        break;
+    default:
+        break;
+    }
+}
+
+void ChartView::OnVScroll(int code, int pos) {
+    switch (code) {
+    case platform::ui::SbLineUp:
+        ScrollVertically(-textHeight_);
+        break;
+    case platform::ui::SbLineDown:
+        ScrollVertically(textHeight_);
+        break;
+    case platform::ui::SbPageUp:
+        ScrollVertically(-10 * textHeight_);
+        break;
+    case platform::ui::SbPageDown:
+        ScrollVertically(10 * textHeight_);
+        break;
+    case platform::ui::SbThumbTrack:
+        ScrollVertically(pos - verticalOffset_);
+        break;
+    default:
+        break;
+    }
+}
+
+bool ChartView::OnMouseWheel(int delta) {
+    if (delta < 0)
+        ScrollColumns(1);
+    else if (delta > 0)
+        ScrollColumns(-1);
+    return false;
+}
+
+bool ChartView::OnKeyDown(const platform::ui::KeyEvent& key) {
+    const int count = layout_.columnCount;
+    const int step = key.ctrl ? 10 : 1;
+    switch (key.key) {
+    case platform::ui::VkTab:
+        if (tree_ && chartHost_) chartHost_->activate_tree();
+        return true;
+    case platform::ui::VkPrior:
+        ScrollColumns(firstColumn_ - endColumn_);
+        return true;
+    case platform::ui::VkNext:
+        ScrollColumns(endColumn_ - firstColumn_);
+        return true;
+    case platform::ui::VkEnd:
+        SetCursorColumn(count - 1, key.shift);
+        return true;
+    case platform::ui::VkHome:
+        SetCursorColumn(0, key.shift);
+        return true;
+    case platform::ui::VkLeft:
+        SetCursorColumn(std::max(cursorColumn_ - step, 0), key.shift);
+        return true;
+    case platform::ui::VkRight:
+        SetCursorColumn(static_cast<int>(std::min<long long>(static_cast<long long>(cursorColumn_) + step, count - 1)),
+                        key.shift);
+        return true;
+    case platform::ui::VkUp:
+        ScrollVertically(-textHeight_);
+        return true;
+    case platform::ui::VkDown:
+        ScrollVertically(textHeight_);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ChartView::HitTest(Point point) {
+    const int left = GetColumnLeft();
+    const long long right = left + static_cast<long long>(endColumn_ - firstColumn_) * columnWidth_;
+    if (left <= point.x && point.x <= right) {
+        hitKind_ = 1;
+        return;
+    }
+    hitKind_ = 0;
+    if (point.x < handleLeft_ || point.x > handleRight_ || !firstPane_) return;
+    for (ChartPane* pane = firstPane_->next_; pane; pane = pane->next_) {
+        const int y = pane->top_ - verticalOffset_ - textHeight_ / 2;
+        if (y - 4 <= point.y && point.y <= y + 4) {
+            hitKind_ = 2;
+            draggedPane_ = pane;
+            return;
+        }
+    }
+}
+
+void ChartView::OnLButtonDown(unsigned flags, Point point) {
+    if (hitKind_ == 1) {
+        if (layout_.cursorShown) {
+            const int c = XToColumn(point.x);
+            if (firstColumn_ <= c && c < endColumn_)
+                SetCursorColumn(c, (flags & platform::ui::MkShift) != 0);
+            else if (has_host())
+                host().beep(platform::ui::kBeepExclamation);
+        }
+    } else if (hitKind_ != 2 || !draggedPane_) {
+        if (has_host()) host().beep(platform::ui::kBeepExclamation);
+        return;
+    }
+    tracking_ = true;
+    lastDragY_ = point.y;
+    if (chartHost_) chartHost_->capture_mouse();
+}
+
+void ChartView::OnMouseMove(unsigned, Point point) {
+    if (!tracking_) {
+        HitTest(point);
+        return;
+    }
+    if (hitKind_ == 1) {
+        const int c = XToColumn(point.x);
+        // Left of the columns the division truncates toward zero: the pixel decides.
+        const bool before = point.x < GetColumnLeft() || c < firstColumn_;
+        if (!before && c < endColumn_) {
+            autoScrollInterval_ = 0;
+            SetCursorColumn(c, true);
+        } else if (autoScrollInterval_ == 0 && endColumn_ > firstColumn_) {
+            autoScrollInterval_ = AutoScrollMilliseconds;
+            autoScrollBackward_ = before;
+            SetCursorColumn(before ? firstColumn_ : endColumn_ - 1, true);
+            if (chartHost_) chartHost_->set_timer(AutoScrollTimer, autoScrollInterval_);
+        }
+    } else if (hitKind_ == 2 && draggedPane_ && draggedPane_->previous_) {
+        ChartPane* p = draggedPane_;
+        ChartPane* q = p->previous_;
+        const int m = 4 * textHeight_;
+        int dy = point.y - lastDragY_;
+        if (p->height_ - dy < m)
+            dy = p->height_ - m;
+        else if (q->height_ + dy < m)
+            dy = m - q->height_;
+        if (dy != 0) {
+            p->top_ += dy;
+            p->height_ -= dy;
+            q->height_ += dy;
+            InvalidateAll();
+            lastDragY_ += dy;
+        }
+    }
+}
+
+void ChartView::OnTimer(int id) {
+    if (id != AutoScrollTimer) return;
+    if (autoScrollInterval_ == 0) {
+        if (chartHost_) chartHost_->kill_timer(AutoScrollTimer);
+        return;
+    }
+    if (autoScrollBackward_) {
+        if (firstColumn_ - 1 < 0)
+            autoScrollInterval_ = 0;
+        else
+            SetCursorColumn(firstColumn_ - 1, true);
+    } else if (endColumn_ < layout_.columnCount) {
+        SetCursorColumn(endColumn_, true);
+    } else {
+        autoScrollInterval_ = 0;
+    }
+    if (autoScrollInterval_ == 0 && chartHost_) chartHost_->kill_timer(AutoScrollTimer);
+}
+
+void ChartView::EndTracking() {
+    const bool was = tracking_;
+    tracking_ = false;
+    if (autoScrollInterval_ != 0 && chartHost_) chartHost_->kill_timer(AutoScrollTimer);
+    autoScrollInterval_ = 0;
+    if (was && chartHost_) chartHost_->release_mouse();
+}
+
+void ChartView::OnLButtonUp(unsigned, Point) {
+    EndTracking();
+}
+
+void ChartView::OnCaptureLost() {
+    tracking_ = false;
+    EndTracking();
+}
+
+ChartCursor ChartView::GetCursorShape() const {
+    if (hitKind_ == 1) return ChartCursor::Crosshair;
+    if (hitKind_ == 2) return ChartCursor::SplitBar;
+    return ChartCursor::Standard;
+}
+
+void ChartView::OnContextMenu(std::optional<Point> client) {
+    if (chartHost_) chartHost_->popup_context_menu(client.value_or(Point{5, 5}));
+}
+
+bool ChartView::IsCommandEnabled(int) const {
+    return true;
+}
+
+bool ChartView::IsCommandChecked(int) const {
+    return false;
+}
+
+bool ChartView::OnPrintCommand() {
+    const int count = layout_.columnCount;
+    if (anchorColumn_ < 0) {
+        if (has_host() && host().message_box("チャートのすべての範囲を印刷します。範囲を指定して\n印刷コマンドを実行す"
+                                             "ると、その範囲のみ印刷します。",
+                                             "印刷範囲の確認", platform::MbButtons::OkCancel,
+                                             platform::MbIcon::Information) != platform::MbAnswer::Ok)
+            return false;
+        plan_.first = 0;
+        plan_.end = count;
+    } else {
+        plan_.first = std::clamp(std::min(anchorColumn_, cursorColumn_), 0, count);
+        plan_.end = std::clamp(std::max(anchorColumn_, cursorColumn_) + 1, plan_.first, count);
+    }
+    printRangeChosen_ = true;
+    return true;
+}
+
+void ChartView::ApplyPrinterMetrics(Canvas& printer, const platform::ui::PrintInfo& info) {
+    if (!printRangeChosen_) {
+        // Printed without the command's question: the selection, or everything.
+        plan_.first = anchorColumn_ < 0 ? 0 : std::min(anchorColumn_, cursorColumn_);
+        plan_.end = anchorColumn_ < 0 ? layout_.columnCount : std::max(anchorColumn_, cursorColumn_) + 1;
+    }
+    if (!saved_) {
+        saved_ = Metrics{scaleWidth_, textHeight_,  columnWidth_, visibleHeight_, totalHeight_,
+                         chartTop_,   firstColumn_, endColumn_,   verticalOffset_};
+        for (ChartPane* pane = firstPane_; pane; pane = pane->next_) {
+            pane->savedTop_ = pane->top_;
+            pane->savedHeight_ = pane->height_;
+        }
+    }
+    const Metrics& screen = *saved_;
+    MeasureFont(printer);
+    const long long a = std::max(screen.textHeight, 1);
+    long long b = std::max(textHeight_, 1);
+    const auto scaled = [&](long long v) { return static_cast<int>(std::clamp(v * b / a, 0LL, 1LL << 30)); };
+
+    plan_.summary = profile_ && profile_->GetInt("Preferences", "SummaryOnPrint", 1) == 1;
+    plan_.summaryHeight = 0;
+    if (plan_.summary && tree_) {
+        int items = 0;
+        for (ChartPane* pane = firstPane_; pane; pane = pane->next_)
+            items += 1 + pane->seriesCount_;
+        plan_.summaryHeight = static_cast<int>(std::min<long long>(items * b, 1LL << 30));
+    }
+    // A small printer font would make the columns vanish.
+    columnWidth_ = std::max(scaled(screen.columnWidth), 1);
+    chartTop_ = scaled(screen.chartTop);
+    totalHeight_ =
+        static_cast<int>(std::min<long long>(scaled(screen.totalHeight) + 0LL + plan_.summaryHeight, 1LL << 30));
+    visibleHeight_ = totalHeight_;
+    verticalOffset_ = 0;
+    const int hres = info.page_pixels.cx;
+    const int vres = info.page_pixels.cy;
+    const long long limit = static_cast<long long>(vres) * 8 / 10;
+    if (totalHeight_ > limit && totalHeight_ > 0) {
+        b = b * limit / totalHeight_;
+        totalHeight_ = scaled(screen.totalHeight);
+        visibleHeight_ = totalHeight_;
+    }
+    for (ChartPane* pane = firstPane_; pane; pane = pane->next_) {
+        pane->top_ = scaled(pane->savedTop_);
+        pane->height_ = scaled(pane->savedHeight_);
+        pane->AutoRange(plan_.first, plan_.end);
+    }
+    if (lastPane_) visibleHeight_ = lastPane_->top_ + lastPane_->height_;
+    plan_.stripColumns = std::max((hres - hres / 16 - scaleWidth_) / columnWidth_, 1);
+    const long long stripHeight = static_cast<long long>(visibleHeight_) + 2LL * textHeight_;
+    plan_.stripsPerPage =
+        std::max(static_cast<int>((vres - 2LL * (vres / 32) - plan_.summaryHeight) / std::max(stripHeight, 1LL)), 1);
+    const long long perPage = static_cast<long long>(plan_.stripColumns) * plan_.stripsPerPage;
+    const long long columns = std::max(plan_.end - plan_.first, 0);
+    plan_.pages = static_cast<int>(std::clamp((columns + perPage - 1) / perPage, 1LL, 0xFFFFLL));
+}
+
+void ChartView::RestoreMetrics() {
+    if (!saved_) return;
+    const Metrics& m = *saved_;
+    scaleWidth_ = m.scaleWidth;
+    textHeight_ = m.textHeight;
+    columnWidth_ = m.columnWidth;
+    visibleHeight_ = m.visibleHeight;
+    totalHeight_ = m.totalHeight;
+    chartTop_ = m.chartTop;
+    firstColumn_ = m.firstColumn;
+    endColumn_ = m.endColumn;
+    verticalOffset_ = m.verticalOffset;
+    for (ChartPane* pane = firstPane_; pane; pane = pane->next_) {
+        pane->top_ = pane->savedTop_;
+        pane->height_ = pane->savedHeight_;
+        if (firstColumn_ != endColumn_) pane->AutoRange(firstColumn_, endColumn_);
+    }
+    saved_.reset();
+}
+
+bool ChartView::OnPreparePrinting(Canvas& printer, platform::ui::PrintInfo& info) {
+    // The plan needs the printer; the screen's metrics come back at once, so that an open
+    // preview never leaves the chart in printer metrics.
+    ApplyPrinterMetrics(printer, info);
+    RestoreMetrics();
+    info.min_page = 1;
+    info.max_page = plan_.pages;
+    return true;
+}
+
+void ChartView::OnBeginPrinting(Canvas&, platform::ui::PrintInfo&) {}
+
+void ChartView::OnPrint(Canvas& dc, platform::ui::PrintInfo& info) {
+    ApplyPrinterMetrics(dc, info);
+    const Point saved = dc.origin();
+    dc.set_origin({0, 0});
+    platform::ui::print_page_header(dc, info);
+    const int hres = info.page_pixels.cx;
+    const int vres = info.page_pixels.cy;
+    Point origin{hres / 16, vres / 32};
+    dc.set_origin(origin);
+    if (plan_.summary && tree_) {
+        tree_->PrintItems(dc, textHeight_);
+        origin.y += plan_.summaryHeight;
+        dc.set_origin(origin);
+    }
+    long long first =
+        static_cast<long long>(info.current_page - 1) * plan_.stripColumns * plan_.stripsPerPage + plan_.first;
+    long long stripEnd = first + plan_.stripColumns;
+    const int stripHeight = visibleHeight_ + 2 * textHeight_;
+    for (int strip = 0; strip < plan_.stripsPerPage && first < plan_.end; ++strip) {
+        dc.set_clip(std::nullopt);
+        const int from = static_cast<int>(first);
+        const int to = static_cast<int>(std::min<long long>(stripEnd, plan_.end));
+        firstColumn_ = from;
+        endColumn_ = to;
+        DrawColumns(dc, from, to);
+        if (stripEnd >= plan_.end) break;
+        first += plan_.stripColumns;
+        stripEnd += plan_.stripColumns;
+        origin.y += stripHeight;
+        dc.set_origin(origin);
+    }
+    dc.set_clip(std::nullopt);
+    dc.set_origin(saved);
+    RestoreMetrics();
+}
+
+void ChartView::OnEndPrinting(platform::ui::PrintInfo&) {
+    RestoreMetrics();
+    printRangeChosen_ = false;
+    InvalidateAll();
 }
 
 } // namespace chart

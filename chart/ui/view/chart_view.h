@@ -9,6 +9,7 @@
 
 #include <platform/ui/view.h>
 
+#include <optional>
 #include <ostream>
 
 namespace chart {
@@ -60,6 +61,48 @@ public:
     void OnUpdate(platform::ui::View* sender, long hint) override;
     void OnDraw(platform::ui::Canvas& dc) override;
     void OnSize(int cx, int cy) override;
+
+    // Input.
+    void OnHScroll(int code, int pos) override;
+    void OnVScroll(int code, int pos) override;
+    bool OnMouseWheel(int delta) override;
+    bool OnKeyDown(const platform::ui::KeyEvent& key) override;
+    void OnLButtonDown(unsigned flags, platform::ui::Point point) override;
+    virtual void OnMouseMove(unsigned flags, platform::ui::Point point);
+    virtual void OnLButtonUp(unsigned flags, platform::ui::Point point);
+    // The capture was taken away: tracking ends as on a button-up.
+    virtual void OnCaptureLost();
+    void OnTimer(int id);
+    // The cursor shape at the last hit test.
+    virtual ChartCursor GetCursorShape() const;
+    // A keyboard-invoked menu comes without a point.
+    void OnContextMenu(std::optional<platform::ui::Point> client);
+    // The state of a context-menu command the view serves.
+    virtual bool IsCommandEnabled(int id) const;
+    virtual bool IsCommandChecked(int id) const;
+    // Printing in strips of columns: the range question, the plan, the pages, the restore.
+    bool OnPrintCommand() override;
+    bool OnPreparePrinting(platform::ui::Canvas& printer, platform::ui::PrintInfo& info) override;
+    void OnBeginPrinting(platform::ui::Canvas& printer, platform::ui::PrintInfo& info) override;
+    void OnPrint(platform::ui::Canvas& printer, platform::ui::PrintInfo& info) override;
+    void OnEndPrinting(platform::ui::PrintInfo& info) override;
+    struct PrintPlan {
+        int first = 0; // the printed columns [first, end)
+        int end = 0;
+        bool summary = false;
+        int summaryHeight = 0;
+        int stripColumns = 1;
+        int stripsPerPage = 1;
+        int pages = 1;
+    };
+    const PrintPlan& GetPrintPlan() const { return plan_; }
+
+    bool IsTracking() const { return tracking_; }
+    int GetHitKind() const { return hitKind_; }
+    int GetAutoScrollInterval() const { return autoScrollInterval_; }
+    static constexpr int AutoScrollTimer = 1;
+    // Keyboard repeat speed 31 of 0..31.
+    static constexpr int AutoScrollMilliseconds = 1000 / (31 + 2);
 
     // The font of every chart view (null: the device's); returns the previous one.
     static const platform::ui::Font* SetFont(const platform::ui::Font* font);
@@ -113,6 +156,10 @@ protected:
     void InvalidateAll();
     void InvalidateSpan(int a, int b);
     platform::ui::Size ClientSize() const;
+    void HitTest(platform::ui::Point point);
+    void EndTracking();
+    // A pane leaves the view: whatever input state points at it is forgotten.
+    virtual void ForgetPane(ChartPane* pane);
 
     ChartPane* firstPane_ = nullptr;
     ChartPane* lastPane_ = nullptr;
@@ -140,6 +187,16 @@ protected:
 
 private:
     ListLinks<ChartPane> PaneLinks();
+    struct Metrics {
+        int scaleWidth, textHeight, columnWidth, visibleHeight, totalHeight, chartTop, firstColumn, endColumn,
+            verticalOffset;
+    };
+    // Puts the printer's metrics in place and plans the strips; RestoreMetrics undoes it.
+    void ApplyPrinterMetrics(platform::ui::Canvas& printer, const platform::ui::PrintInfo& info);
+    void RestoreMetrics();
+    std::optional<Metrics> saved_;
+    PrintPlan plan_;
+    bool printRangeChosen_ = false;
 
     ChartHost* chartHost_ = nullptr;
     ChartProfile* profile_ = nullptr;

@@ -14,6 +14,9 @@ class ChartPane;
 class ChartSeries;
 struct PaneScaleForm;
 
+// The mouse cursor shapes the chart window shows.
+enum class ChartCursor { Standard, Crosshair, SplitBar, Arrow };
+
 // The chart window's services the plain view host lacks.
 class ChartHost {
 public:
@@ -26,6 +29,15 @@ public:
     virtual void set_status_text(const std::string& text) = 0;
     // Runs the scale dialog for a pane over the form; true on OK.
     virtual bool edit_pane_scale(ChartPane& pane, PaneScaleForm& form) = 0;
+    // Input services; a host without them ignores the requests.
+    virtual void capture_mouse() {}
+    virtual void release_mouse() {}
+    virtual void set_timer(int /*id*/, int /*milliseconds*/) {}
+    virtual void kill_timer(int /*id*/) {}
+    // The chart's context menu at a client point.
+    virtual void popup_context_menu(platform::ui::Point /*client*/) {}
+    // Tab: the property tree of the chart frame becomes the active view.
+    virtual void activate_tree() {}
 };
 
 // The property tree of a chart frame. Items are opaque handles kept by panes and series.
@@ -41,6 +53,8 @@ public:
     // Moves the item below its next sibling.
     virtual void MoveItemDown(void* item, bool select) = 0;
     virtual void SetItemName(void* item, const std::string& name) = 0;
+    // Prints the tree's items at the canvas's origin, one a line.
+    virtual void PrintItems(platform::ui::Canvas& /*dc*/, int /*lineHeight*/) {}
 };
 
 // The document the view shows.

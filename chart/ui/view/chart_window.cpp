@@ -4,8 +4,10 @@
 
 #include <shell/main_frame.h>
 
+#include <platform/ui/command_ids.h>
 #include <platform/ui/wx_text.h>
 
+#include <wx/cursor.h>
 #include <wx/frame.h>
 #include <wx/statusbr.h>
 
@@ -13,8 +15,48 @@ namespace chart {
 
 ChartWindow::ChartWindow(wxWindow* parent, ChartView& view, ChartProfile* profile, ChartViewDocument* document,
                          ChartTree* tree, platform::ui::ViewDocument* viewDocument)
-    : ViewWindow(parent, view, viewDocument) {
+    : ViewWindow(parent, view, viewDocument), chartView_(view), timer_(this, ChartView::AutoScrollTimer) {
     view.AttachChart(this, profile, document, tree);
+    Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+        if (this->view()) chartView_.OnMouseMove(MouseFlags(event), {event.GetX(), event.GetY()});
+        event.Skip();
+    });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        if (this->view()) chartView_.OnLButtonUp(MouseFlags(event), {event.GetX(), event.GetY()});
+        event.Skip();
+    });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        if (this->view()) chartView_.OnCaptureLost();
+    });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
+        if (this->view()) chartView_.OnTimer(event.GetId());
+    });
+    Bind(wxEVT_SET_CURSOR, [this](wxSetCursorEvent& event) {
+        if (!this->view()) return event.Skip();
+        switch (chartView_.GetCursorShape()) {
+        case ChartCursor::Crosshair:
+            event.SetCursor(wxCursor(wxCURSOR_CROSS));
+            break;
+        case ChartCursor::SplitBar:
+            event.SetCursor(wxCursor(wxCURSOR_SIZENS));
+            break;
+        case ChartCursor::Arrow:
+            event.SetCursor(wxCursor(wxCURSOR_ARROW));
+            break;
+        default:
+            event.Skip();
+        }
+    });
+    Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+        if (!this->view()) return;
+        const wxPoint at = event.GetPosition();
+        if (at == wxDefaultPosition) {
+            chartView_.OnContextMenu(std::nullopt);
+        } else {
+            const wxPoint client = ScreenToClient(at);
+            chartView_.OnContextMenu(platform::ui::Point{client.x, client.y});
+        }
+    });
     // The main window hands its view font to every chart view, now and after each change.
     static const bool fontReceived = [] {
         CMainFrame::add_font_receiver([](const platform::ui::Font* font) { ChartView::SetFont(font); });
@@ -48,6 +90,67 @@ void ChartWindow::set_status_text(const std::string& text) {
 bool ChartWindow::edit_pane_scale(ChartPane& pane, PaneScaleForm& form) {
     ChartPaneDlg dialog(this, pane, form);
     return dialog.ShowModal() == wxID_OK;
+}
+
+unsigned ChartWindow::MouseFlags(const wxMouseEvent& event) const {
+    unsigned flags = 0;
+    if (event.LeftIsDown()) flags |= platform::ui::MkLButton;
+    if (event.ShiftDown()) flags |= platform::ui::MkShift;
+    if (event.ControlDown()) flags |= platform::ui::MkControl;
+    return flags;
+}
+
+void ChartWindow::capture_mouse() {
+    if (!HasCapture()) CaptureMouse();
+}
+
+void ChartWindow::release_mouse() {
+    if (HasCapture()) ReleaseMouse();
+}
+
+void ChartWindow::set_timer(int, int milliseconds) {
+    timer_.Start(milliseconds);
+}
+
+void ChartWindow::kill_timer(int) {
+    timer_.Stop();
+}
+
+void ChartWindow::activate_tree() {
+    if (treeActivator_) treeActivator_();
+}
+
+platform::ui::CommandMenu ChartWindow::ContextMenu(const ChartView& view) {
+    using platform::ui::to_wx;
+    platform::ui::CommandMenu menu;
+    menu.append(57607, to_wx("印刷(&P)..."));
+    menu.append(57609, to_wx("印刷プレビュー(&V)"));
+    menu.append(57641, to_wx("銘柄置換(&E)...\tCtrl+H"));
+    menu.append(32821, to_wx("次の銘柄(&X)\tShift+Down"));
+    menu.append(32822, to_wx("前の銘柄(&R)\tShift+Up"));
+    platform::ui::CommandMenu steps;
+    steps.append(32814, to_wx("日足へ(&D)"));
+    steps.append(32815, to_wx("週足へ(&W)"));
+    steps.append(32813, to_wx("月足へ(&M)"));
+    steps.append(32839, to_wx("年足へ(&A)"));
+    menu.append_submenu(to_wx("時間枠変更(&T)"), std::move(steps));
+    menu.append_separator();
+    menu.append_check(32828, to_wx("範囲選択(&S)"), view.IsCommandChecked(32828));
+    menu.append_check(32829, to_wx("線(&L)"), view.IsCommandChecked(32829));
+    menu.append(32832, to_wx("線を削除(&D)"));
+    menu.enable(32832, view.IsCommandEnabled(32832));
+    menu.append(32833, to_wx("すべての線を削除(&A)"));
+    return menu;
+}
+
+void ChartWindow::popup_context_menu(platform::ui::Point client) {
+    platform::ui::CommandMenu menu = ContextMenu(chartView_);
+    const int command = platform::ui::popup_menu(this, menu, wxPoint(client.x, client.y));
+    if (command == 0 || run_command(command)) return;
+    // The frame's and the application's commands go up the window chain.
+    wxCommandEvent event(wxEVT_MENU, platform::ui::wx_id(command));
+    event.SetEventObject(this);
+    if (wxWindow* parent = GetParent()) parent->ProcessWindowEvent(event);
 }
 
 } // namespace chart

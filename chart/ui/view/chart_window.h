@@ -4,7 +4,10 @@
 // double-buffered and draws everything), which leaves no stale strip beside it.
 #include "view/chart_view.h"
 
+#include <platform/ui/command_menu.h>
 #include <platform/ui/view_window.h>
+
+#include <wx/timer.h>
 
 #include <functional>
 
@@ -19,14 +22,29 @@ public:
                 ChartTree* tree = nullptr, platform::ui::ViewDocument* viewDocument = nullptr);
 
     void set_status_sink(StatusSink sink) { statusSink_ = std::move(sink); }
+    // Tab: the chart frame makes its property tree the active view.
+    void set_tree_activator(std::function<void()> activate) { treeActivator_ = std::move(activate); }
+    // The chart's context menu with the view's marks and states.
+    static platform::ui::CommandMenu ContextMenu(const ChartView& view);
 
     void invalidate(std::optional<platform::ui::Rect> rect, bool erase) override;
     void scroll_rect(int dx, int dy, const platform::ui::Rect& rect) override;
     void set_status_text(const std::string& text) override;
     bool edit_pane_scale(ChartPane& pane, PaneScaleForm& form) override;
+    void capture_mouse() override;
+    void release_mouse() override;
+    void set_timer(int id, int milliseconds) override;
+    void kill_timer(int id) override;
+    void popup_context_menu(platform::ui::Point client) override;
+    void activate_tree() override;
 
 private:
+    unsigned MouseFlags(const wxMouseEvent& event) const;
+
+    ChartView& chartView_;
     StatusSink statusSink_;
+    std::function<void()> treeActivator_;
+    wxTimer timer_;
 };
 
 } // namespace chart

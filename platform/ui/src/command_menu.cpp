@@ -58,9 +58,9 @@ void CommandMenu::check(int command, bool checked) {
     menu_->Check(wx_id(command), checked);
 }
 
-int popup_menu(wxWindow* owner, CommandMenu& menu) {
+int popup_menu(wxWindow* owner, CommandMenu& menu, const wxPoint& at) {
     MenuOpen open(menu.get());
-    int id = owner->GetPopupMenuSelectionFromUser(*menu.get());
+    int id = owner->GetPopupMenuSelectionFromUser(*menu.get(), at);
     return id == wxID_NONE ? 0 : command_id(id);
 }
 

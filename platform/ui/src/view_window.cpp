@@ -159,6 +159,15 @@ bool ViewWindow::run_command(int command) {
     if (!view_) return false;
     switch (command) {
     case kCommandFilePrint:
+    case kCommandFilePrintDirect:
+    case kCommandFilePrintPreview:
+        if (!view_->OnPrintCommand()) return true;
+        break;
+    default:
+        break;
+    }
+    switch (command) {
+    case kCommandFilePrint:
         print_view(*this, true);
         return true;
     case kCommandFilePrintDirect:

@@ -45,6 +45,21 @@ public:
         form = *dialog_answer;
         return true;
     }
+    platform::MbAnswer answer = platform::MbAnswer::Ok;
+    platform::MbAnswer message_box(const std::string& text, const std::string& caption, platform::MbButtons buttons,
+                                   platform::MbIcon icon) override {
+        FakeViewHost::message_box(text, caption, buttons, icon);
+        return answer;
+    }
+    int captures = 0;
+    int releases = 0;
+    std::map<int, int> timers; // id -> milliseconds of the running timers
+    std::vector<Point> menus;
+    void capture_mouse() override { ++captures; }
+    void release_mouse() override { ++releases; }
+    void set_timer(int id, int milliseconds) override { timers[id] = milliseconds; }
+    void kill_timer(int id) override { timers.erase(id); }
+    void popup_context_menu(Point client) override { menus.push_back(client); }
     void clear() {
         invalidations.clear();
         rect_scrolls.clear();

@@ -16,6 +16,7 @@
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/prntbase.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -159,6 +160,62 @@ TEST_F(ChartWindowTest, ScaleDialogTakesRealInput) {
     click(dialog.FindWindow(wxID_OK));
     EXPECT_FALSE(dialog.IsShown());
     EXPECT_EQ(form.minimum, 10);
+}
+
+TEST_F(ChartWindowTest, RealKeysMouseAndPreview) {
+    testing_support::MessageBoxRecorder boxes;
+    wxUIActionSimulator sim;
+    const auto at = [&](int x, int y) { return window->ClientToScreen(wxPoint(x, y)); };
+    // A click on a column puts the cursor there and gives the window the keys.
+    const int first = view.GetFirstColumn();
+    sim.MouseMove(at(view.ColumnToX(first + 4) + 2, 100));
+    pump(100);
+    sim.MouseClick();
+    pump(200);
+    EXPECT_EQ(view.GetCursorColumn(), first + 4);
+    EXPECT_FALSE(view.IsTracking());
+    sim.Char(WXK_RIGHT);
+    pump(200);
+    EXPECT_EQ(view.GetCursorColumn(), first + 5);
+    // Tab stays with the view instead of moving the focus.
+    sim.Char(WXK_TAB);
+    pump(200);
+    EXPECT_TRUE(window->HasFocus());
+    sim.Char(WXK_RIGHT, wxMOD_SHIFT);
+    pump(200);
+    EXPECT_EQ(view.GetBaseColumn(), first + 5);
+    EXPECT_EQ(view.GetCursorColumn(), first + 6);
+
+    // A drag over the columns extends the selection; the release ends tracking.
+    sim.MouseMove(at(view.ColumnToX(first + 2) + 2, 100));
+    pump(100);
+    sim.MouseDown();
+    pump(100);
+    sim.MouseMove(at(view.ColumnToX(first + 9) + 2, 100));
+    pump(200);
+    sim.MouseUp();
+    pump(200);
+    EXPECT_EQ(view.GetBaseColumn(), first + 2);
+    EXPECT_EQ(view.GetCursorColumn(), first + 9);
+    EXPECT_FALSE(view.IsTracking());
+    EXPECT_FALSE(window->HasCapture());
+
+    // With a selection the preview asks nothing and holds the planned pages.
+    ASSERT_TRUE(window->run_command(platform::ui::kCommandFilePrintPreview));
+    pump(500);
+    EXPECT_TRUE(boxes.boxes().empty());
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* p = dynamic_cast<wxPreviewFrame*>(top)) preview = p;
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->GetControlBar() && preview->GetControlBar()->GetPrintPreview());
+    EXPECT_EQ(preview->GetControlBar()->GetPrintPreview()->GetMaxPage(), view.GetPrintPlan().pages);
+    EXPECT_EQ(view.GetPrintPlan().first, first + 2);
+    EXPECT_EQ(view.GetPrintPlan().end, first + 10);
+    // The chart on the screen keeps its own metrics while the preview is open.
+    EXPECT_EQ(view.GetColumnWidth(), 8);
+    preview->Close(true);
+    pump(300);
 }
 
 } // namespace

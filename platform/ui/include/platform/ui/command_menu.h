@@ -11,6 +11,7 @@
 // Whatever menu is open is known to window tests of the test build (which items it holds,
 // enabled and checked), so they can choose from it as a user does.
 #include <wx/accel.h>
+#include <wx/gdicmn.h>
 #include <wx/menu.h>
 #include <wx/string.h>
 
@@ -44,8 +45,9 @@ private:
     std::unique_ptr<wxMenu> menu_;
 };
 
-// Pops the menu up at the pointer over `owner` and returns the chosen command, 0 for none.
-int popup_menu(wxWindow* owner, CommandMenu& menu);
+// Pops the menu up at the pointer over `owner` (or at a client point of it) and returns the
+// chosen command, 0 for none.
+int popup_menu(wxWindow* owner, CommandMenu& menu, const wxPoint& at = wxDefaultPosition);
 
 // Pops the menu up from the tray icon; `run` gets the chosen command once the menu has closed.
 void popup_tray_menu(wxTaskBarIcon& icon, CommandMenu& menu, const std::function<void(int)>& run);

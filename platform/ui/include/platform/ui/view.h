@@ -67,6 +67,8 @@ public:
     // page range; OnBeginPrinting, OnPrint for each page and OnEndPrinting follow. A preview
     // runs OnBeginPrinting .. OnEndPrinting around every page it renders.
     virtual bool OnPreparePrinting(Canvas& printer, PrintInfo& info);
+    // Before the print dialog or the preview opens; false ends the command.
+    virtual bool OnPrintCommand() { return true; }
     virtual void OnBeginPrinting(Canvas& printer, PrintInfo& info);
     virtual void OnPrint(Canvas& printer, PrintInfo&) { OnDraw(printer); }
     virtual void OnEndPrinting(PrintInfo& info);
