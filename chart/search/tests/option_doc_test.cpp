@@ -1,4 +1,5 @@
 #include "option_doc.h"
+#include "scripted_option_host.h"
 
 #include "model/binary_document_header.h"
 
@@ -10,32 +11,6 @@
 namespace chart {
 namespace {
 
-struct ScriptedHost : OptionDocHost {
-    std::string title;
-    bool modified = false;
-    std::vector<std::string> warnings;
-    std::vector<std::pair<ledra::StockCode, ledra::Date>> series;
-    std::vector<ledra::Date> dates;
-    std::vector<int> hints;
-    void SetTitle(const std::string& t) override { title = t; }
-    void SetModifiedFlag(bool m) override { modified = m; }
-    void Warn(const char* text) override { warnings.emplace_back(text); }
-    bool AskOptionSeries(ledra::StockCode& code, ledra::Date& delivery) override {
-        if (series.empty()) return false;
-        code = series.front().first;
-        delivery = series.front().second;
-        series.erase(series.begin());
-        return true;
-    }
-    bool AskDate(const char*, ledra::Date& date) override {
-        if (dates.empty()) return false;
-        date = dates.front();
-        dates.erase(dates.begin());
-        return true;
-    }
-    void UpdateAllViews(const void*, int hint) override { hints.push_back(hint); }
-};
-
 const ledra::Date Delivery(2008, 6, 13);
 
 std::string bytes_of(OptionDoc& doc) {
@@ -45,7 +20,7 @@ std::string bytes_of(OptionDoc& doc) {
 }
 
 TEST(OptionDoc, NewLedgerStoresTwentySettingsBytesAndReloads) {
-    ScriptedHost host;
+    ScriptedOptionHost host;
     host.series = {{ledra::StockCode("1001"), Delivery}};
     OptionDoc doc(host);
     ASSERT_TRUE(doc.OnNewDocument());
@@ -57,7 +32,7 @@ TEST(OptionDoc, NewLedgerStoresTwentySettingsBytesAndReloads) {
                                34);
     EXPECT_EQ(bytes_of(doc), expected);
 
-    ScriptedHost host2;
+    ScriptedOptionHost host2;
     OptionDoc reread(host2);
     Archive in(expected);
     reread.Serialize(in);
@@ -66,7 +41,7 @@ TEST(OptionDoc, NewLedgerStoresTwentySettingsBytesAndReloads) {
 }
 
 TEST(OptionDoc, RefusesForeignAndBadFiles) {
-    ScriptedHost host;
+    ScriptedOptionHost host;
     host.series = {{ledra::StockCode("1001"), Delivery}};
     OptionDoc doc(host);
     ASSERT_TRUE(doc.OnNewDocument());
@@ -94,7 +69,7 @@ TEST(OptionDoc, RefusesForeignAndBadFiles) {
         {"cut short", good.substr(0, 30), ArchiveException::endOfFile},
     };
     for (const Case& c : cases) {
-        ScriptedHost h;
+        ScriptedOptionHost h;
         OptionDoc d(h);
         Archive in(c.bytes);
         try {
@@ -132,13 +107,13 @@ TEST(OptionDoc, LoadFailuresNameWhatIsMissing) {
         {"3001", "原資産を読み込めません。", "源資産を読み込めません。"},
     };
     for (const Case& c : cases) {
-        ScriptedHost host;
+        ScriptedOptionHost host;
         host.series = {{ledra::StockCode(c.code), Delivery}};
         OptionDoc doc(host);
         EXPECT_FALSE(doc.OnNewDocument());
         ASSERT_EQ(host.warnings, std::vector<std::string>{c.created}) << c.code;
 
-        ScriptedHost loader;
+        ScriptedOptionHost loader;
         OptionDoc loaded(loader);
         Archive out;
         BinaryDocumentHeader::write(out, DocumentKind::OptionLedger);
@@ -150,7 +125,7 @@ TEST(OptionDoc, LoadFailuresNameWhatIsMissing) {
 }
 
 TEST(OptionDoc, SteppingStopsAtBothEndsAndGoToDateAsksAgain) {
-    ScriptedHost host;
+    ScriptedOptionHost host;
     host.series = {{ledra::StockCode("1001"), Delivery}};
     OptionDoc doc(host);
     ASSERT_TRUE(doc.OnNewDocument());
