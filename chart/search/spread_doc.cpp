@@ -157,7 +157,8 @@ void SpreadDoc::SetTitleFromNames() {
         const std::string name2 = InstrumentName(Code(1));
         title += "-" + (name2.empty() ? std::string("?") : name2);
     }
-    host_.SetTitle(title + "サヤ");
+    title_ = title + "サヤ";
+    host_.SetTitle(title_);
 }
 
 bool SpreadDoc::OnNewDocument() {

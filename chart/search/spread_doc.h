@@ -82,6 +82,8 @@ public:
     bool OnCommand(int command);
 
     const SpreadLedgerSettings& settings() const { return settings_; }
+    // The title given from the names (empty without a name record of the first code).
+    const std::string& Title() const { return title_; }
     int legCount() const { return settings_.legCount; }
     int view() const { return settings_.view; }
     bool IsBlockView() const { return settings_.view < 0; }
@@ -113,6 +115,7 @@ private:
     // legs must not move a set under its sequences.
     std::unique_ptr<ledra::FuturesSet> futures_[2];
     SpreadLedgerSettings settings_;
+    std::string title_;
     int currentDate_ = -1;
     int activeContracts_[2] = {0, 0};
 };
