@@ -2,6 +2,7 @@
 #include "spread_doc.h"
 
 #include "model/binary_document_header.h"
+#include "spread_property_page.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,48 @@ TEST_F(SpreadDocTest, SwappingTwiceRestoresTheLedger) {
     EXPECT_EQ(doc.leg0Count(), ranks0);
     EXPECT_EQ(Bytes(), bytes);
     EXPECT_EQ(doc.ActiveContracts(0), a);
+}
+
+TEST_F(SpreadDocTest, RatioDialogChecksTheRangeAndWritesOneForm) {
+    profile.write_string("LastSelection", "Ratio1", "0.1");
+    RatioDlg dialog(profile);
+    EXPECT_EQ(dialog.ratio1, static_cast<double>(0.1f)); // held with single precision
+    EXPECT_EQ(dialog.ratio2, 1);
+    struct Case {
+        const char *text1, *text2;
+        bool ok;
+        const char *stored1, *stored2;
+    } cases[] = {
+        {"1", "2", true, "1.", "2."},
+        {"-100000", "100000", true, "-100000.", "100000."},
+        {"100001", "1", false, nullptr, nullptr},
+        {"1", "-100000.5", false, nullptr, nullptr},
+        {"x", "1", false, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        profile.write_string("LastSelection", "Ratio1", "untouched");
+        std::string refusal;
+        EXPECT_EQ(dialog.OnOK(c.text1, c.text2, refusal), c.ok) << c.text1 << " " << c.text2;
+        EXPECT_EQ(refusal.empty(), c.ok);
+        EXPECT_EQ(profile.get_string("LastSelection", "Ratio1"), c.ok ? c.stored1 : "untouched");
+        if (c.ok) EXPECT_EQ(profile.get_string("LastSelection", "Ratio2"), c.stored2);
+    }
+}
+
+TEST_F(SpreadDocTest, PreferencesPageKeepsRedOrBlack) {
+    profile.write_int("Preferences", "DeliveryChange", 1);
+    profile.write_int("Preferences", "NegativeColor", 255);
+    SpreadPropertyPage page(profile);
+    EXPECT_EQ(page.deliveryChange, 1);
+    EXPECT_FALSE(page.negativeRed);
+    page.ToControls();
+    EXPECT_TRUE(page.negativeRed);
+    page.negativeRed = false;
+    page.deliveryChange = 2;
+    page.FromControls();
+    page.OnOK();
+    EXPECT_EQ(profile.get_int("Preferences", "NegativeColor", -1), 0);
+    EXPECT_EQ(profile.get_int("Preferences", "DeliveryChange", -1), 2);
 }
 
 } // namespace
