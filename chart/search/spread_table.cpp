@@ -212,7 +212,7 @@ void SpreadTable::Activate(int row, int column, unsigned) {
 
 void SpreadTable::OnSelectionChanged(int row, int) {
     if (document_.IsBlockView() || row < 0 || row >= static_cast<int>(rowMap_.size()) || rowMap_[row] < 0) return;
-    document_.SetDateChecked(rowMap_[row], this);
+    document_.SetDateChecked(rowMap_[row], static_cast<const platform::ui::View*>(this));
 }
 
 bool SpreadTable::IsCommandEnabled(int id) const {
