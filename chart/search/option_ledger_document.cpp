@@ -1,5 +1,6 @@
 #include "option_ledger_document.h"
 
+#include "ledger_context_menu.h"
 #include "ledger_windows.h"
 #include "option_table.h"
 #include "selection/date_selection_dlg.h"
@@ -7,6 +8,10 @@
 
 #include <platform/ui/doc_view.h>
 #include <platform/ui/wx_text.h>
+
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/weakref.h>
 
 namespace chart {
 
@@ -21,6 +26,44 @@ std::unique_ptr<platform::ui::View> OptionLedgerDocument::MakeTable(wxDocument& 
     return std::make_unique<OptionTable>(ledger.doc(), [] {
         if (LedgerWindowsEnvironment::Get().openDailyChart) LedgerWindowsEnvironment::Get().openDailyChart();
     });
+}
+
+namespace {
+
+// Holds the table's window, filling the frame, and gives it the context menu once it exists.
+class OptionTableHolder : public wxPanel {
+public:
+    explicit OptionTableHolder(wxWindow* parent) : wxPanel(parent) { SetSizer(new wxBoxSizer(wxVERTICAL)); }
+    void AddChild(wxWindowBase* child) override {
+        wxPanel::AddChild(child);
+        auto* window = static_cast<wxWindow*>(child);
+        GetSizer()->Add(window, 1, wxEXPAND);
+        // The child is still being constructed: its view is known once it is complete.
+        wxWeakRef<wxWindow> added(window);
+        CallAfter([added] {
+            auto* viewWindow = dynamic_cast<platform::ui::ViewWindow*>(added.get());
+            auto* table = viewWindow ? dynamic_cast<OptionTable*>(viewWindow->view()) : nullptr;
+            if (!table) return;
+            BindLedgerContextMenu(*viewWindow,
+                                  OptionLedgerMenu([table](int command) { return table->IsCommandEnabled(command); }));
+        });
+    }
+};
+
+} // namespace
+
+platform::ui::FrameFactory OptionLedgerDocument::Frame(std::function<wxWindow*(wxDocument&, wxView&)> childFrame) {
+    return [childFrame](wxDocument& document, platform::ui::DocView& table) -> wxWindow* {
+        wxWindow* frame = childFrame ? childFrame(document, table) : nullptr;
+        if (!frame) return nullptr;
+        auto* holder = new OptionTableHolder(frame);
+        if (!frame->GetSizer()) {
+            auto* sizer = new wxBoxSizer(wxVERTICAL);
+            sizer->Add(holder, 1, wxEXPAND);
+            frame->SetSizer(sizer);
+        }
+        return holder;
+    };
 }
 
 bool OptionLedgerDocument::OnNewDocument() {

@@ -3,10 +3,12 @@
 // toolkit-free OptionDoc and serving as its host (title, modified flag, boxes, dialogs, views).
 #include "option_doc.h"
 
+#include <platform/ui/doc_view.h>
 #include <platform/ui/view.h>
 
 #include <wx/docview.h>
 
+#include <functional>
 #include <memory>
 
 namespace chart {
@@ -19,6 +21,9 @@ public:
     OptionDoc& doc() { return *doc_; }
     // The template's view: the ledger table.
     static std::unique_ptr<platform::ui::View> MakeTable(wxDocument& document);
+    // A frame factory for the template: the table's window fills the child frame and gets the
+    // ledger's context menu.
+    static platform::ui::FrameFactory Frame(std::function<wxWindow*(wxDocument&, wxView&)> childFrame);
 
     bool OnNewDocument() override;
     bool OnCloseDocument() override;

@@ -146,7 +146,7 @@ void OptionTable::Activate(int row, int column, unsigned) {
 }
 
 bool OptionTable::IsCommandEnabled(int id) const {
-    if (id != kCommandChart) return true;
+    if (id != kCommandChart) return document_.IsCommandEnabled(id);
     return !(selectedRow >= 0 && selectedRow < FirstStrikeRow && selectedColumn != StrikeColumn);
 }
 

@@ -18,6 +18,7 @@ public:
     OptionTable(OptionDoc& document, OpenDailyChart openChart);
 
     void OpenOptionChart();
+    // The table's own command and the document's.
     bool IsCommandEnabled(int id) const;
     bool OnCommand(int id) override;
     void OnDraw(platform::ui::Canvas& canvas) override;

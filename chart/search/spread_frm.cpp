@@ -1,9 +1,12 @@
 #include "spread_frm.h"
 
+#include "ledger_context_menu.h"
 #include "ledger_windows.h"
 #include "spread_ledger_document.h"
+#include "spread_table.h"
 
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 
 namespace chart {
 
@@ -35,7 +38,20 @@ SpreadSplitter::SpreadSplitter(wxWindow* parent)
 void SpreadSplitter::AddChild(wxWindowBase* child) {
     wxSplitterWindow::AddChild(child);
     auto* window = static_cast<wxWindow*>(child);
-    if (left && window != left && !IsSplit()) SplitVertically(left, window, SpreadFrm::LeftPaneWidth);
+    if (!left || window == left || IsSplit()) return;
+    SplitVertically(left, window, SpreadFrm::LeftPaneWidth);
+    if (!document) return;
+    // The child is still being constructed: its view is known once it is complete.
+    wxWeakRef<wxWindow> added(window);
+    SpreadDoc* doc = document;
+    CallAfter([added, doc] {
+        auto* viewWindow = dynamic_cast<platform::ui::ViewWindow*>(added.get());
+        auto* table = viewWindow ? dynamic_cast<SpreadTable*>(viewWindow->view()) : nullptr;
+        if (!table) return;
+        BindLedgerContextMenu(*viewWindow,
+                              SpreadLedgerMenu([table](int command) { return table->IsCommandEnabled(command); },
+                                               [doc](int command) { return doc->IsCommandChecked(command); }));
+    });
 }
 
 platform::ui::FrameFactory SpreadFrm::Factory(std::function<wxWindow*(wxDocument&, wxView&)> childFrame) {
@@ -46,6 +62,7 @@ platform::ui::FrameFactory SpreadFrm::Factory(std::function<wxWindow*(wxDocument
         auto* splitter = new SpreadSplitter(frame);
         auto* chart = new SpreadPositionDocView(document, ledger->doc(), splitter);
         splitter->left = chart->window();
+        splitter->document = &ledger->doc();
         chart->SetFrame(frame);
         if (!frame->GetSizer()) {
             auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -46,6 +46,7 @@ public:
     void AddChild(wxWindowBase* child) override;
 
     wxWindow* left = nullptr;
+    SpreadDoc* document = nullptr;
 };
 
 } // namespace chart

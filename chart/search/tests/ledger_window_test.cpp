@@ -93,7 +93,8 @@ TEST_F(LedgerWindows, OptionLedgerOpensItsTable) {
     settings.Write(ar);
     auto* chosen = new platform::ui::ViewTemplate(
         manager, "option", "*.lqg", ".lqg", "Option", "Option", wxCLASSINFO(OptionLedgerDocument),
-        &OptionLedgerDocument::MakeTable, [this](wxDocument& d, platform::ui::DocView& v) { return ChildFrame(d, v); });
+        &OptionLedgerDocument::MakeTable,
+        OptionLedgerDocument::Frame([this](wxDocument& d, wxView& v) { return ChildFrame(d, v); }));
     wxDocument* document = Open(chosen, TempFile("ledger.lqo", ar.bytes()));
     ASSERT_NE(document, nullptr);
     auto* view = dynamic_cast<platform::ui::DocView*>(document->GetFirstView());
@@ -102,6 +103,16 @@ TEST_F(LedgerWindows, OptionLedgerOpensItsTable) {
     EXPECT_EQ(table.GetRowCount(), 4 + 3);
     EXPECT_EQ(table.GetSelectedRow(), 0);
     EXPECT_GT(view->window()->GetClientSize().x, 0);
+
+    // A right press selects the cell under it first.
+    platform::ui::Rect cell;
+    table.GetCellRect(cell, 3, 1);
+    wxMouseEvent press(wxEVT_RIGHT_DOWN);
+    press.SetPosition(wxPoint(cell.left + 2, cell.top + 2));
+    press.SetEventObject(view->window());
+    view->window()->GetEventHandler()->ProcessEvent(press);
+    EXPECT_EQ(table.GetSelectedRow(), 3);
+    EXPECT_EQ(table.GetSelectedColumn(), 1);
 }
 
 TEST_F(LedgerWindows, SpreadLedgerShowsTheMonthChartBesideTheTable) {
@@ -136,6 +147,15 @@ TEST_F(LedgerWindows, SpreadLedgerShowsTheMonthChartBesideTheTable) {
     EXPECT_EQ(doc.currentDate(), doc.numDates() - 1);
     EXPECT_EQ(table.GetRowCount(), 2 * doc.ActiveContracts(0) + doc.ActiveContracts(1) + 5);
     EXPECT_GT(chartView->view().columns().count(), 0);
+
+    // A right press selects the cell under it first.
+    platform::ui::Rect cell;
+    table.GetCellRect(cell, 1, 3);
+    wxMouseEvent press(wxEVT_RIGHT_DOWN);
+    press.SetPosition(wxPoint(cell.left + 2, cell.top + 2));
+    tableView->window()->GetEventHandler()->ProcessEvent(press);
+    EXPECT_EQ(table.GetSelectedRow(), 1);
+    EXPECT_EQ(table.GetSelectedColumn(), 3);
 }
 
 } // namespace
