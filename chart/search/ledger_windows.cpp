@@ -33,6 +33,8 @@ void report(const std::string& text) {
 
 } // namespace
 
+namespace {
+
 std::optional<std::string> ReadLedgerFile(const wxString& file) {
     namespace texts = platform::ui::framework_texts;
     const std::string path = platform::ui::from_wx(file);
@@ -79,6 +81,27 @@ void ReportArchiveError(ArchiveException::Cause cause) {
         report(texts::ArchiveEndOfFile);
         break;
     }
+}
+
+} // namespace
+
+bool LoadLedgerFile(const wxString& file, const std::function<void(Archive&)>& serialize) {
+    const auto bytes = ReadLedgerFile(file);
+    if (!bytes) return false;
+    Archive ar(*bytes);
+    try {
+        serialize(ar);
+    } catch (const ArchiveException& e) {
+        ReportArchiveError(e.cause());
+        return false;
+    }
+    return true;
+}
+
+bool SaveLedgerFile(const wxString& file, const std::function<void(Archive&)>& serialize) {
+    Archive ar;
+    serialize(ar);
+    return WriteLedgerFile(file, ar.bytes());
 }
 
 void WarnLedger(const char* text) {

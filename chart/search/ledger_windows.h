@@ -10,6 +10,7 @@
 
 #include <wx/docview.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,10 +27,10 @@ struct LedgerWindowsEnvironment {
 // Ledger files are a few dozen bytes: a longer file is not read beyond this many.
 inline constexpr std::size_t kLedgerFileLimit = 4096;
 
-// The file's bytes, or nothing after the box that says why.
-std::optional<std::string> ReadLedgerFile(const wxString& file);
-bool WriteLedgerFile(const wxString& file, const std::string& bytes);
-void ReportArchiveError(ArchiveException::Cause cause);
+// Reads or writes a ledger file through the document's Serialize; false after the box that says
+// why.
+bool LoadLedgerFile(const wxString& file, const std::function<void(Archive&)>& serialize);
+bool SaveLedgerFile(const wxString& file, const std::function<void(Archive&)>& serialize);
 // The exclamation box of the ledgers' own messages.
 void WarnLedger(const char* text);
 // The wx view carrying a view of the document; null for none.

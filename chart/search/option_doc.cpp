@@ -1,5 +1,7 @@
 #include "option_doc.h"
 
+#include "ledger_values.h"
+
 #include "model/binary_document_header.h"
 
 #include <ledra/stock_names.h>
@@ -19,10 +21,6 @@ constexpr const char* NoUnderlyingNew = "原資産を読み込めません。";
 constexpr const char* NoUnderlyingLoad = "源資産を読み込めません。";
 constexpr const char* DatePrompt = "表示したい日付を入力してください。";
 constexpr const char* NoSuchDate = "その日付は取引がありません。";
-
-bool has_value(const ledra::RealSequence* s, int pos) {
-    return s && pos >= 0 && s->is_inbound(pos) && s->is_valid(pos);
-}
 
 } // namespace
 
@@ -101,12 +99,12 @@ ledra::Date OptionDoc::CurrentDate() const {
 
 float OptionDoc::UnderlyingPrice() const {
     const int p = DataPosition();
-    return has_value(underlying_.close.get(), p) ? underlying_.close->get(p) : 0.0f;
+    return HasValueAt(underlying_.close.get(), p) ? underlying_.close->get(p) : 0.0f;
 }
 
 float OptionDoc::VolatilityValue() const {
     const int p = DataPosition();
-    return has_value(volatility_.get(), p) ? volatility_->get(p) : 0.0f;
+    return HasValueAt(volatility_.get(), p) ? volatility_->get(p) : 0.0f;
 }
 
 int OptionDoc::DaysToDelivery() const {
@@ -173,7 +171,6 @@ void OptionDoc::Serialize(Archive& ar) {
         throw ArchiveException(ArchiveException::badSchema);
     }
     SetDate(dates_.num_dates() - 1);
-    SetTitleFromName();
 }
 
 void OptionDoc::GoToDate() {

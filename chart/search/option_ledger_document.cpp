@@ -77,23 +77,13 @@ bool OptionLedgerDocument::OnCloseDocument() {
 }
 
 bool OptionLedgerDocument::DoOpenDocument(const wxString& file) {
-    const auto bytes = ReadLedgerFile(file);
-    if (!bytes) return false;
-    Archive ar(*bytes);
-    try {
-        doc_->Serialize(ar);
-    } catch (const ArchiveException& e) {
-        ReportArchiveError(e.cause());
-        return false;
-    }
+    if (!LoadLedgerFile(file, [this](Archive& ar) { doc_->Serialize(ar); })) return false;
     Modify(false);
     return true;
 }
 
 bool OptionLedgerDocument::DoSaveDocument(const wxString& file) {
-    Archive ar;
-    doc_->Serialize(ar);
-    return WriteLedgerFile(file, ar.bytes());
+    return SaveLedgerFile(file, [this](Archive& ar) { doc_->Serialize(ar); });
 }
 
 void OptionLedgerDocument::SetTitle(const std::string& title) {

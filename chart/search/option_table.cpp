@@ -1,5 +1,7 @@
 #include "option_table.h"
 
+#include "ledger_values.h"
+
 #include <iomanip>
 #include <sstream>
 
@@ -27,10 +29,6 @@ struct PendingOptionChart {
     int cursorPosition = 0;
 };
 PendingOptionChart pending;
-
-bool has_value(const ledra::RealSequence* s, int pos) {
-    return s && s->is_inbound(pos) && s->is_valid(pos);
-}
 
 bool is_computed(int column) {
     return column != 0 && column != StrikeColumn && column != 6;
@@ -94,7 +92,7 @@ void OptionTable::WriteCell(std::ostream& out, platform::ui::Colorref& color, in
     const bool put = column > StrikeColumn;
     const int field = put ? column - 6 : column;
     const ledra::CloseSequence* option = document_.Option(put, i);
-    const float price = has_value(option, p) ? option->get(p) : 0.0f;
+    const float price = HasValueAt(option, p) ? option->get(p) : 0.0f;
     ledra::OptionsSet& model = document_.options();
     if (field == 0) {
         if (price > 0) {

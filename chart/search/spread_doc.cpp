@@ -157,8 +157,7 @@ void SpreadDoc::SetTitleFromNames() {
         const std::string name2 = InstrumentName(Code(1));
         title += "-" + (name2.empty() ? std::string("?") : name2);
     }
-    title_ = title + "サヤ";
-    host_.SetTitle(title_);
+    host_.SetTitle(title + "サヤ");
 }
 
 bool SpreadDoc::OnNewDocument() {
@@ -213,7 +212,6 @@ void SpreadDoc::Serialize(Archive& ar) {
         if (leg == 0) leg0Count_ = dates_.num_real_sequences();
     }
     SetDate(dates_.num_dates() - 1);
-    SetTitleFromNames();
 }
 
 void SpreadDoc::SetView(int view) {

@@ -44,6 +44,8 @@ public:
     virtual void UpdateAllViews(const void* sender, int hint) = 0;
     // Whether the sender is the ledger table (whose list shows the roll-overs itself).
     virtual bool IsLedgerTable(const void* sender) const = 0;
+    // The title the ledger shows (the names, or the file's name once loaded).
+    virtual std::string DocumentTitle() const = 0;
 };
 
 class SpreadDoc {
@@ -82,8 +84,7 @@ public:
     bool OnCommand(int command);
 
     const SpreadLedgerSettings& settings() const { return settings_; }
-    // The title given from the names (empty without a name record of the first code).
-    const std::string& Title() const { return title_; }
+    std::string Title() const { return host_.DocumentTitle(); }
     int legCount() const { return settings_.legCount; }
     int view() const { return settings_.view; }
     bool IsBlockView() const { return settings_.view < 0; }
@@ -115,7 +116,6 @@ private:
     // legs must not move a set under its sequences.
     std::unique_ptr<ledra::FuturesSet> futures_[2];
     SpreadLedgerSettings settings_;
-    std::string title_;
     int currentDate_ = -1;
     int activeContracts_[2] = {0, 0};
 };

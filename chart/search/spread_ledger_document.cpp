@@ -40,23 +40,13 @@ bool SpreadLedgerDocument::OnCloseDocument() {
 }
 
 bool SpreadLedgerDocument::DoOpenDocument(const wxString& file) {
-    const auto bytes = ReadLedgerFile(file);
-    if (!bytes) return false;
-    Archive ar(*bytes);
-    try {
-        doc_->Serialize(ar);
-    } catch (const ArchiveException& e) {
-        ReportArchiveError(e.cause());
-        return false;
-    }
+    if (!LoadLedgerFile(file, [this](Archive& ar) { doc_->Serialize(ar); })) return false;
     Modify(false);
     return true;
 }
 
 bool SpreadLedgerDocument::DoSaveDocument(const wxString& file) {
-    Archive ar;
-    doc_->Serialize(ar);
-    return WriteLedgerFile(file, ar.bytes());
+    return SaveLedgerFile(file, [this](Archive& ar) { doc_->Serialize(ar); });
 }
 
 void SpreadLedgerDocument::SetTitle(const std::string& title) {
@@ -102,6 +92,14 @@ void SpreadLedgerDocument::UpdateAllViews(const void* sender, int hint) {
 
 bool SpreadLedgerDocument::IsLedgerTable(const void* sender) const {
     return sender && dynamic_cast<const SpreadTable*>(static_cast<const platform::ui::View*>(sender)) != nullptr;
+}
+
+} // namespace chart
+
+namespace chart {
+
+std::string SpreadLedgerDocument::DocumentTitle() const {
+    return platform::ui::from_wx(GetUserReadableName());
 }
 
 } // namespace chart

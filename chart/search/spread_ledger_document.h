@@ -39,6 +39,7 @@ private:
     void Beep() override;
     void UpdateAllViews(const void* sender, int hint) override;
     bool IsLedgerTable(const void* sender) const override;
+    std::string DocumentTitle() const override;
 
     std::unique_ptr<SpreadDoc> doc_;
 

@@ -1,21 +1,19 @@
 #include "spread_position_series.h"
 
+#include "ledger_values.h"
+
 #include <algorithm>
 
 namespace chart {
 
 namespace {
 
-bool has_value(const ledra::RealSequence* s, int pos) {
-    return s && pos >= 0 && s->is_inbound(pos) && s->is_valid(pos);
-}
-
 // The delivery month of a leg's rank at the current date, the sentinel when it has no value.
 ledra::Month month_of(const SpreadDoc& document, int leg, int rank) {
     const int p = document.DataPosition();
     if (rank >= document.ActiveContracts(leg)) return SpreadPositionColumns::Sentinel;
     const auto* s = document.Contract(leg, rank);
-    return has_value(s, p) ? s->delivery(p) : SpreadPositionColumns::Sentinel;
+    return HasValueAt(s, p) ? s->delivery(p) : SpreadPositionColumns::Sentinel;
 }
 
 } // namespace
@@ -30,7 +28,7 @@ bool SpreadPositionSeries::ValueAt(double& value, int column) const {
     if (column < 0 || column >= MaxColumns || columnContract[column] < 0) return false;
     const auto* s = document_.Contract(leg_, columnContract[column]);
     const int p = document_.DataPosition();
-    if (!has_value(s, p)) return false;
+    if (!HasValueAt(s, p)) return false;
     value = s->get(p) * document_.Ratio(leg_);
     return true;
 }
@@ -41,7 +39,7 @@ bool SpreadPositionSeries::GetRange(double& min, double& max, int, int) {
     bool found = false;
     for (int rank = 0; rank < document_.ActiveContracts(leg_); ++rank) {
         const auto* s = document_.Contract(leg_, rank);
-        if (!has_value(s, p)) continue;
+        if (!HasValueAt(s, p)) continue;
         const ledra::Month month = s->delivery(p);
         // The run of positions around p at which this rank held the same contract.
         int from = p;

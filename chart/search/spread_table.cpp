@@ -1,5 +1,7 @@
 #include "spread_table.h"
 
+#include "ledger_values.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -19,16 +21,12 @@ struct PendingSpreadChart {
 };
 PendingSpreadChart pending;
 
-bool has_value(const ledra::RealSequence* s, int pos) {
-    return s && pos >= 0 && s->is_inbound(pos) && s->is_valid(pos);
-}
-
 void write_month(std::ostream& out, const ledra::ContinuousCloseSequence* s, int pos) {
     if (s && pos >= 0 && s->is_inbound(pos)) out << s->delivery(pos);
 }
 
 void write_value(std::ostream& out, const ledra::ContinuousCloseSequence* s, int pos) {
-    if (!has_value(s, pos)) return;
+    if (!HasValueAt(s, pos)) return;
     std::ostringstream text;
     s->set_format(text);
     text << s->get(pos);
@@ -111,7 +109,7 @@ void SpreadTable::WriteBlockCell(std::ostream& out, platform::ui::Colorref& colo
         } else if (c <= b) {
             const auto* s0 = document_.Contract(0, r - 1);
             const auto* s1 = document_.Contract(1, c - 1);
-            if (!has_value(s0, p) || !has_value(s1, p)) return;
+            if (!HasValueAt(s0, p) || !HasValueAt(s1, p)) return;
             const double value = s0->get(p) * document_.Ratio(0) - s1->get(p) * document_.Ratio(1);
             if (value < 0) color = negativeColor_;
             std::ostringstream text;
@@ -135,7 +133,7 @@ void SpreadTable::WriteBlockCell(std::ostream& out, platform::ui::Colorref& colo
     } else if (r + c > n + 1) {
         const auto* farther = document_.Contract(leg, c - 1);
         const auto* nearer = document_.Contract(leg, n - r);
-        if (!has_value(farther, p) || !has_value(nearer, p)) return;
+        if (!HasValueAt(farther, p) || !HasValueAt(nearer, p)) return;
         const float value = farther->get(p) - nearer->get(p);
         if (value < 0) color = negativeColor_;
         std::ostringstream text;
@@ -180,7 +178,7 @@ void SpreadTable::GetInitialSelection(int& row, int& column) {
 bool SpreadTable::IsSelectable(int row, int column) {
     if (!document_.IsBlockView()) {
         if (row < 0 || row >= static_cast<int>(rowMap_.size()) || rowMap_[row] < 0 || column < 1) return false;
-        return has_value(document_.Contract(ListLeg(), column - 1), document_.DatePosition(rowMap_[row]));
+        return HasValueAt(document_.Contract(ListLeg(), column - 1), document_.DatePosition(rowMap_[row]));
     }
     const BlockPlace place = PlaceOf(row);
     if (place.block < 0) return false;

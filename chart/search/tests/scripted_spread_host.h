@@ -38,6 +38,7 @@ struct ScriptedSpreadHost : SpreadDocHost {
     void Beep() override { ++beeps; }
     void UpdateAllViews(const void*, int hint) override { hints.push_back(hint); }
     bool IsLedgerTable(const void* sender) const override { return sender == table; }
+    std::string DocumentTitle() const override { return title; }
 };
 
 inline SpreadPairChoice Pair(const char* code1, const char* code2 = nullptr, double r1 = 1, double r2 = 1) {
