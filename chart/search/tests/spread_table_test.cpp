@@ -126,6 +126,19 @@ TEST_F(SpreadTableTest, ActivationOpensTheContractOrThePair) {
     PendingChartBuilder = nullptr;
 }
 
+TEST_F(SpreadTableTest, SpreadCellsOfTheFirstBlockNeverOpenTheSecondLeg) {
+    // Four ranks against one: the cell (4, 4) lies where the cross-block price test once matched.
+    Open(Pair("1004", "1005"), ledra::Date(2008, 6, 5));
+    ASSERT_EQ(doc.ActiveContracts(0), 4);
+    ASSERT_EQ(doc.ActiveContracts(1), 1);
+    table.Select(4, 4, false);
+    table.Activate(4, 4, 0);
+    ASSERT_EQ(charts, std::vector<ChartBuilder>{&SpreadTable::BuildSpreadChart});
+    EXPECT_STREQ(SharedBuilderDefinition.instrument.code.c_str(), "1004");
+    EXPECT_STREQ(SharedBuilderDefinition.second.code.c_str(), "1004");
+    PendingChartBuilder = nullptr;
+}
+
 TEST_F(SpreadTableTest, ListViewSeparatesRollOvers) {
     Open(Pair("1001", "1002"), ledra::Date(2008, 6, 5), 1);
     ASSERT_EQ(doc.view(), 1);
