@@ -69,6 +69,7 @@ void BackgroundProgressDialog::worker() {
 }
 
 BackgroundProgressDialog::CancelOutcome BackgroundProgressDialog::cancel(int wait_ms) {
+    if (state_.load() == RunState::running) on_cancel();
     std::unique_lock<std::mutex> lock(mutex_);
     if (state_.load() != RunState::running) return CancelOutcome::not_running;
     write_locked("* 利用者による中断\n");
