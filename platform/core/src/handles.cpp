@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 namespace platform {
@@ -13,6 +14,7 @@ namespace {
 struct Window {
     UiPoster poster;
     MessageHandler handler;
+    std::thread::id thread;
 };
 
 struct Event {
@@ -61,7 +63,9 @@ Handle register_window(UiPoster poster, MessageHandler handler) {
     Table& t = table();
     std::lock_guard<std::mutex> lock(t.mutex);
     Handle h = t.next();
-    if (h) t.windows.emplace(h, std::make_shared<Window>(Window{std::move(poster), std::move(handler)}));
+    if (h)
+        t.windows.emplace(
+            h, std::make_shared<Window>(Window{std::move(poster), std::move(handler), std::this_thread::get_id()}));
     return h;
 }
 
@@ -83,6 +87,36 @@ bool PostMessage(Handle window, unsigned message, std::uintptr_t wparam, std::in
         if (std::shared_ptr<Window> live = find_window(window)) live->handler(message, wparam, lparam);
     });
     return true;
+}
+
+bool send_to_window(Handle window, std::function<void()> call) {
+    std::shared_ptr<Window> target = find_window(window);
+    if (!target) return false;
+    if (target->thread == std::this_thread::get_id()) {
+        call();
+        return true;
+    }
+    struct Done {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool ran = false;
+        bool executed = false;
+    };
+    auto done = std::make_shared<Done>();
+    target->poster([window, done, call = std::move(call)] {
+        const bool live = find_window(window) != nullptr;
+        if (live) call();
+        std::lock_guard<std::mutex> lock(done->mutex);
+        done->executed = live;
+        done->ran = true;
+        done->changed.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(done->mutex);
+    // A UI thread that stops pumping without running the call leaves it queued: stop waiting
+    // once the window itself is gone.
+    while (!done->changed.wait_for(lock, std::chrono::milliseconds(50), [&] { return done->ran; }))
+        if (!is_window(window)) return false;
+    return done->executed;
 }
 
 Handle create_event(bool manual_reset, bool initially_set) {

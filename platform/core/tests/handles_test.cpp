@@ -59,6 +59,34 @@ TEST(Handles, MessagesReachOnlyLiveWindows) {
     EXPECT_FALSE(platform::is_window(window));
 }
 
+TEST(Handles, BlockingSendRunsOnTheWindowThread) {
+    Queue queue;
+    Handle window = platform::register_window(queue.poster(), [](unsigned, std::uintptr_t, std::intptr_t) {});
+    const std::thread::id ui = std::this_thread::get_id();
+    std::thread::id ran_on;
+    bool sent = false;
+    std::thread worker([&] { sent = platform::send_to_window(window, [&] { ran_on = std::this_thread::get_id(); }); });
+    // The worker waits until the UI thread has run its call.
+    while (ran_on == std::thread::id())
+        queue.pump();
+    worker.join();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(ran_on, ui);
+
+    // On the UI thread itself it runs at once; a window that goes ends the wait.
+    int direct = 0;
+    EXPECT_TRUE(platform::send_to_window(window, [&] { ++direct; }));
+    EXPECT_EQ(direct, 1);
+    std::thread late([&] { sent = platform::send_to_window(window, [&] { ++direct; }); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    platform::unregister_window(window);
+    late.join();
+    EXPECT_FALSE(sent);
+    queue.pump();
+    EXPECT_EQ(direct, 1);
+    EXPECT_FALSE(platform::send_to_window(window, [] {}));
+}
+
 TEST(Handles, ValuesAreNeverReusedAndKindsDoNotMix) {
     Handle event = platform::create_event(false, false);
     ASSERT_TRUE(platform::close_event(event));

@@ -17,13 +17,19 @@ using MessageHandler = std::function<void(unsigned message, std::uintptr_t wpara
 // Queues a call onto the window's UI thread and returns at once.
 using UiPoster = std::function<void(std::function<void()>)>;
 
-// A new window handle (0 when the values are used up or an argument is empty).
+// A new window handle (0 when the values are used up or an argument is empty). The calling
+// thread is taken as the window's UI thread.
 Handle register_window(UiPoster poster, MessageHandler handler);
 // Messages still queued for the window are dropped when they arrive.
 void unregister_window(Handle window);
 bool is_window(Handle window);
 // Queues the message for the window's handler; false when the value names no live window.
 bool PostMessage(Handle window, unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
+
+// The blocking send: runs call on the window's UI thread and waits for it to end (at once when
+// called on that thread). false when the value names no live window or the window goes
+// before the call could run.
+bool send_to_window(Handle window, std::function<void()> call);
 
 enum class WaitResult { signaled, timed_out, failed };
 
