@@ -1,5 +1,7 @@
 #include "engine/plugin_list.h"
 
+#include "engine/converter_plugin.h"
+
 #include <platform/message_box.h>
 #include <platform/settings_store.h>
 
@@ -74,6 +76,22 @@ void report_plugin_error(long code, const std::string& what, const std::string& 
     char number[48];
     std::snprintf(number, sizeof number, "\ncode = %ld, 0x%x", code, static_cast<std::uint32_t>(code));
     platform::message_box(text + what + number, "Optional Updater", platform::MbButtons::Ok, platform::MbIcon::Warning);
+}
+
+void show_plugin_settings(int index, unsigned main_window) {
+    const std::string& prog_id = PluginList::prog_id(index);
+    CoInitialize(nullptr);
+    {
+        ConverterPlugin plugin(prog_id);
+        HRESULT hr = plugin.create();
+        if (FAILED(hr)) {
+            report_plugin_error(hr, "creating", prog_id);
+        } else if (FAILED(plugin.setup(main_window))) {
+            platform::message_box("設定する項目はありません。", "取り込みの設定", platform::MbButtons::Ok,
+                                  platform::MbIcon::Information);
+        }
+    }
+    CoUninitialize();
 }
 
 } // namespace datamanager

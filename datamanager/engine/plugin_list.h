@@ -35,4 +35,8 @@ public:
 // "<subject>: " when there is one, what, "\ncode = <signed>, 0x<hex>".
 void report_plugin_error(long code, const std::string& what, const std::string& subject);
 
+// The settings command of slot index (UI thread): the plug-in's own "CDMSetup" with the main
+// window's handle. Throws std::invalid_argument outside the list.
+void show_plugin_settings(int index, unsigned main_window);
+
 } // namespace datamanager
