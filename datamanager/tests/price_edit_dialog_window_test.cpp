@@ -1,0 +1,140 @@
+// The price dialog as a real window under a display (Xvfb in the test command): its enabling,
+// its focus and what OK hands back. Every wx assertion fails the test.
+#include "editors/price_edit_dialog.h"
+
+#include <platform/ui/wx_text.h>
+
+#include <testing/message_box_recorder.h>
+#include <testing/window_session.h>
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/init.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+
+namespace {
+
+using datamanager::PriceEditDialog;
+using datamanager::PriceEditFields;
+
+class WxEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) return;
+        static int argc = 1;
+        static char name[] = "price_edit_dialog_window_test";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        running = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+        testing_support::fail_on_wx_assertions();
+    }
+    void TearDown() override {
+        if (running) wxEntryCleanup();
+    }
+    static inline bool running = false;
+};
+
+[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+void click_check(wxWindow* dialog, int id, bool value) {
+    auto* box = static_cast<wxCheckBox*>(dialog->FindWindow(id));
+    box->SetValue(value);
+    wxCommandEvent event(wxEVT_CHECKBOX, id);
+    event.SetEventObject(box);
+    event.SetInt(value);
+    box->GetEventHandler()->ProcessEvent(event);
+}
+
+PriceEditFields traded_day(int focus) {
+    PriceEditFields f;
+    f.instrument = "トヨタ自動車";
+    f.date = "25/03/05";
+    f.open = 2540, f.high = 2580, f.low = 2520, f.close = 2560, f.volume = 40000;
+    f.focus_column = focus;
+    return f;
+}
+
+class PriceEditWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!WxEnvironment::running) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
+    }
+};
+
+TEST_F(PriceEditWindow, ChecksTurnControlsOffAndFocusFollowsTheColumn) {
+    const int price_ids[] = {PriceEditDialog::IdOpen, PriceEditDialog::IdHigh, PriceEditDialog::IdLow,
+                             PriceEditDialog::IdClose, PriceEditDialog::IdVolume};
+    struct Case {
+        bool closed, no_trade;
+        int focus_column;
+        bool prices_on, exr_on, no_trade_on;
+        int focus_id;
+    };
+    const Case cases[] = {
+        {false, false, 3, true, true, true, PriceEditDialog::IdClose},
+        {false, false, 5, true, true, true, PriceEditDialog::IdExRights},
+        {false, true, 3, false, true, true, PriceEditDialog::IdNoTrade},
+        {true, false, 3, false, false, false, PriceEditDialog::IdMarketClosed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.closed << c.no_trade << c.focus_column);
+        PriceEditFields fields = traded_day(c.focus_column);
+        fields.market_closed = c.closed;
+        fields.no_trade = c.no_trade;
+        PriceEditDialog dialog(nullptr, fields);
+        for (int id : price_ids)
+            EXPECT_EQ(dialog.FindWindow(id)->IsEnabled(), c.prices_on) << id;
+        EXPECT_EQ(dialog.FindWindow(PriceEditDialog::IdExRights)->IsEnabled(), c.exr_on);
+        EXPECT_EQ(dialog.FindWindow(PriceEditDialog::IdNoTrade)->IsEnabled(), c.no_trade_on);
+        EXPECT_EQ(dialog.initial_focus()->GetId(), c.focus_id);
+    }
+
+    // Checking and unchecking by hand.
+    PriceEditDialog dialog(nullptr, traded_day(0));
+    click_check(&dialog, PriceEditDialog::IdNoTrade, true);
+    EXPECT_FALSE(dialog.FindWindow(PriceEditDialog::IdOpen)->IsEnabled());
+    EXPECT_TRUE(dialog.FindWindow(PriceEditDialog::IdExRights)->IsEnabled());
+    click_check(&dialog, PriceEditDialog::IdMarketClosed, true);
+    EXPECT_FALSE(dialog.FindWindow(PriceEditDialog::IdNoTrade)->IsEnabled());
+    EXPECT_FALSE(dialog.FindWindow(PriceEditDialog::IdExRights)->IsEnabled());
+    click_check(&dialog, PriceEditDialog::IdMarketClosed, false);
+    EXPECT_TRUE(dialog.FindWindow(PriceEditDialog::IdNoTrade)->IsEnabled());
+    EXPECT_FALSE(dialog.FindWindow(PriceEditDialog::IdOpen)->IsEnabled());
+    click_check(&dialog, PriceEditDialog::IdNoTrade, false);
+    EXPECT_TRUE(dialog.FindWindow(PriceEditDialog::IdOpen)->IsEnabled());
+}
+
+TEST_F(PriceEditWindow, ShownModalWithFocusAndOkReturnsTheEntry) {
+    testing_support::MessageBoxRecorder boxes;
+    PriceEditFields fields = traded_day(3);
+    datamanager::WxPriceEditPrompt prompt(nullptr);
+    int focused = 0;
+    // Acts once the modal loop runs: a refused ex-rights value first, then a new close.
+    wxTheApp->CallAfter([&] {
+        wxWindow* dialog = wxTheApp->GetTopWindow();
+        for (wxWindow* w : wxTopLevelWindows)
+            if (dynamic_cast<PriceEditDialog*>(w)) dialog = w;
+        wxTheApp->Yield();
+        focused = wxWindow::FindFocus() ? wxWindow::FindFocus()->GetId() : -1;
+        static_cast<wxTextCtrl*>(dialog->FindWindow(PriceEditDialog::IdExRights))->SetValue("1001");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+        static_cast<wxTextCtrl*>(dialog->FindWindow(PriceEditDialog::IdExRights))->SetValue("50");
+        static_cast<wxTextCtrl*>(dialog->FindWindow(PriceEditDialog::IdClose))->SetValue("2570");
+        dialog->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+    });
+    ASSERT_TRUE(prompt.edit(fields));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "-1000 から 1000 までの整数を入力してください。");
+    EXPECT_EQ(fields.close, 2570);
+    EXPECT_EQ(fields.exr, 50);
+    EXPECT_EQ(fields.high, 2580);
+    EXPECT_EQ(focused, PriceEditDialog::IdClose);
+}
+
+} // namespace
