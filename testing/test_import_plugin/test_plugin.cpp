@@ -167,7 +167,7 @@ public:
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(script_.duration_ms);
         while (!stopped_ && std::chrono::steady_clock::now() < until) {
             pump();
-            if (platform::wait_event(event_, 10) == platform::WaitResult::signaled) {
+            if (platform::wait_event(event_, 10) == platform::EventWait::signaled) {
                 log_call(script_, "event");
                 if (!script_.ignore) stopped_ = true;
             }

@@ -150,16 +150,16 @@ bool reset_event(Handle handle) {
     return true;
 }
 
-WaitResult wait_event(Handle handle, int timeout_ms) {
+EventWait wait_event(Handle handle, int timeout_ms) {
     std::shared_ptr<Event> event = find_event(handle);
-    if (!event) return WaitResult::failed;
+    if (!event) return EventWait::failed;
     std::unique_lock<std::mutex> lock(event->mutex);
     auto is_set = [&] { return event->set; };
     bool signaled = timeout_ms < 0 ? (event->changed.wait(lock, is_set), true)
                                    : event->changed.wait_for(lock, std::chrono::milliseconds(timeout_ms), is_set);
-    if (!signaled) return WaitResult::timed_out;
+    if (!signaled) return EventWait::timed_out;
     if (!event->manual_reset) event->set = false;
-    return WaitResult::signaled;
+    return EventWait::signaled;
 }
 
 bool close_event(Handle handle) {

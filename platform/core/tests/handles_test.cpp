@@ -10,8 +10,8 @@
 
 namespace {
 
+using platform::EventWait;
 using platform::Handle;
-using platform::WaitResult;
 
 // A UI thread stand-in: posted calls queue up and run when the test pumps them.
 struct Queue {
@@ -95,7 +95,7 @@ TEST(Handles, ValuesAreNeverReusedAndKindsDoNotMix) {
     EXPECT_FALSE(platform::is_window(again));
     EXPECT_FALSE(platform::PostMessage(again, platform::WM_CLOSE, 0, 0));
     EXPECT_FALSE(platform::set_event(event));
-    EXPECT_EQ(platform::wait_event(event, 0), WaitResult::failed);
+    EXPECT_EQ(platform::wait_event(event, 0), EventWait::failed);
     EXPECT_FALSE(platform::close_event(event));
     EXPECT_TRUE(platform::close_event(again));
     EXPECT_EQ(platform::register_window({}, {}), 0u);
@@ -104,12 +104,12 @@ TEST(Handles, ValuesAreNeverReusedAndKindsDoNotMix) {
 TEST(Handles, EventResetModes) {
     struct Case {
         bool manual, initial;
-        WaitResult first, second;
+        EventWait first, second;
     };
     const Case cases[] = {
-        {false, false, WaitResult::timed_out, WaitResult::timed_out},
-        {false, true, WaitResult::signaled, WaitResult::timed_out},
-        {true, true, WaitResult::signaled, WaitResult::signaled},
+        {false, false, EventWait::timed_out, EventWait::timed_out},
+        {false, true, EventWait::signaled, EventWait::timed_out},
+        {true, true, EventWait::signaled, EventWait::signaled},
     };
     for (const Case& c : cases) {
         Handle event = platform::create_event(c.manual, c.initial);
@@ -117,7 +117,7 @@ TEST(Handles, EventResetModes) {
         EXPECT_EQ(platform::wait_event(event, 0), c.second) << c.manual << c.initial;
         if (c.manual) {
             EXPECT_TRUE(platform::reset_event(event));
-            EXPECT_EQ(platform::wait_event(event, 0), WaitResult::timed_out);
+            EXPECT_EQ(platform::wait_event(event, 0), EventWait::timed_out);
         }
         platform::close_event(event);
     }
@@ -126,9 +126,9 @@ TEST(Handles, EventResetModes) {
 TEST(Handles, SetFromAnotherThreadWakesTheWaiter) {
     Handle event = platform::create_event(false, false);
     std::thread setter([event] { platform::set_event(event); });
-    EXPECT_EQ(platform::wait_event(event, -1), WaitResult::signaled);
+    EXPECT_EQ(platform::wait_event(event, -1), EventWait::signaled);
     setter.join();
-    EXPECT_EQ(platform::wait_event(event, 20), WaitResult::timed_out);
+    EXPECT_EQ(platform::wait_event(event, 20), EventWait::timed_out);
     platform::close_event(event);
 }
 

@@ -31,14 +31,14 @@ bool PostMessage(Handle window, unsigned message, std::uintptr_t wparam, std::in
 // before the call could run.
 bool send_to_window(Handle window, std::function<void()> call);
 
-enum class WaitResult { signaled, timed_out, failed };
+enum class EventWait { signaled, timed_out, failed };
 
 Handle create_event(bool manual_reset, bool initially_set);
 bool set_event(Handle event);
 bool reset_event(Handle event);
 // timeout_ms 0 polls, negative waits without limit. An auto-reset event is cleared by the
 // wait that sees it set. A wait that is under way when the event closes still ends normally.
-WaitResult wait_event(Handle event, int timeout_ms);
+EventWait wait_event(Handle event, int timeout_ms);
 bool close_event(Handle event);
 bool is_event(Handle event);
 
