@@ -25,6 +25,8 @@ public:
 
 // The message a plug-in sends the progress dialog: the percent in wParam.
 inline constexpr unsigned plugin_progress_message = 1124;
+// The date question's prompt.
+inline constexpr const char* plugin_date_prompt = "取り込むデータの日付を入力してください。";
 // What the dialog does with it: 0 to 100 moves the bar, anything else changes nothing.
 void show_plugin_progress(BackgroundProgressDialog& dialog, std::uintptr_t wparam);
 

@@ -1,6 +1,11 @@
-// The price dialog as a real window under a display (Xvfb in the test command): its enabling,
-// its focus and what OK hands back. Every wx assertion fails the test.
+// The data manager's windows of the editors and plug-ins under a display (Xvfb in the test
+// command): the price dialog's enabling, focus and entry, and the plug-in menu items. Every wx
+// assertion fails the test.
+#include "editors/plugin_menus.h"
 #include "editors/price_edit_dialog.h"
+
+#include <platform/settings_store.h>
+#include <platform/ui/command_ids.h>
 
 #include <platform/ui/wx_text.h>
 
@@ -12,6 +17,7 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/init.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
@@ -135,6 +141,32 @@ TEST_F(PriceEditWindow, ShownModalWithFocusAndOkReturnsTheEntry) {
     EXPECT_EQ(fields.exr, 50);
     EXPECT_EQ(fields.high, 2580);
     EXPECT_EQ(focused, PriceEditDialog::IdClose);
+}
+
+TEST_F(PriceEditWindow, PluginItemsGoBeforeTheTextImportOnce) {
+    testing_support::MessageBoxRecorder boxes;
+    const std::string key = "Software\\Corvane\\Cor Data Manager\\DailyInc";
+    platform::settings::set_string(platform::Hive::Machine, key + "\\A", "MenuCommand", "テストA");
+    platform::settings::set_string(platform::Hive::Machine, key + "\\A", "ProgID", "TestPlug.Converter");
+    platform::settings::set_string(platform::Hive::Machine, key + "\\B", "menuCommand", "テストB");
+    using platform::ui::wx_id;
+    wxMenu import_menu, settings_menu;
+    import_menu.Append(wx_id(32771), platform::ui::to_wx("&Corvane\tF5"));
+    import_menu.Append(wx_id(datamanager::text_import_command), "text");
+    ASSERT_TRUE(datamanager::build_plugin_menus(&import_menu, &settings_menu));
+    EXPECT_FALSE(datamanager::build_plugin_menus(&import_menu, &settings_menu));
+    std::vector<int> order;
+    for (const wxMenuItem* item : import_menu.GetMenuItems())
+        order.push_back(platform::ui::command_id(item->GetId()));
+    EXPECT_EQ(order, (std::vector<int>{32771, 32844, 32845, 32817}));
+    EXPECT_EQ(platform::ui::from_wx(import_menu.GetLabelText(wx_id(32845))), "テストB");
+    ASSERT_EQ(settings_menu.GetMenuItemCount(), 2u);
+    EXPECT_EQ(platform::ui::command_id(settings_menu.FindItemByPosition(0)->GetId()), 32854);
+    EXPECT_EQ(platform::ui::command_id(settings_menu.FindItemByPosition(1)->GetId()), 32855);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].caption, "Optional Updater");
+    EXPECT_EQ(boxes.boxes()[0].text,
+              "データ変換プログラムの実行に失敗しました。\nB: getting program ID\ncode = 2, 0x2");
 }
 
 } // namespace
