@@ -10,7 +10,7 @@
 #include <platform/ui/wx_text.h>
 
 #include <testing/message_box_recorder.h>
-#include <testing/window_session.h>
+#include <testing/wx_environment.h>
 
 #include <gtest/gtest.h>
 
@@ -27,25 +27,10 @@ namespace {
 using datamanager::PriceEditDialog;
 using datamanager::PriceEditFields;
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) return;
-        static int argc = 1;
-        static char name[] = "price_edit_dialog_window_test";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        running = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-        testing_support::fail_on_wx_assertions();
-    }
-    void TearDown() override {
-        if (running) wxEntryCleanup();
-    }
-    static inline bool running = false;
-};
+using testing_support::WxEnvironment;
 
-[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new testing_support::WxEnvironment);
 
 void click_check(wxWindow* dialog, int id, bool value) {
     auto* box = static_cast<wxCheckBox*>(dialog->FindWindow(id));

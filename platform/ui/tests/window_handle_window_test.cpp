@@ -2,7 +2,7 @@
 // run on the UI thread, and the handle dies with the window.
 #include <platform/ui/window_handle.h>
 
-#include <testing/window_session.h>
+#include <testing/wx_environment.h>
 
 #include <gtest/gtest.h>
 
@@ -15,25 +15,10 @@
 
 namespace {
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) return;
-        static int argc = 1;
-        static char name[] = "window_handle_test";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        running = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-        testing_support::fail_on_wx_assertions();
-    }
-    void TearDown() override {
-        if (running) wxEntryCleanup();
-    }
-    static inline bool running = false;
-};
+using testing_support::WxEnvironment;
 
-[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new testing_support::WxEnvironment);
 
 TEST(WindowHandle, MessagesRunOnTheUiThreadUntilTheWindowGoes) {
     if (!WxEnvironment::running) GTEST_SKIP() << "no display";
