@@ -141,7 +141,7 @@ TEST_F(PluginDrive, RunEndsAsThePluginReturns) {
          {},
          {"calling CDMInitialize TestPlug.Converter: 0x80004005"}},
         {"date=2025,3,4\n", {}, "result: 2", {"status: 作業用のファイル " + work + " が読めません。"}, {}},
-        {"date=25,3,4\nprogress=40,-5,101\nduration=300\n" + line,
+        {"date=25,3,4\nprogress=40,-5,101\nduration=500\n" + line,
          {},
          "result: 0",
          {"progress: 40\n", "status: 25/03/04 のデータを更新しています。"},
