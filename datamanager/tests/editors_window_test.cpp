@@ -2,7 +2,10 @@
 // command): the price dialog's enabling, focus and entry, and the plug-in menu items. Every wx
 // assertion fails the test.
 #include "editors/plugin_menus.h"
+#include "editors/price_documents.h"
 #include "editors/price_edit_dialog.h"
+
+#include <ledra/stock_modify.h>
 
 #include <platform/settings_store.h>
 #include <platform/ui/command_ids.h>
@@ -16,11 +19,13 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/docmdi.h>
 #include <wx/init.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <sstream>
 
 namespace {
 
@@ -152,6 +157,61 @@ TEST_F(PriceEditWindow, PluginItemsGoBeforeTheTextImportOnce) {
     EXPECT_EQ(boxes.boxes()[0].caption, "Optional Updater");
     EXPECT_EQ(boxes.boxes()[0].text,
               "データ変換プログラムの実行に失敗しました。\nB: getting program ID\ncode = 2, 0x2");
+}
+
+// Last: it adds a day to the calendar.
+TEST_F(PriceEditWindow, EditorsReadAgainAfterARunAndHoldTheDownloadFlag) {
+    using platform::ui::DocView;
+    auto* manager = new wxDocManager;
+    auto* parent = new wxDocMDIParentFrame(manager, nullptr, wxID_ANY, "cordtmgr", wxPoint(0, 0), wxSize(800, 600));
+    auto frame = [parent](wxDocument& document, DocView& view) -> wxWindow* {
+        auto* child = new wxDocMDIChildFrame(&document, &view, parent, wxID_ANY, "editor");
+        view.SetFrame(child);
+        return child;
+    };
+    auto* four = new datamanager::PriceEditorTemplate(manager, "four", "*.*", "", "four", "four",
+                                                      wxCLASSINFO(datamanager::FourPricesDocument),
+                                                      datamanager::make_four_prices_view, frame, wxTEMPLATE_INVISIBLE);
+    auto* months = new datamanager::PriceEditorTemplate(
+        manager, "months", "*.*", "", "months", "months", wxCLASSINFO(datamanager::AllMonthsDocument),
+        datamanager::make_monthly_spread_view, frame, wxTEMPLATE_INVISIBLE);
+    std::vector<bool> flags;
+    datamanager::set_download_flag_setter([&](bool enabled) { flags.push_back(enabled); });
+
+    datamanager::FourPricesDocument::next_choice = {ledra::StockCode("7203"), 0, ledra::Date(), 0};
+    wxDocument* first = datamanager::open_price_editor(*four);
+    wxDocument* second = datamanager::open_price_editor(*four);
+    datamanager::AllMonthsDocument::next_choice = {ledra::StockCode("1001"), 0, ledra::Date(2025, 3, 5), 0};
+    wxDocument* spread = datamanager::open_price_editor(*months);
+    ASSERT_TRUE(first && second && spread);
+    datamanager::FourPricesDocument::next_choice = {ledra::StockCode("9999"), 0, ledra::Date(), 0};
+    EXPECT_FALSE(datamanager::open_price_editor(*four));
+    EXPECT_EQ(platform::ui::from_wx(first->GetTitle()), "トヨタ自動車");
+    auto* editor = dynamic_cast<platform::ui::TableEditor*>(&static_cast<DocView*>(spread->GetFirstView())->view());
+    ASSERT_TRUE(editor);
+    // The all-months view edits in place.
+    editor->BeginEdit(1, 1);
+    EXPECT_TRUE(editor->GetEditor());
+    EXPECT_EQ(flags, (std::vector<bool>{false, false, false}));
+    first->DeleteAllViews();
+    wxTheApp->ProcessIdle();
+    // One flag, not a count: closing one editor lets the download run again.
+    EXPECT_EQ(flags.back(), true);
+
+    // A day registered by a run: the editor left reads again and shows it as its last row.
+    ASSERT_GE(ledra::StockModify::new_date(ledra::Date(2025, 3, 6), nullptr, nullptr), 0);
+    datamanager::reread_price_documents(*manager);
+    auto& table = static_cast<datamanager::FourPricesEditor&>(static_cast<DocView*>(second->GetFirstView())->view());
+    EXPECT_EQ(table.GetRowCount(), 4);
+    std::ostringstream last;
+    table.WriteRowCells(last, 3, 0, 1);
+    EXPECT_EQ(last.str(), "25/03/06");
+    EXPECT_EQ(table.fields_for(2, 4).date, "25/03/05");
+
+    manager->CloseDocuments(true);
+    parent->Destroy();
+    wxTheApp->ProcessIdle();
+    delete manager;
 }
 
 } // namespace
