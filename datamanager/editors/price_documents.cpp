@@ -1,5 +1,6 @@
 #include "editors/price_documents.h"
 
+#include <platform/message_box.h>
 #include <platform/ui/grid/table_item_edit.h>
 #include <platform/ui/wx_text.h>
 
@@ -71,6 +72,32 @@ wxDocument* open_price_editor(wxDocTemplate& document_template) {
     wxDocument* document = document_template.CreateDocument(wxEmptyString, wxDOC_NEW | wxDOC_SILENT);
     if (document) platform::ui::update_all_views(*document, nullptr, 0);
     return document;
+}
+
+namespace {
+
+void run_editor_command(wxDocTemplate& document_template, const ChoiceDialog& dialog, PriceEditorChoice& next,
+                        const char* failure) {
+    while (std::optional<PriceEditorChoice> choice = dialog()) {
+        next = *choice;
+        if (open_price_editor(document_template)) return;
+        platform::message_box(failure, {}, platform::MbButtons::Ok, platform::MbIcon::Warning);
+    }
+}
+
+} // namespace
+
+void run_four_prices_command(wxDocTemplate& document_template, const ChoiceDialog& dialog) {
+    run_editor_command(document_template, dialog, FourPricesDocument::next_choice,
+                       "指定された銘柄は登録されていません。");
+}
+
+void run_all_months_command(wxDocTemplate& document_template, const ChoiceDialog& dialog) {
+    if (platform::message_box("これから入力する価格は、四本値すべてに適用されます。\n出来高は1となります。", {},
+                              platform::MbButtons::OkCancel, platform::MbIcon::Information) != platform::MbAnswer::Ok)
+        return;
+    run_editor_command(document_template, dialog, AllMonthsDocument::next_choice,
+                       "指定された銘柄が登録されていないか、\nその日付にはどの限月も取引されていません。");
 }
 
 void set_download_flag_setter(std::function<void(bool)> setter) {

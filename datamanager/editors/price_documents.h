@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace datamanager {
 
@@ -50,6 +51,14 @@ public:
 // A new document of the template on its next_choice, its views updated; nullptr when the
 // choice could not be opened (the command shows its message).
 wxDocument* open_price_editor(wxDocTemplate& document_template);
+
+// The user's next choice from the command's dialog; nullopt when the dialog is cancelled.
+using ChoiceDialog = std::function<std::optional<PriceEditorChoice>()>;
+// "四本値形式(&F)..." (32781): while the dialog gives a choice, open an editor on it; a choice
+// that cannot be opened is told and the dialog comes again.
+void run_four_prices_command(wxDocTemplate& document_template, const ChoiceDialog& dialog);
+// "全限月場帳形式(&M)..." (32824): the same after the user accepts what a typed price means.
+void run_all_months_command(wxDocTemplate& document_template, const ChoiceDialog& dialog);
 
 // The main frame's download-enabled flag: an editor's window clears it and sets it again when
 // it goes.

@@ -184,8 +184,31 @@ TEST_F(PriceEditWindow, EditorsReadAgainAfterARunAndHoldTheDownloadFlag) {
     datamanager::AllMonthsDocument::next_choice = {ledra::StockCode("1001"), 0, ledra::Date(2025, 3, 5), 0};
     wxDocument* spread = datamanager::open_price_editor(*months);
     ASSERT_TRUE(first && second && spread);
-    datamanager::FourPricesDocument::next_choice = {ledra::StockCode("9999"), 0, ledra::Date(), 0};
-    EXPECT_FALSE(datamanager::open_price_editor(*four));
+
+    // The commands: an unknown choice is told and the dialog comes again; Cancel ends them.
+    testing_support::MessageBoxRecorder boxes;
+    std::vector<datamanager::PriceEditorChoice> answers{{ledra::StockCode("9999"), 0, ledra::Date(), 0}};
+    auto dialog = [&]() -> std::optional<datamanager::PriceEditorChoice> {
+        if (answers.empty()) return std::nullopt;
+        datamanager::PriceEditorChoice next = answers.front();
+        answers.erase(answers.begin());
+        return next;
+    };
+    datamanager::run_four_prices_command(*four, dialog);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "指定された銘柄は登録されていません。");
+    boxes.script({platform::MbAnswer::Cancel});
+    answers = {{ledra::StockCode("1001"), 0, ledra::Date(2025, 3, 5), 0}};
+    datamanager::run_all_months_command(*months, dialog);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[1].text, "これから入力する価格は、四本値すべてに適用されます。\n出来高は1となります。");
+    EXPECT_EQ(answers.size(), 1u); // the dialog never came
+    answers = {{ledra::StockCode("1001"), 0, ledra::Date(2024, 3, 5), 0}};
+    datamanager::run_all_months_command(*months, dialog);
+    ASSERT_EQ(boxes.boxes().size(), 4u);
+    EXPECT_EQ(boxes.boxes()[3].text,
+              "指定された銘柄が登録されていないか、\nその日付にはどの限月も取引されていません。");
+    EXPECT_EQ(manager->GetDocumentsVector().size(), 3u);
     EXPECT_EQ(platform::ui::from_wx(first->GetTitle()), "トヨタ自動車");
     auto* editor = dynamic_cast<platform::ui::TableEditor*>(&static_cast<DocView*>(spread->GetFirstView())->view());
     ASSERT_TRUE(editor);
