@@ -1,7 +1,12 @@
-// The search tool as the charting program runs it: a full-market search on the demo database
-// (about 300 instruments) and on a generated database of 4,000 stocks over the whole 8192-day
-// calendar, with a three-condition program (counter us_per_instrument), and a verification over
-// the whole calendar of the demo database without and with a 10-value sweep.
+// The search tool as the charting program runs it, each figure next to its goal:
+// - Startup: a search over one instrument of a generated database of 4,000 stocks over the whole
+//   8192-day calendar, against /bin/true run in the same iterations (startup_ms: the difference).
+// - Search: a full-market search with a three-condition program on the demo database (about 300
+//   instruments) and on the generated one: us_per_instrument with start-up, and without it (the
+//   one-instrument run, timed in the same iterations, taken off).
+// - Verify: an MA-cross rule over the whole calendar of the demo and the generated database, once
+//   and with a sweep of the average's length over the nine values the grid gives from 10 to 100
+//   (sweep_ratio: the sweep's time over that of the single run, timed in the same iterations).
 //
 // Each iteration runs the real sievescan as a child process; the databases are made once per run
 // in a private temporary folder (the generated one by this program itself, started again against
@@ -167,21 +172,83 @@ int generate() {
     return Stock::flush_tables() < 0 ? 5 : 0;
 }
 
+// The wall time of one run, in milliseconds; negative when it failed.
+double timed_run(const std::vector<std::string>& words, const std::string& database) {
+    const double start = now_us();
+    const int code = run(words, database);
+    const double ms = (now_us() - start) / 1e3;
+    return code == 0 ? ms : -1;
+}
+
+std::string program_file(const char* name, const char* text) {
+    const std::string path = file(name);
+    std::ofstream(path) << text;
+    return path;
+}
+
+// A list naming the first generated stock.
+std::string one_instrument_list() {
+    const std::string path = file("one.txt");
+    std::ofstream(path) << "10000\n";
+    return path;
+}
+
+std::vector<std::string> search_words(const std::string& program) {
+    return {bin("sievescan"), "-q", "-n", program};
+}
+
+std::vector<std::string> one_instrument_words(const std::string& program) {
+    return {bin("sievescan"), "-q", "-n", "-m", one_instrument_list(), program};
+}
+
+void BM_Startup(benchmark::State& state) {
+    const std::string& database = generated_database();
+    if (database.empty()) {
+        state.SkipWithError("the database could not be made");
+        return;
+    }
+    const std::vector<std::string> one = one_instrument_words(program_file("search.sv", Search));
+    double true_ms = 0, one_ms = 0;
+    for (auto _ : state) {
+        const double t = timed_run({"/bin/true"}, database);
+        const double o = timed_run(one, database);
+        if (t < 0 || o < 0) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        true_ms += t;
+        one_ms += o;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["true_ms"] = true_ms / n;
+    state.counters["one_instrument_ms"] = one_ms / n;
+    state.counters["startup_ms"] = (one_ms - true_ms) / n;
+    state.counters["goal_startup_ms"] = 5;
+}
+
 void search(benchmark::State& state, const std::string& database, int instruments) {
     if (database.empty()) {
         state.SkipWithError("the database could not be made");
         return;
     }
-    const std::string program = file("search.sv");
-    std::ofstream(program) << Search;
-    double elapsed_us = 0;
+    const std::string program = program_file("search.sv", Search);
+    const std::vector<std::string> all = search_words(program);
+    const std::vector<std::string> one = one_instrument_words(program);
+    double all_ms = 0, one_ms = 0;
     for (auto _ : state) {
-        const double start = now_us();
-        if (run({bin("sievescan"), "-q", "-n", program}, database) != 0) state.SkipWithError("sievescan failed");
-        elapsed_us += now_us() - start;
+        const double a = timed_run(all, database);
+        const double o = timed_run(one, database);
+        if (a < 0 || o < 0) {
+            state.SkipWithError("sievescan failed");
+            return;
+        }
+        all_ms += a;
+        one_ms += o;
     }
-    if (state.iterations() > 0)
-        state.counters["us_per_instrument"] = elapsed_us / static_cast<double>(state.iterations()) / instruments;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["total_ms"] = all_ms / n;
+    state.counters["us_per_instrument"] = all_ms * 1e3 / n / instruments;
+    state.counters["us_per_instrument_without_startup"] = (all_ms - one_ms) * 1e3 / n / (instruments - 1);
 }
 
 void BM_SearchDemoMarket(benchmark::State& state) {
@@ -189,35 +256,62 @@ void BM_SearchDemoMarket(benchmark::State& state) {
 }
 void BM_SearchGeneratedMarket(benchmark::State& state) {
     search(state, generated_database(), GeneratedStocks);
+    state.counters["goal_total_ms"] = 20;
+    state.counters["goal_us_per_instrument"] = 5;
 }
 
-void verify(benchmark::State& state, bool sweep) {
-    const std::string& database = demo_database();
+// The sweep's nine values: the grid from 10 to 100 (10 12 15 20 30 50 60 80 100).
+const char NineValueSweep[] = "M:2:10:100";
+
+void verify(benchmark::State& state, const std::string& database, bool sweep) {
     if (database.empty()) {
         state.SkipWithError("the database could not be made");
         return;
     }
-    const std::string program = file("verify.sv");
-    std::ofstream(program) << Verify;
-    std::vector<std::string> words{bin("sievescan"), "-q", "-b", "90/01/01", "-o", file("profit_log")};
-    if (sweep) words.insert(words.end(), {"-V", "M:2:5:50"});
-    words.push_back(program);
+    const std::string program = program_file("verify.sv", Verify);
+    std::vector<std::string> single{bin("sievescan"), "-q", "-b", "90/01/01", "-o", file("profit_log"), program};
+    std::vector<std::string> swept = single;
+    swept.insert(swept.end() - 1, {"-V", NineValueSweep});
+    double single_ms = 0, swept_ms = 0;
     for (auto _ : state) {
-        if (run(words, database) != 0) state.SkipWithError("sievescan failed");
+        const double a = timed_run(single, database);
+        const double b = sweep ? timed_run(swept, database) : 0;
+        if (a < 0 || b < 0) {
+            state.SkipWithError("sievescan failed");
+            return;
+        }
+        single_ms += a;
+        swept_ms += b;
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["single_s"] = single_ms / 1e3 / n;
+    if (!sweep) return;
+    state.counters["sweep_s"] = swept_ms / 1e3 / n;
+    state.counters["sweep_ratio"] = single_ms > 0 ? swept_ms / single_ms : 0;
 }
 
 void BM_VerifyDemoCalendar(benchmark::State& state) {
-    verify(state, false);
+    verify(state, demo_database(), false);
 }
-void BM_VerifyDemoCalendarSweep10(benchmark::State& state) {
-    verify(state, true);
+void BM_VerifyDemoCalendarSweep9(benchmark::State& state) {
+    verify(state, demo_database(), true);
+}
+void BM_VerifyGeneratedCalendar(benchmark::State& state) {
+    verify(state, generated_database(), false);
+    state.counters["goal_single_s"] = 0.3;
+}
+void BM_VerifyGeneratedCalendarSweep9(benchmark::State& state) {
+    verify(state, generated_database(), true);
+    state.counters["goal_sweep_ratio"] = 3;
 }
 
+BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchDemoMarket)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchGeneratedMarket)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VerifyDemoCalendar)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_VerifyDemoCalendarSweep10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VerifyDemoCalendarSweep9)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VerifyGeneratedCalendar)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_VerifyGeneratedCalendarSweep9)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
 

@@ -95,6 +95,11 @@ bool BackgroundProgressDialog::wait_finished(int timeout_ms) const {
     return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this] { return finished_; });
 }
 
+bool BackgroundProgressDialog::worker_ended() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return worker_ended_ || state_.load() == RunState::idle;
+}
+
 void BackgroundProgressDialog::wait_worker() {
     if (thread_.joinable()) thread_.join();
 }

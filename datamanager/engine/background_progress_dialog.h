@@ -43,6 +43,8 @@ public:
     bool wait_finished(int timeout_ms) const;
     // Waits until the worker thread itself has returned.
     void wait_worker();
+    // Whether the worker's run is over (a failed cancel leaves it running).
+    bool worker_ended() const;
 
     RunState state() const { return state_.load(); }
     // The worker's result; meaningful once the worker has ended.

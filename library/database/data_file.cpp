@@ -9,10 +9,13 @@
 #include <platform/standard_descriptors.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -95,9 +98,26 @@ int DataFile::pwrite_all(const void* buffer, long size, long offset)
     return static_cast<int>(done);
 }
 
+// Each byte becomes the exclusive or of itself and every byte before it. The tables are read at
+// every start, so whole 64-bit words are done at once: three shifts give the running value
+// within a word, and the last byte of the word before carries it on.
 void DataFile::decode_chain(unsigned char* bytes, long size)
 {
-    for (long i = 1; i < size; ++i) bytes[i] ^= bytes[i - 1];
+    long i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t carry = 0;
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, bytes + i, sizeof w);
+            w ^= w << 8;
+            w ^= w << 16;
+            w ^= w << 32;
+            w ^= carry * 0x0101010101010101u;
+            std::memcpy(bytes + i, &w, sizeof w);
+            carry = w >> 56;
+        }
+    }
+    for (i = i > 0 ? i : 1; i < size; ++i) bytes[i] ^= bytes[i - 1];
 }
 
 void DataFile::encode_chain(unsigned char* bytes, long size)
@@ -148,6 +168,22 @@ int DataFile::read_index(StockIndexRec* recs)
         std::memset(reinterpret_cast<unsigned char*>(recs) + whole, 0xFF, IndexSize - whole);
     }
     return r;
+}
+
+bool DataFile::map_index(void* at)
+{
+    const long page = ::sysconf(_SC_PAGESIZE);
+    if (fd_ < 0 || !pending_.empty() || page <= 0 || IndexOffset % page != 0 || IndexSize % page != 0 ||
+        reinterpret_cast<std::uintptr_t>(at) % static_cast<std::uintptr_t>(page) != 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd_, &st) != 0 || st.st_size < IndexOffset + IndexSize) return false;
+    // Private: changes stay in this process until a flush writes them; the lock keeps other
+    // writers off the file while it is open.
+    if (::mmap(at, IndexSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd_, IndexOffset) == at) return true;
+    // A failed fixed mapping may have taken the old pages away: the caller gets memory back.
+    if (::mmap(at, IndexSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != at) std::abort();
+    return false;
 }
 
 int DataFile::write_index(const StockIndexRec* recs)

@@ -16,19 +16,6 @@ const char Stock::ShowHeader[] = " Pos   Date     Open   High    Low  Close  Vol
 const char Stock::ShowIrecHeader[] = "Code    Delivery Strike First    Last      Unit PE VE Name";
 const char Stock::ShowInfoHeader[] = "Code\tDeliv\tStrike\tName";
 
-const float* Stock::spow10_table()
-{
-    static const float table[11] = {1e-5f, 1e-4f, 1e-3f, 1e-2f, 1e-1f, 1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f};
-    return table;
-}
-
-float Stock::spow10(int code)
-{
-    // Blank day records carry 0xFF codes; they have no value.
-    if (code < 0 || code > 10) return 0;
-    return spow10_table()[code];
-}
-
 Stock::Stock(int from, int to)
 {
     std::memset(static_cast<void*>(days_), 0xFF, sizeof days_);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <sys/mman.h>
 #include <vector>
 
 namespace ledra {
@@ -15,28 +17,46 @@ bool same_month(Date a, Date b) { return (a.value() >> 5) == (b.value() >> 5); }
 
 } // namespace
 
-StockIndex::StockIndex(DataFile& file) : file_(&file) { read(); }
-
-StockIndex::StockIndex(const StockIndex& other)
-    : file_(other.file_), modified_(other.modified_), copy_(true), count_(other.count_)
+// Fresh anonymous pages: zero, and taken from the system only when touched.
+StockIndexRec* StockIndex::allocate_table()
 {
-    std::memcpy(static_cast<void*>(recs_), other.recs_, sizeof recs_);
+    void* p = ::mmap(nullptr, TableBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<StockIndexRec*>(p);
 }
 
-StockIndex::~StockIndex() { flush(); }
+StockIndex::StockIndex(DataFile& file) : recs_(allocate_table()), file_(&file) { read(); }
+
+StockIndex::StockIndex(const StockIndex& other)
+    : recs_(allocate_table()), file_(other.file_), modified_(other.modified_), copy_(true), count_(other.count_)
+{
+    std::memcpy(static_cast<void*>(recs_), other.recs_, sizeof(StockIndexRec) * (Capacity + 1));
+}
+
+StockIndex::~StockIndex()
+{
+    flush();
+    ::munmap(recs_, TableBytes);
+}
 
 int StockIndex::read()
 {
     modified_ = false;
-    int r = file_->read_index(recs_);
+    static_assert(DataFile::IndexSize == sizeof(StockIndexRec) * Capacity);
+    int r = file_->map_index(recs_) ? static_cast<int>(DataFile::IndexSize) : file_->read_index(recs_);
     recs_[Capacity].slot = 0xFFFF;
     if (r <= 0) {
         recs_[0].slot = 0xFFFF;
         count_ = 0;
         return r;
     }
-    // The table counts up to the highest record in use.
-    int i = Capacity - 1;
+    // The table counts up to the highest record in use. Most of it is unused, and an unused
+    // stretch written as all ones is passed over a block at a time.
+    constexpr int Block = 256;
+    static const std::vector<unsigned char> ones(Block * sizeof(StockIndexRec), 0xFF);
+    int i = Capacity;
+    while (i >= Block && std::memcmp(&recs_[i - Block], ones.data(), ones.size()) == 0) i -= Block;
+    --i;
     while (i >= 0 && recs_[i].slot == 0xFFFF) --i;
     count_ = i + 1;
     return r;

@@ -1,5 +1,4 @@
 #include <ledra/deviations.h>
-#include <ledra/moving_averages.h>
 
 #include "indicator_nodes.h"
 
@@ -15,44 +14,92 @@ namespace {
 
 // The window's mean and sum of squared deviations from it, updated in double as values enter and
 // leave. Squaring the prices themselves would cancel most of the digits at index levels.
-class WindowDeviation : public MovingFIFO<float, RealSequence, RealSequence> {
-public:
-    WindowDeviation(RealSequence& x, int n) : MovingFIFO(x, n) {}
+struct RunningDeviation {
+    int count = 0;
+    double mean = 0;
+    double squares = 0;
 
-protected:
-    void push(float value) override
+    void push(float value)
     {
         const double x = value;
-        ++count_;
-        const double d = x - mean_;
-        mean_ += d / count_;
-        squares_ += d * (x - mean_);
+        ++count;
+        const double d = x - mean;
+        mean += d / count;
+        squares += d * (x - mean);
     }
-    void pop(float value) override
+    void pop(float value)
     {
         const double x = value;
-        --count_;
-        if (count_ == 0) {
-            mean_ = 0;
-            squares_ = 0;
+        --count;
+        if (count == 0) {
+            mean = 0;
+            squares = 0;
             return;
         }
-        const double d = x - mean_;
-        mean_ -= d / count_;
-        squares_ -= d * (x - mean_);
+        const double d = x - mean;
+        mean -= d / count;
+        squares -= d * (x - mean);
     }
+    float deviation() const
+    {
+        const double variance = squares / (count - 1);
+        // A constant window may leave a rounding residue just below 0: its deviation is 0.
+        return variance > 0 ? static_cast<float>(std::sqrt(variance)) : 0.0f;
+    }
+};
+
+// The deviation of the window, or with a band factor the Bollinger band: the moving average
+// (the double sum divided as a float by the length) plus factor times the deviation, in one walk.
+// The running state lives in locals so the loop keeps it in registers.
+class WindowDeviation final : public MovingFIFO<float, RealSequence, RealSequence> {
+public:
+    WindowDeviation(RealSequence& x, int n) : MovingFIFO(x, n) {}
+    WindowDeviation(RealSequence& x, int n, float factor) : MovingFIFO(x, n), band_(true), factor_(factor) {}
+
+    int set_node(int, int) override
+    {
+        RunningDeviation w;
+        if (!band_) {
+            return slide([&w](float v) { w.push(v); },
+                         [&w](float& out) {
+                             out = w.deviation();
+                             return true;
+                         },
+                         [&w](float v) { w.pop(v); });
+        }
+        double sum = 0;
+        const float n = static_cast<float>(length());
+        const float k = factor_;
+        return slide(
+            [&w, &sum](float v) {
+                sum += v;
+                w.push(v);
+            },
+            [&w, &sum, n, k](float& out) {
+                const float average = static_cast<float>(sum) / n;
+                out = average + w.deviation() * k;
+                return true;
+            },
+            [&w, &sum](float v) {
+                sum -= v;
+                w.pop(v);
+            });
+    }
+
+protected:
+    // The engine's own walk is never used: set_node walks with the state above.
+    void push(float value) override { state_.push(value); }
+    void pop(float value) override { state_.pop(value); }
     bool get_elem(float& out) override
     {
-        const double variance = squares_ / (count_ - 1);
-        // A constant window may leave a rounding residue just below 0: its deviation is 0.
-        out = variance > 0 ? static_cast<float>(std::sqrt(variance)) : 0.0f;
+        out = state_.deviation();
         return true;
     }
 
 private:
-    int count_ = 0;
-    double mean_ = 0;
-    double squares_ = 0;
+    RunningDeviation state_;
+    bool band_ = false;
+    float factor_ = 0;
 };
 
 } // namespace
@@ -81,13 +128,9 @@ BollingerBand::BollingerBand(RealSequence& x, int n, float k) : x_(x), n_(n), k_
 int BollingerBand::set_node(int begin, int end)
 {
     if (n_ < 2) return -1;
-    auto ma = computed<MovingAverage>(begin, end, x_, n_);
-    if (!ma) return -1;
-    auto sd = computed<MovingStandardDeviation>(begin, end, x_, n_);
-    if (!sd) return -1;
-    *sd *= k_;
-    copy(*ma);
-    *this += *sd;
+    auto band = computed<WindowDeviation>(begin, end, x_, n_, k_);
+    if (!band) return -1;
+    copy(*band);
     return begin_ < end_ ? 0 : -1;
 }
 
@@ -107,12 +150,13 @@ int BollingerBand::set_param(int index, float value)
 
 Volatility::Volatility(RealChangeRatios& r, int n, int f) : MovingFIFO(r, n), f_(f) {}
 
-int Volatility::set_node(int begin, int end)
+int Volatility::set_node(int, int)
 {
     if (length() < 2) return -1;
     sum_ = 0;
     squares_ = 0;
-    return MovingFIFO::set_node(begin, end);
+    return slide([this](float v) { Volatility::push(v); }, [this](float& out) { return Volatility::get_elem(out); },
+                 [this](float v) { Volatility::pop(v); });
 }
 
 void Volatility::push(float value)

@@ -4,12 +4,22 @@
 // and a scratch series for intermediate element-wise results.
 #include <ledra/sequence.h>
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
 namespace ledra::detail {
 
 template <class Node> using Inner = std::unique_ptr<Node>;
+
+// v where the condition holds, else +0, chosen on the bits so a window loop has no branch to
+// mispredict on prices that rise and fall at random. Added to a running sum that is never -0, the
+// +0 leaves it as it is, so the sum is that of the values kept.
+inline float kept_if(bool keep, float v)
+{
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) & (0u - static_cast<std::uint32_t>(keep)));
+}
 
 // The direction of a trade or a holding: -1 bought, 1 sold, 0 none.
 inline int sign(int v) { return (v > 0) - (v < 0); }

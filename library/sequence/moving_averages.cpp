@@ -1,5 +1,4 @@
 #include <ledra/moving_averages.h>
-#include <ledra/sequence_operator.h>
 
 #include "indicator_nodes.h"
 
@@ -9,15 +8,35 @@ using detail::computed;
 
 namespace {
 
-using Delay = SequenceUnaryOperator<RealSequence, seq_delay, int, 1>;
-
-// The delayed copy of x shared by momentum and rate of change; null when it leaves nothing
-// before the requested end.
-detail::Inner<Delay> delayed(RealSequence& x, int n, int begin, int end)
+// Where x delayed by n valid values starts: after its n-th valid value, after its last one when
+// it has no more, at its begin when it has none. Momentum and rate of change compare x with that
+// delayed copy; they read the earlier value in place instead of building the copy.
+int delayed_begin(const RealSequence& x, int n)
 {
-    auto d = computed<Delay>(begin, end, x, n);
-    if (!d || d->begin() >= end) return nullptr;
-    return d;
+    int count = 0;
+    int last = -1;
+    for (int i = x.begin(); i < x.end(); ++i) {
+        if (!x.is_valid(i)) continue;
+        last = i;
+        if (++count == n) return i + 1;
+    }
+    return count == 0 ? x.begin() : last + 1;
+}
+
+// Calls pair(i, j) for each valid position i of x with n valid values before it, j the n-th of
+// them counting back.
+template <class Pair> void delayed_pairs(const RealSequence& x, int n, Pair pair)
+{
+    int count = 0;
+    int tail = x.begin() - 1;
+    for (int i = x.begin(); i < x.end(); ++i) {
+        if (!x.is_valid(i)) continue;
+        if (++count <= n) continue;
+        do {
+            ++tail;
+        } while (!x.is_valid(tail));
+        pair(i, tail);
+    }
 }
 
 } // namespace
@@ -26,61 +45,103 @@ detail::Inner<Delay> delayed(RealSequence& x, int n, int begin, int end)
 
 MovingSum::MovingSum(RealSequence& x, int n) : MovingFIFO(x, n) {}
 
-int MovingSum::set_node(int begin, int end)
+// Each class of the family walks its window with the running sum in a local variable, so the
+// loop keeps it in a register and needs no call per position; the hooks below serve callers of
+// the engine's own walk.
+namespace {
+
+using detail::kept_if;
+
+// Each its own type, so every walk is built with its hooks inlined. The conditional ones add 0
+// rather than skip: a sum of such values is never -0, so adding +0 leaves it as it is.
+constexpr auto add_all = [](double& sum, float v) { sum += v; };
+constexpr auto remove_all = [](double& sum, float v) { sum -= v; };
+constexpr auto add_positive = [](double& sum, float v) { sum += kept_if(v > 0, v); };
+constexpr auto remove_positive = [](double& sum, float v) { sum -= kept_if(v > 0, v); };
+constexpr auto add_negative = [](double& sum, float v) { sum += kept_if(v < 0, v); };
+constexpr auto remove_negative = [](double& sum, float v) { sum -= kept_if(v < 0, v); };
+constexpr auto take_sum = [](double sum, float& out) {
+    out = static_cast<float>(sum);
+    return true;
+};
+
+} // namespace
+
+template <class Add, class Remove, class Take> int MovingSum::slide_sum(Add add, Remove remove, Take take)
 {
     if (length() < 1) return -1;
-    sum_ = 0;
-    return MovingFIFO::set_node(begin, end);
+    double sum = 0;
+    const int r = slide([&sum, add](float v) { add(sum, v); }, [&sum, take](float& out) { return take(sum, out); },
+                        [&sum, remove](float v) { remove(sum, v); });
+    sum_ = sum;
+    return r;
+}
+
+int MovingSum::set_node(int, int)
+{
+    return slide_sum(add_all, remove_all, take_sum);
 }
 
 void MovingSum::push(float value)
 {
-    sum_ += value;
+    add_all(sum_, value);
 }
 
 bool MovingSum::get_elem(float& out)
 {
-    out = static_cast<float>(sum_);
-    return true;
+    return take_sum(sum_, out);
 }
 
 void MovingSum::pop(float value)
 {
-    sum_ -= value;
+    remove_all(sum_, value);
 }
 
 MovingPositiveSum::MovingPositiveSum(RealSequence& x, int n) : MovingSum(x, n) {}
 
+int MovingPositiveSum::set_node(int, int)
+{
+    return slide_sum(add_positive, remove_positive, take_sum);
+}
+
 void MovingPositiveSum::push(float value)
 {
-    if (value > 0) sum_ += value;
+    add_positive(sum_, value);
 }
 
 void MovingPositiveSum::pop(float value)
 {
-    if (value > 0) sum_ -= value;
+    remove_positive(sum_, value);
 }
 
 MovingNegativeSum::MovingNegativeSum(RealSequence& x, int n) : MovingSum(x, n) {}
 
+int MovingNegativeSum::set_node(int, int)
+{
+    return slide_sum(add_negative, remove_negative, take_sum);
+}
+
 void MovingNegativeSum::push(float value)
 {
-    if (value < 0) sum_ += value;
+    add_negative(sum_, value);
 }
 
 void MovingNegativeSum::pop(float value)
 {
-    if (value < 0) sum_ -= value;
+    remove_negative(sum_, value);
 }
 
 MovingAverage::MovingAverage(RealSequence& x, int n) : MovingSum(x, n) {}
 
-int MovingAverage::set_node(int begin, int end)
+// The division by the length is made as each sum is taken, with the same float operands as a
+// division of the whole sum series afterwards.
+int MovingAverage::set_node(int, int)
 {
-    int r = MovingSum::set_node(begin, end);
-    if (r < 0) return r;
-    *this /= static_cast<float>(length());
-    return r;
+    const float n = static_cast<float>(length());
+    return slide_sum(add_all, remove_all, [n](double sum, float& out) {
+        out = static_cast<float>(sum) / n;
+        return true;
+    });
 }
 
 // ExpMovingAverage
@@ -98,7 +159,7 @@ int ExpMovingAverage::set_node(int, int)
     exp_ = x_.exp();
     copy_invalid_flags(x_);
 
-    long double ema = 0;
+    double ema = 0;
     int taken = 0;
     int i = begin_;
     for (; i < end_; ++i) {
@@ -133,14 +194,16 @@ Momentum::Momentum(RealSequence& x, int n) : x_(x), n_(n)
     depends_on(x, n);
 }
 
-int Momentum::set_node(int begin, int end)
+// Fails as the delayed copy would: when it is empty or starts at or after the requested end.
+int Momentum::set_node(int, int end)
 {
     if (n_ < 1) return -1;
-    auto d = delayed(x_, n_, begin, end);
-    if (!d) return -1;
+    const int from = delayed_begin(x_, n_);
+    if (from >= x_.end() || from >= end) return -1;
     copy(x_);
-    *this -= *d;
-    return begin_ < end_ ? 0 : -1;
+    begin_ = from;
+    delayed_pairs(x_, n_, [this](int i, int j) { values_[i] = x_.get(i) - x_.get(j); });
+    return 0;
 }
 
 int Momentum::set_param(int index, float value)
@@ -154,14 +217,22 @@ RateOfChange::RateOfChange(RealSequence& x, int n) : x_(x), n_(n)
     depends_on(x, n);
 }
 
-int RateOfChange::set_node(int begin, int end)
+// As Momentum; an earlier value of 0 leaves the position invalid.
+int RateOfChange::set_node(int, int end)
 {
     if (n_ < 1) return -1;
-    auto d = delayed(x_, n_, begin, end);
-    if (!d) return -1;
+    const int from = delayed_begin(x_, n_);
+    if (from >= x_.end() || from >= end) return -1;
     copy(x_);
-    *this /= *d;
-    return begin_ < end_ ? 0 : -1;
+    begin_ = from;
+    delayed_pairs(x_, n_, [this](int i, int j) {
+        const float earlier = x_.get(j);
+        if (earlier == 0.0f)
+            invalid_[i] = 1;
+        else
+            values_[i] = x_.get(i) / earlier;
+    });
+    return 0;
 }
 
 int RateOfChange::set_param(int index, float value)

@@ -5,26 +5,64 @@
 
 #include "indicator_nodes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace ledra {
 
 using detail::computed;
 
+// The window classes walk with their running counts in locals, so the loop keeps them in
+// registers; their hooks serve callers of the engine's own walk.
+namespace {
+
+inline void count_rise(int& rises, float d)
+{
+    if (d > 0) ++rises;
+}
+inline void uncount_rise(int& rises, float d)
+{
+    if (d > 0) --rises;
+}
+inline bool strength(const RiseFallSums& s, float& out)
+{
+    if (s.falls == 0) return false;
+    out = s.rises / s.falls;
+    return true;
+}
+inline bool strength_index(const RiseFallSums& s, float& out)
+{
+    const float total = s.rises + s.falls;
+    if (total == 0) return false;
+    out = s.rises / total;
+    return true;
+}
+
+} // namespace
+
 // PsychologicalLine
 
 PsychologicalLine::PsychologicalLine(RealChanges& d, int n) : MovingFIFO(d, n) {}
 
-int PsychologicalLine::set_node(int begin, int end)
+int PsychologicalLine::set_node(int, int)
 {
     if (length() < 1) return -1;
-    rises_ = 0;
-    return MovingFIFO::set_node(begin, end);
+    int rises = 0;
+    const float n = static_cast<float>(length());
+    const int r = slide([&rises](float d) { count_rise(rises, d); },
+                        [&rises, n](float& out) {
+                            out = static_cast<float>(rises) / n;
+                            return true;
+                        },
+                        [&rises](float d) { uncount_rise(rises, d); });
+    rises_ = rises;
+    return r;
 }
 
 void PsychologicalLine::push(float d)
 {
-    if (d > 0) ++rises_;
+    count_rise(rises_, d);
 }
 
 bool PsychologicalLine::get_elem(float& out)
@@ -35,18 +73,21 @@ bool PsychologicalLine::get_elem(float& out)
 
 void PsychologicalLine::pop(float d)
 {
-    if (d > 0) --rises_;
+    uncount_rise(rises_, d);
 }
 
 // RelativeStrength and RelativeStrengthIndex
 
 RelativeStrength::RelativeStrength(RealChanges& d, int n) : MovingFIFO(d, n) {}
 
-int RelativeStrength::set_node(int begin, int end)
+int RelativeStrength::set_node(int, int)
 {
     if (length() < 1) return -1;
-    sums_.reset();
-    return MovingFIFO::set_node(begin, end);
+    RiseFallSums sums;
+    const int r = slide([&sums](float d) { sums.push(d); }, [&sums](float& out) { return strength(sums, out); },
+                        [&sums](float d) { sums.pop(d); });
+    sums_ = sums;
+    return r;
 }
 
 void RelativeStrength::push(float d)
@@ -57,21 +98,21 @@ void RelativeStrength::pop(float d)
 {
     sums_.pop(d);
 }
-
 bool RelativeStrength::get_elem(float& out)
 {
-    if (sums_.falls == 0) return false;
-    out = sums_.rises / sums_.falls;
-    return true;
+    return strength(sums_, out);
 }
 
 RelativeStrengthIndex::RelativeStrengthIndex(RealChanges& d, int n) : MovingFIFO(d, n) {}
 
-int RelativeStrengthIndex::set_node(int begin, int end)
+int RelativeStrengthIndex::set_node(int, int)
 {
     if (length() < 1) return -1;
-    sums_.reset();
-    return MovingFIFO::set_node(begin, end);
+    RiseFallSums sums;
+    const int r = slide([&sums](float d) { sums.push(d); }, [&sums](float& out) { return strength_index(sums, out); },
+                        [&sums](float d) { sums.pop(d); });
+    sums_ = sums;
+    return r;
 }
 
 void RelativeStrengthIndex::push(float d)
@@ -82,13 +123,9 @@ void RelativeStrengthIndex::pop(float d)
 {
     sums_.pop(d);
 }
-
 bool RelativeStrengthIndex::get_elem(float& out)
 {
-    const float total = sums_.rises + sums_.falls;
-    if (total == 0) return false;
-    out = sums_.rises / total;
-    return true;
+    return strength_index(sums_, out);
 }
 
 // RankCorrelationIndex
@@ -176,11 +213,26 @@ struct Extremes {
         high = computed<LocalMaximum>(begin, end, h, n);
         return high != nullptr;
     }
-    detail::Inner<detail::Scratch> spread() const
+    // For a series holding a copy of x (its values, flags and range given): (x - y) / (high - low)
+    // in one pass, as -= y and /= (high - low) leave it. The range narrows to y, high and low; a
+    // position is valid where all four are and the spread is not 0. False when the range is empty.
+    bool divide_by_spread(float* values, std::uint8_t* invalid, int& begin, int& end, const RealSequence& y) const
     {
-        auto s = detail::scratch_copy(*high);
-        *s -= *low;
-        return s;
+        begin = std::max({begin, y.begin(), high->begin(), low->begin()});
+        end = std::min({end, y.end(), high->end(), low->end()});
+        for (int i = begin; i < end; ++i) {
+            if (invalid[i] != 0 || !y.is_valid(i) || !high->is_valid(i) || !low->is_valid(i)) {
+                invalid[i] = 1;
+                continue;
+            }
+            const float spread = high->get(i) - low->get(i);
+            if (spread == 0) {
+                invalid[i] = 1;
+                continue;
+            }
+            values[i] = (values[i] - y.get(i)) / spread;
+        }
+        return begin < end;
     }
 };
 
@@ -200,9 +252,7 @@ int StochasticsFastK::set_node(int begin, int end)
     Extremes e;
     if (!e.compute(h_, l_, n_, begin, end)) return -1;
     copy(c_);
-    *this -= *e.low;
-    *this /= *e.spread();
-    return begin_ < end_ ? 0 : -1;
+    return e.divide_by_spread(values_, invalid_, begin_, end_, *e.low) ? 0 : -1;
 }
 
 int StochasticsFastK::set_param(int index, float value)
@@ -295,9 +345,7 @@ int PercentageRange::set_node(int begin, int end)
     Extremes e;
     if (!e.compute(h_, l_, n_, begin, end)) return -1;
     copy(*e.high);
-    *this -= c_;
-    *this /= *e.spread();
-    return begin_ < end_ ? 0 : -1;
+    return e.divide_by_spread(values_, invalid_, begin_, end_, c_) ? 0 : -1;
 }
 
 int PercentageRange::set_param(int index, float value)

@@ -13,7 +13,18 @@ int PriceSequence::set_node(int begin, int end) {
     if (!stock_) return -1;
     stock_.read_filling(end, requested_days() + end - begin, 0);
     if (!stock_) return -1;
+    // The common fields are read with their accessor named, so the loop calls nothing per day.
+    const Stock& s = stock_;
+    if (accessor_ == &Stock::c) return fill([&s](int p) { return s.c(p); });
+    if (accessor_ == &Stock::h) return fill([&s](int p) { return s.h(p); });
+    if (accessor_ == &Stock::l) return fill([&s](int p) { return s.l(p); });
+    if (accessor_ == &Stock::o) return fill([&s](int p) { return s.o(p); });
+    if (accessor_ == &Stock::v) return fill([&s](int p) { return s.v(p); });
+    const Accessor accessor = accessor_;
+    return fill([&s, accessor](int p) { return (s.*accessor)(p); });
+}
 
+template <class Get> int PriceSequence::fill(Get get) {
     begin_ = stock_.begin();
     end_ = stock_.end();
     exp_ = stock_.pexp();
@@ -29,7 +40,7 @@ int PriceSequence::set_node(int begin, int end) {
         if (stock_.is_closed(p)) {
             invalid_[p++] = 1;
         } else if (stock_.is_traded(p)) {
-            values_[p] = (stock_.*accessor_)(p);
+            values_[p] = get(p);
             if (stock_.int_exr(p) != 0) ++exrights;
             last_traded = p++;
         } else if (!price_) {

@@ -8,11 +8,69 @@ namespace ledra {
 namespace {
 constexpr std::size_t Alignment = 16;
 using Kernels = VectorKernels;
+
+// The blocks a thread released lately, kept for its next sequences of the same sizes: handing
+// them back to the system and faulting them in again costs more than the computation of most
+// indicators. The address sanitizer build keeps none, so it still sees every use after release.
+class ReleasedBlocks {
+public:
+    // Sequences released later (by objects of static duration) go straight back to the system.
+    ~ReleasedBlocks()
+    {
+        for (int k = 0; k < count_; ++k) free(blocks_[k].p);
+        count_ = 0;
+        closed_ = true;
+    }
+    void* take(std::size_t size)
+    {
+        for (int k = count_ - 1; k >= 0; --k) {
+            if (blocks_[k].size != size) continue;
+            void* p = blocks_[k].p;
+            blocks_[k] = blocks_[--count_];
+            return p;
+        }
+        return nullptr;
+    }
+    bool keep(void* p, std::size_t size)
+    {
+        if (!Enabled || closed_ || count_ == Capacity) return false;
+        blocks_[count_++] = {p, size};
+        return true;
+    }
+    static void free(void* p) { ::operator delete(p, std::align_val_t(Alignment)); }
+
+private:
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool Enabled = false;
+#else
+    static constexpr bool Enabled = true;
+#endif
+    static constexpr int Capacity = 32;
+    struct Block {
+        void* p;
+        std::size_t size;
+    };
+    Block blocks_[Capacity] = {};
+    int count_ = 0;
+    bool closed_ = false;
+};
+
+thread_local ReleasedBlocks released;
+
 } // namespace
 
-void* sequence_allocate(std::size_t size) { return ::operator new(size, std::align_val_t(Alignment)); }
+void* sequence_allocate(std::size_t size)
+{
+    if (void* p = released.take(size)) return p;
+    return ::operator new(size, std::align_val_t(Alignment));
+}
 
-void sequence_release(void* p) noexcept { ::operator delete(p, std::align_val_t(Alignment)); }
+void sequence_release(void* p) noexcept { ReleasedBlocks::free(p); }
+
+void sequence_release(void* p, std::size_t size) noexcept
+{
+    if (p != nullptr && !released.keep(p, size)) ReleasedBlocks::free(p);
+}
 
 template <> void Sequence<float, F32vec4>::or_flags(const std::uint8_t* a, const std::uint8_t* b)
 {

@@ -86,16 +86,22 @@ int TotalPositionProfit::set_node(int begin, int end) {
     float realised = 0;
     int held = 0;
     int entry = -1;
+    // The inputs' ranges in locals: the flag stores below would otherwise make the compiler read
+    // them again at every position.
+    const RealSequence& net = *profit_;
+    const Positioning& p = *p_;
+    const int net_begin = net.begin(), net_end = net.end();
+    const int p_begin = p.begin(), p_end = p.end();
     for (int i = begin_; i < end_; ++i) {
         values_[i] += realised;
         // Outside their ranges the flags of the inputs say nothing (they may still hold another
         // instrument's values), so only positions inside count.
-        const bool has_profit = profit_->is_inbound(i) && profit_->is_valid(i);
-        const float profit = has_profit ? profit_->get(i) : 0.0f;
+        const bool has_profit = net_begin <= i && i < net_end && net.is_valid(i);
+        const float profit = has_profit ? net.get(i) : 0.0f;
         if (has_profit) values_[i] += profit;
-        if (!p_->is_inbound(i) || !p_->is_valid(i)) continue;
+        if (i < p_begin || i >= p_end || !p.is_valid(i)) continue;
         invalid_[i] = 0;
-        const int u = p_->get(i);
+        const int u = p.get(i);
         if (u == 0) continue;
         if (held == 0) {
             entry = i;

@@ -4,8 +4,10 @@
 
 #include "indicator_nodes.h"
 
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace ledra {
 
@@ -92,28 +94,56 @@ int MACDHistogram::set_node(int begin, int end)
 
 TrueRange::TrueRange(RealSequence& h, RealSequence& l, RealSequence& c) : Last2Iterator3(h, l, c) {}
 
-float TrueRange::elem(float const* const h, float const* const l, float const* const c)
+// The elements live in file-local functions: the walks call them directly, and the compiler may
+// inline them there, which it may not do with an exported member a program could replace.
+namespace {
+
+// The high raised to the previous close less the low lowered to it, written as selections the
+// compiler turns into max and min rather than branches.
+inline float true_range(float const* const h, float const* const l, float const* const c)
 {
     const float previous_close = c[1];
-    if (previous_close > h[0]) return previous_close - l[0];
-    if (l[0] > previous_close) return h[0] - previous_close;
-    return h[0] - l[0];
+    const float top = previous_close > h[0] ? previous_close : h[0];
+    const float bottom = l[0] > previous_close ? previous_close : l[0];
+    return top - bottom;
+}
+
+// Up when the high rose and the low rose too or rose less than the low fell; -down when the low
+// fell more (or fell while the high did not rise); else +0. The choice is made on the bits, as
+// prices rise and fall at random and branches would mostly be mispredicted.
+inline float directional_movement(float const* const h, float const* const l)
+{
+    const float up = h[0] - h[1];
+    const float down = l[1] - l[0];
+    const bool rose = h[0] > h[1];
+    const bool take_up = rose & ((l[0] > l[1]) | (up > down));
+    const bool take_down = (rose & !(l[0] > l[1]) & !(up > down) & (down > up)) | (!rose & (l[0] < l[1]));
+    const std::uint32_t up_mask = 0u - static_cast<std::uint32_t>(take_up);
+    const std::uint32_t down_mask = 0u - static_cast<std::uint32_t>(take_down);
+    return std::bit_cast<float>((std::bit_cast<std::uint32_t>(up) & up_mask) |
+                                (std::bit_cast<std::uint32_t>(-down) & down_mask));
+}
+
+} // namespace
+
+int TrueRange::set_node(int, int)
+{
+    return walk([](float const* const h, float const* const l, float const* const c) { return true_range(h, l, c); });
+}
+
+float TrueRange::elem(float const* const h, float const* const l, float const* const c)
+{
+    return true_range(h, l, c);
 }
 
 DirectionalMovement::DirectionalMovement(RealSequence& h, RealSequence& l) : Last2Iterator2(h, l) {}
 
-float DirectionalMovement::elem(float const* const h, float const* const l)
+int DirectionalMovement::set_node(int, int)
 {
-    const float up = h[0] - h[1];
-    const float down = l[1] - l[0];
-    if (h[0] > h[1]) {
-        if (l[0] > l[1]) return up;
-        if (up > down) return up;
-        if (down > up) return -down;
-        return 0;
-    }
-    return l[0] < l[1] ? -down : 0.0f;
+    return walk([](float const* const h, float const* const l) { return directional_movement(h, l); });
 }
+
+float DirectionalMovement::elem(float const* const h, float const* const l) { return directional_movement(h, l); }
 
 // Directional indicators
 
@@ -196,22 +226,68 @@ DirectionalIndex::DirectionalIndex(RealSequence& h, RealSequence& l, int n) : h_
     depends_on(l, n);
 }
 
+namespace {
+
+// The rises (P, > 0) and falls (N, < 0) of the directional movement over the window, summed as
+// the moving positive and negative sums sum them, and |(P + N) / (P - N)| from their float values;
+// none where P - N is 0 (no movement at all).
+struct RiseFallWindow {
+    double plus = 0;
+    double minus = 0;
+
+    void push(float v)
+    {
+        plus += detail::kept_if(v > 0, v);
+        minus += detail::kept_if(v < 0, v);
+    }
+    void pop(float v)
+    {
+        plus -= detail::kept_if(v > 0, v);
+        minus -= detail::kept_if(v < 0, v);
+    }
+    bool index(float& out) const
+    {
+        const float p = static_cast<float>(plus);
+        const float n = static_cast<float>(minus);
+        const float total = p - n;
+        if (total == 0) return false;
+        out = std::fabs((p + n) / total);
+        return true;
+    }
+};
+
+// DX in one walk, with its state in locals so the loop keeps it in registers.
+class DirectionalIndexWindow final : public MovingFIFO<float, RealSequence, RealSequence> {
+public:
+    DirectionalIndexWindow(RealSequence& dm, int n) : MovingFIFO(dm, n) {}
+
+    int set_node(int, int) override
+    {
+        RiseFallWindow w;
+        return slide([&w](float v) { w.push(v); }, [&w](float& out) { return w.index(out); },
+                     [&w](float v) { w.pop(v); });
+    }
+
+protected:
+    // The engine's own walk is never used: set_node walks with the state above.
+    void push(float v) override { state_.push(v); }
+    bool get_elem(float& out) override { return state_.index(out); }
+    void pop(float v) override { state_.pop(v); }
+
+private:
+    RiseFallWindow state_;
+};
+
+} // namespace
+
 int DirectionalIndex::set_node(int begin, int end)
 {
     if (n_ < 1) return -1;
     auto dm = computed<DirectionalMovement>(begin, end, h_, l_);
     if (!dm) return -1;
-    auto plus = computed<MovingPositiveSum>(begin, end, *dm, n_);
-    if (!plus) return -1;
-    auto minus = computed<MovingNegativeSum>(begin, end, *dm, n_);
-    if (!minus) return -1;
-    // (P + N) / (P - N) with N <= 0; no movement at all leaves P - N = 0 and the position invalid.
-    auto total = detail::scratch_copy(*plus);
-    *total -= *minus;
-    copy(*plus);
-    *this += *minus;
-    *this /= *total;
-    abs();
+    auto dx = computed<DirectionalIndexWindow>(begin, end, *dm, n_);
+    if (!dx) return -1;
+    copy(*dx);
     return begin_ < end_ ? 0 : -1;
 }
 

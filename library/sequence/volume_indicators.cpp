@@ -77,19 +77,28 @@ bool WakoVolumeRatio::get_elem(float& out)
 
 OnBalanceVolume::OnBalanceVolume(RealSequence& x, RealSequence& v) : Last2Iterator2(x, v) {}
 
-int OnBalanceVolume::set_node(int begin, int end)
-{
-    total_ = 0;
-    return Last2Iterator2::set_node(begin, end);
-}
+namespace {
 
-float OnBalanceVolume::elem(float const* const x, float const* const v)
+// File-local, so the walk may inline it; the running total is the walk's own local.
+inline float add_volume(float& total, float const* const x, float const* const v)
 {
     if (x[0] > x[1])
-        total_ += v[0];
+        total += v[0];
     else if (x[0] < x[1])
-        total_ -= v[0];
-    return total_;
+        total -= v[0];
+    return total;
 }
+
+} // namespace
+
+int OnBalanceVolume::set_node(int, int)
+{
+    float total = 0;
+    const int r = walk([&total](float const* const x, float const* const v) { return add_volume(total, x, v); });
+    total_ = total;
+    return r;
+}
+
+float OnBalanceVolume::elem(float const* const x, float const* const v) { return add_volume(total_, x, v); }
 
 } // namespace ledra

@@ -1,12 +1,14 @@
 // morvid-drive: the position-method engine from the command line.
 #include "data_commands.h"
+#include "document_commands.h"
+#include "stock_commands.h"
 
-#include <platform/standard_descriptors.h>
 #include "core/engine/cmorvid.h"
 #include "core/engine/futures_records.h"
 #include "core/engine/pkizami.h"
 #include "core/engine/roll_date.h"
 #include "core/engine/tick_code.h"
+#include <platform/standard_descriptors.h>
 
 #include <platform/file_io.h>
 #include <platform/text_encoding.h>
@@ -49,7 +51,8 @@ const char Usage[] =
 
 int usage_error(const std::string& message = {}) {
     if (!message.empty()) platform::text::write_console(2, "morvid-drive: " + message + "\n");
-    platform::text::write_console(2, std::string(Usage) + morvid_drive::DataUsage);
+    platform::text::write_console(2, std::string(Usage) + morvid_drive::DataUsage + morvid_drive::DocumentUsage +
+                                         morvid_drive::StockUsage);
     return 2;
 }
 
@@ -341,12 +344,19 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return usage_error();
     if (args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
-        return platform::text::write_console(STDOUT_FILENO, std::string(Usage) + morvid_drive::DataUsage) ? 0 : 1;
+        return platform::text::write_console(STDOUT_FILENO, std::string(Usage) + morvid_drive::DataUsage +
+                                                                morvid_drive::DocumentUsage + morvid_drive::StockUsage)
+                   ? 0
+                   : 1;
     }
     if (args[0] == "engine") return run_engine(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] == "futures") return run_futures(std::vector<std::string>(args.begin() + 1, args.end()));
     int exit_code = 0;
+    if (morvid_drive::run_document_command(args[0], std::vector<std::string>(args.begin() + 1, args.end()), exit_code))
+        return exit_code;
     if (morvid_drive::run_data_command(args[0], std::vector<std::string>(args.begin() + 1, args.end()), exit_code))
+        return exit_code;
+    if (morvid_drive::run_stock_command(args[0], std::vector<std::string>(args.begin() + 1, args.end()), exit_code))
         return exit_code;
     return usage_error("unknown command " + args[0]);
 }

@@ -11,7 +11,9 @@ struct TestIndicatorSetup {
     HRESULT base_failure = S_OK; // what putting BaseCode returns
     HRESULT calc_failure = S_OK; // Calc fails with this and an error object carrying the description
     const char* calc_description = "";
-    bool replace_result = false; // Calc stores a new result array, destroying the one it received
+    bool replace_result = false;   // Calc stores a new result array, destroying the one it received
+    HRESULT param2_failure = S_OK; // what putting Param2 returns
+    bool has_description = true;   // false: reading Description fails as an unknown member
 };
 
 struct TestIndicatorRecord {

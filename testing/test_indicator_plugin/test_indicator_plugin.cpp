@@ -119,6 +119,7 @@ public:
 
     HRESULT get_Version(LONG* value) override { return give(value, 1); }
     HRESULT get_Description(BSTR* value) override {
+        if (!setup.has_description) return DISP_E_MEMBERNOTFOUND;
         *value = platform::com::bstr_from_cp932("テスト指標");
         return S_OK;
     }
@@ -127,7 +128,10 @@ public:
     HRESULT get_Param1(double* value) override { return give(value, params_[0]); }
     HRESULT put_Param1(double value) override { return take(0, value); }
     HRESULT get_Param2(double* value) override { return give(value, params_[1]); }
-    HRESULT put_Param2(double value) override { return take(1, value); }
+    HRESULT put_Param2(double value) override {
+        if (FAILED(setup.param2_failure)) return setup.param2_failure;
+        return take(1, value);
+    }
     HRESULT get_Param3(double* value) override { return give(value, params_[2]); }
     HRESULT put_Param3(double value) override { return take(2, value); }
     HRESULT get_ReqLength(LONG* value) override { return give(value, setup.req_length); }

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <wx/app.h>
 #include <wx/debug.h>
+#include <wx/init.h>
 #include <wx/string.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
@@ -628,6 +630,31 @@ void fail_on_assertion(const wxString& file, int line, const wxString& function,
 
 void fail_on_wx_assertions() {
     wxSetAssertHandler(fail_on_assertion);
+}
+
+namespace {
+bool wx_running = false;
+}
+
+void start_wx_in_process(const char* program_name) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display || wx_running) return;
+    static std::string name;
+    name = program_name;
+    static char* argv[] = {name.data(), nullptr};
+    int argc = 1;
+    wxApp::SetInstance(new wxApp);
+    wx_running = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+    fail_on_wx_assertions();
+}
+
+void end_wx_in_process() {
+    if (wx_running) wxEntryCleanup();
+    wx_running = false;
+}
+
+bool wx_in_process_running() {
+    return wx_running;
 }
 
 } // namespace testing_support

@@ -68,6 +68,10 @@ public:
     RealCross(const RealCross&) = default;
     ~RealCross() override = default;
 
+    int set_node(int, int) override {
+        return walk([this](float const* const a, float const* const b) { return RealCross::elem(a, b); });
+    }
+
 protected:
     short elem(float const* const a, float const* const b) override {
         return Cmp()(a[0], b[0]) && !Cmp()(a[1], b[1]) ? signal_ : short(0);
@@ -100,6 +104,8 @@ public:
     BreakOut2(RealSequence& x, RealSequence& y, RealSequence& z, short s1, short s2);
     BreakOut2(const BreakOut2&) = default;
     ~BreakOut2() override = default;
+
+    int set_node(int begin, int end) override;
 
 protected:
     short elem(float const* const x, float const* const y, float const* const z) override;

@@ -62,6 +62,11 @@ public:
     // calendar and names are written as an XOR-chained copy).
     int write_calendar(const Date* dates);
     int read_index(StockIndexRec* recs);
+    // Maps the index region of the file over the IndexSize bytes at `at`, memory the caller mapped
+    // itself (page aligned) and gives up to the mapping: the region's pages are then read only when used,
+    // never copied. False, with nothing changed, when it cannot be mapped: no file, a file that
+    // ends inside the region, or an unfinished flush whose tables must be read over the file's.
+    bool map_index(void* at);
     int write_index(const StockIndexRec* recs);
     int read_names(StockNameRec* recs);
     int write_names(const StockNameRec* recs);

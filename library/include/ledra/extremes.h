@@ -22,13 +22,21 @@ public:
     LocalMinMax(const LocalMinMax&) = default;
     ~LocalMinMax() override = default;
 
-    int set_node(int begin, int end) override
+    int set_node(int, int) override
     {
         // A window longer than the whole series never fills.
         if (length() < 1 || length() > Size) return -1;
-        write_ = 0;
-        extreme_ = start();
-        return MovingFIFO::set_node(begin, end);
+        // The walk keeps its state in locals, so the loop holds it in registers.
+        Ring ring{buffer_.data(), length(), 0, start()};
+        const int r = slide([&ring](float v) { ring.push(v); },
+                            [&ring](float& out) {
+                                out = ring.extreme;
+                                return true;
+                            },
+                            [&ring](float v) { ring.pop(v); });
+        write_ = ring.write;
+        extreme_ = ring.extreme;
+        return r;
     }
 
     // A longer window needs a larger ring; a shorter one keeps the ring it has.
@@ -44,29 +52,53 @@ public:
 protected:
     void push(float value) override
     {
-        if (Compare()(extreme_, value)) extreme_ = value;
-        buffer_[write_] = value;
-        write_ = (write_ + 1) % length();
+        with_ring([value](Ring& ring) { ring.push(value); });
     }
     bool get_elem(float& out) override
     {
         out = extreme_;
         return true;
     }
-    // The value leaving the window sits at the write index; only when it was the extreme do the
-    // others need looking at again.
     void pop(float value) override
     {
-        if (value != extreme_) return;
-        extreme_ = start();
-        const int n = length();
-        for (int i = 0; i < n; ++i) {
-            if (i != write_ && Compare()(extreme_, buffer_[i])) extreme_ = buffer_[i];
-        }
+        with_ring([value](Ring& ring) { ring.pop(value); });
     }
 
 private:
     static constexpr float start() { return Sign * std::numeric_limits<float>::max(); }
+
+    // The last n values and their extreme.
+    struct Ring {
+        float* buffer;
+        int n;
+        int write;
+        float extreme;
+
+        void push(float value)
+        {
+            if (Compare()(extreme, value)) extreme = value;
+            buffer[write] = value;
+            if (++write == n) write = 0;
+        }
+        // The value leaving the window sits at the write index; only when it was the extreme do
+        // the others need looking at again.
+        void pop(float value)
+        {
+            if (value != extreme) return;
+            extreme = start();
+            for (int i = 0; i < n; ++i) {
+                if (i != write && Compare()(extreme, buffer[i])) extreme = buffer[i];
+            }
+        }
+    };
+
+    template <class F> void with_ring(F f)
+    {
+        Ring ring{buffer_.data(), length(), write_, extreme_};
+        f(ring);
+        write_ = ring.write;
+        extreme_ = ring.extreme;
+    }
     // No window holds more than the series' positions, so no ring needs more.
     static std::size_t ring_size(int n) { return n < 1 ? 0 : n < Size ? n : Size; }
 

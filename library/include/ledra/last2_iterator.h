@@ -9,6 +9,14 @@ template <class T, class Output> class Last2Iterator2 : public Output {
 public:
     int set_node(int, int) override
     {
+        return walk([this](float const* const a, float const* const b) { return elem(a, b); });
+    }
+
+protected:
+    // The walk with the element given as a callable: a class whose element is known calls it from
+    // its set_node with the element named directly, so the loop runs without a call per position.
+    template <class Elem> int walk(Elem element)
+    {
         const int from = a_.begin() > b_.begin() ? a_.begin() : b_.begin();
         const int to = a_.end() < b_.end() ? a_.end() : b_.end();
         this->begin_ = from;
@@ -30,7 +38,7 @@ public:
                 first = false;
                 this->begin_ = i + 1;
             } else {
-                this->values_[i] = elem(wa, wb);
+                this->values_[i] = element(wa, wb);
             }
             wa[1] = wa[0];
             wb[1] = wb[0];
@@ -38,7 +46,6 @@ public:
         return this->begin_ < this->end_ ? this->end_ - this->begin_ : -1;
     }
 
-protected:
     Last2Iterator2(RealSequence& a, RealSequence& b) : a_(a), b_(b)
     {
         this->depends_on(a, 1);
@@ -56,6 +63,13 @@ protected:
 template <class T, class Output> class Last2Iterator3 : public Output {
 public:
     int set_node(int, int) override
+    {
+        return walk([this](float const* const a, float const* const b, float const* const c) { return elem(a, b, c); });
+    }
+
+protected:
+    // As Last2Iterator2::walk.
+    template <class Elem> int walk(Elem element)
     {
         int from = a_.begin() > b_.begin() ? a_.begin() : b_.begin();
         if (c_.begin() > from) from = c_.begin();
@@ -82,7 +96,7 @@ public:
                 first = false;
                 this->begin_ = i + 1;
             } else {
-                this->values_[i] = elem(wa, wb, wc);
+                this->values_[i] = element(wa, wb, wc);
             }
             wa[1] = wa[0];
             wb[1] = wb[0];
@@ -91,7 +105,6 @@ public:
         return this->begin_ < this->end_ ? this->end_ - this->begin_ : -1;
     }
 
-protected:
     Last2Iterator3(RealSequence& a, RealSequence& b, RealSequence& c) : a_(a), b_(b), c_(c)
     {
         this->depends_on(a, 1);

@@ -24,6 +24,9 @@ protected:
     bool get_elem(float& out) override;
     void pop(float value) override;
 
+    // The walk of the family: add and remove update a running sum, take turns it into a value.
+    template <class Add, class Remove, class Take> int slide_sum(Add add, Remove remove, Take take);
+
     double sum_ = 0;
 };
 
@@ -33,6 +36,8 @@ public:
     MovingPositiveSum(RealSequence& x, int n);
     MovingPositiveSum(const MovingPositiveSum&) = default;
     ~MovingPositiveSum() override = default;
+
+    int set_node(int begin, int end) override;
 
 protected:
     void push(float value) override;
@@ -45,6 +50,8 @@ public:
     MovingNegativeSum(RealSequence& x, int n);
     MovingNegativeSum(const MovingNegativeSum&) = default;
     ~MovingNegativeSum() override = default;
+
+    int set_node(int begin, int end) override;
 
 protected:
     void push(float value) override;
@@ -61,7 +68,7 @@ public:
 };
 
 // Seeded with the plain average of the first n valid values; the running value is carried in
-// extended precision so that long series do not drift with the rounding of the stored floats.
+// double precision so that long series do not drift with the rounding of the stored floats.
 class ExpMovingAverage : public RealSequence {
 public:
     ExpMovingAverage(RealSequence& x, int n);

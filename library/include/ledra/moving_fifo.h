@@ -13,30 +13,8 @@ public:
     // output range, or -1 when fewer than n values are valid or the range is empty.
     int set_node(int, int) override
     {
-        const int from = input_.begin();
-        const int to = input_.end();
-        this->begin_ = from;
-        this->end_ = to;
-        this->exp_ = input_.exp();
-        this->copy_invalid_flags(input_);
-        int skip = n_ > 1 ? n_ - 1 : 0;
-        int tail = from - 1;
-        for (int i = from; i < to; ++i) {
-            if (!input_.is_valid(i)) continue;
-            push(input_.get(i));
-            if (skip > 0) {
-                --skip;
-                this->begin_ = i + 1;
-                continue;
-            }
-            if (!get_elem(this->values_[i])) this->invalid_[i] = 1;
-            do {
-                ++tail;
-            } while (!input_.is_valid(tail));
-            pop(input_.get(tail));
-        }
-        if (skip > 0 || this->end_ - this->begin_ <= 0) return -1;
-        return this->end_ - this->begin_;
+        return slide([this](T value) { push(value); }, [this](T& out) { return get_elem(out); },
+                     [this](T value) { pop(value); });
     }
 
     int set_param(int index, float value) override
@@ -50,6 +28,42 @@ protected:
     MovingFIFO(const MovingFIFO&) = default;
 
     int length() const { return n_; }
+
+    // The walk itself, with the hooks given as callables: a class whose hooks are known calls it
+    // from its set_node with them named directly, so the loop runs without a call per position.
+    template <class Push, class Get, class Pop> int slide(Push push_value, Get get_value, Pop pop_value)
+    {
+        const int from = input_.begin();
+        const int to = input_.end();
+        this->begin_ = from;
+        this->end_ = to;
+        this->exp_ = input_.exp();
+        this->copy_invalid_flags(input_);
+        T* const out = this->values_;
+        std::uint8_t* const flags = this->invalid_;
+        int skip = n_ > 1 ? n_ - 1 : 0;
+        int i = from;
+        // The first n - 1 valid values only fill the window.
+        for (; i < to && skip > 0; ++i) {
+            if (!input_.is_valid(i)) continue;
+            push_value(input_.get(i));
+            --skip;
+            this->begin_ = i + 1;
+        }
+        if (skip > 0) return -1;
+        int tail = from - 1;
+        for (; i < to; ++i) {
+            if (!input_.is_valid(i)) continue;
+            push_value(input_.get(i));
+            if (!get_value(out[i])) flags[i] = 1;
+            do {
+                ++tail;
+            } while (!input_.is_valid(tail));
+            pop_value(input_.get(tail));
+        }
+        if (this->end_ - this->begin_ <= 0) return -1;
+        return this->end_ - this->begin_;
+    }
 
     virtual void push(T value) = 0;
     virtual bool get_elem(T& out) = 0;

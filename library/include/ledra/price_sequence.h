@@ -27,6 +27,8 @@ protected:
     PriceSequence(const PriceSequence& other, Stock& stock);
 
 private:
+    // The series from the read days, each value taken by get(p).
+    template <class Get> int fill(Get get);
     void adjust_exrights();
 
     Stock& stock_;

@@ -20,6 +20,7 @@
 #include <iomanip>
 #include <limits>
 #include <ostream>
+#include <type_traits>
 
 namespace ledra {
 
@@ -42,9 +43,11 @@ template <class I> int set_int_param(I& field, float value)
 }
 
 // The allocation shared by every sequence class: 16-byte aligned so the vector loops may load
-// whole vectors.
+// whole vectors. A release that gives the size lets a later allocation of the same size take the
+// block again (composites build inner series on every computation).
 void* sequence_allocate(std::size_t size);
 void sequence_release(void* p) noexcept;
+void sequence_release(void* p, std::size_t size) noexcept;
 
 template <class T, class V = ScalarVector<T>> class alignas(16) Sequence : public SequenceNetworkNode {
 public:
@@ -60,7 +63,7 @@ public:
 
     static void* operator new(std::size_t size) { return sequence_allocate(size); }
     static void* operator new(std::size_t size, const char*, int) { return sequence_allocate(size); }
-    static void operator delete(void* p) noexcept { sequence_release(p); }
+    static void operator delete(void* p, std::size_t size) noexcept { sequence_release(p, size); }
     static void operator delete(void* p, const char*, int) noexcept { sequence_release(p); }
 
     virtual std::ostream& show(std::ostream& os, int pos) const
@@ -152,9 +155,12 @@ protected:
         begin_ = other.begin_;
         end_ = other.end_;
         exp_ = other.exp_;
-        for (int i = begin_; i < end_; ++i) {
-            values_[i] = static_cast<T>(other.values_[i]);
-            invalid_[i] = other.invalid_[i];
+        if (begin_ >= end_) return;
+        std::memcpy(invalid_ + begin_, other.invalid_ + begin_, end_ - begin_);
+        if constexpr (std::is_same_v<T, U>) {
+            std::memcpy(values_ + begin_, other.values_ + begin_, sizeof(T) * (end_ - begin_));
+        } else {
+            for (int i = begin_; i < end_; ++i) values_[i] = static_cast<T>(other.values_[i]);
         }
     }
     template <class U, class W> void copy_invalid_flags(const Sequence<U, W>& other)

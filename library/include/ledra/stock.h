@@ -72,12 +72,15 @@ public:
     static StockIndex index;
     static StockNames names;
 
+    static constexpr float Pow10[11] = {1e-5f, 1e-4f, 1e-3f, 1e-2f, 1e-1f, 1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f};
     static const char ShowHeader[];
     static const char ShowIrecHeader[];
     static const char ShowInfoHeader[];
 
-    static float spow10(int code);
-    static const float* spow10_table();
+    // 10^(code - 5) for the codes 0 to 10; blank day records carry 0xFF codes and have no value (0).
+    // Inline: every price read goes through it.
+    static float spow10(int code) { return code < 0 || code > 10 ? 0.0f : Pow10[code]; }
+    static const float* spow10_table() { return Pow10; }
     static float pow10(int e) { return spow10(e + 5); }
 
     void init_pos(int from, int to);

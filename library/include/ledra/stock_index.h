@@ -2,6 +2,7 @@
 // The instrument index: one 24-byte record per contract, ordered by price slot.
 #include <ledra/date.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ledra {
@@ -81,7 +82,12 @@ private:
     StockIndexRec* select_one(int namepos, unsigned char market, Date delivery, float strike, bool exact);
     static bool can_share(const StockIndexRec& head, const StockIndexRec& rec);
 
-    StockIndexRec recs_[Capacity + 1];
+    // The table and one record past it, in memory of its own: the file's region is mapped there when
+    // it can be, so a start reads only the pages it uses (the table is large and mostly unused).
+    static constexpr std::size_t TableBytes = (sizeof(StockIndexRec) * (Capacity + 1) + 4095) & ~std::size_t(4095);
+    static StockIndexRec* allocate_table();
+
+    StockIndexRec* recs_;
     DataFile* file_;
     bool modified_ = false;
     bool copy_ = false;

@@ -58,6 +58,8 @@ public:
     TrueRange(const TrueRange&) = default;
     ~TrueRange() override = default;
 
+    int set_node(int begin, int end) override;
+
 protected:
     float elem(float const* const h, float const* const l, float const* const c) override;
 };
@@ -68,6 +70,8 @@ public:
     DirectionalMovement(RealSequence& h, RealSequence& l);
     DirectionalMovement(const DirectionalMovement&) = default;
     ~DirectionalMovement() override = default;
+
+    int set_node(int begin, int end) override;
 
 protected:
     float elem(float const* const h, float const* const l) override;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -237,6 +238,23 @@ TEST_F(DataFileTest, NamesChainBothWays)
     auto a = dbtest::read_bytes(path), c = dbtest::read_bytes(copy);
     EXPECT_TRUE(std::equal(a.begin() + DataFile::NamesOffset, a.begin() + DataFile::PriceOffset,
                            c.begin() + DataFile::NamesOffset));
+}
+
+// The word-wide decoding gives what the byte-by-byte chain gives, at every length around a word.
+TEST(DataFileChain, DecodingMatchesTheByteChain)
+{
+    std::uint32_t seed = 7;
+    for (long size : {0L, 1L, 2L, 7L, 8L, 9L, 15L, 16L, 17L, 4099L}) {
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+        for (auto& b : bytes) b = static_cast<unsigned char>((seed = seed * 1664525u + 1013904223u) >> 24);
+        std::vector<unsigned char> want = bytes;
+        for (long i = 1; i < size; ++i) want[i] ^= want[i - 1];
+        std::vector<unsigned char> got = bytes;
+        DataFile::decode_chain(got.data(), size);
+        EXPECT_EQ(got, want) << size;
+        DataFile::encode_chain(got.data(), size);
+        EXPECT_EQ(got, bytes) << size;
+    }
 }
 
 } // namespace

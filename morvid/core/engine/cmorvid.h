@@ -82,6 +82,9 @@ public:
     // The same, then maps every caller date to its bar (-1 when absent) and fills table.
     int SetMorvidParam(const PKizami& record, const FuturesParameters& params, std::span<const ledra::Date> dates,
                        FuturesDayTable& table, std::span<const ledra::Date> months, MorvidLoader loader);
+    // Applies another step record to the futures engine already set up, keeping its contracts:
+    // 0 for a step that gives no levels or without the futures engine.
+    int SetFuturesStep(const PKizami& record, const FuturesParameters& params);
     // Runs the futures engine, simulating holdings when a callback is given: 1 with one line
     // per bar, or 0 with none.
     int CalcMorvid(MorvidBarCallback callback);

@@ -151,6 +151,11 @@ int CMorvid::SetMorvidParam(const PKizami& record, const FuturesParameters& para
     return 1;
 }
 
+int CMorvid::SetFuturesStep(const PKizami& record, const FuturesParameters& params) {
+    if (!futures_engine_ || record.mode < 0 || record.mode > 1) return 0;
+    return ApplyFuturesStep(record, params) ? 1 : 0;
+}
+
 int CMorvid::CalcMorvid(MorvidBarCallback callback) {
     bar_callback_ = std::move(callback);
     texts_.clear();

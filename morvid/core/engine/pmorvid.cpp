@@ -308,15 +308,9 @@ void PMorvid::Enter(int state) {
     move_prices_[1] = move_prices_[2] = 0;
 }
 
-// The yo step, and the in step as its mirror image: every level is multiplied by the side
-// (+1 in yo, -1 in in), so "rising" reads "moving with the trend" in both. Negation is exact,
-// so each comparison gives what the rule written out for that side gives.
-void PMorvid::TrendStep() {
+// The trend bar's moves, the 42 rule's pending base and the big move.
+void PMorvid::TrackTrendMove() {
     const double s = Side();
-    const bool yo = state_ == STATE_YO;
-    std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
-    bars_since_turn_ += 1;
-
     if (s * prev_ < s * cur_) {
         moves_[2] = moves_[1];
         moves_[1] = moves_[0];
@@ -331,23 +325,32 @@ void PMorvid::TrendStep() {
     } else {
         trend_run_ = 0;
     }
+}
 
-    if (s * cur_ > s * extreme_) {
-        if (prev_prev_extreme_ != 0) {
+// A new extreme of the trend. With spare set (the stock rules' turn bar that already moved
+// the new way) a later extreme spends the spare instead of ending the repeated 42 watch.
+void PMorvid::TrackNewExtreme(int* spare) {
+    if (!(Side() * cur_ > Side() * extreme_)) return;
+    if (prev_prev_extreme_ != 0) {
+        if (spare && *spare)
+            *spare = 0;
+        else
             again42_watch_ = 0;
-        } else {
-            first_extreme_on_bar_ = 1;
-            if (again42_watch_ != 0 && last_counter_depth_ != 0) again42_watch_ = 0;
-        }
-        prev_prev_extreme_ = prev_extreme_;
-        prev_extreme_ = extreme_;
-        extreme_ = cur_;
-        again_normal_watch_ = 0;
-        again_normal_candidate_ = again42_candidate_ = cur_;
+    } else {
+        first_extreme_on_bar_ = 1;
+        if (again42_watch_ != 0 && last_counter_depth_ != 0) again42_watch_ = 0;
     }
+    prev_prev_extreme_ = prev_extreme_;
+    prev_extreme_ = extreme_;
+    extreme_ = cur_;
+    again_normal_watch_ = 0;
+    again_normal_candidate_ = again42_candidate_ = cur_;
+}
 
+// The adds' reference, the counter-move's start and end, and the candidates following cur.
+void PMorvid::TrackCounterMove() {
+    const double s = Side();
     if (s * add_reference_ < s * cur_) add_reference_ = cur_;
-
     if (s * prev_ > s * cur_ && in_counter_move_ == 0) {
         in_counter_move_ = 1;
         counter_start_ = prev_;
@@ -361,9 +364,31 @@ void PMorvid::TrendStep() {
         }
         in_counter_move_ = 0;
     }
-
     if (again_normal_candidate_ > 0 && s * again_normal_candidate_ < s * cur_) again_normal_candidate_ = cur_;
     if (again42_candidate_ > 0 && s * again42_candidate_ < s * cur_) again42_candidate_ = cur_;
+}
+
+// The normal rule: a counter-move of more than twice the last one, past its end.
+void PMorvid::CheckNormalRule() {
+    const double s = Side();
+    if (!in_counter_move_) return;
+    counter_depth_ = s * (counter_start_ - cur_);
+    if (at_most(s * cur_, s * last_counter_end_ - 3) && at_least(last_counter_depth_, 4) &&
+        at_least(counter_depth_, 12) && counter_depth_ > 2 * last_counter_depth_)
+        flags_[static_cast<std::size_t>(bar_)] |= state_ == STATE_YO ? TURN_IN_NORMAL : TURN_YO_NORMAL;
+}
+
+// The yo step, and the in step as its mirror image: every level is multiplied by the side
+// (+1 in yo, -1 in in), so "rising" reads "moving with the trend" in both. Negation is exact,
+// so each comparison gives what the rule written out for that side gives.
+void PMorvid::TrendStep() {
+    const double s = Side();
+    const bool yo = state_ == STATE_YO;
+    std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
+    bars_since_turn_ += 1;
+    TrackTrendMove();
+    TrackNewExtreme();
+    TrackCounterMove();
     if (s * cur_ < s * counter_extreme_) counter_extreme_ = cur_;
     if (pending_base42_ > 0 && in_counter_move_ == 0) {
         base42_ = pending_base42_;
@@ -379,12 +404,7 @@ void PMorvid::TrendStep() {
     if (base42_ != 0 && beyond(base42_, 3) && at_least(s * (extreme_ - cur_), 42) &&
         (bars_since_turn_ >= 36 || big_move_))
         flags |= yo ? TURN_IN_42 : TURN_YO_42;
-    if (in_counter_move_) {
-        counter_depth_ = s * (counter_start_ - cur_);
-        if (beyond(last_counter_end_, 3) && at_least(last_counter_depth_, 4) && at_least(counter_depth_, 12) &&
-            counter_depth_ > 2 * last_counter_depth_)
-            flags |= yo ? TURN_IN_NORMAL : TURN_YO_NORMAL;
-    }
+    CheckNormalRule();
 
     flags = ResolveTurn(flags);
     if (flags & (yo ? SIG_TURN_IN : SIG_TURN_YO)) {

@@ -61,6 +61,11 @@ protected:
     void NeutralStep();
     void Enter(int state);
     void TrendStep();
+    // Pieces of the trend step that the stock engine's rules share.
+    void TrackTrendMove();
+    void TrackNewExtreme(int* spare = nullptr);
+    void TrackCounterMove();
+    void CheckNormalRule();
     void AddAndClose();
     // +1 in yo, -1 in in: the direction of the trend.
     double Side() const { return state_ == STATE_IN ? -1.0 : 1.0; }

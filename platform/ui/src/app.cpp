@@ -12,7 +12,10 @@
 #include <wx/thread.h>
 #include <wx/timer.h>
 
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <cstdlib>
 #include <fstream>
 
@@ -44,7 +47,8 @@ MbAnswer show_dialog(const MessageBoxRequest& r) {
     }
     switch (r.icon) {
     case MbIcon::None:
-        style |= wxICON_NONE;
+        // No icon flag at all: the generic dialog asks the art provider for wxICON_NONE's
+        // icon and asserts.
         break;
     case MbIcon::Error:
         style |= wxICON_ERROR;
@@ -198,9 +202,35 @@ void install_message_box_dialogs() {
     }
 #endif
     set_message_box_handler([](const MessageBoxRequest& r) {
-        if (!wxTheApp || !wxThread::IsMain()) return message_box_to_stderr(r);
-        return show_dialog(r);
+        if (!wxTheApp) return message_box_to_stderr(r);
+        if (wxThread::IsMain()) return show_dialog(r);
+        MbAnswer answer = default_answer(r);
+        if (!run_on_ui_thread([&] { answer = show_dialog(r); })) return message_box_to_stderr(r);
+        return answer;
     });
+}
+
+bool run_on_ui_thread(const std::function<void()>& job) {
+    if (wxThread::IsMain()) {
+        job();
+        return true;
+    }
+    if (!wxTheApp) return false;
+    struct Handshake {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+    };
+    auto handshake = std::make_shared<Handshake>();
+    wxTheApp->CallAfter([handshake, &job] {
+        job();
+        std::lock_guard<std::mutex> lock(handshake->mutex);
+        handshake->finished = true;
+        handshake->done.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(handshake->mutex);
+    handshake->done.wait(lock, [&] { return handshake->finished; });
+    return true;
 }
 
 ProgramLink::Executor ui_thread_executor() {

@@ -32,6 +32,7 @@ void RecordingCanvas::set_font(const Font* font) {
 
 void RecordingCanvas::set_pen(PenStyle style, int width, Colorref color) {
     pen_color_ = color;
+    pen_style_ = style;
     Call& c = record(Op::Pen);
     c.color = color;
     c.style = style;
@@ -66,6 +67,20 @@ void RecordingCanvas::line(Point from, Point to) {
     c.points = {from, to};
 }
 
+void RecordingCanvas::move_to(Point to) {
+    position_ = to;
+    Call& c = record(Op::MoveTo);
+    c.points = {to};
+}
+
+void RecordingCanvas::line_to(Point to) {
+    Call& c = record(Op::LineTo);
+    c.color = pen_color_;
+    c.style = pen_style_;
+    c.points = {position_, to};
+    position_ = to;
+}
+
 void RecordingCanvas::polyline(const std::vector<Point>& points) {
     Call& c = record(Op::Polyline);
     c.color = pen_color_;
@@ -83,6 +98,7 @@ void RecordingCanvas::rectangle(const Rect& rect) {
     Call& c = record(Op::Rectangle);
     c.rect = rect;
     c.color = pen_color_;
+    c.style = pen_style_;
     c.brush = brush_;
 }
 
@@ -114,6 +130,12 @@ void RecordingCanvas::set_clip(std::optional<Rect> rect) {
     clip_ = rect;
     Call& c = record(Op::Clip);
     c.rect = rect.value_or(Rect{});
+    c.width = rect ? 1 : 0;
+}
+
+void RecordingCanvas::set_blend(BlendMode mode) {
+    Call& c = record(Op::Blend);
+    c.width = static_cast<int>(mode);
 }
 
 void RecordingCanvas::set_origin(Point origin) {

@@ -81,6 +81,8 @@ WxCanvas::WxCanvas(wxDC& dc, const wxRegion* painting)
     : dc_(dc), painting_(painting), default_font_(dc.GetFont().IsOk() ? dc.GetFont() : *wxNORMAL_FONT),
       text_color_(from_wx_colour(dc.GetTextForeground().IsOk() ? dc.GetTextForeground() : *wxBLACK)) {
     dc_.SetFont(default_font_);
+    const wxBrush& brush = dc.GetBrush();
+    if (brush.IsOk() && !brush.IsTransparent()) brush_ = from_wx_colour(brush.GetColour());
 }
 
 void WxCanvas::set_font(const Font* font) {
@@ -92,6 +94,7 @@ void WxCanvas::set_pen(PenStyle style, int width, Colorref color) {
 }
 
 void WxCanvas::set_brush(std::optional<Colorref> color) {
+    brush_ = color;
     if (color)
         dc_.SetBrush(wxBrush(to_wx_colour(*color)));
     else
@@ -115,6 +118,15 @@ void WxCanvas::line(Point from, Point to) {
     dc_.DrawLine(to_wx(from), to_wx(to));
 }
 
+void WxCanvas::move_to(Point to) {
+    position_ = to;
+}
+
+void WxCanvas::line_to(Point to) {
+    dc_.DrawLine(to_wx(position_), to_wx(to));
+    position_ = to;
+}
+
 void WxCanvas::polyline(const std::vector<Point>& points) {
     if (points.size() < 2) return;
     std::vector<wxPoint> p = to_wx(points);
@@ -128,6 +140,17 @@ void WxCanvas::polygon(const std::vector<Point>& points) {
 }
 
 void WxCanvas::rectangle(const Rect& rect) {
+    if (blend_ == BlendMode::NotXorPen) {
+        // GTK 3 has no raster operations: a translucent light grey shows what lies beneath.
+        wxPen pen = dc_.GetPen();
+        wxBrush brush = dc_.GetBrush();
+        dc_.SetPen(*wxTRANSPARENT_PEN);
+        dc_.SetBrush(wxBrush(wxColour(192, 192, 192, 128)));
+        dc_.DrawRectangle(to_wx_rect(rect));
+        dc_.SetPen(pen);
+        dc_.SetBrush(brush);
+        return;
+    }
     dc_.DrawRectangle(to_wx_rect(rect));
 }
 
@@ -179,6 +202,10 @@ void WxCanvas::set_clip(std::optional<Rect> rect) {
     clip_ = rect;
     dc_.DestroyClippingRegion();
     if (rect) dc_.SetClippingRegion(to_wx_rect(*rect));
+}
+
+void WxCanvas::set_blend(BlendMode mode) {
+    blend_ = mode;
 }
 
 void WxCanvas::set_origin(Point origin) {

@@ -188,4 +188,11 @@ bool write_help_book(const std::string& path, const std::vector<HelpTopic>& topi
 // For test runners that run wx in their own process: every wx assertion fails the running test.
 void fail_on_wx_assertions();
 
+// Starts wx in the test's own process when a display exists, with fail_on_wx_assertions().
+// Call it once from a GoogleTest environment's SetUp (start_wx_in_process) and TearDown
+// (end_wx_in_process); tests skip while wx_in_process_running() is false.
+void start_wx_in_process(const char* program_name);
+void end_wx_in_process();
+bool wx_in_process_running();
+
 } // namespace testing_support

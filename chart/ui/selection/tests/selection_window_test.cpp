@@ -34,20 +34,8 @@ using platform::ui::to_wx;
 
 class WxEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) return;
-        static int argc = 1;
-        static char name[] = "selection_window_test";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        running = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-        testing_support::fail_on_wx_assertions();
-    }
-    void TearDown() override {
-        if (running) wxEntryCleanup();
-    }
-    static inline bool running = false;
+    void SetUp() override { testing_support::start_wx_in_process("selection_window_test"); }
+    void TearDown() override { testing_support::end_wx_in_process(); }
 };
 
 [[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
@@ -77,7 +65,7 @@ bool has_label(wxWindow* parent, const char* text) {
 class SelectionWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!WxEnvironment::running) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
+        if (!testing_support::wx_in_process_running()) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
     }
     testing_support::MessageBoxRecorder boxes;
 };

@@ -43,8 +43,9 @@ inline constexpr const char* kWxAssertionMark = "wx assertion failed: ";
 void install_wx_assert_handler();
 
 // Message boxes become dialogs (wx's generic message dialog: a wx dialog with wx buttons, which
-// end_modal_dialogs can cancel and tests can read) owned by the top-level window, when a wx
-// application runs on this thread.
+// end_modal_dialogs can cancel and tests can read) owned by the top-level window. A box raised
+// on another thread is shown on the UI thread through run_on_ui_thread while that thread waits
+// for the answer; without a wx application it goes to standard error with its default answer.
 void install_message_box_dialogs();
 
 // Ends every modal dialog, message box and help window that runs, innermost first, as their
@@ -52,6 +53,14 @@ void install_message_box_dialogs();
 // must not be destroyed under a modal loop still running over it). A dialog or box opened
 // meanwhile is ended too.
 void end_modal_dialogs(std::function<void()> then);
+
+// Runs `job` on the UI thread and waits until it has returned; on the UI thread itself it runs
+// at once. Meant for a worker that needs the user (a message box) before it can go on. The UI
+// thread must keep handling events while the worker waits: its main loop, a modal loop, or a
+// wait that yields. A UI thread blocked on that worker (joining it, waiting on a lock it holds)
+// never runs the job, and both wait for ever. False, with the job not run, when no wx
+// application runs.
+bool run_on_ui_thread(const std::function<void()>& job);
 
 // Runs program-link jobs on the UI thread.
 ProgramLink::Executor ui_thread_executor();

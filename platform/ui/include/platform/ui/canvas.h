@@ -57,6 +57,13 @@ enum TextFormat : unsigned {
 
 enum class PenStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Null = 5 };
 
+// How shapes combine with what lies beneath. NotXorPen is the GDI raster operation; a device
+// without it (GTK 3) draws light grey at half opacity instead.
+enum class BlendMode { Copy = 0, NotXorPen = 1 };
+
+// The stock objects drawing code selects by name.
+enum class StockObject { LightGrayBrush, WhiteBrush, BlackPen, NullPen };
+
 // The system colours views ask for (COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_HIGHLIGHT).
 enum class SystemColor { Window = 5, WindowText = 8, Highlight = 13 };
 
@@ -85,7 +92,14 @@ public:
     virtual void set_background_color(Colorref color) = 0;
     virtual void set_transparent_background(bool transparent) = 0;
 
+    // The brush in use (nothing: hollow).
+    virtual std::optional<Colorref> brush() const = 0;
+    void select_stock(StockObject object);
+
     virtual void line(Point from, Point to) = 0;
+    // The current position, and a line from it that excludes its end pixel and moves it there.
+    virtual void move_to(Point to) = 0;
+    virtual void line_to(Point to) = 0;
     virtual void polyline(const std::vector<Point>& points) = 0;
     virtual void polygon(const std::vector<Point>& points) = 0;
     // Outline with the pen, inside with the brush; right and bottom exclusive.
@@ -100,11 +114,38 @@ public:
     virtual bool is_visible(const Rect& rect) const = 0;
     // Restricts drawing to a rectangle; nothing removes the restriction.
     virtual void set_clip(std::optional<Rect> rect) = 0;
+    // The restriction in force, so that it can be saved, removed and restored.
+    virtual std::optional<Rect> clip() const = 0;
+    virtual void set_blend(BlendMode mode) = 0;
     // Where the logical point (0, 0) appears, in the canvas's units (the viewport origin).
     virtual void set_origin(Point origin) = 0;
     virtual Point origin() const = 0;
 
     virtual Colorref system_color(SystemColor which) const = 0;
+
+    // Whether the canvas is a printer's (or its preview's): views pick print pens by it.
+    bool is_printing() const { return printing_; }
+    void set_printing(bool printing) { printing_ = printing; }
+
+private:
+    bool printing_ = false;
 };
+
+inline void Canvas::select_stock(StockObject object) {
+    switch (object) {
+    case StockObject::LightGrayBrush:
+        set_brush(rgb(192, 192, 192));
+        break;
+    case StockObject::WhiteBrush:
+        set_brush(rgb(255, 255, 255));
+        break;
+    case StockObject::BlackPen:
+        set_pen(PenStyle::Solid, 1, rgb(0, 0, 0));
+        break;
+    case StockObject::NullPen:
+        set_pen(PenStyle::Null, 1, rgb(0, 0, 0));
+        break;
+    }
+}
 
 } // namespace platform::ui

@@ -23,7 +23,10 @@ public:
         FillRect,
         Text,
         Clip,
-        Origin
+        Origin,
+        MoveTo,
+        LineTo,
+        Blend
     };
     struct Call {
         Op op = Op::Text;
@@ -31,8 +34,9 @@ public:
         std::string text;              // Text; Font: the face
         unsigned format = 0;           // Text
         Colorref color = 0;            // the colour set, or for drawing calls the pen (Rectangle, Line) or text colour
+                                       // Clip: width 0 when the restriction is removed; Blend: width the mode
         std::optional<Colorref> brush; // Rectangle, Polygon: the brush in use
-        std::vector<Point> points;     // Line (two), Polyline, Polygon; Origin (one)
+        std::vector<Point> points;     // Line and LineTo (two), Polyline, Polygon; Origin and MoveTo (one)
         PenStyle style = PenStyle::Solid;
         int width = 0;
     };
@@ -56,7 +60,10 @@ public:
     Colorref text_color() const override { return text_color_; }
     void set_background_color(Colorref color) override;
     void set_transparent_background(bool transparent) override;
+    std::optional<Colorref> brush() const override { return brush_; }
     void line(Point from, Point to) override;
+    void move_to(Point to) override;
+    void line_to(Point to) override;
     void polyline(const std::vector<Point>& points) override;
     void polygon(const std::vector<Point>& points) override;
     void rectangle(const Rect& rect) override;
@@ -65,6 +72,8 @@ public:
     Size text_extent(std::string_view text) override;
     bool is_visible(const Rect& rect) const override;
     void set_clip(std::optional<Rect> rect) override;
+    std::optional<Rect> clip() const override { return clip_; }
+    void set_blend(BlendMode mode) override;
     void set_origin(Point origin) override;
     Point origin() const override { return origin_; }
     Colorref system_color(SystemColor which) const override;
@@ -74,6 +83,8 @@ private:
 
     std::optional<Font> font_;
     Colorref pen_color_ = 0;
+    PenStyle pen_style_ = PenStyle::Solid;
+    Point position_;
     std::optional<Colorref> brush_ = rgb(255, 255, 255);
     Colorref text_color_ = 0;
     std::optional<Rect> clip_;

@@ -28,7 +28,10 @@ public:
     Colorref text_color() const override { return text_color_; }
     void set_background_color(Colorref color) override;
     void set_transparent_background(bool transparent) override;
+    std::optional<Colorref> brush() const override { return brush_; }
     void line(Point from, Point to) override;
+    void move_to(Point to) override;
+    void line_to(Point to) override;
     void polyline(const std::vector<Point>& points) override;
     void polygon(const std::vector<Point>& points) override;
     void rectangle(const Rect& rect) override;
@@ -37,6 +40,8 @@ public:
     Size text_extent(std::string_view text) override;
     bool is_visible(const Rect& rect) const override;
     void set_clip(std::optional<Rect> rect) override;
+    std::optional<Rect> clip() const override { return clip_; }
+    void set_blend(BlendMode mode) override;
     void set_origin(Point origin) override;
     Point origin() const override { return origin_; }
     Colorref system_color(SystemColor which) const override;
@@ -48,6 +53,9 @@ private:
     Colorref text_color_;
     std::optional<Rect> clip_;
     Point origin_;
+    Point position_;
+    std::optional<Colorref> brush_;
+    BlendMode blend_ = BlendMode::Copy;
 };
 
 } // namespace platform::ui

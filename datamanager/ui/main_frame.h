@@ -1,0 +1,88 @@
+#pragma once
+// The data manager's main window: the data commands on its own menu, text windows as children
+// (tabs), the tool bar, the status bar and the view font. Every data command runs modally;
+// while a run's worker is left over after a failed cancel, the data commands stay off.
+#include "rules/data_commands.h"
+#include "text_window.h"
+
+#include <platform/program_link.h>
+#include <platform/ui/canvas.h>
+#include <platform/ui/html_help.h>
+
+#include <wx/font.h>
+#include <wx/mdi.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace cordtmgr {
+
+class CMainFrame : public wxMDIParentFrame, public CommandHost {
+public:
+    static constexpr const char* Caption = "Corﾃﾞｰﾀ管理";
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // The font of views, frame and tool bar.
+    void apply_font(const wxFont& font);
+    TextEditor* open_text_window(const std::string& path);
+
+    // CommandHost.
+    bool ask_date(DateSelection& dialog) override;
+    bool ask_term(TradingTerm& dialog) override;
+    bool ask_rename(StockInfoEdit& dialog) override;
+    bool ask_settings(DownloadPreference& dialog) override;
+    std::string ask_text_file() override;
+    void run_update(const MakeUpdater& make) override;
+    void data_changed() override;
+    // What a window holding the database's data does after a command changed it; the window
+    // forgets it before it goes.
+    void on_data_changed(const void* window, std::function<void()> reread) { rereads_[window] = std::move(reread); }
+    void forget_data_changed(const void* window) { rereads_.erase(window); }
+
+    // Waits for a worker left over after a failed cancel.
+    void wait_leftover_runs();
+    bool download_enabled() const { return download_enabled_ != 0; }
+
+private:
+    void run_command(int command);
+    void on_close(wxCloseEvent& event);
+    void update_ui(wxUpdateUIEvent& event);
+    bool runs_left_over();
+    void choose_font();
+    void close_all();
+    void about();
+    void help(unsigned command, unsigned long data);
+    std::vector<TextEditor*> text_windows() const;
+    // The four recent files of the file menus: an opened file goes first, one that would not
+    // open goes.
+    void remember_recent(const std::string& path, bool opened);
+    void show_recent(wxMenuBar* bar);
+
+    struct LeftOver {
+        MakeUpdater make;
+        std::shared_ptr<datamanager::ProgressSink> sink;
+        std::unique_ptr<datamanager::BackgroundProgressDialog> run;
+    };
+    std::vector<LeftOver> leftovers_;
+    std::vector<std::string> recent_;
+    std::map<const void*, std::function<void()>> rereads_;
+    DataCommands commands_;
+    int download_enabled_ = 1;
+    // Children are tabs: the flag is kept as the profile has it.
+    bool child_maximized_ = false;
+    wxRect normal_rect_;
+    wxFont font_;
+    platform::ui::Font grid_font_;
+    platform::ui::HtmlHelp help_;
+    std::unique_ptr<platform::ProgramLink> link_;
+};
+
+// The placement rule of a saved position: off the screen's far side, or wholly before its
+// near side, becomes 0. Sizes are at most 32767.
+int clip_position(int position, int size, int screen);
+
+} // namespace cordtmgr

@@ -1,0 +1,49 @@
+#pragma once
+// Dialog 125 "取引期間": a code, spot or futures with its delivery, and (in term mode) the first
+// and last trading days. Typing the code or the delivery of an existing contract fills its term.
+#include "instrument/dialog_controls.h"
+#include "instrument/stock_name_combo_box.h"
+
+#include <ledra/date.h>
+#include <ledra/stock_code.h>
+
+#include <memory>
+#include <string>
+
+namespace cordtmgr {
+
+namespace term_ids {
+inline constexpr int Dialog = 125, Code = 1000, Names = 1025, Spot = 1063, Futures = 1064, Delivery = 1070,
+                     DeliveryLabel = 1006, First = 1080, Last = 1081;
+} // namespace term_ids
+
+class TradingTerm {
+public:
+    enum class Mode { term, code };
+    explicit TradingTerm(Mode mode);
+
+    void Attach(chart::instrument::DialogControls& controls);
+    void OnInitDialog();
+    // The checks of OK in their order; false keeps the dialog open.
+    bool OnOK();
+    // The control reactions.
+    void OnText(int id);
+    void OnSelection(int id);
+    void OnClick(int id);
+
+    Mode mode;
+    std::string code_text, delivery_text, first_text, last_text;
+    int kind = 0; // 0 spot, 1 futures
+    ledra::StockCode code;
+    ledra::Date delivery, first, last;
+
+private:
+    void read_fields();
+    void look_up_term();
+    bool refuse(const char* text, int focus);
+
+    chart::instrument::DialogControls* controls_ = nullptr;
+    std::unique_ptr<chart::instrument::StockNameComboBox> names_;
+};
+
+} // namespace cordtmgr

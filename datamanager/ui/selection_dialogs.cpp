@@ -1,0 +1,103 @@
+#include "selection_dialogs.h"
+
+#include "selection/control_builder.h"
+
+#include <platform/ui/wx_text.h>
+
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+namespace cordtmgr {
+
+using chart::selection::ControlBuilder;
+
+namespace {
+wxBoxSizer* row_of(std::initializer_list<wxWindow*> windows) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    for (wxWindow* w : windows)
+        row->Add(w, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 6);
+    return row;
+}
+} // namespace
+
+NameSelectionDlg::NameSelectionDlg(wxWindow* parent, NameSelection& rules) : RulesDialog(parent, "銘柄選択", 102) {
+    using namespace name_ids;
+    ControlBuilder make(this, windows_);
+    auto* body = new wxBoxSizer(wxVERTICAL);
+    body->Add(row_of({make.Label(0, "銘柄ｺｰﾄﾞ(&C):"), make.Edit(Code, 7), make.Combo(Names)}), 0, wxBOTTOM, 6);
+    body->Add(row_of({make.Radio(Spot, "現物(&S)", true), make.Radio(Futures, "先物(&F)", false),
+                      make.Radio(Hidden1, "", false), make.Radio(Hidden2, "", false),
+                      make.Radio(Call, "コール(&C)", false), make.Radio(Put, "プット(&P)", false)}),
+              0, wxBOTTOM, 6);
+    body->Add(row_of({make.Label(MonthLabel, "限月(&D):"), make.Combo(Month), make.Label(StrikeLabel, "行使価格(&K):"),
+                      make.Combo(Strike)}));
+    Complete(body, rules, true);
+}
+
+NameDateSelectionDlg::NameDateSelectionDlg(wxWindow* parent, NameDateSelection& rules)
+    : RulesDialog(parent, "銘柄選択", 135) {
+    using namespace name_date_ids;
+    ControlBuilder make(this, windows_);
+    auto* body = new wxBoxSizer(wxVERTICAL);
+    if (!rules.label.empty()) body->Add(make.Label(0, rules.label.c_str()), 0, wxBOTTOM, 6);
+    body->Add(row_of({make.Label(0, "銘柄ｺｰﾄﾞ(&C):"), make.Edit(Code, 7), make.Combo(Names)}), 0, wxBOTTOM, 6);
+    body->Add(row_of({make.Label(DateLabel, "日付(&D):"), make.Edit(Date)}));
+    Complete(body, rules, true);
+}
+
+DateSelectionDlg::DateSelectionDlg(wxWindow* parent, DateSelection& rules) : RulesDialog(parent, "日付選択") {
+    using namespace date_ids;
+    ControlBuilder make(this, windows_);
+    auto* body = new wxBoxSizer(wxVERTICAL);
+    auto* prompt = make.Label(Prompt, "");
+    prompt->SetMinSize(wxSize(360, 40));
+    body->Add(prompt, 0, wxEXPAND | wxBOTTOM, 8);
+    body->Add(row_of({make.Label(0, "日付(&D):"), make.Edit(Date)}));
+    Complete(body, rules, false);
+}
+
+TradingTermDlg::TradingTermDlg(wxWindow* parent, TradingTerm& rules) : RulesDialog(parent, "取引期間", 125) {
+    using namespace term_ids;
+    ControlBuilder make(this, windows_);
+    auto* body = new wxBoxSizer(wxVERTICAL);
+    body->Add(row_of({make.Label(0, "銘柄ｺｰﾄﾞ(&C):"), make.Edit(Code, 7), make.Combo(Names)}), 0, wxBOTTOM, 6);
+    body->Add(row_of({make.Radio(Spot, "現物(&S)", true), make.Radio(Futures, "先物(&F)", false),
+                      make.Label(DeliveryLabel, "受渡日(&D):"), make.Edit(Delivery)}),
+              0, wxBOTTOM, 6);
+    body->Add(row_of({make.Label(0, "発会日(&I):"), make.Edit(First), make.Label(0, "納会日(&L):"), make.Edit(Last)}));
+    Complete(body, rules, true);
+}
+
+StockInfoEditDialog::StockInfoEditDialog(wxWindow* parent, StockInfoEdit& rules)
+    : RulesDialog(parent, "銘柄名変更", 141) {
+    using namespace rename_ids;
+    ControlBuilder make(this, windows_);
+    auto* body = new wxBoxSizer(wxVERTICAL);
+    body->Add(row_of({make.Label(0, "銘柄ｺｰﾄﾞ(&C):"), make.Edit(Code, CodeLimit), make.Combo(Names)}), 0, wxBOTTOM, 6);
+    auto* name = make.Edit(Name);
+    name->SetMinSize(wxSize(240, -1));
+    body->Add(row_of({make.Label(0, "銘柄名(&N):"), name}));
+    Complete(body, rules, true);
+}
+
+CorDataPreferenceDialog::CorDataPreferenceDialog(wxWindow* parent, DownloadPreference& rules)
+    : RulesDialog(parent, "データ管理の設定", 133) {
+    using namespace preference_ids;
+    ControlBuilder make(this, windows_);
+    auto* body = new wxBoxSizer(wxVERTICAL);
+    body->Add(make.Check(Stocks, "株式のデータを取得(&S)"));
+    body->Add(make.Check(StocksWithOse, "旧大証、店頭株のデータも取得(&O)"), 0, wxLEFT, 20);
+    body->Add(make.Check(Futures, "商品のデータを取得(&F)"));
+    body->Add(make.Check(Nikkei, "日経平均先物、オプションのデータを取得(&N)"));
+    body->Add(make.Check(Us, "米国主要株のデータを取得(&U)"));
+    auto* proxy = new wxStaticBoxSizer(wxVERTICAL, this, platform::ui::to_wx("代理サーバの設定"));
+    proxy->Add(make.Check(UseProxy, "HTTP代理サーバを使用(&P)"));
+    proxy->Add(row_of({make.Label(ProxyHostLabel, "ホスト名(&H):"), make.Edit(ProxyHost)}));
+    proxy->Add(row_of({make.Label(ProxyServiceLabel, "サービス名(&V):"), make.Edit(ProxyService)}));
+    body->Add(proxy, 0, wxEXPAND | wxTOP | wxBOTTOM, 6);
+    body->Add(row_of({make.Label(0, "応答待ち時間(&T):"), make.Edit(Timeout), make.Label(0, "秒")}));
+    body->Add(make.Check(AutoDisconnect, "終了時にダイヤルアップを切断(&D)"), 0, wxTOP, 6);
+    Complete(body, rules, true);
+}
+
+} // namespace cordtmgr

@@ -1,0 +1,444 @@
+// cordtmgr driven as a user drives it: its menus through their mnemonics, its dialogs, boxes and
+// the progress dialog of a run, read back through the window probe of the test build. Any wx
+// assertion fails the test. The tests share one private database and profile, in their order.
+#include <platform/paths.h>
+#include <platform/process.h>
+#include <platform/program_link.h>
+#include <platform/settings_store.h>
+#include <testing/suite_program.h>
+#include <testing/window_session.h>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using testing_support::WindowProgram;
+using testing_support::WindowSession;
+
+const std::string kMain = "Corﾃﾞｰﾀ管理";
+const std::string kBox = "Cor Data Manager"; // boxes without a caption of their own
+const std::string kDate = "日付選択";
+const std::string kRun = "ﾃﾞｰﾀ更新";
+const std::string kSettings = "データ管理の設定";
+const std::string kHelpGap = "ヘルプの不備";
+constexpr int kOk = 1, kCancel = 2, kShowResults = 3;
+
+platform::Profile profile() {
+    return platform::Profile("Cor Data Manager");
+}
+
+template <class Check> bool eventually(Check check, int timeout_ms = 15000) {
+    for (int waited = 0; waited < timeout_ms; waited += 20) {
+        if (check()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return check();
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// A date typed over the date dialog's preset text.
+std::string date_keys(const std::string& date) {
+    std::string keys = "ctrl+a";
+    for (char c : date)
+        keys += c == '/' ? " slash" : std::string(" ") + c;
+    return keys;
+}
+
+// Keys that type an ASCII text (a path).
+std::string typing_keys(const std::string& text) {
+    std::string keys;
+    for (char c : text) {
+        std::string key;
+        if (c == '/')
+            key = "slash";
+        else if (c == '.')
+            key = "period";
+        else if (c == '-')
+            key = "minus";
+        else if (c == '_')
+            key = "shift+underscore";
+        else if (c >= 'A' && c <= 'Z')
+            key = std::string("shift+") + static_cast<char>(c - 'A' + 'a');
+        else
+            key = std::string(1, c);
+        keys += (keys.empty() ? "" : " ") + key;
+    }
+    return keys;
+}
+
+class Cordtmgr : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("CORVANE_TODAY", "25/03/07", 1); }
+
+    WindowProgram& start() {
+        WindowProgram& program = session.start("cordtmgr");
+        main = program.wait_for_window(kMain);
+        return program;
+    }
+    // Opens a menu of the menu bar by its mnemonic and chooses items by theirs.
+    void menu(const std::string& keys) {
+        session.focus_at(main->rect.x + 40, main->rect.y + 40);
+        session.press_keys(keys);
+    }
+    // Types a date into the date dialog and presses its OK.
+    void enter_date(WindowProgram& program, const std::string& date) {
+        auto dialog = program.wait_for_window(kDate);
+        ASSERT_TRUE(dialog);
+        auto edit = program.control(kDate, 1066);
+        ASSERT_TRUE(edit);
+        session.click(edit->rect.centre_x(), edit->rect.centre_y());
+        session.press_keys(date_keys(date));
+        ASSERT_TRUE(session.click_control(program, kDate, kOk));
+    }
+    void answer_box(WindowProgram& program, const std::string& title, int button) {
+        ASSERT_TRUE(session.click_control(program, title, button)) << title;
+        EXPECT_TRUE(program.wait_until_gone(title)) << title;
+    }
+
+    WindowSession session;
+    std::optional<testing_support::WindowState> main;
+};
+
+TEST_F(Cordtmgr, FirstStartWritesTheFontAndEndsWritingItsPlacement) {
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start();
+    ASSERT_TRUE(main);
+    auto p = profile();
+    EXPECT_EQ(p.get_int("Font", "PointSize", -1), 90);
+    EXPECT_EQ(p.get_int("Font", "Weight", -1), 0);
+    EXPECT_EQ(p.get_int("Font", "Italic", -1), 0);
+    EXPECT_EQ(p.get_int("Font", "CharSet", -1), 1);
+    EXPECT_EQ(p.get_string("Font", "FaceName", ""), "ＭＳ Ｐゴシック");
+    auto peer = platform::find_program_by_title(kMain, true);
+    ASSERT_TRUE(peer);
+
+    // Help without the book: the finder command of the help menu.
+    menu("alt+h h");
+    ASSERT_TRUE(program.wait_for_window(kHelpGap));
+    EXPECT_TRUE(contains(program.text(kHelpGap), "その項目にはヘルプがありません。"));
+    EXPECT_TRUE(contains(program.text(kHelpGap), testing_support::suite_bin_dir() + "/cordtmgr.htb: 11, 0x0"))
+        << program.text(kHelpGap);
+    answer_box(program, kHelpGap, kOk);
+
+    // About.
+    menu("alt+h a");
+    ASSERT_TRUE(program.wait_for_window("ﾊﾞｰｼﾞｮﾝ情報"));
+    EXPECT_TRUE(contains(program.text("ﾊﾞｰｼﾞｮﾝ情報"), "Corデータ管理 3.2"));
+    answer_box(program, "ﾊﾞｰｼﾞｮﾝ情報", kOk);
+
+    // The file menu's exit.
+    menu("alt+f x");
+    EXPECT_EQ(program.wait_exit(), 0);
+    for (const char* value : {"X", "Y", "Width", "Height", "Maximized", "ChildMaximized"})
+        EXPECT_NE(p.get_int("Geometry", value, -12345), -12345) << value;
+    EXPECT_EQ(p.get_int("Geometry", "Maximized", -1), 0);
+}
+
+TEST_F(Cordtmgr, SavedPlacementIsClippedToTheScreen) {
+    struct Case {
+        int x, width, expected_x;
+    } cases[] = {{5000, 800, 0}, {-900, 800, 0}, {-100, 800, -100}, {-2147483600, 2147483647, 0}};
+    for (const Case& c : cases) {
+        auto p = profile();
+        p.write_int("Geometry", "X", c.x);
+        p.write_int("Geometry", "Y", 10);
+        p.write_int("Geometry", "Width", c.width);
+        p.write_int("Geometry", "Height", 600);
+        WindowProgram& program = start();
+        ASSERT_TRUE(main);
+        EXPECT_EQ(main->rect.x, c.expected_x) << c.x;
+        EXPECT_GT(main->rect.width, 0);
+        EXPECT_LE(main->rect.width, 1280);
+        menu("alt+f x");
+        EXPECT_EQ(program.wait_exit(), 0);
+    }
+}
+
+TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start();
+    ASSERT_TRUE(main);
+    menu("alt+d d");
+    ASSERT_TRUE(program.wait_for_window(kDate));
+    EXPECT_TRUE(contains(program.text(kDate), "既に 25/03/05 までのデータがあります。"));
+    enter_date(program, "25/03/05");
+    ASSERT_TRUE(program.wait_for_window(kBox));
+    EXPECT_TRUE(contains(program.text(kBox), "登録する日付は、25/03/05 より後でなければなりません。"));
+    answer_box(program, kBox, kOk);
+    enter_date(program, "25/03/06");
+
+    ASSERT_TRUE(program.wait_for_window(kRun));
+    ASSERT_TRUE(eventually([&] {
+        auto close = program.control(kRun, kOk);
+        return close && close->enabled;
+    }));
+    std::string shown = program.text(kRun);
+    EXPECT_TRUE(contains(shown, "データの更新を終了しました。")) << shown;
+    EXPECT_TRUE(contains(shown, "100%")) << shown;
+    EXPECT_TRUE(program.control(kRun, kShowResults)->enabled);
+    EXPECT_FALSE(program.control(kRun, kCancel)->enabled);
+    // Esc does nothing once the run is over.
+    session.press_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(program.wait_for_window(kRun, 100));
+
+    answer_box(program, kRun, kShowResults);
+    ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "* 正常終了"); }));
+
+    // The download is off while a text window is open.
+    session.press_keys("F5");
+    EXPECT_FALSE(program.wait_for_window(kSettings, 1000));
+
+    // A second text window from a file; saving writes the bytes shown.
+    std::string file = platform::paths::join(platform::paths::temp_dir(), "prices.txt");
+    const std::string original = "7203 00/00/00 0 2560 2600 2550 2590 41000 0\r\nトヨタ\r\n";
+    std::ofstream(file, std::ios::binary) << original;
+    // The toolkit's own file chooser (not listed by the probe): a path typed into its location.
+    menu("ctrl+o");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    session.press_keys("ctrl+l");
+    session.press_keys(typing_keys(file));
+    // The location field completes as it is typed: Return once it has settled.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    session.press_keys("Return");
+    ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "トヨタ"); }));
+    EXPECT_EQ(profile().get_string("Recent File List", "File1", ""), file); // newest first
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("ctrl+End x ctrl+s");
+    ASSERT_TRUE(eventually([&] { return testing_support::read_whole_file(file) == original + "x"; }))
+        << testing_support::read_whole_file(file);
+
+    // Close-all closes both windows; the data menu and the download are back.
+    menu("alt+w l");
+    ASSERT_TRUE(eventually([&] {
+        std::string text = program.text(kMain);
+        return !contains(text, "* 正常終了") && !contains(text, "トヨタ");
+    }));
+
+    // The purge refuses another day and asks for the newest.
+    menu("alt+d r");
+    enter_date(program, "25/03/04");
+    ASSERT_TRUE(program.wait_for_window(kBox));
+    EXPECT_TRUE(contains(program.text(kBox), "日付の指定が誤っています。"));
+    answer_box(program, kBox, kOk);
+    enter_date(program, "25/03/06");
+    ASSERT_TRUE(program.wait_for_window(kBox));
+    EXPECT_TRUE(contains(program.text(kBox), "25/03/06 のデータを削除します。"));
+    answer_box(program, kBox, kCancel);
+
+    session.press_keys("F5");
+    // "DownloadUs" was never saved: the settings come first.
+    ASSERT_TRUE(program.wait_for_window(kSettings));
+    ASSERT_TRUE(session.click_control(program, kSettings, kOk));
+    ASSERT_TRUE(program.wait_for_window(kBox));
+    EXPECT_TRUE(contains(program.text(kBox), "取得するデータが指定されていません。"));
+    answer_box(program, kBox, kOk);
+    answer_box(program, kSettings, kCancel);
+    EXPECT_FALSE(program.wait_for_window(kRun, 500));
+
+    menu("alt+f x");
+    EXPECT_EQ(program.wait_exit(), 0);
+}
+
+TEST_F(Cordtmgr, RegistersAnInstrumentThroughItsDialogs) {
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start();
+    ASSERT_TRUE(main);
+    const std::string term = "取引期間";
+    menu("alt+d n n");
+    ASSERT_TRUE(program.wait_for_window(term));
+    auto type_into = [&](int id, const std::string& keys) {
+        auto edit = program.control(term, id);
+        ASSERT_TRUE(edit);
+        session.click(edit->rect.centre_x(), edit->rect.centre_y());
+        session.press_keys("ctrl+a " + keys);
+    };
+    type_into(1000, "9 9 9 8");
+    ASSERT_TRUE(session.click_control(program, term, 1063));
+    type_into(1080, date_keys("25/03/03").substr(7));
+    type_into(1081, "BackSpace");
+    ASSERT_TRUE(session.click_control(program, term, kOk));
+    ASSERT_TRUE(program.wait_for_window(kBox));
+    EXPECT_TRUE(contains(program.text(kBox), "納会日が指定されていません。納会しないものとして扱いますか。"));
+    session.press_keys("Return"); // Yes
+    ASSERT_TRUE(eventually([&] { return contains(program.text(kBox), "新しい銘柄 9998 を登録しました。"); }));
+    answer_box(program, kBox, kOk);
+    EXPECT_TRUE(program.wait_until_gone(term));
+    menu("alt+f x");
+    EXPECT_EQ(program.wait_exit(), 0);
+}
+
+TEST_F(Cordtmgr, FontDialogOpensAndCancels) {
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start();
+    ASSERT_TRUE(main);
+    // The toolkit's own font chooser, which the probe does not list: Esc cancels it, and the
+    // frame takes commands again.
+    menu("alt+v f");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    session.press_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    menu("alt+h a");
+    ASSERT_TRUE(program.wait_for_window("ﾊﾞｰｼﾞｮﾝ情報"));
+    answer_box(program, "ﾊﾞｰｼﾞｮﾝ情報", kOk);
+    EXPECT_EQ(profile().get_string("Font", "FaceName", ""), "ＭＳ Ｐゴシック");
+    menu("alt+f x");
+    EXPECT_EQ(program.wait_exit(), 0);
+}
+
+// The help window's title names the page it shows.
+std::optional<testing_support::WindowState> help_window(WindowProgram& program, const std::string& page) {
+    std::optional<testing_support::WindowState> found;
+    eventually([&] {
+        for (auto& w : program.windows())
+            if (w.shown && w.title.find(page) != std::string::npos) found = w;
+        return found.has_value();
+    });
+    return found;
+}
+
+TEST_F(Cordtmgr, HelpBookBesideTheProgramOpensAtTheTopicAsked) {
+    // A copy of the program in a folder of its own, with its book beside it.
+    std::string root = platform::paths::temp_dir() + "/suite";
+    std::string bin = root + "/bin";
+    std::string built = testing_support::suite_bin_dir();
+    std::system(("mkdir -p '" + bin + "' && cp '" + built + "/cordtmgr' '" + bin + "/' && ln -sfn '" + built +
+                 "/../lib' '" + root + "/lib'")
+                    .c_str());
+    ASSERT_TRUE(testing_support::write_help_book(bin + "/cordtmgr.htb",
+                                                 {{1, "Using the data manager", "How to update the data."},
+                                                  {0x20000 + 2, "Main window", "The data commands of the main window."},
+                                                  {0x20000 + 133, "Download settings", "What the download fetches."}}));
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = session.start(bin + "/cordtmgr");
+    main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    // F1: the main window's topic.
+    menu("F1");
+    auto context = help_window(program, "Main window");
+    ASSERT_TRUE(context);
+    EXPECT_TRUE(contains(program.text(context->title), "The data commands of the main window."));
+    ASSERT_TRUE(session.raise_window(kMain));
+    // The help menu's finder command: the book's contents.
+    menu("alt+h h");
+    auto help = help_window(program, "Using the data manager");
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(contains(program.text(help->title), "How to update the data."));
+    // A dialog's help button: its topic.
+    ASSERT_TRUE(session.raise_window(kMain));
+    menu("alt+d p c");
+    ASSERT_TRUE(program.wait_for_window(kSettings));
+    ASSERT_TRUE(session.click_control(program, kSettings, 57670));
+    help = help_window(program, "Download settings");
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(contains(program.text(help->title), "What the download fetches."));
+    // Asked to end with the dialog and its help open.
+    auto peer = platform::find_program_by_title(kMain, true);
+    ASSERT_TRUE(peer);
+    EXPECT_TRUE(platform::ask_to_quit(*peer));
+    EXPECT_EQ(program.wait_exit(), 0);
+}
+
+TEST_F(Cordtmgr, EndsWithAModalDialogOpen) {
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start();
+    ASSERT_TRUE(main);
+    menu("alt+d n r");
+    ASSERT_TRUE(program.wait_for_window("取引期間"));
+    auto peer = platform::find_program_by_title(kMain, true);
+    ASSERT_TRUE(peer);
+    EXPECT_TRUE(platform::ask_to_quit(*peer));
+    EXPECT_EQ(program.wait_exit(), 0);
+}
+
+// The fake download server as a program (this test must not load the library).
+class FakeServer {
+public:
+    explicit FakeServer(const std::string& script) {
+        std::ofstream("server.script") << script;
+        platform::SpawnOptions options;
+        options.stdout_path = "server.out";
+        process_ = platform::Process::start(testing_support::suite_bin_dir() + "/corvane-fake-download",
+                                            {"corvane-fake-download", "server.script"}, options);
+        eventually([this] {
+            std::istringstream out(testing_support::read_whole_file("server.out"));
+            std::string word;
+            return static_cast<bool>(out >> word >> port_);
+        });
+    }
+    ~FakeServer() {
+        if (process_) {
+            process_->terminate();
+            process_->wait_for(5000);
+        }
+    }
+    int port() const { return port_; }
+
+private:
+    std::optional<platform::Process> process_;
+    int port_ = 0;
+};
+
+// A download whose server stalls; the network time-out in seconds.
+class CordtmgrDownload : public Cordtmgr {
+protected:
+    WindowProgram& start_download(int port, int timeout) {
+        auto p = profile();
+        p.write_string("CorhpData", "Host", "127.0.0.1:" + std::to_string(port));
+        p.write_int("CorhpData", "Timeout", timeout);
+        p.write_int("CorhpData", "DownloadUs", 0);
+        p.write_int("CorhpData", "DownloadNikkei", 1);
+        WindowProgram& program = start();
+        if (main) {
+            session.focus_at(main->rect.x + 40, main->rect.y + 40);
+            session.press_keys("F5");
+        }
+        return program;
+    }
+};
+
+TEST_F(CordtmgrDownload, EndsDuringADownloadOnceItsRunIsCancelled) {
+    ASSERT_TRUE(session.ready());
+    FakeServer server("block m 25/03/06 stall\n1001 25/06 0 1 1 1 1 1 1\nend\n");
+    ASSERT_NE(server.port(), 0);
+    WindowProgram& program = start_download(server.port(), 2);
+    ASSERT_TRUE(program.wait_for_window(kRun));
+    auto peer = platform::find_program_by_title(kMain, true);
+    ASSERT_TRUE(peer);
+    EXPECT_TRUE(platform::ask_to_quit(*peer));
+    EXPECT_EQ(program.wait_exit(30000), 0);
+    std::string log =
+        testing_support::read_whole_file(platform::paths::join(platform::paths::temp_dir(), "inclog.txt"));
+    EXPECT_TRUE(contains(log, "* 利用者による中断")) << log;
+}
+
+TEST_F(CordtmgrDownload, CancelWaitsForTheWorkerWhileTheWindowStaysAlive) {
+    ASSERT_TRUE(session.ready());
+    FakeServer server("block m 25/03/06 stall\n1001 25/06 0 1 1 1 1 1 1\nend\n");
+    ASSERT_NE(server.port(), 0);
+    WindowProgram& program = start_download(server.port(), 3);
+    ASSERT_TRUE(program.wait_for_window(kRun));
+    ASSERT_TRUE(session.click_control(program, kRun, kCancel));
+    // The probe answers on the UI thread: the window is served while the worker is awaited.
+    EXPECT_TRUE(contains(program.text(kRun), "停止中...")) << program.text(kRun);
+    ASSERT_TRUE(eventually([&] {
+        auto close = program.control(kRun, kOk);
+        return close && close->enabled;
+    }));
+    EXPECT_TRUE(contains(program.text(kRun), "取り込みを中断しました。")) << program.text(kRun);
+    EXPECT_FALSE(program.control(kRun, kCancel)->enabled);
+    answer_box(program, kRun, kOk);
+    menu("alt+f x");
+    EXPECT_EQ(program.wait_exit(), 0);
+}
+
+} // namespace

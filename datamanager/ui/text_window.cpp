@@ -1,0 +1,152 @@
+#include "text_window.h"
+
+#include <platform/file_io.h>
+#include <platform/message_box.h>
+#include <platform/paths.h>
+#include <platform/process.h>
+#include <platform/ui/wx_text.h>
+
+#include <wx/filedlg.h>
+#include <wx/html/htmprint.h>
+#include <wx/sizer.h>
+
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace cordtmgr {
+
+using platform::ui::from_wx;
+using platform::ui::to_wx;
+
+void TextEditor::insert_text(const std::string& text) {
+    edit_->WriteText(to_wx(text));
+    Update();
+}
+
+namespace {
+std::string base_name(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+} // namespace
+
+wxString text_file_filter() {
+    std::string patterns;
+    for (int bits = 0; bits < 8; ++bits) {
+        std::string p = "*.txt";
+        for (int i = 0; i < 3; ++i)
+            if (bits & (1 << i)) p[2 + i] = static_cast<char>(p[2 + i] - 'a' + 'A');
+        patterns += (patterns.empty() ? "" : ";") + p;
+    }
+    return to_wx("ﾃｷｽﾄ ﾌｧｲﾙ (*.TXT)|" + patterns + "|すべてのﾌｧｲﾙ (*.*)|*");
+}
+
+std::string mail_program() {
+    for (const char* path : {"/usr/bin/xdg-email", "/usr/local/bin/xdg-email"})
+        if (::access(path, X_OK) == 0) return path;
+    return {};
+}
+
+TextEditor::TextEditor(wxMDIParentFrame* parent, wxMenuBar* menu, FrameCommand frame_command, const wxFont& font,
+                       Watcher watcher)
+    : CorsprMDIChildWnd(parent, to_wx("無題"), menu, std::move(frame_command)), watcher_(std::move(watcher)) {
+    edit_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                           wxTE_MULTILINE | wxTE_DONTWRAP | wxHSCROLL);
+    edit_->SetFont(font);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(edit_, 1, wxEXPAND);
+    SetSizer(sizer);
+    document_.attach(this);
+    if (watcher_) watcher_(this, true);
+}
+
+TextEditor::~TextEditor() {
+    document_.attach(nullptr);
+    if (watcher_) watcher_(this, false);
+}
+
+bool TextEditor::open_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    edit_->ChangeValue(to_wx(bytes));
+    edit_->DiscardEdits();
+    path_ = path;
+    SetTitle(to_wx(base_name(path)));
+    return true;
+}
+
+bool TextEditor::save_file(const std::string& path) {
+    // A save cut short leaves the old file whole.
+    if (!platform::replace_file(path, from_wx(edit_->GetValue()), 0644)) return false;
+    edit_->DiscardEdits();
+    path_ = path;
+    SetTitle(to_wx(base_name(path)));
+    return true;
+}
+
+bool TextEditor::save_as() {
+    wxFileDialog dialog(this, to_wx("名前を付けて保存"), wxString(), to_wx(base_name(path_)), text_file_filter(),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    if (save_file(from_wx(dialog.GetPath()))) return true;
+    platform::message_box("ファイルを保存できません。", {}, platform::MbButtons::Ok, platform::MbIcon::Warning);
+    return false;
+}
+
+void TextEditor::send_mail() {
+    std::string program = mail_program();
+    if (program.empty()) return;
+    std::string file = path_;
+    if (file.empty() || modified()) {
+        // Unsaved text goes in a file of the private temporary folder first.
+        std::string dir = platform::paths::temp_dir();
+        if (dir.empty()) return;
+        file = platform::paths::join(dir, "mailtext.txt");
+        std::string bytes = from_wx(edit_->GetValue());
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) return;
+    }
+    platform::Process::start(program, {"xdg-email", "--attach", file});
+}
+
+void TextEditor::page_setup(wxWindow* parent) {
+    wxHtmlEasyPrinting printing(to_wx("印刷"), parent);
+    printing.PageSetup();
+}
+
+bool TextEditor::run_command(int command) {
+    switch (command) {
+    case 57602: // close
+        Close();
+        return true;
+    case 57603: // save
+        if (path_.empty())
+            save_as();
+        else if (!save_file(path_))
+            platform::message_box("ファイルを保存できません。", {}, platform::MbButtons::Ok, platform::MbIcon::Warning);
+        return true;
+    case 57604:
+        save_as();
+        return true;
+    case 57612:
+        send_mail();
+        return true;
+    case 57607: { // print
+        wxHtmlEasyPrinting printing(to_wx("印刷"), this);
+        wxString html = edit_->GetValue();
+        html.Replace("&", "&amp;");
+        html.Replace("<", "&lt;");
+        printing.PrintText("<pre>" + html + "</pre>");
+        return true;
+    }
+    case 57606: // printer set-up
+        page_setup(this);
+        return true;
+    }
+    return false;
+}
+
+} // namespace cordtmgr

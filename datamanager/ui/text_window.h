@@ -1,0 +1,57 @@
+#pragma once
+// The text window: a child window over a `SimpleTextDoc`. Files are read and written as the
+// CP932 bytes shown.
+#include "corspr_mdi_child_wnd.h"
+#include "rules/simple_text_doc.h"
+
+#include <wx/mdi.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+#include <string>
+
+namespace cordtmgr {
+
+class TextEditor : public CorsprMDIChildWnd, public TextView {
+public:
+    // Tells the frame when it opens and closes (the download is off while one is open).
+    using Watcher = std::function<void(TextEditor*, bool opened)>;
+    TextEditor(wxMDIParentFrame* parent, wxMenuBar* menu, FrameCommand frame_command, const wxFont& font,
+               Watcher watcher);
+    ~TextEditor() override;
+
+    SimpleTextDoc& document() { return document_; }
+    wxTextCtrl* edit() { return edit_; }
+    // Reads a file's bytes; false when it cannot be read.
+    bool open_file(const std::string& path);
+    // Writes the text; false when it cannot be written.
+    bool save_file(const std::string& path);
+    const std::string& path() const { return path_; }
+    bool modified() const { return edit_->IsModified(); }
+    void set_font(const wxFont& font) { edit_->SetFont(font); }
+
+    void insert_text(const std::string& text) override;
+    void close_view() override { Close(); }
+
+    static void page_setup(wxWindow* parent);
+    // The file commands of menu 121 that concern this window.
+    bool run_command(int command) override;
+
+private:
+    bool save_as();
+    void send_mail();
+
+    wxTextCtrl* edit_;
+    SimpleTextDoc document_;
+    Watcher watcher_;
+    std::string path_;
+};
+
+// "ﾃｷｽﾄ ﾌｧｲﾙ (*.TXT)|*.txt|すべてのﾌｧｲﾙ (*.*)|*.*" of the file dialogs; the text pattern takes
+// ".txt" in any case (GTK's patterns are case-sensitive).
+wxString text_file_filter();
+
+// The mail client when one exists (started by its absolute path), else empty.
+std::string mail_program();
+
+} // namespace cordtmgr

@@ -1,0 +1,55 @@
+#include "base_document.h"
+
+#include "batch.h"
+
+#include <algorithm>
+
+namespace morvid {
+
+void CBaseDocument::RemoveCommand(std::vector<int>& menu, int id) {
+    menu.erase(std::remove(menu.begin(), menu.end(), id), menu.end());
+}
+
+void CBaseDocument::RemovePeriodCommands(std::vector<int>& menu) {
+    for (int id : {ID_PERIOD_3_MONTHS, ID_PERIOD_6_MONTHS, ID_PERIOD_1_YEAR, ID_PERIOD_ALL, ID_PERIOD_ASK})
+        RemoveCommand(menu, id);
+}
+
+std::vector<int> CBaseDocument::ShowContextMenu(TextSink* view, std::vector<int> menu,
+                                                const std::vector<int>& removal) {
+    for (auto it = removal.rbegin(); it != removal.rend(); ++it)
+        RemoveCommand(menu, *it);
+    PrepareContextMenu(view, menu);
+    while (!menu.empty() && menu.front() == 0)
+        menu.erase(menu.begin());
+    while (!menu.empty() && menu.back() == 0)
+        menu.pop_back();
+    for (std::size_t i = 1; i < menu.size();)
+        if (menu[i] == 0 && menu[i - 1] == 0)
+            menu.erase(menu.begin() + static_cast<long>(i));
+        else
+            ++i;
+    return menu;
+}
+
+bool CBaseDocument::OnCommand(int id) {
+    switch (id) {
+    case ID_BATCH:
+        RunBatchCommand(host_, host_.BatchDialog());
+        return true;
+    case ID_ALL_DAILY:
+        host_.OpenDocument(4, 0, nullptr);
+        return true;
+    case ID_FAVOURITE_DAILY:
+        host_.OpenDocument(4, 1, nullptr);
+        return true;
+    default:
+        return false; // 57603 goes on to the view
+    }
+}
+
+bool CBaseDocument::IsCommandEnabled(int) {
+    return true;
+}
+
+} // namespace morvid

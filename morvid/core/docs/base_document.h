@@ -1,0 +1,96 @@
+#pragma once
+// CBaseDocument: the base of every document of the position-method programs: the open value,
+// the hooks through which text, sheet and chart views fill themselves, the context menu and the
+// program-wide commands. PContext carries the asking document and its frame into a new one.
+#include "document_host.h"
+
+#include <ledra/date.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace morvid {
+
+class CBaseDocument;
+class TextSink;
+
+class PContext {
+public:
+    virtual ~PContext() = default;
+    CBaseDocument* document = nullptr;
+    const void* frame = nullptr; // the child frame the document was shown in
+};
+
+// Document kinds.
+enum DocumentKind {
+    DOC_DAILY_BARS = 1,
+    DOC_METHOD = 2,
+    DOC_ALL_MONTHS = 3,
+    DOC_ALL_CODES = 4,
+    DOC_BATCH_SIGNALS = 5,
+    DOC_BATCH_OPTIMISER = 6
+};
+
+class CBaseDocument {
+public:
+    explicit CBaseDocument(DocumentHost& host) : host_(host) {}
+    virtual ~CBaseDocument() = default;
+    CBaseDocument(const CBaseDocument&) = delete;
+    CBaseDocument& operator=(const CBaseDocument&) = delete;
+
+    // The hooks.
+    virtual void GetCurrentDate(ledra::Date&) {}
+    virtual void OnInitialFill(TextSink*) {}
+    virtual void FillView(TextSink*) {}
+    virtual void OnLineAction(TextSink*, int) {}
+    virtual std::string GetLineStatus(TextSink*, int) { return {}; }
+    virtual std::string GetDefaultFileName() { return {}; }
+    virtual void PrepareContextMenu(TextSink*, std::vector<int>&) {}
+    // Removes the list's commands from the menu (0 stands for a separator), lets the document
+    // remove its own and tidies the separators: the items shown, none when empty.
+    std::vector<int> ShowContextMenu(TextSink* view, std::vector<int> menu, const std::vector<int>& removal);
+    virtual int OpenWithValue(std::int32_t, PContext*) { return 1; }
+    virtual void SetFrameRange(ledra::Date date, int days) { host_.SetFrameRange(*this, date, days); }
+    virtual int GetFrameDays() { return host_.FrameDays(*this); }
+    virtual void GetFrameDate(ledra::Date& date) { date = host_.FrameDate(*this); }
+    virtual void FillContext(PContext&) {}
+    virtual void ApplyContext(PContext*) {}
+
+    // Commands: true when handled.
+    virtual bool OnCommand(int id);
+    virtual bool IsCommandEnabled(int id);
+    // The save-modified check when the window closes: true lets it close.
+    virtual bool CanCloseFrame() { return true; }
+    virtual void OnCloseDocument() {}
+
+    // The display-period commands, removed from menus of documents without a period.
+    static void RemovePeriodCommands(std::vector<int>& menu);
+    static void RemoveCommand(std::vector<int>& menu, int id);
+
+    int kind = 0;
+    int template_index = 0;
+    std::int32_t open_value = 0;
+    int first_row = 0;
+
+    const std::string& title() const { return title_; }
+    void SetTitle(const std::string& title) { title_ = title; }
+    // The first view, given by the window (or a test).
+    TextSink* view() const { return view_; }
+    void AttachView(TextSink* view) { view_ = view; }
+    DocumentHost& host() const { return host_; }
+
+protected:
+    DocumentHost& host_;
+    std::string title_;
+    TextSink* view_ = nullptr;
+};
+
+// The display-period commands and their days.
+inline constexpr int ID_PERIOD_3_MONTHS = 32801;
+inline constexpr int ID_PERIOD_6_MONTHS = 32802;
+inline constexpr int ID_PERIOD_1_YEAR = 32803;
+inline constexpr int ID_PERIOD_ALL = 33005;
+inline constexpr int ID_PERIOD_ASK = 32793;
+
+} // namespace morvid

@@ -1,0 +1,330 @@
+#include "batch.h"
+
+#include "document_host.h"
+#include "text_sink.h"
+
+#include "core/data/code_tables.h"
+#include "core/data/delivery_time_list.h"
+#include "core/data/string_table.h"
+
+#include <cstdio>
+#include <map>
+#include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
+
+namespace morvid {
+
+namespace {
+
+constexpr int DIALOG_POLLS = 50;
+constexpr auto DIALOG_POLL = std::chrono::milliseconds(100);
+constexpr auto TIMER_PERIOD = std::chrono::milliseconds(250);
+
+std::mutex hosts_mutex;
+std::map<int, ProgressHost*> hosts;
+int next_host_id = 1;
+
+} // namespace
+
+int RegisterProgressHost(ProgressHost& host) {
+    std::lock_guard lock(hosts_mutex);
+    const int id = next_host_id++;
+    if (next_host_id <= 0) next_host_id = 1;
+    hosts[id] = &host;
+    return id;
+}
+
+void UnregisterProgressHost(int id) {
+    std::lock_guard lock(hosts_mutex);
+    hosts.erase(id);
+}
+
+bool PostToProgressHost(int id, int state, int value) {
+    std::lock_guard lock(hosts_mutex);
+    auto it = hosts.find(id);
+    if (it == hosts.end()) return false;
+    it->second->PostEnd(state, value);
+    return true;
+}
+
+void ItemDoneToProgressHost(int id, int index) {
+    ProgressHost* host = nullptr;
+    {
+        std::lock_guard lock(hosts_mutex);
+        auto it = hosts.find(id);
+        if (it == hosts.end()) return;
+        host = it->second;
+    }
+    // The host outlives the worker's notifications: its owner joins the worker after RunModal.
+    host->ItemDone(index);
+}
+
+// PBatch
+
+int PBatch::Notify(int value) {
+    for (int i = 0; host_id_.load() == 0 && i < DIALOG_POLLS; ++i)
+        std::this_thread::sleep_for(DIALOG_POLL);
+    const int id = host_id_.load();
+    if (id <= 0) return 0;
+    if (state_.load() == BATCH_RUNNING) {
+        if (!item_published_.load()) return 0;
+        shared_item_.store(value);
+        return 1;
+    }
+    PostToProgressHost(id, state_.load(), value);
+    return 1;
+}
+
+void PBatch::Finish() {
+    std::int32_t expected = BATCH_RUNNING;
+    if (!state_.compare_exchange_strong(expected, BATCH_FINISHED)) state_.store(BATCH_ABORTED);
+    Notify(0);
+}
+
+// CProgressBar
+
+void CProgressBar::SetRange(int first, int last) {
+    if (first || last) {
+        first_ = first;
+        last_ = last;
+    }
+}
+
+void CProgressBar::SetPercent(int value) {
+    if (value >= last_)
+        percent_ = 100;
+    else if (last_ == first_ || value < first_)
+        percent_ = 0; // before the first notification
+    else
+        percent_ = static_cast<int>((static_cast<long long>(value) - first_) * 100 / (last_ - first_));
+}
+
+void CProgressBar::SetPos(int value) {
+    if (value != static_cast<int>(0x80000000u)) SetPercent(value);
+}
+
+// CBatchProgressBar
+
+CBatchProgressBar::~CBatchProgressBar() {
+    if (worker_.joinable()) {
+        host_id_.store(-1);
+        worker_.join();
+    }
+}
+
+int CBatchProgressBar::DoModal() {
+    auto progress = host_.MakeProgressHost();
+    return DoModal(*progress);
+}
+
+int CBatchProgressBar::DoModal(ProgressHost& progress) {
+    if (worker_.joinable()) return 2; // a batch runs once
+    state_.store(BATCH_RUNNING);
+    worker_ = std::thread([this] { Run(); });
+    // The worker never outlives the run, however the display ends.
+    struct Join {
+        CBatchProgressBar& bar;
+        ~Join() {
+            bar.OnDestroy();
+            bar.worker_.join();
+        }
+    } join{*this};
+    return progress.RunModal(*this);
+}
+
+void CBatchProgressBar::SetProgressCount(int count) {
+    progress_format_ = FormatText(LoadString(61483), count);
+}
+
+int CBatchProgressBar::Run() {
+    for (int value = first(), index = 0; value <= last(); ++value, ++index) {
+        if (!Notify(value)) break;
+        if (state_.load() == BATCH_ABORT_REQUESTED) break;
+        DoItem(index);
+        const int id = host_id_.load();
+        if (id > 0) ItemDoneToProgressHost(id, index);
+    }
+    Finish();
+    return 0;
+}
+
+void CBatchProgressBar::OnInitDialog(int host_id) {
+    SetPercent(first());
+    item_published_.store(1);
+    host_id_.store(host_id);
+}
+
+void CBatchProgressBar::OnTimer() {
+    if (host_id_.load() <= 0) return;
+    const int item = shared_item_.load();
+    SetText(FormatText(progress_format_, item));
+    SetPos(item);
+}
+
+int CBatchProgressBar::OnBatchEnd(int state) {
+    if (state == BATCH_FINISHED) return 1;
+    if (state == BATCH_ABORT_REQUESTED || state == BATCH_ABORTED) return 2;
+    return 0;
+}
+
+int CBatchProgressBar::OnCancel() {
+    std::int32_t current = state_.load();
+    while (current != BATCH_ABORTED) {
+        if (state_.compare_exchange_weak(current, BATCH_ABORT_REQUESTED)) return 0;
+    }
+    return 2;
+}
+
+void CBatchProgressBar::OnDestroy() {
+    host_id_.store(-1);
+}
+
+// CBatch
+
+CBatch::CBatch(DocumentHost& host) : CBatchProgressBar(host) {}
+
+void CBatch::AddLine(const std::string& line, std::uint32_t colour, std::int32_t key) {
+    lines_.push_back(line);
+    colours_.push_back(colour);
+    line_keys_.push_back(key);
+}
+
+void CBatch::BuildItemList(int selection, int mode) {
+    items_.clear();
+    PAppProfile& profile = host_.profile();
+    switch (selection) {
+    case 0:
+        for (std::uint16_t code : profile.favourites()) {
+            PKizami record;
+            profile.GetKizami(code, record);
+            items_.push_back(code | static_cast<std::int32_t>(static_cast<std::uint32_t>(record.mode & 0xF) << 28));
+        }
+        break;
+    case -1:
+        for (std::uint16_t code : CollectCodes(CODE_KIND_CONTRACTS))
+            items_.push_back(code);
+        break;
+    case -2:
+        for (std::uint16_t code : profile.favourites())
+            AddCode(code);
+        break;
+    case -3:
+        for (std::uint16_t code : CollectCodes(CODE_KIND_CONTRACTS))
+            AddCode(code);
+        break;
+    default: {
+        std::int32_t item = selection & 0xFFFF;
+        if (mode >= 0 && mode <= 3) item |= mode << 28;
+        items_.push_back(item);
+    }
+    }
+}
+
+void CBatch::AddCode(int code) {
+    host_.profile().GetKizami(code, step_);
+    const int mode = step_.mode;
+    if (mode == 2 || mode == 3) return;
+    if (mode == 1 && (IsFuturesCode(code) || code == -1)) {
+        PDeliveryTimeList months;
+        if (date_)
+            months.SetCodeForDate(code, date_);
+        else
+            months.SetCode(code);
+        for (ledra::Date month : months.months())
+            items_.push_back(ContractOpenValue(code, month));
+        return;
+    }
+    items_.push_back((code & 0xFFFF) | (mode << 28));
+}
+
+void CBatch::Prepare() {
+    SetRange(1, static_cast<int>(items_.size()));
+    lines_.clear();
+    colours_.clear();
+    line_keys_.clear();
+    lines_.reserve(items_.size());
+    SetProgressCount(last() - first() + 1);
+}
+
+int CBatch::Execute(TextSink* view, int selection, int mode) {
+    BuildItemList(selection, mode);
+    Prepare();
+    const int result = DoModal();
+    if (view)
+        for (std::size_t i = 0; i < lines_.size(); ++i)
+            view->AppendText(lines_[i], colours_[i]);
+    return result;
+}
+
+// HeadlessProgressHost
+
+int HeadlessProgressHost::RunModal(CBatchProgressBar& bar) {
+    const int id = RegisterProgressHost(*this);
+    {
+        std::lock_guard lock(mutex_);
+        bar_ = &bar;
+    }
+    bar.OnInitDialog(id);
+    int result = 0;
+    std::unique_lock lock(mutex_);
+    while (!result) {
+        if (events_.empty() && !changed_.wait_for(lock, TIMER_PERIOD, [this] { return !events_.empty(); })) {
+            lock.unlock();
+            bar.OnTimer();
+            lock.lock();
+            shown_.push_back(bar.text());
+            continue;
+        }
+        const Event event = events_.front();
+        events_.pop_front();
+        lock.unlock();
+        if (event.kind == EVENT_END) {
+            result = bar.OnBatchEnd(event.state);
+        } else {
+            result = bar.OnCancel();
+        }
+        lock.lock();
+        if (event.kind == EVENT_CANCEL) cancel_seen_ = true;
+        changed_.notify_all();
+    }
+    bar_ = nullptr;
+    changed_.notify_all();
+    lock.unlock();
+    bar.OnDestroy();
+    UnregisterProgressHost(id);
+    return result;
+}
+
+void HeadlessProgressHost::PostEnd(int state, int) {
+    std::lock_guard lock(mutex_);
+    end_states_.push_back(state);
+    events_.push_back({EVENT_END, state});
+    changed_.notify_all();
+}
+
+void HeadlessProgressHost::Abort() {
+    std::lock_guard lock(mutex_);
+    events_.push_back({EVENT_CANCEL, 0});
+    changed_.notify_all();
+}
+
+void HeadlessProgressHost::ItemDone(int index) {
+    if (abort_after_ <= 0 || index + 1 != abort_after_) return;
+    std::unique_lock lock(mutex_);
+    cancel_seen_ = false;
+    events_.push_back({EVENT_CANCEL, 0});
+    changed_.notify_all();
+    // The worker goes on only once the display has taken the abort.
+    changed_.wait_for(lock, std::chrono::seconds(5), [this] { return cancel_seen_ || bar_ == nullptr; });
+}
+
+std::vector<int> HeadlessProgressHost::end_states() const {
+    std::lock_guard lock(mutex_);
+    return end_states_;
+}
+
+std::vector<std::string> HeadlessProgressHost::shown_texts() const {
+    std::lock_guard lock(mutex_);
+    return shown_;
+}
+
+} // namespace morvid

@@ -1,0 +1,202 @@
+#pragma once
+// The batch framework: a worker thread walks a list of items while a modal progress display
+// shows the current item and lets the user abort between two items.
+//   PBatch            the state shared by both threads, the worker loop and its notifications;
+//   CProgressBar      the progress display's model (range, percent, text);
+//   CBatchProgressBar both, started by DoModal, which joins its worker before it returns;
+//   CBatch            a batch over open values that collects one coloured line per item.
+// The progress display is a ProgressHost; HeadlessProgressHost runs it without a window.
+#include "core/data/stock_hiashi_data.h"
+#include "core/engine/pkizami.h"
+
+#include <ledra/date.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace morvid {
+
+class CBatchProgressBar;
+class DocumentHost;
+class TextSink;
+
+// Batch states.
+inline constexpr int BATCH_IDLE = 0;
+inline constexpr int BATCH_RUNNING = 1;
+inline constexpr int BATCH_FINISHED = 2;
+inline constexpr int BATCH_ABORT_REQUESTED = 3;
+inline constexpr int BATCH_ABORTED = 4;
+
+// The progress display. Its thread runs RunModal; the worker reaches it only by its id through
+// PostToProgressHost, which drops the message once the display has ended.
+class ProgressHost {
+public:
+    virtual ~ProgressHost() = default;
+    // Shows the display for the bar until the bar ends it; 1 completed, 2 aborted.
+    virtual int RunModal(CBatchProgressBar& bar) = 0;
+    // The worker's end message (any thread).
+    virtual void PostEnd(int state, int value) = 0;
+    // The worker has done the item of that index (any thread).
+    virtual void ItemDone(int) {}
+};
+
+// Hosts are registered by id while they show a batch.
+int RegisterProgressHost(ProgressHost& host);
+void UnregisterProgressHost(int id);
+// False when no host of that id is shown any more.
+bool PostToProgressHost(int id, int state, int value);
+void ItemDoneToProgressHost(int id, int index);
+
+class PBatch {
+public:
+    virtual ~PBatch() = default;
+    virtual int Run() = 0;
+    // Hands the value to the display: the current item while running, else the end message.
+    virtual int Notify(int value);
+    virtual void Finish();
+
+    int state() const { return state_.load(); }
+    int shared_item() const { return shared_item_.load(); }
+    int host_id() const { return host_id_.load(); }
+
+protected:
+    std::atomic<std::int32_t> state_{BATCH_IDLE};
+    std::atomic<std::int32_t> shared_item_{0};
+    std::atomic<std::int32_t> item_published_{0};
+    // 0 until the display exists, then its id; -1 once it has ended.
+    std::atomic<std::int32_t> host_id_{0};
+};
+
+class CProgressBar {
+public:
+    virtual ~CProgressBar() = default;
+    void SetRange(int first, int last);
+    void SetPercent(int value);
+    void SetPos(int value);
+    void SetText(const std::string& text) { text_ = text; }
+
+    int first() const { return first_; }
+    int last() const { return last_; }
+    int percent() const { return percent_; }
+    const std::string& text() const { return text_; }
+    const std::string& title() const { return title_; }
+    void SetTitle(const std::string& title) { title_ = title; }
+
+private:
+    int first_ = 0;
+    int last_ = 100;
+    int percent_ = 0;
+    std::string text_;
+    std::string title_;
+};
+
+class CBatchProgressBar : public CProgressBar, public PBatch {
+public:
+    explicit CBatchProgressBar(DocumentHost& host) : host_(host) {}
+    // Joins a worker that is still running.
+    ~CBatchProgressBar() override;
+
+    // Starts the worker and runs the display; joins the worker; 1 completed, 2 aborted.
+    int DoModal();
+    int DoModal(ProgressHost& progress);
+    int Run() override;
+    virtual void DoItem(int index) = 0;
+
+    // The display's side (its thread).
+    void OnInitDialog(int host_id);
+    void OnTimer();
+    // The end message: the dialog's result, or 0 to stay open.
+    int OnBatchEnd(int state);
+    // The abort button: the dialog's result when it closes, else 0.
+    int OnCancel();
+    void OnDestroy();
+
+    // The progress text's format for a run of count items (string 61483).
+    void SetProgressCount(int count);
+    const std::string& progress_format() const { return progress_format_; }
+    DocumentHost& document_host() const { return host_; }
+
+protected:
+    std::string progress_format_;
+    DocumentHost& host_;
+
+private:
+    std::thread worker_;
+};
+
+class CBatch : public CBatchProgressBar {
+public:
+    explicit CBatch(DocumentHost& host);
+
+    virtual void BuildItemList(int selection, int mode);
+    virtual void Prepare();
+    // BuildItemList, Prepare, DoModal; the lines go to the view whatever the result.
+    virtual int Execute(TextSink* view, int selection, int mode);
+    void AddCode(int code);
+    void CopyLineKeys(std::vector<std::int32_t>& keys) const { keys = line_keys_; }
+
+    const std::vector<std::int32_t>& items() const { return items_; }
+    const std::vector<std::string>& lines() const { return lines_; }
+    const std::vector<std::uint32_t>& colours() const { return colours_; }
+    void set_date(ledra::Date date) { date_ = date; }
+
+protected:
+    void AddLine(const std::string& line, std::uint32_t colour, std::int32_t key);
+
+    std::vector<std::int32_t> items_;
+    std::vector<std::string> lines_;
+    std::vector<std::uint32_t> colours_;
+    std::vector<std::int32_t> line_keys_;
+    std::int32_t current_value_ = 0;
+    std::int32_t callback_value_ = 0;
+    std::unique_ptr<PStockHiashiData> price_data_;
+    std::unique_ptr<PStock1DayData> day_data_;
+    PKizami step_;
+    ledra::Date date_;
+};
+
+// The progress display without a window: the timer every 250 ms, the end message and the abort
+// button. Abort (any thread) presses the button; abort_after n presses it once item n is done
+// and waits until the worker can see it.
+class HeadlessProgressHost : public ProgressHost {
+public:
+    HeadlessProgressHost() = default;
+    explicit HeadlessProgressHost(int abort_after) : abort_after_(abort_after) {}
+    int RunModal(CBatchProgressBar& bar) override;
+    void PostEnd(int state, int value) override;
+    void ItemDone(int index) override;
+    void Abort();
+
+    // The end messages received, in order.
+    std::vector<int> end_states() const;
+    // The progress texts the timer showed.
+    std::vector<std::string> shown_texts() const;
+
+private:
+    enum { EVENT_END, EVENT_CANCEL };
+    struct Event {
+        int kind;
+        int state;
+    };
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Event> events_;
+    std::vector<int> end_states_;
+    std::vector<std::string> shown_;
+    CBatchProgressBar* bar_ = nullptr;
+    bool cancel_seen_ = false;
+    int abort_after_ = 0;
+};
+
+// The batch command dialog's result: the scan (1029, 1031), the optimiser (1027, 1030) or the
+// reset of every step (1028); any other result does nothing.
+void RunBatchCommand(DocumentHost& host, int result);
+
+} // namespace morvid

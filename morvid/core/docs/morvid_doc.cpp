@@ -1,0 +1,362 @@
+#include "morvid_doc.h"
+
+#include "morvid_report_doc.h"
+#include "text_sink.h"
+
+#include "core/data/code_tables.h"
+#include "core/data/delivery_time_list.h"
+#include "core/data/string_table.h"
+#include "core/engine/number_format.h"
+#include "core/engine/tick_code.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace morvid {
+
+namespace {} // namespace
+
+std::int32_t WithContractMonth(std::int32_t open_value, ledra::Date month) {
+    return ContractOpenValue(OpenValueCode(open_value), month) |
+           static_cast<std::int32_t>(static_cast<std::uint32_t>(open_value) & 0xF0000000u);
+}
+
+FuturesParameters ToFuturesParameters(const PFuturesParam& param) {
+    FuturesParameters out;
+    out.tick = param.tick;
+    out.multiplier = param.multiplier;
+    out.commission = param.fee;
+    out.month_cycle = param.overlapChoice;
+    out.roll_day = param.overlapDay;
+    return out;
+}
+
+int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami& step, PStockHiashiData& source,
+                      std::vector<ledra::Date>& months, std::vector<ledra::Date>& dates, int& first_position,
+                      int& line_count) {
+    months.clear();
+    dates.clear();
+    const int code = OpenValueCode(open_value);
+    int end = 0;
+    switch (step.mode) {
+    case 0: {
+        PDeliveryTimeList chain;
+        chain.SetCodeForRange(code, 0, 8191);
+        months = chain.months();
+        // A code without traded contracts has no chain to run over.
+        if (months.empty()) return 0;
+        source.SetOpenValue(WithContractMonth(open_value, months.front()));
+        if (!source.IsValid()) return 0;
+        first_position = source.GetBegin();
+        source.SetOpenValue(WithContractMonth(open_value, months.back()));
+        if (!source.IsValid()) return 0;
+        end = source.GetEnd();
+        line_count = 3;
+        break;
+    }
+    case 1: {
+        const ledra::Date month = OpenValueContractMonth(open_value);
+        if (!month) return 0;
+        months.push_back(month);
+        source.SetOpenValue(open_value);
+        if (!source.IsValid()) return 0;
+        first_position = source.GetBegin();
+        end = source.GetEnd();
+        break;
+    }
+    default:
+        host.Box("Error! CMorvidDoc:DoMorvid() illegal parameter.");
+        return 0;
+    }
+    for (int p = first_position; p <= end; ++p) {
+        const ledra::Date d = ledra::Stock::date(p);
+        if (d && host.profile().IsFuturesTradingDay(d)) dates.push_back(d);
+    }
+    return 1;
+}
+
+MorvidLoader MakeContractLoader(std::int32_t open_value) {
+    return [open_value](ledra::Date month, ContractDays& days) {
+        PStockHiashiData source(WithContractMonth(open_value, month));
+        if (!source.IsValid()) return 0;
+        auto fill = [&source](int kind, std::vector<std::int32_t>& out) {
+            source.FillValues(kind);
+            source.GetIntTail(out, 0);
+        };
+        fill(VALUE_VOLUME, days.numbers);
+        fill(VALUE_OPEN, days.open);
+        fill(VALUE_HIGH, days.high);
+        fill(VALUE_LOW, days.low);
+        fill(VALUE_CLOSE, days.close);
+        days.unit = source.GetPriceScale();
+        days.dates = source.dates();
+        return 1;
+    };
+}
+
+CMorvidDoc::~CMorvidDoc() {
+    if (report_) report_->set_method(nullptr);
+}
+
+int CMorvidDoc::OpenWithValue(std::int32_t value, PContext* context) {
+    if (auto* morvid_context = dynamic_cast<PMorvidContext*>(context)) {
+        step_ = morvid_context->step;
+        mode_ = step_.mode;
+    } else {
+        host_.profile().GetKizami(OpenValueCode(value), step_);
+        mode_ = OpenValueMode(value);
+    }
+    if (OpenValueMode(value) == 1 && IsFuturesCode(OpenValueCode(value)) && !OpenValueContractMonth(value)) {
+        const ledra::Date month = host_.AskContractMonth(OpenValueCode(value), {});
+        if (!month) return 0;
+        value = ContractOpenValue(OpenValueCode(value), month);
+    }
+    if (!CHiashiDoc::OpenWithValue(value, context)) return 0;
+    return DoMorvid(step_);
+}
+
+int CMorvidDoc::LoadData() {
+    if (source_) return 0;
+    source_ = std::make_unique<PMorvidStockHiashiData>(open_value);
+    day_data_ = std::make_unique<PStock1DayData>();
+    if (IsFuturesCode(OpenValueCode(open_value))) return 1;
+    source_->FillValues(VALUE_VOLUME);
+    bar_values = source_->values();
+    source_->FillValues(VALUE_EXRIGHTS);
+    exrights = source_->values();
+    source_->FillValues(VALUE_CLOSE);
+    source_->GetRealTail(line0, 0);
+    maximum = source_->GetMaxValue();
+    minimum = source_->GetMinValue();
+    begin_ = source_->GetBegin();
+    dates_ = source_->dates();
+    return 1;
+}
+
+std::string CMorvidDoc::StepText(const PKizami& step, const PFuturesParam& param) const {
+    const bool futures = IsFuturesCode(OpenValueCode(open_value));
+    switch (step.kind) {
+    case KIZAMI_FIXED: {
+        const std::int32_t first = step.steps.empty() ? 0 : step.steps[0];
+        return futures ? FormatText(LoadString(61507), TickToDouble(first)) : FormatText(LoadString(61504), first);
+    }
+    case KIZAMI_VARIABLE:
+        return FormatText(LoadString(61506), step.value);
+    default:
+        return futures ? FormatText(LoadString(61508), TickToDouble(param.tick)) : std::string(LoadString(61505));
+    }
+}
+
+int CMorvidDoc::DoMorvid(const PKizami& step) {
+    const int code = OpenValueCode(open_value);
+    if (code == 0) return 0;
+    const bool futures = IsFuturesCode(code);
+    PFuturesParam param;
+    param.code = code;
+    if (futures && !host_.profile().GetFuturesParam(param)) {
+        host_.Box(std::string(LoadString(62035)), platform::MbButtons::Ok, platform::MbIcon::Warning);
+        return 0;
+    }
+    WaitCursor wait(host_);
+    std::string title =
+        FormatOpenValueLabel(open_value, futures && OpenValueMode(open_value) == 1 ? LABEL_CONTRACT_MONTH : 0);
+    if (futures) title += " " + std::string(LoadString(IDS_MODE_NAME + step.mode));
+    title += " " + StepText(step, param);
+    title_ = title;
+
+    int ok = 0;
+    if (futures) {
+        std::vector<ledra::Date> months, dates;
+        PMorvidStockHiashiData chain_source;
+        if (!PrepareFuturesRun(host_, open_value, step, chain_source, months, dates, begin_, line_count_)) return 0;
+        runner_.UseFuturesEngine();
+        FuturesDayTable table;
+        if (runner_.SetMorvidParam(step, ToFuturesParameters(param), dates, table, months,
+                                   MakeContractLoader(open_value)))
+            ok = runner_.CalcMorvid(MorvidBarCallback());
+        line0 = std::move(table.price1);
+        line1 = std::move(table.price2);
+        month0 = std::move(table.month1);
+        month1 = std::move(table.month2);
+        bar_values = std::move(table.values);
+        dates_ = std::move(dates);
+        if (source_) static_cast<PMorvidStockHiashiData&>(*source_).GetDates() = dates_;
+        price_scale_ = TickToDouble(param.tick);
+        second_scale_ = 1;
+    } else {
+        ok = runner_.CalcMorvid(step, line0, exrights);
+        if (source_) {
+            price_scale_ = source_->GetPriceScale();
+            second_scale_ = source_->GetVolumeScale();
+        }
+    }
+    if (ok) {
+        if (report_) report_->DoMorvid(step);
+        return 1;
+    }
+    host_.Box("Internal Error. CMorvidDoc::DoMorvid() CMorvid::CalcMorvid() failure.");
+    return 0;
+}
+
+int CMorvidDoc::GetBarState(int bar) const {
+    const auto& map = runner_.bar_map();
+    if (bar < 0 || bar >= static_cast<int>(map.size()) || map[bar] < 0) return -1;
+    int state = 0, thirds = 0;
+    runner_.engine().GetState(map[bar], state, thirds);
+    return state;
+}
+
+int CMorvidDoc::FindRowOfDate(ledra::Date date) const {
+    int i = bar_count();
+    while (i > 0 && dates_[i - 1] >= date)
+        --i;
+    return i;
+}
+
+bool CMorvidDoc::IsOldLineStart(int bar) const {
+    return bar >= 1 && bar < static_cast<int>(month1.size()) && month1[bar] && !month1[bar - 1];
+}
+
+void CMorvidDoc::GetRangeLowHigh(std::int32_t& low, std::int32_t& high, int a, int b) const {
+    if (IsFuturesCode(OpenValueCode(open_value))) {
+        low = high = 0;
+        if (a < 0 || b < 0 || a >= bar_count() || b >= bar_count()) return;
+        double lo = 0, hi = 0;
+        runner_.PriceRange(lo, hi, dates_[a], dates_[b]);
+        const double scale = price_scale_ > 0 ? price_scale_ : 1;
+        low = static_cast<std::int32_t>(lo / scale + 0.5);
+        high = static_cast<std::int32_t>(hi / scale + 0.5);
+        return;
+    }
+    GetLowHigh(open_value, a, b, low, high);
+}
+
+std::string CMorvidDoc::FormatPriceText(std::int32_t value) const {
+    return ScaledText(value, price_scale_);
+}
+
+std::string CMorvidDoc::CloseText(int bar, int line) const {
+    const ledra::Date month = (line ? month1 : month0)[bar];
+    const double price = (line ? line1 : line0)[bar];
+    const double scale = price_scale_ > 0 ? price_scale_ : 1;
+    return FormatText("%02d%s 終値 ", month.year() % 100, MonthMark(month.month()).c_str()) +
+           ScaledText(static_cast<std::int32_t>(price / scale + 0.5), price_scale_) + " ";
+}
+
+std::string CMorvidDoc::RowText(int i) const {
+    if (i < 0 || i >= bar_count()) return {};
+    const ledra::Date d = dates_[i];
+    std::string text = ShortDateText(d.year(), d.month(), d.day()) + " ";
+    const bool has0 = i < static_cast<int>(line0.size()) && line0[i] > 0;
+    if (has0) {
+        if (IsFuturesCode(OpenValueCode(open_value))) {
+            if (i < static_cast<int>(line1.size()) && line1[i] > 0) {
+                text += "旧線 " + CloseText(i, 1) + "新線 ";
+                if (i > 0 && !(line1[i - 1] > 0)) text += "発会 ";
+            }
+            text += CloseText(i, 0);
+        } else {
+            text += FormatText("%d ", static_cast<int>(line0[i]));
+            std::string ratio;
+            if (i < static_cast<int>(exrights.size()) && exrights[i] >= 0 &&
+                RatioText(ratio, static_cast<unsigned>(exrights[i])))
+                text += "(権利落 " + ratio + ") ";
+        }
+    }
+    if (i < static_cast<int>(bar_values.size()) && bar_values[i] != 0) text += ScaledText(bar_values[i], second_scale_);
+    if (has0) {
+        const auto& map = runner_.bar_map();
+        const int engine_bar = i < static_cast<int>(map.size()) ? map[i] : -1;
+        const std::string signal = engine_bar >= 0 && engine_bar < static_cast<int>(runner_.texts().size())
+                                       ? runner_.texts()[engine_bar]
+                                       : std::string();
+        text += " 法示 " + signal;
+    }
+    return text;
+}
+
+std::string CMorvidDoc::GetLineStatus(TextSink*, int line) {
+    return RowText(line);
+}
+
+CBaseDocument* CMorvidDoc::OpenRelatedAtCursor(int template_index, int bar) {
+    std::int32_t value = open_value;
+    if (OpenValueMode(value) != 1 && bar >= 0 && bar < static_cast<int>(month0.size()) && month0[bar])
+        value = WithContractMonth(value, month0[bar]);
+    return OpenRelated(template_index, value);
+}
+
+void CMorvidDoc::RefreshReport() {
+    if (report_) report_->Fill(nullptr);
+}
+
+int CMorvidDoc::ChangeStep() {
+    PKizami copy = step_;
+    const int answer = host_.CodeProperties(OpenValueCode(open_value), copy);
+    if (answer == 1) {
+        PMorvidContext context;
+        FillContext(context);
+        context.step = copy;
+        std::int32_t value = (open_value & 0x0FFFFFFF) | (copy.mode << 28);
+        if (copy.mode != 1) value &= ~0x0FFF0000;
+        host_.OpenDocument(0, value, &context);
+    } else if (answer == 2) {
+        if (copy.mode == 1 && !OpenValueContractMonth(open_value)) {
+            const ledra::Date month = host_.AskContractMonth(OpenValueCode(open_value), {});
+            if (!month) return 0;
+            open_value = ContractOpenValue(OpenValueCode(open_value), month);
+        }
+        step_ = copy;
+        DoMorvid(step_);
+        if (view_) view_->Refresh();
+    }
+    return answer;
+}
+
+void CMorvidDoc::PrepareContextMenu(TextSink*, std::vector<int>& menu) {
+    RemoveCommand(menu, ID_SET_SELECTED);
+    RemoveCommand(menu, ID_SET_ALL);
+    if (report_) RemoveCommand(menu, ID_REPORT);
+    RemoveCommand(menu, ID_MORVID);
+    RemoveCommand(menu, ID_SAVE_TEXT);
+}
+
+bool CMorvidDoc::OnCommand(int id) {
+    switch (id) {
+    case ID_MORVID:
+    case ID_OTHER_STEP:
+        ChangeStep();
+        return true;
+    case ID_REPORT:
+        if (!report_) {
+            PMorvidContext context;
+            context.document = this;
+            host_.OpenDocument(1, open_value, &context);
+        }
+        return true;
+    case ID_CANDLE:
+        OpenRelatedAtCursor(3, -1);
+        return true;
+    case ID_SHEET:
+        OpenRelatedAtCursor(2, -1);
+        return true;
+    default:
+        return CHiashiDoc::OnCommand(id);
+    }
+}
+
+bool CMorvidDoc::IsCommandEnabled(int id) {
+    if (id == ID_REPORT) return report_ == nullptr;
+    return CHiashiDoc::IsCommandEnabled(id);
+}
+
+void CMorvidDoc::OnCloseDocument() {
+    if (report_) {
+        CMorvidReportDoc* report = report_;
+        report_ = nullptr;
+        report->set_method(nullptr);
+        host_.CloseDocument(*report);
+    }
+}
+
+} // namespace morvid

@@ -1,0 +1,99 @@
+#pragma once
+// CMorvidDoc: the document of one method chart: the daily prices of one open value, the method
+// run over them with the window's step setting, and per bar what the chart draws and the report
+// lists. PMorvidContext carries a step setting into a new method document.
+#include "hiashi_doc.h"
+
+#include "core/data/profile_values.h"
+#include "core/engine/cmorvid.h"
+
+#include <memory>
+#include <vector>
+
+namespace morvid {
+
+class CMorvidReportDoc;
+
+class PMorvidContext : public PContext {
+public:
+    PMorvidContext() { step.SetCount(1); }
+    PKizami step;
+};
+
+// The engine's form of a code's trading parameters.
+FuturesParameters ToFuturesParameters(const PFuturesParam& param);
+
+// Prepares a futures run: the contract months by the step's method mode (0 the chain of
+// farthest contracts, 1 the open value's month) and the futures trading days between the first
+// and the last contract's days. 0 for an illegal mode (with its message), a code without
+// traded contracts or a contract without data.
+int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami& step, PStockHiashiData& source,
+                      std::vector<ledra::Date>& months, std::vector<ledra::Date>& dates, int& first_position,
+                      int& line_count);
+
+// The open value of a contract month of the value's code, its mode kept.
+std::int32_t WithContractMonth(std::int32_t open_value, ledra::Date month);
+
+// The price feed of a futures run: the contract month's rows of the open value (mode bits kept).
+MorvidLoader MakeContractLoader(std::int32_t open_value);
+
+class CMorvidDoc : public CHiashiDoc {
+public:
+    using CHiashiDoc::CHiashiDoc;
+    ~CMorvidDoc() override;
+
+    int OpenWithValue(std::int32_t value, PContext* context) override;
+    int LoadData() override;
+    std::string GetLineStatus(TextSink* view, int line) override;
+    void PrepareContextMenu(TextSink* view, std::vector<int>& menu) override;
+    bool OnCommand(int id) override;
+    bool IsCommandEnabled(int id) override;
+    void OnCloseDocument() override;
+
+    // 0 neutral, 1 yo, 2 in; -1 without an engine result.
+    virtual int GetBarState(int bar) const;
+    virtual CBaseDocument* OpenRelatedAtCursor(int template_index, int bar);
+    virtual void RefreshReport();
+    virtual int DoMorvid(const PKizami& step);
+
+    int FindRowOfDate(ledra::Date date) const;
+    bool IsOldLineStart(int bar) const;
+    void GetRangeLowHigh(std::int32_t& low, std::int32_t& high, int a, int b) const;
+    std::string FormatPriceText(std::int32_t value) const;
+    // The status text of a bar.
+    std::string RowText(int bar) const;
+    // The step-change commands: 0 cancelled, 1 another window, 2 this window.
+    int ChangeStep();
+
+    int bar_count() const { return static_cast<int>(dates_.size()); }
+    const std::vector<ledra::Date>& dates() const { return dates_; }
+    const CMorvid& runner() const { return runner_; }
+    const PKizami& step() const { return step_; }
+    int line_count() const { return line_count_; }
+    double price_scale() const { return price_scale_; }
+    CMorvidReportDoc* report() const { return report_; }
+    void set_report(CMorvidReportDoc* report) { report_ = report; }
+
+    std::vector<double> line0, line1;
+    std::vector<ledra::Date> month0, month1;
+    std::vector<std::int32_t> bar_values, exrights;
+    std::uint32_t maximum = 0, minimum = 0;
+
+protected:
+    CMorvid runner_;
+    std::vector<ledra::Date> dates_;
+    int line_count_ = 1;
+    PKizami step_;
+    int mode_ = 0;
+    double price_scale_ = 1;
+    double second_scale_ = 1;
+    CMorvidReportDoc* report_ = nullptr;
+    std::unique_ptr<PStock1DayData> day_data_;
+    int begin_ = 0;
+
+private:
+    std::string CloseText(int bar, int line) const;
+    std::string StepText(const PKizami& step, const PFuturesParam& param) const;
+};
+
+} // namespace morvid

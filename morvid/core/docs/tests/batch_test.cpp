@@ -1,0 +1,169 @@
+// The batch framework: progress, the worker loop, abort between items, item lists.
+#include "docs_fixture.h"
+
+#include "core/docs/batch.h"
+
+#include <atomic>
+#include <random>
+#include <thread>
+
+namespace {
+
+using namespace morvid;
+using namespace morvid::test;
+
+// A batch whose items produce one line each, with a hook inside the item.
+class CountingBatch : public CBatch {
+public:
+    using CBatch::CBatch;
+    void DoItem(int index) override {
+        done.push_back(index);
+        if (hook) hook(index);
+        AddLine("item " + std::to_string(index), 0, index);
+    }
+    void SetItemCount(int n) {
+        items_.assign(n, 1);
+        Prepare();
+    }
+    void ForceState(int state) { state_.store(state); }
+    void Publish(int item) { shared_item_.store(item); }
+
+    std::vector<int> done;
+    std::function<void(int)> hook;
+};
+
+TEST_F(DocsTest, ProgressTextAndBar) {
+    CountingBatch batch(*host_);
+    batch.SetItemCount(120);
+    EXPECT_EQ(batch.progress_format(), "全 120件中  %d件 処理中…");
+    batch.OnInitDialog(7);
+    EXPECT_EQ(batch.percent(), 0);
+    batch.Publish(37);
+    batch.OnTimer();
+    EXPECT_EQ(batch.text(), "全 120件中  37件 処理中…");
+    EXPECT_EQ(batch.text().size(), 25u);
+    EXPECT_EQ(batch.percent(), 30);
+
+    // One item before its notification: no division by zero.
+    CountingBatch one(*host_);
+    one.SetItemCount(1);
+    one.OnInitDialog(8);
+    one.OnTimer();
+    EXPECT_EQ(one.percent(), 0);
+    one.Publish(1);
+    one.OnTimer();
+    EXPECT_EQ(one.percent(), 100);
+    one.OnDestroy();
+    batch.OnDestroy();
+}
+
+TEST_F(DocsTest, RunsEveryItemOrNone) {
+    {
+        morvid_recording::RecordingSink view;
+        CountingBatch empty(*host_);
+        EXPECT_EQ(empty.Execute(&view, 12345, 9), 1);
+        EXPECT_EQ(empty.items().size(), 1u);
+
+        CountingBatch none(*host_);
+        none.SetItemCount(0);
+        EXPECT_EQ(none.DoModal(), 1);
+        EXPECT_TRUE(none.done.empty());
+        EXPECT_EQ(host_->end_states, std::vector<int>{2});
+    }
+    CountingBatch all(*host_);
+    all.SetItemCount(5);
+    EXPECT_EQ(all.DoModal(), 1);
+    EXPECT_EQ(all.done, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(host_->end_states, std::vector<int>{2});
+}
+
+TEST_F(DocsTest, AbortTakesEffectBetweenItems) {
+    host_->abort_after = 37;
+    morvid_recording::RecordingSink view;
+    CountingBatch batch(*host_);
+    batch.SetItemCount(120);
+    EXPECT_EQ(batch.DoModal(), 2);
+    EXPECT_EQ(batch.done.size(), 37u);
+    EXPECT_EQ(batch.done.back(), 36);
+    // The display ends on the first message; the worker's final one may find it gone.
+    ASSERT_FALSE(host_->end_states.empty());
+    EXPECT_EQ(host_->end_states.front(), 3);
+    EXPECT_EQ(batch.lines().size(), 37u);
+    EXPECT_EQ(batch.state(), BATCH_ABORTED);
+
+    // Abort after the worker finished but before the end message: the run completed.
+    CountingBatch late(*host_);
+    late.ForceState(BATCH_FINISHED);
+    EXPECT_EQ(late.OnCancel(), 0);
+    EXPECT_EQ(late.OnBatchEnd(BATCH_FINISHED), 1);
+    // After an aborted end the button closes the display.
+    late.ForceState(BATCH_ABORTED);
+    EXPECT_EQ(late.OnCancel(), 2);
+}
+
+TEST_F(DocsTest, AbortAtRandomPoints) {
+    std::mt19937 random(37);
+    for (int round = 0; round < 20; ++round) {
+        HeadlessProgressHost progress;
+        CountingBatch batch(*host_);
+        batch.SetItemCount(40);
+        batch.hook = [&](int) { std::this_thread::sleep_for(std::chrono::microseconds(random() % 300)); };
+        const int delay = static_cast<int>(random() % 8000);
+        std::thread presser([&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(delay));
+            progress.Abort();
+        });
+        const int result = batch.DoModal(progress);
+        presser.join();
+        ASSERT_TRUE(result == 1 || result == 2);
+        for (std::size_t i = 0; i < batch.done.size(); ++i)
+            ASSERT_EQ(batch.done[i], static_cast<int>(i));
+        if (result == 1) {
+            EXPECT_EQ(batch.done.size(), 40u);
+        }
+        EXPECT_EQ(batch.lines().size(), batch.done.size());
+    }
+}
+
+TEST_F(DocsTest, ItemLists) {
+    profile_->favourites() = {581, 101};
+    SetMode(581, 1);
+    struct Case {
+        int selection;
+        int mode;
+        ledra::Date date;
+        std::vector<std::int32_t> items;
+    };
+    const std::int32_t m1 = 1 << 28;
+    const std::vector<Case> cases = {
+        {0, -1, {}, {581 | m1, 101}},
+        {-2, -1, ledra::Date(2005, 3, 1), {581 | m1 | 105 << 20 | 3 << 16, 581 | m1 | 105 << 20 | 9 << 16, 101}},
+        {-1, -1, {}, {101, 103, 581, 635}},
+        {7, 1, {}, {7 | m1}},
+        {7, 9, {}, {7}},
+    };
+    for (const Case& c : cases) {
+        CountingBatch batch(*host_);
+        batch.set_date(c.date);
+        batch.BuildItemList(c.selection, c.mode);
+        EXPECT_EQ(batch.items(), c.items) << c.selection;
+    }
+    // The continuous-contract modes get no item.
+    SetMode(581, 2);
+    SetMode(101, 3);
+    CountingBatch batch(*host_);
+    batch.BuildItemList(-2, -1);
+    EXPECT_TRUE(batch.items().empty());
+}
+
+TEST_F(DocsTest, ResetOfEveryStepAsksFirst) {
+    boxes_.script({platform::MbAnswer::No});
+    RunBatchCommand(*host_, 1028);
+    ASSERT_EQ(boxes_.boxes().size(), 1u);
+    RunBatchCommand(*host_, 1029);
+    RunBatchCommand(*host_, 1030);
+    RunBatchCommand(*host_, 1);
+    EXPECT_EQ(host_->opened, (std::vector<std::pair<int, std::int32_t>>{{6, 1029}, {7, 1030}}));
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// The method document and its report, over the described market.
+#include "docs_fixture.h"
+
+#include "core/data/code_tables.h"
+#include "core/docs/morvid_doc.h"
+#include "core/docs/morvid_report_doc.h"
+#include "core/engine/tick_code.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace morvid;
+using namespace morvid::test;
+
+bool Contains(const std::string& text, const std::string& piece) {
+    return text.find(piece) != std::string::npos;
+}
+
+TEST_F(DocsTest, ReportListsTheFirstBarThenSignals) {
+    host_->frame_days = 120;
+    CMorvidDoc method(*host_);
+    ASSERT_EQ(method.OpenWithValue(101, nullptr), 1);
+    EXPECT_EQ(method.title(), "101  甲先物 標準モード 標準キザミ (1円/分)");
+    EXPECT_EQ(method.line_count(), 3);
+
+    PMorvidContext context;
+    context.document = &method;
+    CMorvidReportDoc report(*host_);
+    morvid_recording::RecordingSink view;
+    report.AttachView(&view);
+    ASSERT_EQ(report.OpenWithValue(101, &context), 1);
+    EXPECT_EQ(method.report(), &report);
+    EXPECT_FALSE(method.IsCommandEnabled(ID_REPORT));
+    EXPECT_EQ(report.title(), method.title() + "  法示一覧");
+    EXPECT_EQ(report.GetDefaultFileName(), "C0101");
+
+    const int first = method.bar_count() - 120;
+    ASSERT_GT(view.lines.size(), 2u);
+    ASSERT_EQ(report.line_bars().front(), first);
+    const ledra::Date d = method.dates()[first];
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d/%02d/%02d  ", d.year() % 100, d.month(), d.day());
+    EXPECT_EQ(view.lines[0].substr(0, 10), date);
+    for (std::size_t i = 0; i < view.lines.size(); ++i) {
+        const int bar = report.line_bars()[i];
+        if (i > 0) {
+            const int engine_bar = method.runner().bar_map()[bar];
+            ASSERT_GE(engine_bar, 0);
+            EXPECT_NE(method.runner().engine().GetFlags(engine_bar), 0u);
+        }
+        EXPECT_EQ(view.colours[i], method.GetBarState(bar) == 1 ? COLOUR_STATE_YO : COLOUR_STATE_IN);
+    }
+    EXPECT_EQ(report.GetLineStatus(&view, 1), method.RowText(report.line_bars()[1]));
+
+    // Context menus lose the documents' unwanted commands and the separators left over.
+    const std::vector<int> menu = {0, ID_SET_SELECTED, 0, 0, ID_REPORT, 0, 0, ID_MORVID, ID_CANDLE, ID_PERIOD_ALL, 0};
+    EXPECT_EQ(method.ShowContextMenu(nullptr, menu, {ID_CANDLE}), (std::vector<int>{ID_PERIOD_ALL}));
+    EXPECT_EQ(report.ShowContextMenu(&view, menu, {}), (std::vector<int>{ID_CANDLE}));
+
+    // Closing the report enables the command again.
+    report.OnCloseDocument();
+    EXPECT_EQ(method.report(), nullptr);
+    EXPECT_TRUE(method.IsCommandEnabled(ID_REPORT));
+}
+
+TEST_F(DocsTest, StepTextsInTheTitle) {
+    struct Case {
+        int kind;
+        std::int32_t step;
+        int value;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {KIZAMI_FIXED, FractionTick(1, 2), 1, "101  甲先物 標準モード 固定キザミ  0.5円/分"},
+        {KIZAMI_VARIABLE, 1, 120, "101  甲先物 標準モード 変動キザミ  120分の1"},
+    };
+    for (const Case& c : cases) {
+        PMorvidContext context;
+        context.step.kind = c.kind;
+        context.step.steps = {c.step};
+        context.step.value = c.value;
+        CMorvidDoc method(*host_);
+        ASSERT_EQ(method.OpenWithValue(101, &context), 1);
+        EXPECT_EQ(method.title(), c.text);
+    }
+}
+
+TEST_F(DocsTest, ChainOfThreeContractsShowsOldAndNewLines) {
+    CMorvidDoc method(*host_);
+    ASSERT_EQ(method.OpenWithValue(103, nullptr), 1);
+    EXPECT_EQ(method.line_count(), 3);
+    int overlaps = 0, starts = 0;
+    for (int bar = 0; bar < method.bar_count(); ++bar) {
+        const std::string text = method.RowText(bar);
+        if (method.line1[bar] > 0) {
+            ++overlaps;
+            EXPECT_TRUE(Contains(text, "旧線 ") && Contains(text, "新線 ")) << text;
+            EXPECT_EQ(Contains(text, "発会 "), method.IsOldLineStart(bar)) << text;
+            starts += method.IsOldLineStart(bar);
+        } else {
+            EXPECT_FALSE(Contains(text, "旧線")) << text;
+        }
+    }
+    EXPECT_GT(overlaps, 0);
+    EXPECT_EQ(starts, 2);
+    EXPECT_TRUE(boxes_.boxes().empty());
+}
+
+TEST_F(DocsTest, RunsThatFail) {
+    struct Case {
+        std::int32_t value;
+        int mode;
+        std::string box;
+    };
+    const std::vector<Case> cases = {
+        {102, 0, ""}, // no contract: fails without a box
+        {635, 0,
+         "銘柄のプロパティを読み込めませんでした。「ツール」メニューの「銘柄のプロパティ」コマンドを実行し、表示したい"
+         "銘柄の取引の仕様を入力してください。"},
+        {101, 2, "Error! CMorvidDoc:DoMorvid() illegal parameter."},
+    };
+    for (const Case& c : cases) {
+        boxes_.clear();
+        SetMode(OpenValueCode(c.value), c.mode);
+        CMorvidDoc method(*host_);
+        EXPECT_EQ(method.OpenWithValue(c.value, nullptr), 0) << c.value;
+        if (c.box.empty()) {
+            EXPECT_TRUE(boxes_.boxes().empty()) << c.value;
+        } else {
+            ASSERT_EQ(boxes_.boxes().size(), 1u) << c.value;
+            EXPECT_EQ(boxes_.boxes()[0].text, c.box);
+        }
+    }
+}
+
+TEST_F(DocsTest, RowsOfDatesAndStockBars) {
+    CMorvidDoc stock(*host_);
+    ASSERT_EQ(stock.OpenWithValue(7203, nullptr), 1);
+    const int bar = stock.FindRowOfDate(ledra::Date(2005, 3, 1));
+    ASSERT_LT(bar, stock.bar_count());
+    EXPECT_EQ(stock.dates()[bar], ledra::Date(2005, 3, 1));
+    EXPECT_TRUE(Contains(stock.RowText(bar), "(権利落 1:1.10) ")) << stock.RowText(bar);
+    EXPECT_FALSE(Contains(stock.RowText(bar + 1), "権利落"));
+    EXPECT_EQ(stock.FindRowOfDate(ledra::Date(2001, 1, 1)), 0);
+    EXPECT_EQ(stock.FindRowOfDate(ledra::Date(2009, 1, 1)), stock.bar_count());
+}
+
+TEST_F(DocsTest, StepChangeInPlaceOrInAnotherWindow) {
+    CMorvidDoc method(*host_);
+    ASSERT_EQ(method.OpenWithValue(101, nullptr), 1);
+    PKizami variable;
+    variable.kind = KIZAMI_VARIABLE;
+    variable.value = 120;
+    host_->properties.push_back({2, variable});
+    EXPECT_TRUE(method.OnCommand(ID_MORVID));
+    EXPECT_EQ(method.title(), "101  甲先物 標準モード 変動キザミ  120分の1");
+    variable.mode = 1;
+    host_->properties.push_back({1, variable});
+    method.OnCommand(ID_OTHER_STEP);
+    ASSERT_EQ(host_->opened.size(), 1u);
+    EXPECT_EQ(host_->opened[0].first, 0);
+    EXPECT_EQ(host_->opened[0].second, 101 | 1 << 28);
+}
+
+} // namespace

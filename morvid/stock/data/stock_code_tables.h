@@ -1,0 +1,34 @@
+#pragma once
+// The stock edition's code table: every instrument of the database by its code text, with its
+// name and kinds, the order in which code lists are shown, and the label of a code.
+#include "core/data/code_tables.h"
+
+#include <ledra/stock.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace morvid::stock {
+
+// Numeric codes by value ("130" before "1001"), then every other code by its text.
+bool CodeLess(const std::string& a, const std::string& b);
+struct CodeOrder {
+    bool operator()(const std::string& a, const std::string& b) const { return CodeLess(a, b); }
+};
+using CodeTable = std::map<std::string, CodeEntry, CodeOrder>;
+
+const CodeTable& CodeNameTable();
+void BuildCodeTables();
+void FreeCodeTables();
+// The kinds of a code sharing a bit with the mask, the name into name; 0 (name untouched) when
+// the code is not listed or shares no kind.
+std::uint16_t LookupCodeName(const std::string& code, std::string& name, std::uint16_t mask);
+// The codes sharing a kind with the mask, in code order.
+std::vector<std::string> CollectCodes(std::uint16_t mask);
+// "code  name".
+std::string FormatCodeLabel(const std::string& code);
+// What a source selects for a code: the code, market 0, no delivery, strike 0.
+ledra::StockProperty MakeStockProperty(const std::string& code);
+
+} // namespace morvid::stock

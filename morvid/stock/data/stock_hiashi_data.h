@@ -1,0 +1,93 @@
+#pragma once
+// The stock edition's daily bars of one code: a row for every day with a record from the first
+// to the last day the database holds for the code (days without trade are rows with prices 0),
+// one series at a time as whole numbers in the code's units.
+#include "core/data/stock_hiashi_data.h"
+#include "core/data/stock_list_data.h"
+
+#include <ledra/stock.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace morvid::stock {
+
+class PStockHiashiData {
+public:
+    // Without a code nothing is read.
+    PStockHiashiData();
+    explicit PStockHiashiData(const std::string& code);
+    PStockHiashiData(const PStockHiashiData&) = delete;
+    PStockHiashiData& operator=(const PStockHiashiData&) = delete;
+    virtual ~PStockHiashiData();
+
+    // One series per row (kinds of ValueKind); the row count, 0 without a code or prices.
+    virtual int FillValues(int kind);
+    // The last n values (all when n < 1 or beyond the rows); the index of the first row copied.
+    virtual int GetIntTail(std::vector<std::int32_t>& out, int n);
+    // The whole window's highest and lowest price in the price unit (0 and 0 without a trade).
+    virtual std::int32_t GetMaxValue() { return maximum_; }
+    virtual std::int32_t GetMinValue() { return minimum_; }
+    // The first row's date, or the calendar's earliest day without rows.
+    virtual ledra::Date GetFirstDate();
+    // The last row's date, or the newest day without rows.
+    virtual ledra::Date GetLastDate();
+    // The scale of the last fill: the price scale, the volume scale, or 1 for ex-rights.
+    virtual double GetScale() { return scale_; }
+    virtual bool IsValid();
+
+    // The row of a trading-day position, or -1.
+    int FindRowOfPosition(int position) const;
+    // The first row on or after the date, or -1.
+    int FindRowOfDate(ledra::Date date) const;
+
+    const std::string& code() const { return code_; }
+    const std::vector<std::uint16_t>& rows() const { return rows_; }
+    const std::vector<std::int32_t>& values() const { return values_; }
+    const ledra::Stock& stock() const { return *stock_; }
+    ledra::Date DateOfRow(int row) const;
+
+protected:
+    // Selects and reads a code over the whole calendar; false when it has no prices.
+    bool Read(const std::string& code);
+    // The bar of a position (0s and ex-rights 100 on a day without trade).
+    void BarAt(int position, DailyBar& bar) const;
+    double PriceScale() const;
+    double VolumeScale() const;
+
+    std::unique_ptr<ledra::Stock> stock_;
+    std::string code_;
+    std::vector<std::uint16_t> rows_;
+    std::vector<std::int32_t> values_;
+    std::int32_t maximum_ = 0;
+    std::int32_t minimum_ = 0;
+    double scale_ = 1;
+};
+
+// One day of many codes: every listed code, or the favourites given.
+class PStockListData : public PStockHiashiData {
+public:
+    // source LIST_ALL_CODES: the codes of kind 1; LIST_FAVOURITES: the favourites in their order.
+    PStockListData(int source, const std::vector<std::string>& favourites = {});
+
+    // Chooses the day; a date that is no trading day changes nothing.
+    void SetDate(ledra::Date date);
+    // The row's bar on the chosen day and the scale of its prices (1 on a day without trade):
+    // the row's code, or empty (bar untouched) when the day lies outside the code's prices.
+    std::string GetBarAt(int row, DailyBar& bar, double& scale);
+
+    int chosen_position() const { return chosen_; }
+    const std::vector<std::string>& codes() const { return codes_; }
+
+private:
+    int chosen_ = -1;
+    std::vector<std::string> codes_;
+};
+
+// The lowest low above 0 and the highest high of the code's traded days in rows first..last of
+// its source; 0 and 0 when there is none.
+void GetLowHigh(const std::string& code, int first, int last, std::int32_t& low, std::int32_t& high);
+
+} // namespace morvid::stock

@@ -1,0 +1,86 @@
+#pragma once
+// The stock edition's batches on the shared batch framework: the item list is a list of code
+// texts; the scan, the optimiser and the daily list run one item (or one optimiser sub-step)
+// per worker step, so the progress display shows them and can abort between two.
+#include "core/docs/batch.h"
+#include "stock/docs/stock_optimizer.h"
+#include "stock/docs/stock_scan.h"
+#include "stock/docs/stock_settings.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace morvid::stock {
+
+class StockDocumentHost;
+class PStockListData;
+
+class StockBatch : public morvid::CBatchProgressBar {
+public:
+    explicit StockBatch(StockDocumentHost& host);
+
+    // The codes of the selection (StockSettings' BuildItemList).
+    virtual void BuildItemList(int selection, const std::string& single = {});
+    // One worker step per item.
+    virtual void Prepare();
+    // BuildItemList, Prepare, DoModal; the lines go to the view whatever the result.
+    virtual int Execute(morvid::TextSink* view, int selection, const std::string& single = {});
+
+    const std::vector<std::string>& items() const { return items_; }
+    const std::vector<std::string>& lines() const { return lines_; }
+    const std::vector<std::uint32_t>& colours() const { return colours_; }
+
+protected:
+    void AddLine(const std::string& line, std::uint32_t colour);
+
+    StockDocumentHost& stock_host_;
+    std::vector<std::string> items_;
+    std::vector<std::string> lines_;
+    std::vector<std::uint32_t> colours_;
+};
+
+// The signal scan of one trading day.
+class StockRevealer : public StockBatch {
+public:
+    using StockBatch::StockBatch;
+    // The batch over the selection for the date; 1 completed.
+    int RunForDate(morvid::TextSink* view, ledra::Date date, int selection, const std::string& title = {});
+    void DoItem(int index) override;
+
+private:
+    int scan_position_ = -1;
+};
+
+// The step optimiser: items x candidates sub-steps.
+class StockOptimizerBatch : public StockBatch {
+public:
+    StockOptimizerBatch(StockDocumentHost& host, const OptimizerOptions& options);
+    void Prepare() override;
+    void DoItem(int index) override;
+    const std::map<std::string, std::int32_t>& results() const;
+    const std::vector<OptimizerLine>& result_lines() const;
+
+private:
+    OptimizerOptions options_;
+    std::unique_ptr<StockKizamiOptimizer> optimizer_;
+    std::size_t lines_seen_ = 0;
+    bool failure_shown_ = false;
+};
+
+// The rows of the daily list.
+class StockAllListInitializer : public StockBatch {
+public:
+    explicit StockAllListInitializer(StockDocumentHost& host);
+    ~StockAllListInitializer() override;
+    // Runs the list of the source (0 all codes, 1 the favourites) for the date; 1 completed.
+    int Execute(morvid::TextSink* view, int source, ledra::Date date);
+    void DoItem(int index) override;
+    const std::vector<std::string>& row_codes() const { return row_codes_; }
+
+private:
+    std::unique_ptr<PStockListData> day_;
+    std::vector<std::string> row_codes_;
+};
+
+} // namespace morvid::stock

@@ -1,0 +1,64 @@
+#include "stock/docs/stock_daily_list.h"
+
+#include "core/engine/number_format.h"
+#include "stock/data/stock_code_tables.h"
+#include "stock/data/stock_hiashi_data.h"
+#include "stock/data/stock_strings.h"
+
+#include <cstdio>
+
+namespace morvid::stock {
+
+std::string DailyListTitle(ledra::Date date) {
+    char day[32], text[64];
+    std::snprintf(day, sizeof day, "%04d/%02d/%02d", date.year(), date.month(), date.day());
+    std::snprintf(text, sizeof text, std::string(LoadStockString(IDS_DAILY_TITLE)).c_str(), day);
+    return text;
+}
+
+std::string DailyListFileName(ledra::Date date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", date.year(), date.month(), date.day());
+    return text;
+}
+
+std::string DailyListHeader() {
+    return std::string(LoadStockString(IDS_DAILY_HEADER));
+}
+
+std::string DailySheetRow(const std::string& code, double priceScale, std::int32_t open, std::int32_t high,
+                          std::int32_t low, std::int32_t close, std::int32_t volume, std::int32_t exrights) {
+    return PriceRow(FormatCodeLabel(code), priceScale, open, high, low, close, volume, exrights);
+}
+
+std::string PriceRow(const std::string& label, double priceScale, std::int32_t open, std::int32_t high,
+                     std::int32_t low, std::int32_t close, std::int32_t volume, std::int32_t exrights) {
+    std::string row = label;
+    for (std::int32_t price : {open, high, low, close}) {
+        std::string cell;
+        FormatScaled(cell, static_cast<std::uint32_t>(price), priceScale);
+        row += '\t' + cell;
+    }
+    row += '\t' + std::to_string(volume) + '\t';
+    std::string ratio;
+    if (exrights > 0 && RatioText(ratio, static_cast<unsigned>(exrights))) row += "  " + ratio;
+    return row;
+}
+
+bool BuildDailyList(int source, const std::vector<std::string>& favourites, ledra::Date date,
+                    std::vector<DailyListRow>& rows, const std::function<bool(int item)>& stop) {
+    PStockListData day(source, favourites);
+    day.SetDate(date);
+    for (int i = 0; i < static_cast<int>(day.codes().size()); ++i) {
+        if (stop && stop(i)) return false;
+        DailyBar bar;
+        double scale = 1;
+        const std::string code = day.GetBarAt(i, bar, scale);
+        if (code.empty()) continue;
+        rows.push_back(
+            {code, DailySheetRow(code, scale, bar.open, bar.high, bar.low, bar.close, bar.volume, bar.exrights)});
+    }
+    return true;
+}
+
+} // namespace morvid::stock

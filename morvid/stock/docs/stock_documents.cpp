@@ -1,0 +1,152 @@
+#include "stock/docs/stock_documents.h"
+
+#include "core/docs/text_sink.h"
+#include "stock/data/stock_hiashi_data.h"
+#include "stock/data/stock_strings.h"
+#include "stock/docs/method_title.h"
+#include "stock/docs/series.h"
+#include "stock/docs/stock_daily_list.h"
+#include "stock/docs/stock_document_host.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace morvid::stock {
+
+StockDocument::StockDocument(StockDocumentHost& host) : CBaseDocument(host), stock_host_(host) {}
+
+StockDocument::~StockDocument() = default;
+
+int StockDocument::OpenWithCode(const std::string& code, morvid::PContext* context) {
+    if (!LoadData(code)) return 0;
+    ApplyContext(context);
+    return 1;
+}
+
+bool StockDocument::OnCommand(int id) {
+    switch (id) {
+    case morvid::ID_MORVID:
+        stock_host_.OpenCode(0, code_);
+        return true;
+    case morvid::ID_CANDLE:
+        stock_host_.OpenCode(3, code_);
+        return true;
+    case morvid::ID_SHEET:
+        stock_host_.OpenCode(2, code_);
+        return true;
+    case ID_PERIOD_THREE_MONTHS_COMMAND:
+        SetFrameRange({}, PERIOD_THREE_MONTHS);
+        return true;
+    case ID_PERIOD_ONE_YEAR_COMMAND:
+        SetFrameRange({}, PERIOD_ONE_YEAR);
+        return true;
+    case morvid::ID_PERIOD_ALL:
+        SetFrameRange({}, PERIOD_ALL);
+        return true;
+    default:
+        return CBaseDocument::OnCommand(id);
+    }
+}
+
+bool StockDocument::LoadData(const std::string& code) {
+    code_ = code;
+    source_ = std::make_unique<PStockHiashiData>(code);
+    return source_->IsValid();
+}
+
+bool StockDailySheet::LoadData(const std::string& code) {
+    if (!StockDocument::LoadData(code)) return false;
+    PStockHiashiData& s = *source_;
+    if (s.FillValues(VALUE_VOLUME) == 0) return false;
+    // The source keeps only the scale of its last fill: each is kept here.
+    volume_scale_ = s.GetScale();
+    volumes_ = s.values();
+    s.FillValues(VALUE_EXRIGHTS);
+    exrights_ = s.values();
+    s.FillValues(VALUE_OPEN);
+    opens_ = s.values();
+    s.FillValues(VALUE_HIGH);
+    highs_ = s.values();
+    s.FillValues(VALUE_LOW);
+    lows_ = s.values();
+    s.FillValues(VALUE_CLOSE);
+    closes_ = s.values();
+    price_scale_ = s.GetScale();
+    return true;
+}
+
+std::string StockDailySheet::Header() const {
+    return std::string(LoadStockString(IDS_SHEET_HEADER));
+}
+
+void StockDailySheet::FillView(morvid::TextSink* view) {
+    if (!view) return;
+    ledra::Date date;
+    GetFrameDate(date);
+    int first = 0;
+    const auto rows = FillView(GetFrameDays(), date, first);
+    first_row = first;
+    view->Clear();
+    view->SetHeaderText(Header());
+    for (const std::string& row : rows)
+        view->AppendText(row);
+}
+
+std::vector<std::string> StockDailySheet::FillView(int days, ledra::Date date, int& first) const {
+    std::vector<std::string> rows;
+    const int count = static_cast<int>(closes_.size());
+    first = 0;
+    int last = count;
+    if (date && source_) {
+        first = source_->FindRowOfDate(date);
+        if (first < 0) first = count;
+        if (days >= 1 && count - first > days) last = first + days;
+    } else if (days >= 1 && count > days) {
+        first = count - days;
+    }
+    for (int r = first; r < last; ++r) {
+        const ledra::Date d = source_->DateOfRow(r);
+        char cell[16];
+        std::snprintf(cell, sizeof cell, "%04d/%02d/%02d", d.year(), d.month(), d.day());
+        const auto i = static_cast<std::size_t>(r);
+        rows.push_back(
+            PriceRow(cell, price_scale_, opens_[i], highs_[i], lows_[i], closes_[i], volumes_[i], exrights_[i]));
+    }
+    return rows;
+}
+
+bool StockMethodDocument::LoadData(const std::string& code) {
+    if (!StockDocument::LoadData(code)) return false;
+    PStockHiashiData& s = *source_;
+    s.FillValues(VALUE_VOLUME);
+    volume_scale_ = s.GetScale();
+    volumes_ = s.values();
+    // The closes in whole currency units, as the scan and the optimiser run them, so that a
+    // code whose price unit is not 1 shows the signals they report.
+    const Series series = ReadSeries(s, 0);
+    exrights_ = series.exrights;
+    closes_ = series.closes;
+    price_scale_ = s.GetScale();
+    maximum_ = static_cast<std::int64_t>(std::trunc(s.GetMaxValue() * price_scale_));
+    minimum_ = static_cast<std::int64_t>(std::trunc(s.GetMinValue() * price_scale_));
+    return true;
+}
+
+int StockMethodDocument::DoMorvid(const PKizami& record, std::string& error) {
+    record_ = record;
+    if (!runner_.CalcMorvid(record, closes_, exrights_)) {
+        error = RUN_FAILURE;
+        return 0;
+    }
+    title_ = MethodTitle(code_, record, minimum_, maximum_);
+    return 1;
+}
+
+int StockMethodDocument::DoMorvid(const PKizami& record) {
+    std::string error;
+    if (DoMorvid(record, error)) return 1;
+    host_.Box(error);
+    return 0;
+}
+
+} // namespace morvid::stock

@@ -1,0 +1,98 @@
+#pragma once
+// What the stock edition's documents compute without a window: the daily sheet of one code
+// and the method run of one code, each loaded through the code's price source.
+#include "core/docs/base_document.h"
+#include "core/engine/pkizami.h"
+#include "stock/engine/cmorvid.h"
+
+#include <ledra/date.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace morvid::stock {
+
+class PStockHiashiData;
+class StockDocumentHost;
+
+// Display periods of the frames, in days (0: all).
+inline constexpr int PERIOD_THREE_MONTHS = 70;
+inline constexpr int PERIOD_ONE_YEAR = 256;
+inline constexpr int PERIOD_ALL = 0;
+// This edition's period commands: three months and one year (no six months).
+inline constexpr int ID_PERIOD_THREE_MONTHS_COMMAND = 32801;
+inline constexpr int ID_PERIOD_ONE_YEAR_COMMAND = 32802;
+
+// A document over the price source of one code (the stock edition's open value): the display
+// periods and the commands that open related windows for the same code.
+class StockDocument : public morvid::CBaseDocument {
+public:
+    explicit StockDocument(StockDocumentHost& host);
+    ~StockDocument() override;
+    // Loads the code: 0 for a code without any price record (the document does not open).
+    virtual int OpenWithCode(const std::string& code, morvid::PContext* context);
+    virtual bool LoadData(const std::string& code);
+    bool OnCommand(int id) override;
+    const std::string& code() const { return code_; }
+    PStockHiashiData* source() const { return source_.get(); }
+
+protected:
+    StockDocumentHost& stock_host_;
+    std::string code_;
+    std::unique_ptr<PStockHiashiData> source_;
+};
+
+// The daily open-high-low-close sheet of one code.
+class StockDailySheet : public StockDocument {
+public:
+    using StockDocument::StockDocument;
+    bool LoadData(const std::string& code) override;
+    // The sheet of the frame's period and date.
+    void FillView(morvid::TextSink* view) override;
+    std::string GetDefaultFileName() override { return DefaultFileName(); }
+    // The rows shown: from the first row on or after date (when given) at most days rows,
+    // otherwise the last days rows (all when days < 1). The first shown row into first.
+    std::vector<std::string> FillView(int days, ledra::Date date, int& first) const;
+    std::string Header() const;
+    // "H" and the code.
+    std::string DefaultFileName() const { return "H" + code_; }
+
+private:
+    std::vector<std::int32_t> opens_, highs_, lows_, closes_, volumes_, exrights_;
+    double price_scale_ = 1;
+    double volume_scale_ = 1;
+};
+
+// The method run of one code over its closes.
+class StockMethodDocument : public StockDocument {
+public:
+    using StockDocument::StockDocument;
+    static constexpr const char* RUN_FAILURE = "Internal Error. CMorvidDoc::DoMorvid() CMorvid::CalcMorvid() failure.";
+
+    bool LoadData(const std::string& code) override;
+    // Runs with the step setting and sets the title: 1, or 0 with the failure text in error.
+    int DoMorvid(const PKizami& record, std::string& error);
+    // The same, the failure shown in a box.
+    int DoMorvid(const PKizami& record);
+
+    const std::string& title() const { return title_; }
+    const CMorvid& runner() const { return runner_; }
+    // The highest and lowest price of the code in whole currency units.
+    std::int64_t maximum() const { return maximum_; }
+    std::int64_t minimum() const { return minimum_; }
+    double price_scale() const { return price_scale_; }
+    double volume_scale() const { return volume_scale_; }
+
+private:
+    PKizami record_;
+    CMorvid runner_;
+    std::vector<std::int32_t> closes_, volumes_, exrights_;
+    std::int64_t maximum_ = 0, minimum_ = 0;
+    double price_scale_ = 1;
+    double volume_scale_ = 1;
+    std::string title_;
+};
+
+} // namespace morvid::stock

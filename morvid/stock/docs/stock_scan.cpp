@@ -1,0 +1,59 @@
+#include "stock/docs/stock_scan.h"
+
+#include "core/data/string_table.h"
+#include "stock/data/stock_code_tables.h"
+#include "stock/data/stock_hiashi_data.h"
+#include "stock/docs/series.h"
+#include "stock/engine/cmorvid.h"
+
+#include <cstdio>
+
+namespace morvid::stock {
+
+std::string ScanTitle(int command, ledra::Date date) {
+    // The shared titles, with the full year.
+    const std::string format(morvid::LoadString(command == COMMAND_SCAN_FAVOURITES ? 61481 : 61480));
+    char text[128];
+    std::snprintf(text, sizeof text, format.c_str(), date.year(), date.month(), date.day());
+    return text;
+}
+
+std::string ScanFileName(ledra::Date date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "bc%02d%02d%02d", date.year() % 100, date.month(), date.day());
+    return text;
+}
+
+std::optional<ScanLine> ScanCode(const std::string& code, int scanPosition, const PKizami& record) {
+    PStockHiashiData source(code);
+    if (!source.IsValid()) return std::nullopt;
+    const int row = source.FindRowOfPosition(scanPosition);
+    if (row < 0) return std::nullopt;
+    const Series series = ReadSeries(source, 0);
+    CMorvid runner;
+    // After a failed run (no close above 0) no bar exists to read.
+    if (!runner.CalcMorvid(record, series.closes, series.exrights)) return std::nullopt;
+    const int bar = runner.bar_map()[static_cast<std::size_t>(row)];
+    if (bar < 0 || runner.engine().GetFlags(bar) == 0) return std::nullopt;
+    int state = 0, thirds = 0;
+    runner.engine().GetState(bar, state, thirds);
+    return ScanLine{code, FormatCodeLabel(code) + "  " + runner.texts()[static_cast<std::size_t>(bar)],
+                    state == STATE_YO};
+}
+
+bool RunScan(const std::vector<std::string>& items, ledra::Date date, const StockSettings& settings,
+             std::vector<ScanLine>& lines, const std::function<bool(int item)>& stop) {
+    const int position = ledra::Stock::datepos(date);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (stop && stop(static_cast<int>(i))) return false;
+        if (position < 0) continue;
+        if (auto line = ScanCode(items[i], position, settings.GetKizami(items[i]))) lines.push_back(std::move(*line));
+    }
+    return true;
+}
+
+std::string CodeOfScanLine(const std::string& line) {
+    return line.substr(0, line.find(' '));
+}
+
+} // namespace morvid::stock

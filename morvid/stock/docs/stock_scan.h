@@ -1,0 +1,41 @@
+#pragma once
+// The stock edition's signal scan: for one trading day, the method's signal of every code of
+// a list on that day, one line per code that has a signal there.
+#include "stock/docs/stock_settings.h"
+
+#include <ledra/date.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morvid::stock {
+
+// Commands of the batch dialog.
+inline constexpr int COMMAND_SCAN_FAVOURITES = 1029;
+inline constexpr int COMMAND_SCAN_ALL = 1031;
+
+struct ScanLine {
+    std::string code;
+    std::string text; // "code  name  signal"
+    bool red = false; // the long state on that day
+};
+
+// "全銘柄について2005年3月1日の法示を表示" (all codes) or its favourites form.
+std::string ScanTitle(int command, ledra::Date date);
+// "bc050301".
+std::string ScanFileName(ledra::Date date);
+
+// The code's line on the trading-day position, run with its step setting; none when the code
+// has no record there, its run fails or that bar carries no signal.
+std::optional<ScanLine> ScanCode(const std::string& code, int scanPosition, const PKizami& record);
+
+// Scans every item; stop() is asked before each item (true: abort). False when aborted.
+bool RunScan(const std::vector<std::string>& items, ledra::Date date, const StockSettings& settings,
+             std::vector<ScanLine>& lines, const std::function<bool(int item)>& stop = {});
+
+// The code of a scan line: its text up to the first blank.
+std::string CodeOfScanLine(const std::string& line);
+
+} // namespace morvid::stock

@@ -1,0 +1,160 @@
+#include "stock/engine/cmorvid.h"
+
+#include "stock/engine/pgyoku.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace morvid::stock {
+
+namespace {
+
+constexpr unsigned char ORDINARY_BAR = 100;
+constexpr unsigned char REBASE_BAR = 0;
+
+} // namespace
+
+bool IsIndexCode(const std::string& code) {
+    const int number = std::atoi(code.c_str());
+    return number >= 1000 && number <= 1299;
+}
+
+int CMorvid::SetPrices(std::span<const std::int32_t> prices, std::span<const std::int32_t> exrights) {
+    bar_map_.clear();
+    kept_prices_.clear();
+    kept_bytes_.clear();
+    kept_exrights_.clear();
+    texts_.clear();
+    ran_ = false;
+    if (!exrights.empty() && exrights.size() != prices.size()) return 0;
+    if (prices.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return 0;
+    bar_map_.reserve(prices.size());
+    for (std::size_t i = 0; i < prices.size(); ++i) {
+        const std::int32_t ex = exrights.empty() ? EXRIGHTS_NONE : exrights[i];
+        kept_exrights_.push_back(ex);
+        if (prices[i] <= 0) {
+            bar_map_.push_back(-1);
+            continue;
+        }
+        bar_map_.push_back(static_cast<int>(kept_prices_.size()));
+        kept_prices_.push_back(prices[i]);
+        // The whole value, not its low byte: 356 (1:3.56) must re-base too.
+        kept_bytes_.push_back(ex == EXRIGHTS_NONE ? ORDINARY_BAR : REBASE_BAR);
+    }
+    engine_.Init(kept_prices_, kept_bytes_);
+    return count();
+}
+
+bool CMorvid::ApplyStep(const PKizami& record) {
+    switch (record.kind) {
+    case KIZAMI_FIXED: {
+        BandSteps steps{};
+        if (record.steps.size() == 1)
+            steps.fill(record.steps[0]);
+        else if (record.steps.size() == BAND_COUNT)
+            for (int band = 0; band < BAND_COUNT; ++band)
+                steps[static_cast<std::size_t>(band)] = record.steps[static_cast<std::size_t>(band)];
+        else
+            return false;
+        for (int step : steps)
+            if (step <= 0) return false;
+        engine_.set_band_steps(0, steps);
+        return true;
+    }
+    case KIZAMI_STANDARD:
+        engine_.set_band_steps(0, DEFAULT_BAND_STEPS);
+        return true;
+    case KIZAMI_VARIABLE:
+        if (record.value <= 0) return false;
+        engine_.set_band_steps(record.value, DEFAULT_BAND_STEPS);
+        return true;
+    default:
+        return false;
+    }
+}
+
+int CMorvid::CalcMorvid(const PKizami& record, std::span<const std::int32_t> prices,
+                        std::span<const std::int32_t> exrights) {
+    SetPrices(prices, exrights);
+    return CalcMorvid(record);
+}
+
+int CMorvid::CalcMorvid(const PKizami& record) {
+    texts_.clear();
+    ran_ = false;
+    if (!ApplyStep(record) || !engine_.Init(kept_prices_, kept_bytes_) || !engine_.Run()) return 0;
+    texts_.resize(kept_prices_.size());
+    for (int i = 0; i < count(); ++i)
+        engine_.GetSignalText(i, texts_[static_cast<std::size_t>(i)]);
+    ran_ = true;
+    return 1;
+}
+
+double CMorvid::ProfitRun(const std::string& code, int taxMethod, int firstBar, std::span<const ledra::Date> dates,
+                          std::span<const std::int32_t> tradePrices, std::span<const std::int32_t> exrights,
+                          std::int32_t lastPrice) const {
+    constexpr double NO_RESULT = std::numeric_limits<double>::max();
+    const std::size_t bars = bar_map_.size();
+    if (!ran_ || bars < 2 || tradePrices.size() < bars || (!exrights.empty() && exrights.size() < bars))
+        return NO_RESULT;
+    auto position = CreatePosition(code, taxMethod, IsIndexCode(code));
+    if (!position) return NO_RESULT;
+
+    double factor = 1;
+    // Held within int's range: many re-bases can take the factor beyond it.
+    auto price_now = [&factor](std::int32_t price) {
+        const double x = std::trunc(factor * price);
+        if (!(x > std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+        if (!(x < std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+        return static_cast<int>(x);
+    };
+    int state = STATE_NEUTRAL, thirds = 0;
+    bool left_neutral = false;
+    // The change of the last engine bar, traded at the next traded bar.
+    int pending_old_state = 0, pending_old_thirds = 0;
+    bool pending = false;
+    auto trade = [&](int price) {
+        if (pending_old_state != state) {
+            position->Trade(pending_old_state, -pending_old_thirds, price);
+            position->Trade(state, thirds, price);
+        } else {
+            position->Trade(state, thirds - pending_old_thirds, price);
+        }
+        pending = false;
+    };
+    int year = 0;
+    for (std::size_t i = 0; i < bars; ++i) {
+        const std::int32_t ex = exrights.empty() ? EXRIGHTS_NONE : exrights[i];
+        // A value of 0 or less says nothing about the share: the factor stays.
+        if (ex != EXRIGHTS_NONE && ex > 0) factor = factor * ex / 100.0;
+        const int bar = bar_map_[i];
+        if (bar < 0) continue;
+        const std::size_t date_index = static_cast<std::size_t>(firstBar) + i;
+        if (firstBar >= 0 && date_index < dates.size()) {
+            const int bar_year = dates[date_index].year();
+            if (year != 0 && bar_year > year) position->Settle();
+            year = bar_year;
+        }
+        if (pending) trade(price_now(tradePrices[i]));
+        // A re-base bar keeps the position: its own state byte says nothing.
+        if (kept_bytes_[static_cast<std::size_t>(bar)] != ORDINARY_BAR) continue;
+        int new_state = 0, new_thirds = 0;
+        engine_.GetState(bar, new_state, new_thirds);
+        if (new_state != state || new_thirds != thirds) {
+            pending_old_state = state;
+            pending_old_thirds = thirds;
+            state = new_state;
+            thirds = new_thirds;
+            pending = true;
+            if (state != STATE_NEUTRAL) left_neutral = true;
+        }
+    }
+    if (!left_neutral) return NO_RESULT;
+    const int last = price_now(lastPrice);
+    if (pending) trade(last);
+    if (position->lotCount > 0) position->Trade(state, -position->lotCount, last);
+    return position->Net() / factor;
+}
+
+} // namespace morvid::stock

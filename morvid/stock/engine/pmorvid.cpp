@@ -1,0 +1,169 @@
+#include "stock/engine/pmorvid.h"
+
+#include <cmath>
+
+namespace morvid::stock {
+
+namespace {
+
+constexpr double LEVEL_ORIGIN = 10000;
+
+} // namespace
+
+int BandOf(double price) {
+    for (int band = 0; band < BAND_COUNT - 1; ++band)
+        if (price <= static_cast<double>(BAND_UPPER[band])) return band;
+    return BAND_COUNT - 1;
+}
+
+std::int64_t BandLower(int band) {
+    return band <= 0 ? 0 : BAND_UPPER[band - 1];
+}
+
+void BandRange(int& first, int& last, double low, double high) {
+    first = BandOf(low);
+    last = BAND_COUNT - 1;
+    while (last > 0 && static_cast<double>(BandLower(last)) >= high)
+        --last;
+}
+
+void PMorvid::set_band_steps(int divisor, const BandSteps& steps) {
+    set_step_parameters(divisor, 0, 0, 0);
+    band_steps_ = steps;
+}
+
+int PMorvid::Init(std::span<const double> prices, std::span<const unsigned char> bytes) {
+    if (divisor_ <= 0)
+        for (int step : band_steps_)
+            if (step <= 0) return 0;
+    // The shared Init checks the bars and sets up the arrays; its banded levels are replaced.
+    if (!morvid::PMorvid::Init(prices, bytes)) return 0;
+    if (divisor_ <= 0) ConvertBandSteps(prices);
+    return 1;
+}
+
+void PMorvid::ConvertBandSteps(std::span<const double> prices) {
+    const auto& s = band_steps_;
+    // Steps across the whole bands strictly between two bands, computed once.
+    double whole[BAND_COUNT][BAND_COUNT] = {};
+    for (int from = 0; from < BAND_COUNT; ++from)
+        for (int to = from + 2; to < BAND_COUNT; ++to) {
+            double sum = 0;
+            for (int band = from + 1; band < to; ++band)
+                sum += static_cast<double>(BAND_UPPER[band] - BandLower(band)) / s[band];
+            whole[from][to] = whole[to][from] = sum;
+        }
+    levels_[0] = LEVEL_ORIGIN;
+    for (std::size_t i = 1; i < prices.size(); ++i) {
+        const double c = prices[i - 1], f = prices[i];
+        const int d = BandOf(c), g = BandOf(f);
+        double move;
+        if (g == d) {
+            move = (f - c) / s[g];
+        } else if (g > d) {
+            move = (static_cast<double>(BAND_UPPER[d]) - c) / s[d] + whole[d][g] +
+                   (f - static_cast<double>(BandLower(g))) / s[g];
+        } else {
+            move = -((c - static_cast<double>(BandLower(d))) / s[d] + whole[d][g] +
+                     (static_cast<double>(BAND_UPPER[g]) - f) / s[g]);
+        }
+        levels_[i] = levels_[i - 1] + move;
+    }
+}
+
+int PMorvid::Run() {
+    if (levels_.empty()) return 0;
+    ResetTracking();
+    turn_bar_moved_ = 0;
+    low_after_turn_ = base42_saved_ = 0;
+    std::fill(flags_.begin(), flags_.end(), 0);
+    std::fill(state_bytes_.begin(), state_bytes_.end(), 0);
+    prev_ = extreme_ = again42_level_ = again_normal_level_ = counter_extreme_ = levels_[0];
+    for (bar_ = 0; bar_ < count_; ++bar_) {
+        const auto i = static_cast<std::size_t>(bar_);
+        cur_ = levels_[i];
+        first_extreme_on_bar_ = 0;
+        if (marks_[i] != 0) {
+            Rebase();
+            // The levels watched after the turn belong to the prices before the re-base.
+            low_after_turn_ = base42_saved_ = 0;
+        } else {
+            if (state_ == STATE_NEUTRAL)
+                StockNeutralStep();
+            else
+                StockTrendStep();
+            state_bytes_[i] = static_cast<std::uint8_t>(state_ * 16 + (thirds_ & 15));
+        }
+        prev_ = cur_;
+    }
+    return 1;
+}
+
+void PMorvid::StockNeutralStep() {
+    const int before = state_;
+    NeutralStep();
+    if (state_ == before) return;
+    // The shared step entered the trend; the stock entry adds its own fields.
+    turn_bar_moved_ = state_ == STATE_YO ? prev_ < cur_ : prev_ > cur_;
+    low_after_turn_ = 0;
+}
+
+void PMorvid::StockEnter(int state) {
+    Enter(state);
+    turn_bar_moved_ = state == STATE_YO ? prev_ < cur_ : prev_ > cur_;
+    low_after_turn_ = 0;
+}
+
+// The yo step and its mirror, the in step (levels times the side, as the shared engine).
+void PMorvid::StockTrendStep() {
+    const double s = Side();
+    const bool yo = state_ == STATE_YO;
+    std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
+    bars_since_turn_ += 1;
+    TrackTrendMove();
+    TrackNewExtreme(&turn_bar_moved_);
+    TrackCounterMove();
+    if (s * cur_ < s * counter_extreme_ && !big_move_) counter_extreme_ = low_after_turn_ = cur_;
+    // pendingBase42 stays set: lowAfterTurn may still move it to base42Saved.
+    if (pending_base42_ > 0 && in_counter_move_ == 0) base42_ = pending_base42_;
+    if (low_after_turn_ > 0 && s * low_after_turn_ < s * cur_) {
+        low_after_turn_ = cur_;
+        if (pending_base42_ > 0) {
+            base42_saved_ = pending_base42_;
+            pending_base42_ = 0;
+        }
+    }
+
+    auto beyond = [&](double level, double n) { return at_most(s * cur_, s * level - n); };
+    const std::uint32_t to_other = yo ? SIG_TURN_IN : SIG_TURN_YO;
+    if (again_normal_watch_ && in_counter_move_ && beyond(again_normal_level_, 3))
+        flags |= to_other | SIG_AGAIN | SIG_AGAIN_NORMAL;
+    if (again42_watch_ && in_counter_move_ && again42_level_ > 0 && beyond(again42_level_, 3))
+        flags |= to_other | SIG_AGAIN | SIG_AGAIN_42;
+    const bool moved_enough = bars_since_turn_ >= 36 || big_move_;
+    if (low_after_turn_ > 0 && bars_since_turn_ < 36) {
+        if (base42_saved_ != 0 && beyond(base42_saved_, 3) && at_least(s * (low_after_turn_ - cur_), 42) &&
+            moved_enough) {
+            flags |= yo ? TURN_IN_42 : TURN_YO_42;
+            again42_candidate_ = low_after_turn_;
+        }
+    } else if (base42_ != 0 && beyond(base42_, 3) && at_least(s * (extreme_ - cur_), 42) && moved_enough) {
+        flags |= yo ? TURN_IN_42 : TURN_YO_42;
+    }
+    CheckNormalRule();
+
+    // A plain turn wins over a repeat; a lone repeat then gets its rule bit.
+    if ((flags & SIG_TURN_PLAIN) && (flags & SIG_AGAIN)) flags &= ~(SIG_AGAIN | SIG_AGAIN_42 | SIG_AGAIN_NORMAL);
+    if (flags & SIG_AGAIN_42) flags |= SIG_RULE_42;
+    if (flags & SIG_AGAIN_NORMAL) flags |= SIG_RULE_NORMAL;
+
+    if (flags & to_other) {
+        if ((flags & SIG_AGAIN) && (flags & SIG_RULE_NORMAL)) again_normal_candidate_ = extreme_;
+        StockEnter(yo ? STATE_IN : STATE_YO);
+        thirds_ = (flags & SIG_AGAIN) ? 2 : 1;
+    } else {
+        AddAndClose();
+    }
+}
+
+} // namespace morvid::stock

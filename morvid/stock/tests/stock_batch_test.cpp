@@ -1,0 +1,177 @@
+// The scan, the step optimiser and the daily list of the stock edition over the described market.
+#include "stock_market.h"
+#include "stock_test_host.h"
+
+#include "stock/docs/stock_daily_list.h"
+#include "stock/docs/stock_optimizer.h"
+#include "stock/docs/stock_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using morvid::KIZAMI_STANDARD;
+using morvid::KIZAMI_VARIABLE;
+using morvid::PKizami;
+using namespace morvid::stock;
+using namespace morvid::stock::test;
+
+TEST(StockBatch, ItemLists) {
+    EnsureCodeTables();
+    MemorySettings settings;
+    EXPECT_EQ(BuildItemList(SELECT_ALL_CODES, settings), CollectCodes(morvid::CODE_KIND_SPOT));
+    EXPECT_EQ(BuildItemList(SELECT_FAVOURITES, settings), settings.favourites);
+    EXPECT_EQ(BuildItemList(7203, settings), std::vector<std::string>{"7203"});
+    EXPECT_EQ(BuildItemList(1, settings, "A123"), std::vector<std::string>{"A123"});
+}
+
+TEST(StockBatch, ScanListsOnlyCodesWithASignalThatDay) {
+    EnsureCodeTables();
+    MemorySettings settings;
+    const ledra::Date date(2005, 3, 1);
+    EXPECT_EQ(ScanTitle(COMMAND_SCAN_ALL, date), "全銘柄について2005年3月1日の法示を表示");
+    EXPECT_EQ(ScanTitle(COMMAND_SCAN_FAVOURITES, date), "全お気に入り銘柄について2005年3月1日の法示を表示");
+    EXPECT_EQ(ScanFileName(date), "bc050301");
+    std::vector<ScanLine> lines;
+    ASSERT_TRUE(RunScan(BuildItemList(SELECT_ALL_CODES, settings), date, settings, lines));
+    // 130 turns to yo that day and 7203 adds in its in state; the other codes have no signal,
+    // no record or no trade.
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, FormatCodeLabel("130") + "  1/3 買 普通転換 (陽転)");
+    EXPECT_TRUE(lines[0].red);
+    EXPECT_EQ(CodeOfScanLine(lines[0].text), "130");
+    EXPECT_EQ(lines[1].text, FormatCodeLabel("7203") + "  2/3 売 増玉 　Ⅰ－");
+    EXPECT_FALSE(lines[1].red);
+    // The day after: no flags, no line.
+    lines.clear();
+    ASSERT_TRUE(RunScan({"130", "9991"}, ledra::Date(2005, 3, 2), settings, lines));
+    EXPECT_TRUE(lines.empty());
+    // Stopped before the first item.
+    EXPECT_FALSE(RunScan({"130"}, date, settings, lines, [](int) { return true; }));
+}
+
+TEST(StockBatch, OptimiserCandidatesAndScores) {
+    const auto candidates = OptimizerCandidates(50, 10000, 10);
+    ASSERT_EQ(candidates.size(), 996u);
+    EXPECT_EQ(candidates.front(), 50);
+    EXPECT_EQ(candidates.back(), 10000);
+    EXPECT_EQ(OptimizerCandidates(55, 95, 10), (std::vector<std::int32_t>{60, 70, 80, 90}));
+    EXPECT_TRUE(OptimizerCandidates(50, 100, 0).empty());
+    EXPECT_EQ(OptimizerCandidates(-10, 10, 10), std::vector<std::int32_t>{10});
+
+    const struct {
+        std::vector<std::int32_t> scores;
+        int winner;
+    } picks[] = {
+        {{5, 7, 7, 3}, 2}, // ties go to the larger N
+        {{NO_SCORE, NO_SCORE}, -1},
+        {{NO_SCORE, -4}, 1},
+    };
+    for (const auto& p : picks)
+        EXPECT_EQ(PickBest(p.scores), p.winner);
+
+    const struct {
+        double profit;
+        std::int32_t score;
+    } scores[] = {
+        {1534.9, 1534},
+        {-0.5, 0},
+        {1e12, 2147483647},
+        {-1e12, -2147483647},
+        {std::numeric_limits<double>::max(), NO_SCORE},
+        {std::numeric_limits<double>::infinity(), NO_SCORE},
+        {std::numeric_limits<double>::quiet_NaN(), NO_SCORE},
+    };
+    for (const auto& s : scores)
+        EXPECT_EQ(ProfitScore(s.profit), s.score) << s.profit;
+}
+
+TEST(StockBatch, OptimiserRunsEveryCodeFromTheLargestN) {
+    EnsureCodeTables();
+    OptimizerOptions options;
+    options.from = 50;
+    options.to = 10000;
+    options.interval = 10;
+    StockKizamiOptimizer optimizer(options, {"9990", "9991", "A123", "130", "7203"});
+    EXPECT_EQ(optimizer.total_steps(), 5 * 996);
+    int failures = 0;
+    optimizer.set_failure_handler([&failures] { ++failures; });
+    optimizer.RunAll();
+    // 9990 never leaves neutral: five runs, then its candidates are scored without a run;
+    // 9991 and A123 have nothing to run.
+    EXPECT_EQ(optimizer.runs(), 5 + 2 * 996);
+    EXPECT_EQ(failures, 0);
+    ASSERT_EQ(optimizer.lines().size(), 3u);
+    EXPECT_EQ(optimizer.lines()[0].text, "\t" + FormatCodeLabel("9990") + "\t法示なし\t");
+    EXPECT_TRUE(optimizer.lines()[0].red);
+    EXPECT_EQ(optimizer.results().count("9990"), 0u);
+    const OptimizerLine& line = optimizer.lines()[1];
+    ASSERT_EQ(optimizer.results().count("130"), 1u);
+    EXPECT_EQ(line.best, optimizer.results().at("130"));
+    EXPECT_EQ(line.text.rfind("\t" + FormatCodeLabel("130") + "\t" + std::to_string(line.best) + "分の１\t", 0), 0u);
+    EXPECT_EQ(CodeOfOptimizerLine(line.text), "130");
+    // A loss is red, a profit black.
+    const int profit_130 = std::stoi(line.text.substr(line.text.rfind('\t') + 1));
+    EXPECT_EQ(line.red, profit_130 < 1);
+    const OptimizerLine& toyota = optimizer.lines()[2];
+    const int profit_7203 = std::stoi(toyota.text.substr(toyota.text.rfind('\t') + 1));
+    EXPECT_GE(profit_7203, 1);
+    EXPECT_FALSE(toyota.red);
+
+    // Writing: the no-result line is neither written nor counted.
+    MemorySettings settings;
+    OptimizerResults results(optimizer.lines(), optimizer.results());
+    EXPECT_EQ(results.UnmarkedCount(), 2);
+    EXPECT_FALSE(results.ApplyLine(0, settings));
+    EXPECT_EQ(results.ApplyUnmarked(settings), 2);
+    EXPECT_EQ(settings.writes, 2);
+    EXPECT_EQ(settings.GetKizami("130").kind, KIZAMI_VARIABLE);
+    EXPECT_EQ(settings.GetKizami("130").value, line.best);
+    EXPECT_EQ(results.lines()[1].text.rfind(OptimizerResults::MARK, 0), 0u);
+    EXPECT_EQ(CodeOfOptimizerLine(results.lines()[1].text), "130");
+    EXPECT_EQ(results.UnmarkedCount(), 0);
+    EXPECT_EQ(results.ApplyUnmarked(settings), 0);
+}
+
+TEST(StockBatch, OptimiserLinesAndSingleCode) {
+    EXPECT_EQ(CodeOfOptimizerLine("◆\t7203  名前\t120分の１\t1534/株"), "7203");
+    EXPECT_EQ(CodeOfOptimizerLine("\tA123  名前\t法示なし\t"), "A123");
+    EXPECT_EQ(CodeOfOptimizerLine("no tab"), "");
+
+    EnsureCodeTables();
+    OptimizerOptions options;
+    options.from = 100;
+    options.to = 300;
+    options.interval = 100;
+    PKizami record;
+    EXPECT_FALSE(OptimizeCodeKizami("A123", record, options));
+    EXPECT_EQ(record.kind, KIZAMI_STANDARD);
+    ASSERT_TRUE(OptimizeCodeKizami("130", record, options));
+    EXPECT_EQ(record.kind, KIZAMI_VARIABLE);
+    EXPECT_TRUE(record.value == 100 || record.value == 200 || record.value == 300);
+}
+
+TEST(StockBatch, DailyListGivesEveryCodeARow) {
+    EnsureCodeTables();
+    const ledra::Date date(2005, 3, 1);
+    EXPECT_EQ(DailyListTitle(date), "日足  2005/03/01");
+    EXPECT_EQ(DailyListFileName(date), "20050301");
+    EXPECT_EQ(DailyListHeader(), "銘柄\t始値\t高値\t安値\t終値\t出来高\t  権利落ち");
+    std::vector<DailyListRow> rows;
+    ASSERT_TRUE(BuildDailyList(0, {}, date, rows));
+    std::vector<std::string> codes;
+    for (const auto& row : rows)
+        codes.push_back(row.code);
+    EXPECT_EQ(codes, CollectCodes(morvid::CODE_KIND_SPOT));
+    EXPECT_EQ(rows[0].text, FormatCodeLabel("130") + "\t121\t122\t120\t121\t5\t"); // volume in its unit of 100
+    EXPECT_EQ(DailySheetRow("7203", 0.1, 12345, 12400, 12300, 12350, 7, 150),
+              FormatCodeLabel("7203") + "\t1234.5\t1240.0\t1230.0\t1235.0\t7\t  1:1.50");
+    rows.clear();
+    ASSERT_TRUE(BuildDailyList(1, {"7203"}, ledra::Date(2005, 6, 1), rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0].text.find("  1:1.50"), std::string::npos);
+}
+
+} // namespace
