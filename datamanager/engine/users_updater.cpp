@@ -186,10 +186,12 @@ void UsersUpdater::on_cancel() {
         platform::set_event(event);
     } else if (value == cancel_by_terminate) {
         if (!object) return;
-        CoInitialize(nullptr);
-        HRESULT hr = invoke_method(object, "CDMTerminate", nullptr, 0);
-        if (FAILED(hr)) fail_to_call("CDMTerminate", hr);
-        CoUninitialize();
+        host_.run_on_ui([this, object] {
+            CoInitialize(nullptr);
+            HRESULT hr = invoke_method(object, "CDMTerminate", nullptr, 0);
+            if (FAILED(hr)) fail_to_call("CDMTerminate", hr);
+            CoUninitialize();
+        });
         object->Release();
     } else if (value == cancel_by_killing) {
         // A thread is never killed: the usual wait decides.

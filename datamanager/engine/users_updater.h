@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -21,6 +22,8 @@ public:
     virtual platform::Handle progress_window() = 0;
     // The date question, asked from the worker thread; nullopt when the user cancels.
     virtual std::optional<ledra::Date> ask_date(ledra::Date preset) = 0;
+    // Runs a call on the UI thread and waits for it (the cancel may come on another thread).
+    virtual void run_on_ui(std::function<void()> call) { call(); }
 };
 
 // The message a plug-in sends the progress dialog: the percent in wParam.
