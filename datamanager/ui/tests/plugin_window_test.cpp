@@ -93,4 +93,47 @@ TEST(CordtmgrPlugins, MenusRunAndDialogOnTheUiThread) {
     EXPECT_TRUE(program.wait_exit());
 }
 
+TEST(CordtmgrPlugins, FourPriceEditorOpensFromTheMenuAndEditsADay) {
+    platform::settings::delete_tree(platform::Hive::Machine, "Software\\Corvane\\Cor Data Manager\\DailyInc");
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = session.start("cordtmgr");
+    auto main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    session.focus_at(main->rect.x + 40, main->rect.y + 40);
+    session.press_keys("alt+d e f");
+    const std::string names = "銘柄選択";
+    ASSERT_TRUE(program.wait_for_window(names));
+    auto code = program.control(names, 1000);
+    ASSERT_TRUE(code);
+    session.click(code->rect.centre_x(), code->rect.centre_y());
+    session.press_keys("ctrl+a 7 2 0 3");
+    ASSERT_TRUE(session.click_control(program, names, kOk));
+    EXPECT_TRUE(program.wait_until_gone(names));
+
+    // A click below the rows gives the editor the keys; Enter on its selected cell (the last
+    // day's open) opens the day's dialog.
+    const std::string prices = "四本値編集";
+    ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "トヨタ自動車"); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.click(main->rect.centre_x(), main->rect.y + main->rect.height * 3 / 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    session.press_keys("Return");
+    ASSERT_TRUE(program.wait_for_window(prices));
+    EXPECT_TRUE(contains(program.text(prices), "25/03/05")) << program.text(prices);
+    auto open = program.control(prices, 1009);
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->enabled);
+    ASSERT_TRUE(session.click_control(program, prices, 1013));
+    ASSERT_TRUE(eventually([&] {
+        auto edit = program.control(prices, 1009);
+        return edit && !edit->enabled;
+    }));
+    ASSERT_TRUE(session.click_control(program, prices, 2));
+    EXPECT_TRUE(program.wait_until_gone(prices));
+    session.focus_at(main->rect.x + 40, main->rect.y + 40);
+    session.press_keys("alt+f x");
+    EXPECT_TRUE(program.wait_exit());
+}
+
 } // namespace
