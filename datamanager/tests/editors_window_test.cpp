@@ -13,7 +13,7 @@
 #include <platform/ui/wx_text.h>
 
 #include <testing/message_box_recorder.h>
-#include <testing/wx_environment.h>
+#include <testing/window_session.h>
 
 #include <gtest/gtest.h>
 
@@ -32,10 +32,13 @@ namespace {
 using datamanager::PriceEditDialog;
 using datamanager::PriceEditFields;
 
-using testing_support::WxEnvironment;
+class WxEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { testing_support::start_wx_in_process("cordtmgr_editors_window_test"); }
+    void TearDown() override { testing_support::end_wx_in_process(); }
+};
 
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new testing_support::WxEnvironment);
+[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
 void click_check(wxWindow* dialog, int id, bool value) {
     auto* box = static_cast<wxCheckBox*>(dialog->FindWindow(id));
@@ -58,7 +61,8 @@ PriceEditFields traded_day(int focus) {
 class PriceEditWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!WxEnvironment::running) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
+        if (!testing_support::wx_in_process_running())
+            GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
     }
 };
 

@@ -2,7 +2,7 @@
 // run on the UI thread, and the handle dies with the window.
 #include <platform/ui/window_handle.h>
 
-#include <testing/wx_environment.h>
+#include <testing/window_session.h>
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,16 @@
 
 namespace {
 
-using testing_support::WxEnvironment;
+class WxEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { testing_support::start_wx_in_process("window_handle_window_test"); }
+    void TearDown() override { testing_support::end_wx_in_process(); }
+};
 
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new testing_support::WxEnvironment);
+[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
 TEST(WindowHandle, MessagesRunOnTheUiThreadUntilTheWindowGoes) {
-    if (!WxEnvironment::running) GTEST_SKIP() << "no display";
+    if (!testing_support::wx_in_process_running()) GTEST_SKIP() << "no display";
     auto* frame = new wxFrame(nullptr, wxID_ANY, "handle");
     const std::thread::id ui = std::this_thread::get_id();
     std::thread::id ran_on;
