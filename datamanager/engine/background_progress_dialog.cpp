@@ -69,13 +69,18 @@ void BackgroundProgressDialog::worker() {
 }
 
 BackgroundProgressDialog::CancelOutcome BackgroundProgressDialog::cancel(int wait_ms) {
-    if (state_.load() == RunState::running) on_cancel();
     std::unique_lock<std::mutex> lock(mutex_);
     if (state_.load() != RunState::running) return CancelOutcome::not_running;
     write_locked("* 利用者による中断\n");
     sink_.show_status("停止中...");
     state_.store(RunState::cancelling);
     cancel_flag_.store(true);
+    // The subclass's own way of stopping its worker, outside the log's lock (the worker may
+    // log meanwhile); the run is already marked cancelled, so a worker that ends now counts
+    // as stopped.
+    lock.unlock();
+    on_cancel();
+    lock.lock();
     bool ended = changed_.wait_for(lock, std::chrono::milliseconds(wait_ms), [this] { return worker_ended_; });
     if (ended) {
         sink_.show_status("取り込みを中断しました。");
