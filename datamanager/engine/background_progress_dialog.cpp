@@ -75,6 +75,12 @@ BackgroundProgressDialog::CancelOutcome BackgroundProgressDialog::cancel(int wai
     sink_.show_status("停止中...");
     state_.store(RunState::cancelling);
     cancel_flag_.store(true);
+    // The subclass's own way of stopping its worker, outside the log's lock (the worker may
+    // log meanwhile); the run is already marked cancelled, so a worker that ends now counts
+    // as stopped.
+    lock.unlock();
+    on_cancel();
+    lock.lock();
     bool ended = changed_.wait_for(lock, std::chrono::milliseconds(wait_ms), [this] { return worker_ended_; });
     if (ended) {
         sink_.show_status("取り込みを中断しました。");

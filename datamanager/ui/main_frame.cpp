@@ -4,6 +4,9 @@
 #include "rules/rules_common.h"
 #include "selection_dialogs.h"
 
+#include <editors/plugin_menus.h>
+#include <engine/plugin_list.h>
+
 #include <engine/background_progress_dialog.h>
 
 #include <platform/message_box.h>
@@ -11,12 +14,14 @@
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
 #include <platform/ui/grid/table_window.h>
+#include <platform/ui/window_handle.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/display.h>
+#include <wx/docmdi.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
@@ -25,6 +30,8 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+
+#include <sstream>
 
 namespace cordtmgr {
 
@@ -109,8 +116,12 @@ wxMenuBar* main_menu() {
     instrument.append(Rename, to_wx("銘柄名(&M)..."));
     CommandMenu settings;
     settings.append(Settings, to_wx("&Corvane..."));
+    CommandMenu prices;
+    prices.append(FourPrices, to_wx("四本値形式(&F)..."));
+    prices.append(AllMonths, to_wx("全限月場帳形式(&M)..."));
     CommandMenu data;
     data.append_submenu(to_wx("取り込み(&I)"), std::move(import));
+    data.append_submenu(to_wx("価格編集(&E)"), std::move(prices));
     data.append_separator();
     data.append(AddDay, to_wx("日付追加(&D)..."));
     data.append(PurgeDay, to_wx("最新日削除(&R)..."));
@@ -120,6 +131,15 @@ wxMenuBar* main_menu() {
     bar->Append(data.release(), to_wx("ﾃﾞｰﾀ管理(&D)"));
     bar->Append(help_menu().release(), to_wx("ﾍﾙﾌﾟ(&H)"));
     return bar;
+}
+
+// The submenu of the data menu that holds a command.
+wxMenu* submenu_with(wxMenuBar* bar, int command) {
+    wxMenu* data = bar ? bar->GetMenu(2) : nullptr;
+    if (!data) return nullptr;
+    for (wxMenuItem* item : data->GetMenuItems())
+        if (wxMenu* sub = item->GetSubMenu(); sub && sub->FindItem(wx_id(command))) return sub;
+    return nullptr;
 }
 
 // Menu 121: the text windows' file, view, window and help menus.
@@ -185,6 +205,27 @@ CMainFrame::CMainFrame() : commands_(*this) {
             recent_.push_back(file);
     SetMenuBar(main_menu());
     show_recent(GetMenuBar());
+    // The plug-ins' items, with their error boxes at start-up.
+    datamanager::build_plugin_menus(submenu_with(GetMenuBar(), Download), submenu_with(GetMenuBar(), Settings));
+    handle_ = platform::ui::attach_window_handle(this, [](unsigned, std::uintptr_t, std::intptr_t) {});
+
+    // The price editors: their windows hold the download back while they are open.
+    documents_ = std::make_unique<wxDocManager>();
+    auto frame = [this](wxDocument& document, platform::ui::DocView& view) -> wxWindow* {
+        auto* child = new wxDocMDIChildFrame(&document, &view, this, wxID_ANY, document.GetUserReadableName());
+        view.SetFrame(child);
+        return child;
+    };
+    four_prices_ = new datamanager::PriceEditorTemplate(
+        documents_.get(), "four prices", "*.*", "", "four prices", "four prices",
+        wxCLASSINFO(datamanager::FourPricesDocument), datamanager::make_four_prices_view, frame, wxTEMPLATE_INVISIBLE);
+    all_months_ =
+        new datamanager::PriceEditorTemplate(documents_.get(), "all months", "*.*", "", "all months", "all months",
+                                             wxCLASSINFO(datamanager::AllMonthsDocument),
+                                             datamanager::make_monthly_spread_view, frame, wxTEMPLATE_INVISIBLE);
+    datamanager::set_download_flag_setter([this](bool enabled) { download_enabled_ = enabled ? 1 : 0; });
+    // After every run the editors read again: a new day moves every position.
+    on_data_changed(documents_.get(), [this] { datamanager::reread_price_documents(*documents_); });
 
     auto* tools = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, wxID_ANY, to_wx("Corﾃﾞｰﾀ管理ﾂｰﾙﾊﾞｰ"));
     tools->AddTool(wx_id(Print), to_wx("印刷"), wxArtProvider::GetBitmap(wxART_PRINT, wxART_TOOLBAR), to_wx("印刷"));
@@ -264,6 +305,8 @@ CMainFrame::CMainFrame() : commands_(*this) {
 }
 
 CMainFrame::~CMainFrame() {
+    datamanager::set_download_flag_setter({});
+    forget_data_changed(documents_.get());
     // The child windows tell this frame when they go: they go while it still exists.
     DestroyChildren();
     platform::ui::TableWindow::SetFont(nullptr);
@@ -391,6 +434,72 @@ void CMainFrame::run_update(const MakeUpdater& make) {
     if (answer == ProgressDialog::ShowResults) open_text_window(datamanager::BackgroundProgressDialog::log_path());
 }
 
+platform::Handle CMainFrame::progress_window() {
+    return ProgressDialog::showing_handle();
+}
+
+std::optional<ledra::Date> CMainFrame::ask_date(ledra::Date preset) {
+    // Asked by the worker: the dialog runs on the UI thread, which stays free meanwhile.
+    std::optional<ledra::Date> answer;
+    platform::send_to_window(handle_, [&] {
+        DateSelection rules;
+        rules.prompt = datamanager::plugin_date_prompt;
+        std::ostringstream text;
+        text << preset;
+        rules.text = text.str();
+        rules.date = preset;
+        DateSelectionDlg dialog(nullptr, rules);
+        if (dialog.ShowModal() == wxID_OK && rules.date) answer = rules.date;
+    });
+    return answer;
+}
+
+void CMainFrame::run_on_ui(std::function<void()> call) {
+    platform::send_to_window(handle_, std::move(call));
+}
+
+void CMainFrame::run_plugin(int index) {
+    run_update(
+        [this, index](datamanager::ProgressSink& sink) -> std::unique_ptr<datamanager::BackgroundProgressDialog> {
+            return std::make_unique<datamanager::UsersUpdater>(sink, *this, index);
+        });
+    data_changed();
+}
+
+void CMainFrame::plugin_settings(int index) {
+    datamanager::show_plugin_settings(index, handle_);
+    Raise();
+}
+
+void CMainFrame::open_price_editor(int command) {
+    if (command == FourPrices) {
+        datamanager::run_four_prices_command(*four_prices_, [this]() -> std::optional<datamanager::PriceEditorChoice> {
+            NameSelection rules;
+            NameSelectionDlg dialog(this, rules);
+            if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+            datamanager::PriceEditorChoice choice;
+            choice.code = rules.code;
+            choice.market = rules.market;
+            const bool spot = rules.kind == NameSelection::spot;
+            choice.date = spot ? ledra::Date() : rules.delivery;
+            const float strike = rules.strike < 0 ? -rules.strike : rules.strike;
+            choice.strike = rules.kind == NameSelection::call ? -strike : rules.kind == NameSelection::put ? strike : 0;
+            return choice;
+        });
+        return;
+    }
+    datamanager::run_all_months_command(*all_months_, [this]() -> std::optional<datamanager::PriceEditorChoice> {
+        NameDateSelection rules;
+        NameDateSelectionDlg dialog(this, rules);
+        if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+        datamanager::PriceEditorChoice choice;
+        choice.code = rules.code;
+        choice.market = rules.market;
+        choice.date = rules.date;
+        return choice;
+    });
+}
+
 void CMainFrame::data_changed() {
     for (const auto& [window, reread] : rereads_)
         reread();
@@ -425,7 +534,21 @@ void CMainFrame::update_ui(wxUpdateUIEvent& event) {
 
 void CMainFrame::run_command(int command) {
     if (is_data_command(command) && runs_left_over()) return;
+    if (command >= datamanager::plugin_import_command &&
+        command < datamanager::plugin_import_command + datamanager::plugin_slots) {
+        if (!runs_left_over()) run_plugin(command - datamanager::plugin_import_command);
+        return;
+    }
+    if (command >= datamanager::plugin_settings_command &&
+        command < datamanager::plugin_settings_command + datamanager::plugin_slots) {
+        plugin_settings(command - datamanager::plugin_settings_command);
+        return;
+    }
     switch (command) {
+    case FourPrices:
+    case AllMonths:
+        open_price_editor(command);
+        break;
     case Download:
         if (download_enabled_) commands_.download();
         break;

@@ -5,6 +5,10 @@
 #include "rules/data_commands.h"
 #include "text_window.h"
 
+#include <editors/price_documents.h>
+#include <engine/users_updater.h>
+
+#include <platform/handles.h>
 #include <platform/program_link.h>
 #include <platform/ui/canvas.h>
 #include <platform/ui/html_help.h>
@@ -15,11 +19,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace cordtmgr {
 
-class CMainFrame : public wxMDIParentFrame, public CommandHost {
+class CMainFrame : public wxMDIParentFrame, public CommandHost, public datamanager::PluginHost {
 public:
     static constexpr const char* Caption = "Corﾃﾞｰﾀ管理";
 
@@ -43,11 +48,22 @@ public:
     void on_data_changed(const void* window, std::function<void()> reread) { rereads_[window] = std::move(reread); }
     void forget_data_changed(const void* window) { rereads_.erase(window); }
 
+    // The frame's handle (plug-ins get it as their owner window).
+    platform::Handle handle() const { return handle_; }
+
     // Waits for a worker left over after a failed cancel.
     void wait_leftover_runs();
     bool download_enabled() const { return download_enabled_ != 0; }
 
 private:
+    // PluginHost: the run's dialog, the date question and calls on the UI thread.
+    platform::Handle progress_window() override;
+    std::optional<ledra::Date> ask_date(ledra::Date preset) override;
+    void run_on_ui(std::function<void()> call) override;
+    void run_plugin(int index);
+    void plugin_settings(int index);
+    void open_price_editor(int command);
+
     void run_command(int command);
     void on_close(wxCloseEvent& event);
     void update_ui(wxUpdateUIEvent& event);
@@ -79,6 +95,10 @@ private:
     platform::ui::Font grid_font_;
     platform::ui::HtmlHelp help_;
     std::unique_ptr<platform::ProgramLink> link_;
+    platform::Handle handle_ = 0;
+    std::unique_ptr<wxDocManager> documents_;
+    datamanager::PriceEditorTemplate* four_prices_ = nullptr;
+    datamanager::PriceEditorTemplate* all_months_ = nullptr;
 };
 
 // The placement rule of a saved position: off the screen's far side, or wholly before its

@@ -2,6 +2,9 @@
 
 #include <platform/ui/command_ids.h>
 #include <platform/ui/html_help.h>
+#include <platform/ui/window_handle.h>
+
+#include <engine/users_updater.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/app.h>
@@ -102,9 +105,16 @@ ProgressDialog::ProgressDialog(wxWindow* parent, std::shared_ptr<ProgressPoster>
         if (event.CanVeto()) event.Veto();
         if (!finished_) cancel();
     });
+    // A plug-in's progress: the percent in wParam; nothing once the dialog is closing.
+    handle_ = platform::ui::attach_window_handle(this, [this](unsigned message, std::uintptr_t wparam, std::intptr_t) {
+        if (message == datamanager::plugin_progress_message && !finished_ && !cancelling_)
+            datamanager::show_plugin_progress(run_, wparam);
+    });
+    showing_.store(handle_);
 }
 
 ProgressDialog::~ProgressDialog() {
+    showing_.store(0);
     poster_->attach(nullptr);
     if (canceller_.joinable()) canceller_.join();
     if (busy_) wxEndBusyCursor();

@@ -6,6 +6,10 @@
 #include <engine/background_progress_dialog.h>
 #include <engine/progress_sink.h>
 
+#include <platform/handles.h>
+
+#include <atomic>
+
 #include <wx/dialog.h>
 
 #include <functional>
@@ -55,6 +59,9 @@ public:
     void set_cancel_enabled(bool enabled);
     void on_finished();
 
+    // The handle of the dialog showing now (0 for none): a plug-in reports its progress to it.
+    static platform::Handle showing_handle() { return showing_.load(); }
+
 private:
     void cancel();
 
@@ -71,6 +78,8 @@ private:
     bool busy_ = false;
     int end_code_ = 0;
     std::thread canceller_;
+    platform::Handle handle_ = 0;
+    static inline std::atomic<platform::Handle> showing_{0};
 };
 
 } // namespace cordtmgr

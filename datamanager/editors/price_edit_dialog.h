@@ -1,0 +1,54 @@
+#pragma once
+// Dialog 110, "四本値編集": one day's prices. "休場日(&C)" turns every other control off,
+// "不出来(&I)" the prices and volume; the focus starts on the activated column's edit.
+#include "editors/price_edit.h"
+
+#include <wx/dialog.h>
+
+class wxCheckBox;
+class wxTextCtrl;
+
+namespace datamanager {
+
+class PriceEditDialog : public wxDialog {
+public:
+    enum Id {
+        IdOpen = 1009,
+        IdMarketClosed = 1013,
+        IdInstrument = 1014,
+        IdDate = 1015,
+        IdHigh = 1016,
+        IdLow = 1017,
+        IdClose = 1018,
+        IdVolume = 1019,
+        IdExRights = 1020,
+        IdNoTrade = 1022,
+    };
+
+    PriceEditDialog(wxWindow* parent, const PriceEditFields& fields);
+    // The entry; call after OK.
+    PriceEditFields fields() const;
+    // The control that takes the focus when the dialog shows.
+    wxWindow* initial_focus() const;
+
+private:
+    void update_enabling();
+    void on_ok(wxCommandEvent& event);
+
+    PriceEditFields fields_;
+    wxCheckBox* closed_ = nullptr;
+    wxCheckBox* no_trade_ = nullptr;
+    wxTextCtrl* edits_[6] = {}; // open, high, low, close, volume, ex-rights
+};
+
+// The prompt the editors use: the dialog, modal over parent.
+class WxPriceEditPrompt : public PriceEditPrompt {
+public:
+    explicit WxPriceEditPrompt(wxWindow* parent) : parent_(parent) {}
+    bool edit(PriceEditFields& fields) override;
+
+private:
+    wxWindow* parent_;
+};
+
+} // namespace datamanager

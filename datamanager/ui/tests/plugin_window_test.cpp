@@ -1,0 +1,139 @@
+// cordtmgr with import plug-ins, driven as a user drives it: the start-up box of a broken
+// entry, the plug-in's item in the import menu, and a run of the test plug-in whose dialog
+// comes on the UI thread. Any wx assertion fails the test.
+#include <platform/paths.h>
+#include <platform/settings_store.h>
+#include <testing/suite_program.h>
+#include <testing/window_session.h>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using testing_support::WindowProgram;
+using testing_support::WindowSession;
+
+const std::string kMain = "Corﾃﾞｰﾀ管理";
+const std::string kPluginBox = "Optional Updater";
+const std::string kRun = "ﾃﾞｰﾀ更新";
+constexpr int kOk = 1;
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+template <class Check> bool eventually(Check check, int timeout_ms = 15000) {
+    for (int waited = 0; waited < timeout_ms; waited += 20) {
+        if (check()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return check();
+}
+
+TEST(CordtmgrPlugins, MenusRunAndDialogOnTheUiThread) {
+    ::setenv("CORVANE_TODAY", "25/03/07", 1);
+    ASSERT_EQ(testing_support::run_suite_program("regsvr",
+                                                 {testing_support::suite_bin_dir() + "/../lib/test_import_plugin.so"})
+                  .exit_code,
+              0);
+    const std::string key = "Software\\Corvane\\Cor Data Manager\\DailyInc";
+    platform::settings::set_string(platform::Hive::Machine, key + "\\A", "MenuCommand", "テストA");
+    platform::settings::set_string(platform::Hive::Machine, key + "\\A", "ProgID", "TestPlug.Converter");
+    platform::settings::set_string(platform::Hive::Machine, key + "\\B", "menuCommand", "テストB");
+    const std::string log = platform::paths::join(platform::paths::temp_dir(), "plugin.log");
+    const std::string script = platform::paths::join(platform::paths::temp_dir(), "plugin.script");
+    std::ofstream(script) << "date=2025,3,4\nline=7203 00/00/00 0 2600 2650 2590 2620 42 0\nprogress=40\n"
+                             "dialog=1\nduration=300\nlog="
+                          << log << "\n";
+    ::setenv("CORVANE_TESTPLUG_SCRIPT", script.c_str(), 1);
+
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = session.start("cordtmgr");
+    // The broken entry is told while the menus are built, before the main window shows.
+    ASSERT_TRUE(program.wait_for_window(kPluginBox));
+    EXPECT_EQ(program.text(kPluginBox)
+                  .find("データ変換プログラムの実行に失敗しました。\nB: getting program ID\ncode = 2, 0x2"),
+              0u)
+        << program.text(kPluginBox);
+    ASSERT_TRUE(session.click_control(program, kPluginBox, kOk));
+    auto main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+
+    session.focus_at(main->rect.x + 40, main->rect.y + 40);
+    // The import submenu opens on its first item, "&Corvane"; the plug-in's item follows.
+    session.press_keys("alt+d i");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.press_keys("Down Return");
+    ASSERT_TRUE(program.wait_for_window(kRun));
+    ASSERT_TRUE(eventually([&] { return contains(program.text(kRun), "データの更新を終了しました。"); }))
+        << program.text(kRun);
+    // The plug-in's dialog ran on the program's UI thread, its conversion elsewhere.
+    const std::string calls = read_file(log);
+    EXPECT_TRUE(contains(calls, "dialog " + std::to_string(program.pid()) + "\n")) << calls;
+    EXPECT_FALSE(contains(calls, "CDMConvert " + std::to_string(program.pid()) + "\n")) << calls;
+    ASSERT_TRUE(session.click_control(program, kRun, kOk));
+    EXPECT_TRUE(program.wait_until_gone(kRun));
+
+    session.focus_at(main->rect.x + 40, main->rect.y + 40);
+    session.press_keys("alt+f x");
+    EXPECT_TRUE(program.wait_exit());
+}
+
+TEST(CordtmgrPlugins, FourPriceEditorOpensFromTheMenuAndEditsADay) {
+    platform::settings::delete_tree(platform::Hive::Machine, "Software\\Corvane\\Cor Data Manager\\DailyInc");
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = session.start("cordtmgr");
+    auto main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    session.focus_at(main->rect.x + 40, main->rect.y + 40);
+    session.press_keys("alt+d e f");
+    const std::string names = "銘柄選択";
+    ASSERT_TRUE(program.wait_for_window(names));
+    auto code = program.control(names, 1000);
+    ASSERT_TRUE(code);
+    session.click(code->rect.centre_x(), code->rect.centre_y());
+    session.press_keys("ctrl+a 7 2 0 3");
+    ASSERT_TRUE(session.click_control(program, names, kOk));
+    EXPECT_TRUE(program.wait_until_gone(names));
+
+    // A click below the rows gives the editor the keys; Enter on its selected cell (the last
+    // day's open) opens the day's dialog.
+    const std::string prices = "四本値編集";
+    ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "トヨタ自動車"); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.click(main->rect.centre_x(), main->rect.y + main->rect.height * 3 / 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    session.press_keys("Return");
+    ASSERT_TRUE(program.wait_for_window(prices));
+    EXPECT_TRUE(contains(program.text(prices), "25/03/05")) << program.text(prices);
+    auto open = program.control(prices, 1009);
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->enabled);
+    ASSERT_TRUE(session.click_control(program, prices, 1013));
+    ASSERT_TRUE(eventually([&] {
+        auto edit = program.control(prices, 1009);
+        return edit && !edit->enabled;
+    }));
+    ASSERT_TRUE(session.click_control(program, prices, 2));
+    EXPECT_TRUE(program.wait_until_gone(prices));
+    session.focus_at(main->rect.x + 40, main->rect.y + 40);
+    session.press_keys("alt+f x");
+    EXPECT_TRUE(program.wait_exit());
+}
+
+} // namespace

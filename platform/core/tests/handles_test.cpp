@@ -1,0 +1,135 @@
+#include <platform/handles.h>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::EventWait;
+using platform::Handle;
+
+// A UI thread stand-in: posted calls queue up and run when the test pumps them.
+struct Queue {
+    std::mutex mutex;
+    std::deque<std::function<void()>> calls;
+    platform::UiPoster poster() {
+        return [this](std::function<void()> call) {
+            std::lock_guard<std::mutex> lock(mutex);
+            calls.push_back(std::move(call));
+        };
+    }
+    void pump() {
+        for (;;) {
+            std::function<void()> call;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (calls.empty()) return;
+                call = std::move(calls.front());
+                calls.pop_front();
+            }
+            call();
+        }
+    }
+};
+
+TEST(Handles, MessagesReachOnlyLiveWindows) {
+    Queue queue;
+    std::vector<unsigned> seen;
+    Handle window = platform::register_window(queue.poster(), [&](unsigned message, std::uintptr_t w, std::intptr_t) {
+        seen.push_back(message * 1000 + static_cast<unsigned>(w));
+    });
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(platform::is_window(window));
+    std::thread([&] { EXPECT_TRUE(platform::PostMessage(window, 1124, 40, 0)); }).join();
+    EXPECT_TRUE(seen.empty()); // nothing runs before the UI thread takes it
+    queue.pump();
+    EXPECT_EQ(seen, std::vector<unsigned>{1124040});
+
+    // Queued before the window went: dropped on arrival. After: refused.
+    EXPECT_TRUE(platform::PostMessage(window, platform::WM_CLOSE, 0, 0));
+    platform::unregister_window(window);
+    queue.pump();
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(platform::PostMessage(window, platform::WM_CLOSE, 0, 0));
+    EXPECT_FALSE(platform::is_window(window));
+}
+
+TEST(Handles, BlockingSendRunsOnTheWindowThread) {
+    Queue queue;
+    Handle window = platform::register_window(queue.poster(), [](unsigned, std::uintptr_t, std::intptr_t) {});
+    const std::thread::id ui = std::this_thread::get_id();
+    std::thread::id ran_on;
+    bool sent = false;
+    std::thread worker([&] { sent = platform::send_to_window(window, [&] { ran_on = std::this_thread::get_id(); }); });
+    // The worker waits until the UI thread has run its call.
+    while (ran_on == std::thread::id())
+        queue.pump();
+    worker.join();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(ran_on, ui);
+
+    // On the UI thread itself it runs at once; a window that goes ends the wait.
+    int direct = 0;
+    EXPECT_TRUE(platform::send_to_window(window, [&] { ++direct; }));
+    EXPECT_EQ(direct, 1);
+    std::thread late([&] { sent = platform::send_to_window(window, [&] { ++direct; }); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    platform::unregister_window(window);
+    late.join();
+    EXPECT_FALSE(sent);
+    queue.pump();
+    EXPECT_EQ(direct, 1);
+    EXPECT_FALSE(platform::send_to_window(window, [] {}));
+}
+
+TEST(Handles, ValuesAreNeverReusedAndKindsDoNotMix) {
+    Handle event = platform::create_event(false, false);
+    ASSERT_TRUE(platform::close_event(event));
+    Handle again = platform::create_event(false, false);
+    EXPECT_NE(again, event);
+    EXPECT_FALSE(platform::is_window(again));
+    EXPECT_FALSE(platform::PostMessage(again, platform::WM_CLOSE, 0, 0));
+    EXPECT_FALSE(platform::set_event(event));
+    EXPECT_EQ(platform::wait_event(event, 0), EventWait::failed);
+    EXPECT_FALSE(platform::close_event(event));
+    EXPECT_TRUE(platform::close_event(again));
+    EXPECT_EQ(platform::register_window({}, {}), 0u);
+}
+
+TEST(Handles, EventResetModes) {
+    struct Case {
+        bool manual, initial;
+        EventWait first, second;
+    };
+    const Case cases[] = {
+        {false, false, EventWait::timed_out, EventWait::timed_out},
+        {false, true, EventWait::signaled, EventWait::timed_out},
+        {true, true, EventWait::signaled, EventWait::signaled},
+    };
+    for (const Case& c : cases) {
+        Handle event = platform::create_event(c.manual, c.initial);
+        EXPECT_EQ(platform::wait_event(event, 0), c.first) << c.manual << c.initial;
+        EXPECT_EQ(platform::wait_event(event, 0), c.second) << c.manual << c.initial;
+        if (c.manual) {
+            EXPECT_TRUE(platform::reset_event(event));
+            EXPECT_EQ(platform::wait_event(event, 0), EventWait::timed_out);
+        }
+        platform::close_event(event);
+    }
+}
+
+TEST(Handles, SetFromAnotherThreadWakesTheWaiter) {
+    Handle event = platform::create_event(false, false);
+    std::thread setter([event] { platform::set_event(event); });
+    EXPECT_EQ(platform::wait_event(event, -1), EventWait::signaled);
+    setter.join();
+    EXPECT_EQ(platform::wait_event(event, 20), EventWait::timed_out);
+    platform::close_event(event);
+}
+
+} // namespace
