@@ -98,7 +98,8 @@ std::optional<Process> Process::start(const std::string& path, const std::vector
     return Process(pid, open_pidfd(pid));
 }
 
-Process::Process(Process&& other) noexcept : pid_(other.pid_), pidfd_(other.pidfd_), exit_code_(other.exit_code_) {
+Process::Process(Process&& other) noexcept
+    : pid_(other.pid_), pidfd_(other.pidfd_), exit_code_(other.exit_code_), signaled_(other.signaled_) {
     other.pid_ = -1;
     other.pidfd_ = -1;
 }
@@ -109,6 +110,7 @@ Process& Process::operator=(Process&& other) noexcept {
         pid_ = other.pid_;
         pidfd_ = other.pidfd_;
         exit_code_ = other.exit_code_;
+        signaled_ = other.signaled_;
         other.pid_ = -1;
         other.pidfd_ = -1;
     }
@@ -139,6 +141,7 @@ bool Process::reap(bool block) {
     } while (r < 0 && errno == EINTR);
     if (r == pid_) {
         exit_code_ = status_to_code(status);
+        signaled_ = WIFSIGNALED(status);
         return true;
     }
     if (r < 0) {

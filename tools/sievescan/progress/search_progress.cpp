@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include <unistd.h>
+
 namespace sievescan {
 
 std::string SearchProgressMapping::mapping_name(std::string_view program_path) {
@@ -42,6 +44,11 @@ bool SearchProgressMapping::read(std::string_view program_path, int& percent) {
     if (!memory.open(mapping_name(program_path)) || memory.size() < sizeof(std::int32_t)) return false;
     percent = *static_cast<volatile std::int32_t*>(memory.data());
     return true;
+}
+
+void SearchProgressMapping::remove(std::string_view program_path) {
+    const std::string file = platform::SharedMemory::file_for(mapping_name(program_path));
+    if (!file.empty()) ::unlink(file.c_str());
 }
 
 } // namespace sievescan

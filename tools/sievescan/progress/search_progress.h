@@ -35,6 +35,9 @@ public:
 
     // The reader's side: the percentage a running search last stored, false when there is none.
     static bool read(std::string_view program_path, int& percent);
+    // Removes the mapping of a program path by name (a run that was stopped leaves it behind);
+    // a missing one is no error.
+    static void remove(std::string_view program_path);
 
 private:
     std::ostream& errors_;

@@ -44,6 +44,8 @@ public:
     bool running();
     // The exit status once ended: the exit code, or 128 + signal number when a signal ended it.
     std::optional<int> exit_code() const { return exit_code_; }
+    // True once ended when a signal ended it (exit_code() cannot tell that from an exit code).
+    bool signaled() const { return signaled_; }
     // Waits up to timeout_ms (negative: without limit) for the child to end.
     WaitResult wait_for(int timeout_ms);
     // Asks the child to end (SIGTERM) or ends it (SIGKILL); false when it has already ended.
@@ -58,6 +60,7 @@ private:
     pid_t pid_ = -1;
     int pidfd_ = -1;
     std::optional<int> exit_code_;
+    bool signaled_ = false;
 };
 
 // Waits for a process that may not be our child (another program of the suite), through a

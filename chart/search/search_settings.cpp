@@ -1,0 +1,16 @@
+#include "search/search_settings.h"
+
+namespace chart {
+
+bool MarketArgument(int market_index, const std::string& name_group_path, std::string& market) {
+    static const char* const names[] = {"all", "Japan", "TSE", "US"};
+    if (market_index >= 0 && market_index <= 3) {
+        market = names[market_index];
+        return true;
+    }
+    if (market_index != 4) return false;
+    market = name_group_path;
+    return true;
+}
+
+} // namespace chart
