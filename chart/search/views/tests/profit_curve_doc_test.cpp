@@ -155,8 +155,12 @@ TEST_F(ProfitCurveDocTest, AddReportsAsksAndAddsToTheFirstCurve) {
         host_.answers.assign(c.answers.begin(), c.answers.end());
         doc.AddReports();
         EXPECT_EQ(int(host_.asked.size()), c.questions);
-        if (c.questions) EXPECT_EQ(host_.buttons[0], MbButtons::YesNoCancel);
-        if (c.age > 72000) EXPECT_NE(host_.asked[0].find(" は古いかもしれません。"), std::string::npos);
+        if (c.questions) {
+            EXPECT_EQ(host_.buttons[0], MbButtons::YesNoCancel);
+        }
+        if (c.age > 72000) {
+            EXPECT_NE(host_.asked[0].find(" は古いかもしれません。"), std::string::npos);
+        }
         EXPECT_EQ(doc.Curve(0).get(110), c.endValue);
         EXPECT_EQ(host_.changed, 1);
     }

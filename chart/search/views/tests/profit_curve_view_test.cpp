@@ -185,7 +185,9 @@ TEST_F(ProfitCurveViewTest, PrintingKeepsTheWindowsProportions) {
     EXPECT_EQ(view_->Unit(), (platform::ui::Size{400, 100}));
     view_->OnPrint(printer, info);
     for (const auto& call : printer.of(Op::Pen))
-        if (call.color == 0x100) EXPECT_EQ(call.width, 1) << "curves keep their screen pens";
+        if (call.color == 0x100) {
+            EXPECT_EQ(call.width, 1) << "curves keep their screen pens";
+        }
     view_->OnEndPrinting(info);
     EXPECT_EQ(view_->ClientSize(), (platform::ui::Size{800, 400}));
     EXPECT_EQ(view_->Unit(), (platform::ui::Size{64, 16}));
