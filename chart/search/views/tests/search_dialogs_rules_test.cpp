@@ -129,6 +129,38 @@ TEST(SearchDialogRulesTest, SearchAndConditionChecks) {
     EXPECT_FALSE(CheckCondition(5, 1, 1));
 }
 
+TEST(SearchDialogRulesTest, RememberedChoices) {
+    const platform::Profile profile("Search dialog rules test");
+    InspectSettings fresh;
+    LoadInspectSettings(profile, fresh, ledra::Date(2011, 1, 10));
+    EXPECT_EQ(fresh.last_text, "11/01/10");
+    EXPECT_EQ(fresh.first_text, "08/01/10");
+    EXPECT_TRUE(fresh.test);
+    EXPECT_EQ(fresh.cut_rate, 20);
+    SearchSettings search;
+    search.test = true;
+    LoadSearchSettings(profile, search, ledra::Date(2011, 1, 10));
+    EXPECT_FALSE(search.test);
+    EXPECT_EQ(search.date_text, "11/01/10");
+
+    auto s = GoodInspect();
+    s.entry_args[1] = VariableParameter;
+    s.commission = 0.1;
+    s.hold = 1;
+    s.exit_path = "exit.lqs";
+    StoreInspectSettings(profile, s);
+    EXPECT_EQ(profile.get_int(ProfileSection, "InspectMonths", 0), 36);
+    EXPECT_EQ(profile.get_string(ProfileSection, "EntryArg2"), "-1.797693134862316e+308");
+    InspectSettings back;
+    LoadInspectSettings(profile, back, ledra::Date(2011, 1, 10));
+    EXPECT_EQ(VariableRealText(back.entry_args[1]), "?");
+    EXPECT_EQ(back.commission, 0.1);
+    EXPECT_EQ(back.exit_path, "exit.lqs");
+    EXPECT_EQ(back.hold, 1);
+    EXPECT_EQ(back.entry_indicator, 2);
+    EXPECT_EQ(back.first_text, "08/01/10");
+}
+
 TEST(SearchDialogCombosTest, PriceListMapsIds) {
     IndicatorComboBoxForInspect combo;
     combo.SetCurSel(5);
