@@ -21,13 +21,6 @@
 namespace chart {
 namespace {
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { testing_support::start_wx_in_process("profit_curve_window_test"); }
-    void TearDown() override { testing_support::end_wx_in_process(); }
-};
-[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
-
 struct BluePens : ProfitCurvePens {
     SeriesPen GetPen(int index, bool) const override {
         return {platform::ui::PenStyle::Solid, 1,
