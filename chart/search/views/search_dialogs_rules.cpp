@@ -3,6 +3,7 @@
 #include "model/indicator_catalog.h"
 
 #include <platform/ui/framework_texts.h>
+#include <selection/number_text.h>
 
 #include <cerrno>
 #include <cmath>
@@ -34,15 +35,9 @@ ledra::Date ParseDate(const std::string& text) {
 } // namespace
 
 std::optional<std::string> ReadReal(const std::string& text, double& value) {
-    // What a person types: digits, sign, point, exponent and blanks around (no "nan" or "inf").
-    const bool typed = text.find_first_not_of("0123456789+-.eE \t") == std::string::npos;
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const double number = std::strtod(begin, &end);
-    if (!typed || end == begin || text.find_first_not_of(" \t", end - begin) != std::string::npos || errno == ERANGE)
-        return std::string(texts::NotANumber);
-    value = number;
+    const auto number = selection::parse_number(text);
+    if (!number) return std::string(texts::NotANumber);
+    value = *number;
     return std::nullopt;
 }
 
