@@ -1,27 +1,17 @@
 #include "views/search_dialogs_search_property_dlg.h"
 
+#include "views/search_dialogs_inspect_property_dlg.h"
+
 #include <platform/message_box.h>
 #include <platform/ui/wx_text.h>
 #include <selection/control_builder.h>
 
-#include <wx/filedlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
 namespace chart {
 
 using namespace search_property_ids;
-
-namespace {
-
-std::optional<std::string> BrowseFile(wxWindow* parent, const std::string& current, const char* filter) {
-    wxFileDialog dialog(parent, wxEmptyString, wxEmptyString, platform::ui::to_wx(current), platform::ui::to_wx(filter),
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    return platform::ui::from_wx(dialog.GetPath());
-}
-
-} // namespace
 
 SearchPropertyDlg::SearchPropertyDlg(wxWindow* parent, const platform::Profile& profile, ledra::Date latest,
                                      search_dialogs::TradingDay tradingDay)
@@ -49,7 +39,9 @@ SearchPropertyDlg::SearchPropertyDlg(wxWindow* parent, const platform::Profile& 
     instrument::WxDialogControls::Reactions reactions;
     reactions.selection = [this](int id) { OnSelection(id); };
     reactions.click = [this](int id) {
-        OnClick(id, [this](const std::string& current) { return BrowseFile(this, current, "銘柄群 (*.lqn)|*.lqn"); });
+        OnClick(id, [this](const std::string& current) {
+            return BrowseExistingFile(this, current, "lqn", "銘柄群 (*.lqn)|*.lqn");
+        });
     };
     Finish(body, std::move(reactions), [this, tradingDay = std::move(tradingDay)] {
         return OnOK(tradingDay, [](const std::string& text) {
