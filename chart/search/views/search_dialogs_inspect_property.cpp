@@ -45,10 +45,7 @@ void InspectProperty::OnInitDialog() {
     c.set_text(First, s.first_text);
     c.set_text(Last, s.last_text);
     c.set_checked(TestMode, s.test);
-    c.clear_items(Market);
-    for (int i = 0; i < 5; ++i)
-        c.append_item(Market, MarketNames[i], i);
-    c.select(Market, s.market_index >= 0 && s.market_index < 5 ? s.market_index : -1);
+    ShowMarketList(c, Market, s.market_index);
     c.set_text(NameGroup, s.name_group_path);
     c.set_text(OptimMin, texts.optimMin);
     c.set_text(OptimMax, texts.optimMax);

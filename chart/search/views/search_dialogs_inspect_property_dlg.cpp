@@ -1,10 +1,7 @@
 #include "views/search_dialogs_inspect_property_dlg.h"
 
-#include <platform/message_box.h>
-#include <platform/ui/wx_text.h>
-#include <selection/control_builder.h>
+#include "views/search_dialogs_controls.h"
 
-#include <wx/filedlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
@@ -12,28 +9,7 @@ namespace chart {
 
 using namespace inspect_property_ids;
 
-std::optional<std::string> BrowseExistingFile(wxWindow* parent, const std::string& current, const char*,
-                                              const char* filter) {
-    wxFileDialog dialog(parent, wxEmptyString, wxEmptyString, platform::ui::to_wx(current), platform::ui::to_wx(filter),
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    return platform::ui::from_wx(dialog.GetPath());
-}
-
 namespace {
-
-wxSizer* PriceRow(selection::ControlBuilder& make, const char* label, int list,
-                  const selection::ParameterControls& ids) {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(make.Label(0, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    row->Add(make.Choice(list), 0, wxRIGHT, 8);
-    row->Add(make.Label(ids.caption, ""), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    for (int i = 0; i < 3; ++i) {
-        row->Add(make.Edit(ids.edits[i]), 0, wxRIGHT, 2);
-        row->Add(make.Label(ids.units[i], ""), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    }
-    return row;
-}
 
 wxSizer* Pair(selection::ControlBuilder& make, const char* label, wxWindow* control) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -56,8 +32,8 @@ InspectPropertyDlg::InspectPropertyDlg(wxWindow* parent, const platform::Profile
     direction->Add(make.Edit(ExitPath), 1, wxRIGHT, 4);
     direction->Add(make.Button(BrowseExit, "参照..."));
     body->Add(direction, 0, wxEXPAND | wxBOTTOM, 8);
-    body->Add(PriceRow(make, "仕掛け(&N):", Entry, EntryParameters), 0, wxBOTTOM, 6);
-    body->Add(PriceRow(make, "手仕舞い(&X):", Exit, ExitParameters), 0, wxBOTTOM, 8);
+    body->Add(IndicatorRow(make, "仕掛け(&N):", Entry, EntryParameters), 0, wxBOTTOM, 6);
+    body->Add(IndicatorRow(make, "手仕舞い(&X):", Exit, ExitParameters), 0, wxBOTTOM, 8);
     auto* cut = new wxBoxSizer(wxHORIZONTAL);
     cut->Add(Pair(make, "損切り率(%):", make.Edit(CutRate)), 0, wxRIGHT, 12);
     cut->Add(Pair(make, "最長保持日数:", make.Edit(CutDays)));
@@ -85,15 +61,11 @@ InspectPropertyDlg::InspectPropertyDlg(wxWindow* parent, const platform::Profile
     instrument::WxDialogControls::Reactions reactions;
     reactions.selection = [this](int id) { OnSelection(id); };
     reactions.click = [this](int id) {
-        OnClick(id, [this](const std::string& current, const char* extension, const char* filter) {
-            return BrowseExistingFile(this, current, extension, filter);
+        OnClick(id, [this](const std::string& current, const char*, const char* filter) {
+            return BrowseExistingFile(this, current, filter);
         });
     };
-    Finish(body, std::move(reactions), [this] {
-        return OnOK([](const std::string& text) {
-            platform::message_box(text, selection::box_caption(), platform::MbButtons::Ok, platform::MbIcon::Warning);
-        });
-    });
+    Finish(body, std::move(reactions), [this] { return OnOK(ExclaimBox); });
     Attach(windows_);
 }
 

@@ -14,8 +14,4 @@ public:
     void Prepare() { InspectProperty::OnInitDialog(); }
 };
 
-// An open-file dialog for an existing file, from the current text (code page 932).
-std::optional<std::string> BrowseExistingFile(wxWindow* parent, const std::string& current, const char* extension,
-                                              const char* filter);
-
 } // namespace chart

@@ -4,16 +4,20 @@ namespace chart {
 
 using namespace search_property_ids;
 
+void ShowMarketList(instrument::DialogControls& controls, int list, int index) {
+    controls.clear_items(list);
+    for (int i = 0; i < 5; ++i)
+        controls.append_item(list, MarketNames[i], i);
+    controls.select(list, index >= 0 && index < 5 ? index : -1);
+}
+
 SearchProperty::SearchProperty(const platform::Profile& profile, ledra::Date latest) : profile_(profile) {
     search_dialogs::LoadSearchSettings(profile, settings, latest);
 }
 
 void SearchProperty::OnInitDialog() {
     auto& c = *controls_;
-    c.clear_items(Market);
-    for (int i = 0; i < 5; ++i)
-        c.append_item(Market, MarketNames[i], i);
-    c.select(Market, settings.market_index >= 0 && settings.market_index < 5 ? settings.market_index : -1);
+    ShowMarketList(c, Market, settings.market_index);
     c.set_text(NameGroup, settings.name_group_path);
     c.set_text(Date, settings.date_text);
     const int sort = settings.sort >= 0 && settings.sort <= 2 ? settings.sort : 0;

@@ -18,6 +18,9 @@ inline constexpr int Market = 1149, NameGroup = 1153, Browse = 1154, Date = 1057
 // The five entries of the market lists of both settings dialogs.
 inline constexpr const char* MarketNames[5] = {"全市場", "日本株", "東証", "米国株", "銘柄群"};
 
+// Fills a market list and selects an index (nothing outside 0 to 4).
+void ShowMarketList(instrument::DialogControls& controls, int list, int index);
+
 class SearchProperty {
 public:
     using Exclaim = std::function<void(const std::string& text)>;

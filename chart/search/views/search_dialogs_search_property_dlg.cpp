@@ -1,10 +1,8 @@
 #include "views/search_dialogs_search_property_dlg.h"
 
-#include "views/search_dialogs_inspect_property_dlg.h"
+#include "views/search_dialogs_controls.h"
 
-#include <platform/message_box.h>
 #include <platform/ui/wx_text.h>
-#include <selection/control_builder.h>
 
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -40,14 +38,11 @@ SearchPropertyDlg::SearchPropertyDlg(wxWindow* parent, const platform::Profile& 
     reactions.selection = [this](int id) { OnSelection(id); };
     reactions.click = [this](int id) {
         OnClick(id, [this](const std::string& current) {
-            return BrowseExistingFile(this, current, "lqn", "銘柄群 (*.lqn)|*.lqn");
+            return BrowseExistingFile(this, current, "銘柄群 (*.lqn)|*.lqn");
         });
     };
-    Finish(body, std::move(reactions), [this, tradingDay = std::move(tradingDay)] {
-        return OnOK(tradingDay, [](const std::string& text) {
-            platform::message_box(text, selection::box_caption(), platform::MbButtons::Ok, platform::MbIcon::Warning);
-        });
-    });
+    Finish(body, std::move(reactions),
+           [this, tradingDay = std::move(tradingDay)] { return OnOK(tradingDay, ExclaimBox); });
     Attach(windows_);
 }
 
