@@ -1,0 +1,17 @@
+#pragma once
+// Dialog 148 "検索条件": the window of SearchConditionEdit.
+#include "views/search_dialogs_condition.h"
+
+#include <selection/selection_dialog.h>
+
+namespace chart {
+
+class SearchConditionDlg : public selection::SelectionDialog, public SearchConditionEdit {
+public:
+    SearchConditionDlg(wxWindow* parent, int step, IndicatorComboBox::Loader loader = {});
+    int ShowModal() override;
+    // Lays the condition into the controls (ShowModal does it first).
+    void Prepare() { SearchConditionEdit::OnInitDialog(); }
+};
+
+} // namespace chart
