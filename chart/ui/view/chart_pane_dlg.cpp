@@ -1,0 +1,33 @@
+#include "view/chart_pane_dlg.h"
+
+#include <selection/control_builder.h>
+
+#include <wx/sizer.h>
+
+namespace chart {
+
+ChartPaneDlg::ChartPaneDlg(wxWindow* parent, ChartPane& pane, PaneScaleForm& form)
+    : SelectionDialog(parent, "段の設定", ResourceId), rules_(pane, windows_, form, selection::box_caption()) {
+    selection::ControlBuilder build(this, windows_);
+    auto* grid = new wxFlexGridSizer(3, 5, 10);
+    grid->Add(build.Label(0, "最大値"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(build.Edit(IdcScaleMaximum), 1, wxEXPAND);
+    grid->Add(build.Check(IdcScaleMaximumFixed, "最大値固定(&X)"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(build.Label(0, "最小値"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(build.Edit(IdcScaleMinimum), 1, wxEXPAND);
+    grid->Add(build.Check(IdcScaleMinimumFixed, "最小値固定(&N)"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(build.Label(0, "目盛幅"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(build.Edit(IdcScaleStep), 1, wxEXPAND);
+    grid->Add(build.Check(IdcScaleStepFixed, "目盛幅固定(&S)"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->AddGrowableCol(1);
+    auto* body = new wxBoxSizer(wxVERTICAL);
+    body->Add(grid, 1, wxEXPAND);
+    body->Add(build.Check(IdcScaleLogarithmic, "対数(&L)"), 0, wxTOP, 8);
+    instrument::WxDialogControls::Reactions reactions;
+    reactions.click = [this](int id) { rules_.Click(id); };
+    Finish(
+        body, std::move(reactions), [this] { return rules_.Ok(); }, true);
+    rules_.Init();
+}
+
+} // namespace chart

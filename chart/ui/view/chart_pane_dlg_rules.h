@@ -1,0 +1,35 @@
+#pragma once
+// The rules of the pane scale dialog over its controls: filling them from the form, enabling each
+// edit while its fixed box is checked, and on OK reading the numbers back and refusing a scale
+// the pane cannot draw. Headless; the wx dialog (chart_pane_dlg.h) binds them.
+#include "view/chart_pane.h"
+
+#include <instrument/dialog_controls.h>
+
+#include <string>
+
+namespace chart {
+
+class ChartPaneDlgRules {
+public:
+    // caption: the message boxes' caption, the program's title.
+    ChartPaneDlgRules(ChartPane& pane, instrument::DialogControls& controls, PaneScaleForm& form, std::string caption)
+        : pane_(pane), controls_(controls), form_(form), caption_(std::move(caption)) {}
+
+    void Init();
+    // A check box was clicked.
+    void Click(int id);
+    // True when the form holds the accepted values and the dialog may close.
+    bool Ok();
+
+private:
+    void ApplyEnabling();
+    bool ReadNumber(int id, double& value);
+
+    ChartPane& pane_;
+    instrument::DialogControls& controls_;
+    PaneScaleForm& form_;
+    std::string caption_;
+};
+
+} // namespace chart

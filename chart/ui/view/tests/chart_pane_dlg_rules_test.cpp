@@ -1,0 +1,91 @@
+#include "chart_view_fixture.h"
+#include "view/chart_pane_dlg_rules.h"
+
+#include <instrument/control_model.h>
+#include <testing/message_box_recorder.h>
+
+#include <gtest/gtest.h>
+
+using namespace chart_test;
+using chart::PaneScaleForm;
+
+namespace {
+
+struct Dialog {
+    FakeChartHost host;
+    MapProfile profile;
+    TestView view;
+    TestPane* pane = new TestPane;
+    chart::instrument::ControlModel controls;
+    PaneScaleForm form;
+    chart::ChartPaneDlgRules rules{*pane, controls, form, "lumet"};
+
+    explicit Dialog(std::vector<double> values = {}) {
+        host.client = {856, 600};
+        view.wanted.columnCount = 300;
+        view.attach(&host);
+        view.AttachChart(&host, &profile);
+        view.AppendPane(pane);
+        pane->AppendSeries(new TableSeries(std::move(values)));
+        view.initial_update();
+        controls.on_click = [this](int id) { rules.Click(id); };
+    }
+};
+
+TEST(ChartPaneDlg, EachEditFollowsItsFixedBox) {
+    Dialog dialog;
+    dialog.form = {200, 100, 20, 0, 1, 0, 1};
+    dialog.rules.Init();
+    EXPECT_EQ(dialog.controls.text(chart::IdcScaleMaximum), "200");
+    EXPECT_TRUE(dialog.controls.enabled(chart::IdcScaleMaximum));
+    EXPECT_FALSE(dialog.controls.enabled(chart::IdcScaleMinimum));
+    EXPECT_TRUE(dialog.controls.enabled(chart::IdcScaleStep));
+    dialog.controls.click(chart::IdcScaleMinimumFixed);
+    dialog.controls.click(chart::IdcScaleStepFixed);
+    EXPECT_TRUE(dialog.controls.enabled(chart::IdcScaleMinimum));
+    EXPECT_FALSE(dialog.controls.enabled(chart::IdcScaleStep));
+}
+
+TEST(ChartPaneDlg, RefusalsInOrderWithTheirFocus) {
+    struct Case {
+        const char *minimum, *maximum, *step;
+        bool logarithmic;
+        bool zeroOutsideTheView;
+        const char* message;
+        int focus;
+    };
+    const Case cases[] = {
+        {"5", "5", "0", false, false, "最小値と最大値は違う値でなければなりません。", chart::IdcScaleMinimum},
+        {"1", "5", "0", false, false, "目盛幅は正数でなければなりません。", chart::IdcScaleStep},
+        {"0", "5", "1", true, false, "対数チャートでは非正数を表示できません。", chart::IdcScaleMinimum},
+        {"1", "100", "10", true, true, "この段は非正数を含むため、対数チャートでは表示できません。",
+         chart::IdcScaleLogarithmic},
+        {"abc", "100", "10", false, false, "数値を入力してください。", chart::IdcScaleMinimum},
+        {"1", "100", "10", true, false, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> values(300, 50);
+        if (c.zeroOutsideTheView) values[0] = 0;
+        Dialog dialog(values);
+        dialog.rules.Init(); // every fixed box unchecked: the values are checked all the same
+        dialog.controls.type(chart::IdcScaleMinimum, c.minimum);
+        dialog.controls.type(chart::IdcScaleMaximum, c.maximum);
+        dialog.controls.type(chart::IdcScaleStep, c.step);
+        dialog.controls.set_checked(chart::IdcScaleLogarithmic, c.logarithmic);
+        testing_support::MessageBoxRecorder boxes;
+        const bool accepted = dialog.rules.Ok();
+        EXPECT_EQ(accepted, c.message == nullptr) << c.minimum;
+        if (c.message) {
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].text, c.message);
+            EXPECT_EQ(boxes.boxes()[0].caption, "lumet");
+            EXPECT_EQ(boxes.boxes()[0].icon, platform::MbIcon::Warning);
+            EXPECT_EQ(dialog.controls.focused(), c.focus);
+        } else {
+            EXPECT_EQ(dialog.form.maximum, 100);
+            EXPECT_EQ(dialog.form.logarithmic, 1);
+        }
+    }
+}
+
+} // namespace

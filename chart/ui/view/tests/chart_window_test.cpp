@@ -1,0 +1,176 @@
+// A chart in a real window under a display (Xvfb in the test command): its pens on the screen,
+// a column scroll that leaves no stale pixels, and the scale dialog driven with real input.
+// Every wx assertion fails the test.
+#include "chart_view_fixture.h"
+#include "view/chart_pane_dlg.h"
+#include "view/chart_window.h"
+
+#include <testing/message_box_recorder.h>
+#include <testing/window_session.h>
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/stopwatch.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using namespace chart_test;
+
+class WxEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) return;
+        static int argc = 1;
+        static char name[] = "chart_window_test";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        running = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+        testing_support::fail_on_wx_assertions();
+    }
+    void TearDown() override {
+        if (running) wxEntryCleanup();
+    }
+    static inline bool running = false;
+};
+
+[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+void pump(int ms = 200) {
+    wxStopWatch watch;
+    while (watch.Time() < ms) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxMilliSleep(5);
+    }
+}
+
+wxImage capture(wxWindow* window) {
+    const wxSize size = window->GetClientSize();
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    wxScreenDC screen;
+    wxBitmap bitmap(size.x, size.y);
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+platform::ui::Colorref pixel(const wxImage& image, int x, int y) {
+    return platform::ui::rgb(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+class ChartWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!WxEnvironment::running) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
+        frame = new wxFrame(nullptr, wxID_ANY, "chart", wxPoint(20, 20), wxSize(800, 500));
+        view.wanted.columnCount = 120;
+        pane = new TestPane;
+        // A fixed scale with a fixed step: grid rows at 25, 50, 75 and 100.
+        pane->stored = {false, true, true, true, 0, 100, 25};
+        std::vector<double> values(120);
+        for (int i = 0; i < 120; ++i)
+            values[i] = 80 + i % 7;
+        pane->AppendSeries(new TableSeries(values));
+        view.AppendPane(pane);
+        window = new chart::ChartWindow(frame, view, &profile);
+        window->set_status_sink([this](const std::string& text) { status = text; });
+        frame->Show();
+        pump(300);
+        view.initial_update();
+        pump(300);
+    }
+    void TearDown() override {
+        if (!frame) return;
+        window->detach();
+        frame->Destroy();
+        pump(100);
+    }
+
+    MapProfile profile;
+    TestView view;
+    TestPane* pane = nullptr;
+    wxFrame* frame = nullptr;
+    chart::ChartWindow* window = nullptr;
+    std::string status;
+};
+
+TEST_F(ChartWindowTest, ShowsItsPensAndScrollsWithoutStalePixels) {
+    ASSERT_GT(view.GetEndColumn(), 20);
+    const wxImage shown = capture(window);
+    const int x = view.ColumnToX(5) + 2;
+    EXPECT_EQ(pixel(shown, x, pane->ValueToY(50)), platform::ui::rgb(128, 255, 255));
+    EXPECT_EQ(pixel(shown, x, view.GetChartBottom()), platform::ui::rgb(0, 0, 160));
+    EXPECT_EQ(status.substr(0, 2), ": ");
+
+    view.ScrollColumns(3);
+    pump(300);
+    ASSERT_EQ(view.GetFirstColumn(), 3);
+    const wxImage scrolled = capture(window);
+    window->Refresh();
+    window->Update();
+    pump(300);
+    const wxImage repainted = capture(window);
+    ASSERT_EQ(scrolled.GetSize(), repainted.GetSize());
+    int differing = 0;
+    for (int y = 0; y < scrolled.GetHeight(); ++y) {
+        for (int xx = 0; xx < scrolled.GetWidth(); ++xx)
+            differing += pixel(scrolled, xx, y) != pixel(repainted, xx, y);
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(ChartWindowTest, ScaleDialogTakesRealInput) {
+    testing_support::MessageBoxRecorder boxes;
+    chart::PaneScaleForm form = pane->GetScaleForm();
+    chart::ChartPaneDlg dialog(frame, *pane, form);
+    dialog.Show();
+    pump(300);
+    auto* minimumFixed = dynamic_cast<wxCheckBox*>(dialog.controls().window(chart::IdcScaleMinimumFixed));
+    auto* minimum = dynamic_cast<wxTextCtrl*>(dialog.controls().window(chart::IdcScaleMinimum));
+    ASSERT_TRUE(minimumFixed && minimum);
+    EXPECT_TRUE(minimum->IsEnabled());
+    wxUIActionSimulator sim;
+    const auto click = [&](wxWindow* control) {
+        sim.MouseMove(control->GetScreenRect().GetLeft() + 6,
+                      control->GetScreenRect().GetTop() + control->GetScreenRect().GetHeight() / 2);
+        pump(100);
+        sim.MouseClick();
+        pump(200);
+    };
+    click(minimumFixed);
+    EXPECT_FALSE(minimumFixed->GetValue());
+    EXPECT_FALSE(minimum->IsEnabled());
+    click(minimumFixed);
+    EXPECT_TRUE(minimum->IsEnabled());
+    minimum->SetFocus();
+    minimum->SelectAll();
+    pump(100);
+    sim.Text("100");
+    pump(200);
+    click(dialog.FindWindow(wxID_OK));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "最小値と最大値は違う値でなければなりません。");
+    EXPECT_TRUE(dialog.IsShown());
+    minimum->SelectAll();
+    sim.Text("10");
+    pump(200);
+    click(dialog.FindWindow(wxID_OK));
+    EXPECT_FALSE(dialog.IsShown());
+    EXPECT_EQ(form.minimum, 10);
+}
+
+} // namespace
