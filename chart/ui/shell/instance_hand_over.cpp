@@ -2,20 +2,23 @@
 
 #include "shell/lumet_templates.h"
 
+#include <platform/paths.h>
+
 #include <climits>
 
 #include <time.h>
 
 namespace chart {
 
-std::unique_ptr<platform::InstanceLock> lock_or_hand_over(const std::string& path) {
+InstanceStart lock_or_hand_over(const std::string& path) {
+    if (platform::paths::runtime_dir().empty()) return {};
     for (;;) {
-        if (auto lock = platform::InstanceLock::acquire(kInstanceName)) return lock;
+        if (auto lock = platform::InstanceLock::acquire(kInstanceName)) return {false, std::move(lock)};
         if (auto running = platform::find_program_by_name(kInstanceName)) {
             // The answer may wait for a box the user has to close; a dead peer closes the
             // connection, which ends the wait at once.
             if (platform::send_request(*running, {platform::LinkRequestKind::OpenFile, 0, path}, INT_MAX))
-                return nullptr;
+                return {true, nullptr};
         }
         const timespec pause{0, 50 * 1000 * 1000};
         ::nanosleep(&pause, nullptr);

@@ -12,11 +12,18 @@ namespace chart {
 
 inline constexpr const char* kInstanceName = "UniqueLumetProp";
 
-// The lock when this start is the first (or the running one has died meanwhile); null once
-// the running program has opened `path` (an absolute path, empty: only come to the front). A
-// running program that has not registered or does not answer yet is asked again until it
-// answers or its lock is gone; a dead one is never handed to.
-std::unique_ptr<platform::InstanceLock> lock_or_hand_over(const std::string& path);
+struct InstanceStart {
+    // The running program has opened `path`: this start ends.
+    bool handed_over = false;
+    // Held by the first start for its whole life; none when the runtime folder is unusable (the
+    // start then runs alone, reachable by no other).
+    std::unique_ptr<platform::InstanceLock> lock;
+};
+
+// Takes the instance lock, or hands `path` (absolute; empty: only come to the front) to the
+// running program. A running program that has not registered or does not answer yet is asked
+// again until it answers or its lock is gone; a dead one is never handed to.
+InstanceStart lock_or_hand_over(const std::string& path);
 
 // The running program's side: its registration, answering each hand-over on the UI thread
 // through `open` after the file is open (or refused); a request to end runs `quit`.

@@ -53,6 +53,11 @@ bool LumetApp::OnInit() {
         [this](wxDocument& document, platform::ui::DocView& view) { return make_child_frame(document, view); });
 
     frame_ = new CMainFrame(manager_, profile());
+    // A frame without its toolbar or status bar failed to load: the start fails.
+    if (!frame_->GetToolBar() || !frame_->GetStatusBar()) {
+        frame_->Destroy();
+        return false;
+    }
     SetTopWindow(frame_);
     frame_->DragAcceptFiles(true);
     frame_->Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
@@ -139,8 +144,8 @@ void LumetApp::open_start_up_files() {
         const char* path;
         TemplateId id;
     };
-    for (const StartUp& file : {StartUp{"OpenLqn", "PathLqn", TemplateId::NameGroup},
-                                StartUp{"OpenLqg", "PathLqg", TemplateId::Chart}}) {
+    for (const StartUp& file :
+         {StartUp{"OpenLqn", "PathLqn", TemplateId::NameGroup}, StartUp{"OpenLqg", "PathLqg", TemplateId::Chart}}) {
         if (profile().get_int(kPreferencesSection, file.open, 1) == 0) continue;
         std::string path = profile_path(profile(), kPreferencesSection, file.path);
         if (!path.empty() && !open_with(file.id, path)) failed = true;

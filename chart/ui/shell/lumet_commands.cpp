@@ -110,22 +110,14 @@ wxMenuBar* make_main_menu(wxDocManager& manager) {
 
 wxAcceleratorTable main_accelerators() {
     const wxAcceleratorEntry entries[] = {
-        accelerator(wxACCEL_CTRL, 'N', kCommandNewChart),
-        accelerator(wxACCEL_CTRL, 'O', kCommandOpen),
-        accelerator(wxACCEL_CTRL, 'S', kCommandSave),
-        accelerator(wxACCEL_CTRL, 'P', kCommandPrint),
-        accelerator(wxACCEL_CTRL, 'C', kCommandCopy),
-        accelerator(wxACCEL_CTRL, WXK_INSERT, kCommandCopy),
-        accelerator(wxACCEL_CTRL, 'X', kCommandCut),
-        accelerator(wxACCEL_SHIFT, WXK_DELETE, kCommandCut),
-        accelerator(wxACCEL_CTRL, 'V', kCommandPaste),
-        accelerator(wxACCEL_SHIFT, WXK_INSERT, kCommandPaste),
-        accelerator(wxACCEL_CTRL, 'Z', kCommandUndo),
-        accelerator(wxACCEL_ALT, WXK_BACK, kCommandUndo),
-        accelerator(wxACCEL_NORMAL, WXK_F1, kCommandHelp),
-        accelerator(wxACCEL_SHIFT, WXK_F1, kCommandContextHelp),
-        accelerator(wxACCEL_NORMAL, WXK_F6, kCommandNextPane),
-        accelerator(wxACCEL_SHIFT, WXK_F6, kCommandPreviousPane),
+        accelerator(wxACCEL_CTRL, 'N', kCommandNewChart),      accelerator(wxACCEL_CTRL, 'O', kCommandOpen),
+        accelerator(wxACCEL_CTRL, 'S', kCommandSave),          accelerator(wxACCEL_CTRL, 'P', kCommandPrint),
+        accelerator(wxACCEL_CTRL, 'C', kCommandCopy),          accelerator(wxACCEL_CTRL, WXK_INSERT, kCommandCopy),
+        accelerator(wxACCEL_CTRL, 'X', kCommandCut),           accelerator(wxACCEL_SHIFT, WXK_DELETE, kCommandCut),
+        accelerator(wxACCEL_CTRL, 'V', kCommandPaste),         accelerator(wxACCEL_SHIFT, WXK_INSERT, kCommandPaste),
+        accelerator(wxACCEL_CTRL, 'Z', kCommandUndo),          accelerator(wxACCEL_ALT, WXK_BACK, kCommandUndo),
+        accelerator(wxACCEL_NORMAL, WXK_F1, kCommandHelp),     accelerator(wxACCEL_SHIFT, WXK_F1, kCommandContextHelp),
+        accelerator(wxACCEL_NORMAL, WXK_F6, kCommandNextPane), accelerator(wxACCEL_SHIFT, WXK_F6, kCommandPreviousPane),
     };
     return wxAcceleratorTable(static_cast<int>(std::size(entries)), entries);
 }

@@ -19,8 +19,8 @@ namespace chart {
 
 class LumetTemplate : public platform::ui::ViewTemplate {
 public:
-    LumetTemplate(wxDocManager* manager, const TemplateFields& fields, wxClassInfo* document_class,
-                  ViewFactory view, platform::ui::FrameFactory frame);
+    LumetTemplate(wxDocManager* manager, const TemplateFields& fields, wxClassInfo* document_class, ViewFactory view,
+                  platform::ui::FrameFactory frame);
     const TemplateFields& fields() const { return fields_; }
     // "チャート1", "チャート2" ...
     wxString next_untitled_name();

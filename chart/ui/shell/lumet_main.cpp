@@ -27,9 +27,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    auto lock = chart::lock_or_hand_over(file);
-    if (!lock) return 0;
-    chart::LumetApp::set_start(file, std::move(lock));
+    chart::InstanceStart start = chart::lock_or_hand_over(file);
+    if (start.handed_over) return 0;
+    chart::LumetApp::set_start(file, std::move(start.lock));
     // The toolkit sees no argument of ours: a file named like one of its options stays a file.
     int toolkit_argc = 1;
     char* toolkit_argv[] = {argv[0], nullptr};

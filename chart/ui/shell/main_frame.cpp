@@ -94,8 +94,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
         wxEVT_MENU, [this](wxCommandEvent&) { on_help(platform::ui::HelpContext, kFrameHelpContext); },
         wx_id(kCommandContextHelp));
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { on_help(platform::ui::HelpContents, 0); },
-        wx_id(kCommandDefaultHelp));
+        wxEVT_MENU, [this](wxCommandEvent&) { on_help(platform::ui::HelpContents, 0); }, wx_id(kCommandDefaultHelp));
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) { track(event); });
     Bind(wxEVT_MOVE, [this](wxMoveEvent& event) { track(event); });
     Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& event) { track(event); });
@@ -156,10 +155,14 @@ void CMainFrame::SetStatusText(const std::string& text) {
 }
 
 void CMainFrame::track(wxEvent& event) {
-    tracker_.on_maximize(IsMaximized());
-    tracker_.on_iconize(IsIconized());
-    tracker_.on_move(GetPosition().x, GetPosition().y);
-    tracker_.on_size(GetSize().x, GetSize().y);
+    // Read once the event has passed: a window manager may announce the maximized size before
+    // the maximized state.
+    CallAfter([this] {
+        tracker_.on_maximize(IsMaximized());
+        tracker_.on_iconize(IsIconized());
+        tracker_.on_move(GetPosition().x, GetPosition().y);
+        tracker_.on_size(GetSize().x, GetSize().y);
+    });
     event.Skip();
 }
 

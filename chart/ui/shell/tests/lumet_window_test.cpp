@@ -158,8 +158,8 @@ TEST_F(LumetAsAUser, FreshStartShowsItsMenusAndWritesItsSettingsAtExit) {
     auto help = open_menu(session, lumet, "h");
     choose(session, help, kHelpFinder);
     ASSERT_TRUE(lumet.wait_for_window(kHelpGap));
-    const std::string book = platform::text::utf8_to_cp932(platform::paths::join(
-        std::getenv("CORVANE_BIN_DIR") ? std::getenv("CORVANE_BIN_DIR") : "", "lumet.htb"));
+    const std::string book = platform::text::utf8_to_cp932(
+        platform::paths::join(std::getenv("CORVANE_BIN_DIR") ? std::getenv("CORVANE_BIN_DIR") : "", "lumet.htb"));
     EXPECT_NE(lumet.text(kHelpGap).find("その項目にはヘルプがありません。"), std::string::npos);
     EXPECT_NE(lumet.text(kHelpGap).find(": 11, 0x0"), std::string::npos) << lumet.text(kHelpGap) << book;
     session.press_keys("Return");
@@ -250,9 +250,8 @@ TEST_F(LumetAsAUser, SecondStartsHandTheirFilesToTheFirst) {
     // Two at once each hand over their own file; a path longer than 259 bytes goes over whole.
     const std::string r = write(dir_ / "R.lqs", chart_file(5));
     const std::string s = write(dir_ / "S.lqg", chart_file(4));
-    const std::string long_path =
-        write(dir_ / std::string(120, 'a') / std::string(120, 'b') / std::string(40, 'c').append(".lqg"),
-              chart_file(1));
+    const std::string long_path = write(
+        dir_ / std::string(120, 'a') / std::string(120, 'b') / std::string(40, 'c').append(".lqg"), chart_file(1));
     ASSERT_GT(long_path.size(), 300u);
     WindowProgram& third = session.start("lumet", {r});
     WindowProgram& fourth = session.start("lumet", {s});
@@ -281,26 +280,40 @@ TEST_F(LumetAsAUser, SecondStartsHandTheirFilesToTheFirst) {
     exit_through_menu(session, next);
 }
 
-TEST_F(LumetAsAUser, EndsWhenAskedWithTheNewChooserOpen) {
-    WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& lumet = session.start("lumet");
-    ASSERT_TRUE(wait_ready(lumet));
-    auto file = open_menu(session, lumet, "f");
-    choose(session, file, 57600);
-    ASSERT_TRUE(lumet.wait_for_window(kNewChooser));
-    auto running = platform::find_program_by_name(chart::kInstanceName);
-    ASSERT_TRUE(running);
-    EXPECT_TRUE(platform::ask_to_quit(*running));
-    EXPECT_EQ(lumet.wait_exit(), 0) << lumet.errors().substr(0, 3000);
+TEST_F(LumetAsAUser, EndsWhenAskedWithADialogOpen) {
+    struct Case {
+        std::string menu;
+        int command;
+        // Empty: the toolkit's own font dialog, which the window probe does not see; it is given
+        // the time to open.
+        std::string dialog;
+    };
+    for (const Case& c : {Case{"f", 57600, kNewChooser}, Case{"v", 32771, ""}}) {
+        WindowSession session;
+        ASSERT_TRUE(session.ready());
+        WindowProgram& lumet = session.start("lumet");
+        ASSERT_TRUE(wait_ready(lumet));
+        choose(session, open_menu(session, lumet, c.menu), c.command);
+        if (c.dialog.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        else
+            ASSERT_TRUE(lumet.wait_for_window(c.dialog));
+        auto running = platform::find_program_by_name(chart::kInstanceName);
+        ASSERT_TRUE(running);
+        EXPECT_TRUE(platform::ask_to_quit(*running));
+        EXPECT_EQ(lumet.wait_exit(), 0) << c.command << lumet.errors().substr(0, 3000);
+    }
+    // The font is written only after a change.
+    EXPECT_EQ(user_string("Font", "FaceName"), "<none>");
 }
 
 TEST_F(LumetAsAUser, NewUserGetsTheSamplesAndAMissingStartUpFileIsExplained) {
-    const fs::path db = dir_ / "db";
+    // The samples lie beside the test's database, which the machine's "Path" names.
+    const fs::path database = std::getenv("STOCKDATAPATH");
+    const fs::path db = database.parent_path();
     write(db / platform::text::cp932_to_utf8(chart::kSampleNameGroup), "name group");
     write(db / platform::text::cp932_to_utf8(chart::kSampleChart), chart_file(0));
-    platform::settings::set_string(platform::Hive::Machine, "Software\\Corvane\\Database", "Path",
-                                   (db / "STOCK.DAT").string());
+    platform::settings::set_string(platform::Hive::Machine, "Software\\Corvane\\Database", "Path", database.string());
     const fs::path copied_group = fs::path(home_) / platform::text::cp932_to_utf8(chart::kSampleNameGroup);
     const fs::path copied_chart = fs::path(home_) / platform::text::cp932_to_utf8(chart::kSampleChart);
     fs::remove(copied_group);
@@ -321,7 +334,7 @@ TEST_F(LumetAsAUser, NewUserGetsTheSamplesAndAMissingStartUpFileIsExplained) {
     // Both opened, the name group first.
     EXPECT_EQ(platform::text::cp932_to_utf8(user_string("Recent File List", "File1")), copied_chart.string());
     EXPECT_EQ(platform::text::cp932_to_utf8(user_string("Recent File List", "File2")), copied_group.string());
-    EXPECT_TRUE(lines_of(boxes).empty());
+    EXPECT_EQ(lines_of(boxes), std::vector<std::string>{});
 
     // A start-up chart that has gone: the template's error, then the hint once.
     fs::remove(copied_chart);
