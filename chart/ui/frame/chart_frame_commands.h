@@ -22,7 +22,7 @@ public:
     virtual void SetChartTitle(const ledra::StockCode& code, const char* name) = 0;
     // The stock's name from the database; false when it has no name record.
     virtual bool GetStockName(const ledra::StockCode& code, std::string& name) = 0;
-    // A message box with the exclamation icon.
+    // A message box with the exclamation icon; a null caption: the program title.
     virtual void ShowMessage(const std::string& text, const char* caption) = 0;
     virtual bool GetReplaceName() = 0;
     virtual bool GetReplaceNameWithCode() = 0;

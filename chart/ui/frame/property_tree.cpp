@@ -42,6 +42,7 @@ void PropertyTree::InsertSeriesItem(ChartSeries& series, ChartSeries* previous) 
     if (!pane || !pane->treeItem) return;
     TreeItem item = items_.Insert(pane->treeItem, previous ? previous->treeItem : nullptr, series.GetName());
     series.treeItem = item;
+    items_.RefreshSample(item);
     items_.Expand(pane->treeItem);
     items_.Select(item);
 }
@@ -78,6 +79,7 @@ void PropertyTree::MovePaneItemDown(TreeItem item, bool select) {
             if (s->treeItem == child) series = s;
         last = items_.Insert(moved, last, items_.GetLabel(child));
         if (series) series->treeItem = last;
+        items_.RefreshSample(last);
     }
     items_.Delete(item);
     RenumberPanes();
@@ -95,6 +97,7 @@ void PropertyTree::MoveSeriesItemDown(TreeItem item, bool select) {
     items_.Delete(item);
     TreeItem moved = items_.Insert(parent, next, label);
     if (series) series->treeItem = moved;
+    items_.RefreshSample(moved);
     if (select) items_.Select(moved);
     items_.Repaint();
 }

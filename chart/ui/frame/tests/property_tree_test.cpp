@@ -98,6 +98,7 @@ TEST(PropertyTree, HideTogglesWithCheckMarkAndSample) {
     chart.items.Select(chart.Pane(0)->treeItem);
     EXPECT_FALSE(chart.tree.GetCommandState(chart::IdHide).enabled);
     chart.items.Select(chart.Series(0, 0)->treeItem);
+    chart.items.refreshed.clear();
     chart.tree.OnCommand(chart::IdHide);
     EXPECT_FALSE(chart.Series(0, 0)->IsVisible());
     EXPECT_TRUE(chart.tree.GetCommandState(chart::IdHide).checked);
