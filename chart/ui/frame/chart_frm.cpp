@@ -33,6 +33,7 @@ ChartFrm::ChartFrm(wxDocument* document, wxView* chartView, wxMDIParentFrame* pa
     chartView_ = part.view;
     propertyView_->GetTree().Attach(chartView_);
     splitter_->SplitVertically(propertyView_->GetControl(), chartWindow_, width);
+    propertyView_->StartWidthMemory();
 
     for (int id : frameCommands) {
         Bind(
@@ -52,7 +53,7 @@ ChartFrm::ChartFrm(wxDocument* document, wxView* chartView, wxMDIParentFrame* pa
 ChartFrm::~ChartFrm() {
     if (auto* frames = services_.ChartFrames()) frames->remove(this);
     // The status bar stops showing this chart's cursor text once the frame is gone.
-    if (wxFrame* main = wxDynamicCast(GetParent(), wxFrame)) {
+    if (wxFrame* main = GetMDIParent()) {
         wxWeakRef<wxFrame> weak(main);
         main->CallAfter([weak] {
             if (weak && weak->GetStatusBar())

@@ -95,7 +95,7 @@ void ChartPropertyView::Bind() {
     });
     c->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
-        PropertyTree::RememberWidth(event.GetSize().GetWidth(), profile_);
+        if (widthMemory_) PropertyTree::RememberWidth(event.GetSize().GetWidth(), profile_);
     });
 }
 

@@ -23,6 +23,8 @@ public:
     wxTreeCtrl* GetControl() const { return control_; }
     PropertyTree& GetTree() { return *tree_; }
     static const char* MenuText(int command, bool popup);
+    // Sizes count from here on: before the splitter places the tree it has passing sizes.
+    void StartWidthMemory() { widthMemory_ = true; }
 
     void OnDraw(wxDC*) override {}
     // Any hint: the main frame's font, and a repaint.
@@ -39,6 +41,7 @@ private:
     std::unique_ptr<PropertyTree> tree_;
     PropertyTreeHost& host_;
     ChartProfile& profile_;
+    bool widthMemory_ = false;
 };
 
 } // namespace chart
