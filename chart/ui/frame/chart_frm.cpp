@@ -26,6 +26,7 @@ ChartFrm::ChartFrm(wxDocument* document, wxView* chartView, wxMDIParentFrame* pa
     splitter_->SetMinimumPaneSize(1);
     const int width = services_.Profile().GetInt("Geometry", "ChartPropertyPaneWidth", 100);
     propertyView_ = new ChartPropertyView(splitter_, *this, services_.Profile(), width);
+    propertyView_->SetFrame(this);
     if (document) propertyView_->SetDocument(document);
     ChartPart part = makeChart(splitter_, propertyView_->GetTree());
     if (!part.window || !part.view) return; // the creation failed: the caller destroys the frame

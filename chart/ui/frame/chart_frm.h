@@ -8,6 +8,7 @@
 #include "shell/window_lists.h"
 
 #include <wx/splitter.h>
+#include <wx/weakref.h>
 
 #include <functional>
 #include <memory>
@@ -53,7 +54,7 @@ public:
     static ChartFrm* FromView(wxView* view);
     ChartView* GetChartView() const { return chartView_; }
     wxWindow* GetChartWindow() const { return chartWindow_; }
-    ChartPropertyView* GetPropertyView() const { return propertyView_; }
+    ChartPropertyView* GetPropertyView() const { return propertyView_.get(); }
     PropertyTree& GetPropertyTree();
     ChartFrameCommands& GetCommands() { return commands_; }
     wxSplitterWindow* GetSplitter() const { return splitter_; }
@@ -81,7 +82,8 @@ private:
     ChartFrameServices& services_;
     ChartFrameCommands commands_;
     wxSplitterWindow* splitter_ = nullptr;
-    ChartPropertyView* propertyView_ = nullptr;
+    // The document deletes its views, the tree's too, before the frame goes.
+    wxWeakRef<ChartPropertyView> propertyView_;
     wxWindow* chartWindow_ = nullptr;
     ChartView* chartView_ = nullptr;
 };

@@ -162,6 +162,8 @@ TEST_F(ChartFrmTest, TreeBesideChartFollowsClicksAndCommands) {
     Open();
     ASSERT_TRUE(frame->IsCreated());
     EXPECT_EQ(chart::ChartFrm::FromView(chartView), frame);
+    EXPECT_EQ(chart::ChartFrm::FromView(frame->GetPropertyView()), frame);
+    EXPECT_EQ(chart::ChartFrm::FromView(nullptr), nullptr);
     EXPECT_EQ(services.frames.front(), frame);
     EXPECT_EQ(frame->GetSplitter()->GetSashPosition(), 140);
     wxTreeCtrl* control = frame->GetPropertyView()->GetControl();
