@@ -4,13 +4,26 @@ namespace chart {
 
 namespace {
 
-struct WidthCommand {
-    int id, width;
+struct FrameCommand {
+    int id, value;
+    const char* text;
 };
-constexpr WidthCommand widths[] = {
-    {IdWidthLargest, 16}, {IdWidthLarge, 12}, {IdWidthMedium, 8}, {IdWidthSmall, 4}, {IdWidthSmallest, 2},
+constexpr FrameCommand widths[] = {
+    {IdWidthLargest, 16, "最大(&R)\tCtrl+5"}, {IdWidthLarge, 12, "大(&L)\tCtrl+4"},
+    {IdWidthMedium, 8, "中(&M)\tCtrl+3"},     {IdWidthSmall, 4, "小(&S)\tCtrl+2"},
+    {IdWidthSmallest, 2, "最小(&A)\tCtrl+1"},
 };
-constexpr WidthCommand steps[] = {{IdStepDaily, 0}, {IdStepWeekly, 1}, {IdStepMonthly, 2}, {IdStepYearly, 6}};
+constexpr FrameCommand steps[] = {
+    {IdStepDaily, 0, "日足へ(&D)\tCtrl+6"},
+    {IdStepWeekly, 1, "週足へ(&W)\tCtrl+7"},
+    {IdStepMonthly, 2, "月足へ(&M)\tCtrl+8"},
+    {IdStepYearly, 6, "年足へ(&A)\tCtrl+9"},
+};
+constexpr FrameCommand others[] = {
+    {IdReplaceStock, 0, "銘柄置換(&E)...\tCtrl+H"},
+    {IdNextStock, 0, "次の銘柄(&X)\tShift+Down"},
+    {IdPreviousStock, 0, "前の銘柄(&R)\tShift+Up"},
+};
 
 // Every series of the chart, top pane first; the list is taken before any is replaced.
 std::vector<ChartSeries*> AllSeries(ChartView* view) {
@@ -25,14 +38,38 @@ std::vector<ChartSeries*> AllSeries(ChartView* view) {
 
 int ChartFrameCommands::WidthOf(int id) {
     for (const auto& w : widths)
-        if (w.id == id) return w.width;
+        if (w.id == id) return w.value;
     return 0;
 }
 
 int ChartFrameCommands::StepOf(int id) {
     for (const auto& s : steps)
-        if (s.id == id) return s.width;
+        if (s.id == id) return s.value;
     return -1;
+}
+
+const char* ChartFrameCommands::MenuText(int id) {
+    for (const auto& c : widths)
+        if (c.id == id) return c.text;
+    for (const auto& c : steps)
+        if (c.id == id) return c.text;
+    for (const auto& c : others)
+        if (c.id == id) return c.text;
+    return "";
+}
+
+std::vector<int> ChartFrameCommands::WidthCommands() {
+    std::vector<int> ids;
+    for (const auto& c : widths)
+        ids.push_back(c.id);
+    return ids;
+}
+
+std::vector<int> ChartFrameCommands::StepCommands() {
+    std::vector<int> ids;
+    for (const auto& c : steps)
+        ids.push_back(c.id);
+    return ids;
 }
 
 bool ChartFrameCommands::Matches(const SeriesInstrument& series, const SeriesInstrument& old) {

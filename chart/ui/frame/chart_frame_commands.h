@@ -62,6 +62,11 @@ public:
     static int WidthOf(int id);
     // The step of a step command; -1 for other ids.
     static int StepOf(int id);
+    // The menu text of a frame command ("" for other ids), and the commands of the width menu
+    // ("幅(&W)") and of the time-frame menu ("時間枠変更(&T)") in their order.
+    static const char* MenuText(int id);
+    static std::vector<int> WidthCommands();
+    static std::vector<int> StepCommands();
     // Whether a series' instrument is the stock to replace.
     static bool Matches(const SeriesInstrument& series, const SeriesInstrument& old);
 

@@ -88,6 +88,20 @@ void ChartFrm::InvalidateChart() {
     if (chartWindow_) chartWindow_->Refresh();
 }
 
+platform::ui::CommandMenu ChartFrm::MakeWidthMenu() {
+    platform::ui::CommandMenu menu;
+    for (int id : ChartFrameCommands::WidthCommands())
+        menu.append_check(id, platform::ui::to_wx(ChartFrameCommands::MenuText(id)));
+    return menu;
+}
+
+platform::ui::CommandMenu ChartFrm::MakeStepMenu() {
+    platform::ui::CommandMenu menu;
+    for (int id : ChartFrameCommands::StepCommands())
+        menu.append(id, platform::ui::to_wx(ChartFrameCommands::MenuText(id)));
+    return menu;
+}
+
 bool ChartFrm::RunCommand(int id) {
     switch (id) {
     case IdReplaceStock:

@@ -7,6 +7,8 @@
 #include "shell/ext_mdi_child_wnd.h"
 #include "shell/window_lists.h"
 
+#include <platform/ui/command_menu.h>
+
 #include <wx/splitter.h>
 #include <wx/weakref.h>
 
@@ -61,6 +63,10 @@ public:
     bool IsCreated() const { return chartWindow_ != nullptr; }
     void ActivateChartView() override;
     void ActivatePropertyView();
+
+    // The width and time-frame submenus of the chart's menus.
+    static platform::ui::CommandMenu MakeWidthMenu();
+    static platform::ui::CommandMenu MakeStepMenu();
 
     // Runs a chart or tree command; false when it is neither.
     bool RunCommand(int id);

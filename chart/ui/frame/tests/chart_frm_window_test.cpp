@@ -7,6 +7,8 @@
 #include "view/chart_window.h"
 
 #include <platform/ui/command_ids.h>
+#include <platform/ui/doc_view.h>
+#include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
 #include <testing/message_box_recorder.h>
 #include <testing/window_session.h>
@@ -194,11 +196,19 @@ TEST_F(ChartFrmTest, TreeBesideChartFollowsClicksAndCommands) {
     EXPECT_EQ(control->GetItemText(wxTreeItemId(view.GetFirstPane()->treeItem)), platform::ui::to_wx("1段目"));
     EXPECT_EQ(view.GetFirstPane()->GetNext()->GetFirstSeries()->GetName(), "b");
 
-    // Width commands with their radio marks.
+    // Width commands with their radio marks, on the frame's real menu items.
+    auto* bar = new wxMenuBar;
+    bar->Append(chart::ChartFrm::MakeWidthMenu().release(), platform::ui::to_wx("幅(&W)"));
+    bar->Append(chart::ChartFrm::MakeStepMenu().release(), platform::ui::to_wx("時間枠変更(&T)"));
+    frame->SetMenuBar(bar);
     Command(chart::IdWidthMedium);
     EXPECT_EQ(services.profile.GetInt("Chart", "ColumnWidth", 0), 8);
-    EXPECT_TRUE(State(chart::IdWidthMedium).second);
-    EXPECT_FALSE(State(chart::IdWidthLarge).second);
+    view.OnUpdate(nullptr, 0); // the document's update after the width command
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    pump(50);
+    EXPECT_TRUE(bar->IsChecked(platform::ui::wx_id(chart::IdWidthMedium)));
+    EXPECT_FALSE(bar->IsChecked(platform::ui::wx_id(chart::IdWidthLarge)));
+    EXPECT_EQ(bar->GetLabel(platform::ui::wx_id(chart::IdWidthMedium)), platform::ui::to_wx("中(&M)\tCtrl+3"));
     EXPECT_EQ(State(chart::IdStepWeekly), (std::pair<bool, bool>{true, false}));
 
     // Next and previous stock without and with a name group.
@@ -210,6 +220,19 @@ TEST_F(ChartFrmTest, TreeBesideChartFollowsClicksAndCommands) {
     Command(chart::IdPreviousStock);
     EXPECT_EQ(group.next, 1);
     EXPECT_EQ(group.previous, 1);
+}
+
+TEST_F(ChartFrmTest, AnyUpdateGivesTheTreeTheMainFrameFont) {
+    Open();
+    platform::ui::Font font;
+    font.face = "Sans";
+    font.height = -20;
+    const platform::ui::Font* previous = chart::ChartView::SetFont(&font);
+    platform::ui::update_all_views(*document, nullptr, 1);
+    pump(50);
+    wxTreeCtrl* control = frame->GetPropertyView()->GetControl();
+    EXPECT_EQ(control->GetFont(), platform::ui::to_wx_font(font, control->GetFont()));
+    chart::ChartView::SetFont(previous);
 }
 
 TEST_F(ChartFrmTest, SplitterWidthIsRememberedAfterTheFirstSize) {
