@@ -3,11 +3,13 @@
 // memory. Every wx assertion fails the test.
 #include "frame/chart_frm.h"
 #include "frame/chart_property_view.h"
+#include "frame/chart_table_links.h"
 #include "tree_fixture.h"
 #include "view/chart_window.h"
 
 #include <platform/ui/command_ids.h>
 #include <platform/ui/doc_view.h>
+#include <platform/ui/view_window.h>
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
 #include <testing/message_box_recorder.h>
@@ -99,7 +101,8 @@ protected:
         chartView = new PlainView;
         chartView->SetDocument(document);
     }
-    void Open() {
+    // Each series gets one sequence of 50 dated values when `values` is set.
+    void Open(bool values = false) {
         frame = new chart::ChartFrm(document, chartView, parent, "chart", services,
                                     [this](wxWindow* p, chart::ChartTree& tree) -> chart::ChartFrm::ChartPart {
                                         view.wanted.columnCount = 120;
@@ -111,8 +114,17 @@ protected:
         for (const char* name : {"", ""}) {
             auto* pane = new NamedPane(name);
             view.AppendPane(pane);
-            pane->AppendSeries(new SequenceSeries("a"));
-            pane->AppendSeries(new SequenceSeries("b"));
+            for (const char* series : {"a", "b"}) {
+                std::vector<ledra::RealSequence*> own;
+                if (values) {
+                    sequences.push_back(std::make_unique<Values>());
+                    for (int pos = 0; pos < 50; ++pos)
+                        sequences.back()->Set(pos, pos);
+                    set.append(*sequences.back());
+                    own.push_back(sequences.back().get());
+                }
+                pane->AppendSeries(new SequenceSeries(series, own));
+            }
         }
         view.initial_update();
         frame->Show();
@@ -149,6 +161,8 @@ protected:
         pump();
     }
 
+    std::vector<std::unique_ptr<Values>> sequences;
+    ledra::SequenceSet set;
     wxDocManager* manager = nullptr;
     wxDocMDIParentFrame* parent = nullptr;
     wxDocument* document = nullptr;
@@ -220,6 +234,36 @@ TEST_F(ChartFrmTest, TreeBesideChartFollowsClicksAndCommands) {
     Command(chart::IdPreviousStock);
     EXPECT_EQ(group.next, 1);
     EXPECT_EQ(group.previous, 1);
+}
+
+TEST_F(ChartFrmTest, TableClicksMoveTheTreeAndTheChartCursor) {
+    Open(true);
+    chart::ChartTableLinks links(*document, set);
+    chart::IndicatorTable table(links);
+    auto* tableFrame = new wxFrame(parent, wxID_ANY, "table", wxPoint(300, 300), wxSize(500, 300));
+    auto* window = new platform::ui::ViewWindow(tableFrame, table);
+    tableFrame->Show();
+    table.initial_update();
+    pump();
+    EXPECT_EQ(table.GetRowCount(), 50);
+    EXPECT_EQ(table.GetColumnCount(), 5);
+    platform::ui::Rect cell;
+    table.GetCellRect(cell, 3, 4);
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->ClientToScreen(wxPoint(cell.left + 4, cell.top + 4)));
+    pump(50);
+    sim.MouseClick();
+    pump();
+    EXPECT_EQ(table.GetSelectedRow(), 3);
+    EXPECT_EQ(table.GetSelectedColumn(), 4);
+    EXPECT_EQ(view.GetCursorColumn(), 3);
+    EXPECT_EQ(frame->GetPropertyTree().SelectedSeries(), view.GetFirstPane()->GetNext()->GetLastSeries());
+    // The chart's cursor and the tree move the table without a loop back.
+    table.FollowCursor(7);
+    EXPECT_EQ(view.GetCursorColumn(), 3);
+    EXPECT_EQ(table.GetSelectedRow(), 7);
+    tableFrame->Destroy();
+    pump(50);
 }
 
 TEST_F(ChartFrmTest, AnyUpdateGivesTheTreeTheMainFrameFont) {

@@ -9,13 +9,6 @@ using namespace chart_test;
 
 namespace {
 
-class Values : public ledra::RealSequence {
-public:
-    void Set(int pos, float value) { set_elem(pos, value); }
-    void Invalidate(int pos) { invalid_[pos] = 1; }
-    int set_node(int, int) override { return 0; }
-};
-
 // A view that records the cursor moves the table asks for.
 class CursorView : public TestView {
 public:

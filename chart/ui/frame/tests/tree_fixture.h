@@ -83,6 +83,14 @@ private:
     std::vector<std::unique_ptr<Node>> nodes_;
 };
 
+// A sequence whose values the test sets.
+class Values : public ledra::RealSequence {
+public:
+    void Set(int pos, float value) { set_elem(pos, value); }
+    void Invalidate(int pos) { invalid_[pos] = 1; }
+    int set_node(int, int) override { return 0; }
+};
+
 class NamedPane : public TestPane {
 public:
     explicit NamedPane(std::string name = {}) : name_(std::move(name)) {}
