@@ -30,6 +30,14 @@ constexpr CommandText texts[] = {
 
 } // namespace
 
+bool ChartPropertyView::Classify(wxView& view, DocViewLink& link) {
+    auto* tree = dynamic_cast<ChartPropertyView*>(&view);
+    if (!tree) return false;
+    link.kind = DocViewLink::PropertyView;
+    link.view = &tree->GetTree();
+    return true;
+}
+
 const char* ChartPropertyView::MenuText(int command, bool popup) {
     for (const auto& t : texts)
         if (t.command == command) return popup ? t.popup : t.menu;

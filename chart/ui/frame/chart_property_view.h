@@ -3,7 +3,9 @@
 // document's updates reach it. It owns the tree control's item rules; the control lives in the
 // chart frame's splitter.
 #include "frame/property_tree.h"
+
 #include "frame/wx_tree_items.h"
+#include <model/chart_doc.h>
 
 #include <wx/docview.h>
 
@@ -19,6 +21,9 @@ public:
 
     ChartPropertyView(wxWindow* parent, PropertyTreeHost& host, ChartProfile& profile, int width);
     ~ChartPropertyView() override;
+
+    // The document's link to a view that is a property tree (its PropertyTree); false for others.
+    static bool Classify(wxView& view, DocViewLink& link);
 
     wxTreeCtrl* GetControl() const { return control_; }
     PropertyTree& GetTree() { return *tree_; }

@@ -180,6 +180,11 @@ TEST_F(ChartFrmTest, TreeBesideChartFollowsClicksAndCommands) {
     EXPECT_EQ(chart::ChartFrm::FromView(chartView), frame);
     EXPECT_EQ(chart::ChartFrm::FromView(frame->GetPropertyView()), frame);
     EXPECT_EQ(chart::ChartFrm::FromView(nullptr), nullptr);
+    chart::DocViewLink link;
+    EXPECT_FALSE(chart::ChartPropertyView::Classify(*chartView, link));
+    ASSERT_TRUE(chart::ChartPropertyView::Classify(*frame->GetPropertyView(), link));
+    EXPECT_EQ(link.kind, chart::DocViewLink::PropertyView);
+    EXPECT_EQ(link.view, &frame->GetPropertyTree());
     EXPECT_EQ(services.frames.front(), frame);
     EXPECT_EQ(frame->GetSplitter()->GetSashPosition(), 140);
     wxTreeCtrl* control = frame->GetPropertyView()->GetControl();
