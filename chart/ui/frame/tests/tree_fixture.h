@@ -158,11 +158,11 @@ struct TreeChart {
     chart::PropertyTree tree{items, treeHost};
     TestView view;
 
-    struct PaneSpec {
+    struct PaneLayout {
         std::string name; // "": unnamed
         std::vector<std::string> series;
     };
-    TreeChart(std::initializer_list<PaneSpec> panes) {
+    TreeChart(std::initializer_list<PaneLayout> panes) {
         host.client = {856, 600};
         view.wanted.columnCount = 300;
         view.attach(&host);
