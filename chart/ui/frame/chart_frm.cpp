@@ -5,6 +5,8 @@
 #include <platform/message_box.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/framework_texts.h>
+#include <platform/ui/grid/table_window.h>
+#include <platform/ui/view_window.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/mdi.h>
@@ -47,6 +49,18 @@ ChartFrm::ChartFrm(wxDocument* document, wxView* chartView, wxMDIParentFrame* pa
             wxEVT_MENU, [this, id](wxCommandEvent&) { RunCommand(id); }, platform::ui::wx_id(id));
         Bind(wxEVT_UPDATE_UI, &ChartFrm::OnUpdateCommand, this, platform::ui::wx_id(id));
     }
+    // Printing while the tree has the focus prints the chart (with the tree as its legend).
+    for (int id : {platform::ui::TableWindow::kCommandPrint, platform::ui::TableWindow::kCommandPrintPreview})
+        Bind(
+            wxEVT_MENU,
+            [this, id](wxCommandEvent& event) {
+                auto* chart = dynamic_cast<platform::ui::ViewWindow*>(chartWindow_);
+                if (chart && propertyView_ && wxWindow::FindFocus() == propertyView_->GetControl())
+                    chart->run_command(id);
+                else
+                    event.Skip();
+            },
+            platform::ui::wx_id(id));
     Bind(wxEVT_ACTIVATE, &ChartFrm::OnActivate, this);
     if (auto* frames = services_.ChartFrames()) frames->bring_to_front(this);
 }
