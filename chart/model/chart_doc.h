@@ -114,6 +114,8 @@ public:
     ChartDoc& operator=(const ChartDoc&) = delete;
 
     int step() const { return step_; }
+    // A change of time frame: the caller rebuilds the series for the new step.
+    void SetStep(int step) { step_ = step; }
     ledra::SequenceSet& set() { return set_; }
     const ColumnDates& dates() const;
     // Trading-day position of the cursor column; -1 when none.

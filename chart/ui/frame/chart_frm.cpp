@@ -1,0 +1,176 @@
+#include "frame/chart_frm.h"
+
+#include "frame/chart_property_view.h"
+
+#include <platform/message_box.h>
+#include <platform/ui/command_ids.h>
+#include <platform/ui/framework_texts.h>
+#include <platform/ui/grid/table_window.h>
+#include <platform/ui/view_window.h>
+#include <platform/ui/wx_text.h>
+
+#include <wx/mdi.h>
+
+namespace chart {
+
+namespace {
+
+constexpr int frameCommands[] = {IdWidthLargest,  IdWidthLarge,   IdWidthMedium, IdWidthSmall,
+                                 IdWidthSmallest, IdStepDaily,    IdStepWeekly,  IdStepMonthly,
+                                 IdStepYearly,    IdReplaceStock, IdNextStock,   IdPreviousStock};
+
+} // namespace
+
+ChartFrm::ChartFrm(wxDocument* document, wxView* chartView, wxMDIParentFrame* parent, const wxString& title,
+                   ChartFrameServices& services, const ChartFactory& makeChart)
+    : ExtMDIChildWnd(document, chartView, parent, title), services_(services), commands_(services) {
+    splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE);
+    splitter_->SetMinimumPaneSize(1);
+    const int width = services_.Profile().GetInt("Geometry", "ChartPropertyPaneWidth", 100);
+    propertyView_ = new ChartPropertyView(splitter_, *this, services_.Profile(), width);
+    propertyView_->SetFrame(this);
+    if (document) propertyView_->SetDocument(document);
+    ChartPart part = makeChart(splitter_, propertyView_->GetTree());
+    if (!part.window || !part.view) return; // the creation failed: the caller destroys the frame
+    chartWindow_ = part.window;
+    chartView_ = part.view;
+    propertyView_->GetTree().Attach(chartView_);
+    splitter_->SplitVertically(propertyView_->GetControl(), chartWindow_, width);
+    propertyView_->StartWidthMemory();
+
+    for (int id : frameCommands) {
+        Bind(
+            wxEVT_MENU, [this, id](wxCommandEvent&) { RunCommand(id); }, platform::ui::wx_id(id));
+        Bind(wxEVT_UPDATE_UI, &ChartFrm::OnUpdateCommand, this, platform::ui::wx_id(id));
+    }
+    for (int id : ChartPropertyView::PopupCommands) {
+        if (!id) continue;
+        Bind(
+            wxEVT_MENU, [this, id](wxCommandEvent&) { RunCommand(id); }, platform::ui::wx_id(id));
+        Bind(wxEVT_UPDATE_UI, &ChartFrm::OnUpdateCommand, this, platform::ui::wx_id(id));
+    }
+    // Printing while the tree has the focus prints the chart (with the tree as its legend).
+    for (int id : {platform::ui::TableWindow::kCommandPrint, platform::ui::TableWindow::kCommandPrintPreview})
+        Bind(
+            wxEVT_MENU,
+            [this, id](wxCommandEvent& event) {
+                auto* chart = dynamic_cast<platform::ui::ViewWindow*>(chartWindow_);
+                if (chart && propertyView_ && wxWindow::FindFocus() == propertyView_->GetControl())
+                    chart->run_command(id);
+                else
+                    event.Skip();
+            },
+            platform::ui::wx_id(id));
+    Bind(wxEVT_ACTIVATE, &ChartFrm::OnActivate, this);
+    if (auto* frames = services_.ChartFrames()) frames->bring_to_front(this);
+}
+
+ChartFrm::~ChartFrm() {
+    if (auto* frames = services_.ChartFrames()) frames->remove(this);
+    // The status bar stops showing this chart's cursor text once the frame is gone.
+    if (wxFrame* main = GetMDIParent()) {
+        wxWeakRef<wxFrame> weak(main);
+        main->CallAfter([weak] {
+            if (weak && weak->GetStatusBar())
+                weak->SetStatusText(platform::ui::to_wx(platform::ui::framework_texts::Ready));
+        });
+    }
+}
+
+ChartFrm* ChartFrm::FromView(wxView* view) {
+    return view ? dynamic_cast<ChartFrm*>(view->GetFrame()) : nullptr;
+}
+
+PropertyTree& ChartFrm::GetPropertyTree() {
+    return propertyView_->GetTree();
+}
+
+void ChartFrm::ActivateChartView() {
+    if (chartWindow_) chartWindow_->SetFocus();
+}
+
+void ChartFrm::ActivatePropertyView() {
+    if (propertyView_ && propertyView_->GetControl()) propertyView_->GetControl()->SetFocus();
+}
+
+void ChartFrm::ShowNotice(const char* text) {
+    platform::message_box(text, platform::ui::from_wx(wxTheApp->GetAppDisplayName()), platform::MbButtons::Ok,
+                          platform::MbIcon::Information);
+}
+
+void ChartFrm::InvalidateChart() {
+    if (chartWindow_) chartWindow_->Refresh();
+}
+
+platform::ui::CommandMenu ChartFrm::MakeWidthMenu() {
+    platform::ui::CommandMenu menu;
+    for (int id : ChartFrameCommands::WidthCommands())
+        menu.append_check(id, platform::ui::to_wx(ChartFrameCommands::MenuText(id)));
+    return menu;
+}
+
+platform::ui::CommandMenu ChartFrm::MakeStepMenu() {
+    platform::ui::CommandMenu menu;
+    for (int id : ChartFrameCommands::StepCommands())
+        menu.append(id, platform::ui::to_wx(ChartFrameCommands::MenuText(id)));
+    return menu;
+}
+
+bool ChartFrm::RunCommand(int id) {
+    switch (id) {
+    case IdReplaceStock:
+        OnReplaceStock();
+        return true;
+    case IdNextStock:
+        OnWalkNameGroup(true);
+        return true;
+    case IdPreviousStock:
+        OnWalkNameGroup(false);
+        return true;
+    default:
+        break;
+    }
+    if (commands_.OnCommand(id)) return true;
+    return propertyView_ && GetPropertyTree().OnCommand(id);
+}
+
+void ChartFrm::OnReplaceStock() {
+    SeriesInstrument old, replacement;
+    commands_.GetStock(old);
+    for (;;) {
+        if (!services_.AskReplacement(old, replacement)) return;
+        if (services_.IsStockAvailable(replacement)) break;
+        services_.ShowMessage(ReplacementNotFound, ReplaceCaption);
+    }
+    commands_.ReplaceStock(old, replacement);
+}
+
+void ChartFrm::OnWalkNameGroup(bool next) {
+    NameGroupWindow* group = services_.CurrentNameGroup();
+    if (!group) {
+        services_.ShowMessage(NoNameGroup, nullptr);
+        return;
+    }
+    if (next)
+        group->ShowNextStock();
+    else
+        group->ShowPreviousStock();
+}
+
+void ChartFrm::OnUpdateCommand(wxUpdateUIEvent& event) {
+    const int id = platform::ui::command_id(event.GetId());
+    CommandState state = ChartFrameCommands::WidthOf(id) || ChartFrameCommands::StepOf(id) >= 0
+                             ? commands_.GetCommandState(id)
+                         : propertyView_ ? GetPropertyTree().GetCommandState(id)
+                                         : CommandState{};
+    event.Enable(state.enabled);
+    if (ChartFrameCommands::WidthOf(id) || id == IdHide) event.Check(state.checked);
+}
+
+void ChartFrm::OnActivate(wxActivateEvent& event) {
+    event.Skip();
+    if (event.GetActive())
+        if (auto* frames = services_.ChartFrames()) frames->bring_to_front(this);
+}
+
+} // namespace chart

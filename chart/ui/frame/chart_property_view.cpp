@@ -1,0 +1,134 @@
+#include "frame/chart_property_view.h"
+
+#include "view/chart_view.h"
+
+#include <platform/ui/command_ids.h>
+#include <platform/ui/command_menu.h>
+#include <platform/ui/view_host.h>
+#include <platform/ui/wx_canvas.h>
+#include <platform/ui/wx_text.h>
+
+namespace chart {
+
+namespace {
+
+struct CommandText {
+    int command;
+    const char* menu;
+    const char* popup;
+};
+constexpr CommandText texts[] = {
+    {IdSettings, "設定(&P)...\tEnter", "設定(&P)..."},
+    {IdHide, "非表示(&B)\tCtrl+B", "非表示(&B)"},
+    {IdAdd, "追加(&A)\tIns", "追加(&A)"},
+    {IdInsert, "挿入(&I)", "挿入(&I)"},
+    {IdDelete, "削除(&D)\tDel", "削除(&D)"},
+    {IdRename, "名前の変更(&M)\tF2", "名前の変更(&M)"},
+    {IdUp, "上へ(&U)", "上へ(&U)"},
+    {IdDown, "下へ(&N)", "下へ(&N)"},
+};
+
+} // namespace
+
+bool ChartPropertyView::Classify(wxView& view, DocViewLink& link) {
+    auto* tree = dynamic_cast<ChartPropertyView*>(&view);
+    if (!tree) return false;
+    link.kind = DocViewLink::PropertyView;
+    link.view = &tree->GetTree();
+    return true;
+}
+
+const char* ChartPropertyView::MenuText(int command, bool popup) {
+    for (const auto& t : texts)
+        if (t.command == command) return popup ? t.popup : t.menu;
+    return "";
+}
+
+ChartPropertyView::ChartPropertyView(wxWindow* parent, PropertyTreeHost& host, ChartProfile& profile, int width)
+    : host_(host), profile_(profile) {
+    control_ = new wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(width, 0),
+                              wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_EDIT_LABELS | wxTR_LINES_AT_ROOT);
+    items_ = std::make_unique<WxTreeItems>(*control_);
+    tree_ = std::make_unique<PropertyTree>(*items_, host_);
+    items_->SetSampleSource([this](TreeItem item) -> std::optional<SeriesPen> {
+        ChartSeries* series = tree_->SeriesOf(item);
+        if (!series || !series->IsVisible()) return std::nullopt;
+        SeriesPen pen;
+        SeriesBrush brush;
+        series->SelectPens(pen, brush, false);
+        return pen;
+    });
+    Bind();
+}
+
+ChartPropertyView::~ChartPropertyView() {
+    // The document may delete its views before the frame destroys its windows.
+    if (control_) control_->Destroy();
+}
+
+void ChartPropertyView::Bind() {
+    wxTreeCtrl* c = control_;
+    c->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) { tree_->OnSelectionChanged(); });
+    c->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent& event) {
+        // A cancelled series sheet leaves the default action: expand or collapse.
+        if (!tree_->Settings() && event.GetItem().IsOk() && control_->ItemHasChildren(event.GetItem()))
+            control_->Toggle(event.GetItem());
+    });
+    c->Bind(wxEVT_TREE_END_LABEL_EDIT, [this](wxTreeEvent& event) {
+        const std::string text = platform::ui::from_wx(event.GetLabel());
+        if (!tree_->EndLabelEdit(WxTreeItems::ToItem(event.GetItem()), event.IsEditCancelled() ? nullptr : &text))
+            event.Veto();
+    });
+    c->Bind(wxEVT_TREE_KEY_DOWN, [this](wxTreeEvent& event) {
+        const int key = event.GetKeyCode();
+        const int vk = key == WXK_TAB      ? platform::ui::VkTab
+                       : key == WXK_INSERT ? platform::ui::VkInsert
+                       : key == WXK_DELETE ? platform::ui::VkDelete
+                                           : 0;
+        if (vk == platform::ui::VkTab)
+            tree_->OnChar(vk);
+        else if (vk)
+            tree_->OnKeyDown(vk);
+        else
+            event.Skip();
+    });
+    c->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, [this](wxTreeEvent& event) {
+        if (event.GetItem().IsOk()) control_->SelectItem(event.GetItem());
+        ShowPopup(control_->ClientToScreen(event.GetPoint()));
+    });
+    c->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+        wxPoint at = event.GetPosition();
+        if (at == wxDefaultPosition) at = control_->ClientToScreen(wxPoint(5, 5));
+        ShowPopup(at);
+    });
+    c->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (widthMemory_) PropertyTree::RememberWidth(event.GetSize().GetWidth(), profile_);
+    });
+}
+
+void ChartPropertyView::ShowPopup(wxPoint) {
+    platform::ui::CommandMenu menu;
+    for (int command : PopupCommands) {
+        if (!command) {
+            menu.append_separator();
+            continue;
+        }
+        const CommandState state = tree_->GetCommandState(command);
+        if (command == IdHide)
+            menu.append_check(command, platform::ui::to_wx(MenuText(command, true)), state.checked);
+        else
+            menu.append(command, platform::ui::to_wx(MenuText(command, true)));
+        menu.enable(command, state.enabled);
+    }
+    if (int command = platform::ui::popup_menu(control_, menu)) tree_->OnCommand(command);
+}
+
+void ChartPropertyView::OnUpdate(wxView*, wxObject*) {
+    if (!control_) return;
+    if (const platform::ui::Font* font = ChartView::GetFont())
+        control_->SetFont(platform::ui::to_wx_font(*font, control_->GetFont()));
+    control_->Refresh();
+}
+
+} // namespace chart
