@@ -1,5 +1,7 @@
 #include "model/migrate_indicator_index.h"
 
+#include "model/indicator_catalog.h"
+
 namespace chart {
 
 namespace {
@@ -23,8 +25,10 @@ bool MigrateIndicatorIndex(int& id, double& p1, double& p2, double& /*p3*/, int 
         id = 0;
         barChart = true;
     }
-    for (const Insertion& insertion : Insertions)
-        if (id >= insertion.from) id += insertion.added;
+    // An id beyond the catalogue (a damaged file) names no row before or after: it stays as read.
+    if (id < IndicatorCount)
+        for (const Insertion& insertion : Insertions)
+            if (id >= insertion.from) id += insertion.added;
     // Old files kept the close's and the volume's multiplier in p1; p1 is now the delay.
     if (id == 5 || id == 6 || id == 7) {
         p2 = id == 5 ? p1 : 1.0;
