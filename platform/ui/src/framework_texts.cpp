@@ -4,6 +4,14 @@
 
 namespace platform::ui::framework_texts {
 
+std::string real_text(double value) {
+    std::ostringstream os;
+    os.imbue(std::locale::classic());
+    os.precision(15);
+    os << value;
+    return os.str();
+}
+
 std::string integer_out_of_range(long low, long high) {
     return std::to_string(low) + " から " + std::to_string(high) + " までの整数を入力してください。";
 }

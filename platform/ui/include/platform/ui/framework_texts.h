@@ -12,6 +12,9 @@ inline constexpr const char* Ready = "レディ";
 // An integer edit whose text is not an integer.
 inline constexpr const char* NotAnInteger = "整数を入力してください。";
 
+// A real as a number edit shows it: 15 significant digits, shortest form.
+std::string real_text(double value);
+
 // An integer outside [low, high].
 std::string integer_out_of_range(long low, long high);
 // A number outside [low, high].

@@ -1,0 +1,88 @@
+#include "search/search_dialogs_combo_boxes.h"
+
+namespace chart {
+
+namespace {
+
+std::vector<std::string> SearchNames() {
+    return {IndicatorSearchNames.begin(), IndicatorSearchNames.end()};
+}
+
+std::vector<std::string> PriceNames(bool exit) {
+    return {"始値(翌日は-1日)", "高値",     "安値",     "終値",          exit ? "終期間高値" : "期間高値",
+            "期間安値",         "移動平均", "指数平均", "標準偏差バンド"};
+}
+
+} // namespace
+
+IndicatorComboBoxForSearch::IndicatorComboBoxForSearch(Loader loader, UserIndicatorList& users)
+    : IndicatorComboBox(SearchNames(), std::move(loader), users) {}
+
+IndicatorComboBoxForSearch::IndicatorComboBoxForSearch(std::vector<std::string> names, Loader loader,
+                                                       UserIndicatorList& users)
+    : IndicatorComboBox(std::move(names), std::move(loader), users) {}
+
+const IndicatorCatalogEntry* IndicatorComboBoxForSearch::GetEntry() const {
+    const int position = GetCurSel();
+    if (position < 0) return nullptr;
+    if (position < SearchIndicatorCount) return &IndicatorCatalog[position];
+    const auto user = static_cast<std::size_t>(position - SearchIndicatorCount);
+    return user < Users().size() ? &Users()[user] : nullptr;
+}
+
+void IndicatorComboBoxForSearch::Exchange(bool saving) {
+    if (!saving) {
+        SetCurSel(index_);
+        return;
+    }
+    index_ = GetCurSel();
+    if (index_ >= SearchIndicatorCount) {
+        const auto user = static_cast<std::size_t>(index_ - SearchIndicatorCount);
+        if (user < Users().size()) progId_ = Users()[user].progId;
+        index_ = -1;
+    }
+}
+
+void IndicatorComboBoxForSearch::SelectUserClass(const char* progId) {
+    IndicatorComboBox::SelectUserClass(progId);
+    if (index_ >= IndicatorCount) index_ -= IndicatorCount - SearchIndicatorCount;
+}
+
+IndicatorComboBoxForInspect::IndicatorComboBoxForInspect(bool exit)
+    : IndicatorComboBoxForSearch(PriceNames(exit), {}, UserIndicators) {
+    index_ = -1;
+}
+
+int IndicatorComboBoxForInspect::IdOfPosition(int position) {
+    if (position < 0 || position >= PriceCount) return -1;
+    return position < 4 ? position + 2 : position + 5;
+}
+
+int IndicatorComboBoxForInspect::PositionOfId(int id) {
+    if (id < 0) return -1;
+    const int position = id < 6 ? id - 2 : id - 5;
+    return position >= 0 && position < PriceCount ? position : -1;
+}
+
+const IndicatorCatalogEntry* IndicatorComboBoxForInspect::GetEntry() const {
+    const int id = IdOfPosition(GetCurSel());
+    return id < 0 ? nullptr : &IndicatorCatalog[id];
+}
+
+void IndicatorComboBoxForInspect::Exchange(bool saving) {
+    if (saving)
+        index_ = IdOfPosition(GetCurSel());
+    else
+        SetCurSel(PositionOfId(index_));
+}
+
+std::optional<ParameterDisplay> IndicatorComboBoxForInspect::ParametersAfterChange(int step) const {
+    auto display = ShowParameters(true, step);
+    if (!display) return display;
+    const int position = GetCurSel();
+    if (position == 0) display->edits[0].text = "-1";
+    if (position == 1 || position == 2) display->edits[0].text = "1";
+    return display;
+}
+
+} // namespace chart
