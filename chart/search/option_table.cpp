@@ -1,0 +1,252 @@
+#include "option_table.h"
+
+#include <iomanip>
+#include <sstream>
+
+namespace chart {
+
+namespace {
+
+constexpr int FirstStrikeRow = 3;
+constexpr int Columns = 11;
+constexpr int StrikeColumn = 5;
+constexpr int MarkerSize = 3;
+constexpr int TheoreticalPriceIndicator = 44;
+constexpr int ImpliedVolatilityIndicator = 45;
+constexpr int VolatilityIndicator = 17;
+constexpr int VolatilityPeriod = 20;
+
+const char* const Titles[Columns] = {"コール", "理論値", "IV", "デルタ", "セータ", "行使",
+                                     "プット", "理論値", "IV", "デルタ", "セータ"};
+
+// What the builder makes: the definition is the shared one (the underlying, and the option as
+// the second instrument for a strike cell).
+struct PendingOptionChart {
+    bool option = false;
+    int indicator = 0;
+    int cursorPosition = 0;
+};
+PendingOptionChart pending;
+
+bool has_value(const ledra::RealSequence* s, int pos) {
+    return s && s->is_inbound(pos) && s->is_valid(pos);
+}
+
+bool is_computed(int column) {
+    return column != 0 && column != StrikeColumn && column != 6;
+}
+
+} // namespace
+
+OptionTable::OptionTable(OptionDoc& document, OpenDailyChart openChart)
+    : document_(document), openChart_(std::move(openChart)) {}
+
+void OptionTable::GetSize(int& rows, int& columns) {
+    rows = document_.numStrikes() + FirstStrikeRow;
+    columns = Columns;
+}
+
+void OptionTable::WriteCell(std::ostream& out, platform::ui::Colorref& color, int row, int column) {
+    std::ostringstream text;
+    const ledra::CloseSequence* underlying = document_.Underlying();
+    const int p = document_.DataPosition();
+    if (row == 0) {
+        const ledra::Date delivery = document_.settings().delivery;
+        switch (column) {
+        case 0:
+            text << document_.CurrentDate();
+            break;
+        case 1:
+            text << "SQ " << delivery.month() << '/' << delivery.day();
+            break;
+        case 2:
+            text << document_.DaysToDelivery() << "日後";
+            break;
+        case StrikeColumn:
+            if (document_.UnderlyingPrice() > 0 && underlying) {
+                underlying->set_format(text);
+                text << document_.UnderlyingPrice();
+            }
+            break;
+        case 8:
+            if (document_.VolatilityValue() > 0) text << "HV " << document_.VolatilityValue() * 100;
+            break;
+        default:
+            break;
+        }
+        out << text.str();
+        return;
+    }
+    if (row == 2) {
+        out << Titles[column];
+        return;
+    }
+    const int i = row - FirstStrikeRow;
+    if (i < 0 || i >= document_.numStrikes()) return;
+    const float strike = document_.Strike(i);
+    if (column == StrikeColumn) {
+        if (underlying) underlying->set_format(text);
+        text << strike;
+        out << text.str();
+        return;
+    }
+    color = is_computed(column) ? ComputedColor : color;
+    const bool put = column > StrikeColumn;
+    const int field = put ? column - 6 : column;
+    const ledra::CloseSequence* option = document_.Option(put, i);
+    const float price = has_value(option, p) ? option->get(p) : 0.0f;
+    ledra::OptionsSet& model = document_.options();
+    if (field == 0) {
+        if (price > 0) {
+            option->set_format(text);
+            text << price;
+        }
+    } else if (document_.IsModelPrepared()) {
+        // With no volatility on the day no model was prepared: nothing to show.
+        model.bs_prepare_strike(strike);
+        switch (field) {
+        case 1:
+            if (underlying) underlying->set_format(text);
+            text << (put ? model.bs_put() : model.bs_call());
+            break;
+        case 2:
+            if (price > 0) {
+                const float sigma = document_.VolatilityValue();
+                const float iv = put ? model.bs_iv_put(price, sigma) : model.bs_iv_call(price, sigma);
+                text << std::fixed << std::setprecision(1) << iv * 100;
+            }
+            break;
+        case 3:
+            text << std::fixed << std::setprecision(3) << (put ? model.bs_delta_put() : model.bs_delta_call());
+            break;
+        default:
+            text << std::fixed << std::setprecision(2) << (put ? model.bs_theta_put() : model.bs_theta_call()) / 365.25;
+            break;
+        }
+    }
+    out << text.str();
+}
+
+void OptionTable::GetInitialSelection(int& row, int& column) {
+    row = 0;
+    column = 0;
+}
+
+bool OptionTable::IsSelectable(int row, int column) {
+    if (row == 0) return column == 0 || column == StrikeColumn;
+    if (row < FirstStrikeRow) return false;
+    return column <= 2 || (column >= 6 && column <= 8);
+}
+
+void OptionTable::Activate(int row, int column, unsigned) {
+    if (row == 0 && column == 0)
+        document_.GoToDate();
+    else
+        OpenOptionChart();
+}
+
+bool OptionTable::IsCommandEnabled(int id) const {
+    if (id != kCommandChart) return document_.IsCommandEnabled(id);
+    return !(selectedRow >= 0 && selectedRow < FirstStrikeRow && selectedColumn != StrikeColumn);
+}
+
+bool OptionTable::OnCommand(int id) {
+    if (id == kCommandChart) {
+        if (IsCommandEnabled(id)) OpenOptionChart();
+        return true;
+    }
+    if (document_.OnCommand(id)) return true;
+    return SelectionTable::OnCommand(id);
+}
+
+void OptionTable::OpenOptionChart() {
+    const OptionLedgerSettings& s = document_.settings();
+    SeriesDefinition& d = SharedBuilderDefinition;
+    d.Reset();
+    d.instrument.code = s.Code();
+    if (s.underlyingHasDelivery) d.instrument.delivery = s.delivery;
+    d.instrument.kind = s.underlyingHasDelivery ? 1 : 0;
+    d.id = 0;
+    pending = PendingOptionChart();
+    const int row = selectedRow;
+    const int column = selectedColumn;
+    const int i = row - FirstStrikeRow;
+    if (i >= 0 && i < document_.numStrikes()) {
+        const float strike = document_.Strike(i);
+        pending.option = true;
+        d.second.code = s.Code();
+        d.second.delivery = s.delivery;
+        d.second.kind = column <= 4 ? 4 : 5;
+        d.second.strike = column <= 4 ? -strike : strike;
+        if (column == 1 || column == 7) pending.indicator = TheoreticalPriceIndicator;
+        if (column == 2 || column == 8) pending.indicator = ImpliedVolatilityIndicator;
+    }
+    pending.cursorPosition = document_.DataPosition();
+    PendingChartBuilder = &OptionTable::BuildChart;
+    if (openChart_) openChart_();
+}
+
+int OptionTable::BuildChart(ChartDoc* document) {
+    const SeriesDefinition request = SharedBuilderDefinition;
+    const PendingOptionChart chart = pending;
+    pending = PendingOptionChart();
+    SeriesDefinition underlying = request;
+    underlying.second.clear();
+    if (!AppendLedgerSeries(*document, underlying)) return -1;
+    document->ClosePane();
+    if (chart.option) {
+        SeriesDefinition option;
+        option.Reset();
+        option.instrument = request.second;
+        if (!AppendLedgerSeries(*document, option)) return -1;
+        if (chart.indicator == TheoreticalPriceIndicator) {
+            option.id = TheoreticalPriceIndicator;
+            if (!AppendLedgerSeries(*document, option)) return -1;
+        }
+        document->ClosePane();
+        if (chart.indicator == ImpliedVolatilityIndicator) {
+            SeriesDefinition volatility = underlying;
+            volatility.id = VolatilityIndicator;
+            volatility.p1 = VolatilityPeriod;
+            if (!AppendLedgerSeries(*document, volatility)) return -1;
+            option.id = ImpliedVolatilityIndicator;
+            if (!AppendLedgerSeries(*document, option)) return -1;
+            document->ClosePane();
+        }
+    }
+    document->SetCursorPosition(chart.cursorPosition);
+    document->SetChartTitle(ledra::StockCode(""), InstrumentName(request.instrument.code).c_str());
+    return 0;
+}
+
+std::optional<std::vector<platform::ui::Point>> OptionTable::MarkerPoints() const {
+    const float price = document_.UnderlyingPrice();
+    if (!(price > 0)) return std::nullopt;
+    const int atm = document_.atmIndex();
+    platform::ui::Rect r;
+    GetCellRect(r, atm + FirstStrikeRow, StrikeColumn);
+    int y = r.bottom;
+    if (atm >= 0 && document_.Strike(atm) == price) y = r.bottom - (r.bottom - r.top) / 2;
+    return std::vector<platform::ui::Point>{
+        {r.right, y}, {r.right + MarkerSize, y - MarkerSize}, {r.right + MarkerSize, y + MarkerSize}};
+}
+
+void OptionTable::OnDraw(platform::ui::Canvas& canvas) {
+    SelectionTable::OnDraw(canvas);
+    const auto points = MarkerPoints();
+    if (!points) return;
+    canvas.set_pen(platform::ui::PenStyle::Solid, 1, 0);
+    canvas.set_brush(platform::ui::Colorref(0));
+    canvas.polygon(*points);
+}
+
+void OptionTable::OnSelectionChanged(int, int column) {
+    // GTK draws only while painting: the marker's strip is invalidated instead of drawn.
+    if (column < 2 || column > 7 || !has_host()) return;
+    const auto points = MarkerPoints();
+    if (!points) return;
+    const auto& p = *points;
+    host().invalidate(platform::ui::Rect{p[0].x, p[1].y, p[1].x + 1, p[2].y + 1});
+}
+
+} // namespace chart

@@ -1,0 +1,16 @@
+#pragma once
+// Dialog 119 "取引比率設定": the window of RatioDlg.
+#include "selection/selection_dialog.h"
+#include "spread_ratio_dlg.h"
+
+namespace chart {
+
+class RatioWindow : public selection::SelectionDialog {
+public:
+    RatioWindow(wxWindow* parent, RatioDlg& dialog);
+
+private:
+    RatioDlg& dialog_;
+};
+
+} // namespace chart
