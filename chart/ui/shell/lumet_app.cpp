@@ -1,16 +1,25 @@
 #include "shell/lumet_app.h"
 
+#include "shell/default_pens_sheet.h"
 #include "shell/ext_mdi_child_wnd.h"
 #include "shell/instance_hand_over.h"
 #include "shell/lumet_commands.h"
 #include "shell/main_frame.h"
+#include "shell/preferences_sheet.h"
 #include "shell/splash_wnd.h"
 
 #include <platform/message_box.h>
 #include <platform/paths.h>
+#include <platform/process.h>
 #include <platform/text_encoding.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/doc_view.h>
+#include <platform/ui/wx_text.h>
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include <unistd.h>
 
@@ -204,6 +213,39 @@ void LumetApp::bind_commands() {
     for (const NewCommand& c : kNewCommands)
         frame_->Bind(
             wxEVT_MENU, [this, c](wxCommandEvent&) { new_document(c.id, c.pending_kind); }, wx_id(c.command));
+    auto bind = [this](int command, void (LumetApp::*handler)()) {
+        frame_->Bind(
+            wxEVT_MENU, [this, handler](wxCommandEvent&) { (this->*handler)(); }, wx_id(command));
+    };
+    bind(kCommandAbout, &LumetApp::OnAppAbout);
+    bind(kCommandPreferences, &LumetApp::OnPreferences);
+    bind(kCommandDefaultPens, &LumetApp::OnDefaultPens);
+    bind(kCommandPositionLedger, &LumetApp::OnPositionLedger);
+}
+
+void LumetApp::OnAppAbout() {
+    wxDialog box(frame_, wx_id(100), platform::ui::to_wx("バージョン情報"));
+    auto* body = new wxBoxSizer(wxVERTICAL);
+    body->Add(new wxStaticText(&box, wxID_ANY, std::string(kLumetTitle) + " Version " + LUMET_VERSION), 0, wxALL, 12);
+    body->Add(new wxButton(&box, wxID_OK, "OK"), 0, wxALIGN_CENTER | wxBOTTOM, 12);
+    box.SetSizerAndFit(body);
+    box.ShowModal();
+}
+
+void LumetApp::OnPreferences() {
+    ShowPreferencesSheet(frame_, preferences_, profile(),
+                         [](platform::ui::PropertySheet& sheet) { return sheet.ShowModal(); });
+}
+
+void LumetApp::OnDefaultPens() {
+    ShowDefaultPensSheet(frame_, profile(), [](platform::ui::PropertySheet& sheet) { return sheet.ShowModal(); });
+}
+
+void LumetApp::OnPositionLedger() {
+    int error = 0;
+    if (!platform::Process::start(platform::suite_program("tallybook"), {}, {}, &error))
+        platform::message_box("玉帳プログラムを実行できません。Status: " + std::to_string(error), {},
+                              platform::MbButtons::Ok, platform::MbIcon::Warning);
 }
 
 } // namespace chart

@@ -68,6 +68,11 @@ public:
     LumetDocManager& doc_manager() { return *manager_; }
     CMainFrame* main_frame() const { return frame_; }
 
+    void OnAppAbout();
+    void OnPreferences();
+    void OnDefaultPens();
+    void OnPositionLedger();
+
 private:
     void* open_with(TemplateId id, const std::string& path) override;
     void new_document(TemplateId id, int pending_kind);
