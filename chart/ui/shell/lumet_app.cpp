@@ -5,6 +5,7 @@
 #include "shell/instance_hand_over.h"
 #include "shell/lumet_commands.h"
 #include "shell/main_frame.h"
+#include "shell/page_header.h"
 #include "shell/preferences_sheet.h"
 #include "shell/splash_wnd.h"
 
@@ -78,6 +79,8 @@ bool LumetApp::OnInit() {
         event.Skip();
     });
     bind_commands();
+    platform::ui::set_page_header_printer(
+        [this](platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info) { PrintPageHeader(canvas, info); });
 
     ExtMDIChildWnd::set_child_maximized(profile().get_int("Geometry", "ChildMaximized", 0) != 0);
     preferences_.load(profile());
@@ -113,6 +116,7 @@ int LumetApp::OnExit() {
     char folder[PATH_MAX];
     if (::getcwd(folder, sizeof folder)) write_profile_path(settings, kPreferencesSection, "CurrentDirectory", folder);
     if (manager_) manager_->save_recent_files(settings);
+    platform::ui::set_page_header_printer({});
     link_.reset();
     delete manager_;
     manager_ = nullptr;
@@ -221,6 +225,15 @@ void LumetApp::bind_commands() {
     bind(kCommandPreferences, &LumetApp::OnPreferences);
     bind(kCommandDefaultPens, &LumetApp::OnDefaultPens);
     bind(kCommandPositionLedger, &LumetApp::OnPositionLedger);
+}
+
+void LumetApp::PrintPageHeader(platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info) {
+    std::optional<std::string> document;
+    if (frame_)
+        if (wxDocMDIChildFrame* child = dynamic_cast<wxDocMDIChildFrame*>(frame_->GetActiveChild()))
+            if (child->GetDocument())
+                document = platform::ui::from_wx(child->GetDocument()->GetUserReadableName());
+    DrawPageHeader(canvas, info, PageHeaderText(kLumetTitle, document, info.current_page));
 }
 
 void LumetApp::OnAppAbout() {

@@ -10,6 +10,7 @@
 
 #include <platform/program_link.h>
 #include <platform/ui/app.h>
+#include <platform/ui/view.h>
 
 #include <memory>
 #include <string>
@@ -68,6 +69,8 @@ public:
     LumetDocManager& doc_manager() { return *manager_; }
     CMainFrame* main_frame() const { return frame_; }
 
+    // The header line of a printed page.
+    void PrintPageHeader(platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info);
     void OnAppAbout();
     void OnPreferences();
     void OnDefaultPens();
