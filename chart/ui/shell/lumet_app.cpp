@@ -19,6 +19,7 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -225,14 +226,46 @@ void LumetApp::bind_commands() {
     bind(kCommandPreferences, &LumetApp::OnPreferences);
     bind(kCommandDefaultPens, &LumetApp::OnDefaultPens);
     bind(kCommandPositionLedger, &LumetApp::OnPositionLedger);
+    frame_->Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { batch_.Start(RunKind::Search); }, wx_id(kCommandBatchSearch));
+    frame_->Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { batch_.Start(RunKind::Inspect); }, wx_id(kCommandBatchInspect));
+    batch_.chooseFiles = [this] {
+        std::vector<std::string> files;
+        wxFileDialog box(frame_, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString,
+                         platform::ui::to_wx("検索条件 (*.lqs)|*.lqs"),
+                         wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+        if (box.ShowModal() != wxID_OK) return files;
+        wxArrayString paths;
+        box.GetPaths(paths);
+        for (const wxString& path : paths)
+            files.push_back(path.utf8_string());
+        return files;
+    };
+    batch_.askSettings = [this](BatchSettings& settings) {
+        return batch_settings_dialog() && batch_settings_dialog()(frame_, settings);
+    };
+    batch_.openDocument = [this](const std::string& path) -> std::unique_ptr<BatchDocument> {
+        wxDocument* document = static_cast<wxDocument*>(open_with(TemplateId::Search, path));
+        return document && batch_document_of() ? batch_document_of()(document) : nullptr;
+    };
+}
+
+std::function<std::unique_ptr<BatchDocument>(wxDocument*)>& LumetApp::batch_document_of() {
+    static std::function<std::unique_ptr<BatchDocument>(wxDocument*)> maker;
+    return maker;
+}
+
+std::function<bool(wxWindow*, BatchSettings&)>& LumetApp::batch_settings_dialog() {
+    static std::function<bool(wxWindow*, BatchSettings&)> dialog;
+    return dialog;
 }
 
 void LumetApp::PrintPageHeader(platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info) {
     std::optional<std::string> document;
     if (frame_)
         if (wxDocMDIChildFrame* child = dynamic_cast<wxDocMDIChildFrame*>(frame_->GetActiveChild()))
-            if (child->GetDocument())
-                document = platform::ui::from_wx(child->GetDocument()->GetUserReadableName());
+            if (child->GetDocument()) document = platform::ui::from_wx(child->GetDocument()->GetUserReadableName());
     DrawPageHeader(canvas, info, PageHeaderText(kLumetTitle, document, info.current_page));
 }
 

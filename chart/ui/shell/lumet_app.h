@@ -2,6 +2,7 @@
 // The charting program's application: start-up, the document templates and the routing of
 // every opened file, one instance per user, the application-wide preferences and window
 // lists, and what is written back at exit.
+#include "shell/batch_runner.h"
 #include "shell/document_router.h"
 #include "shell/lumet_doc_manager.h"
 #include "shell/lumet_preferences.h"
@@ -71,6 +72,13 @@ public:
 
     // The header line of a printed page.
     void PrintPageHeader(platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info);
+    // The batch step: the next queued condition file, or the end of the batch.
+    void RunNextBatchItem() { batch_.RunNextBatchItem(); }
+    BatchRunner& batch() { return batch_; }
+    // Set by the search documents and the search dialogs when they link into the program.
+    static std::function<std::unique_ptr<BatchDocument>(wxDocument* document)>& batch_document_of();
+    static std::function<bool(wxWindow* parent, BatchSettings& settings)>& batch_settings_dialog();
+
     void OnAppAbout();
     void OnPreferences();
     void OnDefaultPens();
@@ -91,6 +99,7 @@ private:
     LumetPreferences preferences_;
     DatabaseFolder database_folder_;
     int pending_kind_ = kAskKind;
+    BatchRunner batch_;
     WindowList<ChartFrameWindow> chart_frames_;
     WindowList<NameGroupWindow> name_groups_;
 };
