@@ -52,7 +52,7 @@ void ShowDefaultPensSheet(wxWindow* parent, const platform::Profile& profile,
     if (run(*sheet) == wxID_OK)
         for (std::size_t i = 0; i < pages.size(); ++i)
             profile.write_string(kChartSection, kDefaultPens[i].entry, FormatPenValue(PenOfPage(*pages[i])));
-    sheet->Destroy();
+    delete sheet;
 }
 
 } // namespace chart

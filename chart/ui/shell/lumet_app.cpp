@@ -8,6 +8,7 @@
 #include "shell/page_header.h"
 #include "shell/preferences_sheet.h"
 #include "shell/splash_wnd.h"
+#include "shell/spread_chart.h"
 
 #include <platform/message_box.h>
 #include <platform/paths.h>
@@ -226,6 +227,7 @@ void LumetApp::bind_commands() {
     bind(kCommandPreferences, &LumetApp::OnPreferences);
     bind(kCommandDefaultPens, &LumetApp::OnDefaultPens);
     bind(kCommandPositionLedger, &LumetApp::OnPositionLedger);
+    bind(kCommandNewSpreadChart, &LumetApp::OnNewSpreadChart);
     frame_->Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { batch_.Start(RunKind::Search); }, wx_id(kCommandBatchSearch));
     frame_->Bind(
@@ -276,6 +278,12 @@ void LumetApp::OnAppAbout() {
     body->Add(new wxButton(&box, wxID_OK, "OK"), 0, wxALIGN_CENTER | wxBOTTOM, 12);
     box.SetSizerAndFit(body);
     box.ShowModal();
+}
+
+void LumetApp::OnNewSpreadChart() {
+    if (!AskSpreadLegs(frame_, profile(), [](platform::ui::PropertySheet& sheet) { return sheet.ShowModal(); })) return;
+    PendingChartBuilder = BuildSpreadChart;
+    OnNewDailyChart();
 }
 
 void LumetApp::OnPreferences() {

@@ -80,6 +80,7 @@ public:
     static std::function<bool(wxWindow* parent, BatchSettings& settings)>& batch_settings_dialog();
 
     void OnAppAbout();
+    void OnNewSpreadChart();
     void OnPreferences();
     void OnDefaultPens();
     void OnPositionLedger();

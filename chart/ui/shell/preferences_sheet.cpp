@@ -249,7 +249,7 @@ void ShowPreferencesSheet(wxWindow* parent, LumetPreferences& preferences, const
         "サヤ場帳", [&spread](wxWindow* page) { return new SpreadPropertyPageWindow(page, spread); },
         [](wxWindow* made) { static_cast<SpreadPropertyPageWindow*>(made)->Commit(); }));
     run(*sheet);
-    sheet->Destroy();
+    delete sheet;
 }
 
 } // namespace chart
