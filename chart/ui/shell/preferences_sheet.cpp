@@ -1,5 +1,6 @@
 #include "shell/preferences_sheet.h"
 
+#include "shell/indicator_plug_page.h"
 #include "shell/start_up_files.h"
 
 #include <spread_property_page_window.h>
@@ -248,6 +249,7 @@ void ShowPreferencesSheet(wxWindow* parent, LumetPreferences& preferences, const
     sheet->AddPage(new HostedPage(
         "サヤ場帳", [&spread](wxWindow* page) { return new SpreadPropertyPageWindow(page, spread); },
         [](wxWindow* made) { static_cast<SpreadPropertyPageWindow*>(made)->Commit(); }));
+    sheet->AddPage(new IndicatorPlugPage(profile));
     run(*sheet);
     delete sheet;
 }

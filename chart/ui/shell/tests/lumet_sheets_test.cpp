@@ -1,6 +1,8 @@
 // lumet's own sheets in a running toolkit, driven as the user would: the preferences pages, the
 // default pens, and the printed pages' header line.
+#include "model/user_indicators.h"
 #include "shell/default_pens_sheet.h"
+#include "shell/indicator_plug_page.h"
 #include "shell/page_header.h"
 #include "shell/preferences_sheet.h"
 
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -99,7 +102,7 @@ TEST_F(LumetSheets, ChartStepPageShowsHighStepsAsYearlyAndCommitsOnlyWhenShown) 
     chart::LumetPreferences preferences;
     chart::ShowPreferencesSheet(nullptr, preferences, kProfile, [](PropertySheet& sheet) {
         sheet.BeginRun();
-        EXPECT_EQ(sheet.GetPageCount(), 3);
+        EXPECT_EQ(sheet.GetPageCount(), 4);
         EXPECT_TRUE(sheet.Confirm()); // only the first page was shown
         return wxID_OK;
     });
@@ -169,6 +172,111 @@ TEST_F(LumetSheets, PreferencesPageRefusesATermThatIsNoInteger) {
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "整数を入力してください。");
     EXPECT_EQ(preferences.max_histogram_term, 250);
+}
+
+// The preferences sheet on its plug-in page; `drive` acts on the page, OK follows when it returns true.
+void OnPlugInPage(const std::function<bool(PropertySheet&, chart::IndicatorPlugPage&)>& drive) {
+    chart::LumetPreferences preferences;
+    chart::ShowPreferencesSheet(nullptr, preferences, kProfile, [&](PropertySheet& sheet) {
+        sheet.BeginRun();
+        sheet.SetActivePage(3);
+        auto* page = dynamic_cast<chart::IndicatorPlugPage*>(sheet.GetActivePage());
+        EXPECT_TRUE(page);
+        if (!page || !drive(sheet, *page)) return wxID_CANCEL;
+        EXPECT_TRUE(sheet.Confirm());
+        return wxID_OK;
+    });
+}
+
+std::string library_file(const char* name) {
+    const char* bin = std::getenv("CORVANE_BIN_DIR");
+    return std::string(bin ? bin : ".") + "/../lib/" + name;
+}
+
+TEST_F(LumetSheets, PlugInListIsWrittenSortedAndEndedByAnEmptyValue) {
+    kProfile.write_string("UsersIndicator", "1", "b.X");
+    kProfile.write_string("UsersIndicator", "2", "a.Y");
+    kProfile.write_string("UsersIndicator", "4", "stale");
+    OnPlugInPage([](PropertySheet&, chart::IndicatorPlugPage& page) {
+        EXPECT_EQ(page.Classes(), (std::vector<std::string>{"a.Y", "b.X"}));
+        return true;
+    });
+    EXPECT_EQ(kProfile.get_string("UsersIndicator", "1"), "a.Y");
+    EXPECT_EQ(kProfile.get_string("UsersIndicator", "2"), "b.X");
+    EXPECT_EQ(kProfile.get_string("UsersIndicator", "3", "<none>"), "");
+    EXPECT_FALSE(chart::UserIndicators.loaded());
+
+    OnPlugInPage([](PropertySheet& sheet, chart::IndicatorPlugPage& page) {
+        auto* list = control<wxListBox>(sheet, chart::IndicatorPlugPage::List);
+        while (list->GetCount() > 0) {
+            list->SetSelection(0);
+            page.OnRemove();
+        }
+        return true;
+    });
+    EXPECT_EQ(kProfile.get_string("UsersIndicator", "1", "<none>"), "");
+}
+
+TEST_F(LumetSheets, PlugInPageRefusesEmptyChoicesAndAsksAboutUnknownClasses) {
+    testing_support::MessageBoxRecorder boxes;
+    boxes.script({platform::MbAnswer::Ok, platform::MbAnswer::Ok, platform::MbAnswer::No, platform::MbAnswer::Yes});
+    OnPlugInPage([](PropertySheet& sheet, chart::IndicatorPlugPage& page) {
+        page.OnAdd();
+        page.OnRemove();
+        auto* edit = control<wxTextCtrl>(sheet, chart::IndicatorPlugPage::ClassEdit);
+        for (int i = 0; i < 2; ++i) {
+            edit->ChangeValue("No.Such");
+            page.OnAdd();
+        }
+        EXPECT_EQ(page.Classes(), std::vector<std::string>{"No.Such"});
+        EXPECT_EQ(edit->GetValue(), "");
+        return false;
+    });
+    ASSERT_EQ(boxes.boxes().size(), 4u);
+    EXPECT_EQ(boxes.boxes()[0].text, "左の欄にクラス名を指定して「追加」ボタンを押してください。");
+    EXPECT_EQ(boxes.boxes()[0].caption, "クラスの追加");
+    EXPECT_EQ(boxes.boxes()[1].text, "削除したいクラスを一覧から選択し、削除ボタンを押してください。");
+    EXPECT_EQ(boxes.boxes()[1].caption, "クラスの削除");
+    for (int i : {2, 3}) {
+        EXPECT_EQ(boxes.boxes()[i].text.rfind("クラス No.Such のオブジェクトを作成できません。登録しますか。", 0), 0u)
+            << boxes.boxes()[i].text;
+        EXPECT_EQ(boxes.boxes()[i].caption, "クラス名の確認");
+        EXPECT_EQ(boxes.boxes()[i].text.size(), boxes.boxes()[2].text.size()); // eight hexadecimal digits
+    }
+    // A cancelled sheet writes nothing.
+    EXPECT_EQ(kProfile.get_string("UsersIndicator", "1", "<none>"), "<none>");
+}
+
+TEST_F(LumetSheets, PlugInModulesAreRegisteredAndUnregisteredWithTheirClasses) {
+    const std::string plug_in = library_file("test_indicator_plugin.so");
+    const std::string plain = library_file("libplatform_core.so");
+    std::vector<std::string> classes;
+    EXPECT_EQ(chart::IndicatorPlugPage::ScanPlugInClasses(plug_in, classes), 0);
+    EXPECT_EQ(classes, std::vector<std::string>{"TestPlug.Indicator"});
+
+    testing_support::MessageBoxRecorder boxes;
+    OnPlugInPage([&](PropertySheet&, chart::IndicatorPlugPage& page) {
+        page.chooseModule = [&] { return std::optional<std::string>(plain); };
+        page.OnRegisterDll();
+        page.chooseModule = [&] { return std::optional<std::string>(plug_in); };
+        page.OnRegisterDll();
+        page.OnRegisterDll();
+        EXPECT_EQ(page.Classes(), std::vector<std::string>{"TestPlug.Indicator"});
+        page.OnUnregisterDll();
+        EXPECT_TRUE(page.Classes().empty());
+        return false;
+    });
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"IndicatorPlug の DLL ではありません。", plain},
+        {"登録しました: TestPlug.Indicator", plug_in},
+        {"登録しました: TestPlug.Indicator", plug_in},
+        {"削除しました: TestPlug.Indicator", plug_in},
+    };
+    ASSERT_EQ(boxes.boxes().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(boxes.boxes()[i].text, expected[i].first) << i;
+        EXPECT_EQ(boxes.boxes()[i].caption, expected[i].second) << i;
+    }
 }
 
 TEST(PageHeader, IsRightAlignedInTheTopLine) {
