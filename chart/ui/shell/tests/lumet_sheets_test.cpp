@@ -1,6 +1,7 @@
 // lumet's own sheets in a running toolkit, driven as the user would: the preferences pages, the
 // default pens, and the printed pages' header line.
 #include "model/user_indicators.h"
+#include "shell/chart_sheet_pages.h"
 #include "shell/default_pens_sheet.h"
 #include "shell/indicator_plug_page.h"
 #include "shell/page_header.h"
@@ -119,6 +120,22 @@ TEST_F(LumetSheets, ChartStepPageShowsHighStepsAsYearlyAndCommitsOnlyWhenShown) 
     });
     EXPECT_EQ(preference("ChartStep"), 6);
     EXPECT_EQ(preference("NoAskChartStep"), 1);
+}
+
+TEST_F(LumetSheets, ChartDocumentAsksForTheStepWithTheSamePage) {
+    chart::LumetChartSheetPages pages(kProfile);
+    int step = 0;
+    bool no_ask = false;
+    ASSERT_TRUE(chart::document::AskChartStep(nullptr, pages, step, no_ask, [](PropertySheet& sheet) {
+        sheet.BeginRun();
+        control<wxRadioButton>(sheet, chart::ChartStepPage::Yearly)->SetValue(true);
+        control<wxRadioButton>(sheet, chart::ChartStepPage::NoAsk)->SetValue(true);
+        EXPECT_TRUE(sheet.Confirm());
+        return wxID_OK;
+    }));
+    EXPECT_EQ(step, 6);
+    EXPECT_TRUE(no_ask);
+    EXPECT_EQ(preference("ChartStep"), 6);
 }
 
 TEST_F(LumetSheets, PreferencesPageEnablesByItsChecksAndCommitsOnOk) {
