@@ -230,19 +230,20 @@ long IndicatorPlugPage::ScanPlugInClasses(const std::string& path, std::vector<s
     return 0;
 }
 
-bool IndicatorPlugPage::ScanForCommand(const std::string& path, std::vector<std::string>& classes) {
-    if (ScanPlugInClasses(path, classes) < 0 || classes.empty()) {
-        Exclaim(kNotAPlugIn, platform::text::utf8_to_cp932(path));
+bool IndicatorPlugPage::ChooseAndScan(std::optional<std::string>& path, std::vector<std::string>& classes) {
+    path = chooseModule();
+    if (!path) return false;
+    if (ScanPlugInClasses(*path, classes) < 0 || classes.empty()) {
+        Exclaim(kNotAPlugIn, platform::text::utf8_to_cp932(*path));
         return false;
     }
     return true;
 }
 
 void IndicatorPlugPage::OnRegisterDll() {
-    const std::optional<std::string> path = chooseModule();
-    if (!path) return;
+    std::optional<std::string> path;
     std::vector<std::string> classes;
-    if (!ScanForCommand(*path, classes)) return;
+    if (!ChooseAndScan(path, classes)) return;
     const std::string caption = platform::text::utf8_to_cp932(*path);
     std::string error;
     errno = 0;
@@ -271,10 +272,9 @@ void IndicatorPlugPage::OnRegisterDll() {
 }
 
 void IndicatorPlugPage::OnUnregisterDll() {
-    const std::optional<std::string> path = chooseModule();
-    if (!path) return;
+    std::optional<std::string> path;
     std::vector<std::string> classes;
-    if (!ScanForCommand(*path, classes)) return;
+    if (!ChooseAndScan(path, classes)) return;
     const std::string caption = platform::text::utf8_to_cp932(*path);
     std::string error;
     void* module = platform::com::load_module(*path, &error);

@@ -40,7 +40,8 @@ public:
     std::vector<std::string> Classes() const;
 
 private:
-    bool ScanForCommand(const std::string& path, std::vector<std::string>& classes);
+    // The module the user chose and its classes; false (after the message) when there are none.
+    bool ChooseAndScan(std::optional<std::string>& path, std::vector<std::string>& classes);
 
     const platform::Profile& profile_;
     wxTextCtrl* edit_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include <platform/message_box.h>
 #include <platform/ui/command_ids.h>
+#include <platform/ui/framework_texts.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/button.h>
@@ -166,7 +167,8 @@ void PreferencesPage::Browse(wxTextCtrl* path, const char* extension, const char
 bool PreferencesPage::OnKillActive() {
     if (!term_) return true;
     if (!parse_int(from_wx(term_->GetValue()))) {
-        platform::message_box("整数を入力してください。", {}, platform::MbButtons::Ok, platform::MbIcon::Warning);
+        platform::message_box(platform::ui::framework_texts::NotAnInteger, {}, platform::MbButtons::Ok,
+                              platform::MbIcon::Warning);
         term_->SetFocus();
         return false;
     }
