@@ -2,7 +2,15 @@
 // scaled in the first pane, their spread in the second, the title, and a leg no series can show.
 #include "shell/spread_chart.h"
 
+#include "selection/name_selection_page_window.h"
+
+#include <platform/ui/command_ids.h>
+#include <testing/message_box_recorder.h>
+#include <testing/window_session.h>
+
 #include <gtest/gtest.h>
+
+#include <wx/textctrl.h>
 
 namespace chart {
 namespace {
@@ -99,6 +107,64 @@ TEST_F(SpreadChart, FailsWhenASeriesCannotBeMade) {
     auto document = Document();
     EXPECT_EQ(BuildSpreadChart(document.get()), -1);
     EXPECT_FALSE(host.modified);
+}
+
+class SpreadSheet : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        testing_support::start_wx_in_process("lumet_spread_chart_tests");
+        ASSERT_TRUE(testing_support::wx_in_process_running());
+    }
+    static void TearDownTestSuite() { testing_support::end_wx_in_process(); }
+
+    // One showing of the sheet: the two legs' codes typed, then OK (or Cancel without codes).
+    static std::function<int(platform::ui::PropertySheet&)>
+    Legs(std::vector<std::pair<std::string, std::string>> shows) {
+        return [shows, index = std::size_t(0)](platform::ui::PropertySheet& sheet) mutable {
+            if (index == shows.size()) return int(wxID_CANCEL);
+            const auto& [first, second] = shows[index++];
+            sheet.BeginRun();
+            for (int page = 0; page < 2; ++page) {
+                sheet.SetActivePage(page);
+                auto* code = dynamic_cast<wxTextCtrl*>(
+                    sheet.GetActivePage()->FindWindow(platform::ui::wx_id(selection::page_ids::Code)));
+                EXPECT_TRUE(code);
+                if (code) code->SetValue(page == 0 ? first : second);
+                EXPECT_TRUE(sheet.GetActivePage()->OnKillActive()) << page;
+            }
+            EXPECT_TRUE(sheet.Confirm());
+            return int(wxID_OK);
+        };
+    }
+    const platform::Profile profile{"LumetSpreadSheetTest"};
+};
+
+TEST_F(SpreadSheet, EqualOrUnknownLegsShowTheSheetAgain) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> shows;
+        bool chosen;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {{{"1301", "7203"}}, true, {}},
+        {{{"1301", "1301"}, {"1301", "7203"}}, true, {"2つの銘柄が同じです。"}},
+        {{{"1301", "9999"}}, false, {"指定した銘柄を読み込めません。"}},
+    };
+    for (const Case& c : cases) {
+        testing_support::MessageBoxRecorder boxes;
+        SharedBuilderDefinition.Reset();
+        EXPECT_EQ(AskSpreadLegs(nullptr, profile, Legs(c.shows)), c.chosen);
+        std::vector<std::string> shown;
+        for (const auto& box : boxes.boxes())
+            shown.push_back(box.text);
+        EXPECT_EQ(shown, c.boxes);
+        if (c.chosen) {
+            EXPECT_STREQ(SharedBuilderDefinition.instrument.code.c_str(), "1301");
+            EXPECT_STREQ(SharedBuilderDefinition.second.code.c_str(), "7203");
+            EXPECT_EQ(SharedBuilderDefinition.p1, 1);
+            EXPECT_EQ(SharedBuilderDefinition.p2, 1);
+        }
+    }
 }
 
 } // namespace
