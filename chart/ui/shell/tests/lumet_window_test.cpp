@@ -390,6 +390,15 @@ TEST_F(LumetAsAUser, ToolsAndHelpCommandsOpenTheirSheetsAndBoxes) {
         session.press_keys(c.keys);
         ASSERT_TRUE(lumet.wait_until_gone(c.dialog)) << c.command;
     }
+    // The spread chart's sheet from the file menu's "new" submenu (its first item).
+    open_menu(session, lumet, "f");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.press_keys("Right Down Down Down Down Return");
+    ASSERT_TRUE(lumet.wait_for_window("2銘柄選択"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.press_keys("Escape");
+    ASSERT_TRUE(lumet.wait_until_gone("2銘柄選択"));
+
     // The default pens' OK wrote all of them.
     EXPECT_EQ(user_string("Chart", "AxisPen"), "-1 0 0 -1 0 0");
     EXPECT_EQ(user_string("Chart", "Series10Pen"), "-1 0 0 -1 0 0");
