@@ -69,7 +69,7 @@ constexpr MemberDescription members[] = {
 
 constexpr InterfaceDescription indicator_interface{"ITestIndicator", ITestIndicator::iid, "Test indicator", 0, members};
 constexpr const InterfaceDescription* class_interfaces[] = {&indicator_interface};
-constexpr platform::com::CoclassDescription indicator_class{"TestIndicator",  CLSID_TestIndicator, "Test indicator", 0,
+constexpr platform::com::CoclassDescription indicator_class{"Indicator",  CLSID_TestIndicator, "Test indicator", 0,
                                                             class_interfaces, "TestPlug.Indicator"};
 constexpr platform::com::TypeEntry library_types[] = {{&indicator_class, nullptr}, {nullptr, &indicator_interface}};
 
@@ -242,7 +242,7 @@ constexpr platform::com::RegistryScript scripts[] = {script};
 } // namespace
 
 COM_EXPORT const platform::com::TypeLibDescription ComTypeLibrary{
-    "TestIndicator", LIBID_TestIndicator, 1, 0, 0, "Test indicator plug-in", nullptr, 0, library_types};
+    "TestPlug", LIBID_TestIndicator, 1, 0, 0, "Test indicator plug-in", nullptr, 0, library_types};
 
 namespace {
 platform::com::ServerModule module_object(ComTypeLibrary, classes);

@@ -1,16 +1,28 @@
 #include "shell/lumet_app.h"
 
+#include "shell/default_pens_sheet.h"
 #include "shell/ext_mdi_child_wnd.h"
 #include "shell/instance_hand_over.h"
 #include "shell/lumet_commands.h"
 #include "shell/main_frame.h"
+#include "shell/page_header.h"
+#include "shell/preferences_sheet.h"
 #include "shell/splash_wnd.h"
+#include "shell/spread_chart.h"
 
 #include <platform/message_box.h>
 #include <platform/paths.h>
+#include <platform/process.h>
 #include <platform/text_encoding.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/doc_view.h>
+#include <platform/ui/wx_text.h>
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include <unistd.h>
 
@@ -69,6 +81,8 @@ bool LumetApp::OnInit() {
         event.Skip();
     });
     bind_commands();
+    platform::ui::set_page_header_printer(
+        [this](platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info) { PrintPageHeader(canvas, info); });
 
     ExtMDIChildWnd::set_child_maximized(profile().get_int("Geometry", "ChildMaximized", 0) != 0);
     preferences_.load(profile());
@@ -104,6 +118,7 @@ int LumetApp::OnExit() {
     char folder[PATH_MAX];
     if (::getcwd(folder, sizeof folder)) write_profile_path(settings, kPreferencesSection, "CurrentDirectory", folder);
     if (manager_) manager_->save_recent_files(settings);
+    platform::ui::set_page_header_printer({});
     link_.reset();
     delete manager_;
     manager_ = nullptr;
@@ -204,6 +219,87 @@ void LumetApp::bind_commands() {
     for (const NewCommand& c : kNewCommands)
         frame_->Bind(
             wxEVT_MENU, [this, c](wxCommandEvent&) { new_document(c.id, c.pending_kind); }, wx_id(c.command));
+    auto bind = [this](int command, void (LumetApp::*handler)()) {
+        frame_->Bind(
+            wxEVT_MENU, [this, handler](wxCommandEvent&) { (this->*handler)(); }, wx_id(command));
+    };
+    bind(kCommandAbout, &LumetApp::OnAppAbout);
+    bind(kCommandPreferences, &LumetApp::OnPreferences);
+    bind(kCommandDefaultPens, &LumetApp::OnDefaultPens);
+    bind(kCommandPositionLedger, &LumetApp::OnPositionLedger);
+    bind(kCommandNewSpreadChart, &LumetApp::OnNewSpreadChart);
+    frame_->Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { batch_.Start(RunKind::Search); }, wx_id(kCommandBatchSearch));
+    frame_->Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { batch_.Start(RunKind::Inspect); }, wx_id(kCommandBatchInspect));
+    batch_.chooseFiles = [this] {
+        std::vector<std::string> files;
+        wxFileDialog box(frame_, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString,
+                         platform::ui::to_wx("検索条件 (*.lqs)|*.lqs"),
+                         wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+        if (box.ShowModal() != wxID_OK) return files;
+        wxArrayString paths;
+        box.GetPaths(paths);
+        for (const wxString& path : paths)
+            files.push_back(path.utf8_string());
+        return files;
+    };
+    batch_.askSettings = [this](BatchSettings& settings) {
+        return batch_settings_dialog() && batch_settings_dialog()(frame_, settings);
+    };
+    batch_.openDocument = [this](const std::string& path) -> std::unique_ptr<BatchDocument> {
+        wxDocument* document = static_cast<wxDocument*>(open_with(TemplateId::Search, path));
+        return document && batch_document_of() ? batch_document_of()(document) : nullptr;
+    };
+}
+
+std::function<std::unique_ptr<BatchDocument>(wxDocument*)>& LumetApp::batch_document_of() {
+    static std::function<std::unique_ptr<BatchDocument>(wxDocument*)> maker;
+    return maker;
+}
+
+std::function<bool(wxWindow*, BatchSettings&)>& LumetApp::batch_settings_dialog() {
+    static std::function<bool(wxWindow*, BatchSettings&)> dialog;
+    return dialog;
+}
+
+void LumetApp::PrintPageHeader(platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info) {
+    std::optional<std::string> document;
+    if (frame_)
+        if (wxDocMDIChildFrame* child = dynamic_cast<wxDocMDIChildFrame*>(frame_->GetActiveChild()))
+            if (child->GetDocument()) document = platform::ui::from_wx(child->GetDocument()->GetUserReadableName());
+    DrawPageHeader(canvas, info, PageHeaderText(kLumetTitle, document, info.current_page));
+}
+
+void LumetApp::OnAppAbout() {
+    wxDialog box(frame_, wx_id(100), platform::ui::to_wx("バージョン情報"));
+    auto* body = new wxBoxSizer(wxVERTICAL);
+    body->Add(new wxStaticText(&box, wxID_ANY, std::string(kLumetTitle) + " Version " + LUMET_VERSION), 0, wxALL, 12);
+    body->Add(new wxButton(&box, wxID_OK, "OK"), 0, wxALIGN_CENTER | wxBOTTOM, 12);
+    box.SetSizerAndFit(body);
+    box.ShowModal();
+}
+
+void LumetApp::OnNewSpreadChart() {
+    if (!AskSpreadLegs(frame_, profile(), [](platform::ui::PropertySheet& sheet) { return sheet.ShowModal(); })) return;
+    PendingChartBuilder = BuildSpreadChart;
+    OnNewDailyChart();
+}
+
+void LumetApp::OnPreferences() {
+    ShowPreferencesSheet(frame_, preferences_, profile(),
+                         [](platform::ui::PropertySheet& sheet) { return sheet.ShowModal(); });
+}
+
+void LumetApp::OnDefaultPens() {
+    ShowDefaultPensSheet(frame_, profile(), [](platform::ui::PropertySheet& sheet) { return sheet.ShowModal(); });
+}
+
+void LumetApp::OnPositionLedger() {
+    int error = 0;
+    if (!platform::Process::start(platform::suite_program("tallybook"), {}, {}, &error))
+        platform::message_box("玉帳プログラムを実行できません。Status: " + std::to_string(error), {},
+                              platform::MbButtons::Ok, platform::MbIcon::Warning);
 }
 
 } // namespace chart

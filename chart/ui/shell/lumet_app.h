@@ -2,6 +2,7 @@
 // The charting program's application: start-up, the document templates and the routing of
 // every opened file, one instance per user, the application-wide preferences and window
 // lists, and what is written back at exit.
+#include "shell/batch_runner.h"
 #include "shell/document_router.h"
 #include "shell/lumet_doc_manager.h"
 #include "shell/lumet_preferences.h"
@@ -10,6 +11,7 @@
 
 #include <platform/program_link.h>
 #include <platform/ui/app.h>
+#include <platform/ui/view.h>
 
 #include <memory>
 #include <string>
@@ -68,6 +70,21 @@ public:
     LumetDocManager& doc_manager() { return *manager_; }
     CMainFrame* main_frame() const { return frame_; }
 
+    // The header line of a printed page.
+    void PrintPageHeader(platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info);
+    // The batch step: the next queued condition file, or the end of the batch.
+    void RunNextBatchItem() { batch_.RunNextBatchItem(); }
+    BatchRunner& batch() { return batch_; }
+    // Set by the search documents and the search dialogs when they link into the program.
+    static std::function<std::unique_ptr<BatchDocument>(wxDocument* document)>& batch_document_of();
+    static std::function<bool(wxWindow* parent, BatchSettings& settings)>& batch_settings_dialog();
+
+    void OnAppAbout();
+    void OnNewSpreadChart();
+    void OnPreferences();
+    void OnDefaultPens();
+    void OnPositionLedger();
+
 private:
     void* open_with(TemplateId id, const std::string& path) override;
     void new_document(TemplateId id, int pending_kind);
@@ -83,6 +100,7 @@ private:
     LumetPreferences preferences_;
     DatabaseFolder database_folder_;
     int pending_kind_ = kAskKind;
+    BatchRunner batch_;
     WindowList<ChartFrameWindow> chart_frames_;
     WindowList<NameGroupWindow> name_groups_;
 };

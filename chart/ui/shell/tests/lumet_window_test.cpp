@@ -359,3 +359,49 @@ TEST_F(LumetAsAUser, NewUserGetsTheSamplesAndAMissingStartUpFileIsExplained) {
 }
 
 } // namespace
+
+TEST_F(LumetAsAUser, ToolsAndHelpCommandsOpenTheirSheetsAndBoxes) {
+    const std::string boxes = (dir_ / "boxes.txt").string();
+    ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes.c_str(), 1);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet");
+    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+
+    // No position ledger program beside this one: the start's error number.
+    choose(session, open_menu(session, lumet, "t"), 32810);
+    for (int i = 0; i < 50 && lines_of(boxes).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto shown = lines_of(boxes);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("玉帳プログラムを実行できません。Status: 2"), std::string::npos) << shown[0];
+
+    struct Case {
+        std::string menu;
+        int command;
+        std::string dialog;
+        std::string keys; // what closes it
+    };
+    for (const Case& c : {Case{"t", 32843, "設定", "Escape"}, Case{"t", 32816, "既定の色", "Return"},
+                          Case{"h", 57664, "バージョン情報", "Return"}}) {
+        choose(session, open_menu(session, lumet, c.menu), c.command);
+        ASSERT_TRUE(lumet.wait_for_window(c.dialog)) << c.command;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        session.press_keys(c.keys);
+        ASSERT_TRUE(lumet.wait_until_gone(c.dialog)) << c.command;
+    }
+    // The spread chart's sheet from the file menu's "new" submenu (its first item).
+    open_menu(session, lumet, "f");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.press_keys("Right Down Down Down Down Return");
+    ASSERT_TRUE(lumet.wait_for_window("2銘柄選択"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.press_keys("Escape");
+    ASSERT_TRUE(lumet.wait_until_gone("2銘柄選択"));
+
+    // The default pens' OK wrote all of them.
+    EXPECT_EQ(user_string("Chart", "AxisPen"), "-1 0 0 -1 0 0");
+    EXPECT_EQ(user_string("Chart", "Series10Pen"), "-1 0 0 -1 0 0");
+    EXPECT_TRUE(session.wx_assertions().empty());
+    exit_through_menu(session, lumet);
+}

@@ -1,0 +1,171 @@
+// The two-stock spread builder over a five-day market ("AAA" 1301, "BBB" 7203): the legs' closes
+// scaled in the first pane, their spread in the second, the title, and a leg no series can show.
+#include "shell/spread_chart.h"
+
+#include "selection/name_selection_page_window.h"
+
+#include <platform/ui/command_ids.h>
+#include <testing/message_box_recorder.h>
+#include <testing/window_session.h>
+
+#include <gtest/gtest.h>
+
+#include <wx/textctrl.h>
+
+namespace chart {
+namespace {
+
+struct Preferences : ChartDocPreferences, SeriesPreferences {
+    int PendingKind() const override { return 0; }
+    int NoAskChartStep() const override { return 1; }
+    int ChartStep() const override { return 0; }
+    bool ConfirmModification() const override { return false; }
+    bool ReplaceName() const override { return false; }
+    bool ReplaceNameWithCode() const override { return false; }
+    void SetUseBarchart(bool) override {}
+    bool AdjustExrights() const override { return true; }
+    bool NameOnPropertyPane() const override { return true; }
+    bool UseBarchart() const override { return false; }
+    int MaxHistogramTerm() const override { return 250; }
+};
+
+struct Host : ChartDocHost {
+    std::string title;
+    bool modified = false;
+    void SetTitle(const std::string& t) override { title = t; }
+    void SetModifiedFlag(bool m) override { modified = m; }
+    bool AskSaveModified() override { return true; }
+    bool AskChartStep(int&, bool&) override { return false; }
+    bool ShowSeriesSheet(SeriesSheetChoice&, int) override { return false; }
+    void EndSeriesSheet() override {}
+    void ActivateTableFrame(void*) override {}
+    void CreateTableFrame() override {}
+    void DestroyTableFrame(void*) override {}
+};
+
+class SpreadChart : public ::testing::Test {
+protected:
+    Preferences preferences;
+    PriceSources sources{preferences};
+    Host host;
+    std::vector<SeriesDefinition> made;
+    bool refuse = false;
+
+    std::unique_ptr<ChartDoc> Document() {
+        SeriesMaker factory = FactorySeriesMaker(sources, preferences, nullptr);
+        return std::make_unique<ChartDoc>(
+            preferences, host, [this, factory](const SeriesDefinition& d, int step, ledra::SequenceSet& set) {
+                made.push_back(d);
+                return refuse && made.size() == 3 ? nullptr : factory(d, step, set);
+            });
+    }
+    static void Fill(const char* first, double m1, const char* second, double m2) {
+        SharedBuilderDefinition.Reset();
+        SharedBuilderDefinition.instrument.code = ledra::StockCode(first);
+        SharedBuilderDefinition.second.code = ledra::StockCode(second);
+        SharedBuilderDefinition.p1 = m1;
+        SharedBuilderDefinition.p2 = m2;
+    }
+};
+
+TEST_F(SpreadChart, BuildsTheLegsPaneAndTheSpreadPane) {
+    Fill("1301", 1, "7203", 2);
+    auto document = Document();
+    ASSERT_EQ(BuildSpreadChart(document.get()), 0);
+    ASSERT_EQ(made.size(), 3u);
+    struct Expected {
+        int id;
+        const char* code;
+        const char* second;
+        double p1, p2;
+    };
+    const Expected expected[] = {{5, "1301", "", 0, 1}, {5, "7203", "", 0, 2}, {46, "1301", "7203", 1, 2}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(made[i].id, expected[i].id) << i;
+        EXPECT_STREQ(made[i].instrument.code.c_str(), expected[i].code) << i;
+        EXPECT_STREQ(made[i].second.code.c_str(), expected[i].second) << i;
+        EXPECT_EQ(made[i].p1, expected[i].p1) << i;
+        EXPECT_EQ(made[i].p2, expected[i].p2) << i;
+    }
+    ASSERT_EQ(document->pending().PaneCount(), 2);
+    EXPECT_EQ(document->pending().SeriesCount(0), 2);
+    EXPECT_EQ(document->pending().SeriesCount(1), 1);
+    EXPECT_EQ(host.title, "AAA - BBB サヤチャート");
+    EXPECT_TRUE(host.modified);
+}
+
+TEST_F(SpreadChart, OneCodeTwiceTakesItsNameOnce) {
+    Fill("1301", 1, "1301", 1);
+    auto document = Document();
+    ASSERT_EQ(BuildSpreadChart(document.get()), 0);
+    EXPECT_EQ(host.title, "AAA サヤチャート");
+}
+
+TEST_F(SpreadChart, FailsWhenASeriesCannotBeMade) {
+    Fill("1301", 1, "7203", 2);
+    refuse = true;
+    auto document = Document();
+    EXPECT_EQ(BuildSpreadChart(document.get()), -1);
+    EXPECT_FALSE(host.modified);
+}
+
+class SpreadSheet : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        testing_support::start_wx_in_process("lumet_spread_chart_tests");
+        ASSERT_TRUE(testing_support::wx_in_process_running());
+    }
+    static void TearDownTestSuite() { testing_support::end_wx_in_process(); }
+
+    // One showing of the sheet: the two legs' codes typed, then OK (or Cancel without codes).
+    static std::function<int(platform::ui::PropertySheet&)>
+    Legs(std::vector<std::pair<std::string, std::string>> shows) {
+        return [shows, index = std::size_t(0)](platform::ui::PropertySheet& sheet) mutable {
+            if (index == shows.size()) return int(wxID_CANCEL);
+            const auto& [first, second] = shows[index++];
+            sheet.BeginRun();
+            for (int page = 0; page < 2; ++page) {
+                sheet.SetActivePage(page);
+                auto* code = dynamic_cast<wxTextCtrl*>(
+                    sheet.GetActivePage()->FindWindow(platform::ui::wx_id(selection::page_ids::Code)));
+                EXPECT_TRUE(code);
+                if (code) code->SetValue(page == 0 ? first : second);
+                EXPECT_TRUE(sheet.GetActivePage()->OnKillActive()) << page;
+            }
+            EXPECT_TRUE(sheet.Confirm());
+            return int(wxID_OK);
+        };
+    }
+    const platform::Profile profile{"LumetSpreadSheetTest"};
+};
+
+TEST_F(SpreadSheet, EqualOrUnknownLegsShowTheSheetAgain) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> shows;
+        bool chosen;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {{{"1301", "7203"}}, true, {}},
+        {{{"1301", "1301"}, {"1301", "7203"}}, true, {"2つの銘柄が同じです。"}},
+        {{{"1301", "9999"}}, false, {"指定した銘柄を読み込めません。"}},
+    };
+    for (const Case& c : cases) {
+        testing_support::MessageBoxRecorder boxes;
+        SharedBuilderDefinition.Reset();
+        EXPECT_EQ(AskSpreadLegs(nullptr, profile, Legs(c.shows)), c.chosen);
+        std::vector<std::string> shown;
+        for (const auto& box : boxes.boxes())
+            shown.push_back(box.text);
+        EXPECT_EQ(shown, c.boxes);
+        if (c.chosen) {
+            EXPECT_STREQ(SharedBuilderDefinition.instrument.code.c_str(), "1301");
+            EXPECT_STREQ(SharedBuilderDefinition.second.code.c_str(), "7203");
+            EXPECT_EQ(SharedBuilderDefinition.p1, 1);
+            EXPECT_EQ(SharedBuilderDefinition.p2, 1);
+        }
+    }
+}
+
+} // namespace
+} // namespace chart
