@@ -317,7 +317,7 @@ struct ProgramLink::State {
                 std::int64_t kind = 0, number = 0;
                 LinkRequest request;
                 Parse parsed = parse_message(c.buffer, kind, number, request.text);
-                if (parsed == Parse::Done && kind >= 1 && kind <= 3) {
+                if (parsed == Parse::Done && kind >= 1 && kind <= static_cast<int>(LinkRequestKind::OpenFile)) {
                     request.kind = static_cast<LinkRequestKind>(kind);
                     request.number = number;
                     dispatch(std::move(request), c.connection);

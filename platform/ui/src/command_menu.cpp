@@ -3,6 +3,7 @@
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
 
+#include <wx/frame.h>
 #include <wx/taskbar.h>
 #include <wx/window.h>
 
@@ -82,6 +83,17 @@ wxAcceleratorEntry accelerator(int flags, int key, int command) {
 
 int event_command(const wxCommandEvent& event) {
     return command_id(event.GetId());
+}
+
+void track_menu_bar(wxFrame* frame) {
+    frame->Bind(wxEVT_MENU_OPEN, [](wxMenuEvent& event) {
+        if (event.GetMenu()) detail::open_menu() = event.GetMenu();
+        event.Skip();
+    });
+    frame->Bind(wxEVT_MENU_CLOSE, [](wxMenuEvent& event) {
+        if (detail::open_menu() == event.GetMenu()) detail::open_menu() = nullptr;
+        event.Skip();
+    });
 }
 
 } // namespace platform::ui

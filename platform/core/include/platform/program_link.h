@@ -20,7 +20,9 @@
 
 namespace platform {
 
-enum class LinkRequestKind : int { Raise = 1, Quit = 2, Message = 3 };
+// OpenFile: a second start of a program hands its file (an absolute path, empty: none) to the
+// first; the text carries the whole path.
+enum class LinkRequestKind : int { Raise = 1, Quit = 2, Message = 3, OpenFile = 4 };
 
 struct LinkRequest {
     LinkRequestKind kind = LinkRequestKind::Message;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class wxFrame;
 class wxTaskBarIcon;
 
 namespace platform::ui {
@@ -48,6 +49,10 @@ int popup_menu(wxWindow* owner, CommandMenu& menu);
 
 // Pops the menu up from the tray icon; `run` gets the chosen command once the menu has closed.
 void popup_tray_menu(wxTaskBarIcon& icon, CommandMenu& menu, const std::function<void(int)>& run);
+
+// Makes the menus of the frame's menu bar known to window tests while they are open, as the
+// popup menus are.
+void track_menu_bar(wxFrame* frame);
 
 // An accelerator for a command: flags (wxACCEL_CTRL ...) and key as wxAcceleratorEntry takes them.
 wxAcceleratorEntry accelerator(int flags, int key, int command);

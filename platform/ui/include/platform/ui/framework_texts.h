@@ -7,6 +7,8 @@ namespace platform::ui::framework_texts {
 
 // A number edit whose text is not a number.
 inline constexpr const char* NotANumber = "数値を入力してください。";
+// The status bar's idle text.
+inline constexpr const char* Ready = "レディ";
 // An integer edit whose text is not an integer.
 inline constexpr const char* NotAnInteger = "整数を入力してください。";
 

@@ -1,0 +1,27 @@
+#pragma once
+// The child frame of every document window (and the base of the chart and spread-ledger
+// frames). The maximized state the user last gave a child window is the state the next one
+// opens in, across windows and program runs; frames being made or destroyed leave it alone.
+// On GTK children are tabs that neither maximize nor restore: the flag is kept as loaded and
+// written back unchanged.
+#include <wx/docmdi.h>
+
+namespace chart {
+
+class ExtMDIChildWnd : public wxDocMDIChildFrame {
+public:
+    ExtMDIChildWnd(wxDocument* document, wxView* view, wxMDIParentFrame* parent, const wxString& title);
+    ~ExtMDIChildWnd() override;
+
+    static bool child_maximized() { return child_maximized_; }
+    static void set_child_maximized(bool maximized) { child_maximized_ = maximized; }
+
+    // The size type of a size change: maximized or anything else.
+    void on_size_type(bool maximized);
+
+private:
+    bool ignore_size_changes_ = true;
+    static inline bool child_maximized_ = false;
+};
+
+} // namespace chart

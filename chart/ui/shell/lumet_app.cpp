@@ -1,0 +1,204 @@
+#include "shell/lumet_app.h"
+
+#include "shell/ext_mdi_child_wnd.h"
+#include "shell/instance_hand_over.h"
+#include "shell/lumet_commands.h"
+#include "shell/main_frame.h"
+#include "shell/splash_wnd.h"
+
+#include <platform/message_box.h>
+#include <platform/paths.h>
+#include <platform/text_encoding.h>
+#include <platform/ui/command_ids.h>
+#include <platform/ui/doc_view.h>
+
+#include <unistd.h>
+
+#include <climits>
+
+namespace chart {
+
+using platform::ui::wx_id;
+
+namespace {
+
+std::string start_file;
+std::unique_ptr<platform::InstanceLock> start_lock;
+
+constexpr const char* kStartUpHint = "起動時に開くファイルは「ツール」メニューの「設定」コマンドから指定できます。";
+
+} // namespace
+
+LumetApp::LumetApp() : App(kLumetTitle) {}
+
+LumetApp::~LumetApp() {
+    delete manager_;
+}
+
+LumetApp& LumetApp::get() {
+    return *static_cast<LumetApp*>(wxTheApp);
+}
+
+void LumetApp::set_start(std::string file, std::unique_ptr<platform::InstanceLock> lock) {
+    start_file = std::move(file);
+    start_lock = std::move(lock);
+}
+
+bool LumetApp::OnInit() {
+    if (!App::OnInit()) return false;
+    CSplashWnd::SetEnabled(true);
+    manager_ = new LumetDocManager([this](const wxString& path) { return OpenDocumentFile(path.utf8_string()); });
+    manager_->load_recent_files(profile());
+    manager_->add_templates(
+        [this](wxDocument& document, platform::ui::DocView& view) { return make_child_frame(document, view); });
+
+    frame_ = new CMainFrame(manager_, profile());
+    SetTopWindow(frame_);
+    frame_->DragAcceptFiles(true);
+    frame_->Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
+        for (int i = 0; i < event.GetNumberOfFiles(); ++i)
+            OpenDocumentFile(event.GetFiles()[i].utf8_string());
+    });
+    frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame_) frame_ = nullptr;
+        event.Skip();
+    });
+    bind_commands();
+
+    ExtMDIChildWnd::set_child_maximized(profile().get_int("Geometry", "ChildMaximized", 0) != 0);
+    preferences_.load(profile());
+    set_current_directory();
+
+    link_ = open_hand_over_link([this](const std::string& path) { on_hand_over(path); },
+                                [this] {
+                                    platform::ui::end_modal_dialogs([this] {
+                                        if (frame_) frame_->Close();
+                                    });
+                                },
+                                platform::ui::ui_thread_executor());
+
+    if (!start_file.empty() && !OpenDocumentFile(start_file)) {
+        link_.reset();
+        frame_->Destroy();
+        return false;
+    }
+    if (profile().get_int("Geometry", "Maximized", 0) != 0) frame_->Maximize();
+    frame_->Show();
+    frame_->Update();
+    // Keys reach the frame's accelerators through a focused window: without a document window
+    // the client area takes the focus.
+    if (!frame_->GetActiveChild() && frame_->GetClientWindow()) frame_->GetClientWindow()->SetFocus();
+    if (start_file.empty()) open_start_up_files();
+    return true;
+}
+
+int LumetApp::OnExit() {
+    const platform::Profile& settings = profile();
+    settings.write_int("Geometry", "ChildMaximized", ExtMDIChildWnd::child_maximized() ? 1 : 0);
+    preferences_.save(settings);
+    char folder[PATH_MAX];
+    if (::getcwd(folder, sizeof folder)) write_profile_path(settings, kPreferencesSection, "CurrentDirectory", folder);
+    if (manager_) manager_->save_recent_files(settings);
+    link_.reset();
+    delete manager_;
+    manager_ = nullptr;
+    start_lock.reset();
+    return App::OnExit();
+}
+
+int LumetApp::FilterEvent(wxEvent& event) {
+    return CSplashWnd::FilterMessage(event) ? Event_Processed : Event_Skip;
+}
+
+wxDocument* LumetApp::OpenDocumentFile(const std::string& path) {
+    return static_cast<wxDocument*>(route_document_file(path, *this, pending_kind_));
+}
+
+void* LumetApp::open_with(TemplateId id, const std::string& path) {
+    return manager_ ? manager_->open_through(id, wxString::FromUTF8(path)) : nullptr;
+}
+
+void LumetApp::CopySampleFiles(const std::string& folder) {
+    copy_sample_files(GetDatabaseFolder(), folder, profile());
+}
+
+void LumetApp::set_current_directory() {
+    std::string folder = profile_path(profile(), kPreferencesSection, "CurrentDirectory");
+    if (folder.empty()) {
+        folder = platform::paths::documents_dir();
+        CopySampleFiles(folder);
+    }
+    // A folder that is gone leaves the starting one.
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0) return;
+}
+
+void LumetApp::open_start_up_files() {
+    bool failed = false;
+    struct StartUp {
+        const char* open;
+        const char* path;
+        TemplateId id;
+    };
+    for (const StartUp& file :
+         {StartUp{"OpenLqn", "PathLqn", TemplateId::NameGroup}, StartUp{"OpenLqg", "PathLqg", TemplateId::Chart}}) {
+        if (profile().get_int(kPreferencesSection, file.open, 1) == 0) continue;
+        std::string path = profile_path(profile(), kPreferencesSection, file.path);
+        if (!path.empty() && !open_with(file.id, path)) failed = true;
+    }
+    if (failed) platform::message_box(kStartUpHint, {}, platform::MbButtons::Ok, platform::MbIcon::Warning);
+}
+
+void LumetApp::on_hand_over(const std::string& path) {
+    if (!frame_) return;
+    if (frame_->IsIconized()) frame_->Iconize(false);
+    if (!frame_->IsMaximized()) frame_->Restore();
+    frame_->Raise();
+    if (!path.empty()) OpenDocumentFile(path);
+}
+
+void LumetApp::new_document(TemplateId id, int pending_kind) {
+    if (id == TemplateId::Chart) pending_kind_ = pending_kind;
+    manager_->create_new(id);
+}
+
+void LumetApp::OnNewDailyChart() {
+    new_document(TemplateId::Chart, 0);
+}
+
+wxWindow* LumetApp::CreateTableFrame(wxDocument* chart) {
+    wxDocTemplate* table = manager_->find(TemplateId::ChartTable);
+    if (!chart || !table) return nullptr;
+    wxView* view = table->CreateView(chart, 0);
+    if (!view) return nullptr;
+    if (auto* shown = dynamic_cast<platform::ui::DocView*>(view)) shown->initial_update();
+    return view->GetFrame();
+}
+
+wxWindow* LumetApp::make_child_frame(wxDocument& document, wxView& view) {
+    if (!frame_) return nullptr;
+    return new ExtMDIChildWnd(&document, &view, frame_, document.GetUserReadableName());
+}
+
+void LumetApp::bind_commands() {
+    struct NewCommand {
+        int command;
+        TemplateId id;
+        int pending_kind;
+    };
+    static constexpr NewCommand kNewCommands[] = {
+        {kCommandNewChart, TemplateId::Chart, kAskKind},
+        {kCommandNewDailyChart, TemplateId::Chart, 0},
+        {kCommandNewWeeklyChart, TemplateId::Chart, 1},
+        {kCommandNewMonthlyChart, TemplateId::Chart, 2},
+        {kCommandNewYearlyChart, TemplateId::Chart, 6},
+        {kCommandNewNameGroup, TemplateId::NameGroup, kAskKind},
+        {kCommandNewSpreadLedger, TemplateId::SpreadLedger, kAskKind},
+        {kCommandNewOptionLedger, TemplateId::OptionLedger, kAskKind},
+        {kCommandNewSearch, TemplateId::Search, kAskKind},
+    };
+    for (const NewCommand& c : kNewCommands)
+        frame_->Bind(
+            wxEVT_MENU, [this, c](wxCommandEvent&) { new_document(c.id, c.pending_kind); }, wx_id(c.command));
+}
+
+} // namespace chart

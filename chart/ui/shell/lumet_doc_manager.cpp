@@ -1,0 +1,165 @@
+#include "shell/lumet_doc_manager.h"
+
+#include "shell/stand_in_document.h"
+
+#include <platform/settings_store.h>
+#include <platform/text_encoding.h>
+#include <platform/ui/wx_text.h>
+
+#include <wx/choicdlg.h>
+#include <wx/filedlg.h>
+
+namespace chart {
+
+using platform::ui::to_wx;
+
+namespace {
+
+constexpr const char* kRecentSection = "Recent File List";
+
+wxString filter_pattern(const TemplateFields& fields) {
+    return *fields.extension ? wxString("*") + fields.extension : wxString();
+}
+
+} // namespace
+
+LumetTemplate::LumetTemplate(wxDocManager* manager, const TemplateFields& fields, wxClassInfo* document_class,
+                             ViewFactory view, platform::ui::FrameFactory frame)
+    : ViewTemplate(manager, to_wx(*fields.filter_name ? fields.filter_name : fields.document_name),
+                   filter_pattern(fields), fields.extension, to_wx(fields.document_name), to_wx(fields.document_name),
+                   document_class, std::move(view), std::move(frame)),
+      fields_(fields) {}
+
+wxString LumetTemplate::next_untitled_name() {
+    return to_wx(fields_.document_name) + wxString::Format("%d", ++untitled_);
+}
+
+LumetDocManager::LumetDocManager(std::function<wxDocument*(const wxString&)> open)
+    : wxDocManager(0, false), open_(std::move(open)) {
+    Initialize();
+    Bind(wxEVT_MENU, &LumetDocManager::OnFileOpen, this, wxID_OPEN);
+    wxFileHistory* history = GetFileHistory();
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent& event) { DoOpenMRUFile(event.GetId() - GetFileHistory()->GetBaseId()); },
+        history->GetBaseId(), history->GetBaseId() + kRecentFiles - 1);
+}
+
+wxFileHistory* LumetDocManager::OnCreateFileHistory() {
+    // Ten entries need ten ids of their own: the framework's run to nine.
+    return new wxFileHistory(kRecentFiles, wxWindow::NewControlId(kRecentFiles));
+}
+
+void LumetDocManager::add_templates(const platform::ui::FrameFactory& frame) {
+    auto empty_view = [](wxDocument&) { return std::make_unique<StandInView>(); };
+    for (const TemplateFields& fields : kTemplates) {
+        wxDocTemplate* added = nullptr;
+        if (fields.id == TemplateId::Filter)
+            added = new wxDocTemplate(this, to_wx(fields.filter_name), wxString("*") + fields.extension, wxEmptyString,
+                                      fields.extension, wxEmptyString, wxEmptyString, nullptr, nullptr,
+                                      wxTEMPLATE_INVISIBLE);
+        else
+            added = new LumetTemplate(this, fields, wxCLASSINFO(StandInDocument), empty_view, frame);
+        templates_[fields.id] = added;
+    }
+}
+
+wxDocTemplate* LumetDocManager::find(TemplateId id) const {
+    auto found = templates_.find(id);
+    return found == templates_.end() ? nullptr : found->second;
+}
+
+wxDocument* LumetDocManager::open_through(TemplateId id, const wxString& path) {
+    wxDocTemplate* chosen = find(id);
+    if (!chosen) return nullptr;
+    wxDocument* document = chosen->CreateDocument(path, 0);
+    if (!document) return nullptr;
+    document->SetDocumentName(chosen->GetDocumentName());
+    if (!document->OnOpenDocument(path)) {
+        // The document goes with its last view.
+        document->DeleteAllViews();
+        return nullptr;
+    }
+    AddFileToHistory(path);
+    document->Activate();
+    return document;
+}
+
+wxDocument* LumetDocManager::create_new(TemplateId id) {
+    wxDocTemplate* chosen = find(id);
+    if (!chosen) return nullptr;
+    wxDocument* document = chosen->CreateDocument(wxEmptyString, wxDOC_NEW);
+    if (!document) return nullptr;
+    document->SetDocumentName(chosen->GetDocumentName());
+    if (!document->OnNewDocument()) {
+        document->DeleteAllViews();
+        return nullptr;
+    }
+    document->Activate();
+    return document;
+}
+
+wxDocument* LumetDocManager::CreateDocument(const wxString& path, long flags) {
+    if (!(flags & wxDOC_NEW) && !path.empty()) return open_(path);
+    return wxDocManager::CreateDocument(path, flags);
+}
+
+wxDocTemplate* LumetDocManager::SelectDocumentType(wxDocTemplate**, int, bool) {
+    std::vector<wxDocTemplate*> offered;
+    wxArrayString names;
+    for (const TemplateFields& fields : kTemplates) {
+        if (!*fields.new_file_name) continue;
+        offered.push_back(find(fields.id));
+        names.Add(to_wx(fields.new_file_name));
+    }
+    wxSingleChoiceDialog chooser(wxTheApp->GetTopWindow(), to_wx("新規作成"), to_wx("新規"), names);
+    if (chooser.ShowModal() != wxID_OK) return nullptr;
+    return offered[chooser.GetSelection()];
+}
+
+void LumetDocManager::OnFileOpen(wxCommandEvent&) {
+    wxString filters;
+    for (const TemplateFields& fields : kTemplates) {
+        if (!*fields.filter_name) continue;
+        filters += to_wx(fields.filter_name) + "|" + filter_pattern(fields) + "|";
+    }
+    filters += to_wx("すべてのファイル (*.*)|*");
+    wxFileDialog dialog(wxTheApp->GetTopWindow(), to_wx("開く"), wxEmptyString, wxEmptyString, filters,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return;
+    open_(dialog.GetPath());
+}
+
+void LumetDocManager::OnMRUFileNotExist(unsigned n, const wxString& filename) {
+    // The routing reports the missing file in its own words.
+    open_(filename);
+    RemoveFileFromHistory(n);
+}
+
+void LumetDocManager::load_recent_files(const platform::Profile& profile) {
+    // Oldest first, so the first entry ends up on top.
+    for (int i = kRecentFiles; i >= 1; --i) {
+        std::string path = profile.get_string(kRecentSection, "File" + std::to_string(i));
+        if (!path.empty()) AddFileToHistory(wxString::FromUTF8(platform::text::cp932_to_utf8(path)));
+    }
+}
+
+void LumetDocManager::save_recent_files(const platform::Profile& profile) const {
+    wxFileHistory* history = GetFileHistory();
+    for (int i = 0; i < kRecentFiles; ++i) {
+        std::string path = i < static_cast<int>(history->GetCount())
+                               ? platform::text::utf8_to_cp932(history->GetHistoryFile(i).utf8_string())
+                               : std::string();
+        profile.write_string(kRecentSection, "File" + std::to_string(i + 1), path);
+    }
+}
+
+bool LumetDocManager::close_all_documents() {
+    for (wxDocument* document : GetDocumentsVector()) {
+        if (!document->OnSaveModified()) return false;
+        // Saved or discarded: it must not be asked again while it closes.
+        document->Modify(false);
+    }
+    return CloseDocuments(true);
+}
+
+} // namespace chart

@@ -1,0 +1,70 @@
+#pragma once
+// The program's document manager and templates. Opening a path goes through the
+// application's routing (LumetApp::OpenDocumentFile); a routed open calls one template
+// directly (a file already open gives a second document). Open lists the templates' filters
+// in their order, New offers the templates that have a new-file name, and a new document is
+// titled by its template's document name and a running number.
+#include "shell/lumet_templates.h"
+
+#include <platform/ui/doc_view.h>
+
+#include <platform/settings_store.h>
+
+#include <wx/docview.h>
+
+#include <functional>
+#include <map>
+
+namespace chart {
+
+class LumetTemplate : public platform::ui::ViewTemplate {
+public:
+    LumetTemplate(wxDocManager* manager, const TemplateFields& fields, wxClassInfo* document_class, ViewFactory view,
+                  platform::ui::FrameFactory frame);
+    const TemplateFields& fields() const { return fields_; }
+    // "チャート1", "チャート2" ...
+    wxString next_untitled_name();
+
+private:
+    const TemplateFields& fields_;
+    int untitled_ = 0;
+};
+
+class LumetDocManager : public wxDocManager {
+public:
+    // `open` routes a path (the application's OpenDocumentFile).
+    explicit LumetDocManager(std::function<wxDocument*(const wxString& path)> open);
+
+    // Registers the eight templates in their order; `frame` makes the child frames.
+    void add_templates(const platform::ui::FrameFactory& frame);
+    wxDocTemplate* find(TemplateId id) const;
+
+    // Opens a file through one template; successful opens join the recent files.
+    wxDocument* open_through(TemplateId id, const wxString& path);
+    // A new document of one template (visible).
+    wxDocument* create_new(TemplateId id);
+
+    // Every path opened through the framework (recent files, dropped files) is routed.
+    wxDocument* CreateDocument(const wxString& path, long flags = 0) override;
+    wxDocTemplate* SelectDocumentType(wxDocTemplate** templates, int count, bool sort = false) override;
+    void OnFileOpen(wxCommandEvent& event);
+
+    // Recent files under "Recent File List" "File1" ... "File10" (CP932).
+    void load_recent_files(const platform::Profile& profile);
+    void save_recent_files(const platform::Profile& profile) const;
+
+    // Asks every modified document to be saved or discarded; only when all agree, closes all.
+    bool close_all_documents();
+
+protected:
+    wxFileHistory* OnCreateFileHistory() override;
+    void OnMRUFileNotExist(unsigned n, const wxString& filename) override;
+
+private:
+    std::function<wxDocument*(const wxString&)> open_;
+    std::map<TemplateId, wxDocTemplate*> templates_;
+};
+
+inline constexpr int kRecentFiles = 10;
+
+} // namespace chart

@@ -1,0 +1,38 @@
+// lumet [FILE]: the charting program. One runs per user: a second start hands its file (made
+// absolute against the folder it was started in) to the first and ends before making any window.
+#include "shell/instance_hand_over.h"
+#include "shell/lumet_app.h"
+
+#include <platform/standard_descriptors.h>
+
+#include <wx/init.h>
+
+#include <cstdio>
+#include <filesystem>
+
+wxIMPLEMENT_APP_NO_MAIN(chart::LumetApp);
+
+int main(int argc, char** argv) {
+    platform::ensure_standard_descriptors();
+    if (argc > 2) {
+        std::fputs("usage: lumet [FILE]\n", stderr);
+        return 1;
+    }
+    std::string file;
+    if (argc == 2 && argv[1][0] != '\0') {
+        std::error_code error;
+        file = std::filesystem::absolute(argv[1], error).string();
+        if (error) {
+            std::fputs("lumet: the file's folder cannot be found\n", stderr);
+            return 1;
+        }
+    }
+    chart::InstanceStart start = chart::lock_or_hand_over(file);
+    if (start.handed_over) return 0;
+    chart::LumetApp::set_start(file, std::move(start.lock));
+    // The toolkit sees no argument of ours: a file named like one of its options stays a file.
+    int toolkit_argc = 1;
+    char* toolkit_argv[] = {argv[0], nullptr};
+    int code = wxEntry(toolkit_argc, toolkit_argv);
+    return code < 0 ? 1 : code;
+}

@@ -1,0 +1,208 @@
+#include "shell/main_frame.h"
+
+#include "shell/lumet_commands.h"
+#include "shell/lumet_doc_manager.h"
+#include "shell/lumet_templates.h"
+#include "shell/splash_wnd.h"
+
+#include <platform/ui/app.h>
+#include <platform/ui/command_ids.h>
+#include <platform/ui/command_menu.h>
+#include <platform/ui/doc_view.h>
+#include <platform/ui/framework_texts.h>
+#include <platform/ui/grid/table_editor.h>
+#include <platform/ui/grid/table_window.h>
+#include <platform/ui/wx_canvas.h>
+#include <platform/ui/wx_text.h>
+
+#include <wx/fontdlg.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+#include <climits>
+#include <cmath>
+
+namespace chart {
+
+using platform::ui::to_wx;
+using platform::ui::wx_id;
+
+namespace {
+
+constexpr const char* kGeometry = "Geometry";
+constexpr int kMissing = INT_MIN;
+// The help context of the main frame: the framework's resource base plus the frame's resource.
+constexpr unsigned long kFrameHelpContext = 0x20000 + 127;
+
+CMainFrame* current_frame = nullptr;
+
+std::vector<CMainFrame::FontReceiver>& font_receivers() {
+    static std::vector<CMainFrame::FontReceiver> receivers{
+        [](const platform::ui::Font* font) { platform::ui::TableWindow::SetFont(font); }};
+    return receivers;
+}
+
+wxPoint saved_position(const platform::Profile& profile, FrameRect& rect) {
+    const wxSize screen = wxGetDisplaySize();
+    int x = profile.get_int(kGeometry, "X", kMissing);
+    int y = profile.get_int(kGeometry, "Y", kMissing);
+    int width = profile.get_int(kGeometry, "Width", kMissing);
+    int height = profile.get_int(kGeometry, "Height", kMissing);
+    rect = {x == kMissing ? 0 : x, y == kMissing ? 0 : y, width == kMissing ? 800 : width,
+            height == kMissing ? 600 : height};
+    rect = corrected_rect(rect, screen.GetWidth(), screen.GetHeight());
+    return wxPoint(x == kMissing ? wxDefaultCoord : rect.x, y == kMissing ? wxDefaultCoord : rect.y);
+}
+
+wxFont shown_font(const FontDescription& description) {
+    wxFont font = platform::ui::to_wx_font(view_font_of(description));
+    font.SetUnderlined(description.underline);
+    font.SetStrikethrough(description.strike_out);
+    return font;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
+    : profile_(profile), font_(FontDescription::load(profile_)), view_font_(view_font_of(font_)) {
+    FrameRect rect;
+    wxPoint position = saved_position(profile_, rect);
+    Create(manager, nullptr, wxID_ANY, to_wx(kLumetTitle), position, wxSize(rect.width, rect.height),
+           wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
+    tracker_ = NormalRectTracker({GetPosition().x, GetPosition().y, rect.width, rect.height});
+    current_frame = this;
+    hand_font_out();
+    SetMenuBar(make_main_menu(*manager));
+    platform::ui::track_menu_bar(this);
+    SetAcceleratorTable(main_accelerators());
+    create_bars();
+
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::on_close, this);
+    Bind(wxEVT_MENU, &CMainFrame::on_font, this, wx_id(kCommandFont));
+    Bind(
+        wxEVT_MENU,
+        [manager](wxCommandEvent&) {
+            if (auto* lumet = dynamic_cast<LumetDocManager*>(manager)) lumet->close_all_documents();
+        },
+        wx_id(kCommandCloseAll));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { on_help(platform::ui::HelpFinder, 0); }, wx_id(kCommandHelpFinder));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { on_help(platform::ui::HelpContext, kFrameHelpContext); },
+        wx_id(kCommandHelp));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { on_help(platform::ui::HelpContext, kFrameHelpContext); },
+        wx_id(kCommandContextHelp));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { on_help(platform::ui::HelpContents, 0); }, wx_id(kCommandDefaultHelp));
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) { track(event); });
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& event) { track(event); });
+    Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& event) { track(event); });
+    Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& event) { track(event); });
+    CSplashWnd::ShowOver(this);
+}
+
+CMainFrame::~CMainFrame() {
+    CSplashWnd::Dismiss();
+    if (font_changed_) font_.save(profile_);
+    current_frame = nullptr;
+    for (const FontReceiver& receiver : font_receivers())
+        receiver(nullptr);
+}
+
+void CMainFrame::add_font_receiver(FontReceiver receiver) {
+    if (current_frame) receiver(&current_frame->view_font_);
+    font_receivers().push_back(std::move(receiver));
+}
+
+void CMainFrame::hand_font_out() {
+    for (const FontReceiver& receiver : font_receivers())
+        receiver(&view_font_);
+}
+
+void CMainFrame::create_bars() {
+    wxToolBar* toolbar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);
+    toolbar->SetToolBitmapSize(wxSize(16, 15));
+    for (int command : toolbar_commands()) {
+        if (command == 0) {
+            toolbar->AddSeparator();
+            continue;
+        }
+        const CommandTexts& texts = command_texts(command);
+        toolbar->AddTool(wx_id(command), to_wx(texts.tip), tool_picture(command), to_wx(texts.tip), wxITEM_NORMAL);
+        toolbar->SetToolLongHelp(wx_id(command), to_wx(texts.prompt));
+    }
+    toolbar->Realize();
+    wxStatusBar* status = CreateStatusBar(1);
+    SetStatusBarPane(0);
+    const wxFont font = shown_font(font_);
+    toolbar->SetFont(font);
+    status->SetFont(font);
+    status->SetStatusText(to_wx(platform::ui::framework_texts::Ready));
+}
+
+const std::vector<int>& CMainFrame::toolbar_commands() {
+    static const std::vector<int> commands{32844, 32799, 32818, 32823, 0,     57601, 57603, 0,     32784, 32773,
+                                           32772, 0,     57641, 32821, 32822, 0,     57607, 57664, 57669};
+    return commands;
+}
+
+void CMainFrame::SetStatusText(const std::string& text) {
+    if (wxStatusBar* status = GetStatusBar()) {
+        status->SetStatusText(to_wx(text));
+        status->Update();
+    }
+}
+
+void CMainFrame::track(wxEvent& event) {
+    tracker_.on_maximize(IsMaximized());
+    tracker_.on_iconize(IsIconized());
+    tracker_.on_move(GetPosition().x, GetPosition().y);
+    tracker_.on_size(GetSize().x, GetSize().y);
+    event.Skip();
+}
+
+void CMainFrame::on_close(wxCloseEvent& event) {
+    const FrameRect& normal = tracker_.normal();
+    profile_.write_int(kGeometry, "X", normal.x);
+    profile_.write_int(kGeometry, "Y", normal.y);
+    profile_.write_int(kGeometry, "Width", normal.width);
+    profile_.write_int(kGeometry, "Height", normal.height);
+    profile_.write_int(kGeometry, "Maximized", IsMaximized() ? 1 : 0);
+    event.Skip();
+}
+
+void CMainFrame::on_font(wxCommandEvent&) {
+    wxFontData data;
+    data.SetInitialFont(shown_font(font_));
+    data.EnableEffects(true);
+    wxFontDialog dialog(this, data);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const wxFont chosen = dialog.GetFontData().GetChosenFont();
+    if (!chosen.IsOk()) return;
+    font_.point_size = static_cast<int>(std::lround(chosen.GetFractionalPointSize() * 10));
+    font_.weight = chosen.GetNumericWeight();
+    font_.italic = chosen.GetStyle() != wxFONTSTYLE_NORMAL;
+    font_.underline = chosen.GetUnderlined();
+    font_.strike_out = chosen.GetStrikethrough();
+    std::string face = platform::ui::from_wx(chosen.GetFaceName());
+    if (!face.empty()) font_.face = platform::ui::cut_cp932(face, kMaxFaceBytes);
+    view_font_ = view_font_of(font_);
+    hand_font_out();
+    for (wxDocument* document : GetDocumentManager()->GetDocumentsVector())
+        for (wxView* view : document->GetViewsVector())
+            if (auto* shown = dynamic_cast<platform::ui::DocView*>(view); shown && shown->window())
+                shown->window()->Refresh();
+    const wxFont font = shown_font(font_);
+    if (GetStatusBar()) GetStatusBar()->SetFont(font);
+    if (GetToolBar()) GetToolBar()->SetFont(font);
+    Layout();
+    Refresh();
+    font_changed_ = true;
+}
+
+void CMainFrame::on_help(unsigned command, unsigned long data) {
+    help_.request(command, data);
+}
+
+} // namespace chart

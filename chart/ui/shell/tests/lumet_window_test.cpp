@@ -1,0 +1,347 @@
+// lumet driven as a user drives it on a screen of the test's own: its menus, boxes and
+// dialogs, second starts handing their files over, what it writes back at exit. Any wx
+// assertion fails the test.
+#include "shell/instance_hand_over.h"
+#include "shell/start_up_files.h"
+
+#include <platform/paths.h>
+#include <platform/program_link.h>
+#include <platform/settings_store.h>
+#include <platform/text_encoding.h>
+#include <testing/window_session.h>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::WindowProgram;
+using testing_support::WindowSession;
+
+const std::string kMain = "Lumetra";
+const std::string kSplash = "Lumetra Splash";
+const std::string kHelpGap = "ヘルプの不備";
+const std::string kNewChooser = "新規";
+const char* kProfileKey = "Software\\Corvane\\Lumetra";
+constexpr int kExit = 57665;
+constexpr int kHelpFinder = 57667;
+
+std::vector<int> commands(const std::vector<testing_support::MenuItemState>& items) {
+    std::vector<int> result;
+    for (const auto& item : items)
+        if (!item.separator) result.push_back(item.command);
+    return result;
+}
+
+std::string user_string(const std::string& section, const std::string& entry) {
+    return platform::settings::get_string(platform::Hive::User, std::string(kProfileKey) + "\\" + section, entry)
+        .value_or("<none>");
+}
+
+std::optional<std::uint32_t> user_number(const std::string& section, const std::string& entry) {
+    return platform::settings::get_number(platform::Hive::User, std::string(kProfileKey) + "\\" + section, entry);
+}
+
+std::string chart_file(int kind) {
+    std::string bytes = ";!lumbin\n";
+    bytes += '\x06';
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>((kind >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+std::vector<std::string> lines_of(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class LumetAsAUser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::settings::delete_tree(platform::Hive::User, kProfileKey);
+        platform::settings::delete_value(platform::Hive::Machine, "Software\\Corvane\\Database", "Path");
+        dir_ = fs::path(platform::paths::temp_dir()) /
+               ("lumet-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        home_ = std::getenv("HOME");
+    }
+    void TearDown() override {
+        ::unsetenv("CORVANE_MESSAGE_BOX_LOG");
+        ::unsetenv("CORVANE_TEST_SPLASH_MS");
+        fs::remove_all(dir_);
+    }
+
+    std::string write(const fs::path& path, const std::string& bytes) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    // The main window, shown once the splash has gone.
+    bool wait_ready(WindowProgram& lumet) {
+        return lumet.wait_for_window(kMain).has_value() && lumet.wait_until_gone(kSplash);
+    }
+
+    // Opens a menu of the menu bar with its mnemonic and gives its items.
+    std::vector<testing_support::MenuItemState> open_menu(WindowSession& session, WindowProgram& lumet,
+                                                          const std::string& key) {
+        auto main = lumet.wait_for_window(kMain);
+        if (!main) return {};
+        session.focus_at(main->rect.centre_x(), main->rect.centre_y());
+        session.press_keys("alt+" + key);
+        return lumet.wait_for_menu();
+    }
+
+    // Chooses an item of the open menu bar menu: its first item is selected when it opens.
+    void choose(WindowSession& session, const std::vector<testing_support::MenuItemState>& items, int command) {
+        std::string keys;
+        for (const auto& item : items) {
+            if (item.separator || !item.enabled) continue;
+            if (item.command == command) break;
+            keys += "Down ";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        session.press_keys(keys + "Return");
+    }
+
+    void exit_through_menu(WindowSession& session, WindowProgram& lumet) {
+        auto items = open_menu(session, lumet, "f");
+        ASSERT_FALSE(items.empty());
+        choose(session, items, kExit);
+        EXPECT_EQ(lumet.wait_exit(), 0) << lumet.errors().substr(0, 3000);
+    }
+
+    fs::path dir_;
+    std::string home_;
+};
+
+TEST_F(LumetAsAUser, FreshStartShowsItsMenusAndWritesItsSettingsAtExit) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet");
+    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+
+    struct Menu {
+        std::string key;
+        std::vector<int> expected;
+    };
+    const Menu menus[] = {
+        {"v", {32771}},
+        {"t", {32810, 32843, 32816}},
+        {"w", {32788}},
+        {"h", {57667, 57664}},
+    };
+    for (const Menu& menu : menus) {
+        auto items = open_menu(session, lumet, menu.key);
+        EXPECT_EQ(commands(items), menu.expected) << menu.key;
+        session.press_keys("Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    auto file = open_menu(session, lumet, "f");
+    auto file_commands = commands(file);
+    for (int command : {57600, 57601, 32851, 32852, 57606, kExit})
+        EXPECT_NE(std::find(file_commands.begin(), file_commands.end(), command), file_commands.end()) << command;
+    session.press_keys("Escape");
+
+    // No help book beside the program: the finder reports it in a real box.
+    auto help = open_menu(session, lumet, "h");
+    choose(session, help, kHelpFinder);
+    ASSERT_TRUE(lumet.wait_for_window(kHelpGap));
+    const std::string book = platform::text::utf8_to_cp932(
+        platform::paths::join(std::getenv("CORVANE_BIN_DIR") ? std::getenv("CORVANE_BIN_DIR") : "", "lumet.htb"));
+    EXPECT_NE(lumet.text(kHelpGap).find("その項目にはヘルプがありません。"), std::string::npos);
+    EXPECT_NE(lumet.text(kHelpGap).find(": 11, 0x0"), std::string::npos) << lumet.text(kHelpGap) << book;
+    session.press_keys("Return");
+    ASSERT_TRUE(lumet.wait_until_gone(kHelpGap));
+
+    exit_through_menu(session, lumet);
+    for (const char* flag : {"AdjustExrights", "ConfirmModification", "ConfirmFailedReplacement", "NameOnPropertyPane"})
+        EXPECT_EQ(user_number("Preferences", flag), 1u) << flag;
+    for (const char* flag : {"UseBarchart", "ReplaceName", "ReplaceNameWithCode"})
+        EXPECT_EQ(user_number("Preferences", flag), 0u) << flag;
+    EXPECT_EQ(user_number("Preferences", "MaxHistogramTerm"), 250u);
+    EXPECT_EQ(user_string("Preferences", "CurrentDirectory"), platform::text::utf8_to_cp932(home_));
+    EXPECT_EQ(user_number("Geometry", "ChildMaximized"), 0u);
+    EXPECT_EQ(user_number("Geometry", "Maximized"), 0u);
+    for (const char* value : {"X", "Y", "Width", "Height"})
+        EXPECT_TRUE(user_number("Geometry", value)) << value;
+    EXPECT_GT(static_cast<int>(*user_number("Geometry", "Width")), 0);
+    // The font is written only after the font command changed it.
+    EXPECT_EQ(user_string("Font", "FaceName"), "<none>");
+}
+
+TEST_F(LumetAsAUser, NormalWindowKeepsItsSavedRectangle) {
+    struct Case {
+        int x, y, width, height;
+        int shown_x;
+    };
+    const Case cases[] = {{100, 60, 700, 500, 100}, {5000, 60, 700, 500, 0}};
+    for (const Case& c : cases) {
+        const std::string geometry = std::string(kProfileKey) + "\\Geometry";
+        platform::settings::set_number(platform::Hive::User, geometry, "X", c.x);
+        platform::settings::set_number(platform::Hive::User, geometry, "Y", c.y);
+        platform::settings::set_number(platform::Hive::User, geometry, "Width", c.width);
+        platform::settings::set_number(platform::Hive::User, geometry, "Height", c.height);
+        WindowSession session;
+        ASSERT_TRUE(session.ready());
+        WindowProgram& lumet = session.start("lumet");
+        ASSERT_TRUE(wait_ready(lumet));
+        exit_through_menu(session, lumet);
+        EXPECT_EQ(user_number("Geometry", "X"), static_cast<std::uint32_t>(c.shown_x)) << c.x;
+        EXPECT_EQ(user_number("Geometry", "Y"), static_cast<std::uint32_t>(c.y));
+        EXPECT_EQ(user_number("Geometry", "Width"), static_cast<std::uint32_t>(c.width));
+        EXPECT_EQ(user_number("Geometry", "Height"), static_cast<std::uint32_t>(c.height));
+    }
+}
+
+TEST_F(LumetAsAUser, SplashEatsTheFirstKey) {
+    ::setenv("CORVANE_TEST_SPLASH_MS", "30000", 1);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet");
+    auto splash = lumet.wait_for_window(kSplash);
+    ASSERT_TRUE(splash);
+    session.focus_at(splash->rect.centre_x(), splash->rect.centre_y());
+    session.press_keys("F1");
+    ASSERT_TRUE(lumet.wait_until_gone(kSplash)) << lumet.errors().substr(0, 2000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(lumet.wait_for_window(kHelpGap, 300));
+    auto main = lumet.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    session.focus_at(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("F1");
+    ASSERT_TRUE(lumet.wait_for_window(kHelpGap));
+    EXPECT_NE(lumet.text(kHelpGap).find(": 1, 0x2007f"), std::string::npos) << lumet.text(kHelpGap);
+    session.press_keys("Return");
+    ASSERT_TRUE(lumet.wait_until_gone(kHelpGap));
+    exit_through_menu(session, lumet);
+}
+
+TEST_F(LumetAsAUser, SecondStartsHandTheirFilesToTheFirst) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& first = session.start("lumet");
+    ASSERT_TRUE(wait_ready(first)) << first.errors().substr(0, 3000);
+
+    const std::string p = write(dir_ / "P.lqg", chart_file(0));
+    WindowProgram& second = session.start("lumet", {p});
+    EXPECT_EQ(second.wait_exit(), 0);
+    EXPECT_TRUE(second.windows().empty());
+
+    // A relative path is taken from the folder the second start began in.
+    const std::string q = write(dir_ / "sub" / "Q.lqg", chart_file(3));
+    const fs::path here = fs::current_path();
+    fs::current_path(dir_);
+    WindowProgram& relative = session.start("lumet", {"sub/Q.lqg"});
+    fs::current_path(here);
+    EXPECT_EQ(relative.wait_exit(), 0);
+
+    // Two at once each hand over their own file; a path longer than 259 bytes goes over whole.
+    const std::string r = write(dir_ / "R.lqs", chart_file(5));
+    const std::string s = write(dir_ / "S.lqg", chart_file(4));
+    const std::string long_path = write(
+        dir_ / std::string(120, 'a') / std::string(120, 'b') / std::string(40, 'c').append(".lqg"), chart_file(1));
+    ASSERT_GT(long_path.size(), 300u);
+    WindowProgram& third = session.start("lumet", {r});
+    WindowProgram& fourth = session.start("lumet", {s});
+    WindowProgram& fifth = session.start("lumet", {long_path});
+    EXPECT_EQ(third.wait_exit(), 0);
+    EXPECT_EQ(fourth.wait_exit(), 0);
+    EXPECT_EQ(fifth.wait_exit(), 0);
+    // Without a file the first only comes to the front.
+    EXPECT_EQ(session.start("lumet").wait_exit(), 0);
+
+    exit_through_menu(session, first);
+    std::vector<std::string> recent;
+    for (int i = 1; i <= 10; ++i)
+        recent.push_back(platform::text::cp932_to_utf8(user_string("Recent File List", "File" + std::to_string(i))));
+    for (const std::string& opened : {p, q, r, s, long_path})
+        EXPECT_NE(std::find(recent.begin(), recent.end(), opened), recent.end()) << opened;
+    EXPECT_EQ(recent[4], p);
+
+    // A first instance killed outright is never handed to: the next start is the first.
+    WindowProgram& killed = session.start("lumet");
+    ASSERT_TRUE(wait_ready(killed));
+    ::kill(killed.pid(), SIGKILL);
+    killed.wait_exit();
+    WindowProgram& next = session.start("lumet", {p});
+    ASSERT_TRUE(wait_ready(next)) << next.errors().substr(0, 3000);
+    exit_through_menu(session, next);
+}
+
+TEST_F(LumetAsAUser, EndsWhenAskedWithTheNewChooserOpen) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet");
+    ASSERT_TRUE(wait_ready(lumet));
+    auto file = open_menu(session, lumet, "f");
+    choose(session, file, 57600);
+    ASSERT_TRUE(lumet.wait_for_window(kNewChooser));
+    auto running = platform::find_program_by_name(chart::kInstanceName);
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(platform::ask_to_quit(*running));
+    EXPECT_EQ(lumet.wait_exit(), 0) << lumet.errors().substr(0, 3000);
+}
+
+TEST_F(LumetAsAUser, NewUserGetsTheSamplesAndAMissingStartUpFileIsExplained) {
+    const fs::path db = dir_ / "db";
+    write(db / platform::text::cp932_to_utf8(chart::kSampleNameGroup), "name group");
+    write(db / platform::text::cp932_to_utf8(chart::kSampleChart), chart_file(0));
+    platform::settings::set_string(platform::Hive::Machine, "Software\\Corvane\\Database", "Path",
+                                   (db / "STOCK.DAT").string());
+    const fs::path copied_group = fs::path(home_) / platform::text::cp932_to_utf8(chart::kSampleNameGroup);
+    const fs::path copied_chart = fs::path(home_) / platform::text::cp932_to_utf8(chart::kSampleChart);
+    fs::remove(copied_group);
+    fs::remove(copied_chart);
+    const std::string boxes = (dir_ / "boxes.txt").string();
+    ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes.c_str(), 1);
+
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    {
+        WindowProgram& lumet = session.start("lumet");
+        ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+        exit_through_menu(session, lumet);
+    }
+    EXPECT_TRUE(fs::exists(copied_group));
+    EXPECT_TRUE(fs::exists(copied_chart));
+    EXPECT_EQ(platform::text::cp932_to_utf8(user_string("Preferences", "PathLqn")), copied_group.string());
+    // Both opened, the name group first.
+    EXPECT_EQ(platform::text::cp932_to_utf8(user_string("Recent File List", "File1")), copied_chart.string());
+    EXPECT_EQ(platform::text::cp932_to_utf8(user_string("Recent File List", "File2")), copied_group.string());
+    EXPECT_TRUE(lines_of(boxes).empty());
+
+    // A start-up chart that has gone: the template's error, then the hint once.
+    fs::remove(copied_chart);
+    {
+        WindowProgram& lumet = session.start("lumet");
+        ASSERT_TRUE(wait_ready(lumet));
+        exit_through_menu(session, lumet);
+    }
+    auto shown = lines_of(boxes);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].find("ファイルを開けません。"), std::string::npos);
+    EXPECT_NE(shown[1].find("起動時に開くファイルは「ツール」メニューの「設定」コマンドから指定できます。"),
+              std::string::npos);
+
+    // A file on the command line that is no document of the program: the box, and the start fails.
+    fs::remove(boxes);
+    WindowProgram& refused = session.start("lumet", {write(dir_ / "x.lqg", "not a document")});
+    EXPECT_EQ(refused.wait_exit(), 1);
+    shown = lines_of(boxes);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("Lumetraのファイルではありません。"), std::string::npos);
+}
+
+} // namespace

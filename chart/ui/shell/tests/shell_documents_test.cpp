@@ -1,0 +1,122 @@
+// The document templates in a running toolkit: their order and fields, new documents' titles,
+// opens through one template, the recent files and closing every document.
+#include "shell/ext_mdi_child_wnd.h"
+#include "shell/lumet_doc_manager.h"
+
+#include <platform/paths.h>
+#include <platform/ui/wx_text.h>
+#include <testing/message_box_recorder.h>
+#include <testing/window_session.h>
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <filesystem>
+#include <fstream>
+
+// Toolkit libraries keep memory until exit; their leaks are not ours to report.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
+           "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libX11\nleak:libharfbuzz\nleak:libwx_\n"
+           "leak:libatk\nleak:libatspi\nleak:libdbus\n";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using chart::TemplateId;
+using platform::ui::from_wx;
+
+class ShellDocuments : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        wxApp::SetInstance(new wxApp);
+        static char name[] = "chart_shell_document_tests";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        wxTheApp->CallOnInit();
+        testing_support::fail_on_wx_assertions();
+    }
+    static void TearDownTestSuite() { wxEntryCleanup(); }
+
+    void SetUp() override {
+        opened_.clear();
+        manager_ = new chart::LumetDocManager([this](const wxString& path) {
+            opened_.push_back(path.utf8_string());
+            return manager_->open_through(TemplateId::Chart, path);
+        });
+        frame_ = new wxDocMDIParentFrame(manager_, nullptr, wxID_ANY, "Lumetra");
+        manager_->add_templates([this](wxDocument& document, platform::ui::DocView& view) {
+            return new chart::ExtMDIChildWnd(&document, &view, frame_, document.GetUserReadableName());
+        });
+        frame_->Show();
+    }
+    void TearDown() override {
+        manager_->CloseDocuments(true);
+        frame_->Destroy();
+        wxTheApp->ProcessIdle();
+        delete manager_;
+    }
+
+    std::vector<std::string> opened_;
+    chart::LumetDocManager* manager_ = nullptr;
+    wxDocMDIParentFrame* frame_ = nullptr;
+};
+
+TEST_F(ShellDocuments, TemplatesComeInTheirOrderWithTheirFields) {
+    std::vector<std::string> descriptions;
+    for (wxDocTemplate* t : manager_->GetTemplatesVector())
+        descriptions.push_back(from_wx(t->GetDescription()) + "|" + from_wx(t->GetFileFilter()) + "|" +
+                               from_wx(t->GetDefaultExtension()));
+    EXPECT_EQ(descriptions, (std::vector<std::string>{
+                                "Lumetra のファイル (*.lq?) |*.lq?|.lq?",
+                                "チャート (*.lqg)|*.lqg|.lqg",
+                                "Table||",
+                                "サヤ|*.lqg|.lqg",
+                                "オプション|*.lqg|.lqg",
+                                "銘柄群 (*.lqn)|*.lqn|.lqn",
+                                "検索条件 (*.lqs)|*.lqs|.lqs",
+                                "成績 (*.lqi) |*.lqi|.lqi",
+                            }));
+}
+
+TEST_F(ShellDocuments, NewDocumentsAreNumberedPerTemplate) {
+    struct Case {
+        TemplateId id;
+        std::string title;
+    };
+    const Case cases[] = {{TemplateId::Chart, "チャート1"},
+                          {TemplateId::Chart, "チャート2"},
+                          {TemplateId::Search, "検索1"},
+                          {TemplateId::NameGroup, "銘柄群1"}};
+    for (const Case& c : cases) {
+        wxDocument* document = manager_->create_new(c.id);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(from_wx(document->GetUserReadableName()), c.title);
+    }
+    EXPECT_EQ(manager_->GetDocumentsVector().size(), 4u);
+    EXPECT_TRUE(manager_->close_all_documents());
+    EXPECT_TRUE(manager_->GetDocumentsVector().empty());
+}
+
+TEST_F(ShellDocuments, OpensThroughOneTemplateJoinTheRecentFiles) {
+    const fs::path file = fs::path(platform::paths::temp_dir()) / "shell-open.lqg";
+    std::ofstream(file) << "x";
+    // The same file twice gives two documents; a missing one is reported and not recorded.
+    EXPECT_TRUE(manager_->open_through(TemplateId::Chart, wxString::FromUTF8(file.string())));
+    EXPECT_TRUE(manager_->open_through(TemplateId::Chart, wxString::FromUTF8(file.string())));
+    testing_support::MessageBoxRecorder boxes;
+    EXPECT_FALSE(manager_->open_through(TemplateId::SpreadLedger, "/nonexistent/x.lqg"));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(manager_->GetDocumentsVector().size(), 2u);
+    EXPECT_EQ(manager_->GetFileHistory()->GetCount(), 1u);
+    // Every framework open (recent files, dropped files) is routed.
+    EXPECT_TRUE(manager_->CreateDocument(wxString::FromUTF8(file.string()), 0));
+    EXPECT_EQ(opened_, std::vector<std::string>{file.string()});
+    fs::remove(file);
+}
+
+} // namespace
