@@ -34,7 +34,8 @@ const char Usage[] =
                             DELIVERY yy/mm or yy/mm/dd, 0 for none; STRIKE negative
                             for a call, positive for a put, 0 for none
   build DESCRIPTION PATH    build a new database from a text description (below)
-  demo PATH                 build the demo database (about 8 years, generated prices)
+  demo PATH                 build the demo database (about 8 years, generated prices) and
+                            the sample chart of the index beside it
   where                     print the machine setting "Path" of the database (exit 1 when unset)
   configure PATH            set that setting to PATH (made absolute)
   help                      this text

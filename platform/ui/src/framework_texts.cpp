@@ -19,4 +19,20 @@ std::string text_too_long(int limit) {
     return std::to_string(limit) + " 文字以内で入力してください。";
 }
 
+std::string file_not_found(const std::string& file) {
+    return file + " が見つかりません。";
+}
+
+std::string file_read_failed(const std::string& file) {
+    return file + " を読み込み中にエラーが発生しました。";
+}
+
+std::string file_write_failed(const std::string& file) {
+    return file + " を保存中にエラーが発生しました。";
+}
+
+std::string unsupported_format(const std::string& file) {
+    return file + " は、このプログラムで開けるファイル形式ではありません。";
+}
+
 } // namespace platform::ui::framework_texts

@@ -29,6 +29,12 @@ TEST(DbtoolDemoTest, DemoDatabaseHoldsRollingContractsAndChangingListings)
         ASSERT_EQ(child.wait(), 0) << child.stderr_text();
     }
     EXPECT_TRUE(dbtest::read_bytes(a) == dbtest::read_bytes(b)) << "the demo is generated from a fixed seed";
+    // The sample chart beside it: a daily chart file of the index, one pane of three series.
+    const std::vector<unsigned char> raw = dbtest::read_bytes(dir.file(reinterpret_cast<const char*>(u8"移動平均.lqg")));
+    const std::string chart(raw.begin(), raw.end());
+    ASSERT_EQ(chart.size(), 377u);
+    EXPECT_EQ(chart.substr(0, 22), std::string(";!lumbin\n\6\0\0\0\0\1\0\0\0\3\0\0\0", 22));
+    EXPECT_EQ(chart.substr(26, 4), "1000");
 
     dbtest::UseDatabase use(a);
     Date newest = Stock::latest_date();

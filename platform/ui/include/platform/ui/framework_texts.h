@@ -19,4 +19,16 @@ std::string number_out_of_range(double low, double high);
 // A text longer than `limit` characters.
 std::string text_too_long(int limit);
 
+// A document file that does not exist, cannot be read or written, or is not of the document's
+// format. `file` is the path as the user knows it (code page 932).
+std::string file_not_found(const std::string& file);
+std::string file_read_failed(const std::string& file);
+std::string file_write_failed(const std::string& file);
+std::string unsupported_format(const std::string& file);
+// What the archive of a document read reports, by cause: a file of another kind, a version or
+// kind the program does not read, a file that ends too early.
+inline constexpr const char* ArchiveBadIndex = "ファイル形式が正しくありません。";
+inline constexpr const char* ArchiveBadSchema = "このファイルのバージョンまたは種類には対応していません。";
+inline constexpr const char* ArchiveEndOfFile = "ファイルの終わりを越えて読み込もうとしました。";
+
 } // namespace platform::ui::framework_texts

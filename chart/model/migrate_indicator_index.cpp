@@ -1,0 +1,36 @@
+#include "model/migrate_indicator_index.h"
+
+namespace chart {
+
+namespace {
+
+constexpr int MigratedVersion = 6;
+constexpr int OldBarChart = 1;
+
+// Each step tests the id as changed so far: where rows were inserted in the catalogue.
+struct Insertion {
+    int from;
+    int added;
+};
+constexpr Insertion Insertions[] = {{2, 3}, {8, 3}, {25, 1}, {34, 1}, {40, 2}, {44, 2}};
+
+} // namespace
+
+bool MigrateIndicatorIndex(int& id, double& p1, double& p2, double& /*p3*/, int version, bool searchMode) {
+    if (version >= MigratedVersion) return false;
+    bool barChart = false;
+    if (id == OldBarChart && !searchMode) {
+        id = 0;
+        barChart = true;
+    }
+    for (const Insertion& insertion : Insertions)
+        if (id >= insertion.from) id += insertion.added;
+    // Old files kept the close's and the volume's multiplier in p1; p1 is now the delay.
+    if (id == 5 || id == 6 || id == 7) {
+        p2 = id == 5 ? p1 : 1.0;
+        p1 = 0;
+    }
+    return barChart;
+}
+
+} // namespace chart
