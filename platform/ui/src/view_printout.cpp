@@ -40,6 +40,7 @@ void ViewPrintout::OnPreparePrinting() {
     View* v = view();
     if (!v || !prepare_dc()) return;
     WxCanvas canvas(*GetDC());
+    canvas.set_printing(true);
     v->OnPreparePrinting(canvas, info_);
 }
 
@@ -59,6 +60,7 @@ void ViewPrintout::OnBeginPrinting() {
     View* v = view();
     if (!v || !prepare_dc()) return;
     WxCanvas canvas(*GetDC());
+    canvas.set_printing(true);
     v->OnBeginPrinting(canvas, info_);
 }
 
@@ -67,6 +69,7 @@ bool ViewPrintout::OnPrintPage(int page) {
     if (!v || !prepare_dc()) return false;
     info_.current_page = page;
     WxCanvas canvas(*GetDC());
+    canvas.set_printing(true);
     v->OnPrint(canvas, info_);
     return true;
 }

@@ -122,6 +122,13 @@ public:
     virtual Point origin() const = 0;
 
     virtual Colorref system_color(SystemColor which) const = 0;
+
+    // Whether the canvas is a printer's (or its preview's): views pick print pens by it.
+    bool is_printing() const { return printing_; }
+    void set_printing(bool printing) { printing_ = printing; }
+
+private:
+    bool printing_ = false;
 };
 
 inline void Canvas::select_stock(StockObject object) {

@@ -1,0 +1,137 @@
+#pragma once
+// One horizontal band of a chart view: an ordered list of series drawn over one value scale,
+// automatic from the series' values over the visible columns or partly or wholly fixed by the
+// user, linear or logarithmic. Derived panes add a name and stored settings; the virtual
+// operations are a contract in their order.
+#include "view/chart_view_services.h"
+
+#include <model/chart_series.h>
+#include <model/pane_record.h>
+#include <model/series_pane.h>
+
+#include <ostream>
+#include <string>
+
+namespace chart {
+
+class ChartView;
+
+// What the scale dialog edits; the flags as the check boxes hold them.
+struct PaneScaleForm {
+    double maximum = 0;
+    double minimum = 0;
+    double step = 0;
+    int logarithmic = 0;
+    int maximumFixed = 0;
+    int minimumFixed = 0;
+    int stepFixed = 0;
+};
+
+// Dialog controls the checks move the focus to.
+enum PaneScaleControl : int {
+    IdcScaleMinimum = 1001,
+    IdcScaleMaximum = 1003,
+    IdcScaleStep = 1005,
+    IdcScaleLogarithmic = 1006,
+    IdcScaleMinimumFixed = 1009,
+    IdcScaleMaximumFixed = 1010,
+    IdcScaleStepFixed = 1012,
+};
+
+struct PaneScaleRefusal {
+    const char* message;
+    int focus;
+};
+
+class ChartPane : public SeriesPane {
+public:
+    ChartPane() = default;
+    ChartPane(const ChartPane&) = delete;
+    ChartPane& operator=(const ChartPane&) = delete;
+
+    // Deletes every series of the pane.
+    ~ChartPane() override;
+    // Runs the scale dialog; always true.
+    virtual bool Settings();
+    // The settings a derived pane keeps; untouched when it keeps none.
+    virtual void GetStoredScale(PaneScaleSettings& settings) = 0;
+    // Every series' value text at the column, each followed by a blank.
+    virtual void WriteValues(std::ostream& out, int column);
+    // The label of a grid value; false: neither line nor label is drawn.
+    virtual bool WriteScaleValue(std::ostream& out, double value);
+    virtual std::string GetName() const;
+    virtual void SetName(const std::string& name);
+    // The series over the columns [from, to).
+    virtual void Draw(platform::ui::Canvas& dc, int from, int to);
+
+    void ResetScale();
+    void ComputeSpan();
+    // The padded value range of the series over [from, to); false when none has one.
+    bool GetRange(double& minimum, double& maximum, int from, int to);
+    // Fits the ends that are not fixed; true when the scale changed.
+    bool AutoRange(int from, int to);
+    void Refresh();
+    // Horizontal grid lines and value labels; the caller has the scale pen selected.
+    void DrawScale(platform::ui::Canvas& dc, int left, int right);
+
+    void InsertSeries(ChartSeries* before, ChartSeries* series);
+    void AppendSeries(ChartSeries* series) { InsertSeries(nullptr, series); }
+    void RemoveSeries(ChartSeries* series);
+    void MoveSeriesDown(ChartSeries* series, bool select);
+    void ReplaceSeries(ChartSeries* old, ChartSeries* replacement);
+
+    // Whether the scale can place anything: a span of 0 or not finite draws no grid and no series.
+    bool HasUsableSpan() const;
+    // The first of the dialog's checks the form fails, if any.
+    std::optional<PaneScaleRefusal> CheckScaleForm(const PaneScaleForm& form);
+    PaneScaleForm GetScaleForm() const;
+    void ApplyScaleForm(const PaneScaleForm& form);
+
+    // SeriesPane
+    int ValueToY(double value) const override;
+    int GetColumnWidth() const override;
+    double GetMinimum() const override { return scale_.minimum; }
+    double GetMaximum() const override { return scale_.maximum; }
+    bool IsLogarithmic() const override { return scale_.logarithmic; }
+    int IndexOfSeries(const ChartSeries* series) const override;
+    void GetPens(SeriesPen& pen, SeriesBrush& brush, int index, bool printing) const override;
+    int GetEndColumn() const override;
+    int GetScaleWidth() const override;
+    int GetBaseColumn() const override;
+
+    double YToValue(int y) const;
+
+    ChartView* GetView() const { return view_; }
+    ChartPane* GetNext() const { return next_; }
+    ChartPane* GetPrevious() const { return previous_; }
+    ChartSeries* GetFirstSeries() const { return firstSeries_; }
+    ChartSeries* GetLastSeries() const { return lastSeries_; }
+    int GetSeriesCount() const { return seriesCount_; }
+    const PaneScaleSettings& GetScale() const { return scale_; }
+    double GetSpan() const { return span_; }
+    int GetTop() const { return top_; }
+    int GetHeight() const { return height_; }
+    void SetTop(int top) { top_ = top; }
+    void SetHeight(int height) { height_ = height; }
+
+    // The pane's item in the property tree, when there is one.
+    void* treeItem = nullptr;
+
+private:
+    friend class ChartView;
+
+    ChartView* view_ = nullptr;
+    ChartPane* previous_ = nullptr;
+    ChartPane* next_ = nullptr;
+    ChartSeries* firstSeries_ = nullptr;
+    ChartSeries* lastSeries_ = nullptr;
+    int seriesCount_ = 0;
+    PaneScaleSettings scale_;
+    double span_ = 0;
+    int top_ = 0;
+    int height_ = 0;
+    int savedTop_ = 0;
+    int savedHeight_ = 0;
+};
+
+} // namespace chart

@@ -1,0 +1,528 @@
+#include "view/chart_view.h"
+
+#include <model/pen_value.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace chart {
+
+using platform::ui::Canvas;
+using platform::ui::Point;
+using platform::ui::Rect;
+using platform::ui::ScrollBar;
+
+namespace {
+
+constexpr double CoordinateLimit = 16777216.0;
+// Widths the layout divides by; the commands write 2 to 16.
+constexpr int MinimumColumnWidth = 1;
+constexpr int MaximumColumnWidth = 64;
+
+const platform::ui::Font* viewFont = nullptr;
+bool windowResourcesMade = false;
+
+struct PenSlot {
+    int index;
+    const char* key;
+    PenValue defaults;
+};
+
+constexpr platform::ui::Colorref Rgb(int r, int g, int b) {
+    return platform::ui::rgb(r, g, b);
+}
+
+const PenSlot penSlots[] = {
+    {CursorPen, "CursorPen", {{0, 1, Rgb(192, 192, 192)}, {5, 1, Rgb(192, 192, 192)}}},
+    {LabelPen, "LabelPen", {{0, 1, Rgb(0, 0, 0)}, {0, 1, Rgb(0, 0, 0)}}},
+    {ScalePen, "ScalePen", {{0, 1, Rgb(128, 255, 255)}, {2, 1, Rgb(0, 128, 255)}}},
+    {AxisPen, "AxisPen", {{0, 1, Rgb(0, 0, 160)}, {0, 1, Rgb(0, 0, 160)}}},
+    {0, "Series1Pen", {{0, 1, Rgb(0, 0, 0)}, {0, 2, Rgb(0, 0, 0)}}},
+    {1, "Series2Pen", {{0, 1, Rgb(128, 32, 0)}, {2, 2, Rgb(128, 32, 0)}}},
+    {2, "Series3Pen", {{0, 1, Rgb(224, 0, 0)}, {0, 2, Rgb(224, 0, 0)}}},
+    {3, "Series4Pen", {{0, 1, Rgb(255, 96, 0)}, {0, 2, Rgb(255, 96, 0)}}},
+    {4, "Series5Pen", {{0, 1, Rgb(224, 224, 0)}, {0, 2, Rgb(224, 224, 0)}}},
+    {5, "Series6Pen", {{0, 1, Rgb(0, 160, 0)}, {0, 2, Rgb(0, 160, 0)}}},
+    {6, "Series7Pen", {{0, 1, Rgb(0, 0, 255)}, {0, 2, Rgb(0, 0, 255)}}},
+    {7, "Series8Pen", {{0, 1, Rgb(224, 0, 255)}, {0, 2, Rgb(224, 0, 255)}}},
+    {8, "Series9Pen", {{0, 1, Rgb(128, 128, 128)}, {0, 2, Rgb(128, 128, 128)}}},
+    {9, "Series10Pen", {{0, 1, Rgb(192, 192, 192)}, {0, 2, Rgb(192, 192, 192)}}},
+};
+
+const PenSlot& SlotOf(int index) {
+    const int slot = index >= 0 ? index % 10 : index;
+    for (const PenSlot& s : penSlots) {
+        if (s.index == slot) return s;
+    }
+    return penSlots[3]; // the axis pen for slots that do not exist
+}
+
+int UsableColumnWidth(int width) {
+    return width >= MinimumColumnWidth && width <= MaximumColumnWidth ? width : ChartView::DefaultColumnWidth;
+}
+
+} // namespace
+
+ChartView::~ChartView() {
+    ChartPane* pane = firstPane_;
+    while (pane) {
+        ChartPane* next = pane->next_;
+        delete pane;
+        pane = next;
+    }
+}
+
+const platform::ui::Font* ChartView::SetFont(const platform::ui::Font* font) {
+    const platform::ui::Font* previous = viewFont;
+    viewFont = font;
+    return previous;
+}
+
+const platform::ui::Font* ChartView::GetFont() {
+    return viewFont;
+}
+
+platform::ui::Size ChartView::ClientSize() const {
+    return has_host() ? host().client_size() : platform::ui::Size{};
+}
+
+void ChartView::InvalidateAll() {
+    if (chartHost_) chartHost_->invalidate({}, true);
+}
+
+void ChartView::MeasureFont(Canvas& dc) {
+    if (viewFont) dc.set_font(viewFont);
+    const platform::ui::Size zero = dc.text_extent("0");
+    scaleWidth_ = 8 * zero.cx;
+    textHeight_ = zero.cy;
+}
+
+void ChartView::OnUpdate(platform::ui::View*, long hint) {
+    if (!has_host()) return;
+    if (auto dc = host().client_canvas()) MeasureFont(*dc);
+
+    layout_ = ChartLayout{};
+    layout_.topMargin = textHeight_ / 2;
+    GetLayout(layout_);
+    if (layout_.columnCount <= 0) layout_.columnCount = ColumnCountWhenUnknown;
+    const int stored = profile_ ? profile_->GetInt("Chart", "ColumnWidth", DefaultColumnWidth) : DefaultColumnWidth;
+    columnWidth_ = UsableColumnWidth(layout_.columnWidth != 0 ? layout_.columnWidth : stored);
+    chartTop_ = layout_.topMargin;
+
+    const int count = layout_.columnCount;
+    int& initial = layout_.initialCursor;
+    if (initial < 0) initial = layout_.scaleOnRight ? count - 1 : 0;
+    if (initial >= count) initial = count - 1;
+    if (initial + 1 < endColumn_) {
+        const int shift = std::min(endColumn_ - initial - 1, firstColumn_);
+        firstColumn_ -= shift;
+        endColumn_ -= shift;
+        endColumn_ = std::min(endColumn_, count);
+    }
+    if (cursorColumn_ >= count) cursorColumn_ = count - 1;
+    if (anchorColumn_ >= count) anchorColumn_ = count - 1;
+
+    host().set_scroll_range(ScrollBar::Horizontal, 0, count - 1, true);
+    if (hint != 0) {
+        const platform::ui::Size client = ClientSize();
+        LayoutColumns(client.cx, client.cy);
+        RescalePanes();
+    }
+    InvalidateAll();
+    if (layout_.cursorShown) SetCursorColumn(initial, false);
+}
+
+void ChartView::OnInitialUpdate() {
+    firstColumn_ = 0;
+    endColumn_ = 0;
+    verticalOffset_ = 0;
+    anchorColumn_ = -1;
+    tracking_ = false;
+    autoScrollInterval_ = 0;
+    hitKind_ = 0;
+    // The window's cursors and the handle brush are the host's; made once per process.
+    windowResourcesMade = true;
+    View::OnInitialUpdate();
+    if (!has_host()) return;
+    const int needed = layout_.columnCount * columnWidth_ + scaleWidth_;
+    const platform::ui::Size client = ClientSize();
+    if (client.cx > needed && host().frame_is_top_level()) {
+        const platform::ui::Size frame = host().frame_size();
+        host().resize_frame({frame.cx - (client.cx - needed), frame.cy});
+    }
+    // The first horizontal layout does not wait for a size event.
+    const platform::ui::Size now = ClientSize();
+    OnSize(now.cx, now.cy);
+}
+
+void ChartView::OnSize(int cx, int cy) {
+    if (layout_.columnCount > 0 && paneCount_ > 0) LayoutColumns(cx, cy);
+}
+
+void ChartView::LayoutColumns(int width, int height) {
+    const int count = layout_.columnCount;
+    const int oldFirst = firstColumn_;
+    const int oldEnd = endColumn_;
+    const int visible = std::clamp((width - scaleWidth_) / columnWidth_, 0, std::max(count, 0));
+    if (layout_.scaleOnRight) {
+        firstColumn_ = endColumn_ - visible;
+        InvalidateAll();
+        if (firstColumn_ < 0) {
+            firstColumn_ = 0;
+            endColumn_ = visible;
+        }
+    } else {
+        endColumn_ = firstColumn_ + visible;
+        if (endColumn_ > count) {
+            endColumn_ = count;
+            firstColumn_ = endColumn_ - visible;
+            InvalidateAll();
+        }
+    }
+    if (has_host()) {
+        host().set_scroll_range(ScrollBar::Horizontal, 0, count - 1, false);
+        host().set_scroll_page(ScrollBar::Horizontal, std::max((width - scaleWidth_) / columnWidth_, 0), false);
+        host().set_scroll_pos(ScrollBar::Horizontal, firstColumn_, true);
+    }
+    LayoutPanes(height);
+    handleRight_ = layout_.scaleOnRight ? width - 2 : 9;
+    handleLeft_ = handleRight_ - 8;
+    if (visible > 0 && (firstColumn_ != oldFirst || endColumn_ != oldEnd)) {
+        RescalePanes();
+        if (cursorColumn_ > 0) EnsureVisible(cursorColumn_);
+    }
+}
+
+void ChartView::LayoutPanes(int height) {
+    if (layout_.columnCount <= 0) return;
+    visibleHeight_ = height - chartTop_ - textHeight_;
+    if (paneCount_ > 0) {
+        const int gaps = (paneCount_ - 1) * textHeight_;
+        const long long oldSum = static_cast<long long>(totalHeight_) - gaps;
+        const long long newSum = static_cast<long long>(visibleHeight_) - gaps;
+        // Panes without heights yet: four shares for the top one, one for each other.
+        const long long share = newSum / (paneCount_ + 3);
+        int offset = 0;
+        for (ChartPane* pane = firstPane_; pane; pane = pane->next_) {
+            pane->top_ = offset + chartTop_;
+            long long h;
+            if (oldSum > 0)
+                h = static_cast<long long>(pane->height_) * newSum / oldSum;
+            else
+                h = pane == firstPane_ ? newSum - (paneCount_ - 1) * share : share;
+            pane->height_ = static_cast<int>(std::max<long long>(h, 4LL * textHeight_));
+            offset += pane->height_ + textHeight_;
+        }
+        totalHeight_ = offset - textHeight_;
+        const int rest = visibleHeight_ - totalHeight_;
+        if (rest >= 0 && rest < paneCount_) {
+            lastPane_->height_ += rest;
+            totalHeight_ = visibleHeight_;
+        }
+    } else {
+        totalHeight_ = 0;
+    }
+    if (totalHeight_ < verticalOffset_ + visibleHeight_) verticalOffset_ = std::max(totalHeight_ - visibleHeight_, 0);
+    if (has_host()) {
+        host().set_scroll_range(ScrollBar::Vertical, 0, totalHeight_ - 1, false);
+        host().set_scroll_page(ScrollBar::Vertical, std::max(visibleHeight_, 0), false);
+        host().set_scroll_pos(ScrollBar::Vertical, verticalOffset_, true);
+    }
+}
+
+void ChartView::OnDraw(Canvas& dc) {
+    DrawColumns(dc, firstColumn_, endColumn_);
+}
+
+void ChartView::DrawColumns(Canvas& dc, int from, int to) {
+    const bool printing = dc.is_printing();
+    if (!printing) {
+        if (viewFont) dc.set_font(viewFont);
+        dc.set_transparent_background(true);
+        dc.set_background_color(dc.system_color(platform::ui::SystemColor::Window));
+        dc.set_text_color(dc.system_color(platform::ui::SystemColor::WindowText));
+    }
+    const int left = GetColumnLeft();
+    const Rect rect{left, chartTop_, left + (to - from) * columnWidth_ + 1, GetChartBottom() + 1};
+
+    if (!printing && anchorColumn_ >= 0 && cursorColumn_ >= 0) {
+        const int a = std::min(anchorColumn_, cursorColumn_);
+        const int b = std::max(anchorColumn_, cursorColumn_);
+        const int x1 = std::max(ColumnToX(a) + columnWidth_ / 2 + 1, rect.left);
+        const int x2 = std::min(ColumnToX(b) + columnWidth_ / 2 + 1, rect.right);
+        if (x1 < x2) dc.fill_rect({x1, rect.top, x2, rect.bottom}, platform::ui::rgb(192, 192, 192));
+    }
+
+    // Date axis and value grids.
+    SeriesPen pen;
+    SeriesBrush brush;
+    GetPens(pen, brush, ScalePen, printing);
+    dc.set_pen(pen.style, pen.width, pen.color);
+    const int last = to == layout_.columnCount ? to - 1 : to;
+    for (int c = from; c <= last; ++c) {
+        const int x0 = rect.left + (c - from) * columnWidth_;
+        std::ostringstream text;
+        const int level = WriteAxisLabel(text, c);
+        if (level == 1)
+            dc.line({x0 + columnWidth_ / 2, rect.top}, {x0 + columnWidth_ / 2, rect.bottom});
+        else if (level == 2)
+            dc.line({x0, rect.top}, {x0, rect.bottom});
+        const std::string label = text.str();
+        if (!label.empty()) {
+            const int cx = x0 + columnWidth_ / 2 + 1;
+            const Rect box{cx - scaleWidth_ / 2, rect.bottom, cx + scaleWidth_ / 2, rect.bottom + textHeight_};
+            if (dc.is_visible(box)) dc.draw_text(box, label, platform::ui::DtCenter);
+        }
+    }
+    for (ChartPane* pane = firstPane_; pane; pane = pane->next_)
+        pane->DrawScale(dc, rect.left, rect.right);
+
+    GetPens(pen, brush, AxisPen, printing);
+    dc.set_pen(pen.style, pen.width, pen.color);
+    dc.line({rect.left, rect.bottom - 1}, {rect.right, rect.bottom - 1});
+    const int axisX = layout_.scaleOnRight ? rect.right : rect.left - 1;
+    dc.line({axisX, rect.top}, {axisX, rect.bottom});
+
+    if (!printing && firstPane_) {
+        dc.set_brush(platform::ui::rgb(255, 255, 0));
+        dc.select_stock(platform::ui::StockObject::BlackPen);
+        const int r = handleRight_;
+        for (ChartPane* pane = firstPane_->next_; pane; pane = pane->next_) {
+            const int y = pane->top_ - verticalOffset_ - textHeight_ / 2;
+            dc.polygon({{r, y}, {r - 4, y - 4}, {r - 8, y}, {r - 4, y + 4}});
+        }
+    }
+
+    const auto savedClip = dc.clip();
+    dc.set_clip(Rect{rect.left, rect.top, rect.right, rect.bottom - 1});
+    for (ChartPane* pane = firstPane_; pane; pane = pane->next_)
+        pane->Draw(dc, std::max(from - 1, 0), to);
+    dc.set_clip(savedClip);
+
+    // Drawn last: the cursor lies over everything (there is no exclusive-or on every device).
+    if (layout_.cursorShown && from <= cursorColumn_ && cursorColumn_ <= to) {
+        GetPens(pen, brush, CursorPen, printing);
+        dc.set_blend(platform::ui::BlendMode::NotXorPen);
+        dc.set_pen(pen.style, pen.width, pen.color);
+        const int x = ColumnToX(cursorColumn_) + columnWidth_ / 2;
+        dc.line({x, rect.top}, {x, rect.bottom - 1});
+        dc.set_blend(platform::ui::BlendMode::Copy);
+    }
+}
+
+int ChartView::SetCursorColumn(int column, bool extend) {
+    if (column == cursorColumn_) return cursorColumn_;
+    const int old = cursorColumn_;
+    EnsureVisible(column);
+    // The paint draws the cursor: the old and the new line are repainted.
+    const auto lineAt = [this](int c) {
+        const int x = ColumnToX(c) + columnWidth_ / 2;
+        return Rect{x, chartTop_, x + 1, GetChartBottom()};
+    };
+    if (chartHost_ && old >= firstColumn_ && old < endColumn_) chartHost_->invalidate(lineAt(old), true);
+    cursorColumn_ = column;
+    if (chartHost_ && column >= firstColumn_ && column < endColumn_) chartHost_->invalidate(lineAt(column), true);
+    if (extend) {
+        if (anchorColumn_ < 0) anchorColumn_ = old;
+        InvalidateSpan(old, column);
+    } else if (anchorColumn_ >= 0) {
+        InvalidateSpan(anchorColumn_, old);
+        anchorColumn_ = -1;
+    }
+    UpdateStatusText();
+    return cursorColumn_;
+}
+
+void ChartView::InvalidateSpan(int a, int b) {
+    if (!chartHost_) return;
+    const int low = std::min(a, b);
+    const int high = std::max(a, b);
+    chartHost_->invalidate(
+        Rect{ColumnToX(low) + columnWidth_ / 2, chartTop_, ColumnToX(high) + columnWidth_ / 2 + 1, GetChartBottom()},
+        true);
+}
+
+void ChartView::UpdateStatusText() {
+    std::ostringstream text;
+    WriteValues(text, cursorColumn_);
+    const std::string s = text.str();
+    if (!s.empty() && chartHost_) chartHost_->set_status_text(s);
+}
+
+void ChartView::WriteValues(std::ostream& out, int column) {
+    for (ChartPane* pane = firstPane_; pane; pane = pane->next_) {
+        out << ": ";
+        pane->WriteValues(out, column);
+    }
+}
+
+void ChartView::EnsureVisible(int column) {
+    if (column < firstColumn_)
+        ScrollColumns(column - firstColumn_);
+    else if (column >= endColumn_)
+        ScrollColumns(column + 1 - endColumn_);
+}
+
+void ChartView::ScrollColumns(int n) {
+    const int count = layout_.columnCount;
+    if (n < 0) {
+        if (firstColumn_ + n < 0) n = -firstColumn_;
+    } else if (n > 0) {
+        if (endColumn_ + n > count) n = count - endColumn_;
+    }
+    if (n == 0) return;
+    firstColumn_ += n;
+    endColumn_ += n;
+    if (has_host()) host().set_scroll_pos(ScrollBar::Horizontal, firstColumn_, true);
+    if (RescalePanes()) {
+        InvalidateAll();
+        return;
+    }
+    if (!chartHost_) return;
+    const int left = GetColumnLeft();
+    const int right = left + (endColumn_ - firstColumn_) * columnWidth_ + 1;
+    const int bottom = GetChartBottom() + 1;
+    chartHost_->scroll_rect(-n * columnWidth_, 0, Rect{left, chartTop_, right, bottom});
+    if (n > 0) chartHost_->invalidate(Rect{right - n * columnWidth_ - columnWidth_, chartTop_, right, bottom}, true);
+    chartHost_->invalidate(Rect{right + 2, chartTop_, right + 2 + scaleWidth_, bottom}, false);
+    chartHost_->invalidate(Rect{0, bottom, right + 2 + 2 * scaleWidth_, bottom + textHeight_}, false);
+}
+
+void ChartView::ScrollVertically(int dy) {
+    if (dy < 0) {
+        dy = std::max(dy, -verticalOffset_);
+    } else if (dy > 0) {
+        dy = std::min(dy, totalHeight_ - verticalOffset_ - visibleHeight_);
+        if (dy < 0) dy = 0;
+    }
+    if (dy == 0) return;
+    verticalOffset_ += dy;
+    if (has_host()) host().set_scroll_pos(ScrollBar::Vertical, verticalOffset_, true);
+    if (!chartHost_) return;
+    const int left = GetColumnLeft();
+    const int right = left + (endColumn_ - firstColumn_) * columnWidth_ + 1;
+    chartHost_->scroll_rect(0, -dy, Rect{left, chartTop_, right, GetChartBottom()});
+    const Rect strip =
+        layout_.scaleOnRight
+            ? Rect{right + 1, chartTop_ - textHeight_, right + 2 * scaleWidth_, GetChartBottom() + textHeight_}
+            : Rect{0, chartTop_ - textHeight_, left - 1, GetChartBottom() + textHeight_};
+    chartHost_->invalidate(strip, false);
+    if (has_host()) host().update_window();
+}
+
+void ChartView::GetPens(SeriesPen& pen, SeriesBrush& brush, int index, bool printing) {
+    const PenSlot& slot = SlotOf(index);
+    PenValue value;
+    const bool parsed = ParsePenValue(profile_ ? profile_->GetString("Chart", slot.key) : std::string(), value);
+    if (!parsed || value.screen.style < 0 || value.print.style < 0) {
+        if (value.screen.style < 0) value.screen = slot.defaults.screen;
+        if (value.print.style < 0) value.print = slot.defaults.print;
+        // An automatic entry turns into the concrete defaults.
+        if (profile_) profile_->WriteString("Chart", slot.key, FormatPenValue(value));
+    }
+    const PenTriple& triple = printing ? value.print : value.screen;
+    pen.style = PenStyleOf(triple.style);
+    pen.width = triple.width;
+    pen.color = triple.color;
+    brush.color = index >= 0 ? std::optional<platform::ui::Colorref>(triple.color) : std::nullopt;
+}
+
+void ChartView::InsertPane(ChartPane* before, ChartPane* pane) {
+    pane->view_ = this;
+    pane->ResetScale();
+    if (paneCount_ == 0) {
+        visibleHeight_ = ClientSize().cy;
+        pane->height_ = visibleHeight_;
+    } else if (paneCount_ == 1) {
+        pane->height_ = totalHeight_ / 2;
+    } else {
+        pane->height_ = before ? before->height_ : lastPane_->height_;
+    }
+    ChartPane* above = before ? before->previous_ : lastPane_;
+    pane->next_ = before;
+    pane->previous_ = above;
+    (above ? above->next_ : firstPane_) = pane;
+    (before ? before->previous_ : lastPane_) = pane;
+    ++paneCount_;
+    if (layout_.columnCount > 0) {
+        totalHeight_ += textHeight_ + pane->height_;
+        LayoutPanes(ClientSize().cy);
+    }
+    if (tree_) tree_->InsertPaneItem(*pane, above);
+}
+
+void ChartView::RemovePane(ChartPane* pane) {
+    if (!pane || pane->view_ != this) return;
+    if (tree_ && pane->treeItem) tree_->DeleteItem(pane->treeItem);
+    totalHeight_ -= textHeight_ + pane->height_;
+    (pane->previous_ ? pane->previous_->next_ : firstPane_) = pane->next_;
+    (pane->next_ ? pane->next_->previous_ : lastPane_) = pane->previous_;
+    if (draggedPane_ == pane) {
+        draggedPane_ = nullptr;
+        hitKind_ = 0;
+    }
+    delete pane;
+    --paneCount_;
+    LayoutPanes(ClientSize().cy);
+    InvalidateAll();
+    if (chartDocument_) {
+        chartDocument_->UpdateAllViews(0);
+        chartDocument_->SetModifiedFlag();
+    }
+}
+
+void ChartView::MovePaneDown(ChartPane* pane, bool select) {
+    if (!pane || pane->view_ != this || !pane->next_) return;
+    if (tree_ && pane->treeItem) tree_->MoveItemDown(pane->treeItem, select);
+    ChartPane* next = pane->next_;
+    ChartPane* above = pane->previous_;
+    ChartPane* after = next->next_;
+    (above ? above->next_ : firstPane_) = next;
+    next->previous_ = above;
+    next->next_ = pane;
+    pane->previous_ = next;
+    pane->next_ = after;
+    (after ? after->previous_ : lastPane_) = pane;
+    LayoutPanes(ClientSize().cy);
+    InvalidateAll();
+    if (chartDocument_) {
+        chartDocument_->UpdateAllViews(0);
+        chartDocument_->SetModifiedFlag();
+    }
+}
+
+bool ChartView::RescalePanes() {
+    if (firstColumn_ == endColumn_) return false;
+    bool changed = false;
+    for (ChartPane* pane = firstPane_; pane; pane = pane->next_)
+        changed = pane->AutoRange(firstColumn_, endColumn_) || changed;
+    return changed;
+}
+
+void ChartView::SetColumnWidth(int pixels) {
+    if (profile_) profile_->WriteInt("Chart", "ColumnWidth", pixels);
+    if (chartDocument_)
+        chartDocument_->UpdateAllViews(0);
+    else
+        OnUpdate(nullptr, 0);
+    const platform::ui::Size client = ClientSize();
+    LayoutColumns(client.cx, client.cy);
+}
+
+int ChartView::XToColumn(int x) const {
+    return (x - GetColumnLeft()) / columnWidth_ + firstColumn_;
+}
+
+double ChartView::XToPosition(int x) const {
+    return static_cast<double>(x - GetColumnLeft()) / columnWidth_ + firstColumn_;
+}
+
+int ChartView::PositionToX(double position) const {
+    double d = (position - firstColumn_) * columnWidth_;
+    if (std::isnan(d)) d = 0;
+    d = std::clamp(std::trunc(d), -CoordinateLimit, CoordinateLimit);
+    return static_cast<int>(d) + GetColumnLeft();
+}
+
+} // namespace chart
