@@ -1,7 +1,6 @@
 #include "search/name_group_entry.h"
 
 #include <ledra/options_set.h>
-#include <ledra/stock.h>
 
 #include <cctype>
 #include <cmath>

@@ -56,6 +56,9 @@ struct NameGroupEntry {
 // field longer than maxBytes is cut there and its rest is read as the next field.
 std::string ReadNameGroupField(const char*& p, const char* end, std::size_t maxBytes);
 
+// Whether the database has a name record for the code.
+bool NameGroupCodeExists(const ledra::StockCode& code);
+
 // Sort order of a group: code, market letter without case, kind, delivery, strike, remark.
 bool NameGroupEntryLess(const NameGroupEntry& a, const NameGroupEntry& b);
 
