@@ -49,8 +49,7 @@ std::string NameGroupDoc::TooManyMessage(const std::string& path) {
 
 void NameGroupDoc::Load(std::istream& in, const std::string& path) {
     entries_.clear();
-    const bool complete = NameGroupFile::Read(
-        in, entries_, [](const ledra::StockCode& code) { return ledra::Stock::names.select(code) >= 0; });
+    const bool complete = NameGroupFile::Read(in, entries_, NameGroupCodeExists);
     if (!complete) platform::message_box(TooManyMessage(path), {}, platform::MbButtons::Ok, platform::MbIcon::Warning);
     for (int i = 0; i < GetEntryCount(); ++i)
         RefreshValues(i);

@@ -38,15 +38,7 @@ void upper_ascii(std::string& text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
-bool name_record_exists(const ledra::StockCode& code) {
-    return ledra::Stock::names.select(code) >= 0;
-}
-
 } // namespace
-
-bool NameGroupEntry::Parse(const char* line, bool skipColumns) {
-    return Parse(line, skipColumns, name_record_exists);
-}
 
 bool NameGroupEntry::Parse(const char* line, bool skipColumns, const CodeExists& exists) {
     *this = NameGroupEntry();
