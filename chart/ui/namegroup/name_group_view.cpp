@@ -81,8 +81,7 @@ bool WxNameGroupServices::ChooseInstrument(NameGroupEntry& entry, bool& exists) 
     selection::NameSelectionPageWithoutIndicator page(profile_);
     platform::ui::PropertySheet sheet(Window(), to_wx("銘柄選択"));
     sheet.AddPage(new selection::NameSelectionPageWindow(page));
-    if (onDialog) onDialog(sheet);
-    if (sheet.ShowModal() != wxID_OK) return false;
+    if (runDialog(sheet) != wxID_OK) return false;
     entry.code = page.code;
     entry.market = page.market;
     entry.kind = static_cast<std::uint8_t>(page.kind);
@@ -95,8 +94,7 @@ bool WxNameGroupServices::ChooseInstrument(NameGroupEntry& entry, bool& exists) 
 bool WxNameGroupServices::EditRemark(std::string& remark) {
     MemoDlg dialog(Window());
     dialog.text = remark;
-    if (onDialog) onDialog(dialog);
-    if (dialog.ShowModal() != wxID_OK) return false;
+    if (runDialog(dialog) != wxID_OK) return false;
     remark = dialog.text;
     return true;
 }

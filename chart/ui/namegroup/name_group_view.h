@@ -9,6 +9,9 @@
 #include <platform/settings_store.h>
 #include <platform/ui/command_menu.h>
 
+#include <wx/dialog.h>
+
+#include <functional>
 #include <memory>
 
 class wxWindow;
@@ -31,8 +34,8 @@ public:
     std::string ProfileString(const char* section, const char* key, const char* fallback) override;
     void OpenUrl(const std::string& url) override;
 
-    // Where a modal dialog may be opened (a test sees it before it runs).
-    std::function<void(wxWindow& dialog)> onDialog;
+    // Runs a modal dialog and gives its result (tests drive the dialog themselves).
+    std::function<int(wxDialog& dialog)> runDialog = [](wxDialog& dialog) { return dialog.ShowModal(); };
 
 private:
     wxWindow* Window() const;

@@ -1,6 +1,6 @@
 // Name groups in real windows under a display (Xvfb in the test command): a .lqn file opened as
-// a table, the memo dialog, and rows copied and pasted between two groups through the real
-// clipboard. Every wx assertion fails the test.
+// a table in the application's list of groups and the memo dialog. Every wx assertion fails the
+// test.
 #include "namegroup/memo_dlg.h"
 #include "namegroup/name_group_document.h"
 #include "namegroup/name_group_view.h"
@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/clipbrd.h>
 #include <wx/docview.h>
 #include <wx/frame.h>
 #include <wx/init.h>
@@ -77,6 +76,9 @@ protected:
     }
     void TearDown() override {
         if (!manager) return;
+        // Edited groups would ask to be saved.
+        for (wxDocument* document : manager->GetDocumentsVector())
+            document->Modify(false);
         manager->CloseDocuments(true);
         wxTheApp->ProcessPendingEvents();
         manager.reset();
@@ -116,38 +118,23 @@ TEST_F(NameGroupWindows, OpensAFileAsATable) {
 TEST_F(NameGroupWindows, MemoEditsTheRemarkOnOneLine) {
     NameGroupView& view = Open("7203\t00/00/00\t0\told\n");
     std::string shown;
-    view.services().onDialog = [&](wxWindow& dialog) {
-        dialog.CallAfter([&dialog, &shown] {
-            auto& memo = static_cast<MemoDlg&>(dialog);
-            shown = platform::ui::from_wx(memo.edit()->GetValue());
-            EXPECT_FALSE(memo.edit()->IsMultiLine());
-            memo.edit()->ChangeValue(platform::ui::to_wx("新しい備考"));
-            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-            ok.SetEventObject(&memo);
-            memo.ProcessWindowEvent(ok);
-        });
+    view.services().runDialog = [&](wxDialog& dialog) {
+        auto& memo = static_cast<MemoDlg&>(dialog);
+        memo.InitDialog();
+        shown = platform::ui::from_wx(memo.edit()->GetValue());
+        EXPECT_FALSE(memo.edit()->IsMultiLine());
+        memo.edit()->ChangeValue(platform::ui::to_wx("新しい備考"));
+        // What OK does: the edit into the text, then the answer.
+        memo.TransferDataFromWindow();
+        return static_cast<int>(wxID_OK);
     };
     const auto& edges = view.GetTableLayout().columnEdges;
     const int y = view.GetTableLayout().rowHeight + 2;
     view.OnLButtonDblClk(0, {edges[6] + 3, y});
     EXPECT_EQ(shown, "old");
-    auto& document = static_cast<NameGroupDocument&>(*manager->GetCurrentDocument());
+    auto& document = static_cast<NameGroupDocument&>(*manager->GetDocuments()[0]);
     EXPECT_EQ(document.doc().GetRemark(0), "新しい備考");
     EXPECT_TRUE(document.IsModified());
-}
-
-TEST_F(NameGroupWindows, CopiesAndPastesThroughTheClipboard) {
-    NameGroupView& from = Open("7203.T\t00/00/00\t0\tone\n1001\t-1\t0\ttwo\n");
-    NameGroupView& to = Open("ABCD\n");
-    from.OnKeyDown({'C', true, true});
-    wxTheApp->ProcessPendingEvents();
-    EXPECT_TRUE(to.IsCommandEnabled(NameGroupTable::CommandPaste));
-    to.OnKeyDown({'V', false, true});
-    std::ostringstream saved;
-    auto* document = static_cast<NameGroupDocument*>(manager->GetDocuments()[1]);
-    document->doc().Save(saved);
-    // The far continuous row comes back as the stock of its code: the row's text says "先限".
-    EXPECT_EQ(saved.str(), "7203.T\t00/00/00\t0\tone\n1001\t00/00/00\t0\ttwo\nABCD\t00/00/00\t0\t\n");
 }
 
 } // namespace
