@@ -16,13 +16,6 @@
 #include <filesystem>
 #include <fstream>
 
-// Toolkit libraries keep memory until exit; their leaks are not ours to report.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
-           "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libX11\nleak:libharfbuzz\nleak:libwx_\n"
-           "leak:libatk\nleak:libatspi\nleak:libdbus\n";
-}
-
 namespace {
 
 namespace fs = std::filesystem;
