@@ -39,7 +39,7 @@ TEST(DbtoolDemoTest, DemoDatabaseHoldsRollingContractsAndChangingListings)
     const std::vector<unsigned char> group =
         dbtest::read_bytes(dir.file(reinterpret_cast<const char*>(u8"お気に入り.lqn")));
     const std::string lines(group.begin(), group.end());
-    EXPECT_EQ(lines.substr(0, 16), "1000\t00/00/00\t0\t\n");
+    EXPECT_EQ(lines.substr(0, 17), "1000\t00/00/00\t0\t\n");
     EXPECT_NE(lines.find("1001\t-1\t0\t\n"), std::string::npos);
 
     dbtest::UseDatabase use(a);
