@@ -422,6 +422,22 @@ bool write_demo_chart(const std::string& database)
     return platform::replace_file((folder / name).string(), DemoChart().bytes(), 0644);
 }
 
+// The sample name group beside the database: a few demo stocks, the index and the index futures
+// following the nearest and the most distant contract, in the charting program's text form.
+bool write_demo_name_group(const std::string& database)
+{
+    const std::filesystem::path folder = std::filesystem::path(database).parent_path();
+    const std::string name = reinterpret_cast<const char*>(u8"お気に入り.lqn");
+    const std::string lines = "1000\t00/00/00\t0\t\n"
+                              "1301\t00/00/00\t0\t\n"
+                              "1328\t00/00/00\t0\t\n"
+                              "1355\t00/00/00\t0\t\n"
+                              "1382\t00/00/00\t0\t\n"
+                              "1001\t1\t0\t\n"
+                              "1001\t-1\t0\t\n";
+    return platform::replace_file((folder / name).string(), lines, 0644);
+}
+
 } // namespace
 
 int demo(const std::vector<std::string>& args)
@@ -434,6 +450,8 @@ int demo(const std::vector<std::string>& args)
     DemoWriter writer;
     if (int code = writer.run()) return code;
     if (!write_demo_chart(args[1])) return std::cerr << "ledra-dbtool: demo: cannot write the sample chart\n", 1;
+    if (!write_demo_name_group(args[1]))
+        return std::cerr << "ledra-dbtool: demo: cannot write the sample name group\n", 1;
     return 0;
 }
 

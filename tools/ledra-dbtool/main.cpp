@@ -35,7 +35,7 @@ const char Usage[] =
                             for a call, positive for a put, 0 for none
   build DESCRIPTION PATH    build a new database from a text description (below)
   demo PATH                 build the demo database (about 8 years, generated prices) and
-                            the sample chart of the index beside it
+                            the sample chart of the index and the sample name group beside it
   where                     print the machine setting "Path" of the database (exit 1 when unset)
   configure PATH            set that setting to PATH (made absolute)
   help                      this text

@@ -35,6 +35,12 @@ TEST(DbtoolDemoTest, DemoDatabaseHoldsRollingContractsAndChangingListings)
     ASSERT_EQ(chart.size(), 377u);
     EXPECT_EQ(chart.substr(0, 22), std::string(";!lumbin\n\6\0\0\0\0\1\0\0\0\3\0\0\0", 22));
     EXPECT_EQ(chart.substr(26, 4), "1000");
+    // And the sample name group: the index, demo stocks and both continuous index futures.
+    const std::vector<unsigned char> group =
+        dbtest::read_bytes(dir.file(reinterpret_cast<const char*>(u8"お気に入り.lqn")));
+    const std::string lines(group.begin(), group.end());
+    EXPECT_EQ(lines.substr(0, 17), "1000\t00/00/00\t0\t\n");
+    EXPECT_NE(lines.find("1001\t-1\t0\t\n"), std::string::npos);
 
     dbtest::UseDatabase use(a);
     Date newest = Stock::latest_date();

@@ -1,0 +1,141 @@
+// Name groups in real windows under a display (Xvfb in the test command): a .lqn file opened as
+// a table in the application's list of groups and the memo dialog. Every wx assertion fails the
+// test.
+#include "namegroup/memo_dlg.h"
+#include "namegroup/name_group_document.h"
+#include "namegroup/name_group_view.h"
+
+#include <platform/ui/doc_view.h>
+#include <platform/ui/wx_text.h>
+#include <testing/window_session.h>
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace chart {
+namespace {
+
+class WxEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) return;
+        static int argc = 1;
+        static char name[] = "name_group_window_test";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        running = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+        testing_support::fail_on_wx_assertions();
+    }
+    void TearDown() override {
+        if (running) wxEntryCleanup();
+    }
+    static inline bool running = false;
+};
+
+[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+struct NoChart : NameGroupChart {
+    bool HasActiveChart() override { return true; }
+    bool IsTableMaximized() override { return true; }
+    void BringChartToTop() override {}
+    NameGroupEntry GetStock() override { return {}; }
+    void ReplaceStock(const NameGroupEntry&, const NameGroupEntry&) override {}
+    int GetPendingCursor() override { return -1; }
+    void SetPendingCursor(int) override {}
+    void NewChart(const NameGroupEntry&, int) override {}
+};
+
+class NameGroupWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!WxEnvironment::running) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
+        manager = std::make_unique<wxDocManager>(0, false);
+        new platform::ui::ViewTemplate(
+            manager.get(), "NameGroup", "*.lqn", wxEmptyString, "lqn", "NameGroup", wxCLASSINFO(NameGroupDocument),
+            [this](wxDocument& document) -> std::unique_ptr<platform::ui::View> {
+                auto view = std::make_unique<NameGroupView>(static_cast<NameGroupDocument&>(document), chart, &list,
+                                                            platform::Profile("name-group-window-test"));
+                views.push_back(view.get());
+                return std::unique_ptr<platform::ui::View>(view.release());
+            },
+            [](wxDocument&, platform::ui::DocView& view) -> wxWindow* {
+                auto* frame = new wxFrame(nullptr, wxID_ANY, "group", wxDefaultPosition, wxSize(700, 300));
+                view.SetFrame(frame);
+                return frame;
+            });
+    }
+    void TearDown() override {
+        if (!manager) return;
+        // Edited groups would ask to be saved.
+        for (wxDocument* document : manager->GetDocumentsVector())
+            document->Modify(false);
+        manager->CloseDocuments(true);
+        wxTheApp->ProcessPendingEvents();
+        manager.reset();
+    }
+    NameGroupView& Open(const std::string& lines) {
+        const std::string path = ::testing::TempDir() + "group" + std::to_string(views.size()) + ".lqn";
+        std::ofstream(path, std::ios::binary) << lines;
+        wxDocument* document = manager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
+        EXPECT_NE(document, nullptr);
+        wxTheApp->ProcessPendingEvents();
+        return *views.back();
+    }
+    static std::string Row(NameGroupView& view, int row) {
+        std::ostringstream out;
+        view.WriteRow(out, row);
+        return out.str();
+    }
+
+    std::unique_ptr<wxDocManager> manager;
+    NoChart chart;
+    WindowList<NameGroupWindow> list;
+    std::vector<NameGroupView*> views;
+};
+
+TEST_F(NameGroupWindows, OpensAFileAsATable) {
+    NameGroupView& view = Open("7203\t00/00/00\t0\tmemo\r\n1001\t1\t0\t\r\n");
+    EXPECT_EQ(view.GetRowCount(), 3);
+    EXPECT_EQ(Row(view, 1), "7203\t\t\tMOTOR\t1512.5\t+12.5 \tmemo");
+    EXPECT_EQ(Row(view, 2).substr(0, 9), "1001\t当限");
+    EXPECT_EQ(list.front(), &view);
+    NameGroupView& second = Open("72\n");
+    EXPECT_EQ(list.front(), &second);
+    view.OnSetFocus();
+    EXPECT_EQ(list.front(), &view);
+}
+
+TEST_F(NameGroupWindows, MemoEditsTheRemarkOnOneLine) {
+    NameGroupView& view = Open("7203\t00/00/00\t0\told\n");
+    std::string shown;
+    view.services().runDialog = [&](wxDialog& dialog) {
+        auto& memo = static_cast<MemoDlg&>(dialog);
+        memo.InitDialog();
+        shown = platform::ui::from_wx(memo.edit()->GetValue());
+        EXPECT_FALSE(memo.edit()->IsMultiLine());
+        memo.edit()->ChangeValue(platform::ui::to_wx("新しい備考"));
+        // What OK does: the edit into the text, then the answer.
+        memo.TransferDataFromWindow();
+        return static_cast<int>(wxID_OK);
+    };
+    const auto& edges = view.GetTableLayout().columnEdges;
+    const int y = view.GetTableLayout().rowHeight + 2;
+    view.OnLButtonDblClk(0, {edges[6] + 3, y});
+    EXPECT_EQ(shown, "old");
+    auto& document = static_cast<NameGroupDocument&>(*manager->GetDocuments()[0]);
+    EXPECT_EQ(document.doc().GetRemark(0), "新しい備考");
+    EXPECT_TRUE(document.IsModified());
+}
+
+} // namespace
+} // namespace chart
