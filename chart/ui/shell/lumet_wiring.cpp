@@ -3,12 +3,24 @@
 #include "shell/lumet_app.h"
 #include "shell/main_frame.h"
 
+#include "search/ledger_context_menu.h"
 #include "search/ledger_windows.h"
 #include "search/option_ledger_document.h"
 #include "search/spread_frm.h"
 #include "search/spread_ledger_document.h"
 #include "views/profit_curve_view.h"
 #include "views/profit_curve_wx_document.h"
+#include "views/searcher_table_wx_host.h"
+
+#include "search/searcher_document.h"
+
+#include <platform/ui/command_menu.h>
+#include <platform/ui/view_window.h>
+
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
 namespace chart {
 
@@ -35,6 +47,92 @@ std::unique_ptr<platform::ui::View> make_report_view(wxDocument& document) {
     return std::make_unique<ProfitCurveView>(report.Doc(), pens, [](int) { return ledra::Date(); });
 }
 
+// The condition list with its dialogs' host and its polling timer; the host comes first, the
+// table holds it.
+struct SearcherListParts {
+    SearcherListParts(wxDocument& document)
+        : dialogs(wxTheApp->GetTopWindow(), LumetApp::get().profile(), ledra::Date(), [](ledra::Date) { return true; },
+                  {[&document] { return document.IsModified(); },
+                   [&document] { document.Save(); },
+                   [this] { poll.Start(kPollMilliseconds); },
+                   {}}) {}
+    static constexpr int kPollMilliseconds = 600;
+    wxTimer poll;
+    SearcherTableWxHost dialogs;
+};
+
+class SearcherList : private SearcherListParts, public SearcherTable {
+public:
+    explicit SearcherList(SearcherDocument& document)
+        : SearcherListParts(document), SearcherTable(document.searcher(), dialogs) {
+        // Every timer event polls the run.
+        poll.Bind(wxEVT_TIMER, [this](wxTimerEvent& event) { OnTimer(event.GetId()); });
+    }
+    ~SearcherList() override { poll.Stop(); }
+};
+
+std::unique_ptr<platform::ui::View> make_searcher_list(wxDocument& document) {
+    return std::make_unique<SearcherList>(dynamic_cast<SearcherDocument&>(document));
+}
+
+// Menu 151 (the edit menu's commands); the keys a menu bar's texts would give.
+LedgerContextMenu searcher_menu(SearcherTable& table) {
+    return {151,
+            {{SearcherTable::CommandProperties, "設定(&P)...\tEnter"},
+             {0, ""},
+             {SearcherTable::CommandAdd, "追加(&A)"},
+             {SearcherTable::CommandInsert, "挿入(&I)\tIns"},
+             {SearcherTable::CommandDelete, "削除(&D)\tDel"},
+             {0, ""},
+             {SearcherTable::CommandUp, "上へ(&U)"},
+             {SearcherTable::CommandDown, "下へ(&N)"},
+             {0, ""},
+             {SearcherTable::CommandSearch, "検索(&S)...\tF5"},
+             {SearcherTable::CommandVerify, "検証(&T)...\tF8"},
+             {SearcherTable::CommandStop, "検索中止(&S)\tShift+F5"}},
+            [&table](int command) { return table.IsCommandEnabled(command); },
+            {}};
+}
+
+// Holds the list's window, filling the frame; once the window is complete it gets the menu
+// and its keys.
+class SearcherListHolder : public wxPanel {
+public:
+    explicit SearcherListHolder(wxWindow* parent) : wxPanel(parent) { SetSizer(new wxBoxSizer(wxVERTICAL)); }
+    void AddChild(wxWindowBase* child) override {
+        wxPanel::AddChild(child);
+        auto* window = static_cast<wxWindow*>(child);
+        GetSizer()->Add(window, 1, wxEXPAND);
+        wxWeakRef<wxWindow> added(window);
+        CallAfter([added] {
+            auto* shown = dynamic_cast<platform::ui::ViewWindow*>(added.get());
+            auto* table = shown ? dynamic_cast<SearcherTable*>(shown->view()) : nullptr;
+            if (!table) return;
+            BindLedgerContextMenu(*shown, searcher_menu(*table));
+            const wxAcceleratorEntry keys[] = {
+                platform::ui::accelerator(wxACCEL_NORMAL, WXK_F5, SearcherTable::CommandSearch),
+                platform::ui::accelerator(wxACCEL_NORMAL, WXK_F8, SearcherTable::CommandVerify),
+                platform::ui::accelerator(wxACCEL_SHIFT, WXK_F5, SearcherTable::CommandStop),
+            };
+            shown->SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+        });
+    }
+};
+
+platform::ui::FrameFactory searcher_frame(const ChildFrameMaker& frame) {
+    return [frame](wxDocument& document, platform::ui::DocView& view) -> wxWindow* {
+        wxWindow* child = frame(document, view);
+        if (!child) return nullptr;
+        auto* holder = new SearcherListHolder(child);
+        if (!child->GetSizer()) {
+            auto* sizer = new wxBoxSizer(wxVERTICAL);
+            sizer->Add(holder, 1, wxEXPAND);
+            child->SetSizer(sizer);
+        }
+        return holder;
+    };
+}
+
 std::optional<TemplateParts> wire(TemplateId id, const ChildFrameMaker& frame) {
     switch (id) {
     case TemplateId::OptionLedger:
@@ -43,11 +141,12 @@ std::optional<TemplateParts> wire(TemplateId id, const ChildFrameMaker& frame) {
     case TemplateId::SpreadLedger:
         return TemplateParts{wxCLASSINFO(SpreadLedgerDocument), &SpreadLedgerDocument::MakeTable,
                              SpreadFrm::Factory(frame)};
+    case TemplateId::Search:
+        return TemplateParts{wxCLASSINFO(SearcherDocument), &make_searcher_list, searcher_frame(frame)};
     case TemplateId::Performance:
-        return TemplateParts{wxCLASSINFO(ProfitCurveWxDocument), &make_report_view,
-                             [frame](wxDocument& document, platform::ui::DocView& view) {
-                                 return frame(document, view);
-                             }};
+        return TemplateParts{
+            wxCLASSINFO(ProfitCurveWxDocument), &make_report_view,
+            [frame](wxDocument& document, platform::ui::DocView& view) { return frame(document, view); }};
     default:
         return std::nullopt;
     }
