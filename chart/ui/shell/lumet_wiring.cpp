@@ -16,6 +16,7 @@
 
 #include <platform/ui/command_menu.h>
 #include <platform/ui/view_window.h>
+#include <platform/ui/wx_text.h>
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -96,34 +97,37 @@ LedgerContextMenu searcher_menu(SearcherTable& table) {
 
 // Holds the list's window, filling the frame; once the window is complete it gets the menu
 // and its keys.
-class SearcherListHolder : public wxPanel {
+// Holds the view's window, filling the frame; once the window is complete `ready` gives it its
+// menu and keys.
+using WindowReady = std::function<void(platform::ui::ViewWindow& window, wxDocument& document)>;
+
+class ViewHolder : public wxPanel {
 public:
-    explicit SearcherListHolder(wxWindow* parent) : wxPanel(parent) { SetSizer(new wxBoxSizer(wxVERTICAL)); }
+    ViewHolder(wxWindow* parent, wxDocument& document, WindowReady ready)
+        : wxPanel(parent), document_(&document), ready_(std::move(ready)) {
+        SetSizer(new wxBoxSizer(wxVERTICAL));
+    }
     void AddChild(wxWindowBase* child) override {
         wxPanel::AddChild(child);
         auto* window = static_cast<wxWindow*>(child);
         GetSizer()->Add(window, 1, wxEXPAND);
         wxWeakRef<wxWindow> added(window);
-        CallAfter([added] {
-            auto* shown = dynamic_cast<platform::ui::ViewWindow*>(added.get());
-            auto* table = shown ? dynamic_cast<SearcherTable*>(shown->view()) : nullptr;
-            if (!table) return;
-            BindLedgerContextMenu(*shown, searcher_menu(*table));
-            const wxAcceleratorEntry keys[] = {
-                platform::ui::accelerator(wxACCEL_NORMAL, WXK_F5, SearcherTable::CommandSearch),
-                platform::ui::accelerator(wxACCEL_NORMAL, WXK_F8, SearcherTable::CommandVerify),
-                platform::ui::accelerator(wxACCEL_SHIFT, WXK_F5, SearcherTable::CommandStop),
-            };
-            shown->SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+        CallAfter([this, added] {
+            if (auto* shown = dynamic_cast<platform::ui::ViewWindow*>(added.get()); shown && shown->view())
+                ready_(*shown, *document_);
         });
     }
+
+private:
+    wxDocument* document_;
+    WindowReady ready_;
 };
 
-platform::ui::FrameFactory searcher_frame(const ChildFrameMaker& frame) {
-    return [frame](wxDocument& document, platform::ui::DocView& view) -> wxWindow* {
+platform::ui::FrameFactory held_frame(const ChildFrameMaker& frame, WindowReady ready) {
+    return [frame, ready](wxDocument& document, platform::ui::DocView& view) -> wxWindow* {
         wxWindow* child = frame(document, view);
         if (!child) return nullptr;
-        auto* holder = new SearcherListHolder(child);
+        auto* holder = new ViewHolder(child, document, ready);
         if (!child->GetSizer()) {
             auto* sizer = new wxBoxSizer(wxVERTICAL);
             sizer->Add(holder, 1, wxEXPAND);
@@ -131,6 +135,34 @@ platform::ui::FrameFactory searcher_frame(const ChildFrameMaker& frame) {
         }
         return holder;
     };
+}
+
+void searcher_list_ready(platform::ui::ViewWindow& shown, wxDocument&) {
+    auto* table = dynamic_cast<SearcherTable*>(shown.view());
+    if (!table) return;
+    BindLedgerContextMenu(shown, searcher_menu(*table));
+    const wxAcceleratorEntry keys[] = {
+        platform::ui::accelerator(wxACCEL_NORMAL, WXK_F5, SearcherTable::CommandSearch),
+        platform::ui::accelerator(wxACCEL_NORMAL, WXK_F8, SearcherTable::CommandVerify),
+        platform::ui::accelerator(wxACCEL_SHIFT, WXK_F5, SearcherTable::CommandStop),
+    };
+    shown.SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+}
+
+// The report's adding command, offered on its window.
+constexpr int kCommandAddReports = 32853;
+
+void report_ready(platform::ui::ViewWindow& shown, wxDocument& document) {
+    wxWeakRef<wxWindow> window(&shown);
+    shown.Bind(wxEVT_CONTEXT_MENU, [window, &document](wxContextMenuEvent& event) {
+        if (!window) return;
+        platform::ui::CommandMenu menu;
+        menu.append(kCommandAddReports, platform::ui::to_wx("加算(&D)..."));
+        wxPoint at = event.GetPosition();
+        at = at == wxDefaultPosition ? wxPoint(5, 5) : window->ScreenToClient(at);
+        if (platform::ui::popup_menu(window.get(), menu, at) == kCommandAddReports)
+            if (auto* report = dynamic_cast<ProfitCurveWxDocument*>(&document)) report->AddReports();
+    });
 }
 
 std::optional<TemplateParts> wire(TemplateId id, const ChildFrameMaker& frame) {
@@ -142,11 +174,10 @@ std::optional<TemplateParts> wire(TemplateId id, const ChildFrameMaker& frame) {
         return TemplateParts{wxCLASSINFO(SpreadLedgerDocument), &SpreadLedgerDocument::MakeTable,
                              SpreadFrm::Factory(frame)};
     case TemplateId::Search:
-        return TemplateParts{wxCLASSINFO(SearcherDocument), &make_searcher_list, searcher_frame(frame)};
+        return TemplateParts{wxCLASSINFO(SearcherDocument), &make_searcher_list,
+                             held_frame(frame, searcher_list_ready)};
     case TemplateId::Performance:
-        return TemplateParts{
-            wxCLASSINFO(ProfitCurveWxDocument), &make_report_view,
-            [frame](wxDocument& document, platform::ui::DocView& view) { return frame(document, view); }};
+        return TemplateParts{wxCLASSINFO(ProfitCurveWxDocument), &make_report_view, held_frame(frame, report_ready)};
     default:
         return std::nullopt;
     }
