@@ -8,6 +8,7 @@
 #include <platform/ui/doc_view.h>
 
 #include <wx/splitter.h>
+#include <wx/weakref.h>
 
 #include <memory>
 
@@ -36,7 +37,8 @@ public:
 private:
     StoredChartProfile profile_;
     std::unique_ptr<SpreadPositionView> view_;
-    ChartWindow* window_ = nullptr;
+    // Closing the frame may destroy the window before this view.
+    wxWeakRef<ChartWindow> window_;
 };
 
 // Splits itself as soon as its second pane (the table's window) is created in it.

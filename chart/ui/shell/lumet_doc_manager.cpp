@@ -28,7 +28,16 @@ wxClassInfo* document_class(TemplateId id) {
     return found ? found : wxCLASSINFO(StandInDocument);
 }
 
+TemplateWiring& wiring() {
+    static TemplateWiring program_wiring;
+    return program_wiring;
+}
+
 } // namespace
+
+void LumetDocManager::set_wiring(TemplateWiring wiring_of_program) {
+    wiring() = std::move(wiring_of_program);
+}
 
 LumetTemplate::LumetTemplate(wxDocManager* manager, const TemplateFields& fields, wxClassInfo* document_class,
                              ViewFactory view, platform::ui::FrameFactory frame)
@@ -58,12 +67,18 @@ wxFileHistory* LumetDocManager::OnCreateFileHistory() {
 
 void LumetDocManager::add_templates(const platform::ui::FrameFactory& frame) {
     auto empty_view = [](wxDocument&) { return std::make_unique<StandInView>(); };
+    const ChildFrameMaker child_frame = [frame](wxDocument& document, wxView& view) {
+        auto* shown = dynamic_cast<platform::ui::DocView*>(&view);
+        return shown ? frame(document, *shown) : nullptr;
+    };
     for (const TemplateFields& fields : kTemplates) {
         wxDocTemplate* added = nullptr;
         if (fields.id == TemplateId::Filter)
             added = new wxDocTemplate(this, to_wx(fields.filter_name), wxString("*") + fields.extension, wxEmptyString,
                                       fields.extension, wxEmptyString, wxEmptyString, nullptr, nullptr,
                                       wxTEMPLATE_INVISIBLE);
+        else if (auto parts = wiring() ? wiring()(fields.id, child_frame) : std::nullopt)
+            added = new LumetTemplate(this, fields, parts->document, std::move(parts->view), std::move(parts->frame));
         else
             added = new LumetTemplate(this, fields, document_class(fields.id), empty_view, frame);
         templates_[fields.id] = added;

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace chart {
 
@@ -30,8 +31,22 @@ private:
     int untitled_ = 0;
 };
 
+// What a template makes: its document class, view and child frame.
+struct TemplateParts {
+    wxClassInfo* document = nullptr;
+    platform::ui::ViewTemplate::ViewFactory view;
+    platform::ui::FrameFactory frame;
+};
+// The shell's child frame around a view.
+using ChildFrameMaker = std::function<wxWindow*(wxDocument& document, wxView& view)>;
+// The program's documents, by template (nullopt: the template keeps its stand-in).
+using TemplateWiring = std::function<std::optional<TemplateParts>(TemplateId id, const ChildFrameMaker& frame)>;
+
 class LumetDocManager : public wxDocManager {
 public:
+    // Set by the program before it starts: the documents it links.
+    static void set_wiring(TemplateWiring wiring);
+
     // `open` routes a path (the application's OpenDocumentFile).
     explicit LumetDocManager(std::function<wxDocument*(const wxString& path)> open);
 

@@ -1,8 +1,12 @@
 // lumet driven as a user drives it on a screen of the test's own: its menus, boxes and
 // dialogs, second starts handing their files over, what it writes back at exit. Any wx
 // assertion fails the test.
+#include "../../../search/views/tests/profit_report_texts.h"
+#include "model/binary_document_header.h"
+#include "option_ledger_settings.h"
 #include "shell/instance_hand_over.h"
 #include "shell/start_up_files.h"
+#include "spread_ledger_settings.h"
 
 #include <platform/paths.h>
 #include <platform/program_link.h>
@@ -17,6 +21,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 namespace {
@@ -55,6 +60,27 @@ std::string chart_file(int kind) {
     for (int i = 0; i < 4; ++i)
         bytes += static_cast<char>((kind >> (8 * i)) & 0xFF);
     return bytes;
+}
+
+std::string option_ledger_file() {
+    chart::OptionLedgerSettings settings;
+    settings.SetCode(ledra::StockCode("1001"));
+    settings.delivery = ledra::Date(2008, 6, 13);
+    chart::Archive ar;
+    chart::BinaryDocumentHeader::write(ar, chart::DocumentKind::OptionLedger);
+    settings.Write(ar);
+    return ar.bytes();
+}
+
+std::string spread_ledger_file() {
+    chart::SpreadLedgerSettings settings;
+    settings.SetCode(0, ledra::StockCode("1001"));
+    settings.SetCode(1, ledra::StockCode("1002"));
+    settings.legCount = 2;
+    chart::Archive ar;
+    chart::BinaryDocumentHeader::write(ar, chart::DocumentKind::SpreadLedger);
+    settings.Write(ar);
+    return ar.bytes();
 }
 
 std::vector<std::string> lines_of(const std::string& path) {
@@ -240,7 +266,7 @@ TEST_F(LumetAsAUser, SecondStartsHandTheirFilesToTheFirst) {
     EXPECT_TRUE(second.windows().empty());
 
     // A relative path is taken from the folder the second start began in.
-    const std::string q = write(dir_ / "sub" / "Q.lqg", chart_file(3));
+    const std::string q = write(dir_ / "sub" / "Q.lqg", chart_file(1));
     const fs::path here = fs::current_path();
     fs::current_path(dir_);
     WindowProgram& relative = session.start("lumet", {"sub/Q.lqg"});
@@ -249,7 +275,7 @@ TEST_F(LumetAsAUser, SecondStartsHandTheirFilesToTheFirst) {
 
     // Two at once each hand over their own file; a path longer than 259 bytes goes over whole.
     const std::string r = write(dir_ / "R.lqs", chart_file(5) + std::string(4, '\0'));
-    const std::string s = write(dir_ / "S.lqg", chart_file(4));
+    const std::string s = write(dir_ / "S.lqg", chart_file(2));
     const std::string long_path = write(
         dir_ / std::string(120, 'a') / std::string(120, 'b') / std::string(40, 'c').append(".lqg"), chart_file(1));
     ASSERT_GT(long_path.size(), 300u);
@@ -278,6 +304,45 @@ TEST_F(LumetAsAUser, SecondStartsHandTheirFilesToTheFirst) {
     WindowProgram& next = session.start("lumet", {p});
     ASSERT_TRUE(wait_ready(next)) << next.errors().substr(0, 3000);
     exit_through_menu(session, next);
+}
+
+TEST_F(LumetAsAUser, OpensLedgersReportsAndConditionLists) {
+    const std::string option = write(dir_ / "O.lqg", option_ledger_file());
+    const std::string spread = write(dir_ / "S.lqg", spread_ledger_file());
+    const std::string report = write(dir_ / "R.lqi", chart::test::CurveText(2, 50, 1, 20, {{3, 10}, {4, 40}}, "3"));
+    const std::string conditions = write(dir_ / "C.lqs", chart_file(5) + std::string(4, '\0'));
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet");
+    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+    // Each comes as a user's second start, the condition list last, on top; none needs a box.
+    for (const std::string& file : {option, spread, report, conditions}) {
+        EXPECT_EQ(session.start("lumet", {file}).wait_exit(), 0) << file;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (const auto& window : lumet.windows())
+            EXPECT_FALSE(window.modal) << file << ": " << window.title;
+    }
+
+    // The empty list's menu: conditions may be added, nothing searched yet.
+    auto main = lumet.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    session.right_click(main->rect.centre_x(), main->rect.centre_y());
+    auto items = lumet.wait_for_menu();
+    std::map<int, bool> enabled;
+    for (const auto& item : items)
+        if (!item.separator) enabled[item.command] = item.enabled;
+    EXPECT_TRUE(enabled[32773]);
+    EXPECT_EQ(enabled.count(32825), 1u);
+    EXPECT_FALSE(enabled[32825]);
+    session.press_keys("Escape");
+
+    exit_through_menu(session, lumet);
+    std::vector<std::string> recent;
+    for (int i = 1; i <= 10; ++i)
+        recent.push_back(platform::text::cp932_to_utf8(user_string("Recent File List", "File" + std::to_string(i))));
+    for (const std::string& opened : {option, spread, report, conditions})
+        EXPECT_NE(std::find(recent.begin(), recent.end(), opened), recent.end()) << opened;
+    EXPECT_TRUE(session.wx_assertions().empty());
 }
 
 TEST_F(LumetAsAUser, EndsWhenAskedWithADialogOpen) {

@@ -1,0 +1,202 @@
+#include "shell/lumet_wiring.h"
+
+#include "shell/lumet_app.h"
+#include "shell/main_frame.h"
+
+#include "search/ledger_context_menu.h"
+#include "search/ledger_windows.h"
+#include "search/option_ledger_document.h"
+#include "search/spread_frm.h"
+#include "search/spread_ledger_document.h"
+#include "views/profit_curve_view.h"
+#include "views/profit_curve_wx_document.h"
+#include "views/searcher_table_wx_host.h"
+
+#include "search/searcher_document.h"
+
+#include <platform/ui/command_menu.h>
+#include <platform/ui/view_window.h>
+#include <platform/ui/wx_text.h>
+
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+namespace chart {
+
+namespace {
+
+// The report's pens until the chart pens are read from the profile: black frame, coloured
+// curves.
+class ReportPens : public ProfitCurvePens {
+public:
+    SeriesPen GetPen(int index, bool) const override {
+        static constexpr platform::ui::Colorref kCurves[] = {
+            platform::ui::rgb(0, 0, 255),   platform::ui::rgb(255, 0, 0),   platform::ui::rgb(0, 128, 0),
+            platform::ui::rgb(128, 0, 128), platform::ui::rgb(0, 128, 128), platform::ui::rgb(128, 128, 0),
+            platform::ui::rgb(255, 0, 255), platform::ui::rgb(0, 0, 128),   platform::ui::rgb(128, 0, 0),
+            platform::ui::rgb(64, 64, 64)};
+        if (index < 0) return {platform::ui::PenStyle::Solid, 1, platform::ui::rgb(0, 0, 0)};
+        return {platform::ui::PenStyle::Solid, 1, kCurves[index % std::size(kCurves)]};
+    }
+};
+
+std::unique_ptr<platform::ui::View> make_report_view(wxDocument& document) {
+    static const ReportPens pens;
+    auto& report = dynamic_cast<ProfitCurveWxDocument&>(document);
+    return std::make_unique<ProfitCurveView>(report.Doc(), pens, [](int) { return ledra::Date(); });
+}
+
+// The condition list with its dialogs' host and its polling timer; the host comes first, the
+// table holds it.
+struct SearcherListParts {
+    SearcherListParts(wxDocument& document)
+        : dialogs(wxTheApp->GetTopWindow(), LumetApp::get().profile(), ledra::Date(), [](ledra::Date) { return true; },
+                  {[&document] { return document.IsModified(); },
+                   [&document] { document.Save(); },
+                   [this] { poll.Start(kPollMilliseconds); },
+                   {}}) {}
+    static constexpr int kPollMilliseconds = 600;
+    wxTimer poll;
+    SearcherTableWxHost dialogs;
+};
+
+class SearcherList : private SearcherListParts, public SearcherTable {
+public:
+    explicit SearcherList(SearcherDocument& document)
+        : SearcherListParts(document), SearcherTable(document.searcher(), dialogs) {
+        // Every timer event polls the run.
+        poll.Bind(wxEVT_TIMER, [this](wxTimerEvent& event) { OnTimer(event.GetId()); });
+    }
+    ~SearcherList() override { poll.Stop(); }
+};
+
+std::unique_ptr<platform::ui::View> make_searcher_list(wxDocument& document) {
+    return std::make_unique<SearcherList>(dynamic_cast<SearcherDocument&>(document));
+}
+
+// Menu 151 (the edit menu's commands); the keys a menu bar's texts would give.
+LedgerContextMenu searcher_menu(SearcherTable& table) {
+    return {151,
+            {{SearcherTable::CommandProperties, "設定(&P)...\tEnter"},
+             {0, ""},
+             {SearcherTable::CommandAdd, "追加(&A)"},
+             {SearcherTable::CommandInsert, "挿入(&I)\tIns"},
+             {SearcherTable::CommandDelete, "削除(&D)\tDel"},
+             {0, ""},
+             {SearcherTable::CommandUp, "上へ(&U)"},
+             {SearcherTable::CommandDown, "下へ(&N)"},
+             {0, ""},
+             {SearcherTable::CommandSearch, "検索(&S)...\tF5"},
+             {SearcherTable::CommandVerify, "検証(&T)...\tF8"},
+             {SearcherTable::CommandStop, "検索中止(&S)\tShift+F5"}},
+            [&table](int command) { return table.IsCommandEnabled(command); },
+            {}};
+}
+
+// Holds the list's window, filling the frame; once the window is complete it gets the menu
+// and its keys.
+// Holds the view's window, filling the frame; once the window is complete `ready` gives it its
+// menu and keys.
+using WindowReady = std::function<void(platform::ui::ViewWindow& window, wxDocument& document)>;
+
+class ViewHolder : public wxPanel {
+public:
+    ViewHolder(wxWindow* parent, wxDocument& document, WindowReady ready)
+        : wxPanel(parent), document_(&document), ready_(std::move(ready)) {
+        SetSizer(new wxBoxSizer(wxVERTICAL));
+    }
+    void AddChild(wxWindowBase* child) override {
+        wxPanel::AddChild(child);
+        auto* window = static_cast<wxWindow*>(child);
+        GetSizer()->Add(window, 1, wxEXPAND);
+        wxWeakRef<wxWindow> added(window);
+        CallAfter([this, added] {
+            if (auto* shown = dynamic_cast<platform::ui::ViewWindow*>(added.get()); shown && shown->view())
+                ready_(*shown, *document_);
+        });
+    }
+
+private:
+    wxDocument* document_;
+    WindowReady ready_;
+};
+
+platform::ui::FrameFactory held_frame(const ChildFrameMaker& frame, WindowReady ready) {
+    return [frame, ready](wxDocument& document, platform::ui::DocView& view) -> wxWindow* {
+        wxWindow* child = frame(document, view);
+        if (!child) return nullptr;
+        auto* holder = new ViewHolder(child, document, ready);
+        if (!child->GetSizer()) {
+            auto* sizer = new wxBoxSizer(wxVERTICAL);
+            sizer->Add(holder, 1, wxEXPAND);
+            child->SetSizer(sizer);
+        }
+        return holder;
+    };
+}
+
+void searcher_list_ready(platform::ui::ViewWindow& shown, wxDocument&) {
+    auto* table = dynamic_cast<SearcherTable*>(shown.view());
+    if (!table) return;
+    BindLedgerContextMenu(shown, searcher_menu(*table));
+    const wxAcceleratorEntry keys[] = {
+        platform::ui::accelerator(wxACCEL_NORMAL, WXK_F5, SearcherTable::CommandSearch),
+        platform::ui::accelerator(wxACCEL_NORMAL, WXK_F8, SearcherTable::CommandVerify),
+        platform::ui::accelerator(wxACCEL_SHIFT, WXK_F5, SearcherTable::CommandStop),
+    };
+    shown.SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+}
+
+// The report's adding command, offered on its window.
+constexpr int kCommandAddReports = 32853;
+
+void report_ready(platform::ui::ViewWindow& shown, wxDocument& document) {
+    wxWeakRef<wxWindow> window(&shown);
+    shown.Bind(wxEVT_CONTEXT_MENU, [window, &document](wxContextMenuEvent& event) {
+        if (!window) return;
+        platform::ui::CommandMenu menu;
+        menu.append(kCommandAddReports, platform::ui::to_wx("加算(&D)..."));
+        wxPoint at = event.GetPosition();
+        at = at == wxDefaultPosition ? wxPoint(5, 5) : window->ScreenToClient(at);
+        if (platform::ui::popup_menu(window.get(), menu, at) == kCommandAddReports)
+            if (auto* report = dynamic_cast<ProfitCurveWxDocument*>(&document)) report->AddReports();
+    });
+}
+
+std::optional<TemplateParts> wire(TemplateId id, const ChildFrameMaker& frame) {
+    switch (id) {
+    case TemplateId::OptionLedger:
+        return TemplateParts{wxCLASSINFO(OptionLedgerDocument), &OptionLedgerDocument::MakeTable,
+                             OptionLedgerDocument::Frame(frame)};
+    case TemplateId::SpreadLedger:
+        return TemplateParts{wxCLASSINFO(SpreadLedgerDocument), &SpreadLedgerDocument::MakeTable,
+                             SpreadFrm::Factory(frame)};
+    case TemplateId::Search:
+        return TemplateParts{wxCLASSINFO(SearcherDocument), &make_searcher_list,
+                             held_frame(frame, searcher_list_ready)};
+    case TemplateId::Performance:
+        return TemplateParts{wxCLASSINFO(ProfitCurveWxDocument), &make_report_view, held_frame(frame, report_ready)};
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void wire_lumet_documents() {
+    LumetDocManager::set_wiring([](TemplateId id, const ChildFrameMaker& frame) {
+        LedgerWindowsEnvironment& ledgers = LedgerWindowsEnvironment::Get();
+        if (!ledgers.profile) {
+            ledgers.profile = &LumetApp::get().profile();
+            ledgers.openDailyChart = [] { LumetApp::get().OnNewDailyChart(); };
+            CMainFrame::add_font_receiver([](const platform::ui::Font* font) {
+                ProfitCurveView::SetFont(font ? std::optional<platform::ui::Font>(*font) : std::nullopt);
+            });
+        }
+        return wire(id, frame);
+    });
+}
+
+} // namespace chart
