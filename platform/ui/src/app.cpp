@@ -67,7 +67,10 @@ MbAnswer show_dialog(const MessageBoxRequest& r) {
         style |=
             (r.buttons == MbButtons::YesNo || r.buttons == MbButtons::YesNoCancel) ? wxNO_DEFAULT : wxCANCEL_DEFAULT;
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    if (parent && !parent->IsShown()) parent = nullptr;
+    if (parent && (!parent->IsShown() || parent->IsBeingDeleted())) parent = nullptr;
+    // Without a parent of ours wx would adopt the active window, which may be a passing one (a
+    // splash) destroyed while the box is open: its children, this box among them, would go too.
+    if (!parent) style |= wxDIALOG_NO_PARENT;
     wxGenericMessageDialog dialog(parent, to_wx(r.text), to_wx(r.caption), style);
     if (r.buttons == MbButtons::RetryCancel) dialog.SetOKCancelLabels(_("&Retry"), _("Cancel"));
     if (r.buttons == MbButtons::AbortRetryIgnore) dialog.SetYesNoCancelLabels(_("&Abort"), _("&Retry"), _("&Ignore"));
