@@ -10,6 +10,8 @@
 #include "search/spread_ledger_document.h"
 #include "views/profit_curve_view.h"
 #include "views/profit_curve_wx_document.h"
+#include "views/search_dialogs_inspect_property_dlg.h"
+#include "views/search_dialogs_search_property_dlg.h"
 #include "views/searcher_table_wx_host.h"
 
 #include "search/searcher_document.h"
@@ -197,6 +199,21 @@ void wire_lumet_documents() {
         }
         return wire(id, frame);
     });
+    // The batch asks its settings through the same dialogs as the condition list.
+    LumetApp::batch_settings_dialog() = [](wxWindow*, BatchSettings& settings) {
+        const platform::Profile& profile = LumetApp::get().profile();
+        auto anyDay = [](ledra::Date) { return true; };
+        if (settings.kind == RunKind::Search) {
+            SearchPropertyDlg dialog(nullptr, profile, ledra::Date(), anyDay);
+            if (dialog.ShowModal() != wxID_OK) return false;
+            settings.search = dialog.settings;
+            return true;
+        }
+        InspectPropertyDlg dialog(nullptr, profile, ledra::Date(), 0);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        settings.inspect = dialog.settings;
+        return true;
+    };
 }
 
 } // namespace chart
