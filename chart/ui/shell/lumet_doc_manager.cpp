@@ -21,9 +21,15 @@ wxString filter_pattern(const TemplateFields& fields) {
     return *fields.extension ? wxString("*") + fields.extension : wxString();
 }
 
-// The documents that exist so far, found by class name when the program links them; the others
-// stay stand-ins.
+std::map<TemplateId, TemplateWiring>& wirings() {
+    static std::map<TemplateId, TemplateWiring> wired;
+    return wired;
+}
+
+// The documents that exist so far, wired by the program or found by class name when the program
+// links them; the others stay stand-ins.
 wxClassInfo* document_class(TemplateId id) {
+    if (const TemplateWiring* wired = LumetTemplate::wiring(id); wired && wired->document) return wired->document;
     wxClassInfo* found = id == TemplateId::Search ? wxClassInfo::FindClass("SearcherDocument") : nullptr;
     return found ? found : wxCLASSINFO(StandInDocument);
 }
@@ -39,6 +45,21 @@ LumetTemplate::LumetTemplate(wxDocManager* manager, const TemplateFields& fields
 
 wxString LumetTemplate::next_untitled_name() {
     return to_wx(fields_.document_name) + wxString::Format("%d", ++untitled_);
+}
+
+void LumetTemplate::wire(TemplateId id, TemplateWiring wiring) {
+    wirings()[id] = std::move(wiring);
+}
+
+const TemplateWiring* LumetTemplate::wiring(TemplateId id) {
+    auto found = wirings().find(id);
+    return found == wirings().end() ? nullptr : &found->second;
+}
+
+wxView* LumetTemplate::CreateView(wxDocument* document, long flags) {
+    const TemplateWiring* wired = wiring(fields_.id);
+    if (!wired || !wired->view) return ViewTemplate::CreateView(document, flags);
+    return document ? wired->view(*document, flags) : nullptr;
 }
 
 LumetDocManager::LumetDocManager(std::function<wxDocument*(const wxString&)> open)

@@ -17,6 +17,13 @@
 
 namespace chart {
 
+// A template's own document class and view, given by the program before the templates exist
+// (the chart's windows build on the shell, so the shell cannot name them).
+struct TemplateWiring {
+    wxClassInfo* document = nullptr;
+    std::function<wxView*(wxDocument& document, long flags)> view;
+};
+
 class LumetTemplate : public platform::ui::ViewTemplate {
 public:
     LumetTemplate(wxDocManager* manager, const TemplateFields& fields, wxClassInfo* document_class, ViewFactory view,
@@ -24,6 +31,10 @@ public:
     const TemplateFields& fields() const { return fields_; }
     // "チャート1", "チャート2" ...
     wxString next_untitled_name();
+
+    static void wire(TemplateId id, TemplateWiring wiring);
+    static const TemplateWiring* wiring(TemplateId id);
+    wxView* CreateView(wxDocument* document, long flags = 0) override;
 
 private:
     const TemplateFields& fields_;

@@ -2,6 +2,7 @@
 // absolute against the folder it was started in) to the first and ends before making any window.
 #include "shell/instance_hand_over.h"
 #include "shell/lumet_app.h"
+#include "wiring/chart_templates.h"
 
 #include <platform/standard_descriptors.h>
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     chart::InstanceStart start = chart::lock_or_hand_over(file);
     if (start.handed_over) return 0;
     chart::LumetApp::set_start(file, std::move(start.lock));
+    chart::wire_chart_templates();
     // The toolkit sees no argument of ours: a file named like one of its options stays a file.
     int toolkit_argc = 1;
     char* toolkit_argv[] = {argv[0], nullptr};
