@@ -66,11 +66,15 @@ private:
 ChartDocumentView::ChartDocumentView() = default;
 
 ChartDocumentView::~ChartDocumentView() {
-    ChartFrm* chartFrame = frame();
-    if (chartFrame) {
-        if (auto* window = dynamic_cast<platform::ui::ViewWindow*>(chartFrame->GetChartWindow())) window->detach();
-        // The tree goes with the chart, so that the document goes with its last view.
-        delete chartFrame->GetPropertyView();
+    if (auto* window = dynamic_cast<platform::ui::ViewWindow*>(chartWindow_.get())) window->detach();
+    // Closed by its frame, the tree goes with the chart, so that the document goes with its last
+    // view; when the document deletes all its views, it deletes the tree itself.
+    if (!GetDocChildFrame() && tree_) delete tree_.get();
+    // A frame still showing this view (the document closes) goes while its services live.
+    if (wxDocChildFrameAnyBase* child = GetDocChildFrame()) {
+        child->SetView(nullptr);
+        SetDocChildFrame(nullptr);
+        child->GetWindow()->Destroy();
     }
 }
 
@@ -107,6 +111,8 @@ bool ChartDocumentView::OnCreate(wxDocument* document, long flags) {
     if (auto* window = dynamic_cast<ChartWindow*>(chartFrame->GetChartWindow()))
         window->set_tree_activator([chartFrame] { chartFrame->ActivatePropertyView(); });
     SetFrame(chartFrame);
+    tree_ = chartFrame->GetPropertyView();
+    chartWindow_ = chartFrame->GetChartWindow();
     // The document lists the chart view now that its panes have a home.
     document->OnChangedViewList();
     chartFrame->Show();

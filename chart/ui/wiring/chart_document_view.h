@@ -3,6 +3,7 @@
 // window shows the document's panes in an IndicatorView. It serves the frame (the document's
 // services with its panes, lines and table) and closes the document's property tree with itself.
 #include "frame/chart_document_services.h"
+#include "frame/chart_property_view.h"
 #include "frame/lines_by_date.h"
 #include "view/chart_view_services.h"
 #include "view/indicator_view.h"
@@ -40,6 +41,8 @@ private:
     std::unique_ptr<IndicatorView> indicator_;
     std::unique_ptr<Services> services_;
     LinesByDate keptLines_;
+    wxWeakRef<ChartPropertyView> tree_;
+    wxWeakRef<wxWindow> chartWindow_;
 };
 
 } // namespace chart

@@ -15,8 +15,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <thread>
 
 namespace {
@@ -49,12 +52,27 @@ std::optional<std::uint32_t> user_number(const std::string& section, const std::
     return platform::settings::get_number(platform::Hive::User, std::string(kProfileKey) + "\\" + section, entry);
 }
 
-std::string chart_file(int kind) {
-    std::string bytes = ";!lumbin\n";
-    bytes += '\x06';
-    for (int i = 0; i < 4; ++i)
-        bytes += static_cast<char>((kind >> (8 * i)) & 0xFF);
+// The demo database's chart of the index, over the demo database (made once; the programs started
+// from here read it through STOCKDATAPATH).
+const std::string& demo_chart() {
+    static const std::string bytes = [] {
+        const fs::path folder = fs::path(platform::paths::temp_dir()) / "lumet-demo";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const std::string database = (folder / "ledra72.dat").string();
+        const std::string command =
+            "'" + platform::paths::join(platform::paths::suite_bin_dir(), "ledra-dbtool") + "' demo '" + database + "'";
+        if (std::system(command.c_str()) != 0) return std::string();
+        ::setenv("STOCKDATAPATH", database.c_str(), 1);
+        std::ifstream in(folder / reinterpret_cast<const char*>(u8"移動平均.lqg"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
     return bytes;
+}
+
+// A chart the program opens: the demo's.
+std::string chart_file(int) {
+    return demo_chart();
 }
 
 std::vector<std::string> lines_of(const std::string& path) {
@@ -75,6 +93,7 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         home_ = std::getenv("HOME");
+        ASSERT_FALSE(demo_chart().empty());
     }
     void TearDown() override {
         ::unsetenv("CORVANE_MESSAGE_BOX_LOG");
@@ -356,6 +375,37 @@ TEST_F(LumetAsAUser, NewUserGetsTheSamplesAndAMissingStartUpFileIsExplained) {
     shown = lines_of(boxes);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("Lumetraのファイルではありません。"), std::string::npos);
+}
+
+TEST_F(LumetAsAUser, OpensDrawsEditsAndSavesAChart) {
+    const std::string path = write(dir_ / "chart.lqg", demo_chart());
+    const std::string boxes = (dir_ / "boxes.txt").string();
+    ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes.c_str(), 1);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet", {path});
+    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+    auto main = lumet.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    // The tree and the chart are drawn: the window holds more than a few colours.
+    const testing_support::Image shot = session.capture(main->rect);
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 2 < shot.rgb.size(); i += 3)
+        colours.insert(shot.rgb[i] << 16 | shot.rgb[i + 1] << 8 | shot.rgb[i + 2]);
+    EXPECT_GT(colours.size(), 8u);
+
+    // The cursor moves with the keys; Tab gives the tree the keyboard, where Delete takes away
+    // the first pane's first series; the chart is saved without a question.
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("Left Left Right Tab Home Down Delete");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    session.press_keys("ctrl+s");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_LT(fs::file_size(path), demo_chart().size());
+    EXPECT_EQ(lines_of(boxes), std::vector<std::string>{});
+    exit_through_menu(session, lumet);
 }
 
 } // namespace
