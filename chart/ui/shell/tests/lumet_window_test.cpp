@@ -355,7 +355,7 @@ TEST_F(LumetAsAUser, NewUserGetsTheSamplesAndAMissingStartUpFileIsExplained) {
     EXPECT_EQ(platform::text::cp932_to_utf8(user_string("Recent File List", "File2")), copied_group.string());
     EXPECT_EQ(lines_of(boxes), std::vector<std::string>{});
 
-    // A start-up chart that has gone: the template's error, then the hint once.
+    // A start-up chart that has gone: the chart document's error, then the hint once.
     fs::remove(copied_chart);
     {
         WindowProgram& lumet = session.start("lumet");
@@ -364,7 +364,7 @@ TEST_F(LumetAsAUser, NewUserGetsTheSamplesAndAMissingStartUpFileIsExplained) {
     }
     auto shown = lines_of(boxes);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_NE(shown[0].find("ファイルを開けません。"), std::string::npos);
+    EXPECT_NE(shown[0].find(" が見つかりません。"), std::string::npos);
     EXPECT_NE(shown[1].find("起動時に開くファイルは「ツール」メニューの「設定」コマンドから指定できます。"),
               std::string::npos);
 
