@@ -9,6 +9,8 @@
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
 
+#include <vector>
+
 namespace chart {
 
 using platform::ui::to_wx;
@@ -28,15 +30,21 @@ wxClassInfo* document_class(TemplateId id) {
     return found ? found : wxCLASSINFO(StandInDocument);
 }
 
-TemplateWiring& wiring() {
-    static TemplateWiring program_wiring;
-    return program_wiring;
+std::vector<TemplateWiring>& wirings() {
+    static std::vector<TemplateWiring> program_wirings;
+    return program_wirings;
+}
+
+std::optional<TemplateParts> wired_parts(TemplateId id, const ChildFrameMaker& frame) {
+    for (const TemplateWiring& wiring : wirings())
+        if (auto parts = wiring(id, frame)) return parts;
+    return std::nullopt;
 }
 
 } // namespace
 
-void LumetDocManager::set_wiring(TemplateWiring wiring_of_program) {
-    wiring() = std::move(wiring_of_program);
+void LumetDocManager::add_wiring(TemplateWiring wiring) {
+    wirings().push_back(std::move(wiring));
 }
 
 LumetTemplate::LumetTemplate(wxDocManager* manager, const TemplateFields& fields, wxClassInfo* document_class,
@@ -48,6 +56,11 @@ LumetTemplate::LumetTemplate(wxDocManager* manager, const TemplateFields& fields
 
 wxString LumetTemplate::next_untitled_name() {
     return to_wx(fields_.document_name) + wxString::Format("%d", ++untitled_);
+}
+
+wxView* LumetTemplate::CreateView(wxDocument* document, long flags) {
+    if (!own_view_) return ViewTemplate::CreateView(document, flags);
+    return document ? own_view_(*document, flags) : nullptr;
 }
 
 LumetDocManager::LumetDocManager(std::function<wxDocument*(const wxString&)> open)
@@ -77,9 +90,12 @@ void LumetDocManager::add_templates(const platform::ui::FrameFactory& frame) {
             added = new wxDocTemplate(this, to_wx(fields.filter_name), wxString("*") + fields.extension, wxEmptyString,
                                       fields.extension, wxEmptyString, wxEmptyString, nullptr, nullptr,
                                       wxTEMPLATE_INVISIBLE);
-        else if (auto parts = wiring() ? wiring()(fields.id, child_frame) : std::nullopt)
-            added = new LumetTemplate(this, fields, parts->document, std::move(parts->view), std::move(parts->frame));
-        else
+        else if (auto parts = wired_parts(fields.id, child_frame)) {
+            auto* wired =
+                new LumetTemplate(this, fields, parts->document, std::move(parts->view), std::move(parts->frame));
+            wired->set_own_view(std::move(parts->own_view));
+            added = wired;
+        } else
             added = new LumetTemplate(this, fields, document_class(fields.id), empty_view, frame);
         templates_[fields.id] = added;
     }

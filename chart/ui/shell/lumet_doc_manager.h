@@ -26,16 +26,24 @@ public:
     // "チャート1", "チャート2" ...
     wxString next_untitled_name();
 
+    // A view that makes its own frame takes the place of the view and frame factories.
+    using OwnViewFactory = std::function<wxView*(wxDocument& document, long flags)>;
+    void set_own_view(OwnViewFactory view) { own_view_ = std::move(view); }
+    wxView* CreateView(wxDocument* document, long flags = 0) override;
+
 private:
     const TemplateFields& fields_;
     int untitled_ = 0;
+    OwnViewFactory own_view_;
 };
 
-// What a template makes: its document class, view and child frame.
+// What a template makes: its document class, view and child frame; or, for a view that makes its
+// own frame (the chart's), that view alone.
 struct TemplateParts {
     wxClassInfo* document = nullptr;
     platform::ui::ViewTemplate::ViewFactory view;
     platform::ui::FrameFactory frame;
+    LumetTemplate::OwnViewFactory own_view;
 };
 // The shell's child frame around a view.
 using ChildFrameMaker = std::function<wxWindow*(wxDocument& document, wxView& view)>;
@@ -44,8 +52,9 @@ using TemplateWiring = std::function<std::optional<TemplateParts>(TemplateId id,
 
 class LumetDocManager : public wxDocManager {
 public:
-    // Set by the program before it starts: the documents it links.
-    static void set_wiring(TemplateWiring wiring);
+    // Added by the program before it starts: the documents it links. The first wiring giving a
+    // template's parts makes that template.
+    static void add_wiring(TemplateWiring wiring);
 
     // `open` routes a path (the application's OpenDocumentFile).
     explicit LumetDocManager(std::function<wxDocument*(const wxString& path)> open);

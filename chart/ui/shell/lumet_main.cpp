@@ -3,6 +3,7 @@
 #include "shell/instance_hand_over.h"
 #include "shell/lumet_app.h"
 #include "shell/lumet_wiring.h"
+#include "wiring/chart_templates.h"
 
 #include <platform/standard_descriptors.h>
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     if (start.handed_over) return 0;
     chart::LumetApp::set_start(file, std::move(start.lock));
     chart::wire_lumet_documents();
+    chart::wire_chart_templates();
     // The toolkit sees no argument of ours: a file named like one of its options stays a file.
     int toolkit_argc = 1;
     char* toolkit_argv[] = {argv[0], nullptr};

@@ -188,7 +188,7 @@ std::optional<TemplateParts> wire(TemplateId id, const ChildFrameMaker& frame) {
 } // namespace
 
 void wire_lumet_documents() {
-    LumetDocManager::set_wiring([](TemplateId id, const ChildFrameMaker& frame) {
+    LumetDocManager::add_wiring([](TemplateId id, const ChildFrameMaker& frame) {
         LedgerWindowsEnvironment& ledgers = LedgerWindowsEnvironment::Get();
         if (!ledgers.profile) {
             ledgers.profile = &LumetApp::get().profile();

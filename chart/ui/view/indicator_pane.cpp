@@ -112,4 +112,9 @@ void IndicatorPane::DeleteAllLines() {
     selected_ = nullptr;
 }
 
+void IndicatorPane::SetLines(const std::vector<UserLine>& lines) {
+    selected_ = nullptr;
+    lines_.assign(lines.begin(), lines.end());
+}
+
 } // namespace chart

@@ -8,6 +8,7 @@
 
 #include <list>
 #include <string>
+#include <vector>
 
 namespace chart {
 
@@ -37,6 +38,8 @@ public:
     void HitTest(int x, int y);
     void DeleteLine(const UserLine* line);
     void DeleteAllLines();
+    // Puts back lines kept across a change of the columns (the selection is dropped).
+    void SetLines(const std::vector<UserLine>& lines);
     const UserLine* GetSelectedLine() const { return selected_; }
     const std::list<UserLine>& GetLines() const { return lines_; }
 

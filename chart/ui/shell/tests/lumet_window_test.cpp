@@ -19,9 +19,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
 #include <thread>
 
 namespace {
@@ -54,12 +57,40 @@ std::optional<std::uint32_t> user_number(const std::string& section, const std::
     return platform::settings::get_number(platform::Hive::User, std::string(kProfileKey) + "\\" + section, entry);
 }
 
-std::string chart_file(int kind) {
-    std::string bytes = ";!lumbin\n";
-    bytes += '\x06';
-    for (int i = 0; i < 4; ++i)
-        bytes += static_cast<char>((kind >> (8 * i)) & 0xFF);
-    return bytes;
+// The demo database and its chart of the index (made once); a test whose programs chart prices
+// points STOCKDATAPATH at it.
+struct Demo {
+    std::string database;
+    std::string chart;
+};
+
+const Demo& demo() {
+    static const Demo made = [] {
+        const fs::path folder = fs::path(platform::paths::temp_dir()) / "lumet-demo";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        Demo result;
+        const std::string database = (folder / "ledra72.dat").string();
+        const std::string command =
+            "'" + platform::paths::join(platform::paths::suite_bin_dir(), "ledra-dbtool") + "' demo '" + database + "'";
+        if (std::system(command.c_str()) != 0) return result;
+        std::ifstream in(folder / reinterpret_cast<const char*>(u8"移動平均.lqg"), std::ios::binary);
+        result.chart.assign(std::istreambuf_iterator<char>(in), {});
+        result.database = database;
+        return result;
+    }();
+    return made;
+}
+
+const std::string& demo_chart() {
+    return demo().chart;
+}
+
+// An empty search-condition list.
+std::string condition_list_file() {
+    chart::Archive ar;
+    chart::BinaryDocumentHeader::write(ar, chart::DocumentKind::SearchConditions);
+    return ar.bytes() + std::string(4, '\0');
 }
 
 std::string option_ledger_file() {
@@ -101,11 +132,21 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         home_ = std::getenv("HOME");
+        ledgers_database_ = std::getenv("STOCKDATAPATH");
     }
     void TearDown() override {
         ::unsetenv("CORVANE_MESSAGE_BOX_LOG");
         ::unsetenv("CORVANE_TEST_SPLASH_MS");
+        ::setenv("STOCKDATAPATH", ledgers_database_.c_str(), 1);
         fs::remove_all(dir_);
+    }
+
+    // The database the programs started from now on read (put back after the test).
+    static void use_database(const std::string& path) { ::setenv("STOCKDATAPATH", path.c_str(), 1); }
+    void use_demo_database() {
+        ASSERT_FALSE(demo().database.empty());
+        ASSERT_FALSE(demo_chart().empty());
+        use_database(demo().database);
     }
 
     std::string write(const fs::path& path, const std::string& bytes) {
@@ -150,6 +191,8 @@ protected:
 
     fs::path dir_;
     std::string home_;
+    // The database the test run gives: the ledgers' small market.
+    std::string ledgers_database_;
 };
 
 TEST_F(LumetAsAUser, FreshStartShowsItsMenusAndWritesItsSettingsAtExit) {
@@ -255,18 +298,19 @@ TEST_F(LumetAsAUser, SplashEatsTheFirstKey) {
 }
 
 TEST_F(LumetAsAUser, SecondStartsHandTheirFilesToTheFirst) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& first = session.start("lumet");
     ASSERT_TRUE(wait_ready(first)) << first.errors().substr(0, 3000);
 
-    const std::string p = write(dir_ / "P.lqg", chart_file(0));
+    const std::string p = write(dir_ / "P.lqg", demo_chart());
     WindowProgram& second = session.start("lumet", {p});
     EXPECT_EQ(second.wait_exit(), 0);
     EXPECT_TRUE(second.windows().empty());
 
     // A relative path is taken from the folder the second start began in.
-    const std::string q = write(dir_ / "sub" / "Q.lqg", chart_file(1));
+    const std::string q = write(dir_ / "sub" / "Q.lqg", demo_chart());
     const fs::path here = fs::current_path();
     fs::current_path(dir_);
     WindowProgram& relative = session.start("lumet", {"sub/Q.lqg"});
@@ -274,10 +318,10 @@ TEST_F(LumetAsAUser, SecondStartsHandTheirFilesToTheFirst) {
     EXPECT_EQ(relative.wait_exit(), 0);
 
     // Two at once each hand over their own file; a path longer than 259 bytes goes over whole.
-    const std::string r = write(dir_ / "R.lqs", chart_file(5) + std::string(4, '\0'));
-    const std::string s = write(dir_ / "S.lqg", chart_file(2));
-    const std::string long_path = write(
-        dir_ / std::string(120, 'a') / std::string(120, 'b') / std::string(40, 'c').append(".lqg"), chart_file(1));
+    const std::string r = write(dir_ / "R.lqs", condition_list_file());
+    const std::string s = write(dir_ / "S.lqg", demo_chart());
+    const std::string long_path =
+        write(dir_ / std::string(120, 'a') / std::string(120, 'b') / std::string(40, 'c').append(".lqg"), demo_chart());
     ASSERT_GT(long_path.size(), 300u);
     WindowProgram& third = session.start("lumet", {r});
     WindowProgram& fourth = session.start("lumet", {s});
@@ -307,10 +351,11 @@ TEST_F(LumetAsAUser, SecondStartsHandTheirFilesToTheFirst) {
 }
 
 TEST_F(LumetAsAUser, OpensLedgersReportsAndConditionLists) {
+    use_database(ledgers_database_);
     const std::string option = write(dir_ / "O.lqg", option_ledger_file());
     const std::string spread = write(dir_ / "S.lqg", spread_ledger_file());
     const std::string report = write(dir_ / "R.lqi", chart::test::CurveText(2, 50, 1, 20, {{3, 10}, {4, 40}}, "3"));
-    const std::string conditions = write(dir_ / "C.lqs", chart_file(5) + std::string(4, '\0'));
+    const std::string conditions = write(dir_ / "C.lqs", condition_list_file());
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& lumet = session.start("lumet");
@@ -373,11 +418,12 @@ TEST_F(LumetAsAUser, EndsWhenAskedWithADialogOpen) {
 }
 
 TEST_F(LumetAsAUser, NewUserGetsTheSamplesAndAMissingStartUpFileIsExplained) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
     // The samples lie beside the test's database, which the machine's "Path" names.
     const fs::path database = std::getenv("STOCKDATAPATH");
     const fs::path db = database.parent_path();
     write(db / platform::text::cp932_to_utf8(chart::kSampleNameGroup), "name group");
-    write(db / platform::text::cp932_to_utf8(chart::kSampleChart), chart_file(0));
+    write(db / platform::text::cp932_to_utf8(chart::kSampleChart), demo_chart());
     platform::settings::set_string(platform::Hive::Machine, "Software\\Corvane\\Database", "Path", database.string());
     const fs::path copied_group = fs::path(home_) / platform::text::cp932_to_utf8(chart::kSampleNameGroup);
     const fs::path copied_chart = fs::path(home_) / platform::text::cp932_to_utf8(chart::kSampleChart);
@@ -401,7 +447,7 @@ TEST_F(LumetAsAUser, NewUserGetsTheSamplesAndAMissingStartUpFileIsExplained) {
     EXPECT_EQ(platform::text::cp932_to_utf8(user_string("Recent File List", "File2")), copied_group.string());
     EXPECT_EQ(lines_of(boxes), std::vector<std::string>{});
 
-    // A start-up chart that has gone: the template's error, then the hint once.
+    // A start-up chart that has gone: the chart document's error, then the hint once.
     fs::remove(copied_chart);
     {
         WindowProgram& lumet = session.start("lumet");
@@ -410,7 +456,7 @@ TEST_F(LumetAsAUser, NewUserGetsTheSamplesAndAMissingStartUpFileIsExplained) {
     }
     auto shown = lines_of(boxes);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_NE(shown[0].find("ファイルを開けません。"), std::string::npos);
+    EXPECT_NE(shown[0].find(" が見つかりません。"), std::string::npos);
     EXPECT_NE(shown[1].find("起動時に開くファイルは「ツール」メニューの「設定」コマンドから指定できます。"),
               std::string::npos);
 
@@ -421,6 +467,38 @@ TEST_F(LumetAsAUser, NewUserGetsTheSamplesAndAMissingStartUpFileIsExplained) {
     shown = lines_of(boxes);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("Lumetraのファイルではありません。"), std::string::npos);
+}
+
+TEST_F(LumetAsAUser, OpensDrawsEditsAndSavesAChart) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    const std::string path = write(dir_ / "chart.lqg", demo_chart());
+    const std::string boxes = (dir_ / "boxes.txt").string();
+    ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes.c_str(), 1);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet", {path});
+    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+    auto main = lumet.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    // The tree and the chart are drawn: the window holds more than a few colours.
+    const testing_support::Image shot = session.capture(main->rect);
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 2 < shot.rgb.size(); i += 3)
+        colours.insert(shot.rgb[i] << 16 | shot.rgb[i + 1] << 8 | shot.rgb[i + 2]);
+    EXPECT_GT(colours.size(), 8u);
+
+    // The cursor moves with the keys; Tab gives the tree the keyboard, where Delete takes away
+    // the first pane's first series; the chart is saved without a question.
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("Left Left Right Tab Home Down Delete");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    session.press_keys("ctrl+s");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_LT(fs::file_size(path), demo_chart().size());
+    EXPECT_EQ(lines_of(boxes), std::vector<std::string>{});
+    exit_through_menu(session, lumet);
 }
 
 } // namespace
