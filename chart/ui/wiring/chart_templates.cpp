@@ -1,24 +1,20 @@
 #include "wiring/chart_templates.h"
 
 #include "frame/chart_property_view.h"
+#include "shell/chart_sheet_pages.h"
 #include "shell/lumet_app.h"
 #include "shell/lumet_doc_manager.h"
 #include "wiring/chart_document_view.h"
 
 #include <model/price_sources.h>
 #include <platform/ui/property_sheet.h>
-#include <platform/ui/wx_text.h>
 #include <selection/name_selection_page.h>
 
-#include <wx/checkbox.h>
-#include <wx/radiobox.h>
-#include <wx/sizer.h>
 
 namespace chart {
 
 namespace {
 
-using platform::ui::to_wx;
 
 // The application's preferences as the chart document and its series read them.
 class AppPreferences : public ChartDocPreferences, public SeriesPreferences {
@@ -39,49 +35,22 @@ private:
     static LumetApp& app() { return LumetApp::get(); }
 };
 
-// The new chart's step: daily, weekly, monthly or yearly, and whether to ask again.
-class StepPage : public platform::ui::PropertyPage {
-public:
-    static constexpr int kSteps[] = {0, 1, 2, 6};
-
-    StepPage() : PropertyPage("新規チャート") {}
-    void CreateControls() override {
-        wxArrayString names;
-        for (const char* name : {"日足", "週足", "月足", "年足"})
-            names.Add(to_wx(name));
-        steps_ = new wxRadioBox(this, wxID_ANY, to_wx("時間枠"), wxDefaultPosition, wxDefaultSize, names, 1);
-        noAsk_ = new wxCheckBox(this, wxID_ANY, to_wx("次回から確認しない"));
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(steps_, 0, wxALL | wxEXPAND, 8);
-        sizer->Add(noAsk_, 0, wxALL, 8);
-        SetSizer(sizer);
-    }
-    void OnOK() override {
-        step = kSteps[steps_->GetSelection() < 0 ? 0 : steps_->GetSelection()];
-        noAskAgain = noAsk_->GetValue();
-    }
-
-    int step = 0;
-    bool noAskAgain = false;
-
-private:
-    wxRadioBox* steps_ = nullptr;
-    wxCheckBox* noAsk_ = nullptr;
-};
-
+// The shell's sheet pages (its step page with the preferences' choices), made once the
+// application and its profile exist.
 class Pages : public document::ChartSheetPages {
 public:
-    Pages() { users_.assign({}); }
-    platform::ui::PropertyPage* CreateStepPage() override { return new StepPage; }
-    int ChosenStep(platform::ui::PropertyPage& page) override { return static_cast<StepPage&>(page).step; }
-    bool ChosenNoAskAgain(platform::ui::PropertyPage& page) override { return static_cast<StepPage&>(page).noAskAgain; }
+    platform::ui::PropertyPage* CreateStepPage() override { return shell().CreateStepPage(); }
+    int ChosenStep(platform::ui::PropertyPage& page) override { return shell().ChosenStep(page); }
+    bool ChosenNoAskAgain(platform::ui::PropertyPage& page) override { return shell().ChosenNoAskAgain(page); }
     std::unique_ptr<selection::NameSelectionPage> CreateNamePage(int step) override {
-        return std::make_unique<selection::NameSelectionPage>(
-            LumetApp::get().profile(), step, selection::PageVariant::Full, IndicatorComboBox::Loader{}, users_);
+        return shell().CreateNamePage(step);
     }
 
 private:
-    UserIndicatorList users_;
+    static LumetChartSheetPages& shell() {
+        static LumetChartSheetPages pages(LumetApp::get().profile());
+        return pages;
+    }
 };
 
 struct Wiring {
