@@ -1,7 +1,7 @@
 #include "views/searcher_table_wx_host.h"
 
 #include "views/search_dialogs_condition_dlg.h"
-#include "views/search_dialogs_inspect_property_dlg.h"
+#include "views/search_dialogs_verification_dlg.h"
 #include "views/search_dialogs_search_property_dlg.h"
 
 #include <platform/message_box.h>

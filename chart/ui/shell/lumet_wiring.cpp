@@ -10,7 +10,7 @@
 #include "search/spread_ledger_document.h"
 #include "views/profit_curve_view.h"
 #include "views/profit_curve_wx_document.h"
-#include "views/search_dialogs_inspect_property_dlg.h"
+#include "views/search_dialogs_verification_dlg.h"
 #include "views/search_dialogs_search_property_dlg.h"
 #include "views/searcher_table_wx_host.h"
 

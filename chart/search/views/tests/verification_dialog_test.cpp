@@ -1,4 +1,4 @@
-#include "views/search_dialogs_inspect_property.h"
+#include "views/search_dialogs_verification.h"
 
 #include <instrument/control_model.h>
 

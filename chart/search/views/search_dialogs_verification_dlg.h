@@ -1,6 +1,6 @@
 #pragma once
 // Dialog 159 "検証条件": the window of InspectProperty.
-#include "views/search_dialogs_inspect_property.h"
+#include "views/search_dialogs_verification.h"
 
 #include <selection/selection_dialog.h>
 

@@ -1,5 +1,5 @@
 // Dialog 159 in a real window under Xvfb: the day-trade radio disables the holding controls.
-#include "views/search_dialogs_inspect_property_dlg.h"
+#include "views/search_dialogs_verification_dlg.h"
 
 #include <platform/ui/command_ids.h>
 #include <testing/window_session.h>

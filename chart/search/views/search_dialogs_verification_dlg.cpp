@@ -1,4 +1,4 @@
-#include "views/search_dialogs_inspect_property_dlg.h"
+#include "views/search_dialogs_verification_dlg.h"
 
 #include "views/search_dialogs_controls.h"
 
