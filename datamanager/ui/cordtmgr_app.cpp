@@ -34,11 +34,13 @@ public:
             titled.caption = datamanager::DownloadSettings::application;
             return shown(titled);
         });
-        // Tests fix "today" (yy/mm/dd); read only when set.
+#ifdef CORVANE_TEST_HOOKS
+        // Test build only: tests fix "today" (yy/mm/dd); read only when set.
         if (const char* today = std::getenv("CORVANE_TODAY"); today && *today) {
             ledra::Date date(today);
             if (date) datamanager::EngineClock::set_today(date);
         }
+#endif
         auto* frame = new CMainFrame();
         SetTopWindow(frame);
         if (profile().get_int("Geometry", "Maximized", 0) == 1) frame->Maximize();
