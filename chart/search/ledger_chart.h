@@ -1,7 +1,7 @@
 #pragma once
-// What the ledgers' chart builders share: a new chart document calls the pending builder, which
-// makes series from definitions and lays them out in panes. A series that cannot be built fails
-// the whole chart (the document frees what was added).
+// What the chart builders of the ledgers and name groups share: a new chart document calls the
+// pending builder, which makes series from definitions and lays them out in panes. A series that
+// cannot be built fails the whole chart (the document frees what was added).
 #include "model/chart_doc.h"
 #include "model/series_definition.h"
 

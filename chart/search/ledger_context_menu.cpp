@@ -65,9 +65,7 @@ void BindLedgerContextMenu(platform::ui::ViewWindow& window, LedgerContextMenu m
                 popup.append(item.command, platform::ui::to_wx(item.text));
             if (shared->enabled) popup.enable(item.command, shared->enabled(item.command));
         }
-        wxPoint at = event.GetPosition();
-        at = at == wxDefaultPosition ? wxPoint(5, 5) : target->ScreenToClient(at);
-        target->PopupMenu(popup.get(), at);
+        target->PopupMenu(popup.get(), platform::ui::context_menu_point(*target, event));
     });
     for (const LedgerMenuItem& item : shared->items) {
         if (item.command == 0) continue;

@@ -2,6 +2,7 @@
 // and a series that cannot be built failing the whole chart.
 #include "model/price_sources.h"
 #include "model/series_preferences.h"
+#include "name_group_chart.h"
 #include "option_table.h"
 #include "scripted_option_host.h"
 #include "scripted_spread_host.h"
@@ -150,6 +151,50 @@ TEST_F(LedgerChartTest, AnUnbuiltSeriesFailsTheChart) {
         EXPECT_FALSE(opened) << fail;
         EXPECT_TRUE(chart->pending().empty()) << fail;
     }
+}
+
+TEST_F(LedgerChartTest, NameGroupEntriesOpenTheirPriceSeries) {
+    struct Case {
+        const char* line;
+        int cursor;
+        int kind;
+        bool built;
+    } cases[] = {
+        {"1001", 12, 0, true},
+        {"1001\t1", -1, 2, true},
+        {"1001\t08/06/13\t13000c", 30, 4, true},
+        {"3001", -1, 0, false}, // a name without prices
+    };
+    for (const Case& c : cases) {
+        NameGroupEntry entry;
+        ASSERT_TRUE(entry.Parse(c.line, false)) << c.line;
+        PrepareNameGroupChart(entry, c.cursor);
+        ASSERT_EQ(PendingChartBuilder, &BuildNameGroupChart);
+        OpenChart();
+        EXPECT_EQ(PendingChartBuilder, nullptr);
+        ASSERT_EQ(opened, c.built) << c.line;
+        if (!c.built) {
+            EXPECT_TRUE(chart->pending().empty());
+            continue;
+        }
+        EXPECT_EQ(Panes(), (std::vector<std::vector<Made>>{{{0, c.kind, 0, 0}}})) << c.line;
+        EXPECT_EQ(chart->pending().Series(0, 0).Definition()->instrument.strike, entry.strike);
+        EXPECT_EQ(chart->cursorPosition(), c.cursor);
+        EXPECT_EQ(chartHost.title.find("甲指数"), 0u) << chartHost.title;
+    }
+}
+
+TEST(NameGroupInstruments, RoundTripThroughTheChart) {
+    NameGroupEntry entry;
+    ASSERT_TRUE(entry.Parse("1001\t08/06/13\t13000p", false, [](const ledra::StockCode&) { return true; }));
+    entry.market = 'T';
+    const NameGroupEntry back = NameGroupStock(NameGroupInstrument(entry));
+    EXPECT_EQ(back.code, entry.code);
+    EXPECT_EQ(back.kind, NameGroupEntry::Put);
+    EXPECT_EQ(back.market, 'T');
+    EXPECT_EQ(back.delivery, entry.delivery);
+    EXPECT_EQ(back.strike, 13000);
+    EXPECT_TRUE(back.remark.empty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "selection/name_selection_page_window.h"
 
 #include <platform/process.h>
+#include <platform/ui/command_ids.h>
 #include <platform/ui/property_sheet.h>
 #include <platform/ui/view_window.h>
 #include <platform/ui/wx_text.h>
@@ -181,7 +182,9 @@ void NameGroupView::OnInitialUpdate() {
         SelectionTable::OnLButtonDown(0, {event.GetX(), event.GetY()});
         event.Skip();
     });
-    w->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { ShowContextMenu(); });
+    w->Bind(wxEVT_CONTEXT_MENU, [this, w](wxContextMenuEvent& event) {
+        ShowContextMenu(platform::ui::context_menu_point(*w, event));
+    });
 }
 
 void NameGroupView::OnSetFocus() {
@@ -200,11 +203,24 @@ platform::ui::CommandMenu NameGroupView::MakeEditMenu(bool context) {
     return menu;
 }
 
-void NameGroupView::ShowContextMenu() {
+std::vector<int> NameGroupView::EditCommands() {
+    std::vector<int> commands;
+    for (const MenuItem& item : kEditMenu)
+        commands.push_back(item.command);
+    return commands;
+}
+
+void NameGroupView::EnableEditMenu(wxMenu& menu) {
+    for (const MenuItem& item : kEditMenu)
+        if (wxMenuItem* shown = menu.FindItem(platform::ui::wx_id(item.command)))
+            shown->Enable(IsCommandEnabled(item.command));
+}
+
+void NameGroupView::ShowContextMenu(const wxPoint& at) {
     wxWindow* w = window();
     if (!w) return;
     platform::ui::CommandMenu menu = MakeEditMenu(true);
-    if (const int command = platform::ui::popup_menu(w, menu)) OnCommand(command);
+    if (const int command = platform::ui::popup_menu(w, menu, at)) OnCommand(command);
 }
 
 } // namespace chart

@@ -13,7 +13,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class wxMenu;
 class wxWindow;
 
 namespace chart {
@@ -65,7 +67,11 @@ public:
     wxWindow* window() const;
     // Menu 147 (or the context menu 154) with its items enabled for the current state.
     platform::ui::CommandMenu MakeEditMenu(bool context);
-    void ShowContextMenu();
+    // The commands of both menus, and their state brought up to date in a menu holding them.
+    static std::vector<int> EditCommands();
+    void EnableEditMenu(wxMenu& menu);
+    // The context menu at a client point of the table's window.
+    void ShowContextMenu(const wxPoint& at);
 
 private:
     WindowList<NameGroupWindow>* list_;

@@ -1,5 +1,11 @@
 #include "shell/ext_mdi_child_wnd.h"
 
+#include "shell/lumet_commands.h"
+
+#include <platform/ui/command_menu.h>
+
+#include <wx/menu.h>
+
 namespace chart {
 
 ExtMDIChildWnd::ExtMDIChildWnd(wxDocument* document, wxView* view, wxMDIParentFrame* parent, const wxString& title)
@@ -14,6 +20,20 @@ ExtMDIChildWnd::ExtMDIChildWnd(wxDocument* document, wxView* view, wxMDIParentFr
 
 ExtMDIChildWnd::~ExtMDIChildWnd() {
     ignore_size_changes_ = true;
+    // The menu bar goes with the frame: the recent files must not be written into it afterwards.
+    if (history_menu_)
+        if (wxDocManager* manager = wxDocManager::GetDocumentManager()) manager->FileHistoryRemoveMenu(history_menu_);
+}
+
+void ExtMDIChildWnd::set_document_menus(wxDocManager& manager,
+                                        const std::vector<std::pair<wxString, wxMenu*>>& menus) {
+    wxMenuBar* bar = make_main_menu(manager);
+    history_menu_ = bar->GetMenu(0);
+    size_t position = 1;
+    for (const auto& [title, menu] : menus)
+        bar->Insert(position++, menu, title);
+    SetMenuBar(bar);
+    platform::ui::track_menu_bar(this);
 }
 
 void ExtMDIChildWnd::on_size_type(bool maximized) {

@@ -6,6 +6,9 @@
 // written back unchanged.
 #include <wx/docmdi.h>
 
+#include <utility>
+#include <vector>
+
 namespace chart {
 
 class ExtMDIChildWnd : public wxDocMDIChildFrame {
@@ -19,7 +22,13 @@ public:
     // The size type of a size change: maximized or anything else.
     void on_size_type(bool maximized);
 
+    // Gives the window a menu bar of its own, shown while it is the active window: the main
+    // menu's menus with the document's own (title and menu) after the file menu. The recent
+    // files join its file menu for as long as the window lives.
+    void set_document_menus(wxDocManager& manager, const std::vector<std::pair<wxString, wxMenu*>>& menus);
+
 private:
+    wxMenu* history_menu_ = nullptr;
     bool ignore_size_changes_ = true;
     static inline bool child_maximized_ = false;
 };

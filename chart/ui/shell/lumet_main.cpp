@@ -4,6 +4,7 @@
 #include "shell/lumet_app.h"
 #include "shell/lumet_wiring.h"
 #include "wiring/chart_templates.h"
+#include "wiring/name_group_template.h"
 
 #include <platform/standard_descriptors.h>
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     chart::LumetApp::set_start(file, std::move(start.lock));
     chart::wire_lumet_documents();
     chart::wire_chart_templates();
+    chart::wire_name_group_template();
     // The toolkit sees no argument of ours: a file named like one of its options stays a file.
     int toolkit_argc = 1;
     char* toolkit_argv[] = {argv[0], nullptr};

@@ -160,9 +160,8 @@ void report_ready(platform::ui::ViewWindow& shown, wxDocument& document) {
         if (!window) return;
         platform::ui::CommandMenu menu;
         menu.append(kCommandAddReports, platform::ui::to_wx("加算(&D)..."));
-        wxPoint at = event.GetPosition();
-        at = at == wxDefaultPosition ? wxPoint(5, 5) : window->ScreenToClient(at);
-        if (platform::ui::popup_menu(window.get(), menu, at) == kCommandAddReports)
+        if (platform::ui::popup_menu(window.get(), menu, platform::ui::context_menu_point(*window, event)) ==
+            kCommandAddReports)
             if (auto* report = dynamic_cast<ProfitCurveWxDocument*>(&document)) report->AddReports();
     });
 }

@@ -3,6 +3,7 @@
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
 
+#include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/taskbar.h>
 #include <wx/window.h>
@@ -62,6 +63,11 @@ int popup_menu(wxWindow* owner, CommandMenu& menu, const wxPoint& at) {
     MenuOpen open(menu.get());
     int id = owner->GetPopupMenuSelectionFromUser(*menu.get(), at);
     return id == wxID_NONE ? 0 : command_id(id);
+}
+
+wxPoint context_menu_point(const wxWindow& window, const wxContextMenuEvent& event) {
+    const wxPoint at = event.GetPosition();
+    return at == wxDefaultPosition ? wxPoint(5, 5) : window.ScreenToClient(at);
 }
 
 void popup_tray_menu(wxTaskBarIcon& icon, CommandMenu& menu, const std::function<void(int)>& run) {

@@ -239,6 +239,16 @@ TEST_F(ChartFrmTest, TreeBesideChartFollowsClicksAndCommands) {
     Command(chart::IdPreviousStock);
     EXPECT_EQ(group.next, 1);
     EXPECT_EQ(group.previous, 1);
+    // The same from the chart's keys.
+    frame->GetChartWindow()->SetFocus();
+    pump(50);
+    wxUIActionSimulator keys;
+    keys.Char(WXK_DOWN, wxMOD_SHIFT);
+    pump(50);
+    keys.Char(WXK_UP, wxMOD_SHIFT);
+    pump(50);
+    EXPECT_EQ(group.next, 2);
+    EXPECT_EQ(group.previous, 2);
 }
 
 TEST_F(ChartFrmTest, TableClicksMoveTheTreeAndTheChartCursor) {

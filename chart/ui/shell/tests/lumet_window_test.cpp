@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -62,6 +63,7 @@ std::optional<std::uint32_t> user_number(const std::string& section, const std::
 struct Demo {
     std::string database;
     std::string chart;
+    std::string name_group;
 };
 
 const Demo& demo() {
@@ -76,6 +78,8 @@ const Demo& demo() {
         if (std::system(command.c_str()) != 0) return result;
         std::ifstream in(folder / reinterpret_cast<const char*>(u8"移動平均.lqg"), std::ios::binary);
         result.chart.assign(std::istreambuf_iterator<char>(in), {});
+        std::ifstream group(folder / reinterpret_cast<const char*>(u8"お気に入り.lqn"), std::ios::binary);
+        result.name_group.assign(std::istreambuf_iterator<char>(group), {});
         result.database = database;
         return result;
     }();
@@ -498,6 +502,86 @@ TEST_F(LumetAsAUser, OpensDrawsEditsAndSavesAChart) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_LT(fs::file_size(path), demo_chart().size());
     EXPECT_EQ(lines_of(boxes), std::vector<std::string>{});
+    exit_through_menu(session, lumet);
+}
+
+TEST_F(LumetAsAUser, NameGroupsShareRowsAndStepTheChart) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    ASSERT_FALSE(demo().name_group.empty());
+    const std::string a = write(dir_ / "A.lqn", demo().name_group);
+    const std::string b = write(dir_ / "B.lqn", "1000\t00/00/00\t0\tlast\n");
+    const std::string boxes = (dir_ / "boxes.txt").string();
+    ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes.c_str(), 1);
+    // Replaced stocks title the chart with their code and name; the changed chart is not saved.
+    const std::string preferences = std::string(kProfileKey) + "\\Preferences";
+    platform::settings::set_number(platform::Hive::User, preferences, "ConfirmModification", 0);
+    platform::settings::set_number(platform::Hive::User, preferences, "ReplaceName", 1);
+    platform::settings::set_number(platform::Hive::User, preferences, "ReplaceNameWithCode", 1);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet", {a});
+    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+    auto main = lumet.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+
+    // The group's window has its edit menu after the file menu, and the same commands on the
+    // keyboard's context menu; nothing on the clipboard yet, so nothing to paste.
+    const std::vector<int> edit{57635, 57634, 32846, 57637, 32773, 32774, 32772,
+                                32789, 32790, 32856, 32845, 32821, 32822, 32848};
+    auto items = open_menu(session, lumet, "e");
+    EXPECT_EQ(commands(items), edit);
+    for (const auto& item : items)
+        if (item.command == 57637) EXPECT_FALSE(item.enabled);
+    session.press_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("shift+F10");
+    items = lumet.wait_for_menu();
+    EXPECT_EQ(commands(items), edit);
+    session.press_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // Every row copied from A, B opened by a second start: pasted before B's entry, in order
+    // (text from the clipboard names no continuous futures: those rows come back as the stock).
+    session.press_keys("ctrl+shift+c");
+    EXPECT_EQ(session.start("lumet", {b}).wait_exit(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("ctrl+v");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    session.press_keys("ctrl+s");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::vector<std::string> expected = lines_of(a);
+    expected[5] = expected[6] = "1001\t00/00/00\t0\t";
+    expected.push_back("1000\t00/00/00\t0\tlast");
+    EXPECT_EQ(lines_of(b), expected);
+
+    // Enter on B's selected row (its own entry, after the pasted ones) with no chart open: the
+    // box, then a new chart of that stock. The chart's context menu steps it through B past the
+    // end (the box), its Shift+Down to the next entry.
+    session.press_keys("Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    auto shown = lines_of(boxes);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].find("新規作成の確認\t"), 0u);
+    session.right_click(main->rect.centre_x() + 100, main->rect.centre_y());
+    auto menu = lumet.wait_for_menu();
+    ASSERT_FALSE(menu.empty());
+    // A menu opened by the mouse has no item selected yet.
+    session.press_keys("Down");
+    choose(session, menu, 32821);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    session.press_keys("shift+Down");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    shown = lines_of(boxes);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].find("銘柄群の最後\t"), 0u);
+    // The second step showed entry 1 (1301) in the same chart, the first one's chart.
+    const std::string texts = platform::text::cp932_to_utf8(lumet.text(kMain));
+    EXPECT_NE(texts.find("\n1301 "), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("unnamed"), std::string::npos) << texts;
+    EXPECT_TRUE(session.wx_assertions().empty());
     exit_through_menu(session, lumet);
 }
 

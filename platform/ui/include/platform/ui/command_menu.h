@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class wxContextMenuEvent;
 class wxFrame;
 class wxTaskBarIcon;
 
@@ -48,6 +49,10 @@ private:
 // Pops the menu up at the pointer over `owner` (or at a client point of it) and returns the
 // chosen command, 0 for none.
 int popup_menu(wxWindow* owner, CommandMenu& menu, const wxPoint& at = wxDefaultPosition);
+
+// Where the context menu an event asks for opens, as a client point of `window`: at the pointer,
+// or 5 pixels right of and below the top-left corner when it was asked for from the keyboard.
+wxPoint context_menu_point(const wxWindow& window, const wxContextMenuEvent& event);
 
 // Pops the menu up from the tray icon; `run` gets the chosen command once the menu has closed.
 void popup_tray_menu(wxTaskBarIcon& icon, CommandMenu& menu, const std::function<void(int)>& run);
