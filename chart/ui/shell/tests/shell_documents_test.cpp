@@ -107,4 +107,28 @@ TEST_F(ShellDocuments, OpensThroughOneTemplateJoinTheRecentFiles) {
     fs::remove(file);
 }
 
+TEST_F(ShellDocuments, ADocumentWindowsMenuBarHoldsTheRecentFilesWhileItLives) {
+    wxDocument* document = manager_->create_new(TemplateId::NameGroup);
+    ASSERT_TRUE(document);
+    auto* child = dynamic_cast<chart::ExtMDIChildWnd*>(document->GetFirstView()->GetFrame());
+    ASSERT_TRUE(child);
+    auto* edit = new wxMenu;
+    edit->Append(wxID_COPY, "copy");
+    child->set_document_menus(*manager_, {{platform::ui::to_wx("編集(&E)"), edit}});
+    wxMenuBar* bar = child->GetMenuBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->GetMenu(1), edit);
+    EXPECT_EQ(from_wx(bar->GetMenuLabel(0)), "ファイル(&F)");
+    manager_->AddFileToHistory("/tmp/first.lqn");
+    bool listed = false;
+    for (wxMenuItem* item : bar->GetMenu(0)->GetMenuItems())
+        listed = listed || item->GetItemLabel().Contains("first.lqn");
+    EXPECT_TRUE(listed);
+    // Gone with its window: the recent files go on without it.
+    EXPECT_TRUE(manager_->close_all_documents());
+    wxTheApp->ProcessIdle();
+    manager_->AddFileToHistory("/tmp/second.lqn");
+    EXPECT_EQ(manager_->GetFileHistory()->GetCount(), 2u);
+}
+
 } // namespace
