@@ -25,6 +25,16 @@ struct SeriesInstrument {
     void clear();
 };
 
+// Copies what names an instrument (code, kind, market letter, delivery, strike) between the records
+// that carry it: series instruments, the instrument pages, name-group entries.
+template <class From, class To> void CopyInstrument(const From& from, To& to) {
+    to.code = from.code;
+    to.kind = static_cast<decltype(to.kind)>(from.kind);
+    to.market = from.market;
+    to.delivery = from.delivery;
+    to.strike = from.strike;
+}
+
 class SeriesDefinition {
 public:
     static constexpr int RecordSize = 104;

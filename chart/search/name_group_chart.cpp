@@ -13,21 +13,13 @@ int pendingCursor = -1;
 
 SeriesInstrument NameGroupInstrument(const NameGroupEntry& entry) {
     SeriesInstrument instrument;
-    instrument.code = entry.code;
-    instrument.kind = static_cast<std::int8_t>(entry.kind);
-    instrument.market = entry.market;
-    instrument.delivery = entry.delivery;
-    instrument.strike = entry.strike;
+    CopyInstrument(entry, instrument);
     return instrument;
 }
 
 NameGroupEntry NameGroupStock(const SeriesInstrument& instrument) {
     NameGroupEntry entry;
-    entry.code = instrument.code;
-    entry.kind = static_cast<std::uint8_t>(instrument.kind);
-    entry.market = instrument.market;
-    entry.delivery = instrument.delivery;
-    entry.strike = instrument.strike;
+    CopyInstrument(instrument, entry);
     return entry;
 }
 

@@ -2,6 +2,8 @@
 
 #include "search/name_group_file.h"
 
+#include "model/series_definition.h"
+
 #include <ledra/stock.h>
 
 #include <algorithm>
@@ -412,11 +414,7 @@ void NameGroupTable::InsertDialog(int index, bool selectAfter) {
     }
     // Only the instrument is taken from the page.
     NameGroupEntry fresh;
-    fresh.code = entry.code;
-    fresh.kind = entry.kind;
-    fresh.market = entry.market;
-    fresh.delivery = entry.delivery;
-    fresh.strike = entry.strike;
+    CopyInstrument(entry, fresh);
     index = std::clamp(index, 0, EntryCount());
     doc.InsertEntry(index, fresh, true);
     if (selectAfter) Select(index + 1, kNameColumn, false);

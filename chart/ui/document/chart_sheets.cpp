@@ -40,11 +40,7 @@ bool SeriesSheet::Show(SeriesSheetChoice& choice, int step) {
     if (!sheet_) Create(step);
     selection::NameSelectionPage& page = *namePage_;
     if (choice.presetInstrument) {
-        page.code = choice.instrument.code;
-        page.market = choice.instrument.market;
-        page.kind = choice.instrument.kind;
-        page.delivery = choice.instrument.delivery;
-        page.strike = choice.instrument.strike;
+        CopyInstrument(choice.instrument, page);
         for (int k = 0; k < 3; ++k)
             page.parameters[k] = choice.parameters[k];
         if (!choice.secondInstrument) {
@@ -70,11 +66,7 @@ bool SeriesSheet::Show(SeriesSheetChoice& choice, int step) {
     sheet_->SetActivePage(0);
     if (run_(*sheet_) != wxID_OK) return false;
 
-    choice.instrument.code = page.code;
-    choice.instrument.market = page.market;
-    choice.instrument.kind = static_cast<std::int8_t>(page.kind);
-    choice.instrument.delivery = page.delivery;
-    choice.instrument.strike = page.strike;
+    CopyInstrument(page, choice.instrument);
     for (int k = 0; k < 3; ++k)
         choice.parameters[k] = page.parameters[k];
     choice.id = page.indicator().GetIndex();

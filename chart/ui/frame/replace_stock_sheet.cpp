@@ -9,11 +9,7 @@ namespace chart {
 
 ReplaceStockSheet::ReplaceStockSheet(const platform::Profile& profile, int step, const SeriesInstrument& old)
     : after_(profile, step), before_(profile, step) {
-    before_.code = old.code;
-    before_.market = old.market;
-    before_.kind = old.kind;
-    before_.delivery = old.delivery;
-    before_.strike = old.strike;
+    CopyInstrument(old, before_);
 }
 
 bool ReplaceStockSheet::Run(wxWindow* parent, const document::SheetRunner& run) {
@@ -25,11 +21,7 @@ bool ReplaceStockSheet::Run(wxWindow* parent, const document::SheetRunner& run) 
 
 SeriesInstrument ReplaceStockSheet::Read(const selection::NameSelectionPage& page) {
     SeriesInstrument stock;
-    stock.code = page.code;
-    stock.market = page.market;
-    stock.kind = static_cast<std::int8_t>(page.kind);
-    stock.delivery = page.delivery;
-    stock.strike = page.strike;
+    CopyInstrument(page, stock);
     return stock;
 }
 

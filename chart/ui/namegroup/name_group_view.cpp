@@ -1,6 +1,7 @@
 #include "namegroup/name_group_view.h"
 
 #include "namegroup/memo_dlg.h"
+#include "model/series_definition.h"
 #include "selection/name_selection_page.h"
 #include "selection/name_selection_page_window.h"
 
@@ -83,11 +84,7 @@ bool WxNameGroupServices::ChooseInstrument(NameGroupEntry& entry, bool& exists) 
     platform::ui::PropertySheet sheet(Window(), to_wx("銘柄選択"));
     sheet.AddPage(new selection::NameSelectionPageWindow(page));
     if (runDialog(sheet) != wxID_OK) return false;
-    entry.code = page.code;
-    entry.market = page.market;
-    entry.kind = static_cast<std::uint8_t>(page.kind);
-    entry.delivery = page.delivery;
-    entry.strike = page.strike;
+    CopyInstrument(page, entry);
     exists = page.IsStockAvailable();
     return true;
 }

@@ -15,11 +15,7 @@ constexpr int kSpreadId = 46;
 
 SeriesInstrument InstrumentOf(const selection::NameSelectionPage& page) {
     SeriesInstrument instrument;
-    instrument.code = page.code;
-    instrument.kind = static_cast<std::int8_t>(page.kind);
-    instrument.market = page.market;
-    instrument.delivery = page.delivery;
-    instrument.strike = page.strike;
+    CopyInstrument(page, instrument);
     return instrument;
 }
 
