@@ -2,6 +2,9 @@
 
 #include "frame/chart_property_view.h"
 
+#include <document/chart_document.h>
+#include <view/indicator_view.h>
+
 #include <platform/message_box.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
@@ -22,6 +25,21 @@ namespace {
 constexpr int frameCommands[] = {IdWidthLargest,  IdWidthLarge,   IdWidthMedium, IdWidthSmall,
                                  IdWidthSmallest, IdStepDaily,    IdStepWeekly,  IdStepMonthly,
                                  IdStepYearly,    IdReplaceStock, IdNextStock,   IdPreviousStock};
+
+// The edit menu's tree commands, in the menu's order.
+constexpr int treeMenuCommands[] = {IdSettings, IdHide, IdAdd, IdInsert, IdDelete, IdRename, IdUp, IdDown};
+
+constexpr int kCommandFont = 32771;
+
+// A menu bar's key text is a live key on this toolkit, taken before the focused control sees it:
+// the tree's plain keys (Enter, Ins, Del, F2) stay with the tree, which handles them itself and
+// must leave them to a label being edited. Keys with Ctrl or Shift stay in the text.
+wxString MenuBarText(const char* text) {
+    wxString shown = platform::ui::to_wx(text);
+    const int tab = shown.Find('\t');
+    if (tab != wxNOT_FOUND && !shown.Mid(tab + 1).Contains("+")) shown.Truncate(tab);
+    return shown;
+}
 
 } // namespace
 
@@ -63,6 +81,30 @@ ChartFrm::ChartFrm(wxDocument* document, wxView* chartView, wxMDIParentFrame* pa
     }
     keys.push_back(platform::ui::accelerator(wxACCEL_CTRL, 'B', IdHide));
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
+    // The line commands of the menu bar go to the chart view, as from its context menu.
+    for (int id : IndicatorView::LineCommands) {
+        Bind(
+            wxEVT_MENU,
+            [this, id](wxCommandEvent&) {
+                if (auto* chart = dynamic_cast<platform::ui::ViewWindow*>(chartWindow_)) chart->run_command(id);
+            },
+            platform::ui::wx_id(id));
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this, id](wxUpdateUIEvent& event) {
+                if (!chartView_) return;
+                event.Enable(chartView_->IsCommandEnabled(id));
+                if (id == IndicatorView::RangeMode || id == IndicatorView::LineMode)
+                    event.Check(chartView_->IsCommandChecked(id));
+            },
+            platform::ui::wx_id(id));
+    }
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (auto* chart = dynamic_cast<document::ChartDocument*>(GetDocument())) chart->OnViewTable();
+        },
+        platform::ui::wx_id(ChartDoc::ViewTableCommand));
     // Printing while the tree has the focus prints the chart (with the tree as its legend).
     for (int id : {platform::ui::TableWindow::kCommandPrint, platform::ui::TableWindow::kCommandPrintPreview})
         Bind(
@@ -128,6 +170,36 @@ platform::ui::CommandMenu ChartFrm::MakeStepMenu() {
     for (int id : ChartFrameCommands::StepCommands())
         menu.append(id, platform::ui::to_wx(ChartFrameCommands::MenuText(id)));
     return menu;
+}
+
+std::vector<std::pair<wxString, wxMenu*>> ChartFrm::MakeDocumentMenus() {
+    using platform::ui::to_wx;
+    platform::ui::CommandMenu edit;
+    for (int id : treeMenuCommands) {
+        if (id == IdHide)
+            edit.append_check(id, MenuBarText(ChartPropertyView::MenuText(id, false)));
+        else
+            edit.append(id, MenuBarText(ChartPropertyView::MenuText(id, false)));
+    }
+    edit.append_separator();
+    for (int id : IndicatorView::LineCommands) {
+        if (id == IndicatorView::RangeMode || id == IndicatorView::LineMode)
+            edit.append_check(id, to_wx(IndicatorView::CommandText(id)));
+        else
+            edit.append(id, to_wx(IndicatorView::CommandText(id)));
+    }
+    edit.append_separator();
+    edit.append_submenu(to_wx("時間枠変更(&T)"), MakeStepMenu());
+    edit.append_separator();
+    for (int id : {IdReplaceStock, IdNextStock, IdPreviousStock})
+        edit.append(id, to_wx(ChartFrameCommands::MenuText(id)));
+
+    platform::ui::CommandMenu view;
+    view.append_submenu(to_wx("幅(&W)"), MakeWidthMenu());
+    view.append(ChartDoc::ViewTableCommand, to_wx("表形式(&B)"));
+    view.append_separator();
+    view.append(kCommandFont, to_wx("フォント(&F)..."));
+    return {{to_wx("編集(&E)"), edit.release()}, {to_wx("表示(&V)"), view.release()}};
 }
 
 bool ChartFrm::RunCommand(int id) {

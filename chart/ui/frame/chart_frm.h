@@ -14,6 +14,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace chart {
 
@@ -67,6 +69,8 @@ public:
     // The width and time-frame submenus of the chart's menus.
     static platform::ui::CommandMenu MakeWidthMenu();
     static platform::ui::CommandMenu MakeStepMenu();
+    // The chart window's own menus (edit and view, with their titles) for its menu bar.
+    static std::vector<std::pair<wxString, wxMenu*>> MakeDocumentMenus();
 
     // Runs a chart or tree command; false when it is neither.
     bool RunCommand(int id);

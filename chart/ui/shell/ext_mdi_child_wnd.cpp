@@ -29,9 +29,15 @@ void ExtMDIChildWnd::set_document_menus(wxDocManager& manager,
                                         const std::vector<std::pair<wxString, wxMenu*>>& menus) {
     wxMenuBar* bar = make_main_menu(manager);
     history_menu_ = bar->GetMenu(0);
+    // A menu titled like one of the main menu's takes its place; the others follow the file menu.
     size_t position = 1;
-    for (const auto& [title, menu] : menus)
-        bar->Insert(position++, menu, title);
+    for (const auto& [title, menu] : menus) {
+        const int same = bar->FindMenu(title);
+        if (same != wxNOT_FOUND)
+            delete bar->Replace(static_cast<size_t>(same), menu, title);
+        else
+            bar->Insert(position++, menu, title);
+    }
     SetMenuBar(bar);
     platform::ui::track_menu_bar(this);
 }

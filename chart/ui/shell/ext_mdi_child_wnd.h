@@ -23,8 +23,9 @@ public:
     void on_size_type(bool maximized);
 
     // Gives the window a menu bar of its own, shown while it is the active window: the main
-    // menu's menus with the document's own (title and menu) after the file menu. The recent
-    // files join its file menu for as long as the window lives.
+    // menu's menus with the document's own (title and menu) after the file menu, or in the
+    // place of the main menu's menu of the same title. The recent files join its file menu for
+    // as long as the window lives.
     void set_document_menus(wxDocManager& manager, const std::vector<std::pair<wxString, wxMenu*>>& menus);
 
 private:

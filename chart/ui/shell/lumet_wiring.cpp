@@ -1,5 +1,6 @@
 #include "shell/lumet_wiring.h"
 
+#include "shell/ext_mdi_child_wnd.h"
 #include "shell/lumet_app.h"
 #include "shell/main_frame.h"
 
@@ -16,6 +17,7 @@
 
 #include "search/searcher_document.h"
 
+#include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
 #include <platform/ui/view_window.h>
 #include <platform/ui/wx_text.h>
@@ -139,10 +141,46 @@ platform::ui::FrameFactory held_frame(const ChildFrameMaker& frame, WindowReady 
     };
 }
 
+// The document window around a view's window gets a menu bar whose edit menu holds the items
+// of `items`: their commands run on the view, their state is asked each time the menu opens.
+void give_edit_menu(platform::ui::ViewWindow& shown, const LedgerContextMenu& items) {
+    ExtMDIChildWnd* child = nullptr;
+    for (wxWindow* w = &shown; w && !child; w = w->GetParent())
+        child = dynamic_cast<ExtMDIChildWnd*>(w);
+    if (!child || child->GetMenuBar()) return;
+    platform::ui::CommandMenu built;
+    std::vector<int> commands;
+    for (const LedgerMenuItem& item : items.items) {
+        if (item.command == 0) {
+            built.append_separator();
+            continue;
+        }
+        built.append(item.command, platform::ui::to_wx(item.text));
+        commands.push_back(item.command);
+    }
+    wxMenu* edit = built.release();
+    child->set_document_menus(LumetApp::get().doc_manager(), {{platform::ui::to_wx("編集(&E)"), edit}});
+    child->Bind(wxEVT_MENU_OPEN, [edit, commands, enabled = items.enabled](wxMenuEvent& event) {
+        if (event.GetMenu() == edit && enabled)
+            for (int command : commands)
+                edit->Enable(platform::ui::wx_id(command), enabled(command));
+        event.Skip();
+    });
+    wxWeakRef<platform::ui::ViewWindow> target(&shown);
+    for (int command : commands)
+        child->Bind(
+            wxEVT_MENU,
+            [target, command](wxCommandEvent&) {
+                if (target) target->run_command(command);
+            },
+            platform::ui::wx_id(command));
+}
+
 void searcher_list_ready(platform::ui::ViewWindow& shown, wxDocument&) {
     auto* table = dynamic_cast<SearcherTable*>(shown.view());
     if (!table) return;
     BindLedgerContextMenu(shown, searcher_menu(*table));
+    give_edit_menu(shown, searcher_menu(*table));
     const wxAcceleratorEntry keys[] = {
         platform::ui::accelerator(wxACCEL_NORMAL, WXK_F5, SearcherTable::CommandSearch),
         platform::ui::accelerator(wxACCEL_NORMAL, WXK_F8, SearcherTable::CommandVerify),

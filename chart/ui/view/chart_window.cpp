@@ -1,6 +1,7 @@
 #include "view/chart_window.h"
 
 #include "view/chart_pane_dlg.h"
+#include "view/indicator_view.h"
 
 #include <shell/main_frame.h>
 
@@ -135,11 +136,13 @@ platform::ui::CommandMenu ChartWindow::ContextMenu(const ChartView& view) {
     steps.append(32839, to_wx("年足へ(&A)"));
     menu.append_submenu(to_wx("時間枠変更(&T)"), std::move(steps));
     menu.append_separator();
-    menu.append_check(32828, to_wx("範囲選択(&S)"), view.IsCommandChecked(32828));
-    menu.append_check(32829, to_wx("線(&L)"), view.IsCommandChecked(32829));
-    menu.append(32832, to_wx("線を削除(&D)"));
-    menu.enable(32832, view.IsCommandEnabled(32832));
-    menu.append(32833, to_wx("すべての線を削除(&A)"));
+    for (int id : IndicatorView::LineCommands) {
+        if (id == IndicatorView::RangeMode || id == IndicatorView::LineMode)
+            menu.append_check(id, to_wx(IndicatorView::CommandText(id)), view.IsCommandChecked(id));
+        else
+            menu.append(id, to_wx(IndicatorView::CommandText(id)));
+        menu.enable(id, view.IsCommandEnabled(id));
+    }
     return menu;
 }
 

@@ -187,6 +187,21 @@ bool IndicatorView::OnCommand(int id) {
     }
 }
 
+const char* IndicatorView::CommandText(int id) {
+    switch (id) {
+    case RangeMode:
+        return "範囲選択(&S)";
+    case LineMode:
+        return "線(&L)";
+    case DeleteLine:
+        return "線を削除(&D)";
+    case DeleteAll:
+        return "すべての線を削除(&A)";
+    default:
+        return "";
+    }
+}
+
 bool IndicatorView::IsCommandEnabled(int id) const {
     if (id == DeleteLine) return paneUnderMouse_ && paneUnderMouse_->GetSelectedLine();
     return ChartView::IsCommandEnabled(id);

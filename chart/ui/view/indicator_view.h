@@ -48,6 +48,9 @@ private:
 class IndicatorView : public ChartView, public ChartDocView {
 public:
     enum Command : int { RangeMode = 32828, LineMode = 32829, DeleteLine = 32832, DeleteAll = 32833 };
+    static constexpr Command LineCommands[] = {RangeMode, LineMode, DeleteLine, DeleteAll};
+    // The menu text of a line command ("" for other ids).
+    static const char* CommandText(int id);
 
     explicit IndicatorView(IndicatorDocument& doc) : doc_(doc) {}
 

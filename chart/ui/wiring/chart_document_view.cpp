@@ -110,6 +110,7 @@ bool ChartDocumentView::OnCreate(wxDocument* document, long flags) {
     }
     if (auto* window = dynamic_cast<ChartWindow*>(chartFrame->GetChartWindow()))
         window->set_tree_activator([chartFrame] { chartFrame->ActivatePropertyView(); });
+    chartFrame->set_document_menus(LumetApp::get().doc_manager(), ChartFrm::MakeDocumentMenus());
     SetFrame(chartFrame);
     tree_ = chartFrame->GetPropertyView();
     chartWindow_ = chartFrame->GetChartWindow();

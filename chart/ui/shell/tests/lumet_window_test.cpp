@@ -372,6 +372,12 @@ TEST_F(LumetAsAUser, OpensLedgersReportsAndConditionLists) {
             EXPECT_FALSE(window.modal) << file << ": " << window.title;
     }
 
+    // The list's window has its edit menu, the same commands as its context menu.
+    const std::vector<int> list_commands{32784, 32773, 32774, 32772, 32789, 32790, 32825, 32850, 32830};
+    EXPECT_EQ(commands(open_menu(session, lumet, "e")), list_commands);
+    session.press_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
     // The empty list's menu: conditions may be added, nothing searched yet.
     auto main = lumet.wait_for_window(kMain);
     ASSERT_TRUE(main);
@@ -492,6 +498,27 @@ TEST_F(LumetAsAUser, OpensDrawsEditsAndSavesAChart) {
     for (std::size_t i = 0; i + 2 < shot.rgb.size(); i += 3)
         colours.insert(shot.rgb[i] << 16 | shot.rgb[i + 1] << 8 | shot.rgb[i + 2]);
     EXPECT_GT(colours.size(), 8u);
+
+    // The chart window's own menus: the edit menu of the tree, the lines, the time frame and the
+    // stock; the view menu with the widths, the table and the font. The line mode chosen there
+    // shows as chosen the next time.
+    auto items = open_menu(session, lumet, "e");
+    std::vector<int> edit = commands(items);
+    edit.erase(std::remove_if(edit.begin(), edit.end(), [](int c) { return c < 32000; }), edit.end());
+    EXPECT_EQ(edit, (std::vector<int>{32784, 32783, 32773, 32774, 32772, 32808, 32789, 32790, 32828, 32829, 32832,
+                                      32833, 57641, 32821, 32822}));
+    choose(session, items, 32829);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    items = open_menu(session, lumet, "e");
+    for (const auto& item : items)
+        if (item.command == 32828 || item.command == 32829) EXPECT_EQ(item.checked, item.command == 32829);
+    choose(session, items, 32828);
+    items = open_menu(session, lumet, "v");
+    std::vector<int> view = commands(items);
+    EXPECT_NE(std::find(view.begin(), view.end(), 32793), view.end());
+    EXPECT_NE(std::find(view.begin(), view.end(), 32771), view.end());
+    session.press_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
     // The cursor moves with the keys; Tab gives the tree the keyboard, where Delete takes away
     // the first pane's first series; the chart is saved without a question.
