@@ -80,12 +80,22 @@ wxWindow* WxNameGroupServices::Window() const {
 }
 
 bool WxNameGroupServices::ChooseInstrument(NameGroupEntry& entry, bool& exists) {
-    selection::NameSelectionPageWithoutIndicator page(profile_);
-    platform::ui::PropertySheet sheet(Window(), to_wx("銘柄選択"));
-    sheet.AddPage(new selection::NameSelectionPageWindow(page));
-    if (runDialog(sheet) != wxID_OK) return false;
+    if (!retryPage_) retryPage_ = std::make_unique<selection::NameSelectionPageWithoutIndicator>(profile_);
+    selection::NameSelectionPageWithoutIndicator& page = *retryPage_;
+    bool chosen = false;
+    {
+        // The sheet's page window goes before the page it shows.
+        platform::ui::PropertySheet sheet(Window(), to_wx("銘柄選択"));
+        sheet.AddPage(new selection::NameSelectionPageWindow(page));
+        chosen = runDialog(sheet) == wxID_OK;
+    }
+    if (!chosen) {
+        retryPage_.reset();
+        return false;
+    }
     CopyInstrument(page, entry);
     exists = page.IsStockAvailable();
+    if (exists) retryPage_.reset();
     return true;
 }
 

@@ -4,6 +4,7 @@
 // the application's list of name-group tables.
 #include "namegroup/name_group_document.h"
 #include "search/name_group_table.h"
+#include "selection/name_selection_page.h"
 #include "shell/window_lists.h"
 
 #include <platform/settings_store.h>
@@ -43,6 +44,8 @@ private:
     wxWindow* Window() const;
     NameGroupView& view_;
     platform::Profile profile_;
+    // The page of an instrument that was not found: the sheet shows it again as the user left it.
+    std::unique_ptr<selection::NameSelectionPageWithoutIndicator> retryPage_;
 };
 
 // Holds the services before the table, which is given them at construction.

@@ -6,7 +6,9 @@
 #include "namegroup/name_group_view.h"
 
 #include <platform/ui/doc_view.h>
+#include <platform/ui/property_sheet.h>
 #include <platform/ui/wx_text.h>
+#include <testing/message_box_recorder.h>
 #include <testing/window_session.h>
 
 #include <gtest/gtest.h>
@@ -135,6 +137,29 @@ TEST_F(NameGroupWindows, MemoEditsTheRemarkOnOneLine) {
     auto& document = static_cast<NameGroupDocument&>(*manager->GetDocuments()[0]);
     EXPECT_EQ(document.doc().GetRemark(0), "新しい備考");
     EXPECT_TRUE(document.IsModified());
+}
+
+TEST_F(NameGroupWindows, AnInstrumentNotFoundComesBackAsTyped) {
+    NameGroupView& view = Open("7203\t00/00/00\t0\t\n");
+    std::vector<std::string> shown;
+    view.services().runDialog = [&](wxDialog& dialog) {
+        auto& sheet = static_cast<platform::ui::PropertySheet&>(dialog);
+        sheet.BeginRun();
+        auto* code = dynamic_cast<wxTextCtrl*>(sheet.FindWindow(selection::page_ids::Code));
+        if (!code) return static_cast<int>(wxID_CANCEL);
+        shown.push_back(platform::ui::from_wx(code->GetValue()));
+        code->ChangeValue(shown.size() == 1 ? "9999" : "ABCD");
+        return static_cast<int>(sheet.Confirm() ? wxID_OK : wxID_CANCEL);
+    };
+    testing_support::MessageBoxRecorder boxes;
+    view.OnCommand(NameGroupTable::CommandInsert);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], "9999");
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "銘柄が見つかりません。");
+    auto& document = static_cast<NameGroupDocument&>(*manager->GetDocuments()[0]);
+    ASSERT_EQ(document.doc().GetEntryCount(), 2);
+    EXPECT_STREQ(document.doc().GetEntry(0).code.c_str(), "ABCD");
 }
 
 } // namespace
