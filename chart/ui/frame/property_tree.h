@@ -62,6 +62,8 @@ public:
     void DeleteItem(void* item) override;
     void MoveItemDown(void* item, bool select) override;
     void SetItemName(void* item, const std::string& name) override;
+    // The printed chart's legend.
+    void PrintItems(platform::ui::Canvas& dc, int lineHeight) override { PrintSummary(dc, lineHeight); }
 
     void MovePaneItemDown(TreeItem item, bool select);
     void MoveSeriesItemDown(TreeItem item, bool select);

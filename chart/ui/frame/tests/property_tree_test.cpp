@@ -193,7 +193,8 @@ TEST(PropertyTree, LegendPrintsLabelsAndPrintPens) {
     TreeChart chart({{"", {"a", "b"}}});
     RecordingCanvas dc;
     dc.set_printing(true);
-    chart.tree.PrintSummary(dc, 20);
+    // As the chart view asks for it when it prints.
+    static_cast<chart::ChartTree&>(chart.tree).PrintItems(dc, 20);
     auto texts = dc.of(RecordingCanvas::Op::Text);
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0].text, "1段目");
