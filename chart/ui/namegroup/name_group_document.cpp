@@ -7,6 +7,7 @@
 #include <platform/ui/wx_text.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -29,9 +30,13 @@ bool NameGroupDocument::OnNewDocument() {
 bool NameGroupDocument::DoOpenDocument(const wxString& file) {
     const std::string path = platform::ui::from_wx(file);
     const std::string native = platform::text::cp932_to_utf8(path);
-    std::ifstream in(native, std::ios::binary);
-    if (!in) {
-        platform::message_box(errno == ENOENT ? platform::ui::framework_texts::file_not_found(path)
+    std::error_code error;
+    // A folder opens as a stream that reads nothing: it would show as an empty group.
+    const bool folder = std::filesystem::is_directory(native, error);
+    std::ifstream in;
+    if (!folder) in.open(native, std::ios::binary);
+    if (folder || !in) {
+        platform::message_box(!folder && errno == ENOENT ? platform::ui::framework_texts::file_not_found(path)
                                               : platform::ui::framework_texts::file_read_failed(path),
                               {}, platform::MbButtons::Ok, platform::MbIcon::Warning);
         return false;

@@ -20,6 +20,7 @@
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -115,6 +116,17 @@ TEST_F(NameGroupWindows, OpensAFileAsATable) {
     EXPECT_EQ(list.front(), &second);
     view.OnSetFocus();
     EXPECT_EQ(list.front(), &view);
+}
+
+TEST_F(NameGroupWindows, AFolderIsNoGroup) {
+    const std::string folder = ::testing::TempDir() + "folder.lqn";
+    std::filesystem::create_directories(folder);
+    testing_support::MessageBoxRecorder boxes;
+    EXPECT_EQ(manager->CreateDocument(wxString::FromUTF8(folder), wxDOC_SILENT), nullptr);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_NE(boxes.boxes()[0].text.find("folder.lqn"), std::string::npos);
+    EXPECT_TRUE(manager->GetDocuments().empty());
+    std::filesystem::remove(folder);
 }
 
 TEST_F(NameGroupWindows, MemoEditsTheRemarkOnOneLine) {
