@@ -1,5 +1,7 @@
 #include "view/chart_pens.h"
 
+#include <model/pen_value.h>
+
 namespace chart {
 
 namespace {
@@ -41,7 +43,7 @@ const PenSlot& SlotOf(int index) {
 
 } // namespace
 
-PenValue ReadChartPen(ChartProfile* profile, int index) {
+SeriesPen ReadChartPen(ChartProfile* profile, int index, bool printing) {
     const PenSlot& slot = SlotOf(index);
     PenValue value;
     const bool parsed = ParsePenValue(profile ? profile->GetString("Chart", slot.key) : std::string(), value);
@@ -51,7 +53,8 @@ PenValue ReadChartPen(ChartProfile* profile, int index) {
         // An automatic entry turns into the concrete defaults.
         if (profile) profile->WriteString("Chart", slot.key, FormatPenValue(value));
     }
-    return value;
+    const PenTriple& triple = printing ? value.print : value.screen;
+    return {PenStyleOf(triple.style), triple.width, triple.color};
 }
 
 } // namespace chart

@@ -4,16 +4,16 @@
 // 10). Every window that draws with the chart pens reads them here.
 #include "view/chart_view_services.h"
 
-#include <model/pen_value.h>
+#include <model/series_pane.h>
 
 namespace chart {
 
 // Pen slots below 0; series use their place in the pane.
 enum ChartPenSlot : int { CursorPen = -4, LabelPen = -3, ScalePen = -2, AxisPen = -1 };
 
-// The stored pen pair of a slot. A triple that cannot be read or is automatic (negative style)
-// takes the slot's default, and the pair is written back in that concrete form. Without a
-// profile, the defaults.
-PenValue ReadChartPen(ChartProfile* profile, int index);
+// The screen or print pen of a slot. A stored triple that cannot be read or is automatic
+// (negative style) takes the slot's default, and the pair is written back in that concrete form.
+// Without a profile, the defaults.
+SeriesPen ReadChartPen(ChartProfile* profile, int index, bool printing);
 
 } // namespace chart

@@ -1,7 +1,5 @@
 #include "view/chart_view.h"
 
-#include <model/pen_value.h>
-
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -388,12 +386,8 @@ void ChartView::ScrollVertically(int dy) {
 }
 
 void ChartView::GetPens(SeriesPen& pen, SeriesBrush& brush, int index, bool printing) {
-    const PenValue value = ReadChartPen(profile_, index);
-    const PenTriple& triple = printing ? value.print : value.screen;
-    pen.style = PenStyleOf(triple.style);
-    pen.width = triple.width;
-    pen.color = triple.color;
-    brush.color = index >= 0 ? std::optional<platform::ui::Colorref>(triple.color) : std::nullopt;
+    pen = ReadChartPen(profile_, index, printing);
+    brush.color = index >= 0 ? std::optional<platform::ui::Colorref>(pen.color) : std::nullopt;
 }
 
 void ChartView::InsertPane(ChartPane* before, ChartPane* pane) {
