@@ -3,6 +3,7 @@
 #include "profit_report_texts.h"
 #include "views/profit_curve_view.h"
 #include "views/search_dialogs_search_property.h"
+#include "views/search_dialogs_verification.h"
 
 #include <instrument/control_model.h>
 #include <ledra/stock.h>
@@ -125,6 +126,16 @@ TEST(SearchViewsDatabase, SearchDialogStartsAtTheNewestDayAndRefusesOthers) {
             EXPECT_EQ(ledra::Date(dialog.settings.search_date.c_str()), ledra::Date(c.text));
         }
     }
+}
+
+TEST(SearchViewsDatabase, VerificationPeriodEndsAtTheNewestDay) {
+    const platform::Profile profile("Search views database test");
+    InspectProperty dialog(profile, ledra::Stock::latest_date(), 0);
+    instrument::ControlModel controls;
+    dialog.Attach(controls);
+    dialog.OnInitDialog();
+    EXPECT_EQ(controls.text(inspect_property_ids::Last), "08/03/31");
+    EXPECT_EQ(controls.text(inspect_property_ids::First), "05/03/31");
 }
 
 } // namespace
