@@ -80,13 +80,7 @@ TEST(ProfitCurveChartPens, ChosenPensKeepTheirsAutomaticOnesTakeTheSlotsDefault)
 // The report draws its frame and curves with the profile's pens: the thick current curve is the
 // chosen pen three times as wide.
 TEST(ProfitCurveChartPens, ReportDrawsWithTheProfilesPens) {
-    struct NullHost : ProfitCurveHost {
-        platform::MbAnswer Ask(const std::string&, platform::MbButtons, platform::MbIcon, int) override {
-            return platform::MbAnswer::Ok;
-        }
-        std::optional<std::vector<std::string>> ChooseReports() override { return std::nullopt; }
-        void DocumentChanged() override {}
-    } docHost;
+    test::NullReportHost docHost;
     MapProfile profile;
     profile.values["Chart/Series1Pen"] = "0 2 0x123456 0 2 0x123456";
     const ProfitCurveChartPens pens(profile);

@@ -21,13 +21,7 @@ using platform::ui::RecordingCanvas;
 const ledra::Date Newest(2008, 3, 31);
 
 TEST(SearchViewsDatabase, ReportLabelsTheCalendarsDates) {
-    struct NullHost : ProfitCurveHost {
-        platform::MbAnswer Ask(const std::string&, platform::MbButtons, platform::MbIcon, int) override {
-            return platform::MbAnswer::Ok;
-        }
-        std::optional<std::vector<std::string>> ChooseReports() override { return std::nullopt; }
-        void DocumentChanged() override {}
-    } docHost;
+    test::NullReportHost docHost;
     struct NoPens : ProfitCurvePens {
         SeriesPen GetPen(int, bool) const override { return {}; }
     } pens;
