@@ -2,6 +2,7 @@
 
 #include "model/indicator_catalog.h"
 
+#include <ledra/stock.h>
 #include <platform/ui/framework_texts.h>
 #include <selection/number_text.h>
 
@@ -141,6 +142,10 @@ void StoreInspectSettings(const platform::Profile& profile, const InspectSetting
     Stored(profile, "CutRate", s.cut_rate);
     Stored(profile, "CutDays", s.cut_days);
     profile.write_int(ProfileSection, "InspectMonths", InspectMonths(ParseDate(s.first_text), ParseDate(s.last_text)));
+}
+
+bool IsDatabaseTradingDay(ledra::Date date) {
+    return ledra::Stock::datepos(date) >= 0;
 }
 
 Check CheckSearch(SearchSettings& settings, const TradingDay& tradingDay) {

@@ -51,6 +51,11 @@ void StoreInspectSettings(const platform::Profile& profile, const InspectSetting
 
 // Whether a date is a trading day of the database.
 using TradingDay = std::function<bool(ledra::Date)>;
+// The newest day of the database, asked as a dialog opens (days are added while windows stay open).
+using LatestDay = std::function<ledra::Date()>;
+
+// The programs' trading-day check: the database's calendar holds the date.
+bool IsDatabaseTradingDay(ledra::Date date);
 
 // Search OK: the date (edit 1057), a trading day, a name group for market 4 (1153). Sets the
 // search date and the market argument.

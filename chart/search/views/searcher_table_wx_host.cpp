@@ -1,8 +1,8 @@
 #include "views/searcher_table_wx_host.h"
 
 #include "views/search_dialogs_condition_dlg.h"
-#include "views/search_dialogs_verification_dlg.h"
 #include "views/search_dialogs_search_property_dlg.h"
+#include "views/search_dialogs_verification_dlg.h"
 
 #include <platform/message_box.h>
 #include <selection/indicator_list_adapter.h>
@@ -18,13 +18,13 @@ std::optional<SearchCondition> SearcherTableWxHost::EditConditionDialog(const Se
 
 std::optional<SearchSettings> SearcherTableWxHost::SearchDialog() {
     // Opened without a parent, as the list's own windows may change while a run starts.
-    SearchPropertyDlg dialog(nullptr, profile_, latest_, tradingDay_);
+    SearchPropertyDlg dialog(nullptr, profile_, latest_(), tradingDay_);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     return dialog.settings;
 }
 
 std::optional<InspectSettings> SearcherTableWxHost::InspectDialog() {
-    InspectPropertyDlg dialog(nullptr, profile_, latest_, 0);
+    InspectPropertyDlg dialog(nullptr, profile_, latest_(), 0);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     return dialog.settings;
 }

@@ -24,9 +24,9 @@ public:
     };
 
     // latest: the newest day of the database; tradingDay: whether the database trades on a date.
-    SearcherTableWxHost(wxWindow* parent, const platform::Profile& profile, ledra::Date latest,
+    SearcherTableWxHost(wxWindow* parent, const platform::Profile& profile, search_dialogs::LatestDay latest,
                         search_dialogs::TradingDay tradingDay, Window window)
-        : parent_(parent), profile_(profile), latest_(latest), tradingDay_(std::move(tradingDay)),
+        : parent_(parent), profile_(profile), latest_(std::move(latest)), tradingDay_(std::move(tradingDay)),
           window_(std::move(window)) {}
 
     std::optional<SearchCondition> EditConditionDialog(const SearchCondition* from) override;
@@ -47,7 +47,7 @@ public:
 private:
     wxWindow* parent_;
     const platform::Profile& profile_;
-    ledra::Date latest_;
+    search_dialogs::LatestDay latest_;
     search_dialogs::TradingDay tradingDay_;
     Window window_;
 };

@@ -9,6 +9,7 @@
 #include "search/option_ledger_document.h"
 #include "search/spread_frm.h"
 #include "search/spread_ledger_document.h"
+#include "views/profit_curve_chart_pens.h"
 #include "views/profit_curve_view.h"
 #include "views/profit_curve_wx_document.h"
 #include "views/search_dialogs_verification_dlg.h"
@@ -16,6 +17,9 @@
 #include "views/searcher_table_wx_host.h"
 
 #include "search/searcher_document.h"
+
+#include <ledra/stock.h>
+#include <view/stored_chart_profile.h>
 
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
@@ -31,32 +35,20 @@ namespace chart {
 
 namespace {
 
-// The report's pens until the chart pens are read from the profile: black frame, coloured
-// curves.
-class ReportPens : public ProfitCurvePens {
-public:
-    SeriesPen GetPen(int index, bool) const override {
-        static constexpr platform::ui::Colorref kCurves[] = {
-            platform::ui::rgb(0, 0, 255),   platform::ui::rgb(255, 0, 0),   platform::ui::rgb(0, 128, 0),
-            platform::ui::rgb(128, 0, 128), platform::ui::rgb(0, 128, 128), platform::ui::rgb(128, 128, 0),
-            platform::ui::rgb(255, 0, 255), platform::ui::rgb(0, 0, 128),   platform::ui::rgb(128, 0, 0),
-            platform::ui::rgb(64, 64, 64)};
-        if (index < 0) return {platform::ui::PenStyle::Solid, 1, platform::ui::rgb(0, 0, 0)};
-        return {platform::ui::PenStyle::Solid, 1, kCurves[index % std::size(kCurves)]};
-    }
-};
-
 std::unique_ptr<platform::ui::View> make_report_view(wxDocument& document) {
-    static const ReportPens pens;
+    // The chart windows' pens, read from the profile each time the report draws.
+    static StoredChartProfile chartProfile(LumetApp::get().profile());
+    static const ProfitCurveChartPens pens(chartProfile);
     auto& report = dynamic_cast<ProfitCurveWxDocument&>(document);
-    return std::make_unique<ProfitCurveView>(report.Doc(), pens, [](int) { return ledra::Date(); });
+    return std::make_unique<ProfitCurveView>(report.Doc(), pens, &ledra::Stock::date);
 }
 
 // The condition list with its dialogs' host and its polling timer; the host comes first, the
 // table holds it.
 struct SearcherListParts {
     SearcherListParts(wxDocument& document)
-        : dialogs(wxTheApp->GetTopWindow(), LumetApp::get().profile(), ledra::Date(), [](ledra::Date) { return true; },
+        : dialogs(wxTheApp->GetTopWindow(), LumetApp::get().profile(), &ledra::Stock::latest_date,
+                  &search_dialogs::IsDatabaseTradingDay,
                   {[&document] { return document.IsModified(); },
                    [&document] { document.Save(); },
                    [this] { poll.Start(kPollMilliseconds); },
@@ -208,15 +200,16 @@ std::optional<TemplateParts> wire(TemplateId id, const ChildFrameMaker& frame) {
     switch (id) {
     case TemplateId::OptionLedger:
         return TemplateParts{wxCLASSINFO(OptionLedgerDocument), &OptionLedgerDocument::MakeTable,
-                             OptionLedgerDocument::Frame(frame)};
+                             OptionLedgerDocument::Frame(frame), {}};
     case TemplateId::SpreadLedger:
         return TemplateParts{wxCLASSINFO(SpreadLedgerDocument), &SpreadLedgerDocument::MakeTable,
-                             SpreadFrm::Factory(frame)};
+                             SpreadFrm::Factory(frame), {}};
     case TemplateId::Search:
         return TemplateParts{wxCLASSINFO(SearcherDocument), &make_searcher_list,
-                             held_frame(frame, searcher_list_ready)};
+                             held_frame(frame, searcher_list_ready), {}};
     case TemplateId::Performance:
-        return TemplateParts{wxCLASSINFO(ProfitCurveWxDocument), &make_report_view, held_frame(frame, report_ready)};
+        return TemplateParts{wxCLASSINFO(ProfitCurveWxDocument), &make_report_view,
+                             held_frame(frame, report_ready), {}};
     default:
         return std::nullopt;
     }
@@ -239,14 +232,14 @@ void wire_lumet_documents() {
     // The batch asks its settings through the same dialogs as the condition list.
     LumetApp::batch_settings_dialog() = [](wxWindow*, BatchSettings& settings) {
         const platform::Profile& profile = LumetApp::get().profile();
-        auto anyDay = [](ledra::Date) { return true; };
         if (settings.kind == RunKind::Search) {
-            SearchPropertyDlg dialog(nullptr, profile, ledra::Date(), anyDay);
+            SearchPropertyDlg dialog(nullptr, profile, ledra::Stock::latest_date(),
+                                     &search_dialogs::IsDatabaseTradingDay);
             if (dialog.ShowModal() != wxID_OK) return false;
             settings.search = dialog.settings;
             return true;
         }
-        InspectPropertyDlg dialog(nullptr, profile, ledra::Date(), 0);
+        InspectPropertyDlg dialog(nullptr, profile, ledra::Stock::latest_date(), 0);
         if (dialog.ShowModal() != wxID_OK) return false;
         settings.inspect = dialog.settings;
         return true;

@@ -1,7 +1,5 @@
 #include "view/chart_view.h"
 
-#include <model/pen_value.h>
-
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -24,41 +22,6 @@ constexpr int MaximumColumnWidth = 64;
 
 const platform::ui::Font* viewFont = nullptr;
 bool windowResourcesMade = false;
-
-struct PenSlot {
-    int index;
-    const char* key;
-    PenValue defaults;
-};
-
-constexpr platform::ui::Colorref Rgb(int r, int g, int b) {
-    return platform::ui::rgb(r, g, b);
-}
-
-const PenSlot penSlots[] = {
-    {CursorPen, "CursorPen", {{0, 1, Rgb(192, 192, 192)}, {5, 1, Rgb(192, 192, 192)}}},
-    {LabelPen, "LabelPen", {{0, 1, Rgb(0, 0, 0)}, {0, 1, Rgb(0, 0, 0)}}},
-    {ScalePen, "ScalePen", {{0, 1, Rgb(128, 255, 255)}, {2, 1, Rgb(0, 128, 255)}}},
-    {AxisPen, "AxisPen", {{0, 1, Rgb(0, 0, 160)}, {0, 1, Rgb(0, 0, 160)}}},
-    {0, "Series1Pen", {{0, 1, Rgb(0, 0, 0)}, {0, 2, Rgb(0, 0, 0)}}},
-    {1, "Series2Pen", {{0, 1, Rgb(128, 32, 0)}, {2, 2, Rgb(128, 32, 0)}}},
-    {2, "Series3Pen", {{0, 1, Rgb(224, 0, 0)}, {0, 2, Rgb(224, 0, 0)}}},
-    {3, "Series4Pen", {{0, 1, Rgb(255, 96, 0)}, {0, 2, Rgb(255, 96, 0)}}},
-    {4, "Series5Pen", {{0, 1, Rgb(224, 224, 0)}, {0, 2, Rgb(224, 224, 0)}}},
-    {5, "Series6Pen", {{0, 1, Rgb(0, 160, 0)}, {0, 2, Rgb(0, 160, 0)}}},
-    {6, "Series7Pen", {{0, 1, Rgb(0, 0, 255)}, {0, 2, Rgb(0, 0, 255)}}},
-    {7, "Series8Pen", {{0, 1, Rgb(224, 0, 255)}, {0, 2, Rgb(224, 0, 255)}}},
-    {8, "Series9Pen", {{0, 1, Rgb(128, 128, 128)}, {0, 2, Rgb(128, 128, 128)}}},
-    {9, "Series10Pen", {{0, 1, Rgb(192, 192, 192)}, {0, 2, Rgb(192, 192, 192)}}},
-};
-
-const PenSlot& SlotOf(int index) {
-    const int slot = index >= 0 ? index % 10 : index;
-    for (const PenSlot& s : penSlots) {
-        if (s.index == slot) return s;
-    }
-    return penSlots[3]; // the axis pen for slots that do not exist
-}
 
 int UsableColumnWidth(int width) {
     return width >= MinimumColumnWidth && width <= MaximumColumnWidth ? width : ChartView::DefaultColumnWidth;
@@ -423,20 +386,8 @@ void ChartView::ScrollVertically(int dy) {
 }
 
 void ChartView::GetPens(SeriesPen& pen, SeriesBrush& brush, int index, bool printing) {
-    const PenSlot& slot = SlotOf(index);
-    PenValue value;
-    const bool parsed = ParsePenValue(profile_ ? profile_->GetString("Chart", slot.key) : std::string(), value);
-    if (!parsed || value.screen.style < 0 || value.print.style < 0) {
-        if (value.screen.style < 0) value.screen = slot.defaults.screen;
-        if (value.print.style < 0) value.print = slot.defaults.print;
-        // An automatic entry turns into the concrete defaults.
-        if (profile_) profile_->WriteString("Chart", slot.key, FormatPenValue(value));
-    }
-    const PenTriple& triple = printing ? value.print : value.screen;
-    pen.style = PenStyleOf(triple.style);
-    pen.width = triple.width;
-    pen.color = triple.color;
-    brush.color = index >= 0 ? std::optional<platform::ui::Colorref>(triple.color) : std::nullopt;
+    pen = ReadChartPen(profile_, index, printing);
+    brush.color = index >= 0 ? std::optional<platform::ui::Colorref>(pen.color) : std::nullopt;
 }
 
 void ChartView::InsertPane(ChartPane* before, ChartPane* pane) {

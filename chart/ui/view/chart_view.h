@@ -5,6 +5,7 @@
 // view says what the columns are (GetLayout, WriteAxisLabel, WriteValues). No toolkit types:
 // it draws on a Canvas and reaches its window through the view host and the chart host.
 #include "view/chart_pane.h"
+#include "view/chart_pens.h"
 #include "view/chart_view_services.h"
 
 #include <platform/ui/view.h>
@@ -22,9 +23,6 @@ struct ChartLayout {
     bool cursorShown = true;
     int initialCursor = -1; // -1: the last column with the scale on the right, else 0
 };
-
-// Pen slots below 0; series use their place in the pane.
-enum ChartPenSlot : int { CursorPen = -4, LabelPen = -3, ScalePen = -2, AxisPen = -1 };
 
 class ChartView : public platform::ui::View {
 public:

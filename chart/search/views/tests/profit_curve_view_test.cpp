@@ -16,14 +16,6 @@ using test::CurveText;
 using test::Line;
 using Op = RecordingCanvas::Op;
 
-struct NullHost : ProfitCurveHost {
-    platform::MbAnswer Ask(const std::string&, platform::MbButtons, platform::MbIcon, int) override {
-        return platform::MbAnswer::Ok;
-    }
-    std::optional<std::vector<std::string>> ChooseReports() override { return std::nullopt; }
-    void DocumentChanged() override {}
-};
-
 // Pen i has width 1 and colour 0x100 + i (so the recording tells the pens apart).
 struct IndexPens : ProfitCurvePens {
     SeriesPen GetPen(int index, bool printing) const override {
@@ -65,7 +57,7 @@ protected:
         return texts;
     }
 
-    NullHost docHost_;
+    test::NullReportHost docHost_;
     IndexPens pens_;
     testing_support::FakeViewHost host_;
     std::unique_ptr<ProfitCurveDoc> doc_;

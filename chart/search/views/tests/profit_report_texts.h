@@ -1,5 +1,8 @@
 #pragma once
-// Performance texts as the search tool writes them, for the report tests.
+// Performance texts as the search tool writes them, and a silent document host, for the report
+// tests.
+#include "search/profit_curve_doc.h"
+
 #include <map>
 #include <sstream>
 #include <string>
@@ -29,6 +32,15 @@ inline std::string CurveText(int wins, float win, int losses, float loss, const 
         os << position << '\t' << value << "\t1\n";
     return os.str();
 }
+
+// Answers OK and chooses nothing.
+struct NullReportHost : ProfitCurveHost {
+    platform::MbAnswer Ask(const std::string&, platform::MbButtons, platform::MbIcon, int) override {
+        return platform::MbAnswer::Ok;
+    }
+    std::optional<std::vector<std::string>> ChooseReports() override { return std::nullopt; }
+    void DocumentChanged() override {}
+};
 
 inline std::map<int, float> Line(int first, int last, float from, float to) {
     std::map<int, float> values;
