@@ -510,8 +510,11 @@ TEST_F(LumetAsAUser, OpensDrawsEditsAndSavesAChart) {
     choose(session, items, 32829);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     items = open_menu(session, lumet, "e");
-    for (const auto& item : items)
-        if (item.command == 32828 || item.command == 32829) EXPECT_EQ(item.checked, item.command == 32829);
+    for (const auto& item : items) {
+        if (item.command == 32828 || item.command == 32829) {
+            EXPECT_EQ(item.checked, item.command == 32829);
+        }
+    }
     choose(session, items, 32828);
     items = open_menu(session, lumet, "v");
     std::vector<int> view = commands(items);
@@ -558,8 +561,11 @@ TEST_F(LumetAsAUser, NameGroupsShareRowsAndStepTheChart) {
                                 32789, 32790, 32856, 32845, 32821, 32822, 32848};
     auto items = open_menu(session, lumet, "e");
     EXPECT_EQ(commands(items), edit);
-    for (const auto& item : items)
-        if (item.command == 57637) EXPECT_FALSE(item.enabled);
+    for (const auto& item : items) {
+        if (item.command == 57637) {
+            EXPECT_FALSE(item.enabled);
+        }
+    }
     session.press_keys("Escape");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     session.click(main->rect.centre_x(), main->rect.centre_y());
