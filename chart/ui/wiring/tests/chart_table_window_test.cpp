@@ -14,6 +14,7 @@
 
 #include <ledra/stock.h>
 #include <platform/paths.h>
+#include <platform/settings_store.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/doc_view.h>
 #include <platform/ui/wx_text.h>
@@ -67,6 +68,9 @@ public:
         if (std::system(command.c_str()) != 0) return;
         fs::remove(unused);
         ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes_file().c_str(), 1);
+        // No save question: a document closed by mistake shows as one no longer modified.
+        platform::settings::set_number(platform::Hive::User, "Software\\Corvane\\Lumetra\\Preferences",
+                                       "ConfirmModification", 0);
         chart::wire_chart_templates();
         chart::LumetApp::set_start({}, nullptr);
         wxApp::SetInstance(new chart::LumetApp);
@@ -188,10 +192,14 @@ TEST_F(ChartTable, FollowsAndMovesTheChartAndBringsItBack) {
     EXPECT_EQ(indicator.GetCursorColumn(), row);
     EXPECT_EQ(chartFrame.GetPropertyTree().SelectedSeries(), owners[1]);
 
-    // The chart's cursor moves the table's selection.
+    // The chart's cursor moves the table's selection, the tree's its column.
     indicator.SetCursorColumn(row + 3, false);
     EXPECT_EQ(table->GetSelectedRow(), row + 3);
     EXPECT_EQ(table->GetSelectedColumn(), 2);
+    chartFrame.GetPropertyTree().SelectItem(owners.back()->treeItem);
+    pump(50);
+    EXPECT_EQ(table->GetSelectedRow(), row + 3);
+    EXPECT_EQ(table->GetSelectedColumn(), static_cast<int>(owners.size()));
 
     // The menu: the main menu's with the table's commands; 32794 brings the chart forward.
     wxMenuBar* bar = view->GetFrame() ? dynamic_cast<wxFrame*>(view->GetFrame())->GetMenuBar() : nullptr;
@@ -214,8 +222,8 @@ TEST_F(ChartTable, FollowsAndMovesTheChartAndBringsItBack) {
 }
 
 TEST_F(ChartTable, ClosesAloneOrWithItsChart) {
-    // Closed alone, the table leaves the chart open and modified, with nothing asked; the chart's
-    // cursor then moves with no table.
+    // Closed alone, the table leaves the chart open and modified; the chart's cursor then moves
+    // with no table.
     ASSERT_TRUE(OpenTable());
     document->Modify(true);
     table_view(*document)->GetFrame()->Close();
