@@ -26,6 +26,7 @@
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -191,6 +192,23 @@ TEST_F(ChartTable, FollowsAndMovesTheChartAndBringsItBack) {
     EXPECT_EQ(table->GetSelectedColumn(), 2);
     EXPECT_EQ(indicator.GetCursorColumn(), row);
     EXPECT_EQ(chartFrame.GetPropertyTree().SelectedSeries(), owners[1]);
+
+    // Shift+click extends the chart's selection; the table's text then holds only those dates.
+    table->GetCellRect(rect, row + 4, 2);
+    mouse.MouseMove(view->window()->ClientToScreen(wxPoint(rect.left + 4, rect.top + 4)));
+    pump(50);
+    mouse.KeyDown(WXK_SHIFT);
+    pump(50);
+    mouse.MouseClick();
+    pump(50);
+    mouse.KeyUp(WXK_SHIFT);
+    pump();
+    EXPECT_EQ(indicator.GetBaseColumn(), row);
+    EXPECT_EQ(indicator.GetCursorColumn(), row + 4);
+    std::ostringstream text;
+    table->WriteTable(text, false);
+    const std::string written = text.str();
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 5);
 
     // The chart's cursor moves the table's selection, the tree's its column.
     indicator.SetCursorColumn(row + 3, false);
