@@ -23,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/init.h>
-#include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -96,12 +95,7 @@ public:
 [[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new LumetInProcess);
 
 void pump(int ms = 200) {
-    wxStopWatch watch;
-    while (watch.Time() < ms) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(5);
-    }
+    testing_support::pump_wx_events(ms);
 }
 
 void command(wxWindow& window, int id) {
