@@ -11,6 +11,7 @@
 #include <wx/app.h>
 #include <wx/debug.h>
 #include <wx/init.h>
+#include <wx/stopwatch.h>
 #include <wx/string.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
@@ -655,6 +656,15 @@ void end_wx_in_process() {
 
 bool wx_in_process_running() {
     return wx_running;
+}
+
+void pump_wx_events(int ms) {
+    wxStopWatch watch;
+    while (watch.Time() < ms) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxMilliSleep(5);
+    }
 }
 
 } // namespace testing_support

@@ -9,6 +9,7 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -180,8 +181,14 @@ void ChartDocument::CreateTableFrame() {
 }
 
 void ChartDocument::DestroyTableFrame(void* tableView) {
-    // Destroyed when the toolkit is idle: the framework is still walking the view list.
-    if (wxWindow* frame = static_cast<wxView*>(tableView)->GetFrame()) frame->Destroy();
+    // Deleted when the toolkit is idle: the framework is still walking the view list. The view
+    // takes its frame with it and, as the last view, the document; a view deleted meanwhile (all
+    // views close) is left alone.
+    wxWeakRef<wxView> view(static_cast<wxView*>(tableView));
+    if (wxTheApp)
+        wxTheApp->CallAfter([view] {
+            if (view) delete view.get();
+        });
 }
 
 } // namespace chart::document

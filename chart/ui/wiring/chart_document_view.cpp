@@ -2,10 +2,12 @@
 
 #include "frame/chart_frm.h"
 #include "frame/chart_property_view.h"
+#include "frame/indicator_table.h"
 #include "frame/replace_stock_sheet.h"
 #include "shell/lumet_app.h"
 #include "shell/main_frame.h"
 #include "view/chart_window.h"
+#include "wiring/chart_table_template.h"
 
 #include <platform/ui/doc_view.h>
 
@@ -20,6 +22,12 @@ std::vector<IndicatorPane*> panes_of(IndicatorView& view) {
     return panes;
 }
 
+// Keeps a chart frame's services for as long as the frame lives.
+struct KeptServices : wxClientData {
+    explicit KeptServices(std::unique_ptr<ChartFrameServices> kept) : services(std::move(kept)) {}
+    std::unique_ptr<ChartFrameServices> services;
+};
+
 } // namespace
 
 // The document's services with what only the chart view has: its panes and their lines.
@@ -31,9 +39,11 @@ public:
     ChartView* GetChartView() override { return owner_.indicator_.get(); }
     ChartPane* NewPane() override { return new IndicatorPane; }
     void FollowTreeSelection() override {
-        // The table view reads the tree itself; it only needs to hear of the change.
+        // The table view reads the tree itself: it hears of the change, then selects the column
+        // of the chosen series.
         for (wxView* view : document_.GetViewsVector())
             if (view != &owner_ && !ChartFrm::FromView(view)) view->OnUpdate(&owner_, nullptr);
+        if (IndicatorTable* table = FindChartTable(document_)) table->FollowTreeSelection();
     }
     void DeleteAllLines() override { owner_.indicator_->DeleteAllLines(); }
     void KeepLinesByDate() override {
@@ -70,6 +80,8 @@ ChartDocumentView::~ChartDocumentView() {
     // Closed by its frame, the tree goes with the chart, so that the document goes with its last
     // view; when the document deletes all its views, it deletes the tree itself.
     if (!GetDocChildFrame() && tree_) delete tree_.get();
+    // Closed by its frame, which is destroyed after this view: the frame keeps its services.
+    if (!GetDocChildFrame() && chartFrame_) chartFrame_->SetClientObject(new KeptServices(std::move(services_)));
     // A frame still showing this view (the document closes) goes while its services live.
     if (wxDocChildFrameAnyBase* child = GetDocChildFrame()) {
         child->SetView(nullptr);
@@ -98,6 +110,10 @@ bool ChartDocumentView::OnCreate(wxDocument* document, long flags) {
     columns_ = std::make_unique<ChartDocColumns>(chart->doc());
     indicator_ = std::make_unique<IndicatorView>(*columns_);
     services_ = std::make_unique<Services>(*this, *chart, main);
+    // The table is looked up at each move: it comes and goes while the chart lives.
+    indicator_->SetTableRowMover([chart](int row) {
+        if (IndicatorTable* table = FindChartTable(*chart)) table->FollowCursor(row);
+    });
     auto* chartFrame = new ChartFrm(document, this, main, document->GetUserReadableName(), *services_,
                                     [this](wxWindow* parent, ChartTree& tree) -> ChartFrm::ChartPart {
                                         auto* window =
@@ -112,6 +128,7 @@ bool ChartDocumentView::OnCreate(wxDocument* document, long flags) {
         window->set_tree_activator([chartFrame] { chartFrame->ActivatePropertyView(); });
     chartFrame->set_document_menus(LumetApp::get().doc_manager(), ChartFrm::MakeDocumentMenus());
     SetFrame(chartFrame);
+    chartFrame_ = chartFrame;
     tree_ = chartFrame->GetPropertyView();
     chartWindow_ = chartFrame->GetChartWindow();
     // The document lists the chart view now that its panes have a home.

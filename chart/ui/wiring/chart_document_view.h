@@ -43,6 +43,7 @@ private:
     LinesByDate keptLines_;
     wxWeakRef<ChartPropertyView> tree_;
     wxWeakRef<wxWindow> chartWindow_;
+    wxWeakRef<wxWindow> chartFrame_;
 };
 
 } // namespace chart

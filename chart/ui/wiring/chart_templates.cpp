@@ -5,16 +5,15 @@
 #include "shell/lumet_app.h"
 #include "shell/lumet_doc_manager.h"
 #include "wiring/chart_document_view.h"
+#include "wiring/chart_table_template.h"
 
 #include <model/price_sources.h>
 #include <platform/ui/property_sheet.h>
 #include <selection/name_selection_page.h>
 
-
 namespace chart {
 
 namespace {
-
 
 // The application's preferences as the chart document and its series read them.
 class AppPreferences : public ChartDocPreferences, public SeriesPreferences {
@@ -74,7 +73,8 @@ void wire_chart_templates() {
     environment.pages = &wired.pages;
     environment.classify = [](wxView& view) {
         DocViewLink link;
-        if (!ChartDocumentView::Classify(view, link)) ChartPropertyView::Classify(view, link);
+        if (!ChartDocumentView::Classify(view, link) && !ClassifyChartTable(view, link))
+            ChartPropertyView::Classify(view, link);
         return link;
     };
     environment.createTableFrame = [](wxDocument& document) { LumetApp::get().CreateTableFrame(&document); };
@@ -96,6 +96,7 @@ void wire_chart_templates() {
         };
         return parts;
     });
+    wire_chart_table_template();
 }
 
 } // namespace chart

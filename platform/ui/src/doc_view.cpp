@@ -61,7 +61,11 @@ void DocView::OnUpdate(wxView* sender, wxObject* hint) {
 }
 
 bool DocView::OnClose(bool deleteWindow) {
-    if (!wxView::OnClose(deleteWindow)) return false;
+    // Only a document's last view closes the document (and asks to save it): another view of it
+    // closes alone, the document staying open and modified.
+    wxDocument* document = GetDocument();
+    const bool last = !document || document->GetViewsVector().size() <= 1;
+    if (last && !wxView::OnClose(deleteWindow)) return false;
     if (window_) {
         window_->detach();
         if (deleteWindow) window_->Destroy();

@@ -194,5 +194,7 @@ void fail_on_wx_assertions();
 void start_wx_in_process(const char* program_name);
 void end_wx_in_process();
 bool wx_in_process_running();
+// Lets wx in the test's own process handle its events (pending, idle, painting) for `ms`.
+void pump_wx_events(int ms);
 
 } // namespace testing_support

@@ -17,7 +17,6 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/prntbase.h>
-#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -38,12 +37,7 @@ public:
 [[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
 void pump(int ms = 200) {
-    wxStopWatch watch;
-    while (watch.Time() < ms) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(5);
-    }
+    testing_support::pump_wx_events(ms);
 }
 
 wxImage capture(wxWindow* window) {

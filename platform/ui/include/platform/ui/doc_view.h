@@ -50,6 +50,7 @@ public:
     bool OnCreate(wxDocument* document, long flags) override;
     void OnDraw(wxDC*) override {}
     void OnUpdate(wxView* sender, wxObject* hint) override;
+    // Closes the document only as its last view.
     bool OnClose(bool deleteWindow) override;
 #if wxUSE_PRINTING_ARCHITECTURE
     wxPrintout* OnCreatePrintout() override;
