@@ -518,10 +518,15 @@ TEST_F(LumetAsAUser, OpensDrawsEditsAndSavesAChart) {
     choose(session, items, 32828);
     items = open_menu(session, lumet, "v");
     std::vector<int> view = commands(items);
-    EXPECT_NE(std::find(view.begin(), view.end(), 32793), view.end());
     EXPECT_NE(std::find(view.begin(), view.end(), 32771), view.end());
-    session.press_keys("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // "表形式(&B)" opens the chart's table, whose own view menu brings the chart back.
+    choose(session, items, 32793);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    items = open_menu(session, lumet, "v");
+    view = commands(items);
+    ASSERT_NE(std::find(view.begin(), view.end(), 32794), view.end());
+    choose(session, items, 32794);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     // The cursor moves with the keys; Tab gives the tree the keyboard, where Delete takes away
     // the first pane's first series; the chart is saved without a question.
