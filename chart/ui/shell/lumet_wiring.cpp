@@ -72,9 +72,10 @@ std::unique_ptr<platform::ui::View> make_searcher_list(wxDocument& document) {
     return std::make_unique<SearcherList>(dynamic_cast<SearcherDocument&>(document));
 }
 
-// Menu 151 (the edit menu's commands); the keys a menu bar's texts would give.
-LedgerContextMenu searcher_menu(SearcherTable& table) {
-    return {151,
+// The condition list's edit menu (149) or its context menu (151): the same commands, the
+// context menu's verify item without its key text.
+LedgerContextMenu searcher_menu(SearcherTable& table, bool context) {
+    return {context ? 151 : 149,
             {{SearcherTable::CommandProperties, "設定(&P)...\tEnter"},
              {0, ""},
              {SearcherTable::CommandAdd, "追加(&A)"},
@@ -85,14 +86,12 @@ LedgerContextMenu searcher_menu(SearcherTable& table) {
              {SearcherTable::CommandDown, "下へ(&N)"},
              {0, ""},
              {SearcherTable::CommandSearch, "検索(&S)...\tF5"},
-             {SearcherTable::CommandVerify, "検証(&T)...\tF8"},
+             {SearcherTable::CommandVerify, context ? "検証(&T)..." : "検証(&T)...\tF8"},
              {SearcherTable::CommandStop, "検索中止(&S)\tShift+F5"}},
             [&table](int command) { return table.IsCommandEnabled(command); },
             {}};
 }
 
-// Holds the list's window, filling the frame; once the window is complete it gets the menu
-// and its keys.
 // Holds the view's window, filling the frame; once the window is complete `ready` gives it its
 // menu and keys.
 using WindowReady = std::function<void(platform::ui::ViewWindow& window, wxDocument& document)>;
@@ -171,8 +170,8 @@ void give_edit_menu(platform::ui::ViewWindow& shown, const LedgerContextMenu& it
 void searcher_list_ready(platform::ui::ViewWindow& shown, wxDocument&) {
     auto* table = dynamic_cast<SearcherTable*>(shown.view());
     if (!table) return;
-    BindLedgerContextMenu(shown, searcher_menu(*table));
-    give_edit_menu(shown, searcher_menu(*table));
+    BindLedgerContextMenu(shown, searcher_menu(*table, true));
+    give_edit_menu(shown, searcher_menu(*table, false));
     const wxAcceleratorEntry keys[] = {
         platform::ui::accelerator(wxACCEL_NORMAL, WXK_F5, SearcherTable::CommandSearch),
         platform::ui::accelerator(wxACCEL_NORMAL, WXK_F8, SearcherTable::CommandVerify),
