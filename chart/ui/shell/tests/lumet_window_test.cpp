@@ -407,11 +407,15 @@ TEST_F(LumetAsAUser, EndsWhenAskedWithADialogOpen) {
         // Empty: the toolkit's own font dialog, which the window probe does not see; it is given
         // the time to open.
         std::string dialog;
+        std::vector<std::string> files = {};
     };
-    for (const Case& c : {Case{"f", 57600, kNewChooser}, Case{"v", 32771, ""}}) {
+    // A name group's insert sheet, over the group's window.
+    const std::string group = write(dir_ / "G.lqn", "1001\t1\t0\t\n");
+    for (const Case& c :
+         {Case{"f", 57600, kNewChooser}, Case{"v", 32771, ""}, Case{"e", 32774, "銘柄選択", {group}}}) {
         WindowSession session;
         ASSERT_TRUE(session.ready());
-        WindowProgram& lumet = session.start("lumet");
+        WindowProgram& lumet = session.start("lumet", c.files);
         ASSERT_TRUE(wait_ready(lumet));
         choose(session, open_menu(session, lumet, c.menu), c.command);
         if (c.dialog.empty())
