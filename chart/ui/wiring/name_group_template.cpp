@@ -42,11 +42,13 @@ public:
         if (ChartFrm* frame = Frame())
             frame->GetCommands().ReplaceStock(NameGroupInstrument(oldStock), NameGroupInstrument(newStock));
     }
-    int GetPendingCursor() override {
-        document::ChartDocument* chart = Document();
-        return chart ? chart->doc().cursorPosition() : -1;
-    }
+    // The chart document's cursor position is the chart's own cursor, which every update of the
+    // chart takes up again. A remark's date is put there before the stock is replaced; putting
+    // the old position back afterwards would leave the document and the shown cursor apart, and
+    // the next update would move the cursor back. So nothing is pending between replacements.
+    int GetPendingCursor() override { return -1; }
     void SetPendingCursor(int position) override {
+        if (position < 0) return;
         if (document::ChartDocument* chart = Document()) chart->doc().SetCursorPosition(position);
     }
     void NewChart(const NameGroupEntry& stock, int cursor) override {

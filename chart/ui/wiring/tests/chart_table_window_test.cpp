@@ -1,7 +1,7 @@
-// The chart table in the charting program, run in this process on a display: the demo chart opens
-// its table through the document's table command; the table follows the chart and moves it, its
-// menu brings the chart back, and it closes alone or with its chart. Any wx assertion fails the
-// test.
+// The chart's companions in the charting program, run in this process on a display: the demo
+// chart opens its table through the document's table command; the table follows the chart and
+// moves it, its menu brings the chart back, and it closes alone or with its chart. A name group
+// steps the same chart. Any wx assertion fails the test.
 #include "document/chart_document.h"
 #include "frame/chart_frm.h"
 #include "frame/indicator_table.h"
@@ -11,6 +11,8 @@
 #include "wiring/chart_document_view.h"
 #include "wiring/chart_table_template.h"
 #include "wiring/chart_templates.h"
+#include "wiring/name_group_template.h"
+#include "namegroup/name_group_view.h"
 
 #include <ledra/stock.h>
 #include <platform/paths.h>
@@ -72,6 +74,7 @@ public:
         platform::settings::set_number(platform::Hive::User, "Software\\Corvane\\Lumetra\\Preferences",
                                        "ConfirmModification", 0);
         chart::wire_chart_templates();
+        chart::wire_name_group_template();
         chart::LumetApp::set_start({}, nullptr);
         wxApp::SetInstance(new chart::LumetApp);
         static char name[] = "lumet_chart_table_tests";
@@ -253,6 +256,35 @@ TEST_F(ChartTable, ClosesAloneOrWithItsChart) {
     chartView->frame()->Close();
     pump(400);
     EXPECT_TRUE(chart::LumetApp::get().doc_manager().GetDocumentsVector().empty());
+    EXPECT_EQ(boxes_shown(), "");
+}
+
+// A name group steps the open chart: an entry whose remark starts with a date puts the chart's
+// cursor on that date (a Saturday: the Friday before), where later updates of the chart keep it.
+TEST_F(ChartTable, ANameGroupPutsTheChartCursorOnItsRemarkDate) {
+    const fs::path path = folder() / "group.lqn";
+    std::ofstream(path) << "1000\t00/00/00\t0\t2025/03/15 決算\n1000\t00/00/00\t0\t\n";
+    ASSERT_TRUE(chart::LumetApp::get().OpenDocumentFile(path.string()));
+    pump();
+    auto* group = dynamic_cast<chart::NameGroupView*>(chart::LumetApp::get().current_name_group());
+    ASSERT_TRUE(group);
+    chart::IndicatorView& indicator = chartView->indicator();
+    ledra::SequenceSet& set = document->doc().set();
+    const int friday = ledra::Stock::datepos(ledra::Date(2025, 3, 14));
+    ASSERT_GE(friday, 0);
+
+    group->ShowStock(0);
+    pump();
+    EXPECT_EQ(set.datepos(indicator.GetCursorColumn()), friday);
+    EXPECT_EQ(document->doc().cursorPosition(), friday);
+    document->UpdateAllViews();
+    pump();
+    EXPECT_EQ(set.datepos(indicator.GetCursorColumn()), friday);
+    // An entry without a date leaves the cursor where it is.
+    group->ShowStock(1);
+    pump();
+    EXPECT_EQ(set.datepos(indicator.GetCursorColumn()), friday);
+    EXPECT_EQ(group->GetCurrentIndex(), 1);
     EXPECT_EQ(boxes_shown(), "");
 }
 
