@@ -15,7 +15,7 @@
 
 namespace chart {
 
-wxIMPLEMENT_DYNAMIC_CLASS(OptionLedgerDocument, wxDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(OptionLedgerDocument, platform::ui::Document);
 
 OptionLedgerDocument::OptionLedgerDocument() : doc_(std::make_unique<OptionDoc>(static_cast<OptionDocHost&>(*this))) {}
 

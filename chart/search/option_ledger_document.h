@@ -13,7 +13,7 @@
 
 namespace chart {
 
-class OptionLedgerDocument : public wxDocument, private OptionDocHost {
+class OptionLedgerDocument : public platform::ui::Document, private OptionDocHost {
 public:
     OptionLedgerDocument();
     ~OptionLedgerDocument() override;

@@ -14,7 +14,7 @@
 
 namespace chart {
 
-wxIMPLEMENT_DYNAMIC_CLASS(SpreadLedgerDocument, wxDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(SpreadLedgerDocument, platform::ui::Document);
 
 SpreadLedgerDocument::SpreadLedgerDocument()
     : doc_(std::make_unique<SpreadDoc>(static_cast<SpreadDocHost&>(*this), LedgerWindowsEnvironment::Get().Profile())) {

@@ -4,6 +4,7 @@
 // roll-over notice, views).
 #include "spread_doc.h"
 
+#include <platform/ui/doc_view.h>
 #include <platform/ui/view.h>
 
 #include <wx/docview.h>
@@ -12,7 +13,7 @@
 
 namespace chart {
 
-class SpreadLedgerDocument : public wxDocument, private SpreadDocHost {
+class SpreadLedgerDocument : public platform::ui::Document, private SpreadDocHost {
 public:
     SpreadLedgerDocument();
     ~SpreadLedgerDocument() override;

@@ -8,8 +8,8 @@
 
 namespace datamanager {
 
-wxIMPLEMENT_DYNAMIC_CLASS(FourPricesDocument, wxDocument);
-wxIMPLEMENT_DYNAMIC_CLASS(AllMonthsDocument, wxDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(FourPricesDocument, platform::ui::Document);
+wxIMPLEMENT_DYNAMIC_CLASS(AllMonthsDocument, platform::ui::Document);
 
 namespace {
 

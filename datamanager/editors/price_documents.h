@@ -28,7 +28,7 @@ struct PriceEditorChoice {
     float strike = 0;
 };
 
-class FourPricesDocument : public wxDocument {
+class FourPricesDocument : public platform::ui::Document {
 public:
     static inline PriceEditorChoice next_choice;
     SingleFuturesDoc data;
@@ -38,7 +38,7 @@ public:
     wxDECLARE_DYNAMIC_CLASS(FourPricesDocument);
 };
 
-class AllMonthsDocument : public wxDocument {
+class AllMonthsDocument : public platform::ui::Document {
 public:
     static inline PriceEditorChoice next_choice;
     MultiFuturesDoc data;

@@ -10,6 +10,7 @@
 #include <engine/background_progress_dialog.h>
 
 #include <platform/message_box.h>
+#include <platform/ui/framework_texts.h>
 #include <platform/ui/app.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
@@ -662,7 +663,7 @@ void CMainFrame::choose_font() {
 void CMainFrame::close_all() {
     for (TextEditor* t : text_windows()) {
         if (t->modified()) {
-            auto answer = platform::message_box(from_wx(t->GetTitle()) + " への変更を保存しますか?", {},
+            auto answer = platform::message_box(platform::ui::framework_texts::ask_to_save(from_wx(t->GetTitle())), {},
                                                 platform::MbButtons::YesNoCancel, platform::MbIcon::Warning);
             if (answer == platform::MbAnswer::Cancel || (answer == platform::MbAnswer::Yes && !t->run_command(57603))) {
                 wxBell();

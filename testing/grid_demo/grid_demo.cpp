@@ -10,7 +10,7 @@
 
 namespace grid_demo {
 
-wxIMPLEMENT_DYNAMIC_CLASS(DemoDocument, wxDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(DemoDocument, platform::ui::Document);
 
 namespace {
 

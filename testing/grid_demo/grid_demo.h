@@ -16,7 +16,7 @@ namespace grid_demo {
 
 using namespace platform::ui;
 
-class DemoDocument : public wxDocument {
+class DemoDocument : public platform::ui::Document {
     wxDECLARE_DYNAMIC_CLASS(DemoDocument);
 
 public:

@@ -8,7 +8,7 @@
 
 namespace chart {
 
-wxIMPLEMENT_DYNAMIC_CLASS(ProfitCurveWxDocument, wxDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(ProfitCurveWxDocument, platform::ui::Document);
 
 ProfitCurveWxDocument::ProfitCurveWxDocument() : doc_(*this) {}
 

@@ -4,11 +4,13 @@
 // template makes its views (ProfitCurveView through the platform's DocView) and gives the pens.
 #include "search/profit_curve_doc.h"
 
+#include <platform/ui/doc_view.h>
+
 #include <wx/docview.h>
 
 namespace chart {
 
-class ProfitCurveWxDocument : public wxDocument, private ProfitCurveHost {
+class ProfitCurveWxDocument : public platform::ui::Document, private ProfitCurveHost {
 public:
     ProfitCurveWxDocument();
 

@@ -17,7 +17,7 @@
 
 namespace chart::document {
 
-wxIMPLEMENT_DYNAMIC_CLASS(ChartDocument, wxDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(ChartDocument, platform::ui::Document);
 
 namespace {
 

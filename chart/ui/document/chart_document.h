@@ -6,6 +6,8 @@
 #include "document/chart_sheets.h"
 #include "model/chart_doc.h"
 
+#include <platform/ui/doc_view.h>
+
 #include <wx/docview.h>
 
 #include <functional>
@@ -26,7 +28,7 @@ struct ChartDocumentEnvironment {
     SheetRunner run = RunModal;
 };
 
-class ChartDocument : public wxDocument, private ChartDocHost {
+class ChartDocument : public platform::ui::Document, private ChartDocHost {
 public:
     ChartDocument();
     ~ChartDocument() override;
@@ -49,7 +51,7 @@ protected:
 private:
     void SetTitle(const std::string& title) override;
     void SetModifiedFlag(bool modified) override { Modify(modified); }
-    bool AskSaveModified() override { return wxDocument::OnSaveModified(); }
+    bool AskSaveModified() override { return platform::ui::Document::OnSaveModified(); }
     bool AskChartStep(int& step, bool& noAskAgain) override;
     bool ShowSeriesSheet(SeriesSheetChoice& choice, int step) override;
     void EndSeriesSheet() override { seriesSheet_.reset(); }

@@ -13,7 +13,7 @@
 
 namespace chart {
 
-wxIMPLEMENT_DYNAMIC_CLASS(NameGroupDocument, wxDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(NameGroupDocument, platform::ui::Document);
 
 NameGroupDocument::NameGroupDocument() {
     doc_.onModified = [this] { Modify(true); };

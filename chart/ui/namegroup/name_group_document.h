@@ -3,11 +3,13 @@
 // by the document rules, which tell the framework of changes.
 #include "search/name_group_doc.h"
 
+#include <platform/ui/doc_view.h>
+
 #include <wx/docview.h>
 
 namespace chart {
 
-class NameGroupDocument : public wxDocument {
+class NameGroupDocument : public platform::ui::Document {
 public:
     static constexpr int CommandSort = 32856;
 

@@ -11,7 +11,7 @@
 
 namespace chart {
 
-wxIMPLEMENT_DYNAMIC_CLASS(StandInDocument, wxDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(StandInDocument, platform::ui::Document);
 
 bool StandInDocument::OnNewDocument() {
     SetDocumentSaved(false);

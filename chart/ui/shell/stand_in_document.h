@@ -5,13 +5,14 @@
 // a stand-in accepts any readable file of its kind, shows an empty view and never writes a
 // file. A real document replaces the template's document class and view factory in
 // LumetDocManager::add_templates; everything else (routing, titles, frames) stays.
+#include <platform/ui/doc_view.h>
 #include <platform/ui/view.h>
 
 #include <wx/docview.h>
 
 namespace chart {
 
-class StandInDocument : public wxDocument {
+class StandInDocument : public platform::ui::Document {
 public:
     bool OnNewDocument() override;
     bool OnOpenDocument(const wxString& path) override;

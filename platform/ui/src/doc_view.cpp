@@ -1,8 +1,26 @@
+#include <platform/message_box.h>
 #include <platform/ui/doc_view.h>
+#include <platform/ui/framework_texts.h>
 #include <platform/ui/view_printout.h>
 #include <platform/ui/wx_text.h>
 
 namespace platform::ui {
+
+wxIMPLEMENT_ABSTRACT_CLASS(Document, wxDocument);
+
+bool Document::OnSaveModified() {
+    if (!IsModified()) return true;
+    switch (message_box(framework_texts::ask_to_save(from_wx(GetUserReadableName())), {}, MbButtons::YesNoCancel,
+                        MbIcon::Warning)) {
+    case MbAnswer::No:
+        Modify(false);
+        return true;
+    case MbAnswer::Yes:
+        return Save();
+    default:
+        return false;
+    }
+}
 
 void update_all_views(wxDocument& document, wxView* sender, long hint) {
     IntegerHint object(hint);

@@ -39,6 +39,10 @@ std::string file_write_failed(const std::string& file) {
     return file + " を保存中にエラーが発生しました。";
 }
 
+std::string ask_to_save(const std::string& name) {
+    return name + " への変更を保存しますか?";
+}
+
 std::string unsupported_format(const std::string& file) {
     return file + " は、このプログラムで開けるファイル形式ではありません。";
 }

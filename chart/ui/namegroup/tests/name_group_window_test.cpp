@@ -129,6 +129,28 @@ TEST_F(NameGroupWindows, AFolderIsNoGroup) {
     std::filesystem::remove(folder);
 }
 
+TEST_F(NameGroupWindows, AnEditedGroupAsksBeforeItCloses) {
+    Open("7203\t00/00/00\t0\told\n");
+    auto& document = static_cast<NameGroupDocument&>(*manager->GetDocuments()[0]);
+    const std::string path = platform::ui::from_wx(document.GetFilename());
+    auto file = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    document.doc().SetRemark(0, "new");
+    testing_support::MessageBoxRecorder boxes;
+    // Cancel keeps it open and changed; Yes saves and closes it.
+    boxes.script({platform::MbAnswer::Cancel, platform::MbAnswer::Yes});
+    EXPECT_FALSE(document.Close());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, platform::ui::from_wx(document.GetUserReadableName()) + " への変更を保存しますか?");
+    EXPECT_EQ(boxes.boxes()[0].buttons, platform::MbButtons::YesNoCancel);
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(file(), "7203\t00/00/00\t0\told\n");
+    EXPECT_TRUE(document.Close());
+    EXPECT_EQ(file(), "7203\t00/00/00\t0\tnew\n");
+}
+
 TEST_F(NameGroupWindows, MemoEditsTheRemarkOnOneLine) {
     NameGroupView& view = Open("7203\t00/00/00\t0\told\n");
     std::string shown;

@@ -400,6 +400,85 @@ TEST_F(LumetAsAUser, OpensLedgersReportsAndConditionLists) {
     EXPECT_TRUE(session.wx_assertions().empty());
 }
 
+TEST_F(LumetAsAUser, LedgerContextMenusRunTheirCommandsAndDialogs) {
+    use_database(ledgers_database_);
+    const std::string spread = write(dir_ / "S.lqg", spread_ledger_file());
+    const std::string option = write(dir_ / "O.lqg", option_ledger_file());
+    const std::string boxes = (dir_ / "boxes.txt").string();
+    ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes.c_str(), 1);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet", {spread});
+    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+    auto main = lumet.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // A right click opens the context menu over the cell it selects; a menu opened by the mouse
+    // has no item selected yet.
+    auto popup = [&](int x, int y) {
+        session.right_click(x, y);
+        auto items = lumet.wait_for_menu();
+        session.press_keys("Down");
+        return items;
+    };
+    auto checked = [](const std::vector<testing_support::MenuItemState>& items) {
+        std::vector<int> on;
+        for (const auto& item : items)
+            if (item.checked) on.push_back(item.command);
+        return on;
+    };
+
+    // The spread ledger's table is right of its month chart.
+    const int x = main->rect.centre_x() + 100, y = main->rect.centre_y();
+    auto items = popup(x, y);
+    EXPECT_EQ(commands(items), (std::vector<int>{32802, 32803, 32804, 32786, 32791, 32796, 32806, 32831, 32800}));
+    EXPECT_EQ(checked(items).size(), 1u);
+    for (const auto& [command, dialog] : {std::pair<int, std::string>{32806, "取引比率設定"}, {32796, "日付指定"}}) {
+        choose(session, items, command);
+        ASSERT_TRUE(lumet.wait_for_window(dialog)) << command;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        session.press_keys("Escape");
+        ASSERT_TRUE(lumet.wait_until_gone(dialog)) << command;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        items = popup(x, y);
+    }
+    // The first leg's closes, then the day before and the legs swapped: the view choice stays.
+    for (int command : {32803, 32791, 32831}) {
+        choose(session, items, command);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        items = popup(x, y);
+    }
+    EXPECT_EQ(checked(items), std::vector<int>{32803});
+    session.press_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // The option ledger, handed over by a second start: its date dialog, then its chart.
+    EXPECT_EQ(session.start("lumet", {option}).wait_exit(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // The first strike's call price.
+    const int cx = main->rect.x + 28, cy = main->rect.y + 147;
+    items = popup(cx, cy);
+    EXPECT_EQ(commands(items), (std::vector<int>{32786, 32791, 32796, 32817}));
+    choose(session, items, 32796);
+    ASSERT_TRUE(lumet.wait_for_window("日付指定"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.press_keys("Escape");
+    ASSERT_TRUE(lumet.wait_until_gone("日付指定"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    choose(session, popup(cx, cy), 32817);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The chart of the cell's instrument opened beside the ledgers, titled with its name.
+    EXPECT_NE(lumet.text(kMain).find("甲指数"), std::string::npos) << lumet.text(kMain);
+    EXPECT_EQ(lines_of(boxes), std::vector<std::string>{});
+    EXPECT_TRUE(session.wx_assertions().empty());
+    // The changed spread ledger asks before the program ends (the test build's boxes take their
+    // default answer: save).
+    exit_through_menu(session, lumet);
+    const auto shown = lines_of(boxes);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("S.lqg への変更を保存しますか?"), std::string::npos);
+}
+
 TEST_F(LumetAsAUser, EndsWhenAskedWithADialogOpen) {
     struct Case {
         std::string menu;

@@ -14,6 +14,16 @@
 
 namespace platform::ui {
 
+// The base of the suite's documents: the framework's question before a modified document closes
+// is the program's own box (its text, and the tests' record of boxes).
+class Document : public wxDocument {
+public:
+    bool OnSaveModified() override;
+
+private:
+    wxDECLARE_ABSTRACT_CLASS(Document);
+};
+
 // An integer update hint carried through wxView::OnUpdate's object.
 class IntegerHint : public wxObject {
 public:

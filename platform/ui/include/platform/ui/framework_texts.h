@@ -28,6 +28,8 @@ std::string file_not_found(const std::string& file);
 std::string file_read_failed(const std::string& file);
 std::string file_write_failed(const std::string& file);
 std::string unsupported_format(const std::string& file);
+// The question before a modified document closes; `name` is the document's title.
+std::string ask_to_save(const std::string& name);
 // What the archive of a document read reports, by cause: a file of another kind, a version or
 // kind the program does not read, a file that ends too early.
 inline constexpr const char* ArchiveBadIndex = "ファイル形式が正しくありません。";
