@@ -1,6 +1,7 @@
 // The ledgers' chart builders over a real chart document: the panes and series each cell opens,
 // and a series that cannot be built failing the whole chart.
 #include "model/price_sources.h"
+#include "model/tests/chart_doc_fakes.h"
 #include "model/series_preferences.h"
 #include "name_group_chart.h"
 #include "option_table.h"
@@ -16,32 +17,6 @@
 namespace chart {
 namespace {
 
-struct Preferences : ChartDocPreferences, SeriesPreferences {
-    int PendingKind() const override { return 0; }
-    int NoAskChartStep() const override { return 1; }
-    int ChartStep() const override { return 0; }
-    bool ConfirmModification() const override { return false; }
-    bool ReplaceName() const override { return false; }
-    bool ReplaceNameWithCode() const override { return false; }
-    void SetUseBarchart(bool) override {}
-    bool AdjustExrights() const override { return true; }
-    bool NameOnPropertyPane() const override { return false; }
-    bool UseBarchart() const override { return false; }
-    int MaxHistogramTerm() const override { return 250; }
-};
-
-struct Host : ChartDocHost {
-    std::string title;
-    void SetTitle(const std::string& t) override { title = t; }
-    void SetModifiedFlag(bool) override {}
-    bool AskSaveModified() override { return false; }
-    bool AskChartStep(int&, bool&) override { return false; }
-    bool ShowSeriesSheet(SeriesSheetChoice&, int) override { return false; }
-    void EndSeriesSheet() override {}
-    void ActivateTableFrame(void*) override {}
-    void CreateTableFrame() override {}
-    void DestroyTableFrame(void*) override {}
-};
 
 // One pane's series as (indicator id, first code's delivery set, p1, p2).
 struct Made {
@@ -52,9 +27,10 @@ struct Made {
 };
 
 struct LedgerChartTest : ::testing::Test {
-    Preferences preferences;
+    LedgerChartTest() { preferences.nameOnPropertyPane = false; }
+    test::ChartPreferences preferences;
     PriceSources sources{preferences};
-    Host chartHost;
+    test::ChartHost chartHost;
     int failAt = -1; // the call whose series is left unbuilt
     int calls = 0;
     std::unique_ptr<ChartDoc> chart;

@@ -3,6 +3,7 @@
 // creating, saving and opening charts. Every wx assertion fails the test.
 #include "document/chart_document.h"
 #include "model/series_factory.h"
+#include "model/tests/chart_doc_fakes.h"
 
 #include <platform/settings_store.h>
 #include <platform/ui/framework_texts.h>
@@ -53,19 +54,12 @@ struct Pages : ChartSheetPages {
     }
 };
 
-struct Preferences : ChartDocPreferences, SeriesPreferences {
-    int pendingKind = 0;
-    int PendingKind() const override { return pendingKind; }
-    int NoAskChartStep() const override { return 0; }
-    int ChartStep() const override { return 0; }
-    bool ConfirmModification() const override { return true; }
-    bool ReplaceName() const override { return false; }
-    bool ReplaceNameWithCode() const override { return false; }
-    void SetUseBarchart(bool) override {}
-    bool AdjustExrights() const override { return true; }
-    bool NameOnPropertyPane() const override { return true; }
-    bool UseBarchart() const override { return false; }
-    int MaxHistogramTerm() const override { return 250; }
+// The step is asked when no pending kind is set; a changed chart asks before it closes.
+struct Preferences : test::ChartPreferences {
+    Preferences() {
+        noAskChartStep = 0;
+        confirmModification = true;
+    }
 };
 
 // One scripted showing: what the book held, then the user's edits; OK when the page accepts.

@@ -2,6 +2,7 @@
 // scaled in the first pane, their spread in the second, the title, and a leg no series can show.
 #include "shell/spread_chart.h"
 
+#include "model/tests/chart_doc_fakes.h"
 #include "selection/name_selection_page_window.h"
 
 #include <platform/ui/command_ids.h>
@@ -15,39 +16,12 @@
 namespace chart {
 namespace {
 
-struct Preferences : ChartDocPreferences, SeriesPreferences {
-    int PendingKind() const override { return 0; }
-    int NoAskChartStep() const override { return 1; }
-    int ChartStep() const override { return 0; }
-    bool ConfirmModification() const override { return false; }
-    bool ReplaceName() const override { return false; }
-    bool ReplaceNameWithCode() const override { return false; }
-    void SetUseBarchart(bool) override {}
-    bool AdjustExrights() const override { return true; }
-    bool NameOnPropertyPane() const override { return true; }
-    bool UseBarchart() const override { return false; }
-    int MaxHistogramTerm() const override { return 250; }
-};
-
-struct Host : ChartDocHost {
-    std::string title;
-    bool modified = false;
-    void SetTitle(const std::string& t) override { title = t; }
-    void SetModifiedFlag(bool m) override { modified = m; }
-    bool AskSaveModified() override { return true; }
-    bool AskChartStep(int&, bool&) override { return false; }
-    bool ShowSeriesSheet(SeriesSheetChoice&, int) override { return false; }
-    void EndSeriesSheet() override {}
-    void ActivateTableFrame(void*) override {}
-    void CreateTableFrame() override {}
-    void DestroyTableFrame(void*) override {}
-};
 
 class SpreadChart : public ::testing::Test {
 protected:
-    Preferences preferences;
+    test::ChartPreferences preferences;
     PriceSources sources{preferences};
-    Host host;
+    test::ChartHost host;
     std::vector<SeriesDefinition> made;
     bool refuse = false;
 
