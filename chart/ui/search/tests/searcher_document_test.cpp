@@ -1,7 +1,6 @@
 // Template 149 in a running toolkit: new documents, saving and opening .lqs files.
 #include "search/searcher_document.h"
-#include "shell/ext_mdi_child_wnd.h"
-#include "shell/lumet_doc_manager.h"
+#include "shell/tests/lumet_documents_fixture.h"
 
 #include <platform/paths.h>
 #include <platform/ui/wx_text.h>
@@ -23,32 +22,9 @@ namespace fs = std::filesystem;
 using chart::TemplateId;
 using platform::ui::from_wx;
 
-class SearcherDocumentTest : public ::testing::Test {
+class SearcherDocumentTest : public chart::test::LumetDocuments {
 protected:
-    static void SetUpTestSuite() {
-        testing_support::start_wx_in_process("chart_search_document_tests");
-        ASSERT_TRUE(testing_support::wx_in_process_running());
-    }
-    static void TearDownTestSuite() { testing_support::end_wx_in_process(); }
-
-    void SetUp() override {
-        manager_ = new chart::LumetDocManager(
-            [this](const wxString& path) { return manager_->open_through(TemplateId::Search, path); });
-        frame_ = new wxDocMDIParentFrame(manager_, nullptr, wxID_ANY, "Lumetra");
-        manager_->add_templates([this](wxDocument& document, platform::ui::DocView& view) {
-            return new chart::ExtMDIChildWnd(&document, &view, frame_, document.GetUserReadableName());
-        });
-        frame_->Show();
-    }
-    void TearDown() override {
-        manager_->CloseDocuments(true);
-        frame_->Destroy();
-        wxTheApp->ProcessIdle();
-        delete manager_;
-    }
-
-    chart::LumetDocManager* manager_ = nullptr;
-    wxDocMDIParentFrame* frame_ = nullptr;
+    wxDocument* Route(const wxString& path) override { return manager_->open_through(TemplateId::Search, path); }
 };
 
 TEST_F(SearcherDocumentTest, NewSavedAndOpened) {

@@ -1,7 +1,7 @@
 // The document templates in a running toolkit: their order and fields, new documents' titles,
 // opens through one template, the recent files and closing every document.
 #include "shell/ext_mdi_child_wnd.h"
-#include "shell/lumet_doc_manager.h"
+#include "shell/tests/lumet_documents_fixture.h"
 
 #include <platform/paths.h>
 #include <platform/ui/wx_text.h>
@@ -22,36 +22,19 @@ namespace fs = std::filesystem;
 using chart::TemplateId;
 using platform::ui::from_wx;
 
-class ShellDocuments : public ::testing::Test {
+class ShellDocuments : public chart::test::LumetDocuments {
 protected:
-    static void SetUpTestSuite() {
-        testing_support::start_wx_in_process("chart_shell_document_tests");
-        ASSERT_TRUE(testing_support::wx_in_process_running());
+    // Every routed open is recorded and goes to the chart template.
+    wxDocument* Route(const wxString& path) override {
+        opened_.push_back(path.utf8_string());
+        return manager_->open_through(TemplateId::Chart, path);
     }
-    static void TearDownTestSuite() { testing_support::end_wx_in_process(); }
-
     void SetUp() override {
         opened_.clear();
-        manager_ = new chart::LumetDocManager([this](const wxString& path) {
-            opened_.push_back(path.utf8_string());
-            return manager_->open_through(TemplateId::Chart, path);
-        });
-        frame_ = new wxDocMDIParentFrame(manager_, nullptr, wxID_ANY, "Lumetra");
-        manager_->add_templates([this](wxDocument& document, platform::ui::DocView& view) {
-            return new chart::ExtMDIChildWnd(&document, &view, frame_, document.GetUserReadableName());
-        });
-        frame_->Show();
-    }
-    void TearDown() override {
-        manager_->CloseDocuments(true);
-        frame_->Destroy();
-        wxTheApp->ProcessIdle();
-        delete manager_;
+        LumetDocuments::SetUp();
     }
 
     std::vector<std::string> opened_;
-    chart::LumetDocManager* manager_ = nullptr;
-    wxDocMDIParentFrame* frame_ = nullptr;
 };
 
 TEST_F(ShellDocuments, TemplatesComeInTheirOrderWithTheirFields) {
