@@ -69,14 +69,6 @@ std::unique_ptr<RealSequence> make_unifier(Field field, std::unique_ptr<RealSequ
     }
 }
 
-ledra::StockProperty key_of(const SeriesInstrument& instrument) {
-    ledra::StockProperty key;
-    key.code = instrument.code;
-    key.market = instrument.market;
-    key.delivery = instrument.delivery;
-    key.strike = instrument.strike;
-    return key;
-}
 
 // The common steps of every source over the fields asked for. Unified outputs replace the daily
 // ones; a failed unifier fails the source only when `checkUnifiers`.
@@ -85,7 +77,7 @@ bool make_sources(PriceSources::Instruments& objects, const SeriesInstrument& in
                   int step, bool checkUnifiers, bool exrightsVolume) {
     bool adjust = preferences.AdjustExrights();
     bool named = preferences.NameOnPropertyPane();
-    ledra::StockProperty key = key_of(instrument);
+    ledra::StockProperty key = StockPropertyOf(instrument);
     if (instrument.kind == 2 || instrument.kind == 3) {
         if (!objects.futures) objects.futures = std::make_unique<ledra::FuturesSet>();
         ledra::FuturesSet& set = *objects.futures;
@@ -163,6 +155,15 @@ ledra::RealSequence* single_source(PriceSources::Instruments& objects, const Ser
 }
 
 } // namespace
+
+ledra::StockProperty StockPropertyOf(const SeriesInstrument& instrument) {
+    ledra::StockProperty key;
+    key.code = instrument.code;
+    key.market = instrument.market;
+    key.delivery = instrument.delivery;
+    key.strike = instrument.strike;
+    return key;
+}
 
 void ReleasePeriodInput(RealSequence& sequence) {
     if (auto* owner = dynamic_cast<InputOwner*>(&sequence)) owner->release_input();

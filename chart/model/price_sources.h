@@ -29,6 +29,9 @@ void WriteStockLabel(std::ostream& out, const ledra::Stock& stock);
 // keeping its computed values; other sequences are left alone.
 void ReleasePeriodInput(ledra::RealSequence& sequence);
 
+// The database's key of an instrument (code, market letter, delivery, strike).
+ledra::StockProperty StockPropertyOf(const SeriesInstrument& instrument);
+
 class PriceSources {
 public:
     explicit PriceSources(const SeriesPreferences& preferences);

@@ -2,6 +2,8 @@
 
 #include "search/name_group_file.h"
 
+#include "model/price_sources.h"
+
 #include <ledra/continuous_price_sequence.h>
 #include <ledra/futures_set.h>
 #include <ledra/stock.h>
@@ -14,15 +16,6 @@
 namespace chart {
 
 namespace {
-
-ledra::StockProperty property_of(const NameGroupEntry& entry) {
-    ledra::StockProperty property;
-    property.code = entry.code;
-    property.market = entry.market;
-    property.delivery = entry.delivery;
-    property.strike = entry.strike;
-    return property;
-}
 
 // The last value at or below `from` for which `has` holds, and the change from the one before.
 template <class Has, class Value>
@@ -63,7 +56,9 @@ void NameGroupDoc::RefreshValues(int index) {
     if (!Has(index)) return;
     NameGroupEntry& entry = entries_[static_cast<std::size_t>(index)];
     if (entry.lastClose > 0) return;
-    const ledra::StockProperty property = property_of(entry);
+    SeriesInstrument instrument;
+    CopyInstrument(entry, instrument);
+    const ledra::StockProperty property = StockPropertyOf(instrument);
     if (entry.kind == NameGroupEntry::NearestContinuous || entry.kind == NameGroupEntry::FarthestContinuous) {
         auto set = std::make_unique<ledra::FuturesSet>();
         if (set->select_futures(property, WindowEnd - 2, WindowEnd) < 0) {
