@@ -13,7 +13,6 @@
 #include <platform/ui/view_window.h>
 #include <platform/ui/wx_text.h>
 
-#include <wx/accel.h>
 #include <wx/mdi.h>
 
 #include <vector>
@@ -71,16 +70,6 @@ ChartFrm::ChartFrm(wxDocument* document, wxView* chartView, wxMDIParentFrame* pa
             wxEVT_MENU, [this, id](wxCommandEvent&) { RunCommand(id); }, platform::ui::wx_id(id));
         Bind(wxEVT_UPDATE_UI, &ChartFrm::OnUpdateCommand, this, platform::ui::wx_id(id));
     }
-    // The keys of the frame's commands (those its menu texts name with Ctrl or Shift); the
-    // tree's plain keys stay with the tree, where they do not reach a label being edited.
-    std::vector<wxAcceleratorEntry> keys;
-    for (int id : frameCommands) {
-        wxAcceleratorEntry key;
-        const wxString text = platform::ui::to_wx(ChartFrameCommands::MenuText(id));
-        if (key.FromString(text)) keys.emplace_back(key.GetFlags(), key.GetKeyCode(), platform::ui::wx_id(id));
-    }
-    keys.push_back(platform::ui::accelerator(wxACCEL_CTRL, 'B', IdHide));
-    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
     // The line commands of the menu bar go to the chart view, as from its context menu.
     for (int id : IndicatorView::LineCommands) {
         Bind(

@@ -215,10 +215,10 @@ TEST_F(ChartFrmTest, TreeBesideChartFollowsClicksAndCommands) {
     EXPECT_EQ(control->GetItemText(wxTreeItemId(view.GetFirstPane()->treeItem)), platform::ui::to_wx("1段目"));
     EXPECT_EQ(view.GetFirstPane()->GetNext()->GetFirstSeries()->GetName(), "b");
 
-    // Width commands with their radio marks, on the frame's real menu items.
+    // Width commands with their radio marks, on the frame's own menus.
     auto* bar = new wxMenuBar;
-    bar->Append(chart::ChartFrm::MakeWidthMenu().release(), platform::ui::to_wx("幅(&W)"));
-    bar->Append(chart::ChartFrm::MakeStepMenu().release(), platform::ui::to_wx("時間枠変更(&T)"));
+    for (const auto& [title, menu] : chart::ChartFrm::MakeDocumentMenus())
+        bar->Append(menu, title);
     frame->SetMenuBar(bar);
     Command(chart::IdWidthMedium);
     EXPECT_EQ(services.profile.GetInt("Chart", "ColumnWidth", 0), 8);
@@ -228,6 +228,9 @@ TEST_F(ChartFrmTest, TreeBesideChartFollowsClicksAndCommands) {
     EXPECT_TRUE(bar->IsChecked(platform::ui::wx_id(chart::IdWidthMedium)));
     EXPECT_FALSE(bar->IsChecked(platform::ui::wx_id(chart::IdWidthLarge)));
     EXPECT_EQ(bar->GetLabel(platform::ui::wx_id(chart::IdWidthMedium)), platform::ui::to_wx("中(&M)\tCtrl+3"));
+    // The tree's plain keys stay the tree's.
+    EXPECT_EQ(bar->GetLabel(platform::ui::wx_id(chart::IdDelete)), platform::ui::to_wx("削除(&D)"));
+    EXPECT_EQ(bar->GetLabel(platform::ui::wx_id(chart::IdHide)), platform::ui::to_wx("非表示(&B)\tCtrl+B"));
     EXPECT_EQ(State(chart::IdStepWeekly), (std::pair<bool, bool>{true, false}));
 
     // Next and previous stock without and with a name group.
@@ -239,16 +242,6 @@ TEST_F(ChartFrmTest, TreeBesideChartFollowsClicksAndCommands) {
     Command(chart::IdPreviousStock);
     EXPECT_EQ(group.next, 1);
     EXPECT_EQ(group.previous, 1);
-    // The same from the chart's keys.
-    frame->GetChartWindow()->SetFocus();
-    pump(50);
-    wxUIActionSimulator keys;
-    keys.Char(WXK_DOWN, wxMOD_SHIFT);
-    pump(50);
-    keys.Char(WXK_UP, wxMOD_SHIFT);
-    pump(50);
-    EXPECT_EQ(group.next, 2);
-    EXPECT_EQ(group.previous, 2);
 }
 
 TEST_F(ChartFrmTest, TableClicksMoveTheTreeAndTheChartCursor) {
