@@ -217,12 +217,6 @@ std::vector<int> NameGroupView::EditCommands() {
     return commands;
 }
 
-void NameGroupView::EnableEditMenu(wxMenu& menu) {
-    for (const MenuItem& item : kEditMenu)
-        if (wxMenuItem* shown = menu.FindItem(platform::ui::wx_id(item.command)))
-            shown->Enable(IsCommandEnabled(item.command));
-}
-
 void NameGroupView::ShowContextMenu(const wxPoint& at) {
     wxWindow* w = window();
     if (!w) return;

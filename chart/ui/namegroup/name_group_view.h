@@ -70,9 +70,8 @@ public:
     wxWindow* window() const;
     // Menu 147 (or the context menu 154) with its items enabled for the current state.
     platform::ui::CommandMenu MakeEditMenu(bool context);
-    // The commands of both menus, and their state brought up to date in a menu holding them.
+    // The commands of both menus.
     static std::vector<int> EditCommands();
-    void EnableEditMenu(wxMenu& menu);
     // The context menu at a client point of the table's window.
     void ShowContextMenu(const wxPoint& at);
 

@@ -2,6 +2,7 @@
 
 #include "shell/lumet_commands.h"
 
+#include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
 
 #include <wx/menu.h>
@@ -40,6 +41,16 @@ void ExtMDIChildWnd::set_document_menus(wxDocManager& manager,
     }
     SetMenuBar(bar);
     platform::ui::track_menu_bar(this);
+}
+
+void ExtMDIChildWnd::enable_when_opened(wxMenu* menu, std::vector<int> commands,
+                                        std::function<bool(int)> enabled) {
+    Bind(wxEVT_MENU_OPEN, [menu, commands = std::move(commands), enabled = std::move(enabled)](wxMenuEvent& event) {
+        if (event.GetMenu() == menu && enabled)
+            for (int command : commands)
+                menu->Enable(platform::ui::wx_id(command), enabled(command));
+        event.Skip();
+    });
 }
 
 void ExtMDIChildWnd::on_size_type(bool maximized) {

@@ -6,6 +6,7 @@
 // written back unchanged.
 #include <wx/docmdi.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     // place of the main menu's menu of the same title. The recent files join its file menu for
     // as long as the window lives.
     void set_document_menus(wxDocManager& manager, const std::vector<std::pair<wxString, wxMenu*>>& menus);
+
+    // Each time `menu` opens, its items of `commands` are enabled as `enabled` says.
+    void enable_when_opened(wxMenu* menu, std::vector<int> commands, std::function<bool(int)> enabled);
 
 private:
     wxMenu* history_menu_ = nullptr;

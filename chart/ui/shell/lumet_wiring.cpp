@@ -134,7 +134,7 @@ platform::ui::FrameFactory held_frame(const ChildFrameMaker& frame, WindowReady 
 
 // The document window around a view's window gets a menu bar whose edit menu holds the items
 // of `items`: their commands run on the view, their state is asked each time the menu opens.
-void give_edit_menu(platform::ui::ViewWindow& shown, const LedgerContextMenu& items) {
+void give_edit_menu(platform::ui::ViewWindow& shown, wxDocument& document, const LedgerContextMenu& items) {
     ExtMDIChildWnd* child = nullptr;
     for (wxWindow* w = &shown; w && !child; w = w->GetParent())
         child = dynamic_cast<ExtMDIChildWnd*>(w);
@@ -151,27 +151,16 @@ void give_edit_menu(platform::ui::ViewWindow& shown, const LedgerContextMenu& it
     }
     wxMenu* edit = built.release();
     child->set_document_menus(LumetApp::get().doc_manager(), {{platform::ui::to_wx("編集(&E)"), edit}});
-    child->Bind(wxEVT_MENU_OPEN, [edit, commands, enabled = items.enabled](wxMenuEvent& event) {
-        if (event.GetMenu() == edit && enabled)
-            for (int command : commands)
-                edit->Enable(platform::ui::wx_id(command), enabled(command));
-        event.Skip();
-    });
-    wxWeakRef<platform::ui::ViewWindow> target(&shown);
-    for (int command : commands)
-        child->Bind(
-            wxEVT_MENU,
-            [target, command](wxCommandEvent&) {
-                if (target) target->run_command(command);
-            },
-            platform::ui::wx_id(command));
+    child->enable_when_opened(edit, commands, items.enabled);
+    if (auto* view = dynamic_cast<platform::ui::DocView*>(FindDocView(document, shown.view())))
+        view->route_commands(commands);
 }
 
-void searcher_list_ready(platform::ui::ViewWindow& shown, wxDocument&) {
+void searcher_list_ready(platform::ui::ViewWindow& shown, wxDocument& document) {
     auto* table = dynamic_cast<SearcherTable*>(shown.view());
     if (!table) return;
     BindLedgerContextMenu(shown, searcher_menu(*table, true));
-    give_edit_menu(shown, searcher_menu(*table, false));
+    give_edit_menu(shown, document, searcher_menu(*table, false));
     const wxAcceleratorEntry keys[] = {
         platform::ui::accelerator(wxACCEL_NORMAL, WXK_F5, SearcherTable::CommandSearch),
         platform::ui::accelerator(wxACCEL_NORMAL, WXK_F8, SearcherTable::CommandVerify),

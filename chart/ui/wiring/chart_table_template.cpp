@@ -67,13 +67,7 @@ platform::ui::FrameFactory table_frame(const ChildFrameMaker& make) {
         wxDocManager* manager = document.GetDocumentManager();
         if (!child || !manager) return frame;
         set_table_menus(*child, *manager);
-        for (int command : kTableCommands)
-            view.Bind(
-                wxEVT_MENU,
-                [&view, command](wxCommandEvent&) {
-                    if (platform::ui::ViewWindow* window = view.window()) window->run_command(command);
-                },
-                wx_id(command));
+        view.route_commands({std::begin(kTableCommands), std::end(kTableCommands)});
         return frame;
     };
 }

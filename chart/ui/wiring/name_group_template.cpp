@@ -94,17 +94,9 @@ platform::ui::FrameFactory table_frame(const ChildFrameMaker& make) {
         if (!table || !child) return frame;
         wxMenu* edit = table->MakeEditMenu(false).release();
         child->set_document_menus(LumetApp::get().doc_manager(), {{platform::ui::to_wx("編集(&E)"), edit}});
-        child->Bind(wxEVT_MENU_OPEN, [table, edit](wxMenuEvent& event) {
-            if (event.GetMenu() == edit) table->EnableEditMenu(*edit);
-            event.Skip();
-        });
-        for (int command : NameGroupView::EditCommands())
-            view.Bind(
-                wxEVT_MENU,
-                [&view, command](wxCommandEvent&) {
-                    if (platform::ui::ViewWindow* window = view.window()) window->run_command(command);
-                },
-                platform::ui::wx_id(command));
+        child->enable_when_opened(edit, NameGroupView::EditCommands(),
+                                  [table](int command) { return table->IsCommandEnabled(command); });
+        view.route_commands(NameGroupView::EditCommands());
         return frame;
     };
 }

@@ -1,4 +1,5 @@
 #include <platform/message_box.h>
+#include <platform/ui/command_ids.h>
 #include <platform/ui/doc_view.h>
 #include <platform/ui/framework_texts.h>
 #include <platform/ui/view_printout.h>
@@ -33,6 +34,12 @@ DocView::DocView(std::unique_ptr<View> view, FrameFactory frame) : view_(std::mo
         wxEVT_MENU, [this](wxCommandEvent&) { run(kCommandFilePrint); }, wxID_PRINT);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { run(kCommandFilePrintPreview); }, wxID_PREVIEW);
+}
+
+void DocView::route_commands(const std::vector<int>& commands) {
+    for (int command : commands)
+        Bind(
+            wxEVT_MENU, [this, command](wxCommandEvent&) { run(command); }, wx_id(command));
 }
 
 void DocView::run(int command) {

@@ -374,8 +374,14 @@ TEST_F(LumetAsAUser, OpensLedgersReportsAndConditionLists) {
 
     // The list's window has its edit menu, the same commands as its context menu.
     const std::vector<int> list_commands{32784, 32773, 32774, 32772, 32789, 32790, 32825, 32850, 32830};
-    EXPECT_EQ(commands(open_menu(session, lumet, "e")), list_commands);
+    auto list_menu = open_menu(session, lumet, "e");
+    EXPECT_EQ(commands(list_menu), list_commands);
+    // Its add command opens the condition dialog.
+    choose(session, list_menu, 32773);
+    ASSERT_TRUE(lumet.wait_for_window("検索条件"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     session.press_keys("Escape");
+    ASSERT_TRUE(lumet.wait_until_gone("検索条件"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
     // The empty list's menu: conditions may be added, nothing searched yet.

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform::ui {
 
@@ -55,6 +56,9 @@ public:
     ViewWindow* create_window(wxWindow* parent);
     // Runs the view's initial update unless it ran already.
     void initial_update();
+    // Menu commands that reach this view (from its frame's menu bar, or the main frame's keys
+    // through the document manager) run on its window.
+    void route_commands(const std::vector<int>& commands);
 
     // Makes the frame and the window when a template creates the view.
     bool OnCreate(wxDocument* document, long flags) override;
