@@ -87,8 +87,7 @@ bool OptionLedgerDocument::DoSaveDocument(const wxString& file) {
 }
 
 void OptionLedgerDocument::SetTitle(const std::string& title) {
-    wxDocument::SetTitle(platform::ui::to_wx(title));
-    wxDocument::UpdateAllViews();
+    ShowTitle(title);
 }
 
 void OptionLedgerDocument::Warn(const char* text) {

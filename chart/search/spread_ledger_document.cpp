@@ -50,8 +50,7 @@ bool SpreadLedgerDocument::DoSaveDocument(const wxString& file) {
 }
 
 void SpreadLedgerDocument::SetTitle(const std::string& title) {
-    wxDocument::SetTitle(platform::ui::to_wx(title));
-    wxDocument::UpdateAllViews();
+    ShowTitle(title);
 }
 
 void SpreadLedgerDocument::Warn(const char* text) {

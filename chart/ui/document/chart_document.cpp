@@ -149,11 +149,7 @@ bool ChartDocument::DoSaveDocument(const wxString& file) {
 }
 
 void ChartDocument::SetTitle(const std::string& title) {
-    wxDocument::SetTitle(platform::ui::to_wx(title));
-    // The chart's windows show the new title.
-    for (wxView* view : GetViewsVector())
-        view->OnChangeFilename();
-    UpdateAllViews();
+    ShowTitle(title);
 }
 
 bool ChartDocument::AskChartStep(int& step, bool& noAskAgain) {

@@ -23,6 +23,13 @@ bool Document::OnSaveModified() {
     }
 }
 
+void Document::ShowTitle(const std::string& title) {
+    SetTitle(to_wx(title));
+    for (wxView* view : GetViewsVector())
+        view->OnChangeFilename();
+    UpdateAllViews();
+}
+
 void update_all_views(wxDocument& document, wxView* sender, long hint) {
     IntegerHint object(hint);
     document.UpdateAllViews(sender, &object);

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::ui {
@@ -20,6 +21,9 @@ namespace platform::ui {
 class Document : public wxDocument {
 public:
     bool OnSaveModified() override;
+    // Sets the title (code page 932) and shows it at once in the document's windows, then
+    // updates its views.
+    void ShowTitle(const std::string& title);
 
 private:
     wxDECLARE_ABSTRACT_CLASS(Document);
