@@ -33,6 +33,10 @@ std::string wave_rate_text(float value) {
     return value_text(value, "##,##0.00");
 }
 
+std::string stock_count_text(std::int16_t count) {
+    return format_number(Val(FNNUM(count)), "#,###");
+}
+
 std::string stock_label(const SwellState& state) {
     return state.ChosenCode + " " + state.ChosenName;
 }

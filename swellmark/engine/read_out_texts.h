@@ -4,6 +4,7 @@
 #include "engine/rate_histogram.h"
 #include "engine/swell_state.h"
 
+#include <cstdint>
 #include <string>
 
 namespace swellmark {
@@ -22,6 +23,10 @@ std::string average_text(float value);
 std::string deviation_text(float value);
 // The change rate against the last turning point: "##,##0.00".
 std::string wave_rate_text(float value);
+
+// A number of stocks as the picker's and the all-stock histogram's labels show it: FNNUM of the
+// count in the pattern "#,###" (1234 "1,234", 0 "").
+std::string stock_count_text(std::int16_t count);
 
 // "code name": the stock above the read-out.
 std::string stock_label(const SwellState& state);

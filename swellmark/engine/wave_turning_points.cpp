@@ -163,6 +163,16 @@ void BuildDailyChangeRates(const SwellState& state, const TurningPointTable& tab
     }
 }
 
+bool is_top(std::int16_t first_is_top, int k) {
+    return (first_is_top + k - 1) % 2 == 1;
+}
+
+int turning_point_on(const TurningPointTable& table, int day) {
+    for (int k = 1; k <= *table.count; ++k)
+        if (table.extreme_day[k] == day) return k;
+    return 0;
+}
+
 float turning_point_rate(const TurningPointTable& table, int j) {
     return WaveChangeRate(table.value[j], table.value[j - 1]);
 }

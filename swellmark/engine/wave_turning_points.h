@@ -41,6 +41,12 @@ enum class FirstExtreme { NoValue, Zero };
 void BuildDailyChangeRates(const SwellState& state, const TurningPointTable& table, FirstExtreme first,
                            DayFloats& rates);
 
+// Tops and bottoms alternate from the first turning point's kind: whether turning point k
+// (1-based) is a top.
+bool is_top(std::int16_t first_is_top, int k);
+// The turning point whose extreme lies on `day` (its k), 0 when none does.
+int turning_point_on(const TurningPointTable& table, int day);
+
 // The change rate from turning point j − 1 to turning point j (j = 2..N).
 float turning_point_rate(const TurningPointTable& table, int j);
 

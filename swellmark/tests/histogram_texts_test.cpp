@@ -110,6 +110,14 @@ TEST(ReadOutTexts, DayValues) {
     for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
 }
 
+TEST(ReadOutTexts, StockCounts) {
+    struct Case {
+        std::int16_t count;
+        const char* text;
+    } cases[] = {{1234, "1,234"}, {9, "9"}, {0, ""}, {2, "2"}, {32767, "32,767"}};
+    for (const auto& c : cases) EXPECT_EQ(stock_count_text(c.count), c.text) << c.count;
+}
+
 TEST(ReadOutTexts, DayReadoutAndStock) {
     auto state = test::state_with_closes({1010});
     state->DayOpen[1] = 1000;

@@ -64,6 +64,26 @@ TEST(FindWaveTurningPoints, WorkedExample) {
     EXPECT_NEAR(rates[2], 18.18f, 0.005);
 }
 
+TEST(FindWaveTurningPoints, KindsAlternateFromTheFirst) {
+    auto state = state_with_closes(ExampleCloses);
+    WaveTurningPoints own;
+    TurningPointTable table = own.table();
+    FindWaveTurningPoints(*state, table, 1, state->DayCount);
+    own.first_is_top = FirstIsTop(*state, table);
+    struct Case {
+        int day, k;
+        bool top;
+    } cases[] = {{1, 1, false}, {3, 2, true}, {6, 3, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(turning_point_on(table, c.day), c.k) << c.day;
+        EXPECT_EQ(is_top(own.first_is_top, c.k), c.top) << c.day;
+    }
+    EXPECT_EQ(turning_point_on(table, 2), 0);
+    EXPECT_EQ(turning_point_on(table, 7), 0); // a confirmation day is no extreme
+    EXPECT_TRUE(is_top(1, 1));
+    EXPECT_FALSE(is_top(1, 2));
+}
+
 TEST(FindWaveTurningPoints, Cases) {
     const float u = wave_factors(0.25f).up;
     const float d = wave_factors(0.25f).down;
