@@ -8,29 +8,20 @@
 namespace swellmark {
 
 OverReactionList::OverReactionList(SwellState& state, DbIo& db, ScanHooks hooks)
-    : state_(state), db_(db), hooks_(std::move(hooks)) {}
+    : AllStockScan(state, db, std::move(hooks)) {}
 
 ScanOutcome OverReactionList::press() {
     lines_.clear();
-    ScanOutcome outcome = ScanOutcome::StopAsked;
-    try {
-        if (!running()) outcome = run();
-    } catch (...) {
-        running_ = 0;
-        throw;
-    }
-    running_ = 0;
-    return outcome;
+    return start_or_stop();
 }
 
 ScanOutcome OverReactionList::run() {
     SwellState& s = state_;
-    running_ = -1;
     found_ = 0;
     for (int n = 1; n <= s.listed_count(); ++n) {
         const std::string& code = s.ListCodes[n];
-        if (code == "1319" || !code_above(code, "1300") || running_ != -1) continue;
-        if (hooks_.yield) hooks_.yield();
+        if (code == "1319" || !code_above(code, "1300") || stop_asked()) continue;
+        yield();
         s.ChosenCode = code;
         db_.LoadPrices(s);
         FindOverReactions(s, 0, rates_, [&](int day) {
@@ -38,9 +29,9 @@ ScanOutcome OverReactionList::run() {
             ++found_;
             lines_.push_back(S(found_) + ") " + s.ChosenCode + " " + s.ListNames[n]);
         });
-        if (hooks_.progress) hooks_.progress(n);
+        progress(n);
     }
-    if (running_ != -1) return ScanOutcome::Stopped;
+    if (stop_asked()) return ScanOutcome::Stopped;
     heading_ = list_heading(s);
     lines_.push_back(" ");
     if (found_ == 0) {

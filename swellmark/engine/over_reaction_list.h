@@ -2,16 +2,14 @@
 // The over-reaction list for one date: every listed stock loaded in turn, and each stock whose
 // over-reaction falls on ChosenDate listed. Codes up to "1300" (compared as texts) and "1319" are
 // passed over.
-#include "engine/db_io.h"
-#include "engine/scan_hooks.h"
-#include "engine/swell_state.h"
+#include "engine/all_stock_scan.h"
 
 #include <string>
 #include <vector>
 
 namespace swellmark {
 
-class OverReactionList {
+class OverReactionList : public AllStockScan {
 public:
     OverReactionList(SwellState& state, DbIo& db, ScanHooks hooks = {});
 
@@ -19,7 +17,6 @@ public:
     // to stop (StopAsked). A scan that goes through ends the list with a blank line and either
     // "発生数は０です" or the three lines pointing to the wave chart, and sets the heading.
     ScanOutcome press();
-    bool running() const { return running_ == -1; }
     // " 1) 1301 name", ... as the list box shows them; the progress hook may read them.
     const std::vector<std::string>& lines() const { return lines_; }
     int found() const { return found_; }
@@ -27,12 +24,8 @@ public:
     const std::string& heading() const { return heading_; }
 
 private:
-    ScanOutcome run();
+    ScanOutcome run() override;
 
-    SwellState& state_;
-    DbIo& db_;
-    ScanHooks hooks_;
-    std::int16_t running_ = 0; // −1 while a scan runs
     int found_ = 0;
     std::vector<std::string> lines_;
     std::string heading_;

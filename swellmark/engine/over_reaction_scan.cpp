@@ -15,27 +15,15 @@ constexpr float ScanStartThreshold = 10;
 } // namespace
 
 OverReactionScan::OverReactionScan(SwellState& state, DbIo& db, ScanHooks hooks)
-    : state_(state), db_(db), hooks_(std::move(hooks)) {}
+    : AllStockScan(state, db, std::move(hooks)) {}
 
 ScanOutcome OverReactionScan::press() {
     std::fill(state_.ScanBins.begin(), state_.ScanBins.end(), 0);
-    if (running()) {
-        running_ = 0;
-        return ScanOutcome::StopAsked;
-    }
-    try {
-        ScanOutcome outcome = run();
-        running_ = 0;
-        return outcome;
-    } catch (...) {
-        running_ = 0;
-        throw;
-    }
+    return start_or_stop();
 }
 
 ScanOutcome OverReactionScan::run() {
     SwellState& s = state_;
-    running_ = -1;
     s.ChosenCode = ReferenceCode;
     db_.LoadPrices(s);
     reference_.take_loaded(s);
@@ -43,8 +31,8 @@ ScanOutcome OverReactionScan::run() {
 
     for (int n = 1; n <= s.listed_count(); ++n) {
         const std::string& code = s.ListCodes[n];
-        if (!code_above(code, "1300") || code == "1319" || running_ != -1) continue;
-        if (hooks_.yield) hooks_.yield();
+        if (!code_above(code, "1300") || code == "1319" || stop_asked()) continue;
+        yield();
         s.ChosenCode = code;
         db_.LoadPrices(s);
         if (s.ChosenCode == ReferenceCode) reference_.take_loaded(s);
@@ -52,9 +40,9 @@ ScanOutcome OverReactionScan::run() {
             int k = reference_.day_on_or_after(s.DayDate[day]);
             if (k > 0) ++s.ScanBins[k];
         });
-        if (hooks_.progress) hooks_.progress(n);
+        progress(n);
     }
-    return running_ != -1 ? ScanOutcome::Stopped : ScanOutcome::Completed;
+    return stop_asked() ? ScanOutcome::Stopped : ScanOutcome::Completed;
 }
 
 } // namespace swellmark

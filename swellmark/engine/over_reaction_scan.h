@@ -2,14 +2,12 @@
 // The over-reaction scan by trading day: every listed stock loaded in turn and its over-reactions
 // counted on the reference calendar of stock "1301" (ScanBins 1..ReferenceDayCount). Codes up to
 // "1300" (compared as texts) and "1319" are passed over.
-#include "engine/db_io.h"
+#include "engine/all_stock_scan.h"
 #include "engine/reference_calendar.h"
-#include "engine/scan_hooks.h"
-#include "engine/swell_state.h"
 
 namespace swellmark {
 
-class OverReactionScan {
+class OverReactionScan : public AllStockScan {
 public:
     OverReactionScan(SwellState& state, DbIo& db, ScanHooks hooks = {});
 
@@ -18,16 +16,11 @@ public:
     // when "1301" has no data: nothing is scanned), then the list, "1301" counted in its turn; an
     // over-reaction after the last reference day is not counted. Completed or Stopped.
     ScanOutcome press();
-    bool running() const { return running_ == -1; }
     const ReferenceCalendar& reference() const { return reference_; }
 
 private:
-    ScanOutcome run();
+    ScanOutcome run() override;
 
-    SwellState& state_;
-    DbIo& db_;
-    ScanHooks hooks_;
-    std::int16_t running_ = 0; // −1 while a scan runs
     ReferenceCalendar reference_;
     DayFloats rates_{};
 };

@@ -8,23 +8,10 @@
 
 namespace swellmark {
 
-WaveScan::WaveScan(SwellState& state, DbIo& db, ScanHooks hooks) : state_(state), db_(db), hooks_(std::move(hooks)) {}
-
-ScanOutcome WaveScan::press() {
-    ScanOutcome outcome = ScanOutcome::StopAsked;
-    try {
-        if (!running()) outcome = run();
-    } catch (...) {
-        running_ = 0;
-        throw;
-    }
-    running_ = 0;
-    return outcome;
-}
+WaveScan::WaveScan(SwellState& state, DbIo& db, ScanHooks hooks) : AllStockScan(state, db, std::move(hooks)) {}
 
 ScanOutcome WaveScan::run() {
     SwellState& s = state_;
-    running_ = -1;
     s.ScanBinOffset = AllStockBinOffset;
     s.ScanBinPeak = 0;
     std::fill(s.ScanBins.begin(), s.ScanBins.begin() + 2 * AllStockBinOffset + 1, 0);
@@ -42,9 +29,9 @@ ScanOutcome WaveScan::run() {
     for (int k = 1; k <= s.listed_count(); ++k) {
         s.ChosenCode = s.ListCodes[k];
         s.set_chosen_name(s.ListNames[k]);
-        if (s.ChosenCode == "1306" || !code_above(s.ChosenCode, "1300") || running_ != -1) continue;
+        if (s.ChosenCode == "1306" || !code_above(s.ChosenCode, "1300") || stop_asked()) continue;
         ++scanned_;
-        if (hooks_.yield) hooks_.yield();
+        yield();
         db_.LoadPrices(s);
         s.WaveFirstDay = 1;
         s.WaveLastDay = s.DayCount;
@@ -56,10 +43,10 @@ ScanOutcome WaveScan::run() {
             statistics.add(r);
             ++s.ScanBins[rate_bin(r, s.ScanBinOffset)];
         }
-        if (hooks_.progress) hooks_.progress(k);
+        progress(k);
     }
     publish();
-    if (running_ != -1) return ScanOutcome::Stopped;
+    if (stop_asked()) return ScanOutcome::Stopped;
     s.ScanBinPeak = *std::max_element(s.ScanBins.begin(), s.ScanBins.begin() + 2 * AllStockBinOffset + 1);
     s.ListCount = static_cast<std::int16_t>(scanned_);
     return ScanOutcome::Completed;

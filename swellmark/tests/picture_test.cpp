@@ -20,10 +20,22 @@ using platform::ui::Rect;
 using platform::ui::rgb;
 using Op = RecordingCanvas::Op;
 
-TEST(Picture, ScaleMapsUserUnitsOnThePixels) {
+// A picture of 200 × 100 pixels scaled (0, 100)-(100, 0): y grows upwards, two pixels an x unit.
+class PictureTest : public ::testing::Test {
+protected:
+    void SetUp() override { picture.scale(0, 100, 100, 0); }
+    // The one call of that kind drawn.
+    RecordingCanvas::Call one(Op op) const {
+        std::vector<RecordingCanvas::Call> calls = canvas.of(op);
+        EXPECT_EQ(calls.size(), 1u);
+        return calls.empty() ? RecordingCanvas::Call{} : calls.front();
+    }
+
     RecordingCanvas canvas;
-    Picture picture(canvas, {200, 100});
-    picture.scale(0, 100, 100, 0);
+    Picture picture{canvas, {200, 100}};
+};
+
+TEST_F(PictureTest, ScaleMapsUserUnitsOnThePixels) {
     EXPECT_EQ(picture.current_scale().to_pixels({50, 25}), (Point{100, 75}));
     EXPECT_EQ(picture.to_user({100, 75}), (UserPoint{50, 25}));
     EXPECT_EQ(picture.text_height("株"), -13 * 100.0 / 100);
@@ -33,23 +45,16 @@ TEST(Picture, ScaleMapsUserUnitsOnThePixels) {
     EXPECT_EQ(picture.to_user({100, 50}), (UserPoint{20, 5}));
 }
 
-TEST(Picture, CircleIsRoundInPixelsOfTheXUnit) {
-    RecordingCanvas canvas;
-    Picture picture(canvas, {200, 100});
-    picture.scale(0, 100, 100, 0);
+TEST_F(PictureTest, CircleIsRoundInPixelsOfTheXUnit) {
     picture.set_fore_color(rgb(255, 0, 0));
     picture.circle(50, 25, 5);
-    std::vector<RecordingCanvas::Call> ellipses = canvas.of(Op::Ellipse);
-    ASSERT_EQ(ellipses.size(), 1u);
-    EXPECT_EQ(ellipses[0].rect, (Rect{90, 65, 110, 85}));
-    EXPECT_EQ(ellipses[0].color, rgb(255, 0, 0));
-    EXPECT_EQ(ellipses[0].brush, std::nullopt);
+    RecordingCanvas::Call ellipse = one(Op::Ellipse);
+    EXPECT_EQ(ellipse.rect, (Rect{90, 65, 110, 85}));
+    EXPECT_EQ(ellipse.color, rgb(255, 0, 0));
+    EXPECT_EQ(ellipse.brush, std::nullopt);
 }
 
-TEST(Picture, LinesBoxesAndTheCurrentPoint) {
-    RecordingCanvas canvas;
-    Picture picture(canvas, {200, 100});
-    picture.scale(0, 100, 100, 0);
+TEST_F(PictureTest, LinesAndTheCurrentPoint) {
     picture.set_draw_style(platform::ui::PenStyle::Dot);
     picture.set_fore_color(rgb(100, 100, 255));
     picture.line(0, 50, 100, 50);
@@ -68,49 +73,39 @@ TEST(Picture, LinesBoxesAndTheCurrentPoint) {
     ASSERT_EQ(pens.size(), 3u);
     EXPECT_EQ(pens[0].style, platform::ui::PenStyle::Dot);
     EXPECT_EQ(pens[1].style, platform::ui::PenStyle::Solid);
+}
 
+TEST_F(PictureTest, BoxesTakeBothCorners) {
     picture.box(10, 80, 20, 60);
     picture.filled_box(30, 80, 40, 60, rgb(255, 255, 0));
-    std::vector<RecordingCanvas::Call> boxes = canvas.of(Op::Rectangle);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rect, (Rect{20, 20, 41, 41}));
-    EXPECT_EQ(boxes[0].brush, std::nullopt);
-    std::vector<RecordingCanvas::Call> fills = canvas.of(Op::FillRect);
-    ASSERT_EQ(fills.size(), 1u);
-    EXPECT_EQ(fills[0].rect, (Rect{60, 20, 81, 41}));
-    EXPECT_EQ(fills[0].color, rgb(255, 255, 0));
+    RecordingCanvas::Call box = one(Op::Rectangle);
+    EXPECT_EQ(box.rect, (Rect{20, 20, 41, 41}));
+    EXPECT_EQ(box.brush, std::nullopt);
+    RecordingCanvas::Call fill = one(Op::FillRect);
+    EXPECT_EQ(fill.rect, (Rect{60, 20, 81, 41}));
+    EXPECT_EQ(fill.color, rgb(255, 255, 0));
     EXPECT_EQ(picture.current(), (UserPoint{40, 60}));
 }
 
-TEST(Picture, PrintAtTheCurrentPointThenTheNextLine) {
-    RecordingCanvas canvas;
-    Picture picture(canvas, {200, 100});
-    picture.scale(0, 100, 100, 0);
+TEST_F(PictureTest, PrintAtTheCurrentPointThenTheNextLine) {
     picture.set_fore_color(rgb(0, 0, 255));
     picture.set_current(25, 50);
     picture.print("12");
-    std::vector<RecordingCanvas::Call> texts = canvas.texts();
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].text, "12");
-    EXPECT_EQ(texts[0].rect, (Rect{50, 50, 64, 63}));
-    EXPECT_EQ(texts[0].color, rgb(0, 0, 255));
+    RecordingCanvas::Call text = one(Op::Text);
+    EXPECT_EQ(text.text, "12");
+    EXPECT_EQ(text.rect, (Rect{50, 50, 64, 63}));
+    EXPECT_EQ(text.color, rgb(0, 0, 255));
     EXPECT_EQ(picture.current(), (UserPoint{0, 37}));
-    std::vector<RecordingCanvas::Call> fonts = canvas.of(Op::Font);
-    ASSERT_FALSE(fonts.empty());
-    EXPECT_EQ(fonts[0].text, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(one(Op::Font).text, "ＭＳ Ｐゴシック");
 }
 
-TEST(Picture, ClearFillsTheBackColour) {
-    RecordingCanvas canvas;
-    Picture picture(canvas, {200, 100});
-    picture.scale(0, 100, 100, 0);
+TEST_F(PictureTest, ClearFillsTheBackColour) {
     picture.set_back_color(rgb(240, 240, 240));
     picture.set_current(50, 50);
     picture.clear();
-    std::vector<RecordingCanvas::Call> fills = canvas.of(Op::FillRect);
-    ASSERT_EQ(fills.size(), 1u);
-    EXPECT_EQ(fills[0].rect, (Rect{0, 0, 200, 100}));
-    EXPECT_EQ(fills[0].color, rgb(240, 240, 240));
+    RecordingCanvas::Call fill = one(Op::FillRect);
+    EXPECT_EQ(fill.rect, (Rect{0, 0, 200, 100}));
+    EXPECT_EQ(fill.color, rgb(240, 240, 240));
     EXPECT_EQ(picture.current(), (UserPoint{0, 100}));
 }
 

@@ -129,18 +129,8 @@ public:
         }
         return S_OK;
     }
-    HRESULT Begin(LONG* pos) override {
-        if (HRESULT hr = server_->enter(Method::Begin); FAILED(hr)) return hr;
-        if (!stock_) return server_->raise(QT_E_NOTREAD);
-        *pos = stock_->first;
-        return S_OK;
-    }
-    HRESULT End(LONG* pos) override {
-        if (HRESULT hr = server_->enter(Method::End); FAILED(hr)) return hr;
-        if (!stock_) return server_->raise(QT_E_NOTREAD);
-        *pos = stock_->first + static_cast<LONG>(stock_->days->size()) - 1;
-        return S_OK;
-    }
+    HRESULT Begin(LONG* pos) override { return range_end(Method::Begin, false, pos); }
+    HRESULT End(LONG* pos) override { return range_end(Method::End, true, pos); }
     HRESULT IsClosed(LONG pos, LONG* status) override {
         const FakeQuoterra::Day* day = nullptr;
         if (HRESULT hr = at(Method::IsClosed, pos, day, false); FAILED(hr)) return hr;
@@ -184,6 +174,13 @@ public:
     HRESULT put_AdjustExRights(LONG) override { return S_OK; }
 
 private:
+    // The first or the last position read.
+    HRESULT range_end(Method method, bool last, LONG* pos) {
+        if (HRESULT hr = server_->enter(method); FAILED(hr)) return hr;
+        if (!stock_) return server_->raise(QT_E_NOTREAD);
+        *pos = stock_->first + (last ? static_cast<LONG>(stock_->days->size()) - 1 : 0);
+        return S_OK;
+    }
     // The position check of the getters: read, inside the range read, a record that day.
     HRESULT at(Method method, LONG pos, const FakeQuoterra::Day*& day, bool record_needed) {
         if (HRESULT hr = server_->enter(method, pos); FAILED(hr)) return hr;
