@@ -2,6 +2,8 @@
 
 #include <platform/text_encoding.h>
 
+#include <algorithm>
+
 namespace swellmark {
 
 namespace {
@@ -191,7 +193,7 @@ void DbIo::LoadPrices(SwellState& state) {
 
 void AdjustForExRights(SwellState& state) {
     double f = 1;
-    for (int i = state.DayCount; i >= 1; --i) {
+    for (int i = std::min<int>(state.DayCount, LastStorageDay); i >= 1; --i) {
         state.DayOpen[i] = static_cast<float>(state.DayOpen[i] * f);
         state.DayHigh[i] = static_cast<float>(state.DayHigh[i] * f);
         state.DayLow[i] = static_cast<float>(state.DayLow[i] * f);

@@ -17,7 +17,7 @@ void FindOverReactions(SwellState& state, float start_threshold, DayFloats& rate
     state.WaveLastDay = state.DayCount;
     AdjustForExRights(state);
     TurningPointTable table = state.scan_turning_points();
-    FindWaveTurningPoints(state, table, state.WaveFirstDay, state.WaveLastDay, start_threshold);
+    state.WaveFirstDay = FindWaveTurningPoints(state, table, state.WaveFirstDay, state.WaveLastDay, start_threshold);
     state.WaveTopFirst = FirstIsTop(state, table);
     int n = state.WaveTurnCount;
     if (n == 0) return;

@@ -13,7 +13,8 @@ enum class ReactionDirection { Down, Up };
 ReactionDirection reaction_direction(std::int16_t analysis_type);
 
 // The step for the stock just loaded: ex-rights adjustment, the turning-point pass from day 1 to
-// DayCount with `start_threshold` into the scans' public table (with WaveTopFirst), then each wave
+// DayCount with `start_threshold` into the scans' public table (with WaveTopFirst, and the start
+// day used in WaveFirstDay), then each wave
 // segment, from the day after a turning point's extreme to the next one's extreme (the last
 // segment to DayCount), searched for its first day whose rate reaches ReactionRatePercent in the
 // direction of AnalysisType (equality counts). Each such day goes to `found`, in order. `rates`

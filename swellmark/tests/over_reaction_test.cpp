@@ -64,6 +64,7 @@ TEST(FindOverReactions, Cases) {
         {"a fall short of the rate counts nothing", {100, 200, 150, 120}, 9, 0, {}},
         {"threshold 0 starts at the first day", {5, 8, 100}, 11, 0, {3}},
         {"threshold 10 leaves out the days up to 10", {5, 8, 100}, 11, 10, {}},
+        {"threshold 10 starts the pass at the first close above it", {5, 8, 100, 200, 100}, 9, 10, {5}},
         {"never above 10: nothing", {4, 8, 6, 4, 4}, 9, 10, {}},
         {"no turning point: nothing", {100, 101, 102}, 9, 0, {}},
     };
@@ -72,6 +73,10 @@ TEST(FindOverReactions, Cases) {
         DayFloats rates;
         EXPECT_EQ(over_reactions(*state, c.type, c.threshold, rates).days, c.days) << c.what;
     }
+    auto state = state_with_closes({5, 8, 100, 200});
+    DayFloats rates;
+    over_reactions(*state, 9, 10, rates);
+    EXPECT_EQ(state->WaveFirstDay, 3);
 }
 
 TEST(FindOverReactions, AdjustsForExRightsOnce) {
