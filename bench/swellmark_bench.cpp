@@ -22,7 +22,8 @@ std::vector<float> random_walk(unsigned seed, int days) {
     std::mt19937 rng(seed);
     std::vector<float> closes{1000};
     while (static_cast<int>(closes.size()) < days)
-        closes.push_back(std::max(1.0f, closes.back() * (1.0f + static_cast<float>(static_cast<int>(rng() % 61) - 30) / 1000)));
+        closes.push_back(
+            std::max(1.0f, closes.back() * (1.0f + static_cast<float>(static_cast<int>(rng() % 61) - 30) / 1000)));
     return closes;
 }
 
@@ -48,11 +49,13 @@ void BM_WaveScanOfTheMarket(benchmark::State& state) {
     constexpr int Stocks = 4000, Days = 2000, Histories = 16;
     auto server = std::make_shared<FakeQuoterra>();
     server->recording = false;
-    for (int d = 0; d < Days; ++d) server->add_date(36526 + d);
+    for (int d = 0; d < Days; ++d)
+        server->add_date(36526 + d);
     std::vector<std::shared_ptr<const std::vector<FakeQuoterra::Day>>> histories;
     for (int h = 0; h < Histories; ++h) {
         std::vector<FakeQuoterra::Day> days;
-        for (float close : random_walk(100 + h, Days)) days.push_back(FakeQuoterra::Day::traded(close));
+        for (float close : random_walk(100 + h, Days))
+            days.push_back(FakeQuoterra::Day::traded(close));
         histories.push_back(std::make_shared<const std::vector<FakeQuoterra::Day>>(std::move(days)));
     }
     for (int i = 0; i < Stocks; ++i)

@@ -18,7 +18,8 @@ std::string FormatDevLabel(float value, int decimals) {
             text += ".";
             point = text.size() - 1;
         }
-        while (static_cast<int>(text.size() - point - 1) < decimals) text += "0";
+        while (static_cast<int>(text.size() - point - 1) < decimals)
+            text += "0";
     }
     if (value < 0 && rounded > 0) text = "-" + text;
     return text;

@@ -127,8 +127,8 @@ LogAxis ComputeLogSteps(float low, float high) {
         static constexpr struct {
             float above;
             float step;
-        } steps[] = {{10, 10},     {100, 20},     {300, 50},     {1000, 200},
-                     {3000, 500},  {10000, 1000}, {30000, 5000}, {100000, 10000}};
+        } steps[] = {{10, 10},    {100, 20},     {300, 50},     {1000, 200},
+                     {3000, 500}, {10000, 1000}, {30000, 5000}, {100000, 10000}};
         for (const auto& s : steps)
             if (r > s.above) step = s.step;
         if (Int(low / step) == 0) {

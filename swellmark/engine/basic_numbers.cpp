@@ -8,7 +8,8 @@ namespace swellmark {
 
 double Val(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     std::size_t start = i;
     auto digit = [&](std::size_t at) { return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); };
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
@@ -31,7 +32,8 @@ double Val(std::string_view text) {
         std::size_t at = i + 1;
         if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
         if (digit(at)) {
-            while (digit(at)) ++at;
+            while (digit(at))
+                ++at;
             i = at;
         }
     }

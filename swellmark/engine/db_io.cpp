@@ -156,7 +156,8 @@ void DbIo::LoadPrices(SwellState& state) {
 
         // Leading positions without a record or without a positive close are no days.
         LONG pos = begin;
-        while (pos <= end && (closed(pos) || !(value(&IPrices::Close, pos) > 0))) ++pos;
+        while (pos <= end && (closed(pos) || !(value(&IPrices::Close, pos) > 0)))
+            ++pos;
 
         ICalendar* dates = calendar();
         int k = 1;

@@ -21,7 +21,8 @@ void ComputeMA(SwellState& state, int period, DayFloats& average, DayFloats& dev
     deviation.fill(NoValue);
 
     int s = 1;
-    while (s <= count && close[s] < 0) ++s;
+    while (s <= count && close[s] < 0)
+        ++s;
     for (int k = s + 1; k <= count; ++k)
         if (close[k - 1] > 0 && close[k] == NoValue) close[k] = close[k - 1];
     if (period <= 0) return;

@@ -23,7 +23,8 @@ Digits significant_digits(double value, int significant) {
     for (; *p && *p != 'e'; ++p)
         if (*p != '.') d.digits.push_back(*p);
     if (*p == 'e') d.exponent = std::atoi(p + 1);
-    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    while (d.digits.size() > 1 && d.digits.back() == '0')
+        d.digits.pop_back();
     return d;
 }
 
@@ -66,7 +67,8 @@ void rounded_parts(double value, int decimals, std::string& whole, std::string& 
             digits.resize(keep);
             if (up) {
                 int i = keep - 1;
-                while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+                while (i >= 0 && digits[i] == '9')
+                    digits[i--] = '0';
                 if (i >= 0)
                     ++digits[i];
                 else {
@@ -138,10 +140,12 @@ std::string format_number(double value, std::string_view pattern) {
     std::string whole, fraction;
     rounded_parts(value, decimals, whole, fraction);
     bool zero = whole.empty() && fraction.find_first_not_of('0') == std::string::npos;
-    while (static_cast<int>(fraction.size()) > min_decimals && fraction.back() == '0') fraction.pop_back();
+    while (static_cast<int>(fraction.size()) > min_decimals && fraction.back() == '0')
+        fraction.pop_back();
     if (static_cast<int>(whole.size()) < min_whole) whole.insert(0, min_whole - whole.size(), '0');
     if (thousands) {
-        for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) whole.insert(at, ",");
+        for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3)
+            whole.insert(at, ",");
     }
     std::string out = value < 0 && !zero ? "-" : "";
     out += whole;

@@ -25,7 +25,8 @@ void FindOverReactions(SwellState& state, float start_threshold, DayFloats& rate
     bool down = reaction_direction(state.AnalysisType) == ReactionDirection::Down;
     float threshold = state.ReactionRatePercent;
     int last_day = std::clamp<int>(state.DayCount, 0, LastStorageDay);
-    for (int day = 1; day <= std::min<int>(state.WaveTurnDay[1], LastStorageDay); ++day) rates[day] = NoValue;
+    for (int day = 1; day <= std::min<int>(state.WaveTurnDay[1], LastStorageDay); ++day)
+        rates[day] = NoValue;
     for (int k = 1; k <= n; ++k) {
         int from = state.WaveTurnDay[k] + 1;
         int to = std::min(k < n ? static_cast<int>(state.WaveTurnDay[k + 1]) : last_day, last_day);

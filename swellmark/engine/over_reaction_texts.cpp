@@ -20,7 +20,8 @@ std::string over_reaction_title(const SwellState& state) {
 
 std::string occurrence_heading(const SwellState& state) {
     long long total = 0;
-    for (int k = 1; k <= std::min<int>(state.ReferenceDayCount, LastStorageDay); ++k) total += state.ScanBins[k];
+    for (int k = 1; k <= std::min<int>(state.ReferenceDayCount, LastStorageDay); ++k)
+        total += state.ScanBins[k];
     return state.AnalysisTitle + "（延べ回数" + S(total) + "回）";
 }
 

@@ -23,8 +23,8 @@ platform::ui::Font picture_font() {
 } // namespace
 
 PictureScale::PictureScale(double left, double top, double right, double bottom, Size pixels)
-    : left_(left), top_(top), right_(right != left ? right : left + 1), bottom_(bottom != top ? bottom : top + 1),
-      pixels_{std::max(pixels.cx, 1), std::max(pixels.cy, 1)} {}
+    : left_(left), top_(top), right_(right != left ? right : left + 1),
+      bottom_(bottom != top ? bottom : top + 1), pixels_{std::max(pixels.cx, 1), std::max(pixels.cy, 1)} {}
 
 double PictureScale::x_per_pixel() const {
     return (right_ - left_) / pixels_.cx;

@@ -24,7 +24,8 @@ ValueRange search_range(DayWindow& window, int screen_days, int day_count, int d
     Bounds b;
     int last_allowed = std::min({day_count, day_limit, LastStorageDay});
     for (;;) {
-        for (int i = std::max<int>(window.first, 1); i <= std::min<int>(window.last, LastStorageDay); ++i) scan(i, b);
+        for (int i = std::max<int>(window.first, 1); i <= std::min<int>(window.last, LastStorageDay); ++i)
+            scan(i, b);
         if (b.found() && b.min != b.max) return {b.min, b.max};
         int first = window.first + screen_days;
         int last = first + screen_days - 1;

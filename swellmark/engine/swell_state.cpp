@@ -13,9 +13,8 @@ std::string fixed_length_text(std::string_view cp932, int characters) {
     int taken = 0;
     std::size_t i = 0;
     while (i < cp932.size() && taken < characters) {
-        std::size_t length = platform::text::is_cp932_lead(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size()
-                                 ? 2
-                                 : 1;
+        std::size_t length =
+            platform::text::is_cp932_lead(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() ? 2 : 1;
         out.append(cp932.substr(i, length));
         i += length;
         ++taken;
@@ -33,8 +32,8 @@ TurningPointTable SwellState::scan_turning_points() {
 }
 
 int SwellState::listed_count() const {
-    return std::min({static_cast<int>(ListCount), static_cast<int>(ListCodes.size()) - 1,
-                     static_cast<int>(ListNames.size()) - 1});
+    return std::min(
+        {static_cast<int>(ListCount), static_cast<int>(ListCodes.size()) - 1, static_cast<int>(ListNames.size()) - 1});
 }
 
 } // namespace swellmark

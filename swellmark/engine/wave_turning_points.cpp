@@ -124,7 +124,8 @@ std::int16_t FindWaveTurningPoints(SwellState& state, const TurningPointTable& t
     *table.count = 0;
     end = std::min(end, LastStorageDay);
     start = std::max(start, 1);
-    while (start < end && !(state.DayClose[start] > start_threshold)) ++start;
+    while (start < end && !(state.DayClose[start] > start_threshold))
+        ++start;
 
     WaveFactors factors = wave_factors(state.WaveRate);
     Pass pass(table, factors.up, factors.down);

@@ -79,9 +79,9 @@ TEST(ScreenWindow, WindowAtTheScrollValue) {
         int value, screen, days;
         DayWindow window;
     } cases[] = {
-        {500, 200, 500, {301, 500}}, {100, 200, 500, {1, 200}},   {350, 200, 500, {151, 350}},
-        {900, 200, 500, {301, 500}}, {40, 40, 40, {1, 40}},       {40, 60, 40, {1, 40}},
-        {100, 300, 400, {1, 300}},   {350, 300, 400, {51, 350}},  {300, 300, 120, {1, 120}},
+        {500, 200, 500, {301, 500}}, {100, 200, 500, {1, 200}},  {350, 200, 500, {151, 350}},
+        {900, 200, 500, {301, 500}}, {40, 40, 40, {1, 40}},      {40, 60, 40, {1, 40}},
+        {100, 300, 400, {1, 300}},   {350, 300, 400, {51, 350}}, {300, 300, 120, {1, 120}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(window_at(c.value, c.screen, c.days), c.window) << c.value << " " << c.screen << " " << c.days;
@@ -93,7 +93,8 @@ TEST(ScreenWindow, WindowAtTheScrollValue) {
 // 300 days: the first `moving` vary, the rest stay at 500.
 std::unique_ptr<SwellState> flat_after(int moving, int days = 300) {
     std::vector<float> closes;
-    for (int i = 1; i <= days; ++i) closes.push_back(i <= moving ? 400.0f + i : 500.0f);
+    for (int i = 1; i <= days; ++i)
+        closes.push_back(i <= moving ? 400.0f + i : 500.0f);
     auto state = state_with_closes(closes);
     return state;
 }
@@ -108,7 +109,8 @@ TEST(RangeSearch, FlatLastScreenStaysWithinTheDays) {
 
 TEST(RangeSearch, FlatScreenMovesOnToTheFirstRange) {
     std::vector<float> closes(300, 500.0f);
-    for (int i = 101; i <= 300; ++i) closes[i - 1] = 400.0f + i;
+    for (int i = 101; i <= 300; ++i)
+        closes[i - 1] = 400.0f + i;
     auto state = state_with_closes(closes);
     state->ScreenDays = 50;
     DayWindow window{1, 50};
@@ -219,7 +221,8 @@ TEST(AxisSteps, LabelDecimals) {
         float step;
         int decimals;
     } cases[] = {{5 * 0.01f, 2}, {5 * 0.02f, 1}, {0.25f, 2}, {2.5f, 1}, {5, 0}, {50, 0}, {0.5f, 1}, {5 * 0.001f, 3}};
-    for (const auto& c : cases) EXPECT_EQ(label_decimals(c.step), c.decimals) << c.step;
+    for (const auto& c : cases)
+        EXPECT_EQ(label_decimals(c.step), c.decimals) << c.step;
 }
 
 TEST(AxisSteps, DeviationAxis) {
@@ -242,12 +245,12 @@ TEST(FormatDevLabel, Texts) {
         int decimals;
         const char* text;
     } cases[] = {
-        {0.5f, 1, "0.5"},   {-2.5f, 1, "-2.5"},  {10, 0, "10"},         {-0.3f, 0, "0"},
-        {3, 2, "3.00"},     {-0.25f, 2, "-0.25"}, {0, 2, "0.00"},       {-5, 0, "-5"},
-        {1e-8f, 2, "0.00"}, {-1e-8f, 2, "0.00"}, {0.99999994f, 2, "1.00"}, {-0.99999994f, 0, "-1"},
-        {12.5f, 1, "12.5"}, {2.5f, 2, "2.50"},
+        {0.5f, 1, "0.5"},         {-2.5f, 1, "-2.5"},      {10, 0, "10"},      {-0.3f, 0, "0"},    {3, 2, "3.00"},
+        {-0.25f, 2, "-0.25"},     {0, 2, "0.00"},          {-5, 0, "-5"},      {1e-8f, 2, "0.00"}, {-1e-8f, 2, "0.00"},
+        {0.99999994f, 2, "1.00"}, {-0.99999994f, 0, "-1"}, {12.5f, 1, "12.5"}, {2.5f, 2, "2.50"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatDevLabel(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatDevLabel(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
 }
 
 TEST(LogAxis, RangeAndSteps) {
@@ -289,7 +292,8 @@ TEST(CountAxes, HistogramAndBarGraph) {
         float histogram_max, histogram_step;
         float bar_max, bar_step;
     } cases[] = {
-        {3, 3, 1, 3, 1}, {57, 57, 5, 60, 5}, {0, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {2, 2, 1, 2, 1}, {1234, 1240, 100, 1300, 100},
+        {3, 3, 1, 3, 1}, {57, 57, 5, 60, 5}, {0, 1, 1, 1, 1},
+        {1, 1, 1, 1, 1}, {2, 2, 1, 2, 1},    {1234, 1240, 100, 1300, 100},
     };
     for (const auto& c : cases) {
         AxisSteps h = histogram_count_axis(c.peak);

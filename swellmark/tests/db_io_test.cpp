@@ -59,7 +59,8 @@ TEST(LoadPrices, DaysOfAStock) {
     const SwellState& s = *l.state;
     // A day without trade carries the last close scaled by its rate, without volume.
     EXPECT_EQ(s.DayClose[1], 1000);
-    for (float v : {s.DayOpen[2], s.DayHigh[2], s.DayLow[2], s.DayClose[2]}) EXPECT_EQ(v, 500);
+    for (float v : {s.DayOpen[2], s.DayHigh[2], s.DayLow[2], s.DayClose[2]})
+        EXPECT_EQ(v, 500);
     EXPECT_EQ(s.DayVolume[2], 0);
     EXPECT_EQ(s.DayExRights[2], 0.5f);
     EXPECT_EQ(s.DayExRights[1], 0);
@@ -86,7 +87,8 @@ TEST(LoadPrices, Cases) {
         Loader l;
         l.load(c.code);
         EXPECT_EQ(l.state->DayCount, c.day_count) << c.code;
-        for (std::size_t i = 0; i < c.closes.size(); ++i) EXPECT_EQ(l.state->DayClose[i + 1], c.closes[i]) << c.code;
+        for (std::size_t i = 0; i < c.closes.size(); ++i)
+            EXPECT_EQ(l.state->DayClose[i + 1], c.closes[i]) << c.code;
         EXPECT_EQ(l.server->live_prices(), 0) << c.code;
     }
 }
@@ -95,7 +97,8 @@ TEST(LoadPrices, FirstDayWithoutOpeningPriceIsAllZeros) {
     Loader l;
     l.load("1302");
     const SwellState& s = *l.state;
-    for (float v : {s.DayOpen[1], s.DayHigh[1], s.DayLow[1], s.DayClose[1], s.DayVolume[1]}) EXPECT_EQ(v, 0);
+    for (float v : {s.DayOpen[1], s.DayHigh[1], s.DayLow[1], s.DayClose[1], s.DayVolume[1]})
+        EXPECT_EQ(v, 0);
 }
 
 TEST(LoadPrices, CloseNeverAskedOnAClosedPosition) {
@@ -104,8 +107,10 @@ TEST(LoadPrices, CloseNeverAskedOnAClosedPosition) {
     ASSERT_EQ(l.state->DayCount, 2);
     // Positions 2, 3, 5, 7 are closed; 4 (2000-01-07) and 6 (2000-01-11) hold 100 and 110.
     EXPECT_FALSE(l.server->positions(Method::Close).empty());
-    for (long pos : l.server->positions(Method::Close)) EXPECT_TRUE(pos == 4 || pos == 6) << pos;
-    for (long pos : l.server->positions(Method::Open)) EXPECT_TRUE(pos == 4 || pos == 6) << pos;
+    for (long pos : l.server->positions(Method::Close))
+        EXPECT_TRUE(pos == 4 || pos == 6) << pos;
+    for (long pos : l.server->positions(Method::Open))
+        EXPECT_TRUE(pos == 4 || pos == 6) << pos;
     EXPECT_EQ(civil_date(l.state->DayDate[1]), (CivilDate{2000, 1, 7}));
     // The closed position's date (2000-01-10) was overwritten by the next day's.
     EXPECT_EQ(civil_date(l.state->DayDate[2]), (CivilDate{2000, 1, 11}));
@@ -115,7 +120,8 @@ TEST(LoadPrices, RateOfOneIsStoredAsNone) {
     Loader l;
     l.load("1306");
     ASSERT_EQ(l.state->DayCount, 3);
-    for (int day = 1; day <= 3; ++day) EXPECT_EQ(l.state->DayExRights[day], 0) << day;
+    for (int day = 1; day <= 3; ++day)
+        EXPECT_EQ(l.state->DayExRights[day], 0) << day;
     AdjustForExRights(*l.state);
     EXPECT_EQ(l.state->DayClose[1], 100);
     EXPECT_EQ(l.state->DayVolume[2], 600);

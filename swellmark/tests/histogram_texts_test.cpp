@@ -16,16 +16,19 @@ TEST(RateBin, TenthsOfAPointAroundZero) {
         float rate;
         int offset, bin;
     } cases[] = {
-        {-120.04f, 1200, 0}, {-120, 1200, 0},    {120, 1200, 2400},    {130, 1200, 2400},  {0.04f, 1200, 1200},
-        {0.05f, 1200, 1201}, {0.06f, 1200, 1201}, {-0.06f, 1200, 1199}, {-0.05f, 1200, 1200}, {0, 1200, 1200},
-        {200, 1500, 3000},   {-150.1f, 1500, 0},  {26.086956f, 1500, 1761}, {-31.111111f, 1500, 1189},
+        {-120.04f, 1200, 0},      {-120, 1200, 0},           {120, 1200, 2400},   {130, 1200, 2400},
+        {0.04f, 1200, 1200},      {0.05f, 1200, 1201},       {0.06f, 1200, 1201}, {-0.06f, 1200, 1199},
+        {-0.05f, 1200, 1200},     {0, 1200, 1200},           {200, 1500, 3000},   {-150.1f, 1500, 0},
+        {26.086956f, 1500, 1761}, {-31.111111f, 1500, 1189},
     };
-    for (const auto& c : cases) EXPECT_EQ(rate_bin(c.rate, c.offset), c.bin) << c.rate;
+    for (const auto& c : cases)
+        EXPECT_EQ(rate_bin(c.rate, c.offset), c.bin) << c.rate;
 }
 
 TEST(RateHistogram, StatisticsWithTheSampleDeviation) {
     RateHistogram h(OneStockBinOffset);
-    for (float r : {1.0f, 2.0f, 3.0f}) h.add(r);
+    for (float r : {1.0f, 2.0f, 3.0f})
+        h.add(r);
     EXPECT_EQ(h.statistics().count, 3);
     EXPECT_FLOAT_EQ(h.statistics().mean(), 2);
     EXPECT_FLOAT_EQ(h.statistics().deviation(), 1);
@@ -81,7 +84,8 @@ TEST(StatisticsTexts, MissingFigures) {
     // Three equal rates leave a single-precision sum of squares a hair below zero: the deviation
     // is 0, not the root of a negative number.
     RateStatistics same;
-    for (int i = 0; i < 3; ++i) same.add(18.18f);
+    for (int i = 0; i < 3; ++i)
+        same.add(18.18f);
     EXPECT_FALSE(std::isnan(same.deviation()));
     EXPECT_EQ(same.deviation(), 0);
     EXPECT_EQ(statistics_texts(same).deviation, "0.00");
@@ -107,7 +111,8 @@ TEST(ReadOutTexts, DayValues) {
         {wave_rate_text(0), "0.00"},
         {wave_rate_text(NoValue), "----"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, c.expected);
 }
 
 TEST(ReadOutTexts, StockCounts) {
@@ -115,7 +120,8 @@ TEST(ReadOutTexts, StockCounts) {
         std::int16_t count;
         const char* text;
     } cases[] = {{1234, "1,234"}, {9, "9"}, {0, ""}, {2, "2"}, {32767, "32,767"}};
-    for (const auto& c : cases) EXPECT_EQ(stock_count_text(c.count), c.text) << c.count;
+    for (const auto& c : cases)
+        EXPECT_EQ(stock_count_text(c.count), c.text) << c.count;
 }
 
 TEST(ReadOutTexts, DayReadoutAndStock) {

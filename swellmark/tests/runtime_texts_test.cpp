@@ -17,11 +17,12 @@ TEST(Val, ReadsTheLongestNumericPrefix) {
         const char* text;
         double value;
     } cases[] = {
-        {"25", 25},      {"12.5", 12.5}, {"  7 days", 7}, {"abc", 0},   {"", 0},      {"-30", -30},
-        {"+4", 4},       {".5", 0.5},    {"3.", 3},       {"1e3", 1000}, {"2E-1x", 0.2}, {"1e", 1},
-        {"0.5.5", 0.5},  {"-", 0},       {".", 0},        {"12abc", 12}, {"\t9", 9},  {"1d2", 100},
+        {"25", 25},     {"12.5", 12.5}, {"  7 days", 7}, {"abc", 0},    {"", 0},        {"-30", -30},
+        {"+4", 4},      {".5", 0.5},    {"3.", 3},       {"1e3", 1000}, {"2E-1x", 0.2}, {"1e", 1},
+        {"0.5.5", 0.5}, {"-", 0},       {".", 0},        {"12abc", 12}, {"\t9", 9},     {"1d2", 100},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
     EXPECT_TRUE(std::isinf(Val("1e999")));
 }
 
@@ -30,11 +31,11 @@ TEST(CInt, RoundsHalvesToEvenWithinSixteenBits) {
         double value;
         std::optional<std::int16_t> rounded;
     } cases[] = {
-        {12.5, 12},   {13.5, 14},       {-2.5, -2},       {2.4999, 2},  {0, 0},
-        {-0.5, 0},    {32767.4, 32767}, {32767.5, {}},    {-32768, -32768}, {-32768.6, {}},
-        {INFINITY, {}}, {NAN, {}},
+        {12.5, 12},       {13.5, 14},    {-2.5, -2},       {2.4999, 2},    {0, 0},         {-0.5, 0},
+        {32767.4, 32767}, {32767.5, {}}, {-32768, -32768}, {-32768.6, {}}, {INFINITY, {}}, {NAN, {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(CInt(c.value), c.rounded) << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(CInt(c.value), c.rounded) << c.value;
 }
 
 TEST(IntFix, DropTheFractionDownOrTowardsZero) {
@@ -66,7 +67,8 @@ TEST(NumberText, SignPositionAndSignificantDigits) {
         {FNNUM(-5), "5"},
         {FNNUM(0), "0"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, c.expected);
 }
 
 TEST(NumberText, DigitPatterns) {
@@ -100,7 +102,8 @@ TEST(NumberText, DigitPatterns) {
         {1.5, "0.##", "1.5"},
         {1, "0.##", "1."},
     };
-    for (const auto& c : cases) EXPECT_EQ(format_number(c.value, c.pattern), c.expected) << c.value << " " << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(format_number(c.value, c.pattern), c.expected) << c.value << " " << c.pattern;
 }
 
 TEST(OleDate, DateSerialRollsOver) {
@@ -108,11 +111,12 @@ TEST(OleDate, DateSerialRollsOver) {
         int y, m, d;
         CivilDate expected;
     } cases[] = {
-        {2000, 3, 0, {2000, 2, 29}}, {1999, 3, 0, {1999, 2, 28}}, {2000, 13, 1, {2001, 1, 1}},
-        {2000, 0, 1, {1999, 12, 1}}, {2000, 1, 0, {1999, 12, 31}}, {2000, 2, 30, {2000, 3, 1}},
+        {2000, 3, 0, {2000, 2, 29}},  {1999, 3, 0, {1999, 2, 28}},    {2000, 13, 1, {2001, 1, 1}},
+        {2000, 0, 1, {1999, 12, 1}},  {2000, 1, 0, {1999, 12, 31}},   {2000, 2, 30, {2000, 3, 1}},
         {2000, -11, 1, {1999, 1, 1}}, {1899, 12, 30, {1899, 12, 30}},
     };
-    for (const auto& c : cases) EXPECT_EQ(civil_date(DateSerial(c.y, c.m, c.d)), c.expected) << c.y << "-" << c.m;
+    for (const auto& c : cases)
+        EXPECT_EQ(civil_date(DateSerial(c.y, c.m, c.d)), c.expected) << c.y << "-" << c.m;
     EXPECT_EQ(DateSerial(1899, 12, 30), 0.0);
     EXPECT_EQ(DateSerial(1970, 1, 1), 25569.0);
 }
@@ -132,10 +136,11 @@ TEST(CodeOrder, ComparesBytes) {
         const char* b;
         bool above;
     } cases[] = {
-        {"1301", "1300", true}, {"1300", "1300", false}, {"130", "1300", false}, {"200", "1300", true},
-        {"13000", "1300", true}, {"1299", "1300", false}, {"A", "1300", true},   {"\x93\xfa", "1300", true},
+        {"1301", "1300", true},  {"1300", "1300", false}, {"130", "1300", false}, {"200", "1300", true},
+        {"13000", "1300", true}, {"1299", "1300", false}, {"A", "1300", true},    {"\x93\xfa", "1300", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(code_above(c.a, c.b), c.above) << c.a;
+    for (const auto& c : cases)
+        EXPECT_EQ(code_above(c.a, c.b), c.above) << c.a;
 }
 
 TEST(ChosenName, PaddedOrCutToTenCharacters) {

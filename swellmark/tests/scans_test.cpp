@@ -127,7 +127,8 @@ TEST(OverReactionScan, CountsOnTheReferenceDays) {
         ASSERT_EQ(s.ReferenceDayCount, 10);
         int k = scan.reference().day_on_or_after(DateSerial(c.date.year, c.date.month, c.date.day));
         EXPECT_EQ(civil_date(scan.reference().date(k)), c.date);
-        for (int day = 1; day <= 10; ++day) EXPECT_EQ(s.ScanBins[day], day == k ? 2 : 0) << c.type << " day " << day;
+        for (int day = 1; day <= 10; ++day)
+            EXPECT_EQ(s.ScanBins[day], day == k ? 2 : 0) << c.type << " day " << day;
         // The reference first, then every stock taken; 1319 never.
         EXPECT_EQ(m.server->codes_read(), (std::vector<std::string>{"1301", "1301", "2000", "3000", "4000"}));
         EXPECT_EQ(m.progress, (std::vector<int>{1, 3, 4, 5}));
@@ -156,7 +157,8 @@ stock 3000 乙 @5 : 100 200 150 100 105
     EXPECT_EQ(civil_date(scan.reference().date(7)), (CivilDate{2000, 2, 2}));
     EXPECT_EQ(m.state->ScanBins[7], 1);
     int total = 0;
-    for (int k = 0; k < DayStorage; ++k) total += m.state->ScanBins[k];
+    for (int k = 0; k < DayStorage; ++k)
+        total += m.state->ScanBins[k];
     EXPECT_EQ(total, 1);
     EXPECT_EQ(m.server->codes_read(), (std::vector<std::string>{"1301", "200", "1301", "3000"}));
 }
@@ -202,7 +204,8 @@ TEST(ReferenceCalendar, DayAnEventCountsOn) {
         int day;
         int k;
     } cases[] = {{5, 1}, {10, 1}, {15, 2}, {20, 2}, {25, 0}};
-    for (const auto& c : cases) EXPECT_EQ(reference.day_on_or_after(DateSerial(2000, 1, c.day)), c.k) << c.day;
+    for (const auto& c : cases)
+        EXPECT_EQ(reference.day_on_or_after(DateSerial(2000, 1, c.day)), c.k) << c.day;
 }
 
 struct ListRun {
@@ -218,7 +221,8 @@ TEST(OverReactionList, StocksOfTheChosenDate) {
         const char* heading;
     } cases[] = {
         {1,
-         {" 1) 2000 甲", " 2) 3000 乙", " 3) 4000 丙", " ", "「５）ＴＷ天底付き", "日足折れ線グラフ」で", "確認してください"},
+         {" 1) 2000 甲", " 2) 3000 乙", " 3) 4000 丙", " ", "「５）ＴＷ天底付き", "日足折れ線グラフ」で",
+          "確認してください"},
          "2000/02/01に発生したＴＷ波動率 25％・下降率 60％の下げ過剰反応銘柄 "},
         {2, {" ", "発生数は０です"}, "2000/02/02に発生したＴＷ波動率 25％・下降率 60％の下げ過剰反応銘柄 "},
     };

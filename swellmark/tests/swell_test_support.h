@@ -18,7 +18,8 @@ inline void set_closes(SwellState& state, const std::vector<float>& closes) {
         state.DayOpen[day] = state.DayHigh[day] = state.DayLow[day] = state.DayClose[day] = closes[i];
         state.DayVolume[day] = 1000;
         state.DayExRights[day] = 0;
-        while (weekday(date) == 0 || weekday(date) == 6) ++date;
+        while (weekday(date) == 0 || weekday(date) == 6)
+            ++date;
         state.DayDate[day] = date++;
     }
     state.WaveRatePercent = 25;

@@ -25,7 +25,8 @@ std::ostream& operator<<(std::ostream& os, const Turn& t) {
 
 std::vector<Turn> turns_of(const TurningPointTable& t) {
     std::vector<Turn> out;
-    for (int k = 1; k <= *t.count; ++k) out.push_back({t.value[k], t.extreme_day[k], t.confirm_day[k]});
+    for (int k = 1; k <= *t.count; ++k)
+        out.push_back({t.value[k], t.extreme_day[k], t.confirm_day[k]});
     return out;
 }
 
@@ -57,7 +58,8 @@ TEST(FindWaveTurningPoints, WorkedExample) {
     DayFloats rates;
     BuildDailyChangeRates(*state, table, FirstExtreme::NoValue, rates);
     const float expected[] = {NoValue, 18.18f, 26.09f, -16.67f, -26.09f, -31.11f, 31.11f, 38.30f};
-    for (int day = 1; day <= 8; ++day) EXPECT_NEAR(rates[day], expected[day - 1], 0.005) << day;
+    for (int day = 1; day <= 8; ++day)
+        EXPECT_NEAR(rates[day], expected[day - 1], 0.005) << day;
     EXPECT_EQ(rates[9], NoValue);
     BuildDailyChangeRates(*state, table, FirstExtreme::Zero, rates);
     EXPECT_EQ(rates[1], 0);
@@ -151,7 +153,8 @@ TEST(BuildDailyChangeRates, NoTurningPointNoSeries) {
     DayFloats rates;
     rates.fill(5);
     BuildDailyChangeRates(*state, table, FirstExtreme::Zero, rates);
-    for (int day = 0; day <= 4; ++day) EXPECT_EQ(rates[day], NoValue) << day;
+    for (int day = 0; day <= 4; ++day)
+        EXPECT_EQ(rates[day], NoValue) << day;
 }
 
 TEST(FindWaveTurningPoints, ScanTableOfTheState) {

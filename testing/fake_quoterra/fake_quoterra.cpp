@@ -68,7 +68,8 @@ std::string description_of(HRESULT hresult) {
 // without case, empty codes last.
 std::string code_key(const std::string& code) {
     std::string key = code;
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : key)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (!key.empty() && std::isdigit(static_cast<unsigned char>(key[0])) && key.size() < 4)
         key.insert(0, 4 - key.size(), '0');
     return key;
@@ -141,9 +142,7 @@ public:
     HRESULT High(LONG pos, double* v) override { return value(Method::High, pos, &FakeQuoterra::Day::high, v); }
     HRESULT Low(LONG pos, double* v) override { return value(Method::Low, pos, &FakeQuoterra::Day::low, v); }
     HRESULT Close(LONG pos, double* v) override { return value(Method::Close, pos, &FakeQuoterra::Day::close, v); }
-    HRESULT Volume(LONG pos, double* v) override {
-        return value(Method::Volume, pos, &FakeQuoterra::Day::volume, v);
-    }
+    HRESULT Volume(LONG pos, double* v) override { return value(Method::Volume, pos, &FakeQuoterra::Day::volume, v); }
     HRESULT OpenInterest(LONG, double* v) override {
         *v = 0;
         return S_OK;
@@ -154,9 +153,7 @@ public:
         *name = platform::com::bstr_from_cp932(stock_->name);
         return S_OK;
     }
-    HRESULT ExRights(LONG pos, double* v) override {
-        return value(Method::ExRights, pos, &FakeQuoterra::Day::rate, v);
-    }
+    HRESULT ExRights(LONG pos, double* v) override { return value(Method::ExRights, pos, &FakeQuoterra::Day::rate, v); }
     HRESULT get_ReadBegin(LONG* pos) override {
         *pos = 0;
         return S_OK;
@@ -292,7 +289,8 @@ FakeQuoterra::Day parse_day(std::string token) {
         std::vector<float> v;
         std::istringstream is(token);
         std::string part;
-        while (std::getline(is, part, '/')) v.push_back(parse_number(part));
+        while (std::getline(is, part, '/'))
+            v.push_back(parse_number(part));
         if (v.size() != 5) throw std::invalid_argument("a day is open/high/low/close/volume: " + token);
         day = {false, v[0], v[1], v[2], v[3], v[4], 1};
     }
@@ -315,7 +313,8 @@ std::shared_ptr<FakeQuoterra> FakeQuoterra::parse(std::string_view text) {
         if (!(is >> word)) continue;
         try {
             if (word == "calendar") {
-                while (is >> word) server->add_date(parse_date(word));
+                while (is >> word)
+                    server->add_date(parse_date(word));
             } else if (word == "weekdays") {
                 std::string from, to;
                 if (!(is >> from >> to)) throw std::invalid_argument("weekdays FROM TO");
@@ -333,7 +332,8 @@ std::shared_ptr<FakeQuoterra> FakeQuoterra::parse(std::string_view text) {
                 }
                 if (word != ":") throw std::invalid_argument("the days follow a colon");
                 std::vector<Day> days;
-                while (is >> word) days.push_back(parse_day(word));
+                while (is >> word)
+                    days.push_back(parse_day(word));
                 server->add_stock(code, name, std::move(days), first);
             } else if (word == "fail") {
                 std::string method, code;

@@ -1,7 +1,8 @@
 #pragma once
 // The market-data server qterra in the test's own process: Names, Calendar and Prices over a few
-// lines of text (code page 932, as every narrow literal) (or days added by code), answering through the real interfaces, with a chosen
-// call failing with a chosen HRESULT and the server's error object. It counts what it is asked.
+// lines of text (code page 932, as every narrow literal) (or days added by code), answering through the real
+// interfaces, with a chosen call failing with a chosen HRESULT and the server's error object. It counts what it is
+// asked.
 //
 // Text, one item a line ('#' starts a comment):
 //   calendar 2000-01-04 2000-01-05 ...     dates of the next positions (from position 0)
