@@ -42,7 +42,8 @@ private:
     void Close(int count, int bar);
     // Opens count holdings of side (+1 long, -1 short) in contract.
     void Open(int count, int side, std::int32_t contract, int bar, std::int32_t tag);
-    std::int32_t ContractFor(int side, int bar) const;
+    // The contract a new holding of side (+1 long, -1 short) opened on bar goes into.
+    std::int32_t ContractFor(int side, int bar, bool rollBar) const;
 
     std::span<FuturesBar> bars_;
     std::span<const std::int32_t> months_;
