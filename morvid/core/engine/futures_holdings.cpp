@@ -14,6 +14,7 @@ void FuturesHoldings::Start(std::span<FuturesBar> bars, std::span<const std::int
     roll_holdings_ = rollHoldings;
     trades_.clear();
     sides_.clear();
+    held_after_.assign(bars.size(), 0);
     trades_.reserve(8);
     last_closed_ = -1;
     equity_ = max_drawdown_ = max_run_up_ = equity_high_ = equity_low_ = 0;
@@ -114,6 +115,7 @@ void FuturesHoldings::Step(int bar, int previous, int next, bool rollNext) {
     else if (next < held && held <= 0)
         Open(held - next, -1, ContractFor(-1, bar, roll_bar), bar, 0);
 
+    held_after_[static_cast<std::size_t>(bar)] = OpenCount();
     FuturesBar& b = bars_[static_cast<std::size_t>(bar)];
     equity_high_ = std::max(equity_high_, equity_);
     equity_low_ = std::min(equity_low_, equity_);
