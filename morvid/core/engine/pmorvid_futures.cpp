@@ -47,7 +47,7 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
     contract_months_.assign(months.begin(), months.end());
     if (!IsValidRollRule(params.roll_day, params.month_cycle)) return 0;
     bool loaded = false;
-    std::int32_t older_last = 0;
+    std::int32_t older_last = 0, older_month = 0;
     int result = 1;
     for (std::size_t k = 0; k < months.size() && result; ++k) {
         std::vector<std::int32_t> dates;
@@ -55,6 +55,13 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
         if (!loader || !loader(months[k], dates, days)) continue;
         CleanDays(dates, days, months[k]);
         if (dates.empty()) continue;
+        if (loaded && months[k] == older_month) continue; // the same contract listed again
+        // Each contract takes over from the one before it: an earlier month after a later one
+        // would overwrite the later one's days.
+        if (loaded && months[k] < older_month) {
+            result = 0;
+            break;
+        }
         const auto contract = static_cast<std::int32_t>(k);
         if (!loaded) {
             for (std::size_t i = 0; i < dates.size(); ++i) {
@@ -73,6 +80,7 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
                 MergeContract(contract, dates, days, roll);
         }
         older_last = dates.back();
+        older_month = months[k];
     }
     // The roll happens on the last bar of an overlap; the flag sits on the bar after it.
     for (std::size_t i = 0; i < bars_.size(); ++i)
