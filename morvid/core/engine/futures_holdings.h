@@ -53,7 +53,7 @@ private:
     ContractPriceCallback callback_;
     bool roll_holdings_ = false;
     std::vector<FuturesTrade> trades_;
-    std::vector<int> sides_; // per trade: +1 long, -1 short
+    std::vector<int> sides_;      // per trade: +1 long, -1 short
     std::vector<int> held_after_; // per bar
     int last_closed_ = -1;
     double equity_ = 0;

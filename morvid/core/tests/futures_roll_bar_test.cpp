@@ -213,8 +213,7 @@ TEST(FuturesRollBar, HoldingsFollowTheThirdsShownAndTheNewContract) {
          "1/3 買 限月交代 Ⅰ 普通転換 (陽転)"},
         {"add on the last day of the contract left", RISE, jan1, 11, 11, -50, true, 31, 1,
          "3/3 買 限月交代 Ⅲ 増玉 －Ⅰ　"},
-        {"close-out sold on the last day", fall(), jan1, 14, 14, 50, true, 31, 1,
-         "2/3 売 限月交代 Ⅱ 手仕舞い －Ⅰ　"},
+        {"close-out sold on the last day", fall(), jan1, 14, 14, 50, true, 31, 1, "2/3 売 限月交代 Ⅱ 手仕舞い －Ⅰ　"},
         // The roll day is met in February, the first even month after the new contract starts.
         {"close-out after a long overlap, even months", RISE, day_code(5, 1, 20), 9, 14, -50, false, 3, 2,
          "2/3 買 限月交代 Ⅱ 手仕舞い 　Ⅰ－"},

@@ -143,7 +143,7 @@ TEST(FuturesSetup, AChainOutOfDateOrderIsRefusedNotCut) {
         std::vector<FakeContract> chain;
         int result;
         std::size_t bars; // when set up
-        int overlap; // bars with a contract being left
+        int overlap;      // bars with a contract being left
     } cases[] = {
         {"in order", {april, may, june}, 1, 34, 12},
         {"the newer month first", {may, april}, 0, 0, 0},
