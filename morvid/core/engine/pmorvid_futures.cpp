@@ -242,12 +242,10 @@ bool PMorvidFutures::MergeTurns(FuturesBar& bar) {
     constexpr std::uint32_t repeated = turn | SIG_AGAIN | SIG_AGAIN_42 | SIG_FUTURES_AGAIN_NORMAL;
     FuturesSubEngine& cur = subs_[current_];
     FuturesSubEngine* out = Outgoing();
+    // As in the plain engine; a repeat that goes takes the futures engine's repeat mark along.
     auto resolve = [](std::uint32_t flags) {
-        if ((flags & SIG_TURN_PLAIN) && (flags & SIG_AGAIN)) {
-            flags &= ~(SIG_AGAIN | SIG_FUTURES_AGAIN_NORMAL);
-            if (flags & SIG_AGAIN_42) flags &= ~(SIG_AGAIN_42 | SIG_RULE_42);
-        }
-        return flags;
+        const std::uint32_t resolved = ResolveTurn(flags);
+        return (flags & SIG_AGAIN) && !(resolved & SIG_AGAIN) ? resolved & ~SIG_FUTURES_AGAIN_NORMAL : resolved;
     };
     cur.flags = resolve(cur.flags);
     if (out) {
