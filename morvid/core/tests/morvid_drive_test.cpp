@@ -1,5 +1,6 @@
 // The command-line driver of the engine, run as a program.
 #include "method_run.h"
+#include "roll_market.h"
 
 #include <testing/suite_program.h>
 
@@ -159,23 +160,20 @@ TEST(MorvidDrive, FuturesRefusals) {
 
 // A third added on the roll bar goes into the new contract with the two rolled there.
 TEST(MorvidDrive, FuturesAddOnTheRollBar) {
-    const std::vector<int> rise = {100, 100, 100, 105, 110, 104, 100, 110, 121, 125, 118, 112,
-                                   122, 132, 143, 150, 160, 172, 185, 180, 170, 165, 172, 178};
-    std::string input = "05/01\n";
-    for (std::size_t i = 0; i < rise.size(); ++i) {
-        char line[96];
-        std::snprintf(line, sizeof line, "05/01/%02zu %d %d %d %d\n", i + 1, rise[i] + 2, rise[i] + 2, rise[i],
-                      rise[i]);
-        input += line;
-    }
+    // Day lines of the rising wave from its day `from` on, premium apart, opens 2 above.
+    auto days = [](std::size_t from, int premium) {
+        const std::vector<double>& rise = morvid::test::RISE;
+        std::string text;
+        for (std::size_t i = from; i < rise.size(); ++i) {
+            char line[96];
+            const int close = static_cast<int>(rise[i]) + premium;
+            std::snprintf(line, sizeof line, "05/01/%02zu %d %d %d %d\n", i + 1, close + 2, close + 2, close, close);
+            text += line;
+        }
+        return text;
+    };
     // The new contract, 50 cheaper, from the roll day (the 12th) on.
-    input += "05/03\n";
-    for (std::size_t i = 11; i < rise.size(); ++i) {
-        char line[96];
-        const int close = rise[i] - 50;
-        std::snprintf(line, sizeof line, "05/01/%02zu %d %d %d %d\n", i + 1, close + 2, close + 2, close, close);
-        input += line;
-    }
+    const std::string input = "05/01\n" + days(0, 0) + "05/03\n" + days(11, -50);
     auto run = run_suite_program("morvid-drive",
                                  {"futures", "--kind", "0", "--step", "1", "--callback", "--multiplier", "1000",
                                   "--commission", "250", "--roll-day", "12", "--cycle", "1"},
