@@ -41,6 +41,7 @@ const char StockEngineUsage[] =
         runs the method over the closes of FILE, "yy/mm/dd open close [ex-rights]" a line, and
         values its signals as trades (tax 0 withholding, 1 declared, 2 none; code 7203 by
         default). Prints "profit: P" or "profit: none", then "result: R".
+        Exit 0, 1 when the run or the output failed, 2 for a bad command line or input.
 )";
 
 const char DataUsage[] =
