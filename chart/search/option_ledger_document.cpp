@@ -1,9 +1,9 @@
 #include "option_ledger_document.h"
 
+#include "common/selection/date_selection_dlg.h"
 #include "ledger_context_menu.h"
 #include "ledger_windows.h"
 #include "option_table.h"
-#include "selection/date_selection_dlg.h"
 #include "selection/options_selection_dlg.h"
 
 #include <platform/ui/doc_view.h>
@@ -103,7 +103,7 @@ bool OptionLedgerDocument::AskOptionSeries(ledra::StockCode& code, ledra::Date& 
 }
 
 bool AskLedgerDate(wxWindow* parent, const char* prompt, ledra::Date& date) {
-    selection::DateSelectionDlg dialog(parent);
+    common::selection::DateSelectionDlg dialog(parent);
     dialog.prompt = prompt;
     dialog.date = date;
     if (dialog.ShowModal() != wxID_OK) return false;

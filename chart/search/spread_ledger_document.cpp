@@ -1,8 +1,8 @@
 #include "spread_ledger_document.h"
 
+#include "common/selection/dual_futures_selection_dlg.h"
 #include "ledger_windows.h"
 #include "option_ledger_document.h"
-#include "selection/dual_futures_selection_dlg.h"
 #include "spread_property_page_window.h"
 #include "spread_ratio_window.h"
 #include "spread_table.h"
@@ -58,7 +58,8 @@ void SpreadLedgerDocument::Warn(const char* text) {
 }
 
 bool SpreadLedgerDocument::AskFuturesPair(SpreadPairChoice& choice) {
-    selection::DualFuturesSelectionDlg dialog(LedgerDialogParent(*this), LedgerWindowsEnvironment::Get().Profile());
+    common::selection::DualFuturesSelectionDlg dialog(LedgerDialogParent(*this),
+                                                      LedgerWindowsEnvironment::Get().Profile());
     if (dialog.ShowModal() != wxID_OK) return false;
     choice.code1 = dialog.code1;
     choice.code2 = dialog.code2;

@@ -1,11 +1,11 @@
 #pragma once
 // Dialog 119 "取引比率設定": the window of RatioDlg.
-#include "selection/selection_dialog.h"
+#include "common/selection/selection_dialog.h"
 #include "spread_ratio_dlg.h"
 
 namespace chart {
 
-class RatioWindow : public selection::SelectionDialog {
+class RatioWindow : public common::selection::SelectionDialog {
 public:
     RatioWindow(wxWindow* parent, RatioDlg& dialog);
 

@@ -47,7 +47,7 @@ SearchCondition SearchConditionEdit::Result() const {
     return c;
 }
 
-void SearchConditionEdit::Attach(instrument::DialogControls& controls) {
+void SearchConditionEdit::Attach(common::instrument::DialogControls& controls) {
     controls_ = &controls;
     leftList_.emplace(left, controls, Left);
     rightList_.emplace(right, controls, Right);
@@ -75,7 +75,7 @@ void SearchConditionEdit::OnInitDialog() {
     c.select(Relation, relation >= 0 && relation < 9 ? relation : -1);
     c.set_text(Remark, remark);
     const bool chosen = c.selection(Left) > 0;
-    instrument::enable_all(c, {Right, Relation}, chosen);
+    common::instrument::enable_all(c, {Right, Relation}, chosen);
     ApplyRelation();
 }
 
@@ -90,8 +90,8 @@ void SearchConditionEdit::ApplyRelation() {
         rightList_->ShowParameters(false, step_, r);
     } else {
         c.enable(Right, false);
-        instrument::show_all(c, {r.edits[0], r.edits[1], r.edits[2], r.caption, r.units[0], r.units[1], r.units[2]},
-                             false);
+        common::instrument::show_all(
+            c, {r.edits[0], r.edits[1], r.edits[2], r.caption, r.units[0], r.units[1], r.units[2]}, false);
     }
 }
 
@@ -100,7 +100,7 @@ void SearchConditionEdit::OnSelection(int id) {
     if (id == Left) {
         leftList_->TakeSelection();
         const bool chosen = c.selection(Left) > 0;
-        instrument::enable_all(c, {Right, Relation}, chosen);
+        common::instrument::enable_all(c, {Right, Relation}, chosen);
         if (chosen) leftList_->ShowParameters(true, step_, LeftParameters);
     } else if (id == Right) {
         rightList_->TakeSelection();

@@ -4,7 +4,7 @@
 #include "search/search_condition.h"
 #include "search/search_dialogs_combo_boxes.h"
 
-#include <instrument/dialog_controls.h>
+#include "common/instrument/dialog_controls.h"
 #include <selection/indicator_list_adapter.h>
 
 #include <functional>
@@ -34,7 +34,7 @@ public:
     // The condition the dialog holds after OK.
     SearchCondition Result() const;
 
-    void Attach(instrument::DialogControls& controls);
+    void Attach(common::instrument::DialogControls& controls);
     void OnInitDialog();
     void OnSelection(int id);
     bool OnOK(const Exclaim& exclaim);
@@ -50,7 +50,7 @@ private:
     void ApplyRelation();
 
     int step_;
-    instrument::DialogControls* controls_ = nullptr;
+    common::instrument::DialogControls* controls_ = nullptr;
     std::optional<selection::IndicatorListAdapter> leftList_;
     std::optional<selection::IndicatorListAdapter> rightList_;
 };

@@ -11,7 +11,7 @@ using namespace condition_ids;
 
 SearchConditionDlg::SearchConditionDlg(wxWindow* parent, int step, IndicatorComboBox::Loader loader)
     : SelectionDialog(parent, "検索条件", Dialog), SearchConditionEdit(step, std::move(loader)) {
-    selection::ControlBuilder make(this, windows_);
+    common::selection::ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
     body->Add(IndicatorRow(make, "指標&1:", Left, LeftParameters), 0, wxBOTTOM, 8);
     auto* relation = new wxBoxSizer(wxHORIZONTAL);
@@ -23,7 +23,7 @@ SearchConditionDlg::SearchConditionDlg(wxWindow* parent, int step, IndicatorComb
     remark->Add(make.Label(0, "備考(&R):"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     remark->Add(make.Edit(Remark, search_dialogs::RemarkLimit), 1);
     body->Add(remark, 0, wxEXPAND);
-    instrument::WxDialogControls::Reactions reactions;
+    common::instrument::WxDialogControls::Reactions reactions;
     reactions.selection = [this](int id) { OnSelection(id); };
     Finish(body, std::move(reactions), [this] { return OnOK(ExclaimBox); });
     Attach(windows_);

@@ -2,11 +2,11 @@
 // Dialog 148 "検索条件": the window of SearchConditionEdit.
 #include "views/search_dialogs_condition.h"
 
-#include <selection/selection_dialog.h>
+#include "common/selection/selection_dialog.h"
 
 namespace chart {
 
-class SearchConditionDlg : public selection::SelectionDialog, public SearchConditionEdit {
+class SearchConditionDlg : public common::selection::SelectionDialog, public SearchConditionEdit {
 public:
     SearchConditionDlg(wxWindow* parent, int step, IndicatorComboBox::Loader loader = {});
     int ShowModal() override;

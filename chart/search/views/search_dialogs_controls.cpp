@@ -1,15 +1,15 @@
 #include "views/search_dialogs_controls.h"
 
+#include "common/selection/selection_dialog.h"
 #include <platform/message_box.h>
 #include <platform/ui/wx_text.h>
-#include <selection/selection_dialog.h>
 
 #include <wx/filedlg.h>
 #include <wx/sizer.h>
 
 namespace chart {
 
-wxSizer* IndicatorRow(selection::ControlBuilder& make, const char* label, int list,
+wxSizer* IndicatorRow(common::selection::ControlBuilder& make, const char* label, int list,
                       const selection::ParameterControls& ids) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(make.Label(0, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
@@ -30,7 +30,7 @@ std::optional<std::string> BrowseExistingFile(wxWindow* parent, const std::strin
 }
 
 void ExclaimBox(const std::string& text) {
-    platform::message_box(text, selection::box_caption(), platform::MbButtons::Ok, platform::MbIcon::Warning);
+    platform::message_box(text, common::selection::box_caption(), platform::MbButtons::Ok, platform::MbIcon::Warning);
 }
 
 } // namespace chart

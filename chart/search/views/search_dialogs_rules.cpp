@@ -2,9 +2,9 @@
 
 #include "model/indicator_catalog.h"
 
+#include "common/selection/number_text.h"
 #include <ledra/stock.h>
 #include <platform/ui/framework_texts.h>
-#include <selection/number_text.h>
 
 #include <cerrno>
 #include <cmath>
@@ -36,7 +36,7 @@ ledra::Date ParseDate(const std::string& text) {
 } // namespace
 
 std::optional<std::string> ReadReal(const std::string& text, double& value) {
-    const auto number = selection::parse_number(text);
+    const auto number = common::selection::parse_number(text);
     if (!number) return std::string(texts::NotANumber);
     value = *number;
     return std::nullopt;

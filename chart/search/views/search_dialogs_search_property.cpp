@@ -4,7 +4,7 @@ namespace chart {
 
 using namespace search_property_ids;
 
-void ShowMarketList(instrument::DialogControls& controls, int list, int index) {
+void ShowMarketList(common::instrument::DialogControls& controls, int list, int index) {
     controls.clear_items(list);
     for (int i = 0; i < 5; ++i)
         controls.append_item(list, MarketNames[i], i);
@@ -30,7 +30,7 @@ void SearchProperty::OnInitDialog() {
 
 void SearchProperty::EnableNameGroup() {
     const bool group = controls_->selection(Market) == 4;
-    instrument::enable_all(*controls_, {NameGroup, Browse}, group);
+    common::instrument::enable_all(*controls_, {NameGroup, Browse}, group);
 }
 
 void SearchProperty::OnSelection(int id) {

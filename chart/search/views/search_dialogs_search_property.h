@@ -3,7 +3,7 @@
 // mode, kept in SearchSettings and remembered in "LastSelection".
 #include "views/search_dialogs_rules.h"
 
-#include <instrument/dialog_controls.h>
+#include "common/instrument/dialog_controls.h"
 
 #include <functional>
 
@@ -19,7 +19,7 @@ inline constexpr int Market = 1149, NameGroup = 1153, Browse = 1154, Date = 1057
 inline constexpr const char* MarketNames[5] = {"全市場", "日本株", "東証", "米国株", "銘柄群"};
 
 // Fills a market list and selects an index (nothing outside 0 to 4).
-void ShowMarketList(instrument::DialogControls& controls, int list, int index);
+void ShowMarketList(common::instrument::DialogControls& controls, int list, int index);
 
 class SearchProperty {
 public:
@@ -29,7 +29,7 @@ public:
 
     SearchProperty(const platform::Profile& profile, ledra::Date latest);
 
-    void Attach(instrument::DialogControls& controls) { controls_ = &controls; }
+    void Attach(common::instrument::DialogControls& controls) { controls_ = &controls; }
     void OnInitDialog();
     void OnSelection(int id);
     void OnClick(int id, const BrowseNameGroup& browse);
@@ -42,7 +42,7 @@ private:
     void EnableNameGroup();
 
     const platform::Profile& profile_;
-    instrument::DialogControls* controls_ = nullptr;
+    common::instrument::DialogControls* controls_ = nullptr;
 };
 
 } // namespace chart

@@ -14,7 +14,7 @@ using namespace search_property_ids;
 SearchPropertyDlg::SearchPropertyDlg(wxWindow* parent, const platform::Profile& profile, ledra::Date latest,
                                      search_dialogs::TradingDay tradingDay)
     : SelectionDialog(parent, "検索対象", Dialog), SearchProperty(profile, latest) {
-    selection::ControlBuilder make(this, windows_);
+    common::selection::ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(3, 6, 6);
     grid->Add(make.Label(0, "対象(&M):"), 0, wxALIGN_CENTER_VERTICAL);
@@ -34,7 +34,7 @@ SearchPropertyDlg::SearchPropertyDlg(wxWindow* parent, const platform::Profile& 
     sort->Add(make.Radio(SortDescending, "降順(&W)", false), 0, wxALL, 4);
     body->Add(sort, 0, wxEXPAND | wxTOP, 8);
     body->Add(make.Check(TestMode, "テスト(&E)"), 0, wxTOP, 8);
-    instrument::WxDialogControls::Reactions reactions;
+    common::instrument::WxDialogControls::Reactions reactions;
     reactions.selection = [this](int id) { OnSelection(id); };
     reactions.click = [this](int id) {
         OnClick(id, [this](const std::string& current) {

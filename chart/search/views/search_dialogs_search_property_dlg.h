@@ -2,11 +2,11 @@
 // Dialog 150 "検索対象": the window of SearchProperty.
 #include "views/search_dialogs_search_property.h"
 
-#include <selection/selection_dialog.h>
+#include "common/selection/selection_dialog.h"
 
 namespace chart {
 
-class SearchPropertyDlg : public selection::SelectionDialog, public SearchProperty {
+class SearchPropertyDlg : public common::selection::SelectionDialog, public SearchProperty {
 public:
     // tradingDay: whether the database trades on a date.
     SearchPropertyDlg(wxWindow* parent, const platform::Profile& profile, ledra::Date latest,

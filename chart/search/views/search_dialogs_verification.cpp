@@ -13,7 +13,7 @@ InspectProperty::InspectProperty(const platform::Profile& profile, ledra::Date l
     search_dialogs::LoadInspectSettings(profile, settings, latest);
 }
 
-void InspectProperty::Attach(instrument::DialogControls& controls) {
+void InspectProperty::Attach(common::instrument::DialogControls& controls) {
     controls_ = &controls;
     entryList_.emplace(entry, controls, Entry);
     exitList_.emplace(exit, controls, Exit);
@@ -55,11 +55,11 @@ void InspectProperty::OnInitDialog() {
     c.set_text(CutRate, texts.cutRate);
     c.set_text(CutDays, texts.cutDays);
     EnableHoldControls();
-    instrument::enable_all(c, {NameGroup, BrowseNameGroup}, c.selection(Market) == 4);
+    common::instrument::enable_all(c, {NameGroup, BrowseNameGroup}, c.selection(Market) == 4);
 }
 
 void InspectProperty::EnableHoldControls() {
-    instrument::enable_all(*controls_, {ExitPath, BrowseExit, CutRate, CutDays}, !controls_->checked(DayTrade));
+    common::instrument::enable_all(*controls_, {ExitPath, BrowseExit, CutRate, CutDays}, !controls_->checked(DayTrade));
 }
 
 void InspectProperty::ShowPriceDefaults(IndicatorComboBoxForInspect& combo, selection::IndicatorListAdapter& list,
@@ -73,7 +73,7 @@ void InspectProperty::OnSelection(int id) {
     if (id == Entry) ShowPriceDefaults(entry, *entryList_, EntryParameters);
     if (id == Exit) ShowPriceDefaults(exit, *exitList_, ExitParameters);
     if (id == Market)
-        instrument::enable_all(*controls_, {NameGroup, BrowseNameGroup}, controls_->selection(Market) == 4);
+        common::instrument::enable_all(*controls_, {NameGroup, BrowseNameGroup}, controls_->selection(Market) == 4);
 }
 
 void InspectProperty::OnClick(int id, const Browse& browse) {

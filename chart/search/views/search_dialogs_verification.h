@@ -5,7 +5,7 @@
 #include "search/search_dialogs_combo_boxes.h"
 #include "views/search_dialogs_rules.h"
 
-#include <instrument/dialog_controls.h>
+#include "common/instrument/dialog_controls.h"
 #include <selection/indicator_list_adapter.h>
 
 #include <functional>
@@ -31,7 +31,7 @@ public:
 
     InspectProperty(const platform::Profile& profile, ledra::Date latest, int step);
 
-    void Attach(instrument::DialogControls& controls);
+    void Attach(common::instrument::DialogControls& controls);
     void OnInitDialog();
     void OnSelection(int id);
     void OnClick(int id, const Browse& browse);
@@ -48,7 +48,7 @@ private:
 
     const platform::Profile& profile_;
     int step_;
-    instrument::DialogControls* controls_ = nullptr;
+    common::instrument::DialogControls* controls_ = nullptr;
     std::optional<selection::IndicatorListAdapter> entryList_;
     std::optional<selection::IndicatorListAdapter> exitList_;
 };

@@ -11,7 +11,7 @@ using namespace inspect_property_ids;
 
 namespace {
 
-wxSizer* Pair(selection::ControlBuilder& make, const char* label, wxWindow* control) {
+wxSizer* Pair(common::selection::ControlBuilder& make, const char* label, wxWindow* control) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(make.Label(0, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     row->Add(control, 1);
@@ -22,7 +22,7 @@ wxSizer* Pair(selection::ControlBuilder& make, const char* label, wxWindow* cont
 
 InspectPropertyDlg::InspectPropertyDlg(wxWindow* parent, const platform::Profile& profile, ledra::Date latest, int step)
     : SelectionDialog(parent, "検証条件", Dialog), InspectProperty(profile, latest, step) {
-    selection::ControlBuilder make(this, windows_);
+    common::selection::ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
     auto* direction = new wxBoxSizer(wxHORIZONTAL);
     direction->Add(make.Radio(Buy, "買い(&B)", true), 0, wxRIGHT, 8);
@@ -58,7 +58,7 @@ InspectPropertyDlg::InspectPropertyDlg(wxWindow* parent, const platform::Profile
     money->Add(Pair(make, "手数料(%):", make.Edit(Commission)), 0, wxRIGHT, 16);
     money->Add(make.Check(TestMode, "テスト(&E)"));
     body->Add(money);
-    instrument::WxDialogControls::Reactions reactions;
+    common::instrument::WxDialogControls::Reactions reactions;
     reactions.selection = [this](int id) { OnSelection(id); };
     reactions.click = [this](int id) {
         OnClick(id, [this](const std::string& current, const char*, const char* filter) {

@@ -2,11 +2,11 @@
 // Dialog 159 "検証条件": the window of InspectProperty.
 #include "views/search_dialogs_verification.h"
 
-#include <selection/selection_dialog.h>
+#include "common/selection/selection_dialog.h"
 
 namespace chart {
 
-class InspectPropertyDlg : public selection::SelectionDialog, public InspectProperty {
+class InspectPropertyDlg : public common::selection::SelectionDialog, public InspectProperty {
 public:
     InspectPropertyDlg(wxWindow* parent, const platform::Profile& profile, ledra::Date latest, int step);
     int ShowModal() override;

@@ -30,7 +30,7 @@ std::optional<InspectSettings> SearcherTableWxHost::InspectDialog() {
 }
 
 bool SearcherTableWxHost::AskOkCancel(const std::string& text) {
-    return platform::message_box(text, selection::box_caption(), platform::MbButtons::OkCancel,
+    return platform::message_box(text, common::selection::box_caption(), platform::MbButtons::OkCancel,
                                  platform::MbIcon::Information) == platform::MbAnswer::Ok;
 }
 

@@ -1,6 +1,6 @@
 #include "views/search_dialogs_condition.h"
 
-#include <instrument/control_model.h>
+#include "common/instrument/control_model.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ protected:
         return edit_.OnOK([this](const std::string& text) { boxes_.push_back(text); });
     }
     SearchConditionEdit edit_{0};
-    instrument::ControlModel controls_;
+    common::instrument::ControlModel controls_;
     std::vector<std::string> boxes_;
 };
 

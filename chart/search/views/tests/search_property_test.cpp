@@ -1,6 +1,6 @@
 #include "views/search_dialogs_search_property.h"
 
-#include <instrument/control_model.h>
+#include "common/instrument/control_model.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using namespace search_property_ids;
 TEST(SearchPropertyTest, NameGroupControlsFollowTheMarket) {
     const platform::Profile profile("Search property test");
     SearchProperty dialog(profile, ledra::Date(2011, 3, 11));
-    instrument::ControlModel controls;
+    common::instrument::ControlModel controls;
     controls.on_selection = [&](int id) { dialog.OnSelection(id); };
     dialog.Attach(controls);
     dialog.OnInitDialog();

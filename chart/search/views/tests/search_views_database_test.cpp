@@ -5,7 +5,7 @@
 #include "views/search_dialogs_search_property.h"
 #include "views/search_dialogs_verification.h"
 
-#include <instrument/control_model.h>
+#include "common/instrument/control_model.h"
 #include <ledra/stock.h>
 #include <testing/fake_view_host.h>
 
@@ -80,7 +80,7 @@ TEST(SearchViewsDatabase, SearchDialogStartsAtTheNewestDayAndRefusesOthers) {
     ASSERT_EQ(ledra::Stock::latest_date(), Newest);
     const platform::Profile profile("Search views database test");
     SearchProperty dialog(profile, ledra::Stock::latest_date());
-    instrument::ControlModel controls;
+    common::instrument::ControlModel controls;
     dialog.Attach(controls);
     dialog.OnInitDialog();
     EXPECT_EQ(controls.text(Date), "08/03/31");
@@ -125,7 +125,7 @@ TEST(SearchViewsDatabase, SearchDialogStartsAtTheNewestDayAndRefusesOthers) {
 TEST(SearchViewsDatabase, VerificationPeriodEndsAtTheNewestDay) {
     const platform::Profile profile("Search views database test");
     InspectProperty dialog(profile, ledra::Stock::latest_date(), 0);
-    instrument::ControlModel controls;
+    common::instrument::ControlModel controls;
     dialog.Attach(controls);
     dialog.OnInitDialog();
     EXPECT_EQ(controls.text(inspect_property_ids::Last), "08/03/31");

@@ -1,6 +1,6 @@
 #include "views/search_dialogs_verification.h"
 
-#include <instrument/control_model.h>
+#include "common/instrument/control_model.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using namespace inspect_property_ids;
 TEST(InspectPropertyTest, DayTradeAndPricesDriveTheControls) {
     const platform::Profile profile("Inspect property test");
     InspectProperty dialog(profile, ledra::Date(2011, 1, 10), 0);
-    instrument::ControlModel controls;
+    common::instrument::ControlModel controls;
     controls.radio_group({Buy, Sell});
     controls.radio_group({DayTrade, Hold});
     controls.on_selection = [&](int id) { dialog.OnSelection(id); };
