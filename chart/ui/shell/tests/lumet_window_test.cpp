@@ -1,9 +1,9 @@
 // lumet driven as a user drives it on a screen of the test's own: its menus, boxes and
 // dialogs, second starts handing their files over, what it writes back at exit. Any wx
 // assertion fails the test.
-#include "../../../search/views/tests/profit_report_texts.h"
 #include "model/binary_document_header.h"
 #include "option_ledger_settings.h"
+#include "search/views/tests/profit_report_texts.h"
 #include "shell/lumet_templates.h"
 #include "shell/start_up_files.h"
 #include "spread_ledger_settings.h"
