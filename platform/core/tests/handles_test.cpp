@@ -1,10 +1,10 @@
 #include <platform/handles.h>
+#include <testing/call_queue.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -14,29 +14,7 @@ namespace {
 using platform::EventWait;
 using platform::Handle;
 
-// A UI thread stand-in: posted calls queue up and run when the test pumps them.
-struct Queue {
-    std::mutex mutex;
-    std::deque<std::function<void()>> calls;
-    platform::UiPoster poster() {
-        return [this](std::function<void()> call) {
-            std::lock_guard<std::mutex> lock(mutex);
-            calls.push_back(std::move(call));
-        };
-    }
-    void pump() {
-        for (;;) {
-            std::function<void()> call;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                if (calls.empty()) return;
-                call = std::move(calls.front());
-                calls.pop_front();
-            }
-            call();
-        }
-    }
-};
+using Queue = testing_support::CallQueue;
 
 TEST(Handles, MessagesReachOnlyLiveWindows) {
     Queue queue;

@@ -49,6 +49,18 @@ struct Received {
     }
 };
 
+// A port open on a line whose device side the test holds.
+class SerialPortOnALine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.ready());
+        ASSERT_TRUE(port.open(pty.slave_path()));
+    }
+
+    PseudoTerminal pty;
+    SerialPort port;
+};
+
 TEST(SerialPort, SettingsBecomeTheLinesFlags) {
     struct Case {
         SerialSettings settings;
@@ -86,12 +98,8 @@ TEST(SerialPort, SettingsBecomeTheLinesFlags) {
     EXPECT_FALSE(SerialPort::to_termios(odd_speed, t));
 }
 
-TEST(SerialPort, SettingsReachTheLine) {
+TEST_F(SerialPortOnALine, SettingsReachTheLine) {
     // What a pseudo-terminal keeps of them: speed, stop bits, flow control.
-    PseudoTerminal pty;
-    ASSERT_TRUE(pty.ready());
-    SerialPort port;
-    ASSERT_TRUE(port.open(pty.slave_path()));
     SerialSettings settings;
     settings.baud = 19200;
     settings.stop_bits = 2;
@@ -106,11 +114,7 @@ TEST(SerialPort, SettingsReachTheLine) {
     EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
 }
 
-TEST(SerialPort, RefusedSettingsTellWhy) {
-    PseudoTerminal pty;
-    ASSERT_TRUE(pty.ready());
-    SerialPort port;
-    ASSERT_TRUE(port.open(pty.slave_path()));
+TEST_F(SerialPortOnALine, RefusedSettingsTellWhy) {
     SerialSettings odd_speed;
     odd_speed.baud = 12345;
     EXPECT_EQ(port.apply(odd_speed), EINVAL);
@@ -139,11 +143,7 @@ TEST(SerialPort, OneHolderAtATime) {
     EXPECT_TRUE(second.open(pty.slave_path()));
 }
 
-TEST(SerialPort, ReaderDeliversChunksAndStops) {
-    PseudoTerminal pty;
-    ASSERT_TRUE(pty.ready());
-    SerialPort port;
-    ASSERT_TRUE(port.open(pty.slave_path()));
+TEST_F(SerialPortOnALine, ReaderDeliversChunksAndStops) {
     ASSERT_EQ(port.apply(SerialSettings{}), 0);
     Received got;
     ASSERT_TRUE(port.start_reader(got.data(), got.error(), 80));
@@ -161,11 +161,7 @@ TEST(SerialPort, ReaderDeliversChunksAndStops) {
     EXPECT_EQ(got.errors, 0);
 }
 
-TEST(SerialPort, HangUpIsReportedOnce) {
-    PseudoTerminal pty;
-    ASSERT_TRUE(pty.ready());
-    SerialPort port;
-    ASSERT_TRUE(port.open(pty.slave_path()));
+TEST_F(SerialPortOnALine, HangUpIsReportedOnce) {
     Received got;
     ASSERT_TRUE(port.start_reader(got.data(), got.error(), 80));
     ASSERT_TRUE(pty.send("last"));
@@ -178,11 +174,7 @@ TEST(SerialPort, HangUpIsReportedOnce) {
     port.close(); // the reader still ends on request
 }
 
-TEST(SerialPort, WritesGoOutOrRunOutOfTime) {
-    PseudoTerminal pty;
-    ASSERT_TRUE(pty.ready());
-    SerialPort port;
-    ASSERT_TRUE(port.open(pty.slave_path()));
+TEST_F(SerialPortOnALine, WritesGoOutOrRunOutOfTime) {
     ASSERT_EQ(port.apply(SerialSettings{}), 0);
     std::size_t written = 0;
     EXPECT_EQ(port.write("V\r\0", 3, 1000, &written), SerialPort::WriteOutcome::Written);

@@ -3,6 +3,7 @@
 #include "port_object.h"
 
 #include <platform/handles.h>
+#include <testing/call_queue.h>
 #include <testing/pseudo_terminal.h>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,20 @@ struct Caller {
     ~Caller() { CorCommEnd(&handle); }
 };
 
+// A caller's port on a line whose device side the test holds.
+class CorCommOnALine : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(pty.ready()); }
+    // The handle made with a buffer of that size, begun at that speed.
+    bool begin(int buffer_size, int baud = 9600) {
+        return caller.create(pty.slave_path(), buffer_size) && CorCommSetProp(&caller.handle, baud, 8, 2, 0, 0) == 1 &&
+               CorCommBegin(&caller.handle) == 1;
+    }
+
+    PseudoTerminal pty;
+    Caller caller;
+};
+
 int total_length(const std::vector<Delivery>& seen) {
     int total = 0;
     for (const Delivery& d : seen)
@@ -69,13 +84,8 @@ int total_length(const std::vector<Delivery>& seen) {
     return total;
 }
 
-TEST(CorComm, ReceivedBytesArriveInChunksOfAtMost80) {
-    PseudoTerminal pty;
-    ASSERT_TRUE(pty.ready());
-    Caller caller;
-    ASSERT_TRUE(caller.create(pty.slave_path(), 1024));
-    ASSERT_EQ(CorCommSetPropDefault(&caller.handle), 1);
-    ASSERT_EQ(CorCommBegin(&caller.handle), 1);
+TEST_F(CorCommOnALine, ReceivedBytesArriveInChunksOfAtMost80) {
+    ASSERT_TRUE(begin(1024));
     std::string sent;
     for (int i = 0; i < 200; ++i)
         sent += static_cast<char>('A' + i % 26);
@@ -114,10 +124,7 @@ TEST(CorComm, ChunkLargerThanTheBufferOrWithoutOne) {
     }
 }
 
-TEST(CorComm, SettingsOnlyWhileClosed) {
-    PseudoTerminal pty;
-    ASSERT_TRUE(pty.ready());
-    Caller caller;
+TEST_F(CorCommOnALine, SettingsOnlyWhileClosed) {
     ASSERT_TRUE(caller.create(pty.slave_path(), 64));
     ASSERT_EQ(CorCommSetProp(&caller.handle, 4800, 7, 4, 2, 2), 1);
     ASSERT_EQ(CorCommBegin(&caller.handle), 1);
@@ -201,12 +208,8 @@ TEST(CorComm, SettingsFailureIsDeliveredAsTheErrorNumber) {
     EXPECT_EQ(CorCommBegin(&odd.handle), 1);
 }
 
-TEST(CorComm, HangUpIsOneError) {
-    PseudoTerminal pty;
-    ASSERT_TRUE(pty.ready());
-    Caller caller;
-    ASSERT_TRUE(caller.create(pty.slave_path(), 64));
-    ASSERT_EQ(CorCommBegin(&caller.handle), 1);
+TEST_F(CorCommOnALine, HangUpIsOneError) {
+    ASSERT_TRUE(begin(64));
     pty.release_slave();
     pty.close_master();
     ASSERT_TRUE(caller.wait([](const std::vector<Delivery>& seen) { return !seen.empty(); }));
@@ -220,13 +223,8 @@ TEST(CorComm, HangUpIsOneError) {
     EXPECT_EQ(CorCommEnd(&caller.handle), 1);
 }
 
-TEST(CorComm, WritesReachTheLineOrReportTheShortfall) {
-    PseudoTerminal pty;
-    ASSERT_TRUE(pty.ready());
-    Caller caller;
-    ASSERT_TRUE(caller.create(pty.slave_path(), 64));
-    ASSERT_EQ(CorCommSetProp(&caller.handle, 38400, 8, 2, 0, 0), 1);
-    ASSERT_EQ(CorCommBegin(&caller.handle), 1);
+TEST_F(CorCommOnALine, WritesReachTheLineOrReportTheShortfall) {
+    ASSERT_TRUE(begin(64, 38400));
     EXPECT_EQ(CorCommWrite(&caller.handle, "A05\r", 4), 1);
     EXPECT_EQ(pty.receive(1000, 4), "A05\r");
     EXPECT_TRUE(caller.deliveries().empty());
@@ -245,31 +243,14 @@ TEST(CorComm, WriteWaitFollowsTheSpeed) {
     EXPECT_EQ(corcomm::write_wait_ms(2000, 9600), 4000);
 }
 
-// A UI thread stand-in for the delivery by message.
+// A window for the delivery by message, on a UI thread the test pumps.
 struct Window {
-    std::mutex mutex;
-    std::deque<std::function<void()>> calls;
+    testing_support::CallQueue queue;
     std::vector<std::pair<std::uintptr_t, std::intptr_t>> messages;
-    platform::Handle handle = platform::register_window(
-        [this](std::function<void()> call) {
-            std::lock_guard<std::mutex> lock(mutex);
-            calls.push_back(std::move(call));
-        },
-        [this](unsigned message, std::uintptr_t w, std::intptr_t l) {
+    platform::Handle handle =
+        platform::register_window(queue.poster(), [this](unsigned message, std::uintptr_t w, std::intptr_t l) {
             if (message == 0x464) messages.emplace_back(w, l);
         });
-    void pump() {
-        for (;;) {
-            std::function<void()> call;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                if (calls.empty()) return;
-                call = std::move(calls.front());
-                calls.pop_front();
-            }
-            call();
-        }
-    }
     ~Window() { platform::unregister_window(handle); }
 };
 
@@ -286,7 +267,7 @@ TEST(CorComm, MessagesReachTheWindowAndEndDoesNotWaitForIt) {
     ASSERT_EQ(CorCommBegin(&handle), 1);
     ASSERT_TRUE(pty.send("B0"));
     for (int i = 0; i < 500 && window.messages.empty(); ++i) {
-        window.pump();
+        window.queue.pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_EQ(window.messages.size(), 1u);

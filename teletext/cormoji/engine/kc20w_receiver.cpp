@@ -159,13 +159,10 @@ bool Kc20wReceiver::receive_program(std::size_t index) {
                 page_progress(index);
             }
         }
-        if (received_ > before) {
+        if (received_ > before)
             tries = timing().tries;
-        } else {
-            if (--tries <= 0) return false;
-            keep_alive(tries);
-            pause();
-        }
+        else if (!another_try(tries))
+            return false;
     }
     append_pages(pages_ - 1);
     return true;
@@ -194,9 +191,7 @@ bool Kc20wReceiver::fetch_page(std::size_t, int program, int page) {
             left = timing().tries;
             continue;
         }
-        if (--left <= 0) return false;
-        keep_alive(left);
-        pause();
+        if (!another_try(left)) return false;
     }
     if (page == IndexPage) {
         if (data.size() <= PageCountByte) return false;

@@ -37,21 +37,6 @@ void ConsoleMojiUi::show_error(platform::Handle, const std::string& message) {
 
 #ifdef CORVANE_TEST_HOOKS
 
-namespace {
-
-std::string one_line(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c != '\r')
-            out += c;
-    }
-    return out;
-}
-
-} // namespace
-
 ScriptedMojiUi::ScriptedMojiUi(const std::string& script_file, std::string log_file) : log_file_(std::move(log_file)) {
     std::ifstream in(script_file);
     std::string line;
@@ -79,11 +64,11 @@ std::optional<int> ScriptedMojiUi::ask_code(platform::Handle, const std::string&
 }
 
 void ScriptedMojiUi::show_error(platform::Handle, const std::string& message) {
-    log("error " + one_line(message));
+    log("error " + platform::log_line_text(message));
 }
 
 platform::MbAnswer ScriptedMojiUi::message_box(platform::Handle, const platform::MessageBoxRequest& request) {
-    log("box " + request.caption + "|" + one_line(request.text));
+    log("box " + request.caption + "|" + platform::log_line_text(request.text));
     if (next_answer_ >= answers_.size()) return platform::default_answer(request);
     const std::string& answer = answers_[next_answer_++];
     if (answer == "yes") return platform::MbAnswer::Yes;

@@ -145,8 +145,11 @@ void SerialMojiReceiver::keep_alive(int remaining_tries) {
     if (remaining_tries < timing().tries - 10 && remaining_tries % 10 == 0) notify(KeepPercent);
 }
 
-void SerialMojiReceiver::pause() const {
+bool SerialMojiReceiver::another_try(int& tries_left) {
+    if (--tries_left <= 0) return false;
+    keep_alive(tries_left);
     std::this_thread::sleep_for(std::chrono::milliseconds(timing().wait_ms));
+    return true;
 }
 
 void SerialMojiReceiver::keep_page(int page, std::string screen) {

@@ -56,8 +56,9 @@ protected:
     void page_progress(std::size_t index);
     // Between rounds that brought nothing: the cancel check, and now and then the progress again.
     void keep_alive(int remaining_tries);
-    // Waits one wait time.
-    void pause() const;
+    // After a round or a request that brought nothing: counts one try down; with none left,
+    // false; otherwise the keep-alive and a pause before the next.
+    bool another_try(int& tries_left);
 
     // Page texts of the program being received (1-99), their flags, and the counts.
     enum PageFlag : std::uint8_t { NotListed = 0, ToFetch = 1, Fetched = 2 };

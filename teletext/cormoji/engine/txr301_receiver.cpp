@@ -97,13 +97,10 @@ bool Txr301Receiver::receive_program(std::size_t index) {
         for (int page = 1; page <= MaxPage; ++page)
             if (page_flags_[static_cast<std::size_t>(page)] == ToFetch && !fetch_page(index, program, page))
                 return false;
-        if (received_ > before) {
+        if (received_ > before)
             tries = timing().tries;
-        } else {
-            if (--tries <= 0) return false;
-            keep_alive(tries);
-            pause();
-        }
+        else if (!another_try(tries))
+            return false;
     }
     append_pages(std::min(received_, MaxPage));
     return true;
@@ -113,7 +110,7 @@ bool Txr301Receiver::fetch_page(std::size_t index, int program, int page) {
     const std::optional<Bytes> command = page_command(channel(), program, page);
     if (!command) return false;
     const int offset = page == 1 ? FirstPageData : PageData;
-    for (int left = timing().tries; left > 0;) {
+    for (int left = timing().tries;;) {
         const int n = collect(*command);
         // No answer: a time-out, an empty payload, or one too short for its own header.
         if (!failed(n) && n > 0 && n >= offset) {
@@ -125,11 +122,8 @@ bool Txr301Receiver::fetch_page(std::size_t index, int program, int page) {
             page_progress(index);
             return true;
         }
-        --left;
-        keep_alive(left);
-        pause();
+        if (!another_try(left)) return false;
     }
-    return false;
 }
 
 } // namespace cormoji

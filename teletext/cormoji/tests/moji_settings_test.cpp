@@ -5,6 +5,8 @@
 
 #include <platform/private_profile.h>
 
+#include <testing/suite_program.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,13 +23,6 @@ using cormoji::SettingsForm;
 
 std::string temp_file(const char* name) {
     return std::string(std::getenv("TMPDIR")) + "/" + name;
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 std::vector<std::uint16_t> range(int from, int to) {
@@ -104,7 +99,7 @@ TEST(MojiSettings, PropertiesAndTheirDefaults) {
     Properties written = p;
     written.channel = 0;
     ASSERT_TRUE(settings.write_properties(written));
-    EXPECT_NE(read_file(file).find("Channel=\r\n"), std::string::npos) << read_file(file);
+    EXPECT_NE(testing_support::read_whole_file(file).find("Channel=\r\n"), std::string::npos) << testing_support::read_whole_file(file);
     EXPECT_EQ(settings.properties().channel, 0);
 }
 

@@ -13,6 +13,8 @@
 #include <testing/screen_builder.h>
 #include <testing/simulated_tuner.h>
 
+#include <testing/suite_program.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,13 +43,6 @@ constexpr const char* GlassLine = "1301\t00/00/00\t0\t1010\t1030\t1000\t1020\t12
 
 std::string temp_file(const std::string& name) {
     return std::string(std::getenv("TMPDIR")) + "/" + name;
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // The user: answers from the test, every dialog and box noted.
@@ -180,7 +175,7 @@ TEST_F(Receivers, Txr301CommandsAndItsPriceLine) {
     EXPECT_TRUE(dated(date)) << date.year << "/" << date.month << "/" << date.day;
     EXPECT_EQ(tuner.commands(), (std::vector<std::string>{std::string("V\r\0", 3), "A05\r", "B05801\r", "C1\r",
                                                           "D05801\r", "E0580101\r"}));
-    EXPECT_EQ(read_file(output_), GlassLine);
+    EXPECT_EQ(testing_support::read_whole_file(output_), GlassLine);
     EXPECT_TRUE(ui_.calls.empty());
 }
 
@@ -213,7 +208,7 @@ TEST_F(Receivers, Kc20wFramesAndItsPriceLine) {
     settings(1, tuner.port(), "801");
     const ImportDate date = convert();
     EXPECT_TRUE(dated(date));
-    EXPECT_EQ(read_file(output_), GlassLine);
+    EXPECT_EQ(testing_support::read_whole_file(output_), GlassLine);
     const std::vector<std::string> commands = tuner.commands();
     ASSERT_GE(commands.size(), 4u);
     EXPECT_EQ(commands[0], std::string("\x02\x04\x00\x00\x0A\x02\x02\x03", 8));
@@ -241,7 +236,7 @@ TEST_F(Receivers, Kc20wPageInThreePartsAndTheIndexPage) {
     tuner.add_page(801, 1, page);
     settings(1, tuner.port(), "801");
     EXPECT_TRUE(dated(convert()));
-    EXPECT_EQ(read_file(output_), GlassLine);
+    EXPECT_EQ(testing_support::read_whole_file(output_), GlassLine);
     int with_channel = 0, with_ff = 0;
     for (const std::string& c : tuner.commands()) {
         if (c.size() < 9 || c[4] != '\x0C' || c[8] != '\x01') continue;
@@ -265,7 +260,7 @@ TEST_F(Receivers, Kc20wFetchesTheIndexThenEveryPage) {
     for (const std::string& c : tuner.commands())
         if (c.size() > 8 && c[4] == '\x0C') fetched.push_back(static_cast<unsigned char>(c[8]));
     EXPECT_EQ(fetched, (std::vector<int>{0xFF, 1, 2, 3}));
-    EXPECT_EQ(read_file(output_), std::string(GlassLine) + "2201\t00/00/00\t0\t200\t210\t190\t205\t3\t0\r\n" +
+    EXPECT_EQ(testing_support::read_whole_file(output_), std::string(GlassLine) + "2201\t00/00/00\t0\t200\t210\t190\t205\t3\t0\r\n" +
                                       "2202\t00/00/00\t0\t300\t310\t290\t305\t4\t0\r\n");
 }
 
@@ -277,7 +272,7 @@ TEST_F(Receivers, RepliesInPiecesAddUp) {
         tuner.add_page(801, 1, price_page({Glass}));
         settings(model == Model::Txr301 ? 0 : 1, tuner.port(), "801");
         EXPECT_TRUE(dated(convert()));
-        EXPECT_EQ(read_file(output_), GlassLine);
+        EXPECT_EQ(testing_support::read_whole_file(output_), GlassLine);
     }
 }
 
@@ -350,7 +345,7 @@ TEST_F(Receivers, OddRepliesAreIgnoredAndBothPagesArrive) {
         });
         settings(0, tuner.port(), "801");
         EXPECT_TRUE(dated(convert()));
-        EXPECT_EQ(read_file(output_), both);
+        EXPECT_EQ(testing_support::read_whole_file(output_), both);
         EXPECT_EQ(firsts, 2);
     }
     {
@@ -369,7 +364,7 @@ TEST_F(Receivers, OddRepliesAreIgnoredAndBothPagesArrive) {
         });
         settings(1, tuner.port(), "801");
         EXPECT_TRUE(dated(convert()));
-        EXPECT_EQ(read_file(output_), both);
+        EXPECT_EQ(testing_support::read_whole_file(output_), both);
         EXPECT_EQ(firsts, 2);
     }
     {
@@ -452,7 +447,7 @@ TEST_F(Receivers, UnknownNamesAreAskedForAndRegistered) {
     ui_.codes = {1301, std::nullopt};
     EXPECT_TRUE(dated(convert()));
     EXPECT_EQ(ui_.calls, (std::vector<std::string>{"name パン", "name ケーキ"}));
-    EXPECT_EQ(read_file(output_), std::string(GlassLine) + "1301\t00/00/00\t0\t200\t210\t190\t205\t3\t0\r\n");
+    EXPECT_EQ(testing_support::read_whole_file(output_), std::string(GlassLine) + "1301\t00/00/00\t0\t200\t210\t190\t205\t3\t0\r\n");
     EXPECT_EQ(platform::private_profile::read(ini_, "1300", "1301"), "ガラス:パン");
     EXPECT_FALSE(platform::private_profile::read(ini_, "1300", "1302"));
 }
@@ -466,7 +461,7 @@ TEST_F(Receivers, SavedCaptureIsReadByItsSize) {
         << first.str() << ScreenBuilder().station1_two_line(4, "パン", Bread.prices).str();
     settings(2, "", "");
     EXPECT_TRUE(dated(convert()));
-    EXPECT_EQ(read_file(output_), std::string(GlassLine) + "2201\t00/00/00\t0\t200\t210\t190\t205\t3\t0\r\n");
+    EXPECT_EQ(testing_support::read_whole_file(output_), std::string(GlassLine) + "2201\t00/00/00\t0\t200\t210\t190\t205\t3\t0\r\n");
     const std::vector<int> seen = progress_.seen();
     // The second of two codes in the name table moves the bar half way to 98.
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 50, 98, 99, 100}));
@@ -516,7 +511,7 @@ TEST_F(Receivers, CancelWhileTheFileIsWrittenIsTooLate) {
         if (percent == 98) platform::set_event(event_);
     };
     EXPECT_TRUE(dated(convert()));
-    EXPECT_EQ(read_file(output_), GlassLine);
+    EXPECT_EQ(testing_support::read_whole_file(output_), GlassLine);
 }
 
 TEST_F(Receivers, AReceiverRunsOnce) {
