@@ -3,12 +3,17 @@
 
 #include "port_object.h"
 
+#include <cstddef>
 #include <cstring>
 #include <new>
 
 namespace {
 
 constexpr char Magic[4] = {'C', 'C', 'O', 'M'};
+
+// The handle's layout is part of the interface: 24 bytes, every field in its natural place.
+static_assert(sizeof(CorCommHandle) == 24 && offsetof(CorCommHandle, magic) == 4 &&
+              offsetof(CorCommHandle, buffer) == 8 && offsetof(CorCommHandle, port) == 16);
 
 corcomm::PortObject* port_of(CorCommHandle* handle) {
     if (!handle || std::memcmp(handle->magic, Magic, sizeof Magic) != 0) return nullptr;

@@ -385,6 +385,20 @@ TEST_F(Receivers, OddRepliesAreIgnoredAndBothPagesArrive) {
     }
 }
 
+TEST_F(Receivers, EmptyPagesAreBlankScreens) {
+    // A page whose data is empty decodes to a blank screen (never to a read of a string that
+    // is not there): it adds no line, and the other page still counts.
+    for (Model model : {Model::Txr301, Model::Kc20w}) {
+        SCOPED_TRACE(model == Model::Txr301 ? "TXR" : "KC");
+        SimulatedTuner tuner(model);
+        tuner.add_page(801, 1, price_page({Glass}));
+        tuner.add_page(801, 2, {});
+        settings(model == Model::Txr301 ? 0 : 1, tuner.port(), "801");
+        EXPECT_TRUE(dated(convert()));
+        EXPECT_EQ(testing_support::read_whole_file(output_), GlassLine);
+    }
+}
+
 TEST_F(Receivers, ListsOfRegistrationsAreCheckedAgainstTheirReply) {
     SimulatedTuner::Knobs full;
     full.registrations = {{7, 100, 110}};
