@@ -38,6 +38,8 @@ private:
     // the contract of that month.
     static void select_instrument(ledra::StockModify& writer, const ledra::StockProperty& instrument);
     void log_for_line(long line_number, const std::string& text);
+    // The code as the line gave it, with its market letter.
+    static std::string code_text(const ledra::StockProperty& instrument);
 
     std::istream* input_ = nullptr;
     bool register_first_ = false;

@@ -5,6 +5,7 @@
 #include <platform/process.h>
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
+#include <testing/fake_download_program.h>
 #include <testing/suite_program.h>
 #include <testing/window_session.h>
 
@@ -360,34 +361,6 @@ TEST_F(Cordtmgr, EndsWithAModalDialogOpen) {
     EXPECT_EQ(program.wait_exit(), 0);
 }
 
-// The fake download server as a program (this test must not load the library).
-class FakeServer {
-public:
-    explicit FakeServer(const std::string& script) {
-        std::ofstream("server.script") << script;
-        platform::SpawnOptions options;
-        options.stdout_path = "server.out";
-        process_ = platform::Process::start(testing_support::suite_bin_dir() + "/corvane-fake-download",
-                                            {"corvane-fake-download", "server.script"}, options);
-        eventually([this] {
-            std::istringstream out(testing_support::read_whole_file("server.out"));
-            std::string word;
-            return static_cast<bool>(out >> word >> port_);
-        });
-    }
-    ~FakeServer() {
-        if (process_) {
-            process_->terminate();
-            process_->wait_for(5000);
-        }
-    }
-    int port() const { return port_; }
-
-private:
-    std::optional<platform::Process> process_;
-    int port_ = 0;
-};
-
 // A download whose server stalls; the network time-out in seconds.
 class CordtmgrDownload : public Cordtmgr {
 protected:
@@ -408,7 +381,7 @@ protected:
 
 TEST_F(CordtmgrDownload, EndsDuringADownloadOnceItsRunIsCancelled) {
     ASSERT_TRUE(session.ready());
-    FakeServer server("block m 25/03/06 stall\n1001 25/06 0 1 1 1 1 1 1\nend\n");
+    testing_support::FakeDownloadProgram server("block m 25/03/06 stall\n1001 25/06 0 1 1 1 1 1 1\nend\n");
     ASSERT_NE(server.port(), 0);
     WindowProgram& program = start_download(server.port(), 2);
     ASSERT_TRUE(program.wait_for_window(kRun));
@@ -423,7 +396,7 @@ TEST_F(CordtmgrDownload, EndsDuringADownloadOnceItsRunIsCancelled) {
 
 TEST_F(CordtmgrDownload, CancelWaitsForTheWorkerWhileTheWindowStaysAlive) {
     ASSERT_TRUE(session.ready());
-    FakeServer server("block m 25/03/06 stall\n1001 25/06 0 1 1 1 1 1 1\nend\n");
+    testing_support::FakeDownloadProgram server("block m 25/03/06 stall\n1001 25/06 0 1 1 1 1 1 1\nend\n");
     ASSERT_NE(server.port(), 0);
     WindowProgram& program = start_download(server.port(), 3);
     ASSERT_TRUE(program.wait_for_window(kRun));
