@@ -3,6 +3,8 @@
 #include "engine/price_refusal.h"
 #include "engine/price_text_reader.h"
 
+#include <platform/paths.h>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -23,6 +25,12 @@ void TextUpdater::set_source(std::istream* input, Date date, bool register_first
 
 void TextUpdater::log_for_line(long line_number, const std::string& text) {
     log_line(std::to_string(line_number) + " 行目: " + text);
+}
+
+std::string TextUpdater::work_file_path(bool* folder_ready) {
+    const std::string dir = platform::paths::temp_dir();
+    if (folder_ready) *folder_ready = !dir.empty();
+    return platform::paths::join(dir.empty() ? platform::paths::temp_dir_path() : dir, "stktmp.txt");
 }
 
 std::string TextUpdater::code_text(const ledra::StockProperty& instrument) {
@@ -182,6 +190,13 @@ unsigned TextUpdater::register_instrument(long line_number, const ledra::StockPr
     ledra::StockIndexRec* inserted = StockModify::insert_static(rec);
     if (!inserted) {
         writer.invalidate();
+        // A file that could not grow (a full disk, a size limit) is no full index: the user
+        // must learn which, in the log and the status line.
+        if (int error = StockModify::write_error()) {
+            log_and_show(std::to_string(line_number) + " 行目: 致命的: データファイルを拡張できません (" +
+                         std::strerror(error) + ")。");
+            return write_failed;
+        }
         log_for_line(line_number, "致命的: 登録されている銘柄、限月が多すぎます。");
         return no_index_room;
     }
