@@ -172,6 +172,14 @@ std::string WindowProgram::text(const std::string& title) {
     return ask("text\t" + title).value_or("");
 }
 
+std::vector<std::string> WindowProgram::button_texts(const std::string& title) {
+    std::vector<std::string> texts;
+    std::istringstream in(ask("buttons\t" + title).value_or(""));
+    for (std::string line; std::getline(in, line);)
+        texts.push_back(line);
+    return texts;
+}
+
 bool WindowProgram::menu_open() {
     auto answer = ask("menu");
     return answer && !answer->empty();

@@ -87,6 +87,8 @@ public:
     std::optional<ControlState> control(const std::string& title, int command);
     // The texts of a window's controls (labels, static texts, text fields, HTML pages), a line each.
     std::string text(const std::string& title);
+    // The texts a window's buttons show on screen (as the toolkit draws them, mnemonics gone).
+    std::vector<std::string> button_texts(const std::string& title);
     // The popup menu that is open; waits until one is.
     std::vector<MenuItemState> wait_for_menu(int timeout_ms = 10000);
     bool menu_open();
