@@ -2,6 +2,7 @@
 #include <platform/ui/wx_text.h>
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/fontenum.h>
 #include <wx/settings.h>
 
@@ -69,12 +70,25 @@ Colorref from_wx_colour(const wxColour& c) {
 }
 
 wxFont to_wx_font(const Font& font, const wxFont& fallback) {
-    wxFontInfo info = font.height != 0 ? wxFontInfo(wxSize(0, std::abs(font.height)))
-                                       : wxFontInfo(fallback.IsOk() ? fallback.GetPointSize() : 10);
-    wxString face = installed_face(to_wx(font.face));
-    if (!face.empty()) info.FaceName(face);
-    info.Bold(font.weight >= 600).Italic(font.italic);
-    return wxFont(info);
+    auto make = [&](double points) {
+        wxFontInfo info(points);
+        wxString face = installed_face(to_wx(font.face));
+        if (!face.empty()) info.FaceName(face);
+        info.Bold(font.weight >= 600).Italic(font.italic);
+        return wxFont(info);
+    };
+    if (font.height == 0) return make(fallback.IsOk() ? fallback.GetFractionalPointSize() : 10.0);
+    // wx's pixel-size fonts fit the whole line (with the Japanese faces' tall line spacing)
+    // into the height and come out far too small: the size is given in points instead.
+    const double points = std::abs(font.height) * 72.0 / kLogicalDpi;
+    if (font.height < 0) return make(points);
+    // A positive height is the cell (ascent and descent): the font is scaled until its line
+    // measures that.
+    wxFont trial = make(points);
+    wxMemoryDC measuring;
+    measuring.SetFont(trial);
+    const int line = measuring.GetCharHeight();
+    return line > 0 ? make(points * font.height / line) : trial;
 }
 
 WxCanvas::WxCanvas(wxDC& dc, const wxRegion* painting)

@@ -12,8 +12,15 @@ namespace platform::ui {
 
 wxColour to_wx_colour(Colorref color);
 Colorref from_wx_colour(const wxColour& colour);
-// The font as shown: the settings' face ("ＭＳ Ｐゴシック" and the like) mapped to an installed
-// Japanese Gothic face when it is missing; `fallback` gives the size when the height is 0.
+// The programs' font heights are logical units of a 96 dpi screen, as stored in their settings:
+// a negative height is the character height (-12 is drawn 12 pixels tall), a positive one the
+// cell height (the line, ascent and descent).
+inline constexpr int kLogicalDpi = 96;
+
+// The font as shown, for every program and every window kind (views, tables, trees, status
+// bars, text windows): the one mapping of stored heights to screen sizes. The settings' face
+// ("ＭＳ Ｐゴシック" and the like) is mapped to an installed Japanese Gothic face when it is
+// missing; `fallback` gives the size when the height is 0.
 wxFont to_wx_font(const Font& font, const wxFont& fallback = *wxNORMAL_FONT);
 
 class WxCanvas : public Canvas {
