@@ -1,4 +1,4 @@
-#include "corspr_mdi_child_wnd.h"
+#include "child_frame.h"
 
 #include <platform/ui/command_menu.h>
 

@@ -1,7 +1,8 @@
 #pragma once
-// The frame of every child window (the text windows, later the price editors): a tab of the
-// main window with its own menu bar, shown while it is active. A command of that menu goes to
-// the window first and then to the main frame.
+// The data manager's child frame (class CorsprMDIChildWnd): the frame of every child window
+// (the text windows, later the price editors), a tab of the main window with its own menu bar,
+// shown while it is active. A command of that menu goes to the window first and then to the
+// main frame.
 #include <wx/mdi.h>
 
 #include <functional>
