@@ -68,13 +68,17 @@ private:
     void on_close(wxCloseEvent& event);
     void update_ui(wxUpdateUIEvent& event);
     bool runs_left_over();
+    // Placement and the view font (main_frame_placement.cpp).
+    void save_placement();
+    void load_view_font();
     void choose_font();
     void close_all();
     void about();
     void help(unsigned command, unsigned long data);
     std::vector<TextEditor*> text_windows() const;
     // The four recent files of the file menus: an opened file goes first, one that would not
-    // open goes.
+    // open goes (main_frame_recent_files.cpp).
+    void load_recent();
     void remember_recent(const std::string& path, bool opened);
     void show_recent(wxMenuBar* bar);
 
