@@ -54,7 +54,13 @@ CMainFrame::CMainFrame() : commands_(*this) {
     // The price editors: their windows hold the download back while they are open.
     documents_ = std::make_unique<wxDocManager>();
     auto frame = [this](wxDocument& document, platform::ui::DocView& view) -> wxWindow* {
-        auto* child = new wxDocMDIChildFrame(&document, &view, this, wxID_ANY, document.GetUserReadableName());
+        auto* child =
+            new PriceEditorFrame(&document, &view, this, editor_menu(), [this](int command) { run_command(command); });
+        show_recent(child->GetMenuBar());
+        child->Bind(wxEVT_DESTROY, [this, child](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == child) child_gone();
+            event.Skip();
+        });
         view.SetFrame(child);
         return child;
     };
@@ -135,36 +141,50 @@ CMainFrame::~CMainFrame() {
     platform::ui::TableWindow::SetFont(nullptr);
 }
 
+std::vector<wxMDIChildFrame*> CMainFrame::child_frames() const {
+    std::vector<wxMDIChildFrame*> frames;
+    auto collect = [&frames](const wxWindowList& children) {
+        for (wxWindow* child : children)
+            if (auto* f = dynamic_cast<wxMDIChildFrame*>(child); f && !f->IsBeingDeleted()) frames.push_back(f);
+    };
+    collect(GetChildren());
+    if (wxWindow* client = const_cast<CMainFrame*>(this)->GetClientWindow()) collect(client->GetChildren());
+    return frames;
+}
+
 std::vector<TextEditor*> CMainFrame::text_windows() const {
     std::vector<TextEditor*> windows;
-    for (wxWindow* child : GetChildren())
-        if (auto* t = dynamic_cast<TextEditor*>(child); t && !t->IsBeingDeleted()) windows.push_back(t);
-    if (wxWindow* client = const_cast<CMainFrame*>(this)->GetClientWindow())
-        for (wxWindow* child : client->GetChildren())
-            if (auto* t = dynamic_cast<TextEditor*>(child); t && !t->IsBeingDeleted()) windows.push_back(t);
+    for (wxMDIChildFrame* frame : child_frames())
+        if (auto* t = dynamic_cast<TextEditor*>(frame)) windows.push_back(t);
     return windows;
 }
 
-TextEditor* CMainFrame::open_text_window(const std::string& path) {
+void CMainFrame::child_gone() {
+    // Once the last child has gone the keys go to the frame again, and the emptied client area
+    // is drawn afresh.
+    CallAfter([this] {
+        if (!child_frames().empty() || !GetClientWindow()) return;
+        GetClientWindow()->SetFocus();
+        GetClientWindow()->Refresh();
+    });
+}
+
+TextEditor* CMainFrame::open_text_window(const std::string& path, bool remember) {
     auto* window = new TextEditor(
         this, text_menu(), [this](int command) { run_command(command); }, font_,
         [this](TextEditor*, bool opened) {
             download_enabled_ = opened ? 0 : 1;
-            // The keys go to the frame again once its last child has gone.
-            if (!opened)
-                CallAfter([this] {
-                    if (text_windows().empty() && GetClientWindow()) GetClientWindow()->SetFocus();
-                });
+            if (!opened) child_gone();
         });
     show_recent(window->GetMenuBar());
     if (!path.empty() && !window->open_file(path)) {
         window->Destroy();
         platform::message_box("ファイルを開けません。", {}, platform::MbButtons::Ok, platform::MbIcon::Warning);
-        remember_recent(path, false);
+        if (remember) remember_recent(path, false);
         return nullptr;
     }
     window->Show();
-    if (!path.empty()) remember_recent(path, true);
+    if (!path.empty() && remember) remember_recent(path, true);
     return window;
 }
 
@@ -199,18 +219,19 @@ void CMainFrame::run_update(const MakeUpdater& make) {
     LeftOver run{make, poster, nullptr};
     run.run = run.make(*poster);
     // No child window reads the database while the worker writes it.
-    std::vector<TextEditor*> frozen = text_windows();
-    for (TextEditor* t : frozen)
-        t->Disable();
+    for (wxMDIChildFrame* frame : child_frames())
+        frame->Disable();
     int answer;
     {
         ProgressDialog dialog(this, poster, *run.run);
         answer = dialog.ShowModal();
     }
-    for (TextEditor* t : text_windows())
-        t->Enable();
+    for (wxMDIChildFrame* frame : child_frames())
+        frame->Enable();
     if (!run.run->worker_ended()) leftovers_.push_back(std::move(run));
-    if (answer == ProgressDialog::ShowResults) open_text_window(datamanager::BackgroundProgressDialog::log_path());
+    // The log is a file of the temporary folder, rewritten by every run: no recent file.
+    if (answer == ProgressDialog::ShowResults)
+        open_text_window(datamanager::BackgroundProgressDialog::log_path(), false);
 }
 
 platform::Handle CMainFrame::progress_window() {
@@ -306,6 +327,8 @@ void CMainFrame::close_all() {
     }
     for (TextEditor* t : text_windows())
         t->Destroy();
+    // The price editors' documents have nothing to save: they close with their windows.
+    if (!documents_->CloseDocuments(false)) wxBell();
 }
 
 void CMainFrame::on_close(wxCloseEvent& event) {

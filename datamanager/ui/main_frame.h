@@ -33,7 +33,9 @@ public:
 
     // The font of views, frame and tool bar.
     void apply_font(const wxFont& font);
-    TextEditor* open_text_window(const std::string& path);
+    // A text window on a file (none: empty); `remember` puts the file first in the recent
+    // files.
+    TextEditor* open_text_window(const std::string& path, bool remember = true);
 
     // CommandHost.
     bool ask_date(DateSelection& dialog) override;
@@ -75,7 +77,11 @@ private:
     void close_all();
     void about();
     void help(unsigned command, unsigned long data);
+    // Every child window (text windows and price editors), and the text windows among them.
+    std::vector<wxMDIChildFrame*> child_frames() const;
     std::vector<TextEditor*> text_windows() const;
+    // A child window has gone: the frame takes the keys and repaints once the last has.
+    void child_gone();
     // The four recent files of the file menus: an opened file goes first, one that would not
     // open goes (main_frame_recent_files.cpp).
     void load_recent();

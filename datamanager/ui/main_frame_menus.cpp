@@ -54,6 +54,14 @@ void append_file_and_view(wxMenuBar* bar, CommandMenu file) {
     bar->Append(view_menu().release(), to_wx("表示(&V)"));
 }
 
+// The child windows' window and help menus.
+void append_window_and_help(wxMenuBar* bar) {
+    CommandMenu window;
+    window.append(CloseAll, to_wx("すべて閉じる(&L)"));
+    bar->Append(window.release(), to_wx("ｳｨﾝﾄﾞｳ(&W)"));
+    bar->Append(help_menu().release(), to_wx("ﾍﾙﾌﾟ(&H)"));
+}
+
 } // namespace
 
 namespace frame_parts {
@@ -131,10 +139,22 @@ wxMenuBar* text_menu() {
     file.append_separator();
     file.append(Print, to_wx("印刷(&P)...\tCtrl+P"));
     append_file_and_view(bar, std::move(file));
-    CommandMenu window;
-    window.append(CloseAll, to_wx("すべて閉じる(&L)"));
-    bar->Append(window.release(), to_wx("ｳｨﾝﾄﾞｳ(&W)"));
-    bar->Append(help_menu().release(), to_wx("ﾍﾙﾌﾟ(&H)"));
+    append_window_and_help(bar);
+    return bar;
+}
+
+// Menus 118 and 123: the price editors' file, view, window and help menus. The editors write
+// at once: there is nothing to save.
+wxMenuBar* editor_menu() {
+    auto* bar = new wxMenuBar();
+    CommandMenu file;
+    file.append(FileOpen, to_wx("開く(&O)...\tCtrl+O"));
+    file.append(57602, to_wx("閉じる(&C)"));
+    file.append_separator();
+    file.append(Print, to_wx("印刷(&P)...\tCtrl+P"));
+    file.append(PrintPreview, to_wx("印刷ﾌﾟﾚﾋﾞｭｰ(&V)"));
+    append_file_and_view(bar, std::move(file));
+    append_window_and_help(bar);
     return bar;
 }
 
@@ -228,7 +248,10 @@ void CMainFrame::run_command(int command) {
         if (std::string path = ask_text_file(); !path.empty()) open_text_window(path);
         break;
     case Print:
-        if (auto* t = dynamic_cast<TextEditor*>(GetActiveChild())) t->run_command(Print);
+        if (auto* t = dynamic_cast<TextEditor*>(GetActiveChild()))
+            t->run_command(Print);
+        else if (auto* e = dynamic_cast<PriceEditorFrame*>(GetActiveChild()))
+            e->run_command(Print);
         break;
     case PrintSetup:
         if (auto* t = dynamic_cast<TextEditor*>(GetActiveChild()))
@@ -268,7 +291,9 @@ void CMainFrame::about() {
     wxDialog dialog(this, wxID_ANY, to_wx("ﾊﾞｰｼﾞｮﾝ情報"));
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new wxStaticText(&dialog, wxID_ANY, to_wx("Corデータ管理 3.2")), 0, wxALL, 12);
-    top->Add(new wxButton(&dialog, wxID_OK, "OK"), 0, wxALIGN_RIGHT | wxALL, 10);
+    auto* ok = new wxButton(&dialog, wxID_OK, "OK");
+    ok->SetDefault();
+    top->Add(ok, 0, wxALIGN_RIGHT | wxALL, 10);
     dialog.SetSizerAndFit(top);
     dialog.ShowModal();
 }

@@ -4,11 +4,14 @@
 #include "rules/rules_common.h"
 
 #include <platform/ui/grid/table_window.h>
+#include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/display.h>
 #include <wx/fontdlg.h>
 #include <wx/toolbar.h>
+
+#include <limits>
 
 namespace cordtmgr {
 
@@ -19,7 +22,7 @@ using namespace frame_parts;
 
 namespace {
 
-// The LOGFONT values of the profile, and the font they make.
+// The LOGFONT values of the profile.
 struct FontValues {
     int point_size = 90;
     int weight = 0;
@@ -28,11 +31,12 @@ struct FontValues {
     std::string face;
 };
 
-wxFont make_font(const FontValues& v) {
-    wxFontInfo info(v.point_size / 10.0);
-    info.FaceName(to_wx(v.face.empty() ? DefaultFace : v.face)).Italic(v.italic != 0);
-    if (v.weight >= 600) info.Bold();
-    return wxFont(info);
+// The font of a point size (tenths), as the point-font conversion makes it on a 96 dpi screen:
+// every window of the program (grids, text windows, frame) shows it through the one mapping of
+// platform/ui.
+platform::ui::Font view_font(int point_size, int weight, bool italic, const std::string& face) {
+    const int height = (point_size * platform::ui::kLogicalDpi + 360) / 720;
+    return {face.empty() ? DefaultFace : face, -height, weight > 0 ? weight : 400, italic};
 }
 
 } // namespace
@@ -45,18 +49,24 @@ int clip_position(int position, int size, int screen) {
 
 namespace frame_parts {
 
-// The normal placement the profile holds; a size no screen has is taken as none.
+// The normal placement the profile holds; a size no screen has is taken as none. Without a
+// stored placement (the first start) the window opens at two thirds of the screen, centred, so
+// that its menus, tool bar and a child window are usable: the toolkit's own default is a
+// 400 by 250 window in a corner.
 wxRect saved_placement() {
     auto p = profile();
-    wxSize screen = wxGetDisplaySize();
+    const wxSize screen = wxGetDisplaySize();
     auto extent = [&p](const char* name) {
         int value = p.get_int(Geometry, name, wxDefaultCoord);
         return value >= 1 && value <= 32767 ? value : wxDefaultCoord;
     };
     int width = extent("Width"), height = extent("Height");
-    wxPoint position(clip_position(p.get_int(Geometry, "X", wxDefaultCoord), width, screen.x),
-                     clip_position(p.get_int(Geometry, "Y", wxDefaultCoord), height, screen.y));
-    return wxRect(position, wxSize(width, height));
+    if (width == wxDefaultCoord) width = screen.x * 2 / 3;
+    if (height == wxDefaultCoord) height = screen.y * 2 / 3;
+    constexpr int missing = std::numeric_limits<int>::min();
+    const int x = p.get_int(Geometry, "X", missing), y = p.get_int(Geometry, "Y", missing);
+    return wxRect(x == missing ? (screen.x - width) / 2 : clip_position(x, width, screen.x),
+                  y == missing ? (screen.y - height) / 2 : clip_position(y, height, screen.y), width, height);
 }
 
 } // namespace frame_parts
@@ -83,7 +93,8 @@ void CMainFrame::load_view_font() {
     v.charset = p.get_int(FontSection, "CharSet", 1);
     v.face = p.get_string(FontSection, "FaceName", "");
     if (v.point_size <= 0 || v.point_size > 720) v.point_size = 90;
-    wxFont font = make_font(v);
+    grid_font_ = view_font(v.point_size, v.weight, v.italic != 0, v.face);
+    wxFont font = platform::ui::to_wx_font(grid_font_);
     if (font.IsOk() && v.face.empty()) {
         p.write_int(FontSection, "PointSize", v.point_size);
         p.write_int(FontSection, "Weight", v.weight);
@@ -91,8 +102,6 @@ void CMainFrame::load_view_font() {
         p.write_int(FontSection, "CharSet", v.charset);
         p.write_string(FontSection, "FaceName", DefaultFace);
     }
-    grid_font_ = platform::ui::Font{v.face.empty() ? DefaultFace : v.face, -(v.point_size * 96 / 720),
-                                    v.weight ? v.weight : 400, v.italic != 0};
     platform::ui::TableWindow::SetFont(&grid_font_);
     apply_font(font);
 }
@@ -119,9 +128,9 @@ void CMainFrame::choose_font() {
     int point_size = static_cast<int>(font.GetFractionalPointSize() * 10 + 0.5);
     int weight = font.GetNumericWeight();
     std::string face = from_wx(font.GetFaceName());
-    grid_font_ = platform::ui::Font{face, -(point_size * 96 / 720), weight, font.GetStyle() == wxFONTSTYLE_ITALIC};
+    grid_font_ = view_font(point_size, weight, font.GetStyle() == wxFONTSTYLE_ITALIC, face);
     platform::ui::TableWindow::SetFont(&grid_font_);
-    apply_font(font);
+    apply_font(platform::ui::to_wx_font(grid_font_));
     p.write_int(FontSection, "PointSize", point_size);
     p.write_int(FontSection, "Weight", weight);
     p.write_int(FontSection, "Italic", font.GetStyle() == wxFONTSTYLE_ITALIC ? 1 : 0);

@@ -33,8 +33,8 @@ void CMainFrame::remember_recent(const std::string& path, bool opened) {
         p.write_string(RecentFiles, "File" + std::to_string(i + 1),
                        i < static_cast<int>(recent_.size()) ? recent_[i] : std::string());
     show_recent(GetMenuBar());
-    for (TextEditor* t : text_windows())
-        show_recent(t->GetMenuBar());
+    for (wxMDIChildFrame* frame : child_frames())
+        show_recent(frame->GetMenuBar());
 }
 
 void CMainFrame::show_recent(wxMenuBar* bar) {
