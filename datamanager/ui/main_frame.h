@@ -11,6 +11,7 @@
 #include <platform/handles.h>
 #include <platform/program_link.h>
 #include <platform/ui/canvas.h>
+#include <platform/ui/font_description.h>
 #include <platform/ui/html_help.h>
 
 #include <wx/font.h>
@@ -31,8 +32,8 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
-    // The font of views, frame and tool bar.
-    void apply_font(const wxFont& font);
+    // The font of views, frame and tool bar, from the "Font" values.
+    void apply_font();
     // A text window on a file (none: empty); `remember` puts the file first in the recent
     // files.
     TextEditor* open_text_window(const std::string& path, bool remember = true);
@@ -101,8 +102,9 @@ private:
     // Children are tabs: the flag is kept as the profile has it.
     bool child_maximized_ = false;
     wxRect normal_rect_;
-    wxFont font_;
+    platform::ui::FontDescription font_description_;
     platform::ui::Font grid_font_;
+    wxFont font_;
     platform::ui::HtmlHelp help_;
     std::unique_ptr<platform::ProgramLink> link_;
     platform::Handle handle_ = 0;

@@ -11,8 +11,6 @@ namespace cordtmgr::frame_parts {
 constexpr const char* Geometry = "Geometry";
 constexpr const char* RecentFiles = "Recent File List";
 constexpr int FirstRecent = 57616, RecentCount = 4;
-constexpr const char* FontSection = "Font";
-constexpr const char* DefaultFace = "ＭＳ Ｐゴシック";
 constexpr int Exit = 57665, Print = 57607, PrintPreview = 57609, PrintSetup = 57606, About = 57664, HelpFinder = 57667, HelpId = 57670,
               ContextHelp = 57669, DefaultHelp = 57671, NextPane = 57680, PreviousPane = 57681, FileOpen = 57601,
               ToolBarToggle = 59392, StatusBarToggle = 59393, Cascade = 57650, Tile = 57651;

@@ -20,27 +20,6 @@ using platform::ui::to_wx;
 using namespace commands;
 using namespace frame_parts;
 
-namespace {
-
-// The LOGFONT values of the profile.
-struct FontValues {
-    int point_size = 90;
-    int weight = 0;
-    int italic = 0;
-    int charset = 1;
-    std::string face;
-};
-
-// The font of a point size (tenths), as the point-font conversion makes it on a 96 dpi screen:
-// every window of the program (grids, text windows, frame) shows it through the one mapping of
-// platform/ui.
-platform::ui::Font view_font(int point_size, int weight, bool italic, const std::string& face) {
-    const int height = (point_size * platform::ui::kLogicalDpi + 360) / 720;
-    return {face.empty() ? DefaultFace : face, -height, weight > 0 ? weight : 400, italic};
-}
-
-} // namespace
-
 int clip_position(int position, int size, int screen) {
     // No window reaches the screen from further left than the largest size.
     if (position > screen || position < -32767 || (size > 0 && position + size <= 0)) return 0;
@@ -83,36 +62,28 @@ void CMainFrame::save_placement() {
     p.write_int(Geometry, "ChildMaximized", child_maximized_ ? 1 : 0);
 }
 
-// The view font: the profile's, or the default written back on the first start.
+// The view font: the profile's "Font" values, or the default written back on the first start.
 void CMainFrame::load_view_font() {
     auto p = profile();
-    FontValues v;
-    v.point_size = p.get_int(FontSection, "PointSize", 90);
-    v.weight = p.get_int(FontSection, "Weight", 0);
-    v.italic = p.get_int(FontSection, "Italic", 0);
-    v.charset = p.get_int(FontSection, "CharSet", 1);
-    v.face = p.get_string(FontSection, "FaceName", "");
-    if (v.point_size <= 0 || v.point_size > 720) v.point_size = 90;
-    grid_font_ = view_font(v.point_size, v.weight, v.italic != 0, v.face);
-    wxFont font = platform::ui::to_wx_font(grid_font_);
-    if (font.IsOk() && v.face.empty()) {
-        p.write_int(FontSection, "PointSize", v.point_size);
-        p.write_int(FontSection, "Weight", v.weight);
-        p.write_int(FontSection, "Italic", v.italic);
-        p.write_int(FontSection, "CharSet", v.charset);
-        p.write_string(FontSection, "FaceName", DefaultFace);
-    }
-    platform::ui::TableWindow::SetFont(&grid_font_);
-    apply_font(font);
+    font_description_ = platform::ui::FontDescription::load(p);
+    // A size no font dialog gives is taken as none.
+    if (font_description_.point_size <= 0 || font_description_.point_size > 720) font_description_.point_size = 90;
+    if (p.get_string(platform::ui::kFontSection, "FaceName", "").empty()) font_description_.save(p);
+    apply_font();
 }
 
-void CMainFrame::apply_font(const wxFont& font) {
-    if (!font.IsOk()) return;
-    font_ = font;
+// Every window of the program shows the font through the one mapping of platform/ui: the
+// grids (from their next update), the text windows, the frame and its tool bar.
+void CMainFrame::apply_font() {
+    grid_font_ = platform::ui::view_font_of(font_description_);
+    platform::ui::TableWindow::SetFont(&grid_font_);
+    font_ = platform::ui::to_wx_font(font_description_);
     for (TextEditor* t : text_windows())
-        t->set_font(font);
-    SetFont(font);
-    if (GetToolBar()) GetToolBar()->SetFont(font);
+        t->set_font(font_);
+    for (wxDocument* document : documents_->GetDocumentsVector())
+        platform::ui::update_all_views(*document, nullptr, 0);
+    SetFont(font_);
+    if (GetToolBar()) GetToolBar()->SetFont(font_);
     Refresh();
     Layout();
 }
@@ -122,20 +93,11 @@ void CMainFrame::choose_font() {
     data.SetInitialFont(font_);
     wxFontDialog dialog(this, data);
     if (dialog.ShowModal() != wxID_OK) return;
-    wxFont font = dialog.GetFontData().GetChosenFont();
-    if (!font.IsOk()) return;
-    auto p = profile();
-    int point_size = static_cast<int>(font.GetFractionalPointSize() * 10 + 0.5);
-    int weight = font.GetNumericWeight();
-    std::string face = from_wx(font.GetFaceName());
-    grid_font_ = view_font(point_size, weight, font.GetStyle() == wxFONTSTYLE_ITALIC, face);
-    platform::ui::TableWindow::SetFont(&grid_font_);
-    apply_font(platform::ui::to_wx_font(grid_font_));
-    p.write_int(FontSection, "PointSize", point_size);
-    p.write_int(FontSection, "Weight", weight);
-    p.write_int(FontSection, "Italic", font.GetStyle() == wxFONTSTYLE_ITALIC ? 1 : 0);
-    p.write_int(FontSection, "CharSet", p.get_int(FontSection, "CharSet", 1));
-    p.write_string(FontSection, "FaceName", face);
+    const wxFont chosen = dialog.GetFontData().GetChosenFont();
+    if (!chosen.IsOk()) return;
+    platform::ui::take_chosen_font(font_description_, chosen);
+    apply_font();
+    font_description_.save(profile());
 }
 
 } // namespace cordtmgr

@@ -1,3 +1,4 @@
+#include <platform/text_encoding.h>
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
 
@@ -6,6 +7,7 @@
 #include <wx/fontenum.h>
 #include <wx/settings.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -89,6 +91,23 @@ wxFont to_wx_font(const Font& font, const wxFont& fallback) {
     measuring.SetFont(trial);
     const int line = measuring.GetCharHeight();
     return line > 0 ? make(points * font.height / line) : trial;
+}
+
+wxFont to_wx_font(const FontDescription& description) {
+    wxFont font = to_wx_font(view_font_of(description));
+    font.SetUnderlined(description.underline);
+    font.SetStrikethrough(description.strike_out);
+    return font;
+}
+
+void take_chosen_font(FontDescription& description, const wxFont& chosen) {
+    description.point_size = static_cast<int>(std::lround(chosen.GetFractionalPointSize() * 10));
+    description.weight = chosen.GetNumericWeight();
+    description.italic = chosen.GetStyle() != wxFONTSTYLE_NORMAL;
+    description.underline = chosen.GetUnderlined();
+    description.strike_out = chosen.GetStrikethrough();
+    std::string face = from_wx(chosen.GetFaceName());
+    if (!face.empty()) description.face = platform::text::cut_cp932(face, kMaxFaceBytes);
 }
 
 WxCanvas::WxCanvas(wxDC& dc, const wxRegion* painting)

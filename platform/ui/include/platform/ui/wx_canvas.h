@@ -2,6 +2,7 @@
 // The Canvas on a wxDC (window painting, printing, preview). Colours are COLORREF, text is
 // code page 932 converted through the one conversion of wx_text.h.
 #include <platform/ui/canvas.h>
+#include <platform/ui/font_description.h>
 
 #include <wx/colour.h>
 #include <wx/dc.h>
@@ -22,6 +23,11 @@ inline constexpr int kLogicalDpi = 96;
 // ("ＭＳ Ｐゴシック" and the like) is mapped to an installed Japanese Gothic face when it is
 // missing; `fallback` gives the size when the height is 0.
 wxFont to_wx_font(const Font& font, const wxFont& fallback = *wxNORMAL_FONT);
+// The font a profile's "Font" values show (underline and strike-out included).
+wxFont to_wx_font(const FontDescription& description);
+// What the user chose in the font dialog, into the "Font" values (the size in tenths of a
+// point, weight, italic, underline, strike-out and face; the rest as they were).
+void take_chosen_font(FontDescription& description, const wxFont& chosen);
 
 class WxCanvas : public Canvas {
 public:
