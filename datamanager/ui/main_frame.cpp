@@ -44,8 +44,10 @@ CMainFrame::CMainFrame() : commands_(*this) {
     Create(nullptr, wxID_ANY, to_wx(Caption), placement.GetPosition(), placement.GetSize(),
            wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
     child_maximized_ = profile().get_int(Geometry, "ChildMaximized", 0) != 0;
+    GetClientWindow()->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
     load_recent();
     SetMenuBar(main_menu());
+    platform::ui::track_menu_bar(this);
     show_recent(GetMenuBar());
     // The plug-ins' items, with their error boxes at start-up.
     datamanager::build_plugin_menus(submenu_with(GetMenuBar(), Download), submenu_with(GetMenuBar(), Settings));
@@ -327,8 +329,10 @@ void CMainFrame::close_all() {
     }
     for (TextEditor* t : text_windows())
         t->Destroy();
-    // The price editors' documents have nothing to save: they close with their windows.
-    if (!documents_->CloseDocuments(false)) wxBell();
+    // The price editors' documents have nothing to save: they close with their windows, each
+    // closed as its own close command does.
+    for (wxMDIChildFrame* frame : child_frames())
+        if (auto* editor = dynamic_cast<PriceEditorFrame*>(frame); editor && !editor->Close()) wxBell();
 }
 
 void CMainFrame::on_close(wxCloseEvent& event) {

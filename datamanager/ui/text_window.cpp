@@ -70,8 +70,16 @@ bool TextEditor::open_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    edit_->ChangeValue(to_wx(bytes));
-    edit_->DiscardEdits();
+    // Text put into the edit before its first layout has GTK lay out its scroll bars in less
+    // than no room (GTK-CRITICAL): a window not yet on the screen takes it once it is.
+    auto fill = [this, text = to_wx(bytes)] {
+        edit_->ChangeValue(text);
+        edit_->DiscardEdits();
+    };
+    if (IsShownOnScreen())
+        fill();
+    else
+        CallAfter(fill);
     path_ = path;
     SetTitle(to_wx(base_name(path)));
     return true;
