@@ -119,8 +119,13 @@ TEST(CordtmgrPlugins, FourPriceEditorOpensFromTheMenuAndEditsADay) {
     session.click(main->rect.centre_x(), main->rect.y + main->rect.height * 3 / 4);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     session.press_keys("Return");
-    ASSERT_TRUE(program.wait_for_window(prices));
+    auto dialog = program.wait_for_window(prices);
+    ASSERT_TRUE(dialog);
     EXPECT_TRUE(contains(program.text(prices), "25/03/05")) << program.text(prices);
+    // Centred on the editor, which fills the main window below its menus and tool bar.
+    EXPECT_NEAR(dialog->rect.centre_x(), main->rect.centre_x(), 20);
+    EXPECT_GT(dialog->rect.centre_y(), main->rect.centre_y());
+    EXPECT_LT(dialog->rect.centre_y(), main->rect.centre_y() + 60);
     auto open = program.control(prices, 1009);
     ASSERT_TRUE(open);
     EXPECT_TRUE(open->enabled);
