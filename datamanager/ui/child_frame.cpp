@@ -44,11 +44,16 @@ PriceEditorFrame::PriceEditorFrame(wxDocument* document, wxView* view, wxMDIPare
                          child_size) {
     route_child_menu(*this, menu, [this](int command) { return run_command(command); }, std::move(frame_command));
     // The grid takes the keys whenever its window comes to the front.
+    // Once the activation is over, and only if the frame is still there: a frame activated
+    // as it closes would hand the focus to a window that is going.
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
-        if (event.GetActive())
+        event.Skip();
+        if (!event.GetActive()) return;
+        CallAfter([this] {
+            if (IsBeingDeleted()) return;
             if (auto* view = dynamic_cast<platform::ui::DocView*>(GetView()); view && view->window())
                 view->window()->SetFocus();
-        event.Skip();
+        });
     });
 }
 

@@ -51,7 +51,9 @@ std::string mail_program() {
 TextEditor::TextEditor(wxMDIParentFrame* parent, wxMenuBar* menu, FrameCommand frame_command, const wxFont& font,
                        Watcher watcher)
     : CorsprMDIChildWnd(parent, to_wx("無題"), menu, std::move(frame_command)), watcher_(std::move(watcher)) {
-    edit_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+    // Made at the size it is going to fill, as the views are (GTK lays out the scroll bars of a
+    // smaller one in less than no room).
+    edit_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, GetClientSize(),
                            wxTE_MULTILINE | wxTE_DONTWRAP | wxHSCROLL);
     edit_->SetFont(font);
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -341,6 +341,14 @@ std::vector<std::string> WindowSession::wx_assertions() const {
     return found;
 }
 
+std::vector<std::string> WindowSession::toolkit_criticals() const {
+    std::vector<std::string> found;
+    for (const auto& program : programs_)
+        for (const auto& line : lines(program.errors()))
+            if (line.find("-CRITICAL **") != std::string::npos) found.push_back(line);
+    return found;
+}
+
 void WindowSession::sync() {
     XSync(display_, False);
     pause_ms(30);

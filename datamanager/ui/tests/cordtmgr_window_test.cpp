@@ -79,6 +79,10 @@ std::string typing_keys(const std::string& text) {
 class Cordtmgr : public ::testing::Test {
 protected:
     void SetUp() override { ::setenv("CORVANE_TODAY", "25/03/07", 1); }
+    void TearDown() override {
+        for (const auto& line : session.toolkit_criticals())
+            ADD_FAILURE() << line;
+    }
 
     WindowProgram& start() {
         WindowProgram& program = session.start("cordtmgr");

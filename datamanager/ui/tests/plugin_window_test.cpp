@@ -91,6 +91,7 @@ TEST(CordtmgrPlugins, MenusRunAndDialogOnTheUiThread) {
     session.focus_at(main->rect.x + 40, main->rect.y + 40);
     session.press_keys("alt+f x");
     EXPECT_TRUE(program.wait_exit());
+    EXPECT_TRUE(session.toolkit_criticals().empty()) << session.toolkit_criticals().front();
 }
 
 TEST(CordtmgrPlugins, FourPriceEditorOpensFromTheMenuAndEditsADay) {
@@ -139,6 +140,7 @@ TEST(CordtmgrPlugins, FourPriceEditorOpensFromTheMenuAndEditsADay) {
     session.focus_at(main->rect.x + 40, main->rect.y + 40);
     session.press_keys("alt+f x");
     EXPECT_TRUE(program.wait_exit());
+    EXPECT_TRUE(session.toolkit_criticals().empty()) << session.toolkit_criticals().front();
 }
 
 } // namespace

@@ -150,6 +150,8 @@ public:
 
     // The wx assertion lines every program of the session has written so far.
     std::vector<std::string> wx_assertions() const;
+    // The GTK and GLib CRITICAL lines every program of the session has written so far.
+    std::vector<std::string> toolkit_criticals() const;
 
 private:
     bool start_server(const Options& options);
