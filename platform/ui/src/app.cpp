@@ -118,9 +118,12 @@ void end_innermost_modal() {
     // modal too (wx runs a loop of its own for it).
     for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it) {
         if ((*it)->IsBeingDeleted()) continue;
+        // Its loop is a grab of the frame: ended first, the frame hidden rather than destroyed,
+        // since the loop lets go of the frame's widget once it returns.
         auto* help = dynamic_cast<wxHtmlHelpFrame*>(*it);
         if (help && help->IsShown()) {
-            help->Close(true);
+            help->RemoveGrab();
+            help->Hide();
             return;
         }
         auto* dialog = dynamic_cast<wxDialog*>(*it);
