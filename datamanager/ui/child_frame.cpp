@@ -1,3 +1,4 @@
+// The child frames of the data manager: the text windows' and the price editors' frames.
 #include "child_frame.h"
 
 #include <platform/ui/command_menu.h>

@@ -1,7 +1,7 @@
 #pragma once
-// The data manager's child frame (class CorsprMDIChildWnd): the frame of every child window
-// (the text windows, later the price editors), a tab of the main window with its own menu bar,
-// shown while it is active. A command of that menu goes to the window first and then to the
+// The data manager's child frames: CorsprMDIChildWnd for the text windows and PriceEditorFrame
+// for the price editors' documents. Each is a tab of the main window with its own menu bar,
+// shown while it is active; a command of that menu goes to the window first and then to the
 // main frame.
 #include <wx/docmdi.h>
 #include <wx/mdi.h>
