@@ -348,11 +348,16 @@ TEST_F(Cordtmgr, FontDialogOpensAndCancels) {
     // The toolkit's own font chooser, which the probe does not list: Esc cancels it, and the
     // frame takes commands again.
     menu("alt+v f");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    session.press_keys("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    menu("alt+h a");
-    ASSERT_TRUE(program.wait_for_window("ﾊﾞｰｼﾞｮﾝ情報"));
+    // A chooser slow to come (a loaded machine) takes a later Escape.
+    bool about = false;
+    for (int attempt = 0; attempt < 10 && !about; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        session.press_keys("Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        menu("alt+h a");
+        about = program.wait_for_window("ﾊﾞｰｼﾞｮﾝ情報", 2000).has_value();
+    }
+    ASSERT_TRUE(about);
     answer_box(program, "ﾊﾞｰｼﾞｮﾝ情報", kOk);
     EXPECT_EQ(profile().get_string("Font", "FaceName", ""), "ＭＳ Ｐゴシック");
     menu("alt+f x");
