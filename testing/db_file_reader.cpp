@@ -84,13 +84,25 @@ bool DbFileReader::has_instrument(const std::string& code, std::uint16_t deliver
     return record_offset(code, delivery) >= 0;
 }
 
-std::optional<DbFixtureBuilder::Day> DbFileReader::day(const std::string& code, std::uint16_t delivery,
-                                                       std::uint16_t date) const {
+long DbFileReader::day_offset(const std::string& code, std::uint16_t delivery, std::uint16_t date) const {
     long rec = record_offset(code, delivery);
     int ring = ring_slot(date);
-    if (rec < 0 || ring < 0) return std::nullopt;
+    if (rec < 0 || ring < 0) return -1;
     long at = DbFixtureBuilder::PriceOffset + get16(bytes_, rec) * DbFixtureBuilder::BlockSize + ring * 18L;
-    if (at + 18 > static_cast<long>(bytes_.size())) return std::nullopt;
+    return at + 18 > static_cast<long>(bytes_.size()) ? -1 : at;
+}
+
+std::optional<std::string> DbFileReader::day_bytes(const std::string& code, std::uint16_t delivery,
+                                                   std::uint16_t date) const {
+    long at = day_offset(code, delivery, date);
+    if (at < 0) return std::nullopt;
+    return std::string(bytes_.begin() + at, bytes_.begin() + at + 18);
+}
+
+std::optional<DbFixtureBuilder::Day> DbFileReader::day(const std::string& code, std::uint16_t delivery,
+                                                       std::uint16_t date) const {
+    long at = day_offset(code, delivery, date);
+    if (at < 0) return std::nullopt;
     DbFixtureBuilder::Day d;
     d.close = get16(bytes_, at);
     d.low = get16(bytes_, at + 2);

@@ -21,7 +21,10 @@ void SelectionDialog::Finish(wxSizer* body, instrument::WxDialogControls::Reacti
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(body, 1, wxEXPAND | wxALL, 10);
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
+    auto* ok_button = new wxButton(this, wxID_OK, "OK");
+    // The default button: Enter in an edit presses it.
+    ok_button->SetDefault();
+    buttons->AddButton(ok_button);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, platform::ui::to_wx("キャンセル")));
     if (withHelp) {
         buttons->AddButton(new wxButton(this, wxID_HELP, platform::ui::to_wx("ヘルプ(&H)")));

@@ -99,7 +99,7 @@ WriteOutcome FourPricesEditor::write(int row, const PriceEditFields& fields) {
     // contract delivering on another day.
     auto writer = std::make_unique<ledra::StockModify>();
     writer->select(doc_.stock().index_rec());
-    return write_day(*writer, p, prices_of(fields));
+    return write_day(*writer, p, prices_of(fields), fields.market_closed);
 }
 
 void FourPricesEditor::Activate(int row, int column, unsigned) {

@@ -39,6 +39,7 @@ struct PromptHolder {
 class FourPricesView : private PromptHolder, public HoldingDownload<FourPricesEditor> {
 public:
     explicit FourPricesView(SingleFuturesDoc& doc) : HoldingDownload<FourPricesEditor>(doc, prompt) {}
+    void set_dialog_parent(wxWindow* frame) { prompt.set_parent(frame); }
 };
 
 } // namespace
@@ -115,9 +116,13 @@ std::unique_ptr<platform::ui::View> make_monthly_spread_view(wxDocument& documen
 wxView* PriceEditorTemplate::CreateView(wxDocument* document, long flags) {
     wxView* view = ViewTemplate::CreateView(document, flags);
     auto* doc_view = dynamic_cast<platform::ui::DocView*>(view);
-    if (doc_view && doc_view->window())
-        if (auto* editor = dynamic_cast<platform::ui::TableEditor*>(&doc_view->view()))
-            editor->SetEditorFactory(platform::ui::TableItemEdit::factory(doc_view->window()));
+    if (!doc_view || !doc_view->window()) return view;
+    if (auto* editor = dynamic_cast<platform::ui::TableEditor*>(&doc_view->view()))
+        editor->SetEditorFactory(platform::ui::TableItemEdit::factory(doc_view->window()));
+    // The price dialog opens centred on the editor's frame.
+    if (auto* four = dynamic_cast<FourPricesView*>(&doc_view->view())) four->set_dialog_parent(doc_view->GetFrame());
+    // The keys go to the grid at once: Enter on the selected cell opens its dialog.
+    doc_view->window()->SetFocus();
     return view;
 }
 

@@ -1,5 +1,7 @@
 #include "editors/price_edit.h"
 
+#include "engine/price_refusal.h"
+
 #include <platform/message_box.h>
 
 namespace datamanager {
@@ -23,12 +25,16 @@ ledra::RealP4VE prices_of(const PriceEditFields& fields) {
     return prices;
 }
 
-WriteOutcome write_day(ledra::StockModify& writer, int position, const ledra::RealP4VE& prices) {
+WriteOutcome write_day(ledra::StockModify& writer, int position, const ledra::RealP4VE& prices, bool no_record) {
     if (!writer || !writer.index_rec()) return WriteOutcome::failed;
     ledra::P4VE record;
-    const int flags = writer.prepare_modifier(record, prices, false);
-    if (flags & ledra::RealP4VE::Inconsistent) return WriteOutcome::inconsistent;
-    if (flags) return WriteOutcome::unrepresentable;
+    if (!no_record) {
+        // Decided on the encoding alone: the instrument's units follow only a day that is written.
+        const int flags = prices.put(record);
+        if (flags & ledra::RealP4VE::Inconsistent) return WriteOutcome::inconsistent;
+        if (flags || refusal_of(prices) != Refusal::none) return WriteOutcome::unrepresentable;
+    }
+    writer.prepare_modifier(record, prices, false);
     if (writer.modify_price(position, record) < 0) return WriteOutcome::failed;
     if (ledra::Stock::flush_tables() < 0) return WriteOutcome::failed;
     return WriteOutcome::written;

@@ -29,8 +29,11 @@ enum class WriteOutcome { written, inconsistent, unrepresentable, failed };
 
 // The prices the fields stand for: no record, no trade (with its ex-rights value) or a day.
 ledra::RealP4VE prices_of(const PriceEditFields& fields);
-// Encodes and writes one day of the selected writer, then flushes the tables.
-WriteOutcome write_day(ledra::StockModify& writer, int position, const ledra::RealP4VE& prices);
+// Encodes and writes one day of the selected writer, then flushes the tables. A day whose
+// values a record cannot hold is refused as the import refuses it (a negative price among
+// them); `no_record` writes the day as having no record, the one way a stored day is blanked.
+WriteOutcome write_day(ledra::StockModify& writer, int position, const ledra::RealP4VE& prices,
+                       bool no_record = false);
 // The box for a refused write; nothing for a written one.
 void report_write(WriteOutcome outcome);
 

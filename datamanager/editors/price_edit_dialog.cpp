@@ -66,7 +66,9 @@ PriceEditDialog::PriceEditDialog(wxWindow* parent, const PriceEditFields& fields
     }
     body->Add(grid, 0, wxALL, 6);
     auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault(); // Enter in an edit presses it
+    buttons->AddButton(ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, to_wx("キャンセル")));
     buttons->Realize();
     body->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 6);

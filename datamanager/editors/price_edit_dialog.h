@@ -46,6 +46,8 @@ class WxPriceEditPrompt : public PriceEditPrompt {
 public:
     explicit WxPriceEditPrompt(wxWindow* parent) : parent_(parent) {}
     bool edit(PriceEditFields& fields) override;
+    // The window the dialog is centred on (the editor's frame, once it exists).
+    void set_parent(wxWindow* parent) { parent_ = parent; }
 
 private:
     wxWindow* parent_;

@@ -71,7 +71,6 @@ void BackgroundProgressDialog::worker() {
 BackgroundProgressDialog::CancelOutcome BackgroundProgressDialog::cancel(int wait_ms) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (state_.load() != RunState::running) return CancelOutcome::not_running;
-    write_locked("* 利用者による中断\n");
     sink_.show_status("停止中...");
     state_.store(RunState::cancelling);
     cancel_flag_.store(true);
@@ -82,6 +81,9 @@ BackgroundProgressDialog::CancelOutcome BackgroundProgressDialog::cancel(int wai
     on_cancel();
     lock.lock();
     bool ended = changed_.wait_for(lock, std::chrono::milliseconds(wait_ms), [this] { return worker_ended_; });
+    // Written once the worker has stopped (or the wait is over), so that what it said on its way
+    // out (where an import stopped) comes first and the cancel closes the log.
+    write_locked("* 利用者による中断\n");
     if (ended) {
         sink_.show_status("取り込みを中断しました。");
     } else {

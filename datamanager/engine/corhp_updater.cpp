@@ -83,10 +83,6 @@ Date CorhpUpdater::nikkei_start_date() {
     return futures_code_start_date("1001");
 }
 
-std::string CorhpUpdater::work_file_path() {
-    std::string dir = platform::paths::temp_dir();
-    return dir.empty() ? std::string() : platform::paths::join(dir, "stktmp.txt");
-}
 
 int CorhpUpdater::fail(int code, const std::string& text) {
     log_and_show(text);
@@ -186,8 +182,9 @@ int CorhpUpdater::fetch_block(char letter, const char* name, Date& start, CorhpG
         return fail(huffman_failed, "データが壊れています(11)。時間をおいてお試しください。");
     if (is_cancelling()) return cancelled_between_steps;
 
-    std::string path = work_file_path();
-    int fd = path.empty() ? -1 : platform::paths::open_private(path, O_WRONLY | O_CREAT | O_TRUNC);
+    bool folder_ready = false;
+    const std::string path = work_file_path(&folder_ready);
+    int fd = folder_ready ? platform::paths::open_private(path, O_WRONLY | O_CREAT | O_TRUNC) : -1;
     std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!file) {
         if (fd >= 0) ::close(fd);

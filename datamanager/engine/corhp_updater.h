@@ -29,9 +29,6 @@ public:
     static ledra::Date futures_start_date();
     static ledra::Date nikkei_start_date();
 
-    // The temporary price text of a block.
-    static std::string work_file_path();
-
 private:
     int fail(int code, const std::string& text);
 };

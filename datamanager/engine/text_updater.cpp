@@ -1,10 +1,15 @@
 #include "engine/text_updater.h"
 
+#include "engine/price_refusal.h"
 #include "engine/price_text_reader.h"
+
+#include <platform/paths.h>
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <sstream>
+#include <string>
 
 namespace datamanager {
 
@@ -20,6 +25,19 @@ void TextUpdater::set_source(std::istream* input, Date date, bool register_first
 
 void TextUpdater::log_for_line(long line_number, const std::string& text) {
     log_line(std::to_string(line_number) + " 行目: " + text);
+}
+
+std::string TextUpdater::work_file_path(bool* folder_ready) {
+    const std::string dir = platform::paths::temp_dir();
+    if (folder_ready) *folder_ready = !dir.empty();
+    return platform::paths::join(dir.empty() ? platform::paths::temp_dir_path() : dir, "stktmp.txt");
+}
+
+std::string TextUpdater::code_text(const ledra::StockProperty& instrument) {
+    std::ostringstream text;
+    text << instrument.code;
+    if (instrument.market) text << '.' << static_cast<char>(instrument.market);
+    return text.str();
 }
 
 unsigned TextUpdater::run() {
@@ -105,6 +123,20 @@ void TextUpdater::select_instrument(StockModify& writer, const ledra::StockPrope
 
 unsigned TextUpdater::import_line(long line_number, const ledra::StockProperty& instrument,
                                   const ledra::RealP4VE& prices, Date date, int position) {
+    // Refused before anything is registered or written: the stored day stays as it was.
+    switch (refusal_of(instrument, prices)) {
+    case Refusal::none:
+        break;
+    case Refusal::code:
+        log_for_line(line_number, "銘柄コードが正しくないため書き込みませんでした。");
+        return ok;
+    case Refusal::price:
+        log_for_line(line_number, code_text(instrument) + " 価格が範囲外のため書き込みませんでした。");
+        return ok;
+    case Refusal::volume:
+        log_for_line(line_number, code_text(instrument) + " 出来高が範囲外のため書き込みませんでした。");
+        return ok;
+    }
     if (!writer_) writer_ = std::make_unique<StockModify>();
     StockModify* writer = writer_.get();
     select_instrument(*writer, instrument);
@@ -158,6 +190,13 @@ unsigned TextUpdater::register_instrument(long line_number, const ledra::StockPr
     ledra::StockIndexRec* inserted = StockModify::insert_static(rec);
     if (!inserted) {
         writer.invalidate();
+        // A file that could not grow (a full disk, a size limit) is no full index: the user
+        // must learn which, in the log and the status line.
+        if (int error = StockModify::write_error()) {
+            log_and_show(std::to_string(line_number) + " 行目: 致命的: データファイルを拡張できません (" +
+                         std::strerror(error) + ")。");
+            return write_failed;
+        }
         log_for_line(line_number, "致命的: 登録されている銘柄、限月が多すぎます。");
         return no_index_room;
     }

@@ -26,6 +26,11 @@ public:
     // The import itself; the download calls it directly after set_source.
     unsigned run() override;
 
+    // "stktmp.txt" in the private temporary folder: the price text the download and the
+    // plug-ins write and the import reads. The path is given even when the folder cannot be
+    // made, for the message that names it; `folder_ready` tells whether a file may be opened.
+    static std::string work_file_path(bool* folder_ready = nullptr);
+
 protected:
     unsigned import_line(long line_number, const ledra::StockProperty& instrument, const ledra::RealP4VE& prices,
                          ledra::Date date, int position);
@@ -38,6 +43,8 @@ private:
     // the contract of that month.
     static void select_instrument(ledra::StockModify& writer, const ledra::StockProperty& instrument);
     void log_for_line(long line_number, const std::string& text);
+    // The code as the line gave it, with its market letter.
+    static std::string code_text(const ledra::StockProperty& instrument);
 
     std::istream* input_ = nullptr;
     bool register_first_ = false;

@@ -67,10 +67,6 @@ Date complete_partial_date(int year, int month, int day, Date newest) {
 UsersUpdater::UsersUpdater(ProgressSink& sink, PluginHost& host, int index)
     : TextUpdater(sink), host_(host), plugin_(PluginList::prog_id(index)) {}
 
-std::string UsersUpdater::work_file_path() {
-    std::string dir = platform::paths::temp_dir();
-    return dir.empty() ? std::string() : platform::paths::join(dir, "stktmp.txt");
-}
 
 void UsersUpdater::fail_to_call(const char* method, HRESULT hr) {
     log_line(std::string("calling ") + method + " " + plugin_.prog_id() + ": " + hresult_text(hr));
@@ -107,8 +103,9 @@ unsigned UsersUpdater::run() {
         CoUninitialize();
         return plugin_failed;
     }
-    const std::string path = work_file_path();
-    if (!path.empty()) ::unlink(path.c_str());
+    bool folder_ready = false;
+    const std::string path = work_file_path(&folder_ready);
+    if (folder_ready) ::unlink(path.c_str());
     LONG year = -1, month = -1, day = -1;
     hr = plugin_.convert(path, &year, &month, &day);
     end_plugin();
@@ -137,7 +134,7 @@ unsigned UsersUpdater::run() {
         date = *answer;
     }
     std::string contents;
-    if (path.empty() || !read_work_file(path, contents)) {
+    if (!folder_ready || !read_work_file(path, contents)) {
         log_and_show("作業用のファイル " + path + " が読めません。");
         return conversion_failed;
     }

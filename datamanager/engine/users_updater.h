@@ -49,9 +49,6 @@ public:
 
     unsigned run() override;
 
-    // The work file's path in the temporary folder.
-    static std::string work_file_path();
-
 protected:
     void on_cancel() override;
 

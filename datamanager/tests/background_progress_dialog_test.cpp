@@ -83,7 +83,8 @@ TEST(RunFrame, CancelWaitsForAWorkerThatStops) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(run.cancel(5000), BackgroundProgressDialog::CancelOutcome::stopped);
     run.wait_worker();
-    EXPECT_EQ(log_lines(), (std::vector<std::string>{"* 利用者による中断", "worker saw the cancel"}));
+    // What the worker said on its way out comes first: the cancel closes the log.
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{"worker saw the cancel", "* 利用者による中断"}));
     EXPECT_EQ(sink.last_status(), "取り込みを中断しました。");
     auto statuses = sink.statuses();
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "muted"), 0);

@@ -117,6 +117,22 @@ TEST_F(Download, AWorkFileThatCannotBeMadeIsError12) {
     ::rmdir(path.c_str());
 }
 
+TEST_F(Download, AMissingTemporaryFolderIsNamed) {
+    serve("block h 25/03/06\n" + day_text + "end\n");
+    const char* own = std::getenv("TMPDIR");
+    const std::string saved = own ? own : "";
+    const std::string missing = saved + "/missing";
+    ::setenv("TMPDIR", missing.c_str(), 1);
+    RecordingSink sink;
+    const unsigned result = download(sink);
+    ::setenv("TMPDIR", saved.c_str(), 1);
+    EXPECT_EQ(result, 12u);
+    // No log without the folder: the status line tells.
+    EXPECT_EQ(sink.last_status(),
+              "作業用のファイル " + missing + "/corvane-" + std::to_string(::geteuid()) + "/stktmp.txt を作れません。");
+    EXPECT_EQ(ledra::Stock::latest_date(), Date(2025, 3, 5));
+}
+
 TEST_F(Download, RequestsFollowTheSettings) {
     struct Case {
         const char* name;
@@ -202,6 +218,7 @@ TEST_F(Download, CancelDuringAStalledTransfer) {
     EXPECT_EQ(sink.last_status(), "取り込みを中断しました。");
     auto lines = log_lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "* 利用者による中断"), 1);
+    EXPECT_EQ(lines.back(), "* 利用者による中断") << "the cancel closes the log";
     EXPECT_FALSE(has_line_containing(lines, "* 更新失敗"));
 }
 

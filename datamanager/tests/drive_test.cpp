@@ -3,6 +3,7 @@
 #include <platform/settings_store.h>
 
 #include <testing/db_file_reader.h>
+#include <testing/fake_download_program.h>
 #include <testing/suite_program.h>
 
 #include <gtest/gtest.h>
@@ -17,43 +18,6 @@ namespace {
 
 using testing_support::DbFixtureBuilder;
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The fake server on a script; its port once it listens.
-class FakeServerProgram {
-public:
-    explicit FakeServerProgram(const std::string& script) {
-        std::ofstream("server.script") << script;
-        platform::SpawnOptions options;
-        options.stdout_path = "server.out";
-        process_ = platform::Process::start(testing_support::suite_bin_dir() + "/corvane-fake-download",
-                                            {"corvane-fake-download", "server.script"}, options);
-        for (int i = 0; process_ && i < 1000 && port_ == 0; ++i) {
-            std::istringstream out(read_file("server.out"));
-            std::string word;
-            if (!(out >> word >> port_)) port_ = 0;
-            if (!port_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    ~FakeServerProgram() {
-        if (process_) {
-            process_->terminate();
-            process_->wait_for(5000);
-        }
-    }
-    int port() const { return port_; }
-    std::string output() const { return read_file("server.out"); }
-
-private:
-    std::optional<platform::Process> process_;
-    int port_ = 0;
-};
-
 void configure(int port, int timeout) {
     platform::Profile profile("Cor Data Manager");
     profile.write_string("CorhpData", "Host", "127.0.0.1:" + std::to_string(port));
@@ -62,7 +26,7 @@ void configure(int port, int timeout) {
 }
 
 TEST(Drive, DownloadWritesTheNewDay) {
-    FakeServerProgram server("block h 25/03/06\n7203 00/00/00 0 2560 2600 2550 2590 41000 0\nend\n");
+    testing_support::FakeDownloadProgram server("block h 25/03/06\n7203 00/00/00 0 2560 2600 2550 2590 41000 0\nend\n");
     ASSERT_NE(server.port(), 0);
     configure(server.port(), 5);
     auto run = testing_support::run_suite_program("cordtmgr-drive", {"--today", "25/03/07", "download"});
@@ -108,7 +72,7 @@ TEST(Drive, ResultsAndExitCodes) {
 }
 
 TEST(Drive, InterruptCancelsTheRun) {
-    FakeServerProgram server("block h 25/03/06 stall\n7203 00/00/00 0 1 1 1 1 1 0\nend\n");
+    testing_support::FakeDownloadProgram server("block h 25/03/06 stall\n7203 00/00/00 0 1 1 1 1 1 0\nend\n");
     ASSERT_NE(server.port(), 0);
     configure(server.port(), 1);
     platform::SpawnOptions options;
@@ -121,7 +85,7 @@ TEST(Drive, InterruptCancelsTheRun) {
     ::kill(drive->pid(), SIGINT);
     ASSERT_EQ(drive->wait_for(20000), platform::WaitResult::Ended);
     EXPECT_EQ(drive->exit_code(), 1);
-    std::string out = read_file("drive.out");
+    std::string out = testing_support::read_whole_file("drive.out");
     EXPECT_NE(out.find("status: 取り込みを中断しました。\n"), std::string::npos) << out;
     EXPECT_EQ(out.substr(out.size() - 10), "cancelled\n");
 }

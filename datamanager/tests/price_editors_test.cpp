@@ -94,6 +94,11 @@ TEST(FourPricesEditor, DialogAnswersAndWhatTheyWrite) {
          nullptr},
         {"too large", [](PriceEditFields& f) { f.close = f.high = 70001; },
          "桁溢れか桁落ちが発生するため更新できません。", "2560", nullptr},
+        // A negative close would store the day as having no record: only the closed box blanks a day.
+        {"negative close", [](PriceEditFields& f) { f.close = -2560; },
+         "桁溢れか桁落ちが発生するため更新できません。", "2560", nullptr},
+        {"negative low", [](PriceEditFields& f) { f.low = -1; }, "桁溢れか桁落ちが発生するため更新できません。",
+         "2560", nullptr},
         {"unchanged", [](PriceEditFields&) {}, nullptr, "2560", nullptr},
         {"new close", [](PriceEditFields& f) { f.close = 2570; }, nullptr, "2570", nullptr},
         {"market closed", [](PriceEditFields& f) { f.market_closed = true; }, nullptr, "*", "*"},
@@ -119,10 +124,13 @@ TEST(FourPricesEditor, DialogAnswersAndWhatTheyWrite) {
             EXPECT_EQ(e.prompt.shown.size(), 1u);
         }
         EXPECT_EQ(cell(e.view, 2, 4), c.close_cell);
-        if (c.volume_cell) EXPECT_EQ(cell(e.view, 2, 5), c.volume_cell);
+        if (c.volume_cell) {
+            EXPECT_EQ(cell(e.view, 2, 5), c.volume_cell);
+        }
         // Written again, open interest and all.
-        if (std::string(c.name) == "unchanged")
+        if (std::string(c.name) == "unchanged") {
             EXPECT_EQ(e.doc.stock().day(e.doc.stock().begin() + 2).oi_mantissa(), 0u);
+        }
         // Put the day back for the next case.
         e.prompt.answers.push_back([](PriceEditFields& f) {
             f = PriceEditFields{};
@@ -185,7 +193,10 @@ TEST(MonthlySpreadEditor, ColumnsAndTypedCloses) {
         std::size_t boxes;
         const char* shown;
     };
-    const Case cases[] = {{"abc", false, 0, "*"}, {"70001", false, 1, "*"}, {"12345", true, 1, "12345"}};
+    const Case cases[] = {{"abc", false, 0, "*"},
+                          {"70001", false, 1, "*"},
+                          {"12345", true, 1, "12345"},
+                          {"-12345", false, 2, "12345"}};
     for (const Case& c : cases) {
         std::istringstream in(c.text);
         EXPECT_EQ(view.ParseCell(in, 1, 3), c.accepted) << c.text;

@@ -225,8 +225,8 @@ TEST(TextImport, CancelStopsBeforeTheNextLine) {
     updater.wait_worker();
     auto lines = log_lines();
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "* 利用者による中断");
-    EXPECT_EQ(lines.back(), "25/03/05 の 41 行目の前で中断");
+    EXPECT_EQ(lines[lines.size() - 2], "25/03/05 の 41 行目の前で中断");
+    EXPECT_EQ(lines.back(), "* 利用者による中断");
     EXPECT_EQ(sink.last_status(), "取り込みを中断しました。");
     EXPECT_EQ(close_on("8040", Date(), Date(2025, 3, 5)), 105.0f);
     EXPECT_EQ(ledra::Stock::select_static(property("8041"), true), nullptr);

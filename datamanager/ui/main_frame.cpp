@@ -1,4 +1,7 @@
+// The data manager's main window: its parts, the child windows, the runs of the data commands
+// and the import plug-ins' host.
 #include "main_frame.h"
+#include "main_frame_parts.h"
 
 #include "progress_window.h"
 #include "rules/rules_common.h"
@@ -20,16 +23,9 @@
 
 #include <wx/accel.h>
 #include <wx/artprov.h>
-#include <wx/button.h>
-#include <wx/display.h>
 #include <wx/docmdi.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
-#include <wx/fontdlg.h>
-#include <wx/menu.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
-#include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
 #include <sstream>
@@ -41,170 +37,17 @@ using platform::ui::from_wx;
 using platform::ui::to_wx;
 using platform::ui::wx_id;
 using namespace commands;
-
-namespace {
-
-constexpr const char* Geometry = "Geometry";
-constexpr const char* RecentFiles = "Recent File List";
-constexpr int FirstRecent = 57616, RecentCount = 4;
-constexpr const char* FontSection = "Font";
-constexpr const char* DefaultFace = "ＭＳ Ｐゴシック";
-constexpr int Exit = 57665, Print = 57607, PrintSetup = 57606, About = 57664, HelpFinder = 57667, HelpId = 57670,
-              ContextHelp = 57669, DefaultHelp = 57671, NextPane = 57680, PreviousPane = 57681, FileOpen = 57601,
-              ToolBarToggle = 59392, StatusBarToggle = 59393, Cascade = 57650, Tile = 57651;
-
-// The data commands, shown while no child window is active.
-bool is_data_command(int command) {
-    switch (command) {
-    case Download:
-    case ImportOneDay:
-    case ImportDated:
-    case AddDay:
-    case PurgeDay:
-    case RegisterInstrument:
-    case DeleteInstrument:
-    case ChangeTerm:
-    case Rename:
-    case Settings:
-        return true;
-    }
-    return false;
-}
-
-CommandMenu view_menu() {
-    CommandMenu view;
-    view.append_check(ToolBarToggle, to_wx("ﾂｰﾙ ﾊﾞｰ(&T)"), true);
-    view.append_check(StatusBarToggle, to_wx("ｽﾃｰﾀｽ ﾊﾞｰ(&S)"), true);
-    view.append_separator();
-    view.append(Font, to_wx("ﾌｫﾝﾄ(&F)..."));
-    return view;
-}
-
-CommandMenu help_menu() {
-    CommandMenu help;
-    help.append(HelpFinder, to_wx("ﾄﾋﾟｯｸの検索(&H)"));
-    help.append_separator();
-    help.append(About, to_wx("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
-    return help;
-}
-
-// The end of every file menu: printer set-up, the recent files between two separators, exit;
-// then the view menu.
-void append_file_and_view(wxMenuBar* bar, CommandMenu file) {
-    file.append(PrintSetup, to_wx("ﾌﾟﾘﾝﾀの設定(&R)..."));
-    file.append_separator();
-    file.append_separator();
-    file.append(Exit, to_wx("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"));
-    bar->Append(file.release(), to_wx("ﾌｧｲﾙ(&F)"));
-    bar->Append(view_menu().release(), to_wx("表示(&V)"));
-}
-
-wxMenuBar* main_menu() {
-    auto* bar = new wxMenuBar();
-    CommandMenu file;
-    file.append(FileOpen, to_wx("開く(&O)...\tCtrl+O"));
-    append_file_and_view(bar, std::move(file));
-
-    CommandMenu import;
-    import.append(Download, to_wx("&Corvane\tF5"));
-    import.append_separator();
-    import.append(ImportOneDay, to_wx("ﾃｷｽﾄﾌｧｲﾙ - 1日分(&T)..."));
-    import.append(ImportDated, to_wx("ﾃｷｽﾄﾌｧｲﾙ - 日付付き(&D)..."));
-    CommandMenu instrument;
-    instrument.append(RegisterInstrument, to_wx("登録(&N)..."));
-    instrument.append(DeleteInstrument, to_wx("削除(&R)..."));
-    instrument.append(ChangeTerm, to_wx("取引期間(&T)..."));
-    instrument.append(Rename, to_wx("銘柄名(&M)..."));
-    CommandMenu settings;
-    settings.append(Settings, to_wx("&Corvane..."));
-    CommandMenu prices;
-    prices.append(FourPrices, to_wx("四本値形式(&F)..."));
-    prices.append(AllMonths, to_wx("全限月場帳形式(&M)..."));
-    CommandMenu data;
-    data.append_submenu(to_wx("取り込み(&I)"), std::move(import));
-    data.append_submenu(to_wx("価格編集(&E)"), std::move(prices));
-    data.append_separator();
-    data.append(AddDay, to_wx("日付追加(&D)..."));
-    data.append(PurgeDay, to_wx("最新日削除(&R)..."));
-    data.append_separator();
-    data.append_submenu(to_wx("銘柄(&N)"), std::move(instrument));
-    data.append_submenu(to_wx("設定(&P)"), std::move(settings));
-    bar->Append(data.release(), to_wx("ﾃﾞｰﾀ管理(&D)"));
-    bar->Append(help_menu().release(), to_wx("ﾍﾙﾌﾟ(&H)"));
-    return bar;
-}
-
-// The submenu of the data menu that holds a command.
-wxMenu* submenu_with(wxMenuBar* bar, int command) {
-    wxMenu* data = bar ? bar->GetMenu(2) : nullptr;
-    if (!data) return nullptr;
-    for (wxMenuItem* item : data->GetMenuItems())
-        if (wxMenu* sub = item->GetSubMenu(); sub && sub->FindItem(wx_id(command))) return sub;
-    return nullptr;
-}
-
-// Menu 121: the text windows' file, view, window and help menus.
-wxMenuBar* text_menu() {
-    auto* bar = new wxMenuBar();
-    CommandMenu file;
-    file.append(FileOpen, to_wx("開く(&O)...\tCtrl+O"));
-    file.append(57602, to_wx("閉じる(&C)"));
-    file.append(57603, to_wx("上書き保存(&S)\tCtrl+S"));
-    file.append(57604, to_wx("名前を付けて保存(&A)..."));
-    file.append_separator();
-    file.append(57612, to_wx("メールで送信(&M)..."));
-    file.append_separator();
-    file.append(Print, to_wx("印刷(&P)...\tCtrl+P"));
-    append_file_and_view(bar, std::move(file));
-    CommandMenu window;
-    window.append(CloseAll, to_wx("すべて閉じる(&L)"));
-    bar->Append(window.release(), to_wx("ｳｨﾝﾄﾞｳ(&W)"));
-    bar->Append(help_menu().release(), to_wx("ﾍﾙﾌﾟ(&H)"));
-    return bar;
-}
-
-// The LOGFONT values of the profile, and the font they make.
-struct FontValues {
-    int point_size = 90;
-    int weight = 0;
-    int italic = 0;
-    int charset = 1;
-    std::string face;
-};
-
-wxFont make_font(const FontValues& v) {
-    wxFontInfo info(v.point_size / 10.0);
-    info.FaceName(to_wx(v.face.empty() ? DefaultFace : v.face)).Italic(v.italic != 0);
-    if (v.weight >= 600) info.Bold();
-    return wxFont(info);
-}
-
-} // namespace
-
-int clip_position(int position, int size, int screen) {
-    // No window reaches the screen from further left than the largest size.
-    if (position > screen || position < -32767 || (size > 0 && position + size <= 0)) return 0;
-    return position;
-}
+using namespace frame_parts;
 
 CMainFrame::CMainFrame() : commands_(*this) {
-    auto p = profile();
-    wxSize screen = wxGetDisplaySize();
-    // A size no screen has is taken as none.
-    auto extent = [&p](const char* name) {
-        int value = p.get_int(Geometry, name, wxDefaultCoord);
-        return value >= 1 && value <= 32767 ? value : wxDefaultCoord;
-    };
-    int width = extent("Width"), height = extent("Height");
-    wxPoint position(clip_position(p.get_int(Geometry, "X", wxDefaultCoord), width, screen.x),
-                     clip_position(p.get_int(Geometry, "Y", wxDefaultCoord), height, screen.y));
-    Create(nullptr, wxID_ANY, to_wx(Caption), position, wxSize(width, height),
+    const wxRect placement = saved_placement();
+    Create(nullptr, wxID_ANY, to_wx(Caption), placement.GetPosition(), placement.GetSize(),
            wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
-    child_maximized_ = p.get_int(Geometry, "ChildMaximized", 0) != 0;
-    for (int i = 1; i <= RecentCount; ++i)
-        if (std::string file = p.get_string(RecentFiles, "File" + std::to_string(i), ""); !file.empty())
-            recent_.push_back(file);
+    child_maximized_ = profile().get_int(Geometry, "ChildMaximized", 0) != 0;
+    GetClientWindow()->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
+    load_recent();
     SetMenuBar(main_menu());
+    platform::ui::track_menu_bar(this);
     show_recent(GetMenuBar());
     // The plug-ins' items, with their error boxes at start-up.
     datamanager::build_plugin_menus(submenu_with(GetMenuBar(), Download), submenu_with(GetMenuBar(), Settings));
@@ -213,7 +56,13 @@ CMainFrame::CMainFrame() : commands_(*this) {
     // The price editors: their windows hold the download back while they are open.
     documents_ = std::make_unique<wxDocManager>();
     auto frame = [this](wxDocument& document, platform::ui::DocView& view) -> wxWindow* {
-        auto* child = new wxDocMDIChildFrame(&document, &view, this, wxID_ANY, document.GetUserReadableName());
+        auto* child =
+            new PriceEditorFrame(&document, &view, this, editor_menu(), [this](int command) { run_command(command); });
+        show_recent(child->GetMenuBar());
+        child->Bind(wxEVT_DESTROY, [this, child](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == child) child_gone();
+            event.Skip();
+        });
         view.SetFrame(child);
         return child;
     };
@@ -247,26 +96,7 @@ CMainFrame::CMainFrame() : commands_(*this) {
                                  platform::ui::accelerator(wxACCEL_SHIFT, WXK_F6, PreviousPane)};
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
 
-    // The view font: the profile's, or the default written back on the first start.
-    FontValues v;
-    v.point_size = p.get_int(FontSection, "PointSize", 90);
-    v.weight = p.get_int(FontSection, "Weight", 0);
-    v.italic = p.get_int(FontSection, "Italic", 0);
-    v.charset = p.get_int(FontSection, "CharSet", 1);
-    v.face = p.get_string(FontSection, "FaceName", "");
-    if (v.point_size <= 0 || v.point_size > 720) v.point_size = 90;
-    wxFont font = make_font(v);
-    if (font.IsOk() && v.face.empty()) {
-        p.write_int(FontSection, "PointSize", v.point_size);
-        p.write_int(FontSection, "Weight", v.weight);
-        p.write_int(FontSection, "Italic", v.italic);
-        p.write_int(FontSection, "CharSet", v.charset);
-        p.write_string(FontSection, "FaceName", DefaultFace);
-    }
-    grid_font_ = platform::ui::Font{v.face.empty() ? DefaultFace : v.face, -(v.point_size * 96 / 720),
-                                    v.weight ? v.weight : 400, v.italic != 0};
-    platform::ui::TableWindow::SetFont(&grid_font_);
-    apply_font(font);
+    load_view_font();
 
     Bind(wxEVT_MENU, [this](wxCommandEvent& e) { run_command(platform::ui::event_command(e)); });
     Bind(wxEVT_UPDATE_UI, &CMainFrame::update_ui, this);
@@ -313,81 +143,51 @@ CMainFrame::~CMainFrame() {
     platform::ui::TableWindow::SetFont(nullptr);
 }
 
-void CMainFrame::apply_font(const wxFont& font) {
-    if (!font.IsOk()) return;
-    font_ = font;
-    for (TextEditor* t : text_windows())
-        t->set_font(font);
-    SetFont(font);
-    if (GetToolBar()) GetToolBar()->SetFont(font);
-    Refresh();
-    Layout();
+std::vector<wxMDIChildFrame*> CMainFrame::child_frames() const {
+    std::vector<wxMDIChildFrame*> frames;
+    auto collect = [&frames](const wxWindowList& children) {
+        for (wxWindow* child : children)
+            if (auto* f = dynamic_cast<wxMDIChildFrame*>(child); f && !f->IsBeingDeleted()) frames.push_back(f);
+    };
+    collect(GetChildren());
+    if (wxWindow* client = const_cast<CMainFrame*>(this)->GetClientWindow()) collect(client->GetChildren());
+    return frames;
 }
 
 std::vector<TextEditor*> CMainFrame::text_windows() const {
     std::vector<TextEditor*> windows;
-    for (wxWindow* child : GetChildren())
-        if (auto* t = dynamic_cast<TextEditor*>(child); t && !t->IsBeingDeleted()) windows.push_back(t);
-    if (wxWindow* client = const_cast<CMainFrame*>(this)->GetClientWindow())
-        for (wxWindow* child : client->GetChildren())
-            if (auto* t = dynamic_cast<TextEditor*>(child); t && !t->IsBeingDeleted()) windows.push_back(t);
+    for (wxMDIChildFrame* frame : child_frames())
+        if (auto* t = dynamic_cast<TextEditor*>(frame)) windows.push_back(t);
     return windows;
 }
 
-TextEditor* CMainFrame::open_text_window(const std::string& path) {
+void CMainFrame::child_gone() {
+    // Once the last child has gone the keys go to the frame again, and the emptied client area
+    // is drawn afresh.
+    CallAfter([this] {
+        if (!child_frames().empty() || !GetClientWindow()) return;
+        GetClientWindow()->SetFocus();
+        GetClientWindow()->Refresh();
+    });
+}
+
+TextEditor* CMainFrame::open_text_window(const std::string& path, bool remember) {
     auto* window = new TextEditor(
         this, text_menu(), [this](int command) { run_command(command); }, font_,
         [this](TextEditor*, bool opened) {
             download_enabled_ = opened ? 0 : 1;
-            // The keys go to the frame again once its last child has gone.
-            if (!opened)
-                CallAfter([this] {
-                    if (text_windows().empty() && GetClientWindow()) GetClientWindow()->SetFocus();
-                });
+            if (!opened) child_gone();
         });
     show_recent(window->GetMenuBar());
     if (!path.empty() && !window->open_file(path)) {
         window->Destroy();
         platform::message_box("ファイルを開けません。", {}, platform::MbButtons::Ok, platform::MbIcon::Warning);
-        remember_recent(path, false);
+        if (remember) remember_recent(path, false);
         return nullptr;
     }
     window->Show();
-    if (!path.empty()) remember_recent(path, true);
+    if (!path.empty() && remember) remember_recent(path, true);
     return window;
-}
-
-void CMainFrame::remember_recent(const std::string& path, bool opened) {
-    std::erase(recent_, path);
-    if (opened) recent_.insert(recent_.begin(), path);
-    if (recent_.size() > RecentCount) recent_.resize(RecentCount);
-    auto p = profile();
-    for (int i = 0; i < RecentCount; ++i)
-        p.write_string(RecentFiles, "File" + std::to_string(i + 1),
-                       i < static_cast<int>(recent_.size()) ? recent_[i] : std::string());
-    show_recent(GetMenuBar());
-    for (TextEditor* t : text_windows())
-        show_recent(t->GetMenuBar());
-}
-
-void CMainFrame::show_recent(wxMenuBar* bar) {
-    // The file menu holds the recent files between the two separators above its exit item.
-    wxMenu* file = bar ? bar->GetMenu(0) : nullptr;
-    if (!file) return;
-    for (int i = 0; i < RecentCount; ++i)
-        if (file->FindItem(wx_id(FirstRecent + i))) file->Destroy(wx_id(FirstRecent + i));
-    size_t position = 0;
-    file->FindChildItem(wx_id(Exit), &position);
-    if (position < 2) return;
-    position -= 1;
-    if (recent_.empty()) {
-        file->Insert(position, wx_id(FirstRecent), to_wx("最近使ったﾌｧｲﾙ"));
-        file->Enable(wx_id(FirstRecent), false);
-        return;
-    }
-    for (size_t i = 0; i < recent_.size(); ++i)
-        file->Insert(position + i, wx_id(FirstRecent + static_cast<int>(i)),
-                     wxString::Format("&%d ", static_cast<int>(i + 1)) + to_wx(recent_[i]));
 }
 
 bool CMainFrame::ask_date(DateSelection& rules) {
@@ -421,18 +221,19 @@ void CMainFrame::run_update(const MakeUpdater& make) {
     LeftOver run{make, poster, nullptr};
     run.run = run.make(*poster);
     // No child window reads the database while the worker writes it.
-    std::vector<TextEditor*> frozen = text_windows();
-    for (TextEditor* t : frozen)
-        t->Disable();
+    for (wxMDIChildFrame* frame : child_frames())
+        frame->Disable();
     int answer;
     {
         ProgressDialog dialog(this, poster, *run.run);
         answer = dialog.ShowModal();
     }
-    for (TextEditor* t : text_windows())
-        t->Enable();
+    for (wxMDIChildFrame* frame : child_frames())
+        frame->Enable();
     if (!run.run->worker_ended()) leftovers_.push_back(std::move(run));
-    if (answer == ProgressDialog::ShowResults) open_text_window(datamanager::BackgroundProgressDialog::log_path());
+    // The log is a file of the temporary folder, rewritten by every run: no recent file.
+    if (answer == ProgressDialog::ShowResults)
+        open_text_window(datamanager::BackgroundProgressDialog::log_path(), false);
 }
 
 platform::Handle CMainFrame::progress_window() {
@@ -515,151 +316,6 @@ void CMainFrame::wait_leftover_runs() {
     leftovers_.clear(); // each updater waits for its worker
 }
 
-void CMainFrame::update_ui(wxUpdateUIEvent& event) {
-    int command = platform::ui::command_id(event.GetId());
-    if (command == Download)
-        event.Enable(download_enabled_ == 1 && !runs_left_over());
-    else if (is_data_command(command))
-        event.Enable(!runs_left_over());
-    else if (command == 57612)
-        event.Enable(!mail_program().empty());
-    else if (command == ToolBarToggle)
-        event.Check(GetToolBar() && GetToolBar()->IsShown());
-    else if (command == StatusBarToggle)
-        event.Check(GetStatusBar() && GetStatusBar()->IsShown());
-    else if (command == Print || command == CloseAll)
-        event.Enable(GetActiveChild() != nullptr);
-    else
-        event.Skip();
-}
-
-void CMainFrame::run_command(int command) {
-    if (is_data_command(command) && runs_left_over()) return;
-    if (command >= datamanager::plugin_import_command &&
-        command < datamanager::plugin_import_command + datamanager::plugin_slots) {
-        if (!runs_left_over()) run_plugin(command - datamanager::plugin_import_command);
-        return;
-    }
-    if (command >= datamanager::plugin_settings_command &&
-        command < datamanager::plugin_settings_command + datamanager::plugin_slots) {
-        plugin_settings(command - datamanager::plugin_settings_command);
-        return;
-    }
-    switch (command) {
-    case FourPrices:
-    case AllMonths:
-        open_price_editor(command);
-        break;
-    case Download:
-        if (download_enabled_) commands_.download();
-        break;
-    case ImportOneDay:
-        commands_.import_text(false);
-        break;
-    case ImportDated:
-        commands_.import_text(true);
-        break;
-    case AddDay:
-        commands_.add_day();
-        break;
-    case PurgeDay:
-        commands_.purge_day();
-        break;
-    case RegisterInstrument:
-        commands_.register_instrument();
-        break;
-    case DeleteInstrument:
-        commands_.delete_instrument();
-        break;
-    case ChangeTerm:
-        commands_.change_term();
-        break;
-    case Rename:
-        commands_.rename();
-        break;
-    case Settings:
-        commands_.settings();
-        break;
-    case Font:
-        choose_font();
-        break;
-    case CloseAll:
-        close_all();
-        break;
-    case About:
-        about();
-        break;
-    case HelpFinder:
-        help(platform::ui::HelpFinder, 0);
-        break;
-    case HelpId:
-    case ContextHelp:
-        help(platform::ui::HelpContext, 0x20000 + 2);
-        break;
-    case DefaultHelp:
-        help(platform::ui::HelpContents, 0);
-        break;
-    case FileOpen:
-        if (std::string path = ask_text_file(); !path.empty()) open_text_window(path);
-        break;
-    case Print:
-        if (auto* t = dynamic_cast<TextEditor*>(GetActiveChild())) t->run_command(Print);
-        break;
-    case PrintSetup:
-        if (auto* t = dynamic_cast<TextEditor*>(GetActiveChild()))
-            t->run_command(PrintSetup);
-        else
-            TextEditor::page_setup(this);
-        break;
-    case FirstRecent:
-    case FirstRecent + 1:
-    case FirstRecent + 2:
-    case FirstRecent + 3:
-        if (std::size_t i = command - FirstRecent; i < recent_.size()) open_text_window(std::string(recent_[i]));
-        break;
-    case NextPane:
-        ActivateNext();
-        break;
-    case PreviousPane:
-        ActivatePrevious();
-        break;
-    case ToolBarToggle:
-        if (GetToolBar()) GetToolBar()->Show(!GetToolBar()->IsShown());
-        SendSizeEvent();
-        break;
-    case StatusBarToggle:
-        if (GetStatusBar()) GetStatusBar()->Show(!GetStatusBar()->IsShown());
-        SendSizeEvent();
-        break;
-    case Exit:
-        Close();
-        break;
-    default:
-        break;
-    }
-}
-
-void CMainFrame::choose_font() {
-    wxFontData data;
-    data.SetInitialFont(font_);
-    wxFontDialog dialog(this, data);
-    if (dialog.ShowModal() != wxID_OK) return;
-    wxFont font = dialog.GetFontData().GetChosenFont();
-    if (!font.IsOk()) return;
-    auto p = profile();
-    int point_size = static_cast<int>(font.GetFractionalPointSize() * 10 + 0.5);
-    int weight = font.GetNumericWeight();
-    std::string face = from_wx(font.GetFaceName());
-    grid_font_ = platform::ui::Font{face, -(point_size * 96 / 720), weight, font.GetStyle() == wxFONTSTYLE_ITALIC};
-    platform::ui::TableWindow::SetFont(&grid_font_);
-    apply_font(font);
-    p.write_int(FontSection, "PointSize", point_size);
-    p.write_int(FontSection, "Weight", weight);
-    p.write_int(FontSection, "Italic", font.GetStyle() == wxFONTSTYLE_ITALIC ? 1 : 0);
-    p.write_int(FontSection, "CharSet", p.get_int(FontSection, "CharSet", 1));
-    p.write_string(FontSection, "FaceName", face);
-}
-
 void CMainFrame::close_all() {
     for (TextEditor* t : text_windows()) {
         if (t->modified()) {
@@ -673,19 +329,10 @@ void CMainFrame::close_all() {
     }
     for (TextEditor* t : text_windows())
         t->Destroy();
-}
-
-void CMainFrame::about() {
-    wxDialog dialog(this, wxID_ANY, to_wx("ﾊﾞｰｼﾞｮﾝ情報"));
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(new wxStaticText(&dialog, wxID_ANY, to_wx("Corデータ管理 3.2")), 0, wxALL, 12);
-    top->Add(new wxButton(&dialog, wxID_OK, "OK"), 0, wxALIGN_RIGHT | wxALL, 10);
-    dialog.SetSizerAndFit(top);
-    dialog.ShowModal();
-}
-
-void CMainFrame::help(unsigned command, unsigned long data) {
-    help_.request(command, data);
+    // The price editors' documents have nothing to save: they close with their windows, each
+    // closed as its own close command does.
+    for (wxMDIChildFrame* frame : child_frames())
+        if (auto* editor = dynamic_cast<PriceEditorFrame*>(frame); editor && !editor->Close()) wxBell();
 }
 
 void CMainFrame::on_close(wxCloseEvent& event) {
@@ -697,15 +344,7 @@ void CMainFrame::on_close(wxCloseEvent& event) {
             return;
         }
     }
-    auto p = profile();
-    bool maximized = IsMaximized();
-    wxRect r = maximized || IsIconized() ? normal_rect_ : GetRect();
-    p.write_int(Geometry, "X", r.x);
-    p.write_int(Geometry, "Y", r.y);
-    p.write_int(Geometry, "Width", r.width);
-    p.write_int(Geometry, "Height", r.height);
-    p.write_int(Geometry, "Maximized", maximized ? 1 : 0);
-    p.write_int(Geometry, "ChildMaximized", child_maximized_ ? 1 : 0);
+    save_placement();
     link_.reset();
     wait_leftover_runs();
     event.Skip();

@@ -11,6 +11,7 @@
 #include <platform/handles.h>
 #include <platform/program_link.h>
 #include <platform/ui/canvas.h>
+#include <platform/ui/font_description.h>
 #include <platform/ui/html_help.h>
 
 #include <wx/font.h>
@@ -31,9 +32,11 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
-    // The font of views, frame and tool bar.
-    void apply_font(const wxFont& font);
-    TextEditor* open_text_window(const std::string& path);
+    // The font of views, frame and tool bar, from the "Font" values.
+    void apply_font();
+    // A text window on a file (none: empty); `remember` puts the file first in the recent
+    // files.
+    TextEditor* open_text_window(const std::string& path, bool remember = true);
 
     // CommandHost.
     bool ask_date(DateSelection& dialog) override;
@@ -68,13 +71,21 @@ private:
     void on_close(wxCloseEvent& event);
     void update_ui(wxUpdateUIEvent& event);
     bool runs_left_over();
+    // Placement and the view font (main_frame_placement.cpp).
+    void save_placement();
+    void load_view_font();
     void choose_font();
     void close_all();
     void about();
     void help(unsigned command, unsigned long data);
+    // Every child window (text windows and price editors), and the text windows among them.
+    std::vector<wxMDIChildFrame*> child_frames() const;
     std::vector<TextEditor*> text_windows() const;
+    // A child window has gone: the frame takes the keys and repaints once the last has.
+    void child_gone();
     // The four recent files of the file menus: an opened file goes first, one that would not
-    // open goes.
+    // open goes (main_frame_recent_files.cpp).
+    void load_recent();
     void remember_recent(const std::string& path, bool opened);
     void show_recent(wxMenuBar* bar);
 
@@ -91,8 +102,9 @@ private:
     // Children are tabs: the flag is kept as the profile has it.
     bool child_maximized_ = false;
     wxRect normal_rect_;
-    wxFont font_;
+    platform::ui::FontDescription font_description_;
     platform::ui::Font grid_font_;
+    wxFont font_;
     platform::ui::HtmlHelp help_;
     std::unique_ptr<platform::ProgramLink> link_;
     platform::Handle handle_ = 0;

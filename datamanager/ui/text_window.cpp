@@ -51,7 +51,9 @@ std::string mail_program() {
 TextEditor::TextEditor(wxMDIParentFrame* parent, wxMenuBar* menu, FrameCommand frame_command, const wxFont& font,
                        Watcher watcher)
     : CorsprMDIChildWnd(parent, to_wx("無題"), menu, std::move(frame_command)), watcher_(std::move(watcher)) {
-    edit_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+    // Made at the size it is going to fill, as the views are (GTK lays out the scroll bars of a
+    // smaller one in less than no room).
+    edit_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, GetClientSize(),
                            wxTE_MULTILINE | wxTE_DONTWRAP | wxHSCROLL);
     edit_->SetFont(font);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -70,8 +72,16 @@ bool TextEditor::open_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    edit_->ChangeValue(to_wx(bytes));
-    edit_->DiscardEdits();
+    // Text put into the edit before its first layout has GTK lay out its scroll bars in less
+    // than no room (GTK-CRITICAL): a window not yet on the screen takes it once it is.
+    auto fill = [this, text = to_wx(bytes)] {
+        edit_->ChangeValue(text);
+        edit_->DiscardEdits();
+    };
+    if (IsShownOnScreen())
+        fill();
+    else
+        CallAfter(fill);
     path_ = path;
     SetTitle(to_wx(base_name(path)));
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 // The text window: a child window over a `SimpleTextDoc`. Files are read and written as the
 // CP932 bytes shown.
-#include "corspr_mdi_child_wnd.h"
+#include "child_frame.h"
 #include "rules/simple_text_doc.h"
 
 #include <wx/mdi.h>

@@ -51,8 +51,16 @@ DataFile::DataFile() : owner_(true)
     platform::ensure_standard_descriptors();
     path_ = location();
     fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd_ < 0)
+    if (fd_ < 0 && errno != ENOENT) {
+        // A file the process may only read (or on a read-only file system) still serves every
+        // reader; the writer learns why it cannot write from write_refusal.
+        open_error_ = errno;
+        fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd_ < 0) {
+        open_error_ = 0;
         platform::load_time_message_box("data file not found", path_, platform::MbButtons::Ok, platform::MbIcon::Error);
+    }
 }
 
 DataFile::DataFile(const std::string& path) : owner_(true), path_(path)
@@ -61,6 +69,16 @@ DataFile::DataFile(const std::string& path) : owner_(true), path_(path)
 }
 
 DataFile::~DataFile() { close(); }
+
+int DataFile::write_refusal() const
+{
+    if (fd_ < 0) return ENOENT;
+    if (open_error_) return open_error_;
+    // A flush writes its journal beside the file, so the folder must take a new file too.
+    std::string::size_type slash = path_.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
 
 void DataFile::close()
 {
@@ -91,7 +109,10 @@ int DataFile::pwrite_all(const void* buffer, long size, long offset)
     while (done < size) {
         ssize_t n = ::pwrite(fd_, p + done, size - done, offset + done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return done > 0 ? static_cast<int>(done) : -1;
+        if (n <= 0) {
+            write_error_ = n < 0 ? errno : EIO;
+            return done > 0 ? static_cast<int>(done) : -1;
+        }
         done += n;
         unsynced_ = true;
     }
@@ -339,8 +360,10 @@ int DataFile::init_price(int slot)
             offset += BlockSize;
             continue;
         }
-        auto answer = platform::message_box("failed to expand stock data file", "libLedra",
-                                            platform::MbButtons::RetryCancel, platform::MbIcon::Warning);
+        // The system's reason names what to do (free space, a size limit, a broken disk).
+        auto answer = platform::message_box(std::string("failed to expand stock data file\n") +
+                                                std::strerror(write_error_ ? write_error_ : EIO),
+                                            "libLedra", platform::MbButtons::RetryCancel, platform::MbIcon::Warning);
         if (answer != platform::MbAnswer::Retry) return -1;
         offset = block_offset(slot + k);
     }

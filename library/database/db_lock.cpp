@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <fcntl.h>
 
 namespace ledra {
@@ -38,7 +40,7 @@ bool take_exclusive()
     return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
-[[noreturn]] void refuse(const char* text)
+[[noreturn]] void refuse(const std::string& text)
 {
     platform::load_time_message_box(text, {}, platform::MbButtons::Ok, platform::MbIcon::Error);
     std::fflush(nullptr);
@@ -65,6 +67,13 @@ DBWriteLock::DBWriteLock()
 {
     // A refusal keeps the shared lock this process already holds.
     if (!set_lock(F_WRLCK)) refuse("libLedra: database is in use.");
+    // A file open for reading alone, or in a folder that refuses the journal of a flush, would
+    // let every change fail half-way: the writer does not start on it.
+    if (Stock::datafile.is_open()) {
+        if (int error = Stock::datafile.write_refusal())
+            refuse("libLedra: database cannot be opened for writing.\n" + Stock::datafile.path() + ": " +
+                   std::strerror(error));
+    }
     if (Stock::datafile.has_journal()) Stock::datafile.settle_journal(true);
 }
 

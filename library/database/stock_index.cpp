@@ -196,7 +196,9 @@ void StockIndex::drop(StockIndexRec* rec, int& freed, int& moved)
     int s = rec->slot;
     std::memmove(static_cast<void*>(recs_ + at), recs_ + at + 1, sizeof(StockIndexRec) * (count_ - at - 1));
     --count_;
-    recs_[count_].invalidate();
+    // The vacated entry goes back to the empty form of the region (all 0xFF), so a record taken
+    // back leaves no trace in the file.
+    std::memset(static_cast<void*>(recs_ + count_), 0xFF, sizeof(StockIndexRec));
     modified_ = true;
     freed = moved = -1;
     if (recs_[at].slot == s || (at > 0 && recs_[at - 1].slot == s)) return; // the slot stays in use

@@ -158,6 +158,7 @@ int StockModify::set_vexp(StockIndexRec* rec, int exponent)
 
 StockIndexRec* StockModify::insert_static(const StockIndexRec& rec)
 {
+    datafile.clear_write_error();
     Date latest = calendar.latest_date();
     if (!latest || latest < rec.first) return nullptr;
     if (rec.last && rec.last < calendar.earliest_date()) return nullptr;

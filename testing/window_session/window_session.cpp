@@ -172,6 +172,14 @@ std::string WindowProgram::text(const std::string& title) {
     return ask("text\t" + title).value_or("");
 }
 
+std::vector<std::string> WindowProgram::button_texts(const std::string& title) {
+    std::vector<std::string> texts;
+    std::istringstream in(ask("buttons\t" + title).value_or(""));
+    for (std::string line; std::getline(in, line);)
+        texts.push_back(line);
+    return texts;
+}
+
 bool WindowProgram::menu_open() {
     auto answer = ask("menu");
     return answer && !answer->empty();
@@ -330,6 +338,14 @@ std::vector<std::string> WindowSession::wx_assertions() const {
     for (const auto& program : programs_)
         for (const auto& line : lines(program.errors()))
             if (line.find(platform::ui::kWxAssertionMark) != std::string::npos) found.push_back(line);
+    return found;
+}
+
+std::vector<std::string> WindowSession::toolkit_criticals() const {
+    std::vector<std::string> found;
+    for (const auto& program : programs_)
+        for (const auto& line : lines(program.errors()))
+            if (line.find("-CRITICAL **") != std::string::npos) found.push_back(line);
     return found;
 }
 

@@ -5,7 +5,6 @@
 #include "shell/lumet_templates.h"
 #include "shell/splash_wnd.h"
 
-#include <platform/text_encoding.h>
 #include <platform/ui/app.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
@@ -20,7 +19,6 @@
 #include <wx/toolbar.h>
 
 #include <climits>
-#include <cmath>
 
 namespace chart {
 
@@ -54,13 +52,6 @@ wxPoint saved_position(const platform::Profile& profile, FrameRect& rect) {
             height == kMissing ? 600 : height};
     rect = platform::ui::corrected_rect(rect, screen.GetWidth(), screen.GetHeight());
     return wxPoint(x == kMissing ? wxDefaultCoord : rect.x, y == kMissing ? wxDefaultCoord : rect.y);
-}
-
-wxFont shown_font(const FontDescription& description) {
-    wxFont font = platform::ui::to_wx_font(platform::ui::view_font_of(description));
-    font.SetUnderlined(description.underline);
-    font.SetStrikethrough(description.strike_out);
-    return font;
 }
 
 } // namespace
@@ -137,7 +128,7 @@ void CMainFrame::create_bars() {
     toolbar->Realize();
     wxStatusBar* status = CreateStatusBar(1);
     SetStatusBarPane(0);
-    const wxFont font = shown_font(font_);
+    const wxFont font = platform::ui::to_wx_font(font_);
     toolbar->SetFont(font);
     status->SetFont(font);
     status->SetStatusText(to_wx(platform::ui::framework_texts::Ready));
@@ -180,26 +171,20 @@ void CMainFrame::on_close(wxCloseEvent& event) {
 
 void CMainFrame::on_font(wxCommandEvent&) {
     wxFontData data;
-    data.SetInitialFont(shown_font(font_));
+    data.SetInitialFont(platform::ui::to_wx_font(font_));
     data.EnableEffects(true);
     wxFontDialog dialog(this, data);
     if (dialog.ShowModal() != wxID_OK) return;
     const wxFont chosen = dialog.GetFontData().GetChosenFont();
     if (!chosen.IsOk()) return;
-    font_.point_size = static_cast<int>(std::lround(chosen.GetFractionalPointSize() * 10));
-    font_.weight = chosen.GetNumericWeight();
-    font_.italic = chosen.GetStyle() != wxFONTSTYLE_NORMAL;
-    font_.underline = chosen.GetUnderlined();
-    font_.strike_out = chosen.GetStrikethrough();
-    std::string face = platform::ui::from_wx(chosen.GetFaceName());
-    if (!face.empty()) font_.face = platform::text::cut_cp932(face, platform::ui::kMaxFaceBytes);
+    platform::ui::take_chosen_font(font_, chosen);
     view_font_ = platform::ui::view_font_of(font_);
     hand_font_out();
     for (wxDocument* document : GetDocumentManager()->GetDocumentsVector())
         for (wxView* view : document->GetViewsVector())
             if (auto* shown = dynamic_cast<platform::ui::DocView*>(view); shown && shown->window())
                 shown->window()->Refresh();
-    const wxFont font = shown_font(font_);
+    const wxFont font = platform::ui::to_wx_font(font_);
     if (GetStatusBar()) GetStatusBar()->SetFont(font);
     if (GetToolBar()) GetToolBar()->SetFont(font);
     Layout();

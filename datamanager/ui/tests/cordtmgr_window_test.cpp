@@ -5,6 +5,7 @@
 #include <platform/process.h>
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
+#include <testing/fake_download_program.h>
 #include <testing/suite_program.h>
 #include <testing/window_session.h>
 
@@ -78,6 +79,10 @@ std::string typing_keys(const std::string& text) {
 class Cordtmgr : public ::testing::Test {
 protected:
     void SetUp() override { ::setenv("CORVANE_TODAY", "25/03/07", 1); }
+    void TearDown() override {
+        for (const auto& line : session.toolkit_criticals())
+            ADD_FAILURE() << line;
+    }
 
     WindowProgram& start() {
         WindowProgram& program = session.start("cordtmgr");
@@ -89,15 +94,18 @@ protected:
         session.focus_at(main->rect.x + 40, main->rect.y + 40);
         session.press_keys(keys);
     }
-    // Types a date into the date dialog and presses its OK.
-    void enter_date(WindowProgram& program, const std::string& date) {
+    // Types a date into the date dialog and presses its OK (a click, or Enter in the edit).
+    void enter_date(WindowProgram& program, const std::string& date, bool with_enter = false) {
         auto dialog = program.wait_for_window(kDate);
         ASSERT_TRUE(dialog);
         auto edit = program.control(kDate, 1066);
         ASSERT_TRUE(edit);
         session.click(edit->rect.centre_x(), edit->rect.centre_y());
         session.press_keys(date_keys(date));
-        ASSERT_TRUE(session.click_control(program, kDate, kOk));
+        if (with_enter)
+            session.press_keys("Return");
+        else
+            ASSERT_TRUE(session.click_control(program, kDate, kOk));
     }
     void answer_box(WindowProgram& program, const std::string& title, int button) {
         ASSERT_TRUE(session.click_control(program, title, button)) << title;
@@ -118,6 +126,19 @@ TEST_F(Cordtmgr, FirstStartWritesTheFontAndEndsWritingItsPlacement) {
     EXPECT_EQ(p.get_int("Font", "Italic", -1), 0);
     EXPECT_EQ(p.get_int("Font", "CharSet", -1), 1);
     EXPECT_EQ(p.get_string("Font", "FaceName", ""), "ＭＳ Ｐゴシック");
+    // No placement stored: two thirds of the 1280x1024 screen, centred, menus and tool bar in
+    // their place.
+    EXPECT_NEAR(main->rect.width, 853, 2);
+    EXPECT_NEAR(main->rect.height, 682, 2);
+    EXPECT_NEAR(main->rect.centre_x(), 640, 2);
+    EXPECT_NEAR(main->rect.centre_y(), 512, 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const char* source = std::getenv("CORVANE_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    EXPECT_EQ(testing_support::compare_with_reference(
+                  session.capture(main->rect),
+                  std::string(source) + "/datamanager/ui/tests/references/first_start.png"),
+              "");
     auto peer = platform::find_program_by_title(kMain, true);
     ASSERT_TRUE(peer);
 
@@ -170,7 +191,8 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
     menu("alt+d d");
     ASSERT_TRUE(program.wait_for_window(kDate));
     EXPECT_TRUE(contains(program.text(kDate), "既に 25/03/05 までのデータがあります。"));
-    enter_date(program, "25/03/05");
+    // Enter presses OK, the dialog's default button.
+    enter_date(program, "25/03/05", true);
     ASSERT_TRUE(program.wait_for_window(kBox));
     EXPECT_TRUE(contains(program.text(kBox), "登録する日付は、25/03/05 より後でなければなりません。"));
     answer_box(program, kBox, kOk);
@@ -212,6 +234,9 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
     session.press_keys("Return");
     ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "トヨタ"); }));
     EXPECT_EQ(profile().get_string("Recent File List", "File1", ""), file); // newest first
+    // The log shown after the run is a work file: it never entered the list.
+    for (const char* entry : {"File1", "File2", "File3", "File4"})
+        EXPECT_FALSE(contains(profile().get_string("Recent File List", entry, ""), "inclog")) << entry;
     session.click(main->rect.centre_x(), main->rect.centre_y());
     session.press_keys("ctrl+End x ctrl+s");
     ASSERT_TRUE(eventually([&] { return testing_support::read_whole_file(file) == original + "x"; }))
@@ -233,6 +258,7 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
     enter_date(program, "25/03/06");
     ASSERT_TRUE(program.wait_for_window(kBox));
     EXPECT_TRUE(contains(program.text(kBox), "25/03/06 のデータを削除します。"));
+    EXPECT_EQ(program.button_texts(kBox), (std::vector<std::string>{"OK", "キャンセル"}));
     answer_box(program, kBox, kCancel);
 
     session.press_keys("F5");
@@ -269,10 +295,48 @@ TEST_F(Cordtmgr, RegistersAnInstrumentThroughItsDialogs) {
     ASSERT_TRUE(session.click_control(program, term, kOk));
     ASSERT_TRUE(program.wait_for_window(kBox));
     EXPECT_TRUE(contains(program.text(kBox), "納会日が指定されていません。納会しないものとして扱いますか。"));
+    EXPECT_EQ(program.button_texts(kBox), (std::vector<std::string>{"はい", "いいえ"}));
     session.press_keys("Return"); // Yes
     ASSERT_TRUE(eventually([&] { return contains(program.text(kBox), "新しい銘柄 9998 を登録しました。"); }));
     answer_box(program, kBox, kOk);
     EXPECT_TRUE(program.wait_until_gone(term));
+    menu("alt+f x");
+    EXPECT_EQ(program.wait_exit(), 0);
+}
+
+// The price editor is a tab of the main window with the menus of its own (file, view, window,
+// help); the window menu's close-all closes it and the main menus come back.
+TEST_F(Cordtmgr, PriceEditorCarriesItsMenusAndClosesWithCloseAll) {
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start();
+    ASSERT_TRUE(main);
+    menu("alt+d e f");
+    const std::string names = "銘柄選択";
+    ASSERT_TRUE(program.wait_for_window(names));
+    auto code = program.control(names, 1000);
+    ASSERT_TRUE(code);
+    session.click(code->rect.centre_x(), code->rect.centre_y());
+    session.press_keys("ctrl+a 7 2 0 3 Return");
+    EXPECT_TRUE(program.wait_until_gone(names));
+    ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "トヨタ自動車"); }));
+
+    // The editor's window menu: close-all, enabled.
+    menu("alt+w");
+    auto items = program.wait_for_menu();
+    ASSERT_FALSE(items.empty());
+    bool close_all = false;
+    for (const auto& item : items)
+        if (item.command == 32777) close_all = item.enabled && item.label == "すべて閉じる(&L)";
+    EXPECT_TRUE(close_all);
+    session.press_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    menu("alt+w l");
+    ASSERT_TRUE(eventually([&] { return !contains(program.text(kMain), "トヨタ自動車"); }));
+
+    // With no child, the data menu is back and its editor command opens the dialog again.
+    menu("alt+d e f");
+    ASSERT_TRUE(program.wait_for_window(names));
+    answer_box(program, names, kCancel);
     menu("alt+f x");
     EXPECT_EQ(program.wait_exit(), 0);
 }
@@ -284,11 +348,16 @@ TEST_F(Cordtmgr, FontDialogOpensAndCancels) {
     // The toolkit's own font chooser, which the probe does not list: Esc cancels it, and the
     // frame takes commands again.
     menu("alt+v f");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    session.press_keys("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    menu("alt+h a");
-    ASSERT_TRUE(program.wait_for_window("ﾊﾞｰｼﾞｮﾝ情報"));
+    // A chooser slow to come (a loaded machine) takes a later Escape.
+    bool about = false;
+    for (int attempt = 0; attempt < 10 && !about; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        session.press_keys("Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        menu("alt+h a");
+        about = program.wait_for_window("ﾊﾞｰｼﾞｮﾝ情報", 2000).has_value();
+    }
+    ASSERT_TRUE(about);
     answer_box(program, "ﾊﾞｰｼﾞｮﾝ情報", kOk);
     EXPECT_EQ(profile().get_string("Font", "FaceName", ""), "ＭＳ Ｐゴシック");
     menu("alt+f x");
@@ -360,34 +429,6 @@ TEST_F(Cordtmgr, EndsWithAModalDialogOpen) {
     EXPECT_EQ(program.wait_exit(), 0);
 }
 
-// The fake download server as a program (this test must not load the library).
-class FakeServer {
-public:
-    explicit FakeServer(const std::string& script) {
-        std::ofstream("server.script") << script;
-        platform::SpawnOptions options;
-        options.stdout_path = "server.out";
-        process_ = platform::Process::start(testing_support::suite_bin_dir() + "/corvane-fake-download",
-                                            {"corvane-fake-download", "server.script"}, options);
-        eventually([this] {
-            std::istringstream out(testing_support::read_whole_file("server.out"));
-            std::string word;
-            return static_cast<bool>(out >> word >> port_);
-        });
-    }
-    ~FakeServer() {
-        if (process_) {
-            process_->terminate();
-            process_->wait_for(5000);
-        }
-    }
-    int port() const { return port_; }
-
-private:
-    std::optional<platform::Process> process_;
-    int port_ = 0;
-};
-
 // A download whose server stalls; the network time-out in seconds.
 class CordtmgrDownload : public Cordtmgr {
 protected:
@@ -408,7 +449,7 @@ protected:
 
 TEST_F(CordtmgrDownload, EndsDuringADownloadOnceItsRunIsCancelled) {
     ASSERT_TRUE(session.ready());
-    FakeServer server("block m 25/03/06 stall\n1001 25/06 0 1 1 1 1 1 1\nend\n");
+    testing_support::FakeDownloadProgram server("block m 25/03/06 stall\n1001 25/06 0 1 1 1 1 1 1\nend\n");
     ASSERT_NE(server.port(), 0);
     WindowProgram& program = start_download(server.port(), 2);
     ASSERT_TRUE(program.wait_for_window(kRun));
@@ -423,7 +464,7 @@ TEST_F(CordtmgrDownload, EndsDuringADownloadOnceItsRunIsCancelled) {
 
 TEST_F(CordtmgrDownload, CancelWaitsForTheWorkerWhileTheWindowStaysAlive) {
     ASSERT_TRUE(session.ready());
-    FakeServer server("block m 25/03/06 stall\n1001 25/06 0 1 1 1 1 1 1\nend\n");
+    testing_support::FakeDownloadProgram server("block m 25/03/06 stall\n1001 25/06 0 1 1 1 1 1 1\nend\n");
     ASSERT_NE(server.port(), 0);
     WindowProgram& program = start_download(server.port(), 3);
     ASSERT_TRUE(program.wait_for_window(kRun));

@@ -91,6 +91,7 @@ TEST(CordtmgrPlugins, MenusRunAndDialogOnTheUiThread) {
     session.focus_at(main->rect.x + 40, main->rect.y + 40);
     session.press_keys("alt+f x");
     EXPECT_TRUE(program.wait_exit());
+    EXPECT_TRUE(session.toolkit_criticals().empty()) << session.toolkit_criticals().front();
 }
 
 TEST(CordtmgrPlugins, FourPriceEditorOpensFromTheMenuAndEditsADay) {
@@ -119,8 +120,13 @@ TEST(CordtmgrPlugins, FourPriceEditorOpensFromTheMenuAndEditsADay) {
     session.click(main->rect.centre_x(), main->rect.y + main->rect.height * 3 / 4);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     session.press_keys("Return");
-    ASSERT_TRUE(program.wait_for_window(prices));
+    auto dialog = program.wait_for_window(prices);
+    ASSERT_TRUE(dialog);
     EXPECT_TRUE(contains(program.text(prices), "25/03/05")) << program.text(prices);
+    // Centred on the editor, which fills the main window below its menus and tool bar.
+    EXPECT_NEAR(dialog->rect.centre_x(), main->rect.centre_x(), 20);
+    EXPECT_GT(dialog->rect.centre_y(), main->rect.centre_y());
+    EXPECT_LT(dialog->rect.centre_y(), main->rect.centre_y() + 60);
     auto open = program.control(prices, 1009);
     ASSERT_TRUE(open);
     EXPECT_TRUE(open->enabled);
@@ -134,6 +140,7 @@ TEST(CordtmgrPlugins, FourPriceEditorOpensFromTheMenuAndEditsADay) {
     session.focus_at(main->rect.x + 40, main->rect.y + 40);
     session.press_keys("alt+f x");
     EXPECT_TRUE(program.wait_exit());
+    EXPECT_TRUE(session.toolkit_criticals().empty()) << session.toolkit_criticals().front();
 }
 
 } // namespace

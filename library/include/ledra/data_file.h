@@ -56,6 +56,14 @@ public:
     bool is_open() const { return fd_ >= 0; }
     const std::string& path() const { return path_; }
     void close();
+    // Why the database takes no writes: the system's error number of opening the file for
+    // writing (it was then opened for reading alone) or of its folder refusing the journal
+    // beside it; 0 when it takes them.
+    int write_refusal() const;
+    // The system's error number of the last write to the file that failed since
+    // clear_write_error; 0 when none has.
+    int write_error() const { return write_error_; }
+    void clear_write_error() { write_error_ = 0; }
 
     int read_calendar(Date* dates);
     // Each write of a table region is a flush of its own; the buffer stays as it is (the
@@ -113,6 +121,8 @@ private:
     int read_region(void* buffer, long size, long offset);
 
     int fd_ = -1;
+    int open_error_ = 0; // opening for writing failed; the file is open for reading only
+    int write_error_ = 0;
     bool owner_ = false;
     bool unsynced_ = false;
     std::string path_;

@@ -25,6 +25,9 @@ public:
     static int set_pexp(StockIndexRec* rec, int exponent);
     static int set_vexp(StockIndexRec* rec, int exponent);
     static StockIndexRec* insert_static(const StockIndexRec& rec);
+    // The system's error number of the last write to the file that failed since insert_static
+    // began; 0 when none did, so that a refusal came from the tables or the record's terms.
+    static int write_error() { return datafile.write_error(); }
     static int drop(StockIndexRec* rec);
     static int modify_trading_term(StockIndexRec* rec, Date first, Date last);
     static int modify_market(const StockCode& code, unsigned char from, unsigned char to);

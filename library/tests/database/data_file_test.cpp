@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -175,8 +176,9 @@ TEST_F(DataFileTest, InitPriceAsksAgainAfterAShortWrite)
         recorder.script({platform::MbAnswer::Retry, platform::MbAnswer::Cancel});
         DataFile file(path);
         int r = file.init_price(128);
-        return r == -1 && recorder.boxes().size() == 2 &&
-               recorder.boxes()[0].text == "failed to expand stock data file" &&
+        // The box names the system's reason.
+        return r == -1 && file.write_error() == EFBIG && recorder.boxes().size() == 2 &&
+               recorder.boxes()[0].text == "failed to expand stock data file\nFile too large" &&
                recorder.boxes()[0].caption == "libLedra" &&
                recorder.boxes()[0].buttons == platform::MbButtons::RetryCancel &&
                recorder.boxes()[0].icon == platform::MbIcon::Warning;

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <platform/settings_store.h>
+#include <testing/unwritable.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/wait.h>
@@ -125,6 +127,31 @@ TEST_F(LoadAndLockTest, MissingFileIsReportedAndTheProcessGoesOn)
     // A writer without a file has nothing to lock.
     Child writer = probe("write");
     EXPECT_EQ(writer.wait(), 0);
+}
+
+TEST_F(LoadAndLockTest, ReadOnlyDatabaseServesReadersAndRefusesTheWriter)
+{
+    const auto original = dbtest::read_bytes(db);
+    struct Case {
+        const char* name;
+        std::string unwritable; // the file, or its folder (where a flush writes its journal)
+    };
+    const Case cases[] = {{"file", db}, {"folder", dir.file(".")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::Unwritable locked(c.unwritable);
+        ASSERT_TRUE(locked.ok());
+        Child reader = probe("tables");
+        EXPECT_EQ(reader.read_line(), "open 1 days 1 next 1 records 1 names 1");
+        EXPECT_EQ(reader.wait(), 0);
+        EXPECT_EQ(reader.stderr_text(), "");
+        Child writer = probe("write");
+        EXPECT_EQ(writer.read_line(), "");
+        EXPECT_EQ(writer.wait(), 1);
+        EXPECT_EQ(writer.stderr_text(), "libLedra: database cannot be opened for writing.\n" + db + ": " +
+                                            std::strerror(locked.error()) + "\n");
+    }
+    EXPECT_TRUE(dbtest::read_bytes(db) == original);
 }
 
 TEST_F(LoadAndLockTest, MachineSettingWinsOverTheEnvironment)

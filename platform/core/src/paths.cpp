@@ -100,10 +100,14 @@ std::string suite_root() {
     return dir.empty() ? std::string() : parent_of(dir);
 }
 
-std::string temp_dir() {
+std::string temp_dir_path() {
     std::string base = env("TMPDIR");
     if (base.empty()) base = "/tmp";
-    std::string dir = join(base, "corvane-" + std::to_string(geteuid()));
+    return join(base, "corvane-" + std::to_string(geteuid()));
+}
+
+std::string temp_dir() {
+    std::string dir = temp_dir_path();
     return make_private_dir(dir) ? dir : std::string();
 }
 

@@ -155,6 +155,11 @@ std::string cp932_to_utf8(std::string_view cp932) {
     return out;
 }
 
+bool is_cp932(std::string_view text) {
+    // Code page 932 maps no character to U+FFFD: any in the result replaced a bad sequence.
+    return cp932_to_utf16(text).find(u'\uFFFD') == std::u16string::npos;
+}
+
 std::string utf8_to_cp932(std::string_view utf8) {
     thread_local Converter conv("CP932", "UTF-8");
     std::string out;

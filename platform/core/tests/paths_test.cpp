@@ -59,6 +59,7 @@ TEST_F(Paths, TempDirIsPrivate) {
     ScopedEnv tmpdir("TMPDIR", base_);
     const std::string expected = base_ + "/corvane-" + std::to_string(geteuid());
 
+    EXPECT_EQ(paths::temp_dir_path(), expected);
     EXPECT_EQ(paths::temp_dir(), expected); // created
     EXPECT_EQ(mode_of(expected), 0700u);
     ASSERT_EQ(chmod(expected.c_str(), 0777), 0);
@@ -74,6 +75,13 @@ TEST_F(Paths, TempDirIsPrivate) {
     std::ofstream(expected) << "x";
     EXPECT_EQ(paths::temp_dir(), "");
     ASSERT_EQ(unlink(expected.c_str()), 0);
+
+    // A $TMPDIR that does not exist: no folder, but its path for the message that says so.
+    {
+        ScopedEnv missing("TMPDIR", base_ + "/missing");
+        EXPECT_EQ(paths::temp_dir(), "");
+        EXPECT_EQ(paths::temp_dir_path(), base_ + "/missing/corvane-" + std::to_string(geteuid()));
+    }
 
     if (geteuid() == 0) { // only root can hand a folder to another user
         ASSERT_EQ(mkdir(expected.c_str(), 0700), 0);

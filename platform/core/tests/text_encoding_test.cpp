@@ -76,6 +76,25 @@ TEST(TextEncoding, InvalidInputIsReplacedNeverDropped) {
     EXPECT_EQ(utf8_to_utf16("a\xC0\xAF"), u"a\uFFFD\uFFFD"); // overlong form
 }
 
+TEST(TextEncoding, Cp932TextIsToldFromBytesThatAreNot) {
+    struct Case {
+        std::string text;
+        bool cp932;
+    };
+    const Case cases[] = {
+        {"1301", true},
+        {"表\\ソｱ", true},
+        {"", true},
+        {"\x80", false},         // no character
+        {"13\xFF", false},       // nor this
+        {"\x95", false},         // a lead byte without its trail
+        {"\x81\x20", false},    // a lead byte before a blank
+        {"\xEF\xBF\xBD", false}, // UTF-8 of U+FFFD is no CP932 text either
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(is_cp932(c.text), c.cp932) << c.text;
+}
+
 TEST(TextEncoding, LongTextConvertsWhole) {
     std::string cp932;
     for (int i = 0; i < 5000; ++i)

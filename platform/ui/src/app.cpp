@@ -2,6 +2,7 @@
 
 #include <platform/message_box.h>
 #include <platform/ui/app.h>
+#include <platform/ui/button_labels.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/dcmemory.h>
@@ -72,8 +73,11 @@ MbAnswer show_dialog(const MessageBoxRequest& r) {
     // splash) destroyed while the box is open: its children, this box among them, would go too.
     if (!parent) style |= wxDIALOG_NO_PARENT;
     wxGenericMessageDialog dialog(parent, to_wx(r.text), to_wx(r.caption), style);
-    if (r.buttons == MbButtons::RetryCancel) dialog.SetOKCancelLabels(_("&Retry"), _("Cancel"));
-    if (r.buttons == MbButtons::AbortRetryIgnore) dialog.SetYesNoCancelLabels(_("&Abort"), _("&Retry"), _("&Ignore"));
+    // OK, キャンセル, はい and いいえ come from the suite's button labels; these have no stock id.
+    if (r.buttons == MbButtons::RetryCancel)
+        dialog.SetOKCancelLabels(to_wx("再試行(&R)"), button_label(wxID_CANCEL));
+    if (r.buttons == MbButtons::AbortRetryIgnore)
+        dialog.SetYesNoCancelLabels(to_wx("中止(&A)"), to_wx("再試行(&R)"), to_wx("無視(&I)"));
     int answer = dialog.ShowModal();
     switch (r.buttons) {
     case MbButtons::Ok:
@@ -114,9 +118,12 @@ void end_innermost_modal() {
     // modal too (wx runs a loop of its own for it).
     for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it) {
         if ((*it)->IsBeingDeleted()) continue;
+        // Its loop is a grab of the frame: ended first, the frame hidden rather than destroyed,
+        // since the loop lets go of the frame's widget once it returns.
         auto* help = dynamic_cast<wxHtmlHelpFrame*>(*it);
         if (help && help->IsShown()) {
-            help->Close(true);
+            help->RemoveGrab();
+            help->Hide();
             return;
         }
         auto* dialog = dynamic_cast<wxDialog*>(*it);
@@ -161,6 +168,7 @@ App::App(std::string title) : title_(std::move(title)), profile_(title_) {
 
 bool App::OnInit() {
     SetAppName(to_wx(title_));
+    install_button_labels();
     install_message_box_dialogs();
 #ifdef CORVANE_TEST_HOOKS
     detail::start_window_probe();

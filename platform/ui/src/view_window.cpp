@@ -16,7 +16,9 @@
 namespace platform::ui {
 
 ViewWindow::ViewWindow(wxWindow* parent, View& view, ViewDocument* document, wxWindowID id)
-    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize,
+    // Made at the size it is going to fill: scroll bars shown in a window of the default size
+    // (before its frame lays it out) would be given less than nothing (GTK-CRITICAL).
+    : wxWindow(parent, id, wxDefaultPosition, parent ? parent->GetClientSize() : wxDefaultSize,
                wxWANTS_CHARS | wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE | wxBORDER_NONE),
       view_(&view) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);

@@ -1,10 +1,13 @@
+#include <platform/text_encoding.h>
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/fontenum.h>
 #include <wx/settings.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -69,12 +72,42 @@ Colorref from_wx_colour(const wxColour& c) {
 }
 
 wxFont to_wx_font(const Font& font, const wxFont& fallback) {
-    wxFontInfo info = font.height != 0 ? wxFontInfo(wxSize(0, std::abs(font.height)))
-                                       : wxFontInfo(fallback.IsOk() ? fallback.GetPointSize() : 10);
-    wxString face = installed_face(to_wx(font.face));
-    if (!face.empty()) info.FaceName(face);
-    info.Bold(font.weight >= 600).Italic(font.italic);
-    return wxFont(info);
+    auto make = [&](double points) {
+        wxFontInfo info(points);
+        wxString face = installed_face(to_wx(font.face));
+        if (!face.empty()) info.FaceName(face);
+        info.Bold(font.weight >= 600).Italic(font.italic);
+        return wxFont(info);
+    };
+    if (font.height == 0) return make(fallback.IsOk() ? fallback.GetFractionalPointSize() : 10.0);
+    // wx's pixel-size fonts fit the whole line (with the Japanese faces' tall line spacing)
+    // into the height and come out far too small: the size is given in points instead.
+    const double points = std::abs(font.height) * 72.0 / kLogicalDpi;
+    if (font.height < 0) return make(points);
+    // A positive height is the cell (ascent and descent): the font is scaled until its line
+    // measures that.
+    wxFont trial = make(points);
+    wxMemoryDC measuring;
+    measuring.SetFont(trial);
+    const int line = measuring.GetCharHeight();
+    return line > 0 ? make(points * font.height / line) : trial;
+}
+
+wxFont to_wx_font(const FontDescription& description) {
+    wxFont font = to_wx_font(view_font_of(description));
+    font.SetUnderlined(description.underline);
+    font.SetStrikethrough(description.strike_out);
+    return font;
+}
+
+void take_chosen_font(FontDescription& description, const wxFont& chosen) {
+    description.point_size = static_cast<int>(std::lround(chosen.GetFractionalPointSize() * 10));
+    description.weight = chosen.GetNumericWeight();
+    description.italic = chosen.GetStyle() != wxFONTSTYLE_NORMAL;
+    description.underline = chosen.GetUnderlined();
+    description.strike_out = chosen.GetStrikethrough();
+    std::string face = from_wx(chosen.GetFaceName());
+    if (!face.empty()) description.face = platform::text::cut_cp932(face, kMaxFaceBytes);
 }
 
 WxCanvas::WxCanvas(wxDC& dc, const wxRegion* painting)

@@ -7,6 +7,7 @@
 //                             enabled, value (1/0 for check and toggle controls, else -),
 //                             label, tool tip
 //   "text<TAB>TITLE"          the texts of the window's controls, in creation order
+//   "buttons<TAB>TITLE"       the texts the window's buttons show on screen, in widget order
 //   "menu"                    the open popup menu: command, enabled, checked, label ("-" for
 //                             a separator); nothing when no menu is open
 //   "iconize<TAB>0|1<TAB>TITLE" what a window manager reports when the user iconises or
@@ -16,6 +17,7 @@
 
 #include <platform/program_link.h>
 #include <platform/ui/app.h>
+#include <platform/ui/button_labels.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/wx_text.h>
 
@@ -121,6 +123,16 @@ std::string text(const std::vector<std::string>& args) {
     return out.str();
 }
 
+std::string buttons(const std::vector<std::string>& args) {
+    if (args.size() < 2) return {};
+    wxTopLevelWindow* top = window_titled(args[1]);
+    if (!top) return {};
+    std::ostringstream out;
+    for (const wxString& shown : shown_button_texts(top))
+        out << one_line(shown) << '\n';
+    return out.str();
+}
+
 std::string menu() {
     std::ostringstream out;
     wxMenu* open = open_menu();
@@ -156,6 +168,8 @@ LinkAnswer answer(const LinkRequest& request) {
         result = control(args);
     else if (what == "text")
         result = text(args);
+    else if (what == "buttons")
+        result = buttons(args);
     else if (what == "menu")
         result = menu();
     else if (what == "iconize")

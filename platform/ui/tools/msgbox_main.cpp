@@ -6,6 +6,7 @@
 #include <platform/message_box.h>
 #include <platform/standard_descriptors.h>
 #include <platform/ui/app.h>
+#include <platform/ui/button_labels.h>
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -26,6 +27,7 @@ public:
     bool OnInit() override {
         // The suite's dialog handler, so the box looks like every other box (and window tests'
         // message-box log applies here too).
+        platform::ui::install_button_labels();
         platform::ui::install_message_box_dialogs();
         answer_ = platform::message_box(request_);
         return true;

@@ -87,6 +87,8 @@ public:
     std::optional<ControlState> control(const std::string& title, int command);
     // The texts of a window's controls (labels, static texts, text fields, HTML pages), a line each.
     std::string text(const std::string& title);
+    // The texts a window's buttons show on screen (as the toolkit draws them, mnemonics gone).
+    std::vector<std::string> button_texts(const std::string& title);
     // The popup menu that is open; waits until one is.
     std::vector<MenuItemState> wait_for_menu(int timeout_ms = 10000);
     bool menu_open();
@@ -148,6 +150,8 @@ public:
 
     // The wx assertion lines every program of the session has written so far.
     std::vector<std::string> wx_assertions() const;
+    // The GTK and GLib CRITICAL lines every program of the session has written so far.
+    std::vector<std::string> toolkit_criticals() const;
 
 private:
     bool start_server(const Options& options);

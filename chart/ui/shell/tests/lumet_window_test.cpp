@@ -461,8 +461,8 @@ TEST_F(LumetAsAUser, LedgerContextMenusRunTheirCommandsAndDialogs) {
     // The option ledger, handed over by a second start: its date dialog, then its chart.
     EXPECT_EQ(session.start("lumet", {option}).wait_exit(), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    // The first strike's call price.
-    const int cx = main->rect.x + 28, cy = main->rect.y + 147;
+    // The first strike's call price (rows of the view font's 12-pixel text).
+    const int cx = main->rect.x + 28, cy = main->rect.y + 175;
     items = popup(cx, cy);
     EXPECT_EQ(commands(items), (std::vector<int>{32786, 32791, 32796, 32817}));
     choose(session, items, 32796);

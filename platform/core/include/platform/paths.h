@@ -17,6 +17,8 @@ std::string suite_root();
 // The private per-user temporary folder ($TMPDIR/corvane-<uid>, mode 0700, owner checked);
 // created when missing. Empty when it cannot be made safe.
 std::string temp_dir();
+// Where that folder is, whether or not it exists or could be made: for a message that names it.
+std::string temp_dir_path();
 // The private runtime folder ($XDG_RUNTIME_DIR/corvane, mode 0700; the temporary folder when
 // XDG_RUNTIME_DIR is unset); created when missing.
 std::string runtime_dir();

@@ -14,6 +14,9 @@ std::string utf16_to_cp932(std::u16string_view utf16);
 std::u16string utf8_to_utf16(std::string_view utf8);
 std::string utf16_to_utf8(std::u16string_view utf16);
 
+// True when the bytes are code page 932 text throughout (each byte or byte pair a character).
+bool is_cp932(std::string_view text);
+
 // True when byte c starts a two-byte character of code page 932.
 constexpr bool is_cp932_lead(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);

@@ -2,6 +2,7 @@
 // The Canvas on a wxDC (window painting, printing, preview). Colours are COLORREF, text is
 // code page 932 converted through the one conversion of wx_text.h.
 #include <platform/ui/canvas.h>
+#include <platform/ui/font_description.h>
 
 #include <wx/colour.h>
 #include <wx/dc.h>
@@ -12,9 +13,21 @@ namespace platform::ui {
 
 wxColour to_wx_colour(Colorref color);
 Colorref from_wx_colour(const wxColour& colour);
-// The font as shown: the settings' face ("ＭＳ Ｐゴシック" and the like) mapped to an installed
-// Japanese Gothic face when it is missing; `fallback` gives the size when the height is 0.
+// The programs' font heights are logical units of a 96 dpi screen, as stored in their settings:
+// a negative height is the character height (-12 is drawn 12 pixels tall), a positive one the
+// cell height (the line, ascent and descent).
+inline constexpr int kLogicalDpi = 96;
+
+// The font as shown, for every program and every window kind (views, tables, trees, status
+// bars, text windows): the one mapping of stored heights to screen sizes. The settings' face
+// ("ＭＳ Ｐゴシック" and the like) is mapped to an installed Japanese Gothic face when it is
+// missing; `fallback` gives the size when the height is 0.
 wxFont to_wx_font(const Font& font, const wxFont& fallback = *wxNORMAL_FONT);
+// The font a profile's "Font" values show (underline and strike-out included).
+wxFont to_wx_font(const FontDescription& description);
+// What the user chose in the font dialog, into the "Font" values (the size in tenths of a
+// point, weight, italic, underline, strike-out and face; the rest as they were).
+void take_chosen_font(FontDescription& description, const wxFont& chosen);
 
 class WxCanvas : public Canvas {
 public:
