@@ -3,8 +3,9 @@
 # runtime folders, and (optionally) a private database, so tests run in parallel.
 #   run-isolated.sh [--db-empty DBTOOL | --db-build DBTOOL DESCRIPTION | --db-copy FILE] -- PROGRAM [ARGS...]
 #   run-isolated.sh --db-make DBTOOL DESCRIPTION FILE
-# --db-make builds a described database once (a test run's fixture step); --db-copy gives a
-# test its own copy of it.
+#   run-isolated.sh --db-make-demo DBTOOL FILE
+# --db-make builds a described database once (a test run's fixture step), --db-make-demo the
+# demo database; --db-copy gives a test its own copy of it.
 set -euo pipefail
 mode=none
 while [ $# -gt 0 ]; do
@@ -18,6 +19,13 @@ while [ $# -gt 0 ]; do
             rm -f "$made" "$made.new"
             # Built under its final name only when complete, so a failed build leaves nothing.
             "$0" -- "$2" build "$3" "$made.new" >/dev/null
+            mv "$made.new" "$made"
+            exit 0 ;;
+        --db-make-demo)
+            made=$3
+            mkdir -p "$(dirname "$made")"
+            rm -f "$made" "$made.new"
+            "$0" -- "$2" demo "$made.new" >/dev/null
             mv "$made.new" "$made"
             exit 0 ;;
         --) shift; break ;;
