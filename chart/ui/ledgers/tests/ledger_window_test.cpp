@@ -11,6 +11,7 @@
 #include "model/binary_document_header.h"
 
 #include <platform/file_io.h>
+#include <platform/ui/command_ids.h>
 #include <platform/ui/doc_view.h>
 #include <testing/window_session.h>
 
@@ -22,6 +23,7 @@
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -165,6 +167,56 @@ TEST_F(LedgerWindows, SpreadLedgerShowsTheMonthChartBesideTheTable) {
     tableView->window()->GetEventHandler()->ProcessEvent(press);
     EXPECT_EQ(table.GetSelectedRow(), 1);
     EXPECT_EQ(table.GetSelectedColumn(), last);
+}
+
+TEST_F(LedgerWindows, MenuBarItemsFollowTheLedger) {
+    // A one-leg ledger: no second leg's view, ratio or swap; at the newest day no next day.
+    SpreadLedgerSettings settings;
+    settings.SetCode(0, ledra::StockCode("1001"));
+    settings.legCount = 1;
+    settings.view = 0;
+    Archive ar;
+    BinaryDocumentHeader::write(ar, DocumentKind::SpreadLedger);
+    settings.Write(ar);
+    wxFrame* child = nullptr;
+    auto* chosen = new platform::ui::ViewTemplate(
+        manager, "spread", "*.lqg", ".lqg", "Spread", "Spread", wxCLASSINFO(SpreadLedgerDocument),
+        &SpreadLedgerDocument::MakeTable, SpreadFrm::Factory([this, &child](wxDocument& d, wxView& v) {
+            child = static_cast<wxFrame*>(ChildFrame(d, v));
+            return child;
+        }));
+    wxDocument* document = Open(chosen, TempFile("menus.lqs", ar.bytes()));
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(child, nullptr);
+    // The document window's menu as the program gives it: the ledger's commands, the views as
+    // radio items.
+    auto* menu = new wxMenu;
+    for (int command : {32802, 32803, 32804})
+        menu->AppendRadioItem(platform::ui::wx_id(command), wxString::Format("%d", command));
+    for (int command : {32786, 32791, 32796, 32806, 32831, 32800})
+        menu->Append(platform::ui::wx_id(command), wxString::Format("%d", command));
+    auto* bar = new wxMenuBar;
+    bar->Append(menu, "edit");
+    child->SetMenuBar(bar);
+    // What the toolkit does as the menu opens: it asks the window for each item's state.
+    const auto opened = [&] { menu->UpdateUI(child->GetEventHandler()); };
+    opened();
+    const struct {
+        int command;
+        bool enabled;
+    } states[] = {{32804, false}, {32786, false}, {32791, true}, {32806, false}, {32831, false}};
+    for (const auto& state : states)
+        EXPECT_EQ(menu->IsEnabled(platform::ui::wx_id(state.command)), state.enabled) << state.command;
+    EXPECT_TRUE(menu->IsChecked(platform::ui::wx_id(32803)));
+    EXPECT_FALSE(menu->IsChecked(platform::ui::wx_id(32802)));
+
+    // The block view chosen elsewhere (the context menu): the mark follows at the next opening.
+    SpreadDoc& doc = dynamic_cast<SpreadLedgerDocument&>(*document).doc();
+    ASSERT_TRUE(doc.OnCommand(32802));
+    doc.SetDate(doc.numDates() - 2);
+    opened();
+    EXPECT_TRUE(menu->IsChecked(platform::ui::wx_id(32802)));
+    EXPECT_TRUE(menu->IsEnabled(platform::ui::wx_id(32786)));
 }
 
 // The pixels of a window as the screen shows them.
