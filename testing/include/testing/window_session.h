@@ -34,6 +34,8 @@
 
 struct _XDisplay; // Xlib's Display
 
+class wxWindow;
+
 namespace testing_support {
 
 struct Rect {
@@ -196,5 +198,9 @@ void end_wx_in_process();
 bool wx_in_process_running();
 // Lets wx in the test's own process handle its events (pending, idle, painting) for `ms`.
 void pump_wx_events(int ms);
+// The pairs of shown controls of `container` (buttons, labels, edits, lists: windows without
+// child windows; group boxes, which frame others, aside) whose rectangles on the screen overlap,
+// a line each naming both with their labels, ids and rectangles; empty when none do.
+std::vector<std::string> overlapping_controls(wxWindow* container);
 
 } // namespace testing_support
