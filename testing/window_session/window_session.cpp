@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/debug.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/statbox.h>
 #include <wx/stopwatch.h>
@@ -691,6 +694,17 @@ std::vector<std::string> overlapping_controls(wxWindow* container) {
             if (shown[i]->GetScreenRect().Intersects(shown[j]->GetScreenRect()))
                 overlaps.push_back(describe_control(shown[i]) + " over " + describe_control(shown[j]));
     return overlaps;
+}
+
+wxImage capture_client(wxWindow* window) {
+    const wxSize size = window->GetClientSize();
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    wxScreenDC screen;
+    wxBitmap bitmap(size.x, size.y);
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
 }
 
 void pump_wx_events(int ms) {

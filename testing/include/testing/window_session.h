@@ -34,6 +34,7 @@
 
 struct _XDisplay; // Xlib's Display
 
+class wxImage;
 class wxWindow;
 
 namespace testing_support {
@@ -202,5 +203,7 @@ void pump_wx_events(int ms);
 // child windows; group boxes, which frame others, aside) whose rectangles on the screen overlap,
 // a line each naming both with their labels, ids and rectangles; empty when none do.
 std::vector<std::string> overlapping_controls(wxWindow* container);
+// The pixels of a window's client area as the screen shows them.
+wxImage capture_client(wxWindow* window);
 
 } // namespace testing_support

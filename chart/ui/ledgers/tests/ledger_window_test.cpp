@@ -19,8 +19,6 @@
 
 #include <wx/app.h>
 #include <wx/docview.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -90,6 +88,21 @@ struct LedgerWindows : ::testing::Test {
         pump();
         return document;
     }
+    // A spread ledger opened from a file of `settings`, with its table and month chart in a
+    // document window (given back in `frame` when asked).
+    wxDocument* OpenSpreadLedger(const SpreadLedgerSettings& settings, const char* name, wxFrame** frame = nullptr) {
+        Archive ar;
+        BinaryDocumentHeader::write(ar, DocumentKind::SpreadLedger);
+        settings.Write(ar);
+        auto* chosen = new platform::ui::ViewTemplate(
+            manager, "spread", "*.lqg", ".lqg", "Spread", "Spread", wxCLASSINFO(SpreadLedgerDocument),
+            &SpreadLedgerDocument::MakeTable, SpreadFrm::Factory([this, frame](wxDocument& d, wxView& v) {
+                wxWindow* made = ChildFrame(d, v);
+                if (frame) *frame = static_cast<wxFrame*>(made);
+                return made;
+            }));
+        return Open(chosen, TempFile(name, ar.bytes()));
+    }
 };
 
 TEST_F(LedgerWindows, OptionLedgerOpensItsTable) {
@@ -129,14 +142,7 @@ TEST_F(LedgerWindows, SpreadLedgerShowsTheMonthChartBesideTheTable) {
     settings.SetCode(1, ledra::StockCode("1002"));
     settings.legCount = 2;
     settings.ratio2 = 2;
-    Archive ar;
-    BinaryDocumentHeader::write(ar, DocumentKind::SpreadLedger);
-    settings.Write(ar);
-    auto* chosen = new platform::ui::ViewTemplate(
-        manager, "spread", "*.lqg", ".lqg", "Spread", "Spread", wxCLASSINFO(SpreadLedgerDocument),
-        &SpreadLedgerDocument::MakeTable,
-        SpreadFrm::Factory([this](wxDocument& d, wxView& v) { return ChildFrame(d, v); }));
-    wxDocument* document = Open(chosen, TempFile("ledger.lqs", ar.bytes()));
+    wxDocument* document = OpenSpreadLedger(settings, "ledger.lqs");
     ASSERT_NE(document, nullptr);
     platform::ui::DocView* tableView = nullptr;
     SpreadPositionDocView* chartView = nullptr;
@@ -175,17 +181,8 @@ TEST_F(LedgerWindows, MenuBarItemsFollowTheLedger) {
     settings.SetCode(0, ledra::StockCode("1001"));
     settings.legCount = 1;
     settings.view = 0;
-    Archive ar;
-    BinaryDocumentHeader::write(ar, DocumentKind::SpreadLedger);
-    settings.Write(ar);
     wxFrame* child = nullptr;
-    auto* chosen = new platform::ui::ViewTemplate(
-        manager, "spread", "*.lqg", ".lqg", "Spread", "Spread", wxCLASSINFO(SpreadLedgerDocument),
-        &SpreadLedgerDocument::MakeTable, SpreadFrm::Factory([this, &child](wxDocument& d, wxView& v) {
-            child = static_cast<wxFrame*>(ChildFrame(d, v));
-            return child;
-        }));
-    wxDocument* document = Open(chosen, TempFile("menus.lqs", ar.bytes()));
+    wxDocument* document = OpenSpreadLedger(settings, "menus.lqs", &child);
     ASSERT_NE(document, nullptr);
     ASSERT_NE(child, nullptr);
     // The document window's menu as the program gives it: the ledger's commands, the views as
@@ -219,18 +216,6 @@ TEST_F(LedgerWindows, MenuBarItemsFollowTheLedger) {
     EXPECT_TRUE(menu->IsEnabled(platform::ui::wx_id(32786)));
 }
 
-// The pixels of a window as the screen shows them.
-wxImage Capture(wxWindow* window) {
-    const wxSize size = window->GetClientSize();
-    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-    wxScreenDC screen;
-    wxBitmap bitmap(size.x, size.y);
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
-}
-
 // The pens' pure colours: a drawn pixel of one is that channel, at least 64 above the other two
 // (a slanted line's edge pixels are blended with the white behind it).
 enum class Tint { Red, Blue };
@@ -259,14 +244,7 @@ TEST_F(LedgerWindows, MonthChartDrawsEachLegsLineAndMarkers) {
     settings.SetCode(0, ledra::StockCode("1001"));
     settings.SetCode(1, ledra::StockCode("1004"));
     settings.legCount = 2;
-    Archive ar;
-    BinaryDocumentHeader::write(ar, DocumentKind::SpreadLedger);
-    settings.Write(ar);
-    auto* chosen = new platform::ui::ViewTemplate(
-        manager, "spread", "*.lqg", ".lqg", "Spread", "Spread", wxCLASSINFO(SpreadLedgerDocument),
-        &SpreadLedgerDocument::MakeTable,
-        SpreadFrm::Factory([this](wxDocument& d, wxView& v) { return ChildFrame(d, v); }));
-    wxDocument* document = Open(chosen, TempFile("month.lqs", ar.bytes()));
+    wxDocument* document = OpenSpreadLedger(settings, "month.lqs");
     ASSERT_NE(document, nullptr);
     SpreadPositionDocView* chartView = nullptr;
     for (wxView* view : document->GetViewsVector())
@@ -289,7 +267,7 @@ TEST_F(LedgerWindows, MonthChartDrawsEachLegsLineAndMarkers) {
     SpreadPositionView& view = chartView->view();
     ChartPane* pane = view.GetFirstPane();
     ASSERT_NE(pane, nullptr);
-    const wxImage shown = Capture(window);
+    const wxImage shown = testing_support::capture_client(window);
     const int w = view.GetColumnWidth();
     for (int leg = 0; leg < 2; ++leg) {
         SpreadPositionSeries* series = view.series(leg);
