@@ -5,8 +5,9 @@
 # which gives it a private settings folder (CORVANE_SETTINGS_DIR), a private
 # temporary and runtime folder and, with DB, a private copy of a database:
 #   DB empty            -> a fresh empty database (ledra-dbtool mkdb)
-#   DB <description>    -> built by `ledra-dbtool build` from that description file, once
+#   DB demo             -> the demo database a newcomer gets (`ledra-dbtool demo`), made once
 #                          per test run (a CTest fixture step), and copied for each test
+#   DB <description>    -> built by `ledra-dbtool build` from that description file, the same way
 # STOCKDATAPATH points at the copy (or at a missing file when no DB is given), so
 # tests run in parallel without seeing each other.
 function(corvane_add_gtest)
@@ -17,32 +18,26 @@ function(corvane_add_gtest)
     set(db_fixture)
     if(T_DB STREQUAL "empty")
         set(db_args --db-empty $<TARGET_FILE:ledra-dbtool>)
-    elseif(T_DB STREQUAL "demo")
-        # The demo database the run command makes (about 60 MB), made once a test run.
-        set(db_fixture "db_fixture_demo")
-        set(db_file "${CMAKE_BINARY_DIR}/test-databases/demo.dat")
-        get_property(db_fixture_made GLOBAL PROPERTY ${db_fixture})
-        if(NOT db_fixture_made)
-            set_property(GLOBAL PROPERTY ${db_fixture} TRUE)
-            add_test(NAME ${db_fixture}
-                COMMAND ${PROJECT_SOURCE_DIR}/testing/run-isolated.sh --db-make-demo $<TARGET_FILE:ledra-dbtool>
-                        ${db_file})
-            set_tests_properties(${db_fixture} PROPERTIES FIXTURES_SETUP ${db_fixture} TIMEOUT 300)
-        endif()
-        set(db_args --db-copy ${db_file})
     elseif(T_DB)
-        get_filename_component(desc ${T_DB} ABSOLUTE)
-        get_filename_component(desc_name ${T_DB} NAME_WE)
-        string(MD5 desc_key "${desc}")
-        string(SUBSTRING "${desc_key}" 0 8 desc_key)
-        set(db_fixture "db_fixture_${desc_name}_${desc_key}")
-        set(db_file "${CMAKE_BINARY_DIR}/test-databases/${desc_name}_${desc_key}.dat")
+        # A database made once per test run, each test working on its own copy: the demo database
+        # a newcomer gets (`ledra-dbtool demo`), or one built from a description.
+        if(T_DB STREQUAL "demo")
+            set(db_fixture "db_fixture_demo")
+            set(db_file "${CMAKE_BINARY_DIR}/test-databases/demo.dat")
+            set(db_make --db-make-demo $<TARGET_FILE:ledra-dbtool>)
+        else()
+            get_filename_component(desc ${T_DB} ABSOLUTE)
+            get_filename_component(desc_name ${T_DB} NAME_WE)
+            string(MD5 desc_key "${desc}")
+            string(SUBSTRING "${desc_key}" 0 8 desc_key)
+            set(db_fixture "db_fixture_${desc_name}_${desc_key}")
+            set(db_file "${CMAKE_BINARY_DIR}/test-databases/${desc_name}_${desc_key}.dat")
+            set(db_make --db-make $<TARGET_FILE:ledra-dbtool> ${desc})
+        endif()
         get_property(db_fixture_made GLOBAL PROPERTY ${db_fixture})
         if(NOT db_fixture_made)
             set_property(GLOBAL PROPERTY ${db_fixture} TRUE)
-            add_test(NAME ${db_fixture}
-                COMMAND ${PROJECT_SOURCE_DIR}/testing/run-isolated.sh --db-make $<TARGET_FILE:ledra-dbtool> ${desc}
-                        ${db_file})
+            add_test(NAME ${db_fixture} COMMAND ${PROJECT_SOURCE_DIR}/testing/run-isolated.sh ${db_make} ${db_file})
             set_tests_properties(${db_fixture} PROPERTIES FIXTURES_SETUP ${db_fixture} TIMEOUT 300)
         endif()
         set(db_args --db-copy ${db_file})

@@ -326,7 +326,7 @@ void ChartDoc::WritePanes(Archive& ar, const PaneList& panes) const {
 bool ChartDoc::SaveFile(const std::string& path) const {
     Archive ar;
     Store(ar);
-    return platform::replace_file(path, ar.bytes(), 0644);
+    return platform::replace_file(path, ar.bytes(), platform::DocumentMode);
 }
 
 } // namespace chart

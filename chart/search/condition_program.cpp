@@ -3,6 +3,7 @@
 #include "model/indicator_catalog.h"
 #include "search/search_condition_set.h"
 
+#include <cmath>
 #include <cstdio>
 #include <locale>
 
@@ -27,17 +28,33 @@ void Exclaim(const ProgramState& state, const std::string& text) {
     if (state.exclaim) state.exclaim(text);
 }
 
+// A damaged file can hold a parameter that is no number (NaN, infinite); the tool would read its
+// text as a name and fail without saying why. Only the parameters that are written count (a
+// catalogue row's absent ones are not). False (the stream failed) after saying which line.
+bool CheckNumbers(std::ostream& out, const ProgramState& state, const double* params, int count, int line,
+                  const double* defaults = nullptr) {
+    for (int k = 0; k < count; ++k) {
+        if (std::isfinite(params[k]) || (defaults && defaults[k] == AbsentParameter)) continue;
+        Exclaim(state, Numbered("%d行目: パラメータが数値ではありません。", line + 1));
+        out.setstate(std::ios::failbit);
+        return false;
+    }
+    return true;
+}
+
 // The definition of one side of condition `line` (0-based) as `name`; false (the stream failed)
 // for a plug-in that cannot be written.
 bool WriteSide(std::ostream& out, ProgramState& state, int& resultArg, const std::string& name, int id,
                const double* params, const std::string& progId, int line) {
     if (IsCatalogueRow(id)) {
         const IndicatorCatalogEntry& row = IndicatorCatalog[id];
+        if (!CheckNumbers(out, state, params, 3, line, row.defaults)) return false;
         WriteBaseSeries(out, state.level, row.baseLevel);
         if (row.scriptWriter)
             row.scriptWriter(out, state.varName, resultArg, name.c_str(), params[0], params[1], params[2]);
         return true;
     }
+    if (!CheckNumbers(out, state, params, 3, line)) return false;
     // A ProgID from a file becomes a form of the program: only plain names are written.
     if (!IsWritableProgId(progId)) {
         out.setstate(std::ios::failbit);
@@ -118,6 +135,7 @@ std::ostream& SearchConditionSet::WriteProgram(std::ostream& out, ProgramState& 
             out << "(SET '" << p << " (SEQUENCE '" << oneSide[c.relation - 5] << ' ' << left;
         } else if (c.rightKind == 1) {
             const double constant = c.rightParams[0];
+            if (!CheckNumbers(out, state, &constant, 1, i)) return out;
             if (constant == VariableParameter) {
                 state.varName = p;
                 resultArg = 2;

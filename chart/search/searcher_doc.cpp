@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace chart {
@@ -169,8 +170,11 @@ bool SearcherDoc::CreateRunFiles(RunKind kind) {
     std::string temporary = result_path_ + ".XXXXXX";
     const int result_fd = ::mkstemp(temporary.data());
     if (result_fd < 0) return false;
+    // The result is the user's document, not a private temporary file: it gets the usual mode.
+    const bool usual = ::fchmod(result_fd, platform::creation_mode()) == 0;
     ::close(result_fd);
     temporary_result_ = temporary;
+    if (!usual) return false;
     const std::string log = platform::paths::join(platform::paths::temp_dir(), LogName);
     ::unlink(log.c_str());
     const int log_fd = platform::paths::open_private(log, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);

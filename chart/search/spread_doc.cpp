@@ -76,9 +76,11 @@ void SpreadDoc::SetDate(int index) {
     for (int leg = 0; leg < 2; ++leg) {
         activeContracts_[leg] = 0;
         if (leg >= settings_.legCount) continue;
-        // Each leg over its own contracts, whatever order a swap left in the date set.
+        // Each leg over its own contracts, whatever order a swap left in the date set. A rank whose
+        // range spans the date but that holds no contract there (fewer contracts on that day) is
+        // not active: it would show a row and a column without a month.
         for (int i = Ranks(leg) - 1; i >= 0; --i)
-            if (p >= 0 && contracts_[leg][i]->is_inbound(p)) {
+            if (p >= 0 && contracts_[leg][i]->is_inbound(p) && contracts_[leg][i]->delivery(p)) {
                 activeContracts_[leg] = i + 1;
                 break;
             }

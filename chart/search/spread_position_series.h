@@ -18,6 +18,8 @@ public:
 
     SpreadPositionSeries(const SpreadDoc& document, int leg);
 
+    // Always drawn: its values are read from the document as each column is drawn.
+    bool IsBuilt() const override { return true; }
     bool ValueAt(double& value, int column) const override;
     int MarkerKind() const override { return 1; }
     // Over the positions around the current date at which each active rank held the same month.

@@ -22,7 +22,8 @@ struct PendingSpreadChart {
 PendingSpreadChart pending;
 
 void write_month(std::ostream& out, const ledra::ContinuousCloseSequence* s, int pos) {
-    if (s && pos >= 0 && s->is_inbound(pos)) out << s->delivery(pos);
+    // No contract at the position: no month (never "00/00").
+    if (s && pos >= 0 && s->is_inbound(pos) && s->delivery(pos)) out << s->delivery(pos);
 }
 
 void write_value(std::ostream& out, const ledra::ContinuousCloseSequence* s, int pos) {

@@ -9,8 +9,10 @@
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace common::instrument {
@@ -47,12 +49,17 @@ std::string WxDialogControls::text(int id) const {
 void WxDialogControls::set_text(int id, const std::string& text) {
     wxWindow* w = window(id);
     if (!w) return;
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(w))
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
         edit->SetValue(to_wx(text));
-    else if (auto* combo = dynamic_cast<wxComboBox*>(w))
+    } else if (auto* combo = dynamic_cast<wxComboBox*>(w)) {
         combo->SetValue(to_wx(text));
-    else
-        w->SetLabel(to_wx(text));
+    } else {
+        const wxString label = to_wx(text);
+        if (w->GetLabel() == label) return;
+        // A label is as wide as its text.
+        w->SetLabel(label);
+        changed(w);
+    }
 }
 
 bool WxDialogControls::checked(int id) const {
@@ -87,7 +94,8 @@ bool WxDialogControls::shown(int id) const {
 }
 
 void WxDialogControls::show(int id, bool shown) {
-    if (wxWindow* w = window(id)) w->Show(shown);
+    wxWindow* w = window(id);
+    if (w && w->Show(shown)) changed(w);
 }
 
 void WxDialogControls::focus(int id) {
@@ -102,13 +110,18 @@ void WxDialogControls::clear_items(int id) {
         combo->ChangeValue(kept);
     } else if (auto* items = dynamic_cast<wxItemContainer*>(w)) {
         items->Clear();
+        // A drop-down list without an edit field is as wide as its widest item.
+        if (dynamic_cast<wxChoice*>(w)) changed(w);
     }
 }
 
 int WxDialogControls::append_item(int id, const std::string& text, long data) {
-    auto* items = dynamic_cast<wxItemContainer*>(window(id));
+    wxWindow* w = window(id);
+    auto* items = dynamic_cast<wxItemContainer*>(w);
     if (!items) return -1;
-    return items->Append(to_wx(text), reinterpret_cast<void*>(static_cast<std::intptr_t>(data)));
+    const int position = items->Append(to_wx(text), reinterpret_cast<void*>(static_cast<std::intptr_t>(data)));
+    if (dynamic_cast<wxChoice*>(w)) changed(w);
+    return position;
 }
 
 int WxDialogControls::item_count(int id) const {
@@ -151,11 +164,44 @@ void WxDialogControls::select(int id, int position) {
     }
 }
 
+void WxDialogControls::changed(wxWindow* control) {
+    control->InvalidateBestSize();
+    if (wxWindow* container = control->GetParent()) stale_.insert(container);
+    if (reacting_ || scheduled_ || !host_) return;
+    // Changes made outside a reaction come in runs (a dialog filling its controls): one layout
+    // when the program is next idle. The host owns these controls, so the call dies with it.
+    scheduled_ = true;
+    host_->CallAfter([this] { layout(); });
+}
+
+void WxDialogControls::layout() {
+    scheduled_ = false;
+    if (stale_.empty()) return;
+    std::set<wxWindow*> containers;
+    containers.swap(stale_);
+    wxWindow* top = wxGetTopLevelParent(*containers.begin());
+    if (top) {
+        // Grow, never shrink: a dialog that jumps smaller as controls hide is hard to use.
+        const wxSize need = top->GetBestSize();
+        const wxSize have = top->GetSize();
+        if (need.x > have.x || need.y > have.y) top->SetSize(wxSize(std::max(need.x, have.x), std::max(need.y, have.y)));
+        top->Layout();
+    }
+    for (wxWindow* container : containers)
+        if (container != top) container->Layout();
+}
+
 void WxDialogControls::bind(wxWindow* parent, Reactions reactions) {
+    host_ = parent;
     auto route = [this](const std::function<void(int)>& reaction) {
         return [this, reaction](wxCommandEvent& event) {
             int id = id_of(event.GetEventObject());
-            if (id && reaction) reaction(id);
+            if (id && reaction) {
+                ++reacting_;
+                reaction(id);
+                --reacting_;
+                if (!reacting_) layout();
+            }
             event.Skip();
         };
     };

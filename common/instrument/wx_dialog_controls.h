@@ -2,12 +2,18 @@
 // The control interface over a window's real controls, each registered under the dialog's own id.
 // The window id is that number where wx accepts it; an id of 32767 or more (and one inside wx's
 // own range) gets a generated window id, while the dialog's number stays its identity here.
+//
+// Whatever shows, hides or resizes a control (a label's new text, a list's new items) lays the
+// dialog out again, so no control is left where a hidden one was or over its neighbours: once at
+// the end of a reaction, or, for changes made outside one, as soon as the program is idle (and
+// at once through layout()). A dialog whose controls need more room than it has grows.
 #include "common/instrument/dialog_controls.h"
 
 #include <wx/window.h>
 
 #include <functional>
 #include <map>
+#include <set>
 
 namespace common::instrument {
 
@@ -31,6 +37,9 @@ public:
     // The dialog id of a registered window; 0 when it is none of them.
     int id_of(const wxObject* window) const;
 
+    // Lays out now what changed since the last layout.
+    void layout();
+
     bool has(int id) const override { return window(id) != nullptr; }
     std::string text(int id) const override;
     void set_text(int id, const std::string& text) override;
@@ -52,7 +61,14 @@ public:
     void end_wait() override;
 
 private:
+    // A control's size or visibility changed: its container is laid out again.
+    void changed(wxWindow* control);
+
     std::map<int, wxWindow*> windows_;
+    wxWindow* host_ = nullptr; // the window bind() routes from; it runs the idle-time layout
+    std::set<wxWindow*> stale_;  // containers to lay out again
+    int reacting_ = 0;           // inside a reaction: the layout waits for its end
+    bool scheduled_ = false;
 };
 
 } // namespace common::instrument

@@ -89,7 +89,7 @@ bool TextEditor::open_file(const std::string& path) {
 
 bool TextEditor::save_file(const std::string& path) {
     // A save cut short leaves the old file whole.
-    if (!platform::replace_file(path, from_wx(edit_->GetValue()), 0644)) return false;
+    if (!platform::replace_file(path, from_wx(edit_->GetValue()), platform::DocumentMode)) return false;
     edit_->DiscardEdits();
     path_ = path;
     SetTitle(to_wx(base_name(path)));

@@ -9,8 +9,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/debug.h>
+#include <wx/image.h>
 #include <wx/init.h>
+#include <wx/statbox.h>
 #include <wx/stopwatch.h>
 #include <wx/string.h>
 #include <wx/wfstream.h>
@@ -672,6 +676,51 @@ void end_wx_in_process() {
 
 bool wx_in_process_running() {
     return wx_running;
+}
+
+namespace {
+
+// The shown controls inside `window`, with the group boxes left out.
+void collect_shown_controls(wxWindow* window, std::vector<wxWindow*>& found) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown()) continue;
+        if (!child->GetChildren().empty())
+            collect_shown_controls(child, found);
+        else if (!dynamic_cast<wxStaticBox*>(child))
+            found.push_back(child);
+    }
+}
+
+std::string describe_control(wxWindow* control) {
+    const wxRect r = control->GetScreenRect();
+    std::ostringstream out;
+    out << '"' << control->GetLabel().utf8_string() << "\" (" << control->GetId() << ") " << r.x << ',' << r.y << ' '
+        << r.width << 'x' << r.height;
+    return out.str();
+}
+
+} // namespace
+
+std::vector<std::string> overlapping_controls(wxWindow* container) {
+    std::vector<wxWindow*> shown;
+    collect_shown_controls(container, shown);
+    std::vector<std::string> overlaps;
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->GetScreenRect().Intersects(shown[j]->GetScreenRect()))
+                overlaps.push_back(describe_control(shown[i]) + " over " + describe_control(shown[j]));
+    return overlaps;
+}
+
+wxImage capture_client(wxWindow* window) {
+    const wxSize size = window->GetClientSize();
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    wxScreenDC screen;
+    wxBitmap bitmap(size.x, size.y);
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
 }
 
 void pump_wx_events(int ms) {

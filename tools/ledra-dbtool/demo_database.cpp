@@ -2,9 +2,10 @@
 //   about 8 years of trading days (weekdays less a fixed set of holidays),
 //   an index "1000", 300 stocks (some with ex-rights days, some delisted and replaced by a
 //   new code in the same price slot), index futures "1001" (quarterly contracts rolling),
-//   futures "581" and "635" (June and December contracts) and index options "8301" (calls
-//   and puts at five strikes for the nearest deliveries); beside it the sample chart
-//   "移動平均.lqg" of the index with its 25- and 75-day averages.
+//   futures "581" and "635" (June and December contracts), index options "8301" (calls
+//   and puts at five strikes for the nearest deliveries) with their underlying index "8301"
+//   (the spot the option ledger prices them from); beside it the sample chart "移動平均.lqg" of
+//   the index with its 25- and 75-day averages.
 #include "commands.h"
 
 #include <ledra/stock_modify.h>
@@ -93,6 +94,7 @@ private:
                           int last);
     bool write(StockIndexRec* rec, int first, int last, const std::vector<Day>& days);
     Day bar(double prev, double close, double tick, double volume, double oi, int exr = 0);
+    static Day bar(Generator& gen, double prev, double close, double tick, double volume, double oi, int exr);
     int index_of(Date d) const
     {
         auto it = std::lower_bound(days_.begin(), days_.end(), d);
@@ -105,6 +107,7 @@ private:
     bool add_index_futures();
     bool add_half_year_futures(const std::string& code, const char* text, double start, double tick);
     bool add_options();
+    bool add_option_underlying();
 
     Generator gen_;
     std::vector<Date> days_;
@@ -159,10 +162,16 @@ bool DemoWriter::write(StockIndexRec* rec, int first, int last, const std::vecto
 
 DemoWriter::Day DemoWriter::bar(double prev, double close, double tick, double volume, double oi, int exr)
 {
-    double open = round_to(prev * (1 + 0.004 * gen_.normal()), tick);
+    return bar(gen_, prev, close, tick, volume, oi, exr);
+}
+
+DemoWriter::Day DemoWriter::bar(Generator& gen, double prev, double close, double tick, double volume, double oi,
+                                int exr)
+{
+    double open = round_to(prev * (1 + 0.004 * gen.normal()), tick);
     close = round_to(close, tick);
-    double high = round_to(std::max(open, close) * (1 + 0.006 * gen_.uniform()), tick);
-    double low = round_to(std::min(open, close) * (1 - 0.006 * gen_.uniform()), tick);
+    double high = round_to(std::max(open, close) * (1 + 0.006 * gen.uniform()), tick);
+    double low = round_to(std::min(open, close) * (1 - 0.006 * gen.uniform()), tick);
     high = std::max({high, open, close});
     low = std::min({low, open, close});
     return {open, high, low, close, volume, oi, exr};
@@ -314,7 +323,8 @@ bool DemoWriter::add_half_year_futures(const std::string& code, const char* text
 
 bool DemoWriter::add_options()
 {
-    if (!name("8301", "デモ指数オプション")) return false;
+    // The options' code names their underlying index as well (a name is per code).
+    if (!name("8301", "デモ指数")) return false;
     // Calls (negative strikes) and puts at five strikes around the index, for the quarterly
     // deliveries, each listed three months before.
     for (int y = 1998; y <= 2006; ++y) {
@@ -346,6 +356,21 @@ bool DemoWriter::add_options()
     return true;
 }
 
+bool DemoWriter::add_option_underlying()
+{
+    // The index the options are priced from, over every day of the calendar. It draws from a
+    // generator of its own, so every other instrument keeps the prices it always had.
+    Generator gen(20051230);
+    std::vector<Day> bars;
+    double prev = index_[0];
+    for (double close : index_) {
+        bars.push_back(bar(gen, prev, close, 1, std::round(600 + 300 * gen.uniform()) * 1000, 0, 0));
+        prev = close;
+    }
+    int last = static_cast<int>(days_.size()) - 1;
+    return write(insert("8301", 0, Date(), 0, 0, last), 0, last, bars);
+}
+
 int DemoWriter::run()
 {
     if (!add_calendar()) return std::cerr << "ledra-dbtool: demo: calendar\n", 1;
@@ -355,6 +380,7 @@ int DemoWriter::run()
     if (!add_half_year_futures("581", "デモ長期国債先物", 135, 0.01)) return std::cerr << "ledra-dbtool: demo: 581\n", 1;
     if (!add_half_year_futures("635", "デモ商品先物", 1200, 0.5)) return std::cerr << "ledra-dbtool: demo: 635\n", 1;
     if (!add_options()) return std::cerr << "ledra-dbtool: demo: options\n", 1;
+    if (!add_option_underlying()) return std::cerr << "ledra-dbtool: demo: option underlying\n", 1;
     return 0;
 }
 
@@ -419,7 +445,7 @@ bool write_demo_chart(const std::string& database)
 {
     const std::filesystem::path folder = std::filesystem::path(database).parent_path();
     const std::string name = reinterpret_cast<const char*>(u8"移動平均.lqg");
-    return platform::replace_file((folder / name).string(), DemoChart().bytes(), 0644);
+    return platform::replace_file((folder / name).string(), DemoChart().bytes(), platform::DocumentMode);
 }
 
 // The sample name group beside the database: a few demo stocks, the index and the index futures
@@ -435,7 +461,7 @@ bool write_demo_name_group(const std::string& database)
                               "1382\t00/00/00\t0\t\n"
                               "1001\t1\t0\t\n"
                               "1001\t-1\t0\t\n";
-    return platform::replace_file((folder / name).string(), lines, 0644);
+    return platform::replace_file((folder / name).string(), lines, platform::DocumentMode);
 }
 
 } // namespace

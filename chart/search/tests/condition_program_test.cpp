@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 namespace chart::test {
@@ -122,6 +123,23 @@ TEST(ConditionProgram, VariablesAndRefusals) {
     SearchCondition injected = plugin;
     injected.leftProgId = "X O)) (SET 'Y";
     SearchCondition none = Price(0, RelationAbove, 1);
+    // Parameters that are no number, as a damaged file holds them.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    SearchCondition nanPeriod = Price(5, RelationAbove, 100);
+    nanPeriod.leftParams[0] = nan;
+    SearchCondition infConstant = Price(5, RelationAbove, -inf);
+    SearchCondition infRight = Price(5, RelationBelow, 0);
+    infRight.rightKind = 11;
+    infRight.rightParams[0] = 13;
+    infRight.rightParams[1] = inf;
+    SearchCondition nanPlugin = plugin;
+    nanPlugin.leftParams[2] = nan;
+    // An absent parameter is never written: what it holds does not matter.
+    SearchCondition nanAbsent = Price(5, RelationAbove, 100);
+    nanAbsent.leftParams[2] = nan;
+    SearchCondition nanIgnoredRight = Price(5, RelationRising, nan);
+    EXPECT_TRUE(Write(Set({nanAbsent, nanIgnoredRight})).good);
 
     const Written exitVariable = Write(Set({none, none, none, variable}), "E");
     EXPECT_TRUE(exitVariable.good);
@@ -135,6 +153,10 @@ TEST(ConditionProgram, VariablesAndRefusals) {
         {Set({variable, variable}), {"2行目: 最適化変数は1つだけ指定できます。以前1行目でも指定されました。"}},
         {Set({plugin, pluginVariable}), {"2行目: ユーザー指標のパラメータに ? は指定できません。"}},
         {Set({injected}), {}},
+        {Set({nanPeriod}), {"1行目: パラメータが数値ではありません。"}},
+        {Set({none, infConstant}), {"2行目: パラメータが数値ではありません。"}},
+        {Set({Price(5, RelationAbove, 100), none, infRight}), {"3行目: パラメータが数値ではありません。"}},
+        {Set({nanPlugin}), {"1行目: パラメータが数値ではありません。"}},
         {Set({none, none}), {}},
     };
     for (const auto& c : refused) {

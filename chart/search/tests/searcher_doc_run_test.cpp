@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace chart::test {
@@ -204,6 +205,27 @@ TEST_F(SearcherRun, ExitCodes) {
     EXPECT_EQ(host_.boxes, std::vector<std::string>{"検索の実行に失敗しました 2:ffffffff"});
     EXPECT_EQ(read_whole_file(result), "7203\t\t\n");
     EXPECT_TRUE(Programs().empty());
+}
+
+TEST_F(SearcherRun, ResultFilesGetTheUsersUsualMode) {
+    ::setenv("FAKE_SIEVESCAN_OUT", "7203\t\t\n", 1);
+    const struct {
+        mode_t mask;
+        unsigned mode;
+    } cases[] = {{022, 0644}, {027, 0640}, {002, 0664}};
+    for (const auto& c : cases) {
+        const mode_t old = ::umask(c.mask);
+        for (RunKind kind : {RunKind::Search, RunKind::Inspect}) {
+            const std::string result = doc_.ResultPath(kind);
+            fs::remove(result);
+            ASSERT_EQ(kind == RunKind::Search ? doc_.Search(nullptr, search_) : doc_.Inspect(nullptr, inspect_), 0);
+            Finish();
+            struct stat st {};
+            ASSERT_EQ(::stat(result.c_str(), &st), 0) << result;
+            EXPECT_EQ(st.st_mode & 0777, c.mode) << std::oct << c.mask << ' ' << result;
+        }
+        ::umask(old);
+    }
 }
 
 TEST_F(SearcherRun, RunsThatDoNotStart) {

@@ -75,6 +75,34 @@ TEST_F(SpreadTableTest, OneLegBlockShowsPricesAndSpreadsByMonth) {
     EXPECT_EQ(color, 0u);
 }
 
+TEST_F(SpreadTableTest, RanksWithoutAContractOnTheDateAreLeftOut) {
+    // After the June contract expires 1001 trades two months, though its third rank's range goes
+    // on; 1005's second contract starts trading only on 2008-06-10.
+    const struct {
+        const char* code;
+        ledra::Date date;
+        int active;
+        std::vector<const char*> months; // the heading row, nearest first
+    } cases[] = {
+        {"1001", ledra::Date(2008, 6, 20), 2, {"08/09", "08/12"}},
+        {"1001", ledra::Date(2008, 6, 5), 3, {"08/06", "08/09", "08/12"}},
+        {"1005", ledra::Date(2008, 6, 5), 1, {"08/06"}},
+        {"1005", ledra::Date(2008, 6, 11), 2, {"08/06", "08/09"}},
+    };
+    for (const auto& c : cases) {
+        Open(Pair(c.code), c.date);
+        EXPECT_EQ(doc.ActiveContracts(0), c.active) << c.code << ' ' << c.date;
+        EXPECT_EQ(rows, c.active + 1);
+        EXPECT_EQ(columns, c.active + 1);
+        for (int column = 1; column < columns; ++column)
+            EXPECT_EQ(table.Cell(0, column), c.months[column - 1]) << c.code << ' ' << c.date << ' ' << column;
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+                EXPECT_EQ(table.Cell(row, column).find("00/00"), std::string::npos) << row << ',' << column;
+        doc.OnCloseDocument();
+    }
+}
+
 TEST_F(SpreadTableTest, TwoLegBlocksAndTheCrossBlock) {
     Open(Pair("1001", "1002", 1, 2), ledra::Date(2008, 6, 5));
     ASSERT_EQ(doc.ActiveContracts(1), 2);

@@ -9,7 +9,9 @@
 #include <platform/ui/command_menu.h>
 #include <platform/ui/wx_text.h>
 
+#include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/weakref.h>
 
 #include <memory>
 
@@ -71,6 +73,29 @@ void BindLedgerContextMenu(platform::ui::ViewWindow& window, LedgerContextMenu m
         if (item.command == 0) continue;
         window.Bind(
             wxEVT_MENU, [target, command = item.command](wxCommandEvent&) { target->run_command(command); },
+            platform::ui::wx_id(item.command));
+    }
+    // The menu bar asks its items' states of the document window (an MDI parent asks its active
+    // child) each time a menu opens.
+    wxWindow* frame = &window;
+    while (frame && !dynamic_cast<wxFrame*>(frame))
+        frame = frame->GetParent();
+    if (!frame) return;
+    wxWeakRef<platform::ui::ViewWindow> alive(&window);
+    for (const LedgerMenuItem& item : shared->items) {
+        if (item.command == 0) continue;
+        frame->Bind(
+            wxEVT_UPDATE_UI,
+            [alive, shared, item](wxUpdateUIEvent& event) {
+                // The table goes with its window; the frame may live a moment longer.
+                if (!alive || !alive->view()) return event.Skip();
+                if (shared->enabled) event.Enable(shared->enabled(item.command));
+                // Only an item made to carry a mark can take one.
+                auto* menu = dynamic_cast<wxMenu*>(event.GetEventObject());
+                wxMenuItem* shown = menu ? menu->FindItem(event.GetId()) : nullptr;
+                if (item.radio && shared->checked && shown && shown->IsCheckable())
+                    event.Check(shared->checked(item.command));
+            },
             platform::ui::wx_id(item.command));
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The ledger tables' context menus and right button: a right press first selects the cell as a
 // left press would, then goes on as usual; the menu opens at the mouse, or 5 pixels inside the
-// top-left corner when asked from the keyboard, and its commands go to the table.
+// top-left corner when asked from the keyboard, and its commands go to the table. The same
+// commands in the document window's menu bar are enabled and checked by the same rules.
 #include <platform/ui/view_window.h>
 
 #include <functional>

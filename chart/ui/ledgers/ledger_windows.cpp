@@ -63,7 +63,7 @@ std::optional<std::string> ReadLedgerFile(const wxString& file) {
 
 bool WriteLedgerFile(const wxString& file, const std::string& bytes) {
     const std::string path = platform::ui::from_wx(file);
-    if (platform::replace_file(platform::text::cp932_to_utf8(path), bytes, 0644)) return true;
+    if (platform::replace_file(platform::text::cp932_to_utf8(path), bytes, platform::DocumentMode)) return true;
     report(platform::ui::framework_texts::file_write_failed(path));
     return false;
 }

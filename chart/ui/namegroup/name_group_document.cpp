@@ -50,7 +50,7 @@ bool NameGroupDocument::DoSaveDocument(const wxString& file) {
     const std::string path = platform::ui::from_wx(file);
     std::ostringstream out;
     doc_.Save(out);
-    if (!platform::replace_file(platform::text::cp932_to_utf8(path), out.str(), 0644)) {
+    if (!platform::replace_file(platform::text::cp932_to_utf8(path), out.str(), platform::DocumentMode)) {
         platform::message_box(platform::ui::framework_texts::file_write_failed(path), {}, platform::MbButtons::Ok,
                               platform::MbIcon::Warning);
         return false;

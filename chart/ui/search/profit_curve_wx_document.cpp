@@ -5,6 +5,7 @@
 #include <platform/ui/wx_text.h>
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 
 namespace chart {
 
@@ -30,7 +31,8 @@ platform::MbAnswer ProfitCurveWxDocument::Ask(const std::string& text, platform:
 }
 
 std::optional<std::vector<std::string>> ProfitCurveWxDocument::ChooseReports() {
-    wxFileDialog dialog(GetDocumentWindow(), wxEmptyString, wxEmptyString, wxEmptyString,
+    // The reports to add are the verification's neighbours: the dialog opens in the report's folder.
+    wxFileDialog dialog(GetDocumentWindow(), wxEmptyString, wxFileName(GetFilename()).GetPath(), wxEmptyString,
                         platform::ui::to_wx("成績 (*.lqi)|*.lqi"), wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     wxArrayString paths;

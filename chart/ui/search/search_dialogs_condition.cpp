@@ -124,7 +124,14 @@ bool SearchConditionEdit::OnOK(const Exclaim& exclaim) {
     const int ids[6] = {LeftParameters.edits[0],  LeftParameters.edits[1],  LeftParameters.edits[2],
                         RightParameters.edits[0], RightParameters.edits[1], RightParameters.edits[2]};
     for (int i = 0; i < 6; ++i) {
-        if (auto error = search_dialogs::ReadVariableReal(c.text(ids[i]), values[i])) return refuse(*error, ids[i]);
+        const auto error = search_dialogs::ReadVariableReal(c.text(ids[i]), values[i]);
+        if (!error) continue;
+        // A hidden edit cannot be mended by the user: what a damaged file left in it reads 0.
+        if (!c.shown(ids[i])) {
+            values[i] = 0;
+            continue;
+        }
+        return refuse(*error, ids[i]);
     }
     const std::string text = c.text(Remark);
     if (static_cast<int>(text.size()) > search_dialogs::RemarkLimit)

@@ -56,7 +56,7 @@ bool SearcherDocument::OnOpenDocument(const wxString& path) {
 bool SearcherDocument::DoSaveDocument(const wxString& path) {
     Archive ar;
     searcher_.Serialize(ar);
-    if (!platform::replace_file(path.utf8_string(), ar.bytes(), 0644)) {
+    if (!platform::replace_file(path.utf8_string(), ar.bytes(), platform::DocumentMode)) {
         Exclaim(FileErrorText(path.utf8_string()));
         return false;
     }

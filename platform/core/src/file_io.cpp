@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,20 @@ bool read_all(int fd, std::string& content)
     }
 }
 
+unsigned creation_mode(unsigned requested)
+{
+    // The mask is read, not set and put back: setting it would race with other threads creating files.
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    unsigned mask = 022;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0) {
+            mask = static_cast<unsigned>(std::strtoul(line.c_str() + 6, nullptr, 8));
+            break;
+        }
+    return requested & ~mask & 07777;
+}
+
 bool replace_file(const std::string& file, std::string_view content, unsigned new_mode)
 {
     std::string::size_type slash = file.rfind('/');
@@ -42,7 +57,7 @@ bool replace_file(const std::string& file, std::string_view content, unsigned ne
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
-    mode_t mode = stat(file.c_str(), &st) == 0 ? (st.st_mode & 0777) : static_cast<mode_t>(new_mode);
+    mode_t mode = stat(file.c_str(), &st) == 0 ? (st.st_mode & 0777) : static_cast<mode_t>(creation_mode(new_mode));
     bool ok = fchmod(fd, mode) == 0 && write_all(fd, content) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok) ok = rename(temp.c_str(), file.c_str()) == 0;

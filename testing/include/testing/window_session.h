@@ -34,6 +34,9 @@
 
 struct _XDisplay; // Xlib's Display
 
+class wxImage;
+class wxWindow;
+
 namespace testing_support {
 
 struct Rect {
@@ -200,5 +203,11 @@ void end_wx_in_process();
 bool wx_in_process_running();
 // Lets wx in the test's own process handle its events (pending, idle, painting) for `ms`.
 void pump_wx_events(int ms);
+// The pairs of shown controls of `container` (buttons, labels, edits, lists: windows without
+// child windows; group boxes, which frame others, aside) whose rectangles on the screen overlap,
+// a line each naming both with their labels, ids and rectangles; empty when none do.
+std::vector<std::string> overlapping_controls(wxWindow* container);
+// The pixels of a window's client area as the screen shows them.
+wxImage capture_client(wxWindow* window);
 
 } // namespace testing_support

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -84,6 +85,27 @@ TEST(DbtoolDemoTest, DemoDatabaseHoldsRollingContractsAndChangingListings)
     EXPECT_TRUE(std::any_of(strikes.begin(), strikes.end(), [](float k) { return k < 0; }));
     EXPECT_TRUE(std::any_of(strikes.begin(), strikes.end(), [](float k) { return k > 0; }));
     EXPECT_GE(spot, 301);
+
+    // The options' underlying: the index of the same code, trading on every day an option does.
+    StockProperty underlying;
+    underlying.code = StockCode("8301");
+    Stock index;
+    ASSERT_TRUE(index.select(underlying).read(0, Stock::Days));
+    EXPECT_FALSE(index.delivery());
+    EXPECT_EQ(index.strike(), 0);
+    int option_days = 0;
+    for (s.select_first(); s; s.select_next()) {
+        if (s.code() != StockCode("8301") || s.strike() == 0) continue;
+        s.read(0, Stock::Days);
+        for (int p = s.begin(); p < s.end(); ++p) {
+            if (!s.is_traded(p)) continue;
+            ++option_days;
+            EXPECT_TRUE(index.is_traded(p)) << s.delivery() << ' ' << s.strike() << " day " << Stock::date(p);
+            // The strikes lie around the index's level.
+            EXPECT_LT(std::abs(std::abs(s.strike()) - index.c(p)) / index.c(p), 0.5);
+        }
+    }
+    EXPECT_GT(option_days, 1000);
     EXPECT_GT(stocks_sharing, 0) << "a delisted stock's slot is reused";
     EXPECT_GT(exr_days, 0);
 }

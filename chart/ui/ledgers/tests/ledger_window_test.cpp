@@ -11,6 +11,7 @@
 #include "model/binary_document_header.h"
 
 #include <platform/file_io.h>
+#include <platform/ui/command_ids.h>
 #include <platform/ui/doc_view.h>
 #include <testing/window_session.h>
 
@@ -19,9 +20,14 @@
 #include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/menu.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace chart {
 namespace {
@@ -82,6 +88,21 @@ struct LedgerWindows : ::testing::Test {
         pump();
         return document;
     }
+    // A spread ledger opened from a file of `settings`, with its table and month chart in a
+    // document window (given back in `frame` when asked).
+    wxDocument* OpenSpreadLedger(const SpreadLedgerSettings& settings, const char* name, wxFrame** frame = nullptr) {
+        Archive ar;
+        BinaryDocumentHeader::write(ar, DocumentKind::SpreadLedger);
+        settings.Write(ar);
+        auto* chosen = new platform::ui::ViewTemplate(
+            manager, "spread", "*.lqg", ".lqg", "Spread", "Spread", wxCLASSINFO(SpreadLedgerDocument),
+            &SpreadLedgerDocument::MakeTable, SpreadFrm::Factory([this, frame](wxDocument& d, wxView& v) {
+                wxWindow* made = ChildFrame(d, v);
+                if (frame) *frame = static_cast<wxFrame*>(made);
+                return made;
+            }));
+        return Open(chosen, TempFile(name, ar.bytes()));
+    }
 };
 
 TEST_F(LedgerWindows, OptionLedgerOpensItsTable) {
@@ -121,14 +142,7 @@ TEST_F(LedgerWindows, SpreadLedgerShowsTheMonthChartBesideTheTable) {
     settings.SetCode(1, ledra::StockCode("1002"));
     settings.legCount = 2;
     settings.ratio2 = 2;
-    Archive ar;
-    BinaryDocumentHeader::write(ar, DocumentKind::SpreadLedger);
-    settings.Write(ar);
-    auto* chosen = new platform::ui::ViewTemplate(
-        manager, "spread", "*.lqg", ".lqg", "Spread", "Spread", wxCLASSINFO(SpreadLedgerDocument),
-        &SpreadLedgerDocument::MakeTable,
-        SpreadFrm::Factory([this](wxDocument& d, wxView& v) { return ChildFrame(d, v); }));
-    wxDocument* document = Open(chosen, TempFile("ledger.lqs", ar.bytes()));
+    wxDocument* document = OpenSpreadLedger(settings, "ledger.lqs");
     ASSERT_NE(document, nullptr);
     platform::ui::DocView* tableView = nullptr;
     SpreadPositionDocView* chartView = nullptr;
@@ -148,14 +162,135 @@ TEST_F(LedgerWindows, SpreadLedgerShowsTheMonthChartBesideTheTable) {
     EXPECT_EQ(table.GetRowCount(), 2 * doc.ActiveContracts(0) + doc.ActiveContracts(1) + 5);
     EXPECT_GT(chartView->view().columns().count(), 0);
 
-    // A right press selects the cell under it first.
+    // A right press selects the cell under it first (the last column: at the newest day each
+    // leg trades one month).
+    const int last = table.GetColumnCount() - 1;
+    ASSERT_GE(last, 2);
     platform::ui::Rect cell;
-    table.GetCellRect(cell, 1, 3);
+    table.GetCellRect(cell, 1, last);
     wxMouseEvent press(wxEVT_RIGHT_DOWN);
     press.SetPosition(wxPoint(cell.left + 2, cell.top + 2));
     tableView->window()->GetEventHandler()->ProcessEvent(press);
     EXPECT_EQ(table.GetSelectedRow(), 1);
-    EXPECT_EQ(table.GetSelectedColumn(), 3);
+    EXPECT_EQ(table.GetSelectedColumn(), last);
+}
+
+TEST_F(LedgerWindows, MenuBarItemsFollowTheLedger) {
+    // A one-leg ledger: no second leg's view, ratio or swap; at the newest day no next day.
+    SpreadLedgerSettings settings;
+    settings.SetCode(0, ledra::StockCode("1001"));
+    settings.legCount = 1;
+    settings.view = 0;
+    wxFrame* child = nullptr;
+    wxDocument* document = OpenSpreadLedger(settings, "menus.lqs", &child);
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(child, nullptr);
+    // The document window's menu as the program gives it: the ledger's commands, the views as
+    // radio items.
+    auto* menu = new wxMenu;
+    for (int command : {32802, 32803, 32804})
+        menu->AppendRadioItem(platform::ui::wx_id(command), wxString::Format("%d", command));
+    for (int command : {32786, 32791, 32796, 32806, 32831, 32800})
+        menu->Append(platform::ui::wx_id(command), wxString::Format("%d", command));
+    auto* bar = new wxMenuBar;
+    bar->Append(menu, "edit");
+    child->SetMenuBar(bar);
+    // What the toolkit does as the menu opens: it asks the window for each item's state.
+    const auto opened = [&] { menu->UpdateUI(child->GetEventHandler()); };
+    opened();
+    const struct {
+        int command;
+        bool enabled;
+    } states[] = {{32804, false}, {32786, false}, {32791, true}, {32806, false}, {32831, false}};
+    for (const auto& state : states)
+        EXPECT_EQ(menu->IsEnabled(platform::ui::wx_id(state.command)), state.enabled) << state.command;
+    EXPECT_TRUE(menu->IsChecked(platform::ui::wx_id(32803)));
+    EXPECT_FALSE(menu->IsChecked(platform::ui::wx_id(32802)));
+
+    // The block view chosen elsewhere (the context menu): the mark follows at the next opening.
+    SpreadDoc& doc = dynamic_cast<SpreadLedgerDocument&>(*document).doc();
+    ASSERT_TRUE(doc.OnCommand(32802));
+    doc.SetDate(doc.numDates() - 2);
+    opened();
+    EXPECT_TRUE(menu->IsChecked(platform::ui::wx_id(32802)));
+    EXPECT_TRUE(menu->IsEnabled(platform::ui::wx_id(32786)));
+}
+
+// The pens' pure colours: a drawn pixel of one is that channel, at least 64 above the other two
+// (a slanted line's edge pixels are blended with the white behind it).
+enum class Tint { Red, Blue };
+
+// Whether a pixel within `reach` of (x, y) shows the tint (a line may fall on either side of a
+// half pixel).
+bool TintNear(const wxImage& image, int x, int y, Tint tint, int reach = 1) {
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px < 0 || py < 0 || px >= image.GetWidth() || py >= image.GetHeight()) continue;
+            const int r = image.GetRed(px, py), g = image.GetGreen(px, py), b = image.GetBlue(px, py);
+            const int own = tint == Tint::Red ? r : b, other = std::max(g, tint == Tint::Red ? b : r);
+            if (own - other >= 64) return true;
+        }
+    return false;
+}
+
+TEST_F(LedgerWindows, MonthChartDrawsEachLegsLineAndMarkers) {
+    // Pens the chart cannot draw anything else in: the first leg red, the second blue.
+    const platform::Profile& profile = LedgerWindowsEnvironment::Get().Profile();
+    profile.write_string("Chart", "Series1Pen", "0 1 0x0000ff 0 2 0x0000ff");
+    profile.write_string("Chart", "Series2Pen", "0 1 0xff0000 0 2 0xff0000");
+    const Tint tints[2] = {Tint::Red, Tint::Blue};
+    SpreadLedgerSettings settings;
+    settings.SetCode(0, ledra::StockCode("1001"));
+    settings.SetCode(1, ledra::StockCode("1004"));
+    settings.legCount = 2;
+    wxDocument* document = OpenSpreadLedger(settings, "month.lqs");
+    ASSERT_NE(document, nullptr);
+    SpreadPositionDocView* chartView = nullptr;
+    for (wxView* view : document->GetViewsVector())
+        if (!chartView) chartView = dynamic_cast<SpreadPositionDocView*>(view);
+    ASSERT_NE(chartView, nullptr);
+    // A day on which both legs trade several months.
+    SpreadDoc& doc = dynamic_cast<SpreadLedgerDocument&>(*document).doc();
+    for (int i = 0; i < doc.numDates(); ++i)
+        if (doc.dates().date(i) == ledra::Date(2008, 6, 5)) doc.SetDate(i);
+    platform::ui::update_all_views(*document, nullptr, 1);
+    ASSERT_EQ(doc.dates().date(doc.currentDate()), ledra::Date(2008, 6, 5));
+    // A window wide enough for every month of the chart.
+    wxWindow* window = chartView->window();
+    wxWindow* frame = wxGetTopLevelParent(window);
+    frame->SetSize(wxSize(1000, 600));
+    frame->Raise();
+    window->Refresh();
+    testing_support::pump_wx_events(400);
+
+    SpreadPositionView& view = chartView->view();
+    ChartPane* pane = view.GetFirstPane();
+    ASSERT_NE(pane, nullptr);
+    const wxImage shown = testing_support::capture_client(window);
+    const int w = view.GetColumnWidth();
+    for (int leg = 0; leg < 2; ++leg) {
+        SpreadPositionSeries* series = view.series(leg);
+        ASSERT_NE(series, nullptr);
+        int points = 0;
+        std::optional<std::pair<int, int>> previous;
+        for (int column = 0; column < view.columns().count(); ++column) {
+            double value = 0;
+            if (!series->ValueAt(value, column)) continue;
+            const int x = view.ColumnToX(column) + w / 2, y = pane->ValueToY(value);
+            ASSERT_LT(x, shown.GetWidth()) << "leg " << leg << " column " << column << " is not shown";
+            ++points;
+            // The square marker's left edge, and the line between this point and the one before.
+            EXPECT_TRUE(TintNear(shown, x - w / 8, y, tints[leg])) << "leg " << leg << " column " << column;
+            if (previous) {
+                const int mx = (previous->first + x) / 2, my = (previous->second + y) / 2;
+                EXPECT_TRUE(TintNear(shown, mx, my, tints[leg], 2))
+                    << "leg " << leg << " line into column " << column << " at " << mx << "," << my;
+            }
+            previous = std::make_pair(x, y);
+        }
+        EXPECT_GE(points, 2) << "leg " << leg;
+    }
 }
 
 } // namespace

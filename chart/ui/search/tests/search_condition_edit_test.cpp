@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace chart {
 namespace {
 
@@ -54,6 +56,27 @@ TEST_F(SearchConditionEditTest, EmptyDialogChecksInOrder) {
     EXPECT_FALSE(Ok());
     EXPECT_EQ(boxes_.back(), "定数との比較が誤っています。");
     EXPECT_EQ(controls_.focused(), Left);
+}
+
+TEST_F(SearchConditionEditTest, ParametersThatAreNoNumberAreRefusedWhereShown) {
+    // A damaged file: a moving average whose period is NaN and whose absent third slot is too.
+    auto condition = SearchCondition::Default();
+    condition.leftId = 11;
+    condition.leftParams[0] = std::numeric_limits<double>::quiet_NaN();
+    condition.leftParams[1] = 1;
+    condition.leftParams[2] = std::numeric_limits<double>::quiet_NaN();
+    Open(&condition);
+    EXPECT_TRUE(controls_.shown(1018));
+    EXPECT_FALSE(controls_.shown(1020));
+    EXPECT_EQ(controls_.text(1018), "nan");
+    EXPECT_FALSE(Ok());
+    EXPECT_EQ(boxes_, std::vector<std::string>{"数値を入力してください。"});
+    EXPECT_EQ(controls_.focused(), 1018);
+    controls_.type(1018, "25");
+    ASSERT_TRUE(Ok());
+    const auto result = edit_.Result();
+    EXPECT_EQ(result.leftParams[0], 25);
+    EXPECT_EQ(result.leftParams[2], 0) << "a hidden edit reads 0";
 }
 
 TEST_F(SearchConditionEditTest, OneSidedRelationsHideTheRightSide) {

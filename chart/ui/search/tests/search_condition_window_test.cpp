@@ -40,5 +40,32 @@ TEST(SearchConditionWindowTest, RelationsHideTheRightSide) {
     wxYield();
 }
 
+TEST(SearchConditionWindowTest, NoShownControlsOverlapAfterAnyIndicatorChoice) {
+    // Each indicator shows its own parameter edits, captions and units in its row: the row grows
+    // and the dialog with it, and no shown control is left over another.
+    if (!testing_support::wx_in_process_running()) GTEST_SKIP() << "no display";
+    auto* dialog = new SearchConditionDlg(nullptr, 0);
+    dialog->Load(SearchCondition::Default());
+    dialog->Prepare();
+    dialog->Fit();
+    dialog->Show();
+    testing_support::pump_wx_events(50);
+    EXPECT_EQ(testing_support::overlapping_controls(dialog), std::vector<std::string>{});
+    for (int side : {Left, Right}) {
+        auto* list = dynamic_cast<wxChoice*>(dialog->FindWindow(wx_id(side)));
+        ASSERT_NE(list, nullptr);
+        const int count = static_cast<int>(list->GetCount());
+        ASSERT_GT(count, 30) << side;
+        for (int position = 0; position < count; ++position) {
+            Choose(*dialog, side, position);
+            testing_support::pump_wx_events(5);
+            EXPECT_EQ(testing_support::overlapping_controls(dialog), std::vector<std::string>{})
+                << side << " indicator " << position << ": " << list->GetString(position).utf8_string();
+        }
+    }
+    dialog->Destroy();
+    wxYield();
+}
+
 } // namespace
 } // namespace chart

@@ -40,5 +40,23 @@ TEST(InspectPropertyWindowTest, DayTradeDisablesHoldingControls) {
     wxYield();
 }
 
+TEST(InspectPropertyWindowTest, FilledListsLeaveEveryControlClear) {
+    // The target list is filled as the dialog starts; the controls after it make room for it.
+    if (!testing_support::wx_in_process_running()) GTEST_SKIP() << "no display";
+    const platform::Profile profile("Inspect property window test");
+    auto* dialog = new InspectPropertyDlg(nullptr, profile, ledra::Date(2011, 1, 10), 0);
+    dialog->Prepare();
+    dialog->Show();
+    testing_support::pump_wx_events(50);
+    EXPECT_EQ(testing_support::overlapping_controls(dialog), std::vector<std::string>{});
+    for (int id : {DayTrade, Hold}) {
+        Click(*dialog, id);
+        testing_support::pump_wx_events(5);
+        EXPECT_EQ(testing_support::overlapping_controls(dialog), std::vector<std::string>{}) << id;
+    }
+    dialog->Destroy();
+    wxYield();
+}
+
 } // namespace
 } // namespace chart

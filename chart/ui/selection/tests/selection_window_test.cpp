@@ -120,6 +120,37 @@ TEST_F(SelectionWindow, PageShowsItsLabelsAndFollowsTheListsAndTheIndicator) {
     sheet.Hide();
 }
 
+TEST_F(SelectionWindow, NoShownControlsOverlapAfterAnyIndicatorChoice) {
+    // Each indicator shows its own parameter edits and captions; going from one to the next
+    // (and back to the plain prices) leaves every shown control clear of the others.
+    platform::Profile profile("lumet-window-test");
+    UserIndicatorList users;
+    users.assign({});
+    NameSelectionPage page(profile, 0, PageVariant::Full, {}, users);
+    platform::ui::PropertySheet sheet(nullptr, to_wx("系列"));
+    auto* window = new NameSelectionPageWindow(page);
+    sheet.AddPage(window);
+    sheet.BeginRun();
+    sheet.Show();
+    pump();
+    wxWindow* indicators = window->FindWindow(page_ids::Indicator);
+    ASSERT_NE(indicators, nullptr);
+    const int count = static_cast<int>(dynamic_cast<wxItemContainer*>(indicators)->GetCount());
+    ASSERT_GT(count, 30);
+    for (int position : {0, 11, 0}) {
+        choose(indicators, position, wxEVT_CHOICE);
+        pump();
+        EXPECT_EQ(testing_support::overlapping_controls(window), std::vector<std::string>{}) << position;
+    }
+    for (int position = 0; position < count; ++position) {
+        choose(indicators, position, wxEVT_CHOICE);
+        pump();
+        EXPECT_EQ(testing_support::overlapping_controls(window), std::vector<std::string>{})
+            << "indicator " << position << ": " << from_wx(dynamic_cast<wxChoice*>(indicators)->GetString(position));
+    }
+    sheet.Hide();
+}
+
 // A page that counts what the sheet asks of it and keeps a value in its own edit.
 class CountingPage : public platform::ui::PropertyPage {
 public:

@@ -6,6 +6,7 @@
 #include "shell/indicator_plug_page.h"
 #include "shell/page_header.h"
 #include "shell/preferences_sheet.h"
+#include "search/spread_property_page.h"
 
 #include <platform/settings_store.h>
 #include <platform/ui/command_ids.h>
@@ -189,6 +190,34 @@ TEST_F(LumetSheets, PreferencesPageRefusesATermThatIsNoInteger) {
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "整数を入力してください。");
     EXPECT_EQ(preferences.max_histogram_term, 250);
+}
+
+TEST_F(LumetSheets, SpreadLedgerPageIsTheThirdPageAndWritesOnOk) {
+    using Page = chart::SpreadPropertyPage;
+    chart::LumetPreferences preferences;
+    for (bool cancel : {true, false}) {
+        chart::ShowPreferencesSheet(nullptr, preferences, kProfile, [cancel](PropertySheet& sheet) {
+            sheet.BeginRun();
+            sheet.SetActivePage(2);
+            EXPECT_EQ(platform::ui::from_wx(sheet.GetBookCtrl()->GetPageText(2)), "サヤ場帳");
+            // A new profile: notice by dialog, negative spreads red.
+            auto* first = control<wxRadioButton>(sheet, Page::DeliveryChangeGroup);
+            auto* red = control<wxCheckBox>(sheet, Page::NegativeRedCheck);
+            EXPECT_TRUE(first->GetValue());
+            EXPECT_TRUE(red->GetValue());
+            wxRadioButton* none = nullptr;
+            for (wxWindow* sibling : first->GetParent()->GetChildren())
+                if (sibling->GetLabel() == platform::ui::to_wx("通知しない(&N)")) none = dynamic_cast<wxRadioButton*>(sibling);
+            EXPECT_NE(none, nullptr);
+            if (none) none->SetValue(true);
+            red->SetValue(false);
+            if (cancel) return wxID_CANCEL;
+            EXPECT_TRUE(sheet.Confirm());
+            return wxID_OK;
+        });
+        EXPECT_EQ(preference("DeliveryChange"), cancel ? std::nullopt : std::optional<int>(2));
+        EXPECT_EQ(preference("NegativeColor"), cancel ? std::nullopt : std::optional<int>(0));
+    }
 }
 
 // The preferences sheet on its plug-in page; `drive` acts on the page, OK follows when it returns true.

@@ -41,14 +41,7 @@ void pump(int ms = 200) {
 }
 
 wxImage capture(wxWindow* window) {
-    const wxSize size = window->GetClientSize();
-    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-    wxScreenDC screen;
-    wxBitmap bitmap(size.x, size.y);
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
+    return testing_support::capture_client(window);
 }
 
 platform::ui::Colorref pixel(const wxImage& image, int x, int y) {

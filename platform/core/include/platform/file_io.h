@@ -14,7 +14,15 @@ inline bool write_all(int fd, std::string_view data) { return write_all(fd, data
 bool read_all(int fd, std::string& content);
 
 // Replaces the file's content atomically: a temporary file beside it, synced, renamed over it.
-// An existing file keeps its permissions; a new one gets new_mode. false leaves the old file.
+// An existing file keeps its permissions; a new one gets new_mode less the file-creation mask, as
+// a file opened anew would. false leaves the old file.
 bool replace_file(const std::string& file, std::string_view content, unsigned new_mode);
+
+// The mode asked for a document the user saves (a chart, a list, a result): read and write for
+// everyone, less the file-creation mask, as any program's new file.
+inline constexpr unsigned DocumentMode = 0666;
+
+// The permissions a file created with `requested` gets: less the process's file-creation mask.
+unsigned creation_mode(unsigned requested = DocumentMode);
 
 } // namespace platform
