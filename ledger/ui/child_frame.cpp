@@ -49,7 +49,8 @@ CChildFrame::CChildFrame(wxDocument* document, platform::ui::DocView& view, wxMD
 
 void CChildFrame::AddChild(wxWindowBase* child) {
     wxDocMDIChildFrame::AddChild(child);
-    const wxSize size = GetClientSize();
+    // A new tab has no real size yet: the tab area's is near enough until the tab is laid out.
+    const wxSize size = GetParent() ? GetParent()->GetClientSize() : GetClientSize();
     if (size.x > 0 && size.y > 0) child->SetSize(size);
 }
 

@@ -164,6 +164,9 @@ bool CTallybookApp::OnInit() {
             Open(event.GetFiles()[i].utf8_string());
     });
 
+    // Shown before a ledger opens: a table laid out in a hidden frame meets a size smaller than
+    // its scroll bars when the frame appears, which GTK refuses.
+    frame_->Show();
     if (!startFile.empty()) {
         if (!Open(startFile)) {
             link_.reset();
@@ -171,11 +174,10 @@ bool CTallybookApp::OnInit() {
             return false;
         }
     } else {
-        // The ledger open when the program was last closed; none opens an empty one.
+        // The ledger open when the program was last closed; without one no ledger opens.
         std::string last = profile().get_string(kLastSelection, "PSaveFile");
         if (!last.empty()) Open(platform::text::cp932_to_utf8(last));
     }
-    frame_->Show();
     frame_->Update();
     // Keys reach the frame's accelerators through a focused window of its own.
     if (!frame_->GetActiveChild() && frame_->GetClientWindow()) frame_->GetClientWindow()->SetFocus();
