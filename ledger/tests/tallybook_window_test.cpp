@@ -156,6 +156,13 @@ TEST_F(TallybookAsAUser, ReopensTheLastLedgerAndTakesATypedDeal) {
     pause(300);
 
     enter_deal(session, program);
+    // The typed deal above the first one: open, its buying side the latest close in grey, its
+    // loss in red and the total changed.
+    pause(1000);
+    EXPECT_EQ(testing_support::compare_with_reference(
+                  session.capture(main->rect),
+                  platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "ledger/tests/references/tallybook_typed_deal.png")),
+              "");
     session.press_keys("ctrl+s");
     for (int i = 0; i < 50 && read_file(ledger).rfind("2;LQP1\n", 0) != 0; ++i)
         pause(100);
