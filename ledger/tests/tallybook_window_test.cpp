@@ -119,8 +119,8 @@ protected:
         ASSERT_TRUE(program.wait_until_gone(dialog));
     }
 
-    void exit_through_menu(WindowSession& session, WindowProgram& program, const std::string& title = kMain) {
-        auto items = open_menu(session, program, "f", title);
+    void exit_through_menu(WindowSession& session, WindowProgram& program) {
+        auto items = open_menu(session, program, "f");
         ASSERT_FALSE(items.empty());
         choose(session, items, kExit);
     }
@@ -309,7 +309,10 @@ TEST_F(TallybookAsAUser, LumetsPositionLedgerCommandStartsIt) {
     for (int i = 0; i < 200 && platform::find_program_by_name("Wnd_tallybook"); ++i)
         pause(100);
     EXPECT_FALSE(platform::find_program_by_name("Wnd_tallybook"));
-    exit_through_menu(session, lumet, "Lumetra");
+    // lumet is asked to end as a session manager asks it.
+    auto running = platform::find_program_by_name("UniqueLumetProp");
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(platform::ask_to_quit(*running));
     EXPECT_EQ(lumet.wait_exit(), 0) << lumet.errors().substr(0, 3000);
     EXPECT_TRUE(session.wx_assertions().empty());
 }
