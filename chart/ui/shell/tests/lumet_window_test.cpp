@@ -716,9 +716,17 @@ TEST_F(LumetAsAUser, NameGroupsShareRowsAndStepTheChart) {
 TEST_F(LumetAsAUser, ToolsAndHelpCommandsOpenTheirSheetsAndBoxes) {
     const std::string boxes = (dir_ / "boxes.txt").string();
     ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes.c_str(), 1);
+    // A program folder of the suite's programs without the position ledger's.
+    const std::string bin = platform::paths::suite_bin_dir();
+    const fs::path programs = dir_ / "bin";
+    fs::create_directories(programs);
+    for (const auto& entry : fs::directory_iterator(bin))
+        if (entry.path().filename() != "tallybook") fs::create_symlink(entry.path(), programs / entry.path().filename());
+    ::setenv("CORVANE_BIN_DIR", programs.c_str(), 1);
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& lumet = session.start("lumet");
+    ::setenv("CORVANE_BIN_DIR", bin.c_str(), 1);
     ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
 
     // No position ledger program beside this one: the start's error number.

@@ -1,0 +1,320 @@
+// tallybook driven as a user drives it on a screen of the test's own: the ledger of the last run,
+// a deal typed into the deal dialog, the boxes, the second start, the font kept at exit and the
+// start from lumet's tools menu. Any wx assertion fails the test.
+#include <platform/paths.h>
+#include <platform/program_link.h>
+#include <platform/settings_store.h>
+#include <platform/text_encoding.h>
+#include <testing/window_session.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::WindowProgram;
+using testing_support::WindowSession;
+
+const std::string kMain = "Cor玉帳";
+const std::string kBoxCaption = "tallybook";
+const char* kProfileKey = "Software\\Corvane\\tallybook";
+constexpr int kFileNew = 57600, kNewDeal = 32772, kShowAll = 32778, kFilter = 32773, kFont = 32797, kExit = 57665;
+constexpr int kCode = 1001, kPrice = 1015, kQuantity = 1045, kMultiplier = 1022, kOk = 1, kNo = 7;
+
+// The first deal: 1301 bought on 24/03/01 at 900 and sold on 24/03/15 at 1000, a profit of 9810.
+const std::string kFirstDeal = "      1301,        ,       0,0,     1,24/03/15,           1000,       100,24/03/01,"
+                               "            900,       100,1,0,       0.100,1,test\n";
+
+std::string user_string(const std::string& section, const std::string& entry) {
+    return platform::settings::get_string(platform::Hive::User, std::string(kProfileKey) + "\\" + section, entry)
+        .value_or("<none>");
+}
+
+void write_user_string(const std::string& section, const std::string& entry, const std::string& value) {
+    platform::settings::set_string(platform::Hive::User, std::string(kProfileKey) + "\\" + section, entry, value);
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> lines_of(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+class TallybookAsAUser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::settings::delete_tree(platform::Hive::User, kProfileKey);
+        dir_ = fs::path(platform::paths::temp_dir()) /
+               ("tallybook-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        ::unsetenv("CORVANE_MESSAGE_BOX_LOG");
+        fs::remove_all(dir_);
+    }
+
+    fs::path write_ledger(const std::string& name, const std::string& text) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    // Opens a menu of the menu bar with its mnemonic and gives its items.
+    std::vector<testing_support::MenuItemState> open_menu(WindowSession& session, WindowProgram& program,
+                                                          const std::string& key, const std::string& title = kMain) {
+        auto main = program.wait_for_window(title);
+        if (!main) return {};
+        session.focus_at(main->rect.centre_x(), main->rect.centre_y());
+        session.press_keys("alt+" + key);
+        return program.wait_for_menu();
+    }
+
+    // Chooses an enabled item of the open menu with the arrow keys.
+    void choose(WindowSession& session, const std::vector<testing_support::MenuItemState>& items, int command) {
+        std::string keys;
+        for (const auto& item : items) {
+            if (item.separator || !item.enabled) continue;
+            if (item.command == command) break;
+            keys += "Down ";
+        }
+        pause(300);
+        session.press_keys(keys + "Return");
+    }
+
+    // Clicks an edit of the dialog and types the text over what it holds.
+    void type_into(WindowSession& session, WindowProgram& program, const std::string& dialog, int control,
+                   const std::string& keys) {
+        ASSERT_TRUE(session.click_control(program, dialog, control)) << control;
+        session.press_keys("ctrl+a " + keys);
+    }
+
+    // A spot deal of 1301 sold at 1000, 100 shares, multiplier 1, entered through the deal dialog.
+    void enter_deal(WindowSession& session, WindowProgram& program) {
+        choose(session, open_menu(session, program, "e"), kNewDeal);
+        const std::string dialog = "仕掛け";
+        ASSERT_TRUE(program.wait_for_window(dialog));
+        pause(300);
+        type_into(session, program, dialog, kCode, "1 3 0 1 Tab");
+        type_into(session, program, dialog, kPrice, "1 0 0 0");
+        type_into(session, program, dialog, kQuantity, "1 0 0");
+        type_into(session, program, dialog, kMultiplier, "1");
+        ASSERT_TRUE(session.click_control(program, dialog, kOk));
+        ASSERT_TRUE(program.wait_until_gone(dialog));
+    }
+
+    void exit_through_menu(WindowSession& session, WindowProgram& program) {
+        auto items = open_menu(session, program, "f");
+        ASSERT_FALSE(items.empty());
+        choose(session, items, kExit);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(TallybookAsAUser, ReopensTheLastLedgerAndTakesATypedDeal) {
+    const fs::path ledger = write_ledger("last.lqp", "1;LQP1\n" + kFirstDeal);
+    write_user_string("LastSelection", "PSaveFile", platform::text::utf8_to_cp932(ledger.string()));
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = session.start("tallybook");
+    auto main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main) << program.errors().substr(0, 3000);
+    pause(1000);
+    const std::string reference =
+        platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "ledger/tests/references/tallybook_table.png");
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), reference), "");
+
+    // The right button on the deal: the edit menu, "show all" grayed while no filter is on.
+    session.right_click(main->rect.x + 300, main->rect.y + 136);
+    auto items = program.wait_for_menu();
+    ASSERT_FALSE(items.empty());
+    for (const auto& item : items) {
+        if (item.command == kShowAll) {
+            EXPECT_FALSE(item.enabled);
+        } else if (item.command == kNewDeal || item.command == kFilter) {
+            EXPECT_TRUE(item.enabled);
+        }
+    }
+    session.press_keys("Escape");
+    pause(300);
+
+    enter_deal(session, program);
+    // The typed deal above the first one: open, its buying side the latest close in grey, its
+    // loss in red and the total changed.
+    pause(1000);
+    EXPECT_EQ(testing_support::compare_with_reference(
+                  session.capture(main->rect),
+                  platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "ledger/tests/references/tallybook_typed_deal.png")),
+              "");
+    session.press_keys("ctrl+s");
+    for (int i = 0; i < 50 && read_file(ledger).rfind("2;LQP1\n", 0) != 0; ++i)
+        pause(100);
+    const std::string saved = read_file(ledger);
+    EXPECT_EQ(saved.rfind("2;LQP1\n", 0), 0u) << saved;
+    // The new deal comes first: sold at 1000, 100 shares, still open (its buying side the latest
+    // close); the first one is kept as it was.
+    EXPECT_NE(saved.find("\n      1301,        ,       0,0,     1,26/04/30,           1000,       100,26/04/28,"
+                         "           1010,       100,0,0,"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find(kFirstDeal), std::string::npos) << saved;
+
+    exit_through_menu(session, program);
+    EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
+    EXPECT_EQ(user_string("LastSelection", "PSaveFile"), platform::text::utf8_to_cp932(ledger.string()));
+    EXPECT_EQ(user_string("Recent File List", "File1"), platform::text::utf8_to_cp932(ledger.string()));
+    EXPECT_TRUE(session.wx_assertions().empty());
+}
+
+TEST_F(TallybookAsAUser, AMissingOrDamagedLastLedgerGivesItsErrorAndNoLedger) {
+    const std::string boxes = (dir_ / "boxes.txt").string();
+    ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes.c_str(), 1);
+    struct Case {
+        std::string file;
+        std::string content; // none: the file is missing
+        std::string text;
+    } cases[] = {{"missing.lqp", "", "missing.lqp が見つかりません。"},
+                 {"damaged.lqp", "1;LQP2\n" + kFirstDeal, "(14)"}};
+    for (const Case& c : cases) {
+        fs::remove(boxes);
+        const fs::path ledger = c.content.empty() ? dir_ / c.file : write_ledger(c.file, c.content);
+        write_user_string("LastSelection", "PSaveFile", platform::text::utf8_to_cp932(ledger.string()));
+        WindowSession session;
+        ASSERT_TRUE(session.ready());
+        WindowProgram& program = session.start("tallybook");
+        ASSERT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
+        auto shown = lines_of(boxes);
+        ASSERT_EQ(shown.size(), 1u) << c.file;
+        EXPECT_EQ(shown[0].rfind(kBoxCaption + "\t", 0), 0u) << shown[0];
+        EXPECT_NE(shown[0].find(c.text), std::string::npos) << shown[0];
+        // No ledger: the file menu has no save.
+        auto items = open_menu(session, program, "f");
+        for (const auto& item : items)
+            EXPECT_NE(item.command, 57603) << c.file;
+        session.press_keys("Escape");
+        pause(300);
+        exit_through_menu(session, program);
+        EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
+        EXPECT_EQ(user_string("LastSelection", "PSaveFile"), "");
+        if (!c.content.empty()) {
+            EXPECT_EQ(read_file(ledger), c.content);
+        }
+        EXPECT_TRUE(session.wx_assertions().empty());
+    }
+}
+
+TEST_F(TallybookAsAUser, ASecondStartLeavesOneProgramAndEnds) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& first = session.start("tallybook");
+    ASSERT_TRUE(first.wait_for_window(kMain)) << first.errors().substr(0, 3000);
+    WindowProgram& second = session.start("tallybook", {write_ledger("other.lqp", "0;LQP1\n").string()});
+    EXPECT_EQ(second.wait_exit(), 0) << second.errors().substr(0, 3000);
+    EXPECT_TRUE(first.wait_for_window(kMain, 1000));
+    // Its file was not passed on: the first still has no ledger.
+    auto items = open_menu(session, first, "f");
+    for (const auto& item : items)
+        EXPECT_NE(item.command, 57603);
+    session.press_keys("Escape");
+    pause(300);
+    exit_through_menu(session, first);
+    EXPECT_EQ(first.wait_exit(), 0) << first.errors().substr(0, 3000);
+    EXPECT_TRUE(session.wx_assertions().empty());
+}
+
+TEST_F(TallybookAsAUser, ClosingAnUnsavedNewLedgerWithNoClearsTheLastLedger) {
+    // The last ledger, empty, opens; the new one takes its place.
+    const fs::path earlier = write_ledger("earlier.lqp", "0;LQP1\n");
+    write_user_string("LastSelection", "PSaveFile", platform::text::utf8_to_cp932(earlier.string()));
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = session.start("tallybook");
+    ASSERT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
+    pause(500);
+    choose(session, open_menu(session, program, "f"), kFileNew);
+    pause(1000);
+    enter_deal(session, program);
+    exit_through_menu(session, program);
+    ASSERT_TRUE(program.wait_for_window(kBoxCaption));
+    pause(300);
+    ASSERT_TRUE(session.click_control(program, kBoxCaption, kNo));
+    EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
+    EXPECT_EQ(user_string("LastSelection", "PSaveFile"), "");
+    EXPECT_EQ(read_file(earlier), "0;LQP1\n");
+    EXPECT_TRUE(session.wx_assertions().empty());
+}
+
+TEST_F(TallybookAsAUser, TheFontIsWrittenAtExitOnlyAfterTheFontCommand) {
+    for (bool change : {false, true}) {
+        WindowSession session;
+        ASSERT_TRUE(session.ready());
+        WindowProgram& program = session.start("tallybook");
+        ASSERT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
+        pause(500);
+        if (change) {
+            choose(session, open_menu(session, program, "v"), kFont);
+            // The toolkit's own font dialog, which the window probe does not see: its OK.
+            pause(2000);
+            session.press_keys("Return");
+            pause(1000);
+        }
+        exit_through_menu(session, program);
+        EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
+        // Five values after a change, none without one; the others are never written.
+        auto written = [](const char* name) {
+            return platform::settings::get(platform::Hive::User, std::string(kProfileKey) + "\\Font", name).has_value();
+        };
+        for (const char* name : {"PointSize", "Weight", "Italic", "CharSet", "FaceName"})
+            EXPECT_EQ(written(name), change) << name;
+        for (const char* name : {"Escapement", "Underline", "Quality"})
+            EXPECT_FALSE(written(name)) << name;
+        EXPECT_TRUE(session.wx_assertions().empty());
+    }
+}
+
+TEST_F(TallybookAsAUser, LumetsPositionLedgerCommandStartsIt) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet");
+    auto main = lumet.wait_for_window("Lumetra");
+    ASSERT_TRUE(main) << lumet.errors().substr(0, 3000);
+    ASSERT_TRUE(lumet.wait_until_gone("Lumetra Splash"));
+    auto items = open_menu(session, lumet, "t", "Lumetra");
+    ASSERT_FALSE(items.empty());
+    ASSERT_EQ(items.front().command, 32810);
+    pause(300);
+    session.press_keys("Return");
+    std::optional<platform::LinkPeer> ledger;
+    for (int i = 0; i < 200 && !ledger; ++i, pause(100))
+        ledger = platform::find_program_by_name("Wnd_tallybook");
+    ASSERT_TRUE(ledger);
+    EXPECT_TRUE(platform::ask_to_quit(*ledger));
+    for (int i = 0; i < 200 && platform::find_program_by_name("Wnd_tallybook"); ++i)
+        pause(100);
+    EXPECT_FALSE(platform::find_program_by_name("Wnd_tallybook"));
+    // lumet is asked to end as a session manager asks it.
+    auto running = platform::find_program_by_name("UniqueLumetProp");
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(platform::ask_to_quit(*running));
+    EXPECT_EQ(lumet.wait_exit(), 0) << lumet.errors().substr(0, 3000);
+    EXPECT_TRUE(session.wx_assertions().empty());
+}
+
+} // namespace

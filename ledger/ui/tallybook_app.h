@@ -1,0 +1,39 @@
+#pragma once
+// CTallybookApp: the application object of `tallybook`. One ledger template (130), the main
+// window, the hand-over link of the single instance, dropped files, the recent files, and the
+// ledger of the last run reopened at start.
+#include <platform/program_link.h>
+#include <platform/ui/app.h>
+
+#include <memory>
+#include <string>
+
+class wxDocManager;
+
+namespace tallybook {
+
+class CMainFrame;
+
+class CTallybookApp : public platform::ui::App {
+public:
+    CTallybookApp();
+
+    // What main found before the toolkit started: the file named on the command line and the
+    // instance lock (none for a further instance whose first did not answer).
+    static void SetStart(std::string file, std::unique_ptr<platform::InstanceLock> lock);
+
+    bool OnInit() override;
+    int OnExit() override;
+
+private:
+    // The first start's side of a second start: the main window restored unless maximized and
+    // brought to the front.
+    void OnSecondStart();
+    bool Open(const std::string& path);
+
+    wxDocManager* manager_ = nullptr;
+    CMainFrame* frame_ = nullptr;
+    std::unique_ptr<platform::ProgramLink> link_;
+};
+
+} // namespace tallybook

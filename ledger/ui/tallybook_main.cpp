@@ -1,0 +1,45 @@
+// tallybook [FILE]: the position ledger. One runs per user: a second start brings the first
+// forward and ends (its file is not passed on); when the first does not answer, the second runs
+// on as a further instance.
+#include "engine/ledger_profile.h"
+#include "ui/tallybook_app.h"
+
+#include <platform/program_link.h>
+#include <platform/standard_descriptors.h>
+
+#include <wx/init.h>
+
+#include <cstdio>
+#include <filesystem>
+
+wxIMPLEMENT_APP_NO_MAIN(tallybook::CTallybookApp);
+
+namespace {
+
+constexpr int kAnswerMs = 5000;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    platform::ensure_standard_descriptors();
+    if (argc > 2) {
+        std::fputs("usage: tallybook [FILE]\n", stderr);
+        return 1;
+    }
+    auto lock = platform::InstanceLock::acquire(tallybook::kInstanceName);
+    if (!lock)
+        if (auto first = platform::find_program_by_name(tallybook::kInstanceName))
+            if (platform::raise_program(*first, kAnswerMs)) return 0;
+    std::string file;
+    if (argc == 2 && argv[1][0] != '\0') {
+        std::error_code error;
+        file = std::filesystem::absolute(argv[1], error).string();
+        if (error) file = argv[1];
+    }
+    tallybook::CTallybookApp::SetStart(file, std::move(lock));
+    // The toolkit sees no argument of ours: a file named like one of its options stays a file.
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {argv[0], nullptr};
+    int code = wxEntry(toolkitArgc, toolkitArgv);
+    return code < 0 ? 1 : code;
+}
