@@ -366,18 +366,36 @@ bool WindowSession::click_control(WindowProgram& program, const std::string& tit
     return true;
 }
 
-bool WindowSession::raise_window(const std::string& title) {
-    if (!display_) return false;
+std::optional<unsigned long> WindowSession::shown_window(const std::string& title) {
+    if (!display_) return std::nullopt;
     std::string utf8 = platform::text::cp932_to_utf8(title);
     Atom utf8_atom = XInternAtom(display_, "UTF8_STRING", False);
-    for (const auto& entry : viewable_top_windows(display_)) {
-        if (property(display_, entry.first, "_NET_WM_NAME", utf8_atom) == utf8) {
-            XRaiseWindow(display_, entry.first);
-            sync();
-            return true;
-        }
-    }
-    return false;
+    for (const auto& entry : viewable_top_windows(display_))
+        if (property(display_, entry.first, "_NET_WM_NAME", utf8_atom) == utf8) return entry.first;
+    return std::nullopt;
+}
+
+bool WindowSession::raise_window(const std::string& title) {
+    auto window = shown_window(title);
+    if (!window) return false;
+    XRaiseWindow(display_, *window);
+    sync();
+    return true;
+}
+
+bool WindowSession::close_window(const std::string& title) {
+    auto window = shown_window(title);
+    if (!window) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = *window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, *window, False, NoEventMask, &event);
+    sync();
+    return true;
 }
 
 void WindowSession::focus_at(int x, int y) {
