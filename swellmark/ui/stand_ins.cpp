@@ -14,16 +14,17 @@ namespace swellmark {
 
 namespace {
 
-std::string stand_in_text(const char* name) {
-    return std::string(name) + " の表示は準備中です";
+// Captioned by the window they stand for, so that nobody takes them for the real one.
+std::string stand_in_caption(const char* name) {
+    return std::string(name) + "（準備中）";
 }
 
 } // namespace
 
 ResultStandIn::ResultStandIn(Frame& frame, const char* name)
-    : Form(frame.forms(), forms::FormDesign(name, 11880, 8595).titled(frame.state().AnalysisTitle).at_top_left()),
+    : Form(frame.forms(), forms::FormDesign(name, 11880, 8595).titled(stand_in_caption(name)).at_top_left()),
       frame_(frame) {
-    new forms::Label(*this, ids::label(1), {240, 240, 6000, 255}, stand_in_text(name));
+    new forms::Label(*this, ids::label(1), {240, 240, 6000, 255}, frame.state().AnalysisTitle);
     stock_ = new forms::Label(*this, ids::label(2), {240, 600, 6000, 255}, "");
     bool all_stocks = std::string(name) == window::ScanHistogram;
     add_result_buttons(
@@ -37,8 +38,8 @@ void ResultStandIn::on_load() {
 }
 
 StepStandIn::StepStandIn(Frame& frame, const char* name, const char* next)
-    : Form(frame.forms(), forms::FormDesign(name, 4545, 2580).titled(frame.state().AnalysisTitle)), frame_(frame) {
-    new forms::Label(*this, ids::label(1), {240, 240, 4000, 255}, stand_in_text(name));
+    : Form(frame.forms(), forms::FormDesign(name, 4545, 2580).titled(stand_in_caption(name))), frame_(frame) {
+    new forms::Label(*this, ids::label(1), {240, 240, 4000, 255}, frame.state().AnalysisTitle);
     if (next)
         new forms::CommandButton(*this, ids::command(1), {240, 1680, 1215, 375}, "次へ", [this, next] {
             unload();

@@ -1,7 +1,8 @@
 #pragma once
-// Windows that hold the place of the charts and scans still to come: each shows which window it
-// stands for and the chosen stock, and offers the way on that the real window offers (the
-// result windows' four buttons; a scan's or a dialog's next window).
+// Windows that hold the place of the charts and scans still to come: each is captioned with the
+// window it stands for, shows the analysis's title (and the stock loaded), and offers the way on
+// that the real window offers (the result windows' four buttons; the next window of a scan or a
+// dialog).
 #include "forms/controls.h"
 #include "forms/form.h"
 

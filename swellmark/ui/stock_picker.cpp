@@ -23,7 +23,6 @@ const forms::Colorref Black = rgb(0, 0, 0);
 StockPicker::StockPicker(Frame& frame)
     : Form(frame.forms(), forms::FormDesign(window::Picker, 11880, 8595).at_top_left().back(0x00C0C0C0)),
       frame_(frame) {
-    using forms::Twips;
     label1_ = new forms::Label(*this, ids::label(1), {120, 120, 2415, 255}, "");
     new forms::Label(*this, ids::label(3), {4440, 120, 4335, 255},
                      "表示する銘柄を左クリックし，指定してください　→　→　→", DarkRed);
