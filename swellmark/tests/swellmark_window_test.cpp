@@ -100,7 +100,8 @@ protected:
         })) << program.text(caption);
         ASSERT_TRUE(session.click_control(program, caption, BoxOk));
         // Gone, or followed by another box of the same caption.
-        ASSERT_TRUE(eventually([&] { return program.text(caption).find(text) == std::string::npos; }));
+        ASSERT_TRUE(eventually([&] { return program.text(caption).find(text) == std::string::npos; }))
+            << program.text(caption);
     }
 
     static std::string reference(const char* name) {

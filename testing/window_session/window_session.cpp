@@ -81,6 +81,17 @@ Rect parse_rect(const std::string& text) {
     return r;
 }
 
+// The programs under test create and destroy their windows while the session looks at them: a
+// window gone between listing and asking is no error of the session's (Xlib's default handler
+// would end the test). Other errors, and errors on other displays, go to the handler before.
+XErrorHandler previous_error_handler = nullptr;
+Display* session_display = nullptr;
+
+int ignore_vanished_windows(Display* display, XErrorEvent* error) {
+    if (display == session_display && (error->error_code == BadWindow || error->error_code == BadDrawable)) return 0;
+    return previous_error_handler ? previous_error_handler(display, error) : 0;
+}
+
 // The mapped windows right below the root (without a window manager: the programs' top-level
 // windows, the tray's panel, open menus), with their geometry.
 std::vector<std::pair<Window, XWindowAttributes>> viewable_top_windows(Display* display) {
@@ -242,6 +253,9 @@ bool WindowSession::start_server(const Options& options) {
             return display != nullptr || !server->running();
         });
         if (display) {
+            session_display = display;
+            XErrorHandler before = XSetErrorHandler(ignore_vanished_windows);
+            if (before != ignore_vanished_windows) previous_error_handler = before;
             display_ = display;
             name_ = name;
             server_ = std::move(server);
@@ -292,7 +306,10 @@ WindowSession::~WindowSession() {
     for (const auto& line : wx_assertions())
         ADD_FAILURE() << line;
     if (tray_ && tray_->kill()) tray_->wait_for(5000);
-    if (display_) XCloseDisplay(display_);
+    if (display_) {
+        XCloseDisplay(display_);
+        session_display = nullptr;
+    }
     if (server_ && server_->terminate()) server_->wait_for(5000);
     if (had_display_)
         ::setenv("DISPLAY", saved_display_.c_str(), 1);
