@@ -343,6 +343,27 @@ TEST_F(Swellmark, EnterMovesToTheNextFieldAndPressesOkAfterAKeyInTheLast) {
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
 
+TEST_F(Swellmark, ADialogTakesKeysInItsFirstFieldWithoutAClick) {
+    register_qterra();
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& app = session.start("swellmark");
+    choose(session, app, 6);
+    const std::string dialog = "日足ＴＷ変化率曲線";
+    auto shown = app.wait_for_window(dialog);
+    ASSERT_TRUE(shown);
+    // Typed at once, the pointer resting on the dialog: nothing has activated it.
+    session.move_pointer(shown->rect.centre_x(), shown->rect.y + 10);
+    session.press_keys("2 0 Return 2 5 0");
+    EXPECT_TRUE(eventually([&] { return app.text(dialog).find("20\n250\n") != std::string::npos; }))
+        << app.text(dialog);
+    session.press_keys("Return");
+    const std::string picker = " 20％ＴＷ変化率曲線（ 250立会日数表示）";
+    ASSERT_TRUE(app.wait_for_window(picker)) << app.windows().size();
+    ASSERT_TRUE(session.click_control(app, picker, ids::command(4)));
+    EXPECT_EQ(app.wait_exit(), 0) << app.errors();
+}
+
 TEST_F(Swellmark, AllStockAnalysisRefusesARateOf200AndItsHistogramLeadsBackToItself) {
     register_qterra();
     WindowSession session;

@@ -79,6 +79,12 @@ void Form::set_default_button(CommandButton* button) {
     if (button) button->SetDefault();
 }
 
+void Form::focus_first_control() {
+    for (wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent())
+        if (focus == this) return;
+    client_->SetFocus(); // the panel passes it to its first child that takes it
+}
+
 FormSet::~FormSet() {
     auto windows = std::move(loaded_);
     loaded_.clear();
@@ -118,6 +124,10 @@ Form* FormSet::show(std::string_view name) {
     if (!form) return nullptr;
     form->Show();
     form->Raise();
+    // A window shown takes keys in its first control at once. Without a window manager to
+    // activate it, GTK would give the focus to the control highest on the screen (a dialog's
+    // "終了" beside its first field, so that Enter ended the program).
+    form->focus_first_control();
     return form;
 }
 

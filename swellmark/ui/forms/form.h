@@ -92,6 +92,8 @@ protected:
 private:
     friend class FormSet;
     void place();
+    // Gives the focus to the first control made that takes it, unless one of the window's has it.
+    void focus_first_control();
 
     FormSet* forms_;
     std::string name_;
