@@ -98,10 +98,15 @@ protected:
         ASSERT_TRUE(eventually([&] {
             return program.wait_for_window(caption, 200) && program.text(caption).find(text) != std::string::npos;
         })) << program.text(caption);
-        ASSERT_TRUE(session.click_control(program, caption, BoxOk));
-        // Gone, or followed by another box of the same caption.
-        ASSERT_TRUE(eventually([&] { return program.text(caption).find(text) == std::string::npos; }))
-            << program.text(caption);
+        // Gone, or followed by another box of the same caption. Clicked again while it stays: with
+        // no window manager, another program's window (the launcher's, as it sees its program
+        // end) may come up over the box between its raise and the click.
+        auto gone = [&] { return program.text(caption).find(text) == std::string::npos; };
+        for (int attempt = 0; attempt < 3 && !gone(); ++attempt) {
+            ASSERT_TRUE(session.click_control(program, caption, BoxOk) || gone());
+            if (eventually(gone, 3000)) return;
+        }
+        ASSERT_TRUE(eventually(gone)) << program.text(caption);
     }
 
     static std::string reference(const char* name) {
@@ -113,6 +118,14 @@ protected:
     static void choose(WindowSession& session, WindowProgram& program, int type) {
         ASSERT_TRUE(program.wait_for_window(Menu));
         ASSERT_TRUE(session.click_control(program, Menu, ids::command(type + 1)));
+    }
+
+    // Menu 1 and OK in its dialog with empty fields: the picker comes (or a server failure).
+    static void confirm_first_dialog(WindowSession& session, WindowProgram& program) {
+        const std::string dialog = "日足ローソク足と長短期移動平均線";
+        choose(session, program, 1);
+        ASSERT_TRUE(program.wait_for_window(dialog));
+        ASSERT_TRUE(session.click_control(program, dialog, ids::command(1)));
     }
 
     // Cell (row, column) of the picker's grid: rows of 20 pixels under a header row of 20,
@@ -436,9 +449,7 @@ TEST_F(Swellmark, ServerFailuresEndWithTheRuntimeBox) {
         WindowSession session;
         ASSERT_TRUE(session.ready());
         WindowProgram& app = session.start("swellmark");
-        choose(session, app, 1);
-        ASSERT_TRUE(app.wait_for_window("日足ローソク足と長短期移動平均線"));
-        ASSERT_TRUE(session.click_control(app, "日足ローソク足と長短期移動平均線", ids::command(1)));
+        confirm_first_dialog(session, app);
         if (!c.server.empty()) {
             const std::string picker = "日足ローソク足と 25・ 200日移動平均線（ 200立会日数表示）";
             ASSERT_TRUE(app.wait_for_window(picker)) << c.what;
@@ -461,9 +472,7 @@ TEST_F(Swellmark, ThePickerReadsTheNamesOnceWhileItStaysLoaded) {
     WindowProgram& app = session.start("swellmark");
     const std::string first = "日足ローソク足と 25・ 200日移動平均線（ 200立会日数表示）";
     const std::string second = " 25・ 200日移動平均からの日足乖離率曲線（ 200立会日数表示）";
-    choose(session, app, 1);
-    ASSERT_TRUE(app.wait_for_window("日足ローソク足と長短期移動平均線"));
-    ASSERT_TRUE(session.click_control(app, "日足ローソク足と長短期移動平均線", ids::command(1)));
+    confirm_first_dialog(session, app);
     ASSERT_TRUE(app.wait_for_window(first));
     // Back to the menu from the result window: the picker stays loaded, and analysis 2 takes it
     // as it is.
@@ -479,9 +488,7 @@ TEST_F(Swellmark, ThePickerReadsTheNamesOnceWhileItStaysLoaded) {
 
     // The picker's own "解 析  変更" unloads it: the next load reads the names again.
     ASSERT_TRUE(session.click_control(app, second, ids::command(3)));
-    choose(session, app, 1);
-    ASSERT_TRUE(app.wait_for_window("日足ローソク足と長短期移動平均線"));
-    ASSERT_TRUE(session.click_control(app, "日足ローソク足と長短期移動平均線", ids::command(1)));
+    confirm_first_dialog(session, app);
     ASSERT_TRUE(app.wait_for_window(Box));
     EXPECT_NE(app.text(Box).find("実行時エラー 0x80004005"), std::string::npos);
     ASSERT_TRUE(session.click_control(app, Box, BoxOk));
@@ -493,9 +500,7 @@ TEST_F(Swellmark, AnEmptyListShowsTheHeaderRowAndNoStock) {
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& app = session.start("swellmark");
-    choose(session, app, 1);
-    ASSERT_TRUE(app.wait_for_window("日足ローソク足と長短期移動平均線"));
-    ASSERT_TRUE(session.click_control(app, "日足ローソク足と長短期移動平均線", ids::command(1)));
+    confirm_first_dialog(session, app);
     const std::string picker = "日足ローソク足と 25・ 200日移動平均線（ 200立会日数表示）";
     ASSERT_TRUE(app.wait_for_window(picker));
     EXPECT_EQ(label(app, picker, ids::label(1)), "データベース内銘柄数＝");
