@@ -1,7 +1,9 @@
 // The wave method: one turning-point pass over a whole window of 8192 days (every wave window
 // runs it when it opens), and the all-stock wave scan over 4,000 stocks of 2,000 days served by
-// the fake server (the scan's loads, adjustments and passes, stock after stock).
+// the fake server (the scan's loads, adjustments and passes, stock after stock); the stock
+// picker's fill over 4,000 names.
 #include "engine/db_io.h"
+#include "engine/picker_grid.h"
 #include "engine/wave_scan.h"
 #include "engine/wave_turning_points.h"
 
@@ -75,6 +77,26 @@ void BM_WaveScanOfTheMarket(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Stocks);
 }
 BENCHMARK(BM_WaveScanOfTheMarket)->Unit(benchmark::kMillisecond);
+
+// The stock picker's load without its window: the name list of 4,000 stocks read through the
+// server, then the count and every cell of the grid, eight stocks a row.
+void BM_PickerFill(benchmark::State& state) {
+    constexpr int Stocks = 4000;
+    auto server = std::make_shared<FakeQuoterra>();
+    server->recording = false;
+    auto no_days = std::make_shared<const std::vector<FakeQuoterra::Day>>();
+    for (int i = 0; i < Stocks; ++i)
+        server->add_stock(std::to_string(1301 + i), "銘柄名" + std::to_string(i), no_days);
+    auto s = std::make_unique<swellmark::SwellState>();
+    swellmark::DbIo db(std::make_unique<testing_support::FakeServerFactory>(server));
+    for (auto _ : state) {
+        db.LoadNames(*s);
+        benchmark::DoNotOptimize(swellmark::picker_count_text(*s));
+        benchmark::DoNotOptimize(swellmark::picker_cells(*s));
+    }
+    state.SetItemsProcessed(state.iterations() * Stocks);
+}
+BENCHMARK(BM_PickerFill)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,7 +10,7 @@ for file in "$build"/bin/* "$build"/lib/*.so*; do
     case "$(basename "$file")" in
         *_tests | *_test | *_bench | *-probe* | *probe | corvane-stub-* | fuzz_* | com_test_server.so | test_*) continue ;;
     esac
-    if grep -a -q -e CORVANE_TEST_PROBE -e CORVANE_MESSAGE_BOX_LOG -e CORVANE_TEST_SPLASH_MS -e CORVANE_TODAY "$file"; then
+    if grep -a -q -e CORVANE_TEST_PROBE -e CORVANE_MESSAGE_BOX_LOG -e CORVANE_TEST_SPLASH_MS -e CORVANE_TODAY -e CORVANE_TEST_QUOTERRA "$file"; then
         echo "test hook found in $file"
         found=1
     fi

@@ -85,6 +85,17 @@ Rect parse_rect(const std::string& text) {
     return r;
 }
 
+// The programs under test create and destroy their windows while the session looks at them: a
+// window gone between listing and asking is no error of the session's (Xlib's default handler
+// would end the test). Other errors, and errors on other displays, go to the handler before.
+XErrorHandler previous_error_handler = nullptr;
+Display* session_display = nullptr;
+
+int ignore_vanished_windows(Display* display, XErrorEvent* error) {
+    if (display == session_display && (error->error_code == BadWindow || error->error_code == BadDrawable)) return 0;
+    return previous_error_handler ? previous_error_handler(display, error) : 0;
+}
+
 // The mapped windows right below the root (without a window manager: the programs' top-level
 // windows, the tray's panel, open menus), with their geometry.
 std::vector<std::pair<Window, XWindowAttributes>> viewable_top_windows(Display* display) {
@@ -254,6 +265,9 @@ bool WindowSession::start_server(const Options& options) {
             return display != nullptr || !server->running();
         });
         if (display) {
+            session_display = display;
+            XErrorHandler before = XSetErrorHandler(ignore_vanished_windows);
+            if (before != ignore_vanished_windows) previous_error_handler = before;
             display_ = display;
             name_ = name;
             server_ = std::move(server);
@@ -304,7 +318,10 @@ WindowSession::~WindowSession() {
     for (const auto& line : wx_assertions())
         ADD_FAILURE() << line;
     if (tray_ && tray_->kill()) tray_->wait_for(5000);
-    if (display_) XCloseDisplay(display_);
+    if (display_) {
+        XCloseDisplay(display_);
+        session_display = nullptr;
+    }
     if (server_ && server_->terminate()) server_->wait_for(5000);
     if (had_display_)
         ::setenv("DISPLAY", saved_display_.c_str(), 1);
@@ -386,18 +403,36 @@ bool WindowSession::click_control(WindowProgram& program, const std::string& tit
     return true;
 }
 
-bool WindowSession::raise_window(const std::string& title) {
-    if (!display_) return false;
+std::optional<unsigned long> WindowSession::shown_window(const std::string& title) {
+    if (!display_) return std::nullopt;
     std::string utf8 = platform::text::cp932_to_utf8(title);
     Atom utf8_atom = XInternAtom(display_, "UTF8_STRING", False);
-    for (const auto& entry : viewable_top_windows(display_)) {
-        if (property(display_, entry.first, "_NET_WM_NAME", utf8_atom) == utf8) {
-            XRaiseWindow(display_, entry.first);
-            sync();
-            return true;
-        }
-    }
-    return false;
+    for (const auto& entry : viewable_top_windows(display_))
+        if (property(display_, entry.first, "_NET_WM_NAME", utf8_atom) == utf8) return entry.first;
+    return std::nullopt;
+}
+
+bool WindowSession::raise_window(const std::string& title) {
+    auto window = shown_window(title);
+    if (!window) return false;
+    XRaiseWindow(display_, *window);
+    sync();
+    return true;
+}
+
+bool WindowSession::close_window(const std::string& title) {
+    auto window = shown_window(title);
+    if (!window) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = *window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, *window, False, NoEventMask, &event);
+    sync();
+    return true;
 }
 
 void WindowSession::focus_at(int x, int y) {

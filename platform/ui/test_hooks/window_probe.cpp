@@ -55,12 +55,17 @@ std::string one_line(const wxString& text) {
     return s;
 }
 
+// A shown window before a hidden one of the same title (a program's hidden application window
+// and its message boxes may share the program's title).
 wxTopLevelWindow* window_titled(const std::string& title) {
+    wxTopLevelWindow* hidden = nullptr;
     for (wxWindow* w : wxTopLevelWindows) {
         auto* top = dynamic_cast<wxTopLevelWindow*>(w);
-        if (top && !top->IsBeingDeleted() && from_wx(top->GetTitle()) == title) return top;
+        if (!top || top->IsBeingDeleted() || from_wx(top->GetTitle()) != title) continue;
+        if (top->IsShown()) return top;
+        if (!hidden) hidden = top;
     }
-    return nullptr;
+    return hidden;
 }
 
 std::string windows() {

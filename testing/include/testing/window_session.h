@@ -141,6 +141,9 @@ public:
     bool click_control(WindowProgram& program, const std::string& title, int command);
     // Raises the shown top-level window with the title; false when there is none.
     bool raise_window(const std::string& title);
+    // Asks the shown top-level window with the title to close, as a window manager does when the
+    // user clicks its close box (Xvfb has none to click); false when there is none.
+    bool close_window(const std::string& title);
     // Key names as X names them, separated by blanks; "ctrl+", "shift+" and "alt+" prefixes
     // hold modifiers: "Down Down Return", "alt+p", "Escape".
     void press_keys(const std::string& keys);
@@ -157,6 +160,8 @@ public:
     std::vector<std::string> toolkit_criticals() const;
 
 private:
+    // The X window of the shown top-level window with the title.
+    std::optional<unsigned long> shown_window(const std::string& title);
     bool start_server(const Options& options);
     bool start_tray();
     void sync();

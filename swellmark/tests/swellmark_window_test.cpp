@@ -1,0 +1,518 @@
+// swellmark on a screen of the test's own, driven as a user drives it: real clicks and keys, its
+// boxes answered by clicking, its texts read through the test build's window probe and its
+// windows compared with stored pictures. The database holds nine stocks (the fifth without
+// prices), read through the real qterra registered in the test's settings; a few tests give
+// the program a fake server instead (CORVANE_TEST_QUOTERRA) to make it fail or count.
+#include "control_ids.h"
+
+#include <platform/paths.h>
+#include <platform/program_link.h>
+#include <testing/suite_program.h>
+#include <testing/window_session.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+namespace swellmark {
+namespace {
+
+using testing_support::WindowProgram;
+using testing_support::WindowSession;
+
+const std::string AppTitle = "TW波動法";
+const std::string Menu = "日足株価分析メニュー（１）";
+const std::string Box = "TW波動法";
+constexpr int BoxOk = 1;
+
+// Nine stocks as the fixture database lists them, the fifth without prices.
+const char* const NineStocks = "weekdays 2000-01-04 2000-01-14\n"
+                               "stock 1301 極洋 : 101 103 98\n"
+                               "stock 1332 日本水産 : 304 301\n"
+                               "stock 1333 マルハ : 150\n"
+                               "stock 1352 ホウスイ : 81\n"
+                               "stock 1377 サカタのタネ : x\n"
+                               "stock 1379 ホクト : 905\n"
+                               "stock 1381 アクシーズ : 40\n"
+                               "stock 1414 ショーボンド : 510\n"
+                               "stock 2001 日本製粉 : 605 612 600\n";
+
+template <class Check> bool eventually(Check check, int ms = 10000) {
+    for (int waited = 0; waited < ms; waited += 20) {
+        if (check()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return check();
+}
+
+std::vector<std::string> shown_titles(WindowProgram& program) {
+    std::vector<std::string> titles;
+    for (const auto& w : program.windows())
+        if (w.shown) titles.push_back(w.title);
+    return titles;
+}
+
+bool only_shown(WindowProgram& program, std::vector<std::string> titles) {
+    return eventually([&] {
+        auto shown = shown_titles(program);
+        std::sort(shown.begin(), shown.end());
+        std::sort(titles.begin(), titles.end());
+        return shown == titles;
+    });
+}
+
+std::string label(WindowProgram& program, const std::string& title, int id) {
+    auto control = program.control(title, id);
+    return control ? control->label : "(none)";
+}
+
+class Swellmark : public ::testing::Test {
+protected:
+    void TearDown() override {
+        // A program a test started through the launcher ends with the test.
+        for (const auto& peer : platform::list_programs())
+            if (peer.pid != ::getpid()) ::kill(peer.pid, SIGKILL);
+        ::unsetenv("CORVANE_TEST_QUOTERRA");
+    }
+
+    static void register_qterra(bool registered = true) {
+        std::vector<std::string> args{testing_support::suite_bin_dir() + "/../lib/qterra.so"};
+        if (!registered) args.insert(args.begin(), "-u");
+        ASSERT_EQ(testing_support::run_suite_program("regsvr", args).exit_code, 0);
+    }
+
+    // The next programs started take their server from this description.
+    static void fake_server(const std::string& description) {
+        std::string path = platform::paths::join(platform::paths::temp_dir(), "server.txt");
+        std::ofstream(path, std::ios::binary) << description;
+        ::setenv("CORVANE_TEST_QUOTERRA", path.c_str(), 1);
+    }
+
+    // Waits for the box showing `text` and clicks its OK button.
+    static void answer_box(WindowSession& session, WindowProgram& program, const std::string& text,
+                           const std::string& caption = Box) {
+        ASSERT_TRUE(eventually([&] {
+            return program.wait_for_window(caption, 200) && program.text(caption).find(text) != std::string::npos;
+        })) << program.text(caption);
+        // Gone, or followed by another box of the same caption. Clicked again while it stays: with
+        // no window manager, another program's window (the launcher's, as it sees its program
+        // end) may come up over the box between its raise and the click.
+        auto gone = [&] { return program.text(caption).find(text) == std::string::npos; };
+        for (int attempt = 0; attempt < 3 && !gone(); ++attempt) {
+            ASSERT_TRUE(session.click_control(program, caption, BoxOk) || gone());
+            if (eventually(gone, 3000)) return;
+        }
+        ASSERT_TRUE(eventually(gone)) << program.text(caption);
+    }
+
+    static std::string reference(const char* name) {
+        const char* source = std::getenv("CORVANE_SOURCE_DIR");
+        return std::string(source ? source : ".") + "/swellmark/tests/references/" + name;
+    }
+
+    // The menu's button for an analysis (0: the end).
+    static void choose(WindowSession& session, WindowProgram& program, int type) {
+        ASSERT_TRUE(program.wait_for_window(Menu));
+        ASSERT_TRUE(session.click_control(program, Menu, ids::command(type + 1)));
+    }
+
+    // Menu 1 and OK in its dialog with empty fields: the picker comes (or a server failure).
+    static void confirm_first_dialog(WindowSession& session, WindowProgram& program) {
+        const std::string dialog = "日足ローソク足と長短期移動平均線";
+        choose(session, program, 1);
+        ASSERT_TRUE(program.wait_for_window(dialog));
+        ASSERT_TRUE(session.click_control(program, dialog, ids::command(1)));
+    }
+
+    // Cell (row, column) of the picker's grid: rows of 20 pixels under a header row of 20,
+    // columns of 93 pixels after a hidden one.
+    static testing_support::Rect cell(WindowProgram& program, const std::string& picker, int row, int column) {
+        auto grid = program.control(picker, ids::grid(1));
+        if (!grid) return {};
+        constexpr int Border = 2;
+        return {grid->rect.x + Border + (column - 1) * 93, grid->rect.y + Border + row * 20, 93, 20};
+    }
+
+    static int red_pixels(WindowSession& session, const testing_support::Rect& rect) {
+        testing_support::Image image = session.capture(rect);
+        int count = 0;
+        for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
+            if (image.rgb[i] > 180 && image.rgb[i + 1] < 90 && image.rgb[i + 2] < 90) ++count;
+        return count;
+    }
+
+    static void click_cell(WindowSession& session, WindowProgram& program, const std::string& picker, int row,
+                           int column) {
+        ASSERT_TRUE(session.raise_window(picker));
+        auto at = cell(program, picker, row, column);
+        session.click(at.centre_x(), at.centre_y());
+    }
+
+    // Which cell of the first rows carries the red text, as the user sees it.
+    static std::pair<int, int> red_cell(WindowSession& session, WindowProgram& program, const std::string& picker) {
+        std::pair<int, int> found{-1, -1};
+        for (int row = 1; row <= 2; ++row)
+            for (int column = 1; column <= 8; ++column)
+                if (red_pixels(session, cell(program, picker, row, column)) > 10) {
+                    if (found.first >= 0) return {0, 0}; // more than one
+                    found = {row, column};
+                }
+        return found;
+    }
+};
+
+TEST_F(Swellmark, OnlyTheMenuShowsWithItsButtonsAndTheProgramLinksFindIt) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    session.move_pointer(0, 0);
+    WindowProgram& app = session.start("swellmark");
+    ASSERT_TRUE(app.wait_for_window(Menu));
+    EXPECT_TRUE(only_shown(app, {Menu}));
+    // The application window: there, never shown.
+    bool hidden_application = false;
+    for (const auto& w : app.windows())
+        if (w.title == AppTitle && !w.shown) hidden_application = true;
+    EXPECT_TRUE(hidden_application);
+
+    const char* const captions[] = {
+        "0) 終　　　　　 　　　　　　　　　 　　　了",
+        "1) 日 足　ローソク足　と　移動 平均線",
+        "2) 移動平均 からの 日足乖離率 曲線",
+        "3) 移動平均からの日足乖離率の分布",
+        "4) 対  数   日  足   ロ  ー  ソ  ク   足",
+        "5) ＴＷ 天底 付き 日足 折れ線 グラフ",
+        "6) 日  足   Ｔ  Ｗ   変  化  率  曲  線",
+        "7) 日  足 Ｔ Ｗ 変  化  率  の  分  布",
+        "8) 全銘柄 ＴＷ 天底変化率 の 分布",
+        "9)下げ過剰反応 発生状況 棒グラフ",
+        "10)日付指定下げ過剰反応銘柄表示",
+        "11)上げ過剰反応 発生状況棒グラフ",
+        "12)日付指定上げ過剰反応銘柄表示",
+    };
+    for (int button = 0; button <= 12; ++button)
+        EXPECT_EQ(label(app, Menu, ids::command(button + 1)), captions[button]) << button;
+    EXPECT_EQ(label(app, Menu, ids::label(1)), "次  の  ど  れ  を  行  い  ま  す  か");
+    EXPECT_EQ(label(app, Menu, ids::label(2)), "左 ク リ ッ ク し て く だ さ い");
+
+    // The stopper finds the title exactly, the launcher as a prefix.
+    auto exact = platform::find_program_by_title(AppTitle, false);
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(exact->pid, app.pid());
+    auto prefix = platform::find_program_by_title("TW波動", true);
+    ASSERT_TRUE(prefix);
+    EXPECT_EQ(prefix->pid, app.pid());
+    EXPECT_FALSE(platform::find_program_by_title("TW波動", false));
+
+    auto menu = app.wait_for_window(Menu);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(menu->rect), reference("menu.png")), "");
+
+    // Its close box is refused.
+    EXPECT_TRUE(session.close_window(Menu));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(only_shown(app, {Menu}));
+    ASSERT_TRUE(session.click_control(app, Menu, ids::command(1)));
+    EXPECT_EQ(app.wait_exit(), 0) << app.errors();
+}
+
+TEST_F(Swellmark, TheLauncherStartsItOnceAndTheStopperEndsIt) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& launcher = session.start("CorMenu");
+    ASSERT_TRUE(eventually([&] { return launcher.control("", 1003).has_value(); }));
+    ASSERT_TRUE(session.click_control(launcher, "", 1003));
+    std::optional<platform::LinkPeer> started;
+    ASSERT_TRUE(eventually([&] { return (started = platform::find_program_by_title(AppTitle, false)).has_value(); }));
+    EXPECT_TRUE(eventually([&] { return session.raise_window(Menu); }));
+
+    // A second press brings the running program forward instead of starting another.
+    ASSERT_TRUE(session.click_control(launcher, "", 1003));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    int running = 0;
+    for (const auto& peer : platform::list_programs())
+        for (const auto& title : peer.titles)
+            if (title == AppTitle) ++running;
+    EXPECT_EQ(running, 1);
+
+    WindowProgram& stopper = session.start("swellstop");
+    const std::string caption = "TW波動法の強制終了";
+    answer_box(session, stopper, "ウィンドウが消滅してしまった", caption);
+    answer_box(session, stopper, "TW波動法を強制終了しますか？", caption);
+    answer_box(session, stopper, "動作中のTW波動法を強制終了させました。", caption);
+    EXPECT_EQ(stopper.wait_exit(), 0);
+    EXPECT_FALSE(platform::find_program_by_title(AppTitle, false));
+}
+
+TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
+    register_qterra();
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    session.move_pointer(1000, 1000);
+    WindowProgram& app = session.start("swellmark");
+    choose(session, app, 1);
+    const std::string dialog = "日足ローソク足と長短期移動平均線";
+    ASSERT_TRUE(app.wait_for_window(dialog));
+    EXPECT_TRUE(only_shown(app, {dialog}));
+    EXPECT_NE(app.text(dialog).find("ＯＫだけ左クリックするとI移動日数は25日と200日，"), std::string::npos);
+
+    // A period of 0 is refused and changes nothing.
+    ASSERT_TRUE(session.click_control(app, dialog, ids::text(1)));
+    session.press_keys("0");
+    ASSERT_TRUE(session.click_control(app, dialog, ids::command(1)));
+    answer_box(session, app, "移動日数は 1 から 8193 までの数を入れてください");
+    EXPECT_TRUE(only_shown(app, {dialog}));
+    session.press_keys("BackSpace");
+
+    // OK with empty fields: the defaults, and the picker.
+    ASSERT_TRUE(session.click_control(app, dialog, ids::command(1)));
+    const std::string picker = "日足ローソク足と 25・ 200日移動平均線（ 200立会日数表示）";
+    auto shown = app.wait_for_window(picker);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(only_shown(app, {picker}));
+    EXPECT_EQ(shown->rect.x, 0);
+    EXPECT_EQ(shown->rect.y, 0);
+    EXPECT_EQ(shown->rect.width, 792);
+    EXPECT_EQ(shown->rect.height, 573);
+    EXPECT_EQ(label(app, picker, ids::label(1)), "データベース内銘柄数＝9");
+    EXPECT_EQ(label(app, picker, ids::label(2)), "指定銘柄：");
+    EXPECT_NE(app.text(picker).find("1301 極洋"), std::string::npos);
+    EXPECT_TRUE(eventually([&] { return red_cell(session, app, picker) == std::pair{1, 1}; }));
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(shown->rect), reference("picker.png")), "");
+
+    // A click moves the red cell; a click on an empty cell chooses nothing.
+    click_cell(session, app, picker, 2, 1);
+    EXPECT_TRUE(eventually([&] { return app.text(picker).find("2001 日本製粉") != std::string::npos; }));
+    EXPECT_TRUE(eventually([&] { return red_cell(session, app, picker) == std::pair{2, 1}; }));
+    click_cell(session, app, picker, 2, 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_NE(app.text(picker).find("2001 日本製粉"), std::string::npos);
+    EXPECT_EQ(red_cell(session, app, picker), (std::pair{2, 1}));
+
+    // The stock is loaded and its result window opens over the picker.
+    ASSERT_TRUE(session.click_control(app, picker, ids::command(1)));
+    const std::string candles = "ROSOKA（準備中）";
+    ASSERT_TRUE(app.wait_for_window(candles));
+    EXPECT_TRUE(only_shown(app, {picker, candles}));
+    EXPECT_NE(app.text(candles).find("2001 日本製粉      （3日）"), std::string::npos) << app.text(candles);
+
+    // The next stock after the last is the first, its name padded to ten characters.
+    ASSERT_TRUE(session.click_control(app, candles, ids::command(1)));
+    ASSERT_TRUE(app.wait_until_gone(candles));
+    EXPECT_TRUE(eventually([&] { return app.text(picker).find("1301 極洋        \n") != std::string::npos; }))
+        << app.text(picker);
+    EXPECT_TRUE(eventually([&] { return red_cell(session, app, picker) == std::pair{1, 1}; }));
+
+    // The fifth stock has no prices: the box, and no new window.
+    click_cell(session, app, picker, 1, 5);
+    ASSERT_TRUE(session.click_control(app, picker, ids::command(1)));
+    answer_box(session, app, "データが無いため表示できません。");
+    EXPECT_TRUE(only_shown(app, {picker}));
+
+    // Back to the menu from a result window, then analysis 2: the picker, still loaded, comes back
+    // with its choice under the new title.
+    click_cell(session, app, picker, 1, 2);
+    ASSERT_TRUE(session.click_control(app, picker, ids::command(1)));
+    ASSERT_TRUE(app.wait_for_window(candles));
+    ASSERT_TRUE(session.click_control(app, candles, ids::command(3)));
+    ASSERT_TRUE(app.wait_for_window(Menu));
+    EXPECT_TRUE(only_shown(app, {Menu, picker}));
+    choose(session, app, 2);
+    ASSERT_TRUE(app.wait_for_window("長短期移動平均線からの日足乖離率曲線"));
+    ASSERT_TRUE(session.click_control(app, "長短期移動平均線からの日足乖離率曲線", ids::command(1)));
+    const std::string deviations = " 25・ 200日移動平均からの日足乖離率曲線（ 200立会日数表示）";
+    ASSERT_TRUE(app.wait_for_window(deviations));
+    EXPECT_TRUE(only_shown(app, {deviations}));
+    EXPECT_NE(app.text(deviations).find("1332 日本水産"), std::string::npos);
+    EXPECT_TRUE(eventually([&] { return red_cell(session, app, deviations) == std::pair{1, 2}; }));
+    ASSERT_TRUE(session.click_control(app, deviations, ids::command(4)));
+    EXPECT_EQ(app.wait_exit(), 0) << app.errors();
+}
+
+TEST_F(Swellmark, EnterMovesToTheNextFieldAndPressesOkAfterAKeyInTheLast) {
+    register_qterra();
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& app = session.start("swellmark");
+    choose(session, app, 3);
+    const std::string dialog = "移動平均からの日足乖離率の分類";
+    ASSERT_TRUE(app.wait_for_window(dialog));
+    ASSERT_TRUE(session.click_control(app, dialog, ids::text(1)));
+    session.press_keys("1 2 Return 3 0");
+    EXPECT_TRUE(eventually([&] { return app.text(dialog).find("12\n30\n") != std::string::npos; })) << app.text(dialog);
+    session.press_keys("Return");
+    const std::string picker = " 12日移動平均からの日足乖離率の分布";
+    ASSERT_TRUE(app.wait_for_window(picker));
+
+    // The picker's parameter button: the dialog again, under the picker's title for it.
+    ASSERT_TRUE(session.click_control(app, picker, ids::command(2)));
+    const std::string again = "移動平均からの日足乖離率の分布";
+    ASSERT_TRUE(app.wait_for_window(again));
+    EXPECT_TRUE(only_shown(app, {again}));
+    ASSERT_TRUE(session.click_control(app, again, ids::command(2)));
+    EXPECT_EQ(app.wait_exit(), 0) << app.errors();
+}
+
+TEST_F(Swellmark, ADialogTakesKeysInItsFirstFieldWithoutAClick) {
+    register_qterra();
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& app = session.start("swellmark");
+    choose(session, app, 6);
+    const std::string dialog = "日足ＴＷ変化率曲線";
+    auto shown = app.wait_for_window(dialog);
+    ASSERT_TRUE(shown);
+    // Typed at once, the pointer resting on the dialog: nothing has activated it.
+    session.move_pointer(shown->rect.centre_x(), shown->rect.y + 10);
+    session.press_keys("2 0 Return 2 5 0");
+    EXPECT_TRUE(eventually([&] { return app.text(dialog).find("20\n250\n") != std::string::npos; }))
+        << app.text(dialog);
+    session.press_keys("Return");
+    const std::string picker = " 20％ＴＷ変化率曲線（ 250立会日数表示）";
+    ASSERT_TRUE(app.wait_for_window(picker)) << app.windows().size();
+    ASSERT_TRUE(session.click_control(app, picker, ids::command(4)));
+    EXPECT_EQ(app.wait_exit(), 0) << app.errors();
+}
+
+TEST_F(Swellmark, AllStockAnalysisRefusesARateOf200AndItsHistogramLeadsBackToItself) {
+    register_qterra();
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& app = session.start("swellmark");
+    choose(session, app, 8);
+    const std::string dialog = "全銘柄のＴＷ天底の分布";
+    ASSERT_TRUE(app.wait_for_window(dialog));
+    ASSERT_TRUE(session.click_control(app, dialog, ids::text(1)));
+    session.press_keys("2 0 0");
+    ASSERT_TRUE(session.click_control(app, dialog, ids::command(1)));
+    answer_box(session, app, "ＴＷ波動率は 200 より小さい値を入れてください");
+    EXPECT_TRUE(only_shown(app, {dialog}));
+    session.press_keys("BackSpace BackSpace BackSpace");
+    ASSERT_TRUE(session.click_control(app, dialog, ids::command(1)));
+    ASSERT_TRUE(app.wait_for_window("WAITSC（準備中）"));
+    EXPECT_NE(app.text("WAITSC（準備中）").find(" 25％ＴＷ天底変化率の分布（全立会日数表示）"), std::string::npos);
+    ASSERT_TRUE(session.click_control(app, "WAITSC（準備中）", ids::command(1)));
+    const std::string histogram = "TWORED（準備中）";
+    ASSERT_TRUE(app.wait_for_window(histogram));
+
+    // "銘柄変更" loads the picker, whose load leads straight back to the histogram.
+    ASSERT_TRUE(session.click_control(app, histogram, ids::command(1)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(app.wait_for_window(histogram));
+    EXPECT_TRUE(only_shown(app, {histogram}));
+    ASSERT_TRUE(session.click_control(app, histogram, ids::command(4)));
+    EXPECT_EQ(app.wait_exit(), 0) << app.errors();
+}
+
+TEST_F(Swellmark, OverReactionLoadsThePickerHiddenAndClosingTheLastWindowEnds) {
+    register_qterra();
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& app = session.start("swellmark");
+    choose(session, app, 9);
+    const std::string stand_in = "CNDAPP（準備中）";
+    ASSERT_TRUE(app.wait_for_window(stand_in));
+    EXPECT_TRUE(only_shown(app, {stand_in}));
+    const std::string title = "下げ過剰反応の発生状況";
+    bool hidden_picker = false;
+    for (const auto& w : app.windows())
+        if (w.title == title && !w.shown) hidden_picker = true;
+    EXPECT_TRUE(hidden_picker);
+    EXPECT_NE(app.text(title).find("データベース内銘柄数＝9"), std::string::npos);
+
+    // Only the hidden picker is left: the program ends.
+    ASSERT_TRUE(session.close_window(stand_in));
+    EXPECT_EQ(app.wait_exit(), 0) << app.errors();
+}
+
+TEST_F(Swellmark, ServerFailuresEndWithTheRuntimeBox) {
+    struct Case {
+        const char* what;
+        std::string server; // empty: the real qterra, never registered
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"Read fails",
+         std::string(NineStocks) + "fail Read 0xC1010008\n",
+         {"実行時エラー 0xC1010008", "価格が読み込まれていません。"}},
+        {"no server", "", {"実行時エラー 0x", "サーバーのオブジェクトを作成できません。"}},
+    };
+    for (const auto& c : cases) {
+        if (!c.server.empty()) {
+            fake_server(c.server);
+        } else {
+            ::unsetenv("CORVANE_TEST_QUOTERRA");
+            register_qterra(false);
+        }
+        WindowSession session;
+        ASSERT_TRUE(session.ready());
+        WindowProgram& app = session.start("swellmark");
+        confirm_first_dialog(session, app);
+        if (!c.server.empty()) {
+            const std::string picker = "日足ローソク足と 25・ 200日移動平均線（ 200立会日数表示）";
+            ASSERT_TRUE(app.wait_for_window(picker)) << c.what;
+            ASSERT_TRUE(session.click_control(app, picker, ids::command(1)));
+        }
+        ASSERT_TRUE(app.wait_for_window(Box)) << c.what;
+        std::string text = app.text(Box);
+        for (const auto& expected : c.texts)
+            EXPECT_NE(text.find(expected), std::string::npos) << c.what << ": " << text;
+        ASSERT_TRUE(session.click_control(app, Box, BoxOk));
+        EXPECT_EQ(app.wait_exit(), 1) << c.what;
+    }
+}
+
+TEST_F(Swellmark, ThePickerReadsTheNamesOnceWhileItStaysLoaded) {
+    // A second reading of the names fails, and would end the program.
+    fake_server(std::string(NineStocks) + "fail AllNames 0x80004005 2\n");
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& app = session.start("swellmark");
+    const std::string first = "日足ローソク足と 25・ 200日移動平均線（ 200立会日数表示）";
+    const std::string second = " 25・ 200日移動平均からの日足乖離率曲線（ 200立会日数表示）";
+    confirm_first_dialog(session, app);
+    ASSERT_TRUE(app.wait_for_window(first));
+    // Back to the menu from the result window: the picker stays loaded, and analysis 2 takes it
+    // as it is.
+    ASSERT_TRUE(session.click_control(app, first, ids::command(1)));
+    ASSERT_TRUE(app.wait_for_window("ROSOKA（準備中）"));
+    ASSERT_TRUE(session.click_control(app, "ROSOKA（準備中）", ids::command(3)));
+    choose(session, app, 2);
+    ASSERT_TRUE(app.wait_for_window("長短期移動平均線からの日足乖離率曲線"));
+    ASSERT_TRUE(session.click_control(app, "長短期移動平均線からの日足乖離率曲線", ids::command(1)));
+    ASSERT_TRUE(app.wait_for_window(second));
+    EXPECT_TRUE(only_shown(app, {second}));
+    EXPECT_EQ(label(app, second, ids::label(1)), "データベース内銘柄数＝9");
+
+    // The picker's own "解 析  変更" unloads it: the next load reads the names again.
+    ASSERT_TRUE(session.click_control(app, second, ids::command(3)));
+    confirm_first_dialog(session, app);
+    ASSERT_TRUE(app.wait_for_window(Box));
+    EXPECT_NE(app.text(Box).find("実行時エラー 0x80004005"), std::string::npos);
+    ASSERT_TRUE(session.click_control(app, Box, BoxOk));
+    EXPECT_EQ(app.wait_exit(), 1);
+}
+
+TEST_F(Swellmark, AnEmptyListShowsTheHeaderRowAndNoStock) {
+    fake_server("weekdays 2000-01-04 2000-01-14\n");
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& app = session.start("swellmark");
+    confirm_first_dialog(session, app);
+    const std::string picker = "日足ローソク足と 25・ 200日移動平均線（ 200立会日数表示）";
+    ASSERT_TRUE(app.wait_for_window(picker));
+    EXPECT_EQ(label(app, picker, ids::label(1)), "データベース内銘柄数＝");
+    auto grid = app.control(picker, ids::grid(1));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(red_pixels(session, grid->rect), 0);
+    ASSERT_TRUE(session.click_control(app, picker, ids::command(1)));
+    answer_box(session, app, "データが無いため表示できません。");
+    EXPECT_TRUE(only_shown(app, {picker}));
+    ASSERT_TRUE(session.click_control(app, picker, ids::command(4)));
+    EXPECT_EQ(app.wait_exit(), 0);
+}
+
+} // namespace
+} // namespace swellmark

@@ -1,0 +1,154 @@
+#include "form.h"
+
+#include "controls.h"
+
+#include <platform/ui/command_ids.h>
+#include <platform/ui/wx_canvas.h>
+#include <platform/ui/wx_text.h>
+
+#include <wx/display.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+
+namespace swellmark::forms {
+
+namespace {
+
+long frame_style(bool close_box) {
+    // A fixed size, as designed; no maximize box.
+    long style = wxCAPTION | wxMINIMIZE_BOX;
+    if (close_box) style |= wxCLOSE_BOX | wxSYSTEM_MENU;
+    return style;
+}
+
+} // namespace
+
+Form::Form(FormSet& forms, const FormDesign& design)
+    : wxFrame(nullptr, wxID_ANY, platform::ui::to_wx(design.caption), wxDefaultPosition, wxDefaultSize,
+              frame_style(design.close_box)),
+      forms_(&forms), name_(design.name),
+      back_color_(design.back_color ? *design.back_color
+                                    : platform::ui::from_wx_colour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE))) {
+    SetClientSize(screen_size(this, design.width, design.height));
+    client_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, GetClientSize(), wxTAB_TRAVERSAL | wxBORDER_NONE);
+    client_->SetBackgroundColour(platform::ui::to_wx_colour(back_color_));
+    client_->SetFont(control_font());
+    SetBackgroundColour(platform::ui::to_wx_colour(back_color_));
+    if (design.placement == Placement::Centred) {
+        wxRect screen = wxDisplay(0u).GetGeometry();
+        wxSize size = GetSize();
+        Move((screen.width - size.x) / 2, (screen.height - size.y) / 2);
+    } else {
+        Move(0, 0);
+    }
+    Bind(wxEVT_CLOSE_WINDOW, [this, close_box = design.close_box](wxCloseEvent& event) {
+        if (event.CanVeto() && (!close_box || !on_close_box())) {
+            event.Veto();
+            return;
+        }
+        if (forms_ && event.CanVeto()) {
+            forms_->closed_by_box(*this);
+        } else {
+            unload();
+        }
+    });
+}
+
+Form::~Form() {
+    if (forms_) forms_->forget(*this);
+}
+
+void Form::set_caption(std::string_view cp932) {
+    SetTitle(platform::ui::to_wx(cp932));
+}
+
+std::string Form::caption() const {
+    return platform::ui::from_wx(GetTitle());
+}
+
+void Form::unload() {
+    if (forms_) forms_->forget(*this);
+    // The set may go before the window is deleted at idle time.
+    forms_ = nullptr;
+    Hide();
+    Destroy();
+}
+
+void Form::set_default_button(CommandButton* button) {
+    default_button_ = button;
+    if (button) button->SetDefault();
+}
+
+void Form::focus_first_control() {
+    for (wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent())
+        if (focus == this) return;
+    client_->SetFocus(); // the panel passes it to its first child that takes it
+}
+
+FormSet::~FormSet() {
+    auto windows = std::move(loaded_);
+    loaded_.clear();
+    for (auto& [name, form] : windows) {
+        form->forms_ = nullptr;
+        form->Hide();
+        form->Destroy();
+    }
+}
+
+void FormSet::define(const std::string& name, Factory make) {
+    factories_[name] = std::move(make);
+}
+
+bool FormSet::defined(std::string_view name) const {
+    return factories_.find(name) != factories_.end();
+}
+
+Form* FormSet::loaded(std::string_view name) const {
+    auto it = loaded_.find(name);
+    return it == loaded_.end() ? nullptr : it->second;
+}
+
+Form* FormSet::load(std::string_view name) {
+    if (Form* form = loaded(name)) return form;
+    auto factory = factories_.find(name);
+    if (factory == factories_.end()) return nullptr;
+    Form* form = factory->second();
+    // Known before its load handler runs: the handler (and what it calls) may refer to it.
+    loaded_[std::string(name)] = form;
+    form->on_load();
+    return loaded(name) == form ? form : nullptr;
+}
+
+Form* FormSet::show(std::string_view name) {
+    Form* form = load(name);
+    if (!form) return nullptr;
+    form->Show();
+    form->Raise();
+    // A window shown takes keys in its first control at once. Without a window manager to
+    // activate it, GTK would give the focus to the control highest on the screen (a dialog's
+    // "終了" beside its first field, so that Enter ended the program).
+    form->focus_first_control();
+    return form;
+}
+
+void FormSet::unload(std::string_view name) {
+    if (Form* form = loaded(name)) form->unload();
+}
+
+bool FormSet::any_shown() const {
+    for (const auto& [name, form] : loaded_)
+        if (form->IsShown()) return true;
+    return false;
+}
+
+void FormSet::forget(Form& form) {
+    auto it = loaded_.find(form.name());
+    if (it != loaded_.end() && it->second == &form) loaded_.erase(it);
+}
+
+void FormSet::closed_by_box(Form& form) {
+    form.unload();
+    if (!any_shown() && last_closed_) last_closed_();
+}
+
+} // namespace swellmark::forms

@@ -1,0 +1,146 @@
+#include "parameter_dialogs.h"
+
+#include "control_ids.h"
+#include "forms/runtime.h"
+#include "frame.h"
+
+#include <engine/route.h>
+
+namespace swellmark {
+
+namespace {
+
+constexpr forms::Colorref DarkRed = 0x000000C0;
+constexpr forms::Colorref Red = 0x000000FF;
+constexpr forms::Colorref Blue = 0x00FF0000;
+constexpr forms::Colorref DarkBlue = 0x00C00000;
+constexpr forms::Colorref Green = 0x00008000;
+constexpr forms::Colorref Black = 0x00000000;
+
+struct LabelDesign {
+    int number;
+    forms::Twips place;
+    const char* text;
+    forms::Colorref color;
+};
+
+template <std::size_t N> void add_labels(forms::Form& form, const LabelDesign (&labels)[N]) {
+    for (const LabelDesign& label : labels)
+        new forms::Label(form, ids::label(label.number), label.place, label.text, label.color);
+}
+
+} // namespace
+
+ParameterDialog::ParameterDialog(Frame& frame, const forms::FormDesign& design)
+    : Form(frame.forms(), design), frame_(frame) {}
+
+void ParameterDialog::add_fields_and_buttons(const std::vector<forms::Twips>& fields, const forms::Twips& end_place,
+                                             const forms::Twips& ok_place, const char* ok_caption) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields_.push_back(new forms::TextField(*this, ids::text(static_cast<int>(i) + 1), fields[i]));
+    new forms::CommandButton(*this, ids::command(2), end_place, "終了", [this] { frame_.end(); });
+    ok_ = new forms::CommandButton(*this, ids::command(1), ok_place, ok_caption, [this] { confirm(); });
+    for (std::size_t i = 0; i + 1 < fields_.size(); ++i) {
+        forms::TextField* next = fields_[i + 1];
+        fields_[i]->on_key([next](int key) {
+            if (key == 13) next->SetFocus();
+        });
+    }
+    fields_.back()->on_key([this](int) { set_default_button(ok_); });
+}
+
+void ParameterDialog::on_load() {
+    set_caption(frame_.state().AnalysisTitle);
+    for (forms::TextField* field : fields_)
+        field->set_text("");
+}
+
+bool ParameterDialog::accepted(const std::optional<EntryRefusal>& refusal) {
+    if (!refusal) return true;
+    forms::message_box(refusal->message, platform::MbButtons::Ok, platform::MbIcon::Warning);
+    forms::TextField* field = fields_[refusal->field - 1];
+    field->SetFocus();
+    field->SelectAll();
+    return false;
+}
+
+void ParameterDialog::go_to_picker() {
+    unload();
+    frame_.show_picker(frame_.state().AnalysisTitle);
+}
+
+MovingAveragesDialog::MovingAveragesDialog(Frame& frame)
+    : ParameterDialog(frame, forms::FormDesign(window::MovingAverages, 4485, 3120)) {
+    static const LabelDesign labels[] = {
+        {1, {360, 120, 3735, 255}, "短期と長期の移動日数 および １画面に表示する", DarkRed},
+        {2, {480, 360, 3495, 255}, "立会日数を入れ，ＯＫを左クリックしてください", DarkRed},
+        {3, {840, 600, 2775, 255}, "適当な立会日数は100～200日です", DarkRed},
+        {4, {840, 840, 2895, 255}, "全立会日数をいちどきに表示するなら", Blue},
+        {5, {1080, 1080, 2415, 255}, "立会日数に ０ を入れてください", DarkBlue},
+        {6, {360, 1320, 3855, 255}, "ＯＫだけ左クリックするとI移動日数は25日と200日，", Green},
+        {7, {600, 1560, 3255, 255}, "立会日数は 200日を入れたことになります", Green},
+        {8, {600, 1920, 1575, 255}, "短 期  移 動  日 数", Black},
+        {9, {600, 2280, 1575, 255}, "長 期  移 動  日 数", Black},
+        {10, {600, 2640, 1575, 255}, "１画面表示立会日数", Black},
+    };
+    add_labels(*this, labels);
+    add_fields_and_buttons({{2280, 1920, 855, 270}, {2280, 2280, 855, 270}, {2280, 2640, 855, 270}},
+                           {3360, 2280, 735, 255}, {3360, 2640, 735, 300}, "ＯＫ");
+}
+
+void MovingAveragesDialog::confirm() {
+    if (!accepted(ConfirmMovingAverages(frame_.state(), field_text(1), field_text(2), field_text(3)))) return;
+    go_to_picker();
+}
+
+MovingAverageDialog::MovingAverageDialog(Frame& frame)
+    : ParameterDialog(frame, forms::FormDesign(window::MovingAverage, 4680, 2565)) {
+    static const LabelDesign labels[] = {
+        {7, {960, 120, 2775, 255}, "移動日数 および １画面に表示する", DarkRed},
+        {1, {600, 360, 3495, 255}, "立会日数を入れ，ＯＫを左クリックしてください", DarkRed},
+        {4, {1080, 600, 2775, 255}, "適当な立会日数は100～200日です", Red},
+        {5, {840, 840, 2895, 255}, "全立会日数をいちどきに表示するなら", Blue},
+        {6, {1080, 1080, 2415, 255}, "立会日数に ０ を入れてください", Blue},
+        {2, {720, 1320, 3255, 255}, "ＯＫだけ左クリックするとI移動日数は25日，", Green},
+        {8, {720, 1560, 3255, 255}, "立会日数は 200日を入れたことになります", Green},
+        {9, {840, 1800, 1695, 255}, "移　　動　　　日　　数", Black},
+        {3, {840, 2160, 1695, 255}, "１画面表示立会日数", Black},
+    };
+    add_labels(*this, labels);
+    add_fields_and_buttons({{2640, 1800, 855, 270}, {2640, 2160, 855, 270}}, {3720, 1800, 735, 255},
+                           {3720, 2160, 735, 255}, "ＯＫ");
+}
+
+void MovingAverageDialog::confirm() {
+    if (!accepted(ConfirmMovingAverage(frame_.state(), field_text(1), field_text(2)))) return;
+    go_to_picker();
+}
+
+WaveParameterDialog::WaveParameterDialog(Frame& frame)
+    : ParameterDialog(frame, forms::FormDesign(window::WaveParameters, 4680, 2565)) {
+    static const LabelDesign labels[] = {
+        {1, {720, 240, 3015, 255}, "ＴＷ波動率　および　１画面に表示する", DarkRed},
+        {4, {480, 480, 3495, 255}, "立会日数を入れ，ＯＫを左クリックしてください", Red},
+        {5, {720, 720, 2895, 255}, "全立会日数をいちどきに表示するなら", Blue},
+        {6, {960, 960, 2415, 255}, "立会日数に ０ を入れてください", Blue},
+        {7, {600, 1200, 3375, 255}, "ＯＫだけ左クリックするとＴＷ波動率は25％，", Green},
+        {8, {840, 1440, 2895, 255}, "立会日数は０を入れたことになります", Green},
+        {2, {840, 1680, 1695, 255}, "Ｔ Ｗ 波 動 率 （％）", Black},
+        {3, {840, 2040, 1695, 255}, "１画面表示立会日数", Black},
+    };
+    add_labels(*this, labels);
+    add_fields_and_buttons({{2640, 1680, 855, 270}, {2640, 2040, 855, 270}}, {3720, 1680, 735, 255},
+                           {3720, 2040, 735, 255}, "OK");
+}
+
+void WaveParameterDialog::confirm() {
+    if (!accepted(ConfirmWaveParameters(frame_.state(), field_text(1), field_text(2)))) return;
+    if (frame_.state().AnalysisType == 8) {
+        unload();
+        frame_.forms().show(window::WaveScan);
+        return;
+    }
+    go_to_picker();
+}
+
+} // namespace swellmark
