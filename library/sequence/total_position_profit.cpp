@@ -58,19 +58,26 @@ void TotalPositionProfit::count_trade(float profit) {
     }
 }
 
-void TotalPositionProfit::write_instrument() {
-    const Stock* stock = profit_ != nullptr ? profit_->base_stock() : nullptr;
-    if (stock != nullptr)
-        stock->show_info(*log_, false);
+void TotalPositionProfit::take_range(int begin, int end, const RealSequence& profit) {
+    if (begin < 0) begin = 0;
+    if (end > Size) end = Size;
+    if (begin < begin_) begin_ = begin;
+    if (end > end_) end_ = end;
+    exp_ = profit.exp();
+}
+
+void TotalPositionProfit::write_instrument(const Stock* instrument) {
+    if (instrument != nullptr)
+        instrument->show_info(*log_, false);
     else
         *log_ << '*';
 }
 
-void TotalPositionProfit::write_reference(int pos) {
-    if (ref_ == nullptr) return;
+void TotalPositionProfit::write_reference(const RealSequence* ref, int pos) {
+    if (ref == nullptr) return;
     *log_ << '\t';
-    if (ref_->is_inbound(pos) && ref_->is_valid(pos))
-        *log_ << ref_->get(pos);
+    if (ref->is_inbound(pos) && ref->is_valid(pos))
+        *log_ << ref->get(pos);
     else
         *log_ << '*';
 }
@@ -78,18 +85,17 @@ void TotalPositionProfit::write_reference(int pos) {
 int TotalPositionProfit::set_node(int begin, int end) {
     // A result read from a text has no inputs: it keeps what it holds.
     if (profit_ == nullptr) return num_trades();
-    if (begin < 0) begin = 0;
-    if (end > Size) end = Size;
-    if (begin < begin_) begin_ = begin;
-    if (end > end_) end_ = end;
-    exp_ = profit_->exp();
+    return add_profits(begin, end, *profit_, *p_, ref_, profit_->base_stock());
+}
+
+int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net, const Positioning& p,
+                                     const RealSequence* ref, const Stock* instrument) {
+    take_range(begin, end, net);
     float realised = 0;
     int held = 0;
     int entry = -1;
     // The inputs' ranges in locals: the flag stores below would otherwise make the compiler read
     // them again at every position.
-    const RealSequence& net = *profit_;
-    const Positioning& p = *p_;
     const int net_begin = net.begin(), net_end = net.end();
     const int p_begin = p.begin(), p_end = p.end();
     for (int i = begin_; i < end_; ++i) {
@@ -108,9 +114,9 @@ int TotalPositionProfit::set_node(int begin, int end) {
             held = u;
         } else if (((held < 0 && u >= -held) || (held > 0 && u <= -held)) && has_profit) {
             if (log_) {
-                write_instrument();
+                write_instrument(instrument);
                 *log_ << '\t' << Stock::date(entry) << '\t' << Stock::date(i);
-                write_reference(entry);
+                write_reference(ref, entry);
                 *log_ << '\t' << profit << '\n';
             }
             realised += profit;
@@ -128,27 +134,22 @@ int TotalPositionProfit::set_node(int begin, int end) {
 TotalDaytradeProfit::TotalDaytradeProfit(RealSequence& net, Positioning& p, bool log, RealSequence* ref)
     : TotalPositionProfit(net, p, log, ref, 0) {}
 
-int TotalDaytradeProfit::set_node(int begin, int end) {
-    // A result read from a text has no inputs: it keeps what it holds.
-    if (profit_ == nullptr) return num_trades();
-    if (begin < 0) begin = 0;
-    if (end > Size) end = Size;
-    if (begin < begin_) begin_ = begin;
-    if (end > end_) end_ = end;
-    exp_ = profit_->exp();
+int TotalDaytradeProfit::add_profits(int begin, int end, const RealSequence& profit, const Positioning& p,
+                                     const RealSequence* ref, const Stock* instrument) {
+    take_range(begin, end, profit);
     float realised = 0;
     for (int i = begin_; i < end_; ++i) {
         values_[i] += realised;
-        if (!profit_->is_inbound(i) || !profit_->is_valid(i)) continue;
-        const float net = profit_->get(i);
+        if (!profit.is_inbound(i) || !profit.is_valid(i)) continue;
+        const float net = profit.get(i);
         values_[i] += net;
-        if (!p_->is_inbound(i) || !p_->is_valid(i)) continue;
+        if (!p.is_inbound(i) || !p.is_valid(i)) continue;
         invalid_[i] = 0;
-        if (p_->get(i) == 0) continue;
+        if (p.get(i) == 0) continue;
         if (log_) {
-            write_instrument();
+            write_instrument(instrument);
             *log_ << '\t' << Stock::date(i);
-            write_reference(i);
+            write_reference(ref, i);
             *log_ << '\t' << net << '\n';
         }
         realised += net;
