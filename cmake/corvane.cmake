@@ -5,6 +5,7 @@
 # which gives it a private settings folder (CORVANE_SETTINGS_DIR), a private
 # temporary and runtime folder and, with DB, a private copy of a database:
 #   DB empty            -> a fresh empty database (ledra-dbtool mkdb)
+#   DB demo             -> the demo database (ledra-dbtool demo), made once per test run
 #   DB <description>    -> built by `ledra-dbtool build` from that description file, once
 #                          per test run (a CTest fixture step), and copied for each test
 # STOCKDATAPATH points at the copy (or at a missing file when no DB is given), so
@@ -18,10 +19,16 @@ function(corvane_add_gtest)
     if(T_DB STREQUAL "empty")
         set(db_args --db-empty $<TARGET_FILE:ledra-dbtool>)
     elseif(T_DB)
-        get_filename_component(desc ${T_DB} ABSOLUTE)
-        get_filename_component(desc_name ${T_DB} NAME_WE)
-        string(MD5 desc_key "${desc}")
-        string(SUBSTRING "${desc_key}" 0 8 desc_key)
+        if(T_DB STREQUAL "demo")
+            set(desc demo)
+            set(desc_name demo)
+            set(desc_key demo)
+        else()
+            get_filename_component(desc ${T_DB} ABSOLUTE)
+            get_filename_component(desc_name ${T_DB} NAME_WE)
+            string(MD5 desc_key "${desc}")
+            string(SUBSTRING "${desc_key}" 0 8 desc_key)
+        endif()
         set(db_fixture "db_fixture_${desc_name}_${desc_key}")
         set(db_file "${CMAKE_BINARY_DIR}/test-databases/${desc_name}_${desc_key}.dat")
         get_property(db_fixture_made GLOBAL PROPERTY ${db_fixture})

@@ -3,8 +3,8 @@
 # runtime folders, and (optionally) a private database, so tests run in parallel.
 #   run-isolated.sh [--db-empty DBTOOL | --db-build DBTOOL DESCRIPTION | --db-copy FILE] -- PROGRAM [ARGS...]
 #   run-isolated.sh --db-make DBTOOL DESCRIPTION FILE
-# --db-make builds a described database once (a test run's fixture step); --db-copy gives a
-# test its own copy of it.
+# --db-make builds a described database (the description "demo": the demo database) once (a test
+# run's fixture step); --db-copy gives a test its own copy of it.
 set -euo pipefail
 mode=none
 while [ $# -gt 0 ]; do
@@ -17,7 +17,11 @@ while [ $# -gt 0 ]; do
             mkdir -p "$(dirname "$made")"
             rm -f "$made" "$made.new"
             # Built under its final name only when complete, so a failed build leaves nothing.
-            "$0" -- "$2" build "$3" "$made.new" >/dev/null
+            if [ "$3" = demo ]; then
+                "$0" -- "$2" demo "$made.new" >/dev/null
+            else
+                "$0" -- "$2" build "$3" "$made.new" >/dev/null
+            fi
             mv "$made.new" "$made"
             exit 0 ;;
         --) shift; break ;;
