@@ -58,8 +58,9 @@ int StockNames::flush() { return stage() ? static_cast<int>(file_->commit()) : 0
 
 StockNameRec& StockNames::none()
 {
-    // Cleared on every use, so a caller that wrote into it finds it empty again.
-    static StockNameRec record;
+    // Cleared on every use, so a caller that wrote into it finds it empty again; one per thread,
+    // as threads walking instruments each clear it.
+    thread_local StockNameRec record;
     std::memset(static_cast<void*>(&record), 0, sizeof record);
     return record;
 }
