@@ -2,6 +2,16 @@
 
 #include "indicator_nodes.h"
 
+#include <ledra/flag_scans.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ledra {
 
 using detail::computed;
@@ -23,20 +33,40 @@ int delayed_begin(const RealSequence& x, int n)
     return count == 0 ? x.begin() : last + 1;
 }
 
-// Calls pair(i, j) for each valid position i of x with n valid values before it, j the n-th of
-// them counting back.
-template <class Pair> void delayed_pairs(const RealSequence& x, int n, Pair pair)
+// For each valid position i of x from `from` on (from lies after x's n-th valid value), the pair
+// (i, j) with j the n-th valid position before i. Where the n positions before i are all valid, j
+// is i - n: all([from, end)) takes every position as such a pair at once (a whole stretch runs as
+// one vector loop); pair(i, j) then sets each position after a missing day, whose j lies further
+// back.
+template <class All, class Pair> void delayed_pairs(const RealSequence& x, int n, int from, All all, Pair pair)
 {
-    int count = 0;
-    int tail = x.begin() - 1;
-    for (int i = x.begin(); i < x.end(); ++i) {
-        if (!x.is_valid(i)) continue;
-        if (++count <= n) continue;
-        do {
-            ++tail;
-        } while (!x.is_valid(tail));
-        pair(i, tail);
+    const int to = x.end();
+    const std::uint8_t* invalid = x.invalid_flags();
+    all(from, to);
+    int i = from;
+    for (int g = detail::first_invalid(invalid, std::max(x.begin(), from - n), to); g < to; g = detail::first_invalid(invalid, i, to)) {
+        i = std::max(g + 1, from);
+        int last_missing = g;
+        while (i < to && invalid[i] != 0) last_missing = i++;
+        if (i >= to) break;
+        if (last_missing < i - n) continue;
+        int j = i;
+        for (int counted = 0; counted < n;) counted += invalid[--j] == 0;
+        for (;;) {
+            pair(i, j);
+            ++i;
+            while (i < to && invalid[i] != 0) last_missing = i++;
+            if (i >= to || last_missing < i - n) break;
+            ++j;
+            while (invalid[j] != 0) ++j;
+        }
     }
+}
+
+// The flags of the delayed comparisons: x's own over its whole range.
+void copy_flags(std::uint8_t* to, const RealSequence& x)
+{
+    if (x.begin() < x.end()) std::memcpy(to + x.begin(), x.invalid_flags() + x.begin(), x.end() - x.begin());
 }
 
 } // namespace
@@ -200,9 +230,23 @@ int Momentum::set_node(int, int end)
     if (n_ < 1) return -1;
     const int from = delayed_begin(x_, n_);
     if (from >= x_.end() || from >= end) return -1;
-    copy(x_);
     begin_ = from;
-    delayed_pairs(x_, n_, [this](int i, int j) { values_[i] = x_.get(i) - x_.get(j); });
+    end_ = x_.end();
+    exp_ = x_.exp();
+    copy_flags(invalid_, x_);
+    const float* x = x_.dptr(0);
+    float* out = values_;
+    const int n = n_;
+    delayed_pairs(
+        x_, n, from,
+        [x, out, n](int i, int to) {
+#if defined(__SSE2__)
+            for (; i + 4 <= to; i += 4)
+                _mm_storeu_ps(out + i, _mm_sub_ps(_mm_loadu_ps(x + i), _mm_loadu_ps(x + i - n)));
+#endif
+            for (; i < to; ++i) out[i] = x[i] - x[i - n];
+        },
+        [x, out](int i, int j) { out[i] = x[i] - x[j]; });
     return 0;
 }
 
@@ -223,15 +267,39 @@ int RateOfChange::set_node(int, int end)
     if (n_ < 1) return -1;
     const int from = delayed_begin(x_, n_);
     if (from >= x_.end() || from >= end) return -1;
-    copy(x_);
     begin_ = from;
-    delayed_pairs(x_, n_, [this](int i, int j) {
-        const float earlier = x_.get(j);
-        if (earlier == 0.0f)
-            invalid_[i] = 1;
-        else
-            values_[i] = x_.get(i) / earlier;
-    });
+    end_ = x_.end();
+    exp_ = x_.exp();
+    copy_flags(invalid_, x_);
+    const float* x = x_.dptr(0);
+    const std::uint8_t* missing = x_.invalid_flags();
+    float* out = values_;
+    std::uint8_t* flags = invalid_;
+    const int n = n_;
+    delayed_pairs(
+        x_, n, from,
+        [x, missing, out, flags, n](int i, int to) {
+#if defined(__SSE2__)
+            const __m128 zero = _mm_setzero_ps();
+            for (; i + 4 <= to; i += 4) {
+                const __m128 earlier = _mm_loadu_ps(x + i - n);
+                _mm_storeu_ps(out + i, _mm_div_ps(_mm_loadu_ps(x + i), earlier));
+                const int zeros = _mm_movemask_ps(_mm_cmpeq_ps(earlier, zero));
+                for (int k = 0; zeros != 0 && k < 4; ++k)
+                    if (zeros >> k & 1) flags[i + k] = 1;
+            }
+#endif
+            for (; i < to; ++i) {
+                if (x[i - n] == 0.0f)
+                    flags[i] = 1;
+                else
+                    out[i] = x[i] / x[i - n];
+            }
+        },
+        [x, missing, out, flags](int i, int j) {
+            flags[i] = missing[i] != 0 || x[j] == 0.0f ? 1 : 0;
+            if (flags[i] == 0) out[i] = x[i] / x[j];
+        });
     return 0;
 }
 

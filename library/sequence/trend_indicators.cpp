@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ledra {
 
 using detail::computed;
@@ -126,9 +130,32 @@ inline float directional_movement(float const* const h, float const* const l)
 
 } // namespace
 
+// A stretch of days at once: the same selections four days at a time.
 int TrueRange::set_node(int, int)
 {
-    return walk([](float const* const h, float const* const l, float const* const c) { return true_range(h, l, c); });
+    const float* h = a_.dptr(0);
+    const float* l = b_.dptr(0);
+    const float* c = c_.dptr(0);
+    float* out = values_;
+    return walk_stretches(
+        [=](int i, int to) {
+#if defined(__SSE2__)
+            for (; i + 4 <= to; i += 4) {
+                const __m128 previous_close = _mm_loadu_ps(c + i - 1);
+                const __m128 top = _mm_max_ps(previous_close, _mm_loadu_ps(h + i));
+                const __m128 bottom = _mm_min_ps(previous_close, _mm_loadu_ps(l + i));
+                _mm_storeu_ps(out + i, _mm_sub_ps(top, bottom));
+            }
+#endif
+            for (; i < to; ++i) {
+                const float hh[2] = {h[i], h[i - 1]}, ll[2] = {l[i], l[i - 1]}, cc[2] = {c[i], c[i - 1]};
+                out[i] = true_range(hh, ll, cc);
+            }
+        },
+        [=](int i, int p) {
+            const float hh[2] = {h[i], h[p]}, ll[2] = {l[i], l[p]}, cc[2] = {c[i], c[p]};
+            out[i] = true_range(hh, ll, cc);
+        });
 }
 
 float TrueRange::elem(float const* const h, float const* const l, float const* const c)
@@ -138,9 +165,40 @@ float TrueRange::elem(float const* const h, float const* const l, float const* c
 
 DirectionalMovement::DirectionalMovement(RealSequence& h, RealSequence& l) : Last2Iterator2(h, l) {}
 
+// A stretch of days at once: the same choices on the bits, four days at a time.
 int DirectionalMovement::set_node(int, int)
 {
-    return walk([](float const* const h, float const* const l) { return directional_movement(h, l); });
+    const float* h = a_.dptr(0);
+    const float* l = b_.dptr(0);
+    float* out = values_;
+    return walk_stretches(
+        [=](int i, int to) {
+#if defined(__SSE2__)
+            const __m128 sign = _mm_set1_ps(-0.0f);
+            for (; i + 4 <= to; i += 4) {
+                const __m128 h0 = _mm_loadu_ps(h + i), h1 = _mm_loadu_ps(h + i - 1);
+                const __m128 l0 = _mm_loadu_ps(l + i), l1 = _mm_loadu_ps(l + i - 1);
+                const __m128 up = _mm_sub_ps(h0, h1);
+                const __m128 down = _mm_sub_ps(l1, l0);
+                const __m128 rose = _mm_cmpgt_ps(h0, h1);
+                const __m128 low_rose = _mm_cmpgt_ps(l0, l1);
+                const __m128 up_more = _mm_cmpgt_ps(up, down);
+                const __m128 take_up = _mm_and_ps(rose, _mm_or_ps(low_rose, up_more));
+                const __m128 down_more = _mm_andnot_ps(_mm_or_ps(low_rose, up_more), _mm_cmpgt_ps(down, up));
+                const __m128 take_down =
+                    _mm_or_ps(_mm_and_ps(rose, down_more), _mm_andnot_ps(rose, _mm_cmplt_ps(l0, l1)));
+                _mm_storeu_ps(out + i, _mm_or_ps(_mm_and_ps(up, take_up), _mm_and_ps(_mm_xor_ps(down, sign), take_down)));
+            }
+#endif
+            for (; i < to; ++i) {
+                const float hh[2] = {h[i], h[i - 1]}, ll[2] = {l[i], l[i - 1]};
+                out[i] = directional_movement(hh, ll);
+            }
+        },
+        [=](int i, int p) {
+            const float hh[2] = {h[i], h[p]}, ll[2] = {l[i], l[p]};
+            out[i] = directional_movement(hh, ll);
+        });
 }
 
 float DirectionalMovement::elem(float const* const h, float const* const l) { return directional_movement(h, l); }

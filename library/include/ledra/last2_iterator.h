@@ -1,9 +1,35 @@
 #pragma once
 // Last2Iterator2 and Last2Iterator3: engines over two or three inputs whose output at a position
 // comes from each input's value there and at the previous position where all were valid.
+#include <ledra/flag_scans.h>
 #include <ledra/sequence.h>
 
+#include <cstdint>
+
 namespace ledra {
+
+namespace detail {
+
+// The walk of the two-day engines for an element that can be taken over a stretch at once, given
+// the output's flags (combine_flags) over [from, to): all(i0, i1) gives every position of [i0, i1)
+// its value from the position before, which is right wherever that position is valid; pair(i, p)
+// gives a valid position after missing ones its value from p, the last valid one. The first valid
+// position gives no value: the range begins after it. Returns the range's begin.
+template <class All, class Pair> int walk_stretches(const std::uint8_t* flags, int from, int to, All all, Pair pair)
+{
+    const int first = first_valid(flags, from, to);
+    if (first >= to) return from;
+    const int begin = first + 1;
+    all(begin, to);
+    for_each_valid_after_invalid(flags, begin, to, [flags, pair](int i) {
+        int p = i - 2;
+        while (flags[p] != 0) --p;
+        pair(i, p);
+    });
+    return begin;
+}
+
+} // namespace detail
 
 template <class T, class Output> class Last2Iterator2 : public Output {
 public:
@@ -43,6 +69,20 @@ protected:
             wa[1] = wa[0];
             wb[1] = wb[0];
         }
+        return this->begin_ < this->end_ ? this->end_ - this->begin_ : -1;
+    }
+
+    // As walk, for an element taken a stretch at a time (detail::walk_stretches).
+    template <class All, class Pair> int walk_stretches(All all, Pair pair)
+    {
+        const int from = a_.begin() > b_.begin() ? a_.begin() : b_.begin();
+        const int to = a_.end() < b_.end() ? a_.end() : b_.end();
+        this->begin_ = from;
+        this->end_ = to;
+        if (from >= to) return -1;
+        this->exp_ = 0;
+        detail::combine_flags(this->invalid_, a_.invalid_flags(), b_.invalid_flags(), nullptr, from, to);
+        this->begin_ = detail::walk_stretches(this->invalid_, from, to, all, pair);
         return this->begin_ < this->end_ ? this->end_ - this->begin_ : -1;
     }
 
@@ -102,6 +142,22 @@ protected:
             wb[1] = wb[0];
             wc[1] = wc[0];
         }
+        return this->begin_ < this->end_ ? this->end_ - this->begin_ : -1;
+    }
+
+    // As walk, for an element taken a stretch at a time (detail::walk_stretches).
+    template <class All, class Pair> int walk_stretches(All all, Pair pair)
+    {
+        int from = a_.begin() > b_.begin() ? a_.begin() : b_.begin();
+        if (c_.begin() > from) from = c_.begin();
+        int to = a_.end() < b_.end() ? a_.end() : b_.end();
+        if (c_.end() < to) to = c_.end();
+        this->begin_ = from;
+        this->end_ = to;
+        if (from >= to - 1) return -1;
+        this->exp_ = 0;
+        detail::combine_flags(this->invalid_, a_.invalid_flags(), b_.invalid_flags(), c_.invalid_flags(), from, to);
+        this->begin_ = detail::walk_stretches(this->invalid_, from, to, all, pair);
         return this->begin_ < this->end_ ? this->end_ - this->begin_ : -1;
     }
 
