@@ -1,5 +1,6 @@
 #include <ledra/moving_averages.h>
 
+#include "dense_windows.h"
 #include "indicator_nodes.h"
 
 #include <ledra/flag_scans.h>
@@ -90,152 +91,6 @@ constexpr auto keep_all = [](float v) { return v; };
 constexpr auto keep_positive = [](float v) { return kept_if(v > 0, v); };
 constexpr auto keep_negative = [](float v) { return kept_if(v < 0, v); };
 
-// Whether every sum of up to 8192 of x's valid values is exact in double precision, whatever its
-// order: the values are finite, and the largest exponent is at most 15 above the smallest (all
-// are multiples of the smallest's last digit, 2^(e - 23), and no sum reaches 2^(e + 53)). 0 adds
-// nothing and counts as none. Prices and volumes fall well inside.
-bool sums_exactly(const RealSequence& x)
-{
-    const float* v = x.dptr(0);
-    const std::uint8_t* invalid = x.invalid_flags();
-    std::uint32_t lowest = 0xFF, highest = 0;
-    int i = x.begin();
-#if defined(__SSE2__)
-    __m128i low = _mm_set1_epi32(0xFF), high = _mm_setzero_si128();
-    const __m128i zero = _mm_setzero_si128(), field = _mm_set1_epi32(0xFF);
-    for (; i + 4 <= x.end(); i += 4) {
-        std::int32_t four;
-        std::memcpy(&four, invalid + i, sizeof four);
-        const __m128i missing = _mm_cmpeq_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero), zero);
-        const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
-        const __m128i exponent = _mm_and_si128(_mm_srli_epi32(bits, 23), field);
-        // Counted: valid and not 0 (±0 has no bit outside the sign).
-        const __m128i counted = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_slli_epi32(bits, 1), zero), missing);
-        // Minimum and maximum of small non-negative integers, as 16-bit lanes (SSE2 has them).
-        const __m128i for_low = _mm_or_si128(_mm_and_si128(counted, exponent), _mm_andnot_si128(counted, field));
-        const __m128i for_high = _mm_and_si128(counted, exponent);
-        low = _mm_min_epi16(low, for_low);
-        high = _mm_max_epi16(high, for_high);
-    }
-    alignas(16) std::uint32_t lows[4], highs[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lows), low);
-    _mm_store_si128(reinterpret_cast<__m128i*>(highs), high);
-    for (int k = 0; k < 4; ++k) {
-        lowest = std::min(lowest, lows[k]);
-        highest = std::max(highest, highs[k]);
-    }
-#endif
-    for (; i < x.end(); ++i) {
-        if (invalid[i] != 0 || v[i] == 0.0f) continue;
-        const std::uint32_t exponent = std::bit_cast<std::uint32_t>(v[i]) >> 23 & 0xFF;
-        lowest = std::min(lowest, exponent);
-        highest = std::max(highest, exponent);
-    }
-    // Exponent field 0 (subnormal) or 255 (infinite, not a number) leaves the domain.
-    if (highest == 0) return true;
-    return lowest > 0 && highest < 0xFF && highest - lowest <= 15;
-}
-
-
-// The valid values of [from, to) side by side in `to_values` (what keep makes of them), sixteen
-// flags at a time; their count.
-template <class Keep> int gather_valid(const float* x, const std::uint8_t* invalid, int from, int to, Keep keep,
-                                       float* to_values)
-{
-    float* out = to_values;
-    int i = from;
-    for (; i + 16 <= to; i += 16) {
-        std::uint32_t valid = detail::valid_mask16(invalid + i);
-        if (valid == 0xFFFF) {
-            for (int k = 0; k < 16; ++k) out[k] = keep(x[i + k]);
-            out += 16;
-            continue;
-        }
-        for (; valid != 0; valid &= valid - 1) *out++ = keep(x[i + __builtin_ctz(valid)]);
-    }
-    for (; i < to; ++i)
-        if (invalid[i] == 0) *out++ = keep(x[i]);
-    return static_cast<int>(out - to_values);
-}
-
-// out[k] = sums[k] as a float divided by divisor, for k from 0 to count - 1.
-void take_windows(const double* sums, int count, float divisor, float* out)
-{
-    int k = 0;
-#if defined(__SSE2__)
-    const __m128 d = _mm_set1_ps(divisor);
-    for (; k + 4 <= count; k += 4) {
-        const __m128 lo = _mm_cvtpd_ps(_mm_loadu_pd(sums + k));
-        const __m128 hi = _mm_cvtpd_ps(_mm_loadu_pd(sums + k + 2));
-        _mm_storeu_ps(out + k, _mm_div_ps(_mm_movelh_ps(lo, hi), d));
-    }
-#endif
-    for (; k < count; ++k) out[k] = static_cast<float>(sums[k]) / divisor;
-}
-
-// The position of the k-th valid value (from 1) of [from, to); there are at least k.
-int nth_valid_position(const std::uint8_t* invalid, int from, int k)
-{
-    for (;; ++from)
-        if (invalid[from] == 0 && --k == 0) return from;
-}
-
-int last_valid_position(const std::uint8_t* invalid, int from, int to)
-{
-    while (to > from && invalid[to - 1] != 0) --to;
-    return to - 1;
-}
-
-// The valid values of a series side by side, their window sums and the values taken from them:
-// scratch of one thread, reused by every moving sum it computes.
-struct DenseWindows {
-    static constexpr int Size = RealSequence::Size;
-    alignas(16) float values[Size + 16];
-    alignas(16) double sums[Size + 16];
-};
-
-// Not inlined: the address of a thread's own object is worked out once per call of the caller,
-// not again inside its loops.
-[[gnu::noinline]] DenseWindows& dense_windows()
-{
-    thread_local DenseWindows windows;
-    return windows;
-}
-
-// sums[k] = v[k - n + 1] + ... + v[k] for k from n - 1 to count - 1, each exact (sums_exactly),
-// so formed in any order: four windows at a time from the one before them, with one addition in a
-// row per four.
-void exact_window_sums(const float* v, int count, int n, double* sums)
-{
-    double sum = 0;
-    for (int k = 0; k < n; ++k) sum += v[k];
-    sums[n - 1] = sum;
-    int k = n;
-#if defined(__SSE2__)
-    __m128d running = _mm_set1_pd(sum);
-    for (; k + 4 <= count; k += 4) {
-        // The changes of the next four windows, d(k) = v[k] - v[k - n], and their sums from the first.
-        const __m128d d01 = _mm_sub_pd(_mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(v + k)))),
-                                       _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(v + k - n)))));
-        const __m128d d23 =
-            _mm_sub_pd(_mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(v + k + 2)))),
-                       _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(v + k + 2 - n)))));
-        const __m128d p01 = _mm_add_pd(d01, _mm_unpacklo_pd(_mm_setzero_pd(), d01));
-        const __m128d p23 = _mm_add_pd(_mm_add_pd(d23, _mm_unpacklo_pd(_mm_setzero_pd(), d23)), _mm_unpackhi_pd(p01, p01));
-        const __m128d s01 = _mm_add_pd(running, p01);
-        const __m128d s23 = _mm_add_pd(running, p23);
-        _mm_storeu_pd(sums + k, s01);
-        _mm_storeu_pd(sums + k + 2, s23);
-        running = _mm_unpackhi_pd(s23, s23);
-    }
-    sum = _mm_cvtsd_f64(running);
-#endif
-    for (; k < count; ++k) {
-        sum += static_cast<double>(v[k]) - static_cast<double>(v[k - n]);
-        sums[k] = sum;
-    }
-}
-
 } // namespace
 
 // With sums that are exact (sums_exactly), a window's sum is the same however it is formed: the
@@ -247,7 +102,7 @@ template <class Keep> int MovingSum::slide_sum(Keep keep, float divisor)
     const int n = length();
     if (n < 1) return -1;
     double sum = 0;
-    if (!sums_exactly(input_)) {
+    if (!detail::sums_exactly(input_)) {
         const int r = slide([&sum, keep](float v) { sum += keep(v); },
                             [&sum, divisor](float& out) {
                                 out = static_cast<float>(sum) / divisor;
@@ -264,7 +119,7 @@ template <class Keep> int MovingSum::slide_sum(Keep keep, float divisor)
     copy_invalid_flags(input_);
     const float* x = input_.dptr(0);
     const std::uint8_t* invalid = input_.invalid_flags();
-    DenseWindows& w = dense_windows();
+    detail::DenseWindows& w = detail::dense_windows();
     double* const sums = w.sums;
     // The valid values side by side: the input itself when no day is missing and every value
     // counts as it is.
@@ -275,38 +130,30 @@ template <class Keep> int MovingSum::slide_sum(Keep keep, float divisor)
         dense = x + from;
         count = to - from;
     } else {
-        count = gather_valid(x, invalid, from, to, keep, w.values);
+        count = detail::gather_valid(x, invalid, from, to, keep, w.values);
     }
     if (count < n) {
         // As the walk leaves it: the range begins after the last value taken.
         for (int k = 0; k < count; ++k) sum += dense[k];
-        if (n > 1 && count > 0) begin_ = last_valid_position(invalid, from, to) + 1;
+        if (n > 1 && count > 0) begin_ = detail::last_valid_position(invalid, from, to) + 1;
         sum_ = sum;
         return -1;
     }
-    exact_window_sums(dense, count, n, sums);
+    detail::exact_window_sums(dense, count, n, sums);
     // The k-th window goes to the day of the k-th valid value: a stretch of valid days takes a
     // stretch of windows four at a time.
     if (gap_free) {
         begin_ = from + n - 1;
-        take_windows(sums + n - 1, count - (n - 1), divisor, values_ + begin_);
+        detail::take_windows(sums + n - 1, count - (n - 1), divisor, values_ + begin_);
     } else {
         // The range begins after the (n - 1)-th valid value; the n-th takes the first window.
-        const int first = nth_valid_position(invalid, from, n);
-        begin_ = n > 1 ? nth_valid_position(invalid, from, n - 1) + 1 : from;
+        const int first = detail::nth_valid_position(invalid, from, n);
+        begin_ = n > 1 ? detail::nth_valid_position(invalid, from, n - 1) + 1 : from;
         const double* window = sums + n - 1;
-        int i = first;
-        for (; i + 16 <= to; i += 16) {
-            std::uint32_t valid = detail::valid_mask16(invalid + i);
-            if (valid == 0xFFFF) {
-                take_windows(window, 16, divisor, values_ + i);
-                window += 16;
-                continue;
-            }
-            for (; valid != 0; valid &= valid - 1) values_[i + __builtin_ctz(valid)] = static_cast<float>(*window++) / divisor;
-        }
-        for (; i < to; ++i)
-            if (invalid[i] == 0) values_[i] = static_cast<float>(*window++) / divisor;
+        float* const out = values_;
+        detail::to_valid_days(invalid, first, to, [window, out, divisor](int k, int windows, int i) {
+            detail::take_windows(window + k, windows, divisor, out + i);
+        });
     }
     sum_ = sums[count - 1] - dense[count - n];
     if (end_ - begin_ <= 0) return -1;
