@@ -15,22 +15,6 @@
 
 namespace morvid_drive {
 
-const char DataUsage[] =
-    R"(  codes
-        lists the code table: "code<TAB>kinds<TAB>name<TAB>months" (months as yy/mm).
-  months CODE [DATE]
-        the contract months of CODE, or those traded on DATE (yy/mm/dd), one per line:
-        "yy/mm<TAB>first traded day<TAB>last traded day".
-  bars VALUE [--no-dates]
-        the daily bars of the open value VALUE (decimal or 0x hexadecimal), one per row:
-        "date or position<TAB>open<TAB>high<TAB>low<TAB>close<TAB>volume<TAB>ex-rights".
-        --no-dates keeps the days without futures trading.
-  kizami CODE
-        the step record of CODE from the settings: "stored|default<TAB>kind<TAB>value<TAB>
-        mode<TAB>steps".
-        Exit 0, 1 when there is nothing to show or the output failed, 2 for a bad command line.
-)";
-
 namespace {
 
 int bad(const std::string& message) {

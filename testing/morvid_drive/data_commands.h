@@ -5,9 +5,6 @@
 
 namespace morvid_drive {
 
-// The usage lines of these commands.
-extern const char DataUsage[];
-
 // Runs the command when it is one of these; false (exit untouched) when it is not.
 bool run_data_command(const std::string& command, const std::vector<std::string>& args, int& exit_code);
 

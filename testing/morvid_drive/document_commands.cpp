@@ -24,29 +24,6 @@
 
 namespace morvid_drive {
 
-const char DocumentUsage[] =
-    R"(  report VALUE [--days N]
-        the method document of the open value and its signal report: "title: ...",
-        "report: ...", "file: ...", then per report line "0xCOLOUR<TAB>line".
-  sheet VALUE [--days N]
-        the daily sheet of the open value: "title: ...", "header: ...", the rows.
-  months CODE DATE --sheet
-        the closes of every contract month of CODE traded on DATE (yy/mm/dd).
-  scan DATE [--favourites]
-        the signal scan of all codes (or the favourites) on DATE.
-  optimise [--favourites] [--from N] [--to N] [--interval N] [--years N]
-        the step optimiser over all codes (or the favourites).
-  daily DATE [--favourites]
-        the daily list of all codes (or the favourites) on DATE.
-  Common options: --abort-after N presses abort once N items are done; --answer
-  yes|no|ok|cancel answers the next message box (repeatable; the default answer otherwise);
-  --favourite-codes C,C,... and --mode CODE=M change the settings in memory only.
-  Every message box is printed as "box: text". The batches print "lines: N", then per line
-  "0xCOLOUR<TAB>line", and "result: R" (1 completed, 2 aborted, 0 no document).
-        Exit 0, 1 when the document could not be opened or the output failed, 2 for a bad
-        command line.
-)";
-
 namespace {
 
 struct Options {

@@ -6,8 +6,6 @@
 
 namespace morvid_drive {
 
-extern const char DocumentUsage[];
-
 // Runs the command when it is one of these; false (exit untouched) when it is not.
 bool run_document_command(const std::string& command, const std::vector<std::string>& args, int& exit_code);
 

@@ -1,7 +1,7 @@
-// morvid-drive: the position-method engine from the command line.
-#include "data_commands.h"
-#include "document_commands.h"
-#include "stock_commands.h"
+// morvid-drive: the position-method engine from the command line. It never opens the
+// database: the commands that read it run in morvid-drive-db, which this program becomes.
+#include "stock_engine_commands.h"
+#include "usage.h"
 
 #include "core/engine/cmorvid.h"
 #include "core/engine/futures_records.h"
@@ -11,6 +11,7 @@
 #include <platform/standard_descriptors.h>
 
 #include <platform/file_io.h>
+#include <platform/process.h>
 #include <platform/text_encoding.h>
 
 #include <charconv>
@@ -24,35 +25,9 @@
 
 namespace {
 
-const char Usage[] =
-    R"(usage: morvid-drive COMMAND ...
-
-  engine [--kind 0|1|2] [--n N] [--step TEXT] < FILE
-        runs the method over the bars of FILE, one per line: "price [marker]" (a price of 0
-        or less is a day without a price; a marker other than 100 re-bases the method there).
-        --kind 0 fixed step (--step, a step text such as "5" or "1/2"), 1 standard step (the
-        default), 2 variable step of one N-th of the price (--n).
-        Prints per bar "i<TAB>engine bar<TAB>0xSTATE<TAB>0xFLAGS<TAB>line" (engine bar -1 and
-        "-" for a day without a price), then "result: R".
-        Exit 0, 1 when the run failed, 2 for a bad command line or input.
-
-  futures [--kind 0|1|2] [--n N] [--step TEXT] [--tick TEXT] [--multiplier X]
-          [--commission X] [--cycle 0|1|2] [--roll-day D] [--callback] < FILE
-        runs the futures engine over the contracts of FILE: a contract month line "yy/mm",
-        then its days as "yy/mm/dd open high low close" (unit 1; a close of 0 is a day
-        without data). The standard step is the tick (default 1); the roll comes on day D
-        (default 15) of every month (cycle 0), odd months (1, the default) or even months (2).
-        --callback prices simulated holdings from the same days.
-        Prints per bar "yy/mm/dd<TAB>0xSTATE<TAB>0xFLAGS<TAB>line"; with --callback then
-        "trade<TAB>contract yy/mm<TAB>opened<TAB>closed<TAB>sell<TAB>buy<TAB>tag<TAB>profit"
-        per holding and "equity<TAB>E<TAB>max drawdown<TAB>D"; then "result: R".
-        Exit 0, 1 when the set-up or run failed, 2 for a bad command line or input.
-)";
-
 int usage_error(const std::string& message = {}) {
     if (!message.empty()) platform::text::write_console(2, "morvid-drive: " + message + "\n");
-    platform::text::write_console(2, std::string(Usage) + morvid_drive::DataUsage + morvid_drive::DocumentUsage +
-                                         morvid_drive::StockUsage);
+    platform::text::write_console(2, morvid_drive::FullUsage());
     return 2;
 }
 
@@ -206,6 +181,13 @@ std::string date_text(std::int32_t code, bool month) {
     return text;
 }
 
+// An amount of money in full ("10936000", "1534000.7"), never in exponent form.
+std::string money_text(double value) {
+    char text[400];
+    auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return error == std::errc() ? std::string(text, end) : std::string("nan");
+}
+
 struct DriveContract {
     std::int32_t month = 0;
     std::vector<std::int32_t> dates;
@@ -323,18 +305,28 @@ int run_futures(const std::vector<std::string>& args) {
         if (with_callback) {
             for (const morvid::FuturesTrade& trade : engine.holdings().trades()) {
                 const std::int32_t month = engine.contract_months()[static_cast<std::size_t>(trade.contract)];
-                std::snprintf(text, sizeof text, "\t%g\t%g\t%d\t%g\n", trade.sell, trade.buy, trade.tag, trade.profit);
                 out += "trade\t" + date_text(month, true) + "\t" + date_text(trade.open_date, false) + "\t" +
-                       date_text(trade.close_date, false) + text;
+                       date_text(trade.close_date, false) + "\t" + money_text(trade.sell) + "\t" +
+                       money_text(trade.buy) + "\t" + std::to_string(trade.tag) + "\t" + money_text(trade.profit) +
+                       "\n";
             }
-            std::snprintf(text, sizeof text, "equity\t%g\tmax drawdown\t%g\n", engine.bars().back().open_equity,
-                          engine.holdings().max_drawdown());
-            out += text;
+            out += "equity\t" + money_text(engine.bars().back().open_equity) + "\tmax drawdown\t" +
+                   money_text(engine.holdings().max_drawdown()) + "\n";
         }
     }
     out += "result: " + std::to_string(result) + "\n";
     if (!platform::text::write_console(STDOUT_FILENO, out)) return 1;
     return result ? 0 : 1;
+}
+
+// Runs the database command in morvid-drive-db in place of this process (same arguments,
+// streams and exit code); returns only when that program cannot be started.
+int run_database_command(char** argv) {
+    const std::string program = platform::suite_program("morvid-drive-db");
+    argv[0] = const_cast<char*>(program.c_str());
+    ::execv(program.c_str(), argv);
+    platform::text::write_console(2, "morvid-drive: cannot start " + program + "\n");
+    return 1;
 }
 
 } // namespace
@@ -343,20 +335,13 @@ int main(int argc, char** argv) {
     platform::ensure_standard_descriptors();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return usage_error();
-    if (args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
-        return platform::text::write_console(STDOUT_FILENO, std::string(Usage) + morvid_drive::DataUsage +
-                                                                morvid_drive::DocumentUsage + morvid_drive::StockUsage)
-                   ? 0
-                   : 1;
-    }
-    if (args[0] == "engine") return run_engine(std::vector<std::string>(args.begin() + 1, args.end()));
-    if (args[0] == "futures") return run_futures(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (args[0] == "help" || args[0] == "--help" || args[0] == "-h")
+        return platform::text::write_console(STDOUT_FILENO, morvid_drive::FullUsage()) ? 0 : 1;
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "engine") return run_engine(rest);
+    if (args[0] == "futures") return run_futures(rest);
     int exit_code = 0;
-    if (morvid_drive::run_document_command(args[0], std::vector<std::string>(args.begin() + 1, args.end()), exit_code))
-        return exit_code;
-    if (morvid_drive::run_data_command(args[0], std::vector<std::string>(args.begin() + 1, args.end()), exit_code))
-        return exit_code;
-    if (morvid_drive::run_stock_command(args[0], std::vector<std::string>(args.begin() + 1, args.end()), exit_code))
-        return exit_code;
+    if (morvid_drive::run_stock_engine_command(args[0], rest, exit_code)) return exit_code;
+    if (morvid_drive::IsDatabaseCommand(args[0])) return run_database_command(argv);
     return usage_error("unknown command " + args[0]);
 }

@@ -76,7 +76,8 @@ public:
     // Applies the step record to the futures engine (fixed step, variable step, or the tick
     // of params as the standard step) and loads the contract months through the loader. 0
     // with a message box for a mode other than 0 and 1; 0 for a step that gives no levels, a
-    // roll rule that is not valid, or without the futures engine.
+    // roll rule that is not valid, contract months out of date order, or without the futures
+    // engine.
     int SetMorvidParam(const PKizami& record, const FuturesParameters& params, std::span<const ledra::Date> months,
                        MorvidLoader loader);
     // The same, then maps every caller date to its bar (-1 when absent) and fills table.

@@ -14,6 +14,7 @@ void FuturesHoldings::Start(std::span<FuturesBar> bars, std::span<const std::int
     roll_holdings_ = rollHoldings;
     trades_.clear();
     sides_.clear();
+    held_after_.assign(bars.size(), 0);
     trades_.reserve(8);
     last_closed_ = -1;
     equity_ = max_drawdown_ = max_run_up_ = equity_high_ = equity_low_ = 0;
@@ -80,11 +81,12 @@ void FuturesHoldings::Open(int count, int side, std::int32_t contract, int bar, 
     }
 }
 
-// A long takes the contract being left when it is the dearer one, a short when it is the
-// cheaper one.
-std::int32_t FuturesHoldings::ContractFor(int side, int bar) const {
+// During an overlap a long takes the contract being left when it is the dearer one, a short
+// when it is the cheaper one. On the roll bar the position follows the new contract from the
+// next bar on: a holding opened there goes into it, never into the contract that is left.
+std::int32_t FuturesHoldings::ContractFor(int side, int bar, bool rollBar) const {
     const FuturesBar& b = bars_[static_cast<std::size_t>(bar)];
-    if (b.day2.has_data() && b.contract2 >= 0) {
+    if (!rollBar && b.day2.has_data() && b.contract2 >= 0) {
         const double p1 = b.day1.price(), p2 = b.day2.price();
         if (side > 0 ? p2 > p1 : p2 < p1) return b.contract2;
     }
@@ -93,6 +95,7 @@ std::int32_t FuturesHoldings::ContractFor(int side, int bar) const {
 
 void FuturesHoldings::Step(int bar, int previous, int next, bool rollNext) {
     const bool last = bar + 1 >= static_cast<int>(bars_.size());
+    const bool roll_bar = rollNext && !last;
     int held = previous;
     if (previous > 0 && next < previous) {
         held = std::max(next, 0);
@@ -101,17 +104,18 @@ void FuturesHoldings::Step(int bar, int previous, int next, bool rollNext) {
         held = std::min(next, 0);
         Close(held - previous, bar);
     }
-    if (roll_holdings_ && !last && rollNext && held != 0) {
+    if (roll_holdings_ && roll_bar && held != 0) {
         const int count = OpenCount();
         const int side = held > 0 ? 1 : -1;
         Close(count, bar);
         Open(count, side, bars_[static_cast<std::size_t>(bar)].contract1, bar, TRADE_TAG_ROLL);
     }
     if (next > held && held >= 0)
-        Open(next - held, 1, ContractFor(1, bar), bar, 0);
+        Open(next - held, 1, ContractFor(1, bar, roll_bar), bar, 0);
     else if (next < held && held <= 0)
-        Open(held - next, -1, ContractFor(-1, bar), bar, 0);
+        Open(held - next, -1, ContractFor(-1, bar, roll_bar), bar, 0);
 
+    held_after_[static_cast<std::size_t>(bar)] = OpenCount();
     FuturesBar& b = bars_[static_cast<std::size_t>(bar)];
     equity_high_ = std::max(equity_high_, equity_);
     equity_low_ = std::min(equity_low_, equity_);

@@ -24,6 +24,8 @@ public:
 
     const std::vector<FuturesTrade>& trades() const { return trades_; }
     int last_closed() const { return last_closed_; }
+    // The holdings open after the step of bar (on the last bar, before Finish closes them).
+    int held_after(int bar) const { return held_after_[static_cast<std::size_t>(bar)]; }
     double equity() const { return equity_; }
     double max_drawdown() const { return max_drawdown_; }
     double max_run_up() const { return max_run_up_; }
@@ -42,7 +44,8 @@ private:
     void Close(int count, int bar);
     // Opens count holdings of side (+1 long, -1 short) in contract.
     void Open(int count, int side, std::int32_t contract, int bar, std::int32_t tag);
-    std::int32_t ContractFor(int side, int bar) const;
+    // The contract a new holding of side (+1 long, -1 short) opened on bar goes into.
+    std::int32_t ContractFor(int side, int bar, bool rollBar) const;
 
     std::span<FuturesBar> bars_;
     std::span<const std::int32_t> months_;
@@ -50,7 +53,8 @@ private:
     ContractPriceCallback callback_;
     bool roll_holdings_ = false;
     std::vector<FuturesTrade> trades_;
-    std::vector<int> sides_; // per trade: +1 long, -1 short
+    std::vector<int> sides_;      // per trade: +1 long, -1 short
+    std::vector<int> held_after_; // per bar
     int last_closed_ = -1;
     double equity_ = 0;
     double max_drawdown_ = 0;

@@ -1,6 +1,7 @@
 #include "core/engine/futures_sub_engine.h"
 
 #include "core/engine/signal_flags.h"
+#include "core/engine/trend_rules.h"
 
 #include <algorithm>
 
@@ -69,7 +70,7 @@ int FuturesSubEngine::TurnSearch(std::span<const FuturesBar> bars, int direction
         if (h == 0 || rises(h)) return 0;
         low = std::min(low, y(h));
         const double swing = y(k) - y(h);
-        if (at_least(swing, 4)) {
+        if (rules::SwingCounts(swing)) {
             search_extreme = s * low;
             search_swing_end = s * y(k);
             search_swing = swing;
@@ -96,14 +97,12 @@ void FuturesSubEngine::Step(std::span<const FuturesBar> bars, int bar, int state
 
 void FuturesSubEngine::NeutralStep(std::span<const FuturesBar> bars, int bar) {
     if (prev < cur) {
-        if (TurnSearch(bars, 1, bar) && at_least(cur, search_swing_end + 3) && cur - run_start > 2 * search_swing &&
-            at_least(cur - run_start, 12)) {
+        if (TurnSearch(bars, 1, bar) && rules::FirstTurnDue(1, cur, run_start, search_swing_end, search_swing)) {
             flags |= TURN_YO_NORMAL;
             counter_start = again_normal_candidate = search_extreme;
         }
     } else if (prev > cur) {
-        if (TurnSearch(bars, -1, bar) && at_most(cur, search_swing_end - 3) && run_start - cur > 2 * search_swing &&
-            at_least(run_start - cur, 12)) {
+        if (TurnSearch(bars, -1, bar) && rules::FirstTurnDue(-1, cur, run_start, search_swing_end, search_swing)) {
             flags |= TURN_IN_NORMAL;
             counter_start = again_normal_candidate = search_extreme;
         }
@@ -148,15 +147,10 @@ void FuturesSubEngine::TrendStep(int state, bool outgoing, FuturesSubEngine* oth
     bars_since_turn += 1;
 
     if (s * prev < s * cur) {
-        moves[2] = moves[1];
-        moves[1] = moves[0];
-        move_prices[2] = move_prices[1];
-        move_prices[1] = move_prices[0];
-        moves[0] = s * (cur - prev);
-        move_prices[0] = cur;
+        rules::PushTrendMove(moves, move_prices, s * (cur - prev), cur);
         trend_run += 1;
-        if (trend_run >= 2) pending_base42 = cur - s * moves[0] - s * moves[1];
-        if (s * (cur - counter_extreme) > 120) big_move = 1;
+        if (trend_run >= 2) pending_base42 = rules::TwoTrendBarsBack(s, cur, moves);
+        if (rules::BigMove(s, cur, counter_extreme)) big_move = 1;
     } else {
         trend_run = 0;
     }
@@ -190,19 +184,19 @@ void FuturesSubEngine::TrendStep(int state, bool outgoing, FuturesSubEngine* oth
             in_counter_move = 1;
             counter_start = prev;
         }
-    } else if (at_least(s * cur, s * prev) && in_counter_move == 1) {
+    } else if (rules::CounterMoveEnds(s, prev, cur) && in_counter_move == 1) {
         const double depth = s * (counter_start - prev);
-        if (at_least(depth, 4)) {
+        if (rules::CounterMoveCounts(depth)) {
             last_counter_depth = depth;
             last_counter_end = prev;
-            again_normal_candidate = s * counter_start < s * cur ? cur : counter_start;
+            again_normal_candidate = rules::AfterCounterMove(s, counter_start, cur);
             if (first_extreme_on_bar && again42_watch) again42_watch = 0;
         }
         in_counter_move = 0;
     }
 
-    if (again_normal_candidate > 0 && s * again_normal_candidate < s * cur) again_normal_candidate = cur;
-    if (again42_candidate > 0 && s * again42_candidate < s * cur) again42_candidate = cur;
+    again_normal_candidate = rules::Follow(s, again_normal_candidate, cur);
+    again42_candidate = rules::Follow(s, again42_candidate, cur);
 
     // Before a big move the opposite extreme is also the low watched after the turn, which
     // then follows the price back and saves the 42 base met on the way.
@@ -218,20 +212,19 @@ void FuturesSubEngine::TrendStep(int state, bool outgoing, FuturesSubEngine* oth
         if (low_after_turn == 0) pending_base42 = 0;
     }
 
-    auto beyond = [&](double level, double n) { return at_most(s * cur, s * level - n); };
-    if (again_normal_watch && in_counter_move && again_normal_level != 0 && beyond(again_normal_level, 3))
+    if (again_normal_watch && in_counter_move && again_normal_level != 0 &&
+        rules::Beyond(s, cur, again_normal_level, 3))
         flags |= (yo ? SIG_TURN_IN : SIG_TURN_YO) | SIG_AGAIN | SIG_FUTURES_AGAIN_NORMAL;
-    if (again42_watch && in_counter_move && again42_level > 0 && beyond(again42_level, 3))
+    if (again42_watch && in_counter_move && again42_level > 0 && rules::Beyond(s, cur, again42_level, 3))
         flags |= (yo ? SIG_TURN_IN : SIG_TURN_YO) | SIG_AGAIN | SIG_AGAIN_42;
     bool fired42 = false;
     if (low_after_turn != 0 && bars_since_turn <= 35) {
-        if (base42_saved != 0 && beyond(base42_saved, 3) && at_least(s * (low_after_turn - cur), 42) &&
-            (bars_since_turn >= 36 || big_move)) {
+        // Measured from the base saved and the level watched after the turn.
+        if (rules::FortyTwoRuleDue(s, cur, base42_saved, low_after_turn, bars_since_turn, big_move)) {
             fired42 = true;
             again42_candidate = low_after_turn;
         }
-    } else if (base42 != 0 && beyond(base42, 3) && at_least(s * (extreme - cur), 42) &&
-               (bars_since_turn >= 36 || big_move)) {
+    } else if (rules::FortyTwoRuleDue(s, cur, base42, extreme, bars_since_turn, big_move)) {
         fired42 = true;
     }
     if (fired42) {
@@ -242,8 +235,7 @@ void FuturesSubEngine::TrendStep(int state, bool outgoing, FuturesSubEngine* oth
     counter_depth_now = 0;
     if (in_counter_move) {
         counter_depth_now = s * (counter_start - cur);
-        if (beyond(last_counter_end, 3) && at_least(last_counter_depth, 4) && at_least(counter_depth_now, 12) &&
-            counter_depth_now > 2 * last_counter_depth)
+        if (rules::NormalRuleDue(s, cur, last_counter_end, last_counter_depth, counter_depth_now))
             flags |= yo ? TURN_IN_NORMAL : TURN_YO_NORMAL;
     }
 
@@ -253,21 +245,9 @@ void FuturesSubEngine::TrendStep(int state, bool outgoing, FuturesSubEngine* oth
 // Marks an add or a close-out as due; the engine applies it to the combined position.
 void FuturesSubEngine::AddAndCloseCheck(int state) {
     const double s = SideOf(state);
-    if (prev_prev_extreme != 0 && at_least(s * (add_reference - cur), 6)) add_pending = 1;
+    if (prev_prev_extreme != 0 && rules::AddDue(s, add_reference, cur)) add_pending = 1;
     if (in_counter_move) return;
-    close_pending = 0;
-    const double edge = std::max(s * move_prices[1], s * move_prices[2]);
-    if (!at_least(s * move_prices[0], edge + 3) || trend_run == 0 || !(moves[0] > moves[1]) || !(moves[0] > moves[2]))
-        return;
-    auto all_reach = [this](double size) {
-        return at_least(moves[0], size) && at_least(moves[1], size) && at_least(moves[2], size);
-    };
-    if (all_reach(27))
-        close_pending = 3;
-    else if (all_reach(18))
-        close_pending = 2;
-    else if (all_reach(9))
-        close_pending = 1;
+    close_pending = rules::CloseOutLevel(s, moves, move_prices, trend_run);
 }
 
 } // namespace morvid

@@ -1,6 +1,7 @@
 #include "core/engine/pmorvid.h"
 
 #include "core/engine/signal_texts.h"
+#include "core/engine/trend_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -250,7 +251,7 @@ int PMorvid::TurnSearch(int direction, int a) {
         if (h == 0 || trend(x[h], x[h - 1])) return 0;
         if (up ? x[h] < extreme : x[h] > extreme) extreme = x[h];
         const double swing = up ? x[k] - x[h] : x[h] - x[k];
-        if (at_least(swing, 4)) {
+        if (rules::SwingCounts(swing)) {
             search_extreme_ = extreme;
             search_swing_end_ = x[k];
             search_swing_ = swing;
@@ -263,16 +264,14 @@ int PMorvid::TurnSearch(int direction, int a) {
 void PMorvid::NeutralStep() {
     std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
     if (prev_ < cur_) {
-        if (TurnSearch(1, bar_) && at_least(cur_, search_swing_end_ + 3) && cur_ - run_start_ > 2 * search_swing_ &&
-            at_least(cur_ - run_start_, 12)) {
+        if (TurnSearch(1, bar_) && rules::FirstTurnDue(1, cur_, run_start_, search_swing_end_, search_swing_)) {
             again_normal_candidate_ = search_extreme_;
             flags |= SIG_TURN_YO | SIG_TURN_PLAIN | SIG_RULE_NORMAL;
             Enter(STATE_YO);
             thirds_ = 1;
         }
     } else if (prev_ > cur_) {
-        if (TurnSearch(-1, bar_) && at_most(cur_, search_swing_end_ - 3) && run_start_ - cur_ > 2 * search_swing_ &&
-            at_least(run_start_ - cur_, 12)) {
+        if (TurnSearch(-1, bar_) && rules::FirstTurnDue(-1, cur_, run_start_, search_swing_end_, search_swing_)) {
             again_normal_candidate_ = search_extreme_;
             flags |= SIG_TURN_IN | SIG_TURN_PLAIN | SIG_RULE_NORMAL;
             Enter(STATE_IN);
@@ -312,16 +311,11 @@ void PMorvid::Enter(int state) {
 void PMorvid::TrackTrendMove() {
     const double s = Side();
     if (s * prev_ < s * cur_) {
-        moves_[2] = moves_[1];
-        moves_[1] = moves_[0];
-        move_prices_[2] = move_prices_[1];
-        move_prices_[1] = move_prices_[0];
-        moves_[0] = s * (cur_ - prev_);
-        move_prices_[0] = cur_;
+        rules::PushTrendMove(moves_, move_prices_, s * (cur_ - prev_), cur_);
         trend_run_ += 1;
         // The 42 rule measures from the level two trend bars back.
-        if (trend_run_ >= 2) pending_base42_ = cur_ - s * moves_[0] - s * moves_[1];
-        if (s * (cur_ - counter_extreme_) > 120) big_move_ = 1;
+        if (trend_run_ >= 2) pending_base42_ = rules::TwoTrendBarsBack(s, cur_, moves_);
+        if (rules::BigMove(s, cur_, counter_extreme_)) big_move_ = 1;
     } else {
         trend_run_ = 0;
     }
@@ -354,18 +348,18 @@ void PMorvid::TrackCounterMove() {
     if (s * prev_ > s * cur_ && in_counter_move_ == 0) {
         in_counter_move_ = 1;
         counter_start_ = prev_;
-    } else if (at_least(s * cur_, s * prev_) && in_counter_move_ == 1) {
+    } else if (rules::CounterMoveEnds(s, prev_, cur_) && in_counter_move_ == 1) {
         const double depth = s * (counter_start_ - prev_);
-        if (at_least(depth, 4)) {
+        if (rules::CounterMoveCounts(depth)) {
             last_counter_depth_ = depth;
             last_counter_end_ = prev_;
-            again_normal_candidate_ = s * counter_start_ < s * cur_ ? cur_ : counter_start_;
+            again_normal_candidate_ = rules::AfterCounterMove(s, counter_start_, cur_);
             if (first_extreme_on_bar_ && again42_watch_) again42_watch_ = 0;
         }
         in_counter_move_ = 0;
     }
-    if (again_normal_candidate_ > 0 && s * again_normal_candidate_ < s * cur_) again_normal_candidate_ = cur_;
-    if (again42_candidate_ > 0 && s * again42_candidate_ < s * cur_) again42_candidate_ = cur_;
+    again_normal_candidate_ = rules::Follow(s, again_normal_candidate_, cur_);
+    again42_candidate_ = rules::Follow(s, again42_candidate_, cur_);
 }
 
 // The normal rule: a counter-move of more than twice the last one, past its end.
@@ -373,8 +367,7 @@ void PMorvid::CheckNormalRule() {
     const double s = Side();
     if (!in_counter_move_) return;
     counter_depth_ = s * (counter_start_ - cur_);
-    if (at_most(s * cur_, s * last_counter_end_ - 3) && at_least(last_counter_depth_, 4) &&
-        at_least(counter_depth_, 12) && counter_depth_ > 2 * last_counter_depth_)
+    if (rules::NormalRuleDue(s, cur_, last_counter_end_, last_counter_depth_, counter_depth_))
         flags_[static_cast<std::size_t>(bar_)] |= state_ == STATE_YO ? TURN_IN_NORMAL : TURN_YO_NORMAL;
 }
 
@@ -395,14 +388,11 @@ void PMorvid::TrendStep() {
         pending_base42_ = 0;
     }
 
-    // cur has gone at least n steps against the trend from level (tolerant).
-    auto beyond = [&](double level, double n) { return at_most(s * cur_, s * level - n); };
-    if (again_normal_watch_ && in_counter_move_ && beyond(again_normal_level_, 3))
+    if (again_normal_watch_ && in_counter_move_ && rules::Beyond(s, cur_, again_normal_level_, 3))
         flags |= yo ? TURN_IN_AGAIN_NORMAL : TURN_YO_AGAIN_NORMAL;
-    if (again42_watch_ && in_counter_move_ && again42_level_ > 0 && beyond(again42_level_, 3))
+    if (again42_watch_ && in_counter_move_ && again42_level_ > 0 && rules::Beyond(s, cur_, again42_level_, 3))
         flags |= yo ? TURN_IN_AGAIN_42 : TURN_YO_AGAIN_42;
-    if (base42_ != 0 && beyond(base42_, 3) && at_least(s * (extreme_ - cur_), 42) &&
-        (bars_since_turn_ >= 36 || big_move_))
+    if (rules::FortyTwoRuleDue(s, cur_, base42_, extreme_, bars_since_turn_, big_move_))
         flags |= yo ? TURN_IN_42 : TURN_YO_42;
     CheckNormalRule();
 
@@ -422,7 +412,7 @@ void PMorvid::AddAndClose() {
     std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
     if (in_counter_move_) {
         // Thirds are added into a counter-move, never closed during one.
-        if (prev_prev_extreme_ != 0 && thirds_ < 3 && at_least(s * (add_reference_ - cur_), 6)) {
+        if (prev_prev_extreme_ != 0 && thirds_ < 3 && rules::AddDue(s, add_reference_, cur_)) {
             flags |= SIG_ADD;
             add_reference_ = cur_;
             thirds_ += 1;
@@ -430,22 +420,14 @@ void PMorvid::AddAndClose() {
         return;
     }
     if (thirds_ == 0) return;
-    // The newest trend move must be the largest of the last three and break 3 steps beyond
-    // the other two; every one of the three must reach the close-out's size.
-    const double edge = std::max(s * move_prices_[1], s * move_prices_[2]);
-    if (!at_least(s * move_prices_[0], edge + 3) || trend_run_ == 0 || !(moves_[0] > moves_[1]) ||
-        !(moves_[0] > moves_[2]))
-        return;
-    auto all_reach = [this](double size) {
-        return at_least(moves_[0], size) && at_least(moves_[1], size) && at_least(moves_[2], size);
-    };
-    if (all_reach(27)) {
+    const int level = rules::CloseOutLevel(s, moves_, move_prices_, trend_run_);
+    if (level == 3) {
         flags |= SIG_CLOSE_3;
         thirds_ = 0;
-    } else if (all_reach(18) && thirds_ >= 2) {
+    } else if (level >= 2 && thirds_ >= 2) {
         flags |= SIG_CLOSE_2;
         thirds_ = 1;
-    } else if (all_reach(9) && thirds_ == 3) {
+    } else if (level >= 1 && thirds_ == 3) {
         flags |= SIG_CLOSE_1;
         thirds_ = 2;
     }

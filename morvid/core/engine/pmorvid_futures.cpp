@@ -47,7 +47,7 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
     contract_months_.assign(months.begin(), months.end());
     if (!IsValidRollRule(params.roll_day, params.month_cycle)) return 0;
     bool loaded = false;
-    std::int32_t older_last = 0;
+    std::int32_t older_last = 0, older_month = 0;
     int result = 1;
     for (std::size_t k = 0; k < months.size() && result; ++k) {
         std::vector<std::int32_t> dates;
@@ -55,6 +55,13 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
         if (!loader || !loader(months[k], dates, days)) continue;
         CleanDays(dates, days, months[k]);
         if (dates.empty()) continue;
+        if (loaded && months[k] == older_month) continue; // the same contract listed again
+        // Each contract takes over from the one before it: an earlier month after a later one
+        // would overwrite the later one's days.
+        if (loaded && months[k] < older_month) {
+            result = 0;
+            break;
+        }
         const auto contract = static_cast<std::int32_t>(k);
         if (!loaded) {
             for (std::size_t i = 0; i < dates.size(); ++i) {
@@ -73,6 +80,7 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
                 MergeContract(contract, dates, days, roll);
         }
         older_last = dates.back();
+        older_month = months[k];
     }
     // The roll happens on the last bar of an overlap; the flag sits on the bar after it.
     for (std::size_t i = 0; i < bars_.size(); ++i)
@@ -234,12 +242,10 @@ bool PMorvidFutures::MergeTurns(FuturesBar& bar) {
     constexpr std::uint32_t repeated = turn | SIG_AGAIN | SIG_AGAIN_42 | SIG_FUTURES_AGAIN_NORMAL;
     FuturesSubEngine& cur = subs_[current_];
     FuturesSubEngine* out = Outgoing();
+    // As in the plain engine; a repeat that goes takes the futures engine's repeat mark along.
     auto resolve = [](std::uint32_t flags) {
-        if ((flags & SIG_TURN_PLAIN) && (flags & SIG_AGAIN)) {
-            flags &= ~(SIG_AGAIN | SIG_FUTURES_AGAIN_NORMAL);
-            if (flags & SIG_AGAIN_42) flags &= ~(SIG_AGAIN_42 | SIG_RULE_42);
-        }
-        return flags;
+        const std::uint32_t resolved = ResolveTurn(flags);
+        return (flags & SIG_AGAIN) && !(resolved & SIG_AGAIN) ? resolved & ~SIG_FUTURES_AGAIN_NORMAL : resolved;
     };
     cur.flags = resolve(cur.flags);
     if (out) {

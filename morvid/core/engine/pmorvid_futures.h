@@ -19,8 +19,9 @@ namespace morvid {
 class PMorvidFutures : public PMorvid {
 public:
     // Loads every contract month (date codes, in list order) through the loader and merges
-    // them into the bar table; a contract without data is skipped. 0 when the roll rule or a
-    // roll date is not valid (the table may then be partly built).
+    // them into the bar table; a contract without data, or listed again right after itself,
+    // is skipped. 0 when the roll rule or a roll date is not valid, or when a contract month
+    // comes after a later one (the table may then be partly built).
     int Setup(const FuturesParameters& params, std::span<const std::int32_t> months, const ContractLoader& loader);
     // Empties the bar table.
     void Clear();

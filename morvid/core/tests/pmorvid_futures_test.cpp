@@ -1,3 +1,4 @@
+#include "core/engine/cmorvid.h"
 #include "core/engine/pmorvid_futures.h"
 #include "core/engine/roll_date.h"
 #include "core/engine/signal_flags.h"
@@ -5,6 +6,8 @@
 #include "method_run.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -128,6 +131,66 @@ TEST(FuturesSetup, MergesContractsIntoSlotsUntilTheRollDate) {
         EXPECT_EQ(other.bars()[i].day2.close, bars[i].day2.close);
         EXPECT_EQ(other.bars()[i].roll_flag, bars[i].roll_flag);
     }
+}
+
+TEST(FuturesSetup, AChainOutOfDateOrderIsRefusedNotCut) {
+    const FakeMarket market = overlapping_market();
+    const FakeContract& april = market.contracts[0];
+    const FakeContract& may = market.contracts[1];
+    const FakeContract june = contract(day_code(5, 6, 0), day_code(5, 4, 25), flat(10, 170));
+    struct Case {
+        const char* name;
+        std::vector<FakeContract> chain;
+        int result;
+        std::size_t bars; // when set up
+        int overlap;      // bars with a contract being left
+    } cases[] = {
+        {"in order", {april, may, june}, 1, 34, 12},
+        {"the newer month first", {may, april}, 0, 0, 0},
+        {"an older month last", {april, june, may}, 0, 0, 0},
+        {"a month listed twice running", {april, april, may, may}, 1, 30, 6},
+    };
+    for (const Case& c : cases) {
+        FakeMarket chain;
+        chain.contracts = c.chain;
+        PMorvidFutures engine;
+        EXPECT_EQ(engine.Setup(roll_rule(15, 0), chain.months(), chain.loader()), c.result) << c.name;
+        if (c.result) {
+            EXPECT_EQ(engine.bars().size(), c.bars) << c.name;
+            EXPECT_EQ(engine.bars().front().date, day_code(5, 4, 1)) << c.name;
+            const auto overlap = std::count_if(engine.bars().begin(), engine.bars().end(),
+                                               [](const FuturesBar& bar) { return bar.day2.has_data(); });
+            EXPECT_EQ(overlap, c.overlap) << c.name;
+        }
+    }
+
+    // Through the runner the refusal is a failed set-up, as the documents report it.
+    FakeMarket reversed;
+    reversed.contracts = {may, april};
+    CMorvid runner;
+    runner.UseFuturesEngine();
+    std::vector<ledra::Date> months = {DateOfCode(day_code(5, 5, 1)), DateOfCode(day_code(5, 4, 1))};
+    MorvidLoader loader = [&reversed](ledra::Date month, ContractDays& days) {
+        for (const FakeContract& c : reversed.contracts) {
+            if (c.month != DateCode(month.year(), month.month(), 0)) continue;
+            for (std::size_t i = 0; i < c.dates.size(); ++i) {
+                days.dates.push_back(DateOfCode(c.dates[i]));
+                days.open.push_back(c.days[i].open);
+                days.high.push_back(c.days[i].high);
+                days.low.push_back(c.days[i].low);
+                days.close.push_back(c.days[i].close);
+            }
+            return 1;
+        }
+        return 0;
+    };
+    PKizami record;
+    record.kind = KIZAMI_FIXED;
+    record.steps = {1};
+    EXPECT_EQ(runner.SetMorvidParam(record, roll_rule(15, 0), months, loader), 0);
+    std::reverse(months.begin(), months.end());
+    EXPECT_EQ(runner.SetMorvidParam(record, roll_rule(15, 0), months, loader), 1);
+    EXPECT_EQ(runner.count(), 30);
 }
 
 TEST(FuturesLevels, FixedStepAndVariableStepPerSlot) {

@@ -1,11 +1,15 @@
+#include "core/engine/cmorvid.h"
 #include "core/engine/pmorvid.h"
 #include "core/engine/signal_texts.h"
+#include "core/engine/tick_code.h"
 #include "method_run.h"
+#include "written_rules.h"
 
 #include <platform/text_encoding.h>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -338,29 +342,43 @@ TEST(SignalText, PiecesAreCodePage932ByteForByte) {
     EXPECT_STREQ(RuleWord(SIG_RULE_NORMAL), t.rule_words[1]);
 }
 
-// Random walks with random re-base bars: every run ends, states and thirds stay in range and
-// no bar before 0 or after the last is read (the sanitizer build checks the reads).
-TEST(MethodRun, RandomWalksStayInRange) {
+// Random walks, some with re-base bars, in whole steps and in fractions of a step, through the
+// engine and through the rules as written: every bar's state byte and flags agree. Between
+// them the walks fire every rule.
+TEST(MethodRun, RandomWalksFollowTheRulesAsWritten) {
     std::mt19937 random(34);
-    for (int series = 0; series < 200; ++series) {
+    std::uint32_t fired = 0;
+    for (int series = 0; series < 300; ++series) {
+        const int swing = static_cast<int>(std::array<int, 3>{6, 15, 30}[random() % 3]);
         std::vector<double> prices{500};
         std::vector<std::int32_t> markers{100};
-        const int length = 1 + static_cast<int>(random() % 300);
+        const int length = 1 + static_cast<int>(random() % 400);
         for (int i = 1; i < length; ++i) {
-            const double move = static_cast<double>(static_cast<int>(random() % 61) - 30);
+            const double move = static_cast<double>(static_cast<int>(random() % (2 * swing + 1)) - swing);
             prices.push_back(std::max(1.0, prices.back() + move));
-            markers.push_back(random() % 40 == 0 ? 150 : 100);
+            markers.push_back(random() % 80 == 0 ? 150 : 100);
         }
         PKizami record;
         record.kind = static_cast<int>(random() % 3);
+        record.steps = {TextToTick(random() % 2 ? "1" : "1/3")};
         record.value = 50;
-        auto run = run_method(prices, markers, record);
-        ASSERT_EQ(run.result, 1);
-        for (const auto& bar : run.bars) {
-            EXPECT_LE(bar.state_byte >> 4, 2);
-            EXPECT_LE(bar.state_byte & 15, 3);
+        CMorvid runner;
+        ASSERT_EQ(runner.CalcMorvid(record, prices, markers), 1);
+        const auto levels = runner.engine().GetLevels();
+        std::vector<int> marks;
+        for (std::int32_t marker : markers)
+            marks.push_back(marker != 100);
+        const auto written = test::WrittenRules::Run({levels.begin(), levels.end()}, marks);
+        for (int bar = 0; bar < runner.count(); ++bar) {
+            const auto& expected = written[static_cast<std::size_t>(bar)];
+            ASSERT_EQ(runner.engine().GetStateByte(bar), expected.state_byte) << "series " << series << " bar " << bar;
+            ASSERT_EQ(runner.engine().GetFlags(bar), expected.flags) << "series " << series << " bar " << bar;
+            fired |= expected.flags;
         }
     }
+    for (std::uint32_t rule : {SIG_TURN_YO, SIG_TURN_IN, SIG_ADD, SIG_CLOSE_1, SIG_CLOSE_2, SIG_CLOSE_3, SIG_AGAIN,
+                               SIG_RULE_42, SIG_AGAIN_42, SIG_RULE_NORMAL})
+        EXPECT_NE(fired & rule, 0u) << std::hex << rule;
 }
 
 } // namespace

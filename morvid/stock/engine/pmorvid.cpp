@@ -1,5 +1,7 @@
 #include "stock/engine/pmorvid.h"
 
+#include "core/engine/trend_rules.h"
+
 #include <cmath>
 
 namespace morvid::stock {
@@ -134,20 +136,17 @@ void PMorvid::StockTrendStep() {
         }
     }
 
-    auto beyond = [&](double level, double n) { return at_most(s * cur_, s * level - n); };
     const std::uint32_t to_other = yo ? SIG_TURN_IN : SIG_TURN_YO;
-    if (again_normal_watch_ && in_counter_move_ && beyond(again_normal_level_, 3))
+    if (again_normal_watch_ && in_counter_move_ && rules::Beyond(s, cur_, again_normal_level_, 3))
         flags |= to_other | SIG_AGAIN | SIG_AGAIN_NORMAL;
-    if (again42_watch_ && in_counter_move_ && again42_level_ > 0 && beyond(again42_level_, 3))
+    if (again42_watch_ && in_counter_move_ && again42_level_ > 0 && rules::Beyond(s, cur_, again42_level_, 3))
         flags |= to_other | SIG_AGAIN | SIG_AGAIN_42;
-    const bool moved_enough = bars_since_turn_ >= 36 || big_move_;
     if (low_after_turn_ > 0 && bars_since_turn_ < 36) {
-        if (base42_saved_ != 0 && beyond(base42_saved_, 3) && at_least(s * (low_after_turn_ - cur_), 42) &&
-            moved_enough) {
+        if (rules::FortyTwoRuleDue(s, cur_, base42_saved_, low_after_turn_, bars_since_turn_, big_move_)) {
             flags |= yo ? TURN_IN_42 : TURN_YO_42;
             again42_candidate_ = low_after_turn_;
         }
-    } else if (base42_ != 0 && beyond(base42_, 3) && at_least(s * (extreme_ - cur_), 42) && moved_enough) {
+    } else if (rules::FortyTwoRuleDue(s, cur_, base42_, extreme_, bars_since_turn_, big_move_)) {
         flags |= yo ? TURN_IN_42 : TURN_YO_42;
     }
     CheckNormalRule();

@@ -108,6 +108,14 @@ void RecordingCanvas::fill_rect(const Rect& rect, Colorref color) {
     c.color = color;
 }
 
+void RecordingCanvas::ellipse(const Rect& rect) {
+    Call& c = record(Op::Ellipse);
+    c.rect = rect;
+    c.color = pen_color_;
+    c.style = pen_style_;
+    c.brush = brush_;
+}
+
 void RecordingCanvas::draw_text(const Rect& box, std::string_view text, unsigned format) {
     Call& c = record(Op::Text);
     c.rect = box;

@@ -164,6 +164,10 @@ void WxCanvas::fill_rect(const Rect& rect, Colorref color) {
     dc_.SetBrush(brush);
 }
 
+void WxCanvas::ellipse(const Rect& rect) {
+    dc_.DrawEllipse(to_wx_rect(rect));
+}
+
 void WxCanvas::draw_text(const Rect& box, std::string_view text, unsigned format) {
     wxString s = to_wx(text);
     wxSize extent = dc_.GetTextExtent(s);

@@ -105,6 +105,8 @@ public:
     // Outline with the pen, inside with the brush; right and bottom exclusive.
     virtual void rectangle(const Rect& rect) = 0;
     virtual void fill_rect(const Rect& rect, Colorref color) = 0;
+    // The ellipse inscribed in the rectangle: outline with the pen, inside with the brush.
+    virtual void ellipse(const Rect& rect) = 0;
     // Text in a box, aligned by TextFormat flags; clipped to the box unless DtNoClip.
     virtual void draw_text(const Rect& box, std::string_view text, unsigned format) = 0;
     // Width and height of a single line of text in the selected font.

@@ -26,16 +26,17 @@ public:
         Origin,
         MoveTo,
         LineTo,
-        Blend
+        Blend,
+        Ellipse
     };
     struct Call {
         Op op = Op::Text;
-        Rect rect;                     // Rectangle, FillRect, Text (its box), Clip
+        Rect rect;                     // Rectangle, Ellipse, FillRect, Text (its box), Clip
         std::string text;              // Text; Font: the face
         unsigned format = 0;           // Text
         Colorref color = 0;            // the colour set, or for drawing calls the pen (Rectangle, Line) or text colour
                                        // Clip: width 0 when the restriction is removed; Blend: width the mode
-        std::optional<Colorref> brush; // Rectangle, Polygon: the brush in use
+        std::optional<Colorref> brush; // Rectangle, Ellipse, Polygon: the brush in use
         std::vector<Point> points;     // Line and LineTo (two), Polyline, Polygon; Origin and MoveTo (one)
         PenStyle style = PenStyle::Solid;
         int width = 0;
@@ -68,6 +69,7 @@ public:
     void polygon(const std::vector<Point>& points) override;
     void rectangle(const Rect& rect) override;
     void fill_rect(const Rect& rect, Colorref color) override;
+    void ellipse(const Rect& rect) override;
     void draw_text(const Rect& box, std::string_view text, unsigned format) override;
     Size text_extent(std::string_view text) override;
     bool is_visible(const Rect& rect) const override;

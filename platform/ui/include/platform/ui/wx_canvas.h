@@ -36,6 +36,7 @@ public:
     void polygon(const std::vector<Point>& points) override;
     void rectangle(const Rect& rect) override;
     void fill_rect(const Rect& rect, Colorref color) override;
+    void ellipse(const Rect& rect) override;
     void draw_text(const Rect& box, std::string_view text, unsigned format) override;
     Size text_extent(std::string_view text) override;
     bool is_visible(const Rect& rect) const override;

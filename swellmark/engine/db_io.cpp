@@ -1,0 +1,207 @@
+#include "engine/db_io.h"
+
+#include <platform/text_encoding.h>
+
+#include <algorithm>
+
+namespace swellmark {
+
+namespace {
+
+// Creating an object leaves no error object behind when the class is not registered at all.
+const char* const CreationFailed = "サーバーのオブジェクトを作成できません。";
+
+// The thread's error object's description (code page 932), taken off the thread.
+std::string take_error_description() {
+    IErrorInfo* info = nullptr;
+    if (GetErrorInfo(0, &info) != S_OK || !info) return {};
+    BSTR text = nullptr;
+    info->GetDescription(&text);
+    std::string description = platform::text::utf16_to_cp932(platform::com::bstr_view(text));
+    SysFreeString(text);
+    info->Release();
+    return description;
+}
+
+void check(HRESULT hr) {
+    if (FAILED(hr)) throw ServerError(hr, take_error_description());
+}
+
+template <class I> I* create_object(ServerFactory& factory, REFCLSID clsid) {
+    SetErrorInfo(0, nullptr);
+    void* object = nullptr;
+    HRESULT hr = factory.create(clsid, I::iid, &object);
+    if (FAILED(hr) || !object) {
+        std::string description = take_error_description();
+        throw ServerError(FAILED(hr) ? hr : E_POINTER, description.empty() ? CreationFailed : description);
+    }
+    return static_cast<I*>(object);
+}
+
+// One reference, released when the holder goes.
+template <class I> class Held {
+public:
+    explicit Held(I* object) : object_(object) {}
+    ~Held() {
+        if (object_) object_->Release();
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    I* operator->() const { return object_; }
+    I* get() const { return object_; }
+
+private:
+    I* object_;
+};
+
+class HeldBstr {
+public:
+    explicit HeldBstr(BSTR bstr) : bstr_(bstr) {}
+    ~HeldBstr() { SysFreeString(bstr_); }
+    HeldBstr(const HeldBstr&) = delete;
+    HeldBstr& operator=(const HeldBstr&) = delete;
+    operator BSTR() const { return bstr_; }
+
+private:
+    BSTR bstr_;
+};
+
+class HeldArray {
+public:
+    ~HeldArray() {
+        if (array) SafeArrayDestroy(array);
+    }
+    SAFEARRAY* array = nullptr;
+};
+
+// The elements of a one-dimensional BSTR array as CP932 texts, from its lower bound on.
+std::vector<std::string> texts_of(SAFEARRAY* array) {
+    std::vector<std::string> out;
+    LONG lower = 0, upper = -1;
+    if (!array || FAILED(SafeArrayGetLBound(array, 1, &lower)) || FAILED(SafeArrayGetUBound(array, 1, &upper)))
+        return out;
+    for (LONG i = lower; i <= upper; ++i) {
+        BSTR text = nullptr;
+        if (SUCCEEDED(SafeArrayGetElement(array, &i, &text))) {
+            out.push_back(platform::com::cp932_from_bstr(text));
+            SysFreeString(text);
+        } else {
+            out.emplace_back();
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+DbIo::DbIo(std::unique_ptr<ServerFactory> factory) : factory_(std::move(factory)) {}
+
+DbIo::~DbIo() {
+    release();
+}
+
+void DbIo::release() {
+    if (names_) names_->Release();
+    if (calendar_) calendar_->Release();
+    names_ = nullptr;
+    calendar_ = nullptr;
+}
+
+INames* DbIo::names() {
+    if (!names_) names_ = create_object<INames>(*factory_, CLSID_Names);
+    return names_;
+}
+
+ICalendar* DbIo::calendar() {
+    if (!calendar_) calendar_ = create_object<ICalendar>(*factory_, CLSID_Calendar);
+    return calendar_;
+}
+
+void DbIo::LoadNames(SwellState& state) {
+    state.ListCount = 0;
+    state.ListCodes.assign(1, std::string());
+    state.ListNames.assign(1, std::string());
+    HeldArray codes, names_of_codes;
+    check(names()->AllNames(static_cast<_KindFlag>(QT_KINDFLAG_SPOTS | QT_KINDFLAG_ONLY_JAPAN), &codes.array,
+                            &names_of_codes.array));
+    std::vector<std::string> code_texts = texts_of(codes.array);
+    std::vector<std::string> name_texts = texts_of(names_of_codes.array);
+    // The count is a 16-bit number, as every stock index of the windows.
+    std::size_t count = std::min<std::size_t>(code_texts.size(), 32767);
+    name_texts.resize(code_texts.size());
+    state.ListCodes.insert(state.ListCodes.end(), code_texts.begin(), code_texts.begin() + count);
+    state.ListNames.insert(state.ListNames.end(), name_texts.begin(), name_texts.begin() + count);
+    state.ListCount = static_cast<std::int16_t>(count);
+}
+
+void DbIo::LoadPrices(SwellState& state) {
+    state.DayCount = 0;
+    try {
+        Held<IPrices> prices(create_object<IPrices>(*factory_, CLSID_Prices));
+        HeldBstr code(platform::com::bstr_from_cp932(state.ChosenCode));
+        check(prices->Read(code, 0, 0));
+        LONG begin = 0, end = -1;
+        check(prices->Begin(&begin));
+        check(prices->End(&end));
+        auto closed = [&](LONG pos) {
+            LONG status = 0;
+            check(prices->IsClosed(pos, &status));
+            return status == -1;
+        };
+        auto value = [&](HRESULT (IPrices::*getter)(LONG, double*), LONG pos) {
+            double v = 0;
+            check((prices.get()->*getter)(pos, &v));
+            return v;
+        };
+
+        // Leading positions without a record or without a positive close are no days.
+        LONG pos = begin;
+        while (pos <= end && (closed(pos) || !(value(&IPrices::Close, pos) > 0)))
+            ++pos;
+
+        ICalendar* dates = calendar();
+        int k = 1;
+        double factor = 0, last_close = 0; // a day without trade carries the last close, scaled
+        for (; pos <= end && k < LastStorageDay; ++pos) {
+            DATE date = 0;
+            check(dates->Date(pos, &date));
+            state.DayDate[k] = date; // a closed position's date is overwritten by the next day's
+            if (closed(pos)) continue;
+            state.DayExRights[k] = static_cast<float>(value(&IPrices::ExRights, pos));
+            factor *= state.DayExRights[k];
+            if (state.DayExRights[k] == 1.0f) state.DayExRights[k] = 0;
+            state.DayOpen[k] = static_cast<float>(value(&IPrices::Open, pos));
+            if (state.DayOpen[k] > 0) {
+                state.DayHigh[k] = static_cast<float>(value(&IPrices::High, pos));
+                state.DayLow[k] = static_cast<float>(value(&IPrices::Low, pos));
+                state.DayClose[k] = static_cast<float>(value(&IPrices::Close, pos));
+                state.DayVolume[k] = static_cast<float>(value(&IPrices::Volume, pos));
+                last_close = state.DayClose[k];
+                factor = 1;
+            } else {
+                float carried = static_cast<float>(factor * last_close);
+                state.DayOpen[k] = state.DayHigh[k] = state.DayLow[k] = state.DayClose[k] = carried;
+                state.DayVolume[k] = 0;
+            }
+            ++k;
+        }
+        state.DayCount = static_cast<std::int16_t>(k - 1);
+    } catch (const ServerError& error) {
+        state.DayCount = 0;
+        if (error.hresult() != QT_E_READFAILED) throw;
+    }
+}
+
+void AdjustForExRights(SwellState& state) {
+    double f = 1;
+    for (int i = std::min<int>(state.DayCount, LastStorageDay); i >= 1; --i) {
+        state.DayOpen[i] = static_cast<float>(state.DayOpen[i] * f);
+        state.DayHigh[i] = static_cast<float>(state.DayHigh[i] * f);
+        state.DayLow[i] = static_cast<float>(state.DayLow[i] * f);
+        state.DayClose[i] = static_cast<float>(state.DayClose[i] * f);
+        state.DayVolume[i] = static_cast<float>(state.DayVolume[i] / f);
+        if (state.DayExRights[i] != 0) f *= state.DayExRights[i];
+    }
+}
+
+} // namespace swellmark

@@ -1,0 +1,46 @@
+#pragma once
+// Where the program's server objects come from: the market-data server qterra's Names, Calendar
+// and Prices, created by class identifier and called through their interfaces. Tests hand in a
+// factory of their own (a fake server); the program uses ComServerFactory.
+#include <qterra/qterra.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace swellmark {
+
+// A failure of the server (or of creating its objects) that the program does not handle: the
+// HRESULT and the description of the error object (code page 932; empty when there was none).
+class ServerError : public std::runtime_error {
+public:
+    ServerError(HRESULT hresult, std::string description);
+    HRESULT hresult() const { return hresult_; }
+    const std::string& description() const { return description_; }
+
+private:
+    HRESULT hresult_;
+    std::string description_;
+};
+
+class ServerFactory {
+public:
+    virtual ~ServerFactory() = default;
+    // Creates an object as CoCreateInstance does: S_OK and a referenced interface, or a failure.
+    virtual HRESULT create(REFCLSID clsid, REFIID iid, void** object) = 0;
+};
+
+// The registered server, in process. Initialises COM on the creating thread for its lifetime.
+class ComServerFactory : public ServerFactory {
+public:
+    ComServerFactory();
+    ~ComServerFactory() override;
+    ComServerFactory(const ComServerFactory&) = delete;
+    ComServerFactory& operator=(const ComServerFactory&) = delete;
+
+    HRESULT create(REFCLSID clsid, REFIID iid, void** object) override;
+
+private:
+    bool initialised_ = false;
+};
+
+} // namespace swellmark

@@ -1,0 +1,207 @@
+// Loading the name list and a stock's prices through the (fake) market-data server.
+#include "engine/db_io.h"
+#include "engine/ole_date.h"
+
+#include <testing/fake_quoterra.h>
+
+#include <gtest/gtest.h>
+
+namespace swellmark {
+namespace {
+
+using testing_support::FakeQuoterra;
+using testing_support::FakeServerFactory;
+using Method = FakeQuoterra::Method;
+
+// Positions 0.. are the weekdays from Monday 2000-01-03.
+const char* const Market = R"(
+weekdays 2000-01-03 2000-02-25
+stock 1301 極洋 : 1000 0/0/0/0/0*0.5 1100
+stock 1302 寄付なし : 0/110/90/105/1000 100 120
+stock 1303 休場のみ : x x x
+stock 1304 終値なし : 0/0/0/0/0 0/0/0/0/0
+stock 1305 閉場日 @2 : x x 100 x 110 x
+stock 1306 権利 : 100/101/99/100/500*1 110/111/109/110/600*1 120
+stock 130 短い : 80
+stock ABC 英字 : 10
+stock 2000 後 @5 : 50 51
+)";
+
+struct Loader {
+    std::shared_ptr<FakeQuoterra> server;
+    std::unique_ptr<SwellState> state = std::make_unique<SwellState>();
+    DbIo db;
+
+    explicit Loader(const std::string& text = Market)
+        : server(FakeQuoterra::parse(text)), db(std::make_unique<FakeServerFactory>(server)) {}
+    void load(const char* code) {
+        state->ChosenCode = code;
+        db.LoadPrices(*state);
+    }
+};
+
+TEST(LoadNames, SpotsWithJapaneseCodesInCodeOrder) {
+    Loader l;
+    l.db.LoadNames(*l.state);
+    ASSERT_EQ(l.state->ListCount, 8);
+    EXPECT_EQ(l.state->ListCodes,
+              (std::vector<std::string>{"", "130", "1301", "1302", "1303", "1304", "1305", "1306", "2000"}));
+    EXPECT_EQ(l.state->ListNames[2], "極洋");
+    l.db.LoadNames(*l.state);
+    EXPECT_EQ(l.state->ListCount, 8);
+    EXPECT_EQ(l.server->calls(Method::CreateNames), 1);
+}
+
+TEST(LoadPrices, DaysOfAStock) {
+    Loader l;
+    l.load("1301");
+    ASSERT_EQ(l.state->DayCount, 3);
+    const SwellState& s = *l.state;
+    // A day without trade carries the last close scaled by its rate, without volume.
+    EXPECT_EQ(s.DayClose[1], 1000);
+    for (float v : {s.DayOpen[2], s.DayHigh[2], s.DayLow[2], s.DayClose[2]})
+        EXPECT_EQ(v, 500);
+    EXPECT_EQ(s.DayVolume[2], 0);
+    EXPECT_EQ(s.DayExRights[2], 0.5f);
+    EXPECT_EQ(s.DayExRights[1], 0);
+    EXPECT_EQ(s.DayClose[3], 1100);
+    EXPECT_EQ(civil_date(s.DayDate[1]), (CivilDate{2000, 1, 3}));
+    EXPECT_EQ(civil_date(s.DayDate[3]), (CivilDate{2000, 1, 5}));
+    EXPECT_EQ(l.server->live_prices(), 0);
+}
+
+TEST(LoadPrices, Cases) {
+    struct Case {
+        const char* code;
+        int day_count;
+        std::vector<float> closes;
+    } cases[] = {
+        {"1302", 3, {0, 100, 120}}, // a first day without opening price starts from nothing
+        {"1303", 0, {}},            // closed on every position
+        {"1304", 0, {}},            // closes never positive
+        {"1305", 2, {100, 110}},    // closed positions get no day
+        {"9999", 0, {}},            // not in the database: no data, no error
+        {"2000", 2, {50, 51}},
+    };
+    for (const auto& c : cases) {
+        Loader l;
+        l.load(c.code);
+        EXPECT_EQ(l.state->DayCount, c.day_count) << c.code;
+        for (std::size_t i = 0; i < c.closes.size(); ++i)
+            EXPECT_EQ(l.state->DayClose[i + 1], c.closes[i]) << c.code;
+        EXPECT_EQ(l.server->live_prices(), 0) << c.code;
+    }
+}
+
+TEST(LoadPrices, FirstDayWithoutOpeningPriceIsAllZeros) {
+    Loader l;
+    l.load("1302");
+    const SwellState& s = *l.state;
+    for (float v : {s.DayOpen[1], s.DayHigh[1], s.DayLow[1], s.DayClose[1], s.DayVolume[1]})
+        EXPECT_EQ(v, 0);
+}
+
+TEST(LoadPrices, CloseNeverAskedOnAClosedPosition) {
+    Loader l;
+    l.load("1305");
+    ASSERT_EQ(l.state->DayCount, 2);
+    // Positions 2, 3, 5, 7 are closed; 4 (2000-01-07) and 6 (2000-01-11) hold 100 and 110.
+    EXPECT_FALSE(l.server->positions(Method::Close).empty());
+    for (long pos : l.server->positions(Method::Close))
+        EXPECT_TRUE(pos == 4 || pos == 6) << pos;
+    for (long pos : l.server->positions(Method::Open))
+        EXPECT_TRUE(pos == 4 || pos == 6) << pos;
+    EXPECT_EQ(civil_date(l.state->DayDate[1]), (CivilDate{2000, 1, 7}));
+    // The closed position's date (2000-01-10) was overwritten by the next day's.
+    EXPECT_EQ(civil_date(l.state->DayDate[2]), (CivilDate{2000, 1, 11}));
+}
+
+TEST(LoadPrices, RateOfOneIsStoredAsNone) {
+    Loader l;
+    l.load("1306");
+    ASSERT_EQ(l.state->DayCount, 3);
+    for (int day = 1; day <= 3; ++day)
+        EXPECT_EQ(l.state->DayExRights[day], 0) << day;
+    AdjustForExRights(*l.state);
+    EXPECT_EQ(l.state->DayClose[1], 100);
+    EXPECT_EQ(l.state->DayVolume[2], 600);
+}
+
+TEST(LoadPrices, CalendarCreatedOnceAndPricesPerLoad) {
+    Loader l;
+    l.load("1301");
+    l.load("1305");
+    l.load("9999");
+    EXPECT_EQ(l.server->calls(Method::CreateCalendar), 1);
+    EXPECT_EQ(l.server->calls(Method::CreatePrices), 3);
+    EXPECT_EQ(l.server->live_prices(), 0);
+}
+
+TEST(LoadPrices, ServerFailuresThrow) {
+    struct Case {
+        const char* fail;
+        HRESULT hresult;
+        const char* description;
+    } cases[] = {
+        {"fail Date 0xC101000B", QT_E_POSITION, "日付位置が範囲外です。"},
+        {"fail Close 0xC1010008 2", QT_E_NOTREAD, "価格が読み込まれていません。"},
+        {"fail Begin 0x80004005", E_FAIL, "Unknown Error"},
+        {"fail create:Prices 0x80040154", REGDB_E_CLASSNOTREG, "サーバーのオブジェクトを作成できません。"},
+        {"fail create:Calendar 0x80040154", REGDB_E_CLASSNOTREG, "サーバーのオブジェクトを作成できません。"},
+    };
+    for (const auto& c : cases) {
+        Loader l(std::string(Market) + c.fail + "\n");
+        l.state->DayCount = 7; // an earlier stock
+        l.state->ChosenCode = "1301";
+        try {
+            l.db.LoadPrices(*l.state);
+            ADD_FAILURE() << c.fail << ": no error";
+        } catch (const ServerError& e) {
+            EXPECT_EQ(e.hresult(), c.hresult) << c.fail;
+            EXPECT_EQ(e.description(), c.description) << c.fail;
+        }
+        EXPECT_EQ(l.state->DayCount, 0) << c.fail << ": never a half-loaded stock";
+        EXPECT_EQ(l.server->live_prices(), 0) << c.fail;
+    }
+}
+
+TEST(LoadPrices, ReadFailedMeansNoData) {
+    Loader l(std::string(Market) + "fail Read 0xC1010010\n");
+    l.state->DayCount = 7;
+    l.load("1301");
+    EXPECT_EQ(l.state->DayCount, 0);
+}
+
+TEST(LoadNames, FailureThrows) {
+    Loader l(std::string(Market) + "fail AllNames 0xC1010001\n");
+    EXPECT_THROW(l.db.LoadNames(*l.state), ServerError);
+    EXPECT_EQ(l.state->ListCount, 0);
+}
+
+TEST(AdjustForExRights, EarlierDaysScaledByLaterRates) {
+    SwellState state;
+    state.DayCount = 12;
+    for (int day = 1; day <= 12; ++day) {
+        state.DayOpen[day] = 100;
+        state.DayHigh[day] = 110;
+        state.DayLow[day] = 90;
+        state.DayClose[day] = 104;
+        state.DayVolume[day] = 1000;
+    }
+    state.DayExRights[10] = 0.5f;
+    AdjustForExRights(state);
+    for (int day = 1; day <= 9; ++day) {
+        EXPECT_EQ(state.DayOpen[day], 50) << day;
+        EXPECT_EQ(state.DayHigh[day], 55) << day;
+        EXPECT_EQ(state.DayLow[day], 45) << day;
+        EXPECT_EQ(state.DayClose[day], 52) << day;
+        EXPECT_EQ(state.DayVolume[day], 2000) << day;
+    }
+    for (int day = 10; day <= 12; ++day) {
+        EXPECT_EQ(state.DayClose[day], 104) << day;
+        EXPECT_EQ(state.DayVolume[day], 1000) << day;
+    }
+}
+
+} // namespace
+} // namespace swellmark

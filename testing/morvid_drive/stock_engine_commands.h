@@ -1,0 +1,12 @@
+#pragma once
+// morvid-drive's commands of the stock edition's engine: the method over a price list and its
+// profit run.
+#include <string>
+#include <vector>
+
+namespace morvid_drive {
+
+// Runs the command when it is one of these; false (exit untouched) when it is not.
+bool run_stock_engine_command(const std::string& command, const std::vector<std::string>& args, int& exit_code);
+
+} // namespace morvid_drive
