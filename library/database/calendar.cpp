@@ -25,7 +25,8 @@ int Calendar::read()
     while (n < Size && dates_[n] >= dates_[n - 1]) ++n;
     next_ = n == Size ? 0 : n;
     ascending_ = true;
-    for (int p = 1; p < Size && ascending_; ++p) ascending_ = date(p) >= date(p - 1);
+    for (int p = 1; p < Size && ascending_; ++p)
+        ascending_ = date(p) >= date(p - 1);
     return r;
 }
 

@@ -22,7 +22,8 @@ bool sums_exactly(const RealSequence& x)
     for (; i + 4 <= x.end(); i += 4) {
         std::int32_t four;
         std::memcpy(&four, invalid + i, sizeof four);
-        const __m128i missing = _mm_cmpeq_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero), zero);
+        const __m128i missing =
+            _mm_cmpeq_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero), zero);
         const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
         const __m128i exponent = _mm_and_si128(_mm_srli_epi32(bits, 23), field);
         // Counted: valid and not 0 (±0 has no bit outside the sign).
@@ -71,26 +72,30 @@ void take_windows(const double* sums, int count, float divisor, float* out)
         _mm_storeu_ps(out + k, _mm_div_ps(_mm_movelh_ps(lo, hi), d));
     }
 #endif
-    for (; k < count; ++k) out[k] = static_cast<float>(sums[k]) / divisor;
+    for (; k < count; ++k)
+        out[k] = static_cast<float>(sums[k]) / divisor;
 }
 
 void exact_window_sums(const float* v, int count, int n, double* sums)
 {
     double sum = 0;
-    for (int k = 0; k < n; ++k) sum += v[k];
+    for (int k = 0; k < n; ++k)
+        sum += v[k];
     sums[n - 1] = sum;
     int k = n;
 #if defined(__SSE2__)
     __m128d running = _mm_set1_pd(sum);
     for (; k + 4 <= count; k += 4) {
         // The changes of the next four windows, d(k) = v[k] - v[k - n], and their sums from the first.
-        const __m128d d01 = _mm_sub_pd(_mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(v + k)))),
-                                       _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(v + k - n)))));
+        const __m128d d01 =
+            _mm_sub_pd(_mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(v + k)))),
+                       _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(v + k - n)))));
         const __m128d d23 =
             _mm_sub_pd(_mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(v + k + 2)))),
                        _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(v + k + 2 - n)))));
         const __m128d p01 = _mm_add_pd(d01, _mm_unpacklo_pd(_mm_setzero_pd(), d01));
-        const __m128d p23 = _mm_add_pd(_mm_add_pd(d23, _mm_unpacklo_pd(_mm_setzero_pd(), d23)), _mm_unpackhi_pd(p01, p01));
+        const __m128d p23 =
+            _mm_add_pd(_mm_add_pd(d23, _mm_unpacklo_pd(_mm_setzero_pd(), d23)), _mm_unpackhi_pd(p01, p01));
         const __m128d s01 = _mm_add_pd(running, p01);
         const __m128d s23 = _mm_add_pd(running, p23);
         _mm_storeu_pd(sums + k, s01);
@@ -108,7 +113,8 @@ void exact_window_sums(const float* v, int count, int n, double* sums)
 void walked_window_sums(const float* v, int count, int n, double* sums)
 {
     double sum = 0;
-    for (int k = 0; k < n - 1; ++k) sum += v[k];
+    for (int k = 0; k < n - 1; ++k)
+        sum += v[k];
     for (int k = n - 1; k < count; ++k) {
         sum += v[k];
         sums[k] = sum;
@@ -124,7 +130,8 @@ int nth_valid_position(const std::uint8_t* invalid, int from, int k)
 
 int last_valid_position(const std::uint8_t* invalid, int from, int to)
 {
-    while (to > from && invalid[to - 1] != 0) --to;
+    while (to > from && invalid[to - 1] != 0)
+        --to;
     return to - 1;
 }
 

@@ -36,11 +36,13 @@ int gather_valid(const float* x, const std::uint8_t* invalid, int from, int to, 
     for (; i + 16 <= to; i += 16) {
         std::uint32_t valid = valid_mask16(invalid + i);
         if (valid == 0xFFFF) {
-            for (int k = 0; k < 16; ++k) out[k] = keep(x[i + k]);
+            for (int k = 0; k < 16; ++k)
+                out[k] = keep(x[i + k]);
             out += 16;
             continue;
         }
-        for (; valid != 0; valid &= valid - 1) *out++ = keep(x[i + __builtin_ctz(valid)]);
+        for (; valid != 0; valid &= valid - 1)
+            *out++ = keep(x[i + __builtin_ctz(valid)]);
     }
     for (; i < to; ++i)
         if (invalid[i] == 0) *out++ = keep(x[i]);
@@ -61,7 +63,8 @@ template <class Stretch> void to_valid_days(const std::uint8_t* invalid, int fir
             k += 16;
             continue;
         }
-        for (; valid != 0; valid &= valid - 1) stretch(k++, 1, i + __builtin_ctz(valid));
+        for (; valid != 0; valid &= valid - 1)
+            stretch(k++, 1, i + __builtin_ctz(valid));
     }
     for (; i < to; ++i)
         if (invalid[i] == 0) stretch(k++, 1, i);

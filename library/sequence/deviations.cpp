@@ -27,10 +27,10 @@ void window_variances(const float* v, int count, int n, float* variance, double*
 {
     constexpr int Block = 64;
     const double per_value = 1.0 / n, per_degree = 1.0 / (n - 1);
-    double* const d = scratch;                 // distance from the anchor
-    double* const q = scratch + (count + 16);  // its square
-    double* const s1 = q + (count + 16);       // window sums of d
-    double* const s2 = s1 + (count + 16);      // window sums of q
+    double* const d = scratch;                // distance from the anchor
+    double* const q = scratch + (count + 16); // its square
+    double* const s1 = q + (count + 16);      // window sums of d
+    double* const s2 = s1 + (count + 16);     // window sums of q
     // Changes from one value to the next so far: a window without one is constant.
     int* const changes = reinterpret_cast<int*>(d);
     for (int first = n - 1; first < count; first += Block) {
@@ -122,7 +122,8 @@ int WindowDeviation::set_node(int, int)
     float* const v = w.values;
     double* const sums = w.sums;
     float* const variance = w.variances;
-    const int count = detail::gather_valid(input_.dptr(0), invalid, from, to, [](float x) { return x; }, v);
+    const int count = detail::gather_valid(
+        input_.dptr(0), invalid, from, to, [](float x) { return x; }, v);
     if (count < n) {
         // As the walk leaves it: the range begins after the last value taken.
         if (count > 0) begin_ = detail::last_valid_position(invalid, from, to) + 1;
@@ -143,31 +144,32 @@ int WindowDeviation::set_node(int, int)
     // rounded to a float. Four at a time along a stretch of valid days.
     const float* var = variance + n - 1;
     const double* sum = sums + n - 1;
-    detail::to_valid_days(invalid, detail::nth_valid_position(invalid, from, n), to, [=](int first, int windows, int i) {
-        const float* x = var + first;
-        const double* total = sum + first;
-        float* o = out + i;
-        const float* const end = x + windows;
+    detail::to_valid_days(
+        invalid, detail::nth_valid_position(invalid, from, n), to, [=](int first, int windows, int i) {
+            const float* x = var + first;
+            const double* total = sum + first;
+            float* o = out + i;
+            const float* const end = x + windows;
 #if defined(__SSE2__)
-        const __m128 zero = _mm_setzero_ps();
-        for (; x + 4 <= end; x += 4, total += 4, o += 4) {
-            const __m128 xs = _mm_loadu_ps(x);
-            const __m128 deviation = _mm_and_ps(_mm_cmpgt_ps(xs, zero), _mm_sqrt_ps(_mm_max_ps(xs, zero)));
-            if (!band) {
-                _mm_storeu_ps(o, deviation);
-                continue;
+            const __m128 zero = _mm_setzero_ps();
+            for (; x + 4 <= end; x += 4, total += 4, o += 4) {
+                const __m128 xs = _mm_loadu_ps(x);
+                const __m128 deviation = _mm_and_ps(_mm_cmpgt_ps(xs, zero), _mm_sqrt_ps(_mm_max_ps(xs, zero)));
+                if (!band) {
+                    _mm_storeu_ps(o, deviation);
+                    continue;
+                }
+                const __m128 lo = _mm_cvtpd_ps(_mm_loadu_pd(total));
+                const __m128 hi = _mm_cvtpd_ps(_mm_loadu_pd(total + 2));
+                const __m128 average = _mm_div_ps(_mm_movelh_ps(lo, hi), _mm_set1_ps(length));
+                _mm_storeu_ps(o, _mm_add_ps(average, _mm_mul_ps(deviation, _mm_set1_ps(k))));
             }
-            const __m128 lo = _mm_cvtpd_ps(_mm_loadu_pd(total));
-            const __m128 hi = _mm_cvtpd_ps(_mm_loadu_pd(total + 2));
-            const __m128 average = _mm_div_ps(_mm_movelh_ps(lo, hi), _mm_set1_ps(length));
-            _mm_storeu_ps(o, _mm_add_ps(average, _mm_mul_ps(deviation, _mm_set1_ps(k))));
-        }
 #endif
-        for (; x < end; ++x, ++total, ++o) {
-            const float deviation = *x > 0 ? std::sqrt(*x) : 0.0f;
-            *o = band ? static_cast<float>(*total) / length + deviation * k : deviation;
-        }
-    });
+            for (; x < end; ++x, ++total, ++o) {
+                const float deviation = *x > 0 ? std::sqrt(*x) : 0.0f;
+                *o = band ? static_cast<float>(*total) / length + deviation * k : deviation;
+            }
+        });
     return end_ - begin_ > 0 ? end_ - begin_ : -1;
 }
 

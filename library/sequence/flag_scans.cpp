@@ -20,15 +20,22 @@ template <bool Valid> int first_of(const std::uint8_t* flags, int from, int to)
         if (found != 0) return from + __builtin_ctz(static_cast<unsigned>(found));
     }
 #endif
-    while (from < to && (flags[from] == 0) != Valid) ++from;
+    while (from < to && (flags[from] == 0) != Valid)
+        ++from;
     return from;
 }
 
 } // namespace
 
-int first_valid(const std::uint8_t* flags, int from, int to) { return first_of<true>(flags, from, to); }
+int first_valid(const std::uint8_t* flags, int from, int to)
+{
+    return first_of<true>(flags, from, to);
+}
 
-int first_invalid(const std::uint8_t* flags, int from, int to) { return first_of<false>(flags, from, to); }
+int first_invalid(const std::uint8_t* flags, int from, int to)
+{
+    return first_of<false>(flags, from, to);
+}
 
 void combine_flags(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c, int from,
                    int to)

@@ -47,21 +47,26 @@ template <class All, class Pair> void delayed_pairs(const RealSequence& x, int n
     const std::uint8_t* invalid = x.invalid_flags();
     all(from, to);
     int i = from;
-    for (int g = detail::first_invalid(invalid, std::max(x.begin(), from - n), to); g < to; g = detail::first_invalid(invalid, i, to)) {
+    for (int g = detail::first_invalid(invalid, std::max(x.begin(), from - n), to); g < to;
+         g = detail::first_invalid(invalid, i, to)) {
         i = std::max(g + 1, from);
         int last_missing = g;
-        while (i < to && invalid[i] != 0) last_missing = i++;
+        while (i < to && invalid[i] != 0)
+            last_missing = i++;
         if (i >= to) break;
         if (last_missing < i - n) continue;
         int j = i;
-        for (int counted = 0; counted < n;) counted += invalid[--j] == 0;
+        for (int counted = 0; counted < n;)
+            counted += invalid[--j] == 0;
         for (;;) {
             pair(i, j);
             ++i;
-            while (i < to && invalid[i] != 0) last_missing = i++;
+            while (i < to && invalid[i] != 0)
+                last_missing = i++;
             if (i >= to || last_missing < i - n) break;
             ++j;
-            while (invalid[j] != 0) ++j;
+            while (invalid[j] != 0)
+                ++j;
         }
     }
 }
@@ -134,7 +139,8 @@ template <class Keep> int MovingSum::slide_sum(Keep keep, float divisor)
     }
     if (count < n) {
         // As the walk leaves it: the range begins after the last value taken.
-        for (int k = 0; k < count; ++k) sum += dense[k];
+        for (int k = 0; k < count; ++k)
+            sum += dense[k];
         if (n > 1 && count > 0) begin_ = detail::last_valid_position(invalid, from, to) + 1;
         sum_ = sum;
         return -1;
@@ -294,7 +300,8 @@ int Momentum::set_node(int, int end)
             for (; i + 4 <= to; i += 4)
                 _mm_storeu_ps(out + i, _mm_sub_ps(_mm_loadu_ps(x + i), _mm_loadu_ps(x + i - n)));
 #endif
-            for (; i < to; ++i) out[i] = x[i] - x[i - n];
+            for (; i < to; ++i)
+                out[i] = x[i] - x[i - n];
         },
         [x, out](int i, int j) { out[i] = x[i] - x[j]; });
     return 0;

@@ -39,7 +39,10 @@ bool remove_entries(std::vector<SequenceNetworkNode*>& nodes, std::vector<Life>&
     return removed;
 }
 
-template <class Life> bool alive(const Life& life) { return life->alive.load(std::memory_order_relaxed); }
+template <class Life> bool alive(const Life& life)
+{
+    return life->alive.load(std::memory_order_relaxed);
+}
 
 } // namespace
 

@@ -110,7 +110,8 @@ int next_trade(const short* u, const std::uint8_t* invalid, int from, int to) {
         if (trades != 0) return from + __builtin_ctz(static_cast<unsigned>(trades)) / 2;
     }
 #endif
-    while (from < to && (invalid[from] != 0 || u[from] == 0)) ++from;
+    while (from < to && (invalid[from] != 0 || u[from] == 0))
+        ++from;
     return from;
 }
 
@@ -118,9 +119,11 @@ void add_to_each(float* v, int from, int to, float c) {
     int i = from;
 #if defined(__SSE2__)
     const __m128 add = _mm_set1_ps(c);
-    for (; i + 4 <= to; i += 4) _mm_storeu_ps(v + i, _mm_add_ps(_mm_loadu_ps(v + i), add));
+    for (; i + 4 <= to; i += 4)
+        _mm_storeu_ps(v + i, _mm_add_ps(_mm_loadu_ps(v + i), add));
 #endif
-    for (; i < to; ++i) v[i] += c;
+    for (; i < to; ++i)
+        v[i] += c;
 }
 
 // v + x where x is valid, v + 0 elsewhere.
@@ -136,7 +139,8 @@ void add_where_valid(float* v, const float* x, const std::uint8_t* invalid, int 
         _mm_storeu_ps(v + i, _mm_add_ps(_mm_loadu_ps(v + i), _mm_and_ps(valid, _mm_loadu_ps(x + i))));
     }
 #endif
-    for (; i < to; ++i) v[i] += invalid[i] != 0 ? 0.0f : x[i];
+    for (; i < to; ++i)
+        v[i] += invalid[i] != 0 ? 0.0f : x[i];
 }
 
 // Valid wherever the other flags are valid.

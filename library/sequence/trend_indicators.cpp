@@ -295,7 +295,8 @@ int DirectionalMovement::set_node(int, int)
                 const __m128 down_more = _mm_andnot_ps(_mm_or_ps(low_rose, up_more), _mm_cmpgt_ps(down, up));
                 const __m128 take_down =
                     _mm_or_ps(_mm_and_ps(rose, down_more), _mm_andnot_ps(rose, _mm_cmplt_ps(l0, l1)));
-                _mm_storeu_ps(out + i, _mm_or_ps(_mm_and_ps(up, take_up), _mm_and_ps(_mm_xor_ps(down, sign), take_down)));
+                _mm_storeu_ps(out + i,
+                              _mm_or_ps(_mm_and_ps(up, take_up), _mm_and_ps(_mm_xor_ps(down, sign), take_down)));
             }
 #endif
             for (; i < to; ++i) {

@@ -19,7 +19,8 @@ inline std::uint32_t valid_mask16(const std::uint8_t* flags)
     return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(f, _mm_setzero_si128())));
 #else
     std::uint32_t mask = 0;
-    for (int k = 0; k < 16; ++k) mask |= static_cast<std::uint32_t>(flags[k] == 0) << k;
+    for (int k = 0; k < 16; ++k)
+        mask |= static_cast<std::uint32_t>(flags[k] == 0) << k;
     return mask;
 #endif
 }
@@ -34,7 +35,8 @@ template <class F> void for_each_valid_after_invalid(const std::uint8_t* flags, 
         const std::uint32_t valid = valid_mask16(flags + block);
         const std::uint32_t starts = valid & ~((valid << 1) | before_valid) & 0xFFFF;
         before_valid = valid >> 15;
-        for (std::uint32_t left = starts; left != 0; left &= left - 1) f(block + __builtin_ctz(left));
+        for (std::uint32_t left = starts; left != 0; left &= left - 1)
+            f(block + __builtin_ctz(left));
     }
     for (int i = block; i < to; ++i) {
         const std::uint32_t valid = flags[i] == 0;

@@ -23,7 +23,8 @@ template <class All, class Pair> int walk_stretches(const std::uint8_t* flags, i
     all(begin, to);
     for_each_valid_after_invalid(flags, begin, to, [flags, pair](int i) {
         int p = i - 2;
-        while (flags[p] != 0) --p;
+        while (flags[p] != 0)
+            --p;
         pair(i, p);
     });
     return begin;

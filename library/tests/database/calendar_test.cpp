@@ -122,9 +122,9 @@ TEST_F(CalendarTest, LookupsByDateFindWhatAWalkFinds)
 {
     struct Case {
         const char* what;
-        int start;              // ring slot of the oldest day
-        int days;               // days appended, one a weekday apart
-        int disorder_position;  // a position given a day out of order, -1 for none
+        int start;             // ring slot of the oldest day
+        int days;              // days appended, one a weekday apart
+        int disorder_position; // a position given a day out of order, -1 for none
     } cases[] = {
         {"an empty ring", 0, 0, -1},
         {"a few days", 0, 3, -1},

@@ -252,8 +252,8 @@ TEST_F(DataFileTest, NamesInUseReadAsTheWholeRegion)
     struct Case {
         const char* what;
         int names;
-        long cut;          // file size, 0 to keep it
-        int zeros_record;  // a record in use made to be stored as zeros, -1 for none
+        long cut;         // file size, 0 to keep it
+        int zeros_record; // a record in use made to be stored as zeros, -1 for none
     } cases[] = {
         {"no names", 0, 0, -1},
         {"one name", 1, 0, -1},
@@ -268,7 +268,8 @@ TEST_F(DataFileTest, NamesInUseReadAsTheWholeRegion)
     constexpr long Record = sizeof(StockNameRec);
     for (const auto& c : cases) {
         DbFixtureBuilder b;
-        for (int i = 0; i < c.names; ++i) b.add_name(std::to_string(100000 + i), "name " + std::to_string(i));
+        for (int i = 0; i < c.names; ++i)
+            b.add_name(std::to_string(100000 + i), "name " + std::to_string(i));
         auto bytes = b.bytes();
         if (c.zeros_record >= 0) {
             unsigned char* region = bytes.data() + DataFile::NamesOffset;

@@ -285,10 +285,12 @@ TEST(MovingStandardDeviation, WithinAMillionthOfALongDoubleReference)
                 if (static_cast<int>(window.size()) > n) window.erase(window.begin());
                 if (static_cast<int>(window.size()) < n) continue;
                 long double mean = 0;
-                for (float v : window) mean += v;
+                for (float v : window)
+                    mean += v;
                 mean /= n;
                 long double squares = 0;
-                for (float v : window) squares += (v - mean) * (v - mean);
+                for (float v : window)
+                    squares += (v - mean) * (v - mean);
                 const long double want = std::sqrt(squares / (n - 1));
                 ASSERT_TRUE(sd.is_inbound(t) && sd.is_valid(t)) << t;
                 if (want == 0)

@@ -307,9 +307,11 @@ TEST(TotalPositionProfit, AddsUpAsADayByDayWalk) {
         const int trade_every = 1 + next(instrument % 2 == 0 ? 3 : 60);
         const int net_from = next(8000), p_from = std::max(0, net_from - 50 + next(100));
         std::vector<float> profits(static_cast<std::size_t>(next(8192 - net_from) + 1));
-        for (float& x : profits) x = next(20) == 0 ? NA : static_cast<float>(next(2001) - 1000) / 8.0f;
+        for (float& x : profits)
+            x = next(20) == 0 ? NA : static_cast<float>(next(2001) - 1000) / 8.0f;
         std::vector<short> trades(static_cast<std::size_t>(next(8192 - p_from) + 1));
-        for (short& u : trades) u = next(15) == 0 ? Gap : next(trade_every) == 0 ? short(next(5) - 2) : short(0);
+        for (short& u : trades)
+            u = next(15) == 0 ? Gap : next(trade_every) == 0 ? short(next(5) - 2) : short(0);
         net.load(net_from, profits);
         p.load(p_from, trades);
         const int from = next(3) == 0 ? next(8192) : 0, to = next(3) == 0 ? from + next(8192 - from) + 1 : 8192;

@@ -6,7 +6,7 @@ namespace {
 // Each thread's interpreters have their own account: a walk over several threads evaluates the
 // program once more on each.
 thread_local std::size_t live = 0;
-}
+} // namespace
 
 std::size_t SexpHeap::live_bytes() {
     return live;

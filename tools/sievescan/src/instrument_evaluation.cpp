@@ -21,9 +21,9 @@ InstrumentEvaluation::InstrumentEvaluation(const NetworkNodes& nodes, const Siev
                                            std::vector<InstrumentOutcome>& outcomes)
     : nodes_(nodes), options_(options), instruments_(instruments), outcomes_(outcomes) {}
 
-void InstrumentEvaluation::compute(std::size_t item, std::size_t slot) {
+void InstrumentEvaluation::compute(std::size_t item, std::size_t place) {
     nodes_.instrument->select(instruments_[item]);
-    InstrumentOutcome& outcome = outcomes_[slot];
+    InstrumentOutcome& outcome = outcomes_[place];
     if (options_.inspection)
         inspect(outcome);
     else
@@ -98,7 +98,7 @@ public:
 
     bool build(const NetworkNodes& like, const SievescanOptions& options,
                const std::vector<StockIndexRec*>& instruments, std::vector<InstrumentOutcome>& outcomes);
-    void compute(std::size_t item, std::size_t slot) override { evaluation_->compute(item, slot); }
+    void compute(std::size_t item, std::size_t place) override { evaluation_->compute(item, place); }
 
 private:
     std::istringstream program_;
@@ -130,11 +130,10 @@ bool ReplicaEvaluation::build(const NetworkNodes& like, const SievescanOptions& 
         if (like.sweep_node) nodes.sweep_node = node;
     }
     // The same program over the same database gives the same network; anything else is no copy.
-    if (!nodes.condition != !like.condition || !nodes.accumulator != !like.accumulator ||
-        !nodes.held != !like.held || !nodes.sort_node != !like.sort_node || !nodes.sweep_node != !like.sweep_node)
+    if (!nodes.condition != !like.condition || !nodes.accumulator != !like.accumulator || !nodes.held != !like.held ||
+        !nodes.sort_node != !like.sort_node || !nodes.sweep_node != !like.sweep_node)
         return false;
-    if (nodes.sweep_node &&
-        interpreter_.set_param(nodes.sweep_node, options.sweep_index, options.sweep_values[0]) < 0)
+    if (nodes.sweep_node && interpreter_.set_param(nodes.sweep_node, options.sweep_index, options.sweep_values[0]) < 0)
         return false;
     evaluation_ = std::make_unique<InstrumentEvaluation>(nodes, options, instruments, outcomes);
     return true;

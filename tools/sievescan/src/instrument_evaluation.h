@@ -37,7 +37,7 @@ struct NetworkNodes {
     ledra::Positioning* condition = nullptr;  // search
     ledra::RealSequence* sort_node = nullptr; // search with a sort by value
     ledra::TotalPositionProfit* accumulator = nullptr;
-    ledra::Positioning* held = nullptr;       // inspection with holdings: the positioning they count
+    ledra::Positioning* held = nullptr; // inspection with holdings: the positioning they count
     ledra::SequenceNetworkNode* sweep_node = nullptr;
     int variants = 1; // the accumulators: one per sweep value
 };
@@ -69,9 +69,10 @@ class InstrumentEvaluation : public ItemComputer {
 public:
     // instruments: the walk's instruments in order; outcomes: one per place of the pool.
     InstrumentEvaluation(const NetworkNodes& nodes, const SievescanOptions& options,
-                         const std::vector<ledra::StockIndexRec*>& instruments, std::vector<InstrumentOutcome>& outcomes);
+                         const std::vector<ledra::StockIndexRec*>& instruments,
+                         std::vector<InstrumentOutcome>& outcomes);
 
-    void compute(std::size_t item, std::size_t slot) override;
+    void compute(std::size_t item, std::size_t place) override;
 
 private:
     void search(InstrumentOutcome& outcome);

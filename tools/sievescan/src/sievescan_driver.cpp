@@ -122,7 +122,7 @@ private:
 
     std::vector<WalkStep> steps_;
     std::vector<StockIndexRec*> instruments_; // those of the instrument steps, in order
-    int total_ = -1;                           // the records counted for the progress, once asked
+    int total_ = -1;                          // the records counted for the progress, once asked
 };
 
 int Sievescan::fail_unsuitable(const std::string& text, bool with_path) {
@@ -409,10 +409,16 @@ void Sievescan::walk_on_threads(int threads) {
     nodes.held = counters_.empty() ? nullptr : condition_;
     nodes.sweep_node = sweep_node_;
     nodes.variants = static_cast<int>(accumulators_.size());
+    // A search step is small: the threads take runs of instruments, so they meet seldom. An
+    // inspection step is large, and its outcome holds series: one instrument at a time.
+    const std::size_t count = instruments_.size();
+    const std::size_t chunk =
+        o_.inspection ? 1 : std::clamp<std::size_t>(count / (8 * static_cast<std::size_t>(threads)), 1, 64);
+    const std::size_t chunks_in_flight = 3 * static_cast<std::size_t>(threads);
     // Declared before the pool: the workers write into them until the pool has stopped.
-    std::vector<InstrumentOutcome> outcomes(static_cast<std::size_t>(3 * threads));
+    std::vector<InstrumentOutcome> outcomes(chunk * chunks_in_flight);
     InstrumentEvaluation own(nodes, o_, instruments_, outcomes);
-    OrderedPool pool(instruments_.size(), outcomes.size(), threads - 1, own,
+    OrderedPool pool(count, chunk, chunks_in_flight, threads - 1, own,
                      [&] { return replica_evaluation(program_text_, nodes, o_, instruments_, outcomes); });
     go_through_steps([&](std::size_t item) {
         take_outcome(item, outcomes[pool.acquire(item)]);
