@@ -75,12 +75,14 @@ void InstrumentEvaluation::inspect(InstrumentOutcome& outcome) {
         v.profit.take(profit);
         v.positioning.take(positioning);
         v.has_reference = reference != nullptr;
+        v.held_is_positioning = nodes_.held == &positioning;
         if (reference) v.reference.take(*reference);
         v.has_held = false;
         outcome.variants_done = i + 1;
         if (nodes_.held) {
             if (nodes_.held->set_recursively(f, e) < 0) return;
-            v.held.take(*nodes_.held);
+            // Mostly the holdings count the positioning the profits were taken with: no second copy.
+            if (nodes_.held != &positioning) v.held.take(*nodes_.held);
             v.has_held = true;
         }
     }

@@ -50,7 +50,9 @@ struct InstrumentOutcome {
         SeriesCopy<ledra::RealSequence> reference;
         SeriesCopy<ledra::Positioning> held;
         bool has_reference = false;
-        bool has_held = false; // the holdings of this variant are added too
+        bool has_held = false;            // the holdings of this variant are added too
+        bool held_is_positioning = false; // counted from the positioning copy itself
+        const ledra::Positioning& holdings() const { return held_is_positioning ? positioning : held; }
     };
 
     // Search: whether the instrument is a hit; its line (written as found) or its key and value.

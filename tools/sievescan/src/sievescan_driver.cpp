@@ -445,7 +445,7 @@ void Sievescan::take_outcome(std::size_t item, const InstrumentOutcome& outcome)
         const InstrumentOutcome::Variant& v = *outcome.variants[i];
         accumulators_[i]->add_profits(o_.first, o_.end, v.profit, v.positioning,
                                       v.has_reference ? &v.reference : nullptr, instrument);
-        if (v.has_held) counters_[i]->add_holdings(v.held);
+        if (v.has_held) counters_[i]->add_holdings(v.holdings());
     }
 }
 
