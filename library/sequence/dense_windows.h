@@ -26,48 +26,34 @@ struct DenseWindows {
 };
 DenseWindows& dense_windows();
 
-// The valid values of [from, to) side by side in `to_values` (what keep makes of them), sixteen
-// flags at a time; their count.
+// The valid values of [from, to) side by side in `to_values` (what keep makes of them), a
+// stretch of valid days at a time; their count.
 template <class Keep>
 int gather_valid(const float* x, const std::uint8_t* invalid, int from, int to, Keep keep, float* to_values)
 {
     float* out = to_values;
-    int i = from;
-    for (; i + 16 <= to; i += 16) {
-        std::uint32_t valid = valid_mask16(invalid + i);
-        if (valid == 0xFFFF) {
-            for (int k = 0; k < 16; ++k)
-                out[k] = keep(x[i + k]);
-            out += 16;
-            continue;
-        }
-        for (; valid != 0; valid &= valid - 1)
-            *out++ = keep(x[i + __builtin_ctz(valid)]);
+    for (int i = first_valid(invalid, from, to); i < to;) {
+        const int stretch_end = first_invalid(invalid, i, to);
+        const int length = stretch_end - i;
+        for (int k = 0; k < length; ++k)
+            out[k] = keep(x[i + k]);
+        out += length;
+        i = first_valid(invalid, stretch_end, to);
     }
-    for (; i < to; ++i)
-        if (invalid[i] == 0) *out++ = keep(x[i]);
     return static_cast<int>(out - to_values);
 }
 
 // Calls stretch(k, count, i) for the windows from k on, in order, given to the valid days from
-// `first` on: count windows go to the days i, i + 1, ... (a stretch without a missing day) and
-// single ones to the others (count 1).
+// `first` on: each stretch of valid days i, i + 1, ... takes count windows at once.
 template <class Stretch> void to_valid_days(const std::uint8_t* invalid, int first, int to, Stretch stretch)
 {
     int k = 0;
-    int i = first;
-    for (; i + 16 <= to; i += 16) {
-        std::uint32_t valid = valid_mask16(invalid + i);
-        if (valid == 0xFFFF) {
-            stretch(k, 16, i);
-            k += 16;
-            continue;
-        }
-        for (; valid != 0; valid &= valid - 1)
-            stretch(k++, 1, i + __builtin_ctz(valid));
+    for (int i = first_valid(invalid, first, to); i < to;) {
+        const int stretch_end = first_invalid(invalid, i, to);
+        stretch(k, stretch_end - i, i);
+        k += stretch_end - i;
+        i = first_valid(invalid, stretch_end, to);
     }
-    for (; i < to; ++i)
-        if (invalid[i] == 0) stretch(k++, 1, i);
 }
 
 // out[k] = sums[k] as a float divided by divisor, for k from 0 to count - 1.

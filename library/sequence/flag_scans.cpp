@@ -6,37 +6,6 @@
 
 namespace ledra::detail {
 
-namespace {
-
-// The first position of [from, to) whose flag is 0 when valid is true, not 0 otherwise.
-template <bool Valid> int first_of(const std::uint8_t* flags, int from, int to)
-{
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; from + 16 <= to; from += 16) {
-        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + from));
-        int found = _mm_movemask_epi8(_mm_cmpeq_epi8(f, zero));
-        if (!Valid) found = ~found & 0xFFFF;
-        if (found != 0) return from + __builtin_ctz(static_cast<unsigned>(found));
-    }
-#endif
-    while (from < to && (flags[from] == 0) != Valid)
-        ++from;
-    return from;
-}
-
-} // namespace
-
-int first_valid(const std::uint8_t* flags, int from, int to)
-{
-    return first_of<true>(flags, from, to);
-}
-
-int first_invalid(const std::uint8_t* flags, int from, int to)
-{
-    return first_of<false>(flags, from, to);
-}
-
 void combine_flags(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c, int from,
                    int to)
 {

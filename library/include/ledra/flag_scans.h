@@ -8,9 +8,33 @@
 
 namespace ledra::detail {
 
+// The first position of [from, to) whose flag is 0 when Valid is true, not 0 otherwise; to when
+// none is. Inline: walks over short stretches of valid days call it once or twice a stretch.
+template <bool Valid> inline int first_of(const std::uint8_t* flags, int from, int to)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; from + 16 <= to; from += 16) {
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + from));
+        int found = _mm_movemask_epi8(_mm_cmpeq_epi8(f, zero));
+        if (!Valid) found = ~found & 0xFFFF;
+        if (found != 0) return from + __builtin_ctz(static_cast<unsigned>(found));
+    }
+#endif
+    while (from < to && (flags[from] == 0) != Valid)
+        ++from;
+    return from;
+}
+
 // The first position of [from, to) whose flag is 0 (valid), or not 0 (invalid); to when none is.
-int first_valid(const std::uint8_t* flags, int from, int to);
-int first_invalid(const std::uint8_t* flags, int from, int to);
+inline int first_valid(const std::uint8_t* flags, int from, int to)
+{
+    return first_of<true>(flags, from, to);
+}
+inline int first_invalid(const std::uint8_t* flags, int from, int to)
+{
+    return first_of<false>(flags, from, to);
+}
 // Bit k set when flags[k] is 0, for k from 0 to 15.
 inline std::uint32_t valid_mask16(const std::uint8_t* flags)
 {
