@@ -98,25 +98,17 @@ constexpr auto keep_negative = [](float v) { return kept_if(v < 0, v); };
 
 } // namespace
 
-// With sums that are exact (sums_exactly), a window's sum is the same however it is formed: the
-// valid values are then put side by side and the windows summed several at a time, and the sums
-// (and so the results) are the very ones the day-by-day walk gives. keep: what a value adds to
-// the sum; a window's value is its sum as a float divided by divisor.
+// The valid values are put side by side and the windows summed over that dense array. With sums
+// that are exact (sums_exactly), a window's sum is the same however it is formed, and the windows
+// are summed several at a time; other values are summed in the walk's own order (each entering
+// value added, then the leaving one taken out). Either way the sums, and so the results, are the
+// very ones the day-by-day walk gives. keep: what a value adds to the sum; a window's value is its
+// sum as a float divided by divisor.
 template <class Keep> int MovingSum::slide_sum(Keep keep, float divisor)
 {
     const int n = length();
     if (n < 1) return -1;
     double sum = 0;
-    if (!detail::sums_exactly(input_)) {
-        const int r = slide([&sum, keep](float v) { sum += keep(v); },
-                            [&sum, divisor](float& out) {
-                                out = static_cast<float>(sum) / divisor;
-                                return true;
-                            },
-                            [&sum, keep](float v) { sum -= keep(v); });
-        sum_ = sum;
-        return r;
-    }
     const int from = input_.begin(), to = input_.end();
     begin_ = from;
     end_ = to;
@@ -145,7 +137,10 @@ template <class Keep> int MovingSum::slide_sum(Keep keep, float divisor)
         sum_ = sum;
         return -1;
     }
-    detail::exact_window_sums(dense, count, n, sums);
+    if (detail::sums_exactly(input_))
+        detail::exact_window_sums(dense, count, n, sums);
+    else
+        detail::walked_window_sums(dense, count, n, sums);
     // The k-th window goes to the day of the k-th valid value: a stretch of valid days takes a
     // stretch of windows four at a time.
     if (gap_free) {
