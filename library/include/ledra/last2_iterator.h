@@ -44,11 +44,8 @@ protected:
     // its set_node with the element named directly, so the loop runs without a call per position.
     template <class Elem> int walk(Elem element)
     {
-        const int from = a_.begin() > b_.begin() ? a_.begin() : b_.begin();
-        const int to = a_.end() < b_.end() ? a_.end() : b_.end();
-        this->begin_ = from;
-        this->end_ = to;
-        if (from >= to) return -1;
+        int from = 0, to = 0;
+        if (!start_range(from, to)) return -1;
         this->exp_ = 0;
         this->copy_invalid_flags(a_);
         float wa[2] = {}, wb[2] = {};
@@ -76,15 +73,22 @@ protected:
     // As walk, for an element taken a stretch at a time (detail::walk_stretches).
     template <class All, class Pair> int walk_stretches(All all, Pair pair)
     {
-        const int from = a_.begin() > b_.begin() ? a_.begin() : b_.begin();
-        const int to = a_.end() < b_.end() ? a_.end() : b_.end();
-        this->begin_ = from;
-        this->end_ = to;
-        if (from >= to) return -1;
+        int from = 0, to = 0;
+        if (!start_range(from, to)) return -1;
         this->exp_ = 0;
         detail::combine_flags(this->invalid_, a_.invalid_flags(), b_.invalid_flags(), nullptr, from, to);
         this->begin_ = detail::walk_stretches(this->invalid_, from, to, all, pair);
         return this->begin_ < this->end_ ? this->end_ - this->begin_ : -1;
+    }
+
+    // The range both inputs cover, [from, to), set as the output's; false when it is empty.
+    bool start_range(int& from, int& to)
+    {
+        from = a_.begin() > b_.begin() ? a_.begin() : b_.begin();
+        to = a_.end() < b_.end() ? a_.end() : b_.end();
+        this->begin_ = from;
+        this->end_ = to;
+        return from < to;
     }
 
     Last2Iterator2(RealSequence& a, RealSequence& b) : a_(a), b_(b)
@@ -112,14 +116,8 @@ protected:
     // As Last2Iterator2::walk.
     template <class Elem> int walk(Elem element)
     {
-        int from = a_.begin() > b_.begin() ? a_.begin() : b_.begin();
-        if (c_.begin() > from) from = c_.begin();
-        int to = a_.end() < b_.end() ? a_.end() : b_.end();
-        if (c_.end() < to) to = c_.end();
-        this->begin_ = from;
-        this->end_ = to;
-        // Two positions at least: one to start from and one to compute.
-        if (from >= to - 1) return -1;
+        int from = 0, to = 0;
+        if (!start_range(from, to)) return -1;
         this->exp_ = 0;
         this->copy_invalid_flags(a_);
         float wa[2] = {}, wb[2] = {}, wc[2] = {};
@@ -149,17 +147,25 @@ protected:
     // As walk, for an element taken a stretch at a time (detail::walk_stretches).
     template <class All, class Pair> int walk_stretches(All all, Pair pair)
     {
-        int from = a_.begin() > b_.begin() ? a_.begin() : b_.begin();
-        if (c_.begin() > from) from = c_.begin();
-        int to = a_.end() < b_.end() ? a_.end() : b_.end();
-        if (c_.end() < to) to = c_.end();
-        this->begin_ = from;
-        this->end_ = to;
-        if (from >= to - 1) return -1;
+        int from = 0, to = 0;
+        if (!start_range(from, to)) return -1;
         this->exp_ = 0;
         detail::combine_flags(this->invalid_, a_.invalid_flags(), b_.invalid_flags(), c_.invalid_flags(), from, to);
         this->begin_ = detail::walk_stretches(this->invalid_, from, to, all, pair);
         return this->begin_ < this->end_ ? this->end_ - this->begin_ : -1;
+    }
+
+    // The range all three inputs cover, [from, to), set as the output's; false when it holds no
+    // two positions (one to start from and one to compute).
+    bool start_range(int& from, int& to)
+    {
+        from = a_.begin() > b_.begin() ? a_.begin() : b_.begin();
+        if (c_.begin() > from) from = c_.begin();
+        to = a_.end() < b_.end() ? a_.end() : b_.end();
+        if (c_.end() < to) to = c_.end();
+        this->begin_ = from;
+        this->end_ = to;
+        return from < to - 1;
     }
 
     Last2Iterator3(RealSequence& a, RealSequence& b, RealSequence& c) : a_(a), b_(b), c_(c)
