@@ -76,6 +76,16 @@ void take_windows(const double* sums, int count, float divisor, float* out)
         out[k] = static_cast<float>(sums[k]) / divisor;
 }
 
+#if defined(__SSE2__)
+namespace {
+// p[0] and p[1] as doubles; p need only be a float's alignment.
+inline __m128d two_as_doubles(const float* p)
+{
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+}
+} // namespace
+#endif
+
 void exact_window_sums(const float* v, int count, int n, double* sums)
 {
     double sum = 0;
@@ -87,12 +97,8 @@ void exact_window_sums(const float* v, int count, int n, double* sums)
     __m128d running = _mm_set1_pd(sum);
     for (; k + 4 <= count; k += 4) {
         // The changes of the next four windows, d(k) = v[k] - v[k - n], and their sums from the first.
-        const __m128d d01 =
-            _mm_sub_pd(_mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(v + k)))),
-                       _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(v + k - n)))));
-        const __m128d d23 =
-            _mm_sub_pd(_mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(v + k + 2)))),
-                       _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(v + k + 2 - n)))));
+        const __m128d d01 = _mm_sub_pd(two_as_doubles(v + k), two_as_doubles(v + k - n));
+        const __m128d d23 = _mm_sub_pd(two_as_doubles(v + k + 2), two_as_doubles(v + k + 2 - n));
         const __m128d p01 = _mm_add_pd(d01, _mm_unpacklo_pd(_mm_setzero_pd(), d01));
         const __m128d p23 =
             _mm_add_pd(_mm_add_pd(d23, _mm_unpacklo_pd(_mm_setzero_pd(), d23)), _mm_unpackhi_pd(p01, p01));
