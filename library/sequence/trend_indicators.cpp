@@ -33,7 +33,8 @@ namespace {
 // value, in double; its values are that state as a float. The same arithmetic as the
 // ExpMovingAverage node, so that its lines come out the same.
 struct RunningAverage {
-    explicit RunningAverage(int n) : n(n), alpha(2.0 / (n + 1)) {}
+    // n + 1.0: the largest length a parameter may hold has no int one above it.
+    explicit RunningAverage(int n) : n(n), alpha(2.0 / (n + 1.0)) {}
     // True when the average has a value at this day (the seed day and every day after).
     bool step(float x)
     {
