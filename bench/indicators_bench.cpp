@@ -4,9 +4,10 @@
 // nanoseconds.
 //
 // The Family/ benchmarks hold one node of each indicator family against a plain loop written here
-// from the indicator's formula (float arrays, one validity byte per position, no library code),
-// timed alternately on the same data: node_ns and reference_ns per position, and ratio =
-// reference time / node time (goal: 1.0 or more).
+// from the indicator's formula, as tight as the fastest C indicator library's loops (the valid
+// days side by side in doubles, no validity flags, no library code), timed alternately on the same
+// data: node_ns and reference_ns per position (the fastest round of each), and ratio = reference
+// time / node time next to its goal (1.0 or more).
 #include <ledra/calendar_indicators.h>
 #include <ledra/day_changes.h>
 #include <ledra/deviations.h>
@@ -224,284 +225,232 @@ const std::vector<std::pair<const char*, Build>> indicators = {
 };
 
 // ---- plain loops from the formulas ----
+//
+// As tight as the fastest C indicator libraries' loops: the valid days' prices side by side in
+// doubles (gathered once, outside the timing, as a caller of such a library hands them over), one
+// pass with the running state in locals, no validity flags. The indicators' formulas are the
+// nodes' own (sums over n for the directional indicators, the plain average of the true range).
 
-// The input of a reference loop: the market as arrays, and the output with its flags.
 struct Plain {
-    const float* high;
-    const float* low;
-    const float* close;
-    const std::uint8_t* invalid;   // the same for every price of a day
-    std::vector<int> at;           // positions of the valid days
-    std::vector<float> a, b, c, d; // scratch, one value per valid day
-    std::vector<float> out;
-    std::vector<std::uint8_t> out_invalid;
+    std::vector<double> h, l, c; // the valid days
+    std::vector<double> a, b, d; // outputs and scratch, one value per valid day
+    int days = 0;
 
     explicit Plain(const Market& m)
-        : high(m.high.data()), low(m.low.data()), close(m.close.data()), invalid(m.close.flags()), at(window),
-          a(window), b(window), c(window), d(window), out(window), out_invalid(window)
     {
-    }
-    // Gathers the valid days; every output position starts invalid.
-    int days()
-    {
-        int k = 0;
         for (int p = 0; p < window; ++p) {
-            out_invalid[p] = 1;
-            if (invalid[p] == 0) at[k++] = p;
+            if (!m.close.is_valid(p)) continue;
+            h.push_back(m.high.get(p));
+            l.push_back(m.low.get(p));
+            c.push_back(m.close.get(p));
         }
-        return k;
-    }
-    void put(int day, float v)
-    {
-        out[at[day]] = v;
-        out_invalid[at[day]] = 0;
+        days = static_cast<int>(c.size());
+        a.resize(days);
+        b.resize(days);
+        d.resize(days);
     }
 };
 
-// Sum of the last n of v, from day n - 1 on, into s.
-void plain_sums(const float* v, int days, int n, float* s)
+void plain_sma(const double* x, int days, int n, double* out)
 {
     double sum = 0;
-    for (int k = 0; k < days; ++k) {
-        sum += v[k];
-        if (k >= n) sum -= v[k - n];
-        s[k] = static_cast<float>(sum);
+    for (int k = 0; k < n && k < days; ++k) sum += x[k];
+    const double scale = 1.0 / n;
+    if (days >= n) out[n - 1] = sum * scale;
+    for (int k = n; k < days; ++k) {
+        sum += x[k] - x[k - n];
+        out[k] = sum * scale;
     }
 }
 
-void plain_ema(const float* v, int days, int n, float* e)
+void plain_ema(const double* x, int days, int n, double* out)
 {
-    if (days <= n) return;
+    if (days < n) return;
     double ema = 0;
-    for (int k = 0; k < n; ++k)
-        ema += v[k];
+    for (int k = 0; k < n; ++k) ema += x[k];
     ema /= n;
-    e[n - 1] = static_cast<float>(ema);
+    out[n - 1] = ema;
     const double alpha = 2.0 / (n + 1);
     for (int k = n; k < days; ++k) {
-        ema += alpha * (v[k] - ema);
-        e[k] = static_cast<float>(ema);
+        ema += alpha * (x[k] - ema);
+        out[k] = ema;
     }
 }
 
-// Highest (Sign -1) or lowest (Sign 1) of the last n of v, rescanned when the extreme leaves.
-template <int Sign> void plain_extreme(const float* v, int days, int n, float* x)
+// Highest (Sign -1) or lowest (Sign 1) of the last n, rescanned only when the extreme leaves.
+template <int Sign> void plain_extreme(const double* x, int days, int n, double* out)
 {
     int where = -1;
+    double best = 0;
     for (int k = 0; k < days; ++k) {
         if (where <= k - n) {
             where = k - n + 1 > 0 ? k - n + 1 : 0;
-            for (int j = where + 1; j <= k; ++j) {
-                if (Sign * v[j] <= Sign * v[where]) where = j;
-            }
-        } else if (Sign * v[k] <= Sign * v[where]) {
-            where = k;
+            best = x[where];
+            for (int j = where + 1; j <= k; ++j)
+                if (Sign * x[j] <= Sign * best) best = x[where = j];
+        } else if (Sign * x[k] <= Sign * best) {
+            best = x[where = k];
         }
-        x[k] = v[where];
+        out[k] = best;
     }
 }
 
-float* gather(Plain& p, const float* series, int days, std::vector<float>& into)
+void plain_true_range(Plain& p, double* out)
 {
-    for (int k = 0; k < days; ++k)
-        into[k] = series[p.at[k]];
-    return into.data();
-}
-
-void plain_average(Plain& p, int n)
-{
-    const int days = p.days();
-    const float* x = gather(p, p.close, days, p.a);
-    plain_sums(x, days, n, p.b.data());
-    for (int k = n - 1; k < days; ++k)
-        p.put(k, p.b[k] / static_cast<float>(n));
-}
-
-void plain_exp_average(Plain& p, int n)
-{
-    const int days = p.days();
-    plain_ema(gather(p, p.close, days, p.a), days, n, p.b.data());
-    for (int k = n - 1; k < days; ++k)
-        p.put(k, p.b[k]);
-}
-
-void plain_momentum(Plain& p, int n)
-{
-    const int days = p.days();
-    for (int k = n; k < days; ++k)
-        p.put(k, p.close[p.at[k]] - p.close[p.at[k - n]]);
-}
-
-void plain_maximum(Plain& p, int n)
-{
-    const int days = p.days();
-    plain_extreme<-1>(gather(p, p.high, days, p.a), days, n, p.b.data());
-    for (int k = n - 1; k < days; ++k)
-        p.put(k, p.b[k]);
-}
-
-void plain_true_range(Plain& p)
-{
-    const int days = p.days();
-    for (int k = 1; k < days; ++k) {
-        const int i = p.at[k];
-        const float previous = p.close[p.at[k - 1]];
-        p.put(k, std::max(p.high[i], previous) - std::min(p.low[i], previous));
+    for (int k = 1; k < p.days; ++k) {
+        const double previous = p.c[k - 1];
+        out[k] = std::max(p.h[k], previous) - std::min(p.l[k], previous);
     }
 }
 
-// Mean plus k sample deviations (k 0: the deviation alone).
-void plain_deviation(Plain& p, int n, float k)
+// Mean plus k sample deviations (k 0: the deviation alone) from the running sums.
+void plain_deviation(Plain& p, int n, double k)
 {
-    const int days = p.days();
-    const float* x = gather(p, p.close, days, p.a);
+    const double* x = p.c.data();
     double sum = 0, squares = 0;
-    for (int j = 0; j < days; ++j) {
+    for (int j = 0; j < p.days; ++j) {
         sum += x[j];
-        squares += static_cast<double>(x[j]) * x[j];
+        squares += x[j] * x[j];
         if (j >= n) {
             sum -= x[j - n];
-            squares -= static_cast<double>(x[j - n]) * x[j - n];
+            squares -= x[j - n] * x[j - n];
         }
         if (j < n - 1) continue;
-        const double variance = (squares - sum * sum / n) / (n - 1);
-        const float sd = variance > 0 ? static_cast<float>(std::sqrt(variance)) : 0.0f;
-        p.put(j, k == 0 ? sd : static_cast<float>(sum / n) + k * sd);
+        const double mean = sum / n;
+        const double variance = (squares - sum * mean) / (n - 1);
+        const double sd = variance > 0 ? std::sqrt(variance) : 0.0;
+        p.a[j] = k == 0 ? sd : mean + k * sd;
     }
 }
 
-// +DM (a), -DM as a magnitude (b) and the true range (c) of each day after the first.
-void plain_directional_movement(Plain& p, int days)
-{
-    for (int k = 1; k < days; ++k) {
-        const int i = p.at[k], j = p.at[k - 1];
-        const float up = p.high[i] - p.high[j];
-        const float down = p.low[j] - p.low[i];
-        p.a[k] = up > down && up > 0 ? up : 0.0f;
-        p.b[k] = down > up && down > 0 ? down : 0.0f;
-        p.c[k] = std::max(p.high[i], p.close[j]) - std::min(p.low[i], p.close[j]);
-    }
-}
-
-// +DI (what 0), DX (1) or ADX over m of DX (2).
+// +DI (what 0), DX (1) or ADX over m of DX (2), from sums over n of +DM, -DM and the true range.
 void plain_directional(Plain& p, int n, int m, int what)
 {
-    const int days = p.days();
-    plain_directional_movement(p, days);
     double plus = 0, minus = 0, range = 0, dx_sum = 0;
-    for (int k = 1; k < days; ++k) {
-        plus += p.a[k];
-        minus += p.b[k];
-        range += p.c[k];
+    for (int k = 1; k < p.days; ++k) {
+        const double up = p.h[k] - p.h[k - 1], down = p.l[k - 1] - p.l[k];
+        const double pdm = up > down && up > 0 ? up : 0.0, mdm = down > up && down > 0 ? down : 0.0;
+        const double previous = p.c[k - 1];
+        const double tr = std::max(p.h[k], previous) - std::min(p.l[k], previous);
+        p.b[k] = pdm;
+        p.d[k] = mdm;
+        p.a[k] = tr;
+        plus += pdm;
+        minus += mdm;
+        range += tr;
         if (k > n) {
-            plus -= p.a[k - n];
-            minus -= p.b[k - n];
-            range -= p.c[k - n];
+            plus -= p.b[k - n];
+            minus -= p.d[k - n];
+            range -= p.a[k - n];
         }
         if (k < n) continue;
         if (what == 0) {
-            if (range != 0) p.put(k, static_cast<float>(plus / range));
+            p.a[k] = range != 0 ? plus / range : 0.0;
             continue;
         }
-        const float dx = plus + minus != 0 ? static_cast<float>(std::fabs(plus - minus) / (plus + minus)) : 0.0f;
+        const double dx = plus + minus != 0 ? std::fabs(plus - minus) / (plus + minus) : 0.0;
         if (what == 1) {
-            p.put(k, dx);
+            p.a[k] = dx;
             continue;
         }
-        p.d[k] = dx;
+        p.b[k] = dx;
         dx_sum += dx;
-        if (k >= n + m) dx_sum -= p.d[k - m];
-        if (k >= n + m - 1) p.put(k, static_cast<float>(dx_sum / m));
+        if (k >= n + m) dx_sum -= p.b[k - m];
+        if (k >= n + m - 1) p.d[k] = dx_sum / m;
     }
 }
 
 // Fast %K (m 0), fast %D over m, or slow %D: its average over s.
 void plain_stochastics(Plain& p, int n, int m, int s)
 {
-    const int days = p.days();
-    std::vector<float>& above = p.a;  // close - lowest low
-    std::vector<float>& spread = p.b; // highest high - lowest low
-    plain_extreme<-1>(gather(p, p.high, days, p.c), days, n, p.c.data());
-    plain_extreme<1>(gather(p, p.low, days, p.d), days, n, p.d.data());
-    for (int k = n - 1; k < days; ++k) {
-        above[k] = p.close[p.at[k]] - p.d[k];
-        spread[k] = p.c[k] - p.d[k];
-    }
-    if (m == 0) {
-        for (int k = n - 1; k < days; ++k) {
-            if (spread[k] != 0) p.put(k, above[k] / spread[k]);
-        }
-        return;
-    }
-    double a = 0, b = 0, slow = 0;
-    const int first = n - 1 + m - 1;
-    for (int k = n - 1; k < days; ++k) {
-        a += above[k];
-        b += spread[k];
-        if (k >= first + 1) {
-            a -= above[k - m];
-            b -= spread[k - m];
-        }
-        if (k < first) continue;
-        const float d = b != 0 ? static_cast<float>(a / b) : 0.0f;
-        if (s == 0) {
-            if (b != 0) p.put(k, d);
+    plain_extreme<-1>(p.h.data(), p.days, n, p.a.data());
+    plain_extreme<1>(p.l.data(), p.days, n, p.b.data());
+    double above = 0, spread = 0, slow = 0;
+    for (int k = n - 1; k < p.days; ++k) {
+        const double a = p.c[k] - p.b[k], r = p.a[k] - p.b[k];
+        if (m == 0) {
+            p.d[k] = r != 0 ? a / r : 0.0;
             continue;
         }
-        p.c[k] = d;
+        above += a;
+        spread += r;
+        if (k >= n - 1 + m) {
+            above -= p.c[k - m] - p.b[k - m];
+            spread -= p.a[k - m] - p.b[k - m];
+        }
+        if (k < n - 1 + m - 1) continue;
+        const double d = spread != 0 ? above / spread : 0.0;
+        if (s == 0) {
+            p.d[k] = d;
+            continue;
+        }
+        // The fast %D's own history lives in p.d, kept for the slow one.
+        p.d[k] = d;
         slow += d;
-        if (k >= first + s) slow -= p.c[k - s];
-        if (k >= first + s - 1) p.put(k, static_cast<float>(slow / s));
+        if (k >= n - 1 + m - 1 + s) slow -= p.d[k - s];
     }
+    benchmark::DoNotOptimize(slow);
 }
 
 // RSI: rises / (rises + falls) of the day-to-day changes over n.
 void plain_rsi(Plain& p, int n)
 {
-    const int days = p.days();
     double rises = 0, falls = 0;
-    for (int k = 1; k < days; ++k) {
-        const float change = p.close[p.at[k]] - p.close[p.at[k - 1]];
-        p.a[k] = change;
+    for (int k = 1; k < p.days; ++k) {
+        const double change = p.c[k] - p.c[k - 1];
+        p.b[k] = change;
         (change > 0 ? rises : falls) += std::fabs(change);
         if (k > n) {
-            const float out = p.a[k - n];
+            const double out = p.b[k - n];
             (out > 0 ? rises : falls) -= std::fabs(out);
         }
-        if (k >= n && rises + falls != 0) p.put(k, static_cast<float>(rises / (rises + falls)));
+        if (k >= n) p.a[k] = rises + falls != 0 ? rises / (rises + falls) : 0.0;
     }
 }
 
 // Psychological line: the share of rises among the last n changes.
 void plain_psychological(Plain& p, int n)
 {
-    const int days = p.days();
     int rises = 0;
-    for (int k = 1; k < days; ++k) {
-        p.a[k] = p.close[p.at[k]] > p.close[p.at[k - 1]] ? 1.0f : 0.0f;
-        rises += p.a[k] != 0;
-        if (k > n) rises -= p.a[k - n] != 0;
-        if (k >= n) p.put(k, static_cast<float>(rises) / static_cast<float>(n));
+    for (int k = 1; k < p.days; ++k) {
+        p.b[k] = p.c[k] > p.c[k - 1] ? 1.0 : 0.0;
+        rises += p.b[k] != 0;
+        if (k > n) rises -= p.b[k - n] != 0;
+        if (k >= n) p.a[k] = static_cast<double>(rises) / n;
     }
 }
 
-// MACD (k 0) or its signal line over k.
-void plain_macd(Plain& p, int s, int l, int k)
+// MACD (k 0), its signal line or the histogram (histogram true), the three averages in one pass.
+void plain_macd(Plain& p, int s, int l, int k, bool histogram)
 {
-    const int days = p.days();
-    const float* x = gather(p, p.close, days, p.a);
-    plain_ema(x, days, s, p.b.data());
-    plain_ema(x, days, l, p.c.data());
-    for (int j = l - 1; j < days; ++j)
-        p.d[j] = p.b[j] - p.c[j];
-    if (k == 0) {
-        for (int j = l - 1; j < days; ++j)
-            p.put(j, p.d[j]);
-        return;
+    const double* x = p.c.data();
+    if (p.days < l) return;
+    double fast = 0, slow = 0;
+    for (int j = 0; j < s; ++j) fast += x[j];
+    fast /= s;
+    for (int j = s; j < l; ++j) fast += 2.0 / (s + 1) * (x[j] - fast);
+    for (int j = 0; j < l; ++j) slow += x[j];
+    slow /= l;
+    const double af = 2.0 / (s + 1), as = 2.0 / (l + 1), ak = 2.0 / (k + 1);
+    double signal = 0;
+    for (int j = l - 1; j < p.days; ++j) {
+        if (j >= l) {
+            fast += af * (x[j] - fast);
+            slow += as * (x[j] - slow);
+        }
+        const double macd = fast - slow;
+        if (k == 0) {
+            p.a[j] = macd;
+            continue;
+        }
+        const int taken = j - (l - 1) + 1;
+        if (taken < k) {
+            signal += macd;
+            continue;
+        }
+        signal = taken == k ? (signal + macd) / k : signal + ak * (macd - signal);
+        p.a[j] = histogram ? macd - signal : signal;
     }
-    plain_ema(p.d.data() + l - 1, days - l + 1, k, p.b.data());
-    for (int j = k - 1; j < days - l + 1; ++j)
-        p.put(j + l - 1, p.b[j]);
 }
 
 using Reference = std::function<void(Plain&)>;
@@ -514,15 +463,31 @@ struct Family {
 
 const std::vector<Family> families = {
     {"MovingAverage/13", [](Net& n, Market& m) -> RealSequence& { return n.add<MovingAverage>(m.close, 13); },
-     [](Plain& p) { plain_average(p, 13); }},
+     [](Plain& p) { plain_sma(p.c.data(), p.days, 13, p.a.data()); }},
     {"ExpMovingAverage/13", [](Net& n, Market& m) -> RealSequence& { return n.add<ExpMovingAverage>(m.close, 13); },
-     [](Plain& p) { plain_exp_average(p, 13); }},
+     [](Plain& p) { plain_ema(p.c.data(), p.days, 13, p.a.data()); }},
     {"Momentum/5", [](Net& n, Market& m) -> RealSequence& { return n.add<Momentum>(m.close, 5); },
-     [](Plain& p) { plain_momentum(p, 5); }},
+     [](Plain& p) {
+         for (int k = 5; k < p.days; ++k) p.a[k] = p.c[k] - p.c[k - 5];
+     }},
+    {"RateOfChange/5", [](Net& n, Market& m) -> RealSequence& { return n.add<RateOfChange>(m.close, 5); },
+     [](Plain& p) {
+         for (int k = 5; k < p.days; ++k) p.a[k] = p.c[k] / p.c[k - 5];
+     }},
     {"LocalMaximum/20", [](Net& n, Market& m) -> RealSequence& { return n.add<LocalMaximum>(m.high, 20); },
-     [](Plain& p) { plain_maximum(p, 20); }},
+     [](Plain& p) { plain_extreme<-1>(p.h.data(), p.days, 20, p.a.data()); }},
+    {"LocalMinimum/20", [](Net& n, Market& m) -> RealSequence& { return n.add<LocalMinimum>(m.low, 20); },
+     [](Plain& p) { plain_extreme<1>(p.l.data(), p.days, 20, p.a.data()); }},
     {"TrueRange", [](Net& n, Market& m) -> RealSequence& { return n.add<TrueRange>(m.high, m.low, m.close); },
-     [](Plain& p) { plain_true_range(p); }},
+     [](Plain& p) { plain_true_range(p, p.a.data()); }},
+    {"AverageTrueRange/14",
+     [](Net& n, Market& m) -> RealSequence& {
+         return n.add<MovingAverage>(n.add<TrueRange>(m.high, m.low, m.close), 14);
+     },
+     [](Plain& p) {
+         plain_true_range(p, p.b.data());
+         plain_sma(p.b.data() + 1, p.days - 1, 14, p.a.data());
+     }},
     {"MovingStandardDeviation/13",
      [](Net& n, Market& m) -> RealSequence& { return n.add<MovingStandardDeviation>(m.close, 13); },
      [](Plain& p) { plain_deviation(p, 13, 0); }},
@@ -553,23 +518,27 @@ const std::vector<Family> families = {
      [](Net& n, Market& m) -> RealSequence& { return n.add<PsychologicalLine>(changes(n, m), 12); },
      [](Plain& p) { plain_psychological(p, 12); }},
     {"MACD/12/26", [](Net& n, Market& m) -> RealSequence& { return n.add<MACD>(m.close, 12, 26); },
-     [](Plain& p) { plain_macd(p, 12, 26, 0); }},
+     [](Plain& p) { plain_macd(p, 12, 26, 0, false); }},
     {"MACDSignal/12/26/9", [](Net& n, Market& m) -> RealSequence& { return n.add<MACDSignal>(m.close, 12, 26, 9); },
-     [](Plain& p) { plain_macd(p, 12, 26, 9); }},
+     [](Plain& p) { plain_macd(p, 12, 26, 9, false); }},
+    {"MACDHistogram/12/26/9",
+     [](Net& n, Market& m) -> RealSequence& { return n.add<MACDHistogram>(m.close, 12, 26, 9); },
+     [](Plain& p) { plain_macd(p, 12, 26, 9, true); }},
 };
 
-// The node and its reference loop in turn on the same data, each timed on its own.
+// The node and its reference loop in turn on the same data, each timed on its own; the fastest
+// of the rounds counts (other programs share the machine).
 void run_family(benchmark::State& state, const Family& family, bool gaps)
 {
     Net net;
     Market m = make_market(net, gaps);
     RealSequence& node = family.node(net, m);
     Plain plain(m);
-    double node_ns = 0, reference_ns = 0;
+    double node_ns = 1e300, reference_ns = 1e300;
     for (auto _ : state) {
         double start = now_ns();
         int r = node.set(0, window);
-        node_ns += now_ns() - start;
+        node_ns = std::min(node_ns, now_ns() - start);
         benchmark::DoNotOptimize(r);
         if (r < 0) {
             state.SkipWithError("computation failed");
@@ -577,15 +546,15 @@ void run_family(benchmark::State& state, const Family& family, bool gaps)
         }
         start = now_ns();
         family.reference(plain);
-        reference_ns += now_ns() - start;
-        benchmark::DoNotOptimize(plain.out.data());
+        reference_ns = std::min(reference_ns, now_ns() - start);
+        benchmark::DoNotOptimize(plain.a.data());
         benchmark::ClobberMemory();
     }
-    if (state.iterations() == 0 || node_ns <= 0) return;
-    const double per = static_cast<double>(state.iterations()) * window;
-    state.counters["node_ns"] = node_ns / per;
-    state.counters["reference_ns"] = reference_ns / per;
+    if (state.iterations() == 0) return;
+    state.counters["node_ns"] = node_ns / window;
+    state.counters["reference_ns"] = reference_ns / window;
     state.counters["ratio"] = reference_ns / node_ns;
+    state.counters["goal_ratio"] = 1.0;
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // The search tool as the charting program runs it, each figure next to its goal:
-// - Startup: a search over one instrument of a generated database of 4,000 stocks over the whole
-//   8192-day calendar, against /bin/true run in the same iterations (startup_ms: the difference).
-// - Search: a full-market search with a three-condition program on the demo database (about 300
-//   instruments) and on the generated one: us_per_instrument with start-up, and without it (the
-//   one-instrument run, timed in the same iterations, taken off).
+// - Startup: a search over one instrument of the demo database and of a generated database of
+//   4,000 stocks over the whole 8192-day calendar, against /bin/true run in the same iterations
+//   (startup_ms: the difference).
+// - Search: a full-market search with a three-condition program on the demo database (about 700
+//   instruments) and on the generated one: the whole process less /bin/true, and us_per_instrument
+//   with start-up and without it (the one-instrument run, timed in the same iterations, taken off).
 // - Verify: an MA-cross rule over the whole calendar of the demo and the generated database, once
 //   and with a sweep of the average's length over the nine values the grid gives from 10 to 100
 //   (sweep_ratio: the sweep's time over that of the single run, timed in the same iterations).
+// The walks use every processor the program may run on, as the charting program's runs do; a
+// machine shared with other work slows them.
 //
 // Each iteration runs the real sievescan as a child process; the databases are made once per run
 // in a private temporary folder (the generated one by this program itself, started again against
@@ -186,10 +189,11 @@ std::string program_file(const char* name, const char* text) {
     return path;
 }
 
-// A list naming the first generated stock.
-std::string one_instrument_list() {
-    const std::string path = file("one.txt");
-    std::ofstream(path) << "10000\n";
+// A list naming one instrument of the database: the first generated stock, or a demo stock.
+std::string one_instrument_list(const std::string& database) {
+    const bool demo = database == demo_database();
+    const std::string path = file(demo ? "one-demo.txt" : "one.txt");
+    std::ofstream(path) << (demo ? "1301\n" : "10000\n");
     return path;
 }
 
@@ -197,17 +201,16 @@ std::vector<std::string> search_words(const std::string& program) {
     return {bin("sievescan"), "-q", "-n", program};
 }
 
-std::vector<std::string> one_instrument_words(const std::string& program) {
-    return {bin("sievescan"), "-q", "-n", "-m", one_instrument_list(), program};
+std::vector<std::string> one_instrument_words(const std::string& program, const std::string& database) {
+    return {bin("sievescan"), "-q", "-n", "-m", one_instrument_list(database), program};
 }
 
-void BM_Startup(benchmark::State& state) {
-    const std::string& database = generated_database();
+void startup(benchmark::State& state, const std::string& database) {
     if (database.empty()) {
         state.SkipWithError("the database could not be made");
         return;
     }
-    const std::vector<std::string> one = one_instrument_words(program_file("search.sv", Search));
+    const std::vector<std::string> one = one_instrument_words(program_file("search.sv", Search), database);
     double true_ms = 0, one_ms = 0;
     for (auto _ : state) {
         const double t = timed_run({"/bin/true"}, database);
@@ -226,6 +229,13 @@ void BM_Startup(benchmark::State& state) {
     state.counters["goal_startup_ms"] = 5;
 }
 
+void BM_StartupDemo(benchmark::State& state) {
+    startup(state, demo_database());
+}
+void BM_StartupGenerated(benchmark::State& state) {
+    startup(state, generated_database());
+}
+
 void search(benchmark::State& state, const std::string& database, int instruments) {
     if (database.empty()) {
         state.SkipWithError("the database could not be made");
@@ -233,31 +243,33 @@ void search(benchmark::State& state, const std::string& database, int instrument
     }
     const std::string program = program_file("search.sv", Search);
     const std::vector<std::string> all = search_words(program);
-    const std::vector<std::string> one = one_instrument_words(program);
-    double all_ms = 0, one_ms = 0;
+    const std::vector<std::string> one = one_instrument_words(program, database);
+    double all_ms = 0, one_ms = 0, true_ms = 0;
     for (auto _ : state) {
+        const double t = timed_run({"/bin/true"}, database);
         const double a = timed_run(all, database);
         const double o = timed_run(one, database);
-        if (a < 0 || o < 0) {
+        if (t < 0 || a < 0 || o < 0) {
             state.SkipWithError("sievescan failed");
             return;
         }
+        true_ms += t;
         all_ms += a;
         one_ms += o;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["total_ms"] = all_ms / n;
+    state.counters["total_less_true_ms"] = (all_ms - true_ms) / n;
     state.counters["us_per_instrument"] = all_ms * 1e3 / n / instruments;
     state.counters["us_per_instrument_without_startup"] = (all_ms - one_ms) * 1e3 / n / (instruments - 1);
 }
 
 void BM_SearchDemoMarket(benchmark::State& state) {
-    search(state, demo_database(), 300);
+    search(state, demo_database(), 714);
 }
 void BM_SearchGeneratedMarket(benchmark::State& state) {
     search(state, generated_database(), GeneratedStocks);
-    state.counters["goal_total_ms"] = 20;
-    state.counters["goal_us_per_instrument"] = 5;
+    state.counters["goal_total_less_true_ms"] = 10;
 }
 
 // The sweep's nine values: the grid from 10 to 100 (10 12 15 20 30 50 60 80 100).
@@ -302,10 +314,11 @@ void BM_VerifyGeneratedCalendar(benchmark::State& state) {
 }
 void BM_VerifyGeneratedCalendarSweep9(benchmark::State& state) {
     verify(state, generated_database(), true);
-    state.counters["goal_sweep_ratio"] = 3;
+    state.counters["goal_sweep_s"] = 0.9;
 }
 
-BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartupDemo)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartupGenerated)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchDemoMarket)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchGeneratedMarket)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VerifyDemoCalendar)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -8,7 +8,7 @@ namespace ledra {
 Calendar::Calendar(DataFile& file) : file_(&file) { read(); }
 
 Calendar::Calendar(const Calendar& other)
-    : next_(other.next_), file_(other.file_), modified_(other.modified_), copy_(true)
+    : next_(other.next_), ascending_(other.ascending_), file_(other.file_), modified_(other.modified_), copy_(true)
 {
     std::copy(other.dates_, other.dates_ + Size, dates_);
 }
@@ -24,7 +24,36 @@ int Calendar::read()
     int n = 1;
     while (n < Size && dates_[n] >= dates_[n - 1]) ++n;
     next_ = n == Size ? 0 : n;
+    ascending_ = true;
+    for (int p = 1; p < Size && ascending_; ++p)
+        ascending_ = date(p) >= date(p - 1);
     return r;
+}
+
+int Calendar::first_pos_not_before(Date d) const
+{
+    int lo = 0, hi = Size;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (date(mid) < d)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+int Calendar::first_pos_after(Date d) const
+{
+    int lo = 0, hi = Size;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (date(mid) <= d)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
 }
 
 bool Calendar::stage()
@@ -57,6 +86,10 @@ int Calendar::datepos_in_file(Date d) const
 int Calendar::datepos_eq_or_prev_in_file(Date d) const
 {
     if (!d) return -1;
+    if (ascending_) {
+        int p = first_pos_after(d) - 1;
+        return p < 0 ? -1 : tpos_to_fpos(p);
+    }
     int start = next_ == 0 ? Size - 1 : next_ - 1;
     int f = start;
     while (d < dates_[f]) {
@@ -69,6 +102,10 @@ int Calendar::datepos_eq_or_prev_in_file(Date d) const
 int Calendar::datepos_eq_or_next_in_file(Date d) const
 {
     if (!d) return -1;
+    if (ascending_) {
+        int p = first_pos_not_before(d);
+        return p == Size ? -1 : tpos_to_fpos(p);
+    }
     int start = next_;
     int f = start;
     while (dates_[f] < d) {
@@ -80,6 +117,7 @@ int Calendar::datepos_eq_or_next_in_file(Date d) const
 
 int Calendar::append(Date d)
 {
+    ascending_ = ascending_ && d >= latest_date();
     dates_[next_] = d;
     next_ = (next_ + 1) % Size;
     modified_ = true;

@@ -221,6 +221,54 @@ int DataFile::read_names(StockNameRec* recs)
     return r;
 }
 
+int DataFile::read_names_in_use(StockNameRec* recs, int& records)
+{
+    records = NameRecords;
+    if (fd_ < 0) return -1;
+    if (!pending_.empty()) return read_names(recs);
+    records = 0;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return -1;
+    const long present = std::clamp(static_cast<long>(st.st_size) - NamesOffset, 0L, NamesSize);
+    // The records in use come first and the first unused one ends them: the region is read and
+    // decoded a piece at a time until a piece holds that record. What lies beyond stays as the
+    // caller's zeros, which is how an unused stretch decodes.
+    constexpr long Record = sizeof(StockNameRec);
+    auto* bytes = reinterpret_cast<unsigned char*>(recs);
+    // An unused record after records in use (whose reserved bytes are written 0) is stored as
+    // zeros, and one in use never is: the first piece goes up to the first record stored so, found
+    // by halving. Should it decode as in use after all (a damaged file), the pieces go on.
+    long lo = 0, hi = present / Record;
+    while (lo < hi) {
+        const long mid = (lo + hi) / 2;
+        unsigned char stored[Record];
+        const bool zeros = pread_all(stored, Record, NamesOffset + mid * Record) == Record &&
+                           std::all_of(stored, stored + Record, [](unsigned char b) { return b == 0; });
+        if (zeros)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    unsigned char before = 0; // the last decoded byte of the previous piece
+    long done = 0;
+    for (long piece = (lo + 1) * Record; done < present; piece *= 2) {
+        const long size = std::min(piece, present - done);
+        const int r = pread_all(bytes + done, size, NamesOffset + done);
+        if (r < 0) return done > 0 ? static_cast<int>(done) : -1;
+        if (r == 0) break;
+        bytes[done] ^= before;
+        decode_chain(bytes + done, r);
+        before = bytes[done + r - 1];
+        const long first = (done + Record - 1) / Record, end = (done + r) / Record;
+        done += r;
+        records = static_cast<int>((done + Record - 1) / Record);
+        for (long i = first; i < end; ++i)
+            if (!recs[i]) return static_cast<int>(present);
+        if (r < size) break;
+    }
+    return static_cast<int>(done);
+}
+
 int DataFile::write_names(const StockNameRec* recs)
 {
     staged_.clear();

@@ -50,8 +50,17 @@ int StockIndex::read()
         count_ = 0;
         return r;
     }
-    // The table counts up to the highest record in use. Most of it is unused, and an unused
-    // stretch written as all ones is passed over a block at a time.
+    // Counted when first asked: every scan stops at the first unused record, so a program that
+    // only looks instruments up never touches the unused rest of the region, most of it.
+    count_ = -1;
+    return r;
+}
+
+int StockIndex::records() const
+{
+    if (count_ >= 0) return count_;
+    // The table counts up to the highest record in use. An unused stretch written as all ones
+    // is passed over a block at a time.
     constexpr int Block = 256;
     static const std::vector<unsigned char> ones(Block * sizeof(StockIndexRec), 0xFF);
     int i = Capacity;
@@ -59,7 +68,7 @@ int StockIndex::read()
     --i;
     while (i >= 0 && recs_[i].slot == 0xFFFF) --i;
     count_ = i + 1;
-    return r;
+    return count_;
 }
 
 bool StockIndex::stage()
@@ -129,6 +138,7 @@ bool StockIndex::can_share(const StockIndexRec& head, const StockIndexRec& rec)
 
 StockIndexRec* StockIndex::insert(const StockIndexRec& rec)
 {
+    records();
     StockIndexRec r = rec;
     r.reserved1 = 0;
     r.reserved2 = 0;
@@ -168,6 +178,7 @@ StockIndexRec* StockIndex::insert(const StockIndexRec& rec)
 
 void StockIndex::insert_namepos(int p)
 {
+    records();
     for (int i = 0; i < count_; ++i)
         if (recs_[i].namepos >= p) recs_[i].namepos = static_cast<std::uint16_t>(recs_[i].namepos + 1);
     modified_ = true;
@@ -175,6 +186,7 @@ void StockIndex::insert_namepos(int p)
 
 void StockIndex::drop_namepos(int p)
 {
+    records();
     for (int i = 0; i < count_; ++i)
         if (recs_[i].namepos > p) recs_[i].namepos = static_cast<std::uint16_t>(recs_[i].namepos - 1);
     modified_ = true;
@@ -182,6 +194,7 @@ void StockIndex::drop_namepos(int p)
 
 void StockIndex::substitute_namepos(int from, int to)
 {
+    records();
     for (int i = 0; i < count_; ++i) {
         if (recs_[i].namepos == from) {
             recs_[i].namepos = static_cast<std::uint16_t>(to);
@@ -192,6 +205,7 @@ void StockIndex::substitute_namepos(int from, int to)
 
 void StockIndex::drop(StockIndexRec* rec, int& freed, int& moved)
 {
+    records();
     int at = static_cast<int>(rec - recs_);
     int s = rec->slot;
     std::memmove(static_cast<void*>(recs_ + at), recs_ + at + 1, sizeof(StockIndexRec) * (count_ - at - 1));

@@ -2,27 +2,46 @@
 #include <ledra/stock_names.h>
 
 #include <cstring>
+#include <new>
+#include <sys/mman.h>
 
 namespace ledra {
 
-StockNames::StockNames(DataFile& file) : file_(&file) { read(); }
-
-StockNames::StockNames(const StockNames& other) : file_(other.file_), modified_(other.modified_), copy_(true)
+// Fresh anonymous pages: zero, and taken from the system only when touched.
+StockNameRec* StockNames::allocate_table()
 {
-    std::memcpy(static_cast<void*>(recs_), other.recs_, sizeof recs_);
+    void* p = ::mmap(nullptr, TableBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<StockNameRec*>(p);
 }
 
-StockNames::~StockNames() { flush(); }
+StockNames::StockNames(DataFile& file) : recs_(allocate_table()), file_(&file) { read(); }
+
+StockNames::StockNames(const StockNames& other)
+    : recs_(allocate_table()), file_(other.file_), modified_(other.modified_), copy_(true)
+{
+    std::memcpy(static_cast<void*>(recs_), other.recs_, sizeof(StockNameRec) * Capacity);
+}
+
+StockNames::~StockNames()
+{
+    flush();
+    ::munmap(recs_, TableBytes);
+}
 
 int StockNames::read()
 {
     modified_ = false;
-    int r = file_->read_names(recs_);
+    // Back to zero pages, which the read fills as far as the names in use go.
+    if (::madvise(recs_, TableBytes, MADV_DONTNEED) != 0)
+        std::memset(static_cast<void*>(recs_), 0, sizeof(StockNameRec) * Capacity);
+    int records = 0;
+    int r = file_->read_names_in_use(recs_, records);
     // Codes and names are used as C strings: a damaged file must not leave one unterminated.
     if (r > 0)
-        for (StockNameRec& rec : recs_) {
-            reinterpret_cast<char*>(&rec.code)[sizeof rec.code - 1] = 0;
-            rec.name[sizeof rec.name - 1] = 0;
+        for (int i = 0; i < records; ++i) {
+            reinterpret_cast<char*>(&recs_[i].code)[sizeof recs_[i].code - 1] = 0;
+            recs_[i].name[sizeof recs_[i].name - 1] = 0;
         }
     return r;
 }
@@ -39,8 +58,9 @@ int StockNames::flush() { return stage() ? static_cast<int>(file_->commit()) : 0
 
 StockNameRec& StockNames::none()
 {
-    // Cleared on every use, so a caller that wrote into it finds it empty again.
-    static StockNameRec record;
+    // Cleared on every use, so a caller that wrote into it finds it empty again; one per thread,
+    // as threads walking instruments each clear it.
+    thread_local StockNameRec record;
     std::memset(static_cast<void*>(&record), 0, sizeof record);
     return record;
 }

@@ -1,8 +1,13 @@
 #include <ledra/deviations.h>
 
+#include "dense_windows.h"
 #include "indicator_nodes.h"
 
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ledra {
 
@@ -12,95 +17,161 @@ using detail::computed;
 
 namespace {
 
-// The window's mean and sum of squared deviations from it, updated in double as values enter and
-// leave. Squaring the prices themselves would cancel most of the digits at index levels.
-struct RunningDeviation {
-    int count = 0;
-    double mean = 0;
-    double squares = 0;
-
-    void push(float value)
-    {
-        const double x = value;
-        ++count;
-        const double d = x - mean;
-        mean += d / count;
-        squares += d * (x - mean);
-    }
-    void pop(float value)
-    {
-        const double x = value;
-        --count;
-        if (count == 0) {
-            mean = 0;
-            squares = 0;
-            return;
+// The deviation of each window of the valid values v (side by side), from the (n - 1)-th on, as
+// a variance: the sums of the values' distances from a value of the window, and of their squares,
+// move with the window, four windows at a time; every 64 windows they start afresh from a value of
+// the window then, so they stay small against the values (prices at index levels have most of
+// their digits in common) and no rounding piles up. A window whose values are all equal has
+// variance 0 exactly. scratch holds 4 * (count + 16) doubles.
+void window_variances(const float* v, int count, int n, float* variance, double* scratch)
+{
+    constexpr int Block = 64;
+    const double per_value = 1.0 / n, per_degree = 1.0 / (n - 1);
+    double* const d = scratch;                // distance from the anchor
+    double* const q = scratch + (count + 16); // its square
+    double* const s1 = q + (count + 16);      // window sums of d
+    double* const s2 = s1 + (count + 16);     // window sums of q
+    // Changes from one value to the next so far: a window without one is constant.
+    int* const changes = reinterpret_cast<int*>(d);
+    for (int first = n - 1; first < count; first += Block) {
+        const int last = first + Block < count ? first + Block : count;
+        const double anchor = v[first];
+        for (int j = first - n + 1; j < last; ++j) {
+            d[j] = v[j] - anchor;
+            q[j] = d[j] * d[j];
         }
-        const double d = x - mean;
-        mean -= d / count;
-        squares -= d * (x - mean);
+        double a = 0, b = 0;
+        for (int j = first - n + 1; j <= first; ++j) {
+            a += d[j];
+            b += q[j];
+        }
+        s1[first] = a;
+        s2[first] = b;
+        int k = first + 1;
+#if defined(__SSE2__)
+        __m128d run = _mm_set_pd(b, a); // low: sum of d, high: sum of q
+        for (; k + 2 <= last; k += 2) {
+            const __m128d e0 = _mm_sub_pd(_mm_set_pd(q[k], d[k]), _mm_set_pd(q[k - n], d[k - n]));
+            const __m128d e1 = _mm_sub_pd(_mm_set_pd(q[k + 1], d[k + 1]), _mm_set_pd(q[k + 1 - n], d[k + 1 - n]));
+            const __m128d r0 = _mm_add_pd(run, e0);
+            run = _mm_add_pd(run, _mm_add_pd(e0, e1));
+            _mm_storel_pd(s1 + k, r0);
+            _mm_storeh_pd(s2 + k, r0);
+            _mm_storel_pd(s1 + k + 1, run);
+            _mm_storeh_pd(s2 + k + 1, run);
+        }
+        a = _mm_cvtsd_f64(run);
+        b = _mm_cvtsd_f64(_mm_unpackhi_pd(run, run));
+#endif
+        for (; k < last; ++k) {
+            a += d[k] - d[k - n];
+            b += q[k] - q[k - n];
+            s1[k] = a;
+            s2[k] = b;
+        }
+        for (k = first; k < last; ++k) {
+            const double spread = (s2[k] - s1[k] * s1[k] * per_value) * per_degree;
+            variance[k] = static_cast<float>(spread);
+        }
     }
-    float deviation() const
-    {
-        const double variance = squares / (count - 1);
-        // A constant window may leave a rounding residue just below 0: its deviation is 0.
-        return variance > 0 ? static_cast<float>(std::sqrt(variance)) : 0.0f;
+    // changes[k]: the changes among the first k + 1 values.
+    int seen = 0;
+    changes[0] = 0;
+    for (int k = 1; k < count; ++k) {
+        seen += v[k] != v[k - 1];
+        changes[k] = seen;
     }
-};
+    for (int k = n - 1; k < count; ++k)
+        if (changes[k] == changes[k - n + 1]) variance[k] = 0.0f;
+}
 
 // The deviation of the window, or with a band factor the Bollinger band: the moving average
-// (the double sum divided as a float by the length) plus factor times the deviation, in one walk.
-// The running state lives in locals so the loop keeps it in registers.
+// (the double sum divided as a float by the length) plus factor times the deviation.
 class WindowDeviation final : public MovingFIFO<float, RealSequence, RealSequence> {
 public:
     WindowDeviation(RealSequence& x, int n) : MovingFIFO(x, n) {}
     WindowDeviation(RealSequence& x, int n, float factor) : MovingFIFO(x, n), band_(true), factor_(factor) {}
 
-    int set_node(int, int) override
-    {
-        RunningDeviation w;
-        if (!band_) {
-            return slide([&w](float v) { w.push(v); },
-                         [&w](float& out) {
-                             out = w.deviation();
-                             return true;
-                         },
-                         [&w](float v) { w.pop(v); });
-        }
-        double sum = 0;
-        const float n = static_cast<float>(length());
-        const float k = factor_;
-        return slide(
-            [&w, &sum](float v) {
-                sum += v;
-                w.push(v);
-            },
-            [&w, &sum, n, k](float& out) {
-                const float average = static_cast<float>(sum) / n;
-                out = average + w.deviation() * k;
-                return true;
-            },
-            [&w, &sum](float v) {
-                sum -= v;
-                w.pop(v);
-            });
-    }
+    int set_node(int, int) override;
 
 protected:
-    // The engine's own walk is never used: set_node walks with the state above.
-    void push(float value) override { state_.push(value); }
-    void pop(float value) override { state_.pop(value); }
+    // The engine's own walk is never used: set_node works over the valid values side by side.
+    void push(float) override {}
+    void pop(float) override {}
     bool get_elem(float& out) override
     {
-        out = state_.deviation();
-        return true;
+        out = 0;
+        return false;
     }
 
 private:
-    RunningDeviation state_;
     bool band_ = false;
     float factor_ = 0;
 };
+
+int WindowDeviation::set_node(int, int)
+{
+    const int n = length();
+    const int from = input_.begin(), to = input_.end();
+    begin_ = from;
+    end_ = to;
+    exp_ = input_.exp();
+    copy_invalid_flags(input_);
+    const std::uint8_t* invalid = input_.invalid_flags();
+    detail::DenseWindows& w = detail::dense_windows();
+    float* const v = w.values;
+    double* const sums = w.sums;
+    float* const variance = w.variances;
+    const int count = detail::gather_valid(
+        input_.dptr(0), invalid, from, to, [](float x) { return x; }, v);
+    if (count < n) {
+        // As the walk leaves it: the range begins after the last value taken.
+        if (count > 0) begin_ = detail::last_valid_position(invalid, from, to) + 1;
+        return -1;
+    }
+    window_variances(v, count, n, variance, w.more);
+    if (band_) {
+        if (detail::sums_exactly(input_))
+            detail::exact_window_sums(v, count, n, sums);
+        else
+            detail::walked_window_sums(v, count, n, sums);
+    }
+    const float length = static_cast<float>(n), k = factor_;
+    const bool band = band_;
+    begin_ = detail::nth_valid_position(invalid, from, n - 1) + 1;
+    float* const out = values_;
+    // The square root in single precision: within a unit of the last place of the double root
+    // rounded to a float. Four at a time along a stretch of valid days.
+    const float* var = variance + n - 1;
+    const double* sum = sums + n - 1;
+    detail::to_valid_days(
+        invalid, detail::nth_valid_position(invalid, from, n), to, [=](int first, int windows, int i) {
+            const float* x = var + first;
+            const double* total = sum + first;
+            float* o = out + i;
+            const float* const end = x + windows;
+#if defined(__SSE2__)
+            const __m128 zero = _mm_setzero_ps();
+            for (; x + 4 <= end; x += 4, total += 4, o += 4) {
+                const __m128 xs = _mm_loadu_ps(x);
+                const __m128 deviation = _mm_and_ps(_mm_cmpgt_ps(xs, zero), _mm_sqrt_ps(_mm_max_ps(xs, zero)));
+                if (!band) {
+                    _mm_storeu_ps(o, deviation);
+                    continue;
+                }
+                const __m128 lo = _mm_cvtpd_ps(_mm_loadu_pd(total));
+                const __m128 hi = _mm_cvtpd_ps(_mm_loadu_pd(total + 2));
+                const __m128 average = _mm_div_ps(_mm_movelh_ps(lo, hi), _mm_set1_ps(length));
+                _mm_storeu_ps(o, _mm_add_ps(average, _mm_mul_ps(deviation, _mm_set1_ps(k))));
+            }
+#endif
+            for (; x < end; ++x, ++total, ++o) {
+                const float deviation = *x > 0 ? std::sqrt(*x) : 0.0f;
+                *o = band ? static_cast<float>(*total) / length + deviation * k : deviation;
+            }
+        });
+    return end_ - begin_ > 0 ? end_ - begin_ : -1;
+}
 
 } // namespace
 

@@ -1,6 +1,19 @@
 #include <ledra/moving_averages.h>
 
+#include "dense_windows.h"
 #include "indicator_nodes.h"
+
+#include <ledra/flag_scans.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ledra {
 
@@ -23,20 +36,45 @@ int delayed_begin(const RealSequence& x, int n)
     return count == 0 ? x.begin() : last + 1;
 }
 
-// Calls pair(i, j) for each valid position i of x with n valid values before it, j the n-th of
-// them counting back.
-template <class Pair> void delayed_pairs(const RealSequence& x, int n, Pair pair)
+// For each valid position i of x from `from` on (from lies after x's n-th valid value), the pair
+// (i, j) with j the n-th valid position before i. Where the n positions before i are all valid, j
+// is i - n: all([from, end)) takes every position as such a pair at once (a whole stretch runs as
+// one vector loop); pair(i, j) then sets each position after a missing day, whose j lies further
+// back.
+template <class All, class Pair> void delayed_pairs(const RealSequence& x, int n, int from, All all, Pair pair)
 {
-    int count = 0;
-    int tail = x.begin() - 1;
-    for (int i = x.begin(); i < x.end(); ++i) {
-        if (!x.is_valid(i)) continue;
-        if (++count <= n) continue;
-        do {
-            ++tail;
-        } while (!x.is_valid(tail));
-        pair(i, tail);
+    const int to = x.end();
+    const std::uint8_t* invalid = x.invalid_flags();
+    all(from, to);
+    int i = from;
+    for (int g = detail::first_invalid(invalid, std::max(x.begin(), from - n), to); g < to;
+         g = detail::first_invalid(invalid, i, to)) {
+        i = std::max(g + 1, from);
+        int last_missing = g;
+        while (i < to && invalid[i] != 0)
+            last_missing = i++;
+        if (i >= to) break;
+        if (last_missing < i - n) continue;
+        int j = i;
+        for (int counted = 0; counted < n;)
+            counted += invalid[--j] == 0;
+        for (;;) {
+            pair(i, j);
+            ++i;
+            while (i < to && invalid[i] != 0)
+                last_missing = i++;
+            if (i >= to || last_missing < i - n) break;
+            ++j;
+            while (invalid[j] != 0)
+                ++j;
+        }
     }
+}
+
+// The flags of the delayed comparisons: x's own over its whole range.
+void copy_flags(std::uint8_t* to, const RealSequence& x)
+{
+    if (x.begin() < x.end()) std::memcpy(to + x.begin(), x.invalid_flags() + x.begin(), x.end() - x.begin());
 }
 
 } // namespace
@@ -52,83 +90,130 @@ namespace {
 
 using detail::kept_if;
 
-// Each its own type, so every walk is built with its hooks inlined. The conditional ones add 0
-// rather than skip: a sum of such values is never -0, so adding +0 leaves it as it is.
-constexpr auto add_all = [](double& sum, float v) { sum += v; };
-constexpr auto remove_all = [](double& sum, float v) { sum -= v; };
-constexpr auto add_positive = [](double& sum, float v) { sum += kept_if(v > 0, v); };
-constexpr auto remove_positive = [](double& sum, float v) { sum -= kept_if(v > 0, v); };
-constexpr auto add_negative = [](double& sum, float v) { sum += kept_if(v < 0, v); };
-constexpr auto remove_negative = [](double& sum, float v) { sum -= kept_if(v < 0, v); };
-constexpr auto take_sum = [](double sum, float& out) {
-    out = static_cast<float>(sum);
-    return true;
-};
+// What a value adds to the sum. The conditional ones add 0 rather than skip: a sum of such values
+// is never -0, so adding +0 leaves it as it is.
+constexpr auto keep_all = [](float v) { return v; };
+constexpr auto keep_positive = [](float v) { return kept_if(v > 0, v); };
+constexpr auto keep_negative = [](float v) { return kept_if(v < 0, v); };
 
 } // namespace
 
-template <class Add, class Remove, class Take> int MovingSum::slide_sum(Add add, Remove remove, Take take)
+// The valid values are put side by side and the windows summed over that dense array. With sums
+// that are exact (sums_exactly), a window's sum is the same however it is formed, and the windows
+// are summed several at a time; other values are summed in the walk's own order (each entering
+// value added, then the leaving one taken out). Either way the sums, and so the results, are the
+// very ones the day-by-day walk gives. keep: what a value adds to the sum; a window's value is its
+// sum as a float divided by divisor.
+template <class Keep> int MovingSum::slide_sum(Keep keep, float divisor)
 {
-    if (length() < 1) return -1;
+    const int n = length();
+    if (n < 1) return -1;
     double sum = 0;
-    const int r = slide([&sum, add](float v) { add(sum, v); }, [&sum, take](float& out) { return take(sum, out); },
-                        [&sum, remove](float v) { remove(sum, v); });
-    sum_ = sum;
-    return r;
+    const int from = input_.begin(), to = input_.end();
+    begin_ = from;
+    end_ = to;
+    exp_ = input_.exp();
+    copy_invalid_flags(input_);
+    const float* x = input_.dptr(0);
+    const std::uint8_t* invalid = input_.invalid_flags();
+    detail::DenseWindows& w = detail::dense_windows();
+    double* const sums = w.sums;
+    // The valid values side by side: the input itself when no day is missing and every value
+    // counts as it is.
+    const bool gap_free = detail::first_invalid(invalid, from, to) == to;
+    const float* dense = w.values;
+    int count = 0;
+    if (gap_free && std::is_same_v<Keep, std::decay_t<decltype(keep_all)>>) {
+        dense = x + from;
+        count = to - from;
+    } else {
+        count = detail::gather_valid(x, invalid, from, to, keep, w.values);
+    }
+    if (count < n) {
+        // As the walk leaves it: the range begins after the last value taken.
+        for (int k = 0; k < count; ++k)
+            sum += dense[k];
+        if (n > 1 && count > 0) begin_ = detail::last_valid_position(invalid, from, to) + 1;
+        sum_ = sum;
+        return -1;
+    }
+    if (detail::sums_exactly(input_))
+        detail::exact_window_sums(dense, count, n, sums);
+    else
+        detail::walked_window_sums(dense, count, n, sums);
+    // The k-th window goes to the day of the k-th valid value: a stretch of valid days takes a
+    // stretch of windows four at a time.
+    if (gap_free) {
+        begin_ = from + n - 1;
+        detail::take_windows(sums + n - 1, count - (n - 1), divisor, values_ + begin_);
+    } else {
+        // The range begins after the (n - 1)-th valid value; the n-th takes the first window.
+        const int first = detail::nth_valid_position(invalid, from, n);
+        begin_ = n > 1 ? detail::nth_valid_position(invalid, from, n - 1) + 1 : from;
+        const double* window = sums + n - 1;
+        float* const out = values_;
+        detail::to_valid_days(invalid, first, to, [window, out, divisor](int k, int windows, int i) {
+            detail::take_windows(window + k, windows, divisor, out + i);
+        });
+    }
+    sum_ = sums[count - 1] - dense[count - n];
+    if (end_ - begin_ <= 0) return -1;
+    return end_ - begin_;
 }
 
 int MovingSum::set_node(int, int)
 {
-    return slide_sum(add_all, remove_all, take_sum);
+    return slide_sum(keep_all, 1.0f);
 }
 
 void MovingSum::push(float value)
 {
-    add_all(sum_, value);
+    sum_ += keep_all(value);
 }
 
 bool MovingSum::get_elem(float& out)
 {
-    return take_sum(sum_, out);
+    out = static_cast<float>(sum_);
+    return true;
 }
 
 void MovingSum::pop(float value)
 {
-    remove_all(sum_, value);
+    sum_ -= keep_all(value);
 }
 
 MovingPositiveSum::MovingPositiveSum(RealSequence& x, int n) : MovingSum(x, n) {}
 
 int MovingPositiveSum::set_node(int, int)
 {
-    return slide_sum(add_positive, remove_positive, take_sum);
+    return slide_sum(keep_positive, 1.0f);
 }
 
 void MovingPositiveSum::push(float value)
 {
-    add_positive(sum_, value);
+    sum_ += keep_positive(value);
 }
 
 void MovingPositiveSum::pop(float value)
 {
-    remove_positive(sum_, value);
+    sum_ -= keep_positive(value);
 }
 
 MovingNegativeSum::MovingNegativeSum(RealSequence& x, int n) : MovingSum(x, n) {}
 
 int MovingNegativeSum::set_node(int, int)
 {
-    return slide_sum(add_negative, remove_negative, take_sum);
+    return slide_sum(keep_negative, 1.0f);
 }
 
 void MovingNegativeSum::push(float value)
 {
-    add_negative(sum_, value);
+    sum_ += keep_negative(value);
 }
 
 void MovingNegativeSum::pop(float value)
 {
-    remove_negative(sum_, value);
+    sum_ -= keep_negative(value);
 }
 
 MovingAverage::MovingAverage(RealSequence& x, int n) : MovingSum(x, n) {}
@@ -137,11 +222,7 @@ MovingAverage::MovingAverage(RealSequence& x, int n) : MovingSum(x, n) {}
 // division of the whole sum series afterwards.
 int MovingAverage::set_node(int, int)
 {
-    const float n = static_cast<float>(length());
-    return slide_sum(add_all, remove_all, [n](double sum, float& out) {
-        out = static_cast<float>(sum) / n;
-        return true;
-    });
+    return slide_sum(keep_all, static_cast<float>(length()));
 }
 
 // ExpMovingAverage
@@ -200,9 +281,24 @@ int Momentum::set_node(int, int end)
     if (n_ < 1) return -1;
     const int from = delayed_begin(x_, n_);
     if (from >= x_.end() || from >= end) return -1;
-    copy(x_);
     begin_ = from;
-    delayed_pairs(x_, n_, [this](int i, int j) { values_[i] = x_.get(i) - x_.get(j); });
+    end_ = x_.end();
+    exp_ = x_.exp();
+    copy_flags(invalid_, x_);
+    const float* x = x_.dptr(0);
+    float* out = values_;
+    const int n = n_;
+    delayed_pairs(
+        x_, n, from,
+        [x, out, n](int i, int to) {
+#if defined(__SSE2__)
+            for (; i + 4 <= to; i += 4)
+                _mm_storeu_ps(out + i, _mm_sub_ps(_mm_loadu_ps(x + i), _mm_loadu_ps(x + i - n)));
+#endif
+            for (; i < to; ++i)
+                out[i] = x[i] - x[i - n];
+        },
+        [x, out](int i, int j) { out[i] = x[i] - x[j]; });
     return 0;
 }
 
@@ -223,15 +319,39 @@ int RateOfChange::set_node(int, int end)
     if (n_ < 1) return -1;
     const int from = delayed_begin(x_, n_);
     if (from >= x_.end() || from >= end) return -1;
-    copy(x_);
     begin_ = from;
-    delayed_pairs(x_, n_, [this](int i, int j) {
-        const float earlier = x_.get(j);
-        if (earlier == 0.0f)
-            invalid_[i] = 1;
-        else
-            values_[i] = x_.get(i) / earlier;
-    });
+    end_ = x_.end();
+    exp_ = x_.exp();
+    copy_flags(invalid_, x_);
+    const float* x = x_.dptr(0);
+    const std::uint8_t* missing = x_.invalid_flags();
+    float* out = values_;
+    std::uint8_t* flags = invalid_;
+    const int n = n_;
+    delayed_pairs(
+        x_, n, from,
+        [x, missing, out, flags, n](int i, int to) {
+#if defined(__SSE2__)
+            const __m128 zero = _mm_setzero_ps();
+            for (; i + 4 <= to; i += 4) {
+                const __m128 earlier = _mm_loadu_ps(x + i - n);
+                _mm_storeu_ps(out + i, _mm_div_ps(_mm_loadu_ps(x + i), earlier));
+                const int zeros = _mm_movemask_ps(_mm_cmpeq_ps(earlier, zero));
+                for (int k = 0; zeros != 0 && k < 4; ++k)
+                    if (zeros >> k & 1) flags[i + k] = 1;
+            }
+#endif
+            for (; i < to; ++i) {
+                if (x[i - n] == 0.0f)
+                    flags[i] = 1;
+                else
+                    out[i] = x[i] / x[i - n];
+            }
+        },
+        [x, missing, out, flags](int i, int j) {
+            flags[i] = missing[i] != 0 || x[j] == 0.0f ? 1 : 0;
+            if (flags[i] == 0) out[i] = x[i] / x[j];
+        });
     return 0;
 }
 

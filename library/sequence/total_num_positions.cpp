@@ -20,14 +20,23 @@ void TotalNumPositions::init() {
 }
 
 int TotalNumPositions::set_node(int, int) {
-    if (p_ == nullptr || p_->begin() >= p_->end()) return 0;
-    if (p_->begin() < begin_) begin_ = p_->begin();
-    if (p_->end() > end_) end_ = p_->end();
+    return p_ == nullptr ? 0 : add_holdings(*p_);
+}
+
+bool TotalNumPositions::take_range(const Positioning& p) {
+    if (p.begin() >= p.end()) return false;
+    if (p.begin() < begin_) begin_ = p.begin();
+    if (p.end() > end_) end_ = p.end();
+    return true;
+}
+
+int TotalNumPositions::add_holdings(const Positioning& p) {
+    if (!take_range(p)) return 0;
     short held = 0;
-    for (int i = p_->begin(); i < p_->end(); ++i) {
-        if (!p_->is_valid(i)) continue;
+    for (int i = p.begin(); i < p.end(); ++i) {
+        if (!p.is_valid(i)) continue;
         invalid_[i] = 0;
-        held = static_cast<short>(held + p_->get(i));
+        held = static_cast<short>(held + p.get(i));
         values_[i] = static_cast<short>(values_[i] + held);
     }
     return 0;
@@ -35,14 +44,12 @@ int TotalNumPositions::set_node(int, int) {
 
 TotalNumDaytrades::TotalNumDaytrades(Positioning& p) : TotalNumPositions(p) {}
 
-int TotalNumDaytrades::set_node(int, int) {
-    if (p_ == nullptr || p_->begin() >= p_->end()) return 0;
-    if (p_->begin() < begin_) begin_ = p_->begin();
-    if (p_->end() > end_) end_ = p_->end();
-    for (int i = p_->begin(); i < p_->end(); ++i) {
-        if (!p_->is_valid(i)) continue;
+int TotalNumDaytrades::add_holdings(const Positioning& p) {
+    if (!take_range(p)) return 0;
+    for (int i = p.begin(); i < p.end(); ++i) {
+        if (!p.is_valid(i)) continue;
         invalid_[i] = 0;
-        if (p_->get(i) != 0) values_[i] = static_cast<short>(values_[i] + p_->get(i));
+        if (p.get(i) != 0) values_[i] = static_cast<short>(values_[i] + p.get(i));
     }
     return 0;
 }

@@ -1,8 +1,14 @@
 #include <ledra/stock.h>
 #include <ledra/total_position_profit.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ledra {
 
@@ -58,19 +64,26 @@ void TotalPositionProfit::count_trade(float profit) {
     }
 }
 
-void TotalPositionProfit::write_instrument() {
-    const Stock* stock = profit_ != nullptr ? profit_->base_stock() : nullptr;
-    if (stock != nullptr)
-        stock->show_info(*log_, false);
+void TotalPositionProfit::take_range(int begin, int end, const RealSequence& profit) {
+    if (begin < 0) begin = 0;
+    if (end > Size) end = Size;
+    if (begin < begin_) begin_ = begin;
+    if (end > end_) end_ = end;
+    exp_ = profit.exp();
+}
+
+void TotalPositionProfit::write_instrument(const Stock* instrument) {
+    if (instrument != nullptr)
+        instrument->show_info(*log_, false);
     else
         *log_ << '*';
 }
 
-void TotalPositionProfit::write_reference(int pos) {
-    if (ref_ == nullptr) return;
+void TotalPositionProfit::write_reference(const RealSequence* ref, int pos) {
+    if (ref == nullptr) return;
     *log_ << '\t';
-    if (ref_->is_inbound(pos) && ref_->is_valid(pos))
-        *log_ << ref_->get(pos);
+    if (ref->is_inbound(pos) && ref->is_valid(pos))
+        *log_ << ref->get(pos);
     else
         *log_ << '*';
 }
@@ -78,49 +91,133 @@ void TotalPositionProfit::write_reference(int pos) {
 int TotalPositionProfit::set_node(int begin, int end) {
     // A result read from a text has no inputs: it keeps what it holds.
     if (profit_ == nullptr) return num_trades();
-    if (begin < 0) begin = 0;
-    if (end > Size) end = Size;
-    if (begin < begin_) begin_ = begin;
-    if (end > end_) end_ = end;
-    exp_ = profit_->exp();
+    return add_profits(begin, end, *profit_, *p_, ref_, profit_->base_stock());
+}
+
+namespace {
+
+// The first position of [from, to) on which the positioning u trades (valid and not 0), or to
+// (from when from is past to).
+int next_trade(const short* u, const std::uint8_t* invalid, int from, int to) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; from + 8 <= to; from += 8) {
+        std::int64_t eight;
+        std::memcpy(&eight, invalid + from, sizeof eight);
+        const __m128i no_day = _mm_cmpeq_epi16(_mm_unpacklo_epi8(_mm_cvtsi64_si128(eight), zero), zero);
+        const __m128i no_trade = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + from)), zero);
+        const int trades = _mm_movemask_epi8(_mm_andnot_si128(no_trade, no_day));
+        if (trades != 0) return from + __builtin_ctz(static_cast<unsigned>(trades)) / 2;
+    }
+#endif
+    while (from < to && (invalid[from] != 0 || u[from] == 0))
+        ++from;
+    return from;
+}
+
+void add_to_each(float* v, int from, int to, float c) {
+    int i = from;
+#if defined(__SSE2__)
+    const __m128 add = _mm_set1_ps(c);
+    for (; i + 4 <= to; i += 4)
+        _mm_storeu_ps(v + i, _mm_add_ps(_mm_loadu_ps(v + i), add));
+#endif
+    for (; i < to; ++i)
+        v[i] += c;
+}
+
+// v + x where x is valid, v + 0 elsewhere.
+void add_where_valid(float* v, const float* x, const std::uint8_t* invalid, int from, int to) {
+    int i = from;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= to; i += 4) {
+        std::int32_t four;
+        std::memcpy(&four, invalid + i, sizeof four);
+        const __m128i flags = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero);
+        const __m128 valid = _mm_castsi128_ps(_mm_cmpeq_epi32(flags, zero));
+        _mm_storeu_ps(v + i, _mm_add_ps(_mm_loadu_ps(v + i), _mm_and_ps(valid, _mm_loadu_ps(x + i))));
+    }
+#endif
+    for (; i < to; ++i)
+        v[i] += invalid[i] != 0 ? 0.0f : x[i];
+}
+
+// Valid wherever the other flags are valid.
+void validate_where_valid(std::uint8_t* flags, const std::uint8_t* other, int from, int to) {
+    int i = from;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= to; i += 16) {
+        const __m128i valid = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(other + i)), zero);
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + i), _mm_andnot_si128(valid, old));
+    }
+#endif
+    for (; i < to; ++i)
+        if (other[i] == 0) flags[i] = 0;
+}
+
+} // namespace
+
+// The days between two trades of the positioning take each the same realised profit: such a
+// stretch is added a series at a time, in the same order per position, (total + realised) +
+// profit, so every sum comes out as a day-by-day walk gives it. Adding 0 leaves a sum as it is
+// (none is -0), so days without a profit add 0 rather than being skipped.
+void TotalPositionProfit::add_stretch(int from, int to, float realised, const RealSequence& net, const Positioning& p) {
+    if (from >= to) return;
+    if (realised != 0.0f) add_to_each(values_, from, to, realised);
+    add_where_valid(values_, net.dptr(0), net.invalid_flags(), std::max(from, net.begin()), std::min(to, net.end()));
+    // A day the positioning covers is a day of the curve.
+    validate_where_valid(invalid_, p.invalid_flags(), std::max(from, p.begin()), std::min(to, p.end()));
+}
+
+int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net, const Positioning& p,
+                                     const RealSequence* ref, const Stock* instrument) {
+    take_range(begin, end, net);
     float realised = 0;
     int held = 0;
     int entry = -1;
-    // The inputs' ranges in locals: the flag stores below would otherwise make the compiler read
-    // them again at every position.
-    const RealSequence& net = *profit_;
-    const Positioning& p = *p_;
+    // Outside their ranges the flags of the inputs say nothing (they may still hold another
+    // instrument's values), so only positions inside count. Before the first of them nothing is
+    // added yet.
     const int net_begin = net.begin(), net_end = net.end();
-    const int p_begin = p.begin(), p_end = p.end();
-    for (int i = begin_; i < end_; ++i) {
-        values_[i] += realised;
-        // Outside their ranges the flags of the inputs say nothing (they may still hold another
-        // instrument's values), so only positions inside count.
-        const bool has_profit = net_begin <= i && i < net_end && net.is_valid(i);
-        const float profit = has_profit ? net.get(i) : 0.0f;
-        if (has_profit) values_[i] += profit;
-        if (i < p_begin || i >= p_end || !p.is_valid(i)) continue;
-        invalid_[i] = 0;
-        const int u = p.get(i);
-        if (u == 0) continue;
+    const int p_begin = std::max(p.begin(), begin_), p_end = std::min(p.end(), end_);
+    int i = end_;
+    if (net_begin < net_end) i = std::min(i, net_begin);
+    if (p_begin < p_end) i = std::min(i, p_begin);
+    i = std::max(i, begin_);
+    while (i < end_) {
+        const int t = next_trade(p.dptr(0), p.invalid_flags(), std::max(i, p_begin), p_end);
+        const int stretch_end = t < p_end ? t : end_;
+        add_stretch(i, stretch_end, realised, net, p);
+        if (stretch_end == end_) break;
+        // A trade on day t: its realised profit counts from the next day on.
+        values_[t] += realised;
+        const bool has_profit = net_begin <= t && t < net_end && net.is_valid(t);
+        const float profit = has_profit ? net.get(t) : 0.0f;
+        if (has_profit) values_[t] += profit;
+        invalid_[t] = 0;
+        const int u = p.get(t);
         if (held == 0) {
-            entry = i;
+            entry = t;
             held = u;
         } else if (((held < 0 && u >= -held) || (held > 0 && u <= -held)) && has_profit) {
             if (log_) {
-                write_instrument();
-                *log_ << '\t' << Stock::date(entry) << '\t' << Stock::date(i);
-                write_reference(entry);
+                write_instrument(instrument);
+                *log_ << '\t' << Stock::date(entry) << '\t' << Stock::date(t);
+                write_reference(ref, entry);
                 *log_ << '\t' << profit << '\n';
             }
             realised += profit;
             count_trade(profit);
-            holding_days_ += i - entry;
+            holding_days_ += t - entry;
             held += u;
-            entry = held != 0 ? i : -1;
+            entry = held != 0 ? t : -1;
         } else {
             held += u;
         }
+        i = t + 1;
     }
     return num_trades();
 }
@@ -128,27 +225,22 @@ int TotalPositionProfit::set_node(int begin, int end) {
 TotalDaytradeProfit::TotalDaytradeProfit(RealSequence& net, Positioning& p, bool log, RealSequence* ref)
     : TotalPositionProfit(net, p, log, ref, 0) {}
 
-int TotalDaytradeProfit::set_node(int begin, int end) {
-    // A result read from a text has no inputs: it keeps what it holds.
-    if (profit_ == nullptr) return num_trades();
-    if (begin < 0) begin = 0;
-    if (end > Size) end = Size;
-    if (begin < begin_) begin_ = begin;
-    if (end > end_) end_ = end;
-    exp_ = profit_->exp();
+int TotalDaytradeProfit::add_profits(int begin, int end, const RealSequence& profit, const Positioning& p,
+                                     const RealSequence* ref, const Stock* instrument) {
+    take_range(begin, end, profit);
     float realised = 0;
     for (int i = begin_; i < end_; ++i) {
         values_[i] += realised;
-        if (!profit_->is_inbound(i) || !profit_->is_valid(i)) continue;
-        const float net = profit_->get(i);
+        if (!profit.is_inbound(i) || !profit.is_valid(i)) continue;
+        const float net = profit.get(i);
         values_[i] += net;
-        if (!p_->is_inbound(i) || !p_->is_valid(i)) continue;
+        if (!p.is_inbound(i) || !p.is_valid(i)) continue;
         invalid_[i] = 0;
-        if (p_->get(i) == 0) continue;
+        if (p.get(i) == 0) continue;
         if (log_) {
-            write_instrument();
+            write_instrument(instrument);
             *log_ << '\t' << Stock::date(i);
-            write_reference(i);
+            write_reference(ref, i);
             *log_ << '\t' << net << '\n';
         }
         realised += net;

@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ledra {
 
 using detail::computed;
@@ -22,20 +26,130 @@ using Negation = SequenceUnaryOperator<RealSequence, seq_negate, int, 0>;
 
 // MACD family
 
+namespace {
+
+// One exponential average in a walk over valid values: seeded with the plain average of the
+// first n values (a double sum divided by n), then moved by alpha times the distance to each
+// value, in double; its values are that state as a float. The same arithmetic as the
+// ExpMovingAverage node, so that its lines come out the same.
+struct RunningAverage {
+    // n + 1.0: the largest length a parameter may hold has no int one above it.
+    explicit RunningAverage(int n) : n(n), alpha(2.0 / (n + 1.0)) {}
+    // True when the average has a value at this day (the seed day and every day after).
+    bool step(float x)
+    {
+        if (taken < n) {
+            state += x;
+            if (++taken < n) return false;
+            state /= n;
+            return true;
+        }
+        state += alpha * (x - state);
+        return true;
+    }
+    float value() const { return static_cast<float>(state); }
+
+    int n;
+    double alpha;
+    double state = 0;
+    int taken = 0;
+};
+
+// What the MACD nodes write: the MACD line, the signal line or the histogram.
+enum class MacdLine { macd, signal, histogram };
+
+// The lines of MACD in one walk over x's valid values, with the fast, slow and signal averages
+// moving together (each waits on its own previous state only, so the three overlap). The lines
+// and their ranges are those of the averages as nodes: an average fails with fewer than n values
+// or when its first value falls on the last day; the MACD line starts where both averages have
+// begun, the signal line (and the histogram) at the k-th valid day of the MACD line. Writes the
+// chosen line into out (valid days of its range) and its first day into begin; false when a line
+// it needs fails.
+// The days after every average has begun: the three move in one tight loop.
+template <MacdLine Line>
+void walk_macd_on(const float* v, const std::uint8_t* invalid, int i, int to, RunningAverage& fast,
+                  RunningAverage& slow, RunningAverage& signal, float* out)
+{
+    double f = fast.state, sl = slow.state, sg = signal.state;
+    const double af = fast.alpha, as = slow.alpha, ag = signal.alpha;
+    for (; i < to; ++i) {
+        if (invalid[i] != 0) continue;
+        f += af * (v[i] - f);
+        sl += as * (v[i] - sl);
+        const float macd = static_cast<float>(f) - static_cast<float>(sl);
+        if constexpr (Line == MacdLine::macd) {
+            out[i] = macd;
+            continue;
+        }
+        sg += ag * (macd - sg);
+        out[i] = Line == MacdLine::signal ? static_cast<float>(sg) : macd - static_cast<float>(sg);
+    }
+}
+
+bool walk_macd(const RealSequence& x, int s, int l, int k, MacdLine line, float* out, int& begin)
+{
+    const int from = x.begin(), to = x.end();
+    const float* v = x.dptr(0);
+    const std::uint8_t* invalid = x.invalid_flags();
+    RunningAverage fast(s), slow(l), signal(k);
+    int macd_begin = -1, signal_begin = -1;
+    int i = from;
+    // Until every average the line needs has begun.
+    for (; i < to; ++i) {
+        if (invalid[i] != 0) continue;
+        const bool has_fast = fast.step(v[i]);
+        const bool has_slow = slow.step(v[i]);
+        if (!has_fast || !has_slow) continue;
+        if (macd_begin < 0) {
+            // An average whose first value falls on the last day fails.
+            if (i == to - 1) return false;
+            macd_begin = i;
+        }
+        const float macd = fast.value() - slow.value();
+        if (line == MacdLine::macd) {
+            out[i] = macd;
+            ++i;
+            break;
+        }
+        if (!signal.step(macd)) continue;
+        if (i == to - 1) return false;
+        signal_begin = i;
+        out[i] = line == MacdLine::signal ? signal.value() : macd - signal.value();
+        ++i;
+        break;
+    }
+    begin = line == MacdLine::macd ? macd_begin : signal_begin;
+    if (begin < 0) return false;
+    switch (line) {
+    case MacdLine::macd:
+        walk_macd_on<MacdLine::macd>(v, invalid, i, to, fast, slow, signal, out);
+        break;
+    case MacdLine::signal:
+        walk_macd_on<MacdLine::signal>(v, invalid, i, to, fast, slow, signal, out);
+        break;
+    case MacdLine::histogram:
+        walk_macd_on<MacdLine::histogram>(v, invalid, i, to, fast, slow, signal, out);
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
 MACD::MACD(RealSequence& x, int s, int l) : x_(x), s_(s), l_(l)
 {
     depends_on(x, detail::lag_days(2LL * l));
 }
 
-int MACD::set_node(int begin, int end)
+int MACD::set_node(int, int)
 {
     if (s_ < 1 || l_ < 1) return -1;
-    auto fast = computed<ExpMovingAverage>(begin, end, x_, s_);
-    if (!fast) return -1;
-    auto slow = computed<ExpMovingAverage>(begin, end, x_, l_);
-    if (!slow) return -1;
-    copy(*fast);
-    *this -= *slow;
+    int begin = 0;
+    if (!walk_macd(x_, s_, l_, 1, MacdLine::macd, values_, begin)) return -1;
+    begin_ = begin;
+    end_ = x_.end();
+    exp_ = x_.exp();
+    copy_invalid_flags(x_);
     return begin_ < end_ ? 0 : -1;
 }
 
@@ -51,14 +165,20 @@ MACDSignal::MACDSignal(RealSequence& x, int s, int l, int k) : x_(x), s_(s), l_(
     depends_on(x, detail::lag_days(2LL * l + 2LL * k));
 }
 
-int MACDSignal::set_node(int begin, int end)
+int MACDSignal::set_node(int, int)
 {
-    if (k_ < 1) return -1;
-    auto macd = computed<MACD>(begin, end, x_, s_, l_);
-    if (!macd) return -1;
-    auto signal = computed<ExpMovingAverage>(begin, end, *macd, k_);
-    if (!signal) return -1;
-    copy(*signal);
+    return walk(static_cast<int>(MacdLine::signal));
+}
+
+int MACDSignal::walk(int line)
+{
+    if (s_ < 1 || l_ < 1 || k_ < 1) return -1;
+    int begin = 0;
+    if (!walk_macd(x_, s_, l_, k_, static_cast<MacdLine>(line), values_, begin)) return -1;
+    begin_ = begin;
+    end_ = x_.end();
+    exp_ = x_.exp();
+    copy_invalid_flags(x_);
     return begin_ < end_ ? 0 : -1;
 }
 
@@ -78,16 +198,9 @@ int MACDSignal::set_param(int index, float value)
 
 MACDHistogram::MACDHistogram(RealSequence& x, int s, int l, int k) : MACDSignal(x, s, l, k) {}
 
-int MACDHistogram::set_node(int begin, int end)
+int MACDHistogram::set_node(int, int)
 {
-    if (k_ < 1) return -1;
-    auto macd = computed<MACD>(begin, end, x_, s_, l_);
-    if (!macd) return -1;
-    auto signal = computed<ExpMovingAverage>(begin, end, *macd, k_);
-    if (!signal) return -1;
-    copy(*macd);
-    *this -= *signal;
-    return begin_ < end_ ? 0 : -1;
+    return walk(static_cast<int>(MacdLine::histogram));
 }
 
 // TrueRange and DirectionalMovement
@@ -126,9 +239,32 @@ inline float directional_movement(float const* const h, float const* const l)
 
 } // namespace
 
+// A stretch of days at once: the same selections four days at a time.
 int TrueRange::set_node(int, int)
 {
-    return walk([](float const* const h, float const* const l, float const* const c) { return true_range(h, l, c); });
+    const float* h = a_.dptr(0);
+    const float* l = b_.dptr(0);
+    const float* c = c_.dptr(0);
+    float* out = values_;
+    return walk_stretches(
+        [=](int i, int to) {
+#if defined(__SSE2__)
+            for (; i + 4 <= to; i += 4) {
+                const __m128 previous_close = _mm_loadu_ps(c + i - 1);
+                const __m128 top = _mm_max_ps(previous_close, _mm_loadu_ps(h + i));
+                const __m128 bottom = _mm_min_ps(previous_close, _mm_loadu_ps(l + i));
+                _mm_storeu_ps(out + i, _mm_sub_ps(top, bottom));
+            }
+#endif
+            for (; i < to; ++i) {
+                const float hh[2] = {h[i], h[i - 1]}, ll[2] = {l[i], l[i - 1]}, cc[2] = {c[i], c[i - 1]};
+                out[i] = true_range(hh, ll, cc);
+            }
+        },
+        [=](int i, int p) {
+            const float hh[2] = {h[i], h[p]}, ll[2] = {l[i], l[p]}, cc[2] = {c[i], c[p]};
+            out[i] = true_range(hh, ll, cc);
+        });
 }
 
 float TrueRange::elem(float const* const h, float const* const l, float const* const c)
@@ -138,9 +274,41 @@ float TrueRange::elem(float const* const h, float const* const l, float const* c
 
 DirectionalMovement::DirectionalMovement(RealSequence& h, RealSequence& l) : Last2Iterator2(h, l) {}
 
+// A stretch of days at once: the same choices on the bits, four days at a time.
 int DirectionalMovement::set_node(int, int)
 {
-    return walk([](float const* const h, float const* const l) { return directional_movement(h, l); });
+    const float* h = a_.dptr(0);
+    const float* l = b_.dptr(0);
+    float* out = values_;
+    return walk_stretches(
+        [=](int i, int to) {
+#if defined(__SSE2__)
+            const __m128 sign = _mm_set1_ps(-0.0f);
+            for (; i + 4 <= to; i += 4) {
+                const __m128 h0 = _mm_loadu_ps(h + i), h1 = _mm_loadu_ps(h + i - 1);
+                const __m128 l0 = _mm_loadu_ps(l + i), l1 = _mm_loadu_ps(l + i - 1);
+                const __m128 up = _mm_sub_ps(h0, h1);
+                const __m128 down = _mm_sub_ps(l1, l0);
+                const __m128 rose = _mm_cmpgt_ps(h0, h1);
+                const __m128 low_rose = _mm_cmpgt_ps(l0, l1);
+                const __m128 up_more = _mm_cmpgt_ps(up, down);
+                const __m128 take_up = _mm_and_ps(rose, _mm_or_ps(low_rose, up_more));
+                const __m128 down_more = _mm_andnot_ps(_mm_or_ps(low_rose, up_more), _mm_cmpgt_ps(down, up));
+                const __m128 take_down =
+                    _mm_or_ps(_mm_and_ps(rose, down_more), _mm_andnot_ps(rose, _mm_cmplt_ps(l0, l1)));
+                _mm_storeu_ps(out + i,
+                              _mm_or_ps(_mm_and_ps(up, take_up), _mm_and_ps(_mm_xor_ps(down, sign), take_down)));
+            }
+#endif
+            for (; i < to; ++i) {
+                const float hh[2] = {h[i], h[i - 1]}, ll[2] = {l[i], l[i - 1]};
+                out[i] = directional_movement(hh, ll);
+            }
+        },
+        [=](int i, int p) {
+            const float hh[2] = {h[i], h[p]}, ll[2] = {l[i], l[p]};
+            out[i] = directional_movement(hh, ll);
+        });
 }
 
 float DirectionalMovement::elem(float const* const h, float const* const l) { return directional_movement(h, l); }

@@ -48,9 +48,15 @@ public:
 
 private:
     int to_pos(int slot) const { return slot < 0 ? slot : fpos_to_tpos(slot); }
+    // The first position whose day is not before d (above: after d); Size when there is none.
+    int first_pos_not_before(Date d) const;
+    int first_pos_after(Date d) const;
 
     Date dates_[Size];
     int next_ = 0;
+    // The ring holds its days in ascending order from next on, as the writer keeps it (days not
+    // kept read as 0, the lowest): the lookups by date then halve the ring instead of walking it.
+    bool ascending_ = false;
     DataFile* file_;
     bool modified_ = false;
     bool copy_ = false;

@@ -77,6 +77,11 @@ public:
     bool map_index(void* at);
     int write_index(const StockIndexRec* recs);
     int read_names(StockNameRec* recs);
+    // Reads the names in use only: the records up to the first unused one, into a buffer that
+    // holds zeros (unused records) everywhere else; records: how many records may hold other
+    // bytes than zeros (all of them when the whole region had to be read). The result is that
+    // of read_names for the file.
+    int read_names_in_use(StockNameRec* recs, int& records);
     int write_names(const StockNameRec* recs);
 
     // A flush of several tables: the staged regions are written by commit all together or

@@ -1,9 +1,36 @@
 #pragma once
 // Last2Iterator2 and Last2Iterator3: engines over two or three inputs whose output at a position
 // comes from each input's value there and at the previous position where all were valid.
+#include <ledra/flag_scans.h>
 #include <ledra/sequence.h>
 
+#include <cstdint>
+
 namespace ledra {
+
+namespace detail {
+
+// The walk of the two-day engines for an element that can be taken over a stretch at once, given
+// the output's flags (combine_flags) over [from, to): all(i0, i1) gives every position of [i0, i1)
+// its value from the position before, which is right wherever that position is valid; pair(i, p)
+// gives a valid position after missing ones its value from p, the last valid one. The first valid
+// position gives no value: the range begins after it. Returns the range's begin.
+template <class All, class Pair> int walk_stretches(const std::uint8_t* flags, int from, int to, All all, Pair pair)
+{
+    const int first = first_valid(flags, from, to);
+    if (first >= to) return from;
+    const int begin = first + 1;
+    all(begin, to);
+    for_each_valid_after_invalid(flags, begin, to, [flags, pair](int i) {
+        int p = i - 2;
+        while (flags[p] != 0)
+            --p;
+        pair(i, p);
+    });
+    return begin;
+}
+
+} // namespace detail
 
 template <class T, class Output> class Last2Iterator2 : public Output {
 public:
@@ -17,11 +44,8 @@ protected:
     // its set_node with the element named directly, so the loop runs without a call per position.
     template <class Elem> int walk(Elem element)
     {
-        const int from = a_.begin() > b_.begin() ? a_.begin() : b_.begin();
-        const int to = a_.end() < b_.end() ? a_.end() : b_.end();
-        this->begin_ = from;
-        this->end_ = to;
-        if (from >= to) return -1;
+        int from = 0, to = 0;
+        if (!start_range(from, to)) return -1;
         this->exp_ = 0;
         this->copy_invalid_flags(a_);
         float wa[2] = {}, wb[2] = {};
@@ -44,6 +68,27 @@ protected:
             wb[1] = wb[0];
         }
         return this->begin_ < this->end_ ? this->end_ - this->begin_ : -1;
+    }
+
+    // As walk, for an element taken a stretch at a time (detail::walk_stretches).
+    template <class All, class Pair> int walk_stretches(All all, Pair pair)
+    {
+        int from = 0, to = 0;
+        if (!start_range(from, to)) return -1;
+        this->exp_ = 0;
+        detail::combine_flags(this->invalid_, a_.invalid_flags(), b_.invalid_flags(), nullptr, from, to);
+        this->begin_ = detail::walk_stretches(this->invalid_, from, to, all, pair);
+        return this->begin_ < this->end_ ? this->end_ - this->begin_ : -1;
+    }
+
+    // The range both inputs cover, [from, to), set as the output's; false when it is empty.
+    bool start_range(int& from, int& to)
+    {
+        from = a_.begin() > b_.begin() ? a_.begin() : b_.begin();
+        to = a_.end() < b_.end() ? a_.end() : b_.end();
+        this->begin_ = from;
+        this->end_ = to;
+        return from < to;
     }
 
     Last2Iterator2(RealSequence& a, RealSequence& b) : a_(a), b_(b)
@@ -71,14 +116,8 @@ protected:
     // As Last2Iterator2::walk.
     template <class Elem> int walk(Elem element)
     {
-        int from = a_.begin() > b_.begin() ? a_.begin() : b_.begin();
-        if (c_.begin() > from) from = c_.begin();
-        int to = a_.end() < b_.end() ? a_.end() : b_.end();
-        if (c_.end() < to) to = c_.end();
-        this->begin_ = from;
-        this->end_ = to;
-        // Two positions at least: one to start from and one to compute.
-        if (from >= to - 1) return -1;
+        int from = 0, to = 0;
+        if (!start_range(from, to)) return -1;
         this->exp_ = 0;
         this->copy_invalid_flags(a_);
         float wa[2] = {}, wb[2] = {}, wc[2] = {};
@@ -103,6 +142,30 @@ protected:
             wc[1] = wc[0];
         }
         return this->begin_ < this->end_ ? this->end_ - this->begin_ : -1;
+    }
+
+    // As walk, for an element taken a stretch at a time (detail::walk_stretches).
+    template <class All, class Pair> int walk_stretches(All all, Pair pair)
+    {
+        int from = 0, to = 0;
+        if (!start_range(from, to)) return -1;
+        this->exp_ = 0;
+        detail::combine_flags(this->invalid_, a_.invalid_flags(), b_.invalid_flags(), c_.invalid_flags(), from, to);
+        this->begin_ = detail::walk_stretches(this->invalid_, from, to, all, pair);
+        return this->begin_ < this->end_ ? this->end_ - this->begin_ : -1;
+    }
+
+    // The range all three inputs cover, [from, to), set as the output's; false when it holds no
+    // two positions (one to start from and one to compute).
+    bool start_range(int& from, int& to)
+    {
+        from = a_.begin() > b_.begin() ? a_.begin() : b_.begin();
+        if (c_.begin() > from) from = c_.begin();
+        to = a_.end() < b_.end() ? a_.end() : b_.end();
+        if (c_.end() < to) to = c_.end();
+        this->begin_ = from;
+        this->end_ = to;
+        return from < to - 1;
     }
 
     Last2Iterator3(RealSequence& a, RealSequence& b, RealSequence& c) : a_(a), b_(b), c_(c)

@@ -24,8 +24,9 @@ protected:
     bool get_elem(float& out) override;
     void pop(float value) override;
 
-    // The walk of the family: add and remove update a running sum, take turns it into a value.
-    template <class Add, class Remove, class Take> int slide_sum(Add add, Remove remove, Take take);
+    // The walk of the family: keep gives what a value adds to the running sum, and a window's
+    // value is its sum as a float divided by divisor.
+    template <class Keep> int slide_sum(Keep keep, float divisor);
 
     double sum_ = 0;
 };

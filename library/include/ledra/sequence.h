@@ -92,6 +92,8 @@ public:
         if (pos + 1 > end_) end_ = pos + 1;
     }
     const T* dptr(int pos) const { return values_ + pos; }
+    // The invalid flags, for loops that read a whole stretch at once.
+    const std::uint8_t* invalid_flags() const { return invalid_; }
     const V* vend(int pos) const { return reinterpret_cast<const V*>(values_ + pos); }
     const V* vbegin(int pos) const { return reinterpret_cast<const V*>(values_ + vector_start(pos)); }
     V* vvbegin(int pos) { return reinterpret_cast<V*>(values_ + vector_start(pos)); }

@@ -4,7 +4,8 @@
 // and is recomputed only after its filled flag is cleared. Each consumer registers with each input
 // the number of trading days before its own first position that it needs (its lag); the requested
 // days of a node are the largest sum of lags along any path to a top node.
-#include <cstdint>
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
     void clear_filled_recursively();
     void clear_filled_depended();
     void replace_from(const SequenceNetworkNode& other);
+    // True when node is this node or one it reads, directly or through other nodes.
+    bool reads(const SequenceNetworkNode& node) const;
 
 protected:
     void depends_on(SequenceNetworkNode& input, int lag);
@@ -55,16 +58,22 @@ protected:
     const std::vector<int>& lags() const { return lags_; }
 
 private:
-    // A node is known by its address and a serial number that is never reused, so a list entry
-    // naming a node that is gone never reaches a newer node built at the same address.
-    void remove_dependent(const SequenceNetworkNode* node, std::uint64_t serial);
-    bool remove_input(const SequenceNetworkNode* node, std::uint64_t serial);
+    // Whether a node still lives, shared by the node and every list entry naming it: an entry never
+    // reaches a node that is gone, nor a newer node built at the same address. Each node has its
+    // own, so nodes on different threads never meet over it.
+    struct Life {
+        std::atomic<bool> alive{true};
+    };
+    using LifePtr = std::shared_ptr<Life>;
 
-    std::uint64_t serial_;
+    void remove_dependent(const LifePtr& life);
+    bool remove_input(const LifePtr& life);
+
+    LifePtr life_;
     std::vector<SequenceNetworkNode*> inputs_;
-    std::vector<std::uint64_t> input_serials_;
+    std::vector<LifePtr> input_lives_;
     std::vector<SequenceNetworkNode*> dependents_;
-    std::vector<std::uint64_t> dependent_serials_;
+    std::vector<LifePtr> dependent_lives_;
     std::vector<int> lags_;
     int requested_days_ = -1;
     int last_result_ = -1;

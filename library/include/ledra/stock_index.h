@@ -55,7 +55,8 @@ public:
     bool stage();
 
     bool is_modified() const { return modified_; }
-    int records() const { return count_; }
+    // The records up to the highest one in use.
+    int records() const;
     bool is_valid(int i) const { return recs_[i].slot != 0xFFFF; }
     StockIndexRec* begin() { return recs_; }
     const StockIndexRec* begin() const { return recs_; }
@@ -91,7 +92,7 @@ private:
     DataFile* file_;
     bool modified_ = false;
     bool copy_ = false;
-    int count_ = 0;
+    mutable int count_ = 0; // -1 until first asked
 };
 
 } // namespace ledra

@@ -2,6 +2,7 @@
 // The names table: one 48-byte record per instrument code, sorted by code, unused last.
 #include <ledra/stock_code.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ledra {
@@ -50,7 +51,11 @@ public:
 private:
     static StockNameRec& none();
 
-    StockNameRec recs_[Capacity];
+    // The table in memory of its own, zero until used: a start touches only the records in use.
+    static constexpr std::size_t TableBytes = (sizeof(StockNameRec) * Capacity + 4095) & ~std::size_t(4095);
+    static StockNameRec* allocate_table();
+
+    StockNameRec* recs_;
     DataFile* file_;
     bool modified_ = false;
     bool copy_ = false;

@@ -16,12 +16,21 @@ public:
     // Adds the holding on each valid day of the input; the range only grows.
     int set_node(int begin, int end) override;
 
+    // The positioning an instrument's holdings are taken from.
+    Positioning* input() const { return p_; }
+    // Adds one instrument's holdings from the given positioning, as set_node adds them from the
+    // input (for a run that computes each instrument's input apart).
+    virtual int add_holdings(const Positioning& p);
+
     // Empty range (start 8192, end 0), every value 0 and invalid.
     void init();
     // Marks the node filled so that later computations of the network keep its totals.
     void unlock() { set_filled(); }
 
 protected:
+    // The range grows to take in p's; false when p's is empty.
+    bool take_range(const Positioning& p);
+
     Positioning* p_ = nullptr;
 };
 
@@ -32,7 +41,7 @@ public:
     ~TotalNumDaytrades() override = default;
 
     // Adds each day's trade itself instead of the holding.
-    int set_node(int begin, int end) override;
+    int add_holdings(const Positioning& p) override;
 };
 
 } // namespace ledra

@@ -30,6 +30,16 @@ public:
     // Returns the number of trades so far.
     int set_node(int begin, int end) override;
 
+    // The series an instrument's profits are taken from (the reference may be null).
+    RealSequence* profit_input() const { return profit_; }
+    Positioning* positioning_input() const { return p_; }
+    RealSequence* reference_input() const { return ref_; }
+    // Adds one instrument's profits from the given series, as set_node adds them from the inputs;
+    // instrument is the one the log names. A run over several threads computes the inputs of each
+    // instrument apart and adds them here in its own order, so the sums come out the same.
+    virtual int add_profits(int begin, int end, const RealSequence& profit, const Positioning& p,
+                            const RealSequence* ref, const Stock* instrument);
+
     int num_trades() const { return wins_ + losses_; }
     int wins() const { return wins_; }
     int losses() const { return losses_; }
@@ -73,9 +83,13 @@ protected:
     void init(bool log);
 
     void count_trade(float profit);
+    // The range grows to take in [begin, end) (held to the window); the exponent is the profit's.
+    void take_range(int begin, int end, const RealSequence& profit);
+    // Adds the days [from, to), on none of which the positioning trades.
+    void add_stretch(int from, int to, float realised, const RealSequence& net, const Positioning& p);
     // The instrument the profits belong to, as the log shows it.
-    void write_instrument();
-    void write_reference(int pos);
+    void write_instrument(const Stock* instrument);
+    void write_reference(const RealSequence* ref, int pos);
 
     std::unique_ptr<std::ofstream> log_;
     int wins_ = 0;
@@ -108,7 +122,8 @@ public:
     ~TotalDaytradeProfit() override = default;
 
     // Each valid day with a non-zero trade counts one trade with that day's net profit.
-    int set_node(int begin, int end) override;
+    int add_profits(int begin, int end, const RealSequence& net, const Positioning& p, const RealSequence* ref,
+                    const Stock* instrument) override;
 };
 
 } // namespace ledra

@@ -35,6 +35,9 @@ public:
     int set_param(int index, float value) override;
 
 protected:
+    // The signal line (line 1) or the histogram (line 2), computed in one walk with the averages.
+    int walk(int line);
+
     RealSequence& x_;
     int s_;
     int l_;

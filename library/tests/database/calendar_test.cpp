@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace ledra;
 using dbtest::DbFixtureBuilder;
@@ -99,6 +100,65 @@ TEST_F(CalendarTest, EmptyAndFullRings)
     EXPECT_EQ(cal->purge_last(), 100);
     EXPECT_EQ(cal->date(8191), newest);
     EXPECT_FALSE(cal->date(0)) << "the overwritten oldest day does not come back";
+}
+
+// The lookups by date, as a walk over the positions finds them: the first day on or after a date
+// from the oldest on, the last day on or before it from the newest back.
+int walked_eq_or_next(const Calendar& cal, Date d)
+{
+    for (int p = 0; p < Calendar::Size; ++p)
+        if (!(cal.date(p) < d)) return p;
+    return -1;
+}
+
+int walked_eq_or_prev(const Calendar& cal, Date d)
+{
+    for (int p = Calendar::Size - 1; p >= 0; --p)
+        if (!(d < cal.date(p))) return p;
+    return -1;
+}
+
+TEST_F(CalendarTest, LookupsByDateFindWhatAWalkFinds)
+{
+    struct Case {
+        const char* what;
+        int start;             // ring slot of the oldest day
+        int days;              // days appended, one a weekday apart
+        int disorder_position; // a position given a day out of order, -1 for none
+    } cases[] = {
+        {"an empty ring", 0, 0, -1},
+        {"a few days", 0, 3, -1},
+        {"a ring partly filled, starting mid-file", 5000, 4000, -1},
+        {"a full ring wrapping past the file's end", 100, 8192, -1},
+        {"a damaged ring with one day out of order", 100, 8192, 4000},
+    };
+    for (const auto& c : cases) {
+        DbFixtureBuilder b;
+        b.set_ring_start(c.start);
+        Date d(1980, 1, 1);
+        for (int i = 0; i < c.days; ++i, d = d + (i % 5 == 0 ? 3 : 1))
+            b.append_day(d.value());
+        if (c.disorder_position >= 0)
+            b.set_slot_date(b.slot_of_position(8192 - c.days + c.disorder_position), Date(2060, 1, 1).value());
+        std::string path = write(b);
+        DataFile file(path);
+        auto cal = std::make_unique<Calendar>(file);
+        std::vector<Date> probes = {Date(1979, 12, 31), Date(2071, 1, 1), Date(2060, 1, 1)};
+        for (int p = 0; p < Calendar::Size; p += 97)
+            if (Date day = cal->date(p)) probes.insert(probes.end(), {day, day + 1, day - 1});
+        for (Date probe : probes) {
+            EXPECT_EQ(cal->datepos_eq_or_next(probe), walked_eq_or_next(*cal, probe)) << c.what << ' ' << probe;
+            EXPECT_EQ(cal->datepos_eq_or_prev(probe), walked_eq_or_prev(*cal, probe)) << c.what << ' ' << probe;
+        }
+        // A day appended before the newest (the writer never does it) puts the ring out of order.
+        if (c.days > 0) {
+            cal->append(cal->latest_date() - 10);
+            for (Date probe : probes) {
+                EXPECT_EQ(cal->datepos_eq_or_next(probe), walked_eq_or_next(*cal, probe)) << c.what << " appended";
+                EXPECT_EQ(cal->datepos_eq_or_prev(probe), walked_eq_or_prev(*cal, probe)) << c.what << " appended";
+            }
+        }
+    }
 }
 
 TEST_F(CalendarTest, FlushWritesTheChainAndKeepsTheRing)

@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -240,6 +244,64 @@ TEST_F(DataFileTest, NamesChainBothWays)
     auto a = dbtest::read_bytes(path), c = dbtest::read_bytes(copy);
     EXPECT_TRUE(std::equal(a.begin() + DataFile::NamesOffset, a.begin() + DataFile::PriceOffset,
                            c.begin() + DataFile::NamesOffset));
+}
+
+// The names in use alone, read into zeros, give what the whole region gives: for tables of every
+// size around the pieces the read works in, for a file that ends inside the region, and for a
+// damaged table whose record in use is stored as zeros.
+TEST_F(DataFileTest, NamesInUseReadAsTheWholeRegion)
+{
+    struct Case {
+        const char* what;
+        int names;
+        long cut;         // file size, 0 to keep it
+        int zeros_record; // a record in use made to be stored as zeros, -1 for none
+    } cases[] = {
+        {"no names", 0, 0, -1},
+        {"one name", 1, 0, -1},
+        {"a full first piece", 255, 0, -1},
+        {"one more than a first piece", 256, 0, -1},
+        {"several pieces", 5000, 0, -1},
+        {"a full table", DataFile::NameRecords, 0, -1},
+        {"a file ending inside the names", 300, DataFile::NamesOffset + 1000, -1},
+        {"a file ending before the names", 300, DataFile::NamesOffset - 10, -1},
+        {"a record in use stored as zeros", 300, 0, 150},
+    };
+    constexpr long Record = sizeof(StockNameRec);
+    for (const auto& c : cases) {
+        DbFixtureBuilder b;
+        for (int i = 0; i < c.names; ++i)
+            b.add_name(std::to_string(100000 + i), "name " + std::to_string(i));
+        auto bytes = b.bytes();
+        if (c.zeros_record >= 0) {
+            unsigned char* region = bytes.data() + DataFile::NamesOffset;
+            DataFile::decode_chain(region, DataFile::NamesSize);
+            std::memset(region + c.zeros_record * Record - 1, 'A', Record + 1);
+            DataFile::encode_chain(region, DataFile::NamesSize);
+            ASSERT_TRUE(std::all_of(region + c.zeros_record * Record, region + (c.zeros_record + 1) * Record,
+                                    [](unsigned char x) { return x == 0; }));
+        }
+        if (c.cut) bytes.resize(static_cast<std::size_t>(c.cut));
+        std::string path = dir.file("names" + std::string(c.what) + ".dat");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        DataFile file(path);
+        auto whole = std::make_unique<StockNameRec[]>(DataFile::NameRecords);
+        auto in_use = std::make_unique<StockNameRec[]>(DataFile::NameRecords);
+        std::memset(static_cast<void*>(in_use.get()), 0, DataFile::NamesSize);
+        int records = -1;
+        EXPECT_EQ(file.read_names_in_use(in_use.get(), records), file.read_names(whole.get())) << c.what;
+        EXPECT_EQ(std::memcmp(whole.get(), in_use.get(), DataFile::NamesSize), 0) << c.what;
+        EXPECT_GE(records, std::min(c.names, c.cut ? 0 : c.names)) << c.what;
+        EXPECT_LE(records, DataFile::NameRecords) << c.what;
+        if (c.names < 1000 && !c.cut) {
+            EXPECT_LE(records, 2 * c.names + 1) << c.what << ": only a little is read";
+        }
+    }
+    DataFile missing(dir.file("missing.dat"));
+    int records = 0;
+    auto table = std::make_unique<StockNameRec[]>(DataFile::NameRecords);
+    EXPECT_EQ(missing.read_names_in_use(table.get(), records), -1);
 }
 
 // The word-wide decoding gives what the byte-by-byte chain gives, at every length around a word.

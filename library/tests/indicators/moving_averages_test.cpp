@@ -5,7 +5,11 @@
 #include <ledra/deviations.h>
 #include <ledra/moving_averages.h>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace ledra;
 using namespace indtest;
@@ -236,6 +240,68 @@ TEST(MovingStandardDeviation, MatchesADoubleReferenceAtAnyPriceLevel)
             const double want = std::sqrt(squares / (n - 1));
             EXPECT_NEAR(sd.get(t), want, 1e-5 * want) << t;
             EXPECT_NEAR(band.get(t), mean + 2 * want, 1e-6 * level + 1e-4 * want) << t;
+        }
+    }
+}
+
+// The deviation and the band against a long double reference computed in two passes per window:
+// random walks at three price levels, with missing days and stretches of a constant price, at
+// several lengths. Within a millionth of the reference, and exactly 0 for a constant window.
+TEST(MovingStandardDeviation, WithinAMillionthOfALongDoubleReference)
+{
+    for (float level : {100.0f, 30000.0f, 60000.0f}) {
+        for (int n : {2, 13, 25}) {
+            SCOPED_TRACE(std::to_string(level) + " " + std::to_string(n));
+            std::uint32_t seed = 5;
+            auto next = [&seed] {
+                seed = seed * 1664525u + 1013904223u;
+                return static_cast<float>(seed >> 8) / 16777216.0f;
+            };
+            std::vector<float> prices;
+            float price = level;
+            for (int i = 0; i < 3000; ++i) {
+                if (i % 500 > 470) {
+                    prices.push_back(price); // a constant stretch
+                    continue;
+                }
+                price = std::round(price * (0.99f + 0.02f * next()) * 4) / 4;
+                prices.push_back(next() < 0.05f ? gap : price);
+            }
+            Net net;
+            Series& x = net.add<Series>(prices);
+            auto& sd = net.add<MovingStandardDeviation>(x, n);
+            auto& band = net.add<BollingerBand>(x, n, -2.0f);
+            ASSERT_GE(sd.set(0, RealSequence::Size), 0);
+            ASSERT_GE(band.set(0, RealSequence::Size), 0);
+            std::vector<float> window;
+            int checked = 0;
+            for (int i = 0; i < static_cast<int>(prices.size()); ++i) {
+                const int t = start + i;
+                if (prices[i] == gap) {
+                    EXPECT_FALSE(sd.is_inbound(t) && sd.is_valid(t)) << t;
+                    continue;
+                }
+                window.push_back(prices[i]);
+                if (static_cast<int>(window.size()) > n) window.erase(window.begin());
+                if (static_cast<int>(window.size()) < n) continue;
+                long double mean = 0;
+                for (float v : window)
+                    mean += v;
+                mean /= n;
+                long double squares = 0;
+                for (float v : window)
+                    squares += (v - mean) * (v - mean);
+                const long double want = std::sqrt(squares / (n - 1));
+                ASSERT_TRUE(sd.is_inbound(t) && sd.is_valid(t)) << t;
+                if (want == 0)
+                    EXPECT_EQ(sd.get(t), 0.0f) << t;
+                else
+                    EXPECT_NEAR(sd.get(t), static_cast<double>(want), 1e-6 * static_cast<double>(want)) << t;
+                const long double low = mean - 2 * want;
+                EXPECT_NEAR(band.get(t), static_cast<double>(low), 1e-6 * std::fabs(static_cast<double>(low))) << t;
+                ++checked;
+            }
+            EXPECT_GT(checked, 2000);
         }
     }
 }

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cfloat>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace ledra;
 using namespace sigtest;
@@ -243,6 +248,89 @@ TEST(TotalPositionProfit, EquityFollowsDailyValuation) {
         EXPECT_EQ(render(total, 0, 4), c.equity);
         EXPECT_EQ(total.holding_days(), 2);
     }
+}
+
+// The totals over many instruments, against a walk over the days written from the rule: on each day
+// the total takes the realised profit so far, then the day's profit where there is one; a day of
+// the positioning is a day of the curve; a trade that closes or reverses the holding realises the
+// day's profit. Random instruments with gaps, ranges that start and end anywhere (also outside the
+// window asked for), trades now rare and now daily: every value and flag must come out the same.
+struct DayByDayTotal {
+    float values[RealSequence::Size] = {};
+    std::uint8_t invalid[RealSequence::Size];
+    int begin = RealSequence::Size, end = 0, wins = 0, losses = 0, holding_days = 0;
+    float win_sum = 0, loss_sum = 0;
+
+    DayByDayTotal() { std::memset(invalid, 1, sizeof invalid); }
+    void add(int from, int to, const RealSequence& net, const Positioning& p) {
+        begin = std::min(begin, std::max(from, 0));
+        end = std::max(end, std::min(to, RealSequence::Size));
+        float realised = 0;
+        int held = 0, entry = -1;
+        for (int i = begin; i < end; ++i) {
+            values[i] += realised;
+            const bool has_profit = net.is_inbound(i) && net.is_valid(i);
+            const float profit = has_profit ? net.get(i) : 0.0f;
+            if (has_profit) values[i] += profit;
+            if (!p.is_inbound(i) || !p.is_valid(i)) continue;
+            invalid[i] = 0;
+            const int u = p.get(i);
+            if (u == 0) continue;
+            if (held == 0) {
+                entry = i;
+                held = u;
+            } else if (((held < 0 && u >= -held) || (held > 0 && u <= -held)) && has_profit) {
+                realised += profit;
+                (profit > 0 ? wins : losses) += 1;
+                (profit > 0 ? win_sum : loss_sum) += profit;
+                holding_days += i - entry;
+                held += u;
+                entry = held != 0 ? i : -1;
+            } else {
+                held += u;
+            }
+        }
+    }
+};
+
+TEST(TotalPositionProfit, AddsUpAsADayByDayWalk) {
+    std::uint32_t seed = 99;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    Series net(0, {});
+    Signals p(0, {});
+    TotalPositionProfit total;
+    DayByDayTotal walk;
+    for (int instrument = 0; instrument < 60; ++instrument) {
+        const int trade_every = 1 + next(instrument % 2 == 0 ? 3 : 60);
+        const int net_from = next(8000), p_from = std::max(0, net_from - 50 + next(100));
+        std::vector<float> profits(static_cast<std::size_t>(next(8192 - net_from) + 1));
+        for (float& x : profits)
+            x = next(20) == 0 ? NA : static_cast<float>(next(2001) - 1000) / 8.0f;
+        std::vector<short> trades(static_cast<std::size_t>(next(8192 - p_from) + 1));
+        for (short& u : trades)
+            u = next(15) == 0 ? Gap : next(trade_every) == 0 ? short(next(5) - 2) : short(0);
+        net.load(net_from, profits);
+        p.load(p_from, trades);
+        const int from = next(3) == 0 ? next(8192) : 0, to = next(3) == 0 ? from + next(8192 - from) + 1 : 8192;
+        total.add_profits(from, to, net, p, nullptr, nullptr);
+        walk.add(from, to, net, p);
+        ASSERT_EQ(total.begin(), walk.begin) << instrument;
+        ASSERT_EQ(total.end(), walk.end) << instrument;
+        ASSERT_EQ(total.wins(), walk.wins) << instrument;
+        ASSERT_EQ(total.losses(), walk.losses) << instrument;
+        ASSERT_EQ(total.holding_days(), walk.holding_days) << instrument;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(total.win_sum()), std::bit_cast<std::uint32_t>(walk.win_sum));
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(total.loss_sum()), std::bit_cast<std::uint32_t>(walk.loss_sum));
+        for (int i = total.begin(); i < total.end(); ++i) {
+            ASSERT_EQ(total.is_valid(i), walk.invalid[i] == 0) << instrument << ' ' << i;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(total.get(i)), std::bit_cast<std::uint32_t>(walk.values[i]))
+                << instrument << ' ' << i;
+        }
+    }
+    EXPECT_GT(total.num_trades(), 100) << "the instruments trade";
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 namespace sievescan {
 
 namespace {
-std::size_t live = 0;
-}
+// Each thread's interpreters have their own account: a walk over several threads evaluates the
+// program once more on each.
+thread_local std::size_t live = 0;
+} // namespace
 
 std::size_t SexpHeap::live_bytes() {
     return live;

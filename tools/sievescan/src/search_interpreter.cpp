@@ -641,6 +641,12 @@ void SearchInterpreter::destroy_nodes() {
         nodes_.pop_back();
 }
 
+bool SearchInterpreter::any_node(const std::function<bool(const SequenceNetworkNode&)>& test) const {
+    for (const Adopted& a : nodes_)
+        if (test(*a.node)) return true;
+    return false;
+}
+
 SequenceNetworkNode* SearchInterpreter::adopt(std::unique_ptr<SequenceNetworkNode> node,
                                               const SequenceKeyword* keyword) {
     SequenceNetworkNode* p = node.get();
@@ -685,6 +691,7 @@ SequenceNetworkNode* SearchInterpreter::create_node(const std::string& keyword,
             use_default_of_class(t, e.keyword.input_class);
         }
     }
+    if (!trade_logs_ && (keyword == "TOTALPOSITIONPROFIT" || keyword == "TOTALDAYTRADEPROFIT")) v[2].b = false;
     for (std::size_t k = 0; k < expected; ++k) {
         const int position = static_cast<int>(k) + 2;
         const char letter = e.keyword.letters[k];

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -88,6 +89,12 @@ public:
     // A smaller limit for tests.
     void set_node_byte_limit(std::size_t bytes) { node_byte_limit_ = bytes; }
 
+    // Profit totals built from now on write no trade log, whatever the program asks: for a second
+    // network of the same program, whose run's own network writes the log.
+    void write_no_trade_logs() { trade_logs_ = false; }
+    // Whether any node kept for the run passes the test.
+    bool any_node(const std::function<bool(const ledra::SequenceNetworkNode&)>& test) const;
+
 private:
     struct Adopted {
         std::unique_ptr<ledra::SequenceNetworkNode> node;
@@ -99,6 +106,7 @@ private:
     std::vector<Adopted> nodes_;
     std::size_t node_bytes_ = 0;
     std::size_t node_byte_limit_ = NodeByteLimit;
+    bool trade_logs_ = true;
 };
 
 // Types the arguments of SEQUENCE and ACTIVEXSEQUENCE: the first must be a symbol (its name goes to

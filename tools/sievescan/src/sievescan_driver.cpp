@@ -1,26 +1,35 @@
 #include "sievescan_driver.h"
 
+#include "instrument_evaluation.h"
 #include "list_line.h"
+#include "ordered_pool.h"
 #include "search_interpreter.h"
 #include "search_progress.h"
 #include "sievescan_options.h"
 
+#include <ledra/activex_indicator.h>
 #include <ledra/stock.h>
 #include <ledra/total_num_positions.h>
 #include <ledra/total_position_profit.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <sched.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace sievescan {
 
@@ -43,10 +52,21 @@ struct ValueOrder {
     }
 };
 
+// One step of a walk, in the walk's order: a progress report, a message, or an instrument to
+// evaluate. A walk is laid out first and then gone through, on one thread or several.
+struct WalkStep {
+    enum class Kind { report, report_always, message, instrument };
+    explicit WalkStep(Kind k, int p = 0, std::string m = {}) : kind(k), percent(p), message(std::move(m)) {}
+    Kind kind;
+    int percent;
+    std::string message;
+};
+
 class Sievescan {
 public:
-    Sievescan(const char* argv0, SievescanOptions& options, std::istream& in, std::ostream& out, std::ostream& err)
-        : argv0_(argv0), o_(options), in_(in), out_(out), err_(err), progress_(err) {}
+    Sievescan(const char* argv0, SievescanOptions& options, int threads, std::istream& in, std::ostream& out,
+              std::ostream& err)
+        : argv0_(argv0), o_(options), threads_(threads), in_(in), out_(out), err_(err), progress_(err) {}
 
     int run();
 
@@ -55,8 +75,19 @@ private:
     int fail_unsuitable(const std::string& text, bool with_path = true);
     void market_walk();
     int list_walk();
+    void add_instrument(StockIndexRec* rec);
+    int progress_total();
+    void walk();
+    // Goes through the walk's steps in order; instrument(i) evaluates the i-th instrument.
+    void go_through_steps(const std::function<void(std::size_t item)>& instrument);
+    void walk_on_one_thread();
+    void walk_on_threads(int threads);
+    int threads_for_walk() const;
+    bool network_may_be_copied() const;
+    void take_outcome(std::size_t item, const InstrumentOutcome& outcome);
     void evaluate_instrument();
     int search_step();
+    int write_hit_line(const std::string& line);
     int inspection_step();
     void write_sorted_results();
     int write_profit_report();
@@ -68,12 +99,14 @@ private:
 
     const char* argv0_;
     SievescanOptions& o_;
+    int threads_; // 0: one per online processor
     std::istream& in_;
     std::ostream& out_;
     std::ostream& err_;
     SearchProgressMapping progress_;
 
     std::shared_ptr<Stock> walk_;
+    std::string program_text_;
     std::unique_ptr<std::istream> program_;
     std::unique_ptr<SearchInterpreter> interpreter_;
 
@@ -86,6 +119,10 @@ private:
     std::vector<TotalPositionProfit*> accumulators_;
     std::vector<TotalNumPositions*> counters_;
     SequenceNetworkNode* sweep_node_ = nullptr;
+
+    std::vector<WalkStep> steps_;
+    std::vector<StockIndexRec*> instruments_; // those of the instrument steps, in order
+    int total_ = -1;                          // the records counted for the progress, once asked
 };
 
 int Sievescan::fail_unsuitable(const std::string& text, bool with_path) {
@@ -97,13 +134,17 @@ int Sievescan::fail_unsuitable(const std::string& text, bool with_path) {
 
 int Sievescan::prepare() {
     walk_ = std::make_shared<Stock>(0, Stock::Days);
-    auto file = std::make_unique<std::ifstream>();
-    if (!is_directory(o_.program_path)) file->open(o_.program_path);
-    if (!file->is_open()) {
+    std::ifstream file;
+    if (!is_directory(o_.program_path)) file.open(o_.program_path);
+    if (!file.is_open()) {
         err_ << argv0_ << ": couldn't open " << o_.program_path << '\n';
         return exit_program_file;
     }
-    program_ = std::move(file);
+    // Kept as text: a walk over several threads evaluates it once more on each.
+    std::ostringstream text;
+    text << file.rdbuf();
+    program_text_ = text.str();
+    program_ = std::make_unique<std::istringstream>(program_text_);
     interpreter_ = std::make_unique<SearchInterpreter>(*program_, err_, out_);
     SequenceNetworkNode* result = interpreter_->evaluate_program(walk_);
     if (interpreter_->error_count() > 0 || !result) {
@@ -171,6 +212,7 @@ int Sievescan::run() {
     } else {
         market_walk();
     }
+    walk();
     if (o_.inspection) {
         if (write_profit_report() < 0) return exit_output;
     } else if (o_.sort != 0) {
@@ -189,15 +231,27 @@ void Sievescan::write_failed(const std::string& where) {
     err_ << argv0_ << ": can't write to " << where << '\n';
 }
 
+// The records counted for the progress (the whole index, not the walk's instruments), counted
+// only when a report needs them: a small walk never touches the unused rest of the index.
+int Sievescan::progress_total() {
+    if (total_ < 0) total_ = Stock::num_records();
+    return total_;
+}
+
+void Sievescan::add_instrument(StockIndexRec* rec) {
+    steps_.emplace_back(WalkStep::Kind::instrument);
+    instruments_.push_back(rec);
+}
+
 void Sievescan::market_walk() {
     const Date d1 = Stock::date(o_.first);
     const Date d2 = Stock::date(o_.end - 1);
-    const int total = Stock::num_records();
     int count = 0;
     Stock& s = *walk_;
     for (s.select_first(); s; s.select_next(o_.skip)) {
         count += o_.skip;
-        if (count % 100 == 0 && total > 0) report(static_cast<int>(static_cast<long long>(count) * 100 / total));
+        if (count % 100 == 0 && !o_.quiet && progress_total() > 0)
+            steps_.emplace_back(WalkStep::Kind::report, static_cast<int>(static_cast<long long>(count) * 100 / total_));
         if (s.first() > d2) continue;
         if (s.last() && s.last() < d1) continue;
         const unsigned char m = s.market();
@@ -228,9 +282,9 @@ void Sievescan::market_walk() {
             break;
         }
         if (!accepted) continue;
-        evaluate_instrument();
+        add_instrument(s.index_rec());
     }
-    report(100);
+    steps_.emplace_back(WalkStep::Kind::report, 100);
 }
 
 int Sievescan::list_walk() {
@@ -248,27 +302,151 @@ int Sievescan::list_walk() {
         }
         list = &file;
     }
-    const int total = Stock::num_records();
     int line_number = 0;
     std::string line;
-    Stock& s = *walk_;
     while (std::getline(*list, line)) {
         ++line_number;
-        if (line_number % 100 == 0 && total > 0)
-            report(static_cast<int>(static_cast<long long>(line_number) * 100 / total));
+        if (line_number % 100 == 0 && !o_.quiet && progress_total() > 0)
+            steps_.emplace_back(WalkStep::Kind::report,
+                                static_cast<int>(static_cast<long long>(line_number) * 100 / total_));
         StockProperty property;
         const ListLineKind kind = parse_list_line(line, property);
         if (kind == ListLineKind::skipped) continue;
-        if (kind == ListLineKind::instrument) s.select(property);
-        if (kind != ListLineKind::instrument || !s) {
-            err_ << "line " << line_number << ": can't select " << property.code << '\n';
+        StockIndexRec* rec = kind == ListLineKind::instrument ? Stock::select_static(property, false) : nullptr;
+        if (!rec) {
+            std::ostringstream message;
+            message << "line " << line_number << ": can't select " << property.code << '\n';
+            steps_.emplace_back(WalkStep::Kind::message, 0, message.str());
             continue;
         }
-        evaluate_instrument();
+        add_instrument(rec);
     }
     // The end is shown even under -q: without a mapping it goes to standard error.
-    progress_.report(100);
-    return total;
+    steps_.emplace_back(WalkStep::Kind::report_always, 100);
+    return 0;
+}
+
+// The online processors this process may run on.
+int usable_processors() {
+    cpu_set_t set;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 1 ? static_cast<int>(online) : 1;
+}
+
+// The threads of a walk: one per online processor (or as many as the caller asked for), but no
+// more than the instruments give work for: each thread first evaluates the program once more.
+int Sievescan::threads_for_walk() const {
+    const int instruments = static_cast<int>(instruments_.size());
+    if (threads_ > 0) return std::min(threads_, std::max(instruments, 1));
+    constexpr int InstrumentsPerThread = 64;
+    return std::max(1, std::min(usable_processors(), instruments / InstrumentsPerThread));
+}
+
+// Whether each instrument's evaluation depends on that instrument alone, so that another network
+// of the same program evaluates it the same. Totals inside the program add up over the instruments
+// a network has seen, a plug-in is bound to the thread that made it, and nodes the totals read
+// only through the holdings or the sweep would keep a result from an earlier instrument.
+bool Sievescan::network_may_be_copied() const {
+    TotalPositionProfit* accumulator = accumulators_.empty() ? nullptr : accumulators_[0];
+    const bool stateful = interpreter_->any_node([&](const SequenceNetworkNode& node) {
+        if (dynamic_cast<const ActiveXIndicator*>(&node)) return true;
+        const bool totals =
+            dynamic_cast<const TotalPositionProfit*>(&node) || dynamic_cast<const TotalNumPositions*>(&node);
+        if (!totals || &node == accumulator) return false;
+        const auto* made = static_cast<const SequenceNetworkNode*>(&node);
+        return std::find(accumulators_.begin(), accumulators_.end(), made) == accumulators_.end() &&
+               std::find(counters_.begin(), counters_.end(), made) == counters_.end();
+    });
+    if (stateful) return false;
+    if (!o_.inspection) return true;
+    if (!counters_.empty() && !accumulator->reads(*condition_)) return false;
+    return !sweep_node_ || accumulator->reads(*sweep_node_);
+}
+
+void Sievescan::walk() {
+    const int threads = threads_for_walk();
+    if (threads > 1 && network_may_be_copied())
+        walk_on_threads(threads);
+    else
+        walk_on_one_thread();
+}
+
+void Sievescan::go_through_steps(const std::function<void(std::size_t item)>& instrument) {
+    std::size_t item = 0;
+    for (const WalkStep& step : steps_) {
+        switch (step.kind) {
+        case WalkStep::Kind::report:
+            report(step.percent);
+            break;
+        case WalkStep::Kind::report_always:
+            progress_.report(step.percent);
+            break;
+        case WalkStep::Kind::message:
+            err_ << step.message;
+            break;
+        case WalkStep::Kind::instrument:
+            instrument(item++);
+            break;
+        }
+    }
+}
+
+void Sievescan::walk_on_one_thread() {
+    go_through_steps([this](std::size_t item) {
+        walk_->select(instruments_[item]);
+        evaluate_instrument();
+    });
+}
+
+void Sievescan::walk_on_threads(int threads) {
+    NetworkNodes nodes;
+    nodes.instrument = walk_;
+    nodes.interpreter = interpreter_.get();
+    nodes.condition = condition_;
+    nodes.sort_node = sort_node_;
+    nodes.accumulator = accumulators_.empty() ? nullptr : accumulators_[0];
+    nodes.held = counters_.empty() ? nullptr : condition_;
+    nodes.sweep_node = sweep_node_;
+    nodes.variants = static_cast<int>(accumulators_.size());
+    // A search step is small: the threads take runs of instruments, so they meet seldom. An
+    // inspection step is large, and its outcome holds series: one instrument at a time.
+    const std::size_t count = instruments_.size();
+    const std::size_t chunk =
+        o_.inspection ? 1 : std::clamp<std::size_t>(count / (8 * static_cast<std::size_t>(threads)), 1, 64);
+    const std::size_t chunks_in_flight = 3 * static_cast<std::size_t>(threads);
+    // Declared before the pool: the workers write into them until the pool has stopped.
+    std::vector<InstrumentOutcome> outcomes(chunk * chunks_in_flight);
+    InstrumentEvaluation own(nodes, o_, instruments_, outcomes);
+    OrderedPool pool(count, chunk, chunks_in_flight, threads - 1, own,
+                     [&] { return replica_evaluation(program_text_, nodes, o_, instruments_, outcomes); });
+    go_through_steps([&](std::size_t item) {
+        take_outcome(item, outcomes[pool.acquire(item)]);
+        pool.release(item);
+    });
+}
+
+// What the search or inspection step does with its result, for an instrument evaluated elsewhere.
+void Sievescan::take_outcome(std::size_t item, const InstrumentOutcome& outcome) {
+    if (!o_.inspection) {
+        if (!outcome.hit) return;
+        if (o_.sort == 0)
+            write_hit_line(outcome.line);
+        else if (!sort_node_)
+            by_instrument_.insert(outcome.property);
+        else
+            by_value_.emplace(outcome.value, outcome.property);
+        return;
+    }
+    // The instrument the profit log names, as the program's own network sees it.
+    walk_->select(instruments_[item]);
+    const Stock* instrument = accumulators_[0]->profit_input()->base_stock();
+    for (int i = 0; i < outcome.variants_done; ++i) {
+        const InstrumentOutcome::Variant& v = *outcome.variants[i];
+        accumulators_[i]->add_profits(o_.first, o_.end, v.profit, v.positioning,
+                                      v.has_reference ? &v.reference : nullptr, instrument);
+        if (v.has_held) counters_[i]->add_holdings(v.holdings());
+    }
 }
 
 void Sievescan::evaluate_instrument() {
@@ -294,11 +472,7 @@ int Sievescan::search_step() {
     if (o_.sort == 0) {
         std::ostringstream line;
         walk_->show_info(line, o_.with_names) << '\n';
-        if (!write_line(line.str())) {
-            err_ << "Can't write search result.\n";
-            return -1;
-        }
-        return 0;
+        return write_hit_line(line.str());
     }
     StockProperty property;
     walk_->set_property(property);
@@ -309,6 +483,13 @@ int Sievescan::search_step() {
     const float value = sort_node_->is_inbound(f) && sort_node_->is_valid(f) ? sort_node_->get(f) : 0.0f;
     by_value_.emplace(value, property);
     return 0;
+}
+
+// A hit's line, written at once; a failed write is reported and the walk goes on.
+int Sievescan::write_hit_line(const std::string& line) {
+    if (write_line(line)) return 0;
+    err_ << "Can't write search result.\n";
+    return -1;
 }
 
 void Sievescan::write_sorted_results() {
@@ -423,7 +604,7 @@ int Sievescan::write_profit_report() {
 
 } // namespace
 
-int run_sievescan(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
+int run_sievescan(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err, int threads) {
     const char* argv0 = argc > 0 && argv[0] ? argv[0] : "sievescan";
     SievescanOptions options;
     if (!parse_command_line(argc, argv, options)) {
@@ -432,7 +613,7 @@ int run_sievescan(int argc, char** argv, std::istream& in, std::ostream& out, st
     }
     int code;
     {
-        Sievescan scan(argv0, options, in, out, err);
+        Sievescan scan(argv0, options, threads, in, out, err);
         code = scan.run();
     }
     return code;

@@ -1,0 +1,144 @@
+#include "dense_windows.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace ledra::detail {
+
+bool sums_exactly(const RealSequence& x)
+{
+    const float* v = x.dptr(0);
+    const std::uint8_t* invalid = x.invalid_flags();
+    std::uint32_t lowest = 0xFF, highest = 0;
+    int i = x.begin();
+#if defined(__SSE2__)
+    __m128i low = _mm_set1_epi32(0xFF), high = _mm_setzero_si128();
+    const __m128i zero = _mm_setzero_si128(), field = _mm_set1_epi32(0xFF);
+    for (; i + 4 <= x.end(); i += 4) {
+        std::int32_t four;
+        std::memcpy(&four, invalid + i, sizeof four);
+        const __m128i missing =
+            _mm_cmpeq_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero), zero);
+        const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+        const __m128i exponent = _mm_and_si128(_mm_srli_epi32(bits, 23), field);
+        // Counted: valid and not 0 (±0 has no bit outside the sign).
+        const __m128i counted = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_slli_epi32(bits, 1), zero), missing);
+        // Minimum and maximum of small non-negative integers, as 16-bit lanes (SSE2 has them).
+        const __m128i for_low = _mm_or_si128(_mm_and_si128(counted, exponent), _mm_andnot_si128(counted, field));
+        const __m128i for_high = _mm_and_si128(counted, exponent);
+        low = _mm_min_epi16(low, for_low);
+        high = _mm_max_epi16(high, for_high);
+    }
+    alignas(16) std::uint32_t lows[4], highs[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lows), low);
+    _mm_store_si128(reinterpret_cast<__m128i*>(highs), high);
+    for (int k = 0; k < 4; ++k) {
+        lowest = std::min(lowest, lows[k]);
+        highest = std::max(highest, highs[k]);
+    }
+#endif
+    for (; i < x.end(); ++i) {
+        if (invalid[i] != 0 || v[i] == 0.0f) continue;
+        const std::uint32_t exponent = std::bit_cast<std::uint32_t>(v[i]) >> 23 & 0xFF;
+        lowest = std::min(lowest, exponent);
+        highest = std::max(highest, exponent);
+    }
+    // Exponent field 0 (subnormal) or 255 (infinite, not a number) leaves the domain.
+    if (highest == 0) return true;
+    return lowest > 0 && highest < 0xFF && highest - lowest <= 15;
+}
+
+// Not inlined: the address of a thread's own object is worked out once per call of the caller,
+// not again inside its loops.
+[[gnu::noinline]] DenseWindows& dense_windows()
+{
+    thread_local DenseWindows windows;
+    return windows;
+}
+
+void take_windows(const double* sums, int count, float divisor, float* out)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128 d = _mm_set1_ps(divisor);
+    for (; k + 4 <= count; k += 4) {
+        const __m128 lo = _mm_cvtpd_ps(_mm_loadu_pd(sums + k));
+        const __m128 hi = _mm_cvtpd_ps(_mm_loadu_pd(sums + k + 2));
+        _mm_storeu_ps(out + k, _mm_div_ps(_mm_movelh_ps(lo, hi), d));
+    }
+#endif
+    for (; k < count; ++k)
+        out[k] = static_cast<float>(sums[k]) / divisor;
+}
+
+#if defined(__SSE2__)
+namespace {
+// p[0] and p[1] as doubles; p need only be a float's alignment.
+inline __m128d two_as_doubles(const float* p)
+{
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+}
+} // namespace
+#endif
+
+void exact_window_sums(const float* v, int count, int n, double* sums)
+{
+    double sum = 0;
+    for (int k = 0; k < n; ++k)
+        sum += v[k];
+    sums[n - 1] = sum;
+    int k = n;
+#if defined(__SSE2__)
+    __m128d running = _mm_set1_pd(sum);
+    for (; k + 4 <= count; k += 4) {
+        // The changes of the next four windows, d(k) = v[k] - v[k - n], and their sums from the first.
+        const __m128d d01 = _mm_sub_pd(two_as_doubles(v + k), two_as_doubles(v + k - n));
+        const __m128d d23 = _mm_sub_pd(two_as_doubles(v + k + 2), two_as_doubles(v + k + 2 - n));
+        const __m128d p01 = _mm_add_pd(d01, _mm_unpacklo_pd(_mm_setzero_pd(), d01));
+        const __m128d p23 =
+            _mm_add_pd(_mm_add_pd(d23, _mm_unpacklo_pd(_mm_setzero_pd(), d23)), _mm_unpackhi_pd(p01, p01));
+        const __m128d s01 = _mm_add_pd(running, p01);
+        const __m128d s23 = _mm_add_pd(running, p23);
+        _mm_storeu_pd(sums + k, s01);
+        _mm_storeu_pd(sums + k + 2, s23);
+        running = _mm_unpackhi_pd(s23, s23);
+    }
+    sum = _mm_cvtsd_f64(running);
+#endif
+    for (; k < count; ++k) {
+        sum += static_cast<double>(v[k]) - static_cast<double>(v[k - n]);
+        sums[k] = sum;
+    }
+}
+
+void walked_window_sums(const float* v, int count, int n, double* sums)
+{
+    double sum = 0;
+    for (int k = 0; k < n - 1; ++k)
+        sum += v[k];
+    for (int k = n - 1; k < count; ++k) {
+        sum += v[k];
+        sums[k] = sum;
+        sum -= v[k - n + 1];
+    }
+}
+
+int nth_valid_position(const std::uint8_t* invalid, int from, int k)
+{
+    for (;; ++from)
+        if (invalid[from] == 0 && --k == 0) return from;
+}
+
+int last_valid_position(const std::uint8_t* invalid, int from, int to)
+{
+    while (to > from && invalid[to - 1] != 0)
+        --to;
+    return to - 1;
+}
+
+} // namespace ledra::detail

@@ -1,0 +1,73 @@
+#pragma once
+// Windows over the valid values of a series put side by side: the moving sums and the deviations
+// gather the valid values of their input into a dense array, sum or measure its windows several
+// at a time, and write the results back to the valid days.
+#include <ledra/flag_scans.h>
+#include <ledra/sequence.h>
+
+#include <cstdint>
+
+namespace ledra::detail {
+
+// Whether every sum of up to 8192 of x's valid values is exact in double precision, whatever its
+// order: the values are finite, and the largest exponent is at most 15 above the smallest (all
+// are multiples of the smallest's last digit, 2^(e - 23), and no sum reaches 2^(e + 53)). 0 adds
+// nothing and counts as none. Prices and volumes fall well inside.
+bool sums_exactly(const RealSequence& x);
+
+// The valid values of a series side by side, their window sums and other values per window:
+// scratch of one thread, reused by every computation on it.
+struct DenseWindows {
+    static constexpr int Size = RealSequence::Size;
+    alignas(16) float values[Size + 16];
+    alignas(16) double sums[Size + 16];
+    alignas(16) float variances[Size + 16];
+    alignas(16) double more[4 * (Size + 16)];
+};
+DenseWindows& dense_windows();
+
+// The valid values of [from, to) side by side in `to_values` (what keep makes of them), a
+// stretch of valid days at a time; their count.
+template <class Keep>
+int gather_valid(const float* x, const std::uint8_t* invalid, int from, int to, Keep keep, float* to_values)
+{
+    float* out = to_values;
+    for (int i = first_valid(invalid, from, to); i < to;) {
+        const int stretch_end = first_invalid(invalid, i, to);
+        const int length = stretch_end - i;
+        for (int k = 0; k < length; ++k)
+            out[k] = keep(x[i + k]);
+        out += length;
+        i = first_valid(invalid, stretch_end, to);
+    }
+    return static_cast<int>(out - to_values);
+}
+
+// Calls stretch(k, count, i) for the windows from k on, in order, given to the valid days from
+// `first` on: each stretch of valid days i, i + 1, ... takes count windows at once.
+template <class Stretch> void to_valid_days(const std::uint8_t* invalid, int first, int to, Stretch stretch)
+{
+    int k = 0;
+    for (int i = first_valid(invalid, first, to); i < to;) {
+        const int stretch_end = first_invalid(invalid, i, to);
+        stretch(k, stretch_end - i, i);
+        k += stretch_end - i;
+        i = first_valid(invalid, stretch_end, to);
+    }
+}
+
+// out[k] = sums[k] as a float divided by divisor, for k from 0 to count - 1.
+void take_windows(const double* sums, int count, float divisor, float* out);
+
+// sums[k] = v[k - n + 1] + ... + v[k] for k from n - 1 to count - 1, each exact (sums_exactly),
+// so formed in any order: four windows at a time from the one before them.
+void exact_window_sums(const float* v, int count, int n, double* sums);
+// The same sums in the order of a walk that adds each entering value and then takes out the
+// leaving one, for values whose sums are not exact.
+void walked_window_sums(const float* v, int count, int n, double* sums);
+
+// The position of the k-th valid value (from 1) from `from` on; there are at least k.
+int nth_valid_position(const std::uint8_t* invalid, int from, int k);
+int last_valid_position(const std::uint8_t* invalid, int from, int to);
+
+} // namespace ledra::detail

@@ -1,0 +1,98 @@
+#pragma once
+// One instrument's evaluation for a walk spread over threads. Each thread evaluates instruments in
+// a network of its own (the program evaluated once more over an instrument of its own) and leaves
+// what the walk does with the instrument as an outcome: a search hit's line or key, or, in
+// inspection mode, the series each variant's totals take. The walk applies the outcomes in its own
+// order, so what it writes and adds up is what a walk on one thread writes and adds up.
+#include "ordered_pool.h"
+#include "sievescan_options.h"
+
+#include <ledra/sequence.h>
+#include <ledra/stock.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ledra {
+class TotalPositionProfit;
+}
+
+namespace sievescan {
+
+class SearchInterpreter;
+
+// A copy of a series' range, values and flags, for adding it up later.
+template <class Base> class SeriesCopy : public Base {
+public:
+    void take(const Base& series) { this->copy(series); }
+    int set_node(int, int) override { return 0; }
+};
+
+// The nodes of one network that an instrument's evaluation reads.
+struct NetworkNodes {
+    std::shared_ptr<ledra::Stock> instrument; // the walk instrument the price nodes read
+    SearchInterpreter* interpreter = nullptr; // for the sweep's set_param
+    ledra::Positioning* condition = nullptr;  // search
+    ledra::RealSequence* sort_node = nullptr; // search with a sort by value
+    ledra::TotalPositionProfit* accumulator = nullptr;
+    ledra::Positioning* held = nullptr; // inspection with holdings: the positioning they count
+    ledra::SequenceNetworkNode* sweep_node = nullptr;
+    int variants = 1; // the accumulators: one per sweep value
+};
+
+struct InstrumentOutcome {
+    // The series of one variant.
+    struct Variant {
+        SeriesCopy<ledra::RealSequence> profit;
+        SeriesCopy<ledra::Positioning> positioning;
+        SeriesCopy<ledra::RealSequence> reference;
+        SeriesCopy<ledra::Positioning> held;
+        bool has_reference = false;
+        bool has_held = false;            // the holdings of this variant are added too
+        bool held_is_positioning = false; // counted from the positioning copy itself
+        const ledra::Positioning& holdings() const { return held_is_positioning ? positioning : held; }
+    };
+
+    // Search: whether the instrument is a hit; its line (written as found) or its key and value.
+    bool hit = false;
+    std::string line;
+    ledra::StockProperty property;
+    float value = 0;
+    // Inspection: the variants whose profits are added, from the first on (a failure ends them).
+    int variants_done = 0;
+    std::vector<std::unique_ptr<Variant>> variants;
+
+    Variant& variant(int i);
+};
+
+class InstrumentEvaluation : public ItemComputer {
+public:
+    // instruments: the walk's instruments in order; outcomes: one per place of the pool.
+    InstrumentEvaluation(const NetworkNodes& nodes, const SievescanOptions& options,
+                         const std::vector<ledra::StockIndexRec*>& instruments,
+                         std::vector<InstrumentOutcome>& outcomes);
+
+    void compute(std::size_t item, std::size_t place) override;
+
+private:
+    void search(InstrumentOutcome& outcome);
+    void inspect(InstrumentOutcome& outcome);
+
+    NetworkNodes nodes_;
+    const SievescanOptions& options_;
+    const std::vector<ledra::StockIndexRec*>& instruments_;
+    std::vector<InstrumentOutcome>& outcomes_;
+};
+
+// The evaluation of a worker thread, over a network of its own: the program text evaluated once
+// more over an instrument of its own (its output and messages go nowhere, and it writes no trade
+// log: the run's own program does), the nodes the run uses found in it by the same names. Null
+// when the program does not give the same kind of result again.
+std::unique_ptr<ItemComputer> replica_evaluation(const std::string& program, const NetworkNodes& like,
+                                                 const SievescanOptions& options,
+                                                 const std::vector<ledra::StockIndexRec*>& instruments,
+                                                 std::vector<InstrumentOutcome>& outcomes);
+
+} // namespace sievescan

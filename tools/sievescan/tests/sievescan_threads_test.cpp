@@ -1,0 +1,163 @@
+// A walk over several threads writes what a walk on one thread writes: standard output, standard
+// error (the progress included: its mapping is kept from being made, so every value goes there),
+// the profit log, the trade log and the exit code, byte for byte, over the search and inspection
+// modes of several programs on the demo database.
+#include "search_progress.h"
+#include "sievescan_driver.h"
+
+#include <ledra/stock.h>
+
+#include <platform/shared_memory.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace sievescan {
+namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Everything a run leaves behind.
+struct Run {
+    std::string out, err, profit_log, trade_log;
+    int code = -1;
+};
+
+Run run(const std::vector<std::string>& args, int threads) {
+    std::filesystem::remove("profit_log");
+    std::filesystem::remove("position_log.lqn");
+    std::vector<std::string> words{"sievescan"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::istringstream in;
+    std::ostringstream out, err;
+    Run r;
+    r.code = run_sievescan(static_cast<int>(words.size()), argv.data(), in, out, err, threads);
+    r.out = out.str();
+    r.err = err.str();
+    r.profit_log = read_file("profit_log");
+    r.trade_log = read_file("position_log.lqn");
+    return r;
+}
+
+// Close, volume and three conditions of a search.
+const char Search[] = "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
+                      "(SET 'V (SEQUENCE 'VOLUME *BASE-STOCK* T))\n"
+                      "(SET 'M (SEQUENCE 'MOVINGAVERAGE C 25))\n"
+                      "(SET 'A (SEQUENCE 'REALSEQUENCEGREATER C M 1))\n"
+                      "(SET 'B (SEQUENCE 'REALSEQUENCEGREATER V (SEQUENCE 'MOVINGAVERAGE V 25) 1))\n"
+                      "(SET 'D (SEQUENCE 'REALSEQUENCECONSTANTGREATER (SEQUENCE 'MOMENTUM C 5) 0 1))\n"
+                      "(SEQUENCE 'POSITIONINGMULTIPLIER A (SEQUENCE 'POSITIONINGMULTIPLIER B D))\n";
+
+// A moving-average cross, its holdings counted, every trade logged with the close at its entry.
+const char Cross[] = "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
+                     "(SET 'M (SEQUENCE 'MOVINGAVERAGE C 25))\n"
+                     "(SET 'B (SEQUENCE 'BREAKUP2 C M -1))\n"
+                     "(SET 'S (SEQUENCE 'BREAKDOWN2 C M 1))\n"
+                     "(SET '*POSITIONING* (SEQUENCE 'REVERSALPOSITIONER B (SEQUENCE 'ZEROPOSITIONING) S 1 20 NIL))\n"
+                     "(SET 'P (SEQUENCE 'UNITPROFIT *POSITIONING* C C NIL 0))\n"
+                     "(SEQUENCE 'TOTALPOSITIONPROFIT P *POSITIONING* T C)\n";
+
+// Day trades on the days the close rose over its average, without holdings.
+const char DayTrades[] = "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
+                         "(SET 'M (SEQUENCE 'MOVINGAVERAGE C 10))\n"
+                         "(SET 'G (SEQUENCE 'REALSEQUENCEGREATER C M 1))\n"
+                         "(SEQUENCE 'TOTALDAYTRADEPROFIT (SEQUENCE 'MOMENTUM C 1) G NIL NIL)\n";
+
+class SievescanThreadsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        write_file("search.sv", Search);
+        write_file("cross.sv", Cross);
+        write_file("daytrades.sv", DayTrades);
+        // Every other instrument of the database, one twice and one unknown among them.
+        std::ostringstream list;
+        ledra::Stock s(0, ledra::Stock::Days);
+        int n = 0;
+        for (s.select_first(); s; s.select_next(2), ++n) {
+            ledra::StockProperty p;
+            s.set_property(p);
+            list << p << '\n';
+            if (n == 10) list << p << '\n' << "XXXX\t\t\n";
+        }
+        ASSERT_GT(n, 300) << "the demo database has hundreds of instruments";
+        write_file("list.txt", list.str());
+        // Where the progress mapping's file would go: with a folder there the values go to errors.
+        for (const char* program : {"search.sv", "cross.sv", "daytrades.sv"}) {
+            const std::string path = std::filesystem::absolute(program).string();
+            std::filesystem::create_directories(
+                platform::SharedMemory::file_for(SearchProgressMapping::mapping_name(path)));
+        }
+    }
+};
+
+void expect_same_on_threads(const std::vector<std::string>& args) {
+    std::string words;
+    for (const std::string& a : args)
+        words += a + ' ';
+    const Run one = run(args, 1);
+    ASSERT_EQ(one.code, 0) << words << one.err;
+    for (int threads : {2, 5}) {
+        const Run several = run(args, threads);
+        EXPECT_EQ(several.code, one.code) << words << threads;
+        EXPECT_EQ(several.out, one.out) << words << threads;
+        EXPECT_EQ(several.err, one.err) << words << threads;
+        EXPECT_EQ(several.profit_log, one.profit_log) << words << threads;
+        EXPECT_EQ(several.trade_log, one.trade_log) << words << threads;
+    }
+}
+
+TEST_F(SievescanThreadsTest, SearchWritesTheSameOnSeveralThreads) {
+    const std::string program = std::filesystem::absolute("search.sv").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {program},
+        {"-q", "-n", program},
+        {"-O", "+", program},
+        {"-O", "-", "-n", program},
+        {"-O", "+M", program},
+        {"-O", "-C", "-s", "3", program},
+        {"-s", "2", "-m", "Japan", program},
+        {"-d", "05/06/01", program},
+        {"-m", "list.txt", program},
+        {"-O", "+", "-m", "list.txt", program},
+    };
+    for (const auto& args : cases)
+        expect_same_on_threads(args);
+}
+
+TEST_F(SievescanThreadsTest, InspectionWritesTheSameOnSeveralThreads) {
+    const std::string cross = std::filesystem::absolute("cross.sv").string();
+    const std::string daytrades = std::filesystem::absolute("daytrades.sv").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {"-b", "04/01/05", "-o", "-", cross},
+        {"-b", "04/06/01", "-e", "05/06/30", cross},
+        // Longer averages fail on instruments with fewer days: their later variants are skipped.
+        {"-b", "05/06/01", "-o", "-", "-V", "M:2:5:300", cross},
+        {"-b", "04/01/05", "-s", "2", "-m", "list.txt", "-V", "M:2:10:40", cross},
+        {"-O", "-C", "-s", "3", "-b", "05/01/04", "-V", "M:2:20:30", cross},
+        {"-b", "04/01/05", "-o", "-", daytrades},
+        {"-b", "04/01/05", "-o", "-", "-V", "M:2:5:20", "-m", "Japan", daytrades},
+    };
+    for (const auto& args : cases)
+        expect_same_on_threads(args);
+}
+
+} // namespace
+} // namespace sievescan
