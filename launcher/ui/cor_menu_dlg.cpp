@@ -211,6 +211,8 @@ platform::LinkAnswer CCorMenuDlg::answer(const platform::LinkRequest& request) {
         return {1, {}};
     case platform::LinkRequestKind::Quit:
         return {answer_channel(2, table_, *this), {}};
+    case platform::LinkRequestKind::OpenFile:
+        return {0, {}};  // the menu opens no documents
     case platform::LinkRequestKind::Message:
         break;
     }

@@ -205,7 +205,9 @@ TEST_F(SpreadDocTest, RatioDialogChecksTheRangeAndWritesOneForm) {
         EXPECT_EQ(dialog.OnOK(c.text1, c.text2, refusal), c.ok) << c.text1 << " " << c.text2;
         EXPECT_EQ(refusal.empty(), c.ok);
         EXPECT_EQ(profile.get_string("LastSelection", "Ratio1"), c.ok ? c.stored1 : "untouched");
-        if (c.ok) EXPECT_EQ(profile.get_string("LastSelection", "Ratio2"), c.stored2);
+        if (c.ok) {
+            EXPECT_EQ(profile.get_string("LastSelection", "Ratio2"), c.stored2);
+        }
     }
 }
 

@@ -142,7 +142,9 @@ TEST_F(SpreadTableTest, ActivationOpensTheContractOrThePair) {
         table.Select(c.row, c.column, false);
         table.Activate(c.row, c.column, 0);
         ASSERT_EQ(charts, std::vector<ChartBuilder>{c.builder}) << c.row << "," << c.column;
-        if (c.second) EXPECT_STREQ(SharedBuilderDefinition.second.code.c_str(), c.second);
+        if (c.second) {
+            EXPECT_STREQ(SharedBuilderDefinition.second.code.c_str(), c.second);
+        }
         PendingChartBuilder = nullptr;
     }
     // The chart command always opens the pair.

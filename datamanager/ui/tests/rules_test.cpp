@@ -191,7 +191,9 @@ TEST(TradingTermChecks, InTheirOrder) {
             ASSERT_EQ(boxes.boxes().size(), 1u);
             EXPECT_EQ(boxes.boxes()[0].text, c.box);
         }
-        if (c.focus) EXPECT_EQ(m.focused(), c.focus);
+        if (c.focus) {
+            EXPECT_EQ(m.focused(), c.focus);
+        }
     }
 }
 
