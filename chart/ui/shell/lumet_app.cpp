@@ -133,7 +133,7 @@ int LumetApp::OnExit() {
 }
 
 int LumetApp::FilterEvent(wxEvent& event) {
-    return CSplashWnd::FilterMessage(event) ? Event_Processed : Event_Skip;
+    return CSplashWnd::FilterMessage(event) ? Event_Processed : App::FilterEvent(event);
 }
 
 wxDocument* LumetApp::OpenDocumentFile(const std::string& path) {

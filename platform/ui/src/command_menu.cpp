@@ -8,6 +8,9 @@
 #include <wx/taskbar.h>
 #include <wx/window.h>
 
+#include <memory>
+#include <vector>
+
 namespace platform::ui {
 
 wxMenu*& detail::open_menu() {
@@ -85,6 +88,53 @@ void popup_tray_menu(wxTaskBarIcon& icon, CommandMenu& menu, const std::function
 
 wxAcceleratorEntry accelerator(int flags, int key, int command) {
     return wxAcceleratorEntry(flags, key, wx_id(command));
+}
+
+namespace {
+
+// The accelerators of a menu and its submenus, by their key texts.
+void collect_accelerators(const wxMenu& menu, std::vector<wxAcceleratorEntry>& entries) {
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->IsSubMenu()) {
+            collect_accelerators(*item->GetSubMenu(), entries);
+            continue;
+        }
+        if (std::unique_ptr<wxAcceleratorEntry> key{item->GetAccel()})
+            entries.emplace_back(key->GetFlags(), key->GetKeyCode(), item->GetId());
+    }
+}
+
+// The command of the window's own accelerator for the key: its table's, then its menu bar's.
+int accelerator_of(wxWindow& window, const wxKeyEvent& key) {
+    const wxAcceleratorTable* table = window.GetAcceleratorTable();
+    int command = table && table->IsOk() ? table->GetCommand(key) : -1;
+    auto* frame = dynamic_cast<wxFrame*>(&window);
+    if (command != -1 || !frame || !frame->GetMenuBar()) return command;
+    std::vector<wxAcceleratorEntry> entries;
+    const wxMenuBar& bar = *frame->GetMenuBar();
+    for (size_t i = 0; i < bar.GetMenuCount(); ++i)
+        collect_accelerators(*bar.GetMenu(i), entries);
+    if (entries.empty()) return -1;
+    return wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()).GetCommand(key);
+}
+
+} // namespace
+
+bool run_accelerator(wxWindow& window, const wxKeyEvent& key) {
+    for (wxWindow* w = &window; w; w = w->GetParent()) {
+        const int command = accelerator_of(*w, key);
+        if (command != -1) {
+            // A command its frame disables now is not run, as its menu item would not be.
+            wxUpdateUIEvent state(command);
+            state.SetEventObject(w);
+            if (w->HandleWindowEvent(state) && state.GetSetEnabled() && !state.GetEnabled()) return false;
+            wxCommandEvent run(wxEVT_MENU, command);
+            run.SetEventObject(w);
+            return w->HandleWindowEvent(run);
+        }
+        if (w->IsTopLevel()) break;
+    }
+    return false;
 }
 
 int event_command(const wxCommandEvent& event) {
