@@ -6,6 +6,9 @@
 
 #include <wx/menu.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace chart {
 
 void FileHistoryMenu::AddFileToHistory(const wxString& file) {
@@ -33,11 +36,25 @@ void FileHistoryMenu::keep_exit_last_everywhere() {
         keep_exit_last(static_cast<wxMenu*>(menu));
 }
 
-void FileHistoryMenu::keep_exit_last(wxMenu* menu) {
+void FileHistoryMenu::keep_exit_last(wxMenu* menu) const {
     if (!menu) return;
     wxMenuItem* exit = menu->FindChildItem(platform::ui::wx_id(kCommandExit));
     if (!exit) return;
     menu->Remove(exit);
+    // The toolkit adds a new entry at the menu's end and relabels the entries by their ids: the
+    // entries are taken out and put back together, the newest (the first id) first.
+    std::vector<wxMenuItem*> entries;
+    for (size_t i = 0; i < menu->GetMenuItemCount();) {
+        wxMenuItem* item = menu->FindItemByPosition(i);
+        const int id = item->GetId();
+        if (id >= GetBaseId() && id < GetBaseId() + static_cast<int>(GetMaxFiles())) {
+            entries.push_back(menu->Remove(item));
+            continue;
+        }
+        ++i;
+    }
+    std::sort(entries.begin(), entries.end(), [](wxMenuItem* a, wxMenuItem* b) { return a->GetId() < b->GetId(); });
+    // No separator first, last or beside another.
     bool after_separator = true;
     for (size_t i = 0; i < menu->GetMenuItemCount();) {
         wxMenuItem* item = menu->FindItemByPosition(i);
@@ -47,6 +64,12 @@ void FileHistoryMenu::keep_exit_last(wxMenu* menu) {
         }
         after_separator = item->IsSeparator();
         ++i;
+    }
+    if (!entries.empty()) {
+        if (menu->GetMenuItemCount() && !after_separator) menu->AppendSeparator();
+        for (wxMenuItem* entry : entries)
+            menu->Append(entry);
+        after_separator = false;
     }
     if (menu->GetMenuItemCount() && !after_separator) menu->AppendSeparator();
     menu->Append(exit);

@@ -15,8 +15,9 @@ public:
     void AddFilesToMenu() override;
     void AddFilesToMenu(wxMenu* menu) override;
 
-    // Puts the menu's exit item last, after one separator, with no two separators together.
-    static void keep_exit_last(wxMenu* menu);
+    // Puts the menu's exit item last, after one separator, the recent files together just
+    // above it, with no two separators together.
+    void keep_exit_last(wxMenu* menu) const;
 
 private:
     void keep_exit_last_everywhere();

@@ -108,7 +108,7 @@ wxMenuBar* make_menu_bar(wxDocManager& manager, bool document) {
     // The recent files take their place above the exit item.
     manager.FileHistoryUseMenu(file);
     manager.FileHistoryAddFilesToMenu(file);
-    FileHistoryMenu::keep_exit_last(file);
+    if (auto* history = dynamic_cast<FileHistoryMenu*>(manager.GetFileHistory())) history->keep_exit_last(file);
 
     auto* bar = new wxMenuBar;
     bar->Append(file, to_wx("ファイル(&F)"));

@@ -127,7 +127,7 @@ TEST_F(ShellDocuments, ADocumentWindowsMenuBarHoldsTheRecentFilesWhileItLives) {
         const int command = platform::ui::command_id(item->GetId());
         const std::string label = from_wx(item->GetItemLabelText());
         file.push_back(item->IsSeparator()                       ? "-"
-                       : label.find(".lqn") != std::string::npos ? label.substr(label.rfind('/') + 1)
+                       : label.find(".lqn") != std::string::npos ? label.substr(label.find_last_of("/ ") + 1)
                        : command >= 57600 && command < 57700     ? std::to_string(command)
                                                                  : "");
     }
