@@ -285,7 +285,7 @@ TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     session.press_keys("Return");
     ASSERT_TRUE(lumet.wait_until_gone(kSeriesSheet));
     ASSERT_TRUE(eventually([&] { return tree_series(texts()).size() == 1; })) << texts();
-    EXPECT_NE(texts().find("チャート1"), std::string::npos) << texts();
+    EXPECT_NE(texts().find(reinterpret_cast<const char*>(u8"チャート1")), std::string::npos) << texts();
     ASSERT_TRUE(eventually([&] { return candle_columns(session.capture(main->rect), area) > area.width / 2; }));
     session.move_pointer(0, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
