@@ -8,26 +8,37 @@
 #include <wx/taskbar.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace platform::ui {
 
-wxMenu*& detail::open_menu() {
-    static wxMenu* menu = nullptr;
-    return menu;
+std::vector<wxMenu*>& detail::open_menus() {
+    static std::vector<wxMenu*> menus;
+    return menus;
 }
 
 namespace {
 
-// Marks the menu as the open one while it is shown.
+void menu_opened(wxMenu* menu) {
+    auto& open = detail::open_menus();
+    if (menu && std::find(open.begin(), open.end(), menu) == open.end()) open.push_back(menu);
+}
+
+void menu_closed(wxMenu* menu) {
+    auto& open = detail::open_menus();
+    open.erase(std::remove(open.begin(), open.end(), menu), open.end());
+}
+
+// Marks the menu as open while it is shown.
 class MenuOpen {
 public:
-    explicit MenuOpen(wxMenu* menu) : previous_(detail::open_menu()) { detail::open_menu() = menu; }
-    ~MenuOpen() { detail::open_menu() = previous_; }
+    explicit MenuOpen(wxMenu* menu) : menu_(menu) { menu_opened(menu); }
+    ~MenuOpen() { menu_closed(menu_); }
 
 private:
-    wxMenu* previous_;
+    wxMenu* menu_;
 };
 
 } // namespace
@@ -143,11 +154,11 @@ int event_command(const wxCommandEvent& event) {
 
 void track_menu_bar(wxFrame* frame) {
     frame->Bind(wxEVT_MENU_OPEN, [](wxMenuEvent& event) {
-        if (event.GetMenu()) detail::open_menu() = event.GetMenu();
+        menu_opened(event.GetMenu());
         event.Skip();
     });
     frame->Bind(wxEVT_MENU_CLOSE, [](wxMenuEvent& event) {
-        if (detail::open_menu() == event.GetMenu()) detail::open_menu() = nullptr;
+        menu_closed(event.GetMenu());
         event.Skip();
     });
 }

@@ -9,9 +9,10 @@
 //                             label, tool tip
 //   "text<TAB>TITLE"          the texts of the window's controls, in creation order (a tree's
 //                             items depth first, indented two blanks a level)
-//   "menu"                    the open popup menu: command, enabled, checked, selected (the
-//                             item the menu shows highlighted), label ("-" for a separator);
-//                             nothing when no menu is open
+//   "menu"                    the open popup menu the keys go to (of a menu and its submenu,
+//                             the one with an item highlighted): command, enabled, checked,
+//                             highlighted, label ("-" for a separator); nothing when no menu
+//                             is open
 //   "iconize<TAB>0|1<TAB>TITLE" what a window manager reports when the user iconises or
 //                             restores the window (Xvfb has none)
 // It only reads and reports; commands reach the program through real input only.
@@ -157,9 +158,14 @@ const wxMenuItem* highlighted_item(const wxMenu& menu) {
 
 std::string menu() {
     std::ostringstream out;
-    wxMenu* open = open_menu();
-    if (!open) return {};
-    const wxMenuItem* highlighted = highlighted_item(*open);
+    // The menu the keys go to: the latest open one with an item highlighted (a submenu that
+    // popped up under its item without one leaves the keys to its menu), else the latest.
+    const auto& menus = open_menus();
+    if (menus.empty()) return {};
+    wxMenu* open = menus.back();
+    const wxMenuItem* highlighted = nullptr;
+    for (auto menu = menus.rbegin(); menu != menus.rend() && !highlighted; ++menu)
+        if ((highlighted = highlighted_item(**menu))) open = *menu;
     for (wxMenuItem* item : open->GetMenuItems()) {
         if (item->IsSeparator()) {
             out << "-\n";
