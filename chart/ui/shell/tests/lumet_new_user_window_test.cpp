@@ -92,7 +92,7 @@ std::vector<std::string> tree_series(const std::string& texts) {
 // Where the chart draws: the main window's part right of the tree and below the bars, as a
 // share of the main window (the tree is 100 pixels wide by default, the scale on the right).
 Rect chart_area(const Rect& main) {
-    return {main.width * 30 / 100, main.height * 25 / 100, main.width * 45 / 100, main.height * 50 / 100};
+    return {main.width * 20 / 100, main.height * 25 / 100, main.width * 68 / 100, main.height * 50 / 100};
 }
 
 // Candles: the series' black bodies and wicks in most of the chart's columns.
@@ -228,6 +228,10 @@ protected:
 TEST_F(NewUser, ColumnWidthCommandsRedrawTheChartAtOnceAndMarkTheirItem) {
     ASSERT_NO_FATAL_FAILURE(use_demo_database());
     const std::string path = write(dir_ / "chart.lqg", demo_chart());
+    // A main window as wide as the screen: at the widest columns a month takes some 340 pixels.
+    const std::string geometry = std::string(kProfileKey) + "\\Geometry";
+    for (const auto& [entry, value] : {std::pair<const char*, std::uint32_t>{"X", 0}, {"Y", 0}, {"Width", 1260}, {"Height", 980}})
+        platform::settings::set_number(platform::Hive::User, geometry, entry, value);
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& lumet = session.start("lumet", {path});
@@ -293,12 +297,17 @@ TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
 
     // A 13-day average added from the tree: two series, its line in the second series' pen.
     session.click(main->rect.x + 40, main->rect.y + main->rect.height / 3);
-    session.press_keys("Home Down Insert");
-    ASSERT_TRUE(lumet.wait_for_window(kSeriesSheet));
+    // The tree takes the keyboard a moment after the click: the keys again if they came early.
+    ASSERT_TRUE(eventually(
+        [&] {
+            session.press_keys("Home Down Insert");
+            return lumet.wait_for_window(kSeriesSheet, 3000).has_value();
+        },
+        12000));
     ASSERT_TRUE(session.click_control(lumet, kSeriesSheet, kIndicator));
     ASSERT_TRUE(eventually([&] {
         auto indicator = lumet.control(kSeriesSheet, kIndicator);
-        if (indicator && platform::text::cp932_to_utf8(indicator->value) == "移動平均") return true;
+        if (indicator && indicator->value == "移動平均") return true;
         session.press_keys("Down");
         return false;
     }));
