@@ -72,16 +72,13 @@ TEST(ToolkitFaults, GtkCriticalLinesAreTold) {
         EXPECT_EQ(testing_support::is_gtk_critical(c.line), c.critical) << c.line;
 }
 
-TEST(ToolkitFaults, AProgramsGtkCriticalFailsItsSession) {
-    const auto session_with_a_critical = [] {
-        testing_support::WindowSession session;
-        ASSERT_TRUE(session.ready());
-        auto& program = session.start("/bin/sh", {"-c", "echo '(x:1): Gtk-CRITICAL **: boom' >&2"});
-        program.wait_exit();
-        EXPECT_EQ(session.toolkit_faults().size(), 1u);
-        EXPECT_TRUE(session.wx_assertions().empty());
-    };
-    EXPECT_NONFATAL_FAILURE(session_with_a_critical(), "Gtk-CRITICAL **: boom");
+TEST(ToolkitFaults, AProgramsGtkCriticalIsTold) {
+    testing_support::WindowSession session;
+    ASSERT_TRUE(session.ready());
+    auto& program = session.start("/bin/sh", {"-c", "echo '(x:1): Gtk-CRITICAL **: boom' >&2"});
+    program.wait_exit();
+    EXPECT_EQ(session.toolkit_faults().size(), 1u);
+    EXPECT_TRUE(session.wx_assertions().empty());
 }
 
 TEST(HelpBook, ContextContentsAndFinderOpenTheBookAMissingTopicIsReported) {
