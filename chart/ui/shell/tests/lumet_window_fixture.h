@@ -129,8 +129,13 @@ protected:
         auto main = lumet.wait_for_window(kMain);
         if (!main) return {};
         session.focus_at(main->rect.centre_x(), main->rect.centre_y());
-        session.press_keys("alt+" + key);
-        return lumet.wait_for_menu();
+        // A mnemonic that came before the window had the keyboard is given again.
+        for (int tries = 0; tries < 3; ++tries) {
+            session.press_keys("alt+" + key);
+            auto items = lumet.wait_for_menu(4000);
+            if (!items.empty()) return items;
+        }
+        return {};
     }
 
     // Opens the submenu that is the first item of a menu bar menu: Right, once the menu shows
