@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 
 namespace chart {
 
@@ -47,8 +48,13 @@ const char* TitleSuffix(int step) {
     }
 }
 
+// A stored code fills its 8 bytes without a terminating zero when it is 8 characters long.
+std::string_view CodeText(const ledra::StockCode& code) {
+    return {code.c_str(), strnlen(code.c_str(), sizeof code)};
+}
+
 bool SameInstrument(const SeriesInstrument& a, const SeriesInstrument& b) {
-    return std::string(a.code.c_str()) == b.code.c_str() && a.market == b.market && a.kind == b.kind &&
+    return CodeText(a.code) == CodeText(b.code) && a.market == b.market && a.kind == b.kind &&
            a.delivery == b.delivery && a.strike == b.strike;
 }
 
@@ -65,7 +71,7 @@ int ChartStepOf(int stored) {
 
 std::string UnknownSeriesText(const SeriesDefinition& definition) {
     std::ostringstream out;
-    out << definition.instrument.code.c_str();
+    out << CodeText(definition.instrument.code);
     if (definition.instrument.delivery) out << ' ' << definition.instrument.delivery << " 限";
     if (definition.instrument.strike < 0)
         out << " コール " << std::fabs(definition.instrument.strike);

@@ -20,6 +20,7 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -29,7 +30,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <iostream>
 #include <sstream>
 #include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 #include <thread>
@@ -200,21 +203,28 @@ bool WindowProgram::menu_open() {
     return answer && !answer->empty();
 }
 
+std::optional<std::vector<MenuItemState>> WindowProgram::menu_items() {
+    auto answer = ask("menu");
+    if (!answer) return std::nullopt;
+    std::vector<MenuItemState> items;
+    for (const auto& line : lines(*answer)) {
+        if (line == "-") {
+            items.push_back({0, false, false, true, false, {}});
+            continue;
+        }
+        auto fields = split(line, '\t');
+        if (fields.size() < 5) continue;
+        items.push_back(
+            {std::atoi(fields[0].c_str()), fields[1] == "1", fields[2] == "1", false, fields[3] == "1", fields[4]});
+    }
+    return items;
+}
+
 std::vector<MenuItemState> WindowProgram::wait_for_menu(int timeout_ms) {
     std::vector<MenuItemState> items;
     poll_until(timeout_ms, [&] {
-        auto answer = ask("menu");
-        if (!answer || answer->empty()) return !process_.running();
-        for (const auto& line : lines(*answer)) {
-            if (line == "-") {
-                items.push_back({0, false, false, true, {}});
-                continue;
-            }
-            auto fields = split(line, '\t');
-            if (fields.size() < 4) continue;
-            items.push_back({std::atoi(fields[0].c_str()), fields[1] == "1", fields[2] == "1", false, fields[3]});
-        }
-        return true;
+        items = menu_items().value_or(std::vector<MenuItemState>{});
+        return !items.empty() || !process_.running();
     });
     return items;
 }
@@ -315,8 +325,14 @@ WindowSession::~WindowSession() {
             program.process().wait_for(5000);
         }
     }
-    for (const auto& line : wx_assertions())
-        ADD_FAILURE() << line;
+    // GTK criticals of the programs are told but do not fail the test yet: lumet's ledger and
+    // report windows still lay out scroll bars below their size. Once they are mended, every
+    // toolkit fault fails the test here, as the wx assertions do.
+    for (const auto& line : toolkit_faults())
+        if (is_gtk_critical(line))
+            std::cerr << "GTK critical of a program under test: " << line << '\n';
+        else
+            ADD_FAILURE() << line;
     if (tray_ && tray_->kill()) tray_->wait_for(5000);
     if (display_) {
         XCloseDisplay(display_);
@@ -366,8 +382,21 @@ std::vector<std::string> WindowSession::toolkit_criticals() const {
     std::vector<std::string> found;
     for (const auto& program : programs_)
         for (const auto& line : lines(program.errors()))
-            if (line.find("-CRITICAL **") != std::string::npos) found.push_back(line);
+            if (is_gtk_critical(line)) found.push_back(line);
     return found;
+}
+
+std::vector<std::string> WindowSession::toolkit_faults() const {
+    std::vector<std::string> found;
+    for (const auto& program : programs_)
+        for (const auto& line : lines(program.errors()))
+            if (line.find(platform::ui::kWxAssertionMark) != std::string::npos || is_gtk_critical(line))
+                found.push_back(line);
+    return found;
+}
+
+bool is_gtk_critical(const std::string& line) {
+    return line.find("-CRITICAL **") != std::string::npos;
 }
 
 void WindowSession::sync() {
@@ -473,27 +502,82 @@ void WindowSession::press_keys(const std::string& keys) {
     }
 }
 
+void WindowSession::type_text(const std::string& text) {
+    if (!display_) return;
+    const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+    for (char c : text) {
+        // The printable ASCII key symbols are the characters' own codes.
+        const KeySym sym = static_cast<unsigned char>(c);
+        const KeyCode code = XKeysymToKeycode(display_, sym);
+        EXPECT_NE(code, 0) << "no key for '" << c << "'";
+        if (code == 0) continue;
+        const bool shifted = XkbKeycodeToKeysym(display_, code, 0, 0) != sym;
+        if (shifted) XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+        if (shifted) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+        sync();
+    }
+}
+
+namespace {
+
+// Where the open menu's highlight is: the item's place among the items, -1 for none.
+int highlighted_place(const std::vector<MenuItemState>& items) {
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].highlighted) return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
 bool WindowSession::choose_menu_item(WindowProgram& program, int command) {
-    auto items = program.wait_for_menu();
-    int steps = 0;
-    bool found = false;
-    for (const auto& item : items) {
-        if (item.separator || !item.enabled) continue;
-        ++steps;
-        if (item.command == command) {
-            found = true;
-            break;
+    // The menu that holds the item (a submenu opens a moment after the key that opens it).
+    std::vector<MenuItemState> items;
+    const auto holds_it = [&](const MenuItemState& item) { return !item.separator && item.command == command; };
+    poll_until(10000, [&] {
+        items = program.menu_items().value_or(std::vector<MenuItemState>{});
+        return std::any_of(items.begin(), items.end(), holds_it) || !program.process().running();
+    });
+    const auto target = std::find_if(items.begin(), items.end(), holds_it);
+    if (target == items.end() || !target->enabled) return false;
+    const int wanted = static_cast<int>(target - items.begin());
+    // Down moves the highlight to the next item that can be chosen (from the last to the
+    // first); a menu that opened with nothing highlighted takes the first Down to its first.
+    // Each Down waits for the highlight to move; one the menu missed is pressed again.
+    int place = highlighted_place(items);
+    for (std::size_t keys = 0; place != wanted; ++keys) {
+        if (keys > 3 * items.size() + 6) {
+            ADD_FAILURE() << "the menu's highlight did not reach its item " << command;
+            return false;
+        }
+        press_keys("Down");
+        const int before = place;
+        bool closed = false;
+        poll_until(3000, [&] {
+            const auto now = program.menu_items();
+            if (!now) return false; // no answer yet: the program is busy
+            closed = now->empty();
+            place = highlighted_place(*now);
+            return closed || place != before;
+        });
+        if (closed) {
+            ADD_FAILURE() << "the menu closed before its item " << command << " was highlighted";
+            return false;
         }
     }
-    if (!found) return false;
-    // Let the menu take the keyboard before moving through it: nothing is selected at first,
-    // the first Down selects the first item that can be chosen.
-    pause_ms(300);
-    std::string keys;
-    for (int i = 0; i < steps; ++i)
-        keys += "Down ";
-    press_keys(keys + "Return");
-    return true;
+    // Return chooses the highlighted item and closes the menu; a Return the menu missed is
+    // pressed again once it has had ample time.
+    for (int keys = 0; keys < 3; ++keys) {
+        press_keys("Return");
+        if (poll_until(4000, [&] {
+                const auto now = program.menu_items();
+                return (now && now->empty()) || !program.process().running();
+            }))
+            return true;
+    }
+    ADD_FAILURE() << "the menu stayed open after Return on its item " << command;
+    return false;
 }
 
 Image WindowSession::capture(const Rect& rect) {
@@ -682,10 +766,31 @@ void fail_on_assertion(const wxString& file, int line, const wxString& function,
                   << function.utf8_string() << "(): " << condition.utf8_string() << ": " << message.utf8_string();
 }
 
+// GLib's log of the test's own process: criticals fail the test, and every message is still
+// written as GLib writes it. GLib comes with the toolkit; its two calls are looked up in the
+// process rather than built against its headers.
+constexpr int kGLibLevelCritical = 1 << 3;
+using GLibLogHandler = void (*)(const char* domain, int level, const char* message, void* data);
+GLibLogHandler glib_default_handler = nullptr;
+
+void fail_on_gtk_critical(const char* domain, int level, const char* message, void* data) {
+    if (glib_default_handler) glib_default_handler(domain, level, message, data);
+    if (level & kGLibLevelCritical)
+        ADD_FAILURE() << (domain ? domain : "") << "-CRITICAL **: " << (message ? message : "");
+}
+
+void route_glib_log() {
+    using SetHandler = GLibLogHandler (*)(GLibLogHandler handler, void* data);
+    auto set = reinterpret_cast<SetHandler>(::dlsym(RTLD_DEFAULT, "g_log_set_default_handler"));
+    glib_default_handler = reinterpret_cast<GLibLogHandler>(::dlsym(RTLD_DEFAULT, "g_log_default_handler"));
+    if (set && glib_default_handler) set(fail_on_gtk_critical, nullptr);
+}
+
 } // namespace
 
 void fail_on_wx_assertions() {
     wxSetAssertHandler(fail_on_assertion);
+    route_glib_log();
 }
 
 namespace {

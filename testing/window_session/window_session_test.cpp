@@ -6,12 +6,13 @@
 #include <testing/message_box_recorder.h>
 #include <testing/window_session.h>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
 
 #include <cstdlib>
-
+#include <dlfcn.h>
 
 namespace {
 
@@ -57,6 +58,29 @@ TEST(ScreenshotComparison, ToleratesHintingButNotMissingParts) {
             << c.what << ": " << testing_support::compare_with_reference(c.capture, reference);
 }
 
+TEST(ToolkitFaults, GtkCriticalLinesAreTold) {
+    struct Case {
+        const char* line;
+        bool critical;
+    } cases[] = {
+        {"(lumet:4711): Gtk-CRITICAL **: 10:11:12.345: gtk_widget_set_size_request: assertion failed", true},
+        {"(lumet:4711): GLib-GObject-CRITICAL **: 10:11:12.345: g_object_ref: assertion failed", true},
+        {"(lumet:4711): Gtk-WARNING **: 10:11:12.345: Negative content width", false},
+        {"CRITICAL section entered", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(testing_support::is_gtk_critical(c.line), c.critical) << c.line;
+}
+
+TEST(ToolkitFaults, AProgramsGtkCriticalIsTold) {
+    testing_support::WindowSession session;
+    ASSERT_TRUE(session.ready());
+    auto& program = session.start("/bin/sh", {"-c", "echo '(x:1): Gtk-CRITICAL **: boom' >&2"});
+    program.wait_exit();
+    EXPECT_EQ(session.toolkit_faults().size(), 1u);
+    EXPECT_TRUE(session.wx_assertions().empty());
+}
+
 TEST(HelpBook, ContextContentsAndFinderOpenTheBookAMissingTopicIsReported) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display (the test command runs this under Xvfb)";
@@ -85,6 +109,11 @@ TEST(HelpBook, ContextContentsAndFinderOpenTheBookAMissingTopicIsReported) {
         EXPECT_FALSE(missing.request(platform::ui::HelpContents, 0));
         EXPECT_EQ(boxes.boxes().size(), 2u);
     }
+    // A GTK critical in the test's own process fails the test, as a wx assertion does.
+    using Log = void (*)(const char* domain, int level, const char* format, ...);
+    auto log = reinterpret_cast<Log>(::dlsym(RTLD_DEFAULT, "g_log"));
+    ASSERT_TRUE(log);
+    EXPECT_NONFATAL_FAILURE(log("Gtk", 1 << 3, "%s", "a negative size"), "Gtk-CRITICAL **: a negative size");
     wxTheApp->OnExit();
     wxEntryCleanup();
 }

@@ -283,6 +283,12 @@ TEST_F(ChartDocument, ReadsGroupsAndSkipsUnknownSeries) {
     EXPECT_EQ(UnknownSeriesText(option), "1301 05/03/11 限 コール 15000 を読み込めません。");
     option.instrument.strike = 15000;
     EXPECT_EQ(UnknownSeriesText(option), "1301 05/03/11 限 プット 15000 を読み込めません。");
+    // A code filling its whole field ends there, not in the bytes that follow it.
+    SeriesDefinition full = unknown;
+    std::memcpy(&full.instrument.code, "ABCDEFGH", 8);
+    full.instrument.kind = 'x';
+    full.instrument.market = 'y';
+    EXPECT_EQ(UnknownSeriesText(full), "ABCDEFGH を読み込めません。");
 
     // An instrument no longer in the database loads unbuilt, with its stored title.
     doc = Load(FileBuilder(6, 0).count(1).count(1).series(Close("9999"), "OLD").pane().bytes());

@@ -9,7 +9,6 @@
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
 #include <platform/ui/framework_texts.h>
-#include <platform/ui/grid/table_window.h>
 #include <platform/ui/view_window.h>
 #include <platform/ui/wx_text.h>
 
@@ -94,18 +93,17 @@ ChartFrm::ChartFrm(wxDocument* document, wxView* chartView, wxMDIParentFrame* pa
             if (auto* chart = dynamic_cast<document::ChartDocument*>(GetDocument())) chart->OnViewTable();
         },
         platform::ui::wx_id(ChartDoc::ViewTableCommand));
-    // Printing while the tree has the focus prints the chart (with the tree as its legend).
-    for (int id : {platform::ui::TableWindow::kCommandPrint, platform::ui::TableWindow::kCommandPrintPreview})
-        Bind(
-            wxEVT_MENU,
-            [this, id](wxCommandEvent& event) {
-                auto* chart = dynamic_cast<platform::ui::ViewWindow*>(chartWindow_);
-                if (chart && propertyView_ && wxWindow::FindFocus() == propertyView_->GetControl())
-                    chart->run_command(id);
-                else
-                    event.Skip();
-            },
-            platform::ui::wx_id(id));
+    // The file menu's print commands reach the document's active view, the chart or its tree:
+    // either prints the chart (with the tree as its legend).
+    for (wxView* view : {chartView, static_cast<wxView*>(propertyView_.get())})
+        for (int id : {platform::ui::kCommandFilePrint, platform::ui::kCommandFilePrintPreview})
+            if (view)
+                view->Bind(
+                    wxEVT_MENU,
+                    [this, id](wxCommandEvent&) {
+                        if (auto* chart = dynamic_cast<platform::ui::ViewWindow*>(chartWindow_)) chart->run_command(id);
+                    },
+                    platform::ui::wx_id(id));
     Bind(wxEVT_ACTIVATE, &ChartFrm::OnActivate, this);
     if (auto* frames = services_.ChartFrames()) frames->bring_to_front(this);
 }

@@ -17,6 +17,8 @@ bool ProfitCurveWxDocument::OnOpenDocument(const wxString& filename) {
     if (!doc_.OnOpenDocument(filename.utf8_string())) return false;
     SetFilename(filename, true);
     Modify(false);
+    // Saved under its own name: Save writes it back without asking for one.
+    SetDocumentSaved(true);
     UpdateAllViews();
     return true;
 }

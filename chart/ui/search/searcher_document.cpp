@@ -27,7 +27,7 @@ SearcherDocument::~SearcherDocument() {
 }
 
 bool SearcherDocument::OnNewDocument() {
-    // The stand-in gives the untitled name ("検索1").
+    // Titled by the document manager ("検索1").
     if (!StandInDocument::OnNewDocument()) return false;
     return searcher_.OnNewDocument();
 }
@@ -68,12 +68,12 @@ bool SearcherDocument::Close() {
     return StandInDocument::Close();
 }
 
-SearcherDoc& SearcherDocument::searcher() {
+void SearcherDocument::OnChangeFilename(bool notifyViews) {
+    StandInDocument::OnChangeFilename(notifyViews);
     // A new document's file name is its untitled title until it is saved.
     const wxString file = GetFilename();
     searcher_.SetPathName(GetDocumentSaved() || wxFileExists(file) ? file.utf8_string() : std::string());
     searcher_.SetTitle(from_wx(GetUserReadableName()));
-    return searcher_;
 }
 
 void SearcherDocument::Exclaim(const std::string& text) {

@@ -15,11 +15,14 @@ public:
     ~SearcherDocument() override;
 
     // The document with the file name and title it has now.
-    SearcherDoc& searcher();
+    SearcherDoc& searcher() { return searcher_; }
 
     bool OnNewDocument() override;
     bool OnOpenDocument(const wxString& path) override;
     bool DoSaveDocument(const wxString& path) override;
+    // The conditions' document follows every new name (a new title, Save As): its result files
+    // are named after it.
+    void OnChangeFilename(bool notifyViews) override;
     // A run in progress asks before the document closes.
     bool Close() override;
 

@@ -9,8 +9,24 @@
 
 namespace chart {
 
+namespace {
+
+// A document window fills the main window's client area: made that large, what it holds is
+// laid out at its size from the start, never at the default few pixels, where GTK would draw
+// scroll bars smaller than themselves.
+wxSize page_size(wxMDIParentFrame* parent) {
+    wxWindow* client = parent ? parent->GetClientWindow() : nullptr;
+    return client ? client->GetClientSize() : wxDefaultSize;
+}
+
+} // namespace
+
 ExtMDIChildWnd::ExtMDIChildWnd(wxDocument* document, wxView* view, wxMDIParentFrame* parent, const wxString& title)
-    : wxDocMDIChildFrame(document, view, parent, wxID_ANY, title) {
+    : wxDocMDIChildFrame(document, view, parent, wxID_ANY, title, wxDefaultPosition, page_size(parent)) {
+    // Every document window has the framework's file commands for its document and closes
+    // with Ctrl+F4; a template adds its own menus later.
+    if (wxDocManager* manager = document ? document->GetDocumentManager() : nullptr) set_document_menus(*manager, {});
+    SetAcceleratorTable(document_accelerators());
     Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& event) {
         on_size_type(true);
         event.Skip();
@@ -28,8 +44,13 @@ ExtMDIChildWnd::~ExtMDIChildWnd() {
 
 void ExtMDIChildWnd::set_document_menus(wxDocManager& manager,
                                         const std::vector<std::pair<wxString, wxMenu*>>& menus) {
-    wxMenuBar* bar = make_main_menu(manager);
-    history_menu_ = bar->GetMenu(0);
+    wxMenuBar* bar = GetMenuBar();
+    if (!bar) {
+        bar = make_document_menu(manager);
+        history_menu_ = bar->GetMenu(0);
+        SetMenuBar(bar);
+        platform::ui::track_menu_bar(this);
+    }
     // A menu titled like one of the main menu's takes its place; the others follow the file menu.
     size_t position = 1;
     for (const auto& [title, menu] : menus) {
@@ -39,8 +60,6 @@ void ExtMDIChildWnd::set_document_menus(wxDocManager& manager,
         else
             bar->Insert(position++, menu, title);
     }
-    SetMenuBar(bar);
-    platform::ui::track_menu_bar(this);
 }
 
 void ExtMDIChildWnd::enable_when_opened(wxMenu* menu, std::vector<int> commands,

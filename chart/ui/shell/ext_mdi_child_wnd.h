@@ -23,10 +23,10 @@ public:
     // The size type of a size change: maximized or anything else.
     void on_size_type(bool maximized);
 
-    // Gives the window a menu bar of its own, shown while it is the active window: the main
-    // menu's menus with the document's own (title and menu) after the file menu, or in the
-    // place of the main menu's menu of the same title. The recent files join its file menu for
-    // as long as the window lives.
+    // The window has a menu bar of its own, shown while it is the active window: the main
+    // menu's menus, its file menu with the commands on the document, and the document's own
+    // menus (title and menu) after the file menu, or in the place of the main menu's menu of the
+    // same title. The recent files join its file menu for as long as the window lives.
     void set_document_menus(wxDocManager& manager, const std::vector<std::pair<wxString, wxMenu*>>& menus);
 
     // Each time `menu` opens, its items of `commands` are enabled as `enabled` says.

@@ -98,6 +98,10 @@ bool LumetApp::OnInit() {
         },
         platform::ui::ui_thread_executor());
 
+    // The client area takes the frame's size before any document window opens in it: laid out at
+    // its default few pixels, GTK would draw the tabs and scroll bars of what opens there
+    // smaller than themselves.
+    frame_->SendSizeEvent();
     if (!start_file.empty() && !OpenDocumentFile(start_file)) {
         link_.reset();
         frame_->Destroy();
@@ -129,7 +133,7 @@ int LumetApp::OnExit() {
 }
 
 int LumetApp::FilterEvent(wxEvent& event) {
-    return CSplashWnd::FilterMessage(event) ? Event_Processed : Event_Skip;
+    return CSplashWnd::FilterMessage(event) ? Event_Processed : App::FilterEvent(event);
 }
 
 wxDocument* LumetApp::OpenDocumentFile(const std::string& path) {

@@ -1,5 +1,7 @@
 #include "shell/lumet_commands.h"
 
+#include "shell/file_history_menu.h"
+
 #include <platform/ui/app.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
@@ -68,7 +70,9 @@ const CommandTexts& command_texts(int command) {
     return found == texts().end() ? none : found->second;
 }
 
-wxMenuBar* make_main_menu(wxDocManager& manager) {
+namespace {
+
+wxMenuBar* make_menu_bar(wxDocManager& manager, bool document) {
     wxMenu* new_menu = menu({{kCommandNewDailyChart, "日足チャート(&D)..."},
                              {kCommandNewWeeklyChart, "週足チャート(&W)..."},
                              {kCommandNewMonthlyChart, "月足チャート(&M)..."},
@@ -80,19 +84,31 @@ wxMenuBar* make_main_menu(wxDocManager& manager) {
                              {0, ""},
                              {kCommandNewNameGroup, "銘柄群(&G)"},
                              {kCommandNewSearch, "検索・検証条件(&C)"}});
-    wxMenu* file = menu({{kCommandNew, "新規作成(&N)..."},
-                         {kCommandOpen, "開く(&O)...\tCtrl+O"},
-                         {0, ""},
-                         {kCommandBatchSearch, "一括検索(&M)..."},
-                         {kCommandBatchInspect, "一括検証(&I)..."},
-                         {0, ""},
-                         {kCommandPrintSetup, "プリンタの設定(&R)..."},
-                         {0, ""}});
+    wxMenu* file = document ? menu({{kCommandNew, "新規作成(&N)..."},
+                                    {kCommandOpen, "開く(&O)...\tCtrl+O"},
+                                    {kCommandClose, "閉じる(&C)"},
+                                    {kCommandSave, "上書き保存(&S)\tCtrl+S"},
+                                    {kCommandSaveAs, "名前を付けて保存(&A)..."},
+                                    {0, ""},
+                                    {kCommandBatchSearch, "一括検索(&M)..."},
+                                    {kCommandBatchInspect, "一括検証(&I)..."},
+                                    {0, ""},
+                                    {kCommandPrint, "印刷(&P)...\tCtrl+P"},
+                                    {kCommandPrintPreview, "印刷プレビュー(&V)"},
+                                    {kCommandPrintSetup, "プリンタの設定(&R)..."}})
+                            : menu({{kCommandNew, "新規作成(&N)..."},
+                                    {kCommandOpen, "開く(&O)...\tCtrl+O"},
+                                    {0, ""},
+                                    {kCommandBatchSearch, "一括検索(&M)..."},
+                                    {kCommandBatchInspect, "一括検証(&I)..."},
+                                    {0, ""},
+                                    {kCommandPrintSetup, "プリンタの設定(&R)..."}});
     file->Insert(0, wxID_ANY, to_wx("新規(&W)"), new_menu);
+    file->Append(platform::ui::wx_id(kCommandExit), to_wx("アプリケーションの終了(&X)"));
+    // The recent files take their place above the exit item.
     manager.FileHistoryUseMenu(file);
     manager.FileHistoryAddFilesToMenu(file);
-    file->AppendSeparator();
-    file->Append(platform::ui::wx_id(kCommandExit), to_wx("アプリケーションの終了(&X)"));
+    if (auto* history = dynamic_cast<FileHistoryMenu*>(manager.GetFileHistory())) history->keep_exit_last(file);
 
     auto* bar = new wxMenuBar;
     bar->Append(file, to_wx("ファイル(&F)"));
@@ -108,6 +124,16 @@ wxMenuBar* make_main_menu(wxDocManager& manager) {
     return bar;
 }
 
+} // namespace
+
+wxMenuBar* make_main_menu(wxDocManager& manager) {
+    return make_menu_bar(manager, false);
+}
+
+wxMenuBar* make_document_menu(wxDocManager& manager) {
+    return make_menu_bar(manager, true);
+}
+
 wxAcceleratorTable main_accelerators() {
     const wxAcceleratorEntry entries[] = {
         accelerator(wxACCEL_CTRL, 'N', kCommandNewChart),      accelerator(wxACCEL_CTRL, 'O', kCommandOpen),
@@ -118,6 +144,14 @@ wxAcceleratorTable main_accelerators() {
         accelerator(wxACCEL_CTRL, 'Z', kCommandUndo),          accelerator(wxACCEL_ALT, WXK_BACK, kCommandUndo),
         accelerator(wxACCEL_NORMAL, WXK_F1, kCommandHelp),     accelerator(wxACCEL_SHIFT, WXK_F1, kCommandContextHelp),
         accelerator(wxACCEL_NORMAL, WXK_F6, kCommandNextPane), accelerator(wxACCEL_SHIFT, WXK_F6, kCommandPreviousPane),
+    };
+    return wxAcceleratorTable(static_cast<int>(std::size(entries)), entries);
+}
+
+wxAcceleratorTable document_accelerators() {
+    const wxAcceleratorEntry entries[] = {
+        accelerator(wxACCEL_CTRL, WXK_F4, kCommandClose),
+        accelerator(wxACCEL_CTRL, 'W', kCommandClose),
     };
     return wxAcceleratorTable(static_cast<int>(std::size(entries)), entries);
 }

@@ -12,9 +12,12 @@ namespace chart {
 enum LumetCommand : int {
     kCommandNew = 57600,
     kCommandOpen = 57601,
+    kCommandClose = 57602,
     kCommandSave = 57603,
+    kCommandSaveAs = 57604,
     kCommandPrintSetup = 57606,
     kCommandPrint = 57607,
+    kCommandPrintPreview = 57609,
     kCommandAbout = 57664,
     kCommandExit = 57665,
     kCommandHelpFinder = 57667,
@@ -49,8 +52,13 @@ const CommandTexts& command_texts(int command);
 
 // Menu 127; the recent files join its file menu.
 wxMenuBar* make_main_menu(wxDocManager& manager);
+// The menu bar of a document window: menu 127 whose file menu also closes, saves, prints and
+// previews the window's document. A template adds its own menus to it.
+wxMenuBar* make_document_menu(wxDocManager& manager);
 // Accelerators 127 (while no document window is active).
 wxAcceleratorTable main_accelerators();
+// A document window's own keys: Ctrl+F4 (and Ctrl+W) close its document.
+wxAcceleratorTable document_accelerators();
 // A toolbar picture of 16 x 15 pixels.
 wxBitmap tool_picture(int command);
 

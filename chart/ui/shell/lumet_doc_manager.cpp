@@ -1,5 +1,6 @@
 #include "shell/lumet_doc_manager.h"
 
+#include "shell/file_history_menu.h"
 #include "shell/stand_in_document.h"
 
 #include <platform/settings_store.h>
@@ -8,6 +9,7 @@
 
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 
 #include <vector>
 
@@ -28,6 +30,12 @@ wxString filter_pattern(const TemplateFields& fields) {
 wxClassInfo* document_class(TemplateId id) {
     wxClassInfo* found = id == TemplateId::Search ? wxClassInfo::FindClass("SearcherDocument") : nullptr;
     return found ? found : wxCLASSINFO(StandInDocument);
+}
+
+wxString absolute_path(const wxString& path) {
+    wxFileName name(path);
+    name.MakeAbsolute();
+    return name.GetFullPath();
 }
 
 std::vector<TemplateWiring>& wirings() {
@@ -54,8 +62,8 @@ LumetTemplate::LumetTemplate(wxDocManager* manager, const TemplateFields& fields
                    document_class, std::move(view), std::move(frame)),
       fields_(fields) {}
 
-wxString LumetTemplate::next_untitled_name() {
-    return to_wx(fields_.document_name) + wxString::Format("%d", ++untitled_);
+wxString LumetTemplate::untitled_name() const {
+    return to_wx(fields_.document_name) + wxString::Format("%d", untitled_ + 1);
 }
 
 wxView* LumetTemplate::CreateView(wxDocument* document, long flags) {
@@ -75,7 +83,7 @@ LumetDocManager::LumetDocManager(std::function<wxDocument*(const wxString&)> ope
 
 wxFileHistory* LumetDocManager::OnCreateFileHistory() {
     // Ten entries need ten ids of their own: the framework's run to nine.
-    return new wxFileHistory(kRecentFiles, wxWindow::NewControlId(kRecentFiles));
+    return new FileHistoryMenu(kRecentFiles, wxWindow::NewControlId(kRecentFiles));
 }
 
 void LumetDocManager::add_templates(const platform::ui::FrameFactory& frame) {
@@ -106,9 +114,12 @@ wxDocTemplate* LumetDocManager::find(TemplateId id) const {
     return found == templates_.end() ? nullptr : found->second;
 }
 
-wxDocument* LumetDocManager::open_through(TemplateId id, const wxString& path) {
+wxDocument* LumetDocManager::open_through(TemplateId id, const wxString& given) {
     wxDocTemplate* chosen = find(id);
     if (!chosen) return nullptr;
+    // The document's file name, its title's source and the recent file, wherever the program
+    // runs later: a name relative to the current folder is made absolute once, here.
+    const wxString path = absolute_path(given);
     wxDocument* document = chosen->CreateDocument(path, 0);
     if (!document) return nullptr;
     document->SetDocumentName(chosen->GetDocumentName());
@@ -123,22 +134,45 @@ wxDocument* LumetDocManager::open_through(TemplateId id, const wxString& path) {
 }
 
 wxDocument* LumetDocManager::create_new(TemplateId id) {
-    wxDocTemplate* chosen = find(id);
+    return create_new(find(id));
+}
+
+wxDocument* LumetDocManager::create_new(wxDocTemplate* chosen) {
     if (!chosen) return nullptr;
     wxDocument* document = chosen->CreateDocument(wxEmptyString, wxDOC_NEW);
     if (!document) return nullptr;
     document->SetDocumentName(chosen->GetDocumentName());
-    if (!document->OnNewDocument()) {
+    auto* lumet = dynamic_cast<LumetTemplate*>(chosen);
+    making_ = lumet;
+    const bool made = document->OnNewDocument();
+    making_ = nullptr;
+    if (!made) {
         document->DeleteAllViews();
         return nullptr;
     }
+    if (lumet) lumet->count_untitled();
+    // The views show the new document as they show an opened one (each view's first update is
+    // its initial one): a chart draws the series chosen while it was made.
+    document->UpdateAllViews();
     document->Activate();
     return document;
 }
 
 wxDocument* LumetDocManager::CreateDocument(const wxString& path, long flags) {
     if (!(flags & wxDOC_NEW) && !path.empty()) return open_(path);
-    return wxDocManager::CreateDocument(path, flags);
+    if (!(flags & wxDOC_NEW)) return wxDocManager::CreateDocument(path, flags);
+    std::vector<wxDocTemplate*> visible;
+    for (wxDocTemplate* t : GetTemplatesVector())
+        if (t->IsVisible()) visible.push_back(t);
+    return visible.empty() ? nullptr : create_new(SelectDocumentType(visible.data(), static_cast<int>(visible.size())));
+}
+
+wxString LumetDocManager::MakeNewDocumentName() {
+    return making_ ? making_->untitled_name() : wxDocManager::MakeNewDocumentName();
+}
+
+void LumetDocManager::AddFileToHistory(const wxString& file) {
+    wxDocManager::AddFileToHistory(absolute_path(file));
 }
 
 wxDocTemplate* LumetDocManager::SelectDocumentType(wxDocTemplate**, int, bool) {

@@ -2,8 +2,10 @@
 // The program's document manager and templates. Opening a path goes through the
 // application's routing (LumetApp::OpenDocumentFile); a routed open calls one template
 // directly (a file already open gives a second document). Open lists the templates' filters
-// in their order, New offers the templates that have a new-file name, and a new document is
-// titled by its template's document name and a running number.
+// in their order, New offers the templates that have a new-file name. Every new document, from
+// the program's commands or the framework's New, is made in one place (`create_new`): titled by
+// its template's document name and a running number, then given its initial update. The recent
+// files hold absolute paths.
 #include "shell/lumet_templates.h"
 
 #include <platform/ui/doc_view.h>
@@ -23,8 +25,10 @@ public:
     LumetTemplate(wxDocManager* manager, const TemplateFields& fields, wxClassInfo* document_class, ViewFactory view,
                   platform::ui::FrameFactory frame);
     const TemplateFields& fields() const { return fields_; }
-    // "チャート1", "チャート2" ...
-    wxString next_untitled_name();
+    // The title of the template's next new document: "チャート1", "チャート2" ... A document
+    // that could not be made does not count.
+    wxString untitled_name() const;
+    void count_untitled() { ++untitled_; }
 
     // A view that makes its own frame takes the place of the view and frame factories.
     using OwnViewFactory = std::function<wxView*(wxDocument& document, long flags)>;
@@ -65,11 +69,16 @@ public:
 
     // Opens a file through one template; successful opens join the recent files.
     wxDocument* open_through(TemplateId id, const wxString& path);
-    // A new document of one template (visible).
+    // A new document of one template (visible), with its views updated once it is made.
     wxDocument* create_new(TemplateId id);
+    wxDocument* create_new(wxDocTemplate* chosen);
 
-    // Every path opened through the framework (recent files, dropped files) is routed.
+    // Every path opened through the framework (recent files, dropped files) is routed; the
+    // framework's New makes its document through create_new.
     wxDocument* CreateDocument(const wxString& path, long flags = 0) override;
+    // The title the framework gives the document being made: its template's untitled name.
+    wxString MakeNewDocumentName() override;
+    void AddFileToHistory(const wxString& file) override;
     wxDocTemplate* SelectDocumentType(wxDocTemplate** templates, int count, bool sort = false) override;
     void OnFileOpen(wxCommandEvent& event);
 
@@ -87,6 +96,8 @@ protected:
 private:
     std::function<wxDocument*(const wxString&)> open_;
     std::map<TemplateId, wxDocTemplate*> templates_;
+    // The template whose new document is being made.
+    LumetTemplate* making_ = nullptr;
 };
 
 inline constexpr int kRecentFiles = 10;

@@ -26,6 +26,7 @@
 #include <platform/ui/view_window.h>
 #include <platform/ui/wx_text.h>
 
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/timer.h>
@@ -132,13 +133,16 @@ platform::ui::FrameFactory held_frame(const ChildFrameMaker& frame, WindowReady 
     };
 }
 
-// The document window around a view's window gets a menu bar whose edit menu holds the items
-// of `items`: their commands run on the view, their state is asked each time the menu opens.
+// The document window around a view's window gets an edit menu in its menu bar holding the
+// items of `items`: their commands run on the view, their state is asked each time the menu
+// opens. The window has its menu bar from the start; the edit menu is added once.
 void give_edit_menu(platform::ui::ViewWindow& shown, wxDocument& document, const LedgerContextMenu& items) {
+    const wxString title = platform::ui::to_wx("編集(&E)");
     ExtMDIChildWnd* child = nullptr;
     for (wxWindow* w = &shown; w && !child; w = w->GetParent())
         child = dynamic_cast<ExtMDIChildWnd*>(w);
-    if (!child || child->GetMenuBar()) return;
+    if (!child) return;
+    if (const wxMenuBar* bar = child->GetMenuBar(); bar && bar->FindMenu(title) != wxNOT_FOUND) return;
     platform::ui::CommandMenu built;
     std::vector<int> commands;
     for (const LedgerMenuItem& item : items.items) {
@@ -150,7 +154,7 @@ void give_edit_menu(platform::ui::ViewWindow& shown, wxDocument& document, const
         commands.push_back(item.command);
     }
     wxMenu* edit = built.release();
-    child->set_document_menus(LumetApp::get().doc_manager(), {{platform::ui::to_wx("編集(&E)"), edit}});
+    child->set_document_menus(LumetApp::get().doc_manager(), {{title, edit}});
     child->enable_when_opened(edit, commands, items.enabled);
     if (auto* view = dynamic_cast<platform::ui::DocView*>(FindDocView(document, shown.view())))
         view->route_commands(commands);

@@ -1,7 +1,5 @@
 #include "shell/stand_in_document.h"
 
-#include "shell/lumet_doc_manager.h"
-
 #include <platform/message_box.h>
 #include <platform/ui/wx_text.h>
 
@@ -12,15 +10,6 @@
 namespace chart {
 
 wxIMPLEMENT_DYNAMIC_CLASS(StandInDocument, platform::ui::Document);
-
-bool StandInDocument::OnNewDocument() {
-    SetDocumentSaved(false);
-    auto* lumet = dynamic_cast<LumetTemplate*>(GetDocumentTemplate());
-    const wxString name = lumet ? lumet->next_untitled_name() : GetDocumentManager()->MakeNewDocumentName();
-    SetTitle(name);
-    SetFilename(name, true);
-    return true;
-}
 
 bool StandInDocument::OnOpenDocument(const wxString& path) {
     if (!std::ifstream(path.utf8_string(), std::ios::binary)) {

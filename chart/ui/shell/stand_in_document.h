@@ -14,7 +14,6 @@ namespace chart {
 
 class StandInDocument : public platform::ui::Document {
 public:
-    bool OnNewDocument() override;
     bool OnOpenDocument(const wxString& path) override;
     // Nothing of the file is held, so nothing may be written over it.
     bool DoSaveDocument(const wxString&) override { return false; }

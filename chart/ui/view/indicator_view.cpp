@@ -227,6 +227,9 @@ void IndicatorView::ForgetPane(ChartPane* pane) {
     if (paneUnderMouse_ == pane) {
         paneUnderMouse_ = nullptr;
         drawing_ = false;
+        // A line needs the pane it was meant for: without it the mouse selects ranges again,
+        // rather than leaving presses that do nothing.
+        mouseMode_ = 0;
     }
     ChartView::ForgetPane(pane);
 }

@@ -131,6 +131,7 @@ bool ChartDocumentView::OnCreate(wxDocument* document, long flags) {
     chartFrame_ = chartFrame;
     tree_ = chartFrame->GetPropertyView();
     chartWindow_ = chartFrame->GetChartWindow();
+    OnChangeFilename();
     // The document lists the chart view now that its panes have a home.
     document->OnChangedViewList();
     chartFrame->Show();
@@ -148,8 +149,15 @@ void ChartDocumentView::OnUpdate(wxView* sender, wxObject* hint) {
     (void)sender;
 }
 
+void ChartDocumentView::OnChangeFilename() {
+    wxView::OnChangeFilename();
+    if (auto* window = dynamic_cast<platform::ui::ViewWindow*>(chartWindow_.get()); window && GetDocument())
+        window->set_print_title(GetDocument()->GetUserReadableName());
+}
+
 void ChartDocumentView::UpdateAllViews(long hint) {
-    if (wxDocument* document = GetDocument()) platform::ui::update_all_views(*document, this, hint);
+    // Every view, this one too: the chart asks for its own update (a new column width).
+    if (wxDocument* document = GetDocument()) platform::ui::update_all_views(*document, nullptr, hint);
 }
 
 void ChartDocumentView::SetModifiedFlag() {

@@ -30,6 +30,8 @@ public:
     bool OnCreate(wxDocument* document, long flags) override;
     void OnDraw(wxDC*) override {}
     void OnUpdate(wxView* sender, wxObject* hint) override;
+    // The frame's title and the title of print jobs follow the document's name.
+    void OnChangeFilename() override;
 
 private:
     class Services;

@@ -40,8 +40,8 @@ std::unique_ptr<platform::ui::View> make_table(wxDocument& document) {
 constexpr int kTableCommands[] = {IndicatorTable::IdShowChart, IndicatorTable::kCommandExport,
                                   IndicatorTable::kCommandCopy};
 
-// Menu 131: the main menu's with the table's text export and printing in the file menu, its copy
-// in the edit menu and the way back to the chart in the view menu (beside the main menu's font).
+// Menu 131: the document menu with the table's text export above printing in the file menu, its
+// copy in the edit menu and the way back to the chart in the view menu (beside the font).
 void set_table_menus(ExtMDIChildWnd& child, wxDocManager& manager) {
     platform::ui::CommandMenu edit;
     edit.append(IndicatorTable::kCommandCopy, to_wx("コピー(&C)\tCtrl+C"));
@@ -52,11 +52,9 @@ void set_table_menus(ExtMDIChildWnd& child, wxDocManager& manager) {
     if (bar->FindItem(wx_id(kCommandFont), &view) && view)
         view->Insert(0, wx_id(IndicatorTable::IdShowChart), to_wx("チャート(&C)"));
     size_t position = 0;
-    if (file && file->FindChildItem(wx_id(kCommandPrintSetup), &position)) {
+    if (file && file->FindChildItem(wx_id(kCommandPrint), &position)) {
         file->Insert(position++, wx_id(IndicatorTable::kCommandExport), to_wx("テキストファイルへ出力(&S)..."));
         file->InsertSeparator(position++);
-        file->Insert(position++, wx_id(IndicatorTable::kCommandPrint), to_wx("印刷(&P)...\tCtrl+P"));
-        file->Insert(position++, wx_id(IndicatorTable::kCommandPrintPreview), to_wx("印刷プレビュー(&V)"));
     }
 }
 

@@ -5,6 +5,9 @@
 #include <platform/ui/button_labels.h>
 #include <platform/ui/wx_text.h>
 
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/generic/msgdlgg.h>
@@ -174,6 +177,36 @@ bool App::OnInit() {
     detail::start_window_probe();
 #endif
     return true;
+}
+
+namespace {
+
+// The enabled, shown default button of the dialog around a focused combo box, when Enter was
+// pressed on the box.
+wxButton* default_button_for_enter(const wxKeyEvent& key) {
+    if ((key.GetKeyCode() != WXK_RETURN && key.GetKeyCode() != WXK_NUMPAD_ENTER) || key.HasAnyModifiers())
+        return nullptr;
+    wxWindow* focus = wxWindow::FindFocus();
+    auto* combo = dynamic_cast<wxComboBox*>(focus);
+    // A box that asked for Enter itself keeps it.
+    if (combo && combo->HasFlag(wxTE_PROCESS_ENTER)) return nullptr;
+    if (!combo && !dynamic_cast<wxChoice*>(focus)) return nullptr;
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(focus));
+    auto* button = top ? dynamic_cast<wxButton*>(top->GetDefaultItem()) : nullptr;
+    return button && button->IsEnabled() && button->IsShownOnScreen() ? button : nullptr;
+}
+
+} // namespace
+
+int App::FilterEvent(wxEvent& event) {
+    if (event.GetEventType() == wxEVT_CHAR_HOOK)
+        if (wxButton* button = default_button_for_enter(static_cast<wxKeyEvent&>(event))) {
+            wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+            click.SetEventObject(button);
+            button->ProcessWindowEvent(click);
+            return Event_Processed;
+        }
+    return Event_Skip;
 }
 
 void install_wx_assert_handler() {

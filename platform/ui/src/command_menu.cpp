@@ -8,23 +8,37 @@
 #include <wx/taskbar.h>
 #include <wx/window.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace platform::ui {
 
-wxMenu*& detail::open_menu() {
-    static wxMenu* menu = nullptr;
-    return menu;
+std::vector<wxMenu*>& detail::open_menus() {
+    static std::vector<wxMenu*> menus;
+    return menus;
 }
 
 namespace {
 
-// Marks the menu as the open one while it is shown.
+void menu_opened(wxMenu* menu) {
+    auto& open = detail::open_menus();
+    if (menu && std::find(open.begin(), open.end(), menu) == open.end()) open.push_back(menu);
+}
+
+void menu_closed(wxMenu* menu) {
+    auto& open = detail::open_menus();
+    open.erase(std::remove(open.begin(), open.end(), menu), open.end());
+}
+
+// Marks the menu as open while it is shown.
 class MenuOpen {
 public:
-    explicit MenuOpen(wxMenu* menu) : previous_(detail::open_menu()) { detail::open_menu() = menu; }
-    ~MenuOpen() { detail::open_menu() = previous_; }
+    explicit MenuOpen(wxMenu* menu) : menu_(menu) { menu_opened(menu); }
+    ~MenuOpen() { menu_closed(menu_); }
 
 private:
-    wxMenu* previous_;
+    wxMenu* menu_;
 };
 
 } // namespace
@@ -87,17 +101,64 @@ wxAcceleratorEntry accelerator(int flags, int key, int command) {
     return wxAcceleratorEntry(flags, key, wx_id(command));
 }
 
+namespace {
+
+// The accelerators of a menu and its submenus, by their key texts.
+void collect_accelerators(const wxMenu& menu, std::vector<wxAcceleratorEntry>& entries) {
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->IsSubMenu()) {
+            collect_accelerators(*item->GetSubMenu(), entries);
+            continue;
+        }
+        if (std::unique_ptr<wxAcceleratorEntry> key{item->GetAccel()})
+            entries.emplace_back(key->GetFlags(), key->GetKeyCode(), item->GetId());
+    }
+}
+
+// The command of the window's own accelerator for the key: its table's, then its menu bar's.
+int accelerator_of(wxWindow& window, const wxKeyEvent& key) {
+    const wxAcceleratorTable* table = window.GetAcceleratorTable();
+    int command = table && table->IsOk() ? table->GetCommand(key) : -1;
+    auto* frame = dynamic_cast<wxFrame*>(&window);
+    if (command != -1 || !frame || !frame->GetMenuBar()) return command;
+    std::vector<wxAcceleratorEntry> entries;
+    const wxMenuBar& bar = *frame->GetMenuBar();
+    for (size_t i = 0; i < bar.GetMenuCount(); ++i)
+        collect_accelerators(*bar.GetMenu(i), entries);
+    if (entries.empty()) return -1;
+    return wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()).GetCommand(key);
+}
+
+} // namespace
+
+bool run_accelerator(wxWindow& window, const wxKeyEvent& key) {
+    for (wxWindow* w = &window; w; w = w->GetParent()) {
+        const int command = accelerator_of(*w, key);
+        if (command != -1) {
+            // A command its frame disables now is not run, as its menu item would not be.
+            wxUpdateUIEvent state(command);
+            state.SetEventObject(w);
+            if (w->HandleWindowEvent(state) && state.GetSetEnabled() && !state.GetEnabled()) return false;
+            wxCommandEvent run(wxEVT_MENU, command);
+            run.SetEventObject(w);
+            return w->HandleWindowEvent(run);
+        }
+        if (w->IsTopLevel()) break;
+    }
+    return false;
+}
+
 int event_command(const wxCommandEvent& event) {
     return command_id(event.GetId());
 }
 
 void track_menu_bar(wxFrame* frame) {
     frame->Bind(wxEVT_MENU_OPEN, [](wxMenuEvent& event) {
-        if (event.GetMenu()) detail::open_menu() = event.GetMenu();
+        menu_opened(event.GetMenu());
         event.Skip();
     });
     frame->Bind(wxEVT_MENU_CLOSE, [](wxMenuEvent& event) {
-        if (detail::open_menu() == event.GetMenu()) detail::open_menu() = nullptr;
+        menu_closed(event.GetMenu());
         event.Skip();
     });
 }

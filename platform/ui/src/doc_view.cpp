@@ -23,6 +23,24 @@ bool Document::OnSaveModified() {
     }
 }
 
+bool Document::SaveAs() {
+    wxDocTemplate* kind = GetDocumentTemplate();
+    if (!kind) return false;
+    SaveDialogRequest request;
+    request.default_extension = from_wx(kind->GetDefaultExtension());
+    if (!request.default_extension.empty() && request.default_extension.front() == '.')
+        request.default_extension.erase(0, 1);
+    request.filter = from_wx(kind->GetDescription() + "|" + kind->GetFileFilter());
+    std::optional<std::string> path = ask_save_path(GetDocumentWindow(), request, GetUserReadableName());
+    if (!path) return false;
+    const wxString file = wxString::FromUTF8(*path);
+    if (!OnSaveDocument(file)) return false;
+    SetTitle(wxFileNameFromPath(file));
+    SetFilename(file, true);
+    if (wxDocManager* manager = GetDocumentManager()) manager->AddFileToHistory(file);
+    return true;
+}
+
 void Document::ShowTitle(const std::string& title) {
     SetTitle(to_wx(title));
     for (wxView* view : GetViewsVector())
@@ -90,6 +108,11 @@ void DocView::OnUpdate(wxView* sender, wxObject* hint) {
     auto* integer = dynamic_cast<IntegerHint*>(hint);
     auto* from = dynamic_cast<DocView*>(sender);
     view_->update(from ? from->view_.get() : nullptr, integer ? integer->value() : 0);
+}
+
+void DocView::OnChangeFilename() {
+    wxView::OnChangeFilename();
+    if (window_ && GetDocument()) window_->set_print_title(GetDocument()->GetUserReadableName());
 }
 
 bool DocView::OnClose(bool deleteWindow) {

@@ -1,6 +1,7 @@
 #include <platform/ui/view_printout.h>
 #include <platform/ui/view_window.h>
 #include <platform/ui/wx_canvas.h>
+#include <platform/ui/wx_text.h>
 
 #include <wx/printdlg.h>
 
@@ -36,12 +37,19 @@ bool ViewPrintout::prepare_dc() {
     return true;
 }
 
+std::unique_ptr<WxCanvas> ViewPrintout::printer_canvas() {
+    auto canvas = std::make_unique<WxCanvas>(*GetDC());
+    int x = 0, y = 0;
+    GetPPIPrinter(&x, &y);
+    // The page counts printer dots: fonts come in the printer's dots too.
+    canvas->print_at(y > 0 ? y : x);
+    return canvas;
+}
+
 void ViewPrintout::OnPreparePrinting() {
     View* v = view();
     if (!v || !prepare_dc()) return;
-    WxCanvas canvas(*GetDC());
-    canvas.set_printing(true);
-    v->OnPreparePrinting(canvas, info_);
+    v->OnPreparePrinting(*printer_canvas(), info_);
 }
 
 void ViewPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
@@ -59,18 +67,14 @@ void ViewPrintout::OnBeginPrinting() {
     wxPrintout::OnBeginPrinting();
     View* v = view();
     if (!v || !prepare_dc()) return;
-    WxCanvas canvas(*GetDC());
-    canvas.set_printing(true);
-    v->OnBeginPrinting(canvas, info_);
+    v->OnBeginPrinting(*printer_canvas(), info_);
 }
 
 bool ViewPrintout::OnPrintPage(int page) {
     View* v = view();
     if (!v || !prepare_dc()) return false;
     info_.current_page = page;
-    WxCanvas canvas(*GetDC());
-    canvas.set_printing(true);
-    v->OnPrint(canvas, info_);
+    v->OnPrint(*printer_canvas(), info_);
     return true;
 }
 
@@ -97,7 +101,7 @@ void preview_view(ViewWindow& window) {
     }
     wxWindow* top = wxGetTopLevelParent(&window);
     auto* frame =
-        new wxPreviewFrame(preview, top, window.print_title().empty() ? wxString("Preview") : window.print_title(),
+        new wxPreviewFrame(preview, top, window.print_title().empty() ? to_wx("印刷プレビュー") : window.print_title(),
                            wxDefaultPosition, wxSize(800, 700));
     frame->Initialize();
     frame->Show();

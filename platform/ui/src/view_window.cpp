@@ -1,3 +1,4 @@
+#include <platform/ui/command_menu.h>
 #include <platform/ui/save_name.h>
 #include <platform/ui/view_printout.h>
 #include <platform/ui/view_window.h>
@@ -62,6 +63,9 @@ ViewWindow::ViewWindow(wxWindow* parent, View& view, ViewDocument* document, wxW
         if (!view_ || !view_->OnMouseWheel(event.GetWheelRotation())) event.Skip();
     });
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        // A key with Shift, Ctrl or Alt that is a command's accelerator runs the command before
+        // the view sees the key (Shift+Down in a chart is the next stock, not a scroll).
+        if (event.HasAnyModifiers() && run_accelerator(*this, event)) return;
         if (!view_ || !view_->OnKeyDown(key_event(event))) event.Skip();
     });
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
@@ -280,18 +284,23 @@ bool ViewWindow::set_clipboard_text(const std::string& cp932) {
     return ok;
 }
 
-std::optional<std::string> ViewWindow::save_file_dialog(const SaveDialogRequest& request) {
+std::optional<std::string> ask_save_path(wxWindow* parent, const SaveDialogRequest& request,
+                                         const wxString& initial_name) {
     long style = wxFD_SAVE | (request.overwrite_prompt ? wxFD_OVERWRITE_PROMPT : 0);
-    wxFileDialog dialog(this, wxString::FromUTF8("名前を付けて保存"), wxEmptyString, wxEmptyString,
+    wxFileDialog dialog(parent, wxString::FromUTF8("名前を付けて保存"), wxEmptyString, initial_name,
                         to_wx(request.filter), style);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     // Kept as a string of its own: the buffer of utf8_str() may point into it.
     wxString chosen = dialog.GetPath();
     return complete_save_name(
-        chosen.utf8_string(), request.default_extension, request.overwrite_prompt, [this](const std::string& name) {
+        chosen.utf8_string(), request.default_extension, request.overwrite_prompt, [](const std::string& name) {
             std::string text = from_wx(wxString::FromUTF8(name.c_str())) + " は既に存在します。\n上書きしますか?";
-            return message_box(text, "名前を付けて保存", MbButtons::YesNo, MbIcon::Warning) == MbAnswer::Yes;
+            return platform::message_box(text, "名前を付けて保存", MbButtons::YesNo, MbIcon::Warning) == MbAnswer::Yes;
         });
+}
+
+std::optional<std::string> ViewWindow::save_file_dialog(const SaveDialogRequest& request) {
+    return ask_save_path(this, request);
 }
 
 MbAnswer ViewWindow::message_box(const std::string& text, const std::string& caption, MbButtons buttons, MbIcon icon) {

@@ -118,8 +118,40 @@ WxCanvas::WxCanvas(wxDC& dc, const wxRegion* painting)
     if (brush.IsOk() && !brush.IsTransparent()) brush_ = from_wx_colour(brush.GetColour());
 }
 
+void WxCanvas::print_at(int dots_per_inch) {
+    set_printing(true);
+    print_scale_ = dots_per_inch > 0 ? dots_per_inch / 96.0 : 0;
+    dc_.SetFont(shown(default_font_));
+}
+
+wxFont WxCanvas::shown(const wxFont& font) {
+    if (print_scale_ <= 0 || !font.IsOk()) return font;
+    const wxString key = font.GetNativeFontInfoDesc();
+    auto known = printed_fonts_.find(key);
+    if (known != printed_fonts_.end()) return known->second;
+    // Measured once on a screen and once here, then resized by what the two differ.
+    static wxBitmap screen_bitmap(1, 1);
+    wxMemoryDC screen(screen_bitmap);
+    screen.SetFont(font);
+    const double wanted = screen.GetCharHeight() * print_scale_;
+    // Sized in points from here on (a font made in pixels keeps its size); a second step takes
+    // away what hinting bends.
+    wxFont printed = font;
+    double points = font.GetFractionalPointSize();
+    for (int step = 0; step < 2 && points > 0 && wanted > 0; ++step) {
+        printed.SetFractionalPointSize(points);
+        dc_.SetFont(printed);
+        const int measured = dc_.GetCharHeight();
+        if (measured <= 0) break;
+        points *= wanted / measured;
+    }
+    if (points > 0) printed.SetFractionalPointSize(points);
+    printed_fonts_.emplace(key, printed);
+    return printed;
+}
+
 void WxCanvas::set_font(const Font* font) {
-    dc_.SetFont(font ? to_wx_font(*font, default_font_) : default_font_);
+    dc_.SetFont(shown(font ? to_wx_font(*font, default_font_) : default_font_));
 }
 
 void WxCanvas::set_pen(PenStyle style, int width, Colorref color) {

@@ -4,12 +4,16 @@
 //   "windows"                 every top-level window: title, x y width height, shown, modal
 //   "control<TAB>ID<TAB>TITLE" the control with command id ID in the window titled TITLE (any
 //                             window when TITLE is empty): screen x y width height, shown,
-//                             enabled, value (1/0 for check and toggle controls, else -),
+//                             enabled, value (1/0 for check and toggle controls, the chosen
+//                             text of choice and combo boxes, else -),
 //                             label, tool tip
-//   "text<TAB>TITLE"          the texts of the window's controls, in creation order
+//   "text<TAB>TITLE"          the texts of the window's controls, in creation order (a tree's
+//                             items depth first, indented two blanks a level)
 //   "buttons<TAB>TITLE"       the texts the window's buttons show on screen, in widget order
-//   "menu"                    the open popup menu: command, enabled, checked, label ("-" for
-//                             a separator); nothing when no menu is open
+//   "menu"                    the open popup menu the keys go to (of a menu and its submenu,
+//                             the one with an item highlighted): command, enabled, checked,
+//                             highlighted, label ("-" for a separator); nothing when no menu
+//                             is open
 //   "iconize<TAB>0|1<TAB>TITLE" what a window manager reports when the user iconises or
 //                             restores the window (Xvfb has none)
 // It only reads and reports; commands reach the program through real input only.
@@ -22,15 +26,19 @@
 #include <platform/ui/wx_text.h>
 
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/menu.h>
 #include <wx/html/htmlwin.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/tooltip.h>
 #include <wx/toplevel.h>
+#include <wx/treectrl.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <memory>
 #include <sstream>
 
@@ -85,6 +93,7 @@ std::string value_of(wxWindow* w) {
     if (auto* t = dynamic_cast<wxToggleButton*>(w)) return t->GetValue() ? "1" : "0";
     if (auto* c = dynamic_cast<wxCheckBox*>(w)) return c->GetValue() ? "1" : "0";
     if (auto* r = dynamic_cast<wxRadioButton*>(w)) return r->GetValue() ? "1" : "0";
+    if (auto* choice = dynamic_cast<wxChoice*>(w)) return one_line(choice->GetStringSelection());
     return "-";
 }
 
@@ -107,9 +116,21 @@ std::string control(const std::vector<std::string>& args) {
     return out.str();
 }
 
+// A tree's items, depth first, each indented by two blanks a level.
+void collect_tree_items(const wxTreeCtrl& tree, const wxTreeItemId& parent, int depth, std::ostringstream& out) {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk();
+         item = tree.GetNextChild(parent, cookie)) {
+        out << std::string(2 * depth, ' ') << one_line(tree.GetItemText(item)) << '\n';
+        collect_tree_items(tree, item, depth + 1, out);
+    }
+}
+
 void collect_texts(wxWindow* window, std::ostringstream& out) {
     for (wxWindow* child : window->GetChildren()) {
-        if (auto* html = dynamic_cast<wxHtmlWindow*>(child))
+        if (auto* tree = dynamic_cast<wxTreeCtrl*>(child); tree && tree->GetRootItem().IsOk())
+            collect_tree_items(*tree, tree->GetRootItem(), 0, out);
+        else if (auto* html = dynamic_cast<wxHtmlWindow*>(child))
             out << one_line(html->ToText()) << '\n';
         else if (auto* text = dynamic_cast<wxTextCtrl*>(child))
             out << one_line(text->GetValue()) << '\n';
@@ -138,17 +159,38 @@ std::string buttons(const std::vector<std::string>& args) {
     return out.str();
 }
 
+// The item GTK shows highlighted in the menu: keys reach the menu once it has the keyboard,
+// and only then does the highlight follow them. GTK comes with the toolkit; its call is looked
+// up in the process rather than built against its headers.
+const wxMenuItem* highlighted_item(const wxMenu& menu) {
+    using SelectedItem = GtkWidget* (*)(GtkWidget* menu_shell);
+    static const auto selected_item =
+        reinterpret_cast<SelectedItem>(::dlsym(RTLD_DEFAULT, "gtk_menu_shell_get_selected_item"));
+    GtkWidget* selected = selected_item && menu.m_menu ? selected_item(menu.m_menu) : nullptr;
+    if (!selected) return nullptr;
+    for (const wxMenuItem* item : menu.GetMenuItems())
+        if (item->GetMenuItem() == selected) return item;
+    return nullptr;
+}
+
 std::string menu() {
     std::ostringstream out;
-    wxMenu* open = open_menu();
-    if (!open) return {};
+    // The menu the keys go to: the latest open one with an item highlighted (a submenu that
+    // popped up under its item without one leaves the keys to its menu), else the latest.
+    const auto& menus = open_menus();
+    if (menus.empty()) return {};
+    wxMenu* open = menus.back();
+    const wxMenuItem* highlighted = nullptr;
+    for (auto menu = menus.rbegin(); menu != menus.rend() && !highlighted; ++menu)
+        if ((highlighted = highlighted_item(**menu))) open = *menu;
     for (wxMenuItem* item : open->GetMenuItems()) {
         if (item->IsSeparator()) {
             out << "-\n";
             continue;
         }
         out << command_id(item->GetId()) << '\t' << (item->IsEnabled() ? 1 : 0) << '\t'
-            << (item->IsCheckable() && item->IsChecked() ? 1 : 0) << '\t' << one_line(item->GetItemLabel()) << '\n';
+            << (item->IsCheckable() && item->IsChecked() ? 1 : 0) << '\t' << (item == highlighted ? 1 : 0) << '\t'
+            << one_line(item->GetItemLabel()) << '\n';
     }
     return out.str();
 }

@@ -20,9 +20,11 @@
 // reports windows, controls, texts and the open menu by the programs' own command ids, and
 // never runs a command; every action is real input (XTest) on the screen.
 //
-// Every line a program writes to standard error after a wx assertion fails the test when the
-// session ends (platform/ui logs each assertion there; see kWxAssertionMark). A test runner
-// that runs wx in its own process calls fail_on_wx_assertions() instead.
+// Every wx assertion a program writes to standard error fails the test when the session ends
+// (platform/ui logs each assertion there, see kWxAssertionMark); its GTK criticals (GLib's
+// "Gtk-CRITICAL **: ...") are told there, and will fail it too once lumet's last ones are
+// mended. A test runner that runs wx in its own process calls fail_on_wx_assertions() instead,
+// which fails on both.
 //
 // Texts (titles, labels, window texts) are CP932, as the programs hold them.
 #include <platform/process.h>
@@ -56,7 +58,7 @@ struct ControlState {
     Rect rect;
     bool shown = false;
     bool enabled = false;
-    std::string value; // "1"/"0" for check, radio and toggle controls, else "-"
+    std::string value; // "1"/"0" for check, radio and toggle controls, a choice's chosen text, else "-"
     std::string label;
     std::string tooltip;
 };
@@ -66,6 +68,7 @@ struct MenuItemState {
     bool enabled = false;
     bool checked = false;
     bool separator = false;
+    bool highlighted = false; // the item the menu shows selected, which Return would choose
     std::string label;
 };
 
@@ -94,6 +97,9 @@ public:
     std::vector<std::string> button_texts(const std::string& title);
     // The popup menu that is open; waits until one is.
     std::vector<MenuItemState> wait_for_menu(int timeout_ms = 10000);
+    // The open menu's items as they are now: none when no menu is open; nothing when the
+    // program did not answer (busy, or ended).
+    std::optional<std::vector<MenuItemState>> menu_items();
     bool menu_open();
     // Feeds the window the event a window manager sends when the user iconises or restores it.
     bool iconize(const std::string& title, bool iconized);
@@ -147,9 +153,16 @@ public:
     // Key names as X names them, separated by blanks; "ctrl+", "shift+" and "alt+" prefixes
     // hold modifiers: "Down Down Return", "alt+p", "Escape".
     void press_keys(const std::string& keys);
+    // Types ASCII text key by key, with Shift where a character needs it ("/tmp/a.lqg").
+    void type_text(const std::string& text);
     // Gives the keyboard to the top-level window at the point (Xvfb has no window manager).
     void focus_at(int x, int y);
-    // Chooses an item of the open popup menu by its command id with the keyboard.
+    // Chooses an item of the open popup menu by its command id with the keyboard (waiting for
+    // a menu that holds the item, as a submenu opens a moment after its key): moves the
+    // highlight with Down until the menu shows the item highlighted, then presses Return until
+    // the menu has closed. Each key waits for the menu to follow it, and a key the menu missed
+    // (it takes the keyboard a moment after it shows) is pressed again. False when the item is
+    // not in the menu, cannot be chosen, or the menu did not follow the keys.
     bool choose_menu_item(WindowProgram& program, int command);
 
     Image capture(const Rect& rect);
@@ -158,6 +171,9 @@ public:
     std::vector<std::string> wx_assertions() const;
     // The GTK and GLib CRITICAL lines every program of the session has written so far.
     std::vector<std::string> toolkit_criticals() const;
+    // Those and the GTK critical lines (any "-CRITICAL **" line of GLib's log): what fails the
+    // test when the session ends.
+    std::vector<std::string> toolkit_faults() const;
 
 private:
     // The X window of the shown top-level window with the title.
@@ -197,7 +213,12 @@ struct HelpTopic {
 };
 bool write_help_book(const std::string& path, const std::vector<HelpTopic>& topics);
 
-// For test runners that run wx in their own process: every wx assertion fails the running test.
+// A line of standard error that tells of a GTK critical (GLib's "Gtk-CRITICAL **: ...",
+// "GLib-GObject-CRITICAL **: ...").
+bool is_gtk_critical(const std::string& line);
+
+// For test runners that run wx in their own process: every wx assertion and every GTK critical
+// fails the running test.
 void fail_on_wx_assertions();
 
 // Starts wx in the test's own process when a display exists, with fail_on_wx_assertions().

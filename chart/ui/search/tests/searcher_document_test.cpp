@@ -38,6 +38,13 @@ TEST_F(SearcherDocumentTest, NewSavedAndOpened) {
     ASSERT_TRUE(made->DoSaveDocument(wxString::FromUTF8(file.string())));
     EXPECT_EQ(fs::file_size(file), 120u);
 
+    // Saved under a name by the framework (Save As), its results are named after that file.
+    const fs::path named = fs::path(platform::paths::temp_dir()) / "s1.lqs";
+    ASSERT_TRUE(made->OnSaveDocument(wxString::FromUTF8(named.string())));
+    EXPECT_EQ(made->searcher().ResultPath(chart::RunKind::Search),
+              (fs::path(platform::paths::temp_dir()) / reinterpret_cast<const char*>(u8"s1結果.lqn")).string());
+    fs::remove(named);
+
     auto* opened = dynamic_cast<chart::SearcherDocument*>(manager_->CreateDocument(wxString::FromUTF8(file.string())));
     ASSERT_TRUE(opened);
     EXPECT_EQ(from_wx(opened->GetUserReadableName()), "cond.lqs");

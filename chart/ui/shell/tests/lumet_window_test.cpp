@@ -14,6 +14,8 @@
 #include <platform/text_encoding.h>
 #include <testing/window_session.h>
 
+#include "shell/tests/lumet_window_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -28,67 +30,13 @@
 #include <set>
 #include <thread>
 
+using namespace chart::test;
+
 namespace {
 
-namespace fs = std::filesystem;
-using testing_support::WindowProgram;
-using testing_support::WindowSession;
-
-const std::string kMain = "Lumetra";
-const std::string kSplash = "Lumetra Splash";
 const std::string kHelpGap = "ヘルプの不備";
 const std::string kNewChooser = "新規";
-const char* kProfileKey = "Software\\Corvane\\Lumetra";
-constexpr int kExit = 57665;
 constexpr int kHelpFinder = 57667;
-
-std::vector<int> commands(const std::vector<testing_support::MenuItemState>& items) {
-    std::vector<int> result;
-    for (const auto& item : items)
-        if (!item.separator) result.push_back(item.command);
-    return result;
-}
-
-std::string user_string(const std::string& section, const std::string& entry) {
-    return platform::settings::get_string(platform::Hive::User, std::string(kProfileKey) + "\\" + section, entry)
-        .value_or("<none>");
-}
-
-std::optional<std::uint32_t> user_number(const std::string& section, const std::string& entry) {
-    return platform::settings::get_number(platform::Hive::User, std::string(kProfileKey) + "\\" + section, entry);
-}
-
-// The demo database and its chart of the index (made once); a test whose programs chart prices
-// points STOCKDATAPATH at it.
-struct Demo {
-    std::string database;
-    std::string chart;
-    std::string name_group;
-};
-
-const Demo& demo() {
-    static const Demo made = [] {
-        const fs::path folder = fs::path(platform::paths::temp_dir()) / "lumet-demo";
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        Demo result;
-        const std::string database = (folder / "ledra72.dat").string();
-        const std::string command =
-            "'" + platform::paths::join(platform::paths::suite_bin_dir(), "ledra-dbtool") + "' demo '" + database + "'";
-        if (std::system(command.c_str()) != 0) return result;
-        std::ifstream in(folder / reinterpret_cast<const char*>(u8"移動平均.lqg"), std::ios::binary);
-        result.chart.assign(std::istreambuf_iterator<char>(in), {});
-        std::ifstream group(folder / reinterpret_cast<const char*>(u8"お気に入り.lqn"), std::ios::binary);
-        result.name_group.assign(std::istreambuf_iterator<char>(group), {});
-        result.database = database;
-        return result;
-    }();
-    return made;
-}
-
-const std::string& demo_chart() {
-    return demo().chart;
-}
 
 // An empty search-condition list.
 std::string condition_list_file() {
@@ -117,87 +65,6 @@ std::string spread_ledger_file() {
     settings.Write(ar);
     return ar.bytes();
 }
-
-std::vector<std::string> lines_of(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-class LumetAsAUser : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::settings::delete_tree(platform::Hive::User, kProfileKey);
-        platform::settings::delete_value(platform::Hive::Machine, "Software\\Corvane\\Database", "Path");
-        dir_ = fs::path(platform::paths::temp_dir()) /
-               ("lumet-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        home_ = std::getenv("HOME");
-        ledgers_database_ = std::getenv("STOCKDATAPATH");
-    }
-    void TearDown() override {
-        ::unsetenv("CORVANE_MESSAGE_BOX_LOG");
-        ::unsetenv("CORVANE_TEST_SPLASH_MS");
-        ::setenv("STOCKDATAPATH", ledgers_database_.c_str(), 1);
-        fs::remove_all(dir_);
-    }
-
-    // The database the programs started from now on read (put back after the test).
-    static void use_database(const std::string& path) { ::setenv("STOCKDATAPATH", path.c_str(), 1); }
-    void use_demo_database() {
-        ASSERT_FALSE(demo().database.empty());
-        ASSERT_FALSE(demo_chart().empty());
-        use_database(demo().database);
-    }
-
-    std::string write(const fs::path& path, const std::string& bytes) {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
-
-    // The main window, shown once the splash has gone.
-    bool wait_ready(WindowProgram& lumet) {
-        return lumet.wait_for_window(kMain).has_value() && lumet.wait_until_gone(kSplash);
-    }
-
-    // Opens a menu of the menu bar with its mnemonic and gives its items.
-    std::vector<testing_support::MenuItemState> open_menu(WindowSession& session, WindowProgram& lumet,
-                                                          const std::string& key) {
-        auto main = lumet.wait_for_window(kMain);
-        if (!main) return {};
-        session.focus_at(main->rect.centre_x(), main->rect.centre_y());
-        session.press_keys("alt+" + key);
-        return lumet.wait_for_menu();
-    }
-
-    // Chooses an item of the open menu bar menu: its first item is selected when it opens.
-    void choose(WindowSession& session, const std::vector<testing_support::MenuItemState>& items, int command) {
-        std::string keys;
-        for (const auto& item : items) {
-            if (item.separator || !item.enabled) continue;
-            if (item.command == command) break;
-            keys += "Down ";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        session.press_keys(keys + "Return");
-    }
-
-    void exit_through_menu(WindowSession& session, WindowProgram& lumet) {
-        auto items = open_menu(session, lumet, "f");
-        ASSERT_FALSE(items.empty());
-        choose(session, items, kExit);
-        EXPECT_EQ(lumet.wait_exit(), 0) << lumet.errors().substr(0, 3000);
-    }
-
-    fs::path dir_;
-    std::string home_;
-    // The database the test run gives: the ledgers' small market.
-    std::string ledgers_database_;
-};
 
 TEST_F(LumetAsAUser, FreshStartShowsItsMenusAndWritesItsSettingsAtExit) {
     WindowSession session;
@@ -229,7 +96,7 @@ TEST_F(LumetAsAUser, FreshStartShowsItsMenusAndWritesItsSettingsAtExit) {
 
     // No help book beside the program: the finder reports it in a real box.
     auto help = open_menu(session, lumet, "h");
-    choose(session, help, kHelpFinder);
+    choose(session, lumet, help, kHelpFinder);
     ASSERT_TRUE(lumet.wait_for_window(kHelpGap));
     const std::string book = platform::text::utf8_to_cp932(
         platform::paths::join(std::getenv("CORVANE_BIN_DIR") ? std::getenv("CORVANE_BIN_DIR") : "", "lumet.htb"));
@@ -377,7 +244,7 @@ TEST_F(LumetAsAUser, OpensLedgersReportsAndConditionLists) {
     auto list_menu = open_menu(session, lumet, "e");
     EXPECT_EQ(commands(list_menu), list_commands);
     // Its add command opens the condition dialog.
-    choose(session, list_menu, 32773);
+    choose(session, lumet, list_menu, 32773);
     ASSERT_TRUE(lumet.wait_for_window("検索条件"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     session.press_keys("Escape");
@@ -419,13 +286,10 @@ TEST_F(LumetAsAUser, LedgerContextMenusRunTheirCommandsAndDialogs) {
     auto main = lumet.wait_for_window(kMain);
     ASSERT_TRUE(main);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    // A right click opens the context menu over the cell it selects; a menu opened by the mouse
-    // has no item selected yet.
+    // A right click opens the context menu over the cell it selects.
     auto popup = [&](int x, int y) {
         session.right_click(x, y);
-        auto items = lumet.wait_for_menu();
-        session.press_keys("Down");
-        return items;
+        return lumet.wait_for_menu();
     };
     auto checked = [](const std::vector<testing_support::MenuItemState>& items) {
         std::vector<int> on;
@@ -440,7 +304,7 @@ TEST_F(LumetAsAUser, LedgerContextMenusRunTheirCommandsAndDialogs) {
     EXPECT_EQ(commands(items), (std::vector<int>{32802, 32803, 32804, 32786, 32791, 32796, 32806, 32831, 32800}));
     EXPECT_EQ(checked(items).size(), 1u);
     for (const auto& [command, dialog] : {std::pair<int, std::string>{32806, "取引比率設定"}, {32796, "日付指定"}}) {
-        choose(session, items, command);
+        choose(session, lumet, items, command);
         ASSERT_TRUE(lumet.wait_for_window(dialog)) << command;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         session.press_keys("Escape");
@@ -450,7 +314,7 @@ TEST_F(LumetAsAUser, LedgerContextMenusRunTheirCommandsAndDialogs) {
     }
     // The first leg's closes, then the day before and the legs swapped: the view choice stays.
     for (int command : {32803, 32791, 32831}) {
-        choose(session, items, command);
+        choose(session, lumet, items, command);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         items = popup(x, y);
     }
@@ -465,13 +329,13 @@ TEST_F(LumetAsAUser, LedgerContextMenusRunTheirCommandsAndDialogs) {
     const int cx = main->rect.x + 28, cy = main->rect.y + 175;
     items = popup(cx, cy);
     EXPECT_EQ(commands(items), (std::vector<int>{32786, 32791, 32796, 32817}));
-    choose(session, items, 32796);
+    choose(session, lumet, items, 32796);
     ASSERT_TRUE(lumet.wait_for_window("日付指定"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     session.press_keys("Escape");
     ASSERT_TRUE(lumet.wait_until_gone("日付指定"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    choose(session, popup(cx, cy), 32817);
+    choose(session, lumet, popup(cx, cy), 32817);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     // The chart of the cell's instrument opened beside the ledgers, titled with its name.
     EXPECT_NE(lumet.text(kMain).find("甲指数"), std::string::npos) << lumet.text(kMain);
@@ -501,7 +365,7 @@ TEST_F(LumetAsAUser, EndsWhenAskedWithADialogOpen) {
         ASSERT_TRUE(session.ready());
         WindowProgram& lumet = session.start("lumet", c.files);
         ASSERT_TRUE(wait_ready(lumet));
-        choose(session, open_menu(session, lumet, c.menu), c.command);
+        choose(session, lumet, open_menu(session, lumet, c.menu), c.command);
         if (c.dialog.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(2000));
         else
@@ -595,7 +459,7 @@ TEST_F(LumetAsAUser, OpensDrawsEditsAndSavesAChart) {
     edit.erase(std::remove_if(edit.begin(), edit.end(), [](int c) { return c < 32000; }), edit.end());
     EXPECT_EQ(edit, (std::vector<int>{32784, 32783, 32773, 32774, 32772, 32808, 32789, 32790, 32828, 32829, 32832,
                                       32833, 57641, 32821, 32822}));
-    choose(session, items, 32829);
+    choose(session, lumet, items, 32829);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     items = open_menu(session, lumet, "e");
     for (const auto& item : items) {
@@ -603,17 +467,17 @@ TEST_F(LumetAsAUser, OpensDrawsEditsAndSavesAChart) {
             EXPECT_EQ(item.checked, item.command == 32829);
         }
     }
-    choose(session, items, 32828);
+    choose(session, lumet, items, 32828);
     items = open_menu(session, lumet, "v");
     std::vector<int> view = commands(items);
     EXPECT_NE(std::find(view.begin(), view.end(), 32771), view.end());
     // "表形式(&B)" opens the chart's table, whose own view menu brings the chart back.
-    choose(session, items, 32793);
+    choose(session, lumet, items, 32793);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     items = open_menu(session, lumet, "v");
     view = commands(items);
     ASSERT_NE(std::find(view.begin(), view.end(), 32794), view.end());
-    choose(session, items, 32794);
+    choose(session, lumet, items, 32794);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     // The cursor moves with the keys; Tab gives the tree the keyboard, where Delete takes away
@@ -693,10 +557,7 @@ TEST_F(LumetAsAUser, NameGroupsShareRowsAndStepTheChart) {
     EXPECT_EQ(shown[0].find("新規作成の確認\t"), 0u);
     session.right_click(main->rect.centre_x() + 100, main->rect.centre_y());
     auto menu = lumet.wait_for_menu();
-    ASSERT_FALSE(menu.empty());
-    // A menu opened by the mouse has no item selected yet.
-    session.press_keys("Down");
-    choose(session, menu, 32821);
+    choose(session, lumet, menu, 32821);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     session.press_keys("shift+Down");
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
@@ -730,7 +591,7 @@ TEST_F(LumetAsAUser, ToolsAndHelpCommandsOpenTheirSheetsAndBoxes) {
     ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
 
     // No position ledger program beside this one: the start's error number.
-    choose(session, open_menu(session, lumet, "t"), 32810);
+    choose(session, lumet, open_menu(session, lumet, "t"), 32810);
     for (int i = 0; i < 50 && lines_of(boxes).empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     auto shown = lines_of(boxes);
@@ -745,16 +606,14 @@ TEST_F(LumetAsAUser, ToolsAndHelpCommandsOpenTheirSheetsAndBoxes) {
     };
     for (const Case& c : {Case{"t", 32843, "設定", "Escape"}, Case{"t", 32816, "既定の色", "Return"},
                           Case{"h", 57664, "バージョン情報", "Return"}}) {
-        choose(session, open_menu(session, lumet, c.menu), c.command);
+        choose(session, lumet, open_menu(session, lumet, c.menu), c.command);
         ASSERT_TRUE(lumet.wait_for_window(c.dialog)) << c.command;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         session.press_keys(c.keys);
         ASSERT_TRUE(lumet.wait_until_gone(c.dialog)) << c.command;
     }
-    // The spread chart's sheet from the file menu's "new" submenu (its first item).
-    open_menu(session, lumet, "f");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    session.press_keys("Right Down Down Down Down Return");
+    // The spread chart's sheet from the file menu's "new" submenu.
+    choose(session, lumet, open_submenu(session, lumet, "f"), 32812);
     ASSERT_TRUE(lumet.wait_for_window("2銘柄選択"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     session.press_keys("Escape");

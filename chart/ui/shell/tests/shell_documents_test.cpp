@@ -4,6 +4,8 @@
 #include "shell/tests/lumet_documents_fixture.h"
 
 #include <platform/paths.h>
+#include <platform/ui/command_ids.h>
+#include <platform/ui/doc_view.h>
 #include <platform/ui/wx_text.h>
 #include <testing/message_box_recorder.h>
 #include <testing/window_session.h>
@@ -13,6 +15,7 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -67,6 +70,11 @@ TEST_F(ShellDocuments, NewDocumentsAreNumberedPerTemplate) {
         wxDocument* document = manager_->create_new(c.id);
         ASSERT_TRUE(document);
         EXPECT_EQ(from_wx(document->GetUserReadableName()), c.title);
+        // Its view has had its initial update, as an opened document's has: it shows the
+        // document it was made with.
+        auto* view = dynamic_cast<platform::ui::DocView*>(document->GetFirstView());
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(view->view().initialised()) << c.title;
     }
     EXPECT_EQ(manager_->GetDocumentsVector().size(), 4u);
     EXPECT_TRUE(manager_->close_all_documents());
@@ -87,6 +95,14 @@ TEST_F(ShellDocuments, OpensThroughOneTemplateJoinTheRecentFiles) {
     // Every framework open (recent files, dropped files) is routed.
     EXPECT_TRUE(manager_->CreateDocument(wxString::FromUTF8(file.string()), 0));
     EXPECT_EQ(opened_, std::vector<std::string>{file.string()});
+    // A name relative to the current folder is opened, and remembered, as an absolute one.
+    const fs::path here = fs::current_path();
+    fs::current_path(file.parent_path());
+    wxDocument* relative = manager_->open_through(TemplateId::Chart, "shell-open.lqg");
+    fs::current_path(here);
+    ASSERT_TRUE(relative);
+    EXPECT_EQ(relative->GetFilename().utf8_string(), file.string());
+    EXPECT_EQ(manager_->GetFileHistory()->GetHistoryFile(0).utf8_string(), file.string());
     fs::remove(file);
 }
 
@@ -103,15 +119,26 @@ TEST_F(ShellDocuments, ADocumentWindowsMenuBarHoldsTheRecentFilesWhileItLives) {
     EXPECT_EQ(bar->GetMenu(1), edit);
     EXPECT_EQ(from_wx(bar->GetMenuLabel(0)), "ファイル(&F)");
     manager_->AddFileToHistory("/tmp/first.lqn");
-    bool listed = false;
-    for (wxMenuItem* item : bar->GetMenu(0)->GetMenuItems())
-        listed = listed || item->GetItemLabel().Contains("first.lqn");
-    EXPECT_TRUE(listed);
+    manager_->AddFileToHistory("/tmp/second.lqn");
+    // The file menu: the commands on the document, then the recent files in their own group
+    // above the exit item, the newest first.
+    std::vector<std::string> file;
+    for (wxMenuItem* item : bar->GetMenu(0)->GetMenuItems()) {
+        const int command = platform::ui::command_id(item->GetId());
+        const std::string label = from_wx(item->GetItemLabelText());
+        file.push_back(item->IsSeparator()                       ? "-"
+                       : label.find(".lqn") != std::string::npos ? label.substr(label.find_last_of("/ ") + 1)
+                       : command >= 57600 && command < 57700     ? std::to_string(command)
+                                                                 : "");
+    }
+    file.erase(std::remove(file.begin(), file.end(), ""), file.end());
+    EXPECT_EQ(file, (std::vector<std::string>{"57600", "57601", "57602", "57603", "57604", "-", "-", "57607", "57609",
+                                              "57606", "-", "second.lqn", "first.lqn", "-", "57665"}));
     // Gone with its window: the recent files go on without it.
     EXPECT_TRUE(manager_->close_all_documents());
     wxTheApp->ProcessIdle();
-    manager_->AddFileToHistory("/tmp/second.lqn");
-    EXPECT_EQ(manager_->GetFileHistory()->GetCount(), 2u);
+    manager_->AddFileToHistory("/tmp/third.lqn");
+    EXPECT_EQ(manager_->GetFileHistory()->GetCount(), 3u);
 }
 
 } // namespace

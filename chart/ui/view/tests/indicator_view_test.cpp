@@ -446,8 +446,11 @@ TEST(IndicatorView, ARemovedPaneIsForgotten) {
     chart.start();
     chart.move(50, 60);
     ASSERT_EQ(chart.view.GetPaneUnderMouse(), &chart.pane(0));
+    chart.view.OnCommand(IndicatorView::LineMode);
     chart.view.RemovePane(&chart.pane(0));
     EXPECT_EQ(chart.view.GetPaneUnderMouse(), nullptr);
+    // The line would have gone on the removed pane: the mouse selects ranges again.
+    EXPECT_TRUE(chart.view.IsCommandChecked(IndicatorView::RangeMode));
     EXPECT_EQ(chart.view.GetCursorShape(), chart::ChartCursor::Crosshair);
     chart.view.OnCommand(IndicatorView::DeleteLine);
     chart.view.OnCommand(IndicatorView::LineMode);

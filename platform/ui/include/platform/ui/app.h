@@ -30,6 +30,9 @@ public:
     // "Software\Corvane\<title>\<section>" of the user hive.
     const Profile& profile() const { return profile_; }
     bool OnInit() override;
+    // Enter on a focused combo box presses the dialog's default button, as on the original
+    // platform (GTK would open the box's list); with the list open the list takes the key.
+    int FilterEvent(wxEvent& event) override;
 
 private:
     std::string title_;

@@ -19,6 +19,7 @@
 #include <memory>
 
 class wxContextMenuEvent;
+class wxKeyEvent;
 class wxFrame;
 class wxTaskBarIcon;
 
@@ -63,6 +64,12 @@ void track_menu_bar(wxFrame* frame);
 
 // An accelerator for a command: flags (wxACCEL_CTRL ...) and key as wxAcceleratorEntry takes them.
 wxAcceleratorEntry accelerator(int flags, int key, int command);
+
+// Runs the command that a key stands for among the accelerators of the window and the windows
+// above it up to its top-level window (their accelerator tables and menu bars, the nearest
+// first), as the original platform translated accelerators before the focused window saw the
+// key. False when no accelerator matched, its command is disabled now, or nobody ran it.
+bool run_accelerator(wxWindow& window, const wxKeyEvent& key);
 
 // The command of a menu or control event.
 int event_command(const wxCommandEvent& event);

@@ -21,6 +21,9 @@ namespace platform::ui {
 class Document : public wxDocument {
 public:
     bool OnSaveModified() override;
+    // Save As in the suite's words: the save dialog with the template's filter, the name
+    // completed by its extension; the saved file becomes the document's name and a recent file.
+    bool SaveAs() override;
     // Sets the title (code page 932) and shows it at once in the document's windows, then
     // updates its views.
     void ShowTitle(const std::string& title);
@@ -68,6 +71,8 @@ public:
     bool OnCreate(wxDocument* document, long flags) override;
     void OnDraw(wxDC*) override {}
     void OnUpdate(wxView* sender, wxObject* hint) override;
+    // The frame's title and the title of print jobs follow the document's name.
+    void OnChangeFilename() override;
     // Closes the document only as its last view.
     bool OnClose(bool deleteWindow) override;
 #if wxUSE_PRINTING_ARCHITECTURE

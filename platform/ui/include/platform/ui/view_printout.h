@@ -1,16 +1,21 @@
 #pragma once
 // Printing and preview of a view (the framework's commands 57607 print, 57608 print without
-// the dialog, 57609 preview) on wxPrintout. The printout's page size in pixels stands for the
-// printer's HORZRES and VERTRES, and the DC's user scale makes one unit one printer pixel
-// before the view measures or draws, so the preview counts exactly as the printer does.
+// the dialog, 57609 preview) on wxPrintout. Every page works in one unit system, the printer's
+// dots: the printout's page size in pixels stands for the printer's HORZRES and VERTRES, the
+// DC's user scale makes one unit one printer dot, and the canvas sizes its fonts in printer dots
+// (as large on paper as on a 96 dpi screen) before the view measures or draws. So a page plan
+// written for the printer's resolution fills the page, in the preview as on the printer.
 #include <platform/ui/view.h>
 
 #include <wx/print.h>
 #include <wx/weakref.h>
 
+#include <memory>
+
 namespace platform::ui {
 
 class ViewWindow;
+class WxCanvas;
 
 class ViewPrintout : public wxPrintout {
 public:
@@ -28,6 +33,8 @@ private:
     View* view() const;
     // Scales the DC to printer pixels and records the page size; false without a DC.
     bool prepare_dc();
+    // The canvas of the prepared DC, in printer dots.
+    std::unique_ptr<WxCanvas> printer_canvas();
 
     wxWeakRef<ViewWindow> window_;
     PrintInfo info_;

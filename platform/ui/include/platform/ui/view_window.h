@@ -7,6 +7,8 @@
 #include <wx/window.h>
 
 #include <map>
+#include <optional>
+#include <string>
 
 class wxMDIChildFrame;
 
@@ -69,5 +71,10 @@ private:
     std::map<ScrollBar, Bar> bars_;
     wxString print_title_;
 };
+
+// The save dialog ("名前を付けて保存"): the chosen path (UTF-8), completed by the default
+// extension and asked about again when that names an existing file; nothing when cancelled.
+std::optional<std::string> ask_save_path(wxWindow* parent, const SaveDialogRequest& request,
+                                         const wxString& initial_name = wxString());
 
 } // namespace platform::ui

@@ -9,6 +9,8 @@
 #include <wx/font.h>
 #include <wx/region.h>
 
+#include <map>
+
 namespace platform::ui {
 
 wxColour to_wx_colour(Colorref color);
@@ -33,6 +35,12 @@ class WxCanvas : public Canvas {
 public:
     // `painting` is the area being repainted (device coordinates); none: everything.
     explicit WxCanvas(wxDC& dc, const wxRegion* painting = nullptr);
+
+    // A printer's canvas whose units are the printer's dots, `dots_per_inch` of them an inch:
+    // every font (the default one too) measures and draws as large on paper as it shows on a
+    // screen of 96 dots an inch, whatever the DC makes of font sizes (a scaled preview page, a
+    // printer counting points).
+    void print_at(int dots_per_inch);
 
     void set_font(const Font* font) override;
     void set_pen(PenStyle style, int width, Colorref color) override;
@@ -61,9 +69,14 @@ public:
     Colorref system_color(SystemColor which) const override;
 
 private:
+    // The font as this canvas draws it: on a printer's canvas, resized for its dots.
+    wxFont shown(const wxFont& font);
+
     wxDC& dc_;
     const wxRegion* painting_;
     wxFont default_font_;
+    double print_scale_ = 0; // printer dots per screen pixel; 0 on a screen
+    std::map<wxString, wxFont> printed_fonts_;
     Colorref text_color_;
     std::optional<Rect> clip_;
     Point origin_;

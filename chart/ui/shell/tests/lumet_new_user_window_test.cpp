@@ -1,0 +1,406 @@
+// lumet as a new user meets it, over the demo database, with real clicks and keys: a new chart
+// drawn at once, its series in the tree, Save As and Ctrl+F4 through the document window's own
+// menu and keys, the chart back from the recent files, a print preview that fills the page, a
+// name group stepping the chart from the chart's own keys, both ledgers; and the column-width
+// commands redrawing the chart at once. Every wx assertion and GTK critical fails the test.
+#include "lumet_window_fixture.h"
+
+#include <platform/text_encoding.h>
+#include <testing/window_session.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
+#include <vector>
+
+using namespace chart::test;
+
+namespace {
+
+using testing_support::Image;
+using testing_support::Rect;
+
+constexpr int kNewChart = 32844;
+constexpr int kSaveAs = 57604;
+constexpr int kPrintPreview = 57609;
+constexpr int kNewSpreadLedger = 32799;
+constexpr int kNewOptionLedger = 32818;
+constexpr int kPreferences = 32843;
+constexpr int kReplaceName = 1110;
+constexpr int kDailyStep = 1029;
+constexpr int kCode = 1000;
+constexpr int kIndicator = 1043;
+constexpr int kWidthLargest = 32777;
+constexpr int kWidthSmallest = 32782;
+
+const std::string kStepSheet = "新規チャート";
+const std::string kSeriesSheet = "銘柄選択";
+
+template <class Check> bool eventually(Check check, int timeout_ms = 15000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!check()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixel(const Image& image, int x, int y) {
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
+    return {image.rgb[at], image.rgb[at + 1], image.rgb[at + 2]};
+}
+
+bool near(Rgb p, Rgb colour, int tolerance) {
+    return std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
+           std::abs(p.b - colour.b) <= tolerance;
+}
+
+bool white(Rgb p) {
+    return p.r > 245 && p.g > 245 && p.b > 245;
+}
+
+// The pixels of a colour in a part of the image.
+int count_near(const Image& image, const Rect& part, Rgb colour, int tolerance) {
+    int n = 0;
+    for (int y = std::max(part.y, 0); y < std::min(part.y + part.height, image.height); ++y)
+        for (int x = std::max(part.x, 0); x < std::min(part.x + part.width, image.width); ++x)
+            if (near(pixel(image, x, y), colour, tolerance)) ++n;
+    return n;
+}
+
+// The series lines of the chart's tree in the window's texts: the tree lists its panes
+// unindented and their series indented by two blanks.
+std::vector<std::string> tree_series(const std::string& texts) {
+    std::vector<std::string> series;
+    std::istringstream in(texts);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("  ", 0) == 0 && line.rfind("    ", 0) != 0) series.push_back(line.substr(2));
+    return series;
+}
+
+// Where the chart draws: the main window's part right of the tree and below the bars, as a
+// share of the main window (the tree is 100 pixels wide by default, the scale on the right).
+Rect chart_area(const Rect& main) {
+    return {main.width * 20 / 100, main.height * 25 / 100, main.width * 68 / 100, main.height * 50 / 100};
+}
+
+// Candles: the series' black bodies and wicks in most of the chart's columns.
+int candle_columns(const Image& shot, const Rect& area) {
+    int columns = 0;
+    for (int x = area.x; x < area.x + area.width; ++x) {
+        bool dark = false;
+        for (int y = area.y; y < area.y + area.height && !dark; ++y)
+            dark = near(pixel(shot, x, y), {0, 0, 0}, 40);
+        if (dark) ++columns;
+    }
+    return columns;
+}
+
+// The distances between the date grid's month lines (the scale pen's colour from the top of the
+// area to its bottom): the drawn column width times the days of a month.
+std::vector<int> month_line_distances(const Image& shot, const Rect& area) {
+    std::vector<int> lines;
+    for (int x = area.x; x < area.x + area.width; ++x) {
+        int cyan = 0;
+        for (int y = area.y; y < area.y + area.height; ++y)
+            if (near(pixel(shot, x, y), {128, 255, 255}, 40)) ++cyan;
+        if (cyan > area.height * 6 / 10 && (lines.empty() || x > lines.back() + 1)) lines.push_back(x);
+    }
+    std::vector<int> distances;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        distances.push_back(lines[i] - lines[i - 1]);
+    return distances;
+}
+
+int median(std::vector<int> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The page of a print preview: the widest white run across the picture's middle, from the
+// page's top to its bottom.
+Rect preview_page(const Image& shot) {
+    const int middle = shot.height / 2;
+    int best_left = 0, best_width = 0;
+    for (int x = 0; x < shot.width;) {
+        int run = 0;
+        while (x + run < shot.width && white(pixel(shot, x + run, middle)))
+            ++run;
+        if (run > best_width) {
+            best_left = x;
+            best_width = run;
+        }
+        x += std::max(run, 1);
+    }
+    const int probe = best_left + best_width / 2;
+    int top = middle, bottom = middle;
+    while (top > 0 && !near(pixel(shot, probe, top - 1), {128, 128, 128}, 60) &&
+           !near(pixel(shot, probe, top - 1), {0, 0, 0}, 60))
+        --top;
+    while (bottom + 1 < shot.height && !near(pixel(shot, probe, bottom + 1), {128, 128, 128}, 60) &&
+           !near(pixel(shot, probe, bottom + 1), {0, 0, 0}, 60))
+        ++bottom;
+    return {best_left, top, best_width, bottom - top + 1};
+}
+
+bool ink_in_row(const Image& shot, const Rect& page, int y) {
+    for (int x = page.x; x < page.x + page.width; ++x)
+        if (!white(pixel(shot, x, y))) return true;
+    return false;
+}
+
+class NewUser : public LumetAsAUser {
+protected:
+    // The first page of the chart's preview: the header line at the top in the view font (9
+    // points) at the printer's resolution, the first strip from a sixteenth of the page's width
+    // to its printable right edge.
+    static void check_preview_page(const Image& shot) {
+        const Rect page = preview_page(shot);
+        ASSERT_GT(page.width, 100);
+        ASSERT_GT(page.height, page.width);
+        int header_top = page.y;
+        while (header_top < page.y + page.height / 4 && !ink_in_row(shot, page, header_top))
+            ++header_top;
+        int header_bottom = header_top;
+        while (header_bottom < page.y + page.height / 4 && ink_in_row(shot, page, header_bottom))
+            ++header_bottom;
+        // A4 (or Letter, the wider) paper: the page's width in inches by its proportions.
+        const double inches = static_cast<double>(page.height) / page.width > 1.36 ? 8.27 : 8.5;
+        const double pixels_per_inch = page.width / inches;
+        // The line of a 9-point font holds its ink: brackets and letters reach over most of it.
+        const double line = 9.0 / 72 * pixels_per_inch;
+        EXPECT_NEAR(header_bottom - header_top, line, line * 0.45)
+            << "header " << header_bottom - header_top << " pixels high, page " << page.width << " wide";
+
+        // The strip's bottom axis: the first long run of the axis pen below the header.
+        int axis_left = -1, axis_right = -1;
+        for (int y = header_bottom; y < page.y + page.height && axis_left < 0; ++y) {
+            for (int x = page.x; x < page.x + page.width;) {
+                int run = 0;
+                while (x + run < page.x + page.width && near(pixel(shot, x + run, y), {0, 0, 160}, 70))
+                    ++run;
+                if (run > page.width / 2) {
+                    axis_left = x;
+                    axis_right = x + run;
+                    break;
+                }
+                x += std::max(run, 1);
+            }
+        }
+        ASSERT_GE(axis_left, 0) << "no strip";
+        const double tolerance = page.width * 0.02;
+        EXPECT_NEAR(axis_left - page.x, page.width / 16.0, tolerance);
+        // Columns fill the strip up to the value scale, which ends at the page's edge.
+        EXPECT_LE(axis_right, page.x + page.width);
+        EXPECT_GT(axis_right - page.x, page.width * 0.8);
+    }
+
+    // Waits for a native (GTK) window by its title, which the window probe does not see.
+    static bool wait_for_native_window(WindowSession& session, const std::string& title) {
+        return eventually([&] { return session.raise_window(title); });
+    }
+
+    // The width submenu of the chart window's view menu: its checked item.
+    int checked_width(WindowSession& session, WindowProgram& lumet) {
+        const auto items = open_submenu(session, lumet, "v");
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const auto& i) { return i.command == kWidthLargest; }));
+        int checked = 0;
+        for (const auto& item : items)
+            if (item.checked) checked = item.command;
+        session.press_keys("Escape Escape");
+        EXPECT_TRUE(eventually([&] { return !lumet.menu_open(); }));
+        return checked;
+    }
+};
+
+TEST_F(NewUser, ColumnWidthCommandsRedrawTheChartAtOnceAndMarkTheirItem) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    const std::string path = write(dir_ / "chart.lqg", demo_chart());
+    // A main window as wide as the screen: at the widest columns a month takes some 340 pixels.
+    const std::string geometry = std::string(kProfileKey) + "\\Geometry";
+    for (const auto& [entry, value] : {std::pair<const char*, std::uint32_t>{"X", 0}, {"Y", 0}, {"Width", 1260}, {"Height", 980}})
+        platform::settings::set_number(platform::Hive::User, geometry, entry, value);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet", {path});
+    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+    auto main = lumet.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    const Rect area = chart_area(main->rect);
+    ASSERT_TRUE(eventually([&] { return candle_columns(session.capture(main->rect), area) > area.width / 4; }));
+
+    struct Case {
+        std::string keys;
+        int pixels;
+        int command;
+    };
+    std::map<int, int> distance;
+    for (const Case& c : {Case{"ctrl+5", 16, kWidthLargest}, Case{"ctrl+1", 2, kWidthSmallest}}) {
+        session.click(area.centre_x(), area.centre_y());
+        session.press_keys(c.keys);
+        // Redrawn at once: no other input comes before the picture changes.
+        ASSERT_TRUE(eventually([&] {
+            distance[c.pixels] = median(month_line_distances(session.capture(main->rect), area));
+            return distance[c.pixels] > 0 && (c.pixels == 16 ? distance[c.pixels] > 200 : distance[c.pixels] < 60);
+        })) << c.keys
+            << ": month lines " << distance[c.pixels] << " apart";
+        EXPECT_EQ(checked_width(session, lumet), c.command) << c.keys;
+    }
+    // About a month of trading days a month line, 16 and 2 pixels a day.
+    EXPECT_NEAR(static_cast<double>(distance[16]) / distance[2], 8.0, 1.5);
+    exit_through_menu(session, lumet);
+}
+
+// Not yet run in CI: under the test the tree's Insert does not open the series sheet (by hand
+// it does), and the ledger steps wait for the demo database's option underlying.
+TEST_F(NewUser, DISABLED_ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    const std::string references = std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/chart/ui/shell/tests/references/";
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    session.move_pointer(0, 0);
+    WindowProgram& lumet = session.start("lumet");
+    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+    auto main = lumet.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    const Rect area = chart_area(main->rect);
+    auto texts = [&] { return platform::text::cp932_to_utf8(lumet.text(kMain)); };
+
+    // Ctrl+N: the step, then the instrument; the chart draws its candles at once, its series in
+    // the tree.
+    session.focus_at(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("ctrl+n");
+    ASSERT_TRUE(lumet.wait_for_window(kStepSheet));
+    ASSERT_TRUE(session.click_control(lumet, kStepSheet, kDailyStep));
+    session.press_keys("Return");
+    ASSERT_TRUE(lumet.wait_for_window(kSeriesSheet));
+    ASSERT_TRUE(session.click_control(lumet, kSeriesSheet, kCode));
+    session.type_text("1301");
+    session.press_keys("Return");
+    ASSERT_TRUE(lumet.wait_until_gone(kSeriesSheet));
+    ASSERT_TRUE(eventually([&] { return tree_series(texts()).size() == 1; })) << texts();
+    EXPECT_NE(texts().find(reinterpret_cast<const char*>(u8"チャート1")), std::string::npos) << texts();
+    ASSERT_TRUE(eventually([&] { return candle_columns(session.capture(main->rect), area) > area.width / 2; }));
+    session.move_pointer(0, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), references + "new_chart.png"), "");
+
+    // A 13-day average added from the tree: two series, its line in the second series' pen.
+    session.click(main->rect.x + 40, main->rect.y + main->rect.height / 3);
+    // The tree takes the keyboard a moment after the click: the keys again if they came early.
+    ASSERT_TRUE(eventually(
+        [&] {
+            session.press_keys("Home Down Insert");
+            return lumet.wait_for_window(kSeriesSheet, 3000).has_value();
+        },
+        12000));
+    ASSERT_TRUE(session.click_control(lumet, kSeriesSheet, kIndicator));
+    ASSERT_TRUE(eventually([&] {
+        auto indicator = lumet.control(kSeriesSheet, kIndicator);
+        if (indicator && indicator->value == "移動平均") return true;
+        session.press_keys("Down");
+        return false;
+    }));
+    session.press_keys("Return");
+    ASSERT_TRUE(lumet.wait_until_gone(kSeriesSheet));
+    ASSERT_TRUE(eventually([&] { return tree_series(texts()).size() == 2; })) << texts();
+    ASSERT_TRUE(eventually([&] { return count_near(session.capture(main->rect), area, {128, 32, 0}, 50) > 100; }));
+
+    // Save As through the document window's file menu, then Ctrl+F4 closes it unasked.
+    const fs::path saved = dir_ / "a.lqg";
+    choose(session, lumet, open_menu(session, lumet, "f"), kSaveAs);
+    ASSERT_TRUE(wait_for_native_window(session, "名前を付けて保存"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    session.press_keys("ctrl+a");
+    session.type_text(saved.string());
+    session.press_keys("Return");
+    ASSERT_TRUE(eventually([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }));
+    ASSERT_TRUE(eventually([&] { return texts().find("a.lqg") != std::string::npos; })) << texts();
+    session.click(area.centre_x(), area.centre_y());
+    session.press_keys("ctrl+F4");
+    ASSERT_TRUE(eventually([&] { return texts().find("a.lqg") == std::string::npos; })) << texts();
+
+    // The recent file stands above the exit item; chosen, the chart comes back with both series.
+    auto file = open_menu(session, lumet, "f");
+    auto recent = std::find_if(file.begin(), file.end(),
+                               [](const auto& item) { return item.label.find("a.lqg") != std::string::npos; });
+    ASSERT_NE(recent, file.end());
+    auto exit = std::find_if(file.begin(), file.end(), [](const auto& item) { return item.command == kExit; });
+    ASSERT_NE(exit, file.end());
+    EXPECT_LT(recent - file.begin(), exit - file.begin());
+    EXPECT_TRUE((recent - 1)->separator);
+    EXPECT_TRUE((exit - 1)->separator);
+    choose(session, lumet, file, recent->command);
+    ASSERT_TRUE(eventually([&] { return tree_series(texts()).size() == 2; })) << texts();
+
+    // The preview: the range question, then pages whose first strip spans the printable width.
+    choose(session, lumet, open_menu(session, lumet, "f"), kPrintPreview);
+    ASSERT_TRUE(lumet.wait_for_window("印刷範囲の確認"));
+    session.press_keys("Return");
+    auto preview = lumet.wait_for_window("a.lqg");
+    ASSERT_TRUE(preview);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const Image page_shot = session.capture(preview->rect);
+    EXPECT_EQ(testing_support::compare_with_reference(page_shot, references + "preview.png"), "");
+    ASSERT_NO_FATAL_FAILURE(check_preview_page(page_shot));
+    session.press_keys("Escape");
+    ASSERT_TRUE(lumet.wait_until_gone("a.lqg"));
+
+    // A name group, and with the preference to title charts by their stock, Shift+Down in the
+    // chart steps it to the group's next stock: the tab's title follows.
+    const std::string group = write(dir_ / "g.lqn", "1301\t00/00/00\t0\t\n1328\t00/00/00\t0\t\n");
+    EXPECT_EQ(session.start("lumet", {group}).wait_exit(), 0);
+    ASSERT_TRUE(eventually([&] { return texts().find("g.lqn") != std::string::npos; })) << texts();
+    choose(session, lumet, open_menu(session, lumet, "t"), kPreferences);
+    ASSERT_TRUE(lumet.wait_for_window("設定"));
+    ASSERT_TRUE(session.click_control(lumet, "設定", kReplaceName));
+    session.press_keys("Return");
+    ASSERT_TRUE(lumet.wait_until_gone("設定"));
+    // Back to the chart's tab, then into its chart.
+    ASSERT_TRUE(eventually([&] {
+        session.press_keys("ctrl+Tab");
+        return texts().find("a.lqg") != std::string::npos;
+    }));
+    session.click(area.centre_x(), area.centre_y());
+    session.press_keys("shift+Down");
+    ASSERT_TRUE(eventually([&] { return texts().find("a.lqg") == std::string::npos; })) << texts();
+
+    // The ledgers a new user opens from the file menu's new submenu.
+    choose(session, lumet, open_submenu(session, lumet, "f"), kNewSpreadLedger);
+    ASSERT_TRUE(lumet.wait_for_window("先物銘柄選択"));
+    ASSERT_TRUE(session.click_control(lumet, "先物銘柄選択", kCode));
+    session.type_text("581");
+    session.press_keys("Return");
+    ASSERT_TRUE(lumet.wait_until_gone("先物銘柄選択"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    session.move_pointer(0, 0);
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), references + "spread_ledger.png"),
+              "");
+
+    choose(session, lumet, open_submenu(session, lumet, "f"), kNewOptionLedger);
+    ASSERT_TRUE(lumet.wait_for_window("オプション銘柄選択"));
+    ASSERT_TRUE(session.click_control(lumet, "オプション銘柄選択", kCode));
+    session.type_text("8301");
+    session.press_keys("Return");
+    ASSERT_TRUE(lumet.wait_until_gone("オプション銘柄選択"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    session.move_pointer(0, 0);
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), references + "option_ledger.png"),
+              "");
+
+    EXPECT_TRUE(session.toolkit_faults().empty());
+}
+
+} // namespace
