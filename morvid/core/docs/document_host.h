@@ -72,6 +72,9 @@ public:
     virtual int FrameDays(const CBaseDocument& document);
     virtual ledra::Date FrameDate(const CBaseDocument& document);
     virtual void SetFrameRange(CBaseDocument& document, ledra::Date date, int days);
+    // The main window's active child frame, which a new document's context names as its source
+    // frame; none without windows.
+    virtual const void* ActiveFrame() { return nullptr; }
     // The progress display of one batch run.
     virtual std::unique_ptr<ProgressHost> MakeProgressHost();
 
