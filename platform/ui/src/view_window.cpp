@@ -280,7 +280,7 @@ bool ViewWindow::set_clipboard_text(const std::string& cp932) {
 
 std::optional<std::string> ViewWindow::save_file_dialog(const SaveDialogRequest& request) {
     long style = wxFD_SAVE | (request.overwrite_prompt ? wxFD_OVERWRITE_PROMPT : 0);
-    wxFileDialog dialog(this, wxString::FromUTF8("名前を付けて保存"), wxEmptyString, wxEmptyString,
+    wxFileDialog dialog(this, wxString::FromUTF8("名前を付けて保存"), wxEmptyString, to_wx(request.initial_name),
                         to_wx(request.filter), style);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     // Kept as a string of its own: the buffer of utf8_str() may point into it.

@@ -65,6 +65,7 @@ struct SaveDialogRequest {
     std::string default_extension; // without the dot, e.g. "txt"
     std::string filter;            // "description|pattern", code page 932
     bool overwrite_prompt = true;
+    std::string initial_name; // the name proposed (code page 932), empty: none
 };
 
 class ViewHost {
