@@ -8,6 +8,7 @@
 
 #include <wx/dc.h>
 #include <wx/frame.h>
+#include <wx/mdi.h>
 #include <wx/settings.h>
 
 namespace morvid {
@@ -27,6 +28,21 @@ CActionComboBox::CActionComboBox(wxWindow* parent, std::vector<ActionItem> items
     SetPopupMaxHeight(200);
     if (!items_.empty()) SetSelection(0);
     Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) { OnChoice(event.GetSelection()); });
+    // A closed list hands the keyboard back to the windows: while the bar keeps it, it takes the
+    // menus' Alt keys for its own item search.
+    Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent& event) {
+        CallAfter([this] { ReturnFocus(); });
+        event.Skip();
+    });
+}
+
+void CActionComboBox::ReturnFocus() {
+    auto* frame = dynamic_cast<wxMDIParentFrame*>(wxGetTopLevelParent(this));
+    if (!frame) return;
+    if (wxMDIChildFrame* child = frame->GetActiveChild())
+        child->SetFocus();
+    else if (wxWindow* client = frame->GetClientWindow())
+        client->SetFocus();
 }
 
 void CActionComboBox::OnChoice(int item) {

@@ -24,6 +24,8 @@ public:
     const std::vector<ActionItem>& items() const { return items_; }
     // A choice: its command goes to the main window and the selection returns to item 0.
     void OnChoice(int item);
+    // Gives the keyboard to the active child window, or to the empty client area.
+    void ReturnFocus();
     // What the box shows: the chosen item's caption.
     wxString GetLabel() const override { return GetValue(); }
 
