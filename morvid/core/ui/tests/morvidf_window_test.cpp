@@ -156,7 +156,8 @@ TEST_F(MorvidfAsAUser, AFreshStartShowsTheSplashThenTheFirstFavouritesChart) {
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& morvidf = session.start("morvidf");
-    ASSERT_TRUE(morvidf.wait_for_window(SPLASH)) << morvidf.errors().substr(0, 3000);
+    // A loaded machine may take long to show the first window; the splash stays its 3000 ms from then.
+    ASSERT_TRUE(morvidf.wait_for_window(SPLASH, 60000)) << morvidf.errors().substr(0, 3000);
     const auto seen = std::chrono::steady_clock::now();
     ASSERT_TRUE(morvidf.wait_until_gone(SPLASH));
     // At least its 3000 ms, counted from its start a little before it was seen.
@@ -176,7 +177,9 @@ TEST_F(MorvidfAsAUser, WithoutAutoOpenTheMainWindowStandsAloneAndMatchesItsRefer
     Store("General", "AutoOpen", 0);
     WindowSession session;
     ASSERT_TRUE(session.ready());
-    WindowProgram& morvidf = session.start("morvidf");
+    // A file named on the command line is not opened either: the program reads no argument.
+    std::ofstream("a.txt") << "581\n";
+    WindowProgram& morvidf = session.start("morvidf", {"a.txt"});
     auto main = Ready(morvidf);
     ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
     EXPECT_EQ(main->title, MAIN);
@@ -257,11 +260,13 @@ TEST_F(MorvidfAsAUser, ASecondStartBringsTheFirstForwardAndEnds) {
     ASSERT_TRUE(Ready(first)) << first.errors().substr(0, 3000);
     ASSERT_TRUE(first.iconize(MAIN, true));
 
+    // No splash: with a splash of a minute the second start still ends long before it.
+    ::setenv("CORVANE_TEST_SPLASH_MS", "60000", 1);
     const auto started = std::chrono::steady_clock::now();
     WindowProgram& second = session.start("morvidf");
     EXPECT_EQ(second.wait_exit(), 0);
-    // No splash: the second start ends well before a splash's 3000 ms would have passed.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2900));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(50));
+    ::unsetenv("CORVANE_TEST_SPLASH_MS");
     EXPECT_TRUE(first.wait_for_window(MAIN));
     // Restored: closing it now stores a normal window, not an iconised one.
     Exit(session, first);
