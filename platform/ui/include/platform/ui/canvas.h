@@ -64,8 +64,9 @@ enum class BlendMode { Copy = 0, NotXorPen = 1 };
 // The stock objects drawing code selects by name.
 enum class StockObject { LightGrayBrush, WhiteBrush, BlackPen, NullPen };
 
-// The system colours views ask for (COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_HIGHLIGHT).
-enum class SystemColor { Window = 5, WindowText = 8, Highlight = 13 };
+// The system colours views ask for (COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_HIGHLIGHT,
+// COLOR_HIGHLIGHTTEXT).
+enum class SystemColor { Window = 5, WindowText = 8, Highlight = 13, HighlightText = 14 };
 
 // A font as the settings describe it. `height` follows the original platform: negative is the
 // character height in pixels, positive the cell height, 0 the default size. The face name is
