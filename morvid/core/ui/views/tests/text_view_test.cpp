@@ -333,7 +333,9 @@ TEST_F(TextViewTest, SheetBandsAndSurplusCells) {
     view->ScrollTo(2, 0);
     const RecordingCanvas scrolled = Draw(*view);
     for (const auto& t : scrolled.texts()) {
-        if (t.text == "始値") EXPECT_EQ(t.rect.left, 48 - 2 * 6);
+        if (t.text == "始値") {
+            EXPECT_EQ(t.rect.left, 48 - 2 * 6);
+        }
     }
 }
 
