@@ -26,6 +26,8 @@ public:
     bool Apply();
 
     const LinePicker& picker() const { return picker_; }
+    // The height of an item: 8 dialog units of the parent dialog, measured once.
+    int item_height() const { return OnMeasureItem(0); }
     void SetColourChooser(ColourChooser chooser) { chooser_ = std::move(chooser); }
 
 protected:

@@ -16,6 +16,7 @@ public:
 
     // The item height for the dialog the box sits in (8 dialog units of it, plus 2).
     void SetListItemHeight(wxWindow* dialog);
+    int item_height() const { return OnMeasureItem(0); }
 
     // PStockList, over the box's items.
     int AddItem(std::int32_t code) override;
