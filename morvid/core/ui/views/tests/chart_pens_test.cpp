@@ -1,7 +1,9 @@
 // The Chart pens and the six line pens as the profile stores them.
 #include "core/docs/tests/docs_fixture.h"
 #include "core/ui/views/chart_pens.h"
+#include "core/ui/views/display_font.h"
 #include "core/ui/views/line_pens.h"
+#include "core/ui/views/profile_hooks.h"
 
 namespace {
 
@@ -71,6 +73,28 @@ TEST_F(PensTest, StyleIndexes) {
     for (std::uint32_t i = 0; i < styles.size(); ++i)
         EXPECT_EQ(LineStyleOf(i), styles[i]) << i;
     EXPECT_EQ(LineStyleOf(77), (LinePen{PenStyle::Solid, 1}));
+}
+
+TEST_F(PensTest, TheSettingsObjectHoldsTheFontAndThePens) {
+    profile_->profile().write_int("Font", "PointSize", -105);
+    profile_->profile().write_string("Font", "FaceName", "ＭＳ ゴシック");
+    PAppProfile profile(ViewProfileHooks());
+    ASSERT_TRUE(profile.font);
+    ASSERT_TRUE(profile.line_pens);
+    const DisplayFont& font = GetDisplayFont(profile);
+    EXPECT_EQ(font.point_size, 105) << "stored as an absolute value";
+    EXPECT_EQ(font.height, -14);
+    EXPECT_EQ(font.char_set, 1);
+    EXPECT_EQ(font.face, "ＭＳ ゴシック");
+    EXPECT_EQ(GetLinePens(profile).pen(0).colour, 0xFFFF00u);
+}
+
+TEST_F(PensTest, TheDefaultDisplayFont) {
+    const DisplayFont font = ReadDisplayFont(profile_->profile());
+    EXPECT_EQ(font.point_size, 90);
+    EXPECT_EQ(font.height, -12);
+    EXPECT_EQ(font.face, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(ReadDisplayFont(profile_->profile(), 600).height, -75);
 }
 
 } // namespace
