@@ -102,21 +102,4 @@ ChartPenPair ReadChartPen(const platform::Profile& profile, int index) {
     return pen;
 }
 
-platform::ui::PenStyle PenStyleOf(int style) {
-    switch (style) {
-    case 1:
-        return platform::ui::PenStyle::Dash;
-    case 2:
-        return platform::ui::PenStyle::Dot;
-    case 3:
-        return platform::ui::PenStyle::DashDot;
-    case 4:
-        return platform::ui::PenStyle::DashDotDot;
-    case 5:
-        return platform::ui::PenStyle::Null;
-    default:
-        return platform::ui::PenStyle::Solid;
-    }
-}
-
 } // namespace morvid

@@ -42,7 +42,4 @@ bool ParseChartPen(std::string_view text, ChartPenPair& pen);
 // The pen of the profile: when the value is missing or unreadable the defaults, written back.
 ChartPenPair ReadChartPen(const platform::Profile& profile, int index);
 
-// The system pen style of a style number (anything unknown draws solid).
-platform::ui::PenStyle PenStyleOf(int style);
-
 } // namespace morvid

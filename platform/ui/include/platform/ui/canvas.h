@@ -57,6 +57,11 @@ enum TextFormat : unsigned {
 
 enum class PenStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Null = 5 };
 
+// The pen style of a stored GDI style number; any other number draws solid.
+constexpr PenStyle pen_style_of(int style) {
+    return style >= 0 && style <= static_cast<int>(PenStyle::Null) ? static_cast<PenStyle>(style) : PenStyle::Solid;
+}
+
 // How shapes combine with what lies beneath. NotXorPen is the GDI raster operation; a device
 // without it (GTK 3) draws light grey at half opacity instead.
 enum class BlendMode { Copy = 0, NotXorPen = 1 };
