@@ -1,5 +1,7 @@
 #include "chart_window.h"
 
+#include "scroll_target.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -79,7 +81,7 @@ int ChartWindow::FormatDateMark(std::ostream&, int) {
 void ChartWindow::CreatePens(Canvas& dc, int index, bool printing) {
     const ChartPenPair& pair = Pen(index);
     const ChartPen& pen = printing ? pair.print : pair.screen;
-    dc.set_pen(PenStyleOf(pen.style), std::max(pen.width, 0), pen.colour & 0xFFFFFF);
+    dc.set_pen(platform::ui::pen_style_of(pen.style), std::max(pen.width, 0), pen.colour & 0xFFFFFF);
     if (index >= 0) dc.set_brush(pen.colour & 0xFFFFFF);
 }
 
@@ -216,69 +218,17 @@ void ChartWindow::OnSize(int, int) {
 }
 
 void ChartWindow::OnHScroll(int code, int pos) {
-    const int page = PAGE_DAYS * day_width_;
-    int x = scroll_.x;
-    switch (code) {
-    case platform::ui::SbLineLeft:
-        x -= day_width_;
-        break;
-    case platform::ui::SbLineRight:
-        x += day_width_;
-        break;
-    case platform::ui::SbPageLeft:
-        x -= page;
-        break;
-    case platform::ui::SbPageRight:
-        x += page;
-        break;
-    case platform::ui::SbThumbTrack:
-    case platform::ui::SbThumbPosition:
-        x = pos;
-        break;
-    case platform::ui::SbTop:
-        x = 0;
-        break;
-    case platform::ui::SbBottom:
-        x = total_.cx;
-        break;
-    default:
-        return;
-    }
-    ScrollTo({x, scroll_.y});
+    if (const std::optional<int> x =
+            ScrollTarget(code, pos, scroll_.x, day_width_, PAGE_DAYS * day_width_, total_.cx, true))
+        ScrollTo({*x, scroll_.y});
 }
 
 void ChartWindow::OnVScroll(int code, int pos) {
     // The framework's defaults: a line a hundredth, a page a tenth of the height.
     const int line = std::max(total_.cy / 100, 1);
     const int page = std::max(total_.cy / 10, 1);
-    int y = scroll_.y;
-    switch (code) {
-    case platform::ui::SbLineUp:
-        y -= line;
-        break;
-    case platform::ui::SbLineDown:
-        y += line;
-        break;
-    case platform::ui::SbPageUp:
-        y -= page;
-        break;
-    case platform::ui::SbPageDown:
-        y += page;
-        break;
-    case platform::ui::SbThumbTrack:
-    case platform::ui::SbThumbPosition:
-        y = pos;
-        break;
-    case platform::ui::SbTop:
-        y = 0;
-        break;
-    case platform::ui::SbBottom:
-        y = total_.cy;
-        break;
-    default:
-        return;
-    }
-    ScrollTo({scroll_.x, y});
+    if (const std::optional<int> y = ScrollTarget(code, pos, scroll_.y, line, page, total_.cy, true))
+        ScrollTo({scroll_.x, *y});
 }
 
 void ChartWindow::InvalidateCursor(int bar) {

@@ -1,5 +1,7 @@
 #include "text_scroll_view.h"
 
+#include "scroll_target.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -215,35 +217,10 @@ bool CTextScrollView::OnScrollBy(int dx, int dy, bool scroll) {
 void CTextScrollView::ScrollByCode(ScrollBar bar, int code, int pos) {
     const bool horizontal = bar == ScrollBar::Horizontal;
     const int current = horizontal ? h_pos_ : v_pos_;
-    const int step = horizontal ? column_step_ : line_step_;
-    const int page = horizontal ? page_width_ : page_height_;
-    int target = current;
-    switch (code) {
-    case platform::ui::SbLineUp:
-        target -= step;
-        break;
-    case platform::ui::SbLineDown:
-        target += step;
-        break;
-    case platform::ui::SbPageUp:
-        target -= page;
-        break;
-    case platform::ui::SbPageDown:
-        target += page;
-        break;
-    case platform::ui::SbThumbTrack:
-        target = pos;
-        break;
-    case platform::ui::SbTop:
-        target = 0;
-        break;
-    case platform::ui::SbBottom:
-        target = Limit(bar);
-        break;
-    default:
-        return;
-    }
-    const bool moved = horizontal ? OnScrollBy(target - current, 0) : OnScrollBy(0, target - current);
+    const std::optional<int> target = ScrollTarget(code, pos, current, horizontal ? column_step_ : line_step_,
+                                                   horizontal ? page_width_ : page_height_, Limit(bar), false);
+    if (!target) return;
+    const bool moved = horizontal ? OnScrollBy(*target - current, 0) : OnScrollBy(0, *target - current);
     if (moved && has_host()) host().update_window();
 }
 
