@@ -2,7 +2,6 @@
 
 #include "line_pens.h"
 #include "line_walk.h"
-#include "printing_helper.h"
 
 #include "core/docs/morvid_doc.h"
 #include "core/docs/morvid_report_doc.h"
@@ -33,24 +32,6 @@ void SelectLinePen(Canvas& dc, const LinePen& pen) {
 long PeriodUpdateHint(const CBaseDocument* active) {
     const bool method = dynamic_cast<const CMorvidDoc*>(active) && !dynamic_cast<const CMorvidReportDoc*>(active);
     return method ? HINT_METHOD_DOCUMENT : 0;
-}
-
-CMorvidView::CMorvidView(PAppProfile& profile, ViewFrame& frame, std::unique_ptr<MethodChartSource> source)
-    : PolylineChart(profile, frame), source_(std::move(source)) {
-    source_->AttachChart(this);
-}
-
-CMorvidView::~CMorvidView() {
-    source_->DetachChart(this);
-}
-
-void CMorvidView::ReadFrame() {
-    shown_.ReadFrame(frame_, profile_, *source_);
-}
-
-void CMorvidView::OnInitialUpdate() {
-    ReadFrame();
-    UpdateChart(true);
 }
 
 void CMorvidView::OnUpdate(platform::ui::View*, long hint) {
@@ -126,19 +107,6 @@ bool CMorvidView::SquareMark(int series, int bar) const {
     return (state & STATE_AFTER_START) && series == (state & STATE_SIDE);
 }
 
-bool CMorvidView::FormatValueLabel(std::ostream& text, double value) {
-    text << source_->ValueLabel(value);
-    return true;
-}
-
-int CMorvidView::FormatDateMark(std::ostream& text, int bar) {
-    return FormatMonthMark(text, *source_, shown_.first + bar);
-}
-
-void CMorvidView::FormatCursorText(std::ostream& text, int bar) {
-    if (bar >= 0 && bar < shown_.count) text << source_->CursorText(shown_.first + bar);
-}
-
 void CMorvidView::BeginSeries(Canvas&, int, int) {
     new_line_ = true;
 }
@@ -201,29 +169,10 @@ void CMorvidView::DashLine(Canvas& dc, Point from, Point to) {
     });
 }
 
-void CMorvidView::OnPrint(Canvas& printer, platform::ui::PrintInfo& info) {
-    printer.set_font(nullptr);
-    CPrintingHelper(frame_.Edition().product).DrawHeaderFooter(printer, info, source_->Title());
-    PolylineChart::OnPrint(printer, info);
-}
-
-void CMorvidView::OnRButtonDown(unsigned, Point point) {
-    frame_.ShowContextMenu(MENU_CHART, point, {});
-}
-
 std::optional<bool> CMorvidView::CommandEnabled(int id) const {
     // A chart has no text to save.
     if (id == ID_FILE_SAVE_TEXT) return false;
     return std::nullopt;
-}
-
-int CMorvidView::CursorBar() const {
-    return cursor_bar() >= 0 && cursor_bar() < shown_.count ? shown_.first + cursor_bar() : -1;
-}
-
-void CMorvidView::ScrollToBar(int bar) {
-    EnsureVisible(bar - shown_.first);
-    if (has_host()) host().update_window();
 }
 
 } // namespace morvid

@@ -4,11 +4,9 @@
 // as the main line while series 2 shows the expiring contract dashed, with a square where the
 // second line starts; an ex-rights bar breaks the line with a "*". The stock edition's form
 // draws its one close line in the state's pens.
-#include "chart_sources.h"
+#include "document_chart.h"
 #include "polyline_chart.h"
-#include "shown_bars.h"
 
-#include <memory>
 #include <vector>
 
 namespace morvid {
@@ -27,22 +25,13 @@ inline constexpr std::uint8_t STATE_SECOND = 0x02;       // the document has a s
 inline constexpr std::uint8_t STATE_SECOND_START = 0x04; // the second value begins here
 inline constexpr std::uint8_t STATE_AFTER_START = 0x08;  // the first bar after such a start
 
-class CMorvidView : public PolylineChart, public ChartCursor {
+class CMorvidView : public DocumentChart<PolylineChart, MethodChartSource> {
 public:
-    CMorvidView(PAppProfile& profile, ViewFrame& frame, std::unique_ptr<MethodChartSource> source);
-    ~CMorvidView() override;
+    using DocumentChart::DocumentChart;
 
-    void OnInitialUpdate() override;
     void OnUpdate(platform::ui::View* sender, long hint) override;
-    void OnPrint(platform::ui::Canvas& printer, platform::ui::PrintInfo& info) override;
-    void OnRButtonDown(unsigned flags, platform::ui::Point point) override;
     std::optional<bool> CommandEnabled(int id) const override;
 
-    // ChartCursor
-    int CursorBar() const override;
-    void ScrollToBar(int bar) override;
-
-    const ShownBars& shown() const { return shown_; }
     const std::vector<std::uint8_t>& states() const { return states_; }
     // The value of a series at a shown bar in whole price units; 0: no point.
     std::int32_t PointValue(int series, int bar) const;
@@ -52,14 +41,10 @@ public:
 
 protected:
     void GetSeriesInfo(int& series, int& bars, double& minimum, double& maximum) override;
-    bool FormatValueLabel(std::ostream& text, double value) override;
-    int FormatDateMark(std::ostream& text, int bar) override;
     void BeginSeries(platform::ui::Canvas& dc, int series, int first) override;
     void DrawSeriesPoint(platform::ui::Canvas& dc, int series, int bar) override;
-    void FormatCursorText(std::ostream& text, int bar) override;
 
 private:
-    void ReadFrame();
     void ComputeStates();
     void DrawMethodPoint(platform::ui::Canvas& dc, int series, int bar, platform::ui::Point point);
     void DrawClosePoint(platform::ui::Canvas& dc, int bar, platform::ui::Point point);
@@ -67,8 +52,6 @@ private:
     // window's colour.
     void DashLine(platform::ui::Canvas& dc, platform::ui::Point from, platform::ui::Point to);
 
-    std::unique_ptr<MethodChartSource> source_;
-    ShownBars shown_;
     std::vector<std::uint8_t> states_;
     platform::ui::Point position_; // where the pen stands
 };
