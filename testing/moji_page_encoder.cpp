@@ -119,6 +119,34 @@ MojiPageEncoder& MojiPageEncoder::kanji(std::string_view cp932) {
     return *this;
 }
 
+MojiPageEncoder& MojiPageEncoder::screen(std::string_view text) {
+    constexpr int Rows = 17, Cells = 31, RowBytes = 64;
+    for (int row = 0; row < Rows && static_cast<std::size_t>((row + 1) * RowBytes) <= text.size(); ++row) {
+        if (row == 0)
+            header_line(); // small characters already
+        else if (row == 1)
+            body().size(0x88);
+        bool placed = false; // whether the cursor stands where the next cell goes
+        for (int cell = 0; cell < Cells; ++cell) {
+            const std::string_view pair = text.substr(static_cast<std::size_t>(row * RowBytes + cell * 2), 2);
+            if (pair == "  ") {
+                placed = false;
+                continue;
+            }
+            if (!placed) position(row == 0 ? 0 : row - 1, cell);
+            placed = true;
+            if (pair[0] == '\0') {
+                shift_left(1);
+                bytes({static_cast<std::uint8_t>(pair[1])});
+                shift_left(0);
+            } else {
+                kanji(pair);
+            }
+        }
+    }
+    return *this;
+}
+
 void MojiPageEncoder::finish_group(std::vector<std::uint8_t>& out, const Group& group) const {
     const std::size_t start = out.size();
     if (group.kind == RawBlock) {

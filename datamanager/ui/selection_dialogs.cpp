@@ -1,6 +1,6 @@
 #include "selection_dialogs.h"
 
-#include "selection/control_builder.h"
+#include "common/selection/control_builder.h"
 
 #include <platform/ui/wx_text.h>
 
@@ -9,7 +9,7 @@
 
 namespace cordtmgr {
 
-using chart::selection::ControlBuilder;
+using common::selection::ControlBuilder;
 
 namespace {
 wxBoxSizer* row_of(std::initializer_list<wxWindow*> windows) {

@@ -8,18 +8,18 @@
 #include "rules/stock_info_edit.h"
 #include "rules/trading_term.h"
 
-#include "selection/selection_dialog.h"
+#include "common/selection/selection_dialog.h"
 
 namespace cordtmgr {
 
 // A dialog whose controls run the rules: the reactions the rules have, OK through them.
-template <typename Rules> class RulesDialog : public chart::selection::SelectionDialog {
+template <typename Rules> class RulesDialog : public common::selection::SelectionDialog {
 public:
     using SelectionDialog::SelectionDialog;
 
 protected:
     void Complete(wxSizer* body, Rules& rules, bool withHelp) {
-        chart::instrument::WxDialogControls::Reactions reactions;
+        common::instrument::WxDialogControls::Reactions reactions;
         if constexpr (requires { rules.OnText(0); }) reactions.text = [&rules](int id) { rules.OnText(id); };
         if constexpr (requires { rules.OnSelection(0); })
             reactions.selection = [&rules](int id) { rules.OnSelection(id); };

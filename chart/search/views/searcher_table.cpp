@@ -1,4 +1,4 @@
-#include "views/searcher_table.h"
+#include "search/views/searcher_table.h"
 
 #include <ostream>
 

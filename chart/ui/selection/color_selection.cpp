@@ -1,13 +1,16 @@
 #include "selection/color_selection.h"
 
-#include "selection/last_selection.h"
-#include "selection/number_text.h"
+#include "common/selection/last_selection.h"
+#include "common/selection/number_text.h"
 
 #include <platform/ui/framework_texts.h>
 
 #include <algorithm>
 
 namespace chart::selection {
+
+using common::selection::parse_integer;
+using common::selection::refuse;
 
 using namespace color_ids;
 
@@ -40,8 +43,8 @@ void ColorSelection::OnInitDialog() {
 
 void ColorSelection::ApplyAutomatic(const Pen& pen) {
     *pen.automatic = controls_->checked(pen.automaticBox);
-    instrument::enable_all(*controls_, {pen.colourButton, pen.widthLabel, pen.widthEdit, pen.sampleLabel, pen.sample},
-                           !*pen.automatic);
+    common::instrument::enable_all(
+        *controls_, {pen.colourButton, pen.widthLabel, pen.widthEdit, pen.sampleLabel, pen.sample}, !*pen.automatic);
     Redraw(pen.sample);
 }
 

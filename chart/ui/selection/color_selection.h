@@ -1,7 +1,7 @@
 #pragma once
 // The pen page (dialog 139) without its window: one pen for the screen and one for printing, each
 // automatic or a width of 1 to 9 and a colour, with a sample of the line.
-#include "instrument/dialog_controls.h"
+#include "common/instrument/dialog_controls.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,7 +32,7 @@ class ColorSelection {
 public:
     static constexpr int MinWidth = 1, MaxWidth = 9;
 
-    void Attach(instrument::DialogControls& controls) { controls_ = &controls; }
+    void Attach(common::instrument::DialogControls& controls) { controls_ = &controls; }
     void OnInitDialog();
     void OnTextChanged(int id);
     void OnClicked(int id);
@@ -61,7 +61,7 @@ private:
         if (redraw) redraw(sampleId);
     }
 
-    instrument::DialogControls* controls_ = nullptr;
+    common::instrument::DialogControls* controls_ = nullptr;
 };
 
 } // namespace chart::selection

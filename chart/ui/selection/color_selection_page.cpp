@@ -1,7 +1,7 @@
 #include "selection/color_selection_page.h"
 
-#include "selection/control_builder.h"
-#include "selection/selection_dialog.h"
+#include "common/selection/control_builder.h"
+#include "common/selection/selection_dialog.h"
 
 #include <platform/ui/wx_text.h>
 
@@ -12,6 +12,9 @@
 #include <wx/statbox.h>
 
 namespace chart::selection {
+
+using common::selection::box_caption;
+using common::selection::ControlBuilder;
 
 using namespace color_ids;
 
@@ -78,7 +81,7 @@ void ColorSelectionPage::CreateControls() {
         auto* width = make.Edit(g.width);
         width->SetMinSize(wxSize(40, -1));
         row->Add(width, 0, wxLEFT, 4);
-        auto* spin = new wxSpinButton(this, instrument::WxDialogControls::WindowId(g.spin), wxDefaultPosition,
+        auto* spin = new wxSpinButton(this, common::instrument::WxDialogControls::WindowId(g.spin), wxDefaultPosition,
                                       wxDefaultSize, wxSP_VERTICAL);
         // The spin keeps no value of its own: each arrow moves the edit's width by one.
         spin->SetRange(-1, 1);

@@ -1,7 +1,7 @@
 #pragma once
 // Dialog 139 as a sheet's page: the screen and print pens with their samples. The owner sets the
 // six values before adding the page and reads them after OK.
-#include "instrument/wx_dialog_controls.h"
+#include "common/instrument/wx_dialog_controls.h"
 #include "selection/color_selection.h"
 
 #include <platform/ui/property_sheet.h>
@@ -17,10 +17,10 @@ public:
     void OnInitPage() override;
     bool OnKillActive() override { return ColorSelection::OnKillActive(); }
 
-    instrument::WxDialogControls& controls() { return controls_; }
+    common::instrument::WxDialogControls& controls() { return controls_; }
 
 private:
-    instrument::WxDialogControls controls_;
+    common::instrument::WxDialogControls controls_;
 };
 
 } // namespace chart::selection

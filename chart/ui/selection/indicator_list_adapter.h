@@ -1,7 +1,7 @@
 #pragma once
 // Applies the indicator list's core to a dialog's controls by id: the list's texts and selection
 // and what the parameter edits, caption and unit labels show.
-#include "instrument/dialog_controls.h"
+#include "common/instrument/dialog_controls.h"
 #include "model/indicator_combo_box.h"
 
 #include <platform/settings_store.h>
@@ -19,7 +19,7 @@ struct ParameterControls {
 
 class IndicatorListAdapter {
 public:
-    IndicatorListAdapter(chart::IndicatorComboBox& core, instrument::DialogControls& controls, int listId)
+    IndicatorListAdapter(chart::IndicatorComboBox& core, common::instrument::DialogControls& controls, int listId)
         : core_(core), controls_(controls), list_(listId) {}
 
     // Appends the core's items the control does not have yet.
@@ -32,7 +32,7 @@ public:
 
 private:
     chart::IndicatorComboBox& core_;
-    instrument::DialogControls& controls_;
+    common::instrument::DialogControls& controls_;
     int list_;
 };
 

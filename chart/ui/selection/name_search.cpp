@@ -1,7 +1,7 @@
 #include "selection/name_search.h"
 
-#include "instrument/code_text.h"
-#include "instrument/instrument_table.h"
+#include "common/instrument/code_text.h"
+#include "common/instrument/instrument_table.h"
 
 #include <algorithm>
 #include <utility>
@@ -47,7 +47,7 @@ bool name_contains(const std::string& name, const std::string& part) {
 }
 
 void NameSearch::OnInitDialog() {
-    instrument::InstrumentTable::Ensure();
+    common::instrument::InstrumentTable::Ensure();
     controls_->set_text(Count, "0");
 }
 
@@ -57,9 +57,9 @@ void NameSearch::OnTextChanged(int id) {
     if (part.empty()) return;
     controls_->clear_items(Matches);
     std::vector<std::pair<std::string, int>> found;
-    for (int i = 0; i < instrument::InstrumentTable::count(); ++i)
-        if (name_contains(instrument::InstrumentTable::entry(i).name, part))
-            found.emplace_back(instrument::InstrumentTable::entry(i).name, i);
+    for (int i = 0; i < common::instrument::InstrumentTable::count(); ++i)
+        if (name_contains(common::instrument::InstrumentTable::entry(i).name, part))
+            found.emplace_back(common::instrument::InstrumentTable::entry(i).name, i);
     // The list shows the names in the order of their bytes.
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [name, index] : found)
@@ -72,8 +72,9 @@ void NameSearch::OnSelectionChanged(int id) {
     int position = controls_->selection(Matches);
     if (position < 0) return;
     int index = static_cast<int>(controls_->item_data(Matches, position));
-    if (index < 0 || index >= instrument::InstrumentTable::count()) return;
-    controls_->set_text(Code, instrument::upper_code_text(instrument::InstrumentTable::entry(index).code));
+    if (index < 0 || index >= common::instrument::InstrumentTable::count()) return;
+    controls_->set_text(Code,
+                        common::instrument::upper_code_text(common::instrument::InstrumentTable::entry(index).code));
 }
 
 bool NameSearch::OnDoubleClick(int id) {

@@ -1,6 +1,6 @@
 #pragma once
 // The search of a stock by part of its name (dialog 138) without its window.
-#include "instrument/dialog_controls.h"
+#include "common/instrument/dialog_controls.h"
 
 #include <string>
 
@@ -18,7 +18,7 @@ bool name_contains(const std::string& name, const std::string& part);
 
 class NameSearch {
 public:
-    void Attach(instrument::DialogControls& controls) { controls_ = &controls; }
+    void Attach(common::instrument::DialogControls& controls) { controls_ = &controls; }
     void OnInitDialog();
     void OnTextChanged(int id);
     void OnSelectionChanged(int id);
@@ -29,7 +29,7 @@ public:
     std::string codeText;
 
 private:
-    instrument::DialogControls* controls_ = nullptr;
+    common::instrument::DialogControls* controls_ = nullptr;
 };
 
 } // namespace chart::selection

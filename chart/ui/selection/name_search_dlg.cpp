@@ -1,10 +1,12 @@
 #include "selection/name_search_dlg.h"
 
-#include "selection/control_builder.h"
+#include "common/selection/control_builder.h"
 
 #include <wx/sizer.h>
 
 namespace chart::selection {
+
+using common::selection::ControlBuilder;
 
 using namespace search_ids;
 

@@ -1,11 +1,11 @@
 #pragma once
 // Dialog 138: a stock found by part of its name.
+#include "common/selection/selection_dialog.h"
 #include "selection/name_search.h"
-#include "selection/selection_dialog.h"
 
 namespace chart::selection {
 
-class NameSearchDlg : public SelectionDialog, public NameSearch {
+class NameSearchDlg : public common::selection::SelectionDialog, public NameSearch {
 public:
     explicit NameSearchDlg(wxWindow* parent);
 };

@@ -1,9 +1,9 @@
 #include "selection/name_selection_page.h"
 
-#include "instrument/code_text.h"
+#include "common/instrument/code_text.h"
+#include "common/selection/last_selection.h"
+#include "common/selection/number_text.h"
 #include "model/number_text.h"
-#include "selection/last_selection.h"
-#include "selection/number_text.h"
 
 #include <ledra/futures_set.h>
 #include <ledra/stock.h>
@@ -15,13 +15,21 @@
 
 namespace chart::selection {
 
+using common::selection::edit_number_text;
+using common::selection::fits_single;
+using common::selection::LastSelectionSection;
+using common::selection::parse_number;
+using common::selection::refuse;
+using common::selection::single_precision;
+using common::selection::stored_number_text;
+
 using namespace page_ids;
 namespace texts = platform::ui::framework_texts;
 
 namespace {
 
-constexpr instrument::KindRadios Radios{Spot, Futures, Front, Back, Call, Put};
-constexpr instrument::ContractControls Contract{Delivery, DeliveryLabel, Strike, StrikeLabel};
+constexpr common::instrument::KindRadios Radios{Spot, Futures, Front, Back, Call, Put};
+constexpr common::instrument::ContractControls Contract{Delivery, DeliveryLabel, Strike, StrikeLabel};
 constexpr int RadioIds[6] = {Spot, Futures, Front, Back, Call, Put};
 constexpr int Edits[3] = {Edit1, Edit2, Edit3};
 constexpr ParameterControls Parameters{{Edit1, Edit2, Edit3}, Caption, {Unit1, Unit2, Unit3}};
@@ -55,11 +63,11 @@ NameSelectionPage::NameSelectionPage(const platform::Profile& profile, int step,
     }
 }
 
-void NameSelectionPage::Attach(instrument::DialogControls& controls) {
+void NameSelectionPage::Attach(common::instrument::DialogControls& controls) {
     controls_ = &controls;
-    names_ = std::make_unique<instrument::StockNameComboBox>(controls, Names);
-    deliveries_ = std::make_unique<instrument::DeliveryMonthComboBox>(controls, Delivery);
-    strikes_ = std::make_unique<instrument::StrikePriceComboBox>(controls, Strike);
+    names_ = std::make_unique<common::instrument::StockNameComboBox>(controls, Names);
+    deliveries_ = std::make_unique<common::instrument::DeliveryMonthComboBox>(controls, Delivery);
+    strikes_ = std::make_unique<common::instrument::StrikePriceComboBox>(controls, Strike);
     indicatorList_ = std::make_unique<IndicatorListAdapter>(indicator_, controls, Indicator);
 }
 
@@ -73,7 +81,7 @@ void NameSelectionPage::Detach() {
 
 void NameSelectionPage::LoadControls() {
     if (kind < KindSpot || kind > KindPut) kind = KindSpot;
-    codeText_ = instrument::code_text(code, market);
+    codeText_ = common::instrument::code_text(code, market);
     deliveryText_ = kind == KindFutures ? text_of(ledra::Month(delivery)) : text_of(delivery);
     if (strike != 0) {
         strikeText_ = chart::real_text(std::fabs(strike));
@@ -82,7 +90,7 @@ void NameSelectionPage::LoadControls() {
         if (strike > 0 && kind == KindCall) kind = KindPut;
     }
     loading_ = true;
-    controls_->set_text(Code, instrument::code_text(codeText_));
+    controls_->set_text(Code, common::instrument::code_text(codeText_));
     controls_->set_text(Delivery, deliveryText_);
     for (int i = 0; i < 6; ++i)
         controls_->set_checked(RadioIds[i], i == kind);
@@ -97,12 +105,12 @@ void NameSelectionPage::OnInitDialog() {
     LoadControls();
     // The page's window outlives a run of its sheet: each run fills its lists afresh.
     controls_->clear_items(Names);
-    names_->Fill(instrument::AllKinds);
+    names_->Fill(common::instrument::AllKinds);
     OnCodeEdit();
     OnKind(RadioIds[kind]);
     if (variant_ == PageVariant::WithoutIndicator) {
-        instrument::show_all(*controls_, {IndicatorLabel, Indicator, Edit1, Edit2, Edit3, Caption, Unit1, Unit2, Unit3},
-                             false);
+        common::instrument::show_all(
+            *controls_, {IndicatorLabel, Indicator, Edit1, Edit2, Edit3, Caption, Unit1, Unit2, Unit3}, false);
         return;
     }
     if (!userIndicatorsAdded_) indicator_.AddUserIndicators();
@@ -112,8 +120,9 @@ void NameSelectionPage::OnInitDialog() {
     indicatorList_->ShowSelection();
     ShowIndicatorParameters(false);
     // The spread's row shows its one parameter, the leg's multiplier; the list stays hidden.
-    if (variant_ == PageVariant::ForSpread) instrument::show_all(*controls_, {IndicatorLabel, Indicator}, false);
-    if (secondInstrument) instrument::enable_all(*controls_, {IndicatorLabel, Indicator}, false);
+    if (variant_ == PageVariant::ForSpread)
+        common::instrument::show_all(*controls_, {IndicatorLabel, Indicator}, false);
+    if (secondInstrument) common::instrument::enable_all(*controls_, {IndicatorLabel, Indicator}, false);
 }
 
 void NameSelectionPage::ShowIndicatorParameters(bool setDefaults) {
@@ -132,16 +141,16 @@ void NameSelectionPage::OnKind(int radio) {
     case Spot:
     case Front:
     case Back:
-        instrument::enable_all(*controls_, {Delivery, DeliveryLabel, Strike, StrikeLabel}, false);
+        common::instrument::enable_all(*controls_, {Delivery, DeliveryLabel, Strike, StrikeLabel}, false);
         break;
     case Futures:
-        instrument::enable_all(*controls_, {Delivery, DeliveryLabel}, true);
-        instrument::enable_all(*controls_, {Strike, StrikeLabel}, false);
+        common::instrument::enable_all(*controls_, {Delivery, DeliveryLabel}, true);
+        common::instrument::enable_all(*controls_, {Strike, StrikeLabel}, false);
         deliveries_->Fill(Code, Spot, Futures, false);
         break;
     case Call:
     case Put:
-        instrument::enable_all(*controls_, {Delivery, DeliveryLabel, Strike, StrikeLabel}, true);
+        common::instrument::enable_all(*controls_, {Delivery, DeliveryLabel, Strike, StrikeLabel}, true);
         deliveries_->Fill(Code, Spot, Futures, true);
         strikes_->Fill(Code, Spot, Futures);
         break;
@@ -183,8 +192,8 @@ bool NameSelectionPage::Refuse(const std::string& text, int focus) {
 
 bool NameSelectionPage::SaveControls() {
     std::string codeText = controls_->text(Code);
-    if (codeText.size() > instrument::CodeTextLimit)
-        return Refuse(texts::text_too_long(static_cast<int>(instrument::CodeTextLimit)), Code);
+    if (codeText.size() > common::instrument::CodeTextLimit)
+        return Refuse(texts::text_too_long(static_cast<int>(common::instrument::CodeTextLimit)), Code);
     std::string deliveryText = controls_->text(Delivery);
     std::string strikeText = controls_->text(Strike);
     int newKind = kind;

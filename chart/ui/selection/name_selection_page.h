@@ -4,11 +4,11 @@
 // parameters. It starts from the last choice in "LastSelection", checks the choice on OK and
 // remembers it there. Two variants: without indicator (stock replacement, name groups) and for the
 // leg of a two-stock spread.
-#include "instrument/delivery_month_combo_box.h"
-#include "instrument/dialog_controls.h"
-#include "instrument/kind_controls.h"
-#include "instrument/stock_name_combo_box.h"
-#include "instrument/strike_price_combo_box.h"
+#include "common/instrument/delivery_month_combo_box.h"
+#include "common/instrument/dialog_controls.h"
+#include "common/instrument/kind_controls.h"
+#include "common/instrument/stock_name_combo_box.h"
+#include "common/instrument/strike_price_combo_box.h"
 #include "model/indicator_combo_box.h"
 #include "selection/indicator_list_adapter.h"
 
@@ -54,7 +54,7 @@ public:
     chart::IndicatorComboBox& indicator() { return indicator_; }
 
     // The page's controls, from the window's creation on.
-    void Attach(instrument::DialogControls& controls);
+    void Attach(common::instrument::DialogControls& controls);
     // The window is gone; the values stay for the owner.
     void Detach();
     // The values into the controls, the lists and the indicator's edits (each time the page opens).
@@ -102,10 +102,10 @@ private:
     chart::IndicatorComboBox indicator_;
     std::string codeText_, deliveryText_, strikeText_;
 
-    instrument::DialogControls* controls_ = nullptr;
-    std::unique_ptr<instrument::StockNameComboBox> names_;
-    std::unique_ptr<instrument::DeliveryMonthComboBox> deliveries_;
-    std::unique_ptr<instrument::StrikePriceComboBox> strikes_;
+    common::instrument::DialogControls* controls_ = nullptr;
+    std::unique_ptr<common::instrument::StockNameComboBox> names_;
+    std::unique_ptr<common::instrument::DeliveryMonthComboBox> deliveries_;
+    std::unique_ptr<common::instrument::StrikePriceComboBox> strikes_;
     std::unique_ptr<IndicatorListAdapter> indicatorList_;
     bool loading_ = false;
     bool userIndicatorsAdded_ = false;

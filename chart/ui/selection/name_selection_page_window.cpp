@@ -1,13 +1,16 @@
 #include "selection/name_selection_page_window.h"
 
-#include "instrument/code_text.h"
-#include "selection/control_builder.h"
+#include "common/instrument/code_text.h"
+#include "common/selection/control_builder.h"
+#include "common/selection/selection_dialog.h"
 #include "selection/name_search_dlg.h"
-#include "selection/selection_dialog.h"
 
 #include <wx/sizer.h>
 
 namespace chart::selection {
+
+using common::selection::box_caption;
+using common::selection::ControlBuilder;
 
 using namespace page_ids;
 
@@ -27,7 +30,7 @@ void NameSelectionPageWindow::CreateControls() {
 
     grid->Add(make.Label(0, "銘柄コード(&C):"), 0, centre);
     auto* codeRow = new wxBoxSizer(wxHORIZONTAL);
-    codeRow->Add(make.Edit(Code, instrument::CodeTextLimit), 0, centre);
+    codeRow->Add(make.Edit(Code, common::instrument::CodeTextLimit), 0, centre);
     codeRow->Add(make.Combo(Names), 1, centre | wxLEFT, 6);
     codeRow->Add(make.Button(page_ids::NameSearch, "&?"), 0, centre | wxLEFT, 6);
     grid->Add(codeRow, 1, wxEXPAND);

@@ -2,7 +2,7 @@
 // The instrument page's window: dialog 102's controls (the control ids are the window ids, the
 // name-search button's id is mapped) bound to the page's rules. The owner keeps the page; the sheet
 // shows and commits it.
-#include "instrument/wx_dialog_controls.h"
+#include "common/instrument/wx_dialog_controls.h"
 #include "selection/name_selection_page.h"
 
 #include <platform/ui/property_sheet.h>
@@ -21,11 +21,11 @@ public:
     void OnOK() override;
 
     NameSelectionPage& page() { return page_; }
-    instrument::WxDialogControls& controls() { return controls_; }
+    common::instrument::WxDialogControls& controls() { return controls_; }
 
 private:
     NameSelectionPage& page_;
-    instrument::WxDialogControls controls_;
+    common::instrument::WxDialogControls controls_;
 };
 
 } // namespace chart::selection

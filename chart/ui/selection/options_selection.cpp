@@ -1,13 +1,16 @@
 #include "selection/options_selection.h"
 
-#include "instrument/code_text.h"
-#include "selection/last_selection.h"
+#include "common/instrument/code_text.h"
+#include "common/selection/last_selection.h"
 
 #include <platform/ui/framework_texts.h>
 
 #include <sstream>
 
 namespace chart::selection {
+
+using common::selection::LastSelectionSection;
+using common::selection::refuse;
 
 using namespace option_ids;
 
@@ -28,18 +31,18 @@ OptionsSelection::OptionsSelection(const platform::Profile& profile) : profile_(
     delivery = ledra::Date(profile.get_string(LastSelectionSection, "Month1", "").c_str());
 }
 
-void OptionsSelection::Attach(instrument::DialogControls& controls) {
+void OptionsSelection::Attach(common::instrument::DialogControls& controls) {
     controls_ = &controls;
-    names_ = std::make_unique<instrument::StockNameComboBox>(controls, Names);
-    deliveries_ = std::make_unique<instrument::DeliveryMonthComboBox>(controls, Delivery);
+    names_ = std::make_unique<common::instrument::StockNameComboBox>(controls, Names);
+    deliveries_ = std::make_unique<common::instrument::DeliveryMonthComboBox>(controls, Delivery);
 }
 
 void OptionsSelection::OnInitDialog() {
     loading_ = true;
-    controls_->set_text(Code, instrument::code_text(instrument::code_text(code, market)));
+    controls_->set_text(Code, common::instrument::code_text(common::instrument::code_text(code, market)));
     controls_->set_text(Delivery, date_text(delivery));
     loading_ = false;
-    names_->Fill(instrument::OptionBit);
+    names_->Fill(common::instrument::OptionBit);
     OnCodeEdit();
 }
 
@@ -59,8 +62,9 @@ void OptionsSelection::OnSelectionChanged(int id) {
 bool OptionsSelection::OnOK() {
     if (!controls_) return false;
     std::string text = controls_->text(Code);
-    if (text.size() > instrument::CodeTextLimit) {
-        refuse(platform::ui::framework_texts::text_too_long(static_cast<int>(instrument::CodeTextLimit)), boxCaption);
+    if (text.size() > common::instrument::CodeTextLimit) {
+        refuse(platform::ui::framework_texts::text_too_long(static_cast<int>(common::instrument::CodeTextLimit)),
+               boxCaption);
         controls_->focus(Code);
         return false;
     }

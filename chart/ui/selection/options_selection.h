@@ -1,8 +1,8 @@
 #pragma once
 // The option underlying and delivery of a new option ledger (dialog 146) without its window.
-#include "instrument/delivery_month_combo_box.h"
-#include "instrument/dialog_controls.h"
-#include "instrument/stock_name_combo_box.h"
+#include "common/instrument/delivery_month_combo_box.h"
+#include "common/instrument/dialog_controls.h"
+#include "common/instrument/stock_name_combo_box.h"
 
 #include <ledra/date.h>
 #include <ledra/stock_code.h>
@@ -22,7 +22,7 @@ class OptionsSelection {
 public:
     explicit OptionsSelection(const platform::Profile& profile);
 
-    void Attach(instrument::DialogControls& controls);
+    void Attach(common::instrument::DialogControls& controls);
     void OnInitDialog();
     void OnTextChanged(int id);
     void OnSelectionChanged(int id);
@@ -38,9 +38,9 @@ private:
     void OnCodeEdit();
 
     const platform::Profile& profile_;
-    instrument::DialogControls* controls_ = nullptr;
-    std::unique_ptr<instrument::StockNameComboBox> names_;
-    std::unique_ptr<instrument::DeliveryMonthComboBox> deliveries_;
+    common::instrument::DialogControls* controls_ = nullptr;
+    std::unique_ptr<common::instrument::StockNameComboBox> names_;
+    std::unique_ptr<common::instrument::DeliveryMonthComboBox> deliveries_;
     bool loading_ = false;
 };
 

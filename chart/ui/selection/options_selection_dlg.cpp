@@ -1,11 +1,14 @@
 #include "selection/options_selection_dlg.h"
 
-#include "instrument/code_text.h"
-#include "selection/control_builder.h"
+#include "common/instrument/code_text.h"
+#include "common/selection/control_builder.h"
 
 #include <wx/sizer.h>
 
 namespace chart::selection {
+
+using common::selection::box_caption;
+using common::selection::ControlBuilder;
 
 using namespace option_ids;
 
@@ -15,7 +18,7 @@ OptionsSelectionDlg::OptionsSelectionDlg(wxWindow* parent, const platform::Profi
     auto* body = new wxFlexGridSizer(3, wxSize(6, 6));
     const auto centre = wxALIGN_CENTER_VERTICAL;
     body->Add(make.Label(0, "銘柄コード(&C):"), 0, centre);
-    body->Add(make.Edit(Code, instrument::CodeTextLimit), 0, centre);
+    body->Add(make.Edit(Code, common::instrument::CodeTextLimit), 0, centre);
     body->Add(make.Combo(Names), 0, centre);
     body->Add(make.Label(0, "受渡日(&D):"), 0, centre);
     body->Add(make.Combo(Delivery), 0, centre);

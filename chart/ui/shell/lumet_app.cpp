@@ -2,8 +2,8 @@
 
 #include "shell/default_pens_sheet.h"
 #include "shell/ext_mdi_child_wnd.h"
-#include "shell/instance_hand_over.h"
 #include "shell/lumet_commands.h"
+#include "shell/lumet_templates.h"
 #include "shell/main_frame.h"
 #include "shell/page_header.h"
 #include "shell/preferences_sheet.h"
@@ -16,6 +16,7 @@
 #include <platform/text_encoding.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/doc_view.h>
+#include <platform/ui/instance_hand_over.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/button.h>
@@ -88,13 +89,14 @@ bool LumetApp::OnInit() {
     preferences_.load(profile());
     set_current_directory();
 
-    link_ = open_hand_over_link([this](const std::string& path) { on_hand_over(path); },
-                                [this] {
-                                    platform::ui::end_modal_dialogs([this] {
-                                        if (frame_) frame_->Close();
-                                    });
-                                },
-                                platform::ui::ui_thread_executor());
+    link_ = platform::ui::open_hand_over_link(
+        kInstanceName, kLumetTitle, [this](const std::string& path) { on_hand_over(path); },
+        [this] {
+            platform::ui::end_modal_dialogs([this] {
+                if (frame_) frame_->Close();
+            });
+        },
+        platform::ui::ui_thread_executor());
 
     if (!start_file.empty() && !OpenDocumentFile(start_file)) {
         link_.reset();

@@ -1,12 +1,13 @@
 // lumet [FILE]: the charting program. One runs per user: a second start hands its file (made
 // absolute against the folder it was started in) to the first and ends before making any window.
-#include "shell/instance_hand_over.h"
 #include "shell/lumet_app.h"
+#include "shell/lumet_templates.h"
 #include "shell/lumet_wiring.h"
 #include "wiring/chart_templates.h"
 #include "wiring/name_group_template.h"
 
 #include <platform/standard_descriptors.h>
+#include <platform/ui/instance_hand_over.h>
 
 #include <wx/init.h>
 
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    chart::InstanceStart start = chart::lock_or_hand_over(file);
+    platform::ui::InstanceStart start = platform::ui::lock_or_hand_over(chart::kInstanceName, file);
     if (start.handed_over) return 0;
     chart::LumetApp::set_start(file, std::move(start.lock));
     chart::wire_lumet_documents();

@@ -19,6 +19,8 @@ enum class TemplateId : int {
 
 // The application's title: every template's window title, the profile's key.
 inline constexpr const char* kLumetTitle = "Lumetra";
+// The name one running charting program holds and registers under (single instance, hand-over).
+inline constexpr const char* kInstanceName = "UniqueLumetProp";
 
 struct TemplateFields {
     TemplateId id;

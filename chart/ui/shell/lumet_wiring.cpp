@@ -4,17 +4,17 @@
 #include "shell/lumet_app.h"
 #include "shell/main_frame.h"
 
-#include "search/ledger_context_menu.h"
-#include "search/ledger_windows.h"
-#include "search/option_ledger_document.h"
-#include "search/spread_frm.h"
-#include "search/spread_ledger_document.h"
-#include "views/profit_curve_chart_pens.h"
-#include "views/profit_curve_view.h"
-#include "views/profit_curve_wx_document.h"
-#include "views/search_dialogs_verification_dlg.h"
-#include "views/search_dialogs_search_property_dlg.h"
-#include "views/searcher_table_wx_host.h"
+#include "ledgers/ledger_context_menu.h"
+#include "ledgers/ledger_windows.h"
+#include "ledgers/option_ledger_document.h"
+#include "ledgers/spread_frm.h"
+#include "ledgers/spread_ledger_document.h"
+#include "search/profit_curve_chart_pens.h"
+#include "search/profit_curve_wx_document.h"
+#include "search/search_dialogs_search_property_dlg.h"
+#include "search/search_dialogs_verification_dlg.h"
+#include "search/searcher_table_wx_host.h"
+#include "search/views/profit_curve_view.h"
 
 #include "search/searcher_document.h"
 
@@ -187,17 +187,19 @@ void report_ready(platform::ui::ViewWindow& shown, wxDocument& document) {
 std::optional<TemplateParts> wire(TemplateId id, const ChildFrameMaker& frame) {
     switch (id) {
     case TemplateId::OptionLedger:
-        return TemplateParts{wxCLASSINFO(OptionLedgerDocument), &OptionLedgerDocument::MakeTable,
-                             OptionLedgerDocument::Frame(frame), {}};
+        return TemplateParts{wxCLASSINFO(OptionLedgerDocument),
+                             &OptionLedgerDocument::MakeTable,
+                             OptionLedgerDocument::Frame(frame),
+                             {}};
     case TemplateId::SpreadLedger:
-        return TemplateParts{wxCLASSINFO(SpreadLedgerDocument), &SpreadLedgerDocument::MakeTable,
-                             SpreadFrm::Factory(frame), {}};
+        return TemplateParts{
+            wxCLASSINFO(SpreadLedgerDocument), &SpreadLedgerDocument::MakeTable, SpreadFrm::Factory(frame), {}};
     case TemplateId::Search:
-        return TemplateParts{wxCLASSINFO(SearcherDocument), &make_searcher_list,
-                             held_frame(frame, searcher_list_ready), {}};
+        return TemplateParts{
+            wxCLASSINFO(SearcherDocument), &make_searcher_list, held_frame(frame, searcher_list_ready), {}};
     case TemplateId::Performance:
-        return TemplateParts{wxCLASSINFO(ProfitCurveWxDocument), &make_report_view,
-                             held_frame(frame, report_ready), {}};
+        return TemplateParts{
+            wxCLASSINFO(ProfitCurveWxDocument), &make_report_view, held_frame(frame, report_ready), {}};
     default:
         return std::nullopt;
     }

@@ -5,12 +5,12 @@
 #include "shell/lumet_templates.h"
 #include "shell/splash_wnd.h"
 
+#include <platform/text_encoding.h>
 #include <platform/ui/app.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
 #include <platform/ui/doc_view.h>
 #include <platform/ui/framework_texts.h>
-#include <platform/ui/grid/table_editor.h>
 #include <platform/ui/grid/table_window.h>
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
@@ -24,6 +24,8 @@
 
 namespace chart {
 
+using platform::ui::FontDescription;
+using platform::ui::FrameRect;
 using platform::ui::to_wx;
 using platform::ui::wx_id;
 
@@ -50,12 +52,12 @@ wxPoint saved_position(const platform::Profile& profile, FrameRect& rect) {
     int height = profile.get_int(kGeometry, "Height", kMissing);
     rect = {x == kMissing ? 0 : x, y == kMissing ? 0 : y, width == kMissing ? 800 : width,
             height == kMissing ? 600 : height};
-    rect = corrected_rect(rect, screen.GetWidth(), screen.GetHeight());
+    rect = platform::ui::corrected_rect(rect, screen.GetWidth(), screen.GetHeight());
     return wxPoint(x == kMissing ? wxDefaultCoord : rect.x, y == kMissing ? wxDefaultCoord : rect.y);
 }
 
 wxFont shown_font(const FontDescription& description) {
-    wxFont font = platform::ui::to_wx_font(view_font_of(description));
+    wxFont font = platform::ui::to_wx_font(platform::ui::view_font_of(description));
     font.SetUnderlined(description.underline);
     font.SetStrikethrough(description.strike_out);
     return font;
@@ -64,12 +66,12 @@ wxFont shown_font(const FontDescription& description) {
 } // namespace
 
 CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
-    : profile_(profile), font_(FontDescription::load(profile_)), view_font_(view_font_of(font_)) {
+    : profile_(profile), font_(FontDescription::load(profile_)), view_font_(platform::ui::view_font_of(font_)) {
     FrameRect rect;
     wxPoint position = saved_position(profile_, rect);
     Create(manager, nullptr, wxID_ANY, to_wx(kLumetTitle), position, wxSize(rect.width, rect.height),
            wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
-    tracker_ = NormalRectTracker({GetPosition().x, GetPosition().y, rect.width, rect.height});
+    tracker_ = platform::ui::NormalRectTracker({GetPosition().x, GetPosition().y, rect.width, rect.height});
     current_frame = this;
     hand_font_out();
     SetMenuBar(make_main_menu(*manager));
@@ -190,8 +192,8 @@ void CMainFrame::on_font(wxCommandEvent&) {
     font_.underline = chosen.GetUnderlined();
     font_.strike_out = chosen.GetStrikethrough();
     std::string face = platform::ui::from_wx(chosen.GetFaceName());
-    if (!face.empty()) font_.face = platform::ui::cut_cp932(face, kMaxFaceBytes);
-    view_font_ = view_font_of(font_);
+    if (!face.empty()) font_.face = platform::text::cut_cp932(face, platform::ui::kMaxFaceBytes);
+    view_font_ = platform::ui::view_font_of(font_);
     hand_font_out();
     for (wxDocument* document : GetDocumentManager()->GetDocumentsVector())
         for (wxView* view : document->GetViewsVector())

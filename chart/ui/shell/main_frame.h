@@ -1,11 +1,11 @@
 #pragma once
 // The program's main window: toolbar, one-pane status bar, the view font, its saved geometry,
 // the font, close-all and help commands. Children are tabs on GTK.
-#include "shell/font_description.h"
-#include "shell/frame_geometry.h"
 
 #include <platform/settings_store.h>
 #include <platform/ui/canvas.h>
+#include <platform/ui/font_description.h>
+#include <platform/ui/frame_geometry.h>
 #include <platform/ui/html_help.h>
 
 #include <wx/docmdi.h>
@@ -29,7 +29,7 @@ public:
     using FontReceiver = std::function<void(const platform::ui::Font* font)>;
     static void add_font_receiver(FontReceiver receiver);
     const platform::ui::Font& view_font() const { return view_font_; }
-    const FontDescription& font_description() const { return font_; }
+    const platform::ui::FontDescription& font_description() const { return font_; }
 
     // The command ids of the toolbar (0: a gap).
     static const std::vector<int>& toolbar_commands();
@@ -43,10 +43,10 @@ private:
     void hand_font_out();
 
     platform::Profile profile_;
-    FontDescription font_;
+    platform::ui::FontDescription font_;
     platform::ui::Font view_font_;
     bool font_changed_ = false;
-    NormalRectTracker tracker_;
+    platform::ui::NormalRectTracker tracker_;
     platform::ui::HtmlHelp help_;
 };
 

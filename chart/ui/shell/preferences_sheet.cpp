@@ -3,7 +3,7 @@
 #include "shell/indicator_plug_page.h"
 #include "shell/start_up_files.h"
 
-#include <spread_property_page_window.h>
+#include "ledgers/spread_property_page_window.h"
 
 #include <platform/message_box.h>
 #include <platform/ui/command_ids.h>

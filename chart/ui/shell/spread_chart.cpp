@@ -2,7 +2,7 @@
 
 #include "selection/name_selection_page_window.h"
 
-#include <ledger_chart.h>
+#include "search/ledger_chart.h"
 #include <platform/message_box.h>
 #include <platform/ui/wx_text.h>
 

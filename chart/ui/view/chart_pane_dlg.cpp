@@ -1,14 +1,14 @@
 #include "view/chart_pane_dlg.h"
 
-#include <selection/control_builder.h>
+#include "common/selection/control_builder.h"
 
 #include <wx/sizer.h>
 
 namespace chart {
 
 ChartPaneDlg::ChartPaneDlg(wxWindow* parent, ChartPane& pane, PaneScaleForm& form)
-    : SelectionDialog(parent, "段の設定", ResourceId), rules_(pane, windows_, form, selection::box_caption()) {
-    selection::ControlBuilder build(this, windows_);
+    : SelectionDialog(parent, "段の設定", ResourceId), rules_(pane, windows_, form, common::selection::box_caption()) {
+    common::selection::ControlBuilder build(this, windows_);
     auto* grid = new wxFlexGridSizer(3, 5, 10);
     grid->Add(build.Label(0, "最大値"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(build.Edit(IdcScaleMaximum), 1, wxEXPAND);
@@ -23,7 +23,7 @@ ChartPaneDlg::ChartPaneDlg(wxWindow* parent, ChartPane& pane, PaneScaleForm& for
     auto* body = new wxBoxSizer(wxVERTICAL);
     body->Add(grid, 1, wxEXPAND);
     body->Add(build.Check(IdcScaleLogarithmic, "対数(&L)"), 0, wxTOP, 8);
-    instrument::WxDialogControls::Reactions reactions;
+    common::instrument::WxDialogControls::Reactions reactions;
     reactions.click = [this](int id) { rules_.Click(id); };
     Finish(
         body, std::move(reactions), [this] { return rules_.Ok(); }, true);

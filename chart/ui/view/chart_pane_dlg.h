@@ -3,11 +3,11 @@
 // logarithmic box; its rules are ChartPaneDlgRules.
 #include "view/chart_pane_dlg_rules.h"
 
-#include <selection/selection_dialog.h>
+#include "common/selection/selection_dialog.h"
 
 namespace chart {
 
-class ChartPaneDlg : public selection::SelectionDialog {
+class ChartPaneDlg : public common::selection::SelectionDialog {
 public:
     static constexpr int ResourceId = 130;
 

@@ -4,7 +4,7 @@
 // the pane cannot draw. Headless; the wx dialog (chart_pane_dlg.h) binds them.
 #include "view/chart_pane.h"
 
-#include <instrument/dialog_controls.h>
+#include "common/instrument/dialog_controls.h"
 
 #include <string>
 
@@ -13,7 +13,8 @@ namespace chart {
 class ChartPaneDlgRules {
 public:
     // caption: the message boxes' caption, the program's title.
-    ChartPaneDlgRules(ChartPane& pane, instrument::DialogControls& controls, PaneScaleForm& form, std::string caption)
+    ChartPaneDlgRules(ChartPane& pane, common::instrument::DialogControls& controls, PaneScaleForm& form,
+                      std::string caption)
         : pane_(pane), controls_(controls), form_(form), caption_(std::move(caption)) {}
 
     void Init();
@@ -27,7 +28,7 @@ private:
     bool ReadNumber(int id, double& value);
 
     ChartPane& pane_;
-    instrument::DialogControls& controls_;
+    common::instrument::DialogControls& controls_;
     PaneScaleForm& form_;
     std::string caption_;
 };

@@ -9,7 +9,7 @@
 #include <engine/engine_clock.h>
 #include <engine/text_updater.h>
 
-#include "instrument/stock_name_combo_box.h"
+#include "common/instrument/stock_name_combo_box.h"
 
 #include <ledra/stock.h>
 #include <ledra/stock_modify.h>
@@ -45,7 +45,7 @@ ledra::StockProperty property_of(const TradingTerm& dialog) {
 // After a change of the name list the combo boxes read the names again; the tables reach the
 // file before anyone looks.
 void names_changed() {
-    chart::instrument::StockNameComboBox::FreeNameTable();
+    common::instrument::StockNameComboBox::FreeNameTable();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Dialog 104 "日付選択": one date under the caller's prompt, preset to the newest calendar day.
-#include "instrument/dialog_controls.h"
+#include "common/instrument/dialog_controls.h"
 
 #include <ledra/date.h>
 
@@ -16,7 +16,7 @@ class DateSelection {
 public:
     DateSelection();
 
-    void Attach(chart::instrument::DialogControls& controls) { controls_ = &controls; }
+    void Attach(common::instrument::DialogControls& controls) { controls_ = &controls; }
     void OnInitDialog();
     // Reads the date (no date when the text is not one); always closes.
     bool OnOK();
@@ -26,7 +26,7 @@ public:
     ledra::Date date;
 
 private:
-    chart::instrument::DialogControls* controls_ = nullptr;
+    common::instrument::DialogControls* controls_ = nullptr;
 };
 
 } // namespace cordtmgr

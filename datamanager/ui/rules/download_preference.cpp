@@ -36,8 +36,8 @@ void DownloadPreference::OnClick(int id) {
     if (!controls_) return;
     if (id == UseProxy) {
         use_proxy = controls_->checked(UseProxy);
-        chart::instrument::enable_all(*controls_, {ProxyHost, ProxyService, ProxyHostLabel, ProxyServiceLabel},
-                                      use_proxy);
+        common::instrument::enable_all(*controls_, {ProxyHost, ProxyService, ProxyHostLabel, ProxyServiceLabel},
+                                       use_proxy);
     } else if (id == Stocks) {
         stocks = controls_->checked(Stocks);
         controls_->enable(StocksWithOse, stocks);

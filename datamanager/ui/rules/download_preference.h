@@ -1,6 +1,6 @@
 #pragma once
 // Dialog 133 "データ管理の設定": which kinds the download fetches, the proxy, the time-out.
-#include "instrument/dialog_controls.h"
+#include "common/instrument/dialog_controls.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@ inline constexpr int Dialog = 133, Stocks = 1087, StocksWithOse = 1091, Futures 
 
 class DownloadPreference {
 public:
-    void Attach(chart::instrument::DialogControls& controls) { controls_ = &controls; }
+    void Attach(common::instrument::DialogControls& controls) { controls_ = &controls; }
     void OnInitDialog();
     void OnClick(int id);
     // Reads the fields; false (after the message) keeps the dialog open.
@@ -26,7 +26,7 @@ public:
     int stocks = 0, stocks_with_ose = 0, futures = 0, nikkei = 0, us = 0, auto_disconnect = 0;
 
 private:
-    chart::instrument::DialogControls* controls_ = nullptr;
+    common::instrument::DialogControls* controls_ = nullptr;
 };
 
 // The settings command: proposes kinds from the reference instruments the database holds, asks

@@ -16,14 +16,14 @@ NameDateSelection::NameDateSelection()
     : date_text(cordtmgr::date_text(ledra::Stock::latest_date())),
       code_text(profile().get_string(LastSelection, "Code1", "")), date(ledra::Stock::latest_date()) {}
 
-void NameDateSelection::Attach(chart::instrument::DialogControls& controls) {
+void NameDateSelection::Attach(common::instrument::DialogControls& controls) {
     controls_ = &controls;
-    names_ = std::make_unique<chart::instrument::StockNameComboBox>(controls, Names);
+    names_ = std::make_unique<common::instrument::StockNameComboBox>(controls, Names);
 }
 
 void NameDateSelection::OnInitDialog() {
     if (!controls_) return;
-    names_->Fill(chart::instrument::FuturesBit);
+    names_->Fill(common::instrument::FuturesBit);
     controls_->set_text(Date, date_text);
     controls_->set_text(Code, code_text.substr(0, 7));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Dialog 135 "銘柄選択": a futures code and a date (the all-months editor's question).
-#include "instrument/dialog_controls.h"
-#include "instrument/stock_name_combo_box.h"
+#include "common/instrument/dialog_controls.h"
+#include "common/instrument/stock_name_combo_box.h"
 
 #include <ledra/date.h>
 #include <ledra/stock_code.h>
@@ -19,7 +19,7 @@ class NameDateSelection {
 public:
     NameDateSelection();
 
-    void Attach(chart::instrument::DialogControls& controls);
+    void Attach(common::instrument::DialogControls& controls);
     void OnInitDialog();
     bool OnOK();
     void OnText(int id);
@@ -31,8 +31,8 @@ public:
     ledra::Date date;
 
 private:
-    chart::instrument::DialogControls* controls_ = nullptr;
-    std::unique_ptr<chart::instrument::StockNameComboBox> names_;
+    common::instrument::DialogControls* controls_ = nullptr;
+    std::unique_ptr<common::instrument::StockNameComboBox> names_;
 };
 
 } // namespace cordtmgr

@@ -2,7 +2,7 @@
 
 #include "rules/rules_common.h"
 
-#include "instrument/code_text.h"
+#include "common/instrument/code_text.h"
 
 #include <platform/message_box.h>
 
@@ -13,11 +13,11 @@
 namespace cordtmgr {
 
 using namespace name_ids;
-using chart::instrument::enable_all;
+using common::instrument::enable_all;
 
 namespace {
-const chart::instrument::KindRadios radios{Spot, Futures, Hidden1, Hidden2, Call, Put};
-const chart::instrument::ContractControls contract{Month, MonthLabel, Strike, StrikeLabel};
+const common::instrument::KindRadios radios{Spot, Futures, Hidden1, Hidden2, Call, Put};
+const common::instrument::ContractControls contract{Month, MonthLabel, Strike, StrikeLabel};
 
 std::string strike_number(float value) {
     std::ostringstream out;
@@ -37,11 +37,11 @@ NameSelection::NameSelection() {
     if (!without_contract(kind)) delivery = ledra::Month(month_text.c_str()).date();
 }
 
-void NameSelection::Attach(chart::instrument::DialogControls& controls) {
+void NameSelection::Attach(common::instrument::DialogControls& controls) {
     controls_ = &controls;
-    names_ = std::make_unique<chart::instrument::StockNameComboBox>(controls, Names);
-    months_ = std::make_unique<chart::instrument::DeliveryMonthComboBox>(controls, Month);
-    strikes_ = std::make_unique<chart::instrument::StrikePriceComboBox>(controls, Strike);
+    names_ = std::make_unique<common::instrument::StockNameComboBox>(controls, Names);
+    months_ = std::make_unique<common::instrument::DeliveryMonthComboBox>(controls, Month);
+    strikes_ = std::make_unique<common::instrument::StrikePriceComboBox>(controls, Strike);
 }
 
 int NameSelection::checked_kind() const {
@@ -61,7 +61,7 @@ void NameSelection::contract_controls(int k) {
 void NameSelection::OnInitDialog() {
     if (!controls_) return;
     // What the dialog shows of its fields.
-    code_text = chart::instrument::code_text(code, market);
+    code_text = common::instrument::code_text(code, market);
     if (delivery) month_text = cordtmgr::month_text(ledra::Month(delivery));
     if (strike != 0) {
         strike_text = strike_number(strike);
@@ -69,7 +69,7 @@ void NameSelection::OnInitDialog() {
     }
     for (int id : {Hidden1, Hidden2})
         controls_->show(id, false);
-    names_->Fill(chart::instrument::AllKinds);
+    names_->Fill(common::instrument::AllKinds);
     for (int i = 0; i < 6; ++i)
         controls_->set_checked(Radios[i], i == kind);
     contract_controls(kind);

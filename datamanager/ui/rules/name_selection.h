@@ -1,11 +1,11 @@
 #pragma once
 // Dialog 102 "銘柄選択": an instrument by code, kind, contract month and strike. It reopens with
 // the last code, kind and month ("LastSelection"); the strike always starts empty.
-#include "instrument/delivery_month_combo_box.h"
-#include "instrument/dialog_controls.h"
-#include "instrument/kind_controls.h"
-#include "instrument/stock_name_combo_box.h"
-#include "instrument/strike_price_combo_box.h"
+#include "common/instrument/delivery_month_combo_box.h"
+#include "common/instrument/dialog_controls.h"
+#include "common/instrument/kind_controls.h"
+#include "common/instrument/stock_name_combo_box.h"
+#include "common/instrument/strike_price_combo_box.h"
 
 #include <ledra/date.h>
 #include <ledra/stock_code.h>
@@ -28,7 +28,7 @@ public:
     enum Kind { spot = 0, futures = 1, call = 4, put = 5 };
     NameSelection();
 
-    void Attach(chart::instrument::DialogControls& controls);
+    void Attach(common::instrument::DialogControls& controls);
     void OnInitDialog();
     bool OnOK();
     void OnText(int id);
@@ -48,10 +48,10 @@ private:
     // Enables the contract lists by the kind and fills them.
     void contract_controls(int kind);
 
-    chart::instrument::DialogControls* controls_ = nullptr;
-    std::unique_ptr<chart::instrument::StockNameComboBox> names_;
-    std::unique_ptr<chart::instrument::DeliveryMonthComboBox> months_;
-    std::unique_ptr<chart::instrument::StrikePriceComboBox> strikes_;
+    common::instrument::DialogControls* controls_ = nullptr;
+    std::unique_ptr<common::instrument::StockNameComboBox> names_;
+    std::unique_ptr<common::instrument::DeliveryMonthComboBox> months_;
+    std::unique_ptr<common::instrument::StrikePriceComboBox> strikes_;
 };
 
 } // namespace cordtmgr

@@ -12,14 +12,14 @@ using namespace rename_ids;
 
 StockInfoEdit::StockInfoEdit() : code_text(profile().get_string(LastSelection, "Code1", "")) {}
 
-void StockInfoEdit::Attach(chart::instrument::DialogControls& controls) {
+void StockInfoEdit::Attach(common::instrument::DialogControls& controls) {
     controls_ = &controls;
-    names_ = std::make_unique<chart::instrument::StockNameComboBox>(controls, Names);
+    names_ = std::make_unique<common::instrument::StockNameComboBox>(controls, Names);
 }
 
 void StockInfoEdit::OnInitDialog() {
     if (!controls_) return;
-    names_->Fill(chart::instrument::AllKinds);
+    names_->Fill(common::instrument::AllKinds);
     controls_->set_text(Code, code_text.substr(0, CodeLimit));
     OnText(Code);
 }

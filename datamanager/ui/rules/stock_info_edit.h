@@ -1,8 +1,8 @@
 #pragma once
 // Dialog 141 "銘柄名変更": a code and its new name. The name edit takes at most 21 CP932 bytes,
 // never half a character.
-#include "instrument/dialog_controls.h"
-#include "instrument/stock_name_combo_box.h"
+#include "common/instrument/dialog_controls.h"
+#include "common/instrument/stock_name_combo_box.h"
 
 #include <ledra/stock_code.h>
 #include <ledra/stock_names.h>
@@ -21,7 +21,7 @@ class StockInfoEdit {
 public:
     StockInfoEdit();
 
-    void Attach(chart::instrument::DialogControls& controls);
+    void Attach(common::instrument::DialogControls& controls);
     void OnInitDialog();
     bool OnOK();
     void OnText(int id);
@@ -32,8 +32,8 @@ public:
     ledra::StockNameRec record{};
 
 private:
-    chart::instrument::DialogControls* controls_ = nullptr;
-    std::unique_ptr<chart::instrument::StockNameComboBox> names_;
+    common::instrument::DialogControls* controls_ = nullptr;
+    std::unique_ptr<common::instrument::StockNameComboBox> names_;
 };
 
 } // namespace cordtmgr

@@ -9,8 +9,8 @@
 namespace cordtmgr {
 
 using namespace term_ids;
-using chart::instrument::AllKinds;
-using chart::instrument::StockNameComboBox;
+using common::instrument::AllKinds;
+using common::instrument::StockNameComboBox;
 
 TradingTerm::TradingTerm(Mode m) : mode(m) {
     auto p = profile();
@@ -18,7 +18,7 @@ TradingTerm::TradingTerm(Mode m) : mode(m) {
     kind = p.get_int(LastSelection, "StockType1", 0) == 1 ? 1 : 0;
 }
 
-void TradingTerm::Attach(chart::instrument::DialogControls& controls) {
+void TradingTerm::Attach(common::instrument::DialogControls& controls) {
     controls_ = &controls;
     names_ = std::make_unique<StockNameComboBox>(controls, Names);
 }
@@ -28,14 +28,14 @@ void TradingTerm::OnInitDialog() {
     names_->Fill(AllKinds);
     controls_->set_checked(Spot, kind == 0);
     controls_->set_checked(Futures, kind == 1);
-    chart::instrument::enable_all(*controls_, {Delivery, DeliveryLabel}, kind == 1);
+    common::instrument::enable_all(*controls_, {Delivery, DeliveryLabel}, kind == 1);
     controls_->set_text(Code, code_text);
     controls_->set_text(Delivery, delivery_text);
     controls_->set_text(First, first_text);
     controls_->set_text(Last, last_text);
     names_->ApplyTypedCode(Code);
     look_up_term();
-    if (mode == Mode::code) chart::instrument::enable_all(*controls_, {First, Last}, false);
+    if (mode == Mode::code) common::instrument::enable_all(*controls_, {First, Last}, false);
 }
 
 void TradingTerm::OnText(int id) {
@@ -55,7 +55,7 @@ void TradingTerm::OnSelection(int id) {
 void TradingTerm::OnClick(int id) {
     if (!controls_) return;
     if (id == Spot || id == Futures)
-        chart::instrument::enable_all(*controls_, {Delivery, DeliveryLabel}, id == Futures);
+        common::instrument::enable_all(*controls_, {Delivery, DeliveryLabel}, id == Futures);
 }
 
 void TradingTerm::look_up_term() {

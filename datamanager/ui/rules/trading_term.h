@@ -1,8 +1,8 @@
 #pragma once
 // Dialog 125 "取引期間": a code, spot or futures with its delivery, and (in term mode) the first
 // and last trading days. Typing the code or the delivery of an existing contract fills its term.
-#include "instrument/dialog_controls.h"
-#include "instrument/stock_name_combo_box.h"
+#include "common/instrument/dialog_controls.h"
+#include "common/instrument/stock_name_combo_box.h"
 
 #include <ledra/date.h>
 #include <ledra/stock_code.h>
@@ -22,7 +22,7 @@ public:
     enum class Mode { term, code };
     explicit TradingTerm(Mode mode);
 
-    void Attach(chart::instrument::DialogControls& controls);
+    void Attach(common::instrument::DialogControls& controls);
     void OnInitDialog();
     // The checks of OK in their order; false keeps the dialog open.
     bool OnOK();
@@ -42,8 +42,8 @@ private:
     void look_up_term();
     bool refuse(const char* text, int focus);
 
-    chart::instrument::DialogControls* controls_ = nullptr;
-    std::unique_ptr<chart::instrument::StockNameComboBox> names_;
+    common::instrument::DialogControls* controls_ = nullptr;
+    std::unique_ptr<common::instrument::StockNameComboBox> names_;
 };
 
 } // namespace cordtmgr

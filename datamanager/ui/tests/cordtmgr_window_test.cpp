@@ -429,7 +429,7 @@ TEST_F(CordtmgrDownload, CancelWaitsForTheWorkerWhileTheWindowStaysAlive) {
     ASSERT_TRUE(program.wait_for_window(kRun));
     ASSERT_TRUE(session.click_control(program, kRun, kCancel));
     // The probe answers on the UI thread: the window is served while the worker is awaited.
-    EXPECT_TRUE(contains(program.text(kRun), "停止中...")) << program.text(kRun);
+    EXPECT_TRUE(eventually([&] { return contains(program.text(kRun), "停止中..."); })) << program.text(kRun);
     ASSERT_TRUE(eventually([&] {
         auto close = program.control(kRun, kOk);
         return close && close->enabled;

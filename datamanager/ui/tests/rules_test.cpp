@@ -7,8 +7,8 @@
 #include "rules/rules_common.h"
 #include "rules/simple_text_doc.h"
 
+#include "common/instrument/control_model.h"
 #include "engine_test_support.h"
-#include "instrument/control_model.h"
 
 #include <engine/engine_clock.h>
 
@@ -25,7 +25,7 @@
 namespace cordtmgr {
 namespace {
 
-using chart::instrument::ControlModel;
+using common::instrument::ControlModel;
 using platform::MbAnswer;
 using Action = std::function<bool(ControlModel&)>; // the user's acts; true presses OK, false cancels
 

@@ -89,7 +89,7 @@ bool PostMessage(Handle window, unsigned message, std::uintptr_t wparam, std::in
     return true;
 }
 
-bool send_to_window(Handle window, std::function<void()> call) {
+bool send_to_window(Handle window, std::function<void()> call, std::function<bool()> abandoned) {
     std::shared_ptr<Window> target = find_window(window);
     if (!target) return false;
     if (target->thread == std::this_thread::get_id()) {
@@ -114,9 +114,19 @@ bool send_to_window(Handle window, std::function<void()> call) {
     std::unique_lock<std::mutex> lock(done->mutex);
     // A UI thread that stops pumping without running the call leaves it queued: stop waiting
     // once the window itself is gone.
-    while (!done->changed.wait_for(lock, std::chrono::milliseconds(50), [&] { return done->ran; }))
-        if (!is_window(window)) return false;
+    while (!done->changed.wait_for(lock, std::chrono::milliseconds(abandoned ? 10 : 50), [&] { return done->ran; }))
+        if (!is_window(window) || (abandoned && abandoned())) return false;
     return done->executed;
+}
+
+bool SendMessage(Handle window, unsigned message, std::uintptr_t wparam, std::intptr_t lparam,
+                 std::function<bool()> abandoned) {
+    return send_to_window(
+        window,
+        [window, message, wparam, lparam] {
+            if (std::shared_ptr<Window> live = find_window(window)) live->handler(message, wparam, lparam);
+        },
+        std::move(abandoned));
 }
 
 Handle create_event(bool manual_reset, bool initially_set) {

@@ -174,4 +174,15 @@ MessageBoxHandler set_message_box_handler(MessageBoxHandler handler) {
     return previous;
 }
 
+std::string log_line_text(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace platform::private_profile {
@@ -29,6 +30,14 @@ bool same(std::string_view a, std::string_view b) {
         if (x != y) return false;
     }
     return true;
+}
+
+// The name as compared: ASCII letters in lower case.
+std::string folded(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return out;
 }
 
 // One line of a file, without its line end.
@@ -110,6 +119,22 @@ std::optional<std::string> find_value(std::string_view content, std::string_view
     return std::string(lines[*at].value);
 }
 
+std::vector<std::pair<std::string, std::string>> section_entries(std::string_view content, std::string_view section) {
+    section = trim(section);
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::unordered_set<std::string> seen;
+    bool inside = false;
+    for (const Line& line : split_lines(content)) {
+        if (line.kind == Line::Section) {
+            inside = same(line.name, section);
+        } else if (inside && line.kind == Line::Entry) {
+            if (seen.insert(folded(line.name)).second)
+                entries.emplace_back(std::string(line.name), std::string(line.value));
+        }
+    }
+    return entries;
+}
+
 bool is_writable(std::string_view section, std::string_view key, std::string_view value) {
     section = trim(section);
     key = trim(key);
@@ -149,9 +174,23 @@ std::string with_value(std::string_view content, std::string_view section, std::
 }
 
 std::optional<std::string> read(const std::string& file, std::string_view section, std::string_view key) {
+    std::optional<std::string> content = contents(file);
+    if (!content) return std::nullopt;
+    return find_value(*content, section, key);
+}
+
+std::optional<std::string> contents(const std::string& file) {
     std::string content;
     if (load(file, content) != Load::Ok) return std::nullopt;
-    return find_value(content, section, key);
+    return content;
+}
+
+std::vector<std::string> keys(const std::string& file, std::string_view section) {
+    std::vector<std::string> names;
+    if (std::optional<std::string> content = contents(file))
+        for (auto& entry : section_entries(*content, section))
+            names.push_back(std::move(entry.first));
+    return names;
 }
 
 bool write(const std::string& file, std::string_view section, std::string_view key, std::string_view value) {

@@ -2,6 +2,7 @@
 
 #include <platform/file_io.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -187,6 +188,17 @@ std::string utf16_to_utf8(std::u16string_view utf16) {
     std::string out;
     convert(conv, bytes_of(utf16), utf8_replacement, skip_utf16, out);
     return out;
+}
+
+std::string cut_cp932(std::string_view text, std::size_t limit) {
+    text = text.substr(0, text.find('\0'));
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t len = is_cp932_lead(static_cast<unsigned char>(text[i])) ? 2 : 1;
+        if (i + len > limit) break;
+        i += len;
+    }
+    return std::string(text.substr(0, std::min(i, text.size())));
 }
 
 std::string for_console(std::string_view cp932, int fd) {

@@ -1,9 +1,10 @@
 #include <platform/handles.h>
+#include <testing/call_queue.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -13,29 +14,7 @@ namespace {
 using platform::EventWait;
 using platform::Handle;
 
-// A UI thread stand-in: posted calls queue up and run when the test pumps them.
-struct Queue {
-    std::mutex mutex;
-    std::deque<std::function<void()>> calls;
-    platform::UiPoster poster() {
-        return [this](std::function<void()> call) {
-            std::lock_guard<std::mutex> lock(mutex);
-            calls.push_back(std::move(call));
-        };
-    }
-    void pump() {
-        for (;;) {
-            std::function<void()> call;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                if (calls.empty()) return;
-                call = std::move(calls.front());
-                calls.pop_front();
-            }
-            call();
-        }
-    }
-};
+using Queue = testing_support::CallQueue;
 
 TEST(Handles, MessagesReachOnlyLiveWindows) {
     Queue queue;
@@ -85,6 +64,35 @@ TEST(Handles, BlockingSendRunsOnTheWindowThread) {
     queue.pump();
     EXPECT_EQ(direct, 1);
     EXPECT_FALSE(platform::send_to_window(window, [] {}));
+}
+
+TEST(Handles, SentMessageWaitsForItsHandlerUnlessAbandoned) {
+    Queue queue;
+    std::vector<std::uintptr_t> seen;
+    Handle window = platform::register_window(
+        queue.poster(), [&](unsigned message, std::uintptr_t w, std::intptr_t l) { seen.push_back(message + w + l); });
+    std::atomic<bool> sent{false}, finished{false};
+    std::thread worker([&] {
+        sent = platform::SendMessage(window, 1000, 20, 3);
+        finished = true;
+    });
+    while (!finished)
+        queue.pump();
+    worker.join();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(seen, std::vector<std::uintptr_t>{1023});
+
+    // The UI thread does not pump: a sender told to give up stops waiting, and its message,
+    // still queued, runs later without it.
+    std::atomic<bool> stop{false};
+    std::thread stuck([&] { sent = platform::SendMessage(window, 2000, 0, 0, [&] { return stop.load(); }); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    stop = true;
+    stuck.join();
+    EXPECT_FALSE(sent);
+    queue.pump();
+    EXPECT_EQ(seen.back(), 2000u);
+    platform::unregister_window(window);
 }
 
 TEST(Handles, ValuesAreNeverReusedAndKindsDoNotMix) {

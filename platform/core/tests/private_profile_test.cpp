@@ -29,6 +29,25 @@ TEST(PrivateProfile, FindsValues) {
         EXPECT_EQ(pp::find_value(file, c.section, c.key), c.value) << c.section << "/" << c.key;
 }
 
+TEST(PrivateProfile, ListsTheKeysOfASection) {
+    // Repeated sections add up; a key written twice counts once, with the value a read finds.
+    const std::string file = "[1300]\n1332=ニッスイ\n1301=ガラス\n[Other]\nx=1\n[1300]\n1305=ＡＢ:ＣＤ\n1301=later\n"
+                             ";1399=hidden\n";
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(pp::section_entries(file, "1300"),
+              (Entries{{"1332", "ニッスイ"}, {"1301", "ガラス"}, {"1305", "ＡＢ:ＣＤ"}}));
+    EXPECT_EQ(pp::section_entries(file, "other"), (Entries{{"x", "1"}}));
+    EXPECT_TRUE(pp::section_entries(file, "1400").empty());
+    EXPECT_TRUE(pp::section_entries("", "1300").empty());
+
+    const std::string path = std::string(std::getenv("TMPDIR")) + "/keys.ini";
+    std::ofstream(path, std::ios::binary) << file;
+    EXPECT_EQ(pp::keys(path, "1300"), (std::vector<std::string>{"1332", "1301", "1305"}));
+    EXPECT_EQ(pp::contents(path), file);
+    EXPECT_TRUE(pp::keys(path + ".missing", "1300").empty());
+    EXPECT_FALSE(pp::contents(path + ".missing"));
+}
+
 TEST(PrivateProfile, WritesValues) {
     struct Case {
         const char* before;

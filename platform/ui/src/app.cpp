@@ -153,19 +153,6 @@ private:
     std::function<void()> then_;
 };
 
-#ifdef CORVANE_TEST_HOOKS
-std::string escape_line_feeds(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c != '\r')
-            out += c;
-    }
-    return out;
-}
-#endif
-
 } // namespace
 
 App::App(std::string title) : title_(std::move(title)), profile_(title_) {
@@ -198,7 +185,7 @@ void install_message_box_dialogs() {
     if (log && *log) {
         std::string file = log;
         set_message_box_handler([file](const MessageBoxRequest& r) {
-            std::ofstream(file, std::ios::app) << r.caption << '\t' << escape_line_feeds(r.text) << '\n';
+            std::ofstream(file, std::ios::app) << r.caption << '\t' << platform::log_line_text(r.text) << '\n';
             return default_answer(r);
         });
         return;

@@ -345,3 +345,22 @@ TEST(MojiToText, FlaggedAndCutPacketsReadNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MojiToText, WholeScreenEncodedByTheTestEncoderComesBack) {
+    // The simulated tuners serve screens built cell by cell: each must decode to itself, blocks
+    // and packets alike, a cell holding a zero byte included.
+    ScreenBuilder screen;
+    screen.station1_date("25", "03", "06");
+    screen.station1_two_line(4, "ガラス", {"1010", "1030", "1000", "1020", "12.05"});
+    screen.station1_one_line(8, "パン", {"200", "210", "190", "205", "3"});
+    screen.text(0, 2, "日経テレプレス");
+    screen.cell(16, 30, 0x007F);
+    MojiPageEncoder page;
+    page.screen(screen.str());
+    EXPECT_EQ(decode(page.blocks(), false), screen.str());
+    EXPECT_EQ(decode(page.packets(), true), screen.str());
+}
+
+} // namespace

@@ -45,6 +45,12 @@ public:
     // Code page 932 text written as JIS X 0208 pairs (for G0 holding the kanji set).
     MojiPageEncoder& kanji(std::string_view cp932);
 
+    // A whole decoded screen (17 rows of 64 bytes, as ScreenBuilder makes them) as page data
+    // that decodes back to it: row 0 in a header line, rows 1-16 in a body, every cell that is
+    // not blank written in small characters at its place (two-byte codes through the kanji set,
+    // a one-byte code "00 XX" as XX through the alphanumeric set).
+    MojiPageEncoder& screen(std::string_view screen);
+
     std::vector<std::uint8_t> blocks() const;
     // Each block behind a two-byte packet header whose first byte is a valid packet.
     std::vector<std::uint8_t> packets() const;

@@ -1,5 +1,5 @@
 #include "profit_report_texts.h"
-#include "views/profit_curve_view.h"
+#include "search/views/profit_curve_view.h"
 
 #include <testing/fake_view_host.h>
 

@@ -1,7 +1,7 @@
 // The instrument page over the control model and the described market: loading, reactions,
 // variants, the checks of OK and what "LastSelection" keeps.
+#include "common/selection/tests/selection_rig.h"
 #include "selection/name_selection_page.h"
-#include "selection_rig.h"
 
 #include <testing/message_box_recorder.h>
 
@@ -13,7 +13,8 @@ namespace chart::selection {
 namespace {
 
 using namespace page_ids;
-using instrument::ControlModel;
+using common::instrument::ControlModel;
+namespace test = common::selection::test;
 using test::items;
 using test::position_of;
 

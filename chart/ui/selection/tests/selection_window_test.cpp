@@ -1,16 +1,16 @@
 // The instrument page and the property sheet as real windows under a display (Xvfb in the test
 // command). Every wx assertion fails the test.
+#include "common/selection/date_selection_dlg.h"
+#include "common/selection/dual_futures_selection_dlg.h"
 #include "selection/color_selection_page.h"
-#include "selection/date_selection_dlg.h"
-#include "selection/dual_futures_selection_dlg.h"
 #include "selection/name_search_dlg.h"
 #include "selection/name_selection_page_window.h"
 #include "selection/options_selection_dlg.h"
 
-#include <testing/window_session.h>
 #include <platform/ui/property_sheet.h>
 #include <platform/ui/wx_text.h>
 #include <testing/message_box_recorder.h>
+#include <testing/window_session.h>
 
 #include <gtest/gtest.h>
 
@@ -25,12 +25,15 @@
 
 #include <cstdlib>
 
-
 namespace chart::selection {
 namespace {
 
+using common::selection::DateSelectionDlg;
+using common::selection::DualFuturesSelectionDlg;
 using platform::ui::from_wx;
 using platform::ui::to_wx;
+namespace date_ids = common::selection::date_ids;
+namespace dual_ids = common::selection::dual_ids;
 
 class WxEnvironment : public ::testing::Environment {
 public:
@@ -65,7 +68,8 @@ bool has_label(wxWindow* parent, const char* text) {
 class SelectionWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!testing_support::wx_in_process_running()) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
+        if (!testing_support::wx_in_process_running())
+            GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
     }
     testing_support::MessageBoxRecorder boxes;
 };

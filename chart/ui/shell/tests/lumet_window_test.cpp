@@ -1,10 +1,10 @@
 // lumet driven as a user drives it on a screen of the test's own: its menus, boxes and
 // dialogs, second starts handing their files over, what it writes back at exit. Any wx
 // assertion fails the test.
-#include "../../../search/views/tests/profit_report_texts.h"
 #include "model/binary_document_header.h"
 #include "option_ledger_settings.h"
-#include "shell/instance_hand_over.h"
+#include "search/views/tests/profit_report_texts.h"
+#include "shell/lumet_templates.h"
 #include "shell/start_up_files.h"
 #include "spread_ledger_settings.h"
 
@@ -496,8 +496,7 @@ TEST_F(LumetAsAUser, EndsWhenAskedWithADialogOpen) {
     };
     // A name group's insert sheet, over the group's window.
     const std::string group = write(dir_ / "G.lqn", "1001\t1\t0\t\n");
-    for (const Case& c :
-         {Case{"f", 57600, kNewChooser}, Case{"v", 32771, ""}, Case{"e", 32774, "銘柄選択", {group}}}) {
+    for (const Case& c : {Case{"f", 57600, kNewChooser}, Case{"v", 32771, ""}, Case{"e", 32774, "銘柄選択", {group}}}) {
         WindowSession session;
         ASSERT_TRUE(session.ready());
         WindowProgram& lumet = session.start("lumet", c.files);

@@ -1,9 +1,6 @@
 // The charting program's shell rules, headless: file routing by extension and header, the
-// window lists, the saved rectangle's correction and tracker, the font description, the
-// preferences and the sample documents of a new user.
+// window lists, the preferences and the sample documents of a new user.
 #include "shell/document_router.h"
-#include "shell/font_description.h"
-#include "shell/frame_geometry.h"
 #include "shell/lumet_preferences.h"
 #include "shell/start_up_files.h"
 #include "shell/window_lists.h"
@@ -132,38 +129,6 @@ TEST(ShellWindowLists, FocusedWindowsComeFirstAndRemovalErasesEveryEntry) {
     EXPECT_EQ(frames.front(), nullptr);
 }
 
-TEST(ShellGeometry, SavedRectangleStaysReachableOnTheScreen) {
-    struct Case {
-        chart::FrameRect saved;
-        chart::FrameRect shown;
-    };
-    const Case cases[] = {
-        {{5000, 10, 800, 600}, {0, 10, 800, 600}},        {{-50, 10, 0, 600}, {-50, 10, 0, 600}},
-        {{-300, 10, 200, 600}, {0, 10, 200, 600}},        {{10, 2000, 800, 600}, {10, 0, 800, 600}},
-        {{-100, -100, 800, 600}, {-100, -100, 800, 600}}, {{1920, 1080, 800, 600}, {1920, 1080, 800, 600}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(chart::corrected_rect(c.saved, 1920, 1080), c.shown) << c.saved.x << "," << c.saved.y;
-}
-
-TEST(ShellGeometry, NormalRectangleIsKeptWhileMaximizedOrIconised) {
-    chart::NormalRectTracker tracker({10, 20, 640, 480});
-    tracker.on_move(30, 40);
-    tracker.on_size(800, 600);
-    tracker.on_maximize(true);
-    tracker.on_move(0, 0);
-    tracker.on_size(1920, 1080);
-    EXPECT_EQ(tracker.normal(), (chart::FrameRect{30, 40, 800, 600}));
-    EXPECT_TRUE(tracker.maximized());
-    tracker.on_maximize(false);
-    tracker.on_iconize(true);
-    tracker.on_move(-32000, -32000);
-    EXPECT_EQ(tracker.normal(), (chart::FrameRect{30, 40, 800, 600}));
-    tracker.on_iconize(false);
-    tracker.on_size(700, 500);
-    EXPECT_EQ(tracker.normal(), (chart::FrameRect{30, 40, 700, 500}));
-}
-
 class ShellProfile : public ShellFiles {
 protected:
     void SetUp() override {
@@ -172,21 +137,6 @@ protected:
     }
     platform::Profile profile_{"Lumetra"};
 };
-
-TEST_F(ShellProfile, FontDescriptionDefaultsAndCutsTheFace) {
-    chart::FontDescription empty = chart::FontDescription::load(profile_);
-    EXPECT_EQ(empty.face, chart::kDefaultFace);
-    EXPECT_EQ(empty.point_size, 90);
-    EXPECT_EQ(chart::view_font_of(empty), (platform::ui::Font{chart::kDefaultFace, -12, 400, false}));
-    // 15 double-byte characters and a 3: the 16th character would pass byte 31.
-    std::string face;
-    for (int i = 0; i < 16; ++i)
-        face += "ゴ";
-    profile_.write_string("Font", "FaceName", "a" + face);
-    EXPECT_EQ(chart::FontDescription::load(profile_).face, "a" + face.substr(0, 30));
-    profile_.write_string("Font", "FaceName", face);
-    EXPECT_EQ(chart::FontDescription::load(profile_).face, face.substr(0, 30));
-}
 
 TEST_F(ShellProfile, PreferencesRoundTripWithTheirDefaults) {
     chart::LumetPreferences preferences;

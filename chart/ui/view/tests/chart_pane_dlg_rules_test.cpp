@@ -1,7 +1,7 @@
 #include "chart_view_fixture.h"
 #include "view/chart_pane_dlg_rules.h"
 
-#include <instrument/control_model.h>
+#include "common/instrument/control_model.h"
 #include <testing/message_box_recorder.h>
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ struct Dialog {
     MapProfile profile;
     TestView view;
     TestPane* pane = new TestPane;
-    chart::instrument::ControlModel controls;
+    common::instrument::ControlModel controls;
     PaneScaleForm form;
     chart::ChartPaneDlgRules rules{*pane, controls, form, "lumet"};
 

@@ -28,8 +28,14 @@ bool PostMessage(Handle window, unsigned message, std::uintptr_t wparam, std::in
 
 // The blocking send: runs call on the window's UI thread and waits for it to end (at once when
 // called on that thread). false when the value names no live window or the window goes
-// before the call could run.
-bool send_to_window(Handle window, std::function<void()> call);
+// before the call could run. A sender that may have to stop waiting (a serial port that is
+// being closed while its window's thread is busy) passes `abandoned`, asked while it waits:
+// once it says so the send returns false, and the call, should it still come to run, runs
+// without anyone waiting for it.
+bool send_to_window(Handle window, std::function<void()> call, std::function<bool()> abandoned = {});
+// The blocking send of a message to the window's handler, through send_to_window.
+bool SendMessage(Handle window, unsigned message, std::uintptr_t wparam, std::intptr_t lparam,
+                 std::function<bool()> abandoned = {});
 
 enum class EventWait { signaled, timed_out, failed };
 

@@ -39,6 +39,10 @@ MessageBoxHandler set_message_box_handler(MessageBoxHandler handler);
 MbAnswer message_box_to_stderr(const MessageBoxRequest& request);
 MbAnswer default_answer(const MessageBoxRequest& request);
 
+// A box's text as logs of boxes write it, on one line: line feeds as "\n", carriage returns
+// dropped.
+std::string log_line_text(const std::string& text);
+
 // A box the library shows while it loads (from its static initialisation), before the program
 // has had a chance to install a dialog handler. An installed handler (a test's recorder) still
 // receives it. Otherwise it is always written to standard error as by the default handler, and

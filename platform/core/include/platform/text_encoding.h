@@ -15,7 +15,13 @@ std::u16string utf8_to_utf16(std::string_view utf8);
 std::string utf16_to_utf8(std::u16string_view utf16);
 
 // True when byte c starts a two-byte character of code page 932.
-constexpr bool is_cp932_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+constexpr bool is_cp932_lead(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// The first bytes of a code page 932 text up to `limit`, never splitting a two-byte character;
+// a NUL ends the text.
+std::string cut_cp932(std::string_view text, std::size_t limit);
 
 // Text for a console stream: CP932 unchanged for files and pipes, converted to the
 // locale's encoding (normally UTF-8) when the descriptor is a terminal.

@@ -5,17 +5,6 @@
 
 namespace platform::ui {
 
-std::string cut_cp932(std::string_view text, std::size_t limit) {
-    text = text.substr(0, text.find('\0'));
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t len = text::is_cp932_lead(static_cast<unsigned char>(text[i])) ? 2 : 1;
-        if (i + len > limit) break;
-        i += len;
-    }
-    return std::string(text.substr(0, std::min(i, text.size())));
-}
-
 bool TableEditor::IsValidEditCell(int row, int column) {
     return IsCellInTable(row, column) && IsEditable(row, column);
 }
@@ -39,7 +28,7 @@ void TableEditor::LoadCellText() {
         std::ostringstream out;
         Colorref color = 0;
         WriteCell(out, color, currentRow, currentColumn);
-        text = cut_cp932(out.str(), kMaxText);
+        text = text::cut_cp932(out.str(), kMaxText);
     }
     loadedText = text;
     if (editor) {
@@ -64,7 +53,7 @@ bool TableEditor::CommitEdit() {
     if (!editor) return true;
     std::optional<std::string> typed = editor->text();
     if (!typed) return false;
-    std::string text = cut_cp932(*typed, kMaxText);
+    std::string text = text::cut_cp932(*typed, kMaxText);
     if (text == loadedText) return true;
     if (!IsCellInTable(currentRow, currentColumn)) return false;
     std::istringstream in(text);

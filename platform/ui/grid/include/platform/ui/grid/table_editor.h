@@ -88,8 +88,4 @@ private:
     EditorFactory editorFactory_;
 };
 
-// The first bytes of a code page 932 text up to `limit`, never splitting a two-byte character;
-// a NUL ends the text.
-std::string cut_cp932(std::string_view text, std::size_t limit);
-
 } // namespace platform::ui

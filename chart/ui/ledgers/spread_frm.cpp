@@ -1,0 +1,76 @@
+#include "ledgers/spread_frm.h"
+
+#include "ledgers/ledger_context_menu.h"
+#include "ledgers/ledger_windows.h"
+#include "ledgers/spread_ledger_document.h"
+#include "search/spread_table.h"
+
+#include <wx/sizer.h>
+#include <wx/weakref.h>
+
+namespace chart {
+
+SpreadPositionDocView::SpreadPositionDocView(wxDocument& document, const SpreadDoc& doc, wxWindow* parent)
+    : profile_(LedgerWindowsEnvironment::Get().Profile()), view_(std::make_unique<SpreadPositionView>(doc)) {
+    window_ = new ChartWindow(parent, *view_, &profile_);
+    SetDocument(&document);
+}
+
+SpreadPositionDocView::~SpreadPositionDocView() {
+    // The window may outlive this view for a moment (wx destroys frames later).
+    if (window_) window_->detach();
+}
+
+void SpreadPositionDocView::OnUpdate(wxView*, wxObject* hint) {
+    long value = 0;
+    if (auto* integer = dynamic_cast<platform::ui::IntegerHint*>(hint)) value = integer->value();
+    if (!view_->initialised())
+        view_->initial_update();
+    else
+        view_->update(nullptr, value);
+}
+
+SpreadSplitter::SpreadSplitter(wxWindow* parent)
+    : wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE) {
+    SetMinimumPaneSize(1);
+}
+
+void SpreadSplitter::AddChild(wxWindowBase* child) {
+    wxSplitterWindow::AddChild(child);
+    auto* window = static_cast<wxWindow*>(child);
+    if (!left || window == left || IsSplit()) return;
+    SplitVertically(left, window, SpreadFrm::LeftPaneWidth);
+    if (!document) return;
+    // The child is still being constructed: its view is known once it is complete.
+    wxWeakRef<wxWindow> added(window);
+    SpreadDoc* doc = document;
+    CallAfter([added, doc] {
+        auto* viewWindow = dynamic_cast<platform::ui::ViewWindow*>(added.get());
+        auto* table = viewWindow ? dynamic_cast<SpreadTable*>(viewWindow->view()) : nullptr;
+        if (!table) return;
+        BindLedgerContextMenu(*viewWindow,
+                              SpreadLedgerMenu([table](int command) { return table->IsCommandEnabled(command); },
+                                               [doc](int command) { return doc->IsCommandChecked(command); }));
+    });
+}
+
+platform::ui::FrameFactory SpreadFrm::Factory(std::function<wxWindow*(wxDocument&, wxView&)> childFrame) {
+    return [childFrame](wxDocument& document, platform::ui::DocView& table) -> wxWindow* {
+        auto* ledger = dynamic_cast<SpreadLedgerDocument*>(&document);
+        wxWindow* frame = childFrame ? childFrame(document, table) : nullptr;
+        if (!ledger || !frame) return frame;
+        auto* splitter = new SpreadSplitter(frame);
+        auto* chart = new SpreadPositionDocView(document, ledger->doc(), splitter);
+        splitter->left = chart->window();
+        splitter->document = &ledger->doc();
+        chart->SetFrame(frame);
+        if (!frame->GetSizer()) {
+            auto* sizer = new wxBoxSizer(wxVERTICAL);
+            sizer->Add(splitter, 1, wxEXPAND);
+            frame->SetSizer(sizer);
+        }
+        return splitter;
+    };
+}
+
+} // namespace chart
