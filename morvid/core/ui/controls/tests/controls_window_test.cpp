@@ -7,41 +7,22 @@
 #include "core/ui/controls/stock_list_box.h"
 #include "core/ui/controls/stock_static.h"
 #include "core/ui/views/line_pens.h"
+#include "core/ui/views/tests/wx_loop_environment.h"
 
 #include <platform/ui/wx_text.h>
 #include <testing/window_session.h>
 
 #include <wx/dialog.h>
-#include <wx/evtloop.h>
 #include <wx/uiaction.h>
 
-#include <cstdlib>
 
 namespace {
 
 using namespace morvid;
 using namespace morvid::test;
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) return;
-        testing_support::start_wx_in_process("morvid_controls_window_tests");
-        if (!testing_support::wx_in_process_running()) return;
-        loop_ = std::make_unique<wxEventLoop>();
-        active_ = std::make_unique<wxEventLoopActivator>(loop_.get());
-    }
-    void TearDown() override {
-        active_.reset();
-        loop_.reset();
-        testing_support::end_wx_in_process();
-    }
-
-private:
-    std::unique_ptr<wxEventLoop> loop_;
-    std::unique_ptr<wxEventLoopActivator> active_;
-};
-[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new WxLoopEnvironment("morvid_controls_window_tests"));
 
 void pump(int ms) {
     testing_support::pump_wx_events(ms);

@@ -1,6 +1,7 @@
 // The views in real windows of the test's own process under Xvfb: painted by the toolkit, read
 // back from the screen, driven by real pointer and key input (XTest).
 #include "views_fixture.h"
+#include "wx_loop_environment.h"
 
 #include "core/docs/hiashi4_doc.h"
 #include "core/docs/morvid_doc.h"
@@ -19,7 +20,6 @@
 
 #include <wx/accel.h>
 #include <wx/clipbrd.h>
-#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
@@ -31,27 +31,8 @@ namespace {
 using namespace morvid;
 using namespace morvid::test;
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) return;
-        testing_support::start_wx_in_process("morvid_views_window_tests");
-        if (!testing_support::wx_in_process_running()) return;
-        // An event loop of its own runs while the tests pump events, as in a program.
-        loop_ = std::make_unique<wxEventLoop>();
-        active_ = std::make_unique<wxEventLoopActivator>(loop_.get());
-    }
-    void TearDown() override {
-        active_.reset();
-        loop_.reset();
-        testing_support::end_wx_in_process();
-    }
-
-private:
-    std::unique_ptr<wxEventLoop> loop_;
-    std::unique_ptr<wxEventLoopActivator> active_;
-};
-[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new WxLoopEnvironment("morvid_views_window_tests"));
 
 void pump(int ms) {
     testing_support::pump_wx_events(ms);
@@ -145,6 +126,22 @@ protected:
 
     FakeFrame frame_;
     std::optional<platform::ui::Font> saved_font_;
+
+    // The daily sheet of 101 in a window of its own, opened on its newest rows and painted.
+    struct DailySheet {
+        CHiashi4Doc document;
+        bool opened;
+        CSheetTextView sheet;
+        ViewFrameWindow window;
+
+        explicit DailySheet(ViewsWindowTest& test)
+            : document(*test.host_),
+              opened(document.OpenWithValue(101, nullptr) == 1), sheet(*test.profile_, test.frame_, &document),
+              window(sheet, {0, 0}, {420, 240}) {
+            sheet.initial_update();
+            window.Refresh();
+        }
+    };
 };
 
 TEST_F(ViewsWindowTest, TheMethodChartOf101) {
@@ -210,12 +207,10 @@ TEST_F(ViewsWindowTest, AReportLineScrollsTheChartToItsBar) {
 
 TEST_F(ViewsWindowTest, ASheetKeepsItsHeaderWhileScrolling) {
     host_->months.push_back(ledra::Date(2005, 12, 1));
-    CHiashi4Doc daily(*host_);
-    ASSERT_EQ(daily.OpenWithValue(101, nullptr), 1);
-    CSheetTextView sheet(*profile_, frame_, &daily);
-    ViewFrameWindow window(sheet, {0, 0}, {420, 240});
-    sheet.initial_update();
-    window.Refresh();
+    DailySheet daily(*this);
+    ASSERT_TRUE(daily.opened);
+    CSheetTextView& sheet = daily.sheet;
+    const ViewFrameWindow& window = daily.window;
     ASSERT_GT(sheet.first_line(), 0) << "a daily sheet opens on its newest rows";
     const testing_support::Image before = Capture(window.window);
     const platform::ui::Rect header{0, 0, before.width, sheet.top_band()};
@@ -248,12 +243,10 @@ TEST_F(ViewsWindowTest, ASheetKeepsItsHeaderWhileScrolling) {
 
 TEST_F(ViewsWindowTest, CtrlCCopiesTheSelectedLines) {
     host_->months.push_back(ledra::Date(2005, 12, 1));
-    CHiashi4Doc daily(*host_);
-    ASSERT_EQ(daily.OpenWithValue(101, nullptr), 1);
-    CSheetTextView sheet(*profile_, frame_, &daily);
-    ViewFrameWindow window(sheet, {0, 0}, {420, 240});
-    sheet.initial_update();
-    window.Refresh();
+    DailySheet daily(*this);
+    ASSERT_TRUE(daily.opened);
+    CSheetTextView& sheet = daily.sheet;
+    const ViewFrameWindow& window = daily.window;
     const int first = sheet.first_line();
     window.Click({sheet.left_band() + 10, sheet.top_band() + 2});
     wxUIActionSimulator sim;
