@@ -85,8 +85,8 @@ public:
     // the rectangle is repainted instead.
     virtual void scroll_rect(int, int, const Rect& rect) { invalidate(rect); }
     // The thickness of a scroll bar in pixels: the width of the vertical one, the height of the
-    // horizontal one, as the system draws them.
-    virtual int scroll_bar_extent(ScrollBar bar) const = 0;
+    // horizontal one, as the system draws them (16 where the host has no system to ask).
+    virtual int scroll_bar_extent(ScrollBar) const { return 16; }
     // Nothing invalidates the whole client area.
     virtual void invalidate(std::optional<Rect> rect = {}) = 0;
     // Paints what is invalid now.
