@@ -62,6 +62,10 @@ ViewWindow::ViewWindow(wxWindow* parent, View& view, ViewDocument* document, wxW
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
         if (!view_ || !view_->OnKeyDown(key_event(event))) event.Skip();
     });
+    Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
+        if (view_) view_->OnKeyUp(key_event(event));
+        event.Skip();
+    });
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         // A press takes the focus, so keys reach the view afterwards.
         SetFocus();
@@ -71,6 +75,10 @@ ViewWindow::ViewWindow(wxWindow* parent, View& view, ViewDocument* document, wxW
     Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) {
         if (view_) view_->OnLButtonDblClk(mouse_flags(event), {event.GetX(), event.GetY()});
         event.Skip();
+    });
+    Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
+        event.Skip();
+        if (view_) view_->OnRButtonDown(mouse_flags(event), {event.GetX(), event.GetY()});
     });
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();
@@ -94,6 +102,12 @@ KeyEvent ViewWindow::key_event(const wxKeyEvent& event) {
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
         key.key = VkReturn;
+        break;
+    case WXK_SHIFT:
+        key.key = VkShift;
+        break;
+    case WXK_CONTROL:
+        key.key = VkControl;
         break;
     case WXK_ESCAPE:
         key.key = VkEscape;
@@ -215,6 +229,11 @@ void ViewWindow::scroll_window(int, int) {
     // GTK's ScrollWindow moves the whole client area and its children; the views repaint
     // everything and place their child controls themselves.
     Refresh(false);
+}
+
+int ViewWindow::scroll_bar_extent(ScrollBar bar) const {
+    int extent = wxSystemSettings::GetMetric(bar == ScrollBar::Vertical ? wxSYS_VSCROLL_X : wxSYS_HSCROLL_Y, this);
+    return extent > 0 ? extent : 16;
 }
 
 void ViewWindow::invalidate(std::optional<Rect> rect) {
