@@ -2,7 +2,6 @@
 
 #include "rules/shell_commands.h"
 #include "rules/shell_document_host.h"
-#include "rules/stand_in_view.h"
 
 #include "core/data/code_tables.h"
 #include "core/data/string_table.h"
@@ -13,6 +12,14 @@
 #include "core/docs/hiashi4_doc.h"
 #include "core/docs/morvid_doc.h"
 #include "core/docs/morvid_report_doc.h"
+#include "core/ui/views/candle_view.h"
+#include "core/ui/views/chart_window.h"
+#include "core/ui/views/display_font.h"
+#include "core/ui/views/doc_chart_sources.h"
+#include "core/ui/views/morvid_view.h"
+#include "core/ui/views/profile_hooks.h"
+#include "core/ui/views/sheet_text_view.h"
+#include "core/ui/views/text_view.h"
 
 namespace morvid {
 
@@ -22,25 +29,37 @@ template <typename Document> std::unique_ptr<CBaseDocument> Make(DocumentHost& h
     return std::make_unique<Document>(host);
 }
 
-// The views until the program's own replace them: each template's view is made here.
-std::unique_ptr<platform::ui::View> ListView(CBaseDocument& document) {
-    return std::make_unique<StandInView>(document);
+// Each template's view is made here.
+std::unique_ptr<platform::ui::View> MethodChart(CBaseDocument& document, ViewFrame& frame) {
+    auto* method = dynamic_cast<CMorvidDoc*>(&document);
+    if (!method) return nullptr;
+    return std::make_unique<CMorvidView>(document.host().profile(), frame, std::make_unique<MorvidDocChart>(*method));
 }
 
-std::unique_ptr<platform::ui::View> ChartView(CBaseDocument& document) {
-    return std::make_unique<StandInView>(document, StandInView::ChartBars());
+std::unique_ptr<platform::ui::View> CandleChart(CBaseDocument& document, ViewFrame& frame) {
+    auto* bars = dynamic_cast<CHiashi4Doc*>(&document);
+    if (!bars) return nullptr;
+    return std::make_unique<CCandleView>(document.host().profile(), frame, std::make_unique<Hiashi4DocChart>(*bars));
+}
+
+std::unique_ptr<platform::ui::View> TextView(CBaseDocument& document, ViewFrame& frame) {
+    return std::make_unique<CTextView>(document.host().profile(), frame, &document);
+}
+
+std::unique_ptr<platform::ui::View> SheetView(CBaseDocument& document, ViewFrame& frame) {
+    return std::make_unique<CSheetTextView>(document.host().profile(), frame, &document);
 }
 
 std::vector<TemplateSpec> Templates() {
     return {
-        {164, DOC_METHOD, true, Make<CMorvidDoc>, ChartView},
-        {166, DOC_METHOD, false, Make<CMorvidReportDoc>, ListView},
-        {162, DOC_DAILY_BARS, true, Make<CHiashi4Doc>, ListView},
-        {160, DOC_DAILY_BARS, true, Make<CHiashi4Doc>, ListView},
-        {163, DOC_ALL_CODES, false, Make<CAllListHiashiDoc>, ListView},
-        {171, DOC_ALL_MONTHS, false, Make<CAllDeliveryHiashiDoc>, ListView},
-        {168, DOC_BATCH_SIGNALS, false, Make<CBatchPositionDoc>, ListView},
-        {161, DOC_BATCH_OPTIMISER, false, Make<CBatchOptimizeDoc>, ListView},
+        {164, DOC_METHOD, true, Make<CMorvidDoc>, MethodChart},
+        {166, DOC_METHOD, false, Make<CMorvidReportDoc>, TextView},
+        {162, DOC_DAILY_BARS, true, Make<CHiashi4Doc>, SheetView},
+        {160, DOC_DAILY_BARS, true, Make<CHiashi4Doc>, CandleChart},
+        {163, DOC_ALL_CODES, false, Make<CAllListHiashiDoc>, SheetView},
+        {171, DOC_ALL_MONTHS, false, Make<CAllDeliveryHiashiDoc>, SheetView},
+        {168, DOC_BATCH_SIGNALS, false, Make<CBatchPositionDoc>, TextView},
+        {161, DOC_BATCH_OPTIMISER, false, Make<CBatchOptimizeDoc>, SheetView},
     };
 }
 
@@ -59,7 +78,11 @@ ProgramEdition MakeEdition() {
     edition.tool_bar = {ID_ACTION_BAR_SELECT, 0, ID_FILE_OPEN, 0, ID_SAVE_TEXT, ID_FILE_PRINT, 0,
                         ID_MORVID, ID_REPORT, ID_SHEET, ID_CANDLE, 0, ID_FAVOURITE_DAILY, 0,
                         ID_FAVOURITES, 0, ID_APP_ABOUT, ID_HELP};
-    edition.make_profile = [] { return std::make_unique<PAppProfile>(); };
+    edition.make_profile = [] { return std::make_unique<PAppProfile>(ViewProfileHooks()); };
+    // The chart labels are written in the display font.
+    edition.profile_ready = [](PAppProfile& profile) {
+        ChartWindow::SetLabelFont(GetDisplayFont(profile).CanvasFont());
+    };
     edition.make_host = [](PAppProfile& profile, ShellServices& services) -> std::unique_ptr<DocumentHost> {
         return std::make_unique<ShellDocumentHost>(profile, services);
     };

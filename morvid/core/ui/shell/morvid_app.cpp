@@ -2,6 +2,7 @@
 
 #include "about_dialog.h"
 #include "child_frame.h"
+#include "child_view_frame.h"
 #include "main_frame.h"
 #include "morvid_doc_template.h"
 #include "rules/program_commands.h"
@@ -111,7 +112,7 @@ bool CMorvidApp::OnInit() {
     for (std::size_t i = 0; i < edition_.templates.size(); ++i) {
         const int index = static_cast<int>(i);
         auto* templ = new CMorvidDocTemplate(
-            manager_, edition_.templates[i], [this]() -> DocumentHost& { return *host_; },
+            manager_, edition_, edition_.templates[i], [this]() -> DocumentHost& { return *host_; },
             [this, index](wxDocument& document, platform::ui::DocView& view) {
                 return MakeChildFrame(index, document, view);
             });
@@ -260,7 +261,7 @@ void CMorvidApp::PostCommand(TextSink* view, int command) {
     for (wxDocument* document : manager_->GetDocumentsVector())
         for (wxView* candidate : document->GetViewsVector()) {
             auto* shown = dynamic_cast<platform::ui::DocView*>(candidate);
-            if (!shown || dynamic_cast<TextSink*>(&shown->view()) != view) continue;
+            if (!shown || ViewSink(shown->view()) != view) continue;
             auto* child = dynamic_cast<CChildFrame*>(shown->GetFrame());
             if (!child) return;
             wxWeakRef<CChildFrame> target(child);

@@ -1,5 +1,7 @@
 #include "morvid_doc_template.h"
 
+#include "child_view_frame.h"
+
 #include <platform/message_box.h>
 #include <platform/ui/framework_texts.h>
 #include <platform/ui/wx_text.h>
@@ -15,6 +17,11 @@ void ShellDocument::SyncTitle() {
     if (!engine_) return;
     const wxString title = platform::ui::to_wx(engine_->title());
     if (title != GetTitle()) ShowTitle(engine_->title());
+}
+
+ViewFrame& ShellDocument::MakeViewFrame(const ProgramEdition& edition) {
+    view_frames_.push_back(std::make_unique<ChildViewFrame>(*this, edition));
+    return *view_frames_.back();
 }
 
 void ShellDocument::OnChangedViewList() {
@@ -111,14 +118,15 @@ private:
 
 } // namespace
 
-CMorvidDocTemplate::CMorvidDocTemplate(wxDocManager* manager, const TemplateSpec& spec,
+CMorvidDocTemplate::CMorvidDocTemplate(wxDocManager* manager, const ProgramEdition& edition, const TemplateSpec& spec,
                                        std::function<DocumentHost&()> host, platform::ui::FrameFactory frame)
     : ViewTemplate(
           manager, wxString::Format("%d", spec.resource), wxEmptyString, wxEmptyString,
           wxString::Format("%d", spec.resource), wxString::Format("%d", spec.resource), wxCLASSINFO(ShellDocument),
-          [&spec](wxDocument& document) -> std::unique_ptr<platform::ui::View> {
-              CBaseDocument* engine = EngineOf(&document);
-              return engine && spec.view ? spec.view(*engine) : nullptr;
+          [&spec, &edition](wxDocument& document) -> std::unique_ptr<platform::ui::View> {
+              auto* shell = dynamic_cast<ShellDocument*>(&document);
+              CBaseDocument* engine = shell ? shell->engine() : nullptr;
+              return engine && spec.view ? spec.view(*engine, shell->MakeViewFrame(edition)) : nullptr;
           },
           std::move(frame), wxTEMPLATE_INVISIBLE),
       spec_(spec), host_(std::move(host)) {}

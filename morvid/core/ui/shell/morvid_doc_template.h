@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace morvid {
 
@@ -21,6 +22,8 @@ public:
     void SuspendAutoDelete(bool suspended) { auto_delete_suspended_ = suspended; }
     // Shows the program document's title when it changed.
     void SyncTitle();
+    // What its view asks of its window; made with the view, kept as long as the document.
+    ViewFrame& MakeViewFrame(const ProgramEdition& edition);
 
     void OnChangedViewList() override;
     bool OnSaveModified() override;
@@ -30,6 +33,7 @@ public:
 
 private:
     std::unique_ptr<CBaseDocument> engine_;
+    std::vector<std::unique_ptr<ViewFrame>> view_frames_;
     bool auto_delete_suspended_ = false;
     wxDECLARE_DYNAMIC_CLASS(ShellDocument);
 };
@@ -40,8 +44,8 @@ CBaseDocument* EngineOf(wxDocument* document);
 class CMorvidDocTemplate : public platform::ui::ViewTemplate {
 public:
     // `host` gives the documents' host (made after the templates).
-    CMorvidDocTemplate(wxDocManager* manager, const TemplateSpec& spec, std::function<DocumentHost&()> host,
-                       platform::ui::FrameFactory frame);
+    CMorvidDocTemplate(wxDocManager* manager, const ProgramEdition& edition, const TemplateSpec& spec,
+                       std::function<DocumentHost&()> host, platform::ui::FrameFactory frame);
 
     // The template's kind for the index (none: opens nothing), then CreateWithValue.
     static CBaseDocument* OpenWithValue(CMorvidDocTemplate* templ, const ProgramEdition& edition, int template_index,

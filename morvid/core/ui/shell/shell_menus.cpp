@@ -3,6 +3,8 @@
 #include "rules/program_edition.h"
 #include "rules/shell_commands.h"
 
+#include "core/ui/views/view_frame.h"
+
 #include <platform/ui/app.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
@@ -58,6 +60,33 @@ CommandMenu menu(std::initializer_list<Item> items) {
     return built;
 }
 
+// The display-period commands, in the view menu and the context menus.
+constexpr int PERIOD_COMMANDS[] = {ID_PERIOD_3_MONTHS, ID_PERIOD_6_MONTHS, ID_PERIOD_1_YEAR, ID_PERIOD_ALL,
+                                   ID_PERIOD_ASK};
+
+const std::map<int, const char*>& context_labels() {
+    static const std::map<int, const char*> table{
+        {ID_EDIT_COPY_LINES, "コピー(&C)"},
+        {ID_EDIT_COPY_ALL_LINES, "すべてコピー(&A)"},
+        {ID_MORVID, "Morvid(&M)"},
+        {ID_OTHER_STEP, "別キザミで表示(&K)..."},
+        {ID_REPORT, "法示をテキスト表示(&R)"},
+        {ID_CANDLE, "ローソク足(&L)"},
+        {ID_SHEET, "場帳(&B)"},
+        {ID_ALL_MONTHS_SHEET, "全限月終値場帳(&D)"},
+        {ID_SET_SELECTED, "選択した銘柄のみ設定(&E)"},
+        {ID_SET_ALL, "すべて設定(&V)"},
+        {ID_PERIOD_3_MONTHS, "３ヶ月表示(&3)"},
+        {ID_PERIOD_6_MONTHS, "６ヶ月表示(&6)"},
+        {ID_PERIOD_1_YEAR, "１年表示(&Y)"},
+        {ID_PERIOD_ALL, "全体表示(&Z)"},
+        {ID_PERIOD_ASK, "任意指定(&U)..."},
+        {ID_SAVE_TEXT, "テキストファイルへ出力(&T)..."},
+        {ID_FILE_PRINT, "印刷(&P)..."},
+    };
+    return table;
+}
+
 CommandMenu view_menu(bool has_period) {
     CommandMenu view = menu({{ID_VIEW_TOOL_BAR, "ツール バー(&T)", true},
                              {ID_VIEW_STATUS_BAR, "ステータス バー(&S)", true},
@@ -66,11 +95,8 @@ CommandMenu view_menu(bool has_period) {
                              {ID_FONT, "フォント(&F)..."}});
     if (has_period) {
         view.append_separator();
-        view.append(ID_PERIOD_3_MONTHS, to_wx("３ヶ月表示(&3)"));
-        view.append(ID_PERIOD_6_MONTHS, to_wx("６ヶ月表示(&6)"));
-        view.append(ID_PERIOD_1_YEAR, to_wx("１年表示(&Y)"));
-        view.append(ID_PERIOD_ALL, to_wx("全体表示(&Z)"));
-        view.append(ID_PERIOD_ASK, to_wx("任意指定(&U)..."));
+        for (int command : PERIOD_COMMANDS)
+            view.append(command, to_wx(context_labels().at(command)));
     }
     return view;
 }
@@ -106,6 +132,29 @@ void append_common_menus(wxMenuBar* bar, const ProgramEdition& edition, bool has
 }
 
 } // namespace
+
+std::vector<int> context_menu_commands(int menu) {
+    std::vector<int> commands;
+    if (menu == MENU_TEXT) commands = {ID_EDIT_COPY_LINES, ID_EDIT_COPY_ALL_LINES, 0};
+    commands.insert(commands.end(), {ID_MORVID, ID_OTHER_STEP, ID_REPORT, ID_CANDLE, ID_SHEET, ID_ALL_MONTHS_SHEET, 0});
+    if (menu == MENU_TEXT) commands.insert(commands.end(), {ID_SET_SELECTED, ID_SET_ALL, 0});
+    commands.insert(commands.end(), std::begin(PERIOD_COMMANDS), std::end(PERIOD_COMMANDS));
+    commands.insert(commands.end(), {0, ID_SAVE_TEXT, ID_FILE_PRINT});
+    return commands;
+}
+
+platform::ui::CommandMenu make_context_menu(const std::vector<int>& commands) {
+    CommandMenu built;
+    for (int command : commands) {
+        if (command == 0) {
+            built.append_separator();
+            continue;
+        }
+        auto label = context_labels().find(command);
+        if (label != context_labels().end()) built.append(command, to_wx(label->second));
+    }
+    return built;
+}
 
 const ToolTexts& tool_texts(int command) {
     static const ToolTexts none{"", ""};

@@ -5,6 +5,7 @@
 // program-wide commands. The shell holds no edition's rule of its own.
 #include "core/data/app_profile.h"
 #include "core/docs/base_document.h"
+#include "core/ui/views/view_frame.h"
 
 #include <platform/ui/view.h>
 
@@ -37,7 +38,8 @@ struct TemplateSpec {
     // period and window commands).
     bool period_commands = false;
     std::function<std::unique_ptr<CBaseDocument>(DocumentHost& host)> document;
-    std::function<std::unique_ptr<platform::ui::View>(CBaseDocument& document)> view;
+    // The window's view over its document, asking its child frame through `frame`.
+    std::function<std::unique_ptr<platform::ui::View>(CBaseDocument& document, ViewFrame& frame)> view;
 };
 
 // One favourite as the favourites menu lists and opens it.
@@ -65,6 +67,8 @@ struct ProgramEdition {
 
     // The edition's string resources (empty when there is none).
     std::function<std::string_view(int id)> load_string;
+    // What the edition's views do differently.
+    ViewEdition views = FuturesEdition();
     // The templates in their order.
     std::vector<TemplateSpec> templates;
     // The tool bar's buttons in order: 0 a separator; the first button holds the action bar.
