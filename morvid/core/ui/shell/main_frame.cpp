@@ -274,6 +274,16 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+    // Closing a method chart closes its signal list too, while the framework's own close walks
+    // its list of documents on to the one already gone: the documents are closed here one at a
+    // time, the list read afresh each time.
+    if (wxDocManager* manager = GetDocumentManager()) {
+        while (!manager->GetDocumentsVector().empty())
+            if (!manager->CloseDocument(manager->GetDocumentsVector().front(), !event.CanVeto())) {
+                event.Veto();
+                return;
+            }
+    }
     if (PAppProfile* profile = hooks_.profile ? hooks_.profile() : nullptr)
         WriteWindowInfo(*profile, WindowInfoAtClose(tracker_, info_.child_show,
                                                     tool_bar_ ? tool_bar_->action_bar_shown() : info_.action_bar));

@@ -1,5 +1,5 @@
 // morvidf driven as a user drives it on a screen of the test's own: start-up with its splash,
-// the first favourite's chart, one copy per user (also when the launcher starts it), the action
+// the first favourite's chart drawn and its signal list, one copy per user (also when the launcher starts it), the action
 // bar, the favourites menu, the display period, help, and what closing leaves in the profile.
 // Any wx assertion fails the test.
 #include <platform/paths.h>
@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -72,6 +73,47 @@ const MenuItemState* Item(const std::vector<MenuItemState>& items, int command) 
     for (const MenuItemState& item : items)
         if (!item.separator && item.command == command) return &item;
     return nullptr;
+}
+
+// Whether a pixel is the pure red of the method line's state and of its report's lines.
+bool Red(const unsigned char* pixel) {
+    return pixel[0] > 200 && pixel[1] < 60 && pixel[2] < 60;
+}
+
+bool Ink(const unsigned char* pixel) {
+    return Red(pixel) || (pixel[0] < 90 && pixel[1] < 90 && pixel[2] < 90);
+}
+
+// What was drawn in a part of a capture (x0 <= x < x1, y0 <= y < y1): the red pixels, the
+// columns and the rows holding them, and the bands of rows holding any ink (lines of text).
+struct Drawn {
+    int red = 0;
+    int red_columns = 0;
+    int red_top = INT_MAX, red_bottom = -1;
+    int ink_bands = 0;
+};
+
+Drawn Look(const testing_support::Image& image, int x0, int y0, int x1, int y1) {
+    Drawn drawn;
+    std::vector<bool> red_column(static_cast<std::size_t>(image.width), false);
+    bool in_band = false;
+    for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y) {
+        bool ink = false;
+        for (int x = std::max(0, x0); x < std::min(image.width, x1); ++x) {
+            const unsigned char* pixel = &image.rgb[3 * (static_cast<std::size_t>(y) * image.width + x)];
+            ink = ink || Ink(pixel);
+            if (!Red(pixel)) continue;
+            ++drawn.red;
+            red_column[static_cast<std::size_t>(x)] = true;
+            drawn.red_top = std::min(drawn.red_top, y);
+            drawn.red_bottom = std::max(drawn.red_bottom, y);
+        }
+        if (ink && !in_band) ++drawn.ink_bands;
+        in_band = ink;
+    }
+    for (bool column : red_column)
+        drawn.red_columns += column;
+    return drawn;
 }
 
 class MorvidfAsAUser : public ::testing::Test {
@@ -171,6 +213,40 @@ TEST_F(MorvidfAsAUser, AFreshStartShowsTheSplashThenTheFirstFavouritesChart) {
     EXPECT_EQ(Stored("WindowInfo-Summary", "Maximized"), 5);
     EXPECT_EQ(Stored("WindowInfo-Summary", "ChildMaximized"), 5);
     EXPECT_EQ(Stored("WindowInfo-Summary", "ActionBar"), 1);
+}
+
+TEST_F(MorvidfAsAUser, TheFirstChartIsDrawnAndItsReportListsItsSignals) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    auto main = Ready(morvidf, CHART_581);
+    ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
+    // Below the tool bar and the window's tab, above the status bar.
+    const int top = 110, bottom = main->rect.height - 40;
+    // The method line of 581 runs in its states' colours over three months of prices, well
+    // over a hundred pixels high.
+    Drawn chart;
+    EXPECT_TRUE(Eventually([&] {
+        chart = Look(session.capture(main->rect), 0, top, main->rect.width, bottom);
+        return chart.red_columns >= 40;
+    })) << chart.red << " red pixels in " << chart.red_columns << " columns";
+    EXPECT_GE(chart.red_bottom - chart.red_top, 150);
+    // The point under the cursor is read out in the status bar.
+    EXPECT_GE(Look(session.capture(main->rect), 0, main->rect.height - 24, 300, main->rect.height).ink_bands, 1);
+
+    // The chart's signal list: a line a signal, the buying ones in red.
+    RunFromMenu(session, morvidf, "w", 33003);
+    std::optional<WindowState> report;
+    ASSERT_TRUE(Eventually([&] {
+        report = MainWindow(morvidf);
+        return report && report->title.find("法示一覧") != std::string::npos;
+    })) << (report ? report->title : "");
+    Drawn lines;
+    EXPECT_TRUE(Eventually([&] {
+        lines = Look(session.capture(report->rect), 0, top, 200, bottom);
+        return lines.ink_bands >= 20 && lines.red > 0;
+    })) << lines.ink_bands << " lines, " << lines.red << " red pixels";
+    Exit(session, morvidf);
 }
 
 TEST_F(MorvidfAsAUser, WithoutAutoOpenTheMainWindowStandsAloneAndMatchesItsReference) {
