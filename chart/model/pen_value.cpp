@@ -67,21 +67,4 @@ std::string FormatPenValue(const PenValue& value) {
     return FormatPenTriple(value.screen) + " " + FormatPenTriple(value.print);
 }
 
-platform::ui::PenStyle PenStyleOf(int style) {
-    switch (style) {
-    case 1:
-        return platform::ui::PenStyle::Dash;
-    case 2:
-        return platform::ui::PenStyle::Dot;
-    case 3:
-        return platform::ui::PenStyle::DashDot;
-    case 4:
-        return platform::ui::PenStyle::DashDotDot;
-    case 5:
-        return platform::ui::PenStyle::Null;
-    default:
-        return platform::ui::PenStyle::Solid;
-    }
-}
-
 } // namespace chart

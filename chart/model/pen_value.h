@@ -30,7 +30,4 @@ std::string FormatPenValue(const PenValue& value);
 // One triple; an automatic one (negative style) as "-1 0 0".
 std::string FormatPenTriple(const PenTriple& triple);
 
-// GDI pen style numbers: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 null, others solid.
-platform::ui::PenStyle PenStyleOf(int style);
-
 } // namespace chart

@@ -49,8 +49,13 @@ bool ScriptedHost::OptimizerInfo(morvid::OptimizeOptions& options, int count) {
     return optimizer_ok;
 }
 
-morvid::CBaseDocument* ScriptedHost::OpenDocument(int template_index, std::int32_t value, morvid::PContext*) {
+morvid::CBaseDocument* ScriptedHost::OpenDocument(int template_index, std::int32_t value,
+                                                  morvid::PContext* context) {
     opened.emplace_back(template_index, value);
+    if (context)
+        contexts.emplace_back(context->document, context->frame);
+    else
+        contexts.emplace_back(nullptr, nullptr);
     return nullptr;
 }
 

@@ -25,6 +25,7 @@ public:
     void ActivateDocument(morvid::CBaseDocument&) override { ++activations; }
     void CloseDocument(morvid::CBaseDocument&) override { ++closes; }
     int FrameDays(const morvid::CBaseDocument&) override { return frame_days; }
+    const void* ActiveFrame() override { return active_frame; }
     std::unique_ptr<morvid::ProgressHost> MakeProgressHost() override;
 
     std::deque<ledra::Date> dates;  // answers of the date dialog (none, or outside its range: cancel)
@@ -34,10 +35,13 @@ public:
     morvid::OptimizeOptions optimizer_options;
     int batch_answer = 1;
     int frame_days = 0;
+    const void* active_frame = nullptr; // the window program's active child frame
     int abort_after = 0; // presses abort once that many items are done (0: never)
 
     std::vector<std::string> date_titles;
     std::vector<std::pair<int, std::int32_t>> opened;
+    // The source document and frame each open's context named (none: no context).
+    std::vector<std::pair<const morvid::CBaseDocument*, const void*>> contexts;
     std::vector<int> posted;
     std::vector<int> end_states; // of the last batch
     std::vector<int> optimizer_counts;

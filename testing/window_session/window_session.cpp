@@ -580,10 +580,13 @@ bool WindowSession::choose_menu_item(WindowProgram& program, int command) {
     return false;
 }
 
-Image WindowSession::capture(const Rect& rect) {
+namespace {
+
+// What the screen shows in the rectangle, read from the X server.
+Image capture_root(::_XDisplay* display, const Rect& rect) {
     Image image;
-    if (!display_ || rect.width <= 0 || rect.height <= 0) return image;
-    XImage* x = XGetImage(display_, DefaultRootWindow(display_), rect.x, rect.y, static_cast<unsigned>(rect.width),
+    if (!display || rect.width <= 0 || rect.height <= 0) return image;
+    XImage* x = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, static_cast<unsigned>(rect.width),
                           static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
     if (!x) return image;
     auto shift = [](unsigned long mask) {
@@ -608,6 +611,21 @@ Image WindowSession::capture(const Rect& rect) {
         }
     }
     XDestroyImage(x);
+    return image;
+}
+
+} // namespace
+
+Image WindowSession::capture(const Rect& rect) {
+    return capture_root(display_, rect);
+}
+
+Image capture_screen(const Rect& rect) {
+    // A connection of its own: the toolkit's stays untouched.
+    ::_XDisplay* display = XOpenDisplay(nullptr);
+    if (!display) return {};
+    Image image = capture_root(display, rect);
+    XCloseDisplay(display);
     return image;
 }
 
@@ -794,6 +812,28 @@ void fail_on_wx_assertions() {
 }
 
 namespace {
+
+// GLib's log handler and its level bits, reached at run time: the toolkit's GLib is linked
+// through wx, without its headers.
+using GLogFunc = void (*)(const char* domain, int level, const char* message, void* data);
+constexpr int GLogLevelCritical = 1 << 3;
+constexpr int GLogFlags = (1 << 0) | (1 << 1); // recursion, fatal
+
+void fail_on_critical(const char* domain, int, const char* message, void*) {
+    ADD_FAILURE() << (domain ? domain : "") << "-CRITICAL **: " << (message ? message : "");
+}
+
+} // namespace
+
+void fail_on_gtk_criticals() {
+    using SetHandler = unsigned (*)(const char*, int, GLogFunc, void*);
+    auto set_handler = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "g_log_set_handler"));
+    if (!set_handler) return;
+    for (const char* domain : {"Gtk", "Gdk", "GLib", "GLib-GObject", "GLib-GIO", "GdkPixbuf", "Pango", "Atk"})
+        set_handler(domain, GLogLevelCritical | GLogFlags, fail_on_critical, nullptr);
+}
+
+namespace {
 bool wx_running = false;
 }
 
@@ -807,6 +847,7 @@ void start_wx_in_process(const char* program_name) {
     wxApp::SetInstance(new wxApp);
     wx_running = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
     fail_on_wx_assertions();
+    fail_on_gtk_criticals();
 }
 
 void end_wx_in_process() {

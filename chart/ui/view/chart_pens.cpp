@@ -54,7 +54,7 @@ SeriesPen ReadChartPen(ChartProfile* profile, int index, bool printing) {
         if (profile) profile->WriteString("Chart", slot.key, FormatPenValue(value));
     }
     const PenTriple& triple = printing ? value.print : value.screen;
-    return {PenStyleOf(triple.style), triple.width, triple.color};
+    return {platform::ui::pen_style_of(triple.style), triple.width, triple.color};
 }
 
 } // namespace chart

@@ -104,18 +104,23 @@ bool PAppProfile::ProfileKizamiOptimize(OptimizeOptions& options, bool write) {
 }
 
 void PAppProfile::GetWindowInfo(WindowRect* rect, int* show, int* child_show, int* action_bar) const {
+    GetWindowInfo(profile_, rect, show, child_show, action_bar);
+}
+
+void PAppProfile::GetWindowInfo(const platform::Profile& profile, WindowRect* rect, int* show, int* child_show,
+                                int* action_bar) {
     if (rect) {
-        rect->left = profile_.get_int(SECTION_WINDOW, "X", -32768);
-        rect->top = profile_.get_int(SECTION_WINDOW, "Y", -32768);
+        rect->left = profile.get_int(SECTION_WINDOW, "X", -32768);
+        rect->top = profile.get_int(SECTION_WINDOW, "Y", -32768);
         // Sums that do not fit stay at the limit.
-        const long long right = static_cast<long long>(rect->left) + profile_.get_int(SECTION_WINDOW, "Width", 0);
-        const long long bottom = static_cast<long long>(rect->top) + profile_.get_int(SECTION_WINDOW, "Height", 0);
+        const long long right = static_cast<long long>(rect->left) + profile.get_int(SECTION_WINDOW, "Width", 0);
+        const long long bottom = static_cast<long long>(rect->top) + profile.get_int(SECTION_WINDOW, "Height", 0);
         rect->right = static_cast<int>(std::clamp<long long>(right, INT32_MIN, INT32_MAX));
         rect->bottom = static_cast<int>(std::clamp<long long>(bottom, INT32_MIN, INT32_MAX));
     }
-    if (show) *show = profile_.get_int(SECTION_WINDOW, "Maximized", 5);
-    if (child_show) *child_show = profile_.get_int(SECTION_WINDOW, "ChildMaximized", 5);
-    if (action_bar) *action_bar = profile_.get_int(SECTION_WINDOW, "ActionBar", 1);
+    if (show) *show = profile.get_int(SECTION_WINDOW, "Maximized", 5);
+    if (child_show) *child_show = profile.get_int(SECTION_WINDOW, "ChildMaximized", 5);
+    if (action_bar) *action_bar = profile.get_int(SECTION_WINDOW, "ActionBar", 1);
 }
 
 bool PAppProfile::SetWindowInfo(const WindowRect& rect, int show, int child_show, int action_bar) {

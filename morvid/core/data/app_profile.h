@@ -76,6 +76,9 @@ public:
     bool ProfileLineStyle(int index, std::uint32_t& style, std::uint32_t& colour, bool write);
     bool ProfileKizamiOptimize(OptimizeOptions& options, bool write);
     void GetWindowInfo(WindowRect* rect, int* show, int* child_show, int* action_bar) const;
+    // The same from a profile before the settings object exists (the main window is made first).
+    static void GetWindowInfo(const platform::Profile& profile, WindowRect* rect, int* show, int* child_show,
+                              int* action_bar);
     bool SetWindowInfo(const WindowRect& rect, int show, int child_show, int action_bar);
     // Reads the favourites (none stored: 581) or writes them (an empty list deletes the value).
     bool Favourites(bool write);

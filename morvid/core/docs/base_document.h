@@ -15,6 +15,16 @@ namespace morvid {
 class CBaseDocument;
 class TextSink;
 
+// The chart window showing a document, as the document reaches the bar under its cursor.
+class ChartCursor {
+public:
+    virtual ~ChartCursor() = default;
+    // The document's bar under the cursor, or -1.
+    virtual int CursorBar() const = 0;
+    // Scrolls the chart so that the document's bar comes into view.
+    virtual void ScrollToBar(int bar) = 0;
+};
+
 class PContext {
 public:
     virtual ~PContext() = default;
@@ -78,12 +88,21 @@ public:
     // The first view, given by the window (or a test).
     TextSink* view() const { return view_; }
     void AttachView(TextSink* view) { view_ = view; }
+    // The first chart window of the document (none for a text or sheet document).
+    ChartCursor* chart() const { return chart_; }
+    void AttachChart(ChartCursor* chart) {
+        if (!chart_) chart_ = chart;
+    }
+    void DetachChart(ChartCursor* chart) {
+        if (chart_ == chart) chart_ = nullptr;
+    }
     DocumentHost& host() const { return host_; }
 
 protected:
     DocumentHost& host_;
     std::string title_;
     TextSink* view_ = nullptr;
+    ChartCursor* chart_ = nullptr;
 };
 
 // The display-period commands and their days.

@@ -1,5 +1,6 @@
 #include "document_host.h"
 
+#include "base_document.h"
 #include "batch.h"
 
 namespace morvid {
@@ -34,6 +35,10 @@ int DocumentHost::BatchDialog() {
 
 CBaseDocument* DocumentHost::OpenDocument(int, std::int32_t, PContext*) {
     return nullptr;
+}
+
+void DocumentHost::ScrollToBar(CBaseDocument& document, int bar) {
+    if (ChartCursor* chart = document.chart()) chart->ScrollToBar(bar);
 }
 
 void DocumentHost::PostCommand(TextSink*, int) {}

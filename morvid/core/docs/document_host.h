@@ -63,8 +63,9 @@ public:
     // Posts a command to the window of the view (57602 closes it).
     virtual void PostCommand(TextSink* view, int command);
     virtual void ActivateDocument(CBaseDocument& document);
-    // Scrolls the document's chart to a bar, counted from its first shown bar.
-    virtual void ScrollToBar(CBaseDocument&, int) {}
+    // Scrolls the document's chart to one of the document's bars (the chart counts it from its
+    // first shown bar).
+    virtual void ScrollToBar(CBaseDocument& document, int bar);
     virtual void CloseDocument(CBaseDocument& document);
     virtual void BeginWait() {}
     virtual void EndWait() {}
@@ -72,6 +73,9 @@ public:
     virtual int FrameDays(const CBaseDocument& document);
     virtual ledra::Date FrameDate(const CBaseDocument& document);
     virtual void SetFrameRange(CBaseDocument& document, ledra::Date date, int days);
+    // The main window's active child frame, which a new document's context names as its source
+    // frame; none without windows.
+    virtual const void* ActiveFrame() { return nullptr; }
     // The progress display of one batch run.
     virtual std::unique_ptr<ProgressHost> MakeProgressHost();
 

@@ -96,8 +96,11 @@ void CHiashi4Doc::FillView(TextSink* view) {
 }
 
 std::string CHiashi4Doc::GetLineStatus(TextSink*, int line) {
-    const int r = first_row + line;
-    if (!source_ || line < 0 || r >= static_cast<int>(closes.size()) || r >= static_cast<int>(source_->dates().size()))
+    return line < 0 ? std::string() : RowText(first_row + line);
+}
+
+std::string CHiashi4Doc::RowText(int r) const {
+    if (!source_ || r < 0 || r >= static_cast<int>(closes.size()) || r >= static_cast<int>(source_->dates().size()))
         return {};
     const ledra::Date d = source_->dates()[r];
     std::string text = ShortDateText(d.year(), d.month(), d.day()) + " ";
@@ -110,6 +113,11 @@ std::string CHiashi4Doc::GetLineStatus(TextSink*, int line) {
 }
 
 void CHiashi4Doc::GetCurrentDate(ledra::Date& date) {
+    if (chart_) {
+        const int bar = chart_->CursorBar();
+        if (source_ && bar >= 0 && bar < static_cast<int>(source_->dates().size())) date = source_->dates()[bar];
+        return;
+    }
     if (!view_) return;
     const int line = view_->CurrentLine();
     if (line < 0) return;

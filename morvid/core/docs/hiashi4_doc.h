@@ -15,7 +15,10 @@ public:
     int LoadData() override;
     void FillView(TextSink* view) override;
     std::string GetLineStatus(TextSink* view, int line) override;
+    // On a sheet the date of its current line, on a chart the date of the bar under the cursor.
     void GetCurrentDate(ledra::Date& date) override;
+    // The status text of a data row: date, open, high, low, close and volume.
+    std::string RowText(int row) const;
     std::string GetDefaultFileName() override;
     void PrepareContextMenu(TextSink* view, std::vector<int>& menu) override;
     std::string FormatPriceText(std::int32_t value) const;

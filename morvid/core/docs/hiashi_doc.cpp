@@ -10,7 +10,7 @@ int CHiashiDoc::OpenWithValue(std::int32_t value, PContext* context) {
 
 void CHiashiDoc::FillContext(PContext& context) {
     context.document = this;
-    context.frame = this;
+    context.frame = host_.ActiveFrame();
 }
 
 void CHiashiDoc::ApplyContext(PContext* context) {

@@ -14,8 +14,6 @@
 
 namespace morvid {
 
-namespace {} // namespace
-
 std::int32_t WithContractMonth(std::int32_t open_value, ledra::Date month) {
     return ContractOpenValue(OpenValueCode(open_value), month) |
            static_cast<std::int32_t>(static_cast<std::uint32_t>(open_value) & 0xF0000000u);
@@ -279,6 +277,11 @@ std::string CMorvidDoc::GetLineStatus(TextSink*, int line) {
     return RowText(line);
 }
 
+void CMorvidDoc::GetCurrentDate(ledra::Date& date) {
+    const int bar = chart_ ? chart_->CursorBar() : -1;
+    if (bar >= 0 && bar < bar_count()) date = dates_[bar];
+}
+
 CBaseDocument* CMorvidDoc::OpenRelatedAtCursor(int template_index, int bar) {
     std::int32_t value = open_value;
     if (OpenValueMode(value) != 1 && bar >= 0 && bar < static_cast<int>(month0.size()) && month0[bar])
@@ -335,10 +338,10 @@ bool CMorvidDoc::OnCommand(int id) {
         }
         return true;
     case ID_CANDLE:
-        OpenRelatedAtCursor(3, -1);
+        OpenRelatedAtCursor(3, chart_ ? chart_->CursorBar() : -1);
         return true;
     case ID_SHEET:
-        OpenRelatedAtCursor(2, -1);
+        OpenRelatedAtCursor(2, chart_ ? chart_->CursorBar() : -1);
         return true;
     default:
         return CHiashiDoc::OnCommand(id);

@@ -45,6 +45,8 @@ public:
     int OpenWithValue(std::int32_t value, PContext* context) override;
     int LoadData() override;
     std::string GetLineStatus(TextSink* view, int line) override;
+    // The date of the bar under the chart's cursor.
+    void GetCurrentDate(ledra::Date& date) override;
     void PrepareContextMenu(TextSink* view, std::vector<int>& menu) override;
     bool OnCommand(int id) override;
     bool IsCommandEnabled(int id) override;
@@ -52,6 +54,7 @@ public:
 
     // 0 neutral, 1 yo, 2 in; -1 without an engine result.
     virtual int GetBarState(int bar) const;
+    // Opens a related window at a bar (the bar under the chart's cursor for the commands).
     virtual CBaseDocument* OpenRelatedAtCursor(int template_index, int bar);
     virtual void RefreshReport();
     virtual int DoMorvid(const PKizami& step);

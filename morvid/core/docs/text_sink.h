@@ -25,7 +25,8 @@ public:
     virtual std::string GetLineText(int line) const = 0;
     virtual int GetLineCount() const = 0;
     virtual void SetLineColour(int line, std::uint32_t colour) = 0;
-    // The line that becomes current, focused and selected once the fill ends (-1: none).
+    // The line the view scrolls to at its next update: 0 none, a negative line counts from the
+    // end (-1 the last line).
     virtual void SetPendingLine(int line) = 0;
     // The current line, or -1.
     virtual int CurrentLine() const = 0;

@@ -160,6 +160,8 @@ Colorref RecordingCanvas::system_color(SystemColor which) const {
         return rgb(0, 0, 0);
     case SystemColor::Highlight:
         return rgb(0, 120, 215);
+    case SystemColor::HighlightText:
+        return rgb(255, 255, 255);
     }
     return 0;
 }

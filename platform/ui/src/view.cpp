@@ -52,7 +52,11 @@ bool View::OnKeyDown(const KeyEvent&) {
     return false;
 }
 
+void View::OnKeyUp(const KeyEvent&) {}
+
 void View::OnLButtonDown(unsigned, Point) {}
+
+void View::OnRButtonDown(unsigned, Point) {}
 
 void View::OnLButtonDblClk(unsigned, Point) {}
 

@@ -33,6 +33,9 @@ bool ViewPrintout::prepare_dc() {
     dc->SetDeviceOrigin(0, 0);
     dc->SetLogicalOrigin(0, 0);
     info_.page_pixels = {width, height};
+    int dpi_x = 0, dpi_y = 0;
+    GetPPIPrinter(&dpi_x, &dpi_y);
+    if (dpi_x > 0 && dpi_y > 0) info_.dpi = {dpi_x, dpi_y};
     info_.preview = IsPreview();
     return true;
 }

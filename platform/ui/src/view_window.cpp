@@ -68,6 +68,10 @@ ViewWindow::ViewWindow(wxWindow* parent, View& view, ViewDocument* document, wxW
         if (event.HasAnyModifiers() && run_accelerator(*this, event)) return;
         if (!view_ || !view_->OnKeyDown(key_event(event))) event.Skip();
     });
+    Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
+        if (view_) view_->OnKeyUp(key_event(event));
+        event.Skip();
+    });
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         // A press takes the focus, so keys reach the view afterwards.
         SetFocus();
@@ -77,6 +81,10 @@ ViewWindow::ViewWindow(wxWindow* parent, View& view, ViewDocument* document, wxW
     Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) {
         if (view_) view_->OnLButtonDblClk(mouse_flags(event), {event.GetX(), event.GetY()});
         event.Skip();
+    });
+    Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
+        event.Skip();
+        if (view_) view_->OnRButtonDown(mouse_flags(event), {event.GetX(), event.GetY()});
     });
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();
@@ -100,6 +108,12 @@ KeyEvent ViewWindow::key_event(const wxKeyEvent& event) {
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
         key.key = VkReturn;
+        break;
+    case WXK_SHIFT:
+        key.key = VkShift;
+        break;
+    case WXK_CONTROL:
+        key.key = VkControl;
         break;
     case WXK_ESCAPE:
         key.key = VkEscape;
@@ -223,6 +237,11 @@ void ViewWindow::scroll_window(int, int) {
     Refresh(false);
 }
 
+int ViewWindow::scroll_bar_extent(ScrollBar bar) const {
+    int extent = wxSystemSettings::GetMetric(bar == ScrollBar::Vertical ? wxSYS_VSCROLL_X : wxSYS_HSCROLL_Y, this);
+    return extent > 0 ? extent : 16;
+}
+
 void ViewWindow::invalidate(std::optional<Rect> rect) {
     if (!rect) {
         Refresh(false);
@@ -287,7 +306,9 @@ bool ViewWindow::set_clipboard_text(const std::string& cp932) {
 std::optional<std::string> ask_save_path(wxWindow* parent, const SaveDialogRequest& request,
                                          const wxString& initial_name) {
     long style = wxFD_SAVE | (request.overwrite_prompt ? wxFD_OVERWRITE_PROMPT : 0);
-    wxFileDialog dialog(parent, wxString::FromUTF8("名前を付けて保存"), wxEmptyString, initial_name,
+    // The caller's name first (a document's own name), else the one the view proposes.
+    const wxString name = initial_name.empty() ? to_wx(request.initial_name) : initial_name;
+    wxFileDialog dialog(parent, wxString::FromUTF8("名前を付けて保存"), wxEmptyString, name,
                         to_wx(request.filter), style);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     // Kept as a string of its own: the buffer of utf8_str() may point into it.

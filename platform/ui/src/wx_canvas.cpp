@@ -291,6 +291,8 @@ Colorref WxCanvas::system_color(SystemColor which) const {
         return from_wx_colour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     case SystemColor::Highlight:
         return from_wx_colour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    case SystemColor::HighlightText:
+        return from_wx_colour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
     }
     return 0;
 }

@@ -30,6 +30,12 @@ public:
     std::map<ScrollBar, Bar> bars;
     std::vector<std::optional<Rect>> invalidated;
     std::vector<Point> scrolled;
+    struct ScrolledRect {
+        int dx = 0, dy = 0;
+        Rect rect;
+    };
+    std::vector<ScrolledRect> scrolled_rects;
+    int bar_extent = 16;
     std::vector<unsigned> beeps;
     int wait_depth = 0;
     int wait_count = 0;
@@ -46,6 +52,8 @@ public:
     void set_scroll_page(ScrollBar bar, int page, bool) override { bars[bar].page = page; }
     void set_scroll_pos(ScrollBar bar, int pos, bool) override { bars[bar].pos = pos; }
     void scroll_window(int dx, int dy) override { scrolled.push_back({dx, dy}); }
+    void scroll_rect(int dx, int dy, const Rect& rect) override { scrolled_rects.push_back({dx, dy, rect}); }
+    int scroll_bar_extent(ScrollBar) const override { return bar_extent; }
     void invalidate(std::optional<Rect> rect) override { invalidated.push_back(rect); }
     void update_window() override {}
     std::unique_ptr<Canvas> client_canvas() override;

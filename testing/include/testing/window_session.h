@@ -193,6 +193,9 @@ private:
     int started_ = 0;
 };
 
+// What the screen of DISPLAY shows in the rectangle (for tests that run wx in their own process).
+Image capture_screen(const Rect& rect);
+
 bool write_png(const std::string& path, const Image& image);
 std::optional<Image> read_png(const std::string& path);
 // The image shrunk by box averaging.
@@ -220,8 +223,12 @@ bool is_gtk_critical(const std::string& line);
 // For test runners that run wx in their own process: every wx assertion and every GTK critical
 // fails the running test.
 void fail_on_wx_assertions();
+// For the same runners: every GTK-CRITICAL line of the toolkit (GTK, GDK, GLib, Pango) fails the
+// running test.
+void fail_on_gtk_criticals();
 
-// Starts wx in the test's own process when a display exists, with fail_on_wx_assertions().
+// Starts wx in the test's own process when a display exists, with fail_on_wx_assertions() and
+// fail_on_gtk_criticals().
 // Call it once from a GoogleTest environment's SetUp (start_wx_in_process) and TearDown
 // (end_wx_in_process); tests skip while wx_in_process_running() is false.
 void start_wx_in_process(const char* program_name);

@@ -47,6 +47,26 @@ TEST_F(DocsTest, DailySheetRowsAndStatus) {
     EXPECT_EQ(current, ledra::Date(2005, 6, 17));
 }
 
+TEST_F(DocsTest, RelatedWindowsNameTheActiveChildFrameAsTheirSource) {
+    const std::int32_t contract = ContractOpenValue(101, ledra::Date(2005, 12, 1));
+    CHiashi4Doc sheet(*host_);
+    ASSERT_EQ(sheet.OpenWithValue(contract, nullptr), 1);
+    const int active_frame = 0;
+    struct Case {
+        const void* active;
+        int command;
+        int template_index;
+    };
+    for (const Case& c : std::vector<Case>{
+             {&active_frame, ID_CANDLE, 3}, {&active_frame, ID_MORVID, 0}, {nullptr, ID_SHEET, 2}}) {
+        host_->active_frame = c.active;
+        ASSERT_TRUE(sheet.OnCommand(c.command));
+        ASSERT_FALSE(host_->opened.empty());
+        EXPECT_EQ(host_->opened.back(), std::make_pair(c.template_index, contract));
+        EXPECT_EQ(host_->contexts.back(), std::make_pair(static_cast<const CBaseDocument*>(&sheet), c.active));
+    }
+}
+
 TEST_F(DocsTest, StockSheetKeepsTheExRightsColumn) {
     CHiashi4Doc sheet(*host_);
     morvid_recording::RecordingSink view(true);

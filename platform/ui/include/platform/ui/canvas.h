@@ -57,6 +57,11 @@ enum TextFormat : unsigned {
 
 enum class PenStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Null = 5 };
 
+// The pen style of a stored GDI style number; any other number draws solid.
+constexpr PenStyle pen_style_of(int style) {
+    return style >= 0 && style <= static_cast<int>(PenStyle::Null) ? static_cast<PenStyle>(style) : PenStyle::Solid;
+}
+
 // How shapes combine with what lies beneath. NotXorPen is the GDI raster operation; a device
 // without it (GTK 3) draws light grey at half opacity instead.
 enum class BlendMode { Copy = 0, NotXorPen = 1 };
@@ -64,8 +69,9 @@ enum class BlendMode { Copy = 0, NotXorPen = 1 };
 // The stock objects drawing code selects by name.
 enum class StockObject { LightGrayBrush, WhiteBrush, BlackPen, NullPen };
 
-// The system colours views ask for (COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_HIGHLIGHT).
-enum class SystemColor { Window = 5, WindowText = 8, Highlight = 13 };
+// The system colours views ask for (COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_HIGHLIGHT,
+// COLOR_HIGHLIGHTTEXT).
+enum class SystemColor { Window = 5, WindowText = 8, Highlight = 13, HighlightText = 14 };
 
 // A font as the settings describe it. `height` follows the original platform: negative is the
 // character height in pixels, positive the cell height, 0 the default size. The face name is

@@ -24,6 +24,7 @@ public:
     void on_iconize(bool iconized) { iconized_ = iconized; }
     const FrameRect& normal() const { return normal_; }
     bool maximized() const { return maximized_; }
+    bool iconized() const { return iconized_; }
 
 private:
     bool tracking() const { return !maximized_ && !iconized_; }

@@ -9,6 +9,8 @@ namespace platform::ui::framework_texts {
 inline constexpr const char* NotANumber = "数値を入力してください。";
 // The status bar's idle text.
 inline constexpr const char* Ready = "レディ";
+// A document or its window that could not be made.
+inline constexpr const char* DocumentCreateFailed = "ドキュメントを作成できませんでした。";
 // An integer edit whose text is not an integer.
 inline constexpr const char* NotAnInteger = "整数を入力してください。";
 

@@ -31,6 +31,7 @@ struct PrintInfo {
     int max_page = 0xFFFF; // "unknown" until the view sets it
     int current_page = 1;
     Size page_pixels;
+    Size dpi{96, 96}; // the printer's resolution (LOGPIXELSX, LOGPIXELSY)
     bool preview = false;
     bool direct = false; // printing without the print dialog
 };
@@ -81,8 +82,11 @@ public:
     virtual void OnVScroll(int code, int pos);
     virtual bool OnMouseWheel(int delta);
     virtual bool OnKeyDown(const KeyEvent& key);
+    virtual void OnKeyUp(const KeyEvent& key);
     virtual void OnLButtonDown(unsigned flags, Point point);
     virtual void OnLButtonDblClk(unsigned flags, Point point);
+    // After the toolkit's own handling of the press.
+    virtual void OnRButtonDown(unsigned flags, Point point);
     virtual void OnSetFocus();
     // A menu or accelerator command by its own number (never a toolkit id); false when the view
     // does not handle it.

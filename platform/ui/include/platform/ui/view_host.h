@@ -35,7 +35,10 @@ enum VirtualKey : int {
     VkBack = 0x08,
     VkTab = 0x09,
     VkReturn = 0x0D,
+    VkShift = 0x10,
+    VkControl = 0x11,
     VkEscape = 0x1B,
+    VkSpace = 0x20,
     VkPrior = 0x21,
     VkNext = 0x22,
     VkEnd = 0x23,
@@ -65,6 +68,7 @@ struct SaveDialogRequest {
     std::string default_extension; // without the dot, e.g. "txt"
     std::string filter;            // "description|pattern", code page 932
     bool overwrite_prompt = true;
+    std::string initial_name; // the name proposed (code page 932), empty: none
 };
 
 class ViewHost {
@@ -77,6 +81,13 @@ public:
     virtual void set_scroll_pos(ScrollBar bar, int pos, bool redraw) = 0;
     // Moves the client content by (dx, dy) pixels; what is uncovered is repainted.
     virtual void scroll_window(int dx, int dy) = 0;
+    // Moves the content of one client rectangle by (dx, dy) pixels, the rest staying in place
+    // (fixed bands beside a scrolling body). GTK moves only the whole client area, so by default
+    // the rectangle is repainted instead.
+    virtual void scroll_rect(int, int, const Rect& rect) { invalidate(rect); }
+    // The thickness of a scroll bar in pixels: the width of the vertical one, the height of the
+    // horizontal one, as the system draws them (16 where the host has no system to ask).
+    virtual int scroll_bar_extent(ScrollBar) const { return 16; }
     // Nothing invalidates the whole client area.
     virtual void invalidate(std::optional<Rect> rect = {}) = 0;
     // Paints what is invalid now.

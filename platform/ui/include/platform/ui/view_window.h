@@ -41,6 +41,7 @@ public:
     void set_scroll_page(ScrollBar bar, int page, bool redraw) override;
     void set_scroll_pos(ScrollBar bar, int pos, bool redraw) override;
     void scroll_window(int dx, int dy) override;
+    int scroll_bar_extent(ScrollBar bar) const override;
     void invalidate(std::optional<Rect> rect) override;
     void update_window() override;
     std::unique_ptr<Canvas> client_canvas() override;

@@ -1,0 +1,78 @@
+#include "child_frame.h"
+
+#include "morvid_doc_template.h"
+#include "rules/shell_commands.h"
+#include "zoom_dialog.h"
+
+#include <platform/ui/command_ids.h>
+#include <platform/ui/doc_view.h>
+
+#include <wx/app.h>
+
+namespace morvid {
+
+namespace {
+
+constexpr long CHILD_STYLE = wxDEFAULT_FRAME_STYLE;
+
+} // namespace
+
+std::function<void()>& CChildFrame::idle_prompt() {
+    static std::function<void()> show;
+    return show;
+}
+
+CChildFrame::CChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* parent, int default_period,
+                         const int& child_show)
+    : wxDocMDIChildFrame(document, view, parent, wxID_ANY, document->GetUserReadableName(), wxDefaultPosition,
+                         wxDefaultSize, CHILD_STYLE),
+      child_show_(child_show) {
+    period_.period = default_period;
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        if (event.GetActive()) {
+            changing_ = false;
+            if (child_show_ == 3) Maximize(true);
+        }
+        event.Skip();
+    });
+}
+
+CChildFrame::~CChildFrame() {
+    changing_ = true;
+    if (idle_prompt()) wxTheApp->CallAfter(idle_prompt());
+}
+
+CBaseDocument* CChildFrame::engine() const {
+    return EngineOf(GetDocument());
+}
+
+bool CChildFrame::AskPeriod(bool update) {
+    CZoomDialog dialog(this);
+    dialog.period = period_.period;
+    dialog.start_date = period_.start;
+    if (dialog.ShowModal() != wxID_OK) return false;
+    const FramePeriod chosen = ChosenPeriod(dialog);
+    SetPeriod(chosen.start, chosen.period, update);
+    return true;
+}
+
+void CChildFrame::SetPeriod(ledra::Date start, int period, bool update) {
+    period_ = {period, start};
+    if (update && GetDocument()) platform::ui::update_all_views(*GetDocument(), nullptr, 0);
+}
+
+bool CChildFrame::RouteCommand(int command) {
+    // The period dialog belongs to the window (the document leaves 32793 to it).
+    if (command == ID_PERIOD_ASK) {
+        AskPeriod(true);
+        return true;
+    }
+    if (auto* view = dynamic_cast<platform::ui::DocView*>(GetView()); view && view->window())
+        if (view->window()->run_command(command)) return true;
+    CBaseDocument* document = engine();
+    if (!document || !document->OnCommand(command)) return false;
+    if (auto* shell = dynamic_cast<ShellDocument*>(GetDocument())) shell->SyncTitle();
+    return true;
+}
+
+} // namespace morvid

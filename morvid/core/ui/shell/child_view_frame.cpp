@@ -1,0 +1,98 @@
+#include "child_view_frame.h"
+
+#include "child_frame.h"
+#include "main_frame.h"
+#include "morvid_doc_template.h"
+#include "rules/save_as_text.h"
+#include "shell_menus.h"
+
+#include "core/ui/views/chart_window.h"
+#include "core/ui/views/text_view.h"
+
+#include <platform/ui/command_menu.h>
+#include <platform/ui/doc_view.h>
+
+#include <wx/app.h>
+#include <wx/weakref.h>
+
+namespace morvid {
+
+namespace {
+
+platform::ui::DocView* ShownView(wxDocument& document) {
+    return dynamic_cast<platform::ui::DocView*>(document.GetFirstView());
+}
+
+// The view's own say on a command, else the document's.
+bool CommandEnabled(platform::ui::View& view, CBaseDocument& document, int command) {
+    std::optional<bool> enabled;
+    if (auto* text = dynamic_cast<CTextView*>(&view))
+        enabled = text->CommandEnabled(command);
+    else if (auto* chart = dynamic_cast<ChartWindow*>(&view))
+        enabled = chart->CommandEnabled(command);
+    return enabled.value_or(document.IsCommandEnabled(command));
+}
+
+} // namespace
+
+TextSink* ViewSink(platform::ui::View& view) {
+    if (auto* text = dynamic_cast<CTextView*>(&view)) return &text->lines();
+    return dynamic_cast<TextSink*>(&view);
+}
+
+CChildFrame* ChildViewFrame::Frame() const {
+    platform::ui::DocView* view = ShownView(document_);
+    return view ? dynamic_cast<CChildFrame*>(view->GetFrame()) : nullptr;
+}
+
+int ChildViewFrame::GetPeriod() const {
+    const CChildFrame* frame = Frame();
+    return frame ? frame->GetPeriod() : -1;
+}
+
+ledra::Date ChildViewFrame::GetStartDate() const {
+    const CChildFrame* frame = Frame();
+    return frame ? frame->GetStartDate() : ledra::Date();
+}
+
+bool ChildViewFrame::IsMaximized() const {
+    const CChildFrame* frame = Frame();
+    return frame && frame->IsMaximized();
+}
+
+void ChildViewFrame::SetStatusText(const std::string& text) {
+    CChildFrame* frame = Frame();
+    if (auto* main = frame ? dynamic_cast<CMainFrame*>(frame->GetMDIParent()) : nullptr) main->SetStatusText(text);
+}
+
+void ChildViewFrame::ShowContextMenu(int menu, platform::ui::Point point, const std::vector<int>& removal) {
+    platform::ui::DocView* view = ShownView(document_);
+    CBaseDocument* engine = EngineOf(&document_);
+    CChildFrame* frame = Frame();
+    if (!view || !view->window() || !engine || !frame) return;
+    const std::vector<int> commands = engine->ShowContextMenu(ViewSink(view->view()), context_menu_commands(menu), removal);
+    if (commands.empty()) return;
+    platform::ui::CommandMenu popup = make_context_menu(commands);
+    for (int command : commands)
+        if (command != 0) popup.enable(command, CommandEnabled(view->view(), *engine, command));
+    const int chosen = platform::ui::popup_menu(view->window(), popup, wxPoint(point.x, point.y));
+    if (chosen == 0) return;
+    // Run once the view's mouse message is over: the command may close the window.
+    wxWeakRef<CChildFrame> target(frame);
+    wxTheApp->CallAfter([target, chosen] {
+        if (target) target->RouteCommand(chosen);
+    });
+}
+
+std::optional<std::string> ChildViewFrame::AskTextFileName(const std::string& name) {
+    platform::ui::DocView* view = ShownView(document_);
+    if (!view || !view->window()) return std::nullopt;
+    std::optional<std::string> chosen;
+    SaveViewAsText(*view->window(), name, edition_.load_string, [&chosen](const std::string& path) {
+        chosen = path;
+        return 1;
+    });
+    return chosen;
+}
+
+} // namespace morvid

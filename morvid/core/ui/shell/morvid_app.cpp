@@ -1,0 +1,346 @@
+#include "morvid_app.h"
+
+#include "about_dialog.h"
+#include "child_frame.h"
+#include "child_view_frame.h"
+#include "main_frame.h"
+#include "morvid_doc_template.h"
+#include "rules/program_commands.h"
+#include "rules/save_as_text.h"
+#include "rules/shell_commands.h"
+#include "rules/single_instance.h"
+#include "shell_menus.h"
+#include "splash_dialog.h"
+#include "stand_in_dialogs.h"
+
+#include "core/data/code_tables.h"
+#include "core/data/string_table.h"
+#include "core/docs/text_sink.h"
+
+#include <platform/ui/command_ids.h>
+#include <platform/ui/command_menu.h>
+#include <platform/ui/doc_view.h>
+#include <platform/ui/view_window.h>
+#include <platform/ui/wx_canvas.h>
+#include <platform/ui/wx_text.h>
+
+#include <wx/cmndata.h>
+#include <wx/docmdi.h>
+#include <wx/printdlg.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+
+namespace morvid {
+
+using platform::ui::wx_id;
+
+namespace {
+
+const ProgramEdition* start_edition = nullptr;
+std::unique_ptr<platform::InstanceLock> start_lock;
+
+// The pause of start-up after the splash shows.
+constexpr int START_PAUSE_MS = 1000;
+
+const ProgramEdition& StartEdition() {
+    // main sets the edition before the toolkit makes the application.
+    static const ProgramEdition none;
+    return start_edition ? *start_edition : none;
+}
+
+// The framework's file commands take the application's routes here: new and open are the
+// program's, save and its kin have no meaning (57603 is the views' text export), and every
+// command first meets the active document window.
+class MorvidDocManager : public wxDocManager {
+public:
+    explicit MorvidDocManager(CMorvidApp& app) : wxDocManager(0, false) {
+        Initialize();
+        Bind(wxEVT_MENU, [&app](wxCommandEvent& event) {
+            const int command = platform::ui::event_command(event);
+            switch (command) {
+            case ID_FILE_NEW:
+            case ID_FILE_OPEN:
+            case ID_FILE_PRINT_SETUP:
+            case ID_FILE_MRU_FIRST:
+                app.RunCommand(command);
+                return;
+            default:
+                break;
+            }
+            if (app.RouteToActiveWindow(command)) return;
+            // The framework's own handling of these would ask for a file to save into.
+            if (event.GetId() == wxID_SAVE || event.GetId() == wxID_SAVEAS || event.GetId() == wxID_REVERT) return;
+            event.Skip();
+        });
+    }
+};
+
+} // namespace
+
+void CMorvidApp::set_start(const ProgramEdition& edition, std::unique_ptr<platform::InstanceLock> lock) {
+    start_edition = &edition;
+    start_lock = std::move(lock);
+}
+
+CMorvidApp::CMorvidApp() : App(StartEdition().title), edition_(StartEdition()) {}
+
+CMorvidApp::~CMorvidApp() {
+    link_.reset();
+    lock_.reset();
+}
+
+CMorvidApp& CMorvidApp::get() {
+    return *static_cast<CMorvidApp*>(wxTheApp);
+}
+
+bool CMorvidApp::OnInit() {
+    // Steps 1 to 3 (one copy per user) ran in main before any window.
+    lock_ = std::move(start_lock);
+    // 4: the settings files live in the settings folder (MakeStartupPath).
+    // 5: the month marks.
+    month_marks_ = edition_.String(IDS_MONTH_MARKS);
+    // 6: the action bar's font: 12 pixels of the default Gothic face.
+    action_bar_font_ = platform::ui::to_wx_font(platform::ui::Font{"ＭＳ Ｐゴシック", -12, 400});
+    // 7: the profile under the application's title; no recent files.
+    if (!App::OnInit()) return false;
+    // 8: the splash, then a pause in which it stays answering.
+    ShowSplash();
+    // 9: the help book is the program's path + ".htb" (the main frame's).
+    // 10: the templates, in their order.
+    manager_ = new MorvidDocManager(*this);
+    for (std::size_t i = 0; i < edition_.templates.size(); ++i) {
+        const int index = static_cast<int>(i);
+        auto* templ = new CMorvidDocTemplate(
+            manager_, edition_, edition_.templates[i], [this]() -> DocumentHost& { return *host_; },
+            [this, index](wxDocument& document, platform::ui::DocView& view) {
+                return MakeChildFrame(index, document, view);
+            });
+        templates_.push_back(templ);
+    }
+    // 11: the main window, found by the next start from now on.
+    frame_ = new CMainFrame(manager_, edition_, profile(), action_bar_font_,
+                            {[this](int command) { return RunCommand(command); },
+                             [this]() { return profile_.get(); }});
+    if (!frame_->complete()) {
+        frame_->Destroy();
+        frame_ = nullptr;
+        CloseSplash();
+        return false;
+    }
+    SetTopWindow(frame_);
+    frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame_) frame_ = nullptr;
+        event.Skip();
+    });
+    OpenLink();
+    // 12: the command line is not read.
+    // 13: the settings object, the documents' host and the dialogs.
+    profile_ = edition_.make_profile ? edition_.make_profile() : std::make_unique<PAppProfile>();
+    host_ = edition_.make_host ? edition_.make_host(*profile_, *this) : std::make_unique<DocumentHost>(*profile_);
+    dialogs_ = edition_.make_dialogs ? edition_.make_dialogs(*this)
+                                     : std::make_unique<StandInDialogs>([this]() -> wxWindow* { return frame_; });
+    // 14: the chart views' label font.
+    if (edition_.profile_ready) edition_.profile_ready(*profile_);
+    // 15: file names given on the command line are ignored.
+    // 16: the main window in its stored show state.
+    frame_->ShowWithCommand(ReadWindowInfo(profile()).show);
+    // Without a window manager the newest window covers the others.
+    if (splash_) splash_->Raise();
+    // Keys reach the frame's accelerators through a focused window: without a document window
+    // the client area takes the focus.
+    if (frame_->GetClientWindow()) frame_->GetClientWindow()->SetFocus();
+    // 17: the first favourite.
+    OpenFirstFavourite(*this);
+    // 18: start-up has ended; the splash goes at its next look.
+    if (splash_) splash_->StartupFinished();
+    return true;
+}
+
+void CMorvidApp::ShowSplash() {
+    splash_ = new CSplashDialog(edition_.about_product, CSplashDialog::display_ms(), [this] { CloseSplash(); });
+    // The program pauses while the splash shows, answering its clicks meanwhile.
+    const wxStopWatch pause;
+    while (pause.Time() < START_PAUSE_MS) {
+        Yield(true);
+        wxMilliSleep(20);
+    }
+}
+
+void CMorvidApp::CloseSplash() {
+    if (!splash_) return;
+    CSplashDialog* splash = splash_;
+    splash_ = nullptr;
+    splash->CloseWindow();
+}
+
+void CMorvidApp::OpenLink() {
+    link_ = OpenInstanceLink(
+        edition_.instance_name, edition_.caption,
+        [this] {
+            if (frame_) frame_->RestoreAndRaise();
+        },
+        [this] {
+            platform::ui::end_modal_dialogs([this] {
+                if (frame_) frame_->Close();
+            });
+        },
+        platform::ui::ui_thread_executor());
+}
+
+int CMorvidApp::OnExit() {
+    link_.reset();
+    CloseSplash();
+    delete manager_;
+    manager_ = nullptr;
+    templates_.clear();
+    dialogs_.reset();
+    host_.reset();
+    // The settings object writes nothing; then the month marks and the code tables go.
+    profile_.reset();
+    month_marks_.clear();
+    FreeCodeTables();
+    return App::OnExit();
+}
+
+wxWindow* CMorvidApp::MakeChildFrame(int template_index, wxDocument& document, wxView& view) {
+    if (!frame_) return nullptr;
+    const int period = profile_ ? profile_->DefaultDayWidth(-1) : PERIOD_THREE_MONTHS;
+    auto* child = new CChildFrame(&document, &view, frame_, period, frame_->child_show());
+    const TemplateSpec& spec = edition_.templates[static_cast<std::size_t>(template_index)];
+    child->SetMenuBar(make_document_menu(edition_, spec.period_commands));
+    platform::ui::track_menu_bar(child);
+    frame_->WatchFavouritesMenu(child);
+    return child;
+}
+
+CBaseDocument* CMorvidApp::OpenDocument(int template_index, const OpenKey& key, PContext* context) {
+    CMorvidDocTemplate* templ = template_index >= 0 && template_index < static_cast<int>(templates_.size())
+                                    ? templates_[static_cast<std::size_t>(template_index)]
+                                    : nullptr;
+    return CMorvidDocTemplate::OpenWithValue(templ, edition_, template_index, key, context, true);
+}
+
+std::vector<CBaseDocument*> CMorvidApp::CollectDocuments() {
+    std::vector<CBaseDocument*> documents;
+    if (!manager_) return documents;
+    for (CMorvidDocTemplate* templ : templates_)
+        for (wxDocument* document : manager_->GetDocumentsVector())
+            if (document->GetDocumentTemplate() == templ)
+                if (CBaseDocument* engine = EngineOf(document)) documents.push_back(engine);
+    return documents;
+}
+
+wxDocument* CMorvidApp::WindowDocumentOf(const CBaseDocument& document) const {
+    if (!manager_) return nullptr;
+    for (wxDocument* shown : manager_->GetDocumentsVector())
+        if (EngineOf(shown) == &document) return shown;
+    return nullptr;
+}
+
+CChildFrame* CMorvidApp::FrameOf(const CBaseDocument& document) const {
+    wxDocument* shown = WindowDocumentOf(document);
+    wxView* view = shown ? shown->GetFirstView() : nullptr;
+    return view ? dynamic_cast<CChildFrame*>(view->GetFrame()) : nullptr;
+}
+
+CChildFrame* CMorvidApp::ActiveChild() const {
+    return frame_ ? dynamic_cast<CChildFrame*>(frame_->GetActiveChild()) : nullptr;
+}
+
+void CMorvidApp::ActivateDocument(CBaseDocument& document) {
+    if (CChildFrame* child = FrameOf(document)) child->Activate();
+}
+
+void CMorvidApp::CloseDocument(CBaseDocument& document) {
+    if (wxDocument* shown = WindowDocumentOf(document)) manager_->CloseDocument(shown, false);
+}
+
+void CMorvidApp::PostCommand(TextSink* view, int command) {
+    if (!manager_) return;
+    for (wxDocument* document : manager_->GetDocumentsVector())
+        for (wxView* candidate : document->GetViewsVector()) {
+            auto* shown = dynamic_cast<platform::ui::DocView*>(candidate);
+            if (!shown || ViewSink(shown->view()) != view) continue;
+            auto* child = dynamic_cast<CChildFrame*>(shown->GetFrame());
+            if (!child) return;
+            wxWeakRef<CChildFrame> target(child);
+            CallAfter([target, command] {
+                if (!target) return;
+                if (command == ID_FILE_CLOSE)
+                    target->Close();
+                else
+                    target->RouteCommand(command);
+            });
+            return;
+        }
+}
+
+void CMorvidApp::BeginWait() {
+    ::wxBeginBusyCursor();
+}
+
+void CMorvidApp::EndWait() {
+    ::wxEndBusyCursor();
+}
+
+int CMorvidApp::FrameDays(const CBaseDocument& document) {
+    const CChildFrame* child = FrameOf(document);
+    return child ? child->GetPeriod() : 0;
+}
+
+ledra::Date CMorvidApp::FrameDate(const CBaseDocument& document) {
+    const CChildFrame* child = FrameOf(document);
+    return child ? child->GetStartDate() : ledra::Date();
+}
+
+void CMorvidApp::SetFrameRange(CBaseDocument& document, ledra::Date date, int days) {
+    if (CChildFrame* child = FrameOf(document)) child->SetPeriod(date, days, true);
+}
+
+const void* CMorvidApp::ActiveFrame() {
+    return ActiveChild();
+}
+
+void CMorvidApp::UpdateAllDocuments() {
+    for (CBaseDocument* document : CollectDocuments())
+        if (wxDocument* shown = WindowDocumentOf(*document)) platform::ui::update_all_views(*shown, nullptr, 0);
+}
+
+int CMorvidApp::SaveViewAsText(const std::string& initial_name,
+                               const std::function<int(const std::string& path)>& write) {
+    CChildFrame* child = ActiveChild();
+    auto* view = child ? dynamic_cast<platform::ui::DocView*>(child->GetView()) : nullptr;
+    if (!view || !view->window()) return 0;
+    return morvid::SaveViewAsText(*view->window(), initial_name, edition_.load_string, write);
+}
+
+bool CMorvidApp::RouteToActiveWindow(int command) {
+    CChildFrame* child = ActiveChild();
+    return child && child->RouteCommand(command);
+}
+
+bool CMorvidApp::RunCommand(int command) {
+    switch (command) {
+    case ID_FILE_PRINT_SETUP:
+        OnPrintSetup();
+        return true;
+    case ID_APP_ABOUT:
+        OnAppAbout();
+        return true;
+    default:
+        return host_ && RunProgramCommand(*this, *host_, command);
+    }
+}
+
+void CMorvidApp::OnAppAbout() {
+    CAboutDlg about(frame_, edition_.about_caption, edition_.about_product, edition_.version);
+    about.ShowModal();
+}
+
+void CMorvidApp::OnPrintSetup() {
+    wxPageSetupDialog dialog(frame_, &manager_->GetPageSetupDialogData());
+    if (dialog.ShowModal() == wxID_OK) manager_->GetPageSetupDialogData() = dialog.GetPageSetupDialogData();
+}
+
+} // namespace morvid

@@ -1,0 +1,148 @@
+#include "morvid_doc_template.h"
+
+#include "child_view_frame.h"
+
+#include <platform/message_box.h>
+#include <platform/ui/framework_texts.h>
+#include <platform/ui/wx_text.h>
+
+#include <wx/mdi.h>
+#include <wx/utils.h>
+
+namespace morvid {
+
+wxIMPLEMENT_DYNAMIC_CLASS(ShellDocument, platform::ui::Document);
+
+void ShellDocument::SyncTitle() {
+    if (!engine_) return;
+    const wxString title = platform::ui::to_wx(engine_->title());
+    if (title != GetTitle()) ShowTitle(engine_->title());
+}
+
+ViewFrame& ShellDocument::MakeViewFrame(const ProgramEdition& edition) {
+    view_frames_.push_back(std::make_unique<ChildViewFrame>(*this, edition));
+    return *view_frames_.back();
+}
+
+void ShellDocument::OnChangedViewList() {
+    if (auto_delete_suspended_) return;
+    platform::ui::Document::OnChangedViewList();
+}
+
+bool ShellDocument::OnSaveModified() {
+    return (!engine_ || engine_->CanCloseFrame()) && platform::ui::Document::OnSaveModified();
+}
+
+bool ShellDocument::OnCloseDocument() {
+    if (engine_) engine_->OnCloseDocument();
+    return platform::ui::Document::OnCloseDocument();
+}
+
+CBaseDocument* EngineOf(wxDocument* document) {
+    auto* shell = dynamic_cast<ShellDocument*>(document);
+    return shell ? shell->engine() : nullptr;
+}
+
+namespace {
+
+// One open of a template, as document_opening.h walks it.
+class WxDocumentCreation : public DocumentCreation {
+public:
+    WxDocumentCreation(CMorvidDocTemplate& templ, const TemplateSpec& spec, DocumentHost& host,
+                       const ProgramEdition& edition)
+        : templ_(templ), spec_(spec), host_(host), edition_(edition) {}
+
+    CBaseDocument* CreateDocument() override {
+        auto* document = dynamic_cast<ShellDocument*>(templ_.NewDocument());
+        if (!document) return nullptr;
+        std::unique_ptr<CBaseDocument> engine = spec_.document ? spec_.document(host_) : nullptr;
+        if (!engine) {
+            delete document;
+            return nullptr;
+        }
+        document->SetEngine(std::move(engine));
+        document->SetDocumentTemplate(&templ_);
+        templ_.GetDocumentManager()->AddDocument(document);
+        document_ = document;
+        return document->engine();
+    }
+
+    bool CreateFrame() override {
+        document_->SuspendAutoDelete(true);
+        view_ = templ_.CreateView(document_, wxDOC_NEW);
+        document_->SuspendAutoDelete(false);
+        return view_ != nullptr;
+    }
+
+    void DeleteDocument() override {
+        delete document_;
+        document_ = nullptr;
+    }
+
+    void DestroyFrame() override {
+        // The view takes its frame along, and the document goes with its last view.
+        delete view_;
+        view_ = nullptr;
+        document_ = nullptr;
+    }
+
+    void InitialUpdate(bool visible) override {
+        document_->SyncTitle();
+        wxWindow* frame = view_->GetFrame();
+        if (frame) frame->Show(visible);
+        if (auto* shown = dynamic_cast<platform::ui::DocView*>(view_)) shown->initial_update();
+        if (auto* child = dynamic_cast<wxMDIChildFrame*>(frame); child && visible) child->Activate();
+        document_->SyncTitle();
+    }
+
+    void BeginWait() override { ::wxBeginBusyCursor(); }
+    void EndWait() override { ::wxEndBusyCursor(); }
+
+    int Open(CBaseDocument& document, const OpenKey& key, PContext* context) override {
+        return edition_.open ? edition_.open(document, key, context) : 0;
+    }
+
+    void ReportCreateFailure() override {
+        platform::message_box(platform::ui::framework_texts::DocumentCreateFailed, edition_.title,
+                              platform::MbButtons::Ok, platform::MbIcon::Warning);
+    }
+
+private:
+    CMorvidDocTemplate& templ_;
+    const TemplateSpec& spec_;
+    DocumentHost& host_;
+    const ProgramEdition& edition_;
+    ShellDocument* document_ = nullptr;
+    wxView* view_ = nullptr;
+};
+
+} // namespace
+
+CMorvidDocTemplate::CMorvidDocTemplate(wxDocManager* manager, const ProgramEdition& edition, const TemplateSpec& spec,
+                                       std::function<DocumentHost&()> host, platform::ui::FrameFactory frame)
+    : ViewTemplate(
+          manager, wxString::Format("%d", spec.resource), wxEmptyString, wxEmptyString,
+          wxString::Format("%d", spec.resource), wxString::Format("%d", spec.resource), wxCLASSINFO(ShellDocument),
+          [&spec, &edition](wxDocument& document) -> std::unique_ptr<platform::ui::View> {
+              auto* shell = dynamic_cast<ShellDocument*>(&document);
+              CBaseDocument* engine = shell ? shell->engine() : nullptr;
+              return engine && spec.view ? spec.view(*engine, shell->MakeViewFrame(edition)) : nullptr;
+          },
+          std::move(frame), wxTEMPLATE_INVISIBLE),
+      spec_(spec), host_(std::move(host)) {}
+
+CBaseDocument* CMorvidDocTemplate::OpenWithValue(CMorvidDocTemplate* templ, const ProgramEdition& edition,
+                                                 int template_index, const OpenKey& key, PContext* context,
+                                                 bool visible) {
+    const std::optional<int> kind = edition.TemplateKind(template_index);
+    if (!kind || !templ) return nullptr;
+    return templ->CreateWithValue(edition, *kind, template_index, key, context, visible);
+}
+
+CBaseDocument* CMorvidDocTemplate::CreateWithValue(const ProgramEdition& edition, int kind, int template_index,
+                                                   const OpenKey& key, PContext* context, bool visible) {
+    WxDocumentCreation creation(*this, spec_, host_(), edition);
+    return morvid::CreateWithValue(creation, kind, template_index, key, context, visible);
+}
+
+} // namespace morvid

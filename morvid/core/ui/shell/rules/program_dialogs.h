@@ -1,0 +1,30 @@
+#pragma once
+// ProgramDialogs: the dialogs the main frame's program-wide commands open (the display font,
+// the options, the favourites, the code properties, the favourite choice, the open dialog and
+// the batch dialog). The program's dialogs implement them; until they exist the shell's
+// stand-ins answer as cancelled.
+#include "program_edition.h"
+
+namespace morvid {
+
+class ProgramDialogs {
+public:
+    virtual ~ProgramDialogs() = default;
+
+    // 32772: the display-font dialog.
+    virtual void EditFont() = 0;
+    // 32794 (all pages) and 34200 (the lines page alone).
+    virtual void EditOptions(int command) = 0;
+    // 32799.
+    virtual void EditFavourites() = 0;
+    // 32807.
+    virtual void EditCodeProperties() = 0;
+    // 32965: the chosen code, 0 when cancelled.
+    virtual int ChooseFavourite() = 0;
+    // 57601: the key chosen in the open dialog (an empty key when cancelled).
+    virtual OpenKey AskOpenValue() = 0;
+    // 32805: the id of the button that ended the batch dialog.
+    virtual int BatchDialog() = 0;
+};
+
+} // namespace morvid

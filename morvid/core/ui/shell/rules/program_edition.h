@@ -1,0 +1,105 @@
+#pragma once
+// ProgramEdition: what makes one edition of the position-method program (the futures edition
+// `morvidf`, the stock edition `morvids`) on the shell both share: its texts, its document
+// templates and how a document is opened for its key, its favourites and the keys of the
+// program-wide commands. The shell holds no edition's rule of its own.
+#include "core/data/app_profile.h"
+#include "core/docs/base_document.h"
+#include "core/ui/views/view_frame.h"
+
+#include <platform/ui/view.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvid {
+
+class ProgramDialogs;
+class ShellServices;
+
+// What a document is opened for: an open value (the futures edition) or a code text (the stock
+// edition); each edition reads its own half.
+struct OpenKey {
+    std::int32_t value = 0;
+    std::string code;
+    bool operator==(const OpenKey&) const = default;
+};
+
+// One document template.
+struct TemplateSpec {
+    int resource = 0; // the template's menu and icon
+    int kind = 0;     // the document kind its documents get
+    // Whether its windows have a display period and open related windows (their menus list the
+    // period and window commands).
+    bool period_commands = false;
+    std::function<std::unique_ptr<CBaseDocument>(DocumentHost& host)> document;
+    // The window's view over its document, asking its child frame through `frame`.
+    std::function<std::unique_ptr<platform::ui::View>(CBaseDocument& document, ViewFrame& frame)> view;
+};
+
+// One favourite as the favourites menu lists and opens it.
+struct FavouriteItem {
+    std::string label;
+    OpenKey key;
+};
+
+struct ProgramEdition {
+    // The application's title: the profile's key ("Software\Corvane\<title>") and the caption
+    // of its boxes.
+    std::string title;
+    // The main window's caption, also the title the program is found by (the launcher raises a
+    // running copy by it).
+    std::string caption;
+    // The single-instance name.
+    std::string instance_name;
+    // The about box.
+    std::string about_caption;
+    std::string about_product;
+    std::string version;
+    // The book of the help on the method (in the programs' folder) and its command.
+    std::string method_help_book;
+    int method_help_command = 0;
+
+    // The edition's string resources (empty when there is none).
+    std::function<std::string_view(int id)> load_string;
+    // What the edition's views do differently.
+    ViewEdition views = FuturesEdition();
+    // The templates in their order.
+    std::vector<TemplateSpec> templates;
+    // The tool bar's buttons in order: 0 a separator; the first button holds the action bar.
+    std::vector<int> tool_bar;
+
+    // The settings object, made at start-up with the hooks of the program's views and dialogs.
+    std::function<std::unique_ptr<PAppProfile>()> make_profile;
+    // The document host the documents reach the program through.
+    std::function<std::unique_ptr<DocumentHost>(PAppProfile& profile, ShellServices& services)> make_host;
+    // The dialogs of the program-wide commands (none: the shell's stand-ins).
+    std::function<std::unique_ptr<ProgramDialogs>(ShellServices& services)> make_dialogs;
+    // Runs once the settings object exists (the chart views take its display font).
+    std::function<void(PAppProfile& profile)> profile_ready;
+    // Opens a new document for its key: 1, or 0 when it did not open (it said why itself).
+    std::function<int(CBaseDocument& document, const OpenKey& key, PContext* context)> open;
+    // Whether the open dialog's answer names something to open.
+    std::function<bool(const OpenKey& key)> opens_something;
+    // The favourites in order.
+    std::function<std::vector<FavouriteItem>(PAppProfile& profile)> favourites;
+    // The key of a code the favourite choice dialog answers.
+    std::function<OpenKey(PAppProfile& profile, int code)> key_of_code;
+    // The daily lists of all codes and of the favourites (template 4).
+    OpenKey all_codes_key;
+    OpenKey favourite_codes_key;
+
+    // The kind of a template's documents; none for an index outside the table.
+    std::optional<int> TemplateKind(int index) const {
+        if (index < 0 || index >= static_cast<int>(templates.size())) return std::nullopt;
+        return templates[static_cast<std::size_t>(index)].kind;
+    }
+    std::string String(int id) const { return load_string ? std::string(load_string(id)) : std::string(); }
+};
+
+} // namespace morvid

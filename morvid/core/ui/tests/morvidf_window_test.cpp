@@ -1,0 +1,500 @@
+// morvidf driven as a user drives it on a screen of the test's own: start-up with its splash,
+// the first favourite's chart drawn and its signal list, one copy per user (also when the launcher starts it), the action
+// bar, the favourites menu, the display period, help, and what closing leaves in the profile.
+// Any wx assertion fails the test.
+#include <platform/paths.h>
+#include <platform/program_link.h>
+#include <platform/settings_store.h>
+#include <platform/text_encoding.h>
+#include <testing/window_session.h>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using testing_support::MenuItemState;
+using testing_support::WindowProgram;
+using testing_support::WindowSession;
+using testing_support::WindowState;
+
+const std::string MAIN = "Morvid商品版";
+const std::string SPLASH = "Morvid Splash";
+const std::string BOX = "MorvidFutures";
+const std::string HELP_GAP = "ヘルプの不備";
+const std::string PERIOD = "表示期間設定";
+const std::string INSTANCE = "_FM_morvidf";
+const char* PROFILE_KEY = "Software\\Corvane\\MorvidFutures";
+// The title of the method chart of 581 in mode 0.
+const std::string CHART_581 = MAIN + " - 581  581 futures";
+const std::string CHART_101 = MAIN + " - 101  甲先物";
+constexpr int ACTION_BAR = 59616;
+constexpr int OK = 1, CANCEL = 2;
+
+std::string Bin() {
+    const char* bin = std::getenv("CORVANE_BIN_DIR");
+    return bin ? bin : ".";
+}
+
+int Stored(const std::string& section, const std::string& value) {
+    auto number = platform::settings::get_number(platform::Hive::User, std::string(PROFILE_KEY) + "\\" + section, value);
+    return number ? static_cast<int>(*number) : INT_MIN;
+}
+
+void Store(const std::string& section, const std::string& value, int number) {
+    platform::settings::set_number(platform::Hive::User, std::string(PROFILE_KEY) + "\\" + section, value,
+                                   static_cast<std::uint32_t>(number));
+}
+
+template <typename Check> bool Eventually(Check check, int timeout_ms = 15000) {
+    for (int waited = 0; waited < timeout_ms; waited += 20) {
+        if (check()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+std::vector<int> Commands(const std::vector<MenuItemState>& items) {
+    std::vector<int> commands;
+    for (const MenuItemState& item : items)
+        if (!item.separator) commands.push_back(item.command);
+    return commands;
+}
+
+const MenuItemState* Item(const std::vector<MenuItemState>& items, int command) {
+    for (const MenuItemState& item : items)
+        if (!item.separator && item.command == command) return &item;
+    return nullptr;
+}
+
+// Whether a pixel is the pure red of the method line's state and of its report's lines.
+bool Red(const unsigned char* pixel) {
+    return pixel[0] > 200 && pixel[1] < 60 && pixel[2] < 60;
+}
+
+bool Ink(const unsigned char* pixel) {
+    return Red(pixel) || (pixel[0] < 90 && pixel[1] < 90 && pixel[2] < 90);
+}
+
+// What was drawn in a part of a capture (x0 <= x < x1, y0 <= y < y1): the red pixels, the
+// columns and the rows holding them, and the bands of rows holding any ink (lines of text).
+struct Drawn {
+    int red = 0;
+    int red_columns = 0;
+    int red_top = INT_MAX, red_bottom = -1;
+    int ink_bands = 0;
+};
+
+Drawn Look(const testing_support::Image& image, int x0, int y0, int x1, int y1) {
+    Drawn drawn;
+    std::vector<bool> red_column(static_cast<std::size_t>(image.width), false);
+    bool in_band = false;
+    for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y) {
+        bool ink = false;
+        for (int x = std::max(0, x0); x < std::min(image.width, x1); ++x) {
+            const unsigned char* pixel = &image.rgb[3 * (static_cast<std::size_t>(y) * image.width + x)];
+            ink = ink || Ink(pixel);
+            if (!Red(pixel)) continue;
+            ++drawn.red;
+            red_column[static_cast<std::size_t>(x)] = true;
+            drawn.red_top = std::min(drawn.red_top, y);
+            drawn.red_bottom = std::max(drawn.red_bottom, y);
+        }
+        if (ink && !in_band) ++drawn.ink_bands;
+        in_band = ink;
+    }
+    for (bool column : red_column)
+        drawn.red_columns += column;
+    return drawn;
+}
+
+class MorvidfAsAUser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::settings::delete_tree(platform::Hive::User, PROFILE_KEY);
+        // The settings folder holds only the trading parameters of 581 and 101.
+        settings_ = std::getenv("CORVANE_SETTINGS_DIR");
+        std::ofstream(settings_ + "/futures.ini", std::ios::binary)
+            << "[Params]\r\n101=1,1000,0,32767,1,0,15\r\n581=1,1000,0,32767,1,0,15\r\n";
+    }
+    void TearDown() override {
+        ::unsetenv("CORVANE_TEST_SPLASH_MS");
+        for (const auto& peer : platform::list_programs())
+            if (peer.pid != ::getpid() && peer.name != "corvane-window-probe") ::kill(peer.pid, SIGKILL);
+    }
+
+    // The main window whose title starts with `prefix`, once shown.
+    static std::optional<WindowState> MainWindow(WindowProgram& program, const std::string& prefix = MAIN) {
+        std::optional<WindowState> found;
+        Eventually([&] {
+            for (const WindowState& w : program.windows())
+                if (w.shown && w.title.rfind(prefix, 0) == 0 && w.title != SPLASH) found = w;
+            return found.has_value();
+        });
+        return found;
+    }
+
+    // Started, its splash gone and its main window shown (titled after the prefix).
+    static std::optional<WindowState> Ready(WindowProgram& program, const std::string& prefix = MAIN) {
+        if (!program.wait_until_gone(SPLASH)) return std::nullopt;
+        return MainWindow(program, prefix);
+    }
+
+    static std::vector<MenuItemState> OpenMenu(WindowSession& session, WindowProgram& program, const std::string& key) {
+        auto main = MainWindow(program);
+        if (!main) return {};
+        session.focus_at(main->rect.centre_x(), main->rect.centre_y());
+        session.press_keys("alt+" + key);
+        return program.wait_for_menu();
+    }
+
+    // Chooses an item of the open menu with the keyboard (its first item is selected).
+    static void Choose(WindowSession& session, const std::vector<MenuItemState>& items, int command) {
+        std::string keys;
+        for (const MenuItemState& item : items) {
+            if (item.separator || !item.enabled) continue;
+            if (item.command == command) break;
+            keys += "Down ";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        session.press_keys(keys + "Return");
+    }
+
+    static void RunFromMenu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
+        auto items = OpenMenu(session, program, key);
+        ASSERT_TRUE(Item(items, command)) << key << " " << command;
+        Choose(session, items, command);
+    }
+
+    static void Exit(WindowSession& session, WindowProgram& program) {
+        auto main = MainWindow(program);
+        ASSERT_TRUE(main);
+        session.focus_at(main->rect.centre_x(), main->rect.centre_y());
+        session.press_keys("ctrl+q");
+        EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
+    }
+
+    // Answers a box with OK after checking its text.
+    static void Answer(WindowSession& session, WindowProgram& program, const std::string& caption,
+                       const std::string& text) {
+        ASSERT_TRUE(program.wait_for_window(caption)) << caption;
+        EXPECT_NE(program.text(caption).find(text), std::string::npos) << program.text(caption);
+        ASSERT_TRUE(session.click_control(program, caption, OK));
+        EXPECT_TRUE(program.wait_until_gone(caption));
+    }
+
+    std::string settings_;
+};
+
+TEST_F(MorvidfAsAUser, AFreshStartShowsTheSplashThenTheFirstFavouritesChart) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    // A loaded machine may take long to show the first window; the splash stays its 3000 ms from then.
+    ASSERT_TRUE(morvidf.wait_for_window(SPLASH, 60000)) << morvidf.errors().substr(0, 3000);
+    const auto seen = std::chrono::steady_clock::now();
+    ASSERT_TRUE(morvidf.wait_until_gone(SPLASH));
+    // At least its 3000 ms, counted from its start a little before it was seen.
+    EXPECT_GE(std::chrono::steady_clock::now() - seen, std::chrono::milliseconds(2000));
+    auto main = MainWindow(morvidf, CHART_581);
+    ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
+    Exit(session, morvidf);
+    for (const char* value : {"X", "Y", "Width", "Height"})
+        EXPECT_NE(Stored("WindowInfo-Summary", value), INT_MIN) << value;
+    EXPECT_EQ(Stored("WindowInfo-Summary", "Width"), main->rect.width);
+    EXPECT_EQ(Stored("WindowInfo-Summary", "Maximized"), 5);
+    EXPECT_EQ(Stored("WindowInfo-Summary", "ChildMaximized"), 5);
+    EXPECT_EQ(Stored("WindowInfo-Summary", "ActionBar"), 1);
+}
+
+TEST_F(MorvidfAsAUser, TheFirstChartIsDrawnAndItsReportListsItsSignals) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    auto main = Ready(morvidf, CHART_581);
+    ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
+    // Below the tool bar and the window's tab, above the status bar.
+    const int top = 110, bottom = main->rect.height - 40;
+    // The method line of 581 runs in its states' colours over three months of prices, well
+    // over a hundred pixels high.
+    Drawn chart;
+    EXPECT_TRUE(Eventually([&] {
+        chart = Look(session.capture(main->rect), 0, top, main->rect.width, bottom);
+        return chart.red_columns >= 40;
+    })) << chart.red << " red pixels in " << chart.red_columns << " columns";
+    EXPECT_GE(chart.red_bottom - chart.red_top, 150);
+    // The point under the cursor is read out in the status bar.
+    EXPECT_GE(Look(session.capture(main->rect), 0, main->rect.height - 24, 300, main->rect.height).ink_bands, 1);
+
+    // The chart's signal list: a line a signal, the buying ones in red.
+    RunFromMenu(session, morvidf, "w", 33003);
+    std::optional<WindowState> report;
+    ASSERT_TRUE(Eventually([&] {
+        report = MainWindow(morvidf);
+        return report && report->title.find("法示一覧") != std::string::npos;
+    })) << (report ? report->title : "");
+    Drawn lines;
+    EXPECT_TRUE(Eventually([&] {
+        lines = Look(session.capture(report->rect), 0, top, 200, bottom);
+        return lines.ink_bands >= 20 && lines.red > 0;
+    })) << lines.ink_bands << " lines, " << lines.red << " red pixels";
+    Exit(session, morvidf);
+}
+
+TEST_F(MorvidfAsAUser, WithoutAutoOpenTheMainWindowStandsAloneAndMatchesItsReference) {
+    Store("General", "AutoOpen", 0);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    // A file named on the command line is not opened either: the program reads no argument.
+    std::ofstream("a.txt") << "581\n";
+    WindowProgram& morvidf = session.start("morvidf", {"a.txt"});
+    auto main = Ready(morvidf);
+    ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
+    EXPECT_EQ(main->title, MAIN);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::string reference =
+        std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/morvid/core/ui/tests/references/morvidf_main.png";
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), reference), "");
+
+    // The menus of the main window.
+    struct Menu {
+        std::string key;
+        std::vector<int> commands;
+    } menus[] = {
+        {"f", {57601, 57606, 57665}},
+        {"v", {59392, 59393, 34103, 32772}},
+        {"t", {32805, 32807, 32794, 34200}},
+        {"a", {32799, 32901}}, // the fresh profile's one favourite, 581
+        {"b", {32779, 34100}},
+        {"w", {32777}},
+        {"h", {57667, 34107, 57664}},
+    };
+    for (const Menu& menu : menus) {
+        EXPECT_EQ(Commands(OpenMenu(session, morvidf, menu.key)), menu.commands) << menu.key;
+        session.press_keys("Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    Exit(session, morvidf);
+    EXPECT_EQ(Stored("WindowInfo-Summary", "Maximized"), 5);
+}
+
+TEST_F(MorvidfAsAUser, TheActionBarRunsItsCommandsAndCanBeHidden) {
+    Store("General", "AutoOpen", 0);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    ASSERT_TRUE(Ready(morvidf)) << morvidf.errors().substr(0, 3000);
+    auto bar = morvidf.control(MAIN, ACTION_BAR);
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->shown);
+    EXPECT_EQ(bar->label, "実行する機能をここから選べます。");
+    EXPECT_EQ(bar->rect.width, 200);
+
+    // "バッチ処理" opens the batch dialog; the bar goes back to its first item.
+    ASSERT_TRUE(session.click_control(morvidf, MAIN, ACTION_BAR));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    session.press_keys("Down Down Down Down Return");
+    ASSERT_TRUE(morvidf.wait_for_window("バッチ処理")) << morvidf.errors().substr(0, 3000);
+    EXPECT_EQ(morvidf.control(MAIN, ACTION_BAR)->label, "実行する機能をここから選べます。");
+    ASSERT_TRUE(session.click_control(morvidf, "バッチ処理", CANCEL));
+    ASSERT_TRUE(morvidf.wait_until_gone("バッチ処理"));
+
+    // The first item does nothing.
+    ASSERT_TRUE(session.click_control(morvidf, MAIN, ACTION_BAR));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    session.press_keys("Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(morvidf.windows().size(), 1u);
+
+    // 34103 hides and shows it; checked while shown.
+    auto view = OpenMenu(session, morvidf, "v");
+    ASSERT_TRUE(Item(view, 34103)) << ::testing::PrintToString(Commands(view));
+    EXPECT_TRUE(Item(view, 34103)->checked && Item(view, 34103)->enabled);
+    Choose(session, view, 34103);
+    EXPECT_TRUE(Eventually([&] { return !morvidf.control(MAIN, ACTION_BAR)->shown; }));
+    view = OpenMenu(session, morvidf, "v");
+    ASSERT_TRUE(Item(view, 34103));
+    EXPECT_FALSE(Item(view, 34103)->checked);
+    session.press_keys("Escape");
+    Exit(session, morvidf);
+    EXPECT_EQ(Stored("WindowInfo-Summary", "ActionBar"), 0);
+}
+
+TEST_F(MorvidfAsAUser, ASecondStartBringsTheFirstForwardAndEnds) {
+    Store("General", "AutoOpen", 0);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& first = session.start("morvidf");
+    ASSERT_TRUE(Ready(first)) << first.errors().substr(0, 3000);
+    ASSERT_TRUE(first.iconize(MAIN, true));
+
+    // No splash: with a splash of a minute the second start still ends long before it.
+    ::setenv("CORVANE_TEST_SPLASH_MS", "60000", 1);
+    const auto started = std::chrono::steady_clock::now();
+    WindowProgram& second = session.start("morvidf");
+    EXPECT_EQ(second.wait_exit(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(50));
+    ::unsetenv("CORVANE_TEST_SPLASH_MS");
+    EXPECT_TRUE(first.wait_for_window(MAIN));
+    // Restored: closing it now stores a normal window, not an iconised one.
+    Exit(session, first);
+    EXPECT_EQ(Stored("WindowInfo-Summary", "Maximized"), 5);
+
+    // A copy killed outright blocks no later start.
+    WindowProgram& third = session.start("morvidf");
+    ASSERT_TRUE(Ready(third));
+    ::kill(third.pid(), SIGKILL);
+    third.wait_exit();
+    WindowProgram& fourth = session.start("morvidf");
+    ASSERT_TRUE(Ready(fourth)) << fourth.errors().substr(0, 3000);
+    Exit(session, fourth);
+}
+
+TEST_F(MorvidfAsAUser, ClosingAnIconisedWindowStoresItMinimized) {
+    Store("General", "AutoOpen", 0);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    ASSERT_TRUE(Ready(morvidf));
+    ASSERT_TRUE(morvidf.iconize(MAIN, true));
+    Exit(session, morvidf);
+    EXPECT_EQ(Stored("WindowInfo-Summary", "Maximized"), 2);
+}
+
+TEST_F(MorvidfAsAUser, TheLaunchersButtonStartsItAndThenRaisesIt) {
+    Store("General", "AutoOpen", 0);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& menu = session.start("CorMenu");
+    const std::string launcher = "Corvane ﾒﾆｭｰ";
+    auto launcher_window = Eventually([&] { return !menu.windows().empty(); });
+    ASSERT_TRUE(launcher_window);
+    const std::string launcher_title = menu.windows().front().title;
+    ASSERT_TRUE(session.click_control(menu, launcher_title, 1002));
+    std::optional<platform::LinkPeer> morvidf;
+    ASSERT_TRUE(Eventually([&] { return (morvidf = platform::find_program_by_name(INSTANCE)).has_value(); }));
+    // Its window, through the probe of the program the launcher started.
+    auto probe = [&](const std::string& request) -> std::string {
+        for (const auto& peer : platform::list_programs())
+            if (peer.pid == morvidf->pid && peer.name == "corvane-window-probe")
+                if (auto answer = platform::send_request(peer, {platform::LinkRequestKind::Message, 0, request}))
+                    return answer->text;
+        return {};
+    };
+    ASSERT_TRUE(Eventually([&] { return probe("windows").find(MAIN + "\t") != std::string::npos; }));
+    ASSERT_TRUE(Eventually([&] { return probe("windows").find(SPLASH) == std::string::npos; }));
+    ASSERT_EQ(probe("iconize\t1\t" + MAIN), "1\n");
+
+    // Pressed again: the running copy comes forward, no other starts.
+    ASSERT_TRUE(session.click_control(menu, launcher_title, 1002));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    int copies = 0;
+    for (const auto& peer : platform::list_programs())
+        copies += peer.name == INSTANCE ? 1 : 0;
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(platform::find_program_by_name(INSTANCE)->pid, morvidf->pid);
+    ASSERT_TRUE(platform::ask_to_quit(*morvidf));
+    ASSERT_TRUE(Eventually([&] { return !platform::find_program_by_name(INSTANCE); }));
+    EXPECT_EQ(Stored("WindowInfo-Summary", "Maximized"), 5);
+}
+
+TEST_F(MorvidfAsAUser, TheFavouritesMenuOpensEachFavourite) {
+    // 581, 101 and 635 (which has no trading parameters).
+    platform::settings::set_binary(platform::Hive::User, std::string(PROFILE_KEY) + "\\Favorites", "Codes",
+                                   {0x45, 0x02, 0x65, 0x00, 0x7B, 0x02});
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    ASSERT_TRUE(Ready(morvidf, CHART_581)) << morvidf.errors().substr(0, 3000);
+    auto favourites = OpenMenu(session, morvidf, "a");
+    ASSERT_EQ(Commands(favourites), (std::vector<int>{32799, 32901, 32902, 32903}));
+    EXPECT_EQ(Item(favourites, 32901)->label, "581  581 futures 標準モード");
+    EXPECT_EQ(Item(favourites, 32902)->label, "101  甲先物 標準モード");
+    Choose(session, favourites, 32902);
+    ASSERT_TRUE(MainWindow(morvidf, CHART_101));
+
+    // 635 cannot open: its document says why, and no window of its own is left.
+    favourites = OpenMenu(session, morvidf, "a");
+    Choose(session, favourites, 32903);
+    Answer(session, morvidf, BOX, "銘柄のプロパティを読み込めませんでした。");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(MainWindow(morvidf, CHART_101));
+    EXPECT_FALSE(morvidf.wait_for_window(BOX, 500));
+    Exit(session, morvidf);
+}
+
+TEST_F(MorvidfAsAUser, ThePeriodOfAChartIsChosenFromItsMenus) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    ASSERT_TRUE(Ready(morvidf, CHART_581)) << morvidf.errors().substr(0, 3000);
+    struct Case {
+        int command;
+        int choice;
+    } cases[] = {{32802, 1024}, {32803, 1021}, {32801, 1020}, {33005, 1022}};
+    for (const Case& c : cases) {
+        RunFromMenu(session, morvidf, "v", c.command);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RunFromMenu(session, morvidf, "v", 32793);
+        ASSERT_TRUE(morvidf.wait_for_window(PERIOD)) << c.command;
+        EXPECT_EQ(morvidf.control(PERIOD, c.choice)->value, "1") << c.command;
+        EXPECT_EQ(morvidf.control(PERIOD, 1023)->enabled, c.choice == 1022) << c.command;
+        ASSERT_TRUE(session.click_control(morvidf, PERIOD, CANCEL));
+        ASSERT_TRUE(morvidf.wait_until_gone(PERIOD));
+    }
+
+    // A date that is none is refused and the dialog stays; a good range is taken.
+    RunFromMenu(session, morvidf, "v", 32793);
+    ASSERT_TRUE(morvidf.wait_for_window(PERIOD));
+    ASSERT_TRUE(session.click_control(morvidf, PERIOD, 1023));
+    session.press_keys("ctrl+a 0 5 slash 1 3 slash 4 0");
+    ASSERT_TRUE(session.click_control(morvidf, PERIOD, OK));
+    Answer(session, morvidf, BOX, "日付の指定が誤っています。");
+    ASSERT_TRUE(morvidf.wait_for_window(PERIOD));
+    ASSERT_TRUE(session.click_control(morvidf, PERIOD, 1023));
+    session.press_keys("ctrl+a 0 5 slash 0 1 slash 0 4");
+    ASSERT_TRUE(session.click_control(morvidf, PERIOD, OK));
+    ASSERT_TRUE(morvidf.wait_until_gone(PERIOD));
+    RunFromMenu(session, morvidf, "v", 32793);
+    ASSERT_TRUE(morvidf.wait_for_window(PERIOD));
+    EXPECT_EQ(morvidf.control(PERIOD, 1022)->value, "1");
+    EXPECT_NE(morvidf.text(PERIOD).find("05/01/04"), std::string::npos) << morvidf.text(PERIOD);
+    ASSERT_TRUE(session.click_control(morvidf, PERIOD, CANCEL));
+    ASSERT_TRUE(morvidf.wait_until_gone(PERIOD));
+    Exit(session, morvidf);
+}
+
+TEST_F(MorvidfAsAUser, MissingHelpBooksAreReported) {
+    Store("General", "AutoOpen", 0);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    ASSERT_TRUE(Ready(morvidf)) << morvidf.errors().substr(0, 3000);
+    struct Case {
+        int command;
+        std::string text;
+    } cases[] = {
+        {57667, platform::paths::join(Bin(), "morvidf.htb") + ": 11, 0x0"},
+        {34107, platform::paths::join(Bin(), "morvida.htb") + ": 3, 0x0"},
+    };
+    for (const Case& c : cases) {
+        RunFromMenu(session, morvidf, "h", c.command);
+        ASSERT_TRUE(morvidf.wait_for_window(HELP_GAP)) << c.command;
+        const std::string text = morvidf.text(HELP_GAP);
+        EXPECT_NE(text.find("その項目にはヘルプがありません。"), std::string::npos) << text;
+        EXPECT_NE(text.find(platform::text::utf8_to_cp932(c.text)), std::string::npos) << text;
+        ASSERT_TRUE(session.click_control(morvidf, HELP_GAP, OK));
+        ASSERT_TRUE(morvidf.wait_until_gone(HELP_GAP));
+    }
+    Exit(session, morvidf);
+}
+
+} // namespace
