@@ -41,7 +41,10 @@ bool ViewPrintout::prepare_dc() {
 }
 
 std::unique_ptr<WxCanvas> ViewPrintout::printer_canvas() {
-    auto canvas = std::make_unique<WxCanvas>(*GetDC());
+    wxDC& dc = *GetDC();
+    if (!base_font_.IsOk()) base_font_ = dc.GetFont().IsOk() ? dc.GetFont() : *wxNORMAL_FONT;
+    dc.SetFont(base_font_);
+    auto canvas = std::make_unique<WxCanvas>(dc);
     int x = 0, y = 0;
     GetPPIPrinter(&x, &y);
     // The page counts printer dots: fonts come in the printer's dots too.

@@ -216,10 +216,14 @@ TEST_F(ChartFrmTest, TreeBesideChartFollowsClicksAndCommands) {
     EXPECT_EQ(view.GetFirstPane()->GetNext()->GetFirstSeries()->GetName(), "b");
 
     // Width commands with their radio marks, on the frame's own menus.
-    auto* bar = new wxMenuBar;
+    // (A frame of a document already has its bar with the file commands.)
+    wxMenuBar* bar = frame->GetMenuBar();
+    if (!bar) {
+        bar = new wxMenuBar;
+        frame->SetMenuBar(bar);
+    }
     for (const auto& [title, menu] : chart::ChartFrm::MakeDocumentMenus())
         bar->Append(menu, title);
-    frame->SetMenuBar(bar);
     Command(chart::IdWidthMedium);
     EXPECT_EQ(services.profile.GetInt("Chart", "ColumnWidth", 0), 8);
     view.OnUpdate(nullptr, 0); // the document's update after the width command

@@ -163,7 +163,7 @@ std::optional<std::pair<int, int>> TableWindow::FindCell(CellStep step, int row,
 }
 
 void TableWindow::OnFileExport() {
-    std::optional<std::string> path = host().save_file_dialog({"txt", "テキストファイル (*.txt)|*.txt", true});
+    std::optional<std::string> path = host().save_file_dialog({"txt", "テキストファイル (*.txt)|*.txt", true, {}});
     if (!path) return;
     // Binary, with the line ends written here; a failure shows only when the buffer is flushed,
     // so the stream is judged after closing.

@@ -38,6 +38,9 @@ private:
 
     wxWeakRef<ViewWindow> window_;
     PrintInfo info_;
+    // The font the printer's DC came with: every page's canvas starts from it, not from the
+    // printed size the previous canvas left on the DC (that would be enlarged once more).
+    wxFont base_font_;
 };
 
 // Prints the view's pages, with the print dialog when `prompt` is set or when no printer has
