@@ -10,6 +10,7 @@
 #include <platform/ui/command_menu.h>
 #include <platform/ui/font_dialog.h>
 #include <platform/ui/framework_texts.h>
+#include <platform/ui/wx_canvas.h>
 #include <platform/ui/grid/table_window.h>
 #include <platform/ui/wx_text.h>
 
@@ -84,7 +85,7 @@ void CMainFrame::CreateBars() {
     status->SetStatusWidths(kStatusPanes, kStatusWidths);
     SetStatusBarPane(0);
     status->SetStatusText(to_wx(platform::ui::framework_texts::Ready));
-    const wxFont font = platform::ui::shown_font(font_);
+    const wxFont font = platform::ui::to_wx_font(font_);
     toolbar->SetFont(font);
     status->SetFont(font);
 }
@@ -125,7 +126,7 @@ void CMainFrame::OnFont() {
     platform::ui::TableWindow::SetFont(&tableFont_);
     for (wxDocument* document : GetDocumentManager()->GetDocumentsVector())
         document->UpdateAllViews();
-    const wxFont font = platform::ui::shown_font(font_);
+    const wxFont font = platform::ui::to_wx_font(font_);
     if (GetToolBar()) GetToolBar()->SetFont(font);
     if (GetStatusBar()) GetStatusBar()->SetFont(font);
     Layout();

@@ -9,12 +9,12 @@
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
 #include <platform/ui/doc_view.h>
+#include <platform/ui/font_dialog.h>
 #include <platform/ui/framework_texts.h>
 #include <platform/ui/grid/table_window.h>
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
 
-#include <wx/fontdlg.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
@@ -170,14 +170,7 @@ void CMainFrame::on_close(wxCloseEvent& event) {
 }
 
 void CMainFrame::on_font(wxCommandEvent&) {
-    wxFontData data;
-    data.SetInitialFont(platform::ui::to_wx_font(font_));
-    data.EnableEffects(true);
-    wxFontDialog dialog(this, data);
-    if (dialog.ShowModal() != wxID_OK) return;
-    const wxFont chosen = dialog.GetFontData().GetChosenFont();
-    if (!chosen.IsOk()) return;
-    platform::ui::take_chosen_font(font_, chosen);
+    if (!platform::ui::choose_font(this, font_)) return;
     view_font_ = platform::ui::view_font_of(font_);
     hand_font_out();
     for (wxDocument* document : GetDocumentManager()->GetDocumentsVector())

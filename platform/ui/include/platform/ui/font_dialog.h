@@ -1,6 +1,6 @@
 #pragma once
-// The font command of a main frame: the toolkit's font dialog over the "Font" values, and the
-// font the frame's own bars show them in.
+// The font command of a main frame: the toolkit's font dialog over the "Font" values (the font
+// they give and the reading of a chosen one are in wx_canvas.h).
 #include <platform/ui/font_description.h>
 
 #include <wx/font.h>
@@ -8,9 +8,6 @@
 class wxWindow;
 
 namespace platform::ui {
-
-// The described font as the toolkit shows it (the face mapped, underline and strike-out kept).
-wxFont shown_font(const FontDescription& description);
 
 // Runs the font dialog (screen fonts, with effects) from the description. On OK the chosen
 // point size, weight, italic, underline, strike-out and face are taken and true returned; the
