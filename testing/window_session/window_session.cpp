@@ -245,7 +245,7 @@ std::string WindowProgram::errors() const {
 
 WindowSession::WindowSession() : WindowSession(Options{}) {}
 
-WindowSession::WindowSession(Options options) {
+WindowSession::WindowSession(Options options) : gtk_criticals_fail_(options.gtk_criticals_fail) {
     if (const char* d = std::getenv("DISPLAY")) {
         had_display_ = true;
         saved_display_ = d;
@@ -325,11 +325,8 @@ WindowSession::~WindowSession() {
             program.process().wait_for(5000);
         }
     }
-    // GTK criticals of the programs are told but do not fail the test yet: lumet's ledger and
-    // report windows still lay out scroll bars below their size. Once they are mended, every
-    // toolkit fault fails the test here, as the wx assertions do.
     for (const auto& line : toolkit_faults())
-        if (is_gtk_critical(line))
+        if (is_gtk_critical(line) && !gtk_criticals_fail_)
             std::cerr << "GTK critical of a program under test: " << line << '\n';
         else
             ADD_FAILURE() << line;

@@ -72,13 +72,21 @@ TEST(ToolkitFaults, GtkCriticalLinesAreTold) {
         EXPECT_EQ(testing_support::is_gtk_critical(c.line), c.critical) << c.line;
 }
 
-TEST(ToolkitFaults, AProgramsGtkCriticalIsTold) {
-    testing_support::WindowSession session;
-    ASSERT_TRUE(session.ready());
-    auto& program = session.start("/bin/sh", {"-c", "echo '(x:1): Gtk-CRITICAL **: boom' >&2"});
-    program.wait_exit();
-    EXPECT_EQ(session.toolkit_faults().size(), 1u);
-    EXPECT_TRUE(session.wx_assertions().empty());
+// A program's GTK critical fails the test when the session ends, unless the session was told
+// to only tell it.
+TEST(ToolkitFaults, AProgramsGtkCriticalFailsTheTest) {
+    auto run = [](bool fail) {
+        testing_support::WindowSession::Options options;
+        options.gtk_criticals_fail = fail;
+        testing_support::WindowSession session(options);
+        ASSERT_TRUE(session.ready());
+        auto& program = session.start("/bin/sh", {"-c", "echo '(x:1): Gtk-CRITICAL **: boom' >&2"});
+        program.wait_exit();
+        EXPECT_EQ(session.toolkit_faults().size(), 1u);
+        EXPECT_TRUE(session.wx_assertions().empty());
+    };
+    EXPECT_NONFATAL_FAILURE(run(true), "Gtk-CRITICAL **: boom");
+    run(false);
 }
 
 TEST(HelpBook, ContextContentsAndFinderOpenTheBookAMissingTopicIsReported) {

@@ -4,25 +4,14 @@
 
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
+#include <platform/ui/view_window.h>
 
 #include <wx/menu.h>
 
 namespace chart {
 
-namespace {
-
-// A document window fills the main window's client area: made that large, what it holds is
-// laid out at its size from the start, never at the default few pixels, where GTK would draw
-// scroll bars smaller than themselves.
-wxSize page_size(wxMDIParentFrame* parent) {
-    wxWindow* client = parent ? parent->GetClientWindow() : nullptr;
-    return client ? client->GetClientSize() : wxDefaultSize;
-}
-
-} // namespace
-
 ExtMDIChildWnd::ExtMDIChildWnd(wxDocument* document, wxView* view, wxMDIParentFrame* parent, const wxString& title)
-    : wxDocMDIChildFrame(document, view, parent, wxID_ANY, title, wxDefaultPosition, page_size(parent)) {
+    : wxDocMDIChildFrame(document, view, parent, wxID_ANY, title, wxDefaultPosition, platform::ui::mdi_page_size(parent)) {
     // Every document window has the framework's file commands for its document and closes
     // with Ctrl+F4; a template adds its own menus later.
     if (wxDocManager* manager = document ? document->GetDocumentManager() : nullptr) set_document_menus(*manager, {});

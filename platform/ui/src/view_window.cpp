@@ -303,6 +303,11 @@ bool ViewWindow::set_clipboard_text(const std::string& cp932) {
     return ok;
 }
 
+wxSize mdi_page_size(wxMDIParentFrame* parent) {
+    wxWindow* client = parent ? parent->GetClientWindow() : nullptr;
+    return client ? client->GetClientSize() : wxDefaultSize;
+}
+
 std::optional<std::string> ask_save_path(wxWindow* parent, const SaveDialogRequest& request,
                                          const wxString& initial_name) {
     long style = wxFD_SAVE | (request.overwrite_prompt ? wxFD_OVERWRITE_PROMPT : 0);

@@ -122,10 +122,13 @@ public:
         int width = 1280;
         int height = 1024;
         bool tray = false; // a system tray on the screen
+        // A GTK critical line of a program fails the test, as a wx assertion does. Off only for
+        // a program whose windows are known to print them (and say so where it is turned off).
+        bool gtk_criticals_fail = true;
     };
     WindowSession();
     explicit WindowSession(Options options);
-    ~WindowSession(); // ends the programs, the tray and the server; fails on wx assertions
+    ~WindowSession(); // ends the programs, the tray and the server; fails on toolkit faults
     WindowSession(const WindowSession&) = delete;
     WindowSession& operator=(const WindowSession&) = delete;
 
@@ -178,6 +181,7 @@ public:
 private:
     // The X window of the shown top-level window with the title.
     std::optional<unsigned long> shown_window(const std::string& title);
+    bool gtk_criticals_fail_ = true;
     bool start_server(const Options& options);
     bool start_tray();
     void sync();

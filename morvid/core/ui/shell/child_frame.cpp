@@ -6,6 +6,7 @@
 
 #include <platform/ui/command_ids.h>
 #include <platform/ui/doc_view.h>
+#include <platform/ui/view_window.h>
 
 #include <wx/app.h>
 
@@ -25,7 +26,7 @@ std::function<void()>& CChildFrame::idle_prompt() {
 CChildFrame::CChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* parent, int default_period,
                          const int& child_show)
     : wxDocMDIChildFrame(document, view, parent, wxID_ANY, document->GetUserReadableName(), wxDefaultPosition,
-                         wxDefaultSize, CHILD_STYLE),
+                         platform::ui::mdi_page_size(parent), CHILD_STYLE),
       child_show_(child_show) {
     period_.period = default_period;
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {

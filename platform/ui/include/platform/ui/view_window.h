@@ -11,6 +11,7 @@
 #include <string>
 
 class wxMDIChildFrame;
+class wxMDIParentFrame;
 
 namespace platform::ui {
 
@@ -75,6 +76,11 @@ private:
 
 // The save dialog ("名前を付けて保存"): the chosen path (UTF-8), completed by the default
 // extension and asked about again when that names an existing file; nothing when cancelled.
+// The size a document window of an MDI main window is made at: the main window's client area.
+// Made that large, what it holds is laid out at its size from the start, never at the default
+// few pixels, where GTK would lay scroll bars out smaller than themselves.
+wxSize mdi_page_size(wxMDIParentFrame* parent);
+
 std::optional<std::string> ask_save_path(wxWindow* parent, const SaveDialogRequest& request,
                                          const wxString& initial_name = wxString());
 
