@@ -9,7 +9,8 @@
 #                          per test run (a CTest fixture step), and copied for each test
 #   DB <description>    -> built by `ledra-dbtool build` from that description file, the same way
 # STOCKDATAPATH points at the copy (or at a missing file when no DB is given), so
-# tests run in parallel without seeing each other.
+# tests run in parallel without seeing each other. A test labelled "window" gets an X
+# server of its own, so its screenshots show only its own windows.
 function(corvane_add_gtest)
     cmake_parse_arguments(T "" "NAME;DB;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
@@ -42,8 +43,12 @@ function(corvane_add_gtest)
         endif()
         set(db_args --db-copy ${db_file})
     endif()
+    set(display_args)
+    if("window" IN_LIST T_LABELS)
+        set(display_args --own-display)
+    endif()
     add_test(NAME ${T_NAME}
-        COMMAND ${PROJECT_SOURCE_DIR}/testing/run-isolated.sh ${db_args} -- $<TARGET_FILE:${T_NAME}>)
+        COMMAND ${PROJECT_SOURCE_DIR}/testing/run-isolated.sh ${display_args} ${db_args} -- $<TARGET_FILE:${T_NAME}>)
     if(db_fixture)
         set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED ${db_fixture})
     endif()

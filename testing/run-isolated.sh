@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Runs one test program in a world of its own: private settings, temporary and
 # runtime folders, and (optionally) a private database, so tests run in parallel.
-#   run-isolated.sh [--db-empty DBTOOL | --db-build DBTOOL DESCRIPTION | --db-copy FILE] -- PROGRAM [ARGS...]
+#   run-isolated.sh [--own-display] [--db-empty DBTOOL | --db-build DBTOOL DESCRIPTION | --db-copy FILE] -- PROGRAM [ARGS...]
 #   run-isolated.sh --db-make DBTOOL DESCRIPTION FILE
 #   run-isolated.sh --db-make-demo DBTOOL FILE
 # --db-make builds a described database once (a test run's fixture step), --db-make-demo the
-# demo database; --db-copy gives a test its own copy of it.
+# demo database; --db-copy gives a test its own copy of it. --own-display starts a private
+# X server for the program, so that window tests running side by side never cover each
+# other's windows (they look at what is on the screen).
 set -euo pipefail
 mode=none
+own_display=0
 while [ $# -gt 0 ]; do
     case "$1" in
+        --own-display) own_display=1; shift ;;
         --db-empty) mode=empty; dbtool=$2; shift 2 ;;
         --db-build) mode=build; dbtool=$2; description=$3; shift 3 ;;
         --db-copy) mode=copy; source_db=$2; shift 2 ;;
@@ -36,7 +40,31 @@ while [ $# -gt 0 ]; do
     esac
 done
 world=$(mktemp -d "${TMPDIR:-/tmp}/corvane-test.XXXXXX")
-trap 'rm -rf "$world"' EXIT
+xserver=
+cleanup() {
+    if [ -n "$xserver" ]; then
+        kill "$xserver" 2>/dev/null || true
+        wait "$xserver" 2>/dev/null || true
+    fi
+    rm -rf "$world"
+}
+trap cleanup EXIT
+if [ "$own_display" = 1 ]; then
+    # The server picks a free display itself and writes its number once it accepts clients.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$world/display" 2>"$world/xvfb.log" &
+    xserver=$!
+    for _ in $(seq 200); do
+        if grep -q '^[0-9][0-9]*$' "$world/display" 2>/dev/null; then break; fi
+        if ! kill -0 "$xserver" 2>/dev/null; then break; fi
+        sleep 0.05
+    done
+    if ! grep -q '^[0-9][0-9]*$' "$world/display" 2>/dev/null; then
+        echo "run-isolated.sh: the private X server did not start:" >&2
+        cat "$world/xvfb.log" >&2
+        exit 1
+    fi
+    export DISPLAY=":$(cat "$world/display")"
+fi
 mkdir -m 0700 "$world/settings" "$world/run" "$world/tmp" "$world/home" "$world/work"
 export CORVANE_SETTINGS_DIR="$world/settings"
 export XDG_RUNTIME_DIR="$world/run"
