@@ -3,12 +3,12 @@
 #include "main_frame_parts.h"
 #include "rules/rules_common.h"
 
+#include <platform/ui/font_dialog.h>
 #include <platform/ui/grid/table_window.h>
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/display.h>
-#include <wx/fontdlg.h>
 #include <wx/toolbar.h>
 
 #include <limits>
@@ -89,13 +89,7 @@ void CMainFrame::apply_font() {
 }
 
 void CMainFrame::choose_font() {
-    wxFontData data;
-    data.SetInitialFont(font_);
-    wxFontDialog dialog(this, data);
-    if (dialog.ShowModal() != wxID_OK) return;
-    const wxFont chosen = dialog.GetFontData().GetChosenFont();
-    if (!chosen.IsOk()) return;
-    platform::ui::take_chosen_font(font_description_, chosen);
+    if (!platform::ui::choose_font(this, font_description_)) return;
     apply_font();
     font_description_.save(profile());
 }
