@@ -1,24 +1,18 @@
 #pragma once
 // The chart pens of the profile section "Chart": one value per pen, six numbers: screen style,
 // width and colour, print style, width and colour (colours 0x00BBGGRR in hexadecimal).
-#include <cstdint>
+// Names, defaults and the text are those of common/chart_pens; colours are written in lower case.
+#include "common/chart_pens/chart_pen_values.h"
+
 #include <string>
 
 namespace corspr {
 
-struct PenStyle {
-    int style = 0; // 0 solid, 2 dotted, 5 null
-    int width = 1;
-    std::uint32_t colour = 0;
-};
+using PenStyle = common::ChartPenLine; // style 0 solid, 2 dotted, 5 null
+using ChartPen = common::ChartPenValue;
 
-struct ChartPen {
-    PenStyle screen;
-    PenStyle print;
-};
-
-constexpr int FirstPenIndex = -4; // "CursorPen"
-constexpr int LastPenIndex = 9;   // "Series10Pen"
+constexpr int FirstPenIndex = common::FirstChartPen; // "CursorPen"
+constexpr int LastPenIndex = common::LastChartPen;   // "Series10Pen"
 
 // The profile key of a pen index (-4 ... 9), or null for another index.
 const char* pen_key(int index);

@@ -3,8 +3,10 @@
 // separated by blanks: screen style, width and colour, print style, width and colour. Styles are
 // the system's pen styles (0 solid, 1 dashed, 2 dotted, 5 invisible), widths pixels, colours
 // "0x" and six hexadecimal digits of a COLORREF (written in upper case, read in either case).
+// Names, defaults and the text are those of common/chart_pens.
+#include "common/chart_pens/chart_pen_values.h"
+
 #include <platform/settings_store.h>
-#include <platform/ui/canvas.h>
 
 #include <string>
 #include <string_view>
@@ -16,21 +18,11 @@ inline constexpr int CURSOR_PEN = -4;
 inline constexpr int LABEL_PEN = -3;
 inline constexpr int SCALE_PEN = -2;
 inline constexpr int AXIS_PEN = -1;
-inline constexpr int FIRST_CHART_PEN = CURSOR_PEN;
-inline constexpr int LAST_CHART_PEN = 9; // "Series10Pen"
+inline constexpr int FIRST_CHART_PEN = common::FirstChartPen;
+inline constexpr int LAST_CHART_PEN = common::LastChartPen; // "Series10Pen"
 
-struct ChartPen {
-    int style = 0;
-    int width = 1;
-    platform::ui::Colorref colour = 0;
-    bool operator==(const ChartPen&) const = default;
-};
-
-struct ChartPenPair {
-    ChartPen screen;
-    ChartPen print;
-    bool operator==(const ChartPenPair&) const = default;
-};
+using ChartPen = common::ChartPenLine;
+using ChartPenPair = common::ChartPenValue;
 
 // The value name of a pen index; series beyond the tenth take the pens of index modulo 10.
 const char* ChartPenName(int index);
