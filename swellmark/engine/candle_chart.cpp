@@ -79,7 +79,7 @@ CandleChart::CandleChart(SwellState& state) : DayChart(state), averages_(compute
     window_ = window_at(state.DayCount, state.ScreenDays, state.DayCount);
     state.VolumeMin = 0;
     text_color_ = Black;
-    show_day(state.DayCount);
+    shown_day_ = state.DayCount;
 }
 
 std::string CandleChart::short_legend() const {
@@ -88,10 +88,6 @@ std::string CandleChart::short_legend() const {
 
 std::string CandleChart::long_legend() const {
     return average_legend("緑色折れ線：", state_.LongMADays, "日移動平均線");
-}
-
-void CandleChart::show_day(int day) {
-    shown_day_ = day;
 }
 
 std::vector<ReadoutField> CandleChart::readout() const {
@@ -203,15 +199,8 @@ void CandleChart::draw_volume(Picture& picture) {
 }
 
 bool CandleChart::mouse(UserPoint at) {
-    int d = static_cast<int>(Int(at.x + 0.5));
-    double w = volume_unit();
-    if (at.y >= state_.VolumeMin && at.y <= state_.VolumeMax + 7 * w && d >= window_.first && d <= window_.last) {
-        text_color_ = Black;
-        show_day(d);
-        return true;
-    }
-    show_day(at.x >= window_.first ? window_.last : window_.first);
-    return false;
+    // In the units of the volume pane, the scale set last.
+    return point_at(at, at.y >= state_.VolumeMin && at.y <= state_.VolumeMax + 7 * volume_unit());
 }
 
 } // namespace swellmark

@@ -37,7 +37,6 @@ public:
     std::vector<ReadoutField> readout() const override;
 
     const MovingAverages& averages() const { return *averages_; }
-    void show_day(int day);
 
     // The drawing steps of one screen, in this order; scroll() runs them all.
     void draw_axes(Picture& picture);

@@ -8,6 +8,7 @@
 #include "engine/screen_window.h"
 #include "engine/swell_state.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,21 @@ public:
     Colorref text_color() const { return text_color_; }
 
 protected:
+    // The mouse rule of every day chart: the day nearest x when it lies on the screen and
+    // `in_band` (the chart's vertical range holds the mouse) turns the read-out black and shows
+    // that day (true); otherwise the last day shows when x is at or right of the first, else the
+    // first, in the read-out's colour as it is (false).
+    bool point_at(UserPoint at, bool in_band) {
+        double d = std::floor(at.x + 0.5);
+        if (in_band && d >= window_.first && d <= window_.last) {
+            text_color_ = platform::ui::rgb(0, 0, 0);
+            shown_day_ = static_cast<int>(d);
+            return true;
+        }
+        shown_day_ = at.x >= window_.first ? window_.last : window_.first;
+        return false;
+    }
+
     SwellState& state_;
     std::optional<ChartRefusal> refusal_;
     DayWindow window_;

@@ -107,14 +107,7 @@ void DeviationChart::draw_curves(Picture& picture) {
 }
 
 bool DeviationChart::mouse(UserPoint at) {
-    int d = static_cast<int>(Int(at.x + 0.5));
-    if (at.y >= axis_.min && at.y <= axis_.max && d >= window_.first && d <= window_.last) {
-        text_color_ = Black;
-        shown_day_ = d;
-        return true;
-    }
-    shown_day_ = at.x >= window_.first ? window_.last : window_.first;
-    return false;
+    return point_at(at, at.y >= axis_.min && at.y <= axis_.max);
 }
 
 } // namespace swellmark

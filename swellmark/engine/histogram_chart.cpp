@@ -25,11 +25,7 @@ HistogramChart HistogramChart::deviation_rates(SwellState& state) {
     }
     auto average = std::make_unique<DayFloats>(), deviation = std::make_unique<DayFloats>();
     ComputeMA(state, state.MADays, *average, *deviation);
-    RateHistogram histogram(OneStockBinOffset);
-    histogram.count_series(*deviation, state.DayCount);
-    chart.bins_ = histogram.bins();
-    chart.axis_ = histogram_count_axis(static_cast<float>(histogram.peak()));
-    chart.statistics_ = statistics_texts(histogram.statistics());
+    chart.count(*deviation, state.DayCount);
     return chart;
 }
 
@@ -44,12 +40,16 @@ HistogramChart HistogramChart::wave_rates(SwellState& state) {
     }
     auto rates = std::make_unique<DayFloats>();
     BuildDailyChangeRates(state, points->table(), FirstExtreme::NoValue, *rates);
-    RateHistogram histogram(OneStockBinOffset);
-    histogram.count_series(*rates, state.DayCount);
-    chart.bins_ = histogram.bins();
-    chart.axis_ = histogram_count_axis(static_cast<float>(histogram.peak()));
-    chart.statistics_ = statistics_texts(histogram.statistics());
+    chart.count(*rates, state.DayCount);
     return chart;
+}
+
+void HistogramChart::count(const DayFloats& series, int day_count) {
+    RateHistogram histogram(offset_);
+    histogram.count_series(series, day_count);
+    bins_ = histogram.bins();
+    axis_ = histogram_count_axis(static_cast<float>(histogram.peak()));
+    statistics_ = statistics_texts(histogram.statistics());
 }
 
 HistogramChart HistogramChart::all_stocks(SwellState& state) {

@@ -35,6 +35,8 @@ public:
 private:
     enum class Labels { Deviation, Wave };
     HistogramChart(Labels labels, int offset) : labels_(labels), offset_(offset) {}
+    // Bins, count axis and figures of a one-stock series over days 1..DayCount.
+    void count(const DayFloats& series, int day_count);
 
     Labels labels_;
     int offset_;

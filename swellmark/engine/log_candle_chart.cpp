@@ -89,15 +89,9 @@ void LogCandleChart::draw_candles(Picture& picture) {
 }
 
 bool LogCandleChart::mouse(UserPoint at) {
-    int d = static_cast<int>(Int(at.x + 0.5));
+    // Compared in single precision.
     float y = static_cast<float>(at.y);
-    if (y >= static_cast<float>(low()) && y <= static_cast<float>(high()) && d >= window_.first && d <= window_.last) {
-        text_color_ = Black;
-        shown_day_ = d;
-        return true;
-    }
-    shown_day_ = at.x >= window_.first ? window_.last : window_.first;
-    return false;
+    return point_at(at, y >= static_cast<float>(low()) && y <= static_cast<float>(high()));
 }
 
 std::vector<ReadoutField> LogCandleChart::readout() const {

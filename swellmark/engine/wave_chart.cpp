@@ -55,16 +55,11 @@ void WaveDayChart::draw_axis_titles(Picture& picture) {
 }
 
 bool WaveDayChart::mouse(UserPoint at) {
-    int d = static_cast<int>(Int(at.x + 0.5));
-    if (d >= window_.first && d <= window_.last && at.y >= low_ && at.y <= high_) {
-        text_color_ = Black;
-        int k = turning_point_on(points_->table(), d);
-        if (k > 0) text_color_ = is_top(points_->first_is_top, k) ? Red : Blue;
-        shown_day_ = d;
-        return true;
-    }
-    shown_day_ = at.x >= window_.first ? window_.last : window_.first;
-    return false;
+    if (!point_at(at, at.y >= low_ && at.y <= high_)) return false;
+    // The date in the colour of a turning point whose extreme lies on the day.
+    if (int k = turning_point_on(points_->table(), shown_day_); k > 0)
+        text_color_ = is_top(points_->first_is_top, k) ? Red : Blue;
+    return true;
 }
 
 std::vector<ReadoutField> WaveDayChart::readout() const {
