@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace swellmark {
@@ -142,6 +143,38 @@ TEST_F(ChartWindows, WaveChartScrollsAndMarksItsTurningPoints) {
     EXPECT_TRUE(pixel_near(chart, x, y, 5, [](Rgb c) { return c.b > 200 && c.r < 60 && c.g < 60; }));
 
     click_at_twips(session, 3000, 8160, 1335, 375);
+    EXPECT_EQ(app.wait_exit(), 0) << app.errors();
+    EXPECT_TRUE(session.wx_assertions().empty());
+}
+
+TEST_F(ChartWindows, DeviationHistogramOfAStockShorterThanThePeriodShowsTheBoxAndStaysEmpty) {
+    WindowProgram& app = session.start("swellmark");
+    choose(session, app, 3);
+    const std::string dialog = "移動平均からの日足乖離率の分類";
+    ASSERT_TRUE(app.wait_for_window(dialog));
+    ASSERT_TRUE(session.click_control(app, dialog, ids::command(1))); // the period of 25 days
+    confirm_picker(app, " 25日移動平均からの日足乖離率の分布");
+
+    const std::string box = "計算不能";
+    ASSERT_TRUE(app.wait_for_window(box));
+    EXPECT_NE(app.text(box).find("この銘柄のデータ数は移動日数 25より少ないため計算できません"), std::string::npos)
+        << app.text(box);
+    ASSERT_TRUE(session.click_control(app, box, 1));
+    ASSERT_TRUE(app.wait_until_gone(box));
+
+    // The window stays, empty but for its buttons: no figures, nothing drawn.
+    auto picture = result_control(app, ids::picture(1));
+    ASSERT_TRUE(picture && picture->shown);
+    EXPECT_EQ(field(app, 2), "");
+    // The histogram's picture reaches past the window's left and right edges and under its
+    // buttons: what shows of it above them.
+    const Rect& p = picture->rect;
+    Image chart = session.capture({std::max(p.x, 0), p.y, pixels(11730) - std::max(p.x, 0), pixels(8160) - p.y});
+    Rgb face = pixel(chart, 0, 0);
+    EXPECT_FALSE(pixel_near(chart, chart.width / 2, chart.height / 2, chart.height / 2 - 1, [&](Rgb c) {
+        return c.r != face.r || c.g != face.g || c.b != face.b;
+    }));
+    click_at_twips(session, 2880, 8160, 1335, 375);
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
     EXPECT_TRUE(session.wx_assertions().empty());
 }
