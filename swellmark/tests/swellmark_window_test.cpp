@@ -377,11 +377,15 @@ TEST_F(Swellmark, AllStockAnalysisRefusesARateOf200AndItsHistogramLeadsBackToIts
     ASSERT_TRUE(app.wait_for_window(histogram));
     ASSERT_TRUE(app.control(histogram, ids::picture(1)));
 
-    // "銘柄変更" loads the picker, whose load leads straight back to the histogram.
+    // "銘柄変更" loads the picker, whose load reads the names and leads straight back to the
+    // histogram, which now counts the listed stocks.
+    EXPECT_EQ(label(app, histogram, ids::label(1)), "全銘柄数＝");
     ASSERT_TRUE(session.click_control(app, histogram, ids::command(1)));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(app.wait_for_window(histogram));
     EXPECT_TRUE(only_shown(app, {histogram}));
+    EXPECT_TRUE(eventually([&] { return label(app, histogram, ids::label(1)) == "全銘柄数＝9"; }))
+        << label(app, histogram, ids::label(1));
     ASSERT_TRUE(session.click_control(app, histogram, ids::command(4)));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
