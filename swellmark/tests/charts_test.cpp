@@ -315,6 +315,11 @@ TEST_F(Charts, LogarithmicGridAtEqualPriceStepsBelowTheTop) {
     EXPECT_FALSE(has_text(canvas, " 1600"));
     EXPECT_FALSE(has_text(canvas, " 1200"));
     EXPECT_EQ(readout_texts(chart).size(), 6u);
+    // The mouse in log10 units: inside the axis it reads the day, above it the last day.
+    EXPECT_TRUE(chart.mouse({7.2, std::log10(1400.0)}));
+    EXPECT_EQ(chart.shown_day(), 7);
+    EXPECT_FALSE(chart.mouse({7.2, std::log10(1700.0)}));
+    EXPECT_EQ(chart.shown_day(), 20);
 }
 
 class WaveCharts : public Charts {
@@ -398,6 +403,32 @@ TEST_F(WaveCharts, RateCurveStartsAPieceAtEveryExtremeAndNeverJoinsThem) {
     EXPECT_EQ(chart.readout()[6].text, "0.00");
     EXPECT_EQ(state->WaveFirstDay, 1);
     EXPECT_EQ(state->WaveLastDay, 8);
+}
+
+TEST_F(WaveCharts, MarksShowWhereTheirDaysAreOnTheScreen) {
+    // Days 1..5: the extremes of days 1 and 3 and the confirmations of days 3 and 5 show; the
+    // bottom of day 6 and its confirmation on day 7 lie after the screen.
+    state->ScreenDays = 5;
+    WaveChart chart(*state);
+    EXPECT_EQ(chart.scroll(5, picture), 5);
+    std::vector<RecordingCanvas::Call> circles = canvas.of(Op::Ellipse);
+    ASSERT_EQ(circles.size(), 2u);
+    EXPECT_EQ(circles[0].color, Blue);
+    EXPECT_EQ(circles[1].color, Red);
+    EXPECT_EQ(lines_in(canvas, Blue).size(), 2u); // the cross of day 3
+    EXPECT_EQ(lines_in(canvas, Red).size(), 2u);  // the cross of day 5
+}
+
+TEST_F(WaveCharts, RateCurveBeforeTheFirstRatesMovesOnAndKeepsTheScrollValue) {
+    // Flat closes first: the first screen's rates are all 0, so the chart shows the next one.
+    test::set_closes(*state, {100, 100, 100, 100, 100, 120, 130, 110});
+    state->ScreenDays = 3;
+    WaveRateChart chart(*state);
+    ASSERT_FALSE(chart.refusal());
+    EXPECT_EQ(chart.scroll(3, picture), 3);
+    EXPECT_EQ(chart.window(), (DayWindow{4, 6}));
+    EXPECT_EQ(state->WaveFirstDay, 4);
+    EXPECT_EQ(state->WaveLastDay, 6);
 }
 
 TEST_F(WaveCharts, RateCurveAndHistogramRefuseAStockWithoutTurningPoints) {
