@@ -2,10 +2,15 @@
 // runs it when it opens), and the all-stock wave scan over 4,000 stocks of 2,000 days served by
 // the fake server (the scan's loads, adjustments and passes, stock after stock); the stock
 // picker's fill over 4,000 names.
+#include "engine/candle_chart.h"
 #include "engine/db_io.h"
+#include "engine/ole_date.h"
 #include "engine/picker_grid.h"
 #include "engine/wave_scan.h"
+#include "engine/wave_chart.h"
 #include "engine/wave_turning_points.h"
+
+#include <platform/ui/recording_canvas.h>
 
 #include <testing/fake_quoterra.h>
 
@@ -44,6 +49,51 @@ void BM_TurningPointPass(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 8192);
 }
 BENCHMARK(BM_TurningPointPass);
+
+// A stock of 8192 days shown on one screen, as a user with "0" days a screen sees it.
+std::unique_ptr<swellmark::SwellState> whole_history() {
+    auto s = std::make_unique<swellmark::SwellState>();
+    std::vector<float> closes = random_walk(2, 8192);
+    s->DayCount = 8192;
+    for (int i = 1; i <= 8192; ++i) {
+        float c = closes[i - 1];
+        s->DayClose[i] = c;
+        s->DayOpen[i] = c * (i % 3 == 0 ? 1.01f : 0.99f);
+        s->DayHigh[i] = c * 1.02f;
+        s->DayLow[i] = c * 0.98f;
+        s->DayVolume[i] = static_cast<float>(1000 + i % 500);
+        s->DayDate[i] = swellmark::DateSerial(1990, 1, 1) + i;
+    }
+    s->ScreenDays = 8192;
+    s->ShortMADays = 25;
+    s->LongMADays = 200;
+    s->WaveRate = 0.05f;
+    s->WaveRatePercent = 5;
+    return s;
+}
+
+// Drawing a screen on a canvas that only records: the chart's own work.
+template <class Chart> void draw_screen(benchmark::State& state) {
+    auto s = whole_history();
+    Chart chart(*s);
+    platform::ui::RecordingCanvas canvas;
+    swellmark::Picture picture(canvas, {785, 449});
+    for (auto _ : state) {
+        canvas.calls.clear();
+        benchmark::DoNotOptimize(chart.scroll(8192, picture));
+    }
+    state.SetItemsProcessed(state.iterations() * 8192);
+}
+
+void BM_CandleChartScreen(benchmark::State& state) {
+    draw_screen<swellmark::CandleChart>(state);
+}
+BENCHMARK(BM_CandleChartScreen)->Unit(benchmark::kMillisecond);
+
+void BM_WaveChartScreen(benchmark::State& state) {
+    draw_screen<swellmark::WaveChart>(state);
+}
+BENCHMARK(BM_WaveChartScreen)->Unit(benchmark::kMillisecond);
 
 // 4,000 stocks sharing 16 generated histories of 2,000 days, every stock loaded through the
 // server's interfaces as the program loads it.

@@ -3,7 +3,7 @@
 // windows compared with stored pictures. The database holds nine stocks (the fifth without
 // prices), read through the real qterra registered in the test's settings; a few tests give
 // the program a fake server instead (CORVANE_TEST_QUOTERRA) to make it fail or count.
-#include "control_ids.h"
+#include "window_test_support.h"
 
 #include <platform/paths.h>
 #include <platform/program_link.h>
@@ -23,9 +23,9 @@ namespace {
 
 using testing_support::WindowProgram;
 using testing_support::WindowSession;
+using namespace window_test;
 
 const std::string AppTitle = "TW波動法";
-const std::string Menu = "日足株価分析メニュー（１）";
 const std::string Box = "TW波動法";
 constexpr int BoxOk = 1;
 
@@ -40,14 +40,6 @@ const char* const NineStocks = "weekdays 2000-01-04 2000-01-14\n"
                                "stock 1381 アクシーズ : 40\n"
                                "stock 1414 ショーボンド : 510\n"
                                "stock 2001 日本製粉 : 605 612 600\n";
-
-template <class Check> bool eventually(Check check, int ms = 10000) {
-    for (int waited = 0; waited < ms; waited += 20) {
-        if (check()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return check();
-}
 
 std::vector<std::string> shown_titles(WindowProgram& program) {
     std::vector<std::string> titles;
@@ -79,12 +71,6 @@ protected:
         ::unsetenv("CORVANE_TEST_QUOTERRA");
     }
 
-    static void register_qterra(bool registered = true) {
-        std::vector<std::string> args{testing_support::suite_bin_dir() + "/../lib/qterra.so"};
-        if (!registered) args.insert(args.begin(), "-u");
-        ASSERT_EQ(testing_support::run_suite_program("regsvr", args).exit_code, 0);
-    }
-
     // The next programs started take their server from this description.
     static void fake_server(const std::string& description) {
         std::string path = platform::paths::join(platform::paths::temp_dir(), "server.txt");
@@ -107,17 +93,6 @@ protected:
             if (eventually(gone, 3000)) return;
         }
         ASSERT_TRUE(eventually(gone)) << program.text(caption);
-    }
-
-    static std::string reference(const char* name) {
-        const char* source = std::getenv("CORVANE_SOURCE_DIR");
-        return std::string(source ? source : ".") + "/swellmark/tests/references/" + name;
-    }
-
-    // The menu's button for an analysis (0: the end).
-    static void choose(WindowSession& session, WindowProgram& program, int type) {
-        ASSERT_TRUE(program.wait_for_window(Menu));
-        ASSERT_TRUE(session.click_control(program, Menu, ids::command(type + 1)));
     }
 
     // Menu 1 and OK in its dialog with empty fields: the picker comes (or a server failure).
@@ -292,16 +267,19 @@ TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
     EXPECT_NE(app.text(picker).find("2001 日本製粉"), std::string::npos);
     EXPECT_EQ(red_cell(session, app, picker), (std::pair{2, 1}));
 
-    // The stock is loaded and its result window opens over the picker.
+    // The stock is loaded and its result window, captioned as the picker, opens over it: the
+    // read-out shows its last day.
     ASSERT_TRUE(session.click_control(app, picker, ids::command(1)));
-    const std::string candles = "ROSOKA（準備中）";
-    ASSERT_TRUE(app.wait_for_window(candles));
-    EXPECT_TRUE(only_shown(app, {picker, candles}));
-    EXPECT_NE(app.text(candles).find("2001 日本製粉      （3日）"), std::string::npos) << app.text(candles);
+    auto chart_close = [&] {
+        auto close = app.control("", ids::text(5));
+        return close && close->shown ? close->label : std::string("(none)");
+    };
+    ASSERT_TRUE(eventually([&] { return chart_close() == "600"; })) << chart_close();
+    EXPECT_TRUE(only_shown(app, {picker, picker}));
 
     // The next stock after the last is the first, its name padded to ten characters.
-    ASSERT_TRUE(session.click_control(app, candles, ids::command(1)));
-    ASSERT_TRUE(app.wait_until_gone(candles));
+    click_at_twips(session, 10440, 8160, 1335, 375);
+    ASSERT_TRUE(eventually([&] { return !app.control("", ids::picture(1)); }));
     EXPECT_TRUE(eventually([&] { return app.text(picker).find("1301 極洋        \n") != std::string::npos; }))
         << app.text(picker);
     EXPECT_TRUE(eventually([&] { return red_cell(session, app, picker) == std::pair{1, 1}; }));
@@ -316,8 +294,8 @@ TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
     // with its choice under the new title.
     click_cell(session, app, picker, 1, 2);
     ASSERT_TRUE(session.click_control(app, picker, ids::command(1)));
-    ASSERT_TRUE(app.wait_for_window(candles));
-    ASSERT_TRUE(session.click_control(app, candles, ids::command(3)));
+    ASSERT_TRUE(eventually([&] { return chart_close() == "301"; })) << chart_close();
+    click_at_twips(session, 1560, 8160, 1335, 375);
     ASSERT_TRUE(app.wait_for_window(Menu));
     EXPECT_TRUE(only_shown(app, {Menu, picker}));
     choose(session, app, 2);
@@ -395,14 +373,19 @@ TEST_F(Swellmark, AllStockAnalysisRefusesARateOf200AndItsHistogramLeadsBackToIts
     ASSERT_TRUE(app.wait_for_window("WAITSC（準備中）"));
     EXPECT_NE(app.text("WAITSC（準備中）").find(" 25％ＴＷ天底変化率の分布（全立会日数表示）"), std::string::npos);
     ASSERT_TRUE(session.click_control(app, "WAITSC（準備中）", ids::command(1)));
-    const std::string histogram = "TWORED（準備中）";
+    const std::string histogram = " 25％ＴＷ天底変化率の分布（全立会日数表示）";
     ASSERT_TRUE(app.wait_for_window(histogram));
+    ASSERT_TRUE(app.control(histogram, ids::picture(1)));
 
-    // "銘柄変更" loads the picker, whose load leads straight back to the histogram.
+    // "銘柄変更" loads the picker, whose load reads the names and leads straight back to the
+    // histogram, which now counts the listed stocks.
+    EXPECT_EQ(label(app, histogram, ids::label(1)), "全銘柄数＝");
     ASSERT_TRUE(session.click_control(app, histogram, ids::command(1)));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(app.wait_for_window(histogram));
     EXPECT_TRUE(only_shown(app, {histogram}));
+    EXPECT_TRUE(eventually([&] { return label(app, histogram, ids::label(1)) == "全銘柄数＝9"; }))
+        << label(app, histogram, ids::label(1));
     ASSERT_TRUE(session.click_control(app, histogram, ids::command(4)));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
@@ -477,8 +460,8 @@ TEST_F(Swellmark, ThePickerReadsTheNamesOnceWhileItStaysLoaded) {
     // Back to the menu from the result window: the picker stays loaded, and analysis 2 takes it
     // as it is.
     ASSERT_TRUE(session.click_control(app, first, ids::command(1)));
-    ASSERT_TRUE(app.wait_for_window("ROSOKA（準備中）"));
-    ASSERT_TRUE(session.click_control(app, "ROSOKA（準備中）", ids::command(3)));
+    ASSERT_TRUE(result_control(app, ids::picture(1)));
+    click_at_twips(session, 1560, 8160, 1335, 375);
     choose(session, app, 2);
     ASSERT_TRUE(app.wait_for_window("長短期移動平均線からの日足乖離率曲線"));
     ASSERT_TRUE(session.click_control(app, "長短期移動平均線からの日足乖離率曲線", ids::command(1)));

@@ -6,7 +6,8 @@
 
 namespace swellmark {
 
-void add_result_buttons(forms::Form& window, Frame& frame, const ResultButtonPlaces& places, NextStock next) {
+void add_result_buttons(forms::Form& window, Frame& frame, const ResultButtonPlaces& places, NextStock next,
+                        const char* end_caption) {
     forms::Form* w = &window;
     Frame* f = &frame;
     new forms::CommandButton(window, ids::command(1), places.other_stock, "銘柄変更",
@@ -15,7 +16,7 @@ void add_result_buttons(forms::Form& window, Frame& frame, const ResultButtonPla
                              [w, f] { f->change_parameters(*w); });
     new forms::CommandButton(window, ids::command(3), places.analysis, "解 析 変 更",
                              [w, f] { f->change_analysis(*w); });
-    new forms::CommandButton(window, ids::command(4), places.end, "終　　　了", [f] { f->end(); });
+    new forms::CommandButton(window, ids::command(4), places.end, end_caption, [f] { f->end(); });
 }
 
 } // namespace swellmark

@@ -18,7 +18,8 @@ struct ResultButtonPlaces {
 
 enum class NextStock { Following, First };
 
+// `end_caption`: the histograms write "終　　　　了" with one space more.
 void add_result_buttons(forms::Form& window, Frame& frame, const ResultButtonPlaces& places,
-                        NextStock next = NextStock::Following);
+                        NextStock next = NextStock::Following, const char* end_caption = "終　　　了");
 
 } // namespace swellmark

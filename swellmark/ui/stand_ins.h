@@ -1,27 +1,13 @@
 #pragma once
-// Windows that hold the place of the charts and scans still to come: each is captioned with the
-// window it stands for, shows the analysis's title (and the stock loaded), and offers the way on
-// that the real window offers (the result windows' four buttons; the next window of a scan or a
-// dialog).
+// Windows that hold the place of the scans still to come: each is captioned with the window it
+// stands for, shows the analysis's title, and offers the way on that the real window offers (the
+// next window of a scan or a dialog).
 #include "forms/controls.h"
 #include "forms/form.h"
 
 namespace swellmark {
 
 class Frame;
-
-// A candlestick or wave result window (analyses 1 to 8), at the top-left with the picker's size.
-class ResultStandIn : public forms::Form {
-public:
-    ResultStandIn(Frame& frame, const char* name);
-
-protected:
-    void on_load() override;
-
-private:
-    Frame& frame_;
-    forms::Label* stock_;
-};
 
 // A dialog, scan or result window of analyses 8 to 12: "次へ" shows `next` (none: no such
 // button), "解析変更" the menu, "終了" the end.

@@ -1,4 +1,5 @@
-// Every window of the program by its name: the charts and scans still to come are stand-ins.
+// Every window of the program by its name: the scans still to come are stand-ins.
+#include "chart_windows.h"
 #include "frame.h"
 #include "main_menu.h"
 #include "parameter_dialogs.h"
@@ -18,9 +19,7 @@ void define_windows(Frame& frame) {
     forms.define(window::MovingAverage, [f] { return new MovingAverageDialog(*f); });
     forms.define(window::WaveParameters, [f] { return new WaveParameterDialog(*f); });
 
-    for (const char* result : {window::Candles, window::Deviations, window::DeviationHistogram, window::LogCandles,
-                               window::WaveChart, window::WaveRates, window::WaveHistogram, window::ScanHistogram})
-        forms.define(result, [f, result] { return new ResultStandIn(*f, result); });
+    define_chart_windows(frame);
 
     struct Step {
         const char* name;
