@@ -1,0 +1,126 @@
+#include "futures_dialogs.h"
+
+#include "config_dialog_window.h"
+#include "open_dialog_window.h"
+#include "rules/code_properties.h"
+
+#include "morvid_app.h"
+#include "rules/shell_document_host.h"
+#include "stand_in_dialogs.h"
+
+#include "core/data/code_tables.h"
+#include "core/data/string_table.h"
+#include "core/docs/kizami_optimizer.h"
+
+#include <wx/app.h>
+#include <wx/utils.h>
+
+namespace morvid {
+
+DialogServices FuturesDialogServices(PAppProfile* profile) {
+    DialogServices services;
+    services.profile = profile;
+    services.load_string = LoadString;
+    services.codes = [] {
+        std::vector<std::int32_t> codes;
+        for (std::uint16_t code : CollectCodes(CODE_KIND_CONTRACTS))
+            codes.push_back(code);
+        return codes;
+    };
+    services.code_label = [](std::int32_t code) { return morvid::CodeText(OpenValueCode(code), 0); };
+    services.box_caption = PROFILE_APPLICATION;
+    services.beep = [] { ::wxBell(); };
+    return services;
+}
+
+namespace {
+
+wxWindow* MainWindow() {
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+void CloseSplash() {
+    CMorvidApp::get().CloseSplash();
+}
+
+// The batch dialog opens once the code settings dialog has gone.
+void PostToMainWindow(int command) {
+    CMorvidApp& app = CMorvidApp::get();
+    app.CallAfter([&app, command] { app.RunCommand(command); });
+}
+
+// The questions of the documents asked in the program's dialogs.
+class FuturesDocumentHost : public ShellDocumentHost {
+public:
+    using ShellDocumentHost::ShellDocumentHost;
+
+    ledra::Date AskDate(ledra::Date first, ledra::Date last, ledra::Date proposed, const std::string& title) override {
+        const DialogServices services = FuturesDialogServices(&profile());
+        return AskTradingDate(services,
+                              [&services](ledra::Date start, const std::string& caption) {
+                                  DaylyDialogWindow dialog(MainWindow(), services, start, caption, CloseSplash);
+                                  return dialog.ShowModal() == wxID_OK ? dialog.rules().date() : ledra::Date();
+                              },
+                              first, last, proposed, title);
+    }
+
+    ledra::Date AskContractMonth(int code, ledra::Date preselected) override {
+        DeliveryDialogWindow dialog(MainWindow(), FuturesDialogServices(&profile()), CloseSplash);
+        return dialog.AskMonth(code, preselected);
+    }
+
+    int CodeProperties(int code, PKizami& record) override {
+        CodePropertiesRun run;
+        run.dialog = [this, code, &record](bool& save) {
+            ConfigDialogWindow dialog(MainWindow(), FuturesDialogServices(&profile()), code, record);
+            dialog.rules().optimizer = [this](std::int32_t optimized, PKizami& setting) {
+                return OptimizeCodeKizami(*this, optimized, setting);
+            };
+            const int result = dialog.ShowModal();
+            save = dialog.rules().save_flag();
+            return result;
+        };
+        run.post_command = PostToMainWindow;
+        return EditCodePropertiesFor(profile(), code, record, run);
+    }
+};
+
+class FuturesDialogs : public StandInDialogs {
+public:
+    explicit FuturesDialogs(ShellServices& services) : StandInDialogs(MainWindow), services_(services) {}
+
+    void EditCodeProperties() override {
+        CodePropertiesRun run;
+        run.dialog = [this](bool&) {
+            ConfigDialogWindow dialog(MainWindow(), FuturesDialogServices(&services_.Profile()));
+            dialog.rules().optimizer = [](std::int32_t code, PKizami& setting) {
+                return OptimizeCodeKizami(CMorvidApp::get().host(), code, setting);
+            };
+            return dialog.ShowModal();
+        };
+        run.post_command = PostToMainWindow;
+        morvid::EditCodeProperties(services_.Profile(), run);
+    }
+
+    OpenKey AskOpenValue() override {
+        OpenDialogWindow dialog(MainWindow(), FuturesDialogServices(&services_.Profile()), CloseSplash);
+        return dialog.ShowModal() == wxID_OK ? OpenKey{dialog.rules().value(), {}} : OpenKey{};
+    }
+
+private:
+    ShellServices& services_;
+};
+
+} // namespace
+
+ProgramEdition WithFuturesDialogs(ProgramEdition edition) {
+    edition.make_host = [](PAppProfile& profile, ShellServices& services) -> std::unique_ptr<DocumentHost> {
+        return std::make_unique<FuturesDocumentHost>(profile, services);
+    };
+    edition.make_dialogs = [](ShellServices& services) -> std::unique_ptr<ProgramDialogs> {
+        return std::make_unique<FuturesDialogs>(services);
+    };
+    return edition;
+}
+
+} // namespace morvid
