@@ -1,8 +1,10 @@
 #include "futures_dialogs.h"
 
 #include "config_dialog_window.h"
+#include "favourite_dialog_windows.h"
 #include "open_dialog_window.h"
 #include "rules/code_properties.h"
+#include "rules/display_font_command.h"
 
 #include "morvid_app.h"
 #include "rules/shell_document_host.h"
@@ -11,6 +13,8 @@
 #include "core/data/code_tables.h"
 #include "core/data/string_table.h"
 #include "core/docs/kizami_optimizer.h"
+
+#include <platform/ui/font_dialog.h>
 
 #include <wx/app.h>
 #include <wx/utils.h>
@@ -100,6 +104,28 @@ public:
         };
         run.post_command = PostToMainWindow;
         morvid::EditCodeProperties(services_.Profile(), run);
+    }
+
+    void EditFont() override {
+        PAppProfile& profile = services_.Profile();
+        auto description = platform::ui::FontDescription::load(profile.profile());
+        if (!platform::ui::choose_font(MainWindow(), description)) return;
+        ApplyDisplayFont(profile, description);
+        // The chart labels take it as at start-up; every view draws again.
+        if (services_.Edition().profile_ready) services_.Edition().profile_ready(profile);
+        CMorvidApp::get().UpdateAllDocuments();
+    }
+
+    void EditFavourites() override {
+        morvid::EditFavourites(services_.Profile(), [this](std::vector<std::uint16_t>& favourites) {
+            FavoriteDialogWindow dialog(MainWindow(), FuturesDialogServices(&services_.Profile()), favourites);
+            return dialog.ShowModal() == wxID_OK;
+        });
+    }
+
+    int ChooseFavourite() override {
+        FavoriteExecDialogWindow dialog(MainWindow(), FuturesDialogServices(&services_.Profile()));
+        return dialog.Choose();
     }
 
     OpenKey AskOpenValue() override {
