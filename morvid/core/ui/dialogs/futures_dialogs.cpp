@@ -3,6 +3,7 @@
 #include "config_dialog_window.h"
 #include "favourite_dialog_windows.h"
 #include "open_dialog_window.h"
+#include "option_sheet.h"
 #include "rules/code_properties.h"
 #include "rules/display_font_command.h"
 
@@ -73,6 +74,11 @@ public:
         return dialog.AskMonth(code, preselected);
     }
 
+    bool OptimizerInfo(OptimizeOptions& options, int) override {
+        OptimizeInfoDialog dialog(MainWindow(), FuturesDialogServices(&profile()), options);
+        return dialog.ShowModal() == wxID_OK;
+    }
+
     int CodeProperties(int code, PKizami& record) override {
         CodePropertiesRun run;
         run.dialog = [this, code, &record](bool& save) {
@@ -113,6 +119,16 @@ public:
         ApplyDisplayFont(profile, description);
         // The chart labels take it as at start-up; every view draws again.
         if (services_.Edition().profile_ready) services_.Edition().profile_ready(profile);
+        CMorvidApp::get().UpdateAllDocuments();
+    }
+
+    void EditOptions(int command) override {
+        const DialogServices services = FuturesDialogServices(&services_.Profile());
+        morvid::EditOptions(services_.Profile(), command,
+                            [&services](int caption, int pages, OptimizeOptions& options, int& width, int& start_up) {
+                                return OptionSheet(MainWindow(), services, caption, pages, options, width, start_up);
+                            });
+        // The lines page has changed the pens: every view draws again.
         CMorvidApp::get().UpdateAllDocuments();
     }
 
