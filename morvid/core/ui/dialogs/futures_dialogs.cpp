@@ -1,5 +1,6 @@
 #include "futures_dialogs.h"
 
+#include "batch_dialogs.h"
 #include "config_dialog_window.h"
 #include "favourite_dialog_windows.h"
 #include "open_dialog_window.h"
@@ -8,8 +9,8 @@
 #include "rules/display_font_command.h"
 
 #include "morvid_app.h"
+#include "rules/program_dialogs.h"
 #include "rules/shell_document_host.h"
-#include "stand_in_dialogs.h"
 
 #include "core/data/code_tables.h"
 #include "core/data/string_table.h"
@@ -74,6 +75,8 @@ public:
         return dialog.AskMonth(code, preselected);
     }
 
+    std::unique_ptr<ProgressHost> MakeProgressHost() override { return std::make_unique<WxProgressHost>(MainWindow()); }
+
     bool OptimizerInfo(OptimizeOptions& options, int) override {
         OptimizeInfoDialog dialog(MainWindow(), FuturesDialogServices(&profile()), options);
         return dialog.ShowModal() == wxID_OK;
@@ -95,9 +98,9 @@ public:
     }
 };
 
-class FuturesDialogs : public StandInDialogs {
+class FuturesDialogs : public ProgramDialogs {
 public:
-    explicit FuturesDialogs(ShellServices& services) : StandInDialogs(MainWindow), services_(services) {}
+    explicit FuturesDialogs(ShellServices& services) : services_(services) {}
 
     void EditCodeProperties() override {
         CodePropertiesRun run;
@@ -143,6 +146,8 @@ public:
         FavoriteExecDialogWindow dialog(MainWindow(), FuturesDialogServices(&services_.Profile()));
         return dialog.Choose();
     }
+
+    int BatchDialog() override { return RunBatchDialog(MainWindow()); }
 
     OpenKey AskOpenValue() override {
         OpenDialogWindow dialog(MainWindow(), FuturesDialogServices(&services_.Profile()), CloseSplash);

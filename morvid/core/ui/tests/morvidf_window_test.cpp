@@ -561,4 +561,33 @@ TEST_F(MorvidfAsAUser, TheCodeSettingsRefuseAZeroMultiplierAndStayOpen) {
               "[Params]\r\n101=1,1000,0,32767,1,0,15\r\n581=1,1000,0,32767,1,0,15\r\n");
 }
 
+TEST_F(MorvidfAsAUser, TheBatchDialogRunsTheOptimiserWhichEscapeAborts) {
+    Store("General", "AutoOpen", 0);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    ASSERT_TRUE(Ready(morvidf)) << morvidf.errors().substr(0, 3000);
+    const std::string BATCH = "バッチ処理", SUMMARY = "キザミ最適化", RUN = "全銘柄の最適キザミの計算";
+    constexpr int YES = 6, ALL_STEPS = 1030;
+    RunFromMenu(session, morvidf, "t", 32805);
+    ASSERT_TRUE(morvidf.wait_for_window(BATCH));
+    ASSERT_TRUE(session.click_control(morvidf, BATCH, ALL_STEPS));
+    // The optimiser's settings are summarised first.
+    ASSERT_TRUE(morvidf.wait_for_window(SUMMARY));
+    EXPECT_NE(morvidf.text(SUMMARY).find("変動キザミ  50分の１～10000分の１　10毎"), std::string::npos)
+        << morvidf.text(SUMMARY);
+    EXPECT_NE(morvidf.text(SUMMARY).find("3年分"), std::string::npos);
+    ASSERT_TRUE(session.click_control(morvidf, SUMMARY, OK));
+    ASSERT_TRUE(morvidf.wait_for_window(BOX));
+    ASSERT_TRUE(session.click_control(morvidf, BOX, YES));
+    // The progress dialog, titled as the batch, counts the items; Escape aborts it and the
+    // window of the run closes.
+    ASSERT_TRUE(morvidf.wait_for_window(RUN)) << morvidf.errors().substr(0, 3000);
+    EXPECT_TRUE(Eventually([&] { return morvidf.text(RUN).find("処理中") != std::string::npos; }))
+        << morvidf.text(RUN);
+    session.press_keys("Escape");
+    EXPECT_TRUE(morvidf.wait_until_gone(RUN));
+    Exit(session, morvidf);
+}
+
 } // namespace
