@@ -544,7 +544,13 @@ TEST_F(MorvidfAsAUser, TheCodeSettingsRefuseAZeroMultiplierAndStayOpen) {
     ASSERT_TRUE(Ready(morvidf)) << morvidf.errors().substr(0, 3000);
     const std::string SETTINGS = "銘柄のプロパティ";
     RunFromMenu(session, morvidf, "t", 32807);
-    ASSERT_TRUE(morvidf.wait_for_window(SETTINGS));
+    auto dialog = morvidf.wait_for_window(SETTINGS);
+    ASSERT_TRUE(dialog);
+    // The list of codes, the step, trading, month and mode groups, as the user first sees them.
+    ASSERT_TRUE(Eventually([&] { return morvidf.text(SETTINGS).find("32767") != std::string::npos; }));
+    const std::string reference =
+        std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/morvid/core/ui/tests/references/code_settings.png";
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(dialog->rect), reference), "");
     EXPECT_NE(morvidf.text(SETTINGS).find("32767"), std::string::npos) << morvidf.text(SETTINGS);
     const auto buttons = morvidf.button_texts(SETTINGS);
     EXPECT_EQ(std::count(buttons.begin(), buttons.end(), "同じウィンドウに表示"), 0);
@@ -587,6 +593,28 @@ TEST_F(MorvidfAsAUser, TheBatchDialogRunsTheOptimiserWhichEscapeAborts) {
         << morvidf.text(RUN);
     session.press_keys("Escape");
     EXPECT_TRUE(morvidf.wait_until_gone(RUN));
+    Exit(session, morvidf);
+}
+
+TEST_F(MorvidfAsAUser, AChartsOtherStepOpensTheSingleCodeSettings) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    auto main = Ready(morvidf, CHART_581);
+    ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
+    const std::string OTHER_STEP = "別キザミで表示";
+    session.right_click(main->rect.centre_x(), main->rect.centre_y());
+    ASSERT_TRUE(Item(morvidf.wait_for_menu(), 33004));
+    ASSERT_TRUE(session.choose_menu_item(morvidf, 33004));
+    ASSERT_TRUE(morvidf.wait_for_window(OTHER_STEP)) << morvidf.errors().substr(0, 3000);
+    // The code is fixed and named; OK opens another window.
+    EXPECT_NE(morvidf.text(OTHER_STEP).find("581  581 futures"), std::string::npos) << morvidf.text(OTHER_STEP);
+    const auto buttons = morvidf.button_texts(OTHER_STEP);
+    EXPECT_EQ(std::count(buttons.begin(), buttons.end(), "別ウィンドウで開く"), 1);
+    EXPECT_EQ(std::count(buttons.begin(), buttons.end(), "同じウィンドウに表示"), 1);
+    EXPECT_FALSE(morvidf.control(OTHER_STEP, 1105)->enabled);
+    ASSERT_TRUE(session.click_control(morvidf, OTHER_STEP, CANCEL));
+    ASSERT_TRUE(morvidf.wait_until_gone(OTHER_STEP));
     Exit(session, morvidf);
 }
 
