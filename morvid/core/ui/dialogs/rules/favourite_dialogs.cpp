@@ -133,12 +133,8 @@ void CFavoriteDialog::OnOK() {
 void CFavoriteExecDialog::OnInitDialog() {
     const std::vector<std::int32_t> codes =
         OfferedFavourites(services_, services_.profile ? services_.profile->favourites() : std::vector<std::uint16_t>());
-    if (codes.empty()) {
-        controls_.clear_items(Choice);
-        return;
-    }
     FillFavourites(services_, controls_, Choice, codes);
-    controls_.select(Choice, 0);
+    controls_.select(Choice, codes.empty() ? -1 : 0);
 }
 
 std::int32_t CFavoriteExecDialog::OnOK() const {

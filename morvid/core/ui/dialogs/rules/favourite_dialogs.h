@@ -1,6 +1,6 @@
 #pragma once
-// The favourites dialog (138, "お気に入り銘柄設定") and the favourite choice (158, "お気に入り銘柄から
-//開く") without their windows. The favourites' list marks every item holding the first
+// The favourites dialog (138, "お気に入り銘柄設定") and the favourite choice (158,
+// "お気に入り銘柄から開く") without their windows. The favourites' list marks every item holding the first
 // favourite's code with " *": that code's chart opens at start-up.
 #include "dialog_services.h"
 
