@@ -41,8 +41,8 @@ ConfigDialogWindow::ConfigDialogWindow(wxWindow* parent, DialogServices services
 ConfigDialogWindow::ConfigDialogWindow(wxWindow* parent, DialogServices services, std::int32_t code,
                                        const PKizami& setting)
     : SelectionDialog(parent, "銘柄のプロパティ", Dialog) {
-    rules_ = std::make_unique<CMorvidConfigDialog>(WithReadOnly(std::move(services), windows_), windows_, code,
-                                                   setting);
+    rules_ =
+        std::make_unique<CMorvidConfigDialog>(WithReadOnly(std::move(services), windows_), windows_, code, setting);
     Build();
 }
 
@@ -122,7 +122,8 @@ void ConfigDialogWindow::Build() {
         }
         rules_->OnClicked(id);
     };
-    Finish(body, reactions, [this] { return rules_->OnOK(Ok) != 0; }, true);
+    Finish(
+        body, reactions, [this] { return rules_->OnOK(Ok) != 0; }, true);
     windows_.add(Ok, FindWindow(wxID_OK));
 }
 

@@ -53,12 +53,13 @@ FavoriteDialogWindow::FavoriteDialogWindow(wxWindow* parent, DialogServices serv
     reactions.click = [this](int id) { rules_.OnClicked(id); };
     reactions.double_click = [this](int id) { rules_.OnDoubleClick(id); };
     reactions.selection = [this](int id) { rules_.OnSelectionChange(id); };
-    Finish(body, reactions,
-           [this] {
-               rules_.OnOK();
-               return true;
-           },
-           true);
+    Finish(
+        body, reactions,
+        [this] {
+            rules_.OnOK();
+            return true;
+        },
+        true);
 }
 
 int FavoriteDialogWindow::ShowModal() {
@@ -77,12 +78,13 @@ FavoriteExecDialogWindow::FavoriteExecDialogWindow(wxWindow* parent, DialogServi
         chosen_ = rules_.OnOK();
         EndOk();
     };
-    Finish(body, reactions,
-           [this] {
-               chosen_ = rules_.OnOK();
-               return chosen_ != 0;
-           },
-           true);
+    Finish(
+        body, reactions,
+        [this] {
+            chosen_ = rules_.OnOK();
+            return chosen_ != 0;
+        },
+        true);
 }
 
 std::int32_t FavoriteExecDialogWindow::Choose() {

@@ -62,12 +62,13 @@ public:
 
     ledra::Date AskDate(ledra::Date first, ledra::Date last, ledra::Date proposed, const std::string& title) override {
         const DialogServices services = FuturesDialogServices(&profile());
-        return AskTradingDate(services,
-                              [&services](ledra::Date start, const std::string& caption) {
-                                  DaylyDialogWindow dialog(MainWindow(), services, start, caption, CloseSplash);
-                                  return dialog.ShowModal() == wxID_OK ? dialog.rules().date() : ledra::Date();
-                              },
-                              first, last, proposed, title);
+        return AskTradingDate(
+            services,
+            [&services](ledra::Date start, const std::string& caption) {
+                DaylyDialogWindow dialog(MainWindow(), services, start, caption, CloseSplash);
+                return dialog.ShowModal() == wxID_OK ? dialog.rules().date() : ledra::Date();
+            },
+            first, last, proposed, title);
     }
 
     ledra::Date AskContractMonth(int code, ledra::Date preselected) override {

@@ -47,7 +47,8 @@ OpenDialogWindow::OpenDialogWindow(wxWindow* parent, DialogServices services, st
     reactions.double_click = [this](int id) {
         if (rules_.OnDoubleClick(id)) EndOk();
     };
-    Finish(body, reactions, [this] { return rules_.OnOK(); }, true);
+    Finish(
+        body, reactions, [this] { return rules_.OnOK(); }, true);
     windows_.window(Name)->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();
         CallAfter([this] { rules_.OnFocus(open_ids::Name); });
@@ -76,7 +77,8 @@ DaylyDialogWindow::DaylyDialogWindow(wxWindow* parent, DialogServices services, 
         body->Add(edit, 0, wxALIGN_CENTER_VERTICAL);
         body->Add(make.Label(0, unit), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
     }
-    Finish(body, {}, [this] { return rules_.OnOK(); }, true);
+    Finish(
+        body, {}, [this] { return rules_.OnOK(); }, true);
 }
 
 int DaylyDialogWindow::ShowModal() {
@@ -99,7 +101,8 @@ DeliveryDialogWindow::DeliveryDialogWindow(wxWindow* parent, DialogServices serv
     reactions.double_click = [this](int id) {
         if (rules_.OnDoubleClick(id)) EndOk();
     };
-    Finish(body, reactions, [this] { return rules_.OnOK(); }, true);
+    Finish(
+        body, reactions, [this] { return rules_.OnOK(); }, true);
 }
 
 ledra::Date DeliveryDialogWindow::AskMonth(std::int32_t code, ledra::Date preset) {

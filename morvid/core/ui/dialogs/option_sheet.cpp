@@ -146,9 +146,9 @@ public:
             }
             box->Add(grid, 0, wxALL, 4);
             auto* presets = new wxStaticBoxSizer(wxHORIZONTAL, this, to_wx("標準設定に戻す"));
-            const std::pair<int, const char*> buttons[2][2] = {{{Standard, "標準設定"}, {0, nullptr}},
-                                                               {{ColourPrinter, "カラープリンタ用"},
-                                                                {MonochromePrinter, "モノクロプリンタ用"}}};
+            const std::pair<int, const char*> buttons[2][2] = {
+                {{Standard, "標準設定"}, {0, nullptr}},
+                {{ColourPrinter, "カラープリンタ用"}, {MonochromePrinter, "モノクロプリンタ用"}}};
             for (auto [id, text] : buttons[group]) {
                 if (!id) continue;
                 auto* button = new wxButton(this, WxDialogControls::WindowId(id), to_wx(text));

@@ -37,7 +37,9 @@ bool EditCodeProperties(PAppProfile& profile, const CodePropertiesRun& run) {
         if (run.post_command) run.post_command(ID_BATCH);
         Cancel(profile);
         return false;
-    default: Cancel(profile); return false;
+    default:
+        Cancel(profile);
+        return false;
     }
 }
 

@@ -84,8 +84,9 @@ void CMorvidConfigDialog::SetUpTemplate(common::instrument::DialogControls& cont
 }
 
 std::int32_t CMorvidConfigDialog::CodeAt(int index) const {
-    return index >= 0 && index < controls_.item_count(List) ? static_cast<std::int32_t>(controls_.item_data(List, index))
-                                                            : 0;
+    return index >= 0 && index < controls_.item_count(List)
+               ? static_cast<std::int32_t>(controls_.item_data(List, index))
+               : 0;
 }
 
 std::int32_t CMorvidConfigDialog::CurrentCode() const {
@@ -112,8 +113,7 @@ void CMorvidConfigDialog::OnInitDialog() {
         controls_.show(SameWindow, false);
         controls_.clear_items(List);
         for (std::int32_t code : services_.codes ? services_.codes() : std::vector<std::int32_t>())
-            controls_.append_item(List, services_.code_label ? services_.code_label(code) : std::to_string(code),
-                                  code);
+            controls_.append_item(List, services_.code_label ? services_.code_label(code) : std::to_string(code), code);
         controls_.select(List, 0);
         index_ = 0;
         controls_.enable(List, true);
@@ -302,10 +302,17 @@ void CMorvidConfigDialog::OnClicked(int id) {
     switch (id) {
     case Fixed:
     case Standard:
-    case Variable: OnKind(id); break;
-    case Optimize: OnOptimize(); break;
-    case Default: OnDefault(); break;
-    default: break;
+    case Variable:
+        OnKind(id);
+        break;
+    case Optimize:
+        OnOptimize();
+        break;
+    case Default:
+        OnDefault();
+        break;
+    default:
+        break;
     }
 }
 

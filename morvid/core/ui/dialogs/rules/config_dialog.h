@@ -30,8 +30,8 @@ inline constexpr int OptimizeAll = 1016;
 } // namespace config_ids
 
 // String ids of the dialog.
-inline constexpr int IDS_RANGE_MESSAGE = 62027;      // label, minimum, maximum
-inline constexpr int IDS_MULTIPLIER_RANGE = 62028;   // "label\nminimum\nmaximum"
+inline constexpr int IDS_RANGE_MESSAGE = 62027;    // label, minimum, maximum
+inline constexpr int IDS_MULTIPLIER_RANGE = 62028; // "label\nminimum\nmaximum"
 inline constexpr int IDS_FEE_RANGE = 62029;
 inline constexpr int IDS_PRICE_LIMIT_RANGE = 62030;
 inline constexpr int IDS_OVERLAP_DAY_RANGE = 62031;

@@ -54,8 +54,8 @@ ledra::Date AskTradingDate(const DialogServices& services, const DateDialogRun& 
     for (;;) {
         if (date) {
             const bool in_range = date.value() >= earliest.value() && date.value() <= latest.value();
-            const bool trading = ledra::Stock::datepos(date) >= 0 &&
-                                 (!services.profile || services.profile->IsFuturesTradingDay(date));
+            const bool trading =
+                ledra::Stock::datepos(date) >= 0 && (!services.profile || services.profile->IsFuturesTradingDay(date));
             if (in_range && trading) return date;
             const int message = in_range ? IDS_NOT_A_TRADING_DAY : IDS_DATE_OUT_OF_RANGE;
             if (services.Box(services.String(message), platform::MbButtons::OkCancel, platform::MbIcon::Warning) ==

@@ -82,7 +82,8 @@ void CFavoriteDialog::RemoveSelected() {
     if (favourite < 0) return;
     const std::int32_t code = chosen_[static_cast<std::size_t>(favourite)];
     // Back to its ascending place among the other codes.
-    const auto place = std::find_if(others_.begin(), others_.end(), [code](std::int32_t other) { return other > code; });
+    const auto place =
+        std::find_if(others_.begin(), others_.end(), [code](std::int32_t other) { return other > code; });
     const int other = static_cast<int>(place - others_.begin());
     others_.insert(place, code);
     chosen_.erase(chosen_.begin() + favourite);
@@ -107,13 +108,26 @@ void CFavoriteDialog::SortFavourites() {
 void CFavoriteDialog::OnClicked(int id) {
     const int favourite = controls_.selection(Favourites);
     switch (id) {
-    case Add: AddSelected(); break;
-    case Remove: RemoveSelected(); break;
-    case Top: Move(0); break;
-    case Up: Move(favourite - 1); break;
-    case Down: Move(favourite + 1); break;
-    case Sort: SortFavourites(); break;
-    default: break;
+    case Add:
+        AddSelected();
+        break;
+    case Remove:
+        RemoveSelected();
+        break;
+    case Top:
+        Move(0);
+        break;
+    case Up:
+        Move(favourite - 1);
+        break;
+    case Down:
+        Move(favourite + 1);
+        break;
+    case Sort:
+        SortFavourites();
+        break;
+    default:
+        break;
     }
 }
 
@@ -131,8 +145,8 @@ void CFavoriteDialog::OnOK() {
 }
 
 void CFavoriteExecDialog::OnInitDialog() {
-    const std::vector<std::int32_t> codes =
-        OfferedFavourites(services_, services_.profile ? services_.profile->favourites() : std::vector<std::uint16_t>());
+    const std::vector<std::int32_t> codes = OfferedFavourites(
+        services_, services_.profile ? services_.profile->favourites() : std::vector<std::uint16_t>());
     FillFavourites(services_, controls_, Choice, codes);
     controls_.select(Choice, codes.empty() ? -1 : 0);
 }

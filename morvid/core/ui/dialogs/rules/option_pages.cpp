@@ -40,8 +40,7 @@ bool CConfigDefaultPage::Read() {
     using namespace default_page_ids;
     const std::optional<int> width = common::selection::parse_integer(controls_.text(Width));
     if (!width) {
-        services_.Box(platform::ui::framework_texts::NotAnInteger, platform::MbButtons::Ok,
-                      platform::MbIcon::Warning);
+        services_.Box(platform::ui::framework_texts::NotAnInteger, platform::MbButtons::Ok, platform::MbIcon::Warning);
         controls_.focus(Width);
         return false;
     }
@@ -129,8 +128,7 @@ std::vector<std::pair<int, LineStyle>> LinePreset(int button) {
     if (button == ColourPrinter)
         for (int line = 3; line < 6; ++line)
             lines.emplace_back(line, DefaultLineStyle(line));
-    if (button == MonochromePrinter)
-        lines = {{3, {DASH_DOT, BLACK}}, {4, {SOLID, BLACK}}, {5, {DOTTED, BLACK}}};
+    if (button == MonochromePrinter) lines = {{3, {DASH_DOT, BLACK}}, {4, {SOLID, BLACK}}, {5, {DOTTED, BLACK}}};
     return lines;
 }
 
@@ -154,8 +152,8 @@ bool EditOptions(PAppProfile& profile, int command, const OptionSheetRun& sheet)
     profile.AutoOpen(start_up, false);
     OptimizeOptions options;
     profile.ProfileKizamiOptimize(options, false);
-    const int pages =
-        command == ID_CHART_SETTINGS ? OPTION_PAGE_LINES : OPTION_PAGE_DEFAULTS | OPTION_PAGE_OPTIMIZE | OPTION_PAGE_LINES;
+    const int pages = command == ID_CHART_SETTINGS ? OPTION_PAGE_LINES
+                                                   : OPTION_PAGE_DEFAULTS | OPTION_PAGE_OPTIMIZE | OPTION_PAGE_LINES;
     if (!sheet || !sheet(IDS_OPTIONS_TITLE, pages, options, width, start_up)) return false;
     if (!profile.DefaultDayWidth(width)) return false;
     if (!profile.ProfileKizamiOptimize(options, true)) return false;

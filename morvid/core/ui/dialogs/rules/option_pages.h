@@ -40,8 +40,7 @@ inline constexpr int IDS_OPTIMIZE_OPTIONS_TITLE = 61486;
 
 class CConfigDefaultPage {
 public:
-    CConfigDefaultPage(DialogServices services, common::instrument::DialogControls& controls, int& width,
-                       int& start_up)
+    CConfigDefaultPage(DialogServices services, common::instrument::DialogControls& controls, int& width, int& start_up)
         : services_(std::move(services)), controls_(controls), width_(width), start_up_(start_up) {}
 
     void OnInitPage();
@@ -59,8 +58,7 @@ private:
 
 class CKizamiOptimizePage {
 public:
-    CKizamiOptimizePage(DialogServices services, common::instrument::DialogControls& controls,
-                        OptimizeOptions& options)
+    CKizamiOptimizePage(DialogServices services, common::instrument::DialogControls& controls, OptimizeOptions& options)
         : services_(std::move(services)), controls_(controls), options_(options) {}
 
     void OnInitPage();
@@ -99,8 +97,7 @@ struct OptimizeSummary {
 OptimizeSummary SummariseOptimizeOptions(const DialogServices& services, const OptimizeOptions& options);
 
 // Runs the option sheet with the pages of the flags over the values; true for OK.
-using OptionSheetRun =
-    std::function<bool(int caption, int pages, OptimizeOptions& options, int& width, int& start_up)>;
+using OptionSheetRun = std::function<bool(int caption, int pages, OptimizeOptions& options, int& width, int& start_up)>;
 
 // The options command (32794 all pages, 34200 the lines page): on OK the default width, then the
 // optimiser options, then the start-up flag are written, each only after the one before was; the

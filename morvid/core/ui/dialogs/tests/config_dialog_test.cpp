@@ -92,8 +92,8 @@ TEST_F(ConfigDialogTest, ACodeWithoutParametersShowsTheDefaults) {
     // 101 is item 0.
     EXPECT_EQ(run.model.item_data(List, 0), 101);
     EXPECT_EQ(run.model.item_text(List, 0), "101  甲先物");
-    for (auto [id, text] : {std::pair{Tick, "1"}, {Multiplier, "1"}, {Fee, "0"}, {PriceLimit, "32767"},
-                            {OverlapDay, "15"}})
+    for (auto [id, text] :
+         {std::pair{Tick, "1"}, {Multiplier, "1"}, {Fee, "0"}, {PriceLimit, "32767"}, {OverlapDay, "15"}})
         EXPECT_EQ(run.model.text(id), text) << id;
     EXPECT_EQ(run.model.selection(Interval), -1);
     EXPECT_EQ(run.model.selection(Overlap), 1);
@@ -214,8 +214,10 @@ protected:
 
 TEST_F(CodePropertiesTest, OkWritesEveryEditedCode) {
     EXPECT_TRUE(morvid::EditCodeProperties(*profile_, Editing(CONFIG_OK_RESULT)));
-    EXPECT_TRUE(platform::settings::get_binary(platform::Hive::User, "Software\\Corvane\\MorvidFutures\\Kizami", "101"));
-    EXPECT_TRUE(platform::settings::get_binary(platform::Hive::User, "Software\\Corvane\\MorvidFutures\\Kizami", "581"));
+    EXPECT_TRUE(
+        platform::settings::get_binary(platform::Hive::User, "Software\\Corvane\\MorvidFutures\\Kizami", "101"));
+    EXPECT_TRUE(
+        platform::settings::get_binary(platform::Hive::User, "Software\\Corvane\\MorvidFutures\\Kizami", "581"));
     EXPECT_NE(Read("futures.ini").find("581=5,2000,300,32767,1,2,10"), std::string::npos) << Read("futures.ini");
     EXPECT_FALSE(profile_->HasKizamiBackup());
 }
@@ -248,10 +250,10 @@ TEST_F(CodePropertiesTest, AWindowsEditIsSavedOnlyWhenAsked) {
         PKizami setting;
         EXPECT_EQ(morvid::EditCodePropertiesFor(*profile_, 101, setting, run), 2);
         EXPECT_EQ(setting.value, 90);
-        EXPECT_EQ(platform::settings::get_binary(platform::Hive::User, "Software\\Corvane\\MorvidFutures\\Kizami",
-                                                 "101")
-                      .has_value(),
-                  save);
+        EXPECT_EQ(
+            platform::settings::get_binary(platform::Hive::User, "Software\\Corvane\\MorvidFutures\\Kizami", "101")
+                .has_value(),
+            save);
     }
 }
 

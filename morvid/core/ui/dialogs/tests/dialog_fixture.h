@@ -20,8 +20,8 @@ protected:
     void SetUp() override {
         const char* old = std::getenv("CORVANE_SETTINGS_DIR");
         old_ = old ? old : "";
-        dir_ = std::string(std::getenv("TMPDIR")) + "/" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ =
+            std::string(std::getenv("TMPDIR")) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         ::setenv("CORVANE_SETTINGS_DIR", dir_.c_str(), 1);

@@ -48,21 +48,18 @@ TEST_F(FavouritesTest, CodesMoveBetweenTheListsAndTheFirstIsMarked) {
     EXPECT_EQ(run.Buttons(), (std::vector<bool>{false, false, true, true}));
 
     run.model.click(Add);
-    EXPECT_EQ(run.Items(Favourites),
-              (std::vector<std::string>{"581  581 futures *", "103  丙先物", "101  甲先物"}));
+    EXPECT_EQ(run.Items(Favourites), (std::vector<std::string>{"581  581 futures *", "103  丙先物", "101  甲先物"}));
     EXPECT_EQ(run.model.selection(Favourites), 1);
     EXPECT_EQ(run.model.text(Count), "3");
     run.model.choose(Favourites, 2);
     EXPECT_EQ(run.Buttons(), (std::vector<bool>{true, true, false, true}));
 
     run.model.click(Sort);
-    EXPECT_EQ(run.Items(Favourites),
-              (std::vector<std::string>{"101  甲先物 *", "103  丙先物", "581  581 futures"}));
+    EXPECT_EQ(run.Items(Favourites), (std::vector<std::string>{"101  甲先物 *", "103  丙先物", "581  581 futures"}));
     // Moving another code to the top moves the mark.
     run.model.choose(Favourites, 2);
     run.model.click(Top);
-    EXPECT_EQ(run.Items(Favourites),
-              (std::vector<std::string>{"581  581 futures *", "101  甲先物", "103  丙先物"}));
+    EXPECT_EQ(run.Items(Favourites), (std::vector<std::string>{"581  581 futures *", "101  甲先物", "103  丙先物"}));
 }
 
 TEST_F(FavouritesTest, ARemovedCodeGoesBackToItsPlaceAndAnEmptiedListKeepsTheDefault) {
@@ -71,8 +68,7 @@ TEST_F(FavouritesTest, ARemovedCodeGoesBackToItsPlaceAndAnEmptiedListKeepsTheDef
         Run run(services_);
         run.model.choose(Favourites, 1);
         run.model.double_click(Favourites, 1);
-        EXPECT_EQ(run.Items(Others),
-                  (std::vector<std::string>{"101  甲先物", "103  丙先物", "635  635 futures"}));
+        EXPECT_EQ(run.Items(Others), (std::vector<std::string>{"101  甲先物", "103  丙先物", "635  635 futures"}));
         EXPECT_EQ(run.model.selection(Others), 0);
         run.model.click(Remove);
         EXPECT_EQ(run.model.item_count(Favourites), 0);
@@ -84,9 +80,9 @@ TEST_F(FavouritesTest, ARemovedCodeGoesBackToItsPlaceAndAnEmptiedListKeepsTheDef
     });
     EXPECT_TRUE(kept);
     EXPECT_EQ(profile_->favourites(), std::vector<std::uint16_t>{581});
-    EXPECT_EQ(platform::settings::get_binary(platform::Hive::User, "Software\\Corvane\\MorvidFutures\\Favorites",
-                                             "Codes"),
-              (std::vector<std::uint8_t>{0x45, 0x02}));
+    EXPECT_EQ(
+        platform::settings::get_binary(platform::Hive::User, "Software\\Corvane\\MorvidFutures\\Favorites", "Codes"),
+        (std::vector<std::uint8_t>{0x45, 0x02}));
 }
 
 TEST_F(FavouritesTest, TheChoiceAnswersTheSelectedFavouriteOnly) {

@@ -39,11 +39,8 @@ TEST_F(OpenDialogTest, TypedDigitsSelectTheFirstCodeTheyBegin) {
         std::string name;
         bool modes;
     } cases[] = {
-        {"1", 0, "甲先物", true},
-        {"10", 0, "甲先物", true},
-        {"103", 1, "丙先物", true},
-        {"63", 3, "635 futures", true},
-        {"9", -1, "", false},
+        {"1", 0, "甲先物", true},       {"10", 0, "甲先物", true}, {"103", 1, "丙先物", true},
+        {"63", 3, "635 futures", true}, {"9", -1, "", false},
     };
     for (const Case& c : cases) {
         OpenRun run(services_);
@@ -105,7 +102,8 @@ TEST(CodePrefix, MatchesByTheTypedNumberOfDigits) {
     struct Case {
         int value;
         int index;
-    } cases[] = {{1, 1}, {12, 1}, {120, 3}, {123, 4}, {1234, 4}, {130, 5}, {13, 5}, {14, -1}, {1300, 5}, {1301, -1}, {0, -1}};
+    } cases[] = {{1, 1},  {12, 1},  {120, 3},  {123, 4},   {1234, 4}, {130, 5},
+                 {13, 5}, {14, -1}, {1300, 5}, {1301, -1}, {0, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(morvid::MatchCodePrefix(codes, c.value), c.index) << c.value;
 }
@@ -138,7 +136,9 @@ TEST_F(OpenDialogTest, ATradingDateIsAskedUntilOneIsGiven) {
     } cases[] = {
         {{Date(2005, 3, 4)}, {}, Date(2005, 3, 4), {}},
         // A Saturday, then OK: the dialog opens again, on the default.
-        {{Date(2005, 3, 5), Date(2005, 3, 7)}, {platform::MbAnswer::Ok}, Date(2005, 3, 7),
+        {{Date(2005, 3, 5), Date(2005, 3, 7)},
+         {platform::MbAnswer::Ok},
+         Date(2005, 3, 7),
          {"この日は相場が立っていません。"}},
         {{Date(2005, 12, 30)}, {platform::MbAnswer::Cancel}, Date(), {"正しい日付を入力してください。"}},
         {{Date()}, {}, Date(), {}},

@@ -40,12 +40,9 @@ TEST_F(OptionPagesTest, TheOptimiserPageShowsThePeriodAndKeepsABadRange) {
         std::string years;
         bool leaves;
     } cases[] = {
-        {"50", "10000", "10", ThreeYears, "", true},
-        {"100", "50", "10", ThreeYears, "", false},
-        {"50", "100", "60", ThreeYears, "", false},
-        {"50", "100", "50", LastYears, "", false},
-        {"50", "100", "50", LastYears, "9", true},
-        {"0", "100", "10", AllData, "", false},
+        {"50", "10000", "10", ThreeYears, "", true}, {"100", "50", "10", ThreeYears, "", false},
+        {"50", "100", "60", ThreeYears, "", false},  {"50", "100", "50", LastYears, "", false},
+        {"50", "100", "50", LastYears, "9", true},   {"0", "100", "10", AllData, "", false},
     };
     int beeps = 0;
     for (const Refusal& c : cases) {
@@ -68,23 +65,23 @@ TEST_F(OptionPagesTest, TheOptimiserPageShowsThePeriodAndKeepsABadRange) {
 
 TEST_F(OptionPagesTest, TheWidthPresetsAndTheOptionsCommandsWrites) {
     using namespace morvid::default_page_ids;
-    EXPECT_TRUE(morvid::EditOptions(*profile_, 32794, [&](int caption, int pages, OptimizeOptions& options,
-                                                          int& width, int& start_up) {
-        EXPECT_EQ(caption, 61448);
-        EXPECT_EQ(pages, 7);
-        EXPECT_EQ(width, 70);
-        EXPECT_EQ(start_up, 1);
-        ControlModel model;
-        morvid::CConfigDefaultPage page(services_, model, width, start_up);
-        model.on_click = [&](int id) { page.OnClicked(id); };
-        page.OnInitPage();
-        model.click(OneYear);
-        EXPECT_EQ(model.text(Width), "256");
-        model.click(StartUp);
-        page.OnOK();
-        options.years = 5;
-        return true;
-    }));
+    EXPECT_TRUE(morvid::EditOptions(*profile_, 32794,
+                                    [&](int caption, int pages, OptimizeOptions& options, int& width, int& start_up) {
+                                        EXPECT_EQ(caption, 61448);
+                                        EXPECT_EQ(pages, 7);
+                                        EXPECT_EQ(width, 70);
+                                        EXPECT_EQ(start_up, 1);
+                                        ControlModel model;
+                                        morvid::CConfigDefaultPage page(services_, model, width, start_up);
+                                        model.on_click = [&](int id) { page.OnClicked(id); };
+                                        page.OnInitPage();
+                                        model.click(OneYear);
+                                        EXPECT_EQ(model.text(Width), "256");
+                                        model.click(StartUp);
+                                        page.OnOK();
+                                        options.years = 5;
+                                        return true;
+                                    }));
     EXPECT_EQ(profile_->DefaultDayWidth(-1), 256);
     int start_up = 1;
     profile_->AutoOpen(start_up, false);
