@@ -1,6 +1,7 @@
 // morvidf: the position-method program, futures edition. One copy runs per user: a later start
 // brings the running copy forward and ends before it makes any window. Its arguments are not
 // read.
+#include "futures_dialogs.h"
 #include "futures_program.h"
 #include "morvid_app.h"
 #include "rules/single_instance.h"
@@ -13,7 +14,7 @@ wxIMPLEMENT_APP_NO_MAIN(morvid::CMorvidApp);
 
 int main(int, char** argv) {
     platform::ensure_standard_descriptors();
-    const morvid::ProgramEdition& edition = morvid::FuturesProgram();
+    static const morvid::ProgramEdition edition = morvid::WithFuturesDialogs(morvid::FuturesProgram());
     morvid::InstanceStart start = morvid::TakeInstance(edition.instance_name);
     if (!start.first) return 0;
     morvid::CMorvidApp::set_start(edition, std::move(start.lock));

@@ -38,6 +38,12 @@ bool CLineComboBox::PickColour() {
     return true;
 }
 
+void CLineComboBox::ShowStyle(int style_index, platform::ui::Colorref colour) {
+    picker_.SetColour(colour);
+    SetSelection(style_index >= 0 && style_index < LINE_STYLE_INDEXES ? style_index : 0);
+    Refresh();
+}
+
 bool CLineComboBox::Apply() {
     const int selected = GetSelection();
     return selected != wxNOT_FOUND && picker_.Apply(static_cast<std::uint32_t>(selected));

@@ -22,6 +22,8 @@ public:
     bool Attach(int setting);
     // The system colour dialog on the picker's colour; true when a colour was chosen.
     bool PickColour();
+    // Shows a style and colour (a preset) without applying them.
+    void ShowStyle(int style_index, platform::ui::Colorref colour);
     // The selected style and the picker's colour become the setting.
     bool Apply();
 

@@ -80,8 +80,16 @@ public:
     }
 
     void DestroyFrame() override {
+        auto* child = view_ ? dynamic_cast<wxMDIChildFrame*>(view_->GetFrame()) : nullptr;
+        wxMDIParentFrame* parent = child ? child->GetMDIParent() : nullptr;
         // The view takes its frame along, and the document goes with its last view.
         delete view_;
+#ifdef __WXGTK__
+        // wxGTK attaches the menu bar of the tab active at the next idle time once a tab has been
+        // added; the added tab has gone, and the active one's bar is attached already. The idle
+        // time's usual pass shows the right bar.
+        if (parent) parent->m_justInserted = false;
+#endif
         view_ = nullptr;
         document_ = nullptr;
     }

@@ -497,4 +497,125 @@ TEST_F(MorvidfAsAUser, MissingHelpBooksAreReported) {
     Exit(session, morvidf);
 }
 
+TEST_F(MorvidfAsAUser, TheOpenDialogOpensACodeAndAFailedOpenLeavesTheOtherWindowsAsTheyWere) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    ASSERT_TRUE(Ready(morvidf, CHART_581)) << morvidf.errors().substr(0, 3000);
+    const std::string OPEN = "開く";
+    // 635 has no trading parameters: its document says so and goes, while 581's window keeps
+    // its menus (a failed open once attached its menu bar a second time).
+    RunFromMenu(session, morvidf, "f", 57601);
+    ASSERT_TRUE(morvidf.wait_for_window(OPEN));
+    session.press_keys("6 3 5");
+    ASSERT_TRUE(Eventually([&] { return morvidf.text(OPEN).find("635 futures") != std::string::npos; }))
+        << morvidf.text(OPEN);
+    ASSERT_TRUE(session.click_control(morvidf, OPEN, OK));
+    Answer(session, morvidf, BOX, "銘柄のプロパティを読み込めませんでした。");
+    ASSERT_TRUE(MainWindow(morvidf, CHART_581));
+    // The daily list of all codes asks its date; cancelled, it opens nothing.
+    RunFromMenu(session, morvidf, "b", 32779);
+    ASSERT_TRUE(morvidf.wait_for_window("場帳－全銘柄日足"));
+    EXPECT_NE(morvidf.text("場帳－全銘柄日足").find("2005"), std::string::npos);
+    ASSERT_TRUE(session.click_control(morvidf, "場帳－全銘柄日足", CANCEL));
+    ASSERT_TRUE(morvidf.wait_until_gone("場帳－全銘柄日足"));
+    ASSERT_TRUE(MainWindow(morvidf, CHART_581));
+    // A code the table does not hold is refused in the dialog, which stays.
+    RunFromMenu(session, morvidf, "f", 57601);
+    ASSERT_TRUE(morvidf.wait_for_window(OPEN));
+    session.press_keys("9 9 9");
+    ASSERT_TRUE(session.click_control(morvidf, OPEN, OK));
+    Answer(session, morvidf, BOX, "銘柄コードが不正です。");
+    ASSERT_TRUE(morvidf.wait_for_window(OPEN));
+    ASSERT_TRUE(session.click_control(morvidf, OPEN, 1037));
+    session.press_keys("ctrl+a 1 0 1");
+    ASSERT_TRUE(Eventually([&] { return morvidf.text(OPEN).find("甲先物") != std::string::npos; }))
+        << morvidf.text(OPEN);
+    ASSERT_TRUE(session.click_control(morvidf, OPEN, OK));
+    ASSERT_TRUE(MainWindow(morvidf, CHART_101)) << morvidf.errors().substr(0, 3000);
+    Exit(session, morvidf);
+}
+
+TEST_F(MorvidfAsAUser, TheCodeSettingsRefuseAZeroMultiplierAndStayOpen) {
+    Store("General", "AutoOpen", 0);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    ASSERT_TRUE(Ready(morvidf)) << morvidf.errors().substr(0, 3000);
+    const std::string SETTINGS = "銘柄のプロパティ";
+    RunFromMenu(session, morvidf, "t", 32807);
+    auto dialog = morvidf.wait_for_window(SETTINGS);
+    ASSERT_TRUE(dialog);
+    // The list of codes, the step, trading, month and mode groups, as the user first sees them.
+    ASSERT_TRUE(Eventually([&] { return morvidf.text(SETTINGS).find("32767") != std::string::npos; }));
+    const std::string reference =
+        std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/morvid/core/ui/tests/references/code_settings.png";
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(dialog->rect), reference), "");
+    EXPECT_NE(morvidf.text(SETTINGS).find("32767"), std::string::npos) << morvidf.text(SETTINGS);
+    const auto buttons = morvidf.button_texts(SETTINGS);
+    EXPECT_EQ(std::count(buttons.begin(), buttons.end(), "同じウィンドウに表示"), 0);
+    ASSERT_TRUE(session.click_control(morvidf, SETTINGS, 1102));
+    session.press_keys("ctrl+a 0");
+    ASSERT_TRUE(session.click_control(morvidf, SETTINGS, OK));
+    Answer(session, morvidf, BOX, "項目[倍率]に入力できる数の範囲は 1～ 1000000です。");
+    ASSERT_TRUE(morvidf.wait_for_window(SETTINGS));
+    ASSERT_TRUE(session.click_control(morvidf, SETTINGS, CANCEL));
+    ASSERT_TRUE(morvidf.wait_until_gone(SETTINGS));
+    Exit(session, morvidf);
+    std::ifstream ini(settings_ + "/futures.ini", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(ini), {}),
+              "[Params]\r\n101=1,1000,0,32767,1,0,15\r\n581=1,1000,0,32767,1,0,15\r\n");
+}
+
+TEST_F(MorvidfAsAUser, TheBatchDialogRunsTheOptimiserWhichEscapeAborts) {
+    Store("General", "AutoOpen", 0);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    ASSERT_TRUE(Ready(morvidf)) << morvidf.errors().substr(0, 3000);
+    const std::string BATCH = "バッチ処理", SUMMARY = "キザミ最適化", RUN = "全銘柄の最適キザミの計算";
+    constexpr int YES = 6, ALL_STEPS = 1030;
+    RunFromMenu(session, morvidf, "t", 32805);
+    ASSERT_TRUE(morvidf.wait_for_window(BATCH));
+    ASSERT_TRUE(session.click_control(morvidf, BATCH, ALL_STEPS));
+    // The optimiser's settings are summarised first.
+    ASSERT_TRUE(morvidf.wait_for_window(SUMMARY));
+    EXPECT_NE(morvidf.text(SUMMARY).find("変動キザミ  50分の１～10000分の１　10毎"), std::string::npos)
+        << morvidf.text(SUMMARY);
+    EXPECT_NE(morvidf.text(SUMMARY).find("3年分"), std::string::npos);
+    ASSERT_TRUE(session.click_control(morvidf, SUMMARY, OK));
+    ASSERT_TRUE(morvidf.wait_for_window(BOX));
+    ASSERT_TRUE(session.click_control(morvidf, BOX, YES));
+    // The progress dialog, titled as the batch, counts the items; Escape aborts it and the
+    // window of the run closes.
+    ASSERT_TRUE(morvidf.wait_for_window(RUN)) << morvidf.errors().substr(0, 3000);
+    EXPECT_TRUE(Eventually([&] { return morvidf.text(RUN).find("処理中") != std::string::npos; }))
+        << morvidf.text(RUN);
+    session.press_keys("Escape");
+    EXPECT_TRUE(morvidf.wait_until_gone(RUN));
+    Exit(session, morvidf);
+}
+
+TEST_F(MorvidfAsAUser, AChartsOtherStepOpensTheSingleCodeSettings) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    auto main = Ready(morvidf, CHART_581);
+    ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
+    const std::string OTHER_STEP = "別キザミで表示";
+    session.right_click(main->rect.centre_x(), main->rect.centre_y());
+    ASSERT_TRUE(Item(morvidf.wait_for_menu(), 33004));
+    ASSERT_TRUE(session.choose_menu_item(morvidf, 33004));
+    ASSERT_TRUE(morvidf.wait_for_window(OTHER_STEP)) << morvidf.errors().substr(0, 3000);
+    // The code is fixed and named; OK opens another window.
+    EXPECT_NE(morvidf.text(OTHER_STEP).find("581  581 futures"), std::string::npos) << morvidf.text(OTHER_STEP);
+    const auto buttons = morvidf.button_texts(OTHER_STEP);
+    EXPECT_EQ(std::count(buttons.begin(), buttons.end(), "別ウィンドウで開く"), 1);
+    EXPECT_EQ(std::count(buttons.begin(), buttons.end(), "同じウィンドウに表示"), 1);
+    EXPECT_FALSE(morvidf.control(OTHER_STEP, 1105)->enabled);
+    ASSERT_TRUE(session.click_control(morvidf, OTHER_STEP, CANCEL));
+    ASSERT_TRUE(morvidf.wait_until_gone(OTHER_STEP));
+    Exit(session, morvidf);
+}
+
 } // namespace

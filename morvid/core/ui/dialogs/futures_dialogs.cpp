@@ -1,0 +1,174 @@
+#include "futures_dialogs.h"
+
+#include "batch_dialogs.h"
+#include "config_dialog_window.h"
+#include "favourite_dialog_windows.h"
+#include "open_dialog_window.h"
+#include "option_sheet.h"
+#include "rules/code_properties.h"
+#include "rules/display_font_command.h"
+
+#include "morvid_app.h"
+#include "rules/program_dialogs.h"
+#include "rules/shell_document_host.h"
+
+#include "core/data/code_tables.h"
+#include "core/data/string_table.h"
+#include "core/docs/kizami_optimizer.h"
+
+#include <platform/ui/font_dialog.h>
+
+#include <wx/app.h>
+#include <wx/utils.h>
+
+namespace morvid {
+
+DialogServices FuturesDialogServices(PAppProfile* profile) {
+    DialogServices services;
+    services.profile = profile;
+    services.load_string = LoadString;
+    services.codes = [] {
+        std::vector<std::int32_t> codes;
+        for (std::uint16_t code : CollectCodes(CODE_KIND_CONTRACTS))
+            codes.push_back(code);
+        return codes;
+    };
+    services.code_label = [](std::int32_t code) { return morvid::CodeText(OpenValueCode(code), 0); };
+    services.box_caption = PROFILE_APPLICATION;
+    services.beep = [] { ::wxBell(); };
+    return services;
+}
+
+namespace {
+
+wxWindow* MainWindow() {
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+void CloseSplash() {
+    CMorvidApp::get().CloseSplash();
+}
+
+// The batch dialog opens once the code settings dialog has gone.
+void PostToMainWindow(int command) {
+    CMorvidApp& app = CMorvidApp::get();
+    app.CallAfter([&app, command] { app.RunCommand(command); });
+}
+
+// The questions of the documents asked in the program's dialogs.
+class FuturesDocumentHost : public ShellDocumentHost {
+public:
+    using ShellDocumentHost::ShellDocumentHost;
+
+    ledra::Date AskDate(ledra::Date first, ledra::Date last, ledra::Date proposed, const std::string& title) override {
+        const DialogServices services = FuturesDialogServices(&profile());
+        return AskTradingDate(
+            services,
+            [&services](ledra::Date start, const std::string& caption) {
+                DaylyDialogWindow dialog(MainWindow(), services, start, caption, CloseSplash);
+                return dialog.ShowModal() == wxID_OK ? dialog.rules().date() : ledra::Date();
+            },
+            first, last, proposed, title);
+    }
+
+    ledra::Date AskContractMonth(int code, ledra::Date preselected) override {
+        DeliveryDialogWindow dialog(MainWindow(), FuturesDialogServices(&profile()), CloseSplash);
+        return dialog.AskMonth(code, preselected);
+    }
+
+    std::unique_ptr<ProgressHost> MakeProgressHost() override { return std::make_unique<WxProgressHost>(MainWindow()); }
+
+    bool OptimizerInfo(OptimizeOptions& options, int) override {
+        OptimizeInfoDialog dialog(MainWindow(), FuturesDialogServices(&profile()), options);
+        return dialog.ShowModal() == wxID_OK;
+    }
+
+    int CodeProperties(int code, PKizami& record) override {
+        CodePropertiesRun run;
+        run.dialog = [this, code, &record](bool& save) {
+            ConfigDialogWindow dialog(MainWindow(), FuturesDialogServices(&profile()), code, record);
+            dialog.rules().optimizer = [this](std::int32_t optimized, PKizami& setting) {
+                return OptimizeCodeKizami(*this, optimized, setting);
+            };
+            const int result = dialog.ShowModal();
+            save = dialog.rules().save_flag();
+            return result;
+        };
+        run.post_command = PostToMainWindow;
+        return EditCodePropertiesFor(profile(), code, record, run);
+    }
+};
+
+class FuturesDialogs : public ProgramDialogs {
+public:
+    explicit FuturesDialogs(ShellServices& services) : services_(services) {}
+
+    void EditCodeProperties() override {
+        CodePropertiesRun run;
+        run.dialog = [this](bool&) {
+            ConfigDialogWindow dialog(MainWindow(), FuturesDialogServices(&services_.Profile()));
+            dialog.rules().optimizer = [](std::int32_t code, PKizami& setting) {
+                return OptimizeCodeKizami(CMorvidApp::get().host(), code, setting);
+            };
+            return dialog.ShowModal();
+        };
+        run.post_command = PostToMainWindow;
+        morvid::EditCodeProperties(services_.Profile(), run);
+    }
+
+    void EditFont() override {
+        PAppProfile& profile = services_.Profile();
+        auto description = platform::ui::FontDescription::load(profile.profile());
+        if (!platform::ui::choose_font(MainWindow(), description)) return;
+        ApplyDisplayFont(profile, description);
+        // The chart labels take it as at start-up; every view draws again.
+        if (services_.Edition().profile_ready) services_.Edition().profile_ready(profile);
+        CMorvidApp::get().UpdateAllDocuments();
+    }
+
+    void EditOptions(int command) override {
+        const DialogServices services = FuturesDialogServices(&services_.Profile());
+        morvid::EditOptions(services_.Profile(), command,
+                            [&services](int caption, int pages, OptimizeOptions& options, int& width, int& start_up) {
+                                return OptionSheet(MainWindow(), services, caption, pages, options, width, start_up);
+                            });
+        // The lines page has changed the pens: every view draws again.
+        CMorvidApp::get().UpdateAllDocuments();
+    }
+
+    void EditFavourites() override {
+        morvid::EditFavourites(services_.Profile(), [this](std::vector<std::uint16_t>& favourites) {
+            FavoriteDialogWindow dialog(MainWindow(), FuturesDialogServices(&services_.Profile()), favourites);
+            return dialog.ShowModal() == wxID_OK;
+        });
+    }
+
+    int ChooseFavourite() override {
+        FavoriteExecDialogWindow dialog(MainWindow(), FuturesDialogServices(&services_.Profile()));
+        return dialog.Choose();
+    }
+
+    int BatchDialog() override { return RunBatchDialog(MainWindow()); }
+
+    OpenKey AskOpenValue() override {
+        OpenDialogWindow dialog(MainWindow(), FuturesDialogServices(&services_.Profile()), CloseSplash);
+        return dialog.ShowModal() == wxID_OK ? OpenKey{dialog.rules().value(), {}} : OpenKey{};
+    }
+
+private:
+    ShellServices& services_;
+};
+
+} // namespace
+
+ProgramEdition WithFuturesDialogs(ProgramEdition edition) {
+    edition.make_host = [](PAppProfile& profile, ShellServices& services) -> std::unique_ptr<DocumentHost> {
+        return std::make_unique<FuturesDocumentHost>(profile, services);
+    };
+    edition.make_dialogs = [](ShellServices& services) -> std::unique_ptr<ProgramDialogs> {
+        return std::make_unique<FuturesDialogs>(services);
+    };
+    return edition;
+}
+
+} // namespace morvid

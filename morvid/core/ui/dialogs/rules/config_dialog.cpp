@@ -1,0 +1,325 @@
+#include "config_dialog.h"
+
+#include "core/data/code_tables.h"
+#include "core/engine/tick_code.h"
+
+#include <common/selection/number_text.h>
+
+#include <platform/ui/framework_texts.h>
+
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+namespace morvid {
+
+using namespace config_ids;
+using common::instrument::enable_all;
+
+namespace {
+
+constexpr int KIND_RADIOS[] = {Fixed, Standard, Variable};
+constexpr int MODE_RADIOS[] = {ModeStandard, ModeMonths, ModeFar, ModeNear};
+// The tick's limits, built in.
+constexpr double TICK_LOW = 0.0001, TICK_HIGH = 1000000;
+// Texts of the tick and the fixed step are read up to this length.
+constexpr std::size_t STEP_TEXT_LIMIT = 31;
+
+int CheckedRadio(const common::instrument::DialogControls& controls, const int* ids, int count) {
+    for (int i = 0; i < count; ++i)
+        if (controls.checked(ids[i])) return i;
+    return -1;
+}
+
+void CheckRadio(common::instrument::DialogControls& controls, const int* ids, int count, int index) {
+    for (int i = 0; i < count; ++i)
+        controls.set_checked(ids[i], i == index);
+}
+
+int KindOfIndex(int index) {
+    return index == 1 ? KIZAMI_STANDARD : index == 2 ? KIZAMI_VARIABLE : KIZAMI_FIXED;
+}
+
+std::string StepText(std::int32_t tick) {
+    std::string text;
+    return TickToText(text, tick) ? text : std::string("0");
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> parts;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, '\n');)
+        parts.push_back(part);
+    return parts;
+}
+
+} // namespace
+
+CMorvidConfigDialog::CMorvidConfigDialog(DialogServices services, common::instrument::DialogControls& controls)
+    : services_(std::move(services)), controls_(controls) {
+    setting_.SetCount(1);
+    params_ = PFuturesParam{0, 0, 0, 0, 0, 0, 0, 0};
+}
+
+CMorvidConfigDialog::CMorvidConfigDialog(DialogServices services, common::instrument::DialogControls& controls,
+                                         std::int32_t code, const PKizami& setting)
+    : CMorvidConfigDialog(std::move(services), controls) {
+    code_ = code;
+    setting_.CopyFrom(setting);
+}
+
+void CMorvidConfigDialog::SetUpTemplate(common::instrument::DialogControls& controls) {
+    controls.clear_items(Interval);
+    for (const char* item : {"1", "2"})
+        controls.append_item(Interval, item, 0);
+    controls.clear_items(Overlap);
+    for (const char* item : {"毎月", "奇数月", "偶数月"})
+        controls.append_item(Overlap, item, 0);
+    // The list and the code text serve one form each, the far and near modes neither, the save
+    // box and the OK caption the single-code form.
+    for (int id : {List, CodeLabel, ModeFar, ModeNear, Save, OkCaption}) {
+        controls.show(id, false);
+        controls.enable(id, false);
+    }
+}
+
+std::int32_t CMorvidConfigDialog::CodeAt(int index) const {
+    return index >= 0 && index < controls_.item_count(List)
+               ? static_cast<std::int32_t>(controls_.item_data(List, index))
+               : 0;
+}
+
+std::int32_t CMorvidConfigDialog::CurrentCode() const {
+    return controls_.has(List) && controls_.enabled(List) ? CodeAt(controls_.selection(List)) : code_;
+}
+
+void CMorvidConfigDialog::OnInitDialog() {
+    if (single()) {
+        controls_.set_text(CodeLabel, services_.code_label ? services_.code_label(code_) : std::to_string(code_));
+        controls_.set_text(Ok, controls_.text(OkCaption));
+        controls_.show(CodeLabel, true);
+        controls_.enable(CodeLabel, true);
+        controls_.show(Save, true);
+        controls_.enable(Save, true);
+        save_ = false;
+        LoadCode(false);
+        title_ = services_.String(IDS_OTHER_STEP_TITLE);
+        if (services_.set_read_only)
+            for (int id : {Tick, Multiplier, Fee, PriceLimit, OverlapDay})
+                services_.set_read_only(id, true);
+        enable_all(controls_, {Interval, Overlap}, false);
+    } else {
+        controls_.enable(SameWindow, false);
+        controls_.show(SameWindow, false);
+        controls_.clear_items(List);
+        for (std::int32_t code : services_.codes ? services_.codes() : std::vector<std::int32_t>())
+            controls_.append_item(List, services_.code_label ? services_.code_label(code) : std::to_string(code), code);
+        controls_.select(List, 0);
+        index_ = 0;
+        controls_.enable(List, true);
+        controls_.show(List, true);
+        LoadCode(true);
+        save_ = false;
+    }
+    DoDataExchange(false);
+}
+
+void CMorvidConfigDialog::LoadCode(bool reload) {
+    const std::int32_t code = CurrentCode();
+    params_.code = code;
+    if (reload && services_.profile) services_.profile->GetKizami(code, setting_);
+    kind_index_ = setting_.kind;
+    if (services_.profile) services_.profile->GetFuturesParam(params_);
+    const bool futures = params_.IsValidCode();
+    enable_all(controls_, {Tick, Multiplier, Fee, PriceLimit, OverlapDay, ModeStandard, ModeMonths, Interval, Overlap},
+               futures);
+    EnableStepEdits();
+}
+
+void CMorvidConfigDialog::EnableStepEdits() {
+    controls_.enable(FixedStep, kind_index_ == KIZAMI_FIXED);
+    controls_.enable(Divisor, kind_index_ == KIZAMI_VARIABLE);
+}
+
+void CMorvidConfigDialog::StoreCode() {
+    const std::int32_t code = CurrentCode();
+    setting_.kind = KindOfIndex(kind_index_);
+    if (!services_.profile) return;
+    services_.profile->SetKizami(code, setting_, false);
+    services_.profile->SetFuturesParam(params_);
+}
+
+bool CMorvidConfigDialog::Refuse(const std::string& text, int id) {
+    services_.Box(text);
+    controls_.focus(id);
+    return false;
+}
+
+bool CMorvidConfigDialog::ReadInteger(int id, long& value, long low, long high) {
+    const std::optional<int> read = common::selection::parse_integer(controls_.text(id));
+    if (!read) return Refuse(platform::ui::framework_texts::NotAnInteger, id);
+    if (*read < low || *read > high) return Refuse(platform::ui::framework_texts::integer_out_of_range(low, high), id);
+    value = *read;
+    return true;
+}
+
+bool CMorvidConfigDialog::CheckRange(int range_string, long value, bool is_unsigned, int id) {
+    const std::vector<std::string> parts = SplitLines(services_.String(range_string));
+    if (parts.size() != 3) return true;
+    const long low = std::atol(parts[1].c_str()), high = std::atol(parts[2].c_str());
+    const bool outside = is_unsigned ? static_cast<unsigned long>(value) < static_cast<unsigned long>(low) ||
+                                           static_cast<unsigned long>(value) > static_cast<unsigned long>(high)
+                                     : value < low || value > high;
+    if (!outside) return true;
+    char text[256];
+    std::snprintf(text, sizeof text, services_.String(IDS_RANGE_MESSAGE).c_str(), parts[0].c_str(),
+                  static_cast<int>(low), static_cast<int>(high));
+    return Refuse(text, id);
+}
+
+bool CMorvidConfigDialog::DoDataExchange(bool save) {
+    constexpr int KINDS = 3, MODES = 4;
+    if (save) {
+        kind_index_ = CheckedRadio(controls_, KIND_RADIOS, KINDS);
+        save_ = controls_.checked(Save);
+        setting_.mode = CheckedRadio(controls_, MODE_RADIOS, MODES);
+        params_.monthInterval = static_cast<std::uint8_t>(controls_.selection(Interval) + 1);
+        params_.overlapChoice = static_cast<std::uint8_t>(controls_.selection(Overlap));
+    } else {
+        CheckRadio(controls_, KIND_RADIOS, KINDS, kind_index_);
+        controls_.set_checked(Save, save_);
+        CheckRadio(controls_, MODE_RADIOS, MODES, setting_.mode);
+        const int interval = params_.monthInterval - 1;
+        controls_.select(Interval, interval >= 0 && interval < controls_.item_count(Interval) ? interval : -1);
+        // A stored choice the list does not offer shows (and so stores) the default.
+        const int choice = params_.overlapChoice < controls_.item_count(Overlap) ? params_.overlapChoice : 1;
+        controls_.select(Overlap, choice);
+    }
+
+    if (controls_.enabled(Tick) && params_.IsValidCode()) {
+        if (save) {
+            long multiplier = 0, fee = 0, limit = 0, day = 0;
+            if (!ReadInteger(Multiplier, multiplier, INT32_MIN, INT32_MAX)) return false;
+            if (!ReadInteger(Fee, fee, INT32_MIN, INT32_MAX)) return false;
+            if (!ReadInteger(PriceLimit, limit, INT32_MIN, INT32_MAX)) return false;
+            if (!ReadInteger(OverlapDay, day, 0, 255)) return false;
+            params_.multiplier = static_cast<std::int32_t>(multiplier);
+            params_.fee = static_cast<std::int32_t>(fee);
+            params_.priceLimit = static_cast<std::int32_t>(limit);
+            params_.overlapDay = static_cast<std::uint8_t>(day);
+            params_.tick = TextToTick(controls_.text(Tick).substr(0, STEP_TEXT_LIMIT));
+            const double tick = params_.tick ? TickToDouble(params_.tick) : 0;
+            if (tick < TICK_LOW || tick > TICK_HIGH) {
+                char text[256];
+                std::snprintf(text, sizeof text, services_.String(IDS_TICK_RANGE_MESSAGE).c_str(),
+                              services_.String(IDS_TICK_LABEL).c_str(), TICK_LOW, TICK_HIGH);
+                return Refuse(text, Tick);
+            }
+        } else {
+            controls_.set_text(Multiplier, std::to_string(params_.multiplier));
+            controls_.set_text(Fee, std::to_string(params_.fee));
+            controls_.set_text(PriceLimit, std::to_string(params_.priceLimit));
+            controls_.set_text(OverlapDay, std::to_string(params_.overlapDay));
+            controls_.set_text(Tick, StepText(params_.tick));
+        }
+    } else if (!save) {
+        for (int id : {Tick, Multiplier, Fee, PriceLimit, OverlapDay})
+            controls_.set_text(id, "0");
+    }
+
+    if (save) {
+        if (!CheckRange(IDS_MULTIPLIER_RANGE, params_.multiplier, false, Multiplier)) return false;
+        if (!CheckRange(IDS_FEE_RANGE, params_.fee, false, Fee)) return false;
+        if (!CheckRange(IDS_PRICE_LIMIT_RANGE, params_.priceLimit, false, PriceLimit)) return false;
+        if (!CheckRange(IDS_OVERLAP_DAY_RANGE, params_.overlapDay, false, OverlapDay)) return false;
+        // N is read and checked while its edit is disabled too.
+        long divisor = 0;
+        if (!ReadInteger(Divisor, divisor, INT32_MIN, INT32_MAX)) return false;
+        setting_.value = static_cast<int>(divisor);
+        if (!CheckRange(IDS_DIVISOR_RANGE, setting_.value, true, Divisor)) return false;
+        if (setting_.steps.empty()) setting_.steps.push_back(0);
+        // Any text is taken: one that is no step stores 0.
+        setting_.steps[0] = TextToTick(controls_.text(FixedStep).substr(0, STEP_TEXT_LIMIT));
+    } else {
+        controls_.set_text(Divisor, std::to_string(setting_.value));
+        controls_.set_text(FixedStep, StepText(setting_.steps.empty() ? 0 : setting_.steps[0]));
+    }
+    return true;
+}
+
+void CMorvidConfigDialog::OnSelectionChange(int id) {
+    if (id != List) return;
+    if (!DoDataExchange(true)) {
+        controls_.select(List, index_);
+        return;
+    }
+    const int selected = controls_.selection(List);
+    if (selected < 0 || selected == index_) return;
+    // The edited code is stored under its own index before the new one loads.
+    controls_.select(List, index_);
+    StoreCode();
+    controls_.select(List, selected);
+    LoadCode(true);
+    index_ = selected;
+    DoDataExchange(false);
+}
+
+void CMorvidConfigDialog::OnKind(int id) {
+    kind_index_ = id == Fixed ? KIZAMI_FIXED : id == Standard ? KIZAMI_STANDARD : KIZAMI_VARIABLE;
+    EnableStepEdits();
+    if (id == Fixed) controls_.focus(FixedStep);
+    if (id == Variable) controls_.focus(Divisor);
+}
+
+void CMorvidConfigDialog::OnOptimize() {
+    // A refused reading has said so; the optimisation goes on with what was read.
+    DoDataExchange(true);
+    if (!optimizer || !optimizer(CurrentCode(), setting_)) return;
+    kind_index_ = setting_.kind;
+    EnableStepEdits();
+    DoDataExchange(false);
+}
+
+void CMorvidConfigDialog::OnDefault() {
+    DoDataExchange(true);
+    const std::int32_t code = CurrentCode();
+    // Without a default entry the kind on screen stays too.
+    setting_.kind = KindOfIndex(kind_index_);
+    PKizami defaults;
+    if (services_.profile && services_.profile->LoadDefaultKizami(code, defaults)) {
+        setting_.kind = defaults.kind;
+        setting_.steps = defaults.steps;
+        setting_.value = defaults.value;
+        setting_.mode = defaults.mode;
+    }
+    if (services_.profile) services_.profile->SetKizami(code, setting_, false);
+    kind_index_ = setting_.kind;
+    EnableStepEdits();
+    DoDataExchange(false);
+}
+
+void CMorvidConfigDialog::OnClicked(int id) {
+    switch (id) {
+    case Fixed:
+    case Standard:
+    case Variable:
+        OnKind(id);
+        break;
+    case Optimize:
+        OnOptimize();
+        break;
+    case Default:
+        OnDefault();
+        break;
+    default:
+        break;
+    }
+}
+
+int CMorvidConfigDialog::OnOK(int button) {
+    if (!DoDataExchange(true)) return 0;
+    StoreCode();
+    return button;
+}
+
+} // namespace morvid

@@ -1,0 +1,102 @@
+#pragma once
+// CMorvidConfigDialog: the code settings dialog (142, "銘柄のプロパティ") without its window. It
+// edits the settings object's working copies of each code's step setting and trading
+// parameters; the caller keeps the backup and commits or rolls back by how the dialog ended.
+// Two forms: all codes in the list 1007, or the one code of a method window (single-code form).
+#include "dialog_services.h"
+
+#include "common/instrument/dialog_controls.h"
+
+#include "core/data/profile_values.h"
+#include "core/engine/pkizami.h"
+
+#include <functional>
+#include <string>
+
+namespace morvid {
+
+namespace config_ids {
+inline constexpr int Dialog = 142;
+inline constexpr int List = 1007, CodeLabel = 1031;
+inline constexpr int Fixed = 1009, Standard = 1011, Variable = 1012;
+inline constexpr int FixedStep = 1018, Divisor = 1013, Optimize = 1014, Default = 1015;
+inline constexpr int Tick = 1101, Multiplier = 1102, Fee = 1103, PriceLimit = 1104;
+inline constexpr int Interval = 1105, Overlap = 1106, OverlapDay = 1107;
+inline constexpr int ModeStandard = 1111, ModeMonths = 1112, ModeFar = 1113, ModeNear = 1114;
+inline constexpr int Ok = 1, Cancel = 2, SameWindow = 32774, Help = 57670;
+inline constexpr int Save = 1045, OkCaption = 1042;
+// The step optimisation of all codes: the stock edition's dialog has the button.
+inline constexpr int OptimizeAll = 1016;
+} // namespace config_ids
+
+// String ids of the dialog.
+inline constexpr int IDS_RANGE_MESSAGE = 62027;    // label, minimum, maximum
+inline constexpr int IDS_MULTIPLIER_RANGE = 62028; // "label\nminimum\nmaximum"
+inline constexpr int IDS_FEE_RANGE = 62029;
+inline constexpr int IDS_PRICE_LIMIT_RANGE = 62030;
+inline constexpr int IDS_OVERLAP_DAY_RANGE = 62031;
+inline constexpr int IDS_DIVISOR_RANGE = 62032;
+inline constexpr int IDS_TICK_LABEL = 62033;
+inline constexpr int IDS_TICK_RANGE_MESSAGE = 62034; // label, minimum, maximum (reals)
+inline constexpr int IDS_OTHER_STEP_TITLE = 61537;
+
+class CMorvidConfigDialog {
+public:
+    // Runs the single-code step optimisation on the setting (its summary first); true when it
+    // changed the setting.
+    using Optimizer = std::function<bool(std::int32_t code, PKizami& setting)>;
+
+    // The all-codes form.
+    CMorvidConfigDialog(DialogServices services, common::instrument::DialogControls& controls);
+    // The single-code form, starting from the method window's setting.
+    CMorvidConfigDialog(DialogServices services, common::instrument::DialogControls& controls, std::int32_t code,
+                        const PKizami& setting);
+
+    Optimizer optimizer;
+
+    // What the dialog's template holds before it opens: the items of 1105 and 1106, and the
+    // controls hidden and disabled until a form shows them.
+    static void SetUpTemplate(common::instrument::DialogControls& controls);
+
+    void OnInitDialog();
+    // Reading (save) or showing the values; false when a reading was refused (its box shown).
+    bool DoDataExchange(bool save);
+    // The controls' reactions.
+    void OnSelectionChange(int id);
+    void OnClicked(int id);
+    // OK and "同じウィンドウに表示": the dialog's result, or 0 while it stays open.
+    int OnOK(int button);
+
+    // The window's caption; empty keeps "銘柄のプロパティ".
+    const std::string& title() const { return title_; }
+    bool single() const { return code_ != 0; }
+    bool save_flag() const { return save_; }
+    const PKizami& setting() const { return setting_; }
+    const PFuturesParam& params() const { return params_; }
+
+private:
+    void LoadCode(bool reload);
+    void StoreCode();
+    std::int32_t CurrentCode() const;
+    std::int32_t CodeAt(int index) const;
+    void EnableStepEdits();
+    void OnKind(int id);
+    void OnOptimize();
+    void OnDefault();
+    // An integer field of the saving direction; false when its text is no integer.
+    bool ReadInteger(int id, long& value, long low, long high);
+    bool CheckRange(int range_string, long value, bool is_unsigned, int id);
+    bool Refuse(const std::string& text, int id);
+
+    DialogServices services_;
+    common::instrument::DialogControls& controls_;
+    std::int32_t code_ = 0;
+    int kind_index_ = KIZAMI_STANDARD;
+    bool save_ = false;
+    PKizami setting_;
+    PFuturesParam params_;
+    int index_ = 0;
+    std::string title_;
+};
+
+} // namespace morvid

@@ -1,0 +1,44 @@
+#pragma once
+// What the position-method dialogs' rules reach outside their controls: the settings object,
+// the codes they list, message boxes and the beep. The windows fill it from the program; tests
+// script it. The stock edition fills the same slots with its own codes and texts.
+#include "core/data/app_profile.h"
+
+#include <platform/message_box.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvid {
+
+struct DialogServices {
+    PAppProfile* profile = nullptr;
+    // The edition's string resources.
+    std::function<std::string_view(int id)> load_string;
+    // Every code the lists offer (kind flag 2), ascending.
+    std::function<std::vector<std::int32_t>()> codes;
+    // "code  name" of a code.
+    std::function<std::string(std::int32_t code)> code_label;
+    // The caption of the dialogs' boxes.
+    std::string box_caption;
+    std::function<void()> beep;
+    // An edit that the user may read but not change.
+    std::function<void(int id, bool read_only)> set_read_only;
+
+    platform::MbAnswer Box(const std::string& text, platform::MbButtons buttons = platform::MbButtons::Ok,
+                           platform::MbIcon icon = platform::MbIcon::Error) const {
+        return platform::message_box(text, box_caption, buttons, icon);
+    }
+    std::string String(int id) const { return load_string ? std::string(load_string(id)) : std::string(); }
+    void Beep() const {
+        if (beep) beep();
+    }
+};
+
+// The futures edition's: its strings, the codes of kind flag 2 and the program's title.
+DialogServices FuturesDialogServices(PAppProfile* profile);
+
+} // namespace morvid
