@@ -17,6 +17,7 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/docmdi.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -248,6 +249,9 @@ wxWindow* CCorsprApp::NewFrame(SpreadDocument& document, int index) {
     if (!view) return nullptr;
     wxWindow* frame = view->GetFrame();
     if (frame) frame->Show();
+    // The tab takes its page's size before the table is laid out: a table opening at its last
+    // rows must know how many rows the page shows.
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
     if (auto* shown = dynamic_cast<platform::ui::DocView*>(view)) shown->initial_update();
     if (auto* child = dynamic_cast<wxMDIChildFrame*>(frame)) child->Activate();
     if (auto* shown = dynamic_cast<platform::ui::DocView*>(view); shown && shown->window()) shown->window()->SetFocus();

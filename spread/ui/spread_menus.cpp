@@ -68,25 +68,28 @@ const std::map<int, const char*>& MenuTexts() {
 
 // A menu label as wx shows it: the accelerator column is only shown, never parsed into a key
 // (the keys are the accelerator table's), so it follows a tab wx does not read as one.
-wxString Label(int command, bool popup) {
+wxString Label(int command) {
     std::string text = MenuTexts().at(command);
     const auto tab = text.find('\t');
     if (tab == std::string::npos) return to_wx(text);
     const std::string keys = text.substr(tab + 1);
     text.resize(tab);
-    if (popup) return to_wx(text);
     // Two spaces keep the column apart without wx taking "Enter" or "Shift + Down" as a key.
     return to_wx(text + "  (" + keys + ")");
 }
 
-wxMenu* Menu(const std::vector<int>& commands, bool popup = false) {
+wxMenu* Menu(const std::vector<int>& commands) {
     platform::ui::CommandMenu menu;
     for (int command : commands) {
         if (command == 0) {
             menu.append_separator();
             continue;
         }
-        menu.append(command, Label(command, popup));
+        // The bar toggles are check items.
+        if (command == CmdToolBar || command == CmdStatusBar)
+            menu.append_check(command, Label(command), true);
+        else
+            menu.append(command, Label(command));
         const std::string prompt = command_prompt(command);
         if (!prompt.empty())
             menu.get()->SetHelpString(platform::ui::wx_id(command), to_wx(prompt.substr(0, prompt.find('\n'))));
@@ -139,11 +142,6 @@ wxMenuBar* MakeMenuBar(int resource) {
     if (child)
         bar->Append(Menu({CmdNewWindow, CmdCascade, CmdTile, CmdArrange, 0, CmdCloseAll}), to_wx("ｳｨﾝﾄﾞｳ(&W)"));
     bar->Append(Menu({CmdHelpTopics, CmdActionList, 0, CmdAbout}), to_wx("ﾍﾙﾌﾟ(&H)"));
-    // The bar toggles are check items.
-    for (int command : {CmdToolBar, CmdStatusBar}) {
-        wxMenuItem* item = bar->FindItem(platform::ui::wx_id(command));
-        if (item) item->SetCheckable(true);
-    }
     return bar;
 }
 
@@ -170,7 +168,7 @@ platform::ui::CommandMenu MakeContextMenu(int resource) {
         if (command == 0)
             menu.append_separator();
         else
-            menu.append(command, to_wx(MenuTexts().at(command)));
+            menu.append(command, Label(command));
     }
     return menu;
 }

@@ -252,10 +252,6 @@ bool SpreadBlockTable::OnCommand(int id) {
 SpreadBlockTable2::SpreadBlockTable2(MultiFuturesDoc2& doc, SpreadWindows& windows, ledra::Date day)
     : SpreadBlockTable(doc, windows, day), doc2_(doc) {}
 
-bool SpreadBlockTable2::Serves(int command) const {
-    return SpreadBlockTable::Serves(command) || command == CmdTradeRatios || command == CmdSwap;
-}
-
 void SpreadBlockTable2::GetSize(int& rows, int& columns) {
     if (!doc2_.futuresSpread || !doc2_.futuresSpread2) {
         blocks_ = {};

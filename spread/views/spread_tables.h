@@ -96,7 +96,6 @@ class SpreadBlockTable2 : public SpreadBlockTable {
 public:
     SpreadBlockTable2(MultiFuturesDoc2& doc, SpreadWindows& windows, ledra::Date day);
 
-    bool Serves(int command) const override;
     const BlockLayout2& GetBlockLayout() const { return blocks_; }
 
 protected:
