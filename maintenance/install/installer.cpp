@@ -31,14 +31,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string env(const char* name)
-{
+std::string env(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
 
-std::string real_path(const std::string& path)
-{
+std::string real_path(const std::string& path) {
     char* resolved = ::realpath(path.c_str(), nullptr);
     if (!resolved) return {};
     std::string out = resolved;
@@ -46,28 +44,40 @@ std::string real_path(const std::string& path)
     return out;
 }
 
-bool exists(const std::string& path)
-{
+bool exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-bool is_regular_file(const std::string& path)
-{
+bool is_regular_file(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool has_control_characters(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-    });
+bool has_control_characters(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+// Desktop entries and the record are UTF-8: a folder name that is not cannot be written into them.
+bool is_utf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80             ? 1
+                                   : (c & 0xE0) == 0xC0 ? 2
+                                   : (c & 0xF0) == 0xE0 ? 3
+                                   : (c & 0xF8) == 0xF0 ? 4
+                                                        : 0;
+        if (length == 0 || (length == 2 && c < 0xC2) || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
 }
 
 // Everything below the folder that is not a folder (files, links), as full paths, sorted.
-std::vector<std::string> files_below(const std::string& folder, std::string& error)
-{
+std::vector<std::string> files_below(const std::string& folder, std::string& error) {
     std::vector<std::string> files;
     std::error_code ec;
     fs::recursive_directory_iterator it(folder, ec), end;
@@ -79,10 +89,11 @@ std::vector<std::string> files_below(const std::string& folder, std::string& err
     return files;
 }
 
-std::string record_file(const std::string& prefix) { return prefix + "/" + install_record::ManifestFile; }
+std::string record_file(const std::string& prefix) {
+    return prefix + "/" + install_record::ManifestFile;
+}
 
-std::set<std::string> read_record(const std::string& prefix)
-{
+std::set<std::string> read_record(const std::string& prefix) {
     std::set<std::string> lines;
     std::ifstream in(record_file(prefix), std::ios::binary);
     for (std::string line; std::getline(in, line);)
@@ -92,18 +103,17 @@ std::set<std::string> read_record(const std::string& prefix)
 
 // A folder that may not exist yet can be made when its nearest existing parent is a folder we
 // may write. Empty when it can, else the message.
-std::string can_make(const std::string& folder)
-{
+std::string can_make(const std::string& folder) {
     fs::path path = fs::path(folder).lexically_normal();
-    while (!exists(path.string()) && path.has_parent_path() && path != path.parent_path()) path = path.parent_path();
+    while (!exists(path.string()) && path.has_parent_path() && path != path.parent_path())
+        path = path.parent_path();
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return path.string() + " is not a folder";
     if (::access(path.c_str(), W_OK | X_OK) != 0) return path.string() + " cannot be written";
     return {};
 }
 
-std::string make_folder(const std::string& folder)
-{
+std::string make_folder(const std::string& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     struct stat st {};
@@ -113,16 +123,14 @@ std::string make_folder(const std::string& folder)
 }
 
 // Writes a file of ours outside PREFIX (replaced when there), making its folder.
-std::string write_text(const std::string& file, const std::string& text)
-{
+std::string write_text(const std::string& file, const std::string& text) {
     if (auto error = make_folder(fs::path(file).parent_path().string()); !error.empty()) return error;
     if (!platform::replace_file(file, text, 0644)) return "cannot write " + file + ": " + std::strerror(errno);
     return {};
 }
 
 // Runs a program with our standard streams; its exit code, or -1 when it could not start.
-int run(const std::string& program, const std::vector<std::string>& args)
-{
+int run(const std::string& program, const std::vector<std::string>& args) {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     auto process = platform::Process::start(program, argv);
@@ -132,8 +140,7 @@ int run(const std::string& program, const std::vector<std::string>& args)
 }
 
 // A desktop tool ("update-mime-database") from the absolute folders of PATH; empty when absent.
-std::string desktop_tool(const std::string& name)
-{
+std::string desktop_tool(const std::string& name) {
     std::stringstream path(env("PATH"));
     for (std::string dir; std::getline(path, dir, ':');) {
         if (dir.empty() || dir.front() != '/') continue;
@@ -149,15 +156,13 @@ struct Installation {
     Options options;
 
     std::string bin(const std::string& program) const { return prefix + "/bin/" + program; }
-    std::string icon(const std::string& program) const
-    {
+    std::string icon(const std::string& program) const {
         std::string file = prefix + "/" + install_record::IconsFolder + "/" + program + ".svg";
         return exists(file) ? file : std::string();
     }
 
     // "Software\Corvane": where the suite is and its program group; no shared system files.
-    std::string record_in_hive() const
-    {
+    std::string record_in_hive() const {
         const std::string hive = platform::settings::hive_file(platform::Hive::Machine);
         if (hive != prefix + "/" + install_record::MachineHiveFile)
             return "the machine settings are not the install folder's (" + hive + ")";
@@ -176,8 +181,7 @@ struct Installation {
 
     // The configured database when it is there; else the user's, found again or made, and
     // configured. The samples go beside it unless files of their names are there.
-    std::string place_database() const
-    {
+    std::string place_database() const {
         std::string database;
         auto configured = platform::settings::get_string(platform::Hive::Machine, install_record::DatabaseKey,
                                                          install_record::DatabasePathValue);
@@ -211,8 +215,7 @@ struct Installation {
     }
 
     // Each installed module registers its classes with its installed path.
-    std::string register_modules() const
-    {
+    std::string register_modules() const {
         for (const char* module : {"qterra.so", "KZCalendar.so", "CorMoji.so"}) {
             const std::string file = prefix + "/lib/" + module;
             if (!exists(file)) continue;
@@ -221,14 +224,10 @@ struct Installation {
         return {};
     }
 
-    std::string group_folder() const
-    {
-        return folders.data_home + "/applications/" + install_record::ProgramGroup;
-    }
+    std::string group_folder() const { return folders.data_home + "/applications/" + install_record::ProgramGroup; }
 
     // One entry a window program in the group's folder, the menu folder and the submenu.
-    std::string make_program_group() const
-    {
+    std::string make_program_group() const {
         struct GroupProgram {
             const char* program;
             int launcher_string; // the name is the second line of the launcher's entry
@@ -246,7 +245,8 @@ struct Installation {
             {"CORUINST", 0, "Corvane 相場アプリケーションの全削除"},
         };
         std::vector<std::string> types;
-        for (const auto& type : document_file_types()) types.push_back(type.mime_type);
+        for (const auto& type : document_file_types())
+            types.push_back(type.mime_type);
         for (const auto& p : programs) {
             if (!is_regular_file(bin(p.program))) continue;
             std::string name = p.name ? p.name : launcher::launcher_string(p.launcher_string);
@@ -264,9 +264,9 @@ struct Installation {
             if (!error.empty()) return error;
         }
         const std::string group = install_record::ProgramGroup;
-        std::string error = write_text(folders.data_home + "/desktop-directories/" + group + ".directory",
-                                       directory_entry(platform::text::cp932_to_utf8("Corvane 相場アプリケーション"),
-                                                       icon("CorMenu")));
+        std::string error =
+            write_text(folders.data_home + "/desktop-directories/" + group + ".directory",
+                       directory_entry(platform::text::cp932_to_utf8("Corvane 相場アプリケーション"), icon("CorMenu")));
         if (error.empty())
             error = write_text(folders.config_home + "/menus/applications-merged/" + group + ".menu",
                                group_menu("Corvane", group + ".directory", install_record::MenuCategory));
@@ -276,8 +276,7 @@ struct Installation {
         return {};
     }
 
-    std::string register_file_types() const
-    {
+    std::string register_file_types() const {
         std::string error = write_text(folders.data_home + "/mime/packages/" + install_record::MimePackageFile,
                                        mime_package(document_file_types()));
         if (!error.empty()) return error;
@@ -288,8 +287,7 @@ struct Installation {
     }
 
     // The entry the launcher's start-up question looks for.
-    std::string make_startup_entry() const
-    {
+    std::string make_startup_entry() const {
         if (!is_regular_file(bin("CorMenu"))) return "the launcher " + bin("CorMenu") + " is not installed";
         ApplicationEntry entry;
         entry.name = platform::text::cp932_to_utf8("相場アプリケーション メニュー");
@@ -299,8 +297,7 @@ struct Installation {
                           application_entry(entry));
     }
 
-    std::string run_steps() const
-    {
+    std::string run_steps() const {
         std::string error = record_in_hive();
         if (error.empty()) error = place_database();
         if (error.empty()) error = register_modules();
@@ -311,8 +308,7 @@ struct Installation {
     }
 
     // Every file in PREFIX, the record itself included, one path a line; written last.
-    std::string write_record() const
-    {
+    std::string write_record() const {
         const std::string record = record_file(prefix);
         if (auto error = make_folder(fs::path(record).parent_path().string()); !error.empty()) return error;
         std::string error;
@@ -323,24 +319,25 @@ struct Installation {
             std::sort(files.begin(), files.end());
         }
         std::string text;
-        for (const auto& file : files) text += file + "\n";
+        for (const auto& file : files)
+            text += file + "\n";
         if (!platform::replace_file(record, text, 0644)) return "cannot write " + record + ": " + std::strerror(errno);
         return {};
     }
 };
 
-std::string staging_refusal()
-{
+std::string staging_refusal() {
     return env("DESTDIR").empty() ? std::string()
                                   : "DESTDIR is set: an installation records its absolute paths and is not staged";
 }
 
-void report(const std::string& message) { platform::text::write_console(STDERR_FILENO, "corvane-install: " + message + "\n"); }
+void report(const std::string& message) {
+    platform::text::write_console(STDERR_FILENO, "corvane-install: " + message + "\n");
+}
 
 } // namespace
 
-UserFolders user_folders()
-{
+UserFolders user_folders() {
     const std::string home = env("HOME");
     auto folder = [&](const char* variable, const char* below_home) {
         std::string value = env(variable);
@@ -352,17 +349,18 @@ UserFolders user_folders()
     return folders;
 }
 
-std::string check_prefix(const std::string& given)
-{
+std::string check_prefix(const std::string& given) {
     if (given.empty()) return "no install folder given";
     if (auto refusal = staging_refusal(); !refusal.empty()) return refusal;
     const std::string prefix = fs::absolute(given).lexically_normal().string();
-    if (has_control_characters(prefix)) return "the install folder's name holds control characters: " + prefix;
+    if (has_control_characters(prefix) || !is_utf8(prefix))
+        return "the install folder's name cannot be written into desktop entries (control characters or not UTF-8): " +
+               prefix;
     const UserFolders folders = user_folders();
     if (folders.data_home.empty()) return "HOME is not set: the desktop's folders are not known";
     for (const std::string& folder :
-         {folders.data_home + "/applications", folders.data_home + "/desktop-directories",
-          folders.data_home + "/mime", folders.config_home + "/menus", folders.config_home + "/autostart"})
+         {folders.data_home + "/applications", folders.data_home + "/desktop-directories", folders.data_home + "/mime",
+          folders.config_home + "/menus", folders.config_home + "/autostart"})
         if (auto error = can_make(folder); !error.empty()) return error;
 
     if (!exists(prefix)) {
@@ -384,8 +382,7 @@ std::string check_prefix(const std::string& given)
     return {};
 }
 
-int install(const Options& options)
-{
+int install(const Options& options) {
     // The machine settings are PREFIX's and the helpers started are PREFIX's.
     ::unsetenv("CORVANE_SETTINGS_DIR");
     ::unsetenv("CORVANE_BIN_DIR");
@@ -396,10 +393,14 @@ int install(const Options& options)
     if (installation.prefix.empty()) return report(options.prefix + " does not exist"), 1;
     if (real_path(platform::paths::program_dir()) != real_path(installation.prefix + "/bin"))
         return report("run the installed " + installation.prefix + "/bin/corvane-install"), 1;
-    if (has_control_characters(installation.prefix))
-        return report("the install folder's name holds control characters: " + installation.prefix), 1;
+    if (has_control_characters(installation.prefix) || !is_utf8(installation.prefix))
+        return report("the install folder's name cannot be written into desktop entries (control characters or "
+                      "not UTF-8): " +
+                      installation.prefix),
+               1;
     installation.folders = user_folders();
-    if (installation.folders.data_home.empty()) return report("HOME is not set: the desktop's folders are not known"), 1;
+    if (installation.folders.data_home.empty())
+        return report("HOME is not set: the desktop's folders are not known"), 1;
 
     const std::string error = installation.run_steps();
     if (!error.empty()) report(error);

@@ -13,8 +13,7 @@
 
 namespace {
 
-int usage()
-{
+int usage() {
     platform::text::write_console(STDERR_FILENO, "usage: corvane-install --check PREFIX\n"
                                                  "       corvane-install PREFIX [--autostart] [--demo]\n");
     return 2;
@@ -22,18 +21,22 @@ int usage()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     platform::ensure_standard_descriptors();
     bool check = false;
     corvane_install::Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--check") check = true;
-        else if (arg == "--autostart") options.autostart = true;
-        else if (arg == "--demo") options.demo = true;
-        else if (!arg.empty() && arg.front() != '-' && options.prefix.empty()) options.prefix = arg;
-        else return usage();
+        if (arg == "--check")
+            check = true;
+        else if (arg == "--autostart")
+            options.autostart = true;
+        else if (arg == "--demo")
+            options.demo = true;
+        else if (!arg.empty() && arg.front() != '-' && options.prefix.empty())
+            options.prefix = arg;
+        else
+            return usage();
     }
     if (options.prefix.empty() || (check && (options.autostart || options.demo))) return usage();
     if (check) {

@@ -19,7 +19,8 @@ struct Home {
 };
 
 // A new, empty home below the test's temporary folder; the install folder is not made.
-Home make_home(const std::string& name, const std::string& prefix_name = "Corvane 相場");
+Home make_home(const std::string& name,
+               const std::string& prefix_name = reinterpret_cast<const char*>(u8"Corvane 相場"));
 
 // A program started with that home and without the test's settings folder and program folder.
 testing_support::ProgramRun run_in(const Home& home, const std::string& program, const std::vector<std::string>& args);

@@ -33,11 +33,14 @@ using testing_support::run_program;
 const std::string kChart = reinterpret_cast<const char*>(u8"移動平均.lqg");
 const std::string kNameGroup = reinterpret_cast<const char*>(u8"お気に入り.lqn");
 
-std::string database_of(const Home& home) { return home.data + "/corvane/ledra72.dat"; }
-std::string record_of(const Home& home) { return home.prefix + "/" + install_record::ManifestFile; }
+std::string database_of(const Home& home) {
+    return home.data + "/corvane/ledra72.dat";
+}
+std::string record_of(const Home& home) {
+    return home.prefix + "/" + install_record::ManifestFile;
+}
 
-TEST(DesktopEntryText, ExecArgumentsAreQuotedAsTheDesktopEntryRulesSay)
-{
+TEST(DesktopEntryText, ExecArgumentsAreQuotedAsTheDesktopEntryRulesSay) {
     struct Case {
         std::string argument, quoted;
     } cases[] = {
@@ -47,19 +50,19 @@ TEST(DesktopEntryText, ExecArgumentsAreQuotedAsTheDesktopEntryRulesSay)
         {"/x/back\\slash", "\"/x/back\\\\slash\""},
         {"/x/100%/lumet", "\"/x/100%%/lumet\""},
     };
-    for (const auto& c : cases) EXPECT_EQ(corvane_install::exec_argument(c.argument), c.quoted) << c.argument;
+    for (const auto& c : cases)
+        EXPECT_EQ(corvane_install::exec_argument(c.argument), c.quoted) << c.argument;
     // A value escapes its backslashes once more: an Exec line reads back as the quoted argument.
     EXPECT_EQ(corvane_install::desktop_value("\"/x/back\\\\slash\""), "\"/x/back\\\\\\\\slash\"");
 }
 
-TEST(Installation, TreeRunsFromItsFolderAndTheRecordListsEveryFile)
-{
+TEST(Installation, TreeRunsFromItsFolderAndTheRecordListsEveryFile) {
     const Home& suite = installed_suite();
     ASSERT_EQ(suite.install_error, "");
-    for (const char* file : {"bin/lumet", "bin/CorMenu", "bin/corvane-install", "bin/ledra-dbtool", "bin/regsvr",
-                             "bin/comcall", "lib/qterra.so", "lib/KZCalendar.so", "lib/libLedra72.so",
-                             "lib/libledra_dbtool_commands.so", "share/corvane/icons/lumet.svg",
-                             "share/corvane/demo_search.sv", "etc/machine.reg"})
+    for (const char* file :
+         {"bin/lumet", "bin/CorMenu", "bin/corvane-install", "bin/ledra-dbtool", "bin/regsvr", "bin/comcall",
+          "lib/qterra.so", "lib/KZCalendar.so", "lib/libLedra72.so", "lib/libledra_dbtool_commands.so",
+          "share/corvane/icons/lumet.svg", "share/corvane/demo_search.sv", "etc/machine.reg"})
         EXPECT_TRUE(fs::is_regular_file(suite.prefix + "/" + file)) << file;
     EXPECT_TRUE(fs::is_regular_file(suite.prefix + "/share/corvane/" + kChart));
     EXPECT_TRUE(fs::is_regular_file(suite.prefix + "/share/corvane/" + kNameGroup));
@@ -78,8 +81,7 @@ TEST(Installation, TreeRunsFromItsFolderAndTheRecordListsEveryFile)
     EXPECT_EQ(lines_of(read_whole_file(record_of(suite))), files_below(suite.prefix));
 }
 
-TEST(Installation, MachineHiveRecordsTheInstallAndTheDatabase)
-{
+TEST(Installation, MachineHiveRecordsTheInstallAndTheDatabase) {
     const Home& suite = installed_suite();
     ASSERT_EQ(suite.install_error, "");
     const std::string prefix = fs::canonical(suite.prefix).string();
@@ -97,8 +99,7 @@ TEST(Installation, MachineHiveRecordsTheInstallAndTheDatabase)
     EXPECT_EQ(where.out, database_of(suite) + "\n");
 }
 
-TEST(Installation, ComModulesAreRegisteredFromTheInstallFolder)
-{
+TEST(Installation, ComModulesAreRegisteredFromTheInstallFolder) {
     const Home& suite = installed_suite();
     ASSERT_EQ(suite.install_error, "");
     const std::string lib = fs::canonical(suite.prefix).string() + "/lib/";
@@ -110,15 +111,13 @@ TEST(Installation, ComModulesAreRegisteredFromTheInstallFolder)
     EXPECT_EQ(prices.exit_code, 1) << prices.out << prices.err;
     EXPECT_NE(prices.out.find("source: Quoterra.Prices.1"), std::string::npos) << prices.out;
     for (const char* clsid : {"{28CEBC03-E40D-11D1-A405-0080C88597E5}", "{D042F132-B62C-4D2F-85B8-758905F1FA52}"}) {
-        auto server =
-            machine_value(suite, std::string("Software\\Classes\\CLSID\\") + clsid + "\\InprocServer32", "");
+        auto server = machine_value(suite, std::string("Software\\Classes\\CLSID\\") + clsid + "\\InprocServer32", "");
         ASSERT_TRUE(server) << clsid;
         EXPECT_EQ(server->rfind(lib, 0), 0u) << *server;
     }
 }
 
-TEST(Installation, DesktopEntriesAreValidAndLumetOpensTheDocumentTypes)
-{
+TEST(Installation, DesktopEntriesAreValidAndLumetOpensTheDocumentTypes) {
     const Home& suite = installed_suite();
     ASSERT_EQ(suite.install_error, "");
     const std::string group = suite.data + "/applications/corvane";
@@ -149,14 +148,12 @@ TEST(Installation, DesktopEntriesAreValidAndLumetOpensTheDocumentTypes)
 
     const std::string globs = read_whole_file(suite.data + "/mime/globs2");
     for (const char* line : {"application/x-lumetra-definition:*.lqg", "application/x-lumetra-namegroup:*.lqn",
-                             "application/x-lumetra-searcher:*.lqs",
-                             "application/x-lumetra-performancereport:*.lqi"})
+                             "application/x-lumetra-searcher:*.lqs", "application/x-lumetra-performancereport:*.lqi"})
         EXPECT_NE(globs.find(line), std::string::npos) << line;
     EXPECT_EQ(globs.find("*.lqp"), std::string::npos);
 }
 
-TEST(Installation, LauncherStartsAtLoginWhenAsked)
-{
+TEST(Installation, LauncherStartsAtLoginWhenAsked) {
     const Home& suite = installed_suite();
     ASSERT_EQ(suite.install_error, "");
     launcher::StartupEntry startup({}, suite.config + "/autostart");
@@ -167,8 +164,7 @@ TEST(Installation, LauncherStartsAtLoginWhenAsked)
 }
 
 // Last of this suite: it installs over the installation the others read.
-TEST(Installation, ReinstallKeepsTheUsersDataAndRenewsTheRecord)
-{
+TEST(Installation, ReinstallKeepsTheUsersDataAndRenewsTheRecord) {
     const Home& suite = installed_suite();
     ASSERT_EQ(suite.install_error, "");
     {
@@ -200,8 +196,7 @@ TEST(Installation, ReinstallKeepsTheUsersDataAndRenewsTheRecord)
 // A module that cannot be registered stops the installation; the record still lists everything
 // copied. Once the module is whole again, an installation with the demo database and without the
 // launcher at login completes.
-TEST(InstallationWithDemo, FailedRegistrationLeavesTheRecordAndARetryCompletes)
-{
+TEST(InstallationWithDemo, FailedRegistrationLeavesTheRecordAndARetryCompletes) {
     const Home home = install_test::make_home("demo", "corvane");
     ASSERT_EQ(copy_suite(home).exit_code, 0);
     const std::string module = home.prefix + "/lib/KZCalendar.so";
@@ -211,7 +206,7 @@ TEST(InstallationWithDemo, FailedRegistrationLeavesTheRecordAndARetryCompletes)
     EXPECT_NE(failed.err.find(fs::canonical(module).string()), std::string::npos) << failed.err;
     EXPECT_EQ(lines_of(read_whole_file(record_of(home))), files_below(home.prefix));
 
-    ASSERT_EQ(copy_suite(home).exit_code, 0);
+    fs::copy_file(CORVANE_BUILD_DIR "/lib/KZCalendar.so", module, fs::copy_options::overwrite_existing);
     const auto done = complete(home, {"--demo"});
     ASSERT_EQ(done.exit_code, 0) << done.err;
     EXPECT_GT(fs::file_size(database_of(home)), 7094272u) << "the demo database holds prices";
@@ -223,8 +218,7 @@ TEST(InstallationWithDemo, FailedRegistrationLeavesTheRecordAndARetryCompletes)
 
 // What --check refuses, before anything is copied: the message names the folder and nothing is
 // written anywhere.
-TEST(InstallCheck, RefusesFoldersThatAreNotTheSuitesAndWritesNothing)
-{
+TEST(InstallCheck, RefusesFoldersThatAreNotTheSuitesAndWritesNothing) {
     const Home home = install_test::make_home("refused", "corvane");
     const std::string check = CORVANE_BUILD_BIN_DIR "/corvane-install";
     EXPECT_EQ(run_in(home, check, {"--check", home.prefix}).exit_code, 0) << "a new folder";
@@ -242,6 +236,9 @@ TEST(InstallCheck, RefusesFoldersThatAreNotTheSuitesAndWritesNothing)
              std::ofstream(p + "/bin/notes.txt") << "x";
          }},
         {"a file", home.root + "/plain", [](const std::string& p) { std::ofstream(p) << "x"; }},
+        // Narrow literals are code page 932: this name is not UTF-8.
+        {"a name that is not UTF-8", home.root + "/相場", [](const std::string&) {}},
+        {"a name with a line break", home.root + "/two\nlines", [](const std::string&) {}},
         {"a record that does not list a file", home.root + "/recorded",
          [](const std::string& p) {
              fs::create_directories(p + "/share/corvane");

@@ -11,8 +11,7 @@
 
 namespace {
 
-TEST(InstalledLauncher, StartsFromTheInstallFolderWithItsMainDialog)
-{
+TEST(InstalledLauncher, StartsFromTheInstallFolderWithItsMainDialog) {
     const install_test::Home& suite = install_test::installed_suite();
     ASSERT_EQ(suite.install_error, "");
     testing_support::WindowSession session;

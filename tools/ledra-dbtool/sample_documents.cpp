@@ -19,8 +19,7 @@ class SampleChart {
 public:
     std::string bytes() const { return out_; }
 
-    SampleChart()
-    {
+    SampleChart() {
         out_ = ";!lumbin\n";
         out_ += static_cast<char>(6); // version
         int32(0);                     // daily
@@ -35,19 +34,18 @@ public:
     }
 
 private:
-    void int32(std::int32_t v)
-    {
-        for (int k = 0; k < 4; ++k) out_ += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFF);
+    void int32(std::int32_t v) {
+        for (int k = 0; k < 4; ++k)
+            out_ += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFF);
     }
-    void float64(double v)
-    {
+    void float64(double v) {
         std::uint64_t bits;
         std::memcpy(&bits, &v, sizeof bits);
-        for (int k = 0; k < 8; ++k) out_ += static_cast<char>((bits >> (8 * k)) & 0xFF);
+        for (int k = 0; k < 8; ++k)
+            out_ += static_cast<char>((bits >> (8 * k)) & 0xFF);
     }
     // The 104-byte definition record of the index "1000", then an empty title.
-    void series(std::int32_t id, double p1, double p2)
-    {
+    void series(std::int32_t id, double p1, double p2) {
         int32(0);                               // leading field
         out_ += std::string("1000\0\0\0\0", 8); // code
         out_.append(12, '\0');                  // kind, market, delivery, strike
@@ -80,16 +78,14 @@ const char SampleNameGroup[] = "1000\t00/00/00\t0\t\n"
                                "1001\t-1\t0\t\n";
 
 // Empty when written or already there (it stays as it is), else what failed.
-std::string write_if_missing(const std::filesystem::path& file, const std::string& bytes)
-{
+std::string write_if_missing(const std::filesystem::path& file, const std::string& bytes) {
     const int error = platform::create_file(file.string(), bytes, platform::DocumentMode);
     return error == 0 || error == EEXIST ? std::string() : file.string() + ": " + std::strerror(error);
 }
 
 } // namespace
 
-std::string write_sample_documents(const std::string& folder)
-{
+std::string write_sample_documents(const std::string& folder) {
     const std::filesystem::path dir(folder.empty() ? "." : folder);
     std::string error = write_if_missing(dir / reinterpret_cast<const char*>(u8"移動平均.lqg"), SampleChart().bytes());
     if (error.empty())
