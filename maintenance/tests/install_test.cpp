@@ -214,6 +214,7 @@ TEST(InstallationWithDemo, FailedRegistrationLeavesTheRecordAndARetryCompletes) 
     EXPECT_EQ(prices.exit_code, 0) << prices.out << prices.err;
     EXPECT_FALSE(launcher::StartupEntry({}, home.config + "/autostart").exists());
     EXPECT_TRUE(fs::is_regular_file(home.data + "/corvane/" + kNameGroup));
+    fs::remove_all(home.root); // a whole suite: the test's folder need not hold two at once
 }
 
 // What --check refuses, before anything is copied: the message names the folder and nothing is
