@@ -5,9 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup.sh
+scripts/build.sh
 build=build
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_BENCHMARKS=OFF -DCORVANE_TEST_HOOKS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
 dbtool="$build/bin/ledra-dbtool"
 
 # The machine settings store of the build tree says where the database is.

@@ -8,6 +8,7 @@ packages=(
     libwxgtk3.2-dev
     xvfb xauth fonts-noto-cjk
     libx11-dev libxtst-dev libpng-dev trayer
+    desktop-file-utils shared-mime-info
 )
 missing=()
 for p in "${packages[@]}"; do

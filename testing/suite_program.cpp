@@ -23,8 +23,9 @@ std::string suite_bin_dir() {
     return bin ? bin : ".";
 }
 
-ProgramRun run_suite_program(const std::string& program, const std::vector<std::string>& args, int timeout_ms,
-                             const std::string& stdin_path) {
+ProgramRun run_program(const std::string& path, const std::vector<std::string>& args, int timeout_ms,
+                       const std::string& stdin_path) {
+    const std::string program = path.substr(path.rfind('/') + 1);
     const char* tmp = std::getenv("TMPDIR");
     const std::string stem = std::string(tmp ? tmp : "/tmp") + "/" + program + "-run-" + std::to_string(::getpid());
     platform::SpawnOptions options;
@@ -34,7 +35,7 @@ ProgramRun run_suite_program(const std::string& program, const std::vector<std::
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     ProgramRun result;
-    auto process = platform::Process::start(suite_bin_dir() + "/" + program, argv, options);
+    auto process = platform::Process::start(path, argv, options);
     if (!process || process->wait_for(timeout_ms) != platform::WaitResult::Ended) return result;
     result.exit_code = process->exit_code().value_or(-1);
     result.out = read_whole_file(options.stdout_path);
@@ -42,6 +43,11 @@ ProgramRun run_suite_program(const std::string& program, const std::vector<std::
     ::unlink(options.stdout_path.c_str());
     ::unlink(options.stderr_path.c_str());
     return result;
+}
+
+ProgramRun run_suite_program(const std::string& program, const std::vector<std::string>& args, int timeout_ms,
+                             const std::string& stdin_path) {
+    return run_program(suite_bin_dir() + "/" + program, args, timeout_ms, stdin_path);
 }
 
 } // namespace testing_support

@@ -7,9 +7,9 @@
 //   (the spot the option ledger prices them from); beside it the sample chart "移動平均.lqg" of
 //   the index with its 25- and 75-day averages.
 #include "commands.h"
+#include "sample_documents.h"
 
 #include <ledra/stock_modify.h>
-#include <platform/file_io.h>
 
 #include <algorithm>
 #include <cmath>
@@ -384,86 +384,6 @@ int DemoWriter::run()
     return 0;
 }
 
-// The sample chart beside the demo database: the index's four prices with its 25- and 75-day
-// moving averages in one pane (a version-6 daily chart file; titles left to the series).
-class DemoChart {
-public:
-    std::string bytes() const { return out_; }
-
-    DemoChart()
-    {
-        out_ = ";!lumbin\n";
-        out_ += static_cast<char>(6); // version
-        int32(0);                     // daily
-        int32(1);                     // one pane
-        int32(3);                     // three series
-        series(0, 0, 0);              // four prices
-        series(11, 25, 1);            // moving averages: period, multiplier
-        series(11, 75, 1);
-        out_.append(32, '\0'); // automatic linear scale
-        out_ += '\0';          // no pane name
-        int32(0);              // no lines
-    }
-
-private:
-    void int32(std::int32_t v)
-    {
-        for (int k = 0; k < 4; ++k) out_ += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xFF);
-    }
-    void float64(double v)
-    {
-        std::uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        for (int k = 0; k < 8; ++k) out_ += static_cast<char>((bits >> (8 * k)) & 0xFF);
-    }
-    // The 104-byte definition record of the index "1000", then an empty title.
-    void series(std::int32_t id, double p1, double p2)
-    {
-        int32(0);                                   // leading field
-        out_ += std::string("1000\0\0\0\0", 8);     // code
-        out_.append(12, '\0');                      // kind, market, delivery, strike
-        out_.append(20, '\0');                      // no second instrument
-        out_.append(4, '\0');
-        float64(p1);
-        float64(p2);
-        float64(0);
-        int32(id);
-        out_ += std::string("\1\0\0\0", 4);         // visible
-        for (int pen = 0; pen < 2; ++pen) {
-            int32(0);                               // solid
-            int32(1);                               // width
-            int32(-1);                              // automatic colour
-        }
-        out_.append(2, '\0'); // title
-    }
-
-    std::string out_;
-};
-
-// Writes the sample chart beside the database; false when it cannot.
-bool write_demo_chart(const std::string& database)
-{
-    const std::filesystem::path folder = std::filesystem::path(database).parent_path();
-    const std::string name = reinterpret_cast<const char*>(u8"移動平均.lqg");
-    return platform::replace_file((folder / name).string(), DemoChart().bytes(), platform::DocumentMode);
-}
-
-// The sample name group beside the database: a few demo stocks, the index and the index futures
-// following the nearest and the most distant contract, in the charting program's text form.
-bool write_demo_name_group(const std::string& database)
-{
-    const std::filesystem::path folder = std::filesystem::path(database).parent_path();
-    const std::string name = reinterpret_cast<const char*>(u8"お気に入り.lqn");
-    const std::string lines = "1000\t00/00/00\t0\t\n"
-                              "1301\t00/00/00\t0\t\n"
-                              "1328\t00/00/00\t0\t\n"
-                              "1355\t00/00/00\t0\t\n"
-                              "1382\t00/00/00\t0\t\n"
-                              "1001\t1\t0\t\n"
-                              "1001\t-1\t0\t\n";
-    return platform::replace_file((folder / name).string(), lines, platform::DocumentMode);
-}
-
 } // namespace
 
 int demo(const std::vector<std::string>& args)
@@ -475,9 +395,8 @@ int demo(const std::vector<std::string>& args)
     DBWriteLock lock;
     DemoWriter writer;
     if (int code = writer.run()) return code;
-    if (!write_demo_chart(args[1])) return std::cerr << "ledra-dbtool: demo: cannot write the sample chart\n", 1;
-    if (!write_demo_name_group(args[1]))
-        return std::cerr << "ledra-dbtool: demo: cannot write the sample name group\n", 1;
+    const std::string error = write_sample_documents(std::filesystem::path(args[1]).parent_path().string());
+    if (!error.empty()) return std::cerr << "ledra-dbtool: demo: " << error << "\n", 1;
     return 0;
 }
 

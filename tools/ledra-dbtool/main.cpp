@@ -1,5 +1,6 @@
 // ledra-dbtool: empty, test and demo databases, and a look inside them.
 #include "empty_database.h"
+#include "sample_documents.h"
 
 #include <platform/paths.h>
 #include <platform/settings_store.h>
@@ -36,6 +37,8 @@ const char Usage[] =
   build DESCRIPTION PATH    build a new database from a text description (below)
   demo PATH                 build the demo database (about 8 years, generated prices) and
                             the sample chart of the index and the sample name group beside it
+  samples FOLDER            write the sample chart and name group into FOLDER (never over
+                            an existing file)
   where                     print the machine setting "Path" of the database (exit 1 when unset)
   configure PATH            set that setting to PATH (made absolute)
   help                      this text
@@ -148,6 +151,15 @@ int main(int argc, char** argv)
     if (command == "mkdb") {
         if (args.size() != 2) return usage_error();
         std::string error = dbtool::make_empty_database(args[1]);
+        if (!error.empty()) {
+            std::cerr << "ledra-dbtool: " << error << std::endl;
+            return 1;
+        }
+        return 0;
+    }
+    if (command == "samples") {
+        if (args.size() != 2) return usage_error();
+        std::string error = dbtool::write_sample_documents(args[1]);
         if (!error.empty()) {
             std::cerr << "ledra-dbtool: " << error << std::endl;
             return 1;

@@ -49,21 +49,32 @@ unsigned creation_mode(unsigned requested)
     return requested & ~mask & 07777;
 }
 
-bool replace_file(const std::string& file, std::string_view content, unsigned new_mode)
+namespace {
+
+// Writes the content complete under a temporary name beside `file` (synced, with the given mode)
+// and gives it the file's name: over an existing file, or only when there is none. 0 when done,
+// else the error number (EEXIST: a file of that name was there and stays).
+int place_file(const std::string& file, std::string_view content, mode_t mode, bool replace)
 {
     std::string::size_type slash = file.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
     std::string temp = file + ".XXXXXX";
     int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    mode_t mode = stat(file.c_str(), &st) == 0 ? (st.st_mode & 0777) : static_cast<mode_t>(creation_mode(new_mode));
+    if (fd < 0) return errno;
     bool ok = fchmod(fd, mode) == 0 && write_all(fd, content) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok) ok = rename(temp.c_str(), file.c_str()) == 0;
+    int error = ok ? 0 : errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok) {
+        ok = (replace ? rename(temp.c_str(), file.c_str())
+                      : renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE)) == 0;
+        if (!ok) error = errno;
+    }
     if (!ok) {
         unlink(temp.c_str());
-        return false;
+        return error ? error : EIO;
     }
     // Make the rename itself durable.
     int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -71,7 +82,23 @@ bool replace_file(const std::string& file, std::string_view content, unsigned ne
         fsync(dfd);
         close(dfd);
     }
-    return true;
+    return 0;
+}
+
+} // namespace
+
+bool replace_file(const std::string& file, std::string_view content, unsigned new_mode)
+{
+    struct stat st {};
+    mode_t mode = stat(file.c_str(), &st) == 0 ? (st.st_mode & 0777) : static_cast<mode_t>(creation_mode(new_mode));
+    return place_file(file, content, mode, true) == 0;
+}
+
+int create_file(const std::string& file, std::string_view content, unsigned mode)
+{
+    struct stat st {};
+    if (lstat(file.c_str(), &st) == 0) return EEXIST;
+    return place_file(file, content, static_cast<mode_t>(creation_mode(mode)), false);
 }
 
 } // namespace platform

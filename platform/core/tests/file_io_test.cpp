@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +71,38 @@ TEST(FileIo, ReplacedFileKeepsItsMode) {
     ScopedMask mask(077);
     ASSERT_TRUE(platform::replace_file(path, "new", 0600));
     EXPECT_EQ(mode_of(path), 0604u);
+}
+
+std::string content_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A new file is made once, complete, with the requested mode; an existing one (a user's file, a
+// link) is never replaced, and no temporary file is left behind either way.
+TEST(FileIo, CreatedFileNeverReplacesAnExistingOne) {
+    TempFolder folder;
+    ScopedMask mask(022);
+    const std::string path = folder.file("sample");
+    EXPECT_EQ(platform::create_file(path, "first", 0666), 0);
+    EXPECT_EQ(content_of(path), "first");
+    EXPECT_EQ(mode_of(path), 0644u);
+    EXPECT_EQ(platform::create_file(path, "second", 0666), EEXIST);
+    EXPECT_EQ(content_of(path), "first");
+
+    const std::string link = folder.file("link");
+    ASSERT_EQ(::symlink(folder.file("missing").c_str(), link.c_str()), 0);
+    EXPECT_EQ(platform::create_file(link, "through", 0666), EEXIST);
+    EXPECT_EQ(::access(folder.file("missing").c_str(), F_OK), -1) << "nothing written through the link";
+
+    EXPECT_EQ(platform::create_file(folder.file("no-folder/sample"), "x", 0666), ENOENT);
+    int entries = 0;
+    DIR* dir = ::opendir(folder.file("").c_str());
+    while (dirent* entry = ::readdir(dir)) entries += entry->d_name[0] != '.';
+    ::closedir(dir);
+    EXPECT_EQ(entries, 2) << "the sample and the link, no temporary file";
 }
 
 } // namespace

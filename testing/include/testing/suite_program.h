@@ -18,6 +18,10 @@ std::string suite_bin_dir();
 // A file's whole content; empty when it cannot be read.
 std::string read_whole_file(const std::string& path);
 
+// Runs any program by its absolute path (PATH is never searched); stdin_path as below.
+ProgramRun run_program(const std::string& path, const std::vector<std::string>& args, int timeout_ms = 120000,
+                       const std::string& stdin_path = {});
+
 // stdin_path: a file the program reads as standard input (empty: ours).
 ProgramRun run_suite_program(const std::string& program, const std::vector<std::string>& args, int timeout_ms = 120000,
                              const std::string& stdin_path = {});

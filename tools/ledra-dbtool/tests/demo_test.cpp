@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -127,6 +128,34 @@ TEST(DbtoolDemoTest, AnInterruptedDemoLeavesNoDatabase)
     again.read_all();
     EXPECT_EQ(again.wait(), 0) << again.stderr_text();
     EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+} // namespace
+
+namespace {
+
+// `samples` writes the demo's two samples into a folder for installing, and only those missing:
+// a sample the user changed stays as it is.
+TEST(DbtoolSamplesTest, WritesOnlyTheMissingSamples)
+{
+    dbtest::TempDir dir;
+    std::string settings = dir.file("settings");
+    std::filesystem::create_directory(settings);
+    std::string dbtool = std::string(std::getenv("CORVANE_BIN_DIR")) + "/ledra-dbtool";
+    const std::string chart = reinterpret_cast<const char*>(u8"移動平均.lqg");
+    const std::string group = reinterpret_cast<const char*>(u8"お気に入り.lqn");
+    std::string samples = dir.file("samples");
+    std::filesystem::create_directory(samples);
+    std::ofstream(samples + "/" + group) << "mine\n";
+    Child child({dbtool, "samples", samples}, dir.file("unused.dat"), settings);
+    child.read_all();
+    ASSERT_EQ(child.wait(), 0) << child.stderr_text();
+    const std::vector<unsigned char> written = dbtest::read_bytes(samples + "/" + chart);
+    ASSERT_EQ(written.size(), 377u) << "the demo's chart";
+    EXPECT_EQ(std::string(written.begin(), written.begin() + 9), ";!lumbin\n");
+    const std::vector<unsigned char> kept = dbtest::read_bytes(samples + "/" + group);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "mine\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(samples), {}), 2) << "no temporary file left";
 }
 
 } // namespace

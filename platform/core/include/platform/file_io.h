@@ -17,6 +17,10 @@ bool read_all(int fd, std::string& content);
 // An existing file keeps its permissions; a new one gets new_mode less the file-creation mask, as
 // a file opened anew would. false leaves the old file.
 bool replace_file(const std::string& file, std::string_view content, unsigned new_mode);
+// Makes a new file with the content, complete or not at all (written under a temporary name beside
+// it, synced, then named), and never over an existing file, which stays as it is. 0 when made,
+// EEXIST when a file of that name exists, else the error number.
+int create_file(const std::string& file, std::string_view content, unsigned mode);
 
 // The mode asked for a document the user saves (a chart, a list, a result): read and write for
 // everyone, less the file-creation mask, as any program's new file.
