@@ -142,7 +142,8 @@ void TextUpdater::select_instrument(StockModify& writer, const ledra::StockPrope
 unsigned TextUpdater::import_line(long line_number, const ledra::StockProperty& instrument,
                                   const ledra::RealP4VE& prices, Date date, int position) {
     // Refused before anything is registered or written: the stored day stays as it was.
-    switch (refusal_of(instrument, prices)) {
+    EncodedDay day;
+    switch (refusal_of(instrument, prices, &day)) {
     case Refusal::none:
         break;
     case Refusal::code:
@@ -171,7 +172,7 @@ unsigned TextUpdater::import_line(long line_number, const ledra::StockProperty& 
         log_for_line(line_number, "まだ発会していません。");
         return ok;
     }
-    return write_prices(prices, *writer, position, line_number);
+    return write_prices(day, *writer, position, line_number);
 }
 
 TextUpdater::InstrumentKey TextUpdater::key_of(const ledra::StockProperty& instrument) {
@@ -256,9 +257,10 @@ unsigned TextUpdater::register_instrument(long line_number, const ledra::StockPr
     return ok;
 }
 
-unsigned TextUpdater::write_prices(const ledra::RealP4VE& prices, StockModify& writer, int position, long line_number) {
-    ledra::P4VE record{};
-    int flags = writer.prepare_modifier(record, prices, true);
+unsigned TextUpdater::write_prices(const EncodedDay& day, StockModify& writer, int position, long line_number) {
+    // The day was encoded when it was checked: what is left of preparing it is its units.
+    writer.take_units(day.record);
+    const int flags = day.flags;
     if (flags) {
         std::string text = std::to_string(line_number) + " 行目: ";
         if (flags & 1) text += "四本値が矛盾しています。\n";
@@ -278,7 +280,8 @@ unsigned TextUpdater::write_prices(const ledra::RealP4VE& prices, StockModify& w
         log_for_line(line_number, "書き込めませんでした。中断します。");
         return write_failed;
     }
-    waiting_.push_back({writer.index_rec()->slot, ledra::Stock::calendar.tpos_to_fpos(position), line_number, record});
+    waiting_.push_back(
+        {writer.index_rec()->slot, ledra::Stock::calendar.tpos_to_fpos(position), line_number, day.record});
     return waiting_.size() < most_waiting ? ok : write_waiting();
 }
 

@@ -3,6 +3,7 @@
 // and one day's prices; an unknown instrument is registered on the way, and a new day can be
 // registered first. Problems with a line are logged with its number.
 #include "engine/day_registerer.h"
+#include "engine/price_refusal.h"
 
 #include <ledra/real_p4ve.h>
 #include <ledra/stock_modify.h>
@@ -39,7 +40,7 @@ protected:
                          ledra::Date date, int position);
     unsigned register_instrument(long line_number, const ledra::StockProperty& instrument, ledra::Date date,
                                  ledra::StockModify& writer);
-    unsigned write_prices(const ledra::RealP4VE& prices, ledra::StockModify& writer, int position, long line_number);
+    unsigned write_prices(const EncodedDay& day, ledra::StockModify& writer, int position, long line_number);
 
 private:
     // Selects the instrument's record: exactly, or for a first-of-month delivery ("yy/mm")
