@@ -4,6 +4,7 @@
 // the menu command starts. lines_per_s against goal_lines_per_s; peak_rss_mb is the process's
 // whole peak (the database tables and the benchmark's own file text before the run included),
 // rss_growth_mb what the import added to it: it stays bounded by a line, not by the file.
+// cpu_lines_per_s divides by the processor time the run took instead of the wall clock.
 //
 // The database and the file are made once per run in a private temporary folder.
 #include "engine/progress_sink.h"
@@ -116,6 +117,15 @@ long peak_rss_kb() {
     return usage.ru_maxrss;
 }
 
+// The process's processor time (user and system, every thread): on a busy machine the import's
+// own cost, where the wall clock also holds the waits for a processor.
+double cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void BM_DatedImport(benchmark::State& state) {
     static std::vector<Date> days;
     static const std::string text = [] {
@@ -124,7 +134,9 @@ void BM_DatedImport(benchmark::State& state) {
     }();
     const double lines = static_cast<double>(Stocks) * TradingDays;
     const long rss_before = peak_rss_kb();
+    double cpu = 0;
     for (auto _ : state) {
+        const double cpu_before = cpu_seconds();
         std::ifstream in(text, std::ios::binary);
         QuietSink sink;
         datamanager::TextUpdater updater(sink);
@@ -133,9 +145,11 @@ void BM_DatedImport(benchmark::State& state) {
         updater.wait_finished(24 * 3600 * 1000);
         updater.wait_worker();
         if (updater.result() != 0) state.SkipWithError("the import failed");
+        cpu += cpu_seconds() - cpu_before;
     }
     state.counters["lines_per_s"] = benchmark::Counter(lines, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["goal_lines_per_s"] = GoalLinesPerSecond;
+    state.counters["cpu_lines_per_s"] = lines * static_cast<double>(state.iterations()) / cpu;
     state.counters["rss_growth_mb"] = static_cast<double>(peak_rss_kb() - rss_before) / 1024;
     state.counters["peak_rss_mb"] = static_cast<double>(peak_rss_kb()) / 1024;
 }

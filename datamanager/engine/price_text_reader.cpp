@@ -63,6 +63,18 @@ bool is_plain_number(std::string_view word) {
 // Converts a plain number; false where the result would need the stream reader's own handling
 // (beyond the type's range, below its normal range).
 template <class T> bool read_number(std::string_view word, T& out) {
+    // Whole numbers of up to seven digits are exact in either type: no rounding to agree on.
+    const bool minus = !word.empty() && word[0] == '-';
+    if (word.size() > minus && word.size() - minus <= 7) {
+        std::int32_t whole = 0;
+        std::size_t i = minus;
+        while (i < word.size() && is_digit(word[i]))
+            whole = whole * 10 + (word[i++] - '0');
+        if (i == word.size()) {
+            out = minus ? -static_cast<T>(whole) : static_cast<T>(whole);
+            return true;
+        }
+    }
     if (!is_plain_number(word)) return false;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), out);
     return error == std::errc() && end == word.data() + word.size();

@@ -21,7 +21,7 @@ namespace {
 
 // Day records gathered before they are written: enough for runs of several days per
 // instrument in a file of a whole market's days, and a bound that does not grow with the file.
-constexpr std::size_t most_waiting = 1 << 16;
+constexpr std::size_t most_waiting = 1 << 17;
 
 } // namespace
 
@@ -280,8 +280,10 @@ unsigned TextUpdater::write_prices(const EncodedDay& day, StockModify& writer, i
         log_for_line(line_number, "書き込めませんでした。中断します。");
         return write_failed;
     }
-    waiting_.push_back(
-        {writer.index_rec()->slot, ledra::Stock::calendar.tpos_to_fpos(position), line_number, day.record});
+    if (waiting_.empty()) waiting_.reserve(most_waiting);
+    const auto place = static_cast<std::uint32_t>(writer.index_rec()->slot) * ledra::Stock::Days +
+                       static_cast<std::uint32_t>(ledra::Stock::calendar.tpos_to_fpos(position));
+    waiting_.push_back({line_number, place, day.record});
     return waiting_.size() < most_waiting ? ok : write_waiting();
 }
 
@@ -289,34 +291,30 @@ unsigned TextUpdater::write_waiting() {
     if (waiting_.empty()) return ok;
     // Line numbers grow, so the last of equal days is the later line's.
     std::sort(waiting_.begin(), waiting_.end(), [](const WaitingDay& a, const WaitingDay& b) {
-        if (a.slot != b.slot) return a.slot < b.slot;
-        if (a.position != b.position) return a.position < b.position;
-        return a.line < b.line;
+        return a.place != b.place ? a.place < b.place : a.line < b.line;
     });
+    constexpr std::uint32_t days = ledra::Stock::Days;
     long failed_line = 0;
     std::vector<ledra::P4VE> run;
     for (std::size_t i = 0; i < waiting_.size();) {
-        const int slot = waiting_[i].slot, first = waiting_[i].position;
+        const std::uint32_t first = waiting_[i].place;
         long first_line = waiting_[i].line;
         run.clear();
         std::size_t j = i;
-        while (j < waiting_.size() && waiting_[j].slot == slot &&
-               waiting_[j].position == first + static_cast<int>(run.size())) {
-            // The last of the same day's records.
-            while (j + 1 < waiting_.size() && waiting_[j + 1].slot == slot &&
-                   waiting_[j + 1].position == waiting_[j].position) {
+        // Consecutive places of one block (a block's last day ends the run).
+        while (j < waiting_.size() && waiting_[j].place == first + run.size() &&
+               (run.empty() || waiting_[j].place % days != 0)) {
+            for (; j + 1 < waiting_.size() && waiting_[j + 1].place == waiting_[j].place; ++j)
                 first_line = std::min(first_line, waiting_[j].line);
-                ++j;
-            }
             first_line = std::min(first_line, waiting_[j].line);
             run.push_back(waiting_[j].record);
             ++j;
         }
         const int size = static_cast<int>(run.size());
-        const bool written = ledra::Stock::datafile.modify_prices(slot, first, run.data(), size) ==
+        const bool written = ledra::Stock::datafile.modify_prices(static_cast<int>(first / days),
+                                                                  static_cast<int>(first % days), run.data(), size) ==
                              size * static_cast<int>(sizeof(ledra::P4VE));
-        if (!written && (!failed_line || first_line < failed_line))
-            failed_line = first_line;
+        if (!written && (!failed_line || first_line < failed_line)) failed_line = first_line;
         i = j;
     }
     waiting_.clear();

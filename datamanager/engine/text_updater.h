@@ -61,9 +61,8 @@ private:
     unsigned write_waiting();
 
     struct WaitingDay {
-        int slot;
-        int position; // in the price block
         long line;
+        std::uint32_t place; // the price slot times the days of a block, plus the position in it
         ledra::P4VE record;
     };
     struct InstrumentKey {
