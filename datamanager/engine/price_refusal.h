@@ -14,7 +14,15 @@ enum class Refusal {
     volume, // volume or open interest not a number or beyond the record's units
 };
 
-Refusal refusal_of(const ledra::RealP4VE& prices);
-Refusal refusal_of(const ledra::StockProperty& instrument, const ledra::RealP4VE& prices);
+// The day record as RealP4VE::put encodes it, and put's flags.
+struct EncodedDay {
+    ledra::P4VE record{};
+    int flags = 0;
+};
+
+// When nothing is refused and `encoded` is given, it receives the day as it will be stored.
+Refusal refusal_of(const ledra::RealP4VE& prices, EncodedDay* encoded = nullptr);
+Refusal refusal_of(const ledra::StockProperty& instrument, const ledra::RealP4VE& prices,
+                   EncodedDay* encoded = nullptr);
 
 } // namespace datamanager

@@ -5,6 +5,7 @@
 
 #include <platform/paths.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,14 @@ namespace datamanager {
 
 using ledra::Date;
 using ledra::StockModify;
+
+namespace {
+
+// Day records gathered before they are written: enough for runs of several days per
+// instrument in a file of a whole market's days, and a bound that does not grow with the file.
+constexpr std::size_t most_waiting = 1 << 17;
+
+} // namespace
 
 void TextUpdater::set_source(std::istream* input, Date date, bool register_first) {
     input_ = input;
@@ -41,6 +50,12 @@ std::string TextUpdater::code_text(const ledra::StockProperty& instrument) {
 }
 
 unsigned TextUpdater::run() {
+    const unsigned rc = import_lines();
+    const unsigned written = write_waiting();
+    return rc ? rc : written;
+}
+
+unsigned TextUpdater::import_lines() {
     if (register_first_) {
         unsigned rc = DayRegisterer::run();
         if (rc) return rc;
@@ -70,8 +85,10 @@ unsigned TextUpdater::run() {
 
     PriceTextReader reader(in);
     std::string line;
+    Date position_date = date_;
     for (long i = 1; reader.read_line(line); ++i) {
         if (is_cancelling()) {
+            if (unsigned rc = write_waiting()) return rc;
             std::ostringstream text;
             text << date_ << " の " << i << " 行目の前で中断";
             log_line(text.str());
@@ -79,9 +96,8 @@ unsigned TextUpdater::run() {
         }
         reader.end_line();
         if (i % 32 == 0) {
-            std::int64_t at = in.tellg();
-            // At the end of the input the position is unknown: the whole input has been read.
-            if (at < 0 || at > total) at = total;
+            std::int64_t at = reader.consumed();
+            if (at > total) at = total;
             show_progress(nullptr, static_cast<int>(at * 100 / total));
         }
         PriceLine parsed;
@@ -97,7 +113,9 @@ unsigned TextUpdater::run() {
         }
         if (dated_lines_) {
             date_ = parsed.date;
-            position = ledra::Stock::datepos(date_);
+            // Lines come day by day: the calendar is looked up when the day changes.
+            if (date_ != position_date || position < 0) position = ledra::Stock::datepos(date_);
+            position_date = date_;
             if (position < 0) {
                 std::ostringstream text;
                 text << date_ << " は未定義の日付です。";
@@ -124,7 +142,8 @@ void TextUpdater::select_instrument(StockModify& writer, const ledra::StockPrope
 unsigned TextUpdater::import_line(long line_number, const ledra::StockProperty& instrument,
                                   const ledra::RealP4VE& prices, Date date, int position) {
     // Refused before anything is registered or written: the stored day stays as it was.
-    switch (refusal_of(instrument, prices)) {
+    EncodedDay day;
+    switch (refusal_of(instrument, prices, &day)) {
     case Refusal::none:
         break;
     case Refusal::code:
@@ -139,7 +158,7 @@ unsigned TextUpdater::import_line(long line_number, const ledra::StockProperty& 
     }
     if (!writer_) writer_ = std::make_unique<StockModify>();
     StockModify* writer = writer_.get();
-    select_instrument(*writer, instrument);
+    select_cached(*writer, instrument);
     if (!*writer) {
         if (unsigned rc = register_instrument(line_number, instrument, date, *writer)) return rc;
     }
@@ -153,11 +172,35 @@ unsigned TextUpdater::import_line(long line_number, const ledra::StockProperty& 
         log_for_line(line_number, "まだ発会していません。");
         return ok;
     }
-    return write_prices(prices, *writer, position, line_number);
+    return write_prices(day, *writer, position, line_number);
+}
+
+TextUpdater::InstrumentKey TextUpdater::key_of(const ledra::StockProperty& instrument) {
+    InstrumentKey key{};
+    std::memcpy(&key.code, &instrument.code, std::min(sizeof key.code, sizeof instrument.code));
+    std::uint32_t strike = 0;
+    std::memcpy(&strike, &instrument.strike, sizeof strike);
+    key.rest = (static_cast<std::uint64_t>(strike) << 32) | (static_cast<std::uint64_t>(instrument.delivery.value()) << 8) |
+               instrument.market;
+    return key;
+}
+
+void TextUpdater::select_cached(StockModify& writer, const ledra::StockProperty& instrument) {
+    const InstrumentKey key = key_of(instrument);
+    if (auto found = selected_.find(key); found != selected_.end()) {
+        writer.ledra::Stock::select(found->second);
+        return;
+    }
+    select_instrument(writer, instrument);
+    if (writer) selected_.emplace(key, writer.index_rec());
 }
 
 unsigned TextUpdater::register_instrument(long line_number, const ledra::StockProperty& instrument, Date date,
                                           StockModify& writer) {
+    // Registering moves index records and reads and clears price blocks: what waits is written
+    // first, and the choices made over the old index are forgotten.
+    if (unsigned rc = write_waiting()) return rc;
+    selected_.clear();
     int namepos = StockModify::select_name(instrument.code);
     if (namepos < 0) {
         ledra::StockNameRec name{};
@@ -214,9 +257,10 @@ unsigned TextUpdater::register_instrument(long line_number, const ledra::StockPr
     return ok;
 }
 
-unsigned TextUpdater::write_prices(const ledra::RealP4VE& prices, StockModify& writer, int position, long line_number) {
-    ledra::P4VE record{};
-    int flags = writer.prepare_modifier(record, prices, true);
+unsigned TextUpdater::write_prices(const EncodedDay& day, StockModify& writer, int position, long line_number) {
+    // The day was encoded when it was checked: what is left of preparing it is its units.
+    writer.take_units(day.record);
+    const int flags = day.flags;
     if (flags) {
         std::string text = std::to_string(line_number) + " 行目: ";
         if (flags & 1) text += "四本値が矛盾しています。\n";
@@ -230,11 +274,53 @@ unsigned TextUpdater::write_prices(const ledra::RealP4VE& prices, StockModify& w
             text += "出来高が桁落ちしました。修正を試みました。\n";
         log_text(text);
     }
-    if (writer.modify_price(position, record) < 0) {
+    // A position outside the ring (a date lookup's -1) would land on another day's record.
+    if (!writer.index_rec() || position < 0 || position >= ledra::Stock::Days) {
+        if (unsigned rc = write_waiting()) return rc;
         log_for_line(line_number, "書き込めませんでした。中断します。");
         return write_failed;
     }
-    return ok;
+    if (waiting_.empty()) waiting_.reserve(most_waiting);
+    const auto place = static_cast<std::uint32_t>(writer.index_rec()->slot) * ledra::Stock::Days +
+                       static_cast<std::uint32_t>(ledra::Stock::calendar.tpos_to_fpos(position));
+    waiting_.push_back({line_number, place, day.record});
+    return waiting_.size() < most_waiting ? ok : write_waiting();
+}
+
+unsigned TextUpdater::write_waiting() {
+    if (waiting_.empty()) return ok;
+    // Line numbers grow, so the last of equal days is the later line's.
+    std::sort(waiting_.begin(), waiting_.end(), [](const WaitingDay& a, const WaitingDay& b) {
+        return a.place != b.place ? a.place < b.place : a.line < b.line;
+    });
+    constexpr std::uint32_t days = ledra::Stock::Days;
+    long failed_line = 0;
+    std::vector<ledra::P4VE> run;
+    for (std::size_t i = 0; i < waiting_.size();) {
+        const std::uint32_t first = waiting_[i].place;
+        long first_line = waiting_[i].line;
+        run.clear();
+        std::size_t j = i;
+        // Consecutive places of one block (a block's last day ends the run).
+        while (j < waiting_.size() && waiting_[j].place == first + run.size() &&
+               (run.empty() || waiting_[j].place % days != 0)) {
+            for (; j + 1 < waiting_.size() && waiting_[j + 1].place == waiting_[j].place; ++j)
+                first_line = std::min(first_line, waiting_[j].line);
+            first_line = std::min(first_line, waiting_[j].line);
+            run.push_back(waiting_[j].record);
+            ++j;
+        }
+        const int size = static_cast<int>(run.size());
+        const bool written = ledra::Stock::datafile.modify_prices(static_cast<int>(first / days),
+                                                                  static_cast<int>(first % days), run.data(), size) ==
+                             size * static_cast<int>(sizeof(ledra::P4VE));
+        if (!written && (!failed_line || first_line < failed_line)) failed_line = first_line;
+        i = j;
+    }
+    waiting_.clear();
+    if (!failed_line) return ok;
+    log_for_line(failed_line, "書き込めませんでした。中断します。");
+    return write_failed;
 }
 
 } // namespace datamanager

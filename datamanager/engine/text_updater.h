@@ -3,12 +3,16 @@
 // and one day's prices; an unknown instrument is registered on the way, and a new day can be
 // registered first. Problems with a line are logged with its number.
 #include "engine/day_registerer.h"
+#include "engine/price_refusal.h"
 
 #include <ledra/real_p4ve.h>
 #include <ledra/stock_modify.h>
 
+#include <cstdint>
 #include <istream>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace datamanager {
 
@@ -36,7 +40,7 @@ protected:
                          ledra::Date date, int position);
     unsigned register_instrument(long line_number, const ledra::StockProperty& instrument, ledra::Date date,
                                  ledra::StockModify& writer);
-    unsigned write_prices(const ledra::RealP4VE& prices, ledra::StockModify& writer, int position, long line_number);
+    unsigned write_prices(const EncodedDay& day, ledra::StockModify& writer, int position, long line_number);
 
 private:
     // Selects the instrument's record: exactly, or for a first-of-month delivery ("yy/mm")
@@ -46,11 +50,38 @@ private:
     // The code as the line gave it, with its market letter.
     static std::string code_text(const ledra::StockProperty& instrument);
 
+    // The run proper; run adds the writing of what is still waiting.
+    unsigned import_lines();
+    // The index record of the line's instrument, as select_instrument chose it before: the
+    // index only changes when an instrument is registered, which forgets the choices.
+    void select_cached(ledra::StockModify& writer, const ledra::StockProperty& instrument);
+    // Writes the waiting day records, each run of consecutive days of one instrument at once (a
+    // later line's record for the same day wins, as written in order). A failure is logged with
+    // the first line whose record it kept from the file.
+    unsigned write_waiting();
+
+    struct WaitingDay {
+        long line;
+        std::uint32_t place; // the price slot times the days of a block, plus the position in it
+        ledra::P4VE record;
+    };
+    struct InstrumentKey {
+        std::uint64_t code;
+        std::uint64_t rest; // market, delivery, strike
+        bool operator==(const InstrumentKey&) const = default;
+    };
+    struct InstrumentHash {
+        std::size_t operator()(const InstrumentKey& k) const { return k.code * 0x9E3779B97F4A7C15ull ^ k.rest; }
+    };
+    static InstrumentKey key_of(const ledra::StockProperty& instrument);
+
     std::istream* input_ = nullptr;
     bool register_first_ = false;
     bool dated_lines_ = false;
     // One writer handle for the whole import (it holds a day array of its own).
     std::unique_ptr<ledra::StockModify> writer_;
+    std::vector<WaitingDay> waiting_;
+    std::unordered_map<InstrumentKey, ledra::StockIndexRec*, InstrumentHash> selected_;
 };
 
 } // namespace datamanager

@@ -452,6 +452,13 @@ int DataFile::modify_price(int slot, int i, const P4VE& record)
     return pwrite_all(&record, sizeof(P4VE), block_offset(slot) + static_cast<long>(i) * sizeof(P4VE));
 }
 
+int DataFile::modify_prices(int slot, int i, const P4VE* records, int count)
+{
+    if (i < 0 || count < 0 || i + count > Days) return -1;
+    return pwrite_all(records, static_cast<long>(count) * sizeof(P4VE),
+                      block_offset(slot) + static_cast<long>(i) * sizeof(P4VE));
+}
+
 int DataFile::modify_price(int count, int i, const P4VE* records)
 {
     for (int k = 0; k < count; ++k)

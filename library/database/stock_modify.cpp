@@ -78,17 +78,22 @@ int StockModify::modify_price(int p, const P4VE& record)
 int StockModify::prepare_modifier(P4VE& out, const RealP4VE& day, bool)
 {
     int flags = day.put(out);
+    take_units(out);
+    return flags;
+}
+
+void StockModify::take_units(const P4VE& record)
+{
     // Only a traded day says anything about the instrument's units: a day without trade or
     // without record carries placeholder codes.
-    if (!irec_ || out.close == 0 || out.close == 0xFFFF) return flags;
-    if (out.exr != 0) {
-        index.set_pexp(irec_, out.pcode());
-        index.set_vexp(irec_, out.vcode());
+    if (!irec_ || record.close == 0 || record.close == 0xFFFF) return;
+    if (record.exr != 0) {
+        index.set_pexp(irec_, record.pcode());
+        index.set_vexp(irec_, record.vcode());
     } else {
-        index.set_smaller_pexp(irec_, out.pcode());
-        index.set_smaller_vexp(irec_, out.vcode());
+        index.set_smaller_pexp(irec_, record.pcode());
+        index.set_smaller_vexp(irec_, record.vcode());
     }
-    return flags;
 }
 
 int StockModify::write()

@@ -112,6 +112,8 @@ public:
     int move_price(int dst, int src);
     int modify_price(int slot, int i, const P4VE& record);
     int modify_price(int count, int i, const P4VE* records);
+    // Consecutive records of one block, from position i on, in one write.
+    int modify_prices(int slot, int i, const P4VE* records, int count);
 
     // The XOR chain of the calendar and names regions.
     static void decode_chain(unsigned char* bytes, long size);

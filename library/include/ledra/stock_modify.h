@@ -18,6 +18,8 @@ public:
     StockIndexRec* insert(const StockIndexRec& rec);
     int modify_price(int p, const P4VE& record);
     int prepare_modifier(P4VE& out, const RealP4VE& day, bool flag = false);
+    // The units part of prepare_modifier, for a record already encoded by RealP4VE::put.
+    void take_units(const P4VE& record);
 
     static int select_name(const StockCode& code) { return names.select(code); }
     static int insert_name(const StockNameRec& rec);

@@ -156,6 +156,9 @@ std::string cp932_to_utf8(std::string_view cp932) {
 }
 
 bool is_cp932(std::string_view text) {
+    // Code page 932 keeps the ASCII range as it is.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return true;
     // Code page 932 maps no character to U+FFFD: any in the result replaced a bad sequence.
     return cp932_to_utf16(text).find(u'\uFFFD') == std::u16string::npos;
 }
