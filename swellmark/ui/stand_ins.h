@@ -1,8 +1,7 @@
 #pragma once
-// Windows that hold the place of the charts and scans still to come: each is captioned with the
-// window it stands for, shows the analysis's title (and the stock loaded), and offers the way on
-// that the real window offers (the result windows' four buttons; the next window of a scan or a
-// dialog).
+// Windows that hold the place of the charts still to come: each is captioned with the window it
+// stands for, shows the analysis's title (and the stock loaded), and offers the result windows'
+// four buttons.
 #include "forms/controls.h"
 #include "forms/form.h"
 
@@ -21,16 +20,6 @@ protected:
 private:
     Frame& frame_;
     forms::Label* stock_;
-};
-
-// A dialog, scan or result window of analyses 8 to 12: "次へ" shows `next` (none: no such
-// button), "解析変更" the menu, "終了" the end.
-class StepStandIn : public forms::Form {
-public:
-    StepStandIn(Frame& frame, const char* name, const char* next);
-
-private:
-    Frame& frame_;
 };
 
 } // namespace swellmark
