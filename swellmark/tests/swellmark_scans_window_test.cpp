@@ -338,6 +338,32 @@ TEST_F(SwellmarkScans, CalendarPicksADateAndTheListShowsItsStocks) {
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
 
+TEST_F(SwellmarkScans, ClosingTheListWhileItScansStopsItAndClearsIt) {
+    fake_server(long_market());
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& app = session.start("swellmark");
+    choose(session, app, 12);
+    const std::string calendar = "日付指定上げ過剰反応銘柄表示";
+    ASSERT_TRUE(eventually([&] { return shown_titles(app) == std::vector<std::string>{calendar}; }));
+    // The first day of the month shown, a trading day whichever weekday it falls on.
+    int first = 0;
+    while (first < 7 && label(app, calendar, ids::day_cell(first)) != "1")
+        ++first;
+    ASSERT_TRUE(session.click_control(app, calendar, ids::day_cell(first)));
+    ASSERT_TRUE(eventually([&] { return label(app, calendar, ids::text(2)).size() == 10; }));
+    const std::string list = label(app, calendar, ids::text(2)) + "：" + calendar;
+    ASSERT_TRUE(session.click_control(app, calendar, ids::command(3)));
+    ASSERT_TRUE(app.wait_for_window(list));
+    ASSERT_TRUE(session.click_control(app, list, ids::command(4)));
+    ASSERT_TRUE(button_reads(app, list, ids::command(4), "中　　　止"));
+    ASSERT_TRUE(session.close_window(list));
+    answer_box(session, app, StopBox);
+    EXPECT_TRUE(eventually([&] { return shown_titles(app) == std::vector<std::string>{Menu}; }));
+    ASSERT_TRUE(session.click_control(app, Menu, ids::command(1)));
+    EXPECT_EQ(app.wait_exit(), 0) << app.errors();
+}
+
 TEST_F(SwellmarkScans, WithoutTheReferenceStockNothingIsShown) {
     use_database(reaction_market(false));
     WindowSession session;

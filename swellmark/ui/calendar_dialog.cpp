@@ -38,19 +38,19 @@ CalendarDialog::CalendarDialog(Frame& frame)
     new forms::Label(*this, ids::label(2), {240, 1200, 5415, 255}, "注意：赤色の日付の　立会はありません", Green);
 
     new forms::Label(*this, ids::label(15), {240, 1500, 735, 255}, "←前月");
-    month_bar_ = new forms::ScrollBar(*this, ids::scroll(1), {960, 1500, 1335, 255});
+    month_bar_ = new forms::ScrollBar(*this, ids::scroll(1), {960, 1500, 2040, 255});
     month_bar_->set_min(MonthBarMin);
     month_bar_->set_max(MonthBarMax);
     month_bar_->set_small_change(1);
     month_bar_->set_large_change(1);
     month_bar_->set_value(1);
     month_bar_->on_change([this] { month_bar_changed(); });
-    new forms::Label(*this, ids::label(16), {2340, 1500, 735, 255}, "次月→");
-    new forms::CommandButton(*this, ids::PreviousYear, {3240, 1455, 855, 345}, "前年", [this] {
+    new forms::Label(*this, ids::label(16), {3060, 1500, 735, 255}, "次月→");
+    new forms::CommandButton(*this, ids::PreviousYear, {3840, 1455, 855, 345}, "前年", [this] {
         model_.previous_year();
         show_model();
     });
-    new forms::CommandButton(*this, ids::NextYear, {4200, 1455, 855, 345}, "次年", [this] {
+    new forms::CommandButton(*this, ids::NextYear, {4800, 1455, 855, 345}, "次年", [this] {
         model_.next_year();
         show_model();
     });
