@@ -357,6 +357,12 @@ TEST_F(SwellmarkScans, ClosingTheListWhileItScansStopsItAndClearsIt) {
     ASSERT_TRUE(app.wait_for_window(list));
     ASSERT_TRUE(session.click_control(app, list, ids::command(4)));
     ASSERT_TRUE(button_reads(app, list, ids::command(4), "中　　　止"));
+    // Leaving the list is not offered while it scans.
+    for (int leave : {ids::command(1), ids::command(2)}) {
+        auto button = app.control(list, leave);
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(button->enabled) << leave;
+    }
     ASSERT_TRUE(session.close_window(list));
     answer_box(session, app, StopBox);
     EXPECT_TRUE(eventually([&] { return shown_titles(app) == std::vector<std::string>{Menu}; }));

@@ -1,6 +1,7 @@
 #include "calendar_dialog.h"
 
 #include "control_ids.h"
+#include "forms/palette.h"
 #include "forms/runtime.h"
 #include "frame.h"
 
@@ -10,11 +11,9 @@
 
 namespace swellmark {
 
-namespace {
+using namespace forms::palette;
 
-constexpr forms::Colorref Red = 0x000000FF;
-constexpr forms::Colorref Green = 0x00008000;
-constexpr forms::Colorref Blue = 0x00FF0000;
+namespace {
 
 forms::Twips cell_place(int c) {
     // The last cell sits one place to the left of its column, as the calendar was drawn.
@@ -58,7 +57,7 @@ CalendarDialog::CalendarDialog(Frame& frame)
     static const char* const weekdays[] = {"日", "月", "火", "水", "木", "金", "土"};
     for (int n = 0; n < 7; ++n)
         new forms::Label(*this, ids::weekday_head(n), {360 + 360 * n, 1800, 255, 255}, weekdays[n],
-                         n == 0 ? Red : platform::ui::rgb(0, 0, 0), forms::Alignment::Right);
+                         n == 0 ? Red : Black, forms::Alignment::Right);
     for (int c = 0; c < CalendarCells; ++c) {
         cells_[c] = new forms::Label(*this, ids::day_cell(c), cell_place(c), "", Red, forms::Alignment::Right);
         cells_[c]->Bind(wxEVT_LEFT_DOWN, [this, c](wxMouseEvent&) {

@@ -1,6 +1,7 @@
 #include "parameter_dialogs.h"
 
 #include "control_ids.h"
+#include "forms/palette.h"
 #include "forms/runtime.h"
 #include "frame.h"
 
@@ -9,14 +10,9 @@
 
 namespace swellmark {
 
-namespace {
+using namespace forms::palette;
 
-constexpr forms::Colorref DarkRed = 0x000000C0;
-constexpr forms::Colorref Red = 0x000000FF;
-constexpr forms::Colorref Blue = 0x00FF0000;
-constexpr forms::Colorref DarkBlue = 0x00C00000;
-constexpr forms::Colorref Green = 0x00008000;
-constexpr forms::Colorref Black = 0x00000000;
+namespace {
 
 struct LabelDesign {
     int number;

@@ -1,6 +1,7 @@
 #include "reaction_chart_window.h"
 
 #include "control_ids.h"
+#include "forms/palette.h"
 #include "forms/runtime.h"
 #include "frame.h"
 
@@ -12,15 +13,11 @@
 
 namespace swellmark {
 
-namespace {
-
-constexpr forms::Colorref DarkBlue = 0x00800000;
-
-} // namespace
+using namespace forms::palette;
 
 ReactionChartWindow::ReactionChartWindow(Frame& frame)
     : Form(frame.forms(), forms::FormDesign(window::ReactionChart, 11865, 8595).at_top_left()), frame_(frame) {
-    label1_ = new forms::Label(*this, ids::label(1), {240, 60, 11535, 375}, "", DarkBlue);
+    label1_ = new forms::Label(*this, ids::label(1), {240, 60, 11535, 375}, "", Navy);
     // A 12-point proportional Gothic: 16 pixels.
     label1_->SetFont(platform::ui::to_wx_font({"ＭＳ Ｐゴシック", -16}));
     picture1_ = new forms::PictureBox(*this, ids::picture(1), {240, 480, 11775, 7095}, forms::Border::None);

@@ -1,6 +1,7 @@
 #include "reaction_list_window.h"
 
 #include "control_ids.h"
+#include "forms/palette.h"
 #include "forms/runtime.h"
 #include "frame.h"
 
@@ -9,13 +10,10 @@
 
 namespace swellmark {
 
+using namespace forms::palette;
+
 namespace {
 
-constexpr forms::Colorref Green = 0x00008000;
-constexpr forms::Colorref Red = 0x000000FF;
-constexpr forms::Colorref DarkBlue = 0x00800000;
-constexpr forms::Colorref DarkRed = 0x00000080;
-constexpr forms::Colorref Grey = 0x00C0C0C0;
 constexpr const char* RunCaption = "実　　　　行";
 
 } // namespace
@@ -28,14 +26,14 @@ ReactionListWindow::ReactionListWindow(Frame& frame)
     command4_ = new forms::CommandButton(*this, ids::command(4), {1860, 1320, 1695, 375}, RunCaption,
                                          [this] { press(); });
     progress_ = new forms::ProgressBar(*this, ids::progress(1), {240, 1920, 4935, 255});
-    label4_ = new forms::Label(*this, ids::label(4), {240, 2400, 4935, 255}, "", DarkBlue, forms::Alignment::Centre);
-    new forms::CommandButton(*this, ids::command(1), {240, 5160, 1575, 375}, "パラメタ変更",
-                             [this] { frame_.change_parameters(*this); });
-    new forms::CommandButton(*this, ids::command(2), {1920, 5160, 1575, 375}, "解析変更",
-                             [this] { frame_.change_analysis(*this); });
+    label4_ = new forms::Label(*this, ids::label(4), {240, 2400, 4935, 255}, "", Navy, forms::Alignment::Centre);
+    leave_buttons_[0] = new forms::CommandButton(*this, ids::command(1), {240, 5160, 1575, 375}, "パラメタ変更",
+                                                 [this] { frame_.change_parameters(*this); });
+    leave_buttons_[1] = new forms::CommandButton(*this, ids::command(2), {1920, 5160, 1575, 375}, "解析変更",
+                                                 [this] { frame_.change_analysis(*this); });
     new forms::CommandButton(*this, ids::command(3), {3600, 5160, 1575, 375}, "終　　了", [this] { frame_.end(); });
     list1_ = new forms::ListBox(*this, ids::list(1), {5400, 480, 2175, 5460});
-    label1_ = new forms::Label(*this, ids::label(1), {240, 6240, 7335, 255}, "", DarkRed);
+    label1_ = new forms::Label(*this, ids::label(1), {240, 6240, 7335, 255}, "", Maroon);
     label1_->set_back_color(Grey);
 }
 
@@ -56,10 +54,21 @@ void ReactionListWindow::press() {
     begin_press(*label3_, StopInstruction);
     label4_->set_text("");
     bool starting = !list_.running();
-    if (starting) command4_->set_caption(StopCaption);
+    if (starting) {
+        command4_->set_caption(StopCaption);
+        // Leaving the window would destroy it under its own scan: while it runs, the way out is
+        // its stop (or the close box, which stops it).
+        for (forms::CommandButton* button : leave_buttons_)
+            button->Enable(false);
+    }
     ScanOutcome outcome = list_.press();
+    if (starting)
+        for (forms::CommandButton* button : leave_buttons_)
+            button->Enable(true);
     if (outcome == ScanOutcome::StopAsked) {
+        // Every press ends with the normal pointer; the running scan stops at its next stock.
         list1_->clear_items();
+        forms::set_hourglass(false);
         return;
     }
     if (outcome == ScanOutcome::Stopped) {

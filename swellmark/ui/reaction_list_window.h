@@ -7,6 +7,8 @@
 
 #include <engine/over_reaction_list.h>
 
+#include <array>
+
 namespace swellmark {
 
 class ReactionListWindow : public ScanWindow {
@@ -28,6 +30,7 @@ private:
     forms::Label* label3_;
     forms::Label* label4_;
     forms::CommandButton* command4_;
+    std::array<forms::CommandButton*, 2> leave_buttons_{}; // "パラメタ変更", "解析変更"
 };
 
 } // namespace swellmark

@@ -1,6 +1,7 @@
 #include "reaction_scan_window.h"
 
 #include "control_ids.h"
+#include "forms/palette.h"
 #include "forms/runtime.h"
 #include "frame.h"
 
@@ -8,12 +9,7 @@
 
 namespace swellmark {
 
-namespace {
-
-constexpr forms::Colorref Green = 0x00008000;
-constexpr forms::Colorref Blue = 0x00FF0000;
-
-} // namespace
+using namespace forms::palette;
 
 ReactionScanWindow::ReactionScanWindow(Frame& frame)
     : ScanWindow(frame, forms::FormDesign(window::ReactionScan, 4245, 2385)),

@@ -1,5 +1,6 @@
 #include "scan_window.h"
 
+#include "forms/palette.h"
 #include "forms/runtime.h"
 #include "frame.h"
 
@@ -7,11 +8,7 @@
 
 namespace swellmark {
 
-namespace {
-
-constexpr forms::Colorref Red = 0x000000FF;
-
-} // namespace
+using namespace forms::palette;
 
 ScanWindow::ScanWindow(Frame& frame, const forms::FormDesign& design) : Form(frame.forms(), design), frame_(frame) {}
 
