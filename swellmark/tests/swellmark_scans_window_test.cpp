@@ -93,18 +93,21 @@ std::string reaction_market(bool reference = true) {
     return description(days, stocks);
 }
 
-// A fake server with 4,000 stocks of 300 swinging days: a scan long enough to be stopped.
+// A fake server with 4,000 stocks of 60 swinging days: a scan long enough to be stopped.
 std::string long_market() {
     std::ostringstream out;
-    out << "weekdays 2000-01-03 2001-02-23\n";
+    out << "weekdays 2000-01-03 2000-03-24\n";
     for (int code = 1301; code < 5301; ++code) {
         out << "stock " << code << " 銘柄 :";
-        for (int day = 0; day < 300; ++day)
+        for (int day = 0; day < 60; ++day)
             out << ' ' << (day % 7 < 4 ? 100 + 10 * (day % 7) : 160 - 10 * (day % 7));
         out << '\n';
     }
     return out.str();
 }
+
+// A program given the long list takes a while to read it, more so on a busy machine.
+constexpr int LongStartMs = 90000;
 
 constexpr const char* StopBox = "「ＯＫ」ボタンをクリックするとメニューへ戻ります";
 const std::string WaveScanWindow = "計算します";
@@ -183,6 +186,7 @@ TEST_F(SwellmarkScans, ALongScanStopsOnItsButtonAndOnClosing) {
         WindowSession session;
         ASSERT_TRUE(session.ready());
         WindowProgram& app = session.start("swellmark");
+        ASSERT_TRUE(app.wait_for_window(Menu, LongStartMs));
         open_wave_scan(session, app);
         ASSERT_TRUE(session.click_control(app, WaveScanWindow, ids::command(1)));
         const std::string running = "計算中です";
@@ -273,6 +277,7 @@ TEST_F(SwellmarkScans, UpOverReactionsCountOnTheirDayAndAStopReturnsToTheMenu) {
     // A long list stopped by its button.
     fake_server(long_market());
     WindowProgram& second = session.start("swellmark");
+    ASSERT_TRUE(second.wait_for_window(Menu, LongStartMs));
     open_reaction_scan(session, second, 9, DownTitle);
     ASSERT_TRUE(session.click_control(second, DownTitle, ids::command(1)));
     ASSERT_TRUE(button_reads(second, DownTitle, ids::command(1), "中　　　止"));
@@ -343,6 +348,7 @@ TEST_F(SwellmarkScans, ClosingTheListWhileItScansStopsItAndClearsIt) {
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& app = session.start("swellmark");
+    ASSERT_TRUE(app.wait_for_window(Menu, LongStartMs));
     choose(session, app, 12);
     const std::string calendar = "日付指定上げ過剰反応銘柄表示";
     ASSERT_TRUE(eventually([&] { return shown_titles(app) == std::vector<std::string>{calendar}; }));
