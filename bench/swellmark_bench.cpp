@@ -1,10 +1,12 @@
 // The wave method: one turning-point pass over a whole window of 8192 days (every wave window
-// runs it when it opens), and the all-stock wave scan over 4,000 stocks of 2,000 days served by
-// the fake server (the scan's loads, adjustments and passes, stock after stock); the stock
-// picker's fill over 4,000 names.
+// runs it when it opens), the chart screens drawn on a recording canvas, and the all-stock wave
+// and over-reaction scans over 4,000 stocks of 2,000 days served by the fake server (the scans'
+// loads, adjustments and passes, stock after stock, with nothing to do at their yields); the
+// stock picker's fill over 4,000 names.
 #include "engine/candle_chart.h"
 #include "engine/db_io.h"
 #include "engine/ole_date.h"
+#include "engine/over_reaction_scan.h"
 #include "engine/picker_grid.h"
 #include "engine/wave_scan.h"
 #include "engine/wave_chart.h"
@@ -97,7 +99,7 @@ BENCHMARK(BM_WaveChartScreen)->Unit(benchmark::kMillisecond);
 
 // 4,000 stocks sharing 16 generated histories of 2,000 days, every stock loaded through the
 // server's interfaces as the program loads it.
-void BM_WaveScanOfTheMarket(benchmark::State& state) {
+std::shared_ptr<FakeQuoterra> generated_market() {
     constexpr int Stocks = 4000, Days = 2000, Histories = 16;
     auto server = std::make_shared<FakeQuoterra>();
     server->recording = false;
@@ -112,9 +114,12 @@ void BM_WaveScanOfTheMarket(benchmark::State& state) {
     }
     for (int i = 0; i < Stocks; ++i)
         server->add_stock(std::to_string(1301 + i), "銘柄", histories[i % Histories]);
+    return server;
+}
 
+void BM_WaveScanOfTheMarket(benchmark::State& state) {
     auto s = std::make_unique<swellmark::SwellState>();
-    swellmark::DbIo db(std::make_unique<testing_support::FakeServerFactory>(server));
+    swellmark::DbIo db(std::make_unique<testing_support::FakeServerFactory>(generated_market()));
     db.LoadNames(*s);
     s->WaveRatePercent = 10;
     s->WaveRate = 0.1f;
@@ -124,9 +129,26 @@ void BM_WaveScanOfTheMarket(benchmark::State& state) {
         swellmark::WaveScan scan(*s, db);
         benchmark::DoNotOptimize(scan.press());
     }
-    state.SetItemsProcessed(state.iterations() * Stocks);
+    state.SetItemsProcessed(state.iterations() * listed);
 }
 BENCHMARK(BM_WaveScanOfTheMarket)->Unit(benchmark::kMillisecond);
+
+// The over-reaction scan by trading day at the default rates: every stock's over-reactions
+// counted on the reference calendar of "1301".
+void BM_OverReactionScanOfTheMarket(benchmark::State& state) {
+    auto s = std::make_unique<swellmark::SwellState>();
+    swellmark::DbIo db(std::make_unique<testing_support::FakeServerFactory>(generated_market()));
+    db.LoadNames(*s);
+    s->AnalysisType = 9;
+    s->WaveRatePercent = 25;
+    s->WaveRate = 0.25f;
+    s->ReactionRatePercent = 60;
+    swellmark::OverReactionScan scan(*s, db, {[] {}, {}});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scan.press());
+    state.SetItemsProcessed(state.iterations() * s->ListCount);
+}
+BENCHMARK(BM_OverReactionScanOfTheMarket)->Unit(benchmark::kMillisecond);
 
 // The stock picker's load without its window: the name list of 4,000 stocks read through the
 // server, then the count and every cell of the grid, eight stocks a row.

@@ -24,6 +24,12 @@ std::optional<std::int16_t> period(std::string_view text) {
     return n;
 }
 
+// 200 % makes the up factor a division by zero and turns the method round above it; a rate
+// too large for single precision is no rate at all. Negative rates are the method's own.
+bool usable_wave_rate(float percent) {
+    return std::isfinite(percent) && percent < 200;
+}
+
 std::optional<std::int16_t> screen_days(std::string_view text, std::int16_t empty) {
     std::optional<std::int16_t> n = whole_number(text, empty);
     if (!n || *n < 0) return std::nullopt;
@@ -75,9 +81,7 @@ std::optional<EntryRefusal> ConfirmMovingAverage(SwellState& state, std::string_
 std::optional<EntryRefusal> ConfirmWaveParameters(SwellState& state, std::string_view rate_text,
                                                   std::string_view days_text) {
     float percent = rate_text.empty() ? 25.0f : static_cast<float>(Val(rate_text));
-    // 200 % makes the up factor a division by zero and turns the method round above it; a rate
-    // too large for single precision is no rate at all. Negative rates are the method's own.
-    if (!std::isfinite(percent) || percent >= 200) return EntryRefusal{1, WaveRateRefused};
+    if (!usable_wave_rate(percent)) return EntryRefusal{1, WaveRateRefused};
     std::optional<std::int16_t> days = screen_days(days_text, 0);
     if (!days) return EntryRefusal{2, ScreenDaysRefused};
 
@@ -90,6 +94,18 @@ std::optional<EntryRefusal> ConfirmWaveParameters(SwellState& state, std::string
         state.AnalysisTitle = S(state.WaveRatePercent) + texts[state.AnalysisType - 5];
     state.ScreenDaysInput = *days;
     state.AnalysisTitle += screen_days_suffix(state.ScreenDaysInput);
+    return std::nullopt;
+}
+
+std::optional<EntryRefusal> ConfirmReactionRates(SwellState& state, std::string_view wave_text,
+                                                 std::string_view reaction_text) {
+    float wave = static_cast<float>(Val(wave_text));
+    if (!usable_wave_rate(wave)) return EntryRefusal{1, WaveRateRefused};
+    float reaction = static_cast<float>(Val(reaction_text));
+    if (!std::isfinite(reaction)) reaction = 0;
+    state.WaveRatePercent = wave == 0 ? 25.0f : wave;
+    state.ReactionRatePercent = reaction == 0 ? 60.0f : reaction;
+    state.WaveRate = state.WaveRatePercent / 100;
     return std::nullopt;
 }
 

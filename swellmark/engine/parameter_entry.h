@@ -31,6 +31,11 @@ std::optional<EntryRefusal> ConfirmMovingAverage(SwellState& state, std::string_
 // CNDTWR (analyses 5 to 8): wave rate in percent (empty or 0: 25) and days per screen (empty: 0).
 std::optional<EntryRefusal> ConfirmWaveParameters(SwellState& state, std::string_view rate_text,
                                                   std::string_view days_text);
+// The over-reaction dialogs (CNDAPP, CALEND): wave rate and over-reaction rate in percent, 0
+// (also empty or not a number) replaced by 25 and 60, negative values kept. A wave rate of 200
+// or more is refused (field 1). The title is the caller's: CALEND keeps its own.
+std::optional<EntryRefusal> ConfirmReactionRates(SwellState& state, std::string_view wave_text,
+                                                 std::string_view reaction_text);
 
 // "（ 200立会日数表示）", or "（全立会日数表示）" for 0: all days on one screen.
 std::string screen_days_suffix(int screen_days);

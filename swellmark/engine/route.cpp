@@ -56,6 +56,8 @@ constexpr ResultReturn ResultReturns[] = {
     {window::WaveRates, {nullptr, window::WaveParameters}},
     {window::WaveHistogram, {nullptr, window::WaveParameters}},
     {window::ScanHistogram, {nullptr, window::WaveParameters}},
+    {window::ReactionChart, {nullptr, window::ReactionParameters}},
+    {window::ReactionList, {nullptr, window::ReactionCalendar}},
 };
 
 } // namespace

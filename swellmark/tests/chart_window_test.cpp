@@ -1,7 +1,7 @@
 // The result windows reached from the menu as a user reaches them, over one stock whose closes
 // are the wave method's worked example: what is drawn, what the read-out says when the mouse
 // moves and the scroll bar is pressed, and the pictures compared with stored ones.
-#include "window_test_support.h"
+#include "swellmark_window_support.h"
 
 #include <testing/window_session.h>
 
@@ -13,7 +13,6 @@
 namespace swellmark {
 namespace {
 
-using namespace window_test;
 using testing_support::Image;
 using testing_support::Rect;
 using testing_support::WindowProgram;
@@ -48,7 +47,7 @@ std::string field(WindowProgram& app, int number) {
     return control ? control->label : "(none)";
 }
 
-class ChartWindows : public ::testing::Test {
+class ChartWindows : public SwellmarkWindows {
 protected:
     void SetUp() override {
         register_qterra();

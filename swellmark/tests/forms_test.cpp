@@ -301,7 +301,8 @@ TEST_F(Forms, ScrollBarRaisesChangeForEveryMoveOfItsValue) {
     }
     EXPECT_EQ(scrolls, 0);
 
-    // A bar from 300 down to 0: a click in the track and a drag of the thumb.
+    // A bar from 300 down to 0: a click in the track pages towards it by LargeChange, a drag of
+    // the thumb follows the pointer.
     bar->set_max(0);
     bar->set_min(300);
     bar->set_value(300);
@@ -309,8 +310,9 @@ TEST_F(Forms, ScrollBarRaisesChangeForEveryMoveOfItsValue) {
     pump();
     wxRect track = bar->GetScreenRect();
     click_at({track.x + track.width * 3 / 4, track.y + track.height / 2});
+    pump();
     EXPECT_EQ(changes, 1);
-    EXPECT_LT(bar->value(), 150);
+    EXPECT_EQ(bar->value(), 250);
     int clicked = bar->value();
 
     wxUIActionSimulator sim;
@@ -319,7 +321,7 @@ TEST_F(Forms, ScrollBarRaisesChangeForEveryMoveOfItsValue) {
     pump(50);
     sim.MouseDown();
     pump(50);
-    for (int x = thumb + 2; x > track.x + track.width / 4; x -= 10) {
+    for (int x = thumb + 2; x < track.x + track.width * 3 / 4; x += 10) {
         sim.MouseMove(x, track.y + track.height / 2);
         pump(30);
     }
@@ -328,7 +330,7 @@ TEST_F(Forms, ScrollBarRaisesChangeForEveryMoveOfItsValue) {
     sim.MouseUp();
     pump();
     EXPECT_EQ(changes, 2);
-    EXPECT_GT(bar->value(), clicked);
+    EXPECT_LT(bar->value(), clicked);
 }
 
 TEST_F(Forms, PictureBoxShowsWhatWasDrawnAndTellsTheMouseInUserUnits) {

@@ -97,6 +97,34 @@ TEST(ParameterEntry, ValuesTakenFromTheFields) {
     }
 }
 
+TEST(ParameterEntry, OverReactionRatesKeepNegativeValuesAndRefuseAWaveRateOf200) {
+    struct Case {
+        const char* wave;
+        const char* reaction;
+        float wave_percent;
+        float reaction_percent;
+    } cases[] = {
+        {"", "", 25, 60}, {"abc", "0", 25, 60}, {"20", "-30", 20, -30}, {"-5", "12.5", -5, 12.5f}, {"199", "", 199, 60},
+    };
+    for (const auto& c : cases) {
+        auto state = std::make_unique<SwellState>();
+        state->AnalysisTitle = "題";
+        ASSERT_EQ(ConfirmReactionRates(*state, c.wave, c.reaction), std::nullopt) << c.wave;
+        EXPECT_EQ(state->WaveRatePercent, c.wave_percent) << c.wave;
+        EXPECT_EQ(state->WaveRate, c.wave_percent / 100) << c.wave;
+        EXPECT_EQ(state->ReactionRatePercent, c.reaction_percent) << c.reaction;
+        EXPECT_EQ(state->AnalysisTitle, "題");
+    }
+    for (const char* refused : {"200", "1e39"}) {
+        auto state = std::make_unique<SwellState>();
+        state->WaveRatePercent = 9;
+        state->ReactionRatePercent = 8;
+        EXPECT_EQ(ConfirmReactionRates(*state, refused, "50"), (EntryRefusal{1, WaveRateRefused}));
+        EXPECT_EQ(state->WaveRatePercent, 9);
+        EXPECT_EQ(state->ReactionRatePercent, 8);
+    }
+}
+
 TEST(ParameterEntry, EntriesTheChartsCannotUseAreRefusedAndChangeNothing) {
     struct Case {
         Dialog dialog;
@@ -325,6 +353,8 @@ TEST(Route, ParameterButtonsLeadBackToTheDialog) {
         {"TWOREB", nullptr, "CNDTWR"},
         {"TWOREC", nullptr, "CNDTWR"},
         {"TWORED", nullptr, "CNDTWR"},
+        {"APPEAR", nullptr, "CNDAPP"},
+        {"MAKLST", nullptr, "CALEND"},
     };
     for (const auto& r : results) {
         auto back = result_parameter_return(r.window);
@@ -335,7 +365,7 @@ TEST(Route, ParameterButtonsLeadBackToTheDialog) {
             EXPECT_EQ(back->title, nullptr);
         EXPECT_STREQ(back->dialog, r.dialog);
     }
-    EXPECT_FALSE(result_parameter_return("APPEAR"));
+    EXPECT_FALSE(result_parameter_return("WAITAP"));
 }
 
 } // namespace

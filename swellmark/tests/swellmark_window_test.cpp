@@ -3,31 +3,10 @@
 // windows compared with stored pictures. The database holds nine stocks (the fifth without
 // prices), read through the real qterra registered in the test's settings; a few tests give
 // the program a fake server instead (CORVANE_TEST_QUOTERRA) to make it fail or count.
-#include "window_test_support.h"
-
-#include <platform/paths.h>
-#include <platform/program_link.h>
-#include <testing/suite_program.h>
-#include <testing/window_session.h>
-
-#include <gtest/gtest.h>
-
-#include <csignal>
-#include <cstdlib>
-#include <fstream>
-#include <thread>
-#include <unistd.h>
+#include "swellmark_window_support.h"
 
 namespace swellmark {
 namespace {
-
-using testing_support::WindowProgram;
-using testing_support::WindowSession;
-using namespace window_test;
-
-const std::string AppTitle = "TW波動法";
-const std::string Box = "TW波動法";
-constexpr int BoxOk = 1;
 
 // Nine stocks as the fixture database lists them, the fifth without prices.
 const char* const NineStocks = "weekdays 2000-01-04 2000-01-14\n"
@@ -41,68 +20,8 @@ const char* const NineStocks = "weekdays 2000-01-04 2000-01-14\n"
                                "stock 1414 ショーボンド : 510\n"
                                "stock 2001 日本製粉 : 605 612 600\n";
 
-std::vector<std::string> shown_titles(WindowProgram& program) {
-    std::vector<std::string> titles;
-    for (const auto& w : program.windows())
-        if (w.shown) titles.push_back(w.title);
-    return titles;
-}
-
-bool only_shown(WindowProgram& program, std::vector<std::string> titles) {
-    return eventually([&] {
-        auto shown = shown_titles(program);
-        std::sort(shown.begin(), shown.end());
-        std::sort(titles.begin(), titles.end());
-        return shown == titles;
-    });
-}
-
-std::string label(WindowProgram& program, const std::string& title, int id) {
-    auto control = program.control(title, id);
-    return control ? control->label : "(none)";
-}
-
-class Swellmark : public ::testing::Test {
+class Swellmark : public SwellmarkWindows {
 protected:
-    void TearDown() override {
-        // A program a test started through the launcher ends with the test.
-        for (const auto& peer : platform::list_programs())
-            if (peer.pid != ::getpid()) ::kill(peer.pid, SIGKILL);
-        ::unsetenv("CORVANE_TEST_QUOTERRA");
-    }
-
-    // The next programs started take their server from this description.
-    static void fake_server(const std::string& description) {
-        std::string path = platform::paths::join(platform::paths::temp_dir(), "server.txt");
-        std::ofstream(path, std::ios::binary) << description;
-        ::setenv("CORVANE_TEST_QUOTERRA", path.c_str(), 1);
-    }
-
-    // Waits for the box showing `text` and clicks its OK button.
-    static void answer_box(WindowSession& session, WindowProgram& program, const std::string& text,
-                           const std::string& caption = Box) {
-        ASSERT_TRUE(eventually([&] {
-            return program.wait_for_window(caption, 200) && program.text(caption).find(text) != std::string::npos;
-        })) << program.text(caption);
-        // Gone, or followed by another box of the same caption. Clicked again while it stays: with
-        // no window manager, another program's window (the launcher's, as it sees its program
-        // end) may come up over the box between its raise and the click.
-        auto gone = [&] { return program.text(caption).find(text) == std::string::npos; };
-        for (int attempt = 0; attempt < 3 && !gone(); ++attempt) {
-            ASSERT_TRUE(session.click_control(program, caption, BoxOk) || gone());
-            if (eventually(gone, 3000)) return;
-        }
-        ASSERT_TRUE(eventually(gone)) << program.text(caption);
-    }
-
-    // Menu 1 and OK in its dialog with empty fields: the picker comes (or a server failure).
-    static void confirm_first_dialog(WindowSession& session, WindowProgram& program) {
-        const std::string dialog = "日足ローソク足と長短期移動平均線";
-        choose(session, program, 1);
-        ASSERT_TRUE(program.wait_for_window(dialog));
-        ASSERT_TRUE(session.click_control(program, dialog, ids::command(1)));
-    }
-
     // Cell (row, column) of the picker's grid: rows of 20 pixels under a header row of 20,
     // columns of 93 pixels after a hidden one.
     static testing_support::Rect cell(WindowProgram& program, const std::string& picker, int row, int column) {
@@ -370,9 +289,8 @@ TEST_F(Swellmark, AllStockAnalysisRefusesARateOf200AndItsHistogramLeadsBackToIts
     EXPECT_TRUE(only_shown(app, {dialog}));
     session.press_keys("BackSpace BackSpace BackSpace");
     ASSERT_TRUE(session.click_control(app, dialog, ids::command(1)));
-    ASSERT_TRUE(app.wait_for_window("WAITSC（準備中）"));
-    EXPECT_NE(app.text("WAITSC（準備中）").find(" 25％ＴＷ天底変化率の分布（全立会日数表示）"), std::string::npos);
-    ASSERT_TRUE(session.click_control(app, "WAITSC（準備中）", ids::command(1)));
+    ASSERT_TRUE(app.wait_for_window("計算します"));
+    ASSERT_TRUE(session.click_control(app, "計算します", ids::command(1)));
     const std::string histogram = " 25％ＴＷ天底変化率の分布（全立会日数表示）";
     ASSERT_TRUE(app.wait_for_window(histogram));
     ASSERT_TRUE(app.control(histogram, ids::picture(1)));
@@ -390,24 +308,29 @@ TEST_F(Swellmark, AllStockAnalysisRefusesARateOf200AndItsHistogramLeadsBackToIts
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
 
-TEST_F(Swellmark, OverReactionLoadsThePickerHiddenAndClosingTheLastWindowEnds) {
+TEST_F(Swellmark, OverReactionLoadsThePickerHiddenAndItsDialogClosesIntoTheScan) {
     register_qterra();
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& app = session.start("swellmark");
     choose(session, app, 9);
-    const std::string stand_in = "CNDAPP（準備中）";
-    ASSERT_TRUE(app.wait_for_window(stand_in));
-    EXPECT_TRUE(only_shown(app, {stand_in}));
     const std::string title = "下げ過剰反応の発生状況";
-    bool hidden_picker = false;
+    ASSERT_TRUE(eventually([&] { return shown_titles(app) == std::vector<std::string>{title}; }));
+    // The dialog, and the picker of the same title loaded hidden with the names.
+    int hidden = 0;
     for (const auto& w : app.windows())
-        if (w.title == title && !w.shown) hidden_picker = true;
-    EXPECT_TRUE(hidden_picker);
-    EXPECT_NE(app.text(title).find("データベース内銘柄数＝9"), std::string::npos);
+        if (w.title == title && !w.shown) ++hidden;
+    EXPECT_EQ(hidden, 1);
 
-    // Only the hidden picker is left: the program ends.
-    ASSERT_TRUE(session.close_window(stand_in));
+    // The dialog's close box is its OK: the scan's window comes with the default rates.
+    ASSERT_TRUE(session.close_window(title));
+    const std::string scan = "ＴＷ波動率 25％、下降率 60％過剰反応の発生状況";
+    ASSERT_TRUE(app.wait_for_window(scan));
+    EXPECT_TRUE(only_shown(app, {scan}));
+    ASSERT_TRUE(session.close_window(scan));
+    ASSERT_TRUE(app.wait_for_window(Menu));
+    EXPECT_TRUE(only_shown(app, {Menu}));
+    ASSERT_TRUE(session.click_control(app, Menu, ids::command(1)));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
 

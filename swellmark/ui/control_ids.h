@@ -29,4 +29,15 @@ constexpr int list(int n) {
     return 1700 + n;
 }
 
+// The calendar's control arrays: day cells Cday(0..36), weekday heads WEEK(0) and Cweek(1..6),
+// and its year buttons.
+constexpr int day_cell(int c) {
+    return 1800 + c;
+}
+constexpr int weekday_head(int n) {
+    return 1850 + n;
+}
+constexpr int PreviousYear = 1901;
+constexpr int NextYear = 1902;
+
 } // namespace swellmark::ids

@@ -1,21 +1,18 @@
 #include "parameter_dialogs.h"
 
 #include "control_ids.h"
+#include "forms/palette.h"
 #include "forms/runtime.h"
 #include "frame.h"
 
+#include <engine/over_reaction_texts.h>
 #include <engine/route.h>
 
 namespace swellmark {
 
-namespace {
+using namespace forms::palette;
 
-constexpr forms::Colorref DarkRed = 0x000000C0;
-constexpr forms::Colorref Red = 0x000000FF;
-constexpr forms::Colorref Blue = 0x00FF0000;
-constexpr forms::Colorref DarkBlue = 0x00C00000;
-constexpr forms::Colorref Green = 0x00008000;
-constexpr forms::Colorref Black = 0x00000000;
+namespace {
 
 struct LabelDesign {
     int number;
@@ -35,11 +32,12 @@ ParameterDialog::ParameterDialog(Frame& frame, const forms::FormDesign& design)
     : Form(frame.forms(), design), frame_(frame) {}
 
 void ParameterDialog::add_fields_and_buttons(const std::vector<forms::Twips>& fields, const forms::Twips& end_place,
-                                             const forms::Twips& ok_place, const char* ok_caption) {
+                                             const forms::Twips& ok_place, const char* ok_caption,
+                                             ButtonIds button_ids) {
     for (std::size_t i = 0; i < fields.size(); ++i)
         fields_.push_back(new forms::TextField(*this, ids::text(static_cast<int>(i) + 1), fields[i]));
-    new forms::CommandButton(*this, ids::command(2), end_place, "終了", [this] { frame_.end(); });
-    ok_ = new forms::CommandButton(*this, ids::command(1), ok_place, ok_caption, [this] { confirm(); });
+    new forms::CommandButton(*this, button_ids.end, end_place, "終了", [this] { frame_.end(); });
+    ok_ = new forms::CommandButton(*this, button_ids.ok, ok_place, ok_caption, [this] { confirm(); });
     for (std::size_t i = 0; i + 1 < fields_.size(); ++i) {
         forms::TextField* next = fields_[i + 1];
         fields_[i]->on_key([next](int key) {
@@ -141,6 +139,44 @@ void WaveParameterDialog::confirm() {
         return;
     }
     go_to_picker();
+}
+
+ReactionParameterDialog::ReactionParameterDialog(Frame& frame)
+    : ParameterDialog(frame, forms::FormDesign(window::ReactionParameters, 4230, 2970)) {
+    DirectionWords words = direction_words(frame.state().AnalysisType);
+    const std::string trend = words.trend, move = words.move;
+    const std::string texts[] = {
+        "ＴＷ波動率とＴＷ" + trend + "率を入力してください",
+        "上場全銘柄における",
+        "直近約10年の" + move + "過剰反応",
+        "発生状況を棒グラフで示します",
+        "何も入力しないでＯＫボタンをクリックすると",
+        "ＴＷ波動率は２５％、ＴＷ" + trend + "率は６０％になります",
+        "ＴＷ波動率（％）",
+        "ＴＷ" + trend + "率（％）",
+    };
+    const LabelDesign labels[] = {
+        {1, {240, 120, 3855, 255}, texts[0].c_str(), Red},   {2, {600, 420, 3255, 255}, texts[1].c_str(), Green},
+        {3, {600, 660, 3255, 255}, texts[2].c_str(), Green}, {4, {600, 900, 3255, 255}, texts[3].c_str(), Green},
+        {5, {240, 1200, 3855, 255}, texts[4].c_str(), Blue}, {8, {240, 1440, 3855, 255}, texts[5].c_str(), Blue},
+        {6, {360, 1860, 1695, 255}, texts[6].c_str(), Black}, {7, {360, 2280, 1695, 255}, texts[7].c_str(), Black},
+    };
+    add_labels(*this, labels);
+    add_fields_and_buttons({{2160, 1860, 855, 270}, {2160, 2280, 855, 270}}, {3240, 1860, 735, 270},
+                           {3240, 2280, 735, 300}, "ＯＫ", {ids::command(2), ids::command(1)});
+}
+
+void ReactionParameterDialog::confirm() {
+    SwellState& state = frame_.state();
+    if (!accepted(ConfirmReactionRates(state, field_text(1), field_text(2)))) return;
+    state.AnalysisTitle = over_reaction_title(state);
+    unload();
+    frame_.forms().show(window::ReactionScan);
+}
+
+bool ReactionParameterDialog::on_close_box() {
+    confirm();
+    return false;
 }
 
 } // namespace swellmark

@@ -5,6 +5,7 @@
 // button, so that Enter there presses it. OK refuses an entry the charts cannot work with
 // (a box, the focus back in the field, nothing changed); otherwise it rebuilds the title and
 // hands over to the picker (to the all-stock scan for analysis 8).
+#include "control_ids.h"
 #include "forms/controls.h"
 #include "forms/form.h"
 
@@ -21,9 +22,15 @@ class ParameterDialog : public forms::Form {
 protected:
     ParameterDialog(Frame& frame, const forms::FormDesign& design);
 
-    // The fields in order, with "終了" and "ＯＫ" at their places.
+    // The fields in order, with "終了" and "ＯＫ" at their places (Command2 and Command1 unless
+    // the window names them otherwise).
+    struct ButtonIds {
+        int ok;
+        int end;
+    };
     void add_fields_and_buttons(const std::vector<forms::Twips>& fields, const forms::Twips& end_place,
-                                const forms::Twips& ok_place, const char* ok_caption);
+                                const forms::Twips& ok_place, const char* ok_caption,
+                                ButtonIds button_ids = {ids::command(1), ids::command(2)});
     std::string field_text(int field) const { return fields_[field - 1]->text(); }
     // False, with the box shown and the field focused, for a refusal.
     bool accepted(const std::optional<EntryRefusal>& refusal);
@@ -62,6 +69,19 @@ private:
 class WaveParameterDialog : public ParameterDialog {
 public:
     explicit WaveParameterDialog(Frame& frame);
+
+private:
+    void confirm() override;
+};
+
+// CNDAPP: analyses 9 and 11, the wave rate and the over-reaction rate before the scan by trading
+// day; closing it by its close box is its OK.
+class ReactionParameterDialog : public ParameterDialog {
+public:
+    explicit ReactionParameterDialog(Frame& frame);
+
+protected:
+    bool on_close_box() override;
 
 private:
     void confirm() override;

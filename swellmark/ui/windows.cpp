@@ -1,10 +1,14 @@
-// Every window of the program by its name: the scans still to come are stand-ins.
+// Every window of the program by its name.
+#include "calendar_dialog.h"
 #include "chart_windows.h"
 #include "frame.h"
 #include "main_menu.h"
 #include "parameter_dialogs.h"
-#include "stand_ins.h"
+#include "reaction_chart_window.h"
+#include "reaction_list_window.h"
+#include "reaction_scan_window.h"
 #include "stock_picker.h"
+#include "wave_scan_window.h"
 
 #include <engine/route.h>
 
@@ -18,18 +22,14 @@ void define_windows(Frame& frame) {
     forms.define(window::MovingAverages, [f] { return new MovingAveragesDialog(*f); });
     forms.define(window::MovingAverage, [f] { return new MovingAverageDialog(*f); });
     forms.define(window::WaveParameters, [f] { return new WaveParameterDialog(*f); });
+    forms.define(window::WaveScan, [f] { return new WaveScanWindow(*f); });
+    forms.define(window::ReactionParameters, [f] { return new ReactionParameterDialog(*f); });
+    forms.define(window::ReactionScan, [f] { return new ReactionScanWindow(*f); });
+    forms.define(window::ReactionChart, [f] { return new ReactionChartWindow(*f); });
+    forms.define(window::ReactionCalendar, [f] { return new CalendarDialog(*f); });
+    forms.define(window::ReactionList, [f] { return new ReactionListWindow(*f); });
 
     define_chart_windows(frame);
-
-    struct Step {
-        const char* name;
-        const char* next;
-    };
-    for (Step step :
-         {Step{window::WaveScan, window::ScanHistogram}, Step{window::ReactionParameters, window::ReactionScan},
-          Step{window::ReactionScan, window::ReactionChart}, Step{window::ReactionChart, nullptr},
-          Step{window::ReactionCalendar, window::ReactionList}, Step{window::ReactionList, nullptr}})
-        forms.define(step.name, [f, step] { return new StepStandIn(*f, step.name, step.next); });
 }
 
 } // namespace swellmark

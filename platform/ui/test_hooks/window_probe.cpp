@@ -8,7 +8,8 @@
 //                             text of choice and combo boxes, else -),
 //                             label, tool tip
 //   "text<TAB>TITLE"          the texts of the window's controls, in creation order (a tree's
-//                             items depth first, indented two blanks a level)
+//                             items depth first, indented two blanks a level; a list box's
+//                             items in order)
 //   "buttons<TAB>TITLE"       the texts the window's buttons show on screen, in widget order
 //   "menu"                    the open popup menu the keys go to (of a menu and its submenu,
 //                             the one with an item highlighted): command, enabled, checked,
@@ -28,6 +29,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/html/htmlwin.h>
 #include <wx/radiobut.h>
@@ -134,6 +136,9 @@ void collect_texts(wxWindow* window, std::ostringstream& out) {
             out << one_line(html->ToText()) << '\n';
         else if (auto* text = dynamic_cast<wxTextCtrl*>(child))
             out << one_line(text->GetValue()) << '\n';
+        else if (auto* list = dynamic_cast<wxListBox*>(child))
+            for (unsigned i = 0; i < list->GetCount(); ++i)
+                out << one_line(list->GetString(i)) << '\n';
         else if (!child->GetLabel().empty())
             out << one_line(child->GetLabel()) << '\n';
         collect_texts(child, out);

@@ -1,6 +1,7 @@
 #include "runtime.h"
 
 #include <wx/app.h>
+#include <wx/cursor.h>
 #include <wx/evtloop.h>
 
 #include <cstdio>
@@ -42,6 +43,11 @@ void yield() {
         loop->Yield(true);
     else
         wxTheApp->ProcessPendingEvents();
+}
+
+void set_hourglass(bool on) {
+    if (!wxTheApp) return;
+    wxSetCursor(on ? *wxHOURGLASS_CURSOR : wxNullCursor);
 }
 
 void at_end(std::function<void()> release) {

@@ -22,6 +22,10 @@ platform::MbAnswer message_box(const std::string& text, platform::MbButtons butt
 // returns at once.
 void yield();
 
+// The mouse pointer over every window of the program: the hourglass while a long step works
+// (MousePointer 11), else each window's own.
+void set_hourglass(bool on);
+
 // What End does before the program goes (releasing the server objects, leaving the program
 // links); run last registered first.
 void at_end(std::function<void()> release);

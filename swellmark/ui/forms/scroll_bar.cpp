@@ -6,13 +6,35 @@
 #include <platform/ui/command_ids.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <cstdlib>
 
 namespace swellmark::forms {
 
+namespace {
+
+// A click in the track moves a scroll bar by its LargeChange, towards the click. GTK would
+// jump the thumb to the click instead (announced as a drag, of which the end may never come);
+// the setting is made once, through GTK as the toolkit loaded it.
+void page_on_track_clicks() {
+    static const bool done = [] {
+        using DefaultSettings = void* (*)();
+        using SetProperty = void (*)(void* object, const char* name, ...);
+        auto settings = reinterpret_cast<DefaultSettings>(::dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+        auto set = reinterpret_cast<SetProperty>(::dlsym(RTLD_DEFAULT, "g_object_set"));
+        if (void* object = settings && set ? settings() : nullptr)
+            set(object, "gtk-primary-button-warps-slider", 0, static_cast<void*>(nullptr));
+        return true;
+    }();
+    (void)done;
+}
+
+} // namespace
+
 ScrollBar::ScrollBar(Form& form, int id, const Twips& place, Orientation orientation)
     : wxScrollBar(form.client(), platform::ui::wx_id(id), wxDefaultPosition, wxDefaultSize,
                   orientation == Orientation::Horizontal ? wxSB_HORIZONTAL : wxSB_VERTICAL) {
+    page_on_track_clicks();
     SetSize(screen_rect(GetParent(), place));
     show();
     for (const wxEventTypeTag<wxScrollEvent>& type :
@@ -55,6 +77,19 @@ void ScrollBar::move_to(int value) {
     if (value_ != old && on_change_) on_change_();
 }
 
+void ScrollBar::moved_by_user(int value) {
+    int old = settled_;
+    value_ = clamped(value);
+    settled_ = value_;
+    show();
+    // Raised once the toolkit has finished with the mouse: a handler that shows a box at once
+    // would take the button's release from GTK, which then goes on paging by itself.
+    if (value_ != old && on_change_)
+        CallAfter([this] {
+            if (on_change_) on_change_();
+        });
+}
+
 void ScrollBar::set_value(int value) {
     move_to(value);
 }
@@ -74,17 +109,17 @@ void ScrollBar::scrolled(wxScrollEvent& event) {
     int position = position_of(settled_);
     wxEventType type = event.GetEventType();
     if (type == wxEVT_SCROLL_LINEUP)
-        move_to(value_at(position - small_change_));
+        moved_by_user(value_at(position - small_change_));
     else if (type == wxEVT_SCROLL_LINEDOWN)
-        move_to(value_at(position + small_change_));
+        moved_by_user(value_at(position + small_change_));
     else if (type == wxEVT_SCROLL_PAGEUP)
-        move_to(value_at(position - large_change_));
+        moved_by_user(value_at(position - large_change_));
     else if (type == wxEVT_SCROLL_PAGEDOWN)
-        move_to(value_at(position + large_change_));
+        moved_by_user(value_at(position + large_change_));
     else if (type == wxEVT_SCROLL_TOP)
-        move_to(min_);
+        moved_by_user(min_);
     else if (type == wxEVT_SCROLL_BOTTOM)
-        move_to(max_);
+        moved_by_user(max_);
     else if (type == wxEVT_SCROLL_THUMBTRACK) {
         int tracked = value_at(event.GetPosition());
         if (tracked != value_) {
@@ -92,10 +127,11 @@ void ScrollBar::scrolled(wxScrollEvent& event) {
             if (on_scroll_) on_scroll_();
         }
     } else if (type == wxEVT_SCROLL_THUMBRELEASE) {
-        move_to(value_at(event.GetPosition()));
-    } else if (type == wxEVT_SCROLL_CHANGED && value_at(GetThumbPosition()) != value_) {
-        // A move the events above did not announce (the wheel, a jump): the thumb's place.
-        move_to(value_at(GetThumbPosition()));
+        moved_by_user(value_at(event.GetPosition()));
+    } else if (type == wxEVT_SCROLL_CHANGED && value_at(GetThumbPosition()) != settled_) {
+        // A move the events above did not announce or did not end (the wheel, a jump): the
+        // thumb's place.
+        moved_by_user(value_at(GetThumbPosition()));
     }
 }
 

@@ -2,8 +2,9 @@
 // A scroll bar as the charts use it: a Value between Min and Max (Min may lie above Max: the bar
 // then runs from Min down to Max), moved by SmallChange with the arrows (and the arrow keys) and
 // by LargeChange in the track. Every change of Value raises Change: a click, the release of the
-// thumb, and a program setting Value, Min or Max so that Value moves. While the thumb is dragged
-// Scroll is raised instead, with Value following the thumb.
+// thumb (just after the toolkit's event), and a program setting Value, Min or Max so that Value
+// moves (at once). While the thumb is dragged Scroll is raised instead, with Value following the
+// thumb.
 #include "twips.h"
 
 #include <wx/scrolbar.h>
@@ -44,6 +45,8 @@ private:
     void show();
     // Value at its new place; Change when it moved.
     void move_to(int value);
+    // The same for a move of the user's, with Change raised after the event.
+    void moved_by_user(int value);
     void scrolled(wxScrollEvent& event);
 
     int min_ = 0;
