@@ -44,7 +44,9 @@ wxString MenuBarText(const char* text) {
 ChartFrm::ChartFrm(wxDocument* document, wxView* chartView, wxMDIParentFrame* parent, const wxString& title,
                    ChartFrameServices& services, const ChartFactory& makeChart)
     : ExtMDIChildWnd(document, chartView, parent, title), services_(services), commands_(services) {
-    splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE);
+    splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, platform::ui::filling_size(this),
+                                     wxSP_LIVE_UPDATE);
+    splitter_->SetMinSize(wxDefaultSize);
     splitter_->SetMinimumPaneSize(1);
     const int width = services_.Profile().GetInt("Geometry", "ChartPropertyPaneWidth", 100);
     propertyView_ = new ChartPropertyView(splitter_, *this, services_.Profile(), width);

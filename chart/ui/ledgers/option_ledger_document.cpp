@@ -7,6 +7,7 @@
 #include "selection/options_selection_dlg.h"
 
 #include <platform/ui/doc_view.h>
+#include <platform/ui/view_window.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/panel.h>
@@ -33,7 +34,11 @@ namespace {
 // Holds the table's window, filling the frame, and gives it the context menu once it exists.
 class OptionTableHolder : public wxPanel {
 public:
-    explicit OptionTableHolder(wxWindow* parent) : wxPanel(parent) { SetSizer(new wxBoxSizer(wxVERTICAL)); }
+    explicit OptionTableHolder(wxWindow* parent)
+        : wxPanel(parent, wxID_ANY, wxDefaultPosition, platform::ui::filling_size(parent)) {
+        SetMinSize(wxDefaultSize);
+        SetSizer(new wxBoxSizer(wxVERTICAL));
+    }
     void AddChild(wxWindowBase* child) override {
         wxPanel::AddChild(child);
         auto* window = static_cast<wxWindow*>(child);

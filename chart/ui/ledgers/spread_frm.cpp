@@ -5,6 +5,8 @@
 #include "ledgers/spread_ledger_document.h"
 #include "search/spread_table.h"
 
+#include <platform/ui/view_window.h>
+
 #include <wx/sizer.h>
 #include <wx/weakref.h>
 
@@ -31,7 +33,9 @@ void SpreadPositionDocView::OnUpdate(wxView*, wxObject* hint) {
 }
 
 SpreadSplitter::SpreadSplitter(wxWindow* parent)
-    : wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE) {
+    : wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, platform::ui::filling_size(parent),
+                       wxSP_3D | wxSP_LIVE_UPDATE) {
+    SetMinSize(wxDefaultSize);
     SetMinimumPaneSize(1);
 }
 
@@ -39,12 +43,14 @@ void SpreadSplitter::AddChild(wxWindowBase* child) {
     wxSplitterWindow::AddChild(child);
     auto* window = static_cast<wxWindow*>(child);
     if (!left || window == left || IsSplit()) return;
-    SplitVertically(left, window, SpreadFrm::LeftPaneWidth);
-    if (!document) return;
-    // The child is still being constructed: its view is known once it is complete.
+    // The child is still being constructed: it is placed beside the chart, and its view is known,
+    // once it is complete (placed now, it would take the size it is made at afterwards).
     wxWeakRef<wxWindow> added(window);
     SpreadDoc* doc = document;
-    CallAfter([added, doc] {
+    CallAfter([this, added, doc] {
+        if (!added || IsSplit()) return;
+        SplitVertically(left, added.get(), SpreadFrm::LeftPaneWidth);
+        if (!doc) return;
         auto* viewWindow = dynamic_cast<platform::ui::ViewWindow*>(added.get());
         auto* table = viewWindow ? dynamic_cast<SpreadTable*>(viewWindow->view()) : nullptr;
         if (!table) return;

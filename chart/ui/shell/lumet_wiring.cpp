@@ -100,7 +100,9 @@ using WindowReady = std::function<void(platform::ui::ViewWindow& window, wxDocum
 class ViewHolder : public wxPanel {
 public:
     ViewHolder(wxWindow* parent, wxDocument& document, WindowReady ready)
-        : wxPanel(parent), document_(&document), ready_(std::move(ready)) {
+        : wxPanel(parent, wxID_ANY, wxDefaultPosition, platform::ui::filling_size(parent)), document_(&document),
+          ready_(std::move(ready)) {
+        SetMinSize(wxDefaultSize);
         SetSizer(new wxBoxSizer(wxVERTICAL));
     }
     void AddChild(wxWindowBase* child) override {

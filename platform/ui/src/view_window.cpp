@@ -19,9 +19,11 @@ namespace platform::ui {
 ViewWindow::ViewWindow(wxWindow* parent, View& view, ViewDocument* document, wxWindowID id)
     // Made at the size it is going to fill: scroll bars shown in a window of the default size
     // (before its frame lays it out) would be given less than nothing (GTK-CRITICAL).
-    : wxWindow(parent, id, wxDefaultPosition, parent ? parent->GetClientSize() : wxDefaultSize,
+    : wxWindow(parent, id, wxDefaultPosition, filling_size(parent),
                wxWANTS_CHARS | wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE | wxBORDER_NONE),
       view_(&view) {
+    // wx takes the size a window is made at for its least: this one may shrink with its frame.
+    SetMinSize(wxDefaultSize);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     view.attach(this, document);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
@@ -304,8 +306,11 @@ bool ViewWindow::set_clipboard_text(const std::string& cp932) {
 }
 
 wxSize mdi_page_size(wxMDIParentFrame* parent) {
-    wxWindow* client = parent ? parent->GetClientWindow() : nullptr;
-    return client ? client->GetClientSize() : wxDefaultSize;
+    return filling_size(parent ? parent->GetClientWindow() : nullptr);
+}
+
+wxSize filling_size(wxWindow* parent) {
+    return parent ? parent->GetClientSize() : wxDefaultSize;
 }
 
 std::optional<std::string> ask_save_path(wxWindow* parent, const SaveDialogRequest& request,

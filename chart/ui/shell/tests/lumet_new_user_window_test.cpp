@@ -232,7 +232,7 @@ TEST_F(NewUser, ColumnWidthCommandsRedrawTheChartAtOnceAndMarkTheirItem) {
     const std::string geometry = std::string(kProfileKey) + "\\Geometry";
     for (const auto& [entry, value] : {std::pair<const char*, std::uint32_t>{"X", 0}, {"Y", 0}, {"Width", 1260}, {"Height", 980}})
         platform::settings::set_number(platform::Hive::User, geometry, entry, value);
-    WindowSession session(lumet_session());
+    WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& lumet = session.start("lumet", {path});
     ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
@@ -268,7 +268,7 @@ TEST_F(NewUser, ColumnWidthCommandsRedrawTheChartAtOnceAndMarkTheirItem) {
 TEST_F(NewUser, DISABLED_ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     ASSERT_NO_FATAL_FAILURE(use_demo_database());
     const std::string references = std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/chart/ui/shell/tests/references/";
-    WindowSession session(lumet_session());
+    WindowSession session;
     ASSERT_TRUE(session.ready());
     session.move_pointer(0, 0);
     WindowProgram& lumet = session.start("lumet");

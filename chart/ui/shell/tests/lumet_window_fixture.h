@@ -24,14 +24,6 @@ namespace fs = std::filesystem;
 using testing_support::WindowProgram;
 using testing_support::WindowSession;
 
-// lumet's ledger, report and condition-list windows still lay their scroll bars out below their
-// size and GTK prints criticals for it: told, not failed, until they are mended.
-inline WindowSession::Options lumet_session() {
-    WindowSession::Options options;
-    options.gtk_criticals_fail = false;
-    return options;
-}
-
 inline const std::string kMain = "Lumetra";
 inline const std::string kSplash = "Lumetra Splash";
 inline const char* kProfileKey = "Software\\Corvane\\Lumetra";

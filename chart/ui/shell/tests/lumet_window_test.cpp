@@ -67,7 +67,7 @@ std::string spread_ledger_file() {
 }
 
 TEST_F(LumetAsAUser, FreshStartShowsItsMenusAndWritesItsSettingsAtExit) {
-    WindowSession session(lumet_session());
+    WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& lumet = session.start("lumet");
     ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
@@ -133,7 +133,7 @@ TEST_F(LumetAsAUser, NormalWindowKeepsItsSavedRectangle) {
         platform::settings::set_number(platform::Hive::User, geometry, "Y", c.y);
         platform::settings::set_number(platform::Hive::User, geometry, "Width", c.width);
         platform::settings::set_number(platform::Hive::User, geometry, "Height", c.height);
-        WindowSession session(lumet_session());
+        WindowSession session;
         ASSERT_TRUE(session.ready());
         WindowProgram& lumet = session.start("lumet");
         ASSERT_TRUE(wait_ready(lumet));
@@ -147,7 +147,7 @@ TEST_F(LumetAsAUser, NormalWindowKeepsItsSavedRectangle) {
 
 TEST_F(LumetAsAUser, SplashEatsTheFirstKey) {
     ::setenv("CORVANE_TEST_SPLASH_MS", "30000", 1);
-    WindowSession session(lumet_session());
+    WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& lumet = session.start("lumet");
     auto splash = lumet.wait_for_window(kSplash);
@@ -170,7 +170,7 @@ TEST_F(LumetAsAUser, SplashEatsTheFirstKey) {
 
 TEST_F(LumetAsAUser, SecondStartsHandTheirFilesToTheFirst) {
     ASSERT_NO_FATAL_FAILURE(use_demo_database());
-    WindowSession session(lumet_session());
+    WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& first = session.start("lumet");
     ASSERT_TRUE(wait_ready(first)) << first.errors().substr(0, 3000);
@@ -227,7 +227,7 @@ TEST_F(LumetAsAUser, OpensLedgersReportsAndConditionLists) {
     const std::string spread = write(dir_ / "S.lqg", spread_ledger_file());
     const std::string report = write(dir_ / "R.lqi", chart::test::CurveText(2, 50, 1, 20, {{3, 10}, {4, 40}}, "3"));
     const std::string conditions = write(dir_ / "C.lqs", condition_list_file());
-    WindowSession session(lumet_session());
+    WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& lumet = session.start("lumet");
     ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
@@ -279,7 +279,7 @@ TEST_F(LumetAsAUser, LedgerContextMenusRunTheirCommandsAndDialogs) {
     const std::string option = write(dir_ / "O.lqg", option_ledger_file());
     const std::string boxes = (dir_ / "boxes.txt").string();
     ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes.c_str(), 1);
-    WindowSession session(lumet_session());
+    WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& lumet = session.start("lumet", {spread});
     ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
@@ -361,7 +361,7 @@ TEST_F(LumetAsAUser, EndsWhenAskedWithADialogOpen) {
     // A name group's insert sheet, over the group's window.
     const std::string group = write(dir_ / "G.lqn", "1001\t1\t0\t\n");
     for (const Case& c : {Case{"f", 57600, kNewChooser}, Case{"v", 32771, ""}, Case{"e", 32774, "銘柄選択", {group}}}) {
-        WindowSession session(lumet_session());
+        WindowSession session;
         ASSERT_TRUE(session.ready());
         WindowProgram& lumet = session.start("lumet", c.files);
         ASSERT_TRUE(wait_ready(lumet));
@@ -394,7 +394,7 @@ TEST_F(LumetAsAUser, NewUserGetsTheSamplesAndAMissingStartUpFileIsExplained) {
     const std::string boxes = (dir_ / "boxes.txt").string();
     ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes.c_str(), 1);
 
-    WindowSession session(lumet_session());
+    WindowSession session;
     ASSERT_TRUE(session.ready());
     {
         WindowProgram& lumet = session.start("lumet");
@@ -436,7 +436,7 @@ TEST_F(LumetAsAUser, OpensDrawsEditsAndSavesAChart) {
     const std::string path = write(dir_ / "chart.lqg", demo_chart());
     const std::string boxes = (dir_ / "boxes.txt").string();
     ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes.c_str(), 1);
-    WindowSession session(lumet_session());
+    WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& lumet = session.start("lumet", {path});
     ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
@@ -504,7 +504,7 @@ TEST_F(LumetAsAUser, NameGroupsShareRowsAndStepTheChart) {
     platform::settings::set_number(platform::Hive::User, preferences, "ConfirmModification", 0);
     platform::settings::set_number(platform::Hive::User, preferences, "ReplaceName", 1);
     platform::settings::set_number(platform::Hive::User, preferences, "ReplaceNameWithCode", 1);
-    WindowSession session(lumet_session());
+    WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& lumet = session.start("lumet", {a});
     ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
@@ -584,7 +584,7 @@ TEST_F(LumetAsAUser, ToolsAndHelpCommandsOpenTheirSheetsAndBoxes) {
     for (const auto& entry : fs::directory_iterator(bin))
         if (entry.path().filename() != "tallybook") fs::create_symlink(entry.path(), programs / entry.path().filename());
     ::setenv("CORVANE_BIN_DIR", programs.c_str(), 1);
-    WindowSession session(lumet_session());
+    WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& lumet = session.start("lumet");
     ::setenv("CORVANE_BIN_DIR", bin.c_str(), 1);

@@ -74,13 +74,17 @@ private:
     wxString print_title_;
 };
 
-// The save dialog ("名前を付けて保存"): the chosen path (UTF-8), completed by the default
-// extension and asked about again when that names an existing file; nothing when cancelled.
 // The size a document window of an MDI main window is made at: the main window's client area.
 // Made that large, what it holds is laid out at its size from the start, never at the default
 // few pixels, where GTK would lay scroll bars out smaller than themselves.
 wxSize mdi_page_size(wxMDIParentFrame* parent);
+// The size a window that fills its parent (a splitter, a view) is made at, for the same reason:
+// the parent's client area. wx takes that size for the window's least: a window that is to shrink
+// with its frame is given SetMinSize(wxDefaultSize) after it is made.
+wxSize filling_size(wxWindow* parent);
 
+// The save dialog ("名前を付けて保存"): the chosen path (UTF-8), completed by the default
+// extension and asked about again when that names an existing file; nothing when cancelled.
 std::optional<std::string> ask_save_path(wxWindow* parent, const SaveDialogRequest& request,
                                          const wxString& initial_name = wxString());
 
