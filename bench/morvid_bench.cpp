@@ -2,6 +2,7 @@
 // per candidate step over every code, so a run should stay at a few nanoseconds per bar.
 // Opening the method chart's document of 581 (the futures program's first template and its
 // first window at start-up) over the documents' test market: a start should not wait on it.
+#include "bench_market.h"
 #include "core/data/app_profile.h"
 #include "core/docs/document_host.h"
 #include "core/docs/morvid_doc.h"
@@ -100,32 +101,17 @@ void BM_OpenMethodChart581(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenMethodChart581)->Unit(benchmark::kMillisecond);
 
-// The library opens its database when it loads: the market is built once into a folder of this
-// run's own (with the trading parameters of 581), then the program starts again on it.
-constexpr const char* READY = "MORVID_BENCH_MARKET";
-
+// The market is built once with the trading parameters of 581.
 bool PrepareMarketAndRestart(char** argv) {
-    if (std::getenv(READY)) return true;
-    const std::string dir = platform::paths::join(platform::paths::temp_dir(), "morvid-bench");
-    const std::string settings = platform::paths::join(dir, "settings");
-    const std::string database = platform::paths::join(dir, "market.dat");
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(settings);
-    std::ofstream(platform::paths::join(settings, "futures.ini"), std::ios::binary)
-        << "[Params]\r\n581=1,1000,0,32767,1,0,15\r\n";
-    const std::string dbtool = platform::paths::join(platform::paths::program_dir(), "ledra-dbtool");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execl(dbtool.c_str(), dbtool.c_str(), "build", MORVID_BENCH_MARKET, database.c_str(), nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-    setenv("STOCKDATAPATH", database.c_str(), 1);
-    setenv("CORVANE_SETTINGS_DIR", settings.c_str(), 1);
-    setenv(READY, "1", 1);
-    execv(platform::paths::program_path().c_str(), argv);
-    return false;
+    bench::MarketSetup setup;
+    setup.ready = "MORVID_BENCH_MARKET";
+    setup.folder = "morvid-bench";
+    setup.description = MORVID_BENCH_MARKET;
+    setup.write_settings = [](const std::string& settings) {
+        std::ofstream(platform::paths::join(settings, "futures.ini"), std::ios::binary)
+            << "[Params]\r\n581=1,1000,0,32767,1,0,15\r\n";
+    };
+    return bench::build_market_and_restart(argv, setup);
 }
 
 } // namespace

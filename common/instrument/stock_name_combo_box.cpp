@@ -82,6 +82,28 @@ void StockNameComboBox::EnableKindButtons(int tableIndex, const KindRadios& r, c
     enable_all(dialog_, {c.strikeList, c.strikeLabel}, option);
 }
 
+void StockNameComboBox::EnableSpotFuturesButtons(int tableIndex, int spotId, int futuresId, int futuresOnly1,
+                                                 int futuresOnly2) {
+    unsigned bits = SpotBit | FuturesBit;
+    if (tableIndex >= 0 && tableIndex < InstrumentTable::count()) bits = InstrumentTable::entry(tableIndex).kinds;
+    if (!(bits & SpotBit)) {
+        if (dialog_.checked(spotId)) {
+            dialog_.set_checked(futuresId, true);
+            dialog_.set_checked(spotId, false);
+        }
+        enable_all(dialog_, {futuresOnly1, futuresOnly2}, true);
+    }
+    dialog_.enable(spotId, (bits & SpotBit) != 0);
+    if (!(bits & FuturesBit)) {
+        if (dialog_.checked(futuresId)) {
+            dialog_.set_checked(spotId, true);
+            dialog_.set_checked(futuresId, false);
+        }
+        enable_all(dialog_, {futuresOnly1, futuresOnly2}, false);
+    }
+    dialog_.enable(futuresId, (bits & FuturesBit) != 0);
+}
+
 int StockNameComboBox::ApplyListChoice(int codeEditId, const KindRadios& radios, const ContractControls& contract) {
     int index = ApplyListChoice(codeEditId);
     if (index >= 0) EnableKindButtons(index, radios, contract);

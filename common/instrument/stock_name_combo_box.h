@@ -29,6 +29,13 @@ public:
     // the table entry.
     void EnableKindButtons(int tableIndex, const KindRadios& radios, const ContractControls& contract = {});
 
+    // The two-kind form (spot and futures only): -1 stands for a code of both kinds. A missing kind
+    // moves the check to the other radio and disables its own; a code without spot enables the
+    // futures-only controls, one without futures disables them; a code of both kinds leaves the
+    // checks and those controls as they are.
+    void EnableSpotFuturesButtons(int tableIndex, int spotId, int futuresId, int futuresOnly1 = 0,
+                                  int futuresOnly2 = 0);
+
     // The same followed by the kind rules when an entry was found (the position ledger's form).
     int ApplyListChoice(int codeEditId, const KindRadios& radios, const ContractControls& contract);
     int ApplyTypedCode(int codeEditId, const KindRadios& radios, const ContractControls& contract);

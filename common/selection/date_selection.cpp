@@ -8,17 +8,18 @@ namespace common::selection {
 
 using namespace date_ids;
 
-DateSelection::DateSelection() : date(ledra::Stock::latest_date()) {}
+DateSelection::DateSelection(int promptId, int dateId)
+    : date(ledra::Stock::latest_date()), promptId_(promptId), dateId_(dateId) {}
 
 void DateSelection::OnInitDialog() {
     std::ostringstream text;
     text << date;
-    controls_->set_text(Date, text.str());
-    if (!prompt.empty()) controls_->set_text(Prompt, prompt);
+    controls_->set_text(dateId_, text.str());
+    if (!prompt.empty()) controls_->set_text(promptId_, prompt);
 }
 
 void DateSelection::OnOK() {
-    if (controls_) date = ledra::Date(controls_->text(Date).c_str());
+    if (controls_) date = ledra::Date(controls_->text(dateId_).c_str());
 }
 
 } // namespace common::selection

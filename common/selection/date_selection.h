@@ -15,8 +15,9 @@ inline constexpr int Prompt = 1047, Date = 1063;
 
 class DateSelection {
 public:
-    // The date starts as the newest day of the database's calendar.
-    DateSelection();
+    // The date starts as the newest day of the database's calendar. The ids are those of the
+    // prompt and the date edit (dialog 105's unless given).
+    DateSelection(int promptId = date_ids::Prompt, int dateId = date_ids::Date);
 
     void Attach(instrument::DialogControls& controls) { controls_ = &controls; }
     void OnInitDialog();
@@ -29,6 +30,10 @@ public:
 
 private:
     instrument::DialogControls* controls_ = nullptr;
+
+protected:
+    int promptId_;
+    int dateId_;
 };
 
 } // namespace common::selection

@@ -8,13 +8,14 @@ namespace common::selection {
 
 using namespace date_ids;
 
-DateSelectionDlg::DateSelectionDlg(wxWindow* parent) : SelectionDialog(parent, "日付指定") {
+DateSelectionDlg::DateSelectionDlg(wxWindow* parent, int promptId, int dateId)
+    : SelectionDialog(parent, "日付指定"), DateSelection(promptId, dateId) {
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
-    body->Add(make.Label(Prompt, "表示したい日付を入力してください。"), 0, wxBOTTOM, 8);
+    body->Add(make.Label(promptId, "表示したい日付を入力してください。"), 0, wxBOTTOM, 8);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(make.Label(0, "日付(&D):"), 0, wxALIGN_CENTER_VERTICAL);
-    row->Add(make.Edit(Date), 0, wxLEFT, 6);
+    row->Add(make.Edit(dateId), 0, wxLEFT, 6);
     body->Add(row);
     Finish(body, {}, [this] {
         OnOK();

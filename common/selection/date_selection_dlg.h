@@ -7,7 +7,8 @@ namespace common::selection {
 
 class DateSelectionDlg : public SelectionDialog, public DateSelection {
 public:
-    explicit DateSelectionDlg(wxWindow* parent);
+    // The ids of the prompt and the date edit: dialog 105's unless given.
+    explicit DateSelectionDlg(wxWindow* parent, int promptId = date_ids::Prompt, int dateId = date_ids::Date);
     int ShowModal() override;
 };
 

@@ -34,6 +34,11 @@ public:
     // Stores the current contract and day and updates every view but the sender.
     void SetCurrent(int index, int position, const void* sender);
 
+    // Updates every view but the sender with a hint (a day step: the new position).
+    void UpdateViews(const void* sender, long hint) {
+        if (views_) views_->UpdateAllViews(sender, hint);
+    }
+
     void SetViews(DocumentViews* views) { views_ = views; }
     const std::string& GetTitle() const { return title_; }
 

@@ -7,6 +7,11 @@ namespace platform::ui {
 
 void SelectionTable::GetSelectionRect(Rect& rect, int row, int column) {
     GetCellRect(rect, row, column);
+    if (GetGeometry().frameAboveAndRight) {
+        rect.top -= 1;
+        rect.right += 2;
+        return;
+    }
     rect.left -= 1;
     rect.top -= 1;
     rect.right += 1;
@@ -151,7 +156,7 @@ void RowSelectionTable::GetSelectionRect(Rect& rect, int row, int) {
     GetRowRect(rect, row);
     rect.top -= 1;
     rect.right += 2;
-    rect.bottom += 1;
+    if (!GetGeometry().frameAboveAndRight) rect.bottom += 1;
 }
 
 void RowSelectionTable::GetInitialSelection(int& row, int& column) {

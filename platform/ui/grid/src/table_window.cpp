@@ -63,9 +63,10 @@ void TableWindow::ClampedExportRange(int& first, int& end, int& firstColumn, int
 
 void TableWindow::GetCellRect(Rect& rect, int row, int column) const {
     long long top = static_cast<long long>(row - firstRow) * layout.rowHeight;
-    rect.left = layout.columnEdges[column] - horizontalOffset + 1;
+    const int inset = geometry_.cellsFromLeftEdge ? 0 : 1;
+    rect.left = layout.columnEdges[column] - horizontalOffset + inset;
     rect.top = to_int(top + 1);
-    rect.right = layout.columnEdges[column + 1] - horizontalOffset;
+    rect.right = layout.columnEdges[column + 1] - horizontalOffset - 1 + inset;
     rect.bottom = to_int(top + layout.rowHeight);
 }
 
@@ -163,7 +164,7 @@ std::optional<std::pair<int, int>> TableWindow::FindCell(CellStep step, int row,
 }
 
 void TableWindow::OnFileExport() {
-    std::optional<std::string> path = host().save_file_dialog({"txt", "テキストファイル (*.txt)|*.txt", true, {}});
+    std::optional<std::string> path = host().save_file_dialog({"txt", geometry_.exportFilter, true, {}});
     if (!path) return;
     // Binary, with the line ends written here; a failure shows only when the buffer is flushed,
     // so the stream is judged after closing.
@@ -199,11 +200,12 @@ void TableWindow::OnInitialUpdate() {
         Size client = host().client_size();
         int rowHeight = RowHeight();
         int wantWidth = to_int(std::min<long long>(layout.columnEdges[columns] + 1LL, client.cx));
-        long long wantHeight = static_cast<long long>(rows) * layout.rowHeight + 1;
+        const int extra = geometry_.fitExactHeight ? 0 : 1;
+        long long wantHeight = static_cast<long long>(rows) * layout.rowHeight + extra;
         if (wantHeight > client.cy) wantHeight = client.cy / rowHeight * rowHeight;
         if (host().frame_is_top_level()) {
             Size frame = host().frame_size();
-            host().resize_frame({frame.cx + wantWidth - client.cx, to_int(frame.cy + wantHeight - client.cy + 1)});
+            host().resize_frame({frame.cx + wantWidth - client.cx, to_int(frame.cy + wantHeight - client.cy + extra)});
         }
         // Size events arrive late on GTK: the rules run now on the size the client has.
         client = host().client_size();

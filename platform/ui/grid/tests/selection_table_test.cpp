@@ -254,3 +254,78 @@ TEST_F(RowFixture, CopyWithNoRowSelectedLeavesTheClipboard) {
 
 } // namespace
 } // namespace grid_test
+
+namespace grid_test {
+namespace {
+
+// A program whose tables were drawn edge to edge: cells from the column's left edge, the frame in
+// the gaps above and right of them, the frame fitted to the rows exactly, its own export filter.
+TableGeometry EdgeToEdge() {
+    TableGeometry geometry;
+    geometry.cellsFromLeftEdge = true;
+    geometry.frameAboveAndRight = true;
+    geometry.fitExactHeight = true;
+    geometry.exportFilter = "ﾃｷｽﾄ ﾌｧｲﾙ (*.txt)|*.txt";
+    return geometry;
+}
+
+struct EdgeCells : Cells {
+    using Cells::GetSelectionRect;
+    EdgeCells() { SetGeometry(EdgeToEdge()); }
+};
+struct EdgeRows : Rows {
+    using Rows::GetSelectionRect;
+    EdgeRows() { SetGeometry(EdgeToEdge()); }
+};
+
+TEST(TableGeometry, CellsAndFramesFromTheColumnEdges) {
+    FakeViewHost host;
+    host.top_level = false;
+    EdgeCells cells;
+    cells.rowCount = 5;
+    open(cells, host);
+    cells.firstRow = 1;
+    Rect cell, frame;
+    cells.GetCellRect(cell, 2, 1);
+    cells.GetSelectionRect(frame, 2, 1);
+    EXPECT_EQ(cell, (Rect{57, 15, 113, 28}));
+    EXPECT_EQ(frame, (Rect{57, 14, 115, 28}));
+
+    FakeViewHost rowHost;
+    rowHost.top_level = false;
+    EdgeRows rows;
+    rows.rowCount = 5;
+    open(rows, rowHost);
+    rows.firstRow = 1;
+    rows.GetSelectionRect(frame, 2, 0);
+    EXPECT_EQ(frame, (Rect{0, 14, 172, 28}));
+}
+
+TEST(TableGeometry, TheFrameFitsTheRowsExactly) {
+    struct {
+        int rows;
+        Size client;
+    } cases[] = {{5, {172, 70}}, {200, {172, 294}}};
+    for (auto c : cases) {
+        FakeViewHost host;
+        host.client = {400, 300};
+        host.frame = {420, 350};
+        EdgeCells table;
+        table.rowCount = c.rows;
+        open(table, host);
+        EXPECT_EQ(host.client, c.client) << c.rows << " rows";
+    }
+}
+
+TEST(TableGeometry, ExportAsksWithTheTablesFilter) {
+    FakeViewHost host;
+    EdgeCells table;
+    open(table, host);
+    table.OnFileExport();
+    ASSERT_EQ(host.save_requests.size(), 1u);
+    EXPECT_EQ(host.save_requests[0].filter, "ﾃｷｽﾄ ﾌｧｲﾙ (*.txt)|*.txt");
+    EXPECT_EQ(host.save_requests[0].default_extension, "txt");
+}
+
+} // namespace
+} // namespace grid_test

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,20 @@ struct TableLayout {
     std::vector<int> columnEdges;        // columns + 1 entries: left edges, then the right edge
     std::vector<unsigned> columnFormats; // columns entries: TextFormat alignment flags
     bool startAtEnd = false;             // open scrolled to the last rows
+};
+
+// How a table's cells, selection frame, fitted frame and exported file look. The default is the
+// suite's common table; a program whose tables were drawn otherwise sets its own.
+struct TableGeometry {
+    // Cells run from edge[c] to edge[c + 1] - 1 (otherwise from edge[c] + 1 to edge[c + 1]).
+    bool cellsFromLeftEdge = false;
+    // The selection frame runs one pixel above and two right of the cell, keeping its left and
+    // bottom (otherwise one pixel round it; a row frame one above, two right, one below).
+    bool frameAboveAndRight = false;
+    // The fitted frame holds exactly the rows (otherwise one pixel more).
+    bool fitExactHeight = false;
+    // The filter of the export's save dialog.
+    std::string exportFilter = "テキストファイル (*.txt)|*.txt";
 };
 
 class TableWindow : public View {
@@ -41,6 +56,9 @@ public:
     // Each view takes a new font up at its next update. Returns the previous one.
     static const Font* SetFont(const Font* font);
     static const Font* GetFont();
+
+    void SetGeometry(TableGeometry geometry) { geometry_ = std::move(geometry); }
+    const TableGeometry& GetGeometry() const { return geometry_; }
 
     int GetRowCount() const { return rows; }
     int GetColumnCount() const { return columns; }
@@ -130,6 +148,7 @@ private:
     // The print layout for a printer text height, from the current screen layout.
     bool ScalePrintLayout();
 
+    TableGeometry geometry_;
     int printTextHeight_ = 0;
     int printRowHeight_ = 1;
     int printPageRows_ = 1;

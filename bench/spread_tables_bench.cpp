@@ -1,0 +1,159 @@
+// The spread program's tables over a market of 8,192 trading days: every cell of the all-months
+// table of every block of contract months, and every cell of the spread block on every day, as an
+// export or a full repaint writes them.
+#include "bench_market.h"
+#include "views/spread_tables.h"
+
+#include <ledra/stock.h>
+#include <testing/fake_view_host.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr int TradingDays = 8192;
+
+// A stream that counts what is written and keeps nothing.
+class CountingBuffer : public std::streambuf {
+public:
+    std::size_t written = 0;
+
+protected:
+    int_type overflow(int_type c) override {
+        ++written;
+        return c;
+    }
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        written += static_cast<std::size_t>(n);
+        return n;
+    }
+};
+
+struct NoWindows : corspr::SpreadWindows {
+    bool Open(int, const corspr::PendingSelection&) override { return true; }
+    std::optional<ledra::Date> AskDay(const std::string&, const std::string&) override { return std::nullopt; }
+    void Refuse(const std::string&) override {}
+    void RunDocumentCommand(int) override {}
+};
+
+// Every all-months document of the calendar, one per block of listed months.
+template <class Visit> void for_each_block(Visit visit) {
+    const int first = ledra::Stock::datepos_eq_or_prev(ledra::Stock::earliest_date());
+    for (int p = std::max(first, 0); p < TradingDays;) {
+        corspr::MultiFuturesDoc doc;
+        corspr::PendingSelection pending;
+        pending.code1 = ledra::StockCode("700");
+        pending.date1 = ledra::Stock::date(p);
+        if (!pending.date1 || !doc.OnNewDocument(pending)) {
+            ++p;
+            continue;
+        }
+        visit(doc);
+        p = std::max(p + 1, doc.futuresSpread->end());
+    }
+}
+
+void BM_AllMonthsTables(benchmark::State& state) {
+    NoWindows windows;
+    for (auto _ : state) {
+        CountingBuffer buffer;
+        std::ostream out(&buffer);
+        for_each_block([&](corspr::MultiFuturesDoc& doc) {
+            testing_support::FakeViewHost host;
+            corspr::MonthlySpreadTable table(doc, windows);
+            table.attach(&host);
+            table.initial_update();
+            table.WriteTable(out, true);
+        });
+        benchmark::DoNotOptimize(buffer.written);
+    }
+}
+BENCHMARK(BM_AllMonthsTables)->Unit(benchmark::kMillisecond);
+
+void BM_BlockTablesOfEveryDay(benchmark::State& state) {
+    NoWindows windows;
+    for (auto _ : state) {
+        CountingBuffer buffer;
+        std::ostream out(&buffer);
+        for_each_block([&](corspr::MultiFuturesDoc& doc) {
+            testing_support::FakeViewHost host;
+            corspr::SpreadBlockTable table(doc, windows, ledra::Stock::date(doc.futuresSpread->begin()));
+            table.attach(&host);
+            table.initial_update();
+            for (;;) {
+                table.WriteTable(out, true);
+                if (!table.IsCommandEnabled(corspr::CmdNextDay)) break;
+                table.OnCommand(corspr::CmdNextDay);
+            }
+        });
+        benchmark::DoNotOptimize(buffer.written);
+    }
+}
+BENCHMARK(BM_BlockTablesOfEveryDay)->Unit(benchmark::kMillisecond);
+
+std::string text(sys_days d) {
+    year_month_day ymd(d);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day()));
+    return buffer;
+}
+
+bool weekday_of(sys_days d) {
+    const unsigned wd = weekday(d).c_encoding();
+    return wd != 0 && wd != 6;
+}
+
+// 8,192 weekdays with one commodity "700" whose contract of every month is listed twelve months
+// before its delivery on the 10th.
+void describe_market(std::ostream& out) {
+    std::vector<sys_days> calendar;
+    for (sys_days d = sys_days(1994y / January / 3); static_cast<int>(calendar.size()) < TradingDays; d += days(1))
+        if (weekday_of(d)) calendar.push_back(d);
+    out << "days " << text(calendar.front()) << ' ' << text(calendar.back()) << "\nname 700 Benchmark\n";
+    int id = 0;
+    for (year_month month = year_month(1994y / January); sys_days(month / 10) <= calendar.back() + months(12);
+         month += months(1), ++id) {
+        const sys_days first = std::max(sys_days((month - months(12)) / 1), calendar.front());
+        sys_days delivery = sys_days(month / 10);
+        while (!weekday_of(delivery))
+            delivery -= days(1);
+        out << "instrument C" << id << " 700 " << text(delivery) << " 0 " << text(first) << ' ' << text(delivery)
+            << '\n';
+        for (std::size_t t = 0; t < calendar.size(); ++t) {
+            if (calendar[t] < first || calendar[t] > delivery) continue;
+            const double close = 1000 + id + static_cast<double>(t % 500);
+            out << "price C" << id << ' ' << text(calendar[t]) << ' ' << close << ' ' << close + 2 << ' ' << close - 2
+                << ' ' << close << " 100\n";
+        }
+    }
+}
+
+bool PrepareMarketAndRestart(char** argv) {
+    bench::MarketSetup setup;
+    setup.ready = "SPREAD_BENCH_MARKET";
+    setup.folder = "spread-bench";
+    setup.write_description = [](const std::string& path) {
+        std::ofstream out(path);
+        describe_market(out);
+    };
+    return bench::build_market_and_restart(argv, setup);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!PrepareMarketAndRestart(argv)) return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

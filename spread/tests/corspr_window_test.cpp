@@ -1,0 +1,177 @@
+// corspr driven as a user drives it on a screen of the test's own: started from CorMenu's button,
+// the action list at the first start, the four prices of a contract typed into the contract
+// dialog, a code the database does not know, and a second start that hands over and ends. Any wx
+// assertion or GTK critical fails the test.
+#include <platform/paths.h>
+#include <platform/program_link.h>
+#include <platform/settings_store.h>
+#include <testing/window_session.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+using testing_support::WindowProgram;
+using testing_support::WindowSession;
+
+const std::string kMain = "Cor Spread";
+const std::string kLauncher = "CorMenu - Corvane  相場アプリケーション";
+const std::string kContractDialog = "銘柄選択";
+const std::string kActionList = "ｱｸｼｮﾝﾘｽﾄ";
+const char* kProfileKey = "Software\\Corvane\\Cor Spread";
+constexpr int kFourPrices = 32773, kExit = 57665, kOk = 1, kCancel = 2;
+constexpr int kCode = 1000, kFutures = 1060, kMonth = 1057, kShowOnBoot = 1031, kList = 1032;
+
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+template <class Check> bool eventually(Check check) {
+    for (int i = 0; i < 1500; ++i) {
+        if (check()) return true;
+        pause(10);
+    }
+    return false;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class CorsprAsAUser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::settings::delete_tree(platform::Hive::User, kProfileKey);
+        std::remove(box_log_.c_str());
+    }
+    void TearDown() override {
+        for (const auto& peer : platform::list_programs())
+            if (peer.pid != ::getpid()) ::kill(peer.pid, SIGKILL);
+    }
+
+    // Opens a menu of the menu bar with its mnemonic and chooses an enabled item with the keys.
+    void choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
+        auto main = program.wait_for_window(kMain);
+        ASSERT_TRUE(main);
+        session.focus_at(main->rect.x + main->rect.width / 2, main->rect.y + 12);
+        session.press_keys("alt+" + key);
+        std::string keys;
+        for (const auto& item : program.wait_for_menu()) {
+            if (item.separator || !item.enabled) continue;
+            if (item.command == command) break;
+            keys += "Down ";
+        }
+        pause(300);
+        session.press_keys(keys + "Return");
+    }
+
+    void type_into(WindowSession& session, WindowProgram& program, const std::string& dialog, int control,
+                   const std::string& keys) {
+        ASSERT_TRUE(session.click_control(program, dialog, control)) << control;
+        session.press_keys("ctrl+a " + keys);
+    }
+
+    // The boxes the program showed, "caption<TAB>text" a line (each answered with its default).
+    std::string boxes() const { return read_file(box_log_); }
+
+    std::string box_log_ = platform::paths::temp_dir() + "/corspr-boxes";
+
+    void exit_through_menu(WindowSession& session, WindowProgram& program) {
+        choose_from_menu(session, program, "f", kExit);
+        EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
+    }
+
+    void no_faults(WindowSession& session) {
+        EXPECT_TRUE(session.wx_assertions().empty());
+        EXPECT_TRUE(session.toolkit_criticals().empty());
+    }
+};
+
+TEST_F(CorsprAsAUser, TheLaunchersButtonStartsItAndASecondPressRaisesIt) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& launcher = session.start(platform::paths::suite_bin_dir() + "/CorMenu");
+    ASSERT_TRUE(launcher.wait_for_window(kLauncher));
+    pause(500);
+    ASSERT_TRUE(session.click_control(launcher, kLauncher, 1005));
+    ASSERT_TRUE(eventually([] { return platform::find_program_by_name("Wnd_corspr").has_value(); }));
+    const pid_t corspr = platform::find_program_by_name("Wnd_corspr")->pid;
+
+    // A start of its own hands over to the one the launcher started and ends.
+    WindowProgram& program = session.start("corspr");
+    EXPECT_EQ(program.wait_exit(), 0) << "a second start hands over";
+    // A second press of the button raises the running one rather than starting another.
+    ASSERT_TRUE(session.click_control(launcher, kLauncher, 1005));
+    pause(1000);
+    int copies = 0;
+    for (const auto& peer : platform::list_programs())
+        if (peer.name == "Wnd_corspr") ++copies;
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(platform::find_program_by_name("Wnd_corspr")->pid, corspr);
+    ::kill(corspr, SIGKILL);
+    no_faults(session);
+}
+
+TEST_F(CorsprAsAUser, TheFourPricesOfATypedContractOpenAtTheirLastRows) {
+    ::setenv("CORVANE_MESSAGE_BOX_LOG", box_log_.c_str(), 1);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = session.start("corspr");
+    ::unsetenv("CORVANE_MESSAGE_BOX_LOG");
+    ASSERT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
+
+    // A fresh profile: the action list opens, its box checked and its first entry selected.
+    ASSERT_TRUE(program.wait_for_window(kActionList));
+    auto check = program.control(kActionList, kShowOnBoot);
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->value, "1");
+    ASSERT_TRUE(program.control(kActionList, kList));
+    ASSERT_TRUE(session.click_control(program, kActionList, kCancel));
+    ASSERT_TRUE(program.wait_until_gone(kActionList));
+    // The first run wrote its font.
+    EXPECT_EQ(platform::settings::get_string(platform::Hive::User, std::string(kProfileKey) + "\\Font", "FaceName"),
+              "ＭＳ Ｐゴシック");
+
+    choose_from_menu(session, program, "t", kFourPrices);
+    ASSERT_TRUE(program.wait_for_window(kContractDialog));
+    pause(300);
+    type_into(session, program, kContractDialog, kCode, "9 9 9 9");
+    ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
+    // The box without caption text; its OK reopens the same dialog.
+    EXPECT_TRUE(eventually([&] { return boxes() == "\t指定された銘柄は登録されていません。\n"; })) << boxes();
+    // The same dialog again, with what was typed.
+    ASSERT_TRUE(program.wait_for_window(kContractDialog));
+    EXPECT_NE(program.text(kContractDialog).find("9999"), std::string::npos) << program.text(kContractDialog);
+
+    type_into(session, program, kContractDialog, kCode, "5 1 2");
+    ASSERT_TRUE(session.click_control(program, kContractDialog, kFutures));
+    type_into(session, program, kContractDialog, kMonth, "2 5 slash 0 7");
+    ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
+    ASSERT_TRUE(program.wait_until_gone(kContractDialog));
+    auto main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    pause(1000);
+    const std::string reference =
+        platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "spread/tests/references/corspr_four_prices.png");
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), reference), "");
+
+    // A second start hands over to this one, ends with 0 and leaves the profile as it was.
+    const std::string profile = read_file(platform::settings::hive_file(platform::Hive::User));
+    WindowProgram& second = session.start("corspr");
+    EXPECT_EQ(second.wait_exit(), 0) << second.errors().substr(0, 3000);
+    EXPECT_EQ(read_file(platform::settings::hive_file(platform::Hive::User)), profile);
+    EXPECT_TRUE(program.wait_for_window(kMain, 1000));
+
+    exit_through_menu(session, program);
+    no_faults(session);
+}
+
+} // namespace

@@ -1,0 +1,456 @@
+#include "ui/corspr_app.h"
+
+#include "rules/action_list.h"
+#include "rules/program_title.h"
+#include "ui/child_frame.h"
+#include "ui/main_frame.h"
+#include "ui/spread_dialogs.h"
+#include "views/page_decoration.h"
+#include "views/spread_tables.h"
+#include "views/stand_in_view.h"
+
+#include <platform/message_box.h>
+#include <platform/ui/command_ids.h>
+#include <platform/ui/doc_view.h>
+#include <platform/ui/font_description.h>
+#include <platform/ui/wx_text.h>
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/docmdi.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <clocale>
+
+namespace corspr {
+
+using platform::ui::to_wx;
+
+namespace {
+
+std::unique_ptr<platform::InstanceLock> startLock;
+
+constexpr int kAboutBox = 100;
+constexpr const char* kUnregistered = "指定された銘柄は登録されていません。";
+constexpr const char* kNoMonthOnDay = "指定された銘柄が登録されていないか、\nその日付にはどの限月も取引されていません。";
+constexpr const char* kNotTogether = "指定された銘柄が登録されていないか、\n同時期に取引されていません。";
+constexpr const char* kSearchPrompt = "検索する日付を入力してください。";
+constexpr const char* kSearchTitle = "検索結果";
+
+// The templates in their order: the window kind's resource, its document and its view.
+struct TemplateSpec {
+    int resource;
+    DocumentKind kind;
+};
+constexpr TemplateSpec kTemplates[] = {
+    {FourPricesResource, DocumentKind::Single},   {AllMonthsResource, DocumentKind::Multi},
+    {MonthlyChartResource, DocumentKind::Multi},  {MonthlyChartResource, DocumentKind::Multi2},
+    {BlockResource, DocumentKind::Multi},         {Block2Resource, DocumentKind::Multi2},
+    {CandleChartResource, DocumentKind::Single},  {DualChartResource, DocumentKind::Dual},
+    {SearchResource, DocumentKind::Search},
+};
+
+// What the stand-in of a window kind not drawn yet names.
+std::string StandInName(int resource) {
+    switch (resource) {
+    case MonthlyChartResource:
+        return "全限月棒ｸﾞﾗﾌ";
+    case CandleChartResource:
+        return "ﾛｰｿｸ足";
+    case DualChartResource:
+        return "2銘柄ｻﾔ";
+    default:
+        return "検索結果";
+    }
+}
+
+std::unique_ptr<platform::ui::View> MakeView(const TemplateSpec& spec, SpreadDocument& document,
+                                             SpreadWindows& windows, ledra::Date day) {
+    switch (spec.resource) {
+    case FourPricesResource:
+        return std::make_unique<FourPricesTable>(*document.single());
+    case AllMonthsResource:
+        return std::make_unique<MonthlySpreadTable>(*document.multi(), windows);
+    case BlockResource:
+        return std::make_unique<SpreadBlockTable>(*document.multi(), windows, day);
+    case Block2Resource:
+        return std::make_unique<SpreadBlockTable2>(*document.multi2(), windows, day);
+    default:
+        return std::make_unique<StandInView>(StandInName(spec.resource));
+    }
+}
+
+} // namespace
+
+// A template of the program: its documents are never read from files; the program makes each
+// from the pending selection before it asks for the frame.
+class SpreadTemplate : public platform::ui::ViewTemplate {
+public:
+    SpreadTemplate(wxDocManager* manager, const TemplateSpec& spec, platform::ui::ViewTemplate::ViewFactory view,
+                   platform::ui::FrameFactory frame)
+        : ViewTemplate(manager, wxString::Format("%d", spec.resource), wxEmptyString, wxEmptyString,
+                       wxString::Format("%d", spec.resource), wxString::Format("%d", spec.resource),
+                       wxCLASSINFO(SpreadDocument), std::move(view), std::move(frame), wxTEMPLATE_INVISIBLE),
+          spec_(spec) {}
+
+    const TemplateSpec& spec() const { return spec_; }
+    wxDocument* NewDocument() { return DoCreateDocument(); }
+
+private:
+    const TemplateSpec& spec_;
+};
+
+CCorsprApp::CCorsprApp() : App(ProgramTitle) {}
+
+CCorsprApp& CCorsprApp::Get() {
+    return *static_cast<CCorsprApp*>(wxTheApp);
+}
+
+void CCorsprApp::SetStart(std::unique_ptr<platform::InstanceLock> lock) {
+    startLock = std::move(lock);
+}
+
+bool CCorsprApp::OnInit() {
+    if (!App::OnInit()) return false;
+    std::setlocale(LC_NUMERIC, "C");
+
+    manager_ = new wxDocManager;
+    for (const TemplateSpec& spec : kTemplates)
+        templates_.push_back(new SpreadTemplate(
+            manager_, spec,
+            [this, &spec](wxDocument& document) -> std::unique_ptr<platform::ui::View> {
+                return MakeView(spec, static_cast<SpreadDocument&>(document), *this, pending_.date1);
+            },
+            [this, &spec](wxDocument& document, platform::ui::DocView& view) -> wxWindow* {
+                return frame_ ? new CorsprMDIChildWnd(&document, view, frame_, spec.resource) : nullptr;
+            }));
+    untitled_.assign(templates_.size(), 0);
+
+    frame_ = new CMainFrame(manager_, profile());
+    if (!frame_->GetToolBar() || !frame_->GetStatusBar()) {
+        frame_->Destroy();
+        return false;
+    }
+    SetTopWindow(frame_);
+    frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame_) frame_ = nullptr;
+        event.Skip();
+    });
+    for (int command : {CmdFourPrices, CmdAllMonths, CmdBlock, CmdBlock2, CmdCandleChart, CmdDualChart, CmdSearch})
+        frame_->Bind(
+            wxEVT_MENU, [this, command](wxCommandEvent&) { OnOpeningCommand(command); }, platform::ui::wx_id(command));
+    frame_->Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnCloseAll(); }, platform::ui::wx_id(CmdCloseAll));
+    frame_->Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            RunActionList(frame_, profile(), [this](int command) { OnOpeningCommand(command); });
+        },
+        platform::ui::wx_id(CmdActionList));
+    frame_->Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(); }, platform::ui::wx_id(CmdAbout));
+    platform::ui::set_page_header_printer(
+        [this](platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info) { PrintPageHeader(canvas, info); });
+
+    // The first run writes the font it starts with.
+    if (profile().get_string(platform::ui::kFontSection, "FaceName").empty()) frame_->font_description().save(profile());
+
+    // Only the first start answers a second one.
+    if (startLock)
+        link_ = platform::ProgramLink::open(
+            InstanceName, {ProgramTitle},
+            [this](const platform::LinkRequest& request) -> platform::LinkAnswer {
+                if (request.kind == platform::LinkRequestKind::Raise) {
+                    OnSecondStart();
+                    return {1, {}};
+                }
+                if (request.kind == platform::LinkRequestKind::Quit) {
+                    platform::ui::end_modal_dialogs([this] {
+                        if (frame_) frame_->Close();
+                    });
+                    return {1, {}};
+                }
+                return {0, {}};
+            },
+            platform::ui::ui_thread_executor());
+
+    frame_->SendSizeEvent();
+    if (profile().get_int("Geometry", "Maximized", 0) != 0) frame_->Maximize();
+    frame_->Show();
+    frame_->Update();
+    if (frame_->GetClientWindow()) frame_->GetClientWindow()->SetFocus();
+    if (ActionListShowOnBoot(profile()))
+        CallAfter([this] {
+            if (frame_) RunActionList(frame_, profile(), [this](int command) { OnOpeningCommand(command); });
+        });
+    return true;
+}
+
+int CCorsprApp::OnExit() {
+    // Child windows are tabs here: the value is kept as it was read.
+    profile().write_int("Geometry", "ChildMaximized", profile().get_int("Geometry", "ChildMaximized", 0));
+    platform::ui::set_page_header_printer({});
+    link_.reset();
+    delete manager_;
+    manager_ = nullptr;
+    startLock.reset();
+    return App::OnExit();
+}
+
+int CCorsprApp::TemplateOf(int resource, DocumentKind kind) const {
+    for (std::size_t i = 0; i < templates_.size(); ++i)
+        if (templates_[i]->spec().resource == resource &&
+            (resource != MonthlyChartResource || templates_[i]->spec().kind == kind))
+            return static_cast<int>(i);
+    return -1;
+}
+
+SpreadDocument* CCorsprApp::CreateDocument(int index) {
+    SpreadTemplate* templ = templates_[index];
+    auto* document = dynamic_cast<SpreadDocument*>(templ->NewDocument());
+    if (!document) return nullptr;
+    wxBusyCursor wait;
+    if (!document->Open(templ->spec().kind, pending_)) {
+        delete document;
+        return nullptr;
+    }
+    document->SetDocumentTemplate(templ);
+    manager_->AddDocument(document);
+    if (templ->spec().kind == DocumentKind::Search)
+        document->SetTitle(to_wx(kSearchTitle + std::to_string(++untitled_[index])));
+    else
+        document->SetTitle(to_wx(document->EngineTitle()));
+    // The all-months and block tables open with their document's bar chart.
+    int companion = -1;
+    if (templ->spec().resource == AllMonthsResource || templ->spec().resource == BlockResource)
+        companion = TemplateOf(MonthlyChartResource, DocumentKind::Multi);
+    if (templ->spec().resource == Block2Resource) companion = TemplateOf(MonthlyChartResource, DocumentKind::Multi2);
+    if (companion >= 0) document->SetCompanion(NewFrame(*document, companion));
+    if (!NewFrame(*document, index)) {
+        // The companion takes the document along; without one it goes here.
+        if (document->GetViewsVector().empty()) {
+            manager_->RemoveDocument(document);
+            delete document;
+        } else {
+            document->DeleteAllViews();
+        }
+        return nullptr;
+    }
+    return document;
+}
+
+wxWindow* CCorsprApp::NewFrame(SpreadDocument& document, int index) {
+    if (index < 0) return nullptr;
+    document.SuspendAutoDelete(true);
+    wxView* view = templates_[index]->CreateView(&document, wxDOC_NEW);
+    document.SuspendAutoDelete(false);
+    if (!view) return nullptr;
+    wxWindow* frame = view->GetFrame();
+    if (frame) frame->Show();
+    // The tab takes its page's size before the table is laid out: a table opening at its last
+    // rows must know how many rows the page shows.
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
+    if (auto* shown = dynamic_cast<platform::ui::DocView*>(view)) shown->initial_update();
+    if (auto* child = dynamic_cast<wxMDIChildFrame*>(frame)) child->Activate();
+    if (auto* shown = dynamic_cast<platform::ui::DocView*>(view); shown && shown->window()) shown->window()->SetFocus();
+    return frame;
+}
+
+bool CCorsprApp::Open(int resource, const PendingSelection& pending) {
+    const int index = TemplateOf(resource, DocumentKind::Multi);
+    if (index < 0) return false;
+    pending_ = pending;
+    return CreateDocument(index) != nullptr;
+}
+
+std::optional<ledra::Date> CCorsprApp::AskDay(const std::string& prompt, const std::string& dateText) {
+    DayDialog dialog(frame_);
+    dialog.prompt = prompt;
+    dialog.date = ledra::Date(dateText.c_str());
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return dialog.date;
+}
+
+void CCorsprApp::Refuse(const std::string& text) {
+    platform::message_box(text, "", platform::MbButtons::Ok, platform::MbIcon::Warning);
+}
+
+void CCorsprApp::RunDocumentCommand(int command) {
+    if (!frame_) return;
+    if (auto* child = dynamic_cast<CorsprMDIChildWnd*>(frame_->GetActiveChild()))
+        if (child->GetDocument()) RunDocumentCommand(*child->GetDocument(), command, child->resource());
+}
+
+void CCorsprApp::RunDocumentCommand(wxDocument& base, int command, int resource) {
+    auto* document = dynamic_cast<SpreadDocument*>(&base);
+    if (!document) return;
+    switch (command) {
+    case CmdNewWindow: {
+        const int index = TemplateOf(resource, document->kind());
+        if (index >= 0) NewFrame(*document, index);
+        break;
+    }
+    case CmdCandleOfMonth:
+        pending_.lowerPane = LowerPane::VolumeChart;
+        NewFrame(*document, TemplateOf(CandleChartResource, document->kind()));
+        break;
+    case CmdFourPricesOfMonth:
+        NewFrame(*document, TemplateOf(FourPricesResource, document->kind()));
+        break;
+    case CmdTradeRatios: {
+        TradeRatioSelectionDlg dialog(frame_, profile());
+        if (DualFuturesDoc* dual = document->dual()) {
+            dialog.rules.name1 = dual->stock ? dual->stock->name() : "";
+            dialog.rules.name2 = dual->stock2 ? dual->stock2->name() : "";
+            dialog.rules.ratio1 = dual->ratio1;
+            dialog.rules.ratio2 = dual->ratio2;
+        } else if (MultiFuturesDoc2* multi = document->multi2()) {
+            dialog.rules.name1 = multi->futuresSpread->get_futures(0).name();
+            dialog.rules.name2 = multi->futuresSpread2->get_futures(0).name();
+            dialog.rules.ratio1 = multi->ratio1;
+            dialog.rules.ratio2 = multi->ratio2;
+        } else {
+            break;
+        }
+        if (dialog.ShowModal() != wxID_OK) break;
+        if (DualFuturesDoc* dual = document->dual()) {
+            dual->SetTradeRatios(dialog.rules.ratio1, dialog.rules.ratio2);
+        } else if (MultiFuturesDoc2* multi = document->multi2()) {
+            multi->ratio1 = dialog.rules.ratio1;
+            multi->ratio2 = dialog.rules.ratio2;
+        }
+        document->UpdateAllViews(nullptr, 0);
+        break;
+    }
+    case CmdSwap:
+        if (DualFuturesDoc* dual = document->dual()) dual->SwapContracts();
+        if (MultiFuturesDoc2* multi = document->multi2()) multi->SwapCommodities();
+        document->SyncTitle();
+        document->UpdateAllViews(nullptr, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void CCorsprApp::OnOpeningCommand(int command) {
+    if (!frame_) return;
+    const platform::Profile& settings = profile();
+    // Each command's dialog, made once: a refused selection reopens the same one.
+    SpreadSelectionDialog* dialog = nullptr;
+    std::function<void(PendingSelection&)> take;
+    int resource = 0;
+    const char* refusal = kUnregistered;
+    switch (command) {
+    case CmdFourPrices:
+    case CmdCandleChart: {
+        auto* contract = new ContractSelectionDlg(frame_, settings);
+        dialog = contract;
+        take = [contract, command](PendingSelection& pending) {
+            pending.code1 = contract->rules.code;
+            pending.date1 = contract->rules.month.date();
+            if (command == CmdCandleChart) pending.lowerPane = LowerPane::VolumeChart;
+        };
+        resource = command == CmdFourPrices ? FourPricesResource : CandleChartResource;
+        break;
+    }
+    case CmdAllMonths:
+    case CmdBlock: {
+        auto* codeDate = new CodeDateSelectionDlg(frame_, settings);
+        dialog = codeDate;
+        take = [codeDate](PendingSelection& pending) {
+            pending.code1 = codeDate->rules.code;
+            pending.date1 = codeDate->rules.date;
+        };
+        resource = command == CmdAllMonths ? AllMonthsResource : BlockResource;
+        refusal = kNoMonthOnDay;
+        break;
+    }
+    case CmdBlock2: {
+        auto* two = new TwoCommoditySelectionDlg(frame_, settings);
+        dialog = two;
+        take = [two](PendingSelection& pending) {
+            pending.code1 = two->rules.code1;
+            pending.code2 = two->rules.code2;
+            pending.date1 = two->rules.date;
+            pending.ratio1 = two->rules.ratio1;
+            pending.ratio2 = two->rules.ratio2;
+        };
+        resource = Block2Resource;
+        refusal = kNoMonthOnDay;
+        break;
+    }
+    case CmdDualChart: {
+        auto* pair = new ContractPairSelectionDlg(frame_, settings);
+        dialog = pair;
+        take = [pair](PendingSelection& pending) {
+            pending.code1 = pair->rules.code1;
+            pending.code2 = pair->rules.code2;
+            pending.date1 = pair->rules.month1.date();
+            pending.date2 = pair->rules.month2.date();
+            pending.ratio1 = pair->rules.ratio1;
+            pending.ratio2 = pair->rules.ratio2;
+            pending.markedPosition = -1;
+            pending.lowerPane = LowerPane::DualSpreadChart;
+        };
+        resource = DualChartResource;
+        refusal = kNotTogether;
+        break;
+    }
+    case CmdSearch: {
+        auto* period = new PeriodSelectionDlg(frame_, settings);
+        period->rules.prompt = kSearchPrompt;
+        dialog = period;
+        take = [period](PendingSelection& pending) {
+            pending.date1 = period->rules.first;
+            pending.date2 = period->rules.last;
+        };
+        resource = SearchResource;
+        refusal = NoTradingDayMessage;
+        break;
+    }
+    default:
+        return;
+    }
+    while (dialog->ShowModal() == wxID_OK) {
+        PendingSelection pending = pending_;
+        take(pending);
+        if (Open(resource, pending)) break;
+        Refuse(refusal);
+    }
+    dialog->Destroy();
+}
+
+void CCorsprApp::OnCloseAll() {
+    if (!manager_->CloseDocuments(false)) wxBell();
+}
+
+void CCorsprApp::OnSecondStart() {
+    if (!frame_) return;
+    if (frame_->IsIconized()) frame_->Iconize(false);
+    if (!frame_->IsMaximized()) frame_->Restore();
+    frame_->Raise();
+}
+
+void CCorsprApp::PrintPageHeader(platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info) {
+    std::string title;
+    if (frame_)
+        if (auto* child = dynamic_cast<wxDocMDIChildFrame*>(frame_->GetActiveChild()))
+            if (child->GetDocument()) title = platform::ui::from_wx(child->GetDocument()->GetUserReadableName());
+    PrintPageTitle(canvas, info, title);
+    PrintPageFooter(canvas, info);
+}
+
+void CCorsprApp::ShowAbout() {
+    wxDialog box(frame_, platform::ui::wx_id(kAboutBox), to_wx("ﾊﾞｰｼﾞｮﾝ情報"));
+    auto* body = new wxBoxSizer(wxVERTICAL);
+    body->Add(new wxStaticText(&box, wxID_ANY, to_wx(std::string(ProgramTitle) + " Version " + CORSPR_VERSION)), 0,
+              wxALL, 12);
+    body->Add(new wxButton(&box, wxID_OK, "OK"), 0, wxALIGN_CENTER | wxBOTTOM, 12);
+    box.SetSizerAndFit(body);
+    box.ShowModal();
+}
+
+} // namespace corspr

@@ -1,0 +1,180 @@
+#include "ui/main_frame.h"
+
+#include "rules/command_texts.h"
+#include "rules/program_title.h"
+#include "ui/spread_menus.h"
+#include "views/spread_commands.h"
+
+#include <platform/ui/command_ids.h>
+#include <platform/ui/font_dialog.h>
+#include <platform/ui/framework_texts.h>
+#include <platform/ui/grid/table_window.h>
+#include <platform/ui/wx_canvas.h>
+#include <platform/ui/wx_text.h>
+
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+namespace corspr {
+
+using platform::ui::FrameRect;
+using platform::ui::to_wx;
+using platform::ui::wx_id;
+
+namespace {
+
+constexpr const char* kGeometry = "Geometry";
+constexpr int kMissing = -0x7FFFFFFF;
+// Help contexts: the framework's resource base plus the resource of the window asking.
+constexpr unsigned long kHelpResourceBase = 0x20000;
+
+// The saved rectangle, kept on the screen; the toolkit's choice where nothing was saved.
+FrameRect SavedRect(const platform::Profile& profile, wxPoint& position) {
+    const wxSize screen = wxGetDisplaySize();
+    const int x = profile.get_int(kGeometry, "X", kMissing);
+    const int y = profile.get_int(kGeometry, "Y", kMissing);
+    const int width = profile.get_int(kGeometry, "Width", kMissing);
+    const int height = profile.get_int(kGeometry, "Height", kMissing);
+    FrameRect rect{x == kMissing ? 0 : x, y == kMissing ? 0 : y, width == kMissing ? 900 : width,
+                   height == kMissing ? 650 : height};
+    rect = platform::ui::corrected_rect(rect, screen.GetWidth(), screen.GetHeight());
+    position = wxPoint(x == kMissing ? wxDefaultCoord : rect.x, y == kMissing ? wxDefaultCoord : rect.y);
+    return rect;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
+    : profile_(profile), font_(platform::ui::FontDescription::load(profile_)),
+      viewFont_(platform::ui::view_font_of(font_)) {
+    wxPoint position;
+    const FrameRect rect = SavedRect(profile_, position);
+    Create(manager, nullptr, wxID_ANY, to_wx(ProgramTitle), position, wxSize(rect.width, rect.height),
+           wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
+    tracker_ = platform::ui::NormalRectTracker({GetPosition().x, GetPosition().y, rect.width, rect.height});
+    SetMenuBar(MakeMenuBar(MainResource));
+    platform::ui::track_menu_bar(this);
+    SetAcceleratorTable(MakeAccelerators(MainResource));
+    CreateBars();
+    platform::ui::TableWindow::SetFont(&viewFont_);
+
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    auto bind = [this](int command, auto handler) {
+        Bind(
+            wxEVT_MENU, [handler](wxCommandEvent&) { handler(); }, wx_id(command));
+    };
+    bind(CmdFont, [this] { OnFont(); });
+    for (int command : {CmdHelpTopics, CmdHelp, CmdContextHelp})
+        bind(command, [this, command] { OnHelp(command); });
+    bind(CmdToolBar, [this] {
+        if (GetToolBar()) GetToolBar()->Show(!GetToolBar()->IsShown());
+        SendSizeEvent();
+    });
+    bind(CmdStatusBar, [this] {
+        if (GetStatusBar()) GetStatusBar()->Show(!GetStatusBar()->IsShown());
+        SendSizeEvent();
+    });
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(GetToolBar() && GetToolBar()->IsShown()); },
+        wx_id(CmdToolBar));
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(GetStatusBar() && GetStatusBar()->IsShown()); },
+        wx_id(CmdStatusBar));
+    // GTK's children are tabs: cascading, tiling and arranging have nothing to do.
+    for (int command : {CmdCascade, CmdTile, CmdArrange})
+        bind(command, [] {});
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) { Track(event); });
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& event) { Track(event); });
+    Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& event) { Track(event); });
+    Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& event) { Track(event); });
+}
+
+CMainFrame::~CMainFrame() {
+    platform::ui::TableWindow::SetFont(nullptr);
+}
+
+void CMainFrame::CreateBars() {
+    wxToolBar* toolbar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);
+    toolbar->SetName(to_wx("Cor Spreadﾂｰﾙﾊﾞｰ"));
+    toolbar->SetToolBitmapSize(wxSize(16, 15));
+    for (int command : ToolbarCommands()) {
+        if (command == 0) {
+            toolbar->AddSeparator();
+            continue;
+        }
+        toolbar->AddTool(wx_id(command), to_wx(command_tip(command)), ToolPicture(command),
+                         to_wx(command_tip(command)), wxITEM_NORMAL);
+        const std::string prompt = command_prompt(command);
+        toolbar->SetToolLongHelp(wx_id(command), to_wx(prompt.substr(0, prompt.find('\n'))));
+    }
+    toolbar->Realize();
+    wxStatusBar* status = CreateStatusBar(1);
+    SetStatusBarPane(0);
+    status->SetStatusText(to_wx(platform::ui::framework_texts::Ready));
+    const wxFont font = platform::ui::to_wx_font(font_);
+    toolbar->SetFont(font);
+    status->SetFont(font);
+}
+
+void CMainFrame::SetStatusText(const std::string& text) {
+    if (wxStatusBar* status = GetStatusBar()) {
+        status->SetStatusText(to_wx(text));
+        status->Update();
+    }
+}
+
+void CMainFrame::ApplyFont() {
+    platform::ui::TableWindow::SetFont(&viewFont_);
+    for (wxDocument* document : GetDocumentManager()->GetDocumentsVector())
+        document->UpdateAllViews();
+    const wxFont font = platform::ui::to_wx_font(font_);
+    if (GetToolBar()) {
+        GetToolBar()->SetFont(font);
+        GetToolBar()->Refresh();
+    }
+    if (GetStatusBar()) GetStatusBar()->SetFont(font);
+    Layout();
+}
+
+void CMainFrame::OnFont() {
+    if (!platform::ui::choose_font(this, font_)) return;
+    viewFont_ = platform::ui::view_font_of(font_);
+    ApplyFont();
+    font_.save(profile_);
+}
+
+void CMainFrame::OnHelp(unsigned command) {
+    if (command == CmdHelpTopics) {
+        help_.request(platform::ui::HelpFinder, 0);
+        return;
+    }
+    unsigned long resource = MainResource;
+    if (auto* child = dynamic_cast<wxDocMDIChildFrame*>(GetActiveChild()))
+        if (child->GetDocument() && child->GetDocument()->GetDocumentTemplate())
+            resource = std::stoul(child->GetDocument()->GetDocumentTemplate()->GetDocumentName().ToStdString());
+    help_.request(platform::ui::HelpContext, kHelpResourceBase + resource);
+}
+
+void CMainFrame::Track(wxEvent& event) {
+    // Read once the event has passed: a window manager may announce the maximized size before
+    // the maximized state.
+    CallAfter([this] {
+        tracker_.on_maximize(IsMaximized());
+        tracker_.on_iconize(IsIconized());
+        tracker_.on_move(GetPosition().x, GetPosition().y);
+        tracker_.on_size(GetSize().x, GetSize().y);
+    });
+    event.Skip();
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    const FrameRect& normal = tracker_.normal();
+    profile_.write_int(kGeometry, "X", normal.x);
+    profile_.write_int(kGeometry, "Y", normal.y);
+    profile_.write_int(kGeometry, "Width", normal.width);
+    profile_.write_int(kGeometry, "Height", normal.height);
+    profile_.write_int(kGeometry, "Maximized", IsMaximized() ? 1 : 0);
+    event.Skip();
+}
+
+} // namespace corspr
