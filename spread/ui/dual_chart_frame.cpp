@@ -39,7 +39,7 @@ DualChartFrame::~DualChartFrame() {
     // The main window's status bar goes back to its idle prompt once this frame is gone.
     if (auto* main = dynamic_cast<CMainFrame*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr))
         main->CallAfter([main] { main->SetStatusText(IdlePrompt); });
-    delete lower_.get();
+    // A lower pane still on the document goes with the document's other views.
 }
 
 wxWindow* DualChartFrame::pane_parent() const {

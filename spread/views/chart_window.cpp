@@ -35,6 +35,11 @@ constexpr int AxisPenIndex = -1;
 ChartWindow::ChartWindow(const platform::Profile& profile, std::shared_ptr<ChartFrame> frame)
     : profile_(profile), frame_(std::move(frame)) {}
 
+ChartWindow::~ChartWindow() {
+    // The other pane lives on for a moment while the document deletes its views.
+    if (DualChartPanes* dual = frame_->dual()) dual->forget(this);
+}
+
 const platform::ui::Font* ChartWindow::set_font(const platform::ui::Font* font) {
     return std::exchange(chart_font(), font);
 }

@@ -29,6 +29,7 @@ public:
 
     // The frame is shared by the panes of a two-pane frame and outlives either of them.
     ChartWindow(const platform::Profile& profile, std::shared_ptr<ChartFrame> frame);
+    ~ChartWindow() override;
 
     // The font of every chart on screen; answers the previous one (none: the window's own).
     static const platform::ui::Font* set_font(const platform::ui::Font* font);

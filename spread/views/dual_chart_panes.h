@@ -22,6 +22,10 @@ public:
     // The panes, upper (0) and lower (1); a pane may be missing.
     void set_pane(int index, ChartWindow* pane) { panes_[index] = pane; }
     ChartWindow* pane(int index) const { return panes_[index]; }
+    void forget(const ChartWindow* pane) {
+        for (ChartWindow*& held : panes_)
+            if (held == pane) held = nullptr;
+    }
 
     // The period a pane of the document shows, given its own positions [begin, end): the first
     // pane that asks fixes it to its last year (all of it when shorter).
