@@ -6,6 +6,7 @@
 #include "engine/chart_pens.h"
 #include "views/chart_kinds.h"
 #include "views/dual_chart_panes.h"
+#include "views/monthly_charts.h"
 #include "views/price_charts.h"
 
 #include <platform/ui/recording_canvas.h>
@@ -464,6 +465,50 @@ TEST(DualChartPanes, PeriodOutsideTheDataGivesAnEmptyChart) {
     candles.update(nullptr, 1);
     EXPECT_EQ(candles.column_count(), 0);
     EXPECT_TRUE(only(draw(candles), Op::Rectangle).empty());
+}
+
+// --- the monthly chart beside the all-months table ---
+
+struct RecordingUpdates : DocumentViews {
+    std::vector<std::pair<const void*, long>> updates;
+    void UpdateAllViews(const void* sender, long hint) override { updates.push_back({sender, hint}); }
+};
+
+TEST(MonthlyChart, DoubleColumnsDateAboveAndTheCursorMovesTheDocumentsContract) {
+    MultiFuturesDoc doc;
+    RecordingUpdates views;
+    doc.SetViews(&views);
+    ASSERT_TRUE(doc.OnNewDocument(selection("512", Date(2025, 9, 15))));
+    FakeViewHost host;
+    host.top_level = false;
+    auto frame = std::make_shared<StatusFrame>();
+    MonthlyChartBar chart(test_profile(), frame, doc);
+    chart.attach(&host);
+    chart.initial_update();
+    EXPECT_EQ(chart.column_width(), 16);
+    EXPECT_EQ(chart.plot_top(), 19);
+    EXPECT_EQ(chart.column_count(), doc.futuresSpread->get_num_futures());
+    EXPECT_EQ(chart.cursor_column(), doc.currentIndex);
+    const auto calls = draw(chart);
+    // The day's date at the top left, squares at every contract that traded.
+    const auto texts = only(calls, Op::Text);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().text, "25/09/15");
+    EXPECT_EQ(texts.back().rect.left, 0);
+    EXPECT_EQ(texts.back().rect.top, 0);
+    EXPECT_EQ(static_cast<int>(only(calls, Op::Rectangle).size()), chart.column_count());
+    // Moving the cursor makes that contract current, the position unchanged, and updates the table.
+    const int position = doc.currentPosition;
+    views.updates.clear();
+    chart.set_cursor(2);
+    EXPECT_EQ(doc.currentIndex, 2);
+    EXPECT_EQ(doc.currentPosition, position);
+    ASSERT_EQ(views.updates.size(), 1u);
+    EXPECT_EQ(views.updates[0].first, &chart);
+    ASSERT_FALSE(frame->texts.empty());
+    std::ostringstream expected;
+    monthly_cursor_text(expected, *doc.futuresSpread, 2, position);
+    EXPECT_EQ(frame->texts.back(), expected.str());
 }
 
 } // namespace

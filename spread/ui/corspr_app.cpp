@@ -7,6 +7,7 @@
 #include "ui/main_frame.h"
 #include "ui/spread_dialogs.h"
 #include "views/dual_chart_panes.h"
+#include "views/monthly_charts.h"
 #include "views/page_decoration.h"
 #include "views/price_charts.h"
 #include "views/spread_tables.h"
@@ -76,6 +77,14 @@ std::shared_ptr<DualPaneFrame> MakePaneFrame() {
     });
 }
 
+// The frame of a chart standing alone: its read-out goes to the main window's status bar.
+class StatusChartFrame : public ChartFrame {
+public:
+    void SetStatusText(const std::string& text) override {
+        if (auto* main = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow())) main->SetStatusText(text);
+    }
+};
+
 // The lower pane of a chart window, sharing the upper pane's frame: the volume under the candles,
 // the spread under two contracts' closes.
 std::unique_ptr<platform::ui::View> MakeLowerPane(platform::ui::DocView& upper, SpreadDocument& document,
@@ -92,6 +101,14 @@ std::unique_ptr<platform::ui::View> MakeView(const TemplateSpec& spec, SpreadDoc
                                              SpreadWindows& windows, ledra::Date day) {
     const PendingSelection& pending = CCorsprApp::Get().pending();
     switch (spec.resource) {
+    case MonthlyChartResource:
+        if (MultiFuturesDoc2* two = document.multi2())
+            return std::make_unique<MonthlyChartBar2>(CCorsprApp::Get().profile(), std::make_shared<StatusChartFrame>(),
+                                                      *two);
+        if (MultiFuturesDoc* one = document.multi())
+            return std::make_unique<MonthlyChartBar>(CCorsprApp::Get().profile(), std::make_shared<StatusChartFrame>(),
+                                                     *one);
+        break;
     case CandleChartResource:
         if (document.single())
             return std::make_unique<FourPricesChart>(CCorsprApp::Get().profile(), MakePaneFrame(), *document.single());
