@@ -87,10 +87,11 @@ public:
 
 // The lower pane of a chart window, sharing the upper pane's frame: the volume under the candles,
 // the spread under two contracts' closes.
-std::unique_ptr<platform::ui::View> MakeLowerPane(platform::ui::DocView& upper, SpreadDocument& document,
-                                                  const PendingSelection& pending) {
+std::unique_ptr<platform::ui::View> MakeLowerPane(int resource, platform::ui::DocView& upper,
+                                                  SpreadDocument& document, const PendingSelection& pending) {
     auto* chart = dynamic_cast<ChartWindow*>(&upper.view());
-    if (!chart) return nullptr;
+    if (!chart || !document.single() || (resource != CandleChartResource && resource != DualChartResource))
+        return nullptr;
     const platform::Profile& profile = CCorsprApp::Get().profile();
     if (DualFuturesDoc* dual = document.dual())
         return std::make_unique<DualSpreadChart>(profile, chart->frame_link(), *dual, pending.markedPosition);
@@ -176,7 +177,7 @@ bool CCorsprApp::OnInit() {
             [this, &spec](wxDocument& document, platform::ui::DocView& view) -> wxWindow* {
                 if (!frame_) return nullptr;
                 if (std::unique_ptr<platform::ui::View> lower =
-                        MakeLowerPane(view, static_cast<SpreadDocument&>(document), pending_))
+                        MakeLowerPane(spec.resource, view, static_cast<SpreadDocument&>(document), pending_))
                     return (new DualChartFrame(&document, view, frame_, spec.resource, std::move(lower)))
                         ->pane_parent();
                 return new CorsprMDIChildWnd(&document, view, frame_, spec.resource);
