@@ -74,6 +74,7 @@ void BM_AllMonthsTables(benchmark::State& state) {
             table.WriteTable(out, true);
         });
         benchmark::DoNotOptimize(buffer.written);
+        state.counters["bytes"] = static_cast<double>(buffer.written);
     }
 }
 BENCHMARK(BM_AllMonthsTables)->Unit(benchmark::kMillisecond);
@@ -95,6 +96,7 @@ void BM_BlockTablesOfEveryDay(benchmark::State& state) {
             }
         });
         benchmark::DoNotOptimize(buffer.written);
+        state.counters["bytes"] = static_cast<double>(buffer.written);
     }
 }
 BENCHMARK(BM_BlockTablesOfEveryDay)->Unit(benchmark::kMillisecond);

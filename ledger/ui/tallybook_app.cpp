@@ -14,6 +14,7 @@
 #include <platform/ui/command_ids.h>
 #include <platform/ui/doc_view.h>
 #include <platform/ui/framework_texts.h>
+#include <platform/ui/instance_hand_over.h>
 #include <platform/ui/recent_files.h>
 #include <platform/ui/wx_text.h>
 
@@ -141,20 +142,12 @@ bool CTallybookApp::OnInit() {
 
     // Only the first start answers a second one.
     if (startLock)
-        link_ = platform::ProgramLink::open(
-            kInstanceName, {kFrameCaption},
-            [this](const platform::LinkRequest& request) -> platform::LinkAnswer {
-                if (request.kind == platform::LinkRequestKind::Raise) {
-                    OnSecondStart();
-                    return {1, {}};
-                }
-                if (request.kind == platform::LinkRequestKind::Quit) {
-                    platform::ui::end_modal_dialogs([this] {
-                        if (frame_) frame_->Close();
-                    });
-                    return {1, {}};
-                }
-                return {0, {}};
+        link_ = platform::ui::open_raise_link(
+            kInstanceName, kFrameCaption, [this] { platform::ui::restore_and_raise(frame_); },
+            [this] {
+                platform::ui::end_modal_dialogs([this] {
+                    if (frame_) frame_->Close();
+                });
             },
             platform::ui::ui_thread_executor());
 
@@ -186,13 +179,6 @@ bool CTallybookApp::OnInit() {
 
 bool CTallybookApp::Open(const std::string& path) {
     return manager_ && manager_->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT) != nullptr;
-}
-
-void CTallybookApp::OnSecondStart() {
-    if (!frame_) return;
-    if (frame_->IsIconized()) frame_->Iconize(false);
-    if (!frame_->IsMaximized()) frame_->Restore();
-    frame_->Raise();
 }
 
 int CTallybookApp::OnExit() {

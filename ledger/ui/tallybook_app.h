@@ -26,9 +26,6 @@ public:
     int OnExit() override;
 
 private:
-    // The first start's side of a second start: the main window restored unless maximized and
-    // brought to the front.
-    void OnSecondStart();
     bool Open(const std::string& path);
 
     wxDocManager* manager_ = nullptr;

@@ -5,6 +5,7 @@
 #include "ui/tallybook_app.h"
 
 #include <platform/program_link.h>
+#include <platform/ui/instance_hand_over.h>
 #include <platform/standard_descriptors.h>
 
 #include <wx/init.h>
@@ -26,17 +27,15 @@ int main(int argc, char** argv) {
         std::fputs("usage: tallybook [FILE]\n", stderr);
         return 1;
     }
-    auto lock = platform::InstanceLock::acquire(tallybook::kInstanceName);
-    if (!lock)
-        if (auto first = platform::find_program_by_name(tallybook::kInstanceName))
-            if (platform::raise_program(*first, kAnswerMs)) return 0;
+    platform::ui::RaiseStart start = platform::ui::lock_or_raise(tallybook::kInstanceName, kAnswerMs);
+    if (start.raised) return 0;
     std::string file;
     if (argc == 2 && argv[1][0] != '\0') {
         std::error_code error;
         file = std::filesystem::absolute(argv[1], error).string();
         if (error) file = argv[1];
     }
-    tallybook::CTallybookApp::SetStart(file, std::move(lock));
+    tallybook::CTallybookApp::SetStart(file, std::move(start.lock));
     // The toolkit sees no argument of ours: a file named like one of its options stays a file.
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};

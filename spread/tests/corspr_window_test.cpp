@@ -26,7 +26,9 @@ const std::string kLauncher = "CorMenu - Corvane  相場アプリケーション
 const std::string kContractDialog = "銘柄選択";
 const std::string kActionList = "ｱｸｼｮﾝﾘｽﾄ";
 const char* kProfileKey = "Software\\Corvane\\Cor Spread";
-constexpr int kFourPrices = 32773, kExit = 57665, kOk = 1, kCancel = 2;
+constexpr int kFourPrices = 32773, kAllMonths = 32774, kExit = 57665, kOk = 1, kCancel = 2;
+constexpr int kBlockOfDay = 32839, kFourPricesOfMonth = 32810, kCandleOfMonth = 32809, kHelp = 57670;
+constexpr int kDate = 1057;
 constexpr int kCode = 1000, kFutures = 1060, kMonth = 1057, kShowOnBoot = 1031, kList = 1032;
 
 void pause(int ms) {
@@ -137,8 +139,12 @@ TEST_F(CorsprAsAUser, TheFourPricesOfATypedContractOpenAtTheirLastRows) {
     ASSERT_TRUE(session.click_control(program, kActionList, kCancel));
     ASSERT_TRUE(program.wait_until_gone(kActionList));
     // The first run wrote its font.
-    EXPECT_EQ(platform::settings::get_string(platform::Hive::User, std::string(kProfileKey) + "\\Font", "FaceName"),
-              "ＭＳ Ｐゴシック");
+    const platform::Profile settings("Cor Spread");
+    EXPECT_EQ(settings.get_string("Font", "FaceName"), "ＭＳ Ｐゴシック");
+    EXPECT_EQ(settings.get_int("Font", "PointSize", -1), 90);
+    EXPECT_EQ(settings.get_int("Font", "Weight", -1), 0);
+    EXPECT_EQ(settings.get_int("Font", "Italic", -1), 0);
+    EXPECT_EQ(settings.get_int("Font", "CharSet", -1), 1);
 
     choose_from_menu(session, program, "t", kFourPrices);
     ASSERT_TRUE(program.wait_for_window(kContractDialog));
@@ -169,6 +175,48 @@ TEST_F(CorsprAsAUser, TheFourPricesOfATypedContractOpenAtTheirLastRows) {
     EXPECT_EQ(second.wait_exit(), 0) << second.errors().substr(0, 3000);
     EXPECT_EQ(read_file(platform::settings::hive_file(platform::Hive::User)), profile);
     EXPECT_TRUE(program.wait_for_window(kMain, 1000));
+
+    exit_through_menu(session, program);
+    no_faults(session);
+}
+
+TEST_F(CorsprAsAUser, AllMonthsOpenTheBlockOfADayThatStepsWithShiftDown) {
+    platform::Profile("Cor Spread").write_string("ActionList", "ShowOnBoot", "no");
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = session.start("corspr");
+    ASSERT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
+    pause(500);
+    EXPECT_FALSE(program.wait_for_window(kActionList, 500));
+
+    choose_from_menu(session, program, "t", kAllMonths);
+    ASSERT_TRUE(program.wait_for_window(kContractDialog));
+    pause(300);
+    type_into(session, program, kContractDialog, kCode, "5 1 2");
+    type_into(session, program, kContractDialog, kDate, "2 5 slash 0 6 slash 1 6");
+    ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
+    ASSERT_TRUE(program.wait_until_gone(kContractDialog));
+    pause(1000);
+
+    // The keyboard's context menu: menu 142.
+    session.press_keys("Menu");
+    std::vector<int> commands;
+    for (const auto& item : program.wait_for_menu())
+        commands.push_back(item.separator ? 0 : item.command);
+    EXPECT_EQ(commands, (std::vector<int>{kBlockOfDay, kFourPricesOfMonth, kCandleOfMonth, 0, kHelp}));
+    session.press_keys("Escape");
+    pause(300);
+
+    // Enter opens the block of the selected day; Shift+Down shows the next day.
+    session.press_keys("Return");
+    pause(1500);
+    session.press_keys("shift+Down");
+    pause(1000);
+    auto main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    const std::string reference =
+        platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "spread/tests/references/corspr_block_next_day.png");
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), reference), "");
 
     exit_through_menu(session, program);
     no_faults(session);

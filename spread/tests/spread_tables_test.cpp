@@ -73,6 +73,16 @@ struct Tables : ::testing::Test {
 
     void SetUp() override { host.top_level = false; }
 
+    // The contract of a code delivering in a month.
+    static std::unique_ptr<SingleFuturesDoc> contract(const char* code, Date delivery) {
+        auto doc = std::make_unique<SingleFuturesDoc>();
+        PendingSelection pending;
+        pending.code1 = StockCode(code);
+        pending.date1 = delivery;
+        EXPECT_TRUE(doc->OnNewDocument(pending));
+        return doc;
+    }
+
     std::unique_ptr<MultiFuturesDoc> all_months(Date date) {
         auto doc = std::make_unique<MultiFuturesDoc>();
         PendingSelection pending;
@@ -85,12 +95,9 @@ struct Tables : ::testing::Test {
 };
 
 TEST_F(Tables, FourPricesExportOneLinePerDayOldestFirst) {
-    SingleFuturesDoc doc;
-    PendingSelection pending;
-    pending.code1 = StockCode("512");
-    pending.date1 = market::delivery(2025, 7);
-    ASSERT_TRUE(doc.OnNewDocument(pending));
-    FourPricesTable table(doc);
+    auto doc = contract("512", market::delivery(2025, 7));
+    ASSERT_TRUE(doc->stock);
+    FourPricesTable table(*doc);
     table.attach(&host);
     table.initial_update();
     const std::string text = export_text(table);
@@ -99,18 +106,15 @@ TEST_F(Tables, FourPricesExportOneLinePerDayOldestFirst) {
     std::size_t lines = 0;
     for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
         ++lines;
-    EXPECT_EQ(static_cast<int>(lines), doc.stock->end() - doc.stock->begin());
+    EXPECT_EQ(static_cast<int>(lines), doc->stock->end() - doc->stock->begin());
     // The newest rows show first.
     EXPECT_EQ(table.GetFirstRow(), table.GetRowCount() - table.GetPageRows());
 }
 
 TEST_F(Tables, FourPricesDrawTheCellsOfTheLastRows) {
-    SingleFuturesDoc doc;
-    PendingSelection pending;
-    pending.code1 = StockCode("514");
-    pending.date1 = market::delivery(2025, 12);
-    ASSERT_TRUE(doc.OnNewDocument(pending));
-    FourPricesTable table(doc);
+    auto doc = contract("514", market::delivery(2025, 12));
+    ASSERT_TRUE(doc->stock);
+    FourPricesTable table(*doc);
     table.attach(&host);
     table.initial_update();
     platform::ui::RecordingCanvas canvas;
@@ -276,13 +280,10 @@ TEST_F(Tables, TwoCommodityBlockRatioCellRunsTheTradeRatios) {
     EXPECT_EQ(table.GetPosition(), market::pos(Date(2025, 6, 17)));
 }
 
-TEST_F(Tables, TablesPrintTitleFooterAndRowsPerPage) {
-    SingleFuturesDoc doc;
-    PendingSelection pending;
-    pending.code1 = StockCode("512");
-    pending.date1 = market::delivery(2025, 7);
-    ASSERT_TRUE(doc.OnNewDocument(pending));
-    FourPricesTable table(doc);
+TEST_F(Tables, PrintingFitsRowsToThePageWithAtLeastOneAPage) {
+    auto doc = contract("512", market::delivery(2025, 7));
+    ASSERT_TRUE(doc->stock);
+    FourPricesTable table(*doc);
     table.attach(&host);
     table.initial_update();
     platform::ui::RecordingCanvas printer;

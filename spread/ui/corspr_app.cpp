@@ -17,6 +17,7 @@
 #include <platform/ui/command_ids.h>
 #include <platform/ui/doc_view.h>
 #include <platform/ui/font_description.h>
+#include <platform/ui/instance_hand_over.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/button.h>
@@ -215,20 +216,12 @@ bool CCorsprApp::OnInit() {
 
     // Only the first start answers a second one.
     if (startLock)
-        link_ = platform::ProgramLink::open(
-            InstanceName, {ProgramTitle},
-            [this](const platform::LinkRequest& request) -> platform::LinkAnswer {
-                if (request.kind == platform::LinkRequestKind::Raise) {
-                    OnSecondStart();
-                    return {1, {}};
-                }
-                if (request.kind == platform::LinkRequestKind::Quit) {
-                    platform::ui::end_modal_dialogs([this] {
-                        if (frame_) frame_->Close();
-                    });
-                    return {1, {}};
-                }
-                return {0, {}};
+        link_ = platform::ui::open_raise_link(
+            InstanceName, ProgramTitle, [this] { platform::ui::restore_and_raise(frame_); },
+            [this] {
+                platform::ui::end_modal_dialogs([this] {
+                    if (frame_) frame_->Close();
+                });
             },
             platform::ui::ui_thread_executor());
 
@@ -484,13 +477,6 @@ void CCorsprApp::OnOpeningCommand(int command) {
 
 void CCorsprApp::OnCloseAll() {
     if (!manager_->CloseDocuments(false)) wxBell();
-}
-
-void CCorsprApp::OnSecondStart() {
-    if (!frame_) return;
-    if (frame_->IsIconized()) frame_->Iconize(false);
-    if (!frame_->IsMaximized()) frame_->Restore();
-    frame_->Raise();
 }
 
 void CCorsprApp::PrintPageHeader(platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info) {

@@ -54,7 +54,6 @@ private:
     // The opening commands of the main window: their dialog until a window opens or Cancel.
     void OnOpeningCommand(int command);
     void OnCloseAll();
-    void OnSecondStart();
     void ShowAbout();
     void PrintPageHeader(platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info);
 

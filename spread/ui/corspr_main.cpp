@@ -4,8 +4,8 @@
 #include "rules/program_title.h"
 #include "ui/corspr_app.h"
 
-#include <platform/program_link.h>
 #include <platform/standard_descriptors.h>
+#include <platform/ui/instance_hand_over.h>
 
 #include <wx/init.h>
 
@@ -19,11 +19,9 @@ constexpr int kAnswerMs = 5000;
 
 int main(int argc, char** argv) {
     platform::ensure_standard_descriptors();
-    auto lock = platform::InstanceLock::acquire(corspr::InstanceName);
-    if (!lock)
-        if (auto first = platform::find_program_by_name(corspr::InstanceName))
-            if (platform::raise_program(*first, kAnswerMs)) return 0;
-    corspr::CCorsprApp::SetStart(std::move(lock));
+    platform::ui::RaiseStart start = platform::ui::lock_or_raise(corspr::InstanceName, kAnswerMs);
+    if (start.raised) return 0;
+    corspr::CCorsprApp::SetStart(std::move(start.lock));
     // The program takes no command line.
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};

@@ -152,7 +152,7 @@ void RunActionList(wxWindow* parent, const platform::Profile& profile, std::func
     auto* left = new wxBoxSizer(wxVERTICAL);
     left->Add(make.Label(0, "あなたのやりたいことを下の一覧から選択し、実行ボタンを押してください。"), 0, wxBOTTOM, 6);
     wxListBox* list = make.List(action_ids::List);
-    list->SetMinSize(wxSize(360, 120));
+    list->SetMinSize(wxSize(360, 160));
     left->Add(list, 1, wxEXPAND | wxBOTTOM, 6);
     left->Add(make.Check(action_ids::ShowOnBoot, "起動時にこのﾀﾞｲｱﾛｸﾞﾎﾞｯｸｽを表示(&S)"));
     top->Add(left, 1, wxEXPAND | wxALL, 10);

@@ -66,15 +66,16 @@ const std::map<int, const char*>& MenuTexts() {
     return texts;
 }
 
-// A menu label as wx shows it: the accelerator column is only shown, never parsed into a key
-// (the keys are the accelerator table's), so it follows a tab wx does not read as one.
+// A menu label as wx shows it. The keys after the tab are the accelerator table's; wx would take
+// "Enter" as a key of the menu (stealing it from the tables) and cannot read "Shift + Down", so
+// those are only shown, in brackets.
 wxString Label(int command) {
     std::string text = MenuTexts().at(command);
     const auto tab = text.find('\t');
     if (tab == std::string::npos) return to_wx(text);
     const std::string keys = text.substr(tab + 1);
+    if (keys != "Enter" && keys.find(' ') == std::string::npos) return to_wx(text);
     text.resize(tab);
-    // Two spaces keep the column apart without wx taking "Enter" or "Shift + Down" as a key.
     return to_wx(text + "  (" + keys + ")");
 }
 

@@ -270,6 +270,13 @@ ProgramLink::Executor ui_thread_executor() {
     };
 }
 
+void restore_and_raise(wxTopLevelWindow* window) {
+    if (!window) return;
+    if (window->IsIconized()) window->Iconize(false);
+    if (!window->IsMaximized()) window->Restore();
+    window->Raise();
+}
+
 void raise_visible_windows() {
     for (wxWindow* w : wxTopLevelWindows) {
         auto* top = dynamic_cast<wxTopLevelWindow*>(w);

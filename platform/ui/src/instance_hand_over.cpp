@@ -37,4 +37,30 @@ std::unique_ptr<platform::ProgramLink> open_hand_over_link(const std::string& in
         std::move(executor));
 }
 
+RaiseStart lock_or_raise(const std::string& instance_name, int answer_ms) {
+    if (auto lock = platform::InstanceLock::acquire(instance_name)) return {false, std::move(lock)};
+    if (auto running = platform::find_program_by_name(instance_name))
+        if (platform::raise_program(*running, answer_ms)) return {true, nullptr};
+    return {};
+}
+
+std::unique_ptr<platform::ProgramLink> open_raise_link(const std::string& instance_name, const std::string& title,
+                                                       std::function<void()> raise, std::function<void()> quit,
+                                                       platform::ProgramLink::Executor executor) {
+    return platform::ProgramLink::open(
+        instance_name, {title},
+        [raise = std::move(raise), quit = std::move(quit)](const platform::LinkRequest& request) {
+            if (request.kind == platform::LinkRequestKind::Raise) {
+                raise();
+                return platform::LinkAnswer{1, {}};
+            }
+            if (request.kind == platform::LinkRequestKind::Quit) {
+                quit();
+                return platform::LinkAnswer{1, {}};
+            }
+            return platform::LinkAnswer{0, {}};
+        },
+        std::move(executor));
+}
+
 } // namespace platform::ui

@@ -72,6 +72,10 @@ ProgramLink::Executor ui_thread_executor();
 // compositor may refuse to raise; without a window manager (Xvfb) stacking does not change.
 void raise_visible_windows();
 
+// A second start's request: the window restored unless maximized (de-iconised first) and
+// brought to the front.
+void restore_and_raise(wxTopLevelWindow* window);
+
 // A tray may be missing (Xvfb, some desktops).
 bool tray_available();
 

@@ -32,4 +32,20 @@ std::unique_ptr<platform::ProgramLink> open_hand_over_link(const std::string& in
                                                            std::function<void()> quit,
                                                            platform::ProgramLink::Executor executor);
 
+// The same for a program that takes no file. A start that finds the program running asks it to
+// come to the front and ends when it answers that it did (`raised`); a running program that does
+// not answer within `answer_ms` leaves this start running on as a further instance, without the
+// lock.
+struct RaiseStart {
+    bool raised = false;
+    std::unique_ptr<platform::InstanceLock> lock;
+};
+RaiseStart lock_or_raise(const std::string& instance_name, int answer_ms);
+
+// The running program's side of lock_or_raise: `raise` on the UI thread for each later start, and
+// `quit` for a request to end.
+std::unique_ptr<platform::ProgramLink> open_raise_link(const std::string& instance_name, const std::string& title,
+                                                       std::function<void()> raise, std::function<void()> quit,
+                                                       platform::ProgramLink::Executor executor);
+
 } // namespace platform::ui
