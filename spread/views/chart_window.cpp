@@ -67,10 +67,16 @@ int ChartWindow::date_label(std::ostream&, int) {
 void ChartWindow::make_pen(Canvas& dc, int index, bool printing) {
     const char* key = pen_key(index);
     if (!key) return;
-    const std::string stored = profile_.get_string(PenSection, key);
-    bool write_back = false;
-    const ChartPen pen = pen_from_profile(index, stored.empty() ? nullptr : &stored, write_back);
-    if (write_back) profile_.write_string(PenSection, key, format_pen(pen));
+    // Read once per update: a paint selects the scale and label pens once a grid line.
+    auto it = pens_.find(index);
+    if (it == pens_.end()) {
+        const std::string stored = profile_.get_string(PenSection, key);
+        bool write_back = false;
+        const ChartPen read = pen_from_profile(index, stored.empty() ? nullptr : &stored, write_back);
+        if (write_back) profile_.write_string(PenSection, key, format_pen(read));
+        it = pens_.emplace(index, read).first;
+    }
+    const ChartPen& pen = it->second;
     const PenStyle& line = printing ? pen.print : pen.screen;
     dc.set_pen(platform::ui::pen_style_of(line.style), std::max(line.width, 0), line.colour & 0xFFFFFF);
     if (index >= 0) dc.set_brush(line.colour & 0xFFFFFF);
@@ -91,6 +97,7 @@ void ChartWindow::apply_size() {
 }
 
 void ChartWindow::update_chart(bool reset) {
+    pens_.clear();
     measure_text();
     column_width_ = ScreenColumnWidth;
     extra_bottom_ = 0;

@@ -7,11 +7,13 @@
 //
 // GTK 3 has no XOR drawing: moving the cursor repaints the strips of the old and the new cursor
 // and every paint draws the cursor last.
+#include "engine/chart_pens.h"
 #include "views/chart_frame.h"
 
 #include <platform/settings_store.h>
 #include <platform/ui/view.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -143,6 +145,7 @@ private:
     int left_margin_ = 2;
     int bottom_margin_ = 2;
     std::optional<Layout> saved_;
+    std::map<int, ChartPen> pens_;
     int columns_per_row_ = 1;
     int rows_per_page_ = 1;
     bool cursor_shown_ = true;
