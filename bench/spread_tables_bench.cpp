@@ -108,16 +108,21 @@ BENCHMARK(BM_BlockTablesOfEveryDay)->Unit(benchmark::kMillisecond);
 // below, the period, grid, labels, series and cursor of both panes painted as one repaint does.
 constexpr int ChartColumns = 2560;
 
+// One series over every column of the chart, in a value range.
+void chart_range(int& series, int& columns, double& minimum, double& maximum, double low, double high) {
+    series = 1;
+    columns = ChartColumns;
+    minimum = low;
+    maximum = high;
+}
+
 class BenchCandles : public corspr::CandleChart {
 public:
     using CandleChart::CandleChart;
 
 protected:
     void get_range(int& series, int& columns, double& minimum, double& maximum) override {
-        series = 1;
-        columns = ChartColumns;
-        minimum = 900;
-        maximum = 1600;
+        chart_range(series, columns, minimum, maximum, 900, 1600);
     }
     int date_label(std::ostream& text, int column) override {
         if (column % 21 == 0) return 2;
@@ -140,10 +145,7 @@ public:
 
 protected:
     void get_range(int& series, int& columns, double& minimum, double& maximum) override {
-        series = 1;
-        columns = ChartColumns;
-        minimum = 0;
-        maximum = 12345;
+        chart_range(series, columns, minimum, maximum, 0, 12345);
     }
     bool get_value(double& value, int, int column) override {
         value = 100 + column % 12000;
