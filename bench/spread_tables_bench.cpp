@@ -1,10 +1,13 @@
 // The spread program's tables over a market of 8,192 trading days: every cell of the all-months
 // table of every block of contract months, and every cell of the spread block on every day, as an
-// export or a full repaint writes them.
+// export or a full repaint writes them; and a two-pane chart window painted whole.
 #include "bench_market.h"
+#include "views/chart_kinds.h"
+#include "views/dual_chart_panes.h"
 #include "views/spread_tables.h"
 
 #include <ledra/stock.h>
+#include <platform/ui/recording_canvas.h>
 #include <testing/fake_view_host.h>
 
 #include <benchmark/benchmark.h>
@@ -100,6 +103,77 @@ void BM_BlockTablesOfEveryDay(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BlockTablesOfEveryDay)->Unit(benchmark::kMillisecond);
+
+// A two-pane chart window of 2,560 columns (the whole window of a contract): candles above, bars
+// below, the period, grid, labels, series and cursor of both panes painted as one repaint does.
+constexpr int ChartColumns = 2560;
+
+// One series over every column of the chart, in a value range.
+void chart_range(int& series, int& columns, double& minimum, double& maximum, double low, double high) {
+    series = 1;
+    columns = ChartColumns;
+    minimum = low;
+    maximum = high;
+}
+
+class BenchCandles : public corspr::CandleChart {
+public:
+    using CandleChart::CandleChart;
+
+protected:
+    void get_range(int& series, int& columns, double& minimum, double& maximum) override {
+        chart_range(series, columns, minimum, maximum, 900, 1600);
+    }
+    int date_label(std::ostream& text, int column) override {
+        if (column % 21 == 0) return 2;
+        if (column % 21 == 10) text << "25/09";
+        return 0;
+    }
+    bool get_value(double&, int, int) override { return false; }
+    bool get_four_prices(double& open, double& high, double& low, double& close, int column) override {
+        open = 1000 + column % 500;
+        close = open + (column % 3) - 1;
+        high = open + 5;
+        low = open - 5;
+        return true;
+    }
+};
+
+class BenchBars : public corspr::BarChart {
+public:
+    using BarChart::BarChart;
+
+protected:
+    void get_range(int& series, int& columns, double& minimum, double& maximum) override {
+        chart_range(series, columns, minimum, maximum, 0, 12345);
+    }
+    bool get_value(double& value, int, int column) override {
+        value = 100 + column % 12000;
+        return true;
+    }
+};
+
+void BM_TwoPaneChartPainted(benchmark::State& state) {
+    const platform::Profile profile("Cor Spread");
+    auto frame = std::make_shared<corspr::DualPaneFrame>(nullptr);
+    BenchCandles upper(profile, frame);
+    BenchBars lower(profile, frame);
+    frame->panes.set_pane(0, &upper);
+    frame->panes.set_pane(1, &lower);
+    testing_support::FakeViewHost host0, host1;
+    host0.client = host1.client = {ChartColumns * 8 + 200, 300};
+    upper.attach(&host0);
+    lower.attach(&host1);
+    upper.initial_update();
+    lower.initial_update();
+    for (auto _ : state) {
+        platform::ui::RecordingCanvas canvas;
+        upper.OnDraw(canvas);
+        lower.OnDraw(canvas);
+        benchmark::DoNotOptimize(canvas.calls.size());
+    }
+}
+BENCHMARK(BM_TwoPaneChartPainted)->Unit(benchmark::kMillisecond);
 
 std::string text(sys_days d) {
     year_month_day ymd(d);

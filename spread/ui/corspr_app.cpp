@@ -3,9 +3,13 @@
 #include "rules/action_list.h"
 #include "rules/program_title.h"
 #include "ui/child_frame.h"
+#include "ui/dual_chart_frame.h"
 #include "ui/main_frame.h"
 #include "ui/spread_dialogs.h"
+#include "views/dual_chart_panes.h"
+#include "views/monthly_charts.h"
 #include "views/page_decoration.h"
+#include "views/price_charts.h"
 #include "views/spread_tables.h"
 #include "views/stand_in_view.h"
 
@@ -67,9 +71,55 @@ std::string StandInName(int resource) {
     }
 }
 
+// The frame both panes of a chart window share: its read-out goes to the main window's status bar.
+std::shared_ptr<DualPaneFrame> MakePaneFrame() {
+    return std::make_shared<DualPaneFrame>([](const std::string& text) {
+        if (auto* main = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow())) main->SetStatusText(text);
+    });
+}
+
+// The frame of a chart standing alone: its read-out goes to the main window's status bar.
+class StatusChartFrame : public ChartFrame {
+public:
+    void SetStatusText(const std::string& text) override {
+        if (auto* main = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow())) main->SetStatusText(text);
+    }
+};
+
+// The lower pane of a chart window, sharing the upper pane's frame: the volume under the candles,
+// the spread under two contracts' closes.
+std::unique_ptr<platform::ui::View> MakeLowerPane(int resource, platform::ui::DocView& upper,
+                                                  SpreadDocument& document, const PendingSelection& pending) {
+    auto* chart = dynamic_cast<ChartWindow*>(&upper.view());
+    if (!chart || !document.single() || (resource != CandleChartResource && resource != DualChartResource))
+        return nullptr;
+    const platform::Profile& profile = CCorsprApp::Get().profile();
+    if (DualFuturesDoc* dual = document.dual())
+        return std::make_unique<DualSpreadChart>(profile, chart->frame_link(), *dual, pending.markedPosition);
+    return std::make_unique<VolumeChart>(profile, chart->frame_link(), *document.single());
+}
+
 std::unique_ptr<platform::ui::View> MakeView(const TemplateSpec& spec, SpreadDocument& document,
                                              SpreadWindows& windows, ledra::Date day) {
+    const PendingSelection& pending = CCorsprApp::Get().pending();
     switch (spec.resource) {
+    case MonthlyChartResource:
+        if (MultiFuturesDoc2* two = document.multi2())
+            return std::make_unique<MonthlyChartBar2>(CCorsprApp::Get().profile(), std::make_shared<StatusChartFrame>(),
+                                                      *two);
+        if (MultiFuturesDoc* one = document.multi())
+            return std::make_unique<MonthlyChartBar>(CCorsprApp::Get().profile(), std::make_shared<StatusChartFrame>(),
+                                                     *one);
+        break;
+    case CandleChartResource:
+        if (document.single())
+            return std::make_unique<FourPricesChart>(CCorsprApp::Get().profile(), MakePaneFrame(), *document.single());
+        break;
+    case DualChartResource:
+        if (document.dual())
+            return std::make_unique<DualClosesChart>(CCorsprApp::Get().profile(), MakePaneFrame(), *document.dual(),
+                                                     pending.markedPosition);
+        break;
     case FourPricesResource:
         return std::make_unique<FourPricesTable>(*document.single());
     case AllMonthsResource:
@@ -79,8 +129,9 @@ std::unique_ptr<platform::ui::View> MakeView(const TemplateSpec& spec, SpreadDoc
     case Block2Resource:
         return std::make_unique<SpreadBlockTable2>(*document.multi2(), windows, day);
     default:
-        return std::make_unique<StandInView>(StandInName(spec.resource));
+        break;
     }
+    return std::make_unique<StandInView>(StandInName(spec.resource));
 }
 
 } // namespace
@@ -125,7 +176,12 @@ bool CCorsprApp::OnInit() {
                 return MakeView(spec, static_cast<SpreadDocument&>(document), *this, pending_.date1);
             },
             [this, &spec](wxDocument& document, platform::ui::DocView& view) -> wxWindow* {
-                return frame_ ? new CorsprMDIChildWnd(&document, view, frame_, spec.resource) : nullptr;
+                if (!frame_) return nullptr;
+                if (std::unique_ptr<platform::ui::View> lower =
+                        MakeLowerPane(spec.resource, view, static_cast<SpreadDocument&>(document), pending_))
+                    return (new DualChartFrame(&document, view, frame_, spec.resource, std::move(lower)))
+                        ->pane_parent();
+                return new CorsprMDIChildWnd(&document, view, frame_, spec.resource);
             }));
     untitled_.assign(templates_.size(), 0);
 
@@ -241,11 +297,14 @@ wxWindow* CCorsprApp::NewFrame(SpreadDocument& document, int index) {
     document.SuspendAutoDelete(false);
     if (!view) return nullptr;
     wxWindow* frame = view->GetFrame();
+    auto* dual = dynamic_cast<DualChartFrame*>(frame);
+    if (dual) dual->split();
     if (frame) frame->Show();
     // The tab takes its page's size before the table is laid out: a table opening at its last
     // rows must know how many rows the page shows.
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
     if (auto* shown = dynamic_cast<platform::ui::DocView*>(view)) shown->initial_update();
+    if (dual) dual->initial_update_lower();
     if (auto* child = dynamic_cast<wxMDIChildFrame*>(frame)) child->Activate();
     if (auto* shown = dynamic_cast<platform::ui::DocView*>(view); shown && shown->window()) shown->window()->SetFocus();
     return frame;

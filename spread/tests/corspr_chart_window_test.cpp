@@ -1,0 +1,136 @@
+// corspr's chart windows driven as a user drives them: the candle chart of a typed contract in its
+// two panes, the cursor moved by the arrow keys and by a click, drawn in the cursor pen's colour
+// at the chosen column of both panes. Any wx assertion or GTK critical fails the test.
+#include <platform/paths.h>
+#include <platform/program_link.h>
+#include <platform/settings_store.h>
+#include <testing/window_session.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+namespace {
+
+using testing_support::Image;
+using testing_support::WindowProgram;
+using testing_support::WindowSession;
+
+const std::string kMain = "Cor Spread";
+const std::string kActionList = "ｱｸｼｮﾝﾘｽﾄ";
+const std::string kContractDialog = "銘柄選択";
+const char* kProfileKey = "Software\\Corvane\\Cor Spread";
+constexpr int kCandleChart = 32783, kExit = 57665, kOk = 1, kCancel = 2;
+constexpr int kCode = 1000, kFutures = 1060, kMonth = 1057;
+
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The x of every column of the capture's row band that holds the cursor pen's colour (0x601010:
+// blue 0x60, green and red 0x10) in at least `rows` rows.
+std::vector<int> cursor_columns(const Image& image, int top, int bottom, int rows) {
+    std::vector<int> found;
+    for (int x = 0; x < image.width; ++x) {
+        int hits = 0;
+        for (int y = std::max(top, 0); y < std::min(bottom, image.height); ++y) {
+            const unsigned char* p = &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3];
+            if (p[0] == 0x10 && p[1] == 0x10 && p[2] == 0x60) ++hits;
+        }
+        if (hits >= rows) found.push_back(x);
+    }
+    return found;
+}
+
+class CorsprChartsAsAUser : public ::testing::Test {
+protected:
+    void SetUp() override { platform::settings::delete_tree(platform::Hive::User, kProfileKey); }
+    void TearDown() override {
+        for (const auto& peer : platform::list_programs())
+            if (peer.pid != ::getpid()) ::kill(peer.pid, SIGKILL);
+    }
+
+    void choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
+        auto main = program.wait_for_window(kMain);
+        ASSERT_TRUE(main);
+        session.focus_at(main->rect.x + main->rect.width / 2, main->rect.y + 12);
+        session.press_keys("alt+" + key);
+        std::string keys;
+        for (const auto& item : program.wait_for_menu()) {
+            if (item.separator || !item.enabled) continue;
+            if (item.command == command) break;
+            keys += "Down ";
+        }
+        pause(300);
+        session.press_keys(keys + "Return");
+    }
+
+    void type_into(WindowSession& session, WindowProgram& program, const std::string& dialog, int control,
+                   const std::string& keys) {
+        ASSERT_TRUE(session.click_control(program, dialog, control)) << control;
+        session.press_keys("ctrl+a " + keys);
+    }
+};
+
+TEST_F(CorsprChartsAsAUser, TheCandleChartsCursorFollowsKeysAndClicksInBothPanes) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = session.start("corspr");
+    ASSERT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
+    ASSERT_TRUE(program.wait_for_window(kActionList));
+    ASSERT_TRUE(session.click_control(program, kActionList, kCancel));
+    ASSERT_TRUE(program.wait_until_gone(kActionList));
+
+    choose_from_menu(session, program, "t", kCandleChart);
+    ASSERT_TRUE(program.wait_for_window(kContractDialog));
+    pause(300);
+    type_into(session, program, kContractDialog, kCode, "5 1 2");
+    ASSERT_TRUE(session.click_control(program, kContractDialog, kFutures));
+    type_into(session, program, kContractDialog, kMonth, "2 5 slash 1 1");
+    ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
+    ASSERT_TRUE(program.wait_until_gone(kContractDialog));
+    auto main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    pause(1000);
+
+    // The cursor stands on the last day in both panes: one column of the pen's colour each.
+    const int h = main->rect.height;
+    Image shot = session.capture(main->rect);
+    std::vector<int> upper = cursor_columns(shot, 0, h / 2, 40);
+    std::vector<int> lower = cursor_columns(shot, h / 2, h, 40);
+    ASSERT_EQ(upper.size(), 1u);
+    ASSERT_EQ(lower, upper) << "the lower pane's cursor on the same day";
+    const int last = upper[0];
+
+    // Two steps left with the keys: 16 pixels, both panes.
+    session.click(main->rect.x + last - 3 * 8, main->rect.y + h / 3);
+    pause(300);
+    shot = session.capture(main->rect);
+    upper = cursor_columns(shot, 0, h / 2, 40);
+    ASSERT_EQ(upper.size(), 1u);
+    EXPECT_EQ(upper[0], last - 3 * 8) << "a click takes the column under the pointer";
+    session.press_keys("Left Left");
+    pause(300);
+    shot = session.capture(main->rect);
+    upper = cursor_columns(shot, 0, h / 2, 40);
+    ASSERT_EQ(upper.size(), 1u);
+    EXPECT_EQ(upper[0], last - 5 * 8);
+    EXPECT_EQ(cursor_columns(shot, h / 2, h, 40), upper);
+    session.press_keys("Right");
+    pause(300);
+    shot = session.capture(main->rect);
+    EXPECT_EQ(cursor_columns(shot, 0, h / 2, 40), std::vector<int>{last - 4 * 8});
+
+    // The panes and the status line's read-out of that day ("25/11/04 ..." with the volume).
+    const std::string reference =
+        platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "spread/tests/references/corspr_candle_chart.png");
+    EXPECT_EQ(testing_support::compare_with_reference(shot, reference), "");
+
+    choose_from_menu(session, program, "f", kExit);
+    EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
+    EXPECT_TRUE(session.wx_assertions().empty());
+    EXPECT_TRUE(session.toolkit_criticals().empty());
+}
+
+} // namespace
