@@ -14,14 +14,14 @@ namespace coruinst {
 
 class CUninstallApp : public platform::ui::App {
 public:
-    CUninstallApp() : App("CORUINST") {}
+    CUninstallApp() : App(kAppTitle) {}
 
     bool OnInit() override {
         if (!App::OnInit()) return false;
         Places places = Places::of_this_program();
         RecordCheck check = check_install(places);
         if (check.refusal != 0) {
-            platform::message_box(uninstall_string(check.refusal), kCaption, platform::MbButtons::Ok,
+            platform::message_box(uninstall_string(check.refusal), kAppTitle, platform::MbButtons::Ok,
                                   platform::MbIcon::Error);
             return false;
         }

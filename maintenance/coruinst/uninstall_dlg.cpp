@@ -89,7 +89,7 @@ void CUninstallDlg::show_status(int status) {
 
 void CUninstallDlg::on_ok() {
     if (status_ == 0) {
-        auto answer = platform::message_box(uninstall_string(kConfirm), kCaption, platform::MbButtons::YesNo,
+        auto answer = platform::message_box(uninstall_string(kConfirm), kAppTitle, platform::MbButtons::YesNo,
                                             platform::MbIcon::Error, 1);
         if (answer != platform::MbAnswer::Yes) return;
         show_status(1);
@@ -106,7 +106,7 @@ void CUninstallDlg::on_ok() {
 
 void CUninstallDlg::on_cancel() {
     if (status_ == 0) {
-        platform::message_box(uninstall_string(kCancelled), kCaption, platform::MbButtons::Ok,
+        platform::message_box(uninstall_string(kCancelled), kAppTitle, platform::MbButtons::Ok,
                               platform::MbIcon::Information);
         finish(kExitCancelled);
     } else if (status_ >= 6) {

@@ -4,6 +4,9 @@
 
 namespace coruinst {
 
+// The application's title: the caption of its message boxes.
+inline constexpr const char* kAppTitle = "CORUINST";
+// The dialog's caption.
 inline constexpr const char* kCaption = "Corvane 相場アプリケーションの全削除";
 inline constexpr const char* kCancelLabel = "ｷｬﾝｾﾙ";
 

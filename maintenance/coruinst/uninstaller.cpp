@@ -54,7 +54,7 @@ bool is_plain_name(const std::string& name) {
 std::string reason() { return std::strerror(errno); }
 
 void refuse(int id) {
-    platform::message_box(uninstall_string(id), kCaption, platform::MbButtons::Ok, platform::MbIcon::Error);
+    platform::message_box(uninstall_string(id), kAppTitle, platform::MbButtons::Ok, platform::MbIcon::Error);
 }
 
 // The manifest, read without following a link; nothing when it is not a regular file.
