@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace coruinst {
 
 namespace {
@@ -62,7 +64,13 @@ CUninstallDlg::CUninstallDlg(Places places, InstallRecord record, std::function<
     });
     SetEscapeId(wxID_NONE);
     SetAffirmativeId(wxID_NONE);
-    show_status(0);
+    // The text keeps room for the longest status, so the dialog keeps its size during the run.
+    wxSize room(kTextWidth, 0);
+    for (int status = 7; status >= 0; --status) {
+        show_status(status);
+        room.y = std::max(room.y, text_->GetBestSize().y);
+    }
+    text_->SetMinSize(room);
     SetSizerAndFit(top);
     ok_->SetDefault();
     ok_->SetFocus();
@@ -81,10 +89,7 @@ void CUninstallDlg::show_status(int status) {
     ok_->Enable(!running);
     cancel_->Enable(!running);
     if (status >= 6 && worker_.joinable()) worker_.join();
-    if (GetSizer()) {
-        Layout();
-        GetSizer()->SetSizeHints(this);
-    }
+    if (GetSizer()) Layout();
 }
 
 void CUninstallDlg::on_ok() {

@@ -10,7 +10,9 @@
 #include <platform/message_box.h>
 #include <platform/paths.h>
 #include <platform/process.h>
+#include <platform/hive_file.h>
 #include <platform/settings_store.h>
+#include <platform/user_folders.h>
 #include <platform/text_encoding.h>
 
 #include <dirent.h>

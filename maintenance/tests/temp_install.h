@@ -8,7 +8,7 @@
 #include <engine/startup_entry.h>
 #include <install_record.h>
 
-#include <platform/settings_store.h>
+#include <platform/hive_file.h>
 #include <testing/suite_program.h>
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include <platform/paths.h>
+#include <platform/user_folders.h>
 
 #include <cerrno>
 #include <climits>

@@ -1,4 +1,5 @@
 #include <platform/file_io.h>
+#include <platform/hive_file.h>
 #include <platform/paths.h>
 #include <platform/settings_store.h>
 #include <platform/text_encoding.h>

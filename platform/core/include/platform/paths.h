@@ -27,14 +27,6 @@ std::string runtime_dir();
 std::string settings_dir();
 // The user's document folder (xdg-user-dir DOCUMENTS, else $HOME).
 std::string documents_dir();
-// The user's desktop folder (xdg-user-dir DESKTOP, else $HOME/Desktop when it exists); empty
-// when there is none.
-std::string desktop_dir();
-// $HOME (else the password database's home folder) and the XDG base folders
-// (${XDG_CONFIG_HOME:-~/.config}, ${XDG_DATA_HOME:-~/.local/share}; a relative value is ignored).
-std::string home_dir();
-std::string config_home();
-std::string data_home();
 
 // Opens a file inside one of the private folders without following links
 // (O_NOFOLLOW | O_CLOEXEC added to flags). Returns the descriptor or -1.
