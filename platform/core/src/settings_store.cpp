@@ -621,24 +621,31 @@ bool HiveFile::key_exists(std::string_view key) const {
     return find_key(root, key) != nullptr;
 }
 
-std::optional<std::string> HiveFile::get_string(std::string_view key, std::string_view name) const {
+namespace {
+
+std::optional<SettingsValue> value_in_file(const std::string& file, std::string_view key, std::string_view name,
+                                           ValueType type) {
     Key root;
-    if (load_hive(path_, root) != Load::Ok) return std::nullopt;
+    if (load_hive(file, root) != Load::Ok) return std::nullopt;
     Key* k = find_key(root, key);
     if (!k) return std::nullopt;
     auto it = k->values.find(name);
-    if (it == k->values.end() || it->second.type != ValueType::String) return std::nullopt;
-    return it->second.text;
+    if (it == k->values.end() || it->second.type != type) return std::nullopt;
+    return it->second;
+}
+
+} // namespace
+
+std::optional<std::string> HiveFile::get_string(std::string_view key, std::string_view name) const {
+    auto value = value_in_file(path_, key, name, ValueType::String);
+    if (!value) return std::nullopt;
+    return std::move(value->text);
 }
 
 std::optional<std::uint32_t> HiveFile::get_number(std::string_view key, std::string_view name) const {
-    Key root;
-    if (load_hive(path_, root) != Load::Ok) return std::nullopt;
-    Key* k = find_key(root, key);
-    if (!k) return std::nullopt;
-    auto it = k->values.find(name);
-    if (it == k->values.end() || it->second.type != ValueType::Number) return std::nullopt;
-    return it->second.number;
+    auto value = value_in_file(path_, key, name, ValueType::Number);
+    if (!value) return std::nullopt;
+    return value->number;
 }
 
 namespace {
