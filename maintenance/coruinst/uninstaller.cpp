@@ -1,11 +1,11 @@
 #include "uninstaller.h"
 
 #include "desktop_entry.h"
-#include "install_record.h"
 #include "install_tree.h"
 #include "uninstall_strings.h"
 
 #include <engine/launcher_strings.h>
+#include <install_record/install_record.h>
 
 #include <platform/message_box.h>
 #include <platform/paths.h>
@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +34,24 @@ namespace coruinst {
 
 namespace {
 
-using namespace corvane_install;
+using namespace install_record;
+
+constexpr const char* kUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Cor";
+// Below the install folder: the programs and the modules.
+constexpr const char* kProgramsFolder = "bin";
+constexpr const char* kModulesFolder = "lib";
+// Below ${XDG_DATA_HOME}: the program groups, the groups' menu folders, the file types' packages;
+// below ${XDG_CONFIG_HOME}: the submenus.
+constexpr const char* kApplicationsFolder = "applications";
+constexpr const char* kDesktopDirectoriesFolder = "desktop-directories";
+constexpr const char* kMimePackagesFolder = "mime/packages";
+constexpr const char* kMergedMenusFolder = "menus/applications-merged";
+
+std::string installed_files_value(int n) {
+    char name[48];
+    std::snprintf(name, sizeof name, InstalledFilesFormat, n);
+    return name;
+}
 
 std::optional<std::string> real_path(const std::string& path) {
     char buffer[PATH_MAX];
@@ -153,7 +171,7 @@ private:
         platform::HiveFile machine(places_.machine_hive);
         std::vector<std::string> files;
         for (int n = 0;; ++n) {
-            auto file = machine.get_string(kRecordKey, kInstalledFilesValue + std::to_string(n));
+            auto file = machine.get_string(SuiteKey, installed_files_value(n));
             if (!file || file->empty()) break;
             files.push_back(*file);
         }
@@ -277,7 +295,7 @@ private:
                 hive.delete_tree(std::string("Software\\Classes\\") + extension);
             if (file == places_.machine_hive) hive.delete_tree(kUninstallKey);
         }
-        const std::string package = platform::paths::join(places_.data_home, kMimePackage);
+        const std::string package = platform::paths::join(platform::paths::join(places_.data_home, kMimePackagesFolder), MimePackageFile);
         if (unlink(package.c_str()) != 0 && errno != ENOENT) sink_.problem(package + ": " + reason());
         if (places_.refresh_caches) run_system_tool("update-mime-database", platform::paths::join(places_.data_home, "mime"));
     }
@@ -300,7 +318,7 @@ Places Places::of_this_program() {
     Places p;
     p.own_program = platform::paths::program_path();
     p.root = real_path(platform::paths::suite_root()).value_or(platform::paths::suite_root());
-    p.machine_hive = platform::paths::join(p.root, kMachineHive);
+    p.machine_hive = platform::paths::join(p.root, MachineHiveFile);
     p.user_hive = platform::settings::hive_file(platform::Hive::User);
     p.home = platform::paths::home_dir();
     p.data_home = platform::paths::data_home();
@@ -316,7 +334,7 @@ RecordCheck check_install(const Places& places) {
     RecordCheck check;
     check.refusal = kNotInstalled;
     platform::HiveFile machine(places.machine_hive);
-    auto path = machine.get_string(kRecordKey, kPathValue);
+    auto path = machine.get_string(SuiteKey, PathValue);
     if (!path || path->empty()) return check;
     const auto own_folder = real_path(folder_of(places.own_program));
     if (own_folder && own_folder == real_path(*path)) {
@@ -327,11 +345,11 @@ RecordCheck check_install(const Places& places) {
     // the file system's root nor the home folder.
     const auto root = real_path(places.root);
     if (!root || *path != *root || *root == "/" || real_path(places.home) == root) return check;
-    auto manifest = read_manifest(platform::paths::join(*path, kManifest));
+    auto manifest = read_manifest(platform::paths::join(*path, ManifestFile));
     if (!manifest) return check;
     check.refusal = 0;
     check.record.path = *path;
-    check.record.icon_folder = machine.get_string(kRecordKey, kIconFolderValue).value_or("");
+    check.record.icon_folder = machine.get_string(SuiteKey, IconFolderValue).value_or("");
     check.record.manifest = std::move(*manifest);
     return check;
 }

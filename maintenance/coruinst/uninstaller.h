@@ -89,6 +89,10 @@ inline constexpr int kExitItemsLeft = 1;
 inline constexpr int kExitRefused = 2;
 inline constexpr int kExitCancelled = 3;
 
+// Reference counts of shared files in the machine hive, one 32-bit value per file named by its
+// real path.
+inline constexpr const char* kSharedFilesKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+
 // The fixed component modules in their listing order (they are unregistered last first).
 inline constexpr const char* kComponentModules[] = {"CorMoji.so", "KZCalendar.so", "qterra.so"};
 

@@ -7,7 +7,7 @@
 #include <coruinst/uninstaller.h>
 #include <engine/launcher_strings.h>
 #include <engine/startup_entry.h>
-#include <install_record.h>
+#include <install_record/install_record.h>
 
 #include <platform/paths.h>
 #include <platform/process.h>
@@ -51,8 +51,8 @@ TEST_F(TempInstall, WrongRecordIsRefusedAndChangesNothing) {
         {"Path = another root",
          [](TempInstall& t, Places&) {
              fs::create_directories(t.base + "/other/share/corvane");
-             fs::copy_file(t.root + "/" + corvane_install::kManifest,
-                           t.base + "/other/" + corvane_install::kManifest);
+             fs::copy_file(t.root + "/" + install_record::ManifestFile,
+                           t.base + "/other/" + install_record::ManifestFile);
              t.machine().set_string("SOFTWARE\\Corvane", "Path", t.base + "/other");
          },
          32019},
@@ -62,7 +62,7 @@ TEST_F(TempInstall, WrongRecordIsRefusedAndChangesNothing) {
              t.machine().set_string("SOFTWARE\\Corvane", "Path", t.base + "/alias");
          },
          32019},
-        {"no manifest", [](TempInstall& t, Places&) { fs::remove(t.root + "/" + corvane_install::kManifest); }, 32019},
+        {"no manifest", [](TempInstall& t, Places&) { fs::remove(t.root + "/" + install_record::ManifestFile); }, 32019},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.situation);
@@ -125,18 +125,18 @@ TEST_F(TempInstall, SharedFilesFollowTheirCounts) {
     write_file(outside, "c");
     const std::string files[] = {root + "/lib/a.so", root + "/lib/b.so", root + "/lib/missing.so", outside};
     for (int n = 0; n < 4; ++n)
-        machine().set_string(corvane_install::kRecordKey, "InstalledFiles" + std::to_string(n), files[n]);
-    const char* counts_key = corvane_install::kSharedFilesKey;
+        machine().set_string(install_record::SuiteKey, "InstalledFiles" + std::to_string(n), files[n]);
+    const char* counts_key = coruinst::kSharedFilesKey;
     machine().set_number(counts_key, files[0], 2);
     machine().set_number(counts_key, files[1], 1);
     machine().set_number(counts_key, files[2], 1);
     machine().set_number(counts_key, outside, 1);
     write_manifest();
     // Keep the machine hive to look at the counts afterwards.
-    std::string manifest = read_whole_file(root + "/" + corvane_install::kManifest);
+    std::string manifest = read_whole_file(root + "/" + install_record::ManifestFile);
     for (const std::string& kept : {machine_hive() + "\n", machine_hive() + ".lock\n", root + "/lib/a.so\n"})
         manifest.erase(manifest.find(kept), kept.size());
-    write_file(root + "/" + corvane_install::kManifest, manifest);
+    write_file(root + "/" + install_record::ManifestFile, manifest);
 
     Statuses sink;
     EXPECT_EQ(run(sink), 7);

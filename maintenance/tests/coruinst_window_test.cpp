@@ -108,7 +108,7 @@ TEST_F(CoruinstWindow, NoKeepsTheDialogAndCancelEndsWithoutChanges) {
 }
 
 TEST_F(CoruinstWindow, WrongRecordIsRefusedWithItsBox) {
-    machine().set_string(corvane_install::kRecordKey, corvane_install::kPathValue, "/");
+    machine().set_string(install_record::SuiteKey, install_record::PathValue, "/");
     const auto before = snapshot(root);
     WindowSession session;
     ASSERT_TRUE(session.ready());

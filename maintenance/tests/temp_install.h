@@ -6,7 +6,7 @@
 #include <coruinst/uninstaller.h>
 #include <engine/launcher_strings.h>
 #include <engine/startup_entry.h>
-#include <install_record.h>
+#include <install_record/install_record.h>
 
 #include <platform/hive_file.h>
 #include <testing/suite_program.h>
@@ -89,8 +89,8 @@ public:
         write_file(root + "/lib/libLedra72.so", "library");
         write_file(root + "/share/corvane/icons/lumet.svg", "<svg/>");
         write_file(machine_hive(), "; corvane settings\n");
-        machine().set_string(corvane_install::kRecordKey, corvane_install::kPathValue, root);
-        machine().set_string(corvane_install::kRecordKey, corvane_install::kIconFolderValue, "corvane");
+        machine().set_string(install_record::SuiteKey, install_record::PathValue, root);
+        machine().set_string(install_record::SuiteKey, install_record::IconFolderValue, "corvane");
         machine().set_string("Software\\Corvane\\Database", "Path", base + "/data/corvane/ledra72.dat");
 
         write_file(user_hive(), "; corvane settings\n");
@@ -126,7 +126,7 @@ public:
 
     // The manifest lists every file below root, itself included.
     void write_manifest() {
-        const std::string manifest = root + "/" + corvane_install::kManifest;
+        const std::string manifest = root + "/" + install_record::ManifestFile;
         std::string text;
         write_file(manifest, "");
         for (auto& entry : fs::recursive_directory_iterator(root))
