@@ -106,6 +106,16 @@ Key* make_key(Key& root, std::string_view path) {
     return key;
 }
 
+// false when the value (or its key) is not there.
+bool erase_value(Key& root, std::string_view key, std::string_view name) {
+    Key* k = find_key(root, key);
+    if (!k) return false;
+    auto it = k->values.find(name);
+    if (it == k->values.end()) return false;
+    k->values.erase(it);
+    return true;
+}
+
 // ---- writing ----
 
 const char hex_digits[] = "0123456789abcdef";
@@ -544,14 +554,7 @@ bool set_binary(Hive hive, std::string_view key, std::string_view name, const st
 }
 
 bool delete_value(Hive hive, std::string_view key, std::string_view name) {
-    return modify_hive(hive, [&](Key& root) {
-        Key* k = find_key(root, key);
-        if (!k) return false;
-        auto it = k->values.find(name);
-        if (it == k->values.end()) return false;
-        k->values.erase(it);
-        return true;
-    });
+    return modify_hive(hive, [&](Key& root) { return erase_value(root, key, name); });
 }
 
 namespace {
@@ -674,14 +677,7 @@ bool HiveFile::set_number(std::string_view key, std::string_view name, std::uint
 }
 
 bool HiveFile::delete_value(std::string_view key, std::string_view name) const {
-    return modify_existing_hive_file(path_, [&](Key& root) {
-        Key* k = find_key(root, key);
-        if (!k) return false;
-        auto it = k->values.find(name);
-        if (it == k->values.end()) return false;
-        k->values.erase(it);
-        return true;
-    });
+    return modify_existing_hive_file(path_, [&](Key& root) { return erase_value(root, key, name); });
 }
 
 bool HiveFile::delete_tree(std::string_view key) const {
