@@ -1,9 +1,13 @@
 // Stands in for a window program: registers its titles through the program links and waits.
 //   corvane-stub-window [--title T]... [--name N] [--ignore-quit] [--log FILE] [--exit-after MS]
+//                       [--single-instance] [--answer N=V]... [--end-after-1]
 // It ends by itself after --exit-after milliseconds (default two minutes).
+// Request n is answered with n unless --answer n=v scripts v; --end-after-1 ends the stub once it
+// has answered a request with 1 (as the launcher closes itself). --single-instance takes the
+// name's single-instance lock first and ends at once when another holds it (as the launcher).
 // Without --title the title comes from CORVANE_STUB_TITLE_<program name> (so a copy of the
 // stub under a suite program's name registers that program's title). Each request it answers
-// is appended to the log file as a line "raise", "quit" or "message <n>".
+// is appended to the log file as a line "raise", "quit", "open <file>" or "message <n>".
 #include <platform/program_link.h>
 #include <platform/standard_descriptors.h>
 
@@ -12,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
@@ -35,7 +41,8 @@ int main(int argc, char** argv) {
     platform::ensure_standard_descriptors();
     std::vector<std::string> titles;
     std::string name, log;
-    bool ignore_quit = false;
+    bool ignore_quit = false, single_instance = false, end_after_1 = false;
+    std::map<std::int64_t, std::int64_t> answers;
     // A stub never outlives a failed test by long: test runners wait for its output to close.
     long exit_after = 120000;
     for (int i = 1; i < argc; ++i) {
@@ -50,6 +57,15 @@ int main(int argc, char** argv) {
             exit_after = std::atol(argv[++i]);
         else if (a == "--ignore-quit")
             ignore_quit = true;
+        else if (a == "--single-instance")
+            single_instance = true;
+        else if (a == "--end-after-1")
+            end_after_1 = true;
+        else if (a == "--answer" && i + 1 < argc) {
+            std::string rule = argv[++i];
+            std::string::size_type eq = rule.find('=');
+            if (eq != std::string::npos) answers[std::atoll(rule.substr(0, eq).c_str())] = std::atoll(rule.c_str() + eq + 1);
+        }
     }
     std::string program = argv[0];
     program = program.substr(program.rfind('/') + 1);
@@ -61,6 +77,14 @@ int main(int argc, char** argv) {
     }
     if (std::getenv(("CORVANE_STUB_IGNORE_QUIT_" + program).c_str())) ignore_quit = true;
 
+    std::unique_ptr<platform::InstanceLock> instance;
+    if (single_instance) {
+        instance = platform::InstanceLock::acquire(name);
+        if (!instance) {
+            log_line(log, "already running");
+            return 0;
+        }
+    }
     auto link = platform::ProgramLink::open(name, titles, [&](const platform::LinkRequest& r) {
         switch (r.kind) {
         case platform::LinkRequestKind::Raise:
@@ -70,9 +94,16 @@ int main(int argc, char** argv) {
             log_line(log, "quit");
             if (!ignore_quit) quit = true;
             break;
-        case platform::LinkRequestKind::Message:
-            log_line(log, "message " + std::to_string(r.number));
+        case platform::LinkRequestKind::OpenFile:
+            log_line(log, "open " + r.text);
             break;
+        case platform::LinkRequestKind::Message: {
+            log_line(log, "message " + std::to_string(r.number));
+            auto scripted = answers.find(r.number);
+            const std::int64_t value = scripted == answers.end() ? r.number : scripted->second;
+            if (value == 1 && end_after_1) quit = true;
+            return platform::LinkAnswer{value, r.text};
+        }
         }
         return platform::LinkAnswer{r.number, r.text};
     });

@@ -1,4 +1,5 @@
 #include <platform/paths.h>
+#include <platform/user_folders.h>
 
 #include <cerrno>
 #include <climits>
@@ -19,6 +20,8 @@ std::string env(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
+} // namespace
+
 std::string home_dir() {
     std::string home = env("HOME");
     if (!home.empty()) return home;
@@ -36,6 +39,14 @@ std::string config_home() {
     if (!config.empty() && config[0] == '/') return config;
     return join(home_dir(), ".config");
 }
+
+std::string data_home() {
+    std::string data = env("XDG_DATA_HOME");
+    if (!data.empty() && data[0] == '/') return data;
+    return join(home_dir(), ".local/share");
+}
+
+namespace {
 
 std::string parent_of(const std::string& path) {
     std::string::size_type end = path.size();
@@ -127,18 +138,21 @@ std::string settings_dir() {
     return dir;
 }
 
-std::string documents_dir() {
-    // The same answer as `xdg-user-dir DOCUMENTS`, read from its file rather than by running
-    // a program: XDG_DOCUMENTS_DIR="$HOME/Documents" or an absolute path; else $HOME.
+namespace {
+
+// The same answer as `xdg-user-dir NAME`, read from its file rather than by running a program:
+// XDG_<NAME>_DIR="$HOME/..." or an absolute path; empty when the file names none.
+std::string user_dir(const std::string& name) {
     const std::string home = home_dir();
+    const std::string prefix = "XDG_" + name + "_DIR=";
     std::ifstream in(join(config_home(), "user-dirs.dirs"));
     std::string line;
     std::string found;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string::size_type start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || line.compare(start, 18, "XDG_DOCUMENTS_DIR=") != 0) continue;
-        std::string value = line.substr(start + 18);
+        if (start == std::string::npos || line.compare(start, prefix.size(), prefix) != 0) continue;
+        std::string value = line.substr(start + prefix.size());
         if (value.size() < 2 || value.front() != '"') continue;
         std::string::size_type close = value.find('"', 1);
         if (close == std::string::npos) continue;
@@ -150,7 +164,22 @@ std::string documents_dir() {
     }
     while (found.size() > 1 && found.back() == '/')
         found.pop_back();
-    return found.empty() ? home : found;
+    return found;
+}
+
+} // namespace
+
+std::string documents_dir() {
+    std::string found = user_dir("DOCUMENTS");
+    return found.empty() ? home_dir() : found;
+}
+
+std::string desktop_dir() {
+    std::string found = user_dir("DESKTOP");
+    if (!found.empty()) return found;
+    struct stat st {};
+    std::string fallback = join(home_dir(), "Desktop");
+    return stat(fallback.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? fallback : std::string();
 }
 
 int open_private(const std::string& path, int flags, int mode) {

@@ -1,4 +1,5 @@
 #include <platform/file_io.h>
+#include <platform/hive_file.h>
 #include <platform/paths.h>
 #include <platform/settings_store.h>
 #include <platform/text_encoding.h>
@@ -103,6 +104,16 @@ Key* make_key(Key& root, std::string_view path) {
         key = slot.get();
     }
     return key;
+}
+
+// false when the value (or its key) is not there.
+bool erase_value(Key& root, std::string_view key, std::string_view name) {
+    Key* k = find_key(root, key);
+    if (!k) return false;
+    auto it = k->values.find(name);
+    if (it == k->values.end()) return false;
+    k->values.erase(it);
+    return true;
 }
 
 // ---- writing ----
@@ -421,17 +432,28 @@ private:
 // Runs one change under the hive's lock on a fresh read of the file. `change` returns
 // false when it changed nothing (then nothing is written). A malformed hive is left as it
 // is and the change fails: writing it back would lose whatever could not be read.
-template <typename Change> bool modify_hive(Hive hive, Change change) {
-    const std::string file = settings::hive_file(hive);
-    const std::string dir = folder_of(file);
-    make_folder(dir, hive == Hive::User || std::getenv("CORVANE_SETTINGS_DIR") ? 0700 : 0755);
+template <typename Change> bool modify_hive_file(const std::string& file, mode_t mode, Change change) {
     HiveLock lock(file);
     if (!lock.locked()) return false;
     Key root;
     Load loaded = load_hive(file, root);
     if (loaded == Load::Malformed || loaded == Load::Failed) return false;
     if (!change(root)) return false;
-    return replace_file(file, serialize(root), hive == Hive::Machine ? 0644 : 0600);
+    return replace_file(file, serialize(root), mode);
+}
+
+template <typename Change> bool modify_hive(Hive hive, Change change) {
+    const std::string file = settings::hive_file(hive);
+    const std::string dir = folder_of(file);
+    make_folder(dir, hive == Hive::User || std::getenv("CORVANE_SETTINGS_DIR") ? 0700 : 0755);
+    return modify_hive_file(file, hive == Hive::Machine ? 0644 : 0600, change);
+}
+
+// A change to a hive named by its file: only while the file is there.
+template <typename Change> bool modify_existing_hive_file(const std::string& file, Change change) {
+    struct stat st {};
+    if (lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return modify_hive_file(file, st.st_mode & 07777, change);
 }
 
 } // namespace
@@ -532,14 +554,7 @@ bool set_binary(Hive hive, std::string_view key, std::string_view name, const st
 }
 
 bool delete_value(Hive hive, std::string_view key, std::string_view name) {
-    return modify_hive(hive, [&](Key& root) {
-        Key* k = find_key(root, key);
-        if (!k) return false;
-        auto it = k->values.find(name);
-        if (it == k->values.end()) return false;
-        k->values.erase(it);
-        return true;
-    });
+    return modify_hive(hive, [&](Key& root) { return erase_value(root, key, name); });
 }
 
 namespace {
@@ -591,6 +606,83 @@ std::vector<std::string> value_names(Hive hive, std::string_view key) {
 }
 
 } // namespace settings
+
+bool HiveFile::exists() const {
+    struct stat st {};
+    return lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool HiveFile::readable() const {
+    Key root;
+    Load loaded = load_hive(path_, root);
+    return loaded == Load::Ok || loaded == Load::Missing;
+}
+
+bool HiveFile::key_exists(std::string_view key) const {
+    Key root;
+    if (load_hive(path_, root) != Load::Ok) return false;
+    return find_key(root, key) != nullptr;
+}
+
+namespace {
+
+std::optional<SettingsValue> value_in_file(const std::string& file, std::string_view key, std::string_view name,
+                                           ValueType type) {
+    Key root;
+    if (load_hive(file, root) != Load::Ok) return std::nullopt;
+    Key* k = find_key(root, key);
+    if (!k) return std::nullopt;
+    auto it = k->values.find(name);
+    if (it == k->values.end() || it->second.type != type) return std::nullopt;
+    return it->second;
+}
+
+} // namespace
+
+std::optional<std::string> HiveFile::get_string(std::string_view key, std::string_view name) const {
+    auto value = value_in_file(path_, key, name, ValueType::String);
+    if (!value) return std::nullopt;
+    return std::move(value->text);
+}
+
+std::optional<std::uint32_t> HiveFile::get_number(std::string_view key, std::string_view name) const {
+    auto value = value_in_file(path_, key, name, ValueType::Number);
+    if (!value) return std::nullopt;
+    return value->number;
+}
+
+namespace {
+
+bool set_in_file(const std::string& file, std::string_view key, std::string_view name, const SettingsValue& value) {
+    if (split_path(key).empty()) return false;
+    return modify_existing_hive_file(file, [&](Key& root) {
+        make_key(root, key)->values[std::string(name)] = value;
+        return true;
+    });
+}
+
+} // namespace
+
+bool HiveFile::set_string(std::string_view key, std::string_view name, std::string_view text) const {
+    SettingsValue value;
+    value.text = std::string(text);
+    return set_in_file(path_, key, name, value);
+}
+
+bool HiveFile::set_number(std::string_view key, std::string_view name, std::uint32_t number) const {
+    SettingsValue value;
+    value.type = ValueType::Number;
+    value.number = number;
+    return set_in_file(path_, key, name, value);
+}
+
+bool HiveFile::delete_value(std::string_view key, std::string_view name) const {
+    return modify_existing_hive_file(path_, [&](Key& root) { return erase_value(root, key, name); });
+}
+
+bool HiveFile::delete_tree(std::string_view key) const {
+    return modify_existing_hive_file(path_, [&](Key& root) { return settings::erase_key(root, key, true); });
+}
 
 Profile::Profile(std::string application) : application_(std::move(application)) {}
 

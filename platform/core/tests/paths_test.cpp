@@ -1,4 +1,5 @@
 #include <platform/paths.h>
+#include <platform/user_folders.h>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,21 @@ TEST_F(Paths, DocumentsDirComesFromUserDirs) {
         std::ofstream(base_ + "/config/user-dirs.dirs") << c.file;
         EXPECT_EQ(paths::documents_dir(), c.expected) << c.file;
     }
+}
+
+TEST_F(Paths, DesktopAndXdgBaseFolders) {
+    ScopedEnv home("HOME", base_);
+    ScopedEnv config("XDG_CONFIG_HOME", base_ + "/config");
+    ScopedEnv data("XDG_DATA_HOME", "relative");
+    EXPECT_EQ(paths::home_dir(), base_);
+    EXPECT_EQ(paths::config_home(), base_ + "/config");
+    EXPECT_EQ(paths::data_home(), base_ + "/.local/share") << "a relative XDG_DATA_HOME is ignored";
+    ASSERT_EQ(mkdir((base_ + "/config").c_str(), 0700), 0);
+    EXPECT_EQ(paths::desktop_dir(), "") << "neither named nor there";
+    ASSERT_EQ(mkdir((base_ + "/Desktop").c_str(), 0700), 0);
+    EXPECT_EQ(paths::desktop_dir(), base_ + "/Desktop");
+    std::ofstream(base_ + "/config/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\n";
+    EXPECT_EQ(paths::desktop_dir(), base_ + "/デスクトップ");
 }
 
 TEST_F(Paths, ProgramAndSuiteFolders) {

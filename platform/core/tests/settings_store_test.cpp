@@ -1,3 +1,4 @@
+#include <platform/hive_file.h>
 #include <platform/settings_store.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -306,6 +308,33 @@ TEST_F(SettingsStore, ConcurrentWritersLoseNothing) {
                       static_cast<std::uint32_t>(w * 1000 + i));
     EXPECT_EQ(settings::value_names(Hive::User, "Shared\\W0").size(), static_cast<std::size_t>(each));
     EXPECT_EQ(files(), (std::vector<std::string>{"user.reg", "user.reg.lock"})); // no temporary file left
+}
+
+TEST_F(SettingsStore, HiveNamedByItsFileIsChangedOnlyWhileItIsThere) {
+    const std::string file = dir_ + "/other/machine.reg";
+    HiveFile hive(file);
+    EXPECT_FALSE(hive.exists());
+    EXPECT_FALSE(hive.get_string("Software\\Corvane", "Path"));
+    EXPECT_FALSE(hive.set_string("Software\\Corvane", "Path", "/opt"));
+    EXPECT_FALSE(hive.delete_tree("Software\\Corvane"));
+    struct stat st {};
+    EXPECT_NE(stat((dir_ + "/other").c_str(), &st), 0) << "nothing is made for a missing hive";
+
+    mkdir((dir_ + "/other").c_str(), 0755);
+    std::ofstream(file) << "; corvane settings\n";
+    chmod(file.c_str(), 0640);
+    ASSERT_TRUE(hive.set_string("Software\\Corvane", "Path", "/opt"));
+    ASSERT_TRUE(hive.set_number("Software\\Corvane\\Counts", "a", 2));
+    EXPECT_EQ(hive.get_string("SOFTWARE\\corvane", "path"), "/opt");
+    EXPECT_EQ(hive.get_number("Software\\Corvane\\Counts", "A"), 2u);
+    EXPECT_FALSE(hive.get_number("Software\\Corvane", "Path")) << "a string is no number";
+    EXPECT_TRUE(hive.delete_value("Software\\Corvane\\Counts", "a"));
+    EXPECT_FALSE(hive.delete_value("Software\\Corvane\\Counts", "a"));
+    EXPECT_TRUE(hive.delete_tree("Software\\Corvane"));
+    EXPECT_FALSE(hive.key_exists("Software\\Corvane"));
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the file keeps its permissions";
+    EXPECT_EQ(files(), std::vector<std::string>{"other"}) << "the running program's own hives are untouched";
 }
 
 TEST_F(SettingsStore, ProfileMapsOntoTheUserHive) {
