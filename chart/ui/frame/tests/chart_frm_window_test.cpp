@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <wx/app.h>
 #include <wx/docmdi.h>
 #include <wx/stopwatch.h>
@@ -152,12 +154,30 @@ protected:
     }
     void Click(wxTreeItemId item) {
         wxTreeCtrl* control = frame->GetPropertyView()->GetControl();
-        wxRect rect;
-        ASSERT_TRUE(control->GetBoundingRect(item, rect, true));
+        // The item's place on the screen once the frame's layout has settled: on a loaded machine
+        // the splitter may still move the tree after the first look.
+        auto place = [&]() -> std::optional<wxPoint> {
+            wxRect rect;
+            if (!control->GetBoundingRect(item, rect, true)) return std::nullopt;
+            return control->ClientToScreen(rect.GetPosition() + wxPoint(3, rect.height / 2));
+        };
+        std::optional<wxPoint> at = place();
+        wxStopWatch watch;
+        for (std::optional<wxPoint> before; at != before && watch.Time() < 3000;) {
+            before = at;
+            pump(100);
+            at = place();
+        }
+        ASSERT_TRUE(at);
         wxUIActionSimulator sim;
-        sim.MouseMove(control->ClientToScreen(rect.GetPosition() + wxPoint(3, rect.height / 2)));
+        sim.MouseMove(*at);
         pump(50);
         sim.MouseClick();
+        // The click handed over: wait for the selection.
+        watch.Start();
+        do
+            pump(50);
+        while (control->GetSelection() != item && watch.Time() < 5000);
         pump();
     }
 
