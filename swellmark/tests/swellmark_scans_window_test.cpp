@@ -111,7 +111,8 @@ constexpr int LongStartMs = 90000;
 
 constexpr const char* StopBox = "「ＯＫ」ボタンをクリックするとメニューへ戻ります";
 const std::string WaveScanWindow = "計算します";
-const std::string Histogram = "TWORED（準備中）";
+// The all-stock histogram the wave scan hands over to, titled by the analysis (the default rate 25).
+const std::string Histogram = " 25％ＴＷ天底変化率の分布（全立会日数表示）";
 const std::string DownTitle = "ＴＷ波動率 25％、下降率 60％過剰反応の発生状況";
 
 class SwellmarkScans : public SwellmarkWindows {

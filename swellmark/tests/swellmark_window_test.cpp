@@ -295,9 +295,9 @@ TEST_F(Swellmark, AllStockAnalysisRefusesARateOf200AndItsHistogramLeadsBackToIts
     ASSERT_TRUE(app.wait_for_window(histogram));
     ASSERT_TRUE(app.control(histogram, ids::picture(1)));
 
-    // "銘柄変更" loads the picker, whose load reads the names and leads straight back to the
-    // histogram, which now counts the listed stocks.
-    EXPECT_EQ(label(app, histogram, ids::label(1)), "全銘柄数＝");
+    // The scan counted the nine stocks; "銘柄変更" loads the picker, whose load reads the names
+    // and leads straight back to the histogram, which counts the listed stocks.
+    EXPECT_EQ(label(app, histogram, ids::label(1)), "全銘柄数＝9");
     ASSERT_TRUE(session.click_control(app, histogram, ids::command(1)));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(app.wait_for_window(histogram));
