@@ -21,10 +21,9 @@
 // never runs a command; every action is real input (XTest) on the screen.
 //
 // Every wx assertion a program writes to standard error fails the test when the session ends
-// (platform/ui logs each assertion there, see kWxAssertionMark); its GTK criticals (GLib's
-// "Gtk-CRITICAL **: ...") are told there, and will fail it too once lumet's last ones are
-// mended. A test runner that runs wx in its own process calls fail_on_wx_assertions() instead,
-// which fails on both.
+// (platform/ui logs each assertion there, see kWxAssertionMark), and so does each GTK critical
+// (GLib's "Gtk-CRITICAL **: ..."). A test runner that runs wx in its own process calls
+// fail_on_wx_assertions() instead, which fails on both.
 //
 // Texts (titles, labels, window texts) are CP932, as the programs hold them.
 #include <platform/process.h>
