@@ -68,8 +68,7 @@ bool RunProgramCommand(ShellServices& services, DocumentHost& host, int command)
         dialogs.EditCodeProperties();
         return true;
     case ID_OTHER_FAVOURITES:
-        if (const int code = dialogs.ChooseFavourite(); code > 0)
-            OpenMethod(services, edition.key_of_code(services.Profile(), code));
+        if (const OpenKey key = dialogs.ChooseFavourite(); edition.opens_something(key)) OpenMethod(services, key);
         return true;
     default:
         break;
