@@ -40,6 +40,9 @@ struct TemplateSpec {
     std::function<std::unique_ptr<CBaseDocument>(DocumentHost& host)> document;
     // The window's view over its document, asking its child frame through `frame`.
     std::function<std::unique_ptr<platform::ui::View>(CBaseDocument& document, ViewFrame& frame)> view;
+    // An open document of the same kind and key gets a new window of this template instead of a
+    // new document (the daily sheet and the candle chart of one code share their document).
+    bool reuse_document = false;
 };
 
 // One favourite as the favourites menu lists and opens it.
@@ -84,6 +87,8 @@ struct ProgramEdition {
     std::function<void(PAppProfile& profile)> profile_ready;
     // Opens a new document for its key: 1, or 0 when it did not open (it said why itself).
     std::function<int(CBaseDocument& document, const OpenKey& key, PContext* context)> open;
+    // Whether an open document is the one of the key (its kind is compared apart).
+    std::function<bool(const CBaseDocument& document, const OpenKey& key)> has_key;
     // Whether the open dialog's answer names something to open.
     std::function<bool(const OpenKey& key)> opens_something;
     // The favourites in order.
