@@ -66,6 +66,7 @@ public:
     const std::vector<std::int32_t>& closes() const { return closes_; }
     const std::vector<std::int32_t>& volumes() const { return volumes_; }
     double price_scale() const { return price_scale_; }
+    double volume_scale() const { return volume_scale_; }
 
 private:
     std::vector<std::int32_t> opens_, highs_, lows_, closes_, volumes_, exrights_;

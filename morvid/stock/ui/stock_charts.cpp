@@ -101,7 +101,8 @@ std::string StockCandleChart::CursorText(int bar) const {
     double open, high, low, close;
     GetOHLC(bar, open, high, low, close);
     return DateText(BarDate(bar)) + " " + Whole(open) + "," + Whole(high) + "," + Whole(low) + "," + Whole(close) +
-           " 出来高 " + std::to_string(document_.volumes()[static_cast<std::size_t>(bar)]);
+           " 出来高 " +
+           Whole(document_.volumes()[static_cast<std::size_t>(bar)] * document_.volume_scale());
 }
 
 std::string StockCandleChart::Title() const {
