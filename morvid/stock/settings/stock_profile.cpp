@@ -1,6 +1,7 @@
 #include "stock/settings/stock_profile.h"
 
 #include "core/data/profile_values.h"
+#include "stock/data/stock_code_tables.h"
 
 #include <platform/private_profile.h>
 #include <platform/settings_store.h>
@@ -63,6 +64,12 @@ std::string JoinCodes(const std::vector<std::string>& codes) {
 
 StockProfile::StockProfile(Hooks hooks) : PAppProfile(std::move(hooks), STOCK_PROFILE_APPLICATION) {
     ReadFavourites();
+    // The names of the codes, by code text.
+    if (CodeNameTable().empty()) BuildCodeTables();
+}
+
+StockProfile::~StockProfile() {
+    FreeCodeTables();
 }
 
 PKizami StockProfile::GetKizami(const std::string& code) const {

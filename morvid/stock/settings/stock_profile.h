@@ -28,7 +28,9 @@ std::string JoinCodes(const std::vector<std::string>& codes);
 
 class StockProfile : public PAppProfile, public StockSettings {
 public:
+    // Reads the favourites and builds the code-name tables of the stock codes (freed with it).
     explicit StockProfile(Hooks hooks = {});
+    ~StockProfile() override;
 
     // StockSettings. GetKizami gives the edited record of a code when there is one.
     PKizami GetKizami(const std::string& code) const override;
