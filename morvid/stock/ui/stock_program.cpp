@@ -84,6 +84,8 @@ ProgramEdition MakeEdition() {
     edition.about_caption = "Morvid建玉法98について";
     edition.about_product = std::string(LoadStockString(IDS_PRODUCT));
     edition.version = "Version 1.4";
+    edition.splash_ms = 5000;
+    edition.splash_waits = true;
     edition.method_help_book = "morvida.htb";
     edition.method_help_command = 34105;
     edition.load_string = LoadStockString;

@@ -102,6 +102,28 @@ TEST_F(MorvidsAsAUser, StartsOnTheFirstFavouriteAndRunsOnce) {
     Exit(session, morvids);
 }
 
+TEST_F(MorvidsAsAUser, TheSplashWaitsOverTheMainWindowThenTheFirstFavouriteOpens) {
+    ::setenv("CORVANE_TEST_SPLASH_MS", "60000", 1);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvids = session.start("morvids");
+    ASSERT_TRUE(morvids.wait_for_window(SPLASH, 60000)) << morvids.errors().substr(0, 3000);
+    // The main window is up, and no chart opens while the splash stays.
+    auto main = MainWindow(morvids);
+    ASSERT_TRUE(main);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(MainWindow(morvids)->title, MAIN);
+    // A click on the picture closes it; then the first favourite's chart opens.
+    std::optional<WindowState> splash;
+    for (const WindowState& w : morvids.windows())
+        if (w.title == SPLASH) splash = w;
+    ASSERT_TRUE(splash);
+    session.click(splash->rect.centre_x(), splash->rect.centre_y());
+    EXPECT_TRUE(morvids.wait_until_gone(SPLASH));
+    EXPECT_TRUE(MainWindow(morvids, MAIN + " - 7203"));
+    Exit(session, morvids);
+}
+
 TEST_F(MorvidsAsAUser, TheSheetAndCandlesOfACodeOpenFromItsChart) {
     WindowSession session;
     ASSERT_TRUE(session.ready());

@@ -68,6 +68,11 @@ struct ProgramEdition {
     std::string method_help_book;
     int method_help_command = 0;
 
+    // The splash: its display time, and whether it shows once the main window is shown and
+    // start-up waits for it to close (otherwise it shows first, beside the start-up).
+    int splash_ms = 3000;
+    bool splash_waits = false;
+
     // The edition's string resources (empty when there is none).
     std::function<std::string_view(int id)> load_string;
     // What the edition's views do differently.
