@@ -3,6 +3,7 @@
 // read.
 #include "morvid_app.h"
 #include "rules/single_instance.h"
+#include "stock_dialogs.h"
 #include "stock_program.h"
 
 #include <platform/standard_descriptors.h>
@@ -13,7 +14,7 @@ wxIMPLEMENT_APP_NO_MAIN(morvid::CMorvidApp);
 
 int main(int, char** argv) {
     platform::ensure_standard_descriptors();
-    const morvid::ProgramEdition& edition = morvid::stock::StockProgram();
+    static const morvid::ProgramEdition edition = morvid::stock::WithStockDialogs(morvid::stock::StockProgram());
     morvid::InstanceStart start = morvid::TakeInstance(edition.instance_name);
     if (!start.first) return 0;
     morvid::CMorvidApp::set_start(edition, std::move(start.lock));

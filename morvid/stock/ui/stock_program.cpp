@@ -104,6 +104,9 @@ ProgramEdition MakeEdition() {
         return std::make_unique<StockShellHost>(*stock, services);
     };
     edition.open = OpenForKey;
+    edition.run_batch = [](DocumentHost& host, int result) {
+        if (auto* stock = dynamic_cast<StockDocumentHost*>(&host)) RunStockBatchCommand(*stock, result);
+    };
     edition.has_key = [](const CBaseDocument& document, const OpenKey& key) {
         auto* stock = dynamic_cast<const StockDocument*>(&document);
         return stock && stock->code() == key.code;

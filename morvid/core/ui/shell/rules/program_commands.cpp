@@ -62,8 +62,14 @@ bool RunProgramCommand(ShellServices& services, DocumentHost& host, int command)
         dialogs.EditFavourites();
         return true;
     case ID_BATCH:
-        RunBatchCommand(host, host.BatchDialog());
+    {
+        const int result = host.BatchDialog();
+        if (edition.run_batch)
+            edition.run_batch(host, result);
+        else
+            RunBatchCommand(host, result);
         return true;
+    }
     case ID_CODE_PROPERTIES:
         dialogs.EditCodeProperties();
         return true;

@@ -92,6 +92,8 @@ struct ProgramEdition {
     std::function<void(PAppProfile& profile)> profile_ready;
     // Opens a new document for its key: 1, or 0 when it did not open (it said why itself).
     std::function<int(CBaseDocument& document, const OpenKey& key, PContext* context)> open;
+    // What the batch dialog's answer runs (none: the shared rule of its templates 6 and 7).
+    std::function<void(DocumentHost& host, int result)> run_batch;
     // Whether an open document is the one of the key (its kind is compared apart).
     std::function<bool(const CBaseDocument& document, const OpenKey& key)> has_key;
     // Whether the open dialog's answer names something to open.
