@@ -62,8 +62,8 @@ public:
     // In this order: empty caches, the font, the favourites, the code tables, the line pens,
     // the days without futures trading. The newest profile is the current one until it ends.
     explicit PAppProfile(Hooks hooks = {}, std::string application = PROFILE_APPLICATION);
-    // Writes nothing.
-    ~PAppProfile();
+    // Writes nothing. An edition's settings object derives from it.
+    virtual ~PAppProfile();
     PAppProfile(const PAppProfile&) = delete;
     PAppProfile& operator=(const PAppProfile&) = delete;
 

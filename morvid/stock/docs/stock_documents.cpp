@@ -1,6 +1,7 @@
 #include "stock/docs/stock_documents.h"
 
 #include "core/docs/text_sink.h"
+#include "stock/data/stock_code_tables.h"
 #include "stock/data/stock_hiashi_data.h"
 #include "stock/data/stock_strings.h"
 #include "stock/docs/method_title.h"
@@ -19,6 +20,7 @@ StockDocument::~StockDocument() = default;
 
 int StockDocument::OpenWithCode(const std::string& code, morvid::PContext* context) {
     if (!LoadData(code)) return 0;
+    SetTitle(FormatCodeLabel(code));
     ApplyContext(context);
     return 1;
 }
@@ -139,6 +141,7 @@ int StockMethodDocument::DoMorvid(const PKizami& record, std::string& error) {
         return 0;
     }
     title_ = MethodTitle(code_, record, minimum_, maximum_);
+    SetTitle(title_);
     return 1;
 }
 
@@ -147,6 +150,22 @@ int StockMethodDocument::DoMorvid(const PKizami& record) {
     if (DoMorvid(record, error)) return 1;
     host_.Box(error);
     return 0;
+}
+
+int StockMethodDocument::RowState(int row) const {
+    const auto& map = runner_.bar_map();
+    if (row < 0 || row >= static_cast<int>(map.size()) || map[static_cast<std::size_t>(row)] < 0) return -1;
+    int state = 0, thirds = 0;
+    runner_.engine().GetState(map[static_cast<std::size_t>(row)], state, thirds);
+    return state;
+}
+
+std::string StockMethodDocument::RowSignal(int row) const {
+    const auto& map = runner_.bar_map();
+    if (row < 0 || row >= static_cast<int>(map.size())) return {};
+    const int bar = map[static_cast<std::size_t>(row)];
+    const auto& texts = runner_.texts();
+    return bar >= 0 && bar < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(bar)] : std::string();
 }
 
 } // namespace morvid::stock

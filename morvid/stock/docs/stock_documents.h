@@ -58,6 +58,15 @@ public:
     std::string Header() const;
     // "H" and the code.
     std::string DefaultFileName() const { return "H" + code_; }
+    // The rows as the source holds them (times price_scale() for currency units).
+    int row_count() const { return static_cast<int>(closes_.size()); }
+    const std::vector<std::int32_t>& opens() const { return opens_; }
+    const std::vector<std::int32_t>& highs() const { return highs_; }
+    const std::vector<std::int32_t>& lows() const { return lows_; }
+    const std::vector<std::int32_t>& closes() const { return closes_; }
+    const std::vector<std::int32_t>& volumes() const { return volumes_; }
+    double price_scale() const { return price_scale_; }
+    double volume_scale() const { return volume_scale_; }
 
 private:
     std::vector<std::int32_t> opens_, highs_, lows_, closes_, volumes_, exrights_;
@@ -84,6 +93,16 @@ public:
     std::int64_t minimum() const { return minimum_; }
     double price_scale() const { return price_scale_; }
     double volume_scale() const { return volume_scale_; }
+    const PKizami& record() const { return record_; }
+    // Per row: the close in whole currency units (0: no price), the volume and the ex-rights value.
+    int row_count() const { return static_cast<int>(closes_.size()); }
+    const std::vector<std::int32_t>& closes() const { return closes_; }
+    const std::vector<std::int32_t>& volumes() const { return volumes_; }
+    const std::vector<std::int32_t>& exrights() const { return exrights_; }
+    // The method's state (0 neutral, 1 and 2 the two sides) and signal text of a row; -1 and
+    // an empty text for a row without a method bar.
+    int RowState(int row) const;
+    std::string RowSignal(int row) const;
 
 private:
     PKizami record_;

@@ -143,9 +143,10 @@ public:
         });
     }
 
-    int ChooseFavourite() override {
+    OpenKey ChooseFavourite() override {
         FavoriteExecDialogWindow dialog(MainWindow(), FuturesDialogServices(&services_.Profile()));
-        return dialog.Choose();
+        const int code = dialog.Choose();
+        return code > 0 ? services_.Edition().key_of_code(services_.Profile(), code) : OpenKey{};
     }
 
     int BatchDialog() override { return RunBatchDialog(MainWindow()); }

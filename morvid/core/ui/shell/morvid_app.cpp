@@ -104,8 +104,9 @@ bool CMorvidApp::OnInit() {
     action_bar_font_ = platform::ui::to_wx_font(platform::ui::Font{"ＭＳ Ｐゴシック", -12, 400});
     // 7: the profile under the application's title; no recent files.
     if (!App::OnInit()) return false;
-    // 8: the splash, then a pause in which it stays answering.
-    ShowSplash();
+    // 8: the splash, then a pause in which it stays answering (an edition whose start-up waits
+    // for it shows it later).
+    if (!edition_.splash_waits) ShowSplash();
     // 9: the help book is the program's path + ".htb" (the main frame's).
     // 10: the templates, in their order.
     manager_ = new MorvidDocManager(*this);
@@ -150,6 +151,8 @@ bool CMorvidApp::OnInit() {
     // Keys reach the frame's accelerators through a focused window: without a document window
     // the client area takes the focus.
     if (frame_->GetClientWindow()) frame_->GetClientWindow()->SetFocus();
+    // The waiting splash: shown over the main window, start-up goes on once it has closed.
+    if (edition_.splash_waits) WaitForSplash();
     // 17: the first favourite.
     OpenFirstFavourite(*this);
     // 18: start-up has ended; the splash goes at its next look.
@@ -157,8 +160,21 @@ bool CMorvidApp::OnInit() {
     return true;
 }
 
+void CMorvidApp::WaitForSplash() {
+    splash_ = new CSplashDialog(edition_.about_product, CSplashDialog::display_ms(edition_.splash_ms),
+                                [this] { CloseSplash(); });
+    // Nothing else of start-up is left for it to wait for: its first tick or a click closes it.
+    splash_->StartupFinished();
+    splash_->Raise();
+    while (splash_) {
+        Yield(true);
+        wxMilliSleep(20);
+    }
+}
+
 void CMorvidApp::ShowSplash() {
-    splash_ = new CSplashDialog(edition_.about_product, CSplashDialog::display_ms(), [this] { CloseSplash(); });
+    splash_ = new CSplashDialog(edition_.about_product, CSplashDialog::display_ms(edition_.splash_ms),
+                                [this] { CloseSplash(); });
     // The program pauses while the splash shows, answering its clicks meanwhile.
     const wxStopWatch pause;
     while (pause.Time() < START_PAUSE_MS) {

@@ -79,6 +79,7 @@ private:
     CChildFrame* FrameOf(const CBaseDocument& document) const;
     CChildFrame* ActiveChild() const;
     void ShowSplash();
+    void WaitForSplash();
     void OpenLink();
     void OnAppAbout();
     void OnPrintSetup();

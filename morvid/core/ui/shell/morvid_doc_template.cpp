@@ -45,6 +45,16 @@ CBaseDocument* EngineOf(wxDocument* document) {
 
 namespace {
 
+// The first update of a new view's window, shown or not; the title follows the document's.
+void ShowNewView(ShellDocument& document, wxView& view, bool visible) {
+    document.SyncTitle();
+    wxWindow* frame = view.GetFrame();
+    if (frame) frame->Show(visible);
+    if (auto* shown = dynamic_cast<platform::ui::DocView*>(&view)) shown->initial_update();
+    if (auto* child = dynamic_cast<wxMDIChildFrame*>(frame); child && visible) child->Activate();
+    document.SyncTitle();
+}
+
 // One open of a template, as document_opening.h walks it.
 class WxDocumentCreation : public DocumentCreation {
 public:
@@ -94,14 +104,7 @@ public:
         document_ = nullptr;
     }
 
-    void InitialUpdate(bool visible) override {
-        document_->SyncTitle();
-        wxWindow* frame = view_->GetFrame();
-        if (frame) frame->Show(visible);
-        if (auto* shown = dynamic_cast<platform::ui::DocView*>(view_)) shown->initial_update();
-        if (auto* child = dynamic_cast<wxMDIChildFrame*>(frame); child && visible) child->Activate();
-        document_->SyncTitle();
-    }
+    void InitialUpdate(bool visible) override { ShowNewView(*document_, *view_, visible); }
 
     void BeginWait() override { ::wxBeginBusyCursor(); }
     void EndWait() override { ::wxEndBusyCursor(); }
@@ -144,7 +147,24 @@ CBaseDocument* CMorvidDocTemplate::OpenWithValue(CMorvidDocTemplate* templ, cons
                                                  bool visible) {
     const std::optional<int> kind = edition.TemplateKind(template_index);
     if (!kind || !templ) return nullptr;
+    if (edition.templates[static_cast<std::size_t>(template_index)].reuse_document)
+        if (CBaseDocument* open = templ->FindAndReopen(edition, *kind, key, visible)) return open;
     return templ->CreateWithValue(edition, *kind, template_index, key, context, visible);
+}
+
+CBaseDocument* CMorvidDocTemplate::FindAndReopen(const ProgramEdition& edition, int kind, const OpenKey& key,
+                                                 bool visible) {
+    if (!edition.has_key) return nullptr;
+    for (wxDocument* document : GetDocumentManager()->GetDocumentsVector()) {
+        auto* shell = dynamic_cast<ShellDocument*>(document);
+        CBaseDocument* engine = shell ? shell->engine() : nullptr;
+        if (!engine || engine->kind != kind || !edition.has_key(*engine, key)) continue;
+        wxView* view = CreateView(document, wxDOC_NEW);
+        if (!view) return nullptr;
+        ShowNewView(*shell, *view, visible);
+        return engine;
+    }
+    return nullptr;
 }
 
 CBaseDocument* CMorvidDocTemplate::CreateWithValue(const ProgramEdition& edition, int kind, int template_index,

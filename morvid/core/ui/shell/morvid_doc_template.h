@@ -50,6 +50,9 @@ public:
     // The template's kind for the index (none: opens nothing), then CreateWithValue.
     static CBaseDocument* OpenWithValue(CMorvidDocTemplate* templ, const ProgramEdition& edition, int template_index,
                                         const OpenKey& key, PContext* context, bool visible);
+    // A new window of this template on the open document of the kind and key; none when no
+    // such document is open.
+    CBaseDocument* FindAndReopen(const ProgramEdition& edition, int kind, const OpenKey& key, bool visible);
     CBaseDocument* CreateWithValue(const ProgramEdition& edition, int kind, int template_index, const OpenKey& key,
                                    PContext* context, bool visible);
     // A new wx document of the template's class, not yet added anywhere.

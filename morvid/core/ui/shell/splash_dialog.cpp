@@ -32,12 +32,12 @@ wxBitmap MakePicture(const std::string& product) {
 
 } // namespace
 
-int CSplashDialog::display_ms() {
+int CSplashDialog::display_ms(int standard) {
 #ifdef CORVANE_TEST_HOOKS
     // Test build only: a window test's first click must surely meet the splash.
     if (const char* ms = std::getenv("CORVANE_TEST_SPLASH_MS"); ms && std::atoi(ms) > 0) return std::atoi(ms);
 #endif
-    return DISPLAY_MS;
+    return standard;
 }
 
 CSplashDialog::CSplashDialog(const std::string& product, int display_ms, std::function<void()> close)

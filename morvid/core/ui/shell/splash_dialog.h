@@ -26,8 +26,8 @@ public:
     void StartupFinished() { rules_.StartupFinished(); }
     // Stops timer 1 and destroys the window.
     void CloseWindow();
-    // The display time: 3000 ms (the test build's CORVANE_TEST_SPLASH_MS may lengthen it).
-    static int display_ms();
+    // The display time: the edition's (the test build's CORVANE_TEST_SPLASH_MS may change it).
+    static int display_ms(int standard = DISPLAY_MS);
 
 private:
     void StartTimer(int ms) override;

@@ -42,9 +42,9 @@ void StandInDialogs::EditCodeProperties() {
     Show("銘柄のプロパティ");
 }
 
-int StandInDialogs::ChooseFavourite() {
+OpenKey StandInDialogs::ChooseFavourite() {
     Show("お気に入り銘柄から開く");
-    return 0;
+    return {};
 }
 
 OpenKey StandInDialogs::AskOpenValue() {

@@ -15,7 +15,7 @@ public:
     void EditOptions(int command) override;
     void EditFavourites() override;
     void EditCodeProperties() override;
-    int ChooseFavourite() override;
+    OpenKey ChooseFavourite() override;
     OpenKey AskOpenValue() override;
     int BatchDialog() override;
 

@@ -23,14 +23,14 @@ using morvid::OpenKey;
 
 struct ScriptedDialogs : morvid::ProgramDialogs {
     std::vector<std::string> shown;
-    int favourite = 0;
+    OpenKey favourite;
     OpenKey open_value;
     int batch = 2;
     void EditFont() override { shown.push_back("font"); }
     void EditOptions(int command) override { shown.push_back("options " + std::to_string(command)); }
     void EditFavourites() override { shown.push_back("favourites"); }
     void EditCodeProperties() override { shown.push_back("code properties"); }
-    int ChooseFavourite() override {
+    OpenKey ChooseFavourite() override {
         shown.push_back("choose favourite");
         return favourite;
     }
@@ -169,7 +169,8 @@ TEST_F(FuturesProgram, CommandsOpenTheirDocuments) {
     };
     for (const Case& c : cases) {
         services_->opened.clear();
-        services_->dialogs.favourite = c.favourite;
+        services_->dialogs.favourite =
+            c.favourite > 0 ? morvid::FuturesProgram().key_of_code(*profile_, c.favourite) : OpenKey{};
         services_->dialogs.open_value = c.open;
         int auto_open = c.auto_open;
         profile_->AutoOpen(auto_open, true);

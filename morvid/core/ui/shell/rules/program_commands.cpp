@@ -62,14 +62,19 @@ bool RunProgramCommand(ShellServices& services, DocumentHost& host, int command)
         dialogs.EditFavourites();
         return true;
     case ID_BATCH:
-        RunBatchCommand(host, host.BatchDialog());
+    {
+        const int result = host.BatchDialog();
+        if (edition.run_batch)
+            edition.run_batch(host, result);
+        else
+            RunBatchCommand(host, result);
         return true;
+    }
     case ID_CODE_PROPERTIES:
         dialogs.EditCodeProperties();
         return true;
     case ID_OTHER_FAVOURITES:
-        if (const int code = dialogs.ChooseFavourite(); code > 0)
-            OpenMethod(services, edition.key_of_code(services.Profile(), code));
+        if (const OpenKey key = dialogs.ChooseFavourite(); edition.opens_something(key)) OpenMethod(services, key);
         return true;
     default:
         break;

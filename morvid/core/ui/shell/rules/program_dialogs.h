@@ -19,8 +19,8 @@ public:
     virtual void EditFavourites() = 0;
     // 32807.
     virtual void EditCodeProperties() = 0;
-    // 32965: the chosen code, 0 when cancelled.
-    virtual int ChooseFavourite() = 0;
+    // 32965: the key of the chosen favourite (an empty key when cancelled).
+    virtual OpenKey ChooseFavourite() = 0;
     // 57601: the key chosen in the open dialog (an empty key when cancelled).
     virtual OpenKey AskOpenValue() = 0;
     // 32805: the id of the button that ended the batch dialog.

@@ -40,6 +40,9 @@ struct TemplateSpec {
     std::function<std::unique_ptr<CBaseDocument>(DocumentHost& host)> document;
     // The window's view over its document, asking its child frame through `frame`.
     std::function<std::unique_ptr<platform::ui::View>(CBaseDocument& document, ViewFrame& frame)> view;
+    // An open document of the same kind and key gets a new window of this template instead of a
+    // new document (the daily sheet and the candle chart of one code share their document).
+    bool reuse_document = false;
 };
 
 // One favourite as the favourites menu lists and opens it.
@@ -65,6 +68,11 @@ struct ProgramEdition {
     std::string method_help_book;
     int method_help_command = 0;
 
+    // The splash: its display time, and whether it shows once the main window is shown and
+    // start-up waits for it to close (otherwise it shows first, beside the start-up).
+    int splash_ms = 3000;
+    bool splash_waits = false;
+
     // The edition's string resources (empty when there is none).
     std::function<std::string_view(int id)> load_string;
     // What the edition's views do differently.
@@ -84,6 +92,10 @@ struct ProgramEdition {
     std::function<void(PAppProfile& profile)> profile_ready;
     // Opens a new document for its key: 1, or 0 when it did not open (it said why itself).
     std::function<int(CBaseDocument& document, const OpenKey& key, PContext* context)> open;
+    // What the batch dialog's answer runs (none: the shared rule of its templates 6 and 7).
+    std::function<void(DocumentHost& host, int result)> run_batch;
+    // Whether an open document is the one of the key (its kind is compared apart).
+    std::function<bool(const CBaseDocument& document, const OpenKey& key)> has_key;
     // Whether the open dialog's answer names something to open.
     std::function<bool(const OpenKey& key)> opens_something;
     // The favourites in order.
