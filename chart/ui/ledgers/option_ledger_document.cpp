@@ -10,10 +10,6 @@
 #include <platform/ui/view_window.h>
 #include <platform/ui/wx_text.h>
 
-#include <wx/panel.h>
-#include <wx/sizer.h>
-#include <wx/weakref.h>
-
 namespace chart {
 
 wxIMPLEMENT_DYNAMIC_CLASS(OptionLedgerDocument, platform::ui::Document);
@@ -29,46 +25,14 @@ std::unique_ptr<platform::ui::View> OptionLedgerDocument::MakeTable(wxDocument& 
     });
 }
 
-namespace {
-
-// Holds the table's window, filling the frame, and gives it the context menu once it exists.
-class OptionTableHolder : public wxPanel {
-public:
-    explicit OptionTableHolder(wxWindow* parent)
-        : wxPanel(parent, wxID_ANY, wxDefaultPosition, platform::ui::filling_size(parent)) {
-        SetMinSize(wxDefaultSize);
-        SetSizer(new wxBoxSizer(wxVERTICAL));
-    }
-    void AddChild(wxWindowBase* child) override {
-        wxPanel::AddChild(child);
-        auto* window = static_cast<wxWindow*>(child);
-        GetSizer()->Add(window, 1, wxEXPAND);
-        // The child is still being constructed: its view is known once it is complete.
-        wxWeakRef<wxWindow> added(window);
-        CallAfter([added] {
-            auto* viewWindow = dynamic_cast<platform::ui::ViewWindow*>(added.get());
-            auto* table = viewWindow ? dynamic_cast<OptionTable*>(viewWindow->view()) : nullptr;
-            if (!table) return;
-            BindLedgerContextMenu(*viewWindow,
-                                  OptionLedgerMenu([table](int command) { return table->IsCommandEnabled(command); }));
-        });
-    }
-};
-
-} // namespace
-
 platform::ui::FrameFactory OptionLedgerDocument::Frame(std::function<wxWindow*(wxDocument&, wxView&)> childFrame) {
-    return [childFrame](wxDocument& document, platform::ui::DocView& table) -> wxWindow* {
-        wxWindow* frame = childFrame ? childFrame(document, table) : nullptr;
-        if (!frame) return nullptr;
-        auto* holder = new OptionTableHolder(frame);
-        if (!frame->GetSizer()) {
-            auto* sizer = new wxBoxSizer(wxVERTICAL);
-            sizer->Add(holder, 1, wxEXPAND);
-            frame->SetSizer(sizer);
-        }
-        return holder;
-    };
+    // The table's window fills the frame and gets the context menu once it exists.
+    return platform::ui::held_view_frame(std::move(childFrame), [](platform::ui::ViewWindow& window, wxDocument&) {
+        auto* table = dynamic_cast<OptionTable*>(window.view());
+        if (!table) return;
+        BindLedgerContextMenu(window,
+                              OptionLedgerMenu([table](int command) { return table->IsCommandEnabled(command); }));
+    });
 }
 
 bool OptionLedgerDocument::OnNewDocument() {

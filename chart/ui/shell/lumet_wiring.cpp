@@ -27,8 +27,6 @@
 #include <platform/ui/wx_text.h>
 
 #include <wx/menu.h>
-#include <wx/panel.h>
-#include <wx/sizer.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
@@ -91,48 +89,6 @@ LedgerContextMenu searcher_menu(SearcherTable& table, bool context) {
              {SearcherTable::CommandStop, "検索中止(&S)\tShift+F5"}},
             [&table](int command) { return table.IsCommandEnabled(command); },
             {}};
-}
-
-// Holds the view's window, filling the frame; once the window is complete `ready` gives it its
-// menu and keys.
-using WindowReady = std::function<void(platform::ui::ViewWindow& window, wxDocument& document)>;
-
-class ViewHolder : public wxPanel {
-public:
-    ViewHolder(wxWindow* parent, wxDocument& document, WindowReady ready)
-        : wxPanel(parent, wxID_ANY, wxDefaultPosition, platform::ui::filling_size(parent)), document_(&document),
-          ready_(std::move(ready)) {
-        SetMinSize(wxDefaultSize);
-        SetSizer(new wxBoxSizer(wxVERTICAL));
-    }
-    void AddChild(wxWindowBase* child) override {
-        wxPanel::AddChild(child);
-        auto* window = static_cast<wxWindow*>(child);
-        GetSizer()->Add(window, 1, wxEXPAND);
-        wxWeakRef<wxWindow> added(window);
-        CallAfter([this, added] {
-            if (auto* shown = dynamic_cast<platform::ui::ViewWindow*>(added.get()); shown && shown->view())
-                ready_(*shown, *document_);
-        });
-    }
-
-private:
-    wxDocument* document_;
-    WindowReady ready_;
-};
-
-platform::ui::FrameFactory held_frame(const ChildFrameMaker& frame, WindowReady ready) {
-    return [frame, ready](wxDocument& document, platform::ui::DocView& view) -> wxWindow* {
-        wxWindow* child = frame(document, view);
-        if (!child) return nullptr;
-        auto* holder = new ViewHolder(child, document, ready);
-        if (!child->GetSizer()) {
-            auto* sizer = new wxBoxSizer(wxVERTICAL);
-            sizer->Add(holder, 1, wxEXPAND);
-            child->SetSizer(sizer);
-        }
-        return holder;
-    };
 }
 
 // The document window around a view's window gets an edit menu in its menu bar holding the
@@ -201,11 +157,15 @@ std::optional<TemplateParts> wire(TemplateId id, const ChildFrameMaker& frame) {
         return TemplateParts{
             wxCLASSINFO(SpreadLedgerDocument), &SpreadLedgerDocument::MakeTable, SpreadFrm::Factory(frame), {}};
     case TemplateId::Search:
-        return TemplateParts{
-            wxCLASSINFO(SearcherDocument), &make_searcher_list, held_frame(frame, searcher_list_ready), {}};
+        return TemplateParts{wxCLASSINFO(SearcherDocument),
+                             &make_searcher_list,
+                             platform::ui::held_view_frame(frame, searcher_list_ready),
+                             {}};
     case TemplateId::Performance:
-        return TemplateParts{
-            wxCLASSINFO(ProfitCurveWxDocument), &make_report_view, held_frame(frame, report_ready), {}};
+        return TemplateParts{wxCLASSINFO(ProfitCurveWxDocument),
+                             &make_report_view,
+                             platform::ui::held_view_frame(frame, report_ready),
+                             {}};
     default:
         return std::nullopt;
     }

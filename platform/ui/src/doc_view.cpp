@@ -5,6 +5,9 @@
 #include <platform/ui/view_printout.h>
 #include <platform/ui/wx_text.h>
 
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
 namespace platform::ui {
 
 wxIMPLEMENT_ABSTRACT_CLASS(Document, wxDocument);
@@ -165,6 +168,51 @@ wxView* ViewTemplate::CreateView(wxDocument* document, long flags) {
         return nullptr;
     }
     return view.release();
+}
+
+namespace {
+
+// Fills its frame with the window made in it, and hands that window over once it is complete:
+// a window added here is still being constructed.
+class ViewWindowHolder : public wxPanel {
+public:
+    ViewWindowHolder(wxWindow* parent, wxDocument& document, ViewWindowReady ready)
+        : wxPanel(parent, wxID_ANY, wxDefaultPosition, filling_size(parent)), document_(&document),
+          ready_(std::move(ready)) {
+        SetMinSize(wxDefaultSize);
+        SetSizer(new wxBoxSizer(wxVERTICAL));
+    }
+    void AddChild(wxWindowBase* child) override {
+        wxPanel::AddChild(child);
+        auto* window = static_cast<wxWindow*>(child);
+        GetSizer()->Add(window, 1, wxEXPAND);
+        wxWeakRef<wxWindow> added(window);
+        CallAfter([this, added] {
+            if (auto* shown = dynamic_cast<ViewWindow*>(added.get()); shown && shown->view() && ready_)
+                ready_(*shown, *document_);
+        });
+    }
+
+private:
+    wxDocument* document_;
+    ViewWindowReady ready_;
+};
+
+} // namespace
+
+FrameFactory held_view_frame(std::function<wxWindow*(wxDocument& document, wxView& view)> frame,
+                             ViewWindowReady ready) {
+    return [frame = std::move(frame), ready = std::move(ready)](wxDocument& document, DocView& view) -> wxWindow* {
+        wxWindow* child = frame ? frame(document, view) : nullptr;
+        if (!child) return nullptr;
+        auto* holder = new ViewWindowHolder(child, document, ready);
+        if (!child->GetSizer()) {
+            auto* sizer = new wxBoxSizer(wxVERTICAL);
+            sizer->Add(holder, 1, wxEXPAND);
+            child->SetSizer(sizer);
+        }
+        return holder;
+    };
 }
 
 } // namespace platform::ui

@@ -51,6 +51,12 @@ class DocView;
 // in which the view's window is created.
 using FrameFactory = std::function<wxWindow*(wxDocument& document, DocView& view)>;
 
+// A frame factory for a view whose window fills the child frame `frame` makes, through a panel
+// that holds it; once the view's window is complete (its view known), `ready` gives it its
+// menus and keys.
+using ViewWindowReady = std::function<void(ViewWindow& window, wxDocument& document)>;
+FrameFactory held_view_frame(std::function<wxWindow*(wxDocument& document, wxView& view)> frame, ViewWindowReady ready);
+
 class DocView : public wxView, private ViewDocument {
 public:
     explicit DocView(std::unique_ptr<View> view, FrameFactory frame = {});
