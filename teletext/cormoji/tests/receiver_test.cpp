@@ -574,6 +574,8 @@ TEST(ReceiveBuffer, ReaderAndReceiverShareItSafely) {
         if (in.size() > 50000) buffer.rewind();
     }
     reader.join();
+    // The reader may have finished before the loop above looked even once.
+    largest = std::max(largest, buffer.contents().size());
     EXPECT_GT(largest, 0u);
 }
 
