@@ -9,6 +9,7 @@
 #include "views/dual_chart_panes.h"
 #include "views/monthly_charts.h"
 #include "views/page_decoration.h"
+#include "views/positioning_view.h"
 #include "views/price_charts.h"
 #include "views/spread_tables.h"
 #include "views/stand_in_view.h"
@@ -128,6 +129,9 @@ std::unique_ptr<platform::ui::View> MakeView(const TemplateSpec& spec, SpreadDoc
         return std::make_unique<SpreadBlockTable>(*document.multi(), windows, day);
     case Block2Resource:
         return std::make_unique<SpreadBlockTable2>(*document.multi2(), windows, day);
+    case SearchResource:
+        if (document.searcher()) return std::make_unique<PositioningView>(*document.searcher(), windows);
+        break;
     default:
         break;
     }
@@ -287,6 +291,8 @@ SpreadDocument* CCorsprApp::CreateDocument(int index) {
         }
         return nullptr;
     }
+    // The window is shown: its search starts.
+    if (templ->spec().kind == DocumentKind::Search) document->StartSearch();
     return document;
 }
 
@@ -476,6 +482,7 @@ void CCorsprApp::OnOpeningCommand(int command) {
 }
 
 void CCorsprApp::OnCloseAll() {
+    stop_searches(*manager_);
     if (!manager_->CloseDocuments(false)) wxBell();
 }
 

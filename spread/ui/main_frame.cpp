@@ -2,6 +2,7 @@
 
 #include "rules/command_texts.h"
 #include "rules/program_title.h"
+#include "ui/spread_document.h"
 #include "ui/spread_menus.h"
 #include "views/spread_commands.h"
 
@@ -174,6 +175,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     profile_.write_int(kGeometry, "Width", normal.width);
     profile_.write_int(kGeometry, "Height", normal.height);
     profile_.write_int(kGeometry, "Maximized", IsMaximized() ? 1 : 0);
+    // The documents then close without asking, a search's among them.
+    if (GetDocumentManager()) stop_searches(*GetDocumentManager());
     event.Skip();
 }
 
