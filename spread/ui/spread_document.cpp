@@ -7,10 +7,12 @@
 #include <platform/ui/wx_text.h>
 
 #include <wx/app.h>
+#include <wx/filefn.h>
 #include <wx/utils.h>
 #include <wx/docview.h>
 #include <wx/weakref.h>
 
+#include <cstdlib>
 #include <map>
 
 namespace corspr {
@@ -37,7 +39,7 @@ void post_to_search(int id, std::function<void(SpreadDocument&)> job) {
 // touches no window.
 class SearchPoster : public SearchResultSink {
 public:
-    explicit SearchPoster(int id) : id_(id) {}
+    SearchPoster(int id, const PositioningSearcher& searcher) : id_(id), searcher_(searcher) {}
 
     // Each view repaints a new row once its first display is done.
     bool IsReady() const override { return true; }
@@ -53,6 +55,7 @@ public:
                 view.RepaintRow(row);
             });
         });
+        HoldForTests();
     }
     // The worker waits for the answer; a window being stopped shows no box.
     void ShowTooManyRows() override {
@@ -69,7 +72,18 @@ public:
     }
 
 private:
+    // Test build only: while the file CORVANE_TEST_SEARCH_GATE names exists, the search holds
+    // after each row it has found (until it is aborted), so that window tests meet it running.
+    void HoldForTests() const {
+#ifdef CORVANE_TEST_HOOKS
+        static const char* gate = std::getenv("CORVANE_TEST_SEARCH_GATE");
+        while (gate && *gate && wxFileExists(gate) && !searcher_.IsAborted())
+            wxMilliSleep(10);
+#endif
+    }
+
     int id_;
+    const PositioningSearcher& searcher_;
 };
 
 } // namespace
@@ -154,7 +168,7 @@ void SpreadDocument::StartSearch() {
     static int lastId = 0;
     searchId_ = ++lastId;
     searches()[searchId_] = this;
-    sink_ = std::make_unique<SearchPoster>(searchId_);
+    sink_ = std::make_unique<SearchPoster>(searchId_, *searcher_);
     searcher_->SetSink(sink_.get());
     worker_ = std::thread([searcher = searcher_.get(), id = searchId_] {
         const bool stop = searcher->RunSearch();
