@@ -198,6 +198,24 @@ TEST_F(CorsprAsAUser, AllMonthsOpenTheBlockOfADayThatStepsWithShiftDown) {
     ASSERT_TRUE(program.wait_until_gone(kContractDialog));
     pause(1000);
 
+    // The bar chart of all months floats in a small window of its own at the right edge of the
+    // main window's client area, below the toolbar; raised, it shows the day's closes.
+    auto main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    std::optional<testing_support::WindowState> chart;
+    for (const auto& window : program.windows())
+        if (window.shown && window.title != kMain) chart = window;
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->rect.x + chart->rect.width, main->rect.x + main->rect.width);
+    EXPECT_GT(chart->rect.y, main->rect.y + 40);
+    ASSERT_TRUE(session.raise_window(chart->title));
+    pause(500);
+    const std::string companion =
+        platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "spread/tests/references/corspr_monthly_companion.png");
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(chart->rect), companion), "");
+    ASSERT_TRUE(session.raise_window(kMain));
+    pause(300);
+
     // The keyboard's context menu: menu 142.
     session.press_keys("Menu");
     std::vector<int> commands;
@@ -212,7 +230,7 @@ TEST_F(CorsprAsAUser, AllMonthsOpenTheBlockOfADayThatStepsWithShiftDown) {
     pause(1500);
     session.press_keys("shift+Down");
     pause(1000);
-    auto main = program.wait_for_window(kMain);
+    main = program.wait_for_window(kMain);
     ASSERT_TRUE(main);
     const std::string reference =
         platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "spread/tests/references/corspr_block_next_day.png");

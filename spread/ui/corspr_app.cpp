@@ -5,6 +5,7 @@
 #include "ui/child_frame.h"
 #include "ui/dual_chart_frame.h"
 #include "ui/main_frame.h"
+#include "ui/monthly_chart_frame.h"
 #include "ui/spread_dialogs.h"
 #include "views/dual_chart_panes.h"
 #include "views/monthly_charts.h"
@@ -181,6 +182,7 @@ bool CCorsprApp::OnInit() {
             },
             [this, &spec](wxDocument& document, platform::ui::DocView& view) -> wxWindow* {
                 if (!frame_) return nullptr;
+                if (spec.resource == MonthlyChartResource) return new MonthlyChartBarFrame(&document, view, frame_);
                 if (std::unique_ptr<platform::ui::View> lower =
                         MakeLowerPane(spec.resource, view, static_cast<SpreadDocument&>(document), pending_))
                     return (new DualChartFrame(&document, view, frame_, spec.resource, std::move(lower)))
@@ -311,6 +313,7 @@ wxWindow* CCorsprApp::NewFrame(SpreadDocument& document, int index) {
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
     if (auto* shown = dynamic_cast<platform::ui::DocView*>(view)) shown->initial_update();
     if (dual) dual->initial_update_lower();
+    if (auto* companion = dynamic_cast<MonthlyChartBarFrame*>(frame)) companion->PlaceAtRightOf(*frame_);
     if (auto* child = dynamic_cast<wxMDIChildFrame*>(frame)) child->Activate();
     if (auto* shown = dynamic_cast<platform::ui::DocView*>(view); shown && shown->window()) shown->window()->SetFocus();
     return frame;

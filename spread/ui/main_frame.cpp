@@ -4,6 +4,7 @@
 #include "rules/program_title.h"
 #include "ui/spread_document.h"
 #include "ui/spread_menus.h"
+#include "views/chart_window.h"
 #include "views/spread_commands.h"
 
 #include <platform/ui/command_ids.h>
@@ -58,6 +59,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
     SetAcceleratorTable(MakeAccelerators(MainResource));
     CreateBars();
     platform::ui::TableWindow::SetFont(&viewFont_);
+    ChartWindow::set_font(&viewFont_);
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     auto bind = [this](int command, auto handler) {
@@ -92,6 +94,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
 
 CMainFrame::~CMainFrame() {
     platform::ui::TableWindow::SetFont(nullptr);
+    ChartWindow::set_font(nullptr);
 }
 
 void CMainFrame::CreateBars() {
@@ -126,6 +129,7 @@ void CMainFrame::SetStatusText(const std::string& text) {
 
 void CMainFrame::ApplyFont() {
     platform::ui::TableWindow::SetFont(&viewFont_);
+    ChartWindow::set_font(&viewFont_);
     for (wxDocument* document : GetDocumentManager()->GetDocumentsVector())
         document->UpdateAllViews();
     const wxFont font = platform::ui::to_wx_font(font_);
