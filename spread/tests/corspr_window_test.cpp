@@ -26,7 +26,7 @@ const std::string kLauncher = "CorMenu - Corvane  相場アプリケーション
 const std::string kContractDialog = "銘柄選択";
 const std::string kActionList = "ｱｸｼｮﾝﾘｽﾄ";
 const char* kProfileKey = "Software\\Corvane\\Cor Spread";
-constexpr int kFourPrices = 32773, kAllMonths = 32774, kExit = 57665, kOk = 1, kCancel = 2;
+constexpr int kFourPrices = 32773, kAllMonths = 32774, kExit = 57665, kFileClose = 57602, kOk = 1, kCancel = 2;
 constexpr int kBlockOfDay = 32839, kFourPricesOfMonth = 32810, kCandleOfMonth = 32809, kHelp = 57670;
 constexpr int kDate = 1057;
 constexpr int kCode = 1000, kFutures = 1060, kMonth = 1057, kShowOnBoot = 1031, kList = 1032;
@@ -73,6 +73,39 @@ protected:
         }
         pause(300);
         session.press_keys(keys + "Return");
+    }
+
+    // The all-months table of code 512 on 2025-06-16, from the menu and its dialog.
+    void open_all_months(WindowSession& session, WindowProgram& program) {
+        choose_from_menu(session, program, "t", kAllMonths);
+        ASSERT_TRUE(program.wait_for_window(kContractDialog));
+        pause(300);
+        type_into(session, program, kContractDialog, kCode, "5 1 2");
+        type_into(session, program, kContractDialog, kDate, "2 5 slash 0 6 slash 1 6");
+        ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
+        ASSERT_TRUE(program.wait_until_gone(kContractDialog));
+        pause(1000);
+    }
+
+    // The bar chart's own window: the one shown beside the main window.
+    static std::optional<testing_support::WindowState> bar_chart(WindowProgram& program) {
+        for (const auto& window : program.windows())
+            if (window.shown && window.title != kMain) return window;
+        return std::nullopt;
+    }
+
+    // Whether the file menu offers 閉じる: a table is open in the main window.
+    bool table_open(WindowSession& session, WindowProgram& program) {
+        auto main = program.wait_for_window(kMain);
+        if (!main) return false;
+        session.focus_at(main->rect.x + main->rect.width / 2, main->rect.y + 12);
+        session.press_keys("alt+f");
+        bool found = false;
+        for (const auto& item : program.wait_for_menu())
+            if (item.command == kFileClose) found = true;
+        session.press_keys("Escape");
+        pause(200);
+        return found;
     }
 
     void type_into(WindowSession& session, WindowProgram& program, const std::string& dialog, int control,
@@ -189,22 +222,13 @@ TEST_F(CorsprAsAUser, AllMonthsOpenTheBlockOfADayThatStepsWithShiftDown) {
     pause(500);
     EXPECT_FALSE(program.wait_for_window(kActionList, 500));
 
-    choose_from_menu(session, program, "t", kAllMonths);
-    ASSERT_TRUE(program.wait_for_window(kContractDialog));
-    pause(300);
-    type_into(session, program, kContractDialog, kCode, "5 1 2");
-    type_into(session, program, kContractDialog, kDate, "2 5 slash 0 6 slash 1 6");
-    ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
-    ASSERT_TRUE(program.wait_until_gone(kContractDialog));
-    pause(1000);
+    open_all_months(session, program);
 
     // The bar chart of all months floats in a small window of its own at the right edge of the
     // main window's client area, below the toolbar; raised, it shows the day's closes.
     auto main = program.wait_for_window(kMain);
     ASSERT_TRUE(main);
-    std::optional<testing_support::WindowState> chart;
-    for (const auto& window : program.windows())
-        if (window.shown && window.title != kMain) chart = window;
+    std::optional<testing_support::WindowState> chart = bar_chart(program);
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->rect.x + chart->rect.width, main->rect.x + main->rect.width);
     EXPECT_GT(chart->rect.y, main->rect.y + 40);
@@ -235,6 +259,33 @@ TEST_F(CorsprAsAUser, AllMonthsOpenTheBlockOfADayThatStepsWithShiftDown) {
     const std::string reference =
         platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "spread/tests/references/corspr_block_next_day.png");
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), reference), "");
+
+    exit_through_menu(session, program);
+    no_faults(session);
+}
+
+TEST_F(CorsprAsAUser, TheBarChartClosesWithItsTableWhileClosingItAloneKeepsTheTable) {
+    platform::Profile("Cor Spread").write_string("ActionList", "ShowOnBoot", "no");
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = session.start("corspr");
+    ASSERT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
+    pause(500);
+
+    open_all_months(session, program);
+    auto chart = bar_chart(program);
+    ASSERT_TRUE(chart);
+    ASSERT_TRUE(session.close_window(chart->title));
+    ASSERT_TRUE(program.wait_until_gone(chart->title));
+    EXPECT_TRUE(table_open(session, program));
+
+    open_all_months(session, program);
+    chart = bar_chart(program);
+    ASSERT_TRUE(chart);
+    // The second table is the active tab: 閉じる closes it, and its chart goes with it.
+    choose_from_menu(session, program, "f", kFileClose);
+    EXPECT_TRUE(program.wait_until_gone(chart->title));
+    EXPECT_TRUE(table_open(session, program)) << "the first table stays";
 
     exit_through_menu(session, program);
     no_faults(session);
