@@ -2,77 +2,26 @@
 // the action list at the first start, the four prices of a contract typed into the contract
 // dialog, a code the database does not know, and a second start that hands over and ends. Any wx
 // assertion or GTK critical fails the test.
-#include <platform/paths.h>
-#include <platform/program_link.h>
-#include <platform/settings_store.h>
-#include <testing/window_session.h>
+#include "corspr_user.h"
 
-#include <gtest/gtest.h>
-
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <thread>
 
 namespace {
 
-using testing_support::WindowProgram;
-using testing_support::WindowSession;
+using namespace corspr_user;
 
-const std::string kMain = "Cor Spread";
 const std::string kLauncher = "CorMenu - Corvane  相場アプリケーション";
 const std::string kContractDialog = "銘柄選択";
-const std::string kActionList = "ｱｸｼｮﾝﾘｽﾄ";
-const char* kProfileKey = "Software\\Corvane\\Cor Spread";
-constexpr int kFourPrices = 32773, kAllMonths = 32774, kExit = 57665, kFileClose = 57602, kOk = 1, kCancel = 2;
+constexpr int kFourPrices = 32773, kAllMonths = 32774;
 constexpr int kBlockOfDay = 32839, kFourPricesOfMonth = 32810, kCandleOfMonth = 32809, kHelp = 57670;
 constexpr int kDate = 1057;
 constexpr int kCode = 1000, kFutures = 1060, kMonth = 1057, kShowOnBoot = 1031, kList = 1032;
 
-void pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-template <class Check> bool eventually(Check check) {
-    for (int i = 0; i < 1500; ++i) {
-        if (check()) return true;
-        pause(10);
-    }
-    return false;
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-class CorsprAsAUser : public ::testing::Test {
+class CorsprAsAUser : public CorsprUser {
 protected:
     void SetUp() override {
-        platform::settings::delete_tree(platform::Hive::User, kProfileKey);
+        CorsprUser::SetUp();
         std::remove(box_log_.c_str());
-    }
-    void TearDown() override {
-        for (const auto& peer : platform::list_programs())
-            if (peer.pid != ::getpid()) ::kill(peer.pid, SIGKILL);
-    }
-
-    // Opens a menu of the menu bar with its mnemonic and chooses an enabled item with the keys.
-    void choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
-        auto main = program.wait_for_window(kMain);
-        ASSERT_TRUE(main);
-        session.focus_at(main->rect.x + main->rect.width / 2, main->rect.y + 12);
-        session.press_keys("alt+" + key);
-        std::string keys;
-        for (const auto& item : program.wait_for_menu()) {
-            if (item.separator || !item.enabled) continue;
-            if (item.command == command) break;
-            keys += "Down ";
-        }
-        pause(300);
-        session.press_keys(keys + "Return");
     }
 
     // The all-months table of code 512 on 2025-06-16, from the menu and its dialog.
@@ -94,40 +43,10 @@ protected:
         return std::nullopt;
     }
 
-    // Whether the file menu offers 閉じる: a table is open in the main window.
-    bool table_open(WindowSession& session, WindowProgram& program) {
-        auto main = program.wait_for_window(kMain);
-        if (!main) return false;
-        session.focus_at(main->rect.x + main->rect.width / 2, main->rect.y + 12);
-        session.press_keys("alt+f");
-        bool found = false;
-        for (const auto& item : program.wait_for_menu())
-            if (item.command == kFileClose) found = true;
-        session.press_keys("Escape");
-        pause(200);
-        return found;
-    }
-
-    void type_into(WindowSession& session, WindowProgram& program, const std::string& dialog, int control,
-                   const std::string& keys) {
-        ASSERT_TRUE(session.click_control(program, dialog, control)) << control;
-        session.press_keys("ctrl+a " + keys);
-    }
-
     // The boxes the program showed, "caption<TAB>text" a line (each answered with its default).
     std::string boxes() const { return read_file(box_log_); }
 
     std::string box_log_ = platform::paths::temp_dir() + "/corspr-boxes";
-
-    void exit_through_menu(WindowSession& session, WindowProgram& program) {
-        choose_from_menu(session, program, "f", kExit);
-        EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
-    }
-
-    void no_faults(WindowSession& session) {
-        EXPECT_TRUE(session.wx_assertions().empty());
-        EXPECT_TRUE(session.toolkit_criticals().empty());
-    }
 };
 
 TEST_F(CorsprAsAUser, TheLaunchersButtonStartsItAndASecondPressRaisesIt) {
@@ -234,9 +153,8 @@ TEST_F(CorsprAsAUser, AllMonthsOpenTheBlockOfADayThatStepsWithShiftDown) {
     EXPECT_GT(chart->rect.y, main->rect.y + 40);
     ASSERT_TRUE(session.raise_window(chart->title));
     pause(500);
-    const std::string companion =
-        platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "spread/tests/references/corspr_monthly_companion.png");
-    EXPECT_EQ(testing_support::compare_with_reference(session.capture(chart->rect), companion), "");
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(chart->rect), reference("corspr_monthly_companion")),
+              "");
     ASSERT_TRUE(session.raise_window(kMain));
     pause(300);
 
@@ -265,19 +183,16 @@ TEST_F(CorsprAsAUser, AllMonthsOpenTheBlockOfADayThatStepsWithShiftDown) {
 }
 
 TEST_F(CorsprAsAUser, TheBarChartClosesWithItsTableWhileClosingItAloneKeepsTheTable) {
-    platform::Profile("Cor Spread").write_string("ActionList", "ShowOnBoot", "no");
     WindowSession session;
     ASSERT_TRUE(session.ready());
-    WindowProgram& program = session.start("corspr");
-    ASSERT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
-    pause(500);
+    WindowProgram& program = start_quietly(session);
 
     open_all_months(session, program);
     auto chart = bar_chart(program);
     ASSERT_TRUE(chart);
     ASSERT_TRUE(session.close_window(chart->title));
     ASSERT_TRUE(program.wait_until_gone(chart->title));
-    EXPECT_TRUE(table_open(session, program));
+    EXPECT_TRUE(window_open(session, program));
 
     open_all_months(session, program);
     chart = bar_chart(program);
@@ -285,7 +200,7 @@ TEST_F(CorsprAsAUser, TheBarChartClosesWithItsTableWhileClosingItAloneKeepsTheTa
     // The second table is the active tab: 閉じる closes it, and its chart goes with it.
     choose_from_menu(session, program, "f", kFileClose);
     EXPECT_TRUE(program.wait_until_gone(chart->title));
-    EXPECT_TRUE(table_open(session, program)) << "the first table stays";
+    EXPECT_TRUE(window_open(session, program)) << "the first table stays";
 
     exit_through_menu(session, program);
     no_faults(session);
