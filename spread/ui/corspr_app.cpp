@@ -59,7 +59,7 @@ constexpr TemplateSpec kTemplates[] = {
     {SearchResource, DocumentKind::Search},
 };
 
-// What the stand-in of a window kind not drawn yet names.
+// What the stand-in names, should a template be handed a document it cannot show.
 std::string StandInName(int resource) {
     switch (resource) {
     case MonthlyChartResource:
