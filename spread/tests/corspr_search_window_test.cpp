@@ -1,6 +1,7 @@
 // corspr's signal search driven as a user drives it: started from the menu with its two dates,
-// asked to close while it runs (the boxes answer as their default, OK, and are logged), stopped
-// by closing every window and by ending the program. The search holds after each row it finds
+// asked to close while it runs (the boxes answer as their default, OK, and are logged; or the
+// question is shown and answered Cancel), its rows opening the pair's chart, stopped by closing
+// every window and by ending the program. The search holds after each row it finds
 // while the gate file exists, so the test meets it running; removing the file lets it go on.
 #include "corspr_user.h"
 
@@ -91,6 +92,36 @@ TEST_F(CorsprSearchAsAUser, AStopAgreedToClosesTheWindowOnceTheSearchHasEnded) {
     std::remove(gate_.c_str());
     EXPECT_TRUE(eventually([&] { return !window_open(session, program); }));
 
+    exit_through_menu(session, program);
+    no_faults(session);
+}
+
+TEST_F(CorsprSearchAsAUser, CancelInTheQuestionLetsTheSearchRunOnToItsEnd) {
+    ::unsetenv("CORVANE_MESSAGE_BOX_LOG"); // the box itself, answered with its own button
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start_search(session);
+    ASSERT_TRUE(eventually([&] { return shows(session, program, "corspr_search_running", false); }));
+    choose_from_menu(session, program, "f", kFileClose);
+    std::optional<testing_support::WindowState> box;
+    ASSERT_TRUE(eventually([&] {
+        for (const auto& window : program.windows())
+            if (window.shown && window.modal) box = window;
+        return box.has_value();
+    }));
+    EXPECT_NE(program.text(box->title).find("検索を中断しますか。"), std::string::npos) << program.text(box->title);
+    ASSERT_TRUE(session.click_control(program, box->title, kCancel));
+    ASSERT_TRUE(eventually([&] {
+        for (const auto& window : program.windows())
+            if (window.shown && window.modal) return false;
+        return true;
+    }));
+    EXPECT_TRUE(shows(session, program, "corspr_search_running", false));
+
+    // Let go, the search ends and its window stays, its header saying so.
+    std::remove(gate_.c_str());
+    EXPECT_TRUE(eventually([&] { return shows(session, program, "corspr_search_ended", true); }));
+    EXPECT_TRUE(window_open(session, program));
     exit_through_menu(session, program);
     no_faults(session);
 }
