@@ -7,13 +7,14 @@
 #include <platform/ui/wx_text.h>
 
 #include <wx/app.h>
+#include <wx/docview.h>
 #include <wx/filefn.h>
 #include <wx/utils.h>
-#include <wx/docview.h>
 #include <wx/weakref.h>
 
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 namespace corspr {
 
@@ -61,13 +62,11 @@ public:
     void ShowTooManyRows() override {
         const int id = id_;
         platform::ui::run_on_ui_thread([id] {
-            if (SpreadDocument* document = SpreadDocument::FindSearch(id)) {
-                bool shown = false;
-                document->ForEachSearchView([&shown](PositioningView& view) {
-                    if (!shown) view.ShowTooManyRows();
-                    shown = true;
+            bool asked = false;
+            if (SpreadDocument* document = SpreadDocument::FindSearch(id))
+                document->ForEachSearchView([&asked](PositioningView& view) {
+                    if (!std::exchange(asked, true)) view.ShowTooManyRows();
                 });
-            }
         });
     }
 
