@@ -1,7 +1,9 @@
 // The spread program's tables over a market of 8,192 trading days: every cell of the all-months
 // table of every block of contract months, and every cell of the spread block on every day, as an
-// export or a full repaint writes them; and a two-pane chart window painted whole.
+// export or a full repaint writes them; a two-pane chart window painted whole; and a signal search
+// over the whole calendar.
 #include "bench_market.h"
+#include "engine/positioning_searcher.h"
 #include "views/chart_kinds.h"
 #include "views/dual_chart_panes.h"
 #include "views/spread_tables.h"
@@ -53,7 +55,7 @@ template <class Visit> void for_each_block(Visit visit) {
     for (int p = std::max(first, 0); p < TradingDays;) {
         corspr::MultiFuturesDoc doc;
         corspr::PendingSelection pending;
-        pending.code1 = ledra::StockCode("700");
+        pending.code1 = ledra::StockCode("512");
         pending.date1 = ledra::Stock::date(p);
         if (!pending.date1 || !doc.OnNewDocument(pending)) {
             ++p;
@@ -175,6 +177,26 @@ void BM_TwoPaneChartPainted(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoPaneChartPainted)->Unit(benchmark::kMillisecond);
 
+// A signal search from the calendar's first trading day to its last, as its worker runs it (to
+// its end or to the table's limit of rows).
+void BM_SearchOverTheWholeCalendar(benchmark::State& state) {
+    corspr::PendingSelection range;
+    range.date1 = ledra::Stock::date(0);
+    range.date2 = ledra::Stock::date(TradingDays - 1);
+    int rows = 0;
+    for (auto _ : state) {
+        auto searcher = std::make_unique<corspr::PositioningSearcher>();
+        if (!searcher->OnNewDocument(range)) {
+            state.SkipWithError("no trading day in the calendar");
+            break;
+        }
+        searcher->RunSearch();
+        rows = searcher->rowCount.load();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_SearchOverTheWholeCalendar)->Unit(benchmark::kMillisecond);
+
 std::string text(sys_days d) {
     year_month_day ymd(d);
     char buffer[16];
@@ -187,13 +209,13 @@ bool weekday_of(sys_days d) {
     return wd != 0 && wd != 6;
 }
 
-// 8,192 weekdays with one commodity "700" whose contract of every month is listed twelve months
-// before its delivery on the 10th.
+// 8,192 weekdays with one commodity "512" (the one the signal search examines) whose contract of
+// every month is listed twelve months before its delivery on the 10th.
 void describe_market(std::ostream& out) {
     std::vector<sys_days> calendar;
     for (sys_days d = sys_days(1994y / January / 3); static_cast<int>(calendar.size()) < TradingDays; d += days(1))
         if (weekday_of(d)) calendar.push_back(d);
-    out << "days " << text(calendar.front()) << ' ' << text(calendar.back()) << "\nname 700 Benchmark\n";
+    out << "days " << text(calendar.front()) << ' ' << text(calendar.back()) << "\nname 512 Benchmark\n";
     int id = 0;
     for (year_month month = year_month(1994y / January); sys_days(month / 10) <= calendar.back() + months(12);
          month += months(1), ++id) {
@@ -201,7 +223,7 @@ void describe_market(std::ostream& out) {
         sys_days delivery = sys_days(month / 10);
         while (!weekday_of(delivery))
             delivery -= days(1);
-        out << "instrument C" << id << " 700 " << text(delivery) << " 0 " << text(first) << ' ' << text(delivery)
+        out << "instrument C" << id << " 512 " << text(delivery) << " 0 " << text(first) << ' ' << text(delivery)
             << '\n';
         for (std::size_t t = 0; t < calendar.size(); ++t) {
             if (calendar[t] < first || calendar[t] > delivery) continue;

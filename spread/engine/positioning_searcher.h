@@ -43,6 +43,9 @@ public:
     PositioningSearcher(const PositioningSearcher&) = delete;
     PositioningSearcher& operator=(const PositioningSearcher&) = delete;
 
+    // The window side the search reports to; set before the worker starts.
+    void SetSink(SearchResultSink* sink) { sink_ = sink; }
+
     // The range from the trading day on or after date1 to the one on or before date2; false (the
     // command shows NoTradingDayMessage) when there is none. On success the search is marked
     // running: the window starts its worker on RunSearch next.

@@ -1,32 +1,16 @@
 // corspr's chart windows driven as a user drives them: the candle chart of a typed contract in its
 // two panes, the cursor moved by the arrow keys and by a click, drawn in the cursor pen's colour
 // at the chosen column of both panes. Any wx assertion or GTK critical fails the test.
-#include <platform/paths.h>
-#include <platform/program_link.h>
-#include <platform/settings_store.h>
-#include <testing/window_session.h>
-
-#include <gtest/gtest.h>
-
-#include <csignal>
-#include <thread>
+#include "corspr_user.h"
 
 namespace {
 
+using namespace corspr_user;
 using testing_support::Image;
-using testing_support::WindowProgram;
-using testing_support::WindowSession;
 
-const std::string kMain = "Cor Spread";
-const std::string kActionList = "ｱｸｼｮﾝﾘｽﾄ";
 const std::string kContractDialog = "銘柄選択";
-const char* kProfileKey = "Software\\Corvane\\Cor Spread";
-constexpr int kCandleChart = 32783, kExit = 57665, kOk = 1, kCancel = 2;
+constexpr int kCandleChart = 32783, kFont = 32832, kPrintPreview = 57609;
 constexpr int kCode = 1000, kFutures = 1060, kMonth = 1057;
-
-void pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 // The x of every column of the capture's row band that holds the cursor pen's colour (0x601010:
 // blue 0x60, green and red 0x10) in at least `rows` rows.
@@ -43,33 +27,18 @@ std::vector<int> cursor_columns(const Image& image, int top, int bottom, int row
     return found;
 }
 
-class CorsprChartsAsAUser : public ::testing::Test {
+class CorsprChartsAsAUser : public CorsprUser {
 protected:
-    void SetUp() override { platform::settings::delete_tree(platform::Hive::User, kProfileKey); }
-    void TearDown() override {
-        for (const auto& peer : platform::list_programs())
-            if (peer.pid != ::getpid()) ::kill(peer.pid, SIGKILL);
-    }
-
-    void choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
-        auto main = program.wait_for_window(kMain);
-        ASSERT_TRUE(main);
-        session.focus_at(main->rect.x + main->rect.width / 2, main->rect.y + 12);
-        session.press_keys("alt+" + key);
-        std::string keys;
-        for (const auto& item : program.wait_for_menu()) {
-            if (item.separator || !item.enabled) continue;
-            if (item.command == command) break;
-            keys += "Down ";
-        }
+    // The candle chart of the 2025-11 contract of code 512, from the menu and its dialog.
+    void open_candle_chart(WindowSession& session, WindowProgram& program) {
+        choose_from_menu(session, program, "t", kCandleChart);
+        ASSERT_TRUE(program.wait_for_window(kContractDialog));
         pause(300);
-        session.press_keys(keys + "Return");
-    }
-
-    void type_into(WindowSession& session, WindowProgram& program, const std::string& dialog, int control,
-                   const std::string& keys) {
-        ASSERT_TRUE(session.click_control(program, dialog, control)) << control;
-        session.press_keys("ctrl+a " + keys);
+        type_into(session, program, kContractDialog, kCode, "5 1 2");
+        ASSERT_TRUE(session.click_control(program, kContractDialog, kFutures));
+        type_into(session, program, kContractDialog, kMonth, "2 5 slash 1 1");
+        ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
+        ASSERT_TRUE(program.wait_until_gone(kContractDialog));
     }
 };
 
@@ -82,14 +51,7 @@ TEST_F(CorsprChartsAsAUser, TheCandleChartsCursorFollowsKeysAndClicksInBothPanes
     ASSERT_TRUE(session.click_control(program, kActionList, kCancel));
     ASSERT_TRUE(program.wait_until_gone(kActionList));
 
-    choose_from_menu(session, program, "t", kCandleChart);
-    ASSERT_TRUE(program.wait_for_window(kContractDialog));
-    pause(300);
-    type_into(session, program, kContractDialog, kCode, "5 1 2");
-    ASSERT_TRUE(session.click_control(program, kContractDialog, kFutures));
-    type_into(session, program, kContractDialog, kMonth, "2 5 slash 1 1");
-    ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
-    ASSERT_TRUE(program.wait_until_gone(kContractDialog));
+    open_candle_chart(session, program);
     auto main = program.wait_for_window(kMain);
     ASSERT_TRUE(main);
     pause(1000);
@@ -123,14 +85,55 @@ TEST_F(CorsprChartsAsAUser, TheCandleChartsCursorFollowsKeysAndClicksInBothPanes
     EXPECT_EQ(cursor_columns(shot, 0, h / 2, 40), std::vector<int>{last - 4 * 8});
 
     // The panes and the status line's read-out of that day ("25/11/04 ..." with the volume).
-    const std::string reference =
-        platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "spread/tests/references/corspr_candle_chart.png");
-    EXPECT_EQ(testing_support::compare_with_reference(shot, reference), "");
+    EXPECT_EQ(testing_support::compare_with_reference(shot, reference("corspr_candle_chart")), "");
 
-    choose_from_menu(session, program, "f", kExit);
-    EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
-    EXPECT_TRUE(session.wx_assertions().empty());
-    EXPECT_TRUE(session.toolkit_criticals().empty());
+    exit_through_menu(session, program);
+    no_faults(session);
+}
+
+TEST_F(CorsprChartsAsAUser, TheChartsDrawInTheProgramsFontAndRedrawAfterTheFontCommand) {
+    // A large font: the value labels and the margins beside them grow with it.
+    platform::Profile("Cor Spread").write_int("Font", "PointSize", 160); // tenths of a point
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start_quietly(session);
+    open_candle_chart(session, program);
+    pause(1000);
+    // The font command: the toolkit's own dialog, which the window probe does not see; its OK
+    // keeps the font, and every chart is laid out and drawn again in it.
+    choose_from_menu(session, program, "v", kFont);
+    pause(2000);
+    session.press_keys("Return");
+    pause(1000);
+    auto main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), reference("corspr_chart_large_font")),
+              "");
+
+    exit_through_menu(session, program);
+    no_faults(session);
+}
+
+TEST_F(CorsprChartsAsAUser, ThePrintPreviewShowsBothPanesOnThePage) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start_quietly(session);
+    open_candle_chart(session, program);
+    pause(1000);
+    choose_from_menu(session, program, "f", kPrintPreview);
+    std::optional<testing_support::WindowState> preview;
+    for (int i = 0; i < 100 && !preview; ++i, pause(100))
+        for (const auto& window : program.windows())
+            if (window.shown && window.title != kMain) preview = window;
+    ASSERT_TRUE(preview);
+    pause(1500);
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(preview->rect), reference("corspr_chart_preview")),
+              "");
+    ASSERT_TRUE(session.close_window(preview->title));
+    ASSERT_TRUE(program.wait_until_gone(preview->title));
+
+    exit_through_menu(session, program);
+    no_faults(session);
 }
 
 } // namespace

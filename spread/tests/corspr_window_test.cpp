@@ -2,99 +2,51 @@
 // the action list at the first start, the four prices of a contract typed into the contract
 // dialog, a code the database does not know, and a second start that hands over and ends. Any wx
 // assertion or GTK critical fails the test.
-#include <platform/paths.h>
-#include <platform/program_link.h>
-#include <platform/settings_store.h>
-#include <testing/window_session.h>
+#include "corspr_user.h"
 
-#include <gtest/gtest.h>
-
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <thread>
 
 namespace {
 
-using testing_support::WindowProgram;
-using testing_support::WindowSession;
+using namespace corspr_user;
 
-const std::string kMain = "Cor Spread";
 const std::string kLauncher = "CorMenu - Corvane  相場アプリケーション";
 const std::string kContractDialog = "銘柄選択";
-const std::string kActionList = "ｱｸｼｮﾝﾘｽﾄ";
-const char* kProfileKey = "Software\\Corvane\\Cor Spread";
-constexpr int kFourPrices = 32773, kAllMonths = 32774, kExit = 57665, kOk = 1, kCancel = 2;
+constexpr int kFourPrices = 32773, kAllMonths = 32774;
 constexpr int kBlockOfDay = 32839, kFourPricesOfMonth = 32810, kCandleOfMonth = 32809, kHelp = 57670;
 constexpr int kDate = 1057;
 constexpr int kCode = 1000, kFutures = 1060, kMonth = 1057, kShowOnBoot = 1031, kList = 1032;
 
-void pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-template <class Check> bool eventually(Check check) {
-    for (int i = 0; i < 1500; ++i) {
-        if (check()) return true;
-        pause(10);
-    }
-    return false;
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-class CorsprAsAUser : public ::testing::Test {
+class CorsprAsAUser : public CorsprUser {
 protected:
     void SetUp() override {
-        platform::settings::delete_tree(platform::Hive::User, kProfileKey);
+        CorsprUser::SetUp();
         std::remove(box_log_.c_str());
     }
-    void TearDown() override {
-        for (const auto& peer : platform::list_programs())
-            if (peer.pid != ::getpid()) ::kill(peer.pid, SIGKILL);
-    }
 
-    // Opens a menu of the menu bar with its mnemonic and chooses an enabled item with the keys.
-    void choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
-        auto main = program.wait_for_window(kMain);
-        ASSERT_TRUE(main);
-        session.focus_at(main->rect.x + main->rect.width / 2, main->rect.y + 12);
-        session.press_keys("alt+" + key);
-        std::string keys;
-        for (const auto& item : program.wait_for_menu()) {
-            if (item.separator || !item.enabled) continue;
-            if (item.command == command) break;
-            keys += "Down ";
-        }
+    // The all-months table of code 512 on 2025-06-16, from the menu and its dialog.
+    void open_all_months(WindowSession& session, WindowProgram& program) {
+        choose_from_menu(session, program, "t", kAllMonths);
+        ASSERT_TRUE(program.wait_for_window(kContractDialog));
         pause(300);
-        session.press_keys(keys + "Return");
+        type_into(session, program, kContractDialog, kCode, "5 1 2");
+        type_into(session, program, kContractDialog, kDate, "2 5 slash 0 6 slash 1 6");
+        ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
+        ASSERT_TRUE(program.wait_until_gone(kContractDialog));
+        pause(1000);
     }
 
-    void type_into(WindowSession& session, WindowProgram& program, const std::string& dialog, int control,
-                   const std::string& keys) {
-        ASSERT_TRUE(session.click_control(program, dialog, control)) << control;
-        session.press_keys("ctrl+a " + keys);
+    // The bar chart's own window: the one shown beside the main window.
+    static std::optional<testing_support::WindowState> bar_chart(WindowProgram& program) {
+        for (const auto& window : program.windows())
+            if (window.shown && window.title != kMain) return window;
+        return std::nullopt;
     }
 
     // The boxes the program showed, "caption<TAB>text" a line (each answered with its default).
     std::string boxes() const { return read_file(box_log_); }
 
     std::string box_log_ = platform::paths::temp_dir() + "/corspr-boxes";
-
-    void exit_through_menu(WindowSession& session, WindowProgram& program) {
-        choose_from_menu(session, program, "f", kExit);
-        EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
-    }
-
-    void no_faults(WindowSession& session) {
-        EXPECT_TRUE(session.wx_assertions().empty());
-        EXPECT_TRUE(session.toolkit_criticals().empty());
-    }
 };
 
 TEST_F(CorsprAsAUser, TheLaunchersButtonStartsItAndASecondPressRaisesIt) {
@@ -189,14 +141,22 @@ TEST_F(CorsprAsAUser, AllMonthsOpenTheBlockOfADayThatStepsWithShiftDown) {
     pause(500);
     EXPECT_FALSE(program.wait_for_window(kActionList, 500));
 
-    choose_from_menu(session, program, "t", kAllMonths);
-    ASSERT_TRUE(program.wait_for_window(kContractDialog));
+    open_all_months(session, program);
+
+    // The bar chart of all months floats in a small window of its own at the right edge of the
+    // main window's client area, below the toolbar; raised, it shows the day's closes.
+    auto main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    std::optional<testing_support::WindowState> chart = bar_chart(program);
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->rect.x + chart->rect.width, main->rect.x + main->rect.width);
+    EXPECT_GT(chart->rect.y, main->rect.y + 40);
+    ASSERT_TRUE(session.raise_window(chart->title));
+    pause(500);
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(chart->rect), reference("corspr_monthly_companion")),
+              "");
+    ASSERT_TRUE(session.raise_window(kMain));
     pause(300);
-    type_into(session, program, kContractDialog, kCode, "5 1 2");
-    type_into(session, program, kContractDialog, kDate, "2 5 slash 0 6 slash 1 6");
-    ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
-    ASSERT_TRUE(program.wait_until_gone(kContractDialog));
-    pause(1000);
 
     // The keyboard's context menu: menu 142.
     session.press_keys("Menu");
@@ -212,11 +172,35 @@ TEST_F(CorsprAsAUser, AllMonthsOpenTheBlockOfADayThatStepsWithShiftDown) {
     pause(1500);
     session.press_keys("shift+Down");
     pause(1000);
-    auto main = program.wait_for_window(kMain);
+    main = program.wait_for_window(kMain);
     ASSERT_TRUE(main);
     const std::string reference =
         platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "spread/tests/references/corspr_block_next_day.png");
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), reference), "");
+
+    exit_through_menu(session, program);
+    no_faults(session);
+}
+
+TEST_F(CorsprAsAUser, TheBarChartClosesWithItsTableWhileClosingItAloneKeepsTheTable) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start_quietly(session);
+
+    open_all_months(session, program);
+    auto chart = bar_chart(program);
+    ASSERT_TRUE(chart);
+    ASSERT_TRUE(session.close_window(chart->title));
+    ASSERT_TRUE(program.wait_until_gone(chart->title));
+    EXPECT_TRUE(window_open(session, program));
+
+    open_all_months(session, program);
+    chart = bar_chart(program);
+    ASSERT_TRUE(chart);
+    // The second table is the active tab: 閉じる closes it, and its chart goes with it.
+    choose_from_menu(session, program, "f", kFileClose);
+    EXPECT_TRUE(program.wait_until_gone(chart->title));
+    EXPECT_TRUE(window_open(session, program)) << "the first table stays";
 
     exit_through_menu(session, program);
     no_faults(session);

@@ -4,6 +4,7 @@
 #include "market.h"
 
 #include "views/page_decoration.h"
+#include "views/positioning_view.h"
 #include "views/spread_tables.h"
 
 #include <platform/ui/recording_canvas.h>
@@ -278,6 +279,90 @@ TEST_F(Tables, TwoCommodityBlockRatioCellRunsTheTradeRatios) {
     EXPECT_TRUE(views.updates.empty());
     EXPECT_FALSE(host.invalidated.empty());
     EXPECT_EQ(table.GetPosition(), market::pos(Date(2025, 6, 17)));
+}
+
+// The texts drawn in the cell's rectangle.
+std::string drawn_in(platform::ui::TableWindow& table, int row, int column) {
+    platform::ui::RecordingCanvas canvas;
+    table.OnDraw(canvas);
+    platform::ui::Rect cell;
+    table.GetCellRect(cell, row, column);
+    std::string text;
+    for (const auto& call : canvas.texts())
+        if (call.rect == cell) text += call.text;
+    return text;
+}
+
+TEST_F(Tables, SearchTableShowsTheSearchAndOpensThePairChart) {
+    PendingSelection range;
+    range.date1 = market::X;
+    range.date2 = market::X5;
+    PositioningSearcher searcher;
+    ASSERT_TRUE(searcher.OnNewDocument(range));
+    PositioningView table(searcher, windows);
+    table.attach(&host);
+    table.initial_update();
+    EXPECT_TRUE(table.IsReady());
+    // "00000000" measures 56: edges 0, 64, 128, 241, 354, rows 14 high, from the top.
+    EXPECT_EQ(table.GetTableLayout().columnEdges, (std::vector<int>{0, 64, 128, 241, 354}));
+    EXPECT_EQ(table.GetTableLayout().rowHeight, 14);
+    EXPECT_EQ(table.GetFirstRow(), 0);
+    EXPECT_EQ(table.GetRowCount(), 50);
+    EXPECT_EQ(drawn_in(table, 0, 0), "検索中");
+
+    // Three pairs, each two blank rows and its two signals.
+    EXPECT_FALSE(searcher.RunSearch());
+    table.ShowSearchEnded();
+    EXPECT_EQ(drawn_in(table, 0, 0), "検索終了");
+    EXPECT_EQ(drawn_in(table, 2, 1), "仕掛け");
+    EXPECT_EQ(drawn_in(table, 3, 2), "買1");
+
+    platform::ui::KeyEvent enter;
+    enter.key = platform::ui::VkReturn;
+    EXPECT_EQ(table.GetSelectedRow(), 0);
+    table.OnKeyDown(enter);
+    EXPECT_EQ(host.beeps, std::vector<unsigned>{platform::ui::kBeepExclamation}) << "the header beeps";
+    EXPECT_TRUE(windows.opened.empty());
+
+    struct Case {
+        int row;
+        int marked;
+    } cases[] = {{2, market::pos(market::X)}, {3, market::pos(market::X5)}, {1, -1}, {5, -1}};
+    for (const Case& k : cases) {
+        table.Select(k.row, 0, true);
+        EXPECT_EQ(table.GetSelectedRow(), k.row);
+        table.OnCommand(CmdSpreadChart);
+        ASSERT_FALSE(windows.opened.empty());
+        const auto& [resource, pending] = windows.opened.back();
+        EXPECT_EQ(resource, DualChartResource) << k.row;
+        EXPECT_EQ(pending.markedPosition, k.marked) << k.row;
+        EXPECT_EQ(pending.ratio1, 1);
+        EXPECT_EQ(pending.ratio2, 1);
+        EXPECT_EQ(pending.lowerPane, LowerPane::DualSpreadChart);
+        EXPECT_EQ(pending.code1, ledra::StockCode("512"));
+    }
+    EXPECT_EQ(windows.opened.size(), 4u);
+}
+
+TEST_F(Tables, SearchTableGrowsToTheRowsFoundAndAFontChangeAddsNone) {
+    PositioningSearcher searcher;
+    PositioningView table(searcher, windows);
+    table.attach(&host);
+    table.initial_update();
+    for (int i = 0; i < 60; ++i)
+        searcher.AddRow(SearchResultRow());
+    table.ShowRowsFound();
+    EXPECT_EQ(table.GetRowCount(), 60);
+    table.update(nullptr, 0);
+    EXPECT_EQ(table.GetRowCount(), 60);
+    host.invalidated.clear();
+    table.RepaintRow(59);
+    platform::ui::Rect row;
+    table.GetRowRect(row, 59);
+    EXPECT_EQ(host.invalidated, (std::vector<std::optional<platform::ui::Rect>>{row}));
+    table.ShowTooManyRows();
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, TooManyRowsMessage);
 }
 
 TEST_F(Tables, PrintingFitsRowsToThePageWithAtLeastOneAPage) {

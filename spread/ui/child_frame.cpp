@@ -30,7 +30,7 @@ CorsprMDIChildWnd::CorsprMDIChildWnd(wxDocument* document, platform::ui::DocView
     : wxDocMDIChildFrame(document, &view, parent, wxID_ANY, document->GetUserReadableName(), wxDefaultPosition,
                          platform::ui::mdi_page_size(parent)),
       view_(view), resource_(resource) {
-    if (resource != MonthlyChartResource) SetMenuBar(MakeMenuBar(resource));
+    SetMenuBar(MakeMenuBar(resource));
     platform::ui::track_menu_bar(this);
     SetAcceleratorTable(MakeAccelerators(resource));
 

@@ -5,10 +5,12 @@
 #include "ui/child_frame.h"
 #include "ui/dual_chart_frame.h"
 #include "ui/main_frame.h"
+#include "ui/monthly_chart_frame.h"
 #include "ui/spread_dialogs.h"
 #include "views/dual_chart_panes.h"
 #include "views/monthly_charts.h"
 #include "views/page_decoration.h"
+#include "views/positioning_view.h"
 #include "views/price_charts.h"
 #include "views/spread_tables.h"
 #include "views/stand_in_view.h"
@@ -57,7 +59,7 @@ constexpr TemplateSpec kTemplates[] = {
     {SearchResource, DocumentKind::Search},
 };
 
-// What the stand-in of a window kind not drawn yet names.
+// What the stand-in names, should a template be handed a document it cannot show.
 std::string StandInName(int resource) {
     switch (resource) {
     case MonthlyChartResource:
@@ -128,6 +130,9 @@ std::unique_ptr<platform::ui::View> MakeView(const TemplateSpec& spec, SpreadDoc
         return std::make_unique<SpreadBlockTable>(*document.multi(), windows, day);
     case Block2Resource:
         return std::make_unique<SpreadBlockTable2>(*document.multi2(), windows, day);
+    case SearchResource:
+        if (document.searcher()) return std::make_unique<PositioningView>(*document.searcher(), windows);
+        break;
     default:
         break;
     }
@@ -177,6 +182,7 @@ bool CCorsprApp::OnInit() {
             },
             [this, &spec](wxDocument& document, platform::ui::DocView& view) -> wxWindow* {
                 if (!frame_) return nullptr;
+                if (spec.resource == MonthlyChartResource) return new MonthlyChartBarFrame(&document, view, frame_);
                 if (std::unique_ptr<platform::ui::View> lower =
                         MakeLowerPane(spec.resource, view, static_cast<SpreadDocument&>(document), pending_))
                     return (new DualChartFrame(&document, view, frame_, spec.resource, std::move(lower)))
@@ -287,6 +293,8 @@ SpreadDocument* CCorsprApp::CreateDocument(int index) {
         }
         return nullptr;
     }
+    // The window is shown: its search starts.
+    if (templ->spec().kind == DocumentKind::Search) document->StartSearch();
     return document;
 }
 
@@ -305,6 +313,7 @@ wxWindow* CCorsprApp::NewFrame(SpreadDocument& document, int index) {
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
     if (auto* shown = dynamic_cast<platform::ui::DocView*>(view)) shown->initial_update();
     if (dual) dual->initial_update_lower();
+    if (auto* companion = dynamic_cast<MonthlyChartBarFrame*>(frame)) companion->PlaceAtRightOf(*frame_);
     if (auto* child = dynamic_cast<wxMDIChildFrame*>(frame)) child->Activate();
     if (auto* shown = dynamic_cast<platform::ui::DocView*>(view); shown && shown->window()) shown->window()->SetFocus();
     return frame;
@@ -476,6 +485,7 @@ void CCorsprApp::OnOpeningCommand(int command) {
 }
 
 void CCorsprApp::OnCloseAll() {
+    stop_searches(*manager_);
     if (!manager_->CloseDocuments(false)) wxBell();
 }
 

@@ -2,7 +2,9 @@
 
 #include "rules/command_texts.h"
 #include "rules/program_title.h"
+#include "ui/spread_document.h"
 #include "ui/spread_menus.h"
+#include "views/chart_window.h"
 #include "views/spread_commands.h"
 
 #include <platform/ui/command_ids.h>
@@ -57,6 +59,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
     SetAcceleratorTable(MakeAccelerators(MainResource));
     CreateBars();
     platform::ui::TableWindow::SetFont(&viewFont_);
+    ChartWindow::set_font(&viewFont_);
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     auto bind = [this](int command, auto handler) {
@@ -91,6 +94,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
 
 CMainFrame::~CMainFrame() {
     platform::ui::TableWindow::SetFont(nullptr);
+    ChartWindow::set_font(nullptr);
 }
 
 void CMainFrame::CreateBars() {
@@ -125,6 +129,7 @@ void CMainFrame::SetStatusText(const std::string& text) {
 
 void CMainFrame::ApplyFont() {
     platform::ui::TableWindow::SetFont(&viewFont_);
+    ChartWindow::set_font(&viewFont_);
     for (wxDocument* document : GetDocumentManager()->GetDocumentsVector())
         document->UpdateAllViews();
     const wxFont font = platform::ui::to_wx_font(font_);
@@ -174,6 +179,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     profile_.write_int(kGeometry, "Width", normal.width);
     profile_.write_int(kGeometry, "Height", normal.height);
     profile_.write_int(kGeometry, "Maximized", IsMaximized() ? 1 : 0);
+    // The documents then close without asking, a search's among them.
+    if (GetDocumentManager()) stop_searches(*GetDocumentManager());
     event.Skip();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The window of a kind the program does not draw yet (the charts, the monthly bar charts and the
-// signal search's table): it says so, under the window's title.
+// The window of a template handed a document it cannot show (never meant to happen: every window
+// kind has its own view): it says so, under the window's title, rather than showing nothing.
 #include <platform/ui/view.h>
 
 #include <string>

@@ -1,0 +1,114 @@
+#pragma once
+// What corspr's window tests share: a fresh profile, the program's menus chosen with the keys as
+// a user chooses them, typing into a dialog's control, whether a window is open in the main
+// window, the reference pictures, and no other program left running afterwards.
+#include <platform/paths.h>
+#include <platform/program_link.h>
+#include <platform/settings_store.h>
+#include <testing/window_session.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace corspr_user {
+
+using testing_support::WindowProgram;
+using testing_support::WindowSession;
+
+inline const std::string kMain = "Cor Spread";
+inline const std::string kActionList = "ｱｸｼｮﾝﾘｽﾄ";
+inline const char* kProfileKey = "Software\\Corvane\\Cor Spread";
+inline constexpr int kFileClose = 57602, kExit = 57665, kOk = 1, kCancel = 2;
+
+inline void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+template <class Check> bool eventually(Check check) {
+    for (int i = 0; i < 1500; ++i) {
+        if (check()) return true;
+        pause(10);
+    }
+    return false;
+}
+
+inline std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline std::string reference(const std::string& name) {
+    return platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "spread/tests/references/" + name + ".png");
+}
+
+class CorsprUser : public ::testing::Test {
+protected:
+    void SetUp() override { platform::settings::delete_tree(platform::Hive::User, kProfileKey); }
+    void TearDown() override {
+        for (const auto& peer : platform::list_programs())
+            if (peer.pid != ::getpid()) ::kill(peer.pid, SIGKILL);
+    }
+
+    // Opens a menu of the menu bar with its mnemonic and chooses an enabled item with the keys.
+    void choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
+        auto main = program.wait_for_window(kMain);
+        ASSERT_TRUE(main);
+        session.focus_at(main->rect.x + main->rect.width / 2, main->rect.y + 12);
+        session.press_keys("alt+" + key);
+        std::string keys;
+        for (const auto& item : program.wait_for_menu()) {
+            if (item.separator || !item.enabled) continue;
+            if (item.command == command) break;
+            keys += "Down ";
+        }
+        pause(300);
+        session.press_keys(keys + "Return");
+    }
+
+    void type_into(WindowSession& session, WindowProgram& program, const std::string& dialog, int control,
+                   const std::string& keys) {
+        ASSERT_TRUE(session.click_control(program, dialog, control)) << control;
+        session.press_keys("ctrl+a " + keys);
+    }
+
+    // Whether the file menu offers 閉じる: a window is open in the main window.
+    bool window_open(WindowSession& session, WindowProgram& program) {
+        auto main = program.wait_for_window(kMain);
+        if (!main) return false;
+        session.focus_at(main->rect.x + main->rect.width / 2, main->rect.y + 12);
+        session.press_keys("alt+f");
+        bool found = false;
+        for (const auto& item : program.wait_for_menu())
+            if (item.command == kFileClose) found = true;
+        session.press_keys("Escape");
+        pause(200);
+        return found;
+    }
+
+    // Started with the action list switched off.
+    WindowProgram& start_quietly(WindowSession& session) {
+        platform::Profile("Cor Spread").write_string("ActionList", "ShowOnBoot", "no");
+        WindowProgram& program = session.start("corspr");
+        EXPECT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
+        pause(500);
+        return program;
+    }
+
+    void exit_through_menu(WindowSession& session, WindowProgram& program) {
+        choose_from_menu(session, program, "f", kExit);
+        EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
+    }
+
+    void no_faults(WindowSession& session) {
+        EXPECT_TRUE(session.wx_assertions().empty());
+        EXPECT_TRUE(session.toolkit_criticals().empty());
+    }
+};
+
+} // namespace corspr_user
