@@ -54,9 +54,8 @@ void ChartWindowBase::apply_size() {
 }
 
 void ChartWindowBase::reset_scrolling(bool frame_maximized) {
-    const long long width = series_count_ > 0
-                                ? static_cast<long long>(column_count_) * column_width_ + 2LL * left_margin_
-                                : EmptyWidth;
+    const long long width =
+        series_count_ > 0 ? static_cast<long long>(column_count_) * column_width_ + 2LL * left_margin_ : EmptyWidth;
     const int total_width = static_cast<int>(std::min<long long>(width, 1LL << 30));
     // The frame shrinks to fit a short chart, never grows.
     if (has_host() && !frame_maximized && host().frame_is_top_level()) {
@@ -264,8 +263,7 @@ void ChartWindowBase::draw_columns(Canvas& dc, int first, int last) {
 }
 
 void ChartWindowBase::begin_printing(Canvas& printer, const platform::ui::PrintInfo& info) {
-    if (!saved_)
-        saved_ = Layout{column_width_, plot_height_, left_margin_, bottom_margin_, label_width_, text_height_};
+    if (!saved_) saved_ = Layout{column_width_, plot_height_, left_margin_, bottom_margin_, label_width_, text_height_};
     const Layout& screen = *saved_;
     // The printer's own font: the label font is for the screen.
     printer.set_font(nullptr);
@@ -282,8 +280,7 @@ void ChartWindowBase::begin_printing(Canvas& printer, const platform::ui::PrintI
             static_cast<int>(static_cast<long long>(screen.column_width) * label_width_ / screen.label_width);
     column_width_ = std::max(column_width_, 1);
     if (screen.text_height > 0)
-        plot_height_ =
-            static_cast<int>(static_cast<long long>(screen.plot_height) * text_height_ / screen.text_height);
+        plot_height_ = static_cast<int>(static_cast<long long>(screen.plot_height) * text_height_ / screen.text_height);
     plot_height_ = std::max(std::min(plot_height_, height * 9 / 10), 1);
     columns_per_row_ = std::max((width - 2 * left_margin_ - width / 16) / column_width_, 1);
     const long long row_height = std::max(plot_height_ + 2LL * text_height_, 1LL);
