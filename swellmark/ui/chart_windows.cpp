@@ -1,6 +1,7 @@
 #include "chart_windows.h"
 
 #include "control_ids.h"
+#include "forms/palette.h"
 #include "forms/runtime.h"
 #include "frame.h"
 
@@ -20,13 +21,13 @@ namespace {
 using forms::Alignment;
 using forms::Twips;
 
-constexpr forms::Colorref DarkRed = 0x000000C0;
-constexpr forms::Colorref Blue = 0x00FF0000;
-constexpr forms::Colorref DarkBlue = 0x00C00000;
-constexpr forms::Colorref Cyan = 0x00FFFF00;
-constexpr forms::Colorref Green = 0x0000C000;
-constexpr forms::Colorref Black = 0x00000000;
-constexpr forms::Colorref White = 0x00FFFFFF;
+using forms::palette::Black;
+using forms::palette::Blue;
+using forms::palette::Cyan;
+using forms::palette::DarkBlue;
+using forms::palette::DarkRed;
+using forms::palette::LightGreen;
+using forms::palette::White;
 
 // The text fields show what the program writes into them; a label of the field's size draws
 // them, in the white of a text field.
@@ -181,7 +182,7 @@ ChartWindowDesign average_window(const char* name, const Twips& picture, int lon
 ChartWindowDesign candle_window() {
     ChartWindowDesign d = average_window(window::Candles, {240, 840, 11775, 6735}, 8880, 9240, 10440, 9600, 735);
     d.labels.push_back({13, {1560, 360, 2535, 255}, "", Cyan});
-    d.labels.push_back({14, {4200, 360, 2535, 255}, "", Green});
+    d.labels.push_back({14, {4200, 360, 2535, 255}, "", LightGreen});
     return d;
 }
 

@@ -2,6 +2,7 @@
 
 #include "control_ids.h"
 #include "forms/controls.h"
+#include "forms/palette.h"
 #include "frame.h"
 
 #include <engine/route.h>
@@ -34,10 +35,10 @@ MainMenu::MainMenu(Frame& frame)
     : Form(frame.forms(),
            forms::FormDesign(window::Menu, 7590, 5010).titled("日足株価分析メニュー（１）").without_close_box()),
       frame_(frame) {
-    new forms::Label(*this, ids::label(1), {1200, 240, 5175, 255}, "次  の  ど  れ  を  行  い  ま  す  か", 0x000000FF,
-                     forms::Alignment::Centre);
-    new forms::Label(*this, ids::label(2), {1200, 600, 5175, 255}, "左 ク リ ッ ク し て く だ さ い", 0x00008000,
-                     forms::Alignment::Centre);
+    new forms::Label(*this, ids::label(1), {1200, 240, 5175, 255}, "次  の  ど  れ  を  行  い  ま  す  か",
+                     forms::palette::Red, forms::Alignment::Centre);
+    new forms::Label(*this, ids::label(2), {1200, 600, 5175, 255}, "左 ク リ ッ ク し て く だ さ い",
+                     forms::palette::Green, forms::Alignment::Centre);
     new forms::CommandButton(*this, ids::command(1),
                              {ButtonPlaces[0].left, ButtonPlaces[0].top, ButtonWidth, ButtonHeight},
                              "0) 終　　　　　 　　　　　　　　　 　　　了", [this] { frame_.end(); });

@@ -1,6 +1,7 @@
 #include "stock_picker.h"
 
 #include "control_ids.h"
+#include "forms/palette.h"
 #include "forms/runtime.h"
 #include "frame.h"
 
@@ -10,18 +11,17 @@
 namespace swellmark {
 
 using forms::Alignment;
-using forms::rgb;
 
 namespace {
 
-const forms::Colorref DarkRed = 0x000000C0;
-const forms::Colorref Red = rgb(255, 0, 0);
-const forms::Colorref Black = rgb(0, 0, 0);
+using forms::palette::Black;
+using forms::palette::DarkRed;
+using forms::palette::Red;
 
 } // namespace
 
 StockPicker::StockPicker(Frame& frame)
-    : Form(frame.forms(), forms::FormDesign(window::Picker, 11880, 8595).at_top_left().back(0x00C0C0C0)),
+    : Form(frame.forms(), forms::FormDesign(window::Picker, 11880, 8595).at_top_left().back(forms::palette::Grey)),
       frame_(frame) {
     label1_ = new forms::Label(*this, ids::label(1), {120, 120, 2415, 255}, "");
     new forms::Label(*this, ids::label(3), {4440, 120, 4335, 255},

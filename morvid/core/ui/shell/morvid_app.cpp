@@ -20,6 +20,7 @@
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
 #include <platform/ui/doc_view.h>
+#include <platform/ui/instance_hand_over.h>
 #include <platform/ui/view_window.h>
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
@@ -191,7 +192,7 @@ void CMorvidApp::CloseSplash() {
 }
 
 void CMorvidApp::OpenLink() {
-    link_ = OpenInstanceLink(
+    link_ = platform::ui::open_raise_link(
         edition_.instance_name, edition_.caption,
         [this] {
             if (frame_) frame_->RestoreAndRaise();

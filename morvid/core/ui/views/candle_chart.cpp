@@ -16,7 +16,7 @@ void CandleChart::DrawSeriesPoint(platform::ui::Canvas& dc, int series, int bar)
     double open = 0, high = 0, low = 0, close = 0;
     GetOHLC(bar, open, high, low, close);
     const int x = BarX(bar);
-    const int eighth = day_width_ / 8;
+    const int eighth = day_width() / 8;
     const int top = ValueY(std::max(open, close));
     const int bottom = ValueY(std::min(open, close));
     const std::optional<platform::ui::Colorref> brush = dc.brush();
@@ -26,7 +26,7 @@ void CandleChart::DrawSeriesPoint(platform::ui::Canvas& dc, int series, int bar)
         dc.set_brush(platform::ui::rgb(0, 0, 0));
     dc.rectangle({x + eighth, top, x + eighth * 7 + 1, bottom + 1});
     dc.set_brush(brush);
-    const int centre = x + day_width_ / 2;
+    const int centre = x + day_width() / 2;
     if (high > std::max(open, close)) dc.line({centre, top}, {centre, ValueY(high)});
     if (low < std::min(open, close)) dc.line({centre, bottom}, {centre, ValueY(low)});
 }

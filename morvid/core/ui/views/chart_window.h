@@ -1,34 +1,30 @@
 #pragma once
-// ChartWindow: the scrolling base view of the position-method programs' price charts: a band
-// of daily bars, one column of `day width` pixels a bar, a value scale on both sides, month
-// lines and labels along the bottom, a frame around the plot, the series the derived class
-// draws, a cursor bar, and printing over as many pages as the bars need. It knows nothing of
-// documents: the derived views answer its virtual operations.
-//
-// GTK 3 has no XOR drawing: the cursor is drawn last in every paint, and moving it repaints
-// the strips of the old and the new cursor.
+// ChartWindow: the scrolling base view of the position-method programs' price charts, on the
+// suite's chart base: a band of daily bars, one column of `day width` pixels a bar, a value scale
+// on both sides, month lines and labels along the bottom, a frame around the plot, the series the
+// derived class draws, a cursor bar, and printing over as many pages as the bars need. It knows
+// nothing of documents: the derived views answer its virtual operations.
 #include "chart_pens.h"
 #include "view_frame.h"
 
 #include "core/data/app_profile.h"
 
-#include <platform/ui/view.h>
+#include "common/chart_window/chart_window_base.h"
 
 #include <iosfwd>
-#include <map>
 #include <optional>
 
 namespace morvid {
 
-class ChartWindow : public platform::ui::View {
+class ChartWindow : public common::ChartWindowBase {
 public:
     // The text whose extent sizes the labels and the margins.
-    static constexpr const char* LABEL_SAMPLE = "00000000";
+    static constexpr const char* LABEL_SAMPLE = LabelSample;
     // Day width on screen, and the page of a horizontal page scroll in day widths.
-    static constexpr int SCREEN_DAY_WIDTH = 8;
-    static constexpr int PAGE_DAYS = 25;
+    static constexpr int SCREEN_DAY_WIDTH = ScreenColumnWidth;
+    static constexpr int PAGE_DAYS = PageColumns;
     // The scroll width of a chart without series.
-    static constexpr int EMPTY_WIDTH = 32767;
+    static constexpr int EMPTY_WIDTH = EmptyWidth;
 
     ChartWindow(PAppProfile& profile, ViewFrame& frame);
 
@@ -37,11 +33,11 @@ public:
     static std::optional<platform::ui::Font> SetLabelFont(std::optional<platform::ui::Font> font);
 
     // Draws everything of the bars first..last (the screen's scroll view clips).
-    void DrawRange(platform::ui::Canvas& dc, int first, int last);
+    void DrawRange(platform::ui::Canvas& dc, int first, int last) { draw_columns(dc, first, last); }
     // Scroll sizes for the bars, scrolled to the right end, the cursor shown again.
     void ResetScrolling();
     // Scrolls horizontally by n day widths and repaints at once.
-    void ScrollBars(int n);
+    void ScrollBars(int n) { scroll_by(n * column_width_); }
     // Scrolls horizontally just enough to bring the bar's column into the client area.
     void EnsureVisible(int bar);
     // Moves the cursor: the old and the new cursor strips repaint, the bar's text goes to the
@@ -53,37 +49,25 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(platform::ui::View* sender, long hint) override;
-    void OnDraw(platform::ui::Canvas& canvas) override;
     bool OnPreparePrinting(platform::ui::Canvas& printer, platform::ui::PrintInfo& info) override;
     void OnPrint(platform::ui::Canvas& printer, platform::ui::PrintInfo& info) override;
     void OnEndPrinting(platform::ui::PrintInfo& info) override;
-    void OnSize(int cx, int cy) override;
-    void OnHScroll(int code, int pos) override;
-    void OnVScroll(int code, int pos) override;
-    void OnLButtonDown(unsigned flags, platform::ui::Point point) override;
-    bool OnKeyDown(const platform::ui::KeyEvent& key) override;
 
-    int day_width() const { return day_width_; }
-    int plot_height() const { return plot_height_; }
-    int top_margin() const { return top_margin_; }
-    int left_margin() const { return left_margin_; }
-    int bottom_margin() const { return bottom_margin_; }
-    platform::ui::Size label_size() const { return {label_width_, label_height_}; }
-    int bar_count() const { return bar_count_; }
-    int series_count() const { return series_count_; }
+    int day_width() const { return column_width_; }
+    int top_margin() const { return plot_top_; }
+    platform::ui::Size label_size() const { return {label_width_, text_height_}; }
+    int bar_count() const { return column_count_; }
     double value_minimum() const { return minimum_; }
     double value_maximum() const { return maximum_; }
-    double grid_step() const { return grid_step_; }
-    bool cursor_enabled() const { return cursor_enabled_; }
-    int cursor_bar() const { return cursor_bar_; }
-    int bars_per_row() const { return bars_per_row_; }
-    int rows_per_page() const { return rows_per_page_; }
-    platform::ui::Point scroll_position() const { return scroll_; }
-    platform::ui::Size total_size() const { return total_; }
+    double grid_step() const { return step_; }
+    bool cursor_enabled() const { return cursor_shown_; }
+    int cursor_bar() const { return cursor_column_; }
+    int bars_per_row() const { return columns_per_row_; }
 
     // Where a bar's column starts and where a value lies, for the bar range being drawn.
-    int BarX(int bar) const;
+    int BarX(int bar) const { return column_x(bar); }
     int ValueY(double value) const;
+    int value_y(double value) const override { return ValueY(value); }
 
 protected:
     // The operations the derived charts answer, in slot order.
@@ -104,57 +88,23 @@ protected:
     // The framework's update: layout, range and cursor again, the scrolling reset when `reset`.
     void UpdateChart(bool reset);
     // The pens of an index as the profile holds them (read once per update).
-    const ChartPenPair& Pen(int index);
+    const ChartPenPair& Pen(int index) { return chart_pen(index); }
 
     PAppProfile& profile_;
     ViewFrame& frame_;
 
-    int day_width_ = SCREEN_DAY_WIDTH;
-    int extra_bottom_ = 0;
-    int top_margin_ = 0;
-    int plot_height_ = 0;
-    int bar_count_ = 0;
-    int first_bar_ = 0; // of the drawing pass
-    double minimum_ = 0;
-    double maximum_ = 1;
-    int series_count_ = 0;
-    double grid_step_ = 1;
-    int label_width_ = 0;
-    int label_height_ = 0;
-    int left_margin_ = 2;
-    int bottom_margin_ = 2;
-
 private:
-    struct ScreenMetrics {
-        int day_width, plot_height, left_margin, bottom_margin, label_width, label_height;
-    };
-
-    void MeasureLabels();
     void ComputeRange();
-    void UpdatePlotHeight();
-    // The scroll bars for the total size and the client; positions kept inside.
-    void UpdateBars();
-    void ScrollTo(platform::ui::Point position);
-    void FitFrame(platform::ui::Size total);
-    void InvalidateCursor(int bar);
-    // Printer metrics in place of the screen's (saved), until RestoreScreenMetrics.
-    void ApplyPrintMetrics(platform::ui::Canvas& printer, const platform::ui::PrintInfo& info);
-    void RestoreScreenMetrics();
-    void DrawScale(platform::ui::Canvas& dc, int right);
-    void DrawDateMarks(platform::ui::Canvas& dc, int first, int last);
-    void DrawFrame(platform::ui::Canvas& dc, int right);
-    void DrawSeries(platform::ui::Canvas& dc, int first, int last);
-    void DrawCursor(platform::ui::Canvas& dc, int first, int last);
-
-    std::optional<ScreenMetrics> saved_;
-    int bars_per_row_ = 1;
-    int rows_per_page_ = 1;
-    bool cursor_enabled_ = true;
-    int cursor_bar_ = -1;
-    bool updated_ = false;
-    platform::ui::Point scroll_;
-    platform::ui::Size total_{EMPTY_WIDTH, 100};
-    std::map<int, ChartPenPair> pens_;
+    std::vector<double> scale_values() const override;
+    bool scale_label(std::ostream& text, double value) override;
+    DateLine column_label(std::ostream& text, int column) override;
+    void select_pen(platform::ui::Canvas& dc, int index, bool printing) override;
+    void select_label_font(platform::ui::Canvas& dc) const override;
+    void draw_series_column(platform::ui::Canvas& dc, int series, int column) override;
+    void begin_series_columns(platform::ui::Canvas& dc, int series, int column) override;
+    void end_series_columns(platform::ui::Canvas& dc, int series, int column) override;
+    void step_cursor(int column) override;
+    common::ChartPenValue read_chart_pen(int index) override;
 };
 
 } // namespace morvid

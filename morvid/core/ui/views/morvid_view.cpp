@@ -114,7 +114,7 @@ void CMorvidView::BeginSeries(Canvas&, int, int) {
 void CMorvidView::DrawSeriesPoint(Canvas& dc, int series, int bar) {
     const std::int32_t value = PointValue(series, bar);
     if (value == 0) return;
-    const Point point{BarX(bar) + day_width_ / 2, ValueY(value)};
+    const Point point{BarX(bar) + day_width() / 2, ValueY(value)};
     if (source_->OneSeries())
         DrawClosePoint(dc, bar, point);
     else

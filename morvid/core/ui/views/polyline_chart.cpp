@@ -18,7 +18,7 @@ void PolylineChart::BeginSeries(platform::ui::Canvas&, int series, int) {
 void PolylineChart::DrawSeriesPoint(platform::ui::Canvas& dc, int series, int bar) {
     double value = 0;
     if (!GetSeriesValue(series, bar, value)) return;
-    const platform::ui::Point point{BarX(bar) + day_width_ / 2, ValueY(value)};
+    const platform::ui::Point point{BarX(bar) + day_width() / 2, ValueY(value)};
     if (new_line_) {
         dc.move_to(point);
         new_line_ = false;
@@ -26,7 +26,7 @@ void PolylineChart::DrawSeriesPoint(platform::ui::Canvas& dc, int series, int ba
         dc.line_to(point);
     }
     if (mark_kind_ == 1) {
-        const int d = day_width_ / 8;
+        const int d = day_width() / 8;
         dc.rectangle({point.x - d, point.y - d, point.x + d + 1, point.y + d + 1});
     }
 }

@@ -1,6 +1,6 @@
 #include "text_scroll_view.h"
 
-#include "scroll_target.h"
+#include <platform/ui/scroll_target.h>
 
 #include <algorithm>
 #include <cmath>
@@ -217,8 +217,9 @@ bool CTextScrollView::OnScrollBy(int dx, int dy, bool scroll) {
 void CTextScrollView::ScrollByCode(ScrollBar bar, int code, int pos) {
     const bool horizontal = bar == ScrollBar::Horizontal;
     const int current = horizontal ? h_pos_ : v_pos_;
-    const std::optional<int> target = ScrollTarget(code, pos, current, horizontal ? column_step_ : line_step_,
-                                                   horizontal ? page_width_ : page_height_, Limit(bar), false);
+    const std::optional<int> target =
+        platform::ui::scroll_target(code, pos, current, horizontal ? column_step_ : line_step_,
+                                    horizontal ? page_width_ : page_height_, Limit(bar), false);
     if (!target) return;
     const bool moved = horizontal ? OnScrollBy(*target - current, 0) : OnScrollBy(0, *target - current);
     if (moved && has_host()) host().update_window();

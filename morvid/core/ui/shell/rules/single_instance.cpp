@@ -16,23 +16,4 @@ InstanceStart TakeInstance(const std::string& instance_name) {
     return start;
 }
 
-std::unique_ptr<platform::ProgramLink> OpenInstanceLink(const std::string& instance_name, const std::string& title,
-                                                        std::function<void()> raise, std::function<void()> quit,
-                                                        platform::ProgramLink::Executor executor) {
-    return platform::ProgramLink::open(
-        instance_name, {title},
-        [raise = std::move(raise), quit = std::move(quit)](const platform::LinkRequest& request) {
-            if (request.kind == platform::LinkRequestKind::Raise) {
-                raise();
-                return platform::LinkAnswer{1, {}};
-            }
-            if (request.kind == platform::LinkRequestKind::Quit) {
-                quit();
-                return platform::LinkAnswer{1, {}};
-            }
-            return platform::LinkAnswer{0, {}};
-        },
-        std::move(executor));
-}
-
 } // namespace morvid

@@ -3,12 +3,11 @@
 // takes the instance lock for its whole life (a crashed copy's lock is gone with it). A later
 // start asks the running copy to come forward and ends; when that copy has not registered its
 // link yet, the later start ends without doing anything. The running copy registers under the
-// same name, titled so that the launcher can raise it too.
+// same name, titled so that the launcher can raise it too, through the platform's raise link
+// (platform::ui::open_raise_link).
 #include <platform/program_link.h>
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace morvid {
@@ -22,11 +21,5 @@ struct InstanceStart {
 };
 
 InstanceStart TakeInstance(const std::string& instance_name);
-
-// The first copy's registration: a request to raise runs `raise`, one to end runs `quit`, each
-// through the executor (the UI thread).
-std::unique_ptr<platform::ProgramLink> OpenInstanceLink(const std::string& instance_name, const std::string& title,
-                                                        std::function<void()> raise, std::function<void()> quit,
-                                                        platform::ProgramLink::Executor executor);
 
 } // namespace morvid

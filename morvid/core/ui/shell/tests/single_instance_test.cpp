@@ -1,6 +1,8 @@
 // One copy per user: a later start asks the running copy to come forward and ends.
 #include "rules/single_instance.h"
 
+#include <platform/ui/instance_hand_over.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -25,7 +27,7 @@ TEST(SingleInstance, ALaterStartRaisesTheRunningCopyAndEnds) {
     EXPECT_FALSE(morvid::TakeInstance("_FM_morvidf").first);
 
     std::atomic<int> raised{0}, quit{0};
-    auto link = morvid::OpenInstanceLink(
+    auto link = platform::ui::open_raise_link(
         "_FM_morvidf", "Morvid商品版", [&raised] { ++raised; }, [&quit] { ++quit; }, {});
     ASSERT_TRUE(link);
     // The launcher finds the copy by the prefix of its title.

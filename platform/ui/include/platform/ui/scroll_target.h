@@ -4,8 +4,8 @@
 // thumb's final position moves only where `thumb_position` says so.
 #include <optional>
 
-namespace morvid {
+namespace platform::ui {
 
-std::optional<int> ScrollTarget(int code, int pos, int current, int line, int page, int last, bool thumb_position);
+std::optional<int> scroll_target(int code, int pos, int current, int line, int page, int last, bool thumb_position);
 
-} // namespace morvid
+} // namespace platform::ui
