@@ -17,6 +17,14 @@ using detail::computed;
 
 namespace {
 
+#if defined(__SSE2__)
+// p[0] and p[1] as doubles; p need only be a float's alignment.
+inline __m128d two_as_doubles(const float* p)
+{
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+}
+#endif
+
 // The deviation of each window of the valid values v (side by side), from the (n - 1)-th on, as
 // a variance: the sums of the values' distances from a value of the window, and of their squares,
 // move with the window, four windows at a time; every 64 windows they start afresh from a value of
@@ -31,12 +39,19 @@ void window_variances(const float* v, int count, int n, float* variance, double*
     double* const q = scratch + (count + 16); // its square
     double* const s1 = q + (count + 16);      // window sums of d
     double* const s2 = s1 + (count + 16);     // window sums of q
-    // Changes from one value to the next so far: a window without one is constant.
-    int* const changes = reinterpret_cast<int*>(d);
     for (int first = n - 1; first < count; first += Block) {
         const int last = first + Block < count ? first + Block : count;
         const double anchor = v[first];
-        for (int j = first - n + 1; j < last; ++j) {
+        int j = first - n + 1;
+#if defined(__SSE2__)
+        const __m128d anchors = _mm_set1_pd(anchor);
+        for (; j + 2 <= last; j += 2) {
+            const __m128d distance = _mm_sub_pd(two_as_doubles(v + j), anchors);
+            _mm_storeu_pd(d + j, distance);
+            _mm_storeu_pd(q + j, _mm_mul_pd(distance, distance));
+        }
+#endif
+        for (; j < last; ++j) {
             d[j] = v[j] - anchor;
             q[j] = d[j] * d[j];
         }
@@ -69,20 +84,36 @@ void window_variances(const float* v, int count, int n, float* variance, double*
             s1[k] = a;
             s2[k] = b;
         }
-        for (k = first; k < last; ++k) {
+        k = first;
+#if defined(__SSE2__)
+        const __m128d value_share = _mm_set1_pd(per_value), degree_share = _mm_set1_pd(per_degree);
+        for (; k + 2 <= last; k += 2) {
+            const __m128d a2 = _mm_loadu_pd(s1 + k);
+            const __m128d spread =
+                _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(s2 + k), _mm_mul_pd(_mm_mul_pd(a2, a2), value_share)), degree_share);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(variance + k), _mm_castps_si128(_mm_cvtpd_ps(spread)));
+        }
+#endif
+        for (; k < last; ++k) {
             const double spread = (s2[k] - s1[k] * s1[k] * per_value) * per_degree;
             variance[k] = static_cast<float>(spread);
         }
     }
-    // changes[k]: the changes among the first k + 1 values.
-    int seen = 0;
-    changes[0] = 0;
-    for (int k = 1; k < count; ++k) {
-        seen += v[k] != v[k - 1];
-        changes[k] = seen;
+    // A window without a change from one value to the next is constant: the last change before
+    // it lies at or before its first value. Prices change nearly every day, so four days that all
+    // change are passed over at once.
+    int last_change = 0;
+    int k = 1;
+#if defined(__SSE2__)
+    for (; k + 4 <= count; k += 4) {
+        if (_mm_movemask_ps(_mm_cmpneq_ps(_mm_loadu_ps(v + k), _mm_loadu_ps(v + k - 1))) != 0xF) break;
+        last_change = k + 3;
     }
-    for (int k = n - 1; k < count; ++k)
-        if (changes[k] == changes[k - n + 1]) variance[k] = 0.0f;
+#endif
+    for (; k < count; ++k) {
+        if (v[k] != v[k - 1]) last_change = k;
+        if (k >= n - 1 && last_change <= k - n + 1) variance[k] = 0.0f;
+    }
 }
 
 // The deviation of the window, or with a band factor the Bollinger band: the moving average
@@ -119,11 +150,14 @@ int WindowDeviation::set_node(int, int)
     copy_invalid_flags(input_);
     const std::uint8_t* invalid = input_.invalid_flags();
     detail::DenseWindows& w = detail::dense_windows();
-    float* const v = w.values;
     double* const sums = w.sums;
     float* const variance = w.variances;
-    const int count = detail::gather_valid(
-        input_.dptr(0), invalid, from, to, [](float x) { return x; }, v);
+    // The valid values side by side: the input itself when no day is missing.
+    const bool gap_free = detail::first_invalid(invalid, from, to) == to;
+    const float* const v = gap_free ? input_.dptr(from) : w.values;
+    const int count = gap_free ? to - from
+                               : detail::gather_valid(
+                                     input_.dptr(0), invalid, from, to, [](float x) { return x; }, w.values);
     if (count < n) {
         // As the walk leaves it: the range begins after the last value taken.
         if (count > 0) begin_ = detail::last_valid_position(invalid, from, to) + 1;
