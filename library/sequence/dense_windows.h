@@ -6,6 +6,8 @@
 #include <ledra/sequence.h>
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace ledra::detail {
 
@@ -26,6 +28,11 @@ struct DenseWindows {
 };
 DenseWindows& dense_windows();
 
+// Every value as it is: a stretch of them is gathered as one block.
+struct KeepValue {
+    float operator()(float v) const { return v; }
+};
+
 // The valid values of [from, to) side by side in `to_values` (what keep makes of them), a
 // stretch of valid days at a time; their count.
 template <class Keep>
@@ -35,8 +42,11 @@ int gather_valid(const float* x, const std::uint8_t* invalid, int from, int to, 
     for (int i = first_valid(invalid, from, to); i < to;) {
         const int stretch_end = first_invalid(invalid, i, to);
         const int length = stretch_end - i;
-        for (int k = 0; k < length; ++k)
-            out[k] = keep(x[i + k]);
+        if constexpr (std::is_same_v<Keep, KeepValue>)
+            std::memcpy(out, x + i, sizeof(float) * length);
+        else
+            for (int k = 0; k < length; ++k)
+                out[k] = keep(x[i + k]);
         out += length;
         i = first_valid(invalid, stretch_end, to);
     }

@@ -35,10 +35,10 @@ void window_variances(const float* v, int count, int n, float* variance, double*
 {
     constexpr int Block = 64;
     const double per_value = 1.0 / n, per_degree = 1.0 / (n - 1);
-    double* const d = scratch;                // distance from the anchor
-    double* const q = scratch + (count + 16); // its square
-    double* const s1 = q + (count + 16);      // window sums of d
-    double* const s2 = s1 + (count + 16);     // window sums of q
+    // Pairs side by side, so that one vector holds both: each value's distance from the anchor and
+    // its square; each window's sums of the two.
+    double* const dq = scratch;
+    double* const s = scratch + 2 * (count + 16);
     for (int first = n - 1; first < count; first += Block) {
         const int last = first + Block < count ? first + Block : count;
         const double anchor = v[first];
@@ -47,55 +47,53 @@ void window_variances(const float* v, int count, int n, float* variance, double*
         const __m128d anchors = _mm_set1_pd(anchor);
         for (; j + 2 <= last; j += 2) {
             const __m128d distance = _mm_sub_pd(two_as_doubles(v + j), anchors);
-            _mm_storeu_pd(d + j, distance);
-            _mm_storeu_pd(q + j, _mm_mul_pd(distance, distance));
+            const __m128d square = _mm_mul_pd(distance, distance);
+            _mm_storeu_pd(dq + 2 * j, _mm_unpacklo_pd(distance, square));
+            _mm_storeu_pd(dq + 2 * j + 2, _mm_unpackhi_pd(distance, square));
         }
 #endif
         for (; j < last; ++j) {
-            d[j] = v[j] - anchor;
-            q[j] = d[j] * d[j];
+            dq[2 * j] = v[j] - anchor;
+            dq[2 * j + 1] = dq[2 * j] * dq[2 * j];
         }
         double a = 0, b = 0;
-        for (int j = first - n + 1; j <= first; ++j) {
-            a += d[j];
-            b += q[j];
+        for (j = first - n + 1; j <= first; ++j) {
+            a += dq[2 * j];
+            b += dq[2 * j + 1];
         }
-        s1[first] = a;
-        s2[first] = b;
+        s[2 * first] = a;
+        s[2 * first + 1] = b;
         int k = first + 1;
 #if defined(__SSE2__)
-        __m128d run = _mm_set_pd(b, a); // low: sum of d, high: sum of q
+        __m128d run = _mm_set_pd(b, a); // low: sum of distances, high: sum of squares
         for (; k + 2 <= last; k += 2) {
-            const __m128d e0 = _mm_sub_pd(_mm_set_pd(q[k], d[k]), _mm_set_pd(q[k - n], d[k - n]));
-            const __m128d e1 = _mm_sub_pd(_mm_set_pd(q[k + 1], d[k + 1]), _mm_set_pd(q[k + 1 - n], d[k + 1 - n]));
-            const __m128d r0 = _mm_add_pd(run, e0);
+            const __m128d e0 = _mm_sub_pd(_mm_loadu_pd(dq + 2 * k), _mm_loadu_pd(dq + 2 * (k - n)));
+            const __m128d e1 = _mm_sub_pd(_mm_loadu_pd(dq + 2 * k + 2), _mm_loadu_pd(dq + 2 * (k + 1 - n)));
+            _mm_storeu_pd(s + 2 * k, _mm_add_pd(run, e0));
             run = _mm_add_pd(run, _mm_add_pd(e0, e1));
-            _mm_storel_pd(s1 + k, r0);
-            _mm_storeh_pd(s2 + k, r0);
-            _mm_storel_pd(s1 + k + 1, run);
-            _mm_storeh_pd(s2 + k + 1, run);
+            _mm_storeu_pd(s + 2 * k + 2, run);
         }
         a = _mm_cvtsd_f64(run);
         b = _mm_cvtsd_f64(_mm_unpackhi_pd(run, run));
 #endif
         for (; k < last; ++k) {
-            a += d[k] - d[k - n];
-            b += q[k] - q[k - n];
-            s1[k] = a;
-            s2[k] = b;
+            a += dq[2 * k] - dq[2 * (k - n)];
+            b += dq[2 * k + 1] - dq[2 * (k - n) + 1];
+            s[2 * k] = a;
+            s[2 * k + 1] = b;
         }
         k = first;
 #if defined(__SSE2__)
         const __m128d value_share = _mm_set1_pd(per_value), degree_share = _mm_set1_pd(per_degree);
         for (; k + 2 <= last; k += 2) {
-            const __m128d a2 = _mm_loadu_pd(s1 + k);
-            const __m128d spread =
-                _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(s2 + k), _mm_mul_pd(_mm_mul_pd(a2, a2), value_share)), degree_share);
+            const __m128d p0 = _mm_loadu_pd(s + 2 * k), p1 = _mm_loadu_pd(s + 2 * k + 2);
+            const __m128d a2 = _mm_unpacklo_pd(p0, p1), b2 = _mm_unpackhi_pd(p0, p1);
+            const __m128d spread = _mm_mul_pd(_mm_sub_pd(b2, _mm_mul_pd(_mm_mul_pd(a2, a2), value_share)), degree_share);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(variance + k), _mm_castps_si128(_mm_cvtpd_ps(spread)));
         }
 #endif
         for (; k < last; ++k) {
-            const double spread = (s2[k] - s1[k] * s1[k] * per_value) * per_degree;
+            const double spread = (s[2 * k + 1] - s[2 * k] * s[2 * k] * per_value) * per_degree;
             variance[k] = static_cast<float>(spread);
         }
     }
@@ -156,8 +154,7 @@ int WindowDeviation::set_node(int, int)
     const bool gap_free = detail::first_invalid(invalid, from, to) == to;
     const float* const v = gap_free ? input_.dptr(from) : w.values;
     const int count = gap_free ? to - from
-                               : detail::gather_valid(
-                                     input_.dptr(0), invalid, from, to, [](float x) { return x; }, w.values);
+                               : detail::gather_valid(input_.dptr(0), invalid, from, to, detail::KeepValue{}, w.values);
     if (count < n) {
         // As the walk leaves it: the range begins after the last value taken.
         if (count > 0) begin_ = detail::last_valid_position(invalid, from, to) + 1;

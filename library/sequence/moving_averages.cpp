@@ -92,7 +92,7 @@ using detail::kept_if;
 
 // What a value adds to the sum. The conditional ones add 0 rather than skip: a sum of such values
 // is never -0, so adding +0 leaves it as it is.
-constexpr auto keep_all = [](float v) { return v; };
+constexpr detail::KeepValue keep_all{};
 constexpr auto keep_positive = [](float v) { return kept_if(v > 0, v); };
 constexpr auto keep_negative = [](float v) { return kept_if(v < 0, v); };
 
