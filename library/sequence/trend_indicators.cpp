@@ -2,6 +2,7 @@
 #include <ledra/moving_averages.h>
 #include <ledra/trend_indicators.h>
 
+#include "dense_windows.h"
 #include "indicator_nodes.h"
 
 #include <bit>
@@ -424,16 +425,53 @@ struct RiseFallWindow {
     }
 };
 
-// DX in one walk, with its state in locals so the loop keeps it in registers.
+// DX in one walk over the valid values side by side, with its state in locals so the loop keeps
+// it in registers: the same sums in the same order as the day-by-day walk.
 class DirectionalIndexWindow final : public MovingFIFO<float, RealSequence, RealSequence> {
 public:
     DirectionalIndexWindow(RealSequence& dm, int n) : MovingFIFO(dm, n) {}
 
     int set_node(int, int) override
     {
-        RiseFallWindow w;
-        return slide([&w](float v) { w.push(v); }, [&w](float& out) { return w.index(out); },
-                     [&w](float v) { w.pop(v); });
+        const int n = length();
+        const int from = input_.begin(), to = input_.end();
+        const std::uint8_t* invalid = input_.invalid_flags();
+        detail::DenseWindows& w = detail::dense_windows();
+        const bool gap_free = detail::first_invalid(invalid, from, to) == to;
+        const float* const v = gap_free ? input_.dptr(from) : w.values;
+        const int count = gap_free ? to - from
+                                   : detail::gather_valid(input_.dptr(0), invalid, from, to, detail::KeepValue{},
+                                                          w.values);
+        if (n < 1 || count < n) {
+            // Too few values for a window: as the engine's own walk leaves the range.
+            RiseFallWindow state;
+            return slide([&state](float x) { state.push(x); }, [&state](float& out) { return state.index(out); },
+                         [&state](float x) { state.pop(x); });
+        }
+        begin_ = from;
+        end_ = to;
+        exp_ = input_.exp();
+        copy_invalid_flags(input_);
+        begin_ = n > 1 ? detail::nth_valid_position(invalid, from, n - 1) + 1 : from;
+        RiseFallWindow state;
+        for (int k = 0; k < n - 1; ++k)
+            state.push(v[k]);
+        float* const out = values_;
+        std::uint8_t* const flags = invalid_;
+        // The k-th window ends at the (n + k)-th valid value and goes to its day.
+        detail::to_valid_days(invalid, detail::nth_valid_position(invalid, from, n), to,
+                              [&state, v, n, out, flags](int k, int windows, int i) {
+                                  RiseFallWindow s = state;
+                                  const float* entering = v + n - 1 + k;
+                                  const float* leaving = v + k;
+                                  for (int j = 0; j < windows; ++j) {
+                                      s.push(entering[j]);
+                                      if (!s.index(out[i + j])) flags[i + j] = 1;
+                                      s.pop(leaving[j]);
+                                  }
+                                  state = s;
+                              });
+        return end_ - begin_ > 0 ? end_ - begin_ : -1;
     }
 
 protected:
