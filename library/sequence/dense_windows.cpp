@@ -10,41 +10,42 @@
 
 namespace ledra::detail {
 
-bool sums_exactly(const RealSequence& x)
+namespace {
+
+// The test of sums_exactly over v[from, to): the values whose flag is 0, or every one without
+// flags (Flagged false).
+template <bool Flagged> bool values_sum_exactly(const float* v, const std::uint8_t* invalid, int from, int to)
 {
-    // Each counted value is a multiple of the weight of its lowest set bit, 2^(e + z - 150) for
-    // exponent field e and z trailing zeros in its significand; e + z + 127 is kept (a subnormal
-    // counts as 0 and fails). Any sum of up to 8192 values is then a multiple of the smallest such
-    // weight below 2^(e_max - 113), exact while that spans at most 53 bits.
-    const float* v = x.dptr(0);
-    const std::uint8_t* invalid = x.invalid_flags();
+    // Each value is a multiple of the weight of its lowest set bit, 2^(e + z - 150) for exponent
+    // field e and z trailing zeros in its significand (a subnormal's is taken as if it had the
+    // leading bit: finer than it is, which only errs on the safe side); e + z + 127 is kept. Any
+    // sum of up to 8192 values is then a multiple of the smallest such weight below
+    // 2^(e_max - 113), exact while that spans at most 53 bits. 0 adds nothing and counts as none.
     std::uint32_t lowest = 0x7FFF, highest = 0;
-    int i = x.begin();
+    int i = from;
 #if defined(__SSE2__)
     __m128i low = _mm_set1_epi32(0x7FFF), high = _mm_setzero_si128();
-    const __m128i zero = _mm_setzero_si128(), field = _mm_set1_epi32(0xFF);
+    const __m128i zero = _mm_setzero_si128(), field = _mm_set1_epi32(0xFF), none = _mm_set1_epi32(0x7FFF);
     const __m128i fraction = _mm_set1_epi32(0x7FFFFF), hidden = _mm_set1_epi32(0x800000);
-    for (; i + 4 <= x.end(); i += 4) {
-        std::int32_t four;
-        std::memcpy(&four, invalid + i, sizeof four);
-        const __m128i missing =
-            _mm_cmpeq_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero), zero);
+    for (; i + 4 <= to; i += 4) {
         const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
         const __m128i exponent = _mm_and_si128(_mm_srli_epi32(bits, 23), field);
         // The lowest set bit of the significand as a float: its exponent field is 127 + z.
         const __m128i significand = _mm_or_si128(_mm_and_si128(bits, fraction), hidden);
         const __m128i lowest_bit = _mm_and_si128(significand, _mm_sub_epi32(zero, significand));
         const __m128i trailing = _mm_and_si128(_mm_srli_epi32(_mm_castps_si128(_mm_cvtepi32_ps(lowest_bit)), 23), field);
-        const __m128i normal = _mm_andnot_si128(_mm_cmpeq_epi32(exponent, zero), _mm_set1_epi32(-1));
-        const __m128i weight = _mm_and_si128(normal, _mm_add_epi32(exponent, trailing));
-        // Counted: valid and not 0 (±0 has no bit outside the sign).
-        const __m128i counted = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_slli_epi32(bits, 1), zero), missing);
+        // Left out: 0 (no bit outside the sign) and, with flags, the missing.
+        __m128i left_out = _mm_cmpeq_epi32(_mm_slli_epi32(bits, 1), zero);
+        if constexpr (Flagged) {
+            std::int32_t four;
+            std::memcpy(&four, invalid + i, sizeof four);
+            const __m128i present =
+                _mm_cmpeq_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero), zero);
+            left_out = _mm_or_si128(left_out, _mm_andnot_si128(present, _mm_set1_epi32(-1)));
+        }
         // Minimum and maximum of non-negative integers below 2^15, as 16-bit lanes (SSE2 has them).
-        const __m128i for_low =
-            _mm_or_si128(_mm_and_si128(counted, weight), _mm_andnot_si128(counted, _mm_set1_epi32(0x7FFF)));
-        const __m128i for_high = _mm_and_si128(counted, exponent);
-        low = _mm_min_epi16(low, for_low);
-        high = _mm_max_epi16(high, for_high);
+        low = _mm_min_epi16(low, _mm_or_si128(_mm_add_epi32(exponent, trailing), _mm_and_si128(left_out, none)));
+        high = _mm_max_epi16(high, _mm_andnot_si128(left_out, exponent));
     }
     alignas(16) std::uint32_t lows[4], highs[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(lows), low);
@@ -54,18 +55,28 @@ bool sums_exactly(const RealSequence& x)
         highest = std::max(highest, highs[k]);
     }
 #endif
-    for (; i < x.end(); ++i) {
-        if (invalid[i] != 0 || v[i] == 0.0f) continue;
+    for (; i < to; ++i) {
+        if ((Flagged && invalid[i] != 0) || v[i] == 0.0f) continue;
         const std::uint32_t bits = std::bit_cast<std::uint32_t>(v[i]);
         const std::uint32_t exponent = bits >> 23 & 0xFF;
-        const std::uint32_t weight =
-            exponent == 0 ? 0 : exponent + 127 + std::countr_zero((bits & 0x7FFFFF) | 0x800000);
+        const std::uint32_t weight = exponent + 127 + std::countr_zero((bits & 0x7FFFFF) | 0x800000);
         lowest = std::min(lowest, weight);
         highest = std::max(highest, exponent);
     }
-    // Exponent field 0 (subnormal) or 255 (infinite, not a number) leaves the domain.
-    if (highest == 0) return true;
-    return lowest > 0 && highest < 0xFF && highest + 127 <= lowest + 15;
+    // Exponent field 255 (infinite, not a number) leaves the domain.
+    return highest < 0xFF && highest + 127 <= lowest + 15;
+}
+
+} // namespace
+
+bool sums_exactly(const RealSequence& x)
+{
+    return values_sum_exactly<true>(x.dptr(0), x.invalid_flags(), x.begin(), x.end());
+}
+
+bool sums_exactly(const float* v, int count)
+{
+    return values_sum_exactly<false>(v, nullptr, 0, count);
 }
 
 // Not inlined: the address of a thread's own object is worked out once per call of the caller,

@@ -16,6 +16,8 @@ namespace ledra::detail {
 // are multiples of the smallest's last digit, 2^(e - 23), and no sum reaches 2^(e + 53)). 0 adds
 // nothing and counts as none. Prices and volumes fall well inside.
 bool sums_exactly(const RealSequence& x);
+// The same for count values side by side, all counted.
+bool sums_exactly(const float* v, int count);
 
 // The valid values of a series side by side, their window sums and other values per window:
 // scratch of one thread, reused by every computation on it.
