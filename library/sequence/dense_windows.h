@@ -9,6 +9,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ledra::detail {
 
 // Whether every sum of up to 8192 of x's valid values is exact in double precision, whatever its
@@ -67,6 +71,22 @@ template <class Stretch> void to_valid_days(const std::uint8_t* invalid, int fir
         i = first_valid(invalid, stretch_end, to);
     }
 }
+
+#if defined(__SSE2__)
+// sums[0] to sums[3] as floats.
+inline __m128 four_as_floats(const double* sums)
+{
+    return _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(sums)), _mm_cvtpd_ps(_mm_loadu_pd(sums + 2)));
+}
+
+// Marks the days of i to i + 3 whose lane of none is set.
+inline void flag_lanes(__m128 none, std::uint8_t* flags, int i)
+{
+    const int lanes = _mm_movemask_ps(none);
+    for (int b = 0; lanes >> b != 0; ++b)
+        if ((lanes >> b & 1) != 0) flags[i + b] = 1;
+}
+#endif
 
 // out[k] = sums[k] as a float divided by divisor, for k from 0 to count - 1.
 void take_windows(const double* sums, int count, float divisor, float* out);

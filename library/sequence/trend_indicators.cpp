@@ -404,17 +404,11 @@ int directional_indicator(const RealSequence& h, const RealSequence& l, const Re
                               int j = 0;
 #if defined(__SSE2__)
                               for (; j + 4 <= windows; j += 4) {
-                                  const double* m = kept_window + first + j;
-                                  const double* r = range_window + first + j;
-                                  __m128 moved = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(m)),
-                                                               _mm_cvtpd_ps(_mm_loadu_pd(m + 2)));
+                                  __m128 moved = detail::four_as_floats(kept_window + first + j);
                                   if (Sign < 0) moved = _mm_xor_ps(moved, _mm_set1_ps(-0.0f));
-                                  const __m128 total = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(r)),
-                                                                     _mm_cvtpd_ps(_mm_loadu_pd(r + 2)));
+                                  const __m128 total = detail::four_as_floats(range_window + first + j);
                                   _mm_storeu_ps(out + i + j, _mm_div_ps(moved, total));
-                                  const int none = _mm_movemask_ps(_mm_cmpeq_ps(total, _mm_setzero_ps()));
-                                  for (int b = 0; none != 0 && b < 4; ++b)
-                                      if ((none >> b & 1) != 0) flags[i + j + b] = 1;
+                                  detail::flag_lanes(_mm_cmpeq_ps(total, _mm_setzero_ps()), flags, i + j);
                               }
 #endif
                               for (; j < windows; ++j) {
@@ -576,11 +570,15 @@ public:
         exp_ = input_.exp();
         copy_invalid_flags(input_);
         begin_ = n > 1 ? detail::nth_valid_position(invalid, from, n - 1) + 1 : from;
+        float* const out = values_;
+        std::uint8_t* const flags = invalid_;
+        if (detail::sums_exactly(v, count)) {
+            exact_windows(v, count, n, invalid, from, to, w);
+            return end_ - begin_ > 0 ? end_ - begin_ : -1;
+        }
         RiseFallWindow state;
         for (int k = 0; k < n - 1; ++k)
             state.push(v[k]);
-        float* const out = values_;
-        std::uint8_t* const flags = invalid_;
         // The k-th window ends at the (n + k)-th valid value and goes to its day.
         detail::to_valid_days(invalid, detail::nth_valid_position(invalid, from, n), to,
                               [&state, v, n, out, flags](int k, int windows, int i) {
@@ -595,6 +593,55 @@ public:
                                   state = s;
                               });
         return end_ - begin_ > 0 ? end_ - begin_ : -1;
+    }
+
+private:
+    // With exact sums, the rises and falls of the windows are summed several windows at a time
+    // (the same sums as the walk's) and the index taken four windows at a time.
+    void exact_windows(const float* v, int count, int n, const std::uint8_t* invalid, int from, int to,
+                       detail::DenseWindows& w)
+    {
+        constexpr int Stride = detail::DenseWindows::Size + 16;
+        float* const rises = w.variances;
+        float* const falls = reinterpret_cast<float*>(w.more);
+        double* const rise_sums = w.sums;
+        double* const fall_sums = w.more + Stride;
+        int k = 0;
+#if defined(__SSE2__)
+        for (; k + 4 <= count; k += 4) {
+            const __m128 x = _mm_loadu_ps(v + k);
+            _mm_storeu_ps(rises + k, _mm_and_ps(_mm_cmpgt_ps(x, _mm_setzero_ps()), x));
+            _mm_storeu_ps(falls + k, _mm_and_ps(_mm_cmplt_ps(x, _mm_setzero_ps()), x));
+        }
+#endif
+        for (; k < count; ++k) {
+            rises[k] = detail::kept_if(v[k] > 0, v[k]);
+            falls[k] = detail::kept_if(v[k] < 0, v[k]);
+        }
+        detail::exact_window_sums(rises, count, n, rise_sums);
+        detail::exact_window_sums(falls, count, n, fall_sums);
+        float* const out = values_;
+        std::uint8_t* const flags = invalid_;
+        const double* const rise_window = rise_sums + n - 1;
+        const double* const fall_window = fall_sums + n - 1;
+        detail::to_valid_days(invalid, detail::nth_valid_position(invalid, from, n), to,
+                              [=](int first, int windows, int i) {
+                                  int j = 0;
+#if defined(__SSE2__)
+                                  const __m128 sign = _mm_set1_ps(-0.0f);
+                                  for (; j + 4 <= windows; j += 4) {
+                                      const __m128 p = detail::four_as_floats(rise_window + first + j);
+                                      const __m128 m = detail::four_as_floats(fall_window + first + j);
+                                      const __m128 total = _mm_sub_ps(p, m);
+                                      _mm_storeu_ps(out + i + j, _mm_andnot_ps(sign, _mm_div_ps(_mm_add_ps(p, m), total)));
+                                      detail::flag_lanes(_mm_cmpeq_ps(total, _mm_setzero_ps()), flags, i + j);
+                                  }
+#endif
+                                  for (; j < windows; ++j) {
+                                      RiseFallWindow s{rise_window[first + j], fall_window[first + j]};
+                                      if (!s.index(out[i + j])) flags[i + j] = 1;
+                                  }
+                              });
     }
 
 protected:
