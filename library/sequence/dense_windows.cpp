@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -165,6 +166,100 @@ int last_valid_position(const std::uint8_t* invalid, int from, int to)
     while (to > from && invalid[to - 1] != 0)
         --to;
     return to - 1;
+}
+
+namespace {
+
+// Whether every value is finite and none is -0: of equal values any is the extreme, bit for bit.
+bool plain_extremes(const float* v, int count)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i exponent = _mm_set1_epi32(0x7F800000), negative_zero = _mm_set1_epi32(INT32_MIN);
+    __m128i odd = _mm_setzero_si128();
+    for (; k + 4 <= count; k += 4) {
+        const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k));
+        odd = _mm_or_si128(odd, _mm_cmpeq_epi32(_mm_and_si128(bits, exponent), exponent));
+        odd = _mm_or_si128(odd, _mm_cmpeq_epi32(bits, negative_zero));
+    }
+    if (_mm_movemask_epi8(odd) != 0) return false;
+#endif
+    for (; k < count; ++k) {
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(v[k]);
+        if ((bits & 0x7F800000) == 0x7F800000 || bits == 0x80000000u) return false;
+    }
+    return true;
+}
+
+template <int Sign> float extreme_of(float a, float b)
+{
+    return Sign < 0 ? (a < b ? b : a) : (a > b ? b : a);
+}
+
+#if defined(__SSE2__)
+template <int Sign> __m128 extreme_of(__m128 a, __m128 b)
+{
+    return Sign < 0 ? _mm_max_ps(a, b) : _mm_min_ps(a, b);
+}
+#endif
+
+// to[k] = the extreme of from[k] and from[k - back], for k from `first` to count - 1.
+template <int Sign> void extreme_with_earlier(const float* from, int back, int first, int count, float* to)
+{
+    int k = first;
+#if defined(__SSE2__)
+    for (; k + 4 <= count; k += 4)
+        _mm_storeu_ps(to + k, extreme_of<Sign>(_mm_loadu_ps(from + k), _mm_loadu_ps(from + k - back)));
+#endif
+    for (; k < count; ++k)
+        to[k] = extreme_of<Sign>(from[k], from[k - back]);
+}
+
+template <int Sign>
+int moving_extremes_of(const RealSequence& x, int n, float* values, std::uint8_t* flags, int& begin, int& end, int& exp)
+{
+    const int from = x.begin(), to = x.end();
+    const std::uint8_t* invalid = x.invalid_flags();
+    DenseWindows& w = dense_windows();
+    const bool gap_free = first_invalid(invalid, from, to) == to;
+    const float* const v = gap_free ? x.dptr(from) : w.values;
+    const int count = gap_free ? to - from : gather_valid(x.dptr(0), invalid, from, to, KeepValue{}, w.values);
+    if (n < 1 || count < n || !plain_extremes(v, count)) return 0;
+    // Extremes of spans of 1, 2, 4, ... values ending at each position, up to the largest span
+    // within n; a window is the union of two such spans, its first and its last.
+    float* const spans[2] = {w.variances, reinterpret_cast<float*>(w.more)};
+    const float* m = v;
+    int span = 1;
+    for (int level = 0; span * 2 <= n; ++level, span *= 2) {
+        extreme_with_earlier<Sign>(m, span, span, count, spans[level % 2]);
+        m = spans[level % 2];
+    }
+    if (from < to) std::memcpy(flags + from, invalid + from, to - from);
+    begin = n > 1 ? nth_valid_position(invalid, from, n - 1) + 1 : from;
+    end = to;
+    exp = x.exp();
+    const float* const window_end = m + n - 1;
+    const int back = n - span;
+    to_valid_days(invalid, nth_valid_position(invalid, from, n), to, [=](int first, int windows, int i) {
+        int j = 0;
+#if defined(__SSE2__)
+        for (; j + 4 <= windows; j += 4)
+            _mm_storeu_ps(values + i + j, extreme_of<Sign>(_mm_loadu_ps(window_end + first + j),
+                                                            _mm_loadu_ps(window_end + first + j - back)));
+#endif
+        for (; j < windows; ++j)
+            values[i + j] = extreme_of<Sign>(window_end[first + j], window_end[first + j - back]);
+    });
+    return count;
+}
+
+} // namespace
+
+int moving_extremes(const RealSequence& x, int n, int sign, float* values, std::uint8_t* flags, int& begin, int& end,
+                    int& exp)
+{
+    return sign < 0 ? moving_extremes_of<-1>(x, n, values, flags, begin, end, exp)
+                    : moving_extremes_of<1>(x, n, values, flags, begin, end, exp);
 }
 
 } // namespace ledra::detail
