@@ -155,6 +155,26 @@ void walked_window_sums(const float* v, int count, int n, double* sums)
     }
 }
 
+void window_sums(const float* v, int count, int n, double* sums)
+{
+    if (sums_exactly(v, count))
+        exact_window_sums(v, count, n, sums);
+    else
+        walked_window_sums(v, count, n, sums);
+}
+
+const float* valid_values(const RealSequence& x, float* to_values, int& count)
+{
+    const int from = x.begin(), to = x.end();
+    const std::uint8_t* invalid = x.invalid_flags();
+    if (first_invalid(invalid, from, to) == to) {
+        count = to - from > 0 ? to - from : 0;
+        return x.dptr(from);
+    }
+    count = gather_valid(x.dptr(0), invalid, from, to, KeepValue{}, to_values);
+    return to_values;
+}
+
 int nth_valid_position(const std::uint8_t* invalid, int from, int k)
 {
     for (;; ++from)
@@ -221,9 +241,8 @@ int moving_extremes_of(const RealSequence& x, int n, float* values, std::uint8_t
     const int from = x.begin(), to = x.end();
     const std::uint8_t* invalid = x.invalid_flags();
     DenseWindows& w = dense_windows();
-    const bool gap_free = first_invalid(invalid, from, to) == to;
-    const float* const v = gap_free ? x.dptr(from) : w.values;
-    const int count = gap_free ? to - from : gather_valid(x.dptr(0), invalid, from, to, KeepValue{}, w.values);
+    int count = 0;
+    const float* const v = valid_values(x, w.values, count);
     if (n < 1 || count < n || !plain_extremes(v, count)) return 0;
     // Extremes of spans of 1, 2, 4, ... values ending at each position, up to the largest span
     // within n; a window is the union of two such spans, its first and its last.

@@ -98,6 +98,14 @@ void exact_window_sums(const float* v, int count, int n, double* sums);
 // leaving one, for values whose sums are not exact.
 void walked_window_sums(const float* v, int count, int n, double* sums);
 
+// The window sums as the walk forms them (walked_window_sums), formed several windows at a time
+// when they are exact (sums_exactly), which gives the same sums.
+void window_sums(const float* v, int count, int n, double* sums);
+
+// The valid values of x side by side: x's own values when none is missing, else gathered into
+// to_values (room for Size values). Their count in count.
+const float* valid_values(const RealSequence& x, float* to_values, int& count);
+
 // The position of the k-th valid value (from 1) from `from` on; there are at least k.
 int nth_valid_position(const std::uint8_t* invalid, int from, int k);
 int last_valid_position(const std::uint8_t* invalid, int from, int to);

@@ -151,10 +151,8 @@ int WindowDeviation::set_node(int, int)
     double* const sums = w.sums;
     float* const variance = w.variances;
     // The valid values side by side: the input itself when no day is missing.
-    const bool gap_free = detail::first_invalid(invalid, from, to) == to;
-    const float* const v = gap_free ? input_.dptr(from) : w.values;
-    const int count = gap_free ? to - from
-                               : detail::gather_valid(input_.dptr(0), invalid, from, to, detail::KeepValue{}, w.values);
+    int count = 0;
+    const float* const v = detail::valid_values(input_, w.values, count);
     if (count < n) {
         // As the walk leaves it: the range begins after the last value taken.
         if (count > 0) begin_ = detail::last_valid_position(invalid, from, to) + 1;
@@ -162,10 +160,7 @@ int WindowDeviation::set_node(int, int)
     }
     window_variances(v, count, n, variance, w.more);
     if (band_) {
-        if (detail::sums_exactly(input_))
-            detail::exact_window_sums(v, count, n, sums);
-        else
-            detail::walked_window_sums(v, count, n, sums);
+        detail::window_sums(v, count, n, sums);
     }
     const float length = static_cast<float>(n), k = factor_;
     const bool band = band_;

@@ -137,10 +137,7 @@ template <class Keep> int MovingSum::slide_sum(Keep keep, float divisor)
         sum_ = sum;
         return -1;
     }
-    if (detail::sums_exactly(input_))
-        detail::exact_window_sums(dense, count, n, sums);
-    else
-        detail::walked_window_sums(dense, count, n, sums);
+    detail::window_sums(dense, count, n, sums);
     // The k-th window goes to the day of the k-th valid value: a stretch of valid days takes a
     // stretch of windows four at a time.
     if (gap_free) {

@@ -286,12 +286,8 @@ bool fast_d(const RealSequence& c, const Extremes& e, int m, float* values, std:
     double* const spread_sums = w.more;
     double* const sums[2] = {above_sums, spread_sums};
     const float* const parts[2] = {above, spread};
-    for (int p = 0; p < 2; ++p) {
-        if (detail::sums_exactly(parts[p], count))
-            detail::exact_window_sums(parts[p], count, m, sums[p]);
-        else
-            detail::walked_window_sums(parts[p], count, m, sums[p]);
-    }
+    for (int p = 0; p < 2; ++p)
+        detail::window_sums(parts[p], count, m, sums[p]);
     begin = m > 1 ? detail::nth_valid_position(flags, from, m - 1) + 1 : from;
     end = to;
     const double* const above_window = above_sums + m - 1;

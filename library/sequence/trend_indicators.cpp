@@ -348,20 +348,11 @@ int directional_indicator(const RealSequence& h, const RealSequence& l, const Re
         return -1;
     detail::DenseWindows& w = detail::dense_windows();
     constexpr int Stride = detail::DenseWindows::Size + 16;
-    const bool gap_free = detail::first_invalid(invalid, from, to) == to;
     float* const scratch = reinterpret_cast<float*>(w.more);
-    const float* hv = h.dptr(from);
-    const float* lv = l.dptr(from);
-    const float* cv = c.dptr(from);
-    int count = to - from;
-    if (!gap_free) {
-        count = detail::gather_valid(h.dptr(0), invalid, from, to, detail::KeepValue{}, scratch);
-        detail::gather_valid(l.dptr(0), invalid, from, to, detail::KeepValue{}, scratch + Stride);
-        detail::gather_valid(c.dptr(0), invalid, from, to, detail::KeepValue{}, scratch + 2 * Stride);
-        hv = scratch;
-        lv = scratch + Stride;
-        cv = scratch + 2 * Stride;
-    }
+    int count = 0;
+    const float* const hv = detail::valid_values(h, scratch, count);
+    const float* const lv = detail::valid_values(l, scratch + Stride, count);
+    const float* const cv = detail::valid_values(c, scratch + 2 * Stride, count);
     if (count < n + 1) return -1;
     // The movement kept and the range of day k (from 1), at k - 1.
     float* const kept = w.values;
@@ -383,17 +374,10 @@ int directional_indicator(const RealSequence& h, const RealSequence& l, const Re
         kept[k - 1] = detail::kept_if(Sign > 0 ? dm > 0 : dm < 0, dm);
         range[k - 1] = true_range(hh, ll, cc);
     }
-    // Exact sums are the same in any order; others in the walk's own.
     double* const kept_sums = w.sums;
     double* const range_sums = w.more + 2 * Stride;
-    if (detail::sums_exactly(kept, days))
-        detail::exact_window_sums(kept, days, n, kept_sums);
-    else
-        detail::walked_window_sums(kept, days, n, kept_sums);
-    if (detail::sums_exactly(range, days))
-        detail::exact_window_sums(range, days, n, range_sums);
-    else
-        detail::walked_window_sums(range, days, n, range_sums);
+    detail::window_sums(kept, days, n, kept_sums);
+    detail::window_sums(range, days, n, range_sums);
     // The range begins after the n-th valid day; the (n + 1)-th takes the first window.
     const int begin = detail::nth_valid_position(invalid, from, n) + 1;
     std::memcpy(flags + begin, invalid + begin, to - begin);
@@ -554,11 +538,8 @@ public:
         const int from = input_.begin(), to = input_.end();
         const std::uint8_t* invalid = input_.invalid_flags();
         detail::DenseWindows& w = detail::dense_windows();
-        const bool gap_free = detail::first_invalid(invalid, from, to) == to;
-        const float* const v = gap_free ? input_.dptr(from) : w.values;
-        const int count = gap_free ? to - from
-                                   : detail::gather_valid(input_.dptr(0), invalid, from, to, detail::KeepValue{},
-                                                          w.values);
+        int count = 0;
+        const float* const v = detail::valid_values(input_, w.values, count);
         if (n < 1 || count < n) {
             // Too few values for a window: as the engine's own walk leaves the range.
             RiseFallWindow state;
