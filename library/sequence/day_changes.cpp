@@ -1,8 +1,37 @@
 #include <ledra/day_changes.h>
+#include <ledra/last2_iterator.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ledra {
 
 RealChanges::RealChanges(RealSequence& x) : LastNIterator(x) {}
+
+// A stretch of valid days four at a time; a day after missing ones from the last valid day.
+int RealChanges::set_node(int, int)
+{
+    const int from = input_.begin(), to = input_.end();
+    begin_ = from;
+    end_ = to;
+    exp_ = 0;
+    copy_invalid_flags(input_);
+    const float* x = input_.dptr(0);
+    float* out = values_;
+    begin_ = detail::walk_stretches(
+        invalid_, from, to,
+        [=](int i, int stretch_end) {
+#if defined(__SSE2__)
+            for (; i + 4 <= stretch_end; i += 4)
+                _mm_storeu_ps(out + i, _mm_sub_ps(_mm_loadu_ps(x + i), _mm_loadu_ps(x + i - 1)));
+#endif
+            for (; i < stretch_end; ++i)
+                out[i] = x[i] - x[i - 1];
+        },
+        [=](int i, int p) { out[i] = x[i] - x[p]; });
+    return end_ - begin_ > 0 ? end_ - begin_ : -1;
+}
 
 float RealChanges::elem(float const* const window)
 {

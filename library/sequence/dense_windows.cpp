@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -10,29 +11,42 @@
 
 namespace ledra::detail {
 
-bool sums_exactly(const RealSequence& x)
+namespace {
+
+// The test of sums_exactly over v[from, to): the values whose flag is 0, or every one without
+// flags (Flagged false).
+template <bool Flagged> bool values_sum_exactly(const float* v, const std::uint8_t* invalid, int from, int to)
 {
-    const float* v = x.dptr(0);
-    const std::uint8_t* invalid = x.invalid_flags();
-    std::uint32_t lowest = 0xFF, highest = 0;
-    int i = x.begin();
+    // Each value is a multiple of the weight of its lowest set bit, 2^(e + z - 150) for exponent
+    // field e and z trailing zeros in its significand (a subnormal's is taken as if it had the
+    // leading bit: finer than it is, which only errs on the safe side); e + z + 127 is kept. Any
+    // sum of up to 8192 values is then a multiple of the smallest such weight below
+    // 2^(e_max - 113), exact while that spans at most 53 bits. 0 adds nothing and counts as none.
+    std::uint32_t lowest = 0x7FFF, highest = 0;
+    int i = from;
 #if defined(__SSE2__)
-    __m128i low = _mm_set1_epi32(0xFF), high = _mm_setzero_si128();
-    const __m128i zero = _mm_setzero_si128(), field = _mm_set1_epi32(0xFF);
-    for (; i + 4 <= x.end(); i += 4) {
-        std::int32_t four;
-        std::memcpy(&four, invalid + i, sizeof four);
-        const __m128i missing =
-            _mm_cmpeq_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero), zero);
+    __m128i low = _mm_set1_epi32(0x7FFF), high = _mm_setzero_si128();
+    const __m128i zero = _mm_setzero_si128(), field = _mm_set1_epi32(0xFF), none = _mm_set1_epi32(0x7FFF);
+    const __m128i fraction = _mm_set1_epi32(0x7FFFFF), hidden = _mm_set1_epi32(0x800000);
+    for (; i + 4 <= to; i += 4) {
         const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
         const __m128i exponent = _mm_and_si128(_mm_srli_epi32(bits, 23), field);
-        // Counted: valid and not 0 (±0 has no bit outside the sign).
-        const __m128i counted = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_slli_epi32(bits, 1), zero), missing);
-        // Minimum and maximum of small non-negative integers, as 16-bit lanes (SSE2 has them).
-        const __m128i for_low = _mm_or_si128(_mm_and_si128(counted, exponent), _mm_andnot_si128(counted, field));
-        const __m128i for_high = _mm_and_si128(counted, exponent);
-        low = _mm_min_epi16(low, for_low);
-        high = _mm_max_epi16(high, for_high);
+        // The lowest set bit of the significand as a float: its exponent field is 127 + z.
+        const __m128i significand = _mm_or_si128(_mm_and_si128(bits, fraction), hidden);
+        const __m128i lowest_bit = _mm_and_si128(significand, _mm_sub_epi32(zero, significand));
+        const __m128i trailing = _mm_and_si128(_mm_srli_epi32(_mm_castps_si128(_mm_cvtepi32_ps(lowest_bit)), 23), field);
+        // Left out: 0 (no bit outside the sign) and, with flags, the missing.
+        __m128i left_out = _mm_cmpeq_epi32(_mm_slli_epi32(bits, 1), zero);
+        if constexpr (Flagged) {
+            std::int32_t four;
+            std::memcpy(&four, invalid + i, sizeof four);
+            const __m128i present =
+                _mm_cmpeq_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero), zero);
+            left_out = _mm_or_si128(left_out, _mm_andnot_si128(present, _mm_set1_epi32(-1)));
+        }
+        // Minimum and maximum of non-negative integers below 2^15, as 16-bit lanes (SSE2 has them).
+        low = _mm_min_epi16(low, _mm_or_si128(_mm_add_epi32(exponent, trailing), _mm_and_si128(left_out, none)));
+        high = _mm_max_epi16(high, _mm_andnot_si128(left_out, exponent));
     }
     alignas(16) std::uint32_t lows[4], highs[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(lows), low);
@@ -42,15 +56,28 @@ bool sums_exactly(const RealSequence& x)
         highest = std::max(highest, highs[k]);
     }
 #endif
-    for (; i < x.end(); ++i) {
-        if (invalid[i] != 0 || v[i] == 0.0f) continue;
-        const std::uint32_t exponent = std::bit_cast<std::uint32_t>(v[i]) >> 23 & 0xFF;
-        lowest = std::min(lowest, exponent);
+    for (; i < to; ++i) {
+        if ((Flagged && invalid[i] != 0) || v[i] == 0.0f) continue;
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(v[i]);
+        const std::uint32_t exponent = bits >> 23 & 0xFF;
+        const std::uint32_t weight = exponent + 127 + std::countr_zero((bits & 0x7FFFFF) | 0x800000);
+        lowest = std::min(lowest, weight);
         highest = std::max(highest, exponent);
     }
-    // Exponent field 0 (subnormal) or 255 (infinite, not a number) leaves the domain.
-    if (highest == 0) return true;
-    return lowest > 0 && highest < 0xFF && highest - lowest <= 15;
+    // Exponent field 255 (infinite, not a number) leaves the domain.
+    return highest < 0xFF && highest + 127 <= lowest + 15;
+}
+
+} // namespace
+
+bool sums_exactly(const RealSequence& x)
+{
+    return values_sum_exactly<true>(x.dptr(0), x.invalid_flags(), x.begin(), x.end());
+}
+
+bool sums_exactly(const float* v, int count)
+{
+    return values_sum_exactly<false>(v, nullptr, 0, count);
 }
 
 // Not inlined: the address of a thread's own object is worked out once per call of the caller,
@@ -128,6 +155,26 @@ void walked_window_sums(const float* v, int count, int n, double* sums)
     }
 }
 
+void window_sums(const float* v, int count, int n, double* sums)
+{
+    if (sums_exactly(v, count))
+        exact_window_sums(v, count, n, sums);
+    else
+        walked_window_sums(v, count, n, sums);
+}
+
+const float* valid_values(const RealSequence& x, float* to_values, int& count)
+{
+    const int from = x.begin(), to = x.end();
+    const std::uint8_t* invalid = x.invalid_flags();
+    if (first_invalid(invalid, from, to) == to) {
+        count = to - from > 0 ? to - from : 0;
+        return x.dptr(from);
+    }
+    count = gather_valid(x.dptr(0), invalid, from, to, KeepValue{}, to_values);
+    return to_values;
+}
+
 int nth_valid_position(const std::uint8_t* invalid, int from, int k)
 {
     for (;; ++from)
@@ -139,6 +186,99 @@ int last_valid_position(const std::uint8_t* invalid, int from, int to)
     while (to > from && invalid[to - 1] != 0)
         --to;
     return to - 1;
+}
+
+namespace {
+
+// Whether every value is finite and none is -0: of equal values any is the extreme, bit for bit.
+bool plain_extremes(const float* v, int count)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i exponent = _mm_set1_epi32(0x7F800000), negative_zero = _mm_set1_epi32(INT32_MIN);
+    __m128i odd = _mm_setzero_si128();
+    for (; k + 4 <= count; k += 4) {
+        const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k));
+        odd = _mm_or_si128(odd, _mm_cmpeq_epi32(_mm_and_si128(bits, exponent), exponent));
+        odd = _mm_or_si128(odd, _mm_cmpeq_epi32(bits, negative_zero));
+    }
+    if (_mm_movemask_epi8(odd) != 0) return false;
+#endif
+    for (; k < count; ++k) {
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(v[k]);
+        if ((bits & 0x7F800000) == 0x7F800000 || bits == 0x80000000u) return false;
+    }
+    return true;
+}
+
+template <int Sign> float extreme_of(float a, float b)
+{
+    return Sign < 0 ? (a < b ? b : a) : (a > b ? b : a);
+}
+
+#if defined(__SSE2__)
+template <int Sign> __m128 extreme_of(__m128 a, __m128 b)
+{
+    return Sign < 0 ? _mm_max_ps(a, b) : _mm_min_ps(a, b);
+}
+#endif
+
+// to[k] = the extreme of from[k] and from[k - back], for k from `first` to count - 1.
+template <int Sign> void extreme_with_earlier(const float* from, int back, int first, int count, float* to)
+{
+    int k = first;
+#if defined(__SSE2__)
+    for (; k + 4 <= count; k += 4)
+        _mm_storeu_ps(to + k, extreme_of<Sign>(_mm_loadu_ps(from + k), _mm_loadu_ps(from + k - back)));
+#endif
+    for (; k < count; ++k)
+        to[k] = extreme_of<Sign>(from[k], from[k - back]);
+}
+
+template <int Sign>
+int moving_extremes_of(const RealSequence& x, int n, float* values, std::uint8_t* flags, int& begin, int& end, int& exp)
+{
+    const int from = x.begin(), to = x.end();
+    const std::uint8_t* invalid = x.invalid_flags();
+    DenseWindows& w = dense_windows();
+    int count = 0;
+    const float* const v = valid_values(x, w.values, count);
+    if (n < 1 || count < n || !plain_extremes(v, count)) return 0;
+    // Extremes of spans of 1, 2, 4, ... values ending at each position, up to the largest span
+    // within n; a window is the union of two such spans, its first and its last.
+    float* const spans[2] = {w.variances, reinterpret_cast<float*>(w.more)};
+    const float* m = v;
+    int span = 1;
+    for (int level = 0; span * 2 <= n; ++level, span *= 2) {
+        extreme_with_earlier<Sign>(m, span, span, count, spans[level % 2]);
+        m = spans[level % 2];
+    }
+    if (from < to) std::memcpy(flags + from, invalid + from, to - from);
+    begin = n > 1 ? nth_valid_position(invalid, from, n - 1) + 1 : from;
+    end = to;
+    exp = x.exp();
+    const float* const window_end = m + n - 1;
+    const int back = n - span;
+    to_valid_days(invalid, nth_valid_position(invalid, from, n), to, [=](int first, int windows, int i) {
+        int j = 0;
+#if defined(__SSE2__)
+        for (; j + 4 <= windows; j += 4)
+            _mm_storeu_ps(values + i + j, extreme_of<Sign>(_mm_loadu_ps(window_end + first + j),
+                                                            _mm_loadu_ps(window_end + first + j - back)));
+#endif
+        for (; j < windows; ++j)
+            values[i + j] = extreme_of<Sign>(window_end[first + j], window_end[first + j - back]);
+    });
+    return count;
+}
+
+} // namespace
+
+int moving_extremes(const RealSequence& x, int n, int sign, float* values, std::uint8_t* flags, int& begin, int& end,
+                    int& exp)
+{
+    return sign < 0 ? moving_extremes_of<-1>(x, n, values, flags, begin, end, exp)
+                    : moving_extremes_of<1>(x, n, values, flags, begin, end, exp);
 }
 
 } // namespace ledra::detail

@@ -6,6 +6,12 @@
 #include <ledra/sequence.h>
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ledra::detail {
 
@@ -14,6 +20,8 @@ namespace ledra::detail {
 // are multiples of the smallest's last digit, 2^(e - 23), and no sum reaches 2^(e + 53)). 0 adds
 // nothing and counts as none. Prices and volumes fall well inside.
 bool sums_exactly(const RealSequence& x);
+// The same for count values side by side, all counted.
+bool sums_exactly(const float* v, int count);
 
 // The valid values of a series side by side, their window sums and other values per window:
 // scratch of one thread, reused by every computation on it.
@@ -26,6 +34,11 @@ struct DenseWindows {
 };
 DenseWindows& dense_windows();
 
+// Every value as it is: a stretch of them is gathered as one block.
+struct KeepValue {
+    float operator()(float v) const { return v; }
+};
+
 // The valid values of [from, to) side by side in `to_values` (what keep makes of them), a
 // stretch of valid days at a time; their count.
 template <class Keep>
@@ -35,8 +48,11 @@ int gather_valid(const float* x, const std::uint8_t* invalid, int from, int to, 
     for (int i = first_valid(invalid, from, to); i < to;) {
         const int stretch_end = first_invalid(invalid, i, to);
         const int length = stretch_end - i;
-        for (int k = 0; k < length; ++k)
-            out[k] = keep(x[i + k]);
+        if constexpr (std::is_same_v<Keep, KeepValue>)
+            std::memcpy(out, x + i, sizeof(float) * length);
+        else
+            for (int k = 0; k < length; ++k)
+                out[k] = keep(x[i + k]);
         out += length;
         i = first_valid(invalid, stretch_end, to);
     }
@@ -56,6 +72,22 @@ template <class Stretch> void to_valid_days(const std::uint8_t* invalid, int fir
     }
 }
 
+#if defined(__SSE2__)
+// sums[0] to sums[3] as floats.
+inline __m128 four_as_floats(const double* sums)
+{
+    return _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(sums)), _mm_cvtpd_ps(_mm_loadu_pd(sums + 2)));
+}
+
+// Marks the days of i to i + 3 whose lane of none is set.
+inline void flag_lanes(__m128 none, std::uint8_t* flags, int i)
+{
+    const int lanes = _mm_movemask_ps(none);
+    for (int b = 0; lanes >> b != 0; ++b)
+        if ((lanes >> b & 1) != 0) flags[i + b] = 1;
+}
+#endif
+
 // out[k] = sums[k] as a float divided by divisor, for k from 0 to count - 1.
 void take_windows(const double* sums, int count, float divisor, float* out);
 
@@ -65,6 +97,14 @@ void exact_window_sums(const float* v, int count, int n, double* sums);
 // The same sums in the order of a walk that adds each entering value and then takes out the
 // leaving one, for values whose sums are not exact.
 void walked_window_sums(const float* v, int count, int n, double* sums);
+
+// The window sums as the walk forms them (walked_window_sums), formed several windows at a time
+// when they are exact (sums_exactly), which gives the same sums.
+void window_sums(const float* v, int count, int n, double* sums);
+
+// The valid values of x side by side: x's own values when none is missing, else gathered into
+// to_values (room for Size values). Their count in count.
+const float* valid_values(const RealSequence& x, float* to_values, int& count);
 
 // The position of the k-th valid value (from 1) from `from` on; there are at least k.
 int nth_valid_position(const std::uint8_t* invalid, int from, int k);

@@ -17,6 +17,14 @@ using detail::computed;
 
 namespace {
 
+#if defined(__SSE2__)
+// p[0] and p[1] as doubles; p need only be a float's alignment.
+inline __m128d two_as_doubles(const float* p)
+{
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+}
+#endif
+
 // The deviation of each window of the valid values v (side by side), from the (n - 1)-th on, as
 // a variance: the sums of the values' distances from a value of the window, and of their squares,
 // move with the window, four windows at a time; every 64 windows they start afresh from a value of
@@ -27,62 +35,83 @@ void window_variances(const float* v, int count, int n, float* variance, double*
 {
     constexpr int Block = 64;
     const double per_value = 1.0 / n, per_degree = 1.0 / (n - 1);
-    double* const d = scratch;                // distance from the anchor
-    double* const q = scratch + (count + 16); // its square
-    double* const s1 = q + (count + 16);      // window sums of d
-    double* const s2 = s1 + (count + 16);     // window sums of q
-    // Changes from one value to the next so far: a window without one is constant.
-    int* const changes = reinterpret_cast<int*>(d);
+    // Pairs side by side, so that one vector holds both: each value's distance from the anchor and
+    // its square; each window's sums of the two.
+    double* const dq = scratch;
+    double* const s = scratch + 2 * (count + 16);
     for (int first = n - 1; first < count; first += Block) {
         const int last = first + Block < count ? first + Block : count;
         const double anchor = v[first];
-        for (int j = first - n + 1; j < last; ++j) {
-            d[j] = v[j] - anchor;
-            q[j] = d[j] * d[j];
+        int j = first - n + 1;
+#if defined(__SSE2__)
+        const __m128d anchors = _mm_set1_pd(anchor);
+        for (; j + 2 <= last; j += 2) {
+            const __m128d distance = _mm_sub_pd(two_as_doubles(v + j), anchors);
+            const __m128d square = _mm_mul_pd(distance, distance);
+            _mm_storeu_pd(dq + 2 * j, _mm_unpacklo_pd(distance, square));
+            _mm_storeu_pd(dq + 2 * j + 2, _mm_unpackhi_pd(distance, square));
+        }
+#endif
+        for (; j < last; ++j) {
+            dq[2 * j] = v[j] - anchor;
+            dq[2 * j + 1] = dq[2 * j] * dq[2 * j];
         }
         double a = 0, b = 0;
-        for (int j = first - n + 1; j <= first; ++j) {
-            a += d[j];
-            b += q[j];
+        for (j = first - n + 1; j <= first; ++j) {
+            a += dq[2 * j];
+            b += dq[2 * j + 1];
         }
-        s1[first] = a;
-        s2[first] = b;
+        s[2 * first] = a;
+        s[2 * first + 1] = b;
         int k = first + 1;
 #if defined(__SSE2__)
-        __m128d run = _mm_set_pd(b, a); // low: sum of d, high: sum of q
+        __m128d run = _mm_set_pd(b, a); // low: sum of distances, high: sum of squares
         for (; k + 2 <= last; k += 2) {
-            const __m128d e0 = _mm_sub_pd(_mm_set_pd(q[k], d[k]), _mm_set_pd(q[k - n], d[k - n]));
-            const __m128d e1 = _mm_sub_pd(_mm_set_pd(q[k + 1], d[k + 1]), _mm_set_pd(q[k + 1 - n], d[k + 1 - n]));
-            const __m128d r0 = _mm_add_pd(run, e0);
+            const __m128d e0 = _mm_sub_pd(_mm_loadu_pd(dq + 2 * k), _mm_loadu_pd(dq + 2 * (k - n)));
+            const __m128d e1 = _mm_sub_pd(_mm_loadu_pd(dq + 2 * k + 2), _mm_loadu_pd(dq + 2 * (k + 1 - n)));
+            _mm_storeu_pd(s + 2 * k, _mm_add_pd(run, e0));
             run = _mm_add_pd(run, _mm_add_pd(e0, e1));
-            _mm_storel_pd(s1 + k, r0);
-            _mm_storeh_pd(s2 + k, r0);
-            _mm_storel_pd(s1 + k + 1, run);
-            _mm_storeh_pd(s2 + k + 1, run);
+            _mm_storeu_pd(s + 2 * k + 2, run);
         }
         a = _mm_cvtsd_f64(run);
         b = _mm_cvtsd_f64(_mm_unpackhi_pd(run, run));
 #endif
         for (; k < last; ++k) {
-            a += d[k] - d[k - n];
-            b += q[k] - q[k - n];
-            s1[k] = a;
-            s2[k] = b;
+            a += dq[2 * k] - dq[2 * (k - n)];
+            b += dq[2 * k + 1] - dq[2 * (k - n) + 1];
+            s[2 * k] = a;
+            s[2 * k + 1] = b;
         }
-        for (k = first; k < last; ++k) {
-            const double spread = (s2[k] - s1[k] * s1[k] * per_value) * per_degree;
+        k = first;
+#if defined(__SSE2__)
+        const __m128d value_share = _mm_set1_pd(per_value), degree_share = _mm_set1_pd(per_degree);
+        for (; k + 2 <= last; k += 2) {
+            const __m128d p0 = _mm_loadu_pd(s + 2 * k), p1 = _mm_loadu_pd(s + 2 * k + 2);
+            const __m128d a2 = _mm_unpacklo_pd(p0, p1), b2 = _mm_unpackhi_pd(p0, p1);
+            const __m128d spread = _mm_mul_pd(_mm_sub_pd(b2, _mm_mul_pd(_mm_mul_pd(a2, a2), value_share)), degree_share);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(variance + k), _mm_castps_si128(_mm_cvtpd_ps(spread)));
+        }
+#endif
+        for (; k < last; ++k) {
+            const double spread = (s[2 * k + 1] - s[2 * k] * s[2 * k] * per_value) * per_degree;
             variance[k] = static_cast<float>(spread);
         }
     }
-    // changes[k]: the changes among the first k + 1 values.
-    int seen = 0;
-    changes[0] = 0;
-    for (int k = 1; k < count; ++k) {
-        seen += v[k] != v[k - 1];
-        changes[k] = seen;
+    // A window without a change from one value to the next is constant: the last change before
+    // it lies at or before its first value. Prices change nearly every day, so four days that all
+    // change are passed over at once.
+    int last_change = 0;
+    int k = 1;
+#if defined(__SSE2__)
+    for (; k + 4 <= count; k += 4) {
+        if (_mm_movemask_ps(_mm_cmpneq_ps(_mm_loadu_ps(v + k), _mm_loadu_ps(v + k - 1))) != 0xF) break;
+        last_change = k + 3;
     }
-    for (int k = n - 1; k < count; ++k)
-        if (changes[k] == changes[k - n + 1]) variance[k] = 0.0f;
+#endif
+    for (; k < count; ++k) {
+        if (v[k] != v[k - 1]) last_change = k;
+        if (k >= n - 1 && last_change <= k - n + 1) variance[k] = 0.0f;
+    }
 }
 
 // The deviation of the window, or with a band factor the Bollinger band: the moving average
@@ -119,11 +148,11 @@ int WindowDeviation::set_node(int, int)
     copy_invalid_flags(input_);
     const std::uint8_t* invalid = input_.invalid_flags();
     detail::DenseWindows& w = detail::dense_windows();
-    float* const v = w.values;
     double* const sums = w.sums;
     float* const variance = w.variances;
-    const int count = detail::gather_valid(
-        input_.dptr(0), invalid, from, to, [](float x) { return x; }, v);
+    // The valid values side by side: the input itself when no day is missing.
+    int count = 0;
+    const float* const v = detail::valid_values(input_, w.values, count);
     if (count < n) {
         // As the walk leaves it: the range begins after the last value taken.
         if (count > 0) begin_ = detail::last_valid_position(invalid, from, to) + 1;
@@ -131,10 +160,7 @@ int WindowDeviation::set_node(int, int)
     }
     window_variances(v, count, n, variance, w.more);
     if (band_) {
-        if (detail::sums_exactly(input_))
-            detail::exact_window_sums(v, count, n, sums);
-        else
-            detail::walked_window_sums(v, count, n, sums);
+        detail::window_sums(v, count, n, sums);
     }
     const float length = static_cast<float>(n), k = factor_;
     const bool band = band_;

@@ -92,7 +92,7 @@ using detail::kept_if;
 
 // What a value adds to the sum. The conditional ones add 0 rather than skip: a sum of such values
 // is never -0, so adding +0 leaves it as it is.
-constexpr auto keep_all = [](float v) { return v; };
+constexpr detail::KeepValue keep_all{};
 constexpr auto keep_positive = [](float v) { return kept_if(v > 0, v); };
 constexpr auto keep_negative = [](float v) { return kept_if(v < 0, v); };
 
@@ -137,10 +137,7 @@ template <class Keep> int MovingSum::slide_sum(Keep keep, float divisor)
         sum_ = sum;
         return -1;
     }
-    if (detail::sums_exactly(input_))
-        detail::exact_window_sums(dense, count, n, sums);
-    else
-        detail::walked_window_sums(dense, count, n, sums);
+    detail::window_sums(dense, count, n, sums);
     // The k-th window goes to the day of the k-th valid value: a stretch of valid days takes a
     // stretch of windows four at a time.
     if (gap_free) {

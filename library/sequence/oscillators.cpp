@@ -3,6 +3,7 @@
 #include <ledra/oscillators.h>
 #include <ledra/sequence_operator.h>
 
+#include "dense_windows.h"
 #include "indicator_nodes.h"
 
 #include <algorithm>
@@ -236,6 +237,79 @@ struct Extremes {
     }
 };
 
+// Fast %D from the extremes in one go: the close's distance above the low and the spread, their
+// window sums over m valid days (formed as the moving sums form them) and the first sum over the
+// second, none where that is 0. The values, flags and range are those of the differences and the
+// moving sums put together. Writes them and returns true; false (nothing written that counts) when
+// the two differences would not share their range and days, or have fewer than m of them.
+bool fast_d(const RealSequence& c, const Extremes& e, int m, float* values, std::uint8_t* flags, int& begin, int& end)
+{
+    const RealSequence& low = *e.low;
+    const RealSequence& high = *e.high;
+    const int from = std::max(c.begin(), low.begin()), to = std::min(c.end(), low.end());
+    if (from >= to || std::max(high.begin(), low.begin()) != from || std::min(high.end(), low.end()) != to)
+        return false;
+    const std::uint8_t* fc = c.invalid_flags();
+    const std::uint8_t* fl = low.invalid_flags();
+    const std::uint8_t* fh = high.invalid_flags();
+    int i = from;
+#if defined(__SSE2__)
+    for (; i + 16 <= to; i += 16) {
+        const __m128i l16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fl + i));
+        const __m128i above = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fc + i)), l16);
+        const __m128i spread = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fh + i)), l16);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(above, spread)) != 0xFFFF) return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + i), above);
+    }
+#endif
+    for (; i < to; ++i) {
+        if ((fc[i] | fl[i]) != (fh[i] | fl[i])) return false;
+        flags[i] = static_cast<std::uint8_t>(fc[i] | fl[i]);
+    }
+    detail::DenseWindows& w = detail::dense_windows();
+    float* const above = w.values;
+    float* const spread = w.variances;
+    const float* cv = c.dptr(0);
+    const float* lv = low.dptr(0);
+    const float* hv = high.dptr(0);
+    int count = 0;
+    for (int k = detail::first_valid(flags, from, to); k < to;) {
+        const int stretch_end = detail::first_invalid(flags, k, to);
+        for (; k < stretch_end; ++k, ++count) {
+            above[count] = cv[k] - lv[k];
+            spread[count] = hv[k] - lv[k];
+        }
+        k = detail::first_valid(flags, stretch_end, to);
+    }
+    if (count < m) return false;
+    double* const above_sums = w.sums;
+    double* const spread_sums = w.more;
+    double* const sums[2] = {above_sums, spread_sums};
+    const float* const parts[2] = {above, spread};
+    for (int p = 0; p < 2; ++p)
+        detail::window_sums(parts[p], count, m, sums[p]);
+    begin = m > 1 ? detail::nth_valid_position(flags, from, m - 1) + 1 : from;
+    end = to;
+    const double* const above_window = above_sums + m - 1;
+    const double* const spread_window = spread_sums + m - 1;
+    detail::to_valid_days(flags, detail::nth_valid_position(flags, from, m), to, [=](int first, int windows, int i) {
+        int j = 0;
+#if defined(__SSE2__)
+        for (; j + 4 <= windows; j += 4) {
+            const __m128 total = detail::four_as_floats(spread_window + first + j);
+            _mm_storeu_ps(values + i + j, _mm_div_ps(detail::four_as_floats(above_window + first + j), total));
+            detail::flag_lanes(_mm_cmpeq_ps(total, _mm_setzero_ps()), flags, i + j);
+        }
+#endif
+        for (; j < windows; ++j) {
+            const float total = static_cast<float>(spread_window[first + j]);
+            values[i + j] = static_cast<float>(above_window[first + j]) / total;
+            if (total == 0) flags[i + j] = 1;
+        }
+    });
+    return true;
+}
+
 } // namespace
 
 StochasticsFastK::StochasticsFastK(RealSequence& h, RealSequence& l, RealSequence& c, int n)
@@ -275,6 +349,10 @@ int StochasticsFastD::set_node(int begin, int end)
     using Difference = SequenceBinaryOperator<RealSequence, minus_equal>;
     Extremes e;
     if (!e.compute(h_, l_, n_, begin, end)) return -1;
+    if (fast_d(c_, e, m_, values_, invalid_, begin_, end_)) {
+        exp_ = c_.exp();
+        return begin_ < end_ ? 0 : -1;
+    }
     auto above_low = computed<Difference>(begin, end, c_, *e.low);
     if (!above_low) return -1;
     auto spread = computed<Difference>(begin, end, *e.high, *e.low);

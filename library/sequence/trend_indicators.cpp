@@ -2,12 +2,14 @@
 #include <ledra/moving_averages.h>
 #include <ledra/trend_indicators.h>
 
+#include "dense_windows.h"
 #include "indicator_nodes.h"
 
 #include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -237,6 +239,35 @@ inline float directional_movement(float const* const h, float const* const l)
                                 (std::bit_cast<std::uint32_t>(-down) & down_mask));
 }
 
+#if defined(__SSE2__)
+// The same selections four days at a time: the highs, lows and the closes of the days before.
+inline __m128 true_range4(const float* h, const float* l, const float* previous_c)
+{
+    const __m128 previous_close = _mm_loadu_ps(previous_c);
+    const __m128 top = _mm_max_ps(previous_close, _mm_loadu_ps(h));
+    const __m128 bottom = _mm_min_ps(previous_close, _mm_loadu_ps(l));
+    return _mm_sub_ps(top, bottom);
+}
+
+// The same choices on the bits four days at a time, from the highs and lows of the days and of
+// the days before them.
+inline __m128 directional_movement4(const float* h, const float* previous_h, const float* l, const float* previous_l)
+{
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 h0 = _mm_loadu_ps(h), h1 = _mm_loadu_ps(previous_h);
+    const __m128 l0 = _mm_loadu_ps(l), l1 = _mm_loadu_ps(previous_l);
+    const __m128 up = _mm_sub_ps(h0, h1);
+    const __m128 down = _mm_sub_ps(l1, l0);
+    const __m128 rose = _mm_cmpgt_ps(h0, h1);
+    const __m128 low_rose = _mm_cmpgt_ps(l0, l1);
+    const __m128 up_more = _mm_cmpgt_ps(up, down);
+    const __m128 take_up = _mm_and_ps(rose, _mm_or_ps(low_rose, up_more));
+    const __m128 down_more = _mm_andnot_ps(_mm_or_ps(low_rose, up_more), _mm_cmpgt_ps(down, up));
+    const __m128 take_down = _mm_or_ps(_mm_and_ps(rose, down_more), _mm_andnot_ps(rose, _mm_cmplt_ps(l0, l1)));
+    return _mm_or_ps(_mm_and_ps(up, take_up), _mm_and_ps(_mm_xor_ps(down, sign), take_down));
+}
+#endif
+
 } // namespace
 
 // A stretch of days at once: the same selections four days at a time.
@@ -249,12 +280,8 @@ int TrueRange::set_node(int, int)
     return walk_stretches(
         [=](int i, int to) {
 #if defined(__SSE2__)
-            for (; i + 4 <= to; i += 4) {
-                const __m128 previous_close = _mm_loadu_ps(c + i - 1);
-                const __m128 top = _mm_max_ps(previous_close, _mm_loadu_ps(h + i));
-                const __m128 bottom = _mm_min_ps(previous_close, _mm_loadu_ps(l + i));
-                _mm_storeu_ps(out + i, _mm_sub_ps(top, bottom));
-            }
+            for (; i + 4 <= to; i += 4)
+                _mm_storeu_ps(out + i, true_range4(h + i, l + i, c + i - 1));
 #endif
             for (; i < to; ++i) {
                 const float hh[2] = {h[i], h[i - 1]}, ll[2] = {l[i], l[i - 1]}, cc[2] = {c[i], c[i - 1]};
@@ -283,22 +310,8 @@ int DirectionalMovement::set_node(int, int)
     return walk_stretches(
         [=](int i, int to) {
 #if defined(__SSE2__)
-            const __m128 sign = _mm_set1_ps(-0.0f);
-            for (; i + 4 <= to; i += 4) {
-                const __m128 h0 = _mm_loadu_ps(h + i), h1 = _mm_loadu_ps(h + i - 1);
-                const __m128 l0 = _mm_loadu_ps(l + i), l1 = _mm_loadu_ps(l + i - 1);
-                const __m128 up = _mm_sub_ps(h0, h1);
-                const __m128 down = _mm_sub_ps(l1, l0);
-                const __m128 rose = _mm_cmpgt_ps(h0, h1);
-                const __m128 low_rose = _mm_cmpgt_ps(l0, l1);
-                const __m128 up_more = _mm_cmpgt_ps(up, down);
-                const __m128 take_up = _mm_and_ps(rose, _mm_or_ps(low_rose, up_more));
-                const __m128 down_more = _mm_andnot_ps(_mm_or_ps(low_rose, up_more), _mm_cmpgt_ps(down, up));
-                const __m128 take_down =
-                    _mm_or_ps(_mm_and_ps(rose, down_more), _mm_andnot_ps(rose, _mm_cmplt_ps(l0, l1)));
-                _mm_storeu_ps(out + i,
-                              _mm_or_ps(_mm_and_ps(up, take_up), _mm_and_ps(_mm_xor_ps(down, sign), take_down)));
-            }
+            for (; i + 4 <= to; i += 4)
+                _mm_storeu_ps(out + i, directional_movement4(h + i, h + i - 1, l + i, l + i - 1));
 #endif
             for (; i < to; ++i) {
                 const float hh[2] = {h[i], h[i - 1]}, ll[2] = {l[i], l[i - 1]};
@@ -316,6 +329,81 @@ float DirectionalMovement::elem(float const* const h, float const* const l) { re
 // Directional indicators
 
 namespace {
+
+// +DI (Sign 1) or -DI (Sign -1) in one go when the high, low and close have the same days: the
+// valid days side by side, their directional movement and true range, and the window sums of the
+// movement kept (rises, or falls) and of the range, formed as the moving sums form them. The
+// values and flags are those of the nodes put together (sums as floats, divided; none where the
+// range's sum is 0). Writes the days from the output's begin on and returns that begin; -1 when
+// the inputs' days differ or there are fewer than n + 1 of them.
+template <int Sign>
+int directional_indicator(const RealSequence& h, const RealSequence& l, const RealSequence& c, int n, float* out,
+                          std::uint8_t* flags)
+{
+    const int from = h.begin(), to = h.end();
+    if (n < 1 || from >= to || l.begin() != from || c.begin() != from || l.end() != to || c.end() != to) return -1;
+    const std::uint8_t* invalid = h.invalid_flags();
+    if (std::memcmp(invalid + from, l.invalid_flags() + from, to - from) != 0 ||
+        std::memcmp(invalid + from, c.invalid_flags() + from, to - from) != 0)
+        return -1;
+    detail::DenseWindows& w = detail::dense_windows();
+    constexpr int Stride = detail::DenseWindows::Size + 16;
+    float* const scratch = reinterpret_cast<float*>(w.more);
+    int count = 0;
+    const float* const hv = detail::valid_values(h, scratch, count);
+    const float* const lv = detail::valid_values(l, scratch + Stride, count);
+    const float* const cv = detail::valid_values(c, scratch + 2 * Stride, count);
+    if (count < n + 1) return -1;
+    // The movement kept and the range of day k (from 1), at k - 1.
+    float* const kept = w.values;
+    float* const range = w.variances;
+    const int days = count - 1;
+    int k = 1;
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    for (; k + 4 <= count; k += 4) {
+        const __m128 dm = directional_movement4(hv + k, hv + k - 1, lv + k, lv + k - 1);
+        const __m128 keep = Sign > 0 ? _mm_cmpgt_ps(dm, zero) : _mm_cmplt_ps(dm, zero);
+        _mm_storeu_ps(kept + k - 1, _mm_and_ps(keep, dm));
+        _mm_storeu_ps(range + k - 1, true_range4(hv + k, lv + k, cv + k - 1));
+    }
+#endif
+    for (; k < count; ++k) {
+        const float hh[2] = {hv[k], hv[k - 1]}, ll[2] = {lv[k], lv[k - 1]}, cc[2] = {cv[k], cv[k - 1]};
+        const float dm = directional_movement(hh, ll);
+        kept[k - 1] = detail::kept_if(Sign > 0 ? dm > 0 : dm < 0, dm);
+        range[k - 1] = true_range(hh, ll, cc);
+    }
+    double* const kept_sums = w.sums;
+    double* const range_sums = w.more + 2 * Stride;
+    detail::window_sums(kept, days, n, kept_sums);
+    detail::window_sums(range, days, n, range_sums);
+    // The range begins after the n-th valid day; the (n + 1)-th takes the first window.
+    const int begin = detail::nth_valid_position(invalid, from, n) + 1;
+    std::memcpy(flags + begin, invalid + begin, to - begin);
+    const double* const kept_window = kept_sums + n - 1;
+    const double* const range_window = range_sums + n - 1;
+    detail::to_valid_days(invalid, detail::nth_valid_position(invalid, from, n + 1), to,
+                          [=](int first, int windows, int i) {
+                              int j = 0;
+#if defined(__SSE2__)
+                              for (; j + 4 <= windows; j += 4) {
+                                  __m128 moved = detail::four_as_floats(kept_window + first + j);
+                                  if (Sign < 0) moved = _mm_xor_ps(moved, _mm_set1_ps(-0.0f));
+                                  const __m128 total = detail::four_as_floats(range_window + first + j);
+                                  _mm_storeu_ps(out + i + j, _mm_div_ps(moved, total));
+                                  detail::flag_lanes(_mm_cmpeq_ps(total, _mm_setzero_ps()), flags, i + j);
+                              }
+#endif
+                              for (; j < windows; ++j) {
+                                  const float moved = static_cast<float>(kept_window[first + j]);
+                                  const float total = static_cast<float>(range_window[first + j]);
+                                  out[i + j] = (Sign > 0 ? moved : -moved) / total;
+                                  if (total == 0) flags[i + j] = 1;
+                              }
+                          });
+    return begin;
+}
 
 // Sum of the true range over n. It is computed over the whole window, whatever was requested.
 detail::Inner<MovingSum> true_range_sum(RealSequence& h, RealSequence& l, RealSequence& c, int n,
@@ -339,6 +427,13 @@ PlusDirectionalIndicator::PlusDirectionalIndicator(RealSequence& h, RealSequence
 int PlusDirectionalIndicator::set_node(int begin, int end)
 {
     if (n_ < 1) return -1;
+    const int first = directional_indicator<1>(h_, l_, c_, n_, values_, invalid_);
+    if (first >= 0) {
+        begin_ = first;
+        end_ = h_.end();
+        exp_ = 0;
+        return begin_ < end_ ? 0 : -1;
+    }
     auto dm = computed<DirectionalMovement>(begin, end, h_, l_);
     if (!dm) return -1;
     auto plus = computed<MovingPositiveSum>(begin, end, *dm, n_);
@@ -368,6 +463,13 @@ MinusDirectionalIndicator::MinusDirectionalIndicator(RealSequence& h, RealSequen
 int MinusDirectionalIndicator::set_node(int begin, int end)
 {
     if (n_ < 1) return -1;
+    const int first = directional_indicator<-1>(h_, l_, c_, n_, values_, invalid_);
+    if (first >= 0) {
+        begin_ = first;
+        end_ = h_.end();
+        exp_ = 0;
+        return begin_ < end_ ? 0 : -1;
+    }
     auto dm = computed<DirectionalMovement>(begin, end, h_, l_);
     if (!dm) return -1;
     auto minus = computed<MovingNegativeSum>(begin, end, *dm, n_);
@@ -424,16 +526,103 @@ struct RiseFallWindow {
     }
 };
 
-// DX in one walk, with its state in locals so the loop keeps it in registers.
+// DX in one walk over the valid values side by side, with its state in locals so the loop keeps
+// it in registers: the same sums in the same order as the day-by-day walk.
 class DirectionalIndexWindow final : public MovingFIFO<float, RealSequence, RealSequence> {
 public:
     DirectionalIndexWindow(RealSequence& dm, int n) : MovingFIFO(dm, n) {}
 
     int set_node(int, int) override
     {
-        RiseFallWindow w;
-        return slide([&w](float v) { w.push(v); }, [&w](float& out) { return w.index(out); },
-                     [&w](float v) { w.pop(v); });
+        const int n = length();
+        const int from = input_.begin(), to = input_.end();
+        const std::uint8_t* invalid = input_.invalid_flags();
+        detail::DenseWindows& w = detail::dense_windows();
+        int count = 0;
+        const float* const v = detail::valid_values(input_, w.values, count);
+        if (n < 1 || count < n) {
+            // Too few values for a window: as the engine's own walk leaves the range.
+            RiseFallWindow state;
+            return slide([&state](float x) { state.push(x); }, [&state](float& out) { return state.index(out); },
+                         [&state](float x) { state.pop(x); });
+        }
+        begin_ = from;
+        end_ = to;
+        exp_ = input_.exp();
+        copy_invalid_flags(input_);
+        begin_ = n > 1 ? detail::nth_valid_position(invalid, from, n - 1) + 1 : from;
+        float* const out = values_;
+        std::uint8_t* const flags = invalid_;
+        if (detail::sums_exactly(v, count)) {
+            exact_windows(v, count, n, invalid, from, to, w);
+            return end_ - begin_ > 0 ? end_ - begin_ : -1;
+        }
+        RiseFallWindow state;
+        for (int k = 0; k < n - 1; ++k)
+            state.push(v[k]);
+        // The k-th window ends at the (n + k)-th valid value and goes to its day.
+        detail::to_valid_days(invalid, detail::nth_valid_position(invalid, from, n), to,
+                              [&state, v, n, out, flags](int k, int windows, int i) {
+                                  RiseFallWindow s = state;
+                                  const float* entering = v + n - 1 + k;
+                                  const float* leaving = v + k;
+                                  for (int j = 0; j < windows; ++j) {
+                                      s.push(entering[j]);
+                                      if (!s.index(out[i + j])) flags[i + j] = 1;
+                                      s.pop(leaving[j]);
+                                  }
+                                  state = s;
+                              });
+        return end_ - begin_ > 0 ? end_ - begin_ : -1;
+    }
+
+private:
+    // With exact sums, the rises and falls of the windows are summed several windows at a time
+    // (the same sums as the walk's) and the index taken four windows at a time.
+    void exact_windows(const float* v, int count, int n, const std::uint8_t* invalid, int from, int to,
+                       detail::DenseWindows& w)
+    {
+        constexpr int Stride = detail::DenseWindows::Size + 16;
+        float* const rises = w.variances;
+        float* const falls = reinterpret_cast<float*>(w.more);
+        double* const rise_sums = w.sums;
+        double* const fall_sums = w.more + Stride;
+        int k = 0;
+#if defined(__SSE2__)
+        for (; k + 4 <= count; k += 4) {
+            const __m128 x = _mm_loadu_ps(v + k);
+            _mm_storeu_ps(rises + k, _mm_and_ps(_mm_cmpgt_ps(x, _mm_setzero_ps()), x));
+            _mm_storeu_ps(falls + k, _mm_and_ps(_mm_cmplt_ps(x, _mm_setzero_ps()), x));
+        }
+#endif
+        for (; k < count; ++k) {
+            rises[k] = detail::kept_if(v[k] > 0, v[k]);
+            falls[k] = detail::kept_if(v[k] < 0, v[k]);
+        }
+        detail::exact_window_sums(rises, count, n, rise_sums);
+        detail::exact_window_sums(falls, count, n, fall_sums);
+        float* const out = values_;
+        std::uint8_t* const flags = invalid_;
+        const double* const rise_window = rise_sums + n - 1;
+        const double* const fall_window = fall_sums + n - 1;
+        detail::to_valid_days(invalid, detail::nth_valid_position(invalid, from, n), to,
+                              [=](int first, int windows, int i) {
+                                  int j = 0;
+#if defined(__SSE2__)
+                                  const __m128 sign = _mm_set1_ps(-0.0f);
+                                  for (; j + 4 <= windows; j += 4) {
+                                      const __m128 p = detail::four_as_floats(rise_window + first + j);
+                                      const __m128 m = detail::four_as_floats(fall_window + first + j);
+                                      const __m128 total = _mm_sub_ps(p, m);
+                                      _mm_storeu_ps(out + i + j, _mm_andnot_ps(sign, _mm_div_ps(_mm_add_ps(p, m), total)));
+                                      detail::flag_lanes(_mm_cmpeq_ps(total, _mm_setzero_ps()), flags, i + j);
+                                  }
+#endif
+                                  for (; j < windows; ++j) {
+                                      RiseFallWindow s{rise_window[first + j], fall_window[first + j]};
+                                      if (!s.index(out[i + j])) flags[i + j] = 1;
+                                  }
+                              });
     }
 
 protected:

@@ -14,6 +14,8 @@ public:
     RealChanges(const RealChanges&) = default;
     ~RealChanges() override = default;
 
+    int set_node(int begin, int end) override;
+
 protected:
     float elem(float const* const window) override;
 };

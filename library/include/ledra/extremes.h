@@ -10,11 +10,24 @@
 #include <ledra/moving_iterator.h>
 #include <ledra/sequence.h>
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <vector>
 
 namespace ledra {
+
+namespace detail {
+
+// The moving extreme of x over n valid values (sign -1: the highest, 1: the lowest) for values
+// whose extreme is plain to see: all finite and none -0. Writes the flags, range and exponent the
+// walk gives and the value of every valid day from the n-th valid value on; returns the count of
+// valid values, or 0 (nothing that counts written) for fewer than n valid values or any other
+// value, which the walk's own comparisons decide.
+int moving_extremes(const RealSequence& x, int n, int sign, float* values, std::uint8_t* flags, int& begin, int& end,
+                    int& exp);
+
+} // namespace detail
 
 template <class Compare, int Sign> class LocalMinMax : public MovingFIFO<float, RealSequence, RealSequence> {
 public:
@@ -26,6 +39,12 @@ public:
     {
         // A window longer than the whole series never fills.
         if (length() < 1 || length() > Size) return -1;
+        // Windows several at a time over the valid values side by side, the ring left as the walk
+        // leaves it.
+        if (const int count = detail::moving_extremes(input_, length(), Sign, values_, invalid_, begin_, end_, exp_)) {
+            ring_after(count);
+            return end_ - begin_ > 0 ? end_ - begin_ : -1;
+        }
         // The walk keeps its state in locals, so the loop holds it in registers.
         Ring ring{buffer_.data(), length(), 0, start()};
         const int r = slide([&ring](float v) { ring.push(v); },
@@ -91,6 +110,24 @@ private:
             }
         }
     };
+
+    // After a walk of count (at least n) valid values: the last n in the ring, the oldest at the
+    // write index, and the extreme of the others.
+    void ring_after(int count)
+    {
+        const int n = length();
+        int slot = count % n;
+        for (int i = input_.end() - 1, taken = 0; taken < n; --i) {
+            if (!input_.is_valid(i)) continue;
+            slot = slot == 0 ? n - 1 : slot - 1;
+            buffer_[slot] = input_.get(i);
+            ++taken;
+        }
+        write_ = count % n;
+        extreme_ = start();
+        for (int i = 0; i < n; ++i)
+            if (i != write_ && Compare()(extreme_, buffer_[i])) extreme_ = buffer_[i];
+    }
 
     template <class F> void with_ring(F f)
     {

@@ -1,0 +1,319 @@
+// The indicators that work over the valid values side by side, against what they are defined as:
+// moving sums against the day-by-day walk, whether their sums are exact or not; moving extremes
+// against the window-by-window computation for many window lengths; the directional indicators
+// and fast %D against the nodes they are built from. Every value is compared bit for bit.
+#include "series.h"
+
+#include <ledra/extremes.h>
+#include <ledra/moving_averages.h>
+#include <ledra/oscillators.h>
+#include <ledra/sequence_operator.h>
+#include <ledra/trend_indicators.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+using namespace ledra;
+using namespace indtest;
+
+namespace {
+
+constexpr int Days = 3000;
+
+// A series filled in place; also the holder of a composed result.
+class Values : public RealSequence {
+public:
+    Values()
+    {
+        begin_ = 0;
+        end_ = Days;
+        exp_ = -2;
+    }
+    void put(int p, float v, bool valid)
+    {
+        values_[p] = v;
+        invalid_[p] = valid ? 0 : 1;
+    }
+    void take(const RealSequence& from) { copy(from); }
+    void range(int from, int to)
+    {
+        begin_ = from;
+        end_ = to;
+    }
+    int set_node(int, int) override { return 0; }
+};
+
+::testing::AssertionResult identical(const RealSequence& got, const RealSequence& want)
+{
+    if (got.begin() != want.begin() || got.end() != want.end())
+        return ::testing::AssertionFailure() << "range [" << got.begin() << ", " << got.end() << ") against ["
+                                             << want.begin() << ", " << want.end() << ")";
+    for (int i = got.begin(); i < got.end(); ++i) {
+        if (got.is_valid(i) != want.is_valid(i))
+            return ::testing::AssertionFailure() << "flag at " << i << ": " << got.is_valid(i);
+        if (got.is_valid(i) && std::bit_cast<std::uint32_t>(got.get(i)) != std::bit_cast<std::uint32_t>(want.get(i)))
+            return ::testing::AssertionFailure() << "value at " << i << ": " << got.get(i) << " against " << want.get(i);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Kinds of values: prices on a tick, prices of any float, day-to-day differences of those, values
+// spanning many orders of magnitude (their sums are not exact), tiny values down to subnormals
+// beside ordinary ones, and signed values with zeros of both signs.
+enum class Kind { ticks, floats, differences, magnitudes, subnormals, signed_zeros };
+
+struct Random {
+    std::uint32_t seed;
+    float next()
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    }
+};
+
+void fill(Values& x, Kind kind, std::uint32_t seed, bool gaps)
+{
+    Random r{seed};
+    float price = 1000, previous = 1000;
+    for (int p = 0; p < Days; ++p) {
+        const bool valid = !gaps || r.next() >= 0.07f;
+        previous = price;
+        price *= 0.98f + 0.04f * r.next();
+        float v = 0;
+        switch (kind) {
+        case Kind::ticks:
+            v = std::round(price);
+            break;
+        case Kind::floats:
+            v = price;
+            break;
+        case Kind::differences:
+            v = price - previous;
+            break;
+        case Kind::magnitudes:
+            v = std::ldexp(r.next() - 0.5f, static_cast<int>(r.next() * 80) - 40);
+            break;
+        case Kind::subnormals:
+            v = r.next() < 0.5f ? std::ldexp(r.next(), -140) : r.next() * 4;
+            break;
+        case Kind::signed_zeros:
+            v = r.next() < 0.3f ? (r.next() < 0.5f ? 0.0f : -0.0f) : std::round((r.next() - 0.5f) * 200) / 8;
+            break;
+        }
+        x.put(p, v, valid);
+    }
+}
+
+const Kind all_kinds[] = {Kind::ticks,      Kind::floats,     Kind::differences,
+                          Kind::magnitudes, Kind::subnormals, Kind::signed_zeros};
+
+// The moving sums as the day-by-day walk forms them: each entering value added to a double, the
+// window's value that sum as a float, then the leaving value taken out. The range begins after
+// the (n - 1)-th valid value; the flags are the input's.
+template <class Keep> void walked_sums(const Values& x, int n, Keep keep, Values& out)
+{
+    out.take(x);
+    std::deque<float> window;
+    double sum = 0;
+    int begin = x.begin();
+    for (int i = x.begin(); i < x.end(); ++i) {
+        if (!x.is_valid(i)) continue;
+        const float v = keep(x.get(i));
+        sum += v;
+        window.push_back(v);
+        if (static_cast<int>(window.size()) < n) {
+            begin = i + 1;
+            continue;
+        }
+        out.put(i, static_cast<float>(sum), true);
+        sum -= window.front();
+        window.pop_front();
+    }
+    out.range(begin, x.end());
+}
+
+float keep_all(float v) { return v; }
+float keep_rises(float v) { return v > 0 ? v : 0.0f; }
+float keep_falls(float v) { return v < 0 ? v : 0.0f; }
+
+TEST(WindowKernels, MovingSumsAreTheWalksSums)
+{
+    for (Kind kind : all_kinds) {
+        for (bool gaps : {false, true}) {
+            for (int n : {1, 2, 3, 13, 64}) {
+                SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + (gaps ? " with gaps" : "") +
+                             ", n " + std::to_string(n));
+                Net net;
+                Values& x = net.add<Values>();
+                fill(x, kind, 17u + static_cast<std::uint32_t>(kind), gaps);
+                auto& all = net.add<MovingSum>(x, n);
+                auto& rises = net.add<MovingPositiveSum>(x, n);
+                auto& falls = net.add<MovingNegativeSum>(x, n);
+                Values want;
+                for (auto [node, keep] : {std::pair<RealSequence*, float (*)(float)>{&all, keep_all},
+                                          {&rises, keep_rises},
+                                          {&falls, keep_falls}}) {
+                    ASSERT_GE(node->set(0, RealSequence::Size), 0);
+                    walked_sums(x, n, keep, want);
+                    EXPECT_TRUE(identical(*node, want));
+                }
+            }
+        }
+    }
+}
+
+// The highest (sign -1) or lowest (1) of the last n valid values at each valid day from the n-th
+// on, the range beginning after the (n - 1)-th; the flags are the input's.
+void each_windows_extreme(const Values& x, int n, int sign, Values& out)
+{
+    out.take(x);
+    std::deque<float> window;
+    int begin = x.begin();
+    for (int i = x.begin(); i < x.end(); ++i) {
+        if (!x.is_valid(i)) continue;
+        window.push_back(x.get(i));
+        if (static_cast<int>(window.size()) < n) {
+            begin = i + 1;
+            continue;
+        }
+        if (static_cast<int>(window.size()) > n) window.pop_front();
+        out.put(i, sign < 0 ? *std::max_element(window.begin(), window.end())
+                            : *std::min_element(window.begin(), window.end()),
+                true);
+    }
+    out.range(begin, x.end());
+}
+
+// Every window length, short and long, powers of two and between them, on values with many ties.
+TEST(WindowKernels, MovingExtremesAreEachWindowsExtreme)
+{
+    for (Kind kind : {Kind::ticks, Kind::floats, Kind::differences}) {
+        for (bool gaps : {false, true}) {
+            Net net;
+            Values& x = net.add<Values>();
+            fill(x, kind, 5u, gaps);
+            for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 16, 20, 33, 64, 100}) {
+                SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + (gaps ? " with gaps" : "") +
+                             ", n " + std::to_string(n));
+                auto& low = net.add<LocalMinimum>(x, n);
+                auto& high = net.add<LocalMaximum>(x, n);
+                ASSERT_GE(low.set(0, RealSequence::Size), 0);
+                ASSERT_GE(high.set(0, RealSequence::Size), 0);
+                Values want;
+                each_windows_extreme(x, n, 1, want);
+                EXPECT_TRUE(identical(low, want));
+                each_windows_extreme(x, n, -1, want);
+                EXPECT_TRUE(identical(high, want));
+            }
+        }
+    }
+}
+
+// High, low and close over shared days, with flat stretches where the range and the spread are 0.
+struct Market {
+    Values& high;
+    Values& low;
+    Values& close;
+};
+
+Market make_market(Net& net, Kind kind, bool gaps)
+{
+    Market m{net.add<Values>(), net.add<Values>(), net.add<Values>()};
+    Random r{99};
+    float close = 1000;
+    for (int p = 0; p < Days; ++p) {
+        const bool valid = !gaps || r.next() >= 0.07f;
+        const bool flat = (p / 40) % 5 == 0;
+        const float open = close;
+        if (!flat) close *= 0.98f + 0.04f * r.next();
+        float high = flat ? close : std::max(open, close) * (1 + 0.01f * r.next());
+        float low = flat ? close : std::min(open, close) * (1 - 0.01f * r.next());
+        if (kind == Kind::ticks) {
+            close = std::round(close);
+            high = std::round(high);
+            low = std::round(low);
+        }
+        m.high.put(p, high, valid);
+        m.low.put(p, low, valid);
+        m.close.put(p, close, valid);
+    }
+    return m;
+}
+
+TEST(WindowKernels, DirectionalIndicatorsAreTheirParts)
+{
+    for (Kind kind : {Kind::ticks, Kind::floats}) {
+        for (bool gaps : {false, true}) {
+            for (int n : {1, 2, 14}) {
+                SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + (gaps ? " with gaps" : "") +
+                             ", n " + std::to_string(n));
+                Net net;
+                Market m = make_market(net, kind, gaps);
+                auto& plus = net.add<PlusDirectionalIndicator>(m.high, m.low, m.close, n);
+                auto& minus = net.add<MinusDirectionalIndicator>(m.high, m.low, m.close, n);
+                auto& dm = net.add<DirectionalMovement>(m.high, m.low);
+                auto& rises = net.add<MovingPositiveSum>(dm, n);
+                auto& falls = net.add<MovingNegativeSum>(dm, n);
+                auto& range = net.add<MovingSum>(net.add<TrueRange>(m.high, m.low, m.close), n);
+                auto& dx = net.add<DirectionalIndex>(m.high, m.low, n);
+                for (RealSequence* node : std::initializer_list<RealSequence*>{&plus, &minus, &rises, &falls, &range, &dx})
+                    ASSERT_GE(node->set(0, RealSequence::Size), 0);
+                Values want;
+                want.take(rises);
+                want /= range;
+                EXPECT_TRUE(identical(plus, want));
+                want.take(falls);
+                want.negate();
+                want /= range;
+                EXPECT_TRUE(identical(minus, want));
+                // DX: |(P + N) / (P - N)| of the sums as floats, none where P - N is 0.
+                want.take(rises);
+                for (int i = want.begin(); i < want.end(); ++i) {
+                    if (!want.is_valid(i)) continue;
+                    const float p = rises.get(i), f = falls.get(i), total = p - f;
+                    want.put(i, total == 0 ? 0.0f : std::fabs((p + f) / total), total != 0);
+                }
+                EXPECT_TRUE(identical(dx, want));
+            }
+        }
+    }
+}
+
+TEST(WindowKernels, FastDIsItsParts)
+{
+    for (Kind kind : {Kind::ticks, Kind::floats}) {
+        for (bool gaps : {false, true}) {
+            for (auto [n, m] : {std::pair{5, 3}, {1, 1}, {14, 2}}) {
+                SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + (gaps ? " with gaps" : "") +
+                             ", n " + std::to_string(n) + ", m " + std::to_string(m));
+                Net net;
+                Market market = make_market(net, kind, gaps);
+                auto& d = net.add<StochasticsFastD>(market.high, market.low, market.close, n, m);
+                auto& low = net.add<LocalMinimum>(market.low, n);
+                auto& high = net.add<LocalMaximum>(market.high, n);
+                for (RealSequence* node : std::initializer_list<RealSequence*>{&d, &low, &high})
+                    ASSERT_GE(node->set(0, RealSequence::Size), 0);
+                Values& above = net.add<Values>();
+                above.take(market.close);
+                above -= low;
+                Values& spread = net.add<Values>();
+                spread.take(high);
+                spread -= low;
+                auto& above_sum = net.add<MovingSum>(above, m);
+                auto& spread_sum = net.add<MovingSum>(spread, m);
+                ASSERT_GE(above_sum.set(0, RealSequence::Size), 0);
+                ASSERT_GE(spread_sum.set(0, RealSequence::Size), 0);
+                Values want;
+                want.take(above_sum);
+                want /= spread_sum;
+                EXPECT_TRUE(identical(d, want));
+            }
+        }
+    }
+}
+
+} // namespace
