@@ -145,6 +145,29 @@ int StockMethodDocument::DoMorvid(const PKizami& record, std::string& error) {
     return 1;
 }
 
+bool StockMethodDocument::OnCommand(int id) {
+    if (id != morvid::ID_MORVID && id != morvid::ID_OTHER_STEP) return StockDocument::OnCommand(id);
+    ChangeStep();
+    return true;
+}
+
+int StockMethodDocument::ChangeStep() {
+    PKizami step = record_;
+    const int answer = stock_host_.CodeProperties(code(), step);
+    if (answer == 1) {
+        StockStepContext context;
+        FillContext(context);
+        context.step = step;
+        stock_host_.OpenCode(0, code(), &context);
+    } else if (answer == 2 && DoMorvid(step)) {
+        // The window lays its bars out again over the new run.
+        ledra::Date date;
+        GetFrameDate(date);
+        SetFrameRange(date, GetFrameDays());
+    }
+    return answer;
+}
+
 int StockMethodDocument::DoMorvid(const PKizami& record) {
     std::string error;
     if (DoMorvid(record, error)) return 1;

@@ -75,9 +75,19 @@ private:
 };
 
 // The method run of one code over its closes.
+// A method chart opened with a step setting of its own (the code settings' "別ウィンドウで開く").
+class StockStepContext : public morvid::PContext {
+public:
+    PKizami step;
+};
+
 class StockMethodDocument : public StockDocument {
 public:
     using StockDocument::StockDocument;
+    bool OnCommand(int id) override;
+    // The code settings of this window: another window with the new setting, or this one run
+    // again with it. The dialog's answer (0 cancelled).
+    int ChangeStep();
     static constexpr const char* RUN_FAILURE = "Internal Error. CMorvidDoc::DoMorvid() CMorvid::CalcMorvid() failure.";
 
     bool LoadData(const std::string& code) override;

@@ -59,7 +59,7 @@ public:
         opened.emplace_back(template_index, value);
         return nullptr;
     }
-    void OpenCode(int template_index, const std::string& code) override {
+    void OpenCode(int template_index, const std::string& code, PContext* = nullptr) override {
         opened_codes.emplace_back(template_index, code);
     }
     void PostCommand(TextSink*, int command) override { posted.push_back(command); }

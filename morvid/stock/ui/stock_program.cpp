@@ -64,13 +64,14 @@ std::vector<TemplateSpec> Templates() {
     };
 }
 
-// A code's document loads the code (the method chart runs the code's step setting); the batch
-// documents take the key's number.
+// A code's document loads the code (the method chart runs the step setting it was opened with,
+// else the code's own); the batch documents take the key's number.
 int OpenForKey(CBaseDocument& document, const OpenKey& key, PContext* context) {
     if (auto* method = dynamic_cast<StockMethodDocument*>(&document)) {
         auto* host = dynamic_cast<StockDocumentHost*>(&document.host());
         if (!host || !method->OpenWithCode(key.code, context)) return 0;
-        return method->DoMorvid(host->settings().GetKizami(key.code));
+        auto* step = dynamic_cast<StockStepContext*>(context);
+        return method->DoMorvid(step ? step->step : host->settings().GetKizami(key.code));
     }
     if (auto* stock = dynamic_cast<StockDocument*>(&document)) return stock->OpenWithCode(key.code, context);
     return document.OpenWithValue(key.value, context);
@@ -129,9 +130,9 @@ ProgramEdition MakeEdition() {
 StockShellHost::StockShellHost(StockProfile& profile, ShellServices& services)
     : ShellHost(services, profile, profile) {}
 
-void StockShellHost::OpenCode(int template_index, const std::string& code) {
+void StockShellHost::OpenCode(int template_index, const std::string& code, PContext* context) {
     if (code.empty()) return;
-    services().OpenDocument(template_index, OpenKey{0, code}, nullptr);
+    services().OpenDocument(template_index, OpenKey{0, code}, context);
 }
 
 OpenKey StockShellHost::ValueKey(std::int32_t value) const {

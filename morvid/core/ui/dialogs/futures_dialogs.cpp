@@ -126,15 +126,7 @@ public:
         CMorvidApp::get().UpdateAllDocuments();
     }
 
-    void EditOptions(int command) override {
-        const DialogServices services = FuturesDialogServices(&services_.Profile());
-        morvid::EditOptions(services_.Profile(), command,
-                            [&services](int caption, int pages, OptimizeOptions& options, int& width, int& start_up) {
-                                return OptionSheet(MainWindow(), services, caption, pages, options, width, start_up);
-                            });
-        // The lines page has changed the pens: every view draws again.
-        CMorvidApp::get().UpdateAllDocuments();
-    }
+    void EditOptions(int command) override { RunOptionsCommand(FuturesDialogServices(&services_.Profile()), command); }
 
     void EditFavourites() override {
         morvid::EditFavourites(services_.Profile(), [this](std::vector<std::uint16_t>& favourites) {

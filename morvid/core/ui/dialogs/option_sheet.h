@@ -10,6 +10,9 @@ class wxWindow;
 namespace morvid {
 
 // Runs the sheet with the pages of the flags over the values; true for OK.
+// The options command (32794, 34200) in the sheet over the main window; every view draws again
+// after it (the lines page may have changed the pens).
+void RunOptionsCommand(const DialogServices& services, int command);
 bool OptionSheet(wxWindow* parent, const DialogServices& services, int caption, int pages, OptimizeOptions& options,
                  int& width, int& start_up);
 

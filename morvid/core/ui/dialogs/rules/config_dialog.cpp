@@ -8,6 +8,7 @@
 #include <platform/ui/framework_texts.h>
 
 #include <cstdio>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -36,10 +37,6 @@ void CheckRadio(common::instrument::DialogControls& controls, const int* ids, in
         controls.set_checked(ids[i], i == index);
 }
 
-int KindOfIndex(int index) {
-    return index == 1 ? KIZAMI_STANDARD : index == 2 ? KIZAMI_VARIABLE : KIZAMI_FIXED;
-}
-
 std::string StepText(std::int32_t tick) {
     std::string text;
     return TickToText(text, tick) ? text : std::string("0");
@@ -53,7 +50,51 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return parts;
 }
 
+bool Refuse(const DialogServices& services, common::instrument::DialogControls& controls, const std::string& text,
+            int id) {
+    services.Box(text);
+    controls.focus(id);
+    return false;
+}
+
 } // namespace
+
+int KindOfIndex(int index) {
+    return index == 1 ? KIZAMI_STANDARD : index == 2 ? KIZAMI_VARIABLE : KIZAMI_FIXED;
+}
+
+int CheckedKind(const common::instrument::DialogControls& controls) {
+    return CheckedRadio(controls, KIND_RADIOS, std::size(KIND_RADIOS));
+}
+
+void CheckKind(common::instrument::DialogControls& controls, int index) {
+    CheckRadio(controls, KIND_RADIOS, std::size(KIND_RADIOS), index);
+}
+
+bool ReadIntegerField(const DialogServices& services, common::instrument::DialogControls& controls, int id,
+                      long& value, long low, long high) {
+    const std::optional<int> read = common::selection::parse_integer(controls.text(id));
+    if (!read) return Refuse(services, controls, platform::ui::framework_texts::NotAnInteger, id);
+    if (*read < low || *read > high)
+        return Refuse(services, controls, platform::ui::framework_texts::integer_out_of_range(low, high), id);
+    value = *read;
+    return true;
+}
+
+bool CheckRangeField(const DialogServices& services, common::instrument::DialogControls& controls, int range_string,
+                     long value, bool is_unsigned, int id) {
+    const std::vector<std::string> parts = SplitLines(services.String(range_string));
+    if (parts.size() != 3) return true;
+    const long low = std::atol(parts[1].c_str()), high = std::atol(parts[2].c_str());
+    const bool outside = is_unsigned ? static_cast<unsigned long>(value) < static_cast<unsigned long>(low) ||
+                                           static_cast<unsigned long>(value) > static_cast<unsigned long>(high)
+                                     : value < low || value > high;
+    if (!outside) return true;
+    char text[256];
+    std::snprintf(text, sizeof text, services.String(IDS_RANGE_MESSAGE).c_str(), parts[0].c_str(),
+                  static_cast<int>(low), static_cast<int>(high));
+    return Refuse(services, controls, text, id);
+}
 
 CMorvidConfigDialog::CMorvidConfigDialog(DialogServices services, common::instrument::DialogControls& controls)
     : services_(std::move(services)), controls_(controls) {
@@ -149,44 +190,16 @@ void CMorvidConfigDialog::StoreCode() {
     services_.profile->SetFuturesParam(params_);
 }
 
-bool CMorvidConfigDialog::Refuse(const std::string& text, int id) {
-    services_.Box(text);
-    controls_.focus(id);
-    return false;
-}
-
-bool CMorvidConfigDialog::ReadInteger(int id, long& value, long low, long high) {
-    const std::optional<int> read = common::selection::parse_integer(controls_.text(id));
-    if (!read) return Refuse(platform::ui::framework_texts::NotAnInteger, id);
-    if (*read < low || *read > high) return Refuse(platform::ui::framework_texts::integer_out_of_range(low, high), id);
-    value = *read;
-    return true;
-}
-
-bool CMorvidConfigDialog::CheckRange(int range_string, long value, bool is_unsigned, int id) {
-    const std::vector<std::string> parts = SplitLines(services_.String(range_string));
-    if (parts.size() != 3) return true;
-    const long low = std::atol(parts[1].c_str()), high = std::atol(parts[2].c_str());
-    const bool outside = is_unsigned ? static_cast<unsigned long>(value) < static_cast<unsigned long>(low) ||
-                                           static_cast<unsigned long>(value) > static_cast<unsigned long>(high)
-                                     : value < low || value > high;
-    if (!outside) return true;
-    char text[256];
-    std::snprintf(text, sizeof text, services_.String(IDS_RANGE_MESSAGE).c_str(), parts[0].c_str(),
-                  static_cast<int>(low), static_cast<int>(high));
-    return Refuse(text, id);
-}
-
 bool CMorvidConfigDialog::DoDataExchange(bool save) {
-    constexpr int KINDS = 3, MODES = 4;
+    constexpr int MODES = 4;
     if (save) {
-        kind_index_ = CheckedRadio(controls_, KIND_RADIOS, KINDS);
+        kind_index_ = CheckedKind(controls_);
         save_ = controls_.checked(Save);
         setting_.mode = CheckedRadio(controls_, MODE_RADIOS, MODES);
         params_.monthInterval = static_cast<std::uint8_t>(controls_.selection(Interval) + 1);
         params_.overlapChoice = static_cast<std::uint8_t>(controls_.selection(Overlap));
     } else {
-        CheckRadio(controls_, KIND_RADIOS, KINDS, kind_index_);
+        CheckKind(controls_, kind_index_);
         controls_.set_checked(Save, save_);
         CheckRadio(controls_, MODE_RADIOS, MODES, setting_.mode);
         const int interval = params_.monthInterval - 1;
@@ -213,7 +226,7 @@ bool CMorvidConfigDialog::DoDataExchange(bool save) {
                 char text[256];
                 std::snprintf(text, sizeof text, services_.String(IDS_TICK_RANGE_MESSAGE).c_str(),
                               services_.String(IDS_TICK_LABEL).c_str(), TICK_LOW, TICK_HIGH);
-                return Refuse(text, Tick);
+                return Refuse(services_, controls_, text, Tick);
             }
         } else {
             controls_.set_text(Multiplier, std::to_string(params_.multiplier));

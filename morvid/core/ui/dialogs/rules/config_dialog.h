@@ -40,6 +40,20 @@ inline constexpr int IDS_TICK_LABEL = 62033;
 inline constexpr int IDS_TICK_RANGE_MESSAGE = 62034; // label, minimum, maximum (reals)
 inline constexpr int IDS_OTHER_STEP_TITLE = 61537;
 
+// The readings both editions' code settings dialogs share. Each refusal shows its box and puts
+// the focus on the field; the dialog stays open.
+// An integer field: refused when its text is no integer or lies outside low..high.
+bool ReadIntegerField(const DialogServices& services, common::instrument::DialogControls& controls, int id,
+                      long& value, long low, long high);
+// A value checked against a range string ("label\nminimum\nmaximum"), refused with message 62027.
+bool CheckRangeField(const DialogServices& services, common::instrument::DialogControls& controls, int range_string,
+                     long value, bool is_unsigned, int id);
+// The step-kind radios 1009, 1011, 1012: the index checked (-1 none), and checking one.
+int CheckedKind(const common::instrument::DialogControls& controls);
+void CheckKind(common::instrument::DialogControls& controls, int index);
+// The kind of a radio's index (fixed for an index without a radio).
+int KindOfIndex(int index);
+
 class CMorvidConfigDialog {
 public:
     // Runs the single-code step optimisation on the setting (its summary first); true when it
@@ -83,10 +97,12 @@ private:
     void OnKind(int id);
     void OnOptimize();
     void OnDefault();
-    // An integer field of the saving direction; false when its text is no integer.
-    bool ReadInteger(int id, long& value, long low, long high);
-    bool CheckRange(int range_string, long value, bool is_unsigned, int id);
-    bool Refuse(const std::string& text, int id);
+    bool ReadInteger(int id, long& value, long low, long high) {
+        return ReadIntegerField(services_, controls_, id, value, low, high);
+    }
+    bool CheckRange(int range_string, long value, bool is_unsigned, int id) {
+        return CheckRangeField(services_, controls_, range_string, value, is_unsigned, id);
+    }
 
     DialogServices services_;
     common::instrument::DialogControls& controls_;

@@ -1,0 +1,153 @@
+// The stock open dialog and favourite choice on the control model: codes found by their text's
+// beginning in any case, refused codes, and answers as code texts. The stock option pages: two
+// width presets and a ten-year limit, the tax methods, the summary of the N range alone.
+#include "stock_code_dialogs.h"
+#include "stock_config_dialog.h"
+
+#include "rules/option_pages.h"
+#include "stock/data/stock_code_tables.h"
+#include "stock/settings/stock_profile.h"
+
+#include <common/instrument/control_model.h>
+#include <testing/message_box_recorder.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace morvid::stock;
+using namespace morvid::open_ids;
+using common::instrument::ControlModel;
+
+struct OpenRun {
+    ControlModel model;
+    StockOpenDialog dialog;
+    int splash_closed = 0;
+
+    explicit OpenRun(const morvid::DialogServices& services) : dialog(services, model) {
+        dialog.close_splash = [this] { ++splash_closed; };
+        model.on_text = [this](int id) { dialog.OnTextChange(id); };
+        model.on_selection = [this](int id) { dialog.OnSelectionChange(id); };
+        dialog.OnInitDialog();
+    }
+    std::string Selected() {
+        const int selected = model.selection(List);
+        return selected >= 0 ? model.item_text(List, selected) : std::string();
+    }
+};
+
+class StockCodeDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override { morvid::stock::BuildCodeTables(); }
+    void TearDown() override { morvid::stock::FreeCodeTables(); }
+    morvid::DialogServices services_ = StockDialogServices(nullptr);
+    testing_support::MessageBoxRecorder boxes_;
+};
+
+TEST_F(StockCodeDialogsTest, TypingSelectsTheFirstCodeBeginningWithTheText) {
+    struct Case {
+        const char* typed;
+        std::string selected;
+        std::string name;
+    } cases[] = {
+        {"72", "7203  トヨタ自動車", "トヨタ自動車"},
+        {"a1", "A123  外国株", "外国株"},
+        {"13", "130  小型株", "小型株"},
+        {"Z", "", ""},
+    };
+    for (const Case& c : cases) {
+        OpenRun run(services_);
+        EXPECT_EQ(run.splash_closed, 1);
+        run.model.type(CodeEdit, c.typed);
+        EXPECT_EQ(run.Selected(), c.selected) << c.typed;
+        EXPECT_EQ(run.model.text(Name), c.name) << c.typed;
+    }
+}
+
+TEST_F(StockCodeDialogsTest, OkAnswersAListedCodeInUpperCaseAndRefusesAnyOther) {
+    OpenRun run(services_);
+    EXPECT_FALSE(run.dialog.OnOK()); // nothing typed: nothing happens
+    EXPECT_TRUE(boxes_.boxes().empty());
+    for (const char* typed : {"72", "B9"}) {
+        run.model.focus(0);
+        run.model.type(CodeEdit, typed);
+        EXPECT_FALSE(run.dialog.OnOK());
+        ASSERT_EQ(boxes_.boxes().size(), 1u);
+        EXPECT_EQ(boxes_.boxes()[0].text, "銘柄コードが不正です。");
+        EXPECT_EQ(boxes_.boxes()[0].icon, platform::MbIcon::Error);
+        EXPECT_EQ(run.model.focused(), CodeEdit);
+        boxes_.clear();
+    }
+    run.model.type(CodeEdit, "a123");
+    ASSERT_TRUE(run.dialog.OnOK());
+    EXPECT_EQ(run.dialog.code(), "A123");
+
+    // Picking a line writes its code; a double click opens it at once.
+    OpenRun pick(services_);
+    pick.model.choose(List, 0);
+    EXPECT_EQ(pick.model.text(CodeEdit), "130");
+    EXPECT_TRUE(pick.dialog.OnDoubleClick(List));
+    EXPECT_EQ(pick.dialog.code(), "130");
+}
+
+TEST_F(StockCodeDialogsTest, TheFavouriteChoiceAnswersTheCodeText) {
+    ControlModel model;
+    StockFavouriteChoice choice(model, {"A123", "7203", ""});
+    choice.OnInitDialog();
+    ASSERT_EQ(model.item_count(morvid::favourite_ids::Choice), 3);
+    EXPECT_EQ(model.item_text(morvid::favourite_ids::Choice, 1), "7203  トヨタ自動車");
+    EXPECT_EQ(choice.OnOK(), "A123");
+    model.choose(morvid::favourite_ids::Choice, 2);
+    EXPECT_EQ(choice.OnOK(), "");
+}
+
+TEST_F(StockCodeDialogsTest, TheOptionPagesKeepTheWidthWithinTenYearsAndTakeTheTaxMethod) {
+    using namespace morvid::default_page_ids;
+    struct Case {
+        std::vector<int> clicks;
+        std::string typed;
+        int width;
+        bool message;
+    } cases[] = {
+        {{}, "3000", 2560, true},  {{}, "2560", 2560, false}, {{ThreeMonths}, "", 70, false},
+        {{OneYear}, "", 256, false}, {{SixMonths}, "", 300, false},
+    };
+    for (const Case& c : cases) {
+        ControlModel model;
+        int width = 300, start_up = 1;
+        morvid::CConfigDefaultPage page(services_, model, width, start_up);
+        model.on_click = [&page](int id) { page.OnClicked(id); };
+        page.OnInitPage();
+        if (!c.typed.empty()) model.type(Width, c.typed);
+        for (int id : c.clicks)
+            model.click(id);
+        page.OnOK();
+        EXPECT_EQ(width, c.width) << c.typed;
+        ASSERT_EQ(boxes_.boxes().size(), c.message ? 1u : 0u) << c.typed;
+        if (c.message) {
+            EXPECT_EQ(boxes_.boxes()[0].text, "1つのチャートに表示できる期間は最長10年です。");
+            EXPECT_EQ(boxes_.boxes()[0].icon, platform::MbIcon::Warning);
+        }
+        boxes_.clear();
+    }
+
+    using namespace morvid::optimize_page_ids;
+    for (int tax : {0, 1, 2}) {
+        ControlModel model;
+        model.radio_group({TaxWithheld, TaxDeclared, TaxNone});
+        morvid::OptimizeOptions options;
+        morvid::CKizamiOptimizePage page(services_, model, options);
+        page.OnInitPage();
+        model.click(std::vector<int>{TaxWithheld, TaxDeclared, TaxNone}[static_cast<std::size_t>(tax)]);
+        page.OnOK();
+        EXPECT_EQ(options.tax_method, tax);
+    }
+
+    morvid::OptimizeOptions options;
+    options.lowest_n = 50;
+    options.highest_n = 10000;
+    options.n_increment = 10;
+    EXPECT_EQ(morvid::SummariseOptimizeOptions(services_, options).steps, "50分の１～10000分の１　10毎\r\n");
+}
+
+} // namespace
