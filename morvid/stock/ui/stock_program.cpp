@@ -87,6 +87,7 @@ ProgramEdition MakeEdition() {
     edition.version = "Version 1.4";
     edition.splash_ms = 5000;
     edition.splash_waits = true;
+    edition.contract_months = false;
     edition.method_help_book = "morvida.htb";
     edition.method_help_command = 34105;
     edition.load_string = LoadStockString;

@@ -64,6 +64,8 @@ struct ProgramEdition {
     std::string about_caption;
     std::string about_product;
     std::string version;
+    // Whether codes have contract months: the window menu then offers the sheet of all months.
+    bool contract_months = true;
     // The book of the help on the method (in the programs' folder) and its command.
     std::string method_help_book;
     int method_help_command = 0;
