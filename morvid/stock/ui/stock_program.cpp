@@ -88,6 +88,12 @@ ProgramEdition MakeEdition() {
     edition.splash_ms = 5000;
     edition.splash_waits = true;
     edition.contract_months = false;
+    edition.zoom_layout = STOCK_ZOOM_LAYOUT;
+    edition.period_calendar = [](CBaseDocument& document) -> std::unique_ptr<TradingCalendar> {
+        auto* stock = dynamic_cast<StockDocument*>(&document);
+        if (!stock || !stock->source()) return nullptr;
+        return std::make_unique<StockBarCalendar>(*stock->source());
+    };
     edition.method_help_book = "morvida.htb";
     edition.method_help_command = 34105;
     edition.load_string = LoadStockString;

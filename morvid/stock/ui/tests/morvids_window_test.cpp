@@ -204,7 +204,7 @@ TEST_F(MorvidsAsAUser, TheCodeSettingsKeepTheFavouritesWhileAStepIsRefusedAndSto
     Exit(session, morvids);
 }
 
-TEST_F(MorvidsAsAUser, AChartsOtherStepOpensTheCodesOwnSettings) {
+TEST_F(MorvidsAsAUser, AChartsOwnStepSettingsAndDisplayPeriod) {
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& morvids = session.start("morvids");
@@ -224,6 +224,20 @@ TEST_F(MorvidsAsAUser, AChartsOtherStepOpensTheCodesOwnSettings) {
     EXPECT_TRUE(morvids.control(SETTINGS, 1045)->shown);
     ASSERT_TRUE(session.click_control(morvids, SETTINGS, CANCEL));
     ASSERT_TRUE(morvids.wait_until_gone(SETTINGS));
+
+    // The display period offers three months, a year or two dates of the code's own bars.
+    const std::string PERIOD = "表示期間設定";
+    session.right_click(chart->rect.centre_x(), chart->rect.centre_y());
+    morvids.wait_for_menu();
+    ASSERT_TRUE(session.choose_menu_item(morvids, 32793));
+    ASSERT_TRUE(morvids.wait_for_window(PERIOD)) << morvids.errors().substr(0, 3000);
+    EXPECT_EQ(morvids.text(PERIOD).find("6ヶ月"), std::string::npos) << morvids.text(PERIOD);
+    ASSERT_TRUE(morvids.control(PERIOD, 1022));
+    EXPECT_NE(morvids.control(PERIOD, 1022)->label.find("指定"), std::string::npos);
+    EXPECT_EQ(morvids.control(PERIOD, 1022)->label.back(), ':') << morvids.control(PERIOD, 1022)->label;
+    EXPECT_NE(morvids.text(PERIOD).find("06/02/27"), std::string::npos) << morvids.text(PERIOD);
+    ASSERT_TRUE(session.click_control(morvids, PERIOD, CANCEL));
+    ASSERT_TRUE(morvids.wait_until_gone(PERIOD));
     Exit(session, morvids);
 }
 

@@ -1,10 +1,14 @@
 // The stock open dialog and favourite choice on the control model: codes found by their text's
 // beginning in any case, refused codes, and answers as code texts. The stock option pages: two
-// width presets and a ten-year limit, the tax methods, the summary of the N range alone.
+// width presets and a ten-year limit, the tax methods, the summary of the N range alone. The
+// display-period dialog counting a code's own bars.
 #include "stock_code_dialogs.h"
 #include "stock_config_dialog.h"
 
 #include "rules/option_pages.h"
+#include "stock_charts.h"
+#include "stock/data/stock_hiashi_data.h"
+#include "core/docs/text_sink.h"
 #include "stock/data/stock_code_tables.h"
 #include "stock/settings/stock_profile.h"
 
@@ -148,6 +152,37 @@ TEST_F(StockCodeDialogsTest, TheOptionPagesKeepTheWidthWithinTenYearsAndTakeTheT
     options.highest_n = 10000;
     options.n_increment = 10;
     EXPECT_EQ(morvid::SummariseOptimizeOptions(services_, options).steps, "50分の１～10000分の１　10毎\r\n");
+}
+
+TEST_F(StockCodeDialogsTest, TheDisplayPeriodCountsTheCodesOwnBars) {
+    using namespace morvid::zoom_ids;
+    PStockHiashiData data("7203");
+    ASSERT_GT(data.rows().size(), 200u);
+    StockBarCalendar bars(data);
+    const int to = morvid::STOCK_ZOOM_LAYOUT.to;
+    auto text = [](ledra::Date d) { return morvid::ShortDateText(d.year(), d.month(), d.day()); };
+    struct Case {
+        std::string from, to;
+        int period;
+    } cases[] = {
+        {text(data.DateOfRow(100)), text(data.DateOfRow(199)), 100},
+        // Before the first bar and after the last: every bar.
+        {"04/12/01", "06/12/29", static_cast<int>(data.rows().size())},
+    };
+    for (const Case& c : cases) {
+        ControlModel model;
+        model.radio_group({ThreeMonths, OneYear, Custom});
+        morvid::ZoomRules zoom(model, bars, "morvid", morvid::STOCK_ZOOM_LAYOUT);
+        // Six months is no choice here: such a period opens as the custom one.
+        zoom.period = morvid::PERIOD_SIX_MONTHS;
+        zoom.OnInitDialog();
+        EXPECT_TRUE(model.checked(Custom));
+        EXPECT_EQ(model.text(to), text(data.DateOfRow(static_cast<int>(data.rows().size()) - 1)));
+        model.type(From, c.from);
+        model.type(to, c.to);
+        ASSERT_TRUE(zoom.OnOK()) << c.from;
+        EXPECT_EQ(zoom.period, c.period) << c.from;
+    }
 }
 
 } // namespace
