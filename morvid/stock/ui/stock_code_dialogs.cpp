@@ -1,6 +1,7 @@
 #include "stock_code_dialogs.h"
 
 #include "stock/data/stock_code_tables.h"
+#include "stock/settings/stock_profile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -99,6 +100,25 @@ std::string StockFavouriteChoice::OnOK() const {
     return selected >= 0 && selected < static_cast<int>(favourites_.size())
                ? favourites_[static_cast<std::size_t>(selected)]
                : std::string();
+}
+
+StockFavouriteDialog::StockFavouriteDialog(common::instrument::DialogControls& controls,
+                                           std::vector<std::string>& favourites)
+    : favourites_(favourites),
+      lists_(controls, {[](const std::string& code) { return code.empty() ? std::string() : FormatCodeLabel(code); },
+                        CodeLess}) {}
+
+void StockFavouriteDialog::OnInitDialog() {
+    std::vector<std::string> others;
+    for (const std::string& code : CollectCodes(CODE_KIND_SPOT))
+        if (std::find(favourites_.begin(), favourites_.end(), code) == favourites_.end()) others.push_back(code);
+    lists_.Start(favourites_, std::move(others));
+}
+
+bool EditStockFavourites(StockProfile& profile, const std::function<bool(std::vector<std::string>& favourites)>& dialog) {
+    std::vector<std::string> favourites = profile.Favourites();
+    if (!dialog || !dialog(favourites)) return false;
+    return profile.WriteFavourites(favourites);
 }
 
 } // namespace morvid::stock

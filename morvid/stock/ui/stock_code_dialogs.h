@@ -1,6 +1,7 @@
 #pragma once
-// The stock edition's open dialog (145, "開く") and favourite choice (158, "お気に入り銘柄から開く")
-// without their windows: codes are texts of letters and digits, answered as texts.
+// The stock edition's open dialog (145, "開く"), favourites (138, "お気に入り銘柄設定") and
+// favourite choice (158, "お気に入り銘柄から開く") without their windows: codes are texts of
+// letters and digits, answered as texts.
 #include "rules/dialog_services.h"
 #include "rules/favourite_dialogs.h"
 #include "rules/open_dialog.h"
@@ -10,6 +11,11 @@
 #include <vector>
 
 namespace morvid::stock {
+
+class StockProfile;
+
+// The note under the favourites dialog's lists.
+inline constexpr char STOCK_FAVOURITES_NOTE[] = "※先頭の銘柄(*つき)が起動時に\n   表示されます。";
 
 // A code's text as the open dialog takes it: at most this many letters and digits.
 inline constexpr int STOCK_CODE_EDIT_LENGTH = 5;
@@ -58,5 +64,25 @@ private:
     common::instrument::DialogControls& controls_;
     std::vector<std::string> favourites_;
 };
+
+class StockFavouriteDialog : public FavouriteEditor {
+public:
+    // OK writes the new list into favourites.
+    StockFavouriteDialog(common::instrument::DialogControls& controls, std::vector<std::string>& favourites);
+
+    void OnInitDialog() override;
+    void OnClicked(int id) override { lists_.OnClicked(id); }
+    void OnDoubleClick(int id) override { lists_.OnDoubleClick(id); }
+    void OnSelectionChange(int id) override { lists_.OnSelectionChange(id); }
+    void OnOK() override { favourites_ = lists_.chosen(); }
+
+private:
+    std::vector<std::string>& favourites_;
+    FavouriteLists<std::string> lists_;
+};
+
+// The favourites command: true when the edited list was kept and written (an emptied list
+// stores the default favourite).
+bool EditStockFavourites(StockProfile& profile, const std::function<bool(std::vector<std::string>& favourites)>& dialog);
 
 } // namespace morvid::stock

@@ -1,6 +1,7 @@
 #include "stock_dialogs.h"
 
 #include "batch_dialogs.h"
+#include "favourite_dialog_windows.h"
 #include "open_dialog_window.h"
 #include "option_sheet.h"
 #include "rules/date_dialogs.h"
@@ -101,6 +102,20 @@ public:
         if (!stock) return {};
         StockFavouriteChoiceWindow dialog(MainWindow(), stock->Favourites());
         return OpenKey{0, dialog.Choose()};
+    }
+
+    void EditFavourites() override {
+        auto* stock = dynamic_cast<StockProfile*>(&services_.Profile());
+        if (!stock) return;
+        EditStockFavourites(*stock, [](std::vector<std::string>& favourites) {
+            FavoriteDialogWindow dialog(
+                MainWindow(),
+                [&favourites](common::instrument::DialogControls& controls) {
+                    return std::make_unique<StockFavouriteDialog>(controls, favourites);
+                },
+                STOCK_FAVOURITES_NOTE);
+            return dialog.ShowModal() == wxID_OK;
+        });
     }
 
     void EditCodeProperties() override {

@@ -1,7 +1,7 @@
 // morvids driven as a user drives it on a screen of the test's own: start-up opening the first
 // favourite's chart by its code text, one copy per user, the daily sheet and candle chart of a
-// code opened from its windows, the code settings of all codes and of one chart, and the open
-// dialog's letter codes.
+// code opened from its windows, the code settings of all codes and of one chart, the open
+// dialog's letter codes and the favourites by code text.
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
 #include <testing/window_session.h>
@@ -311,6 +311,24 @@ TEST_F(MorvidsAsAUser, TheLaunchersButtonStartsItBesideTheFuturesEditionAndThenR
     EXPECT_TRUE(Eventually([&] {
         return !platform::find_program_by_name(STOCK) && !platform::find_program_by_name(FUTURES);
     }));
+}
+
+TEST_F(MorvidsAsAUser, TheFavouritesAreSortedAndStoredAsCodeTexts) {
+    NoAutoOpen();
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvids = session.start("morvids");
+    ASSERT_TRUE(MainWindow(morvids)) << morvids.errors().substr(0, 3000);
+    const std::string FAVOURITES = "お気に入り銘柄設定";
+    RunFromMenu(session, morvids, "a", 32799);
+    ASSERT_TRUE(morvids.wait_for_window(FAVOURITES)) << morvids.errors().substr(0, 3000);
+    ASSERT_TRUE(Eventually([&] { return morvids.text(FAVOURITES).find("表示されます。") != std::string::npos; }));
+    ASSERT_TRUE(session.click_control(morvids, FAVOURITES, 1023));
+    ASSERT_TRUE(session.click_control(morvids, FAVOURITES, OK));
+    ASSERT_TRUE(morvids.wait_until_gone(FAVOURITES));
+    EXPECT_EQ(platform::settings::get_string(platform::Hive::User, std::string(PROFILE_KEY) + "\\Favorites", "Codes"),
+              "130,7203");
+    Exit(session, morvids);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The stock open dialog and favourite choice on the control model: codes found by their text's
-// beginning in any case, refused codes, and answers as code texts. The stock option pages: two
+// beginning in any case, refused codes, and answers as code texts. The favourites by code text. The stock option pages: two
 // width presets and a ten-year limit, the tax methods, the summary of the N range alone. The
 // display-period dialog counting a code's own bars.
 #include "stock_code_dialogs.h"
@@ -183,6 +183,33 @@ TEST_F(StockCodeDialogsTest, TheDisplayPeriodCountsTheCodesOwnBars) {
         ASSERT_TRUE(zoom.OnOK()) << c.from;
         EXPECT_EQ(zoom.period, c.period) << c.from;
     }
+}
+
+TEST_F(StockCodeDialogsTest, TheFavouritesSortAndReturnByCodeText) {
+    using namespace morvid::favourite_ids;
+    ControlModel model;
+    std::vector<std::string> favourites{"A123", "7203", "130"};
+    StockFavouriteDialog dialog(model, favourites);
+    model.on_click = [&dialog](int id) { dialog.OnClicked(id); };
+    dialog.OnInitDialog();
+    auto items = [&model](int id) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < model.item_count(id); ++i)
+            texts.push_back(model.item_text(id, i));
+        return texts;
+    };
+    EXPECT_EQ(items(Favourites), (std::vector<std::string>{"A123  外国株 *", "7203  トヨタ自動車", "130  小型株"}));
+    EXPECT_EQ(items(Others), (std::vector<std::string>{"1001  日経平均", "9990  横ばい株", "9991  売買なし"}));
+    // Digits by length first, letters after.
+    model.click(Sort);
+    EXPECT_EQ(items(Favourites), (std::vector<std::string>{"130  小型株 *", "7203  トヨタ自動車", "A123  外国株"}));
+    // A removed code goes back before the first code that follows it.
+    model.select(Favourites, 1);
+    model.click(Remove);
+    EXPECT_EQ(items(Others),
+              (std::vector<std::string>{"1001  日経平均", "7203  トヨタ自動車", "9990  横ばい株", "9991  売買なし"}));
+    dialog.OnOK();
+    EXPECT_EQ(favourites, (std::vector<std::string>{"130", "A123"}));
 }
 
 } // namespace
