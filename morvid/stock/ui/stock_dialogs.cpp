@@ -5,7 +5,7 @@
 #include "open_dialog_window.h"
 #include "option_sheet.h"
 #include "rules/date_dialogs.h"
-#include "stand_in_dialogs.h"
+#include "rules/program_dialogs.h"
 #include "stock_dialog_windows.h"
 #include "stock_program.h"
 
@@ -81,10 +81,9 @@ public:
     }
 };
 
-class StockDialogs : public StandInDialogs {
+class StockDialogs : public ProgramDialogs {
 public:
-    explicit StockDialogs(ShellServices& services)
-        : StandInDialogs([]() -> wxWindow* { return MainWindow(); }), services_(services) {}
+    explicit StockDialogs(ShellServices& services) : services_(services) {}
     int BatchDialog() override { return RunBatchDialog(MainWindow()); }
 
     void EditOptions(int command) override { RunOptionsCommand(WindowServices(&services_.Profile()), command); }
@@ -103,6 +102,8 @@ public:
         StockFavouriteChoiceWindow dialog(MainWindow(), stock->Favourites());
         return OpenKey{0, dialog.Choose()};
     }
+
+    void EditFont() override { RunFontCommand(services_); }
 
     void EditFavourites() override {
         auto* stock = dynamic_cast<StockProfile*>(&services_.Profile());

@@ -116,15 +116,7 @@ public:
         morvid::EditCodeProperties(services_.Profile(), run);
     }
 
-    void EditFont() override {
-        PAppProfile& profile = services_.Profile();
-        auto description = platform::ui::FontDescription::load(profile.profile());
-        if (!platform::ui::choose_font(MainWindow(), description)) return;
-        ApplyDisplayFont(profile, description);
-        // The chart labels take it as at start-up; every view draws again.
-        if (services_.Edition().profile_ready) services_.Edition().profile_ready(profile);
-        CMorvidApp::get().UpdateAllDocuments();
-    }
+    void EditFont() override { RunFontCommand(services_); }
 
     void EditOptions(int command) override { RunOptionsCommand(FuturesDialogServices(&services_.Profile()), command); }
 

@@ -3,7 +3,9 @@
 #include "common/selection/control_builder.h"
 #include "core/ui/controls/line_combo_box.h"
 #include "morvid_app.h"
+#include "rules/display_font_command.h"
 
+#include <platform/ui/font_dialog.h>
 #include <platform/ui/property_sheet.h>
 #include <platform/ui/wx_text.h>
 
@@ -180,6 +182,16 @@ private:
 };
 
 } // namespace
+
+void RunFontCommand(ShellServices& services) {
+    PAppProfile& profile = services.Profile();
+    auto description = platform::ui::FontDescription::load(profile.profile());
+    if (!platform::ui::choose_font(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, description)) return;
+    ApplyDisplayFont(profile, description);
+    // The chart labels take it as at start-up; every view draws again.
+    if (services.Edition().profile_ready) services.Edition().profile_ready(profile);
+    CMorvidApp::get().UpdateAllDocuments();
+}
 
 void RunOptionsCommand(const DialogServices& services, int command) {
     if (!services.profile) return;
