@@ -47,15 +47,10 @@ std::unique_ptr<platform::ui::View> SheetView(CBaseDocument& document, ViewFrame
     return std::make_unique<CSheetTextView>(document.host().profile(), frame, &document);
 }
 
-// The signal list of a code has no document of this edition yet.
-std::unique_ptr<CBaseDocument> NoDocument(DocumentHost&) {
-    return nullptr;
-}
-
 std::vector<TemplateSpec> Templates() {
     return {
         {164, STOCK_DOC_METHOD, true, Make<StockMethodDocument>, MethodChart},
-        {166, STOCK_DOC_METHOD, false, NoDocument, TextView},
+        {166, STOCK_DOC_METHOD, false, Make<StockReportDocument>, TextView},
         {162, STOCK_DOC_DAILY_BARS, true, Make<StockDailySheet>, SheetView, true},
         {160, STOCK_DOC_DAILY_BARS, true, Make<StockDailySheet>, CandleChart, true},
         {163, STOCK_DOC_DAILY_LIST, false, Make<StockAllListHiashiDoc>, SheetView},

@@ -1,7 +1,7 @@
 // morvids driven as a user drives it on a screen of the test's own: start-up opening the first
 // favourite's chart by its code text, one copy per user, the daily sheet and candle chart of a
 // code opened from its windows, the code settings of all codes and of one chart, the open
-// dialog's letter codes and the favourites by code text.
+// dialog's letter codes, the favourites by code text, and a chart's signal list.
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
 #include <testing/window_session.h>
@@ -328,6 +328,31 @@ TEST_F(MorvidsAsAUser, TheFavouritesAreSortedAndStoredAsCodeTexts) {
     ASSERT_TRUE(morvids.wait_until_gone(FAVOURITES));
     EXPECT_EQ(platform::settings::get_string(platform::Hive::User, std::string(PROFILE_KEY) + "\\Favorites", "Codes"),
               "130,7203");
+    Exit(session, morvids);
+}
+
+TEST_F(MorvidsAsAUser, AChartsSignalListClosesWithTheChart) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvids = session.start("morvids");
+    ASSERT_TRUE(MainWindow(morvids, MAIN + " - 7203")) << morvids.errors().substr(0, 3000);
+    RunFromMenu(session, morvids, "w", 33003);
+    std::optional<WindowState> list;
+    ASSERT_TRUE(Eventually([&] {
+        list = MainWindow(morvids);
+        return list && list->title.find("法示一覧") != std::string::npos;
+    })) << (list ? list->title : "");
+    // Back to the chart (the list's context menu), whose window closes with its list.
+    session.right_click(list->rect.centre_x(), list->rect.centre_y());
+    const auto menu = morvids.wait_for_menu();
+    ASSERT_TRUE(std::any_of(menu.begin(), menu.end(), [](const MenuItemState& item) { return item.command == 33001; }));
+    ASSERT_TRUE(session.choose_menu_item(morvids, 33001));
+    ASSERT_TRUE(Eventually([&] {
+        list = MainWindow(morvids);
+        return list && list->title.find("法示一覧") == std::string::npos;
+    }));
+    RunFromMenu(session, morvids, "f", 57602);
+    EXPECT_TRUE(Eventually([&] { return MainWindow(morvids)->title == MAIN; })) << MainWindow(morvids)->title;
     Exit(session, morvids);
 }
 
