@@ -93,25 +93,16 @@ void StockConfigWindow::Build() {
     reactions.selection = [this](int id) { rules_->OnSelectionChange(id); };
     reactions.click = [this](int id) {
         if (id == SameWindow) {
-            if (const int result = rules_->OnOK(SameWindow)) End(result);
+            if (const int result = rules_->OnOK(SameWindow)) EndConfigDialog(*this, result);
             return;
         }
         // Ends without storing: the caller puts the kept records back.
-        if (id == OptimizeAll) return End(OptimizeAll);
+        if (id == OptimizeAll) return EndConfigDialog(*this, OptimizeAll);
         rules_->OnClicked(id);
     };
     Finish(
         body, reactions, [this] { return rules_->OnOK(Ok) != 0; }, true);
     windows_.add(Ok, FindWindow(wxID_OK));
-}
-
-void StockConfigWindow::End(int result) {
-    if (IsModal())
-        EndModal(result);
-    else {
-        SetReturnCode(result);
-        Hide();
-    }
 }
 
 int StockConfigWindow::ShowModal() {

@@ -4,7 +4,7 @@
 #include "stock_code_dialogs.h"
 #include "stock_config_dialog.h"
 
-#include "common/selection/selection_dialog.h"
+#include "config_dialog_window.h"
 
 namespace morvid::stock {
 
@@ -22,7 +22,6 @@ public:
 
 private:
     void Build();
-    void End(int result);
 
     std::unique_ptr<StockConfigDialog> rules_;
 };
