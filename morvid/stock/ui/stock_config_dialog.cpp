@@ -41,7 +41,8 @@ DialogServices StockDialogServices(PAppProfile* profile) {
 
 StockConfigDialog::StockConfigDialog(DialogServices services, common::instrument::DialogControls& controls,
                                      StockProfile& profile)
-    : services_(std::move(services)), controls_(controls), profile_(profile) {
+    : StepSettingRules(controls, {BandSteps.begin(), BandSteps.end()}), services_(std::move(services)),
+      profile_(profile) {
     setting_.SetCount(static_cast<int>(BANDS));
 }
 
@@ -118,12 +119,6 @@ void StockConfigDialog::LoadCode(bool reload) {
     if (reload) setting_ = profile_.GetKizami(CurrentCode());
     kind_index_ = setting_.kind;
     EnableStepEdits();
-}
-
-void StockConfigDialog::EnableStepEdits() {
-    for (int id : BandSteps)
-        controls_.enable(id, kind_index_ == KIZAMI_FIXED);
-    controls_.enable(Divisor, kind_index_ == KIZAMI_VARIABLE);
 }
 
 void StockConfigDialog::StoreCode() {
@@ -203,33 +198,19 @@ void StockConfigDialog::OnListChoice(int id) {
     DoDataExchange(false);
 }
 
-void StockConfigDialog::OnKind(int id) {
-    kind_index_ = id == Fixed ? KIZAMI_FIXED : id == Standard ? KIZAMI_STANDARD : KIZAMI_VARIABLE;
-    EnableStepEdits();
-    if (id == Fixed) controls_.focus(BandSteps[0]);
-    if (id == Variable) controls_.focus(Divisor);
-}
-
 void StockConfigDialog::OnOptimize() {
     // A refused reading has said so; the optimisation goes on with what was read.
     DoDataExchange(true);
-    if (!optimizer || !optimizer(CurrentCode(), setting_)) return;
-    kind_index_ = setting_.kind;
-    EnableStepEdits();
-    DoDataExchange(false);
+    if (optimizer && optimizer(CurrentCode(), setting_)) ShowSetting();
 }
 
 void StockConfigDialog::OnDefault() {
     DoDataExchange(true);
     const std::string code = CurrentCode();
-    // Without a default entry the kind on screen stays too.
-    setting_.kind = KindOfIndex(kind_index_);
     PKizami defaults;
-    if (profile_.LoadDefaultKizami(code, defaults)) setting_.CopyFrom(defaults);
+    TakeDefaults(profile_.LoadDefaultKizami(code, defaults), defaults);
     if (!code.empty()) profile_.KeepKizami(code, setting_);
-    kind_index_ = setting_.kind;
-    EnableStepEdits();
-    DoDataExchange(false);
+    ShowSetting();
 }
 
 void StockConfigDialog::OnClicked(int id) {

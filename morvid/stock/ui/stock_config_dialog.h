@@ -31,7 +31,7 @@ inline constexpr int IDS_BAND_STEP_RANGE = 62035;
 // The stock edition's strings, codes and box caption for the dialogs' rules.
 DialogServices StockDialogServices(PAppProfile* profile);
 
-class StockConfigDialog {
+class StockConfigDialog : public StepSettingRules {
 public:
     // Optimises a code's variable step (its summary asked first); true when it changed the setting.
     using Optimizer = std::function<bool(const std::string& code, PKizami& setting)>;
@@ -48,8 +48,7 @@ public:
     static void SetUpTemplate(common::instrument::DialogControls& controls);
 
     void OnInitDialog();
-    // Reading (save) or showing the values; false when a reading was refused (its box shown).
-    bool DoDataExchange(bool save);
+    bool DoDataExchange(bool save) override;
     void OnSelectionChange(int id);
     void OnClicked(int id);
     // OK and "保存せず変更": the dialog's result, or 0 while it stays open.
@@ -73,23 +72,18 @@ private:
     const CodeList* ShownList() const;
     void LoadCode(bool reload);
     void StoreCode();
-    void EnableStepEdits();
-    void OnKind(int id);
     void OnListChoice(int id);
     void OnOptimize();
     void OnDefault();
 
     DialogServices services_;
-    common::instrument::DialogControls& controls_;
     StockProfile& profile_;
     std::string code_;
     CodeList all_{stock_config_ids::AllCodes, {}};
     CodeList favourites_{stock_config_ids::FavouriteCodes, {}};
-    int kind_index_ = KIZAMI_STANDARD;
     bool save_ = false;
     // 0 the favourites, 1 every code; -1 in the single-code form.
     int choice_ = 0;
-    PKizami setting_;
 };
 
 // The main window's command (all codes): OK saves every kept record, "保存せず変更" keeps them

@@ -96,8 +96,36 @@ bool CheckRangeField(const DialogServices& services, common::instrument::DialogC
     return Refuse(services, controls, text, id);
 }
 
+void StepSettingRules::EnableStepEdits() {
+    for (int id : fixed_fields_)
+        controls_.enable(id, kind_index_ == KIZAMI_FIXED);
+    controls_.enable(Divisor, kind_index_ == KIZAMI_VARIABLE);
+}
+
+void StepSettingRules::OnKind(int id) {
+    kind_index_ = id == Fixed ? KIZAMI_FIXED : id == Standard ? KIZAMI_STANDARD : KIZAMI_VARIABLE;
+    EnableStepEdits();
+    if (id == Fixed && !fixed_fields_.empty()) controls_.focus(fixed_fields_.front());
+    if (id == Variable) controls_.focus(Divisor);
+}
+
+void StepSettingRules::ShowSetting() {
+    kind_index_ = setting_.kind;
+    EnableStepEdits();
+    DoDataExchange(false);
+}
+
+void StepSettingRules::TakeDefaults(bool found, const PKizami& defaults) {
+    setting_.kind = KindOfIndex(kind_index_);
+    if (!found) return;
+    setting_.kind = defaults.kind;
+    setting_.steps = defaults.steps;
+    setting_.value = defaults.value;
+    setting_.mode = defaults.mode;
+}
+
 CMorvidConfigDialog::CMorvidConfigDialog(DialogServices services, common::instrument::DialogControls& controls)
-    : services_(std::move(services)), controls_(controls) {
+    : StepSettingRules(controls, {FixedStep}), services_(std::move(services)) {
     setting_.SetCount(1);
     params_ = PFuturesParam{0, 0, 0, 0, 0, 0, 0, 0};
 }
@@ -175,11 +203,6 @@ void CMorvidConfigDialog::LoadCode(bool reload) {
     enable_all(controls_, {Tick, Multiplier, Fee, PriceLimit, OverlapDay, ModeStandard, ModeMonths, Interval, Overlap},
                futures);
     EnableStepEdits();
-}
-
-void CMorvidConfigDialog::EnableStepEdits() {
-    controls_.enable(FixedStep, kind_index_ == KIZAMI_FIXED);
-    controls_.enable(Divisor, kind_index_ == KIZAMI_VARIABLE);
 }
 
 void CMorvidConfigDialog::StoreCode() {
@@ -277,38 +300,19 @@ void CMorvidConfigDialog::OnSelectionChange(int id) {
     DoDataExchange(false);
 }
 
-void CMorvidConfigDialog::OnKind(int id) {
-    kind_index_ = id == Fixed ? KIZAMI_FIXED : id == Standard ? KIZAMI_STANDARD : KIZAMI_VARIABLE;
-    EnableStepEdits();
-    if (id == Fixed) controls_.focus(FixedStep);
-    if (id == Variable) controls_.focus(Divisor);
-}
-
 void CMorvidConfigDialog::OnOptimize() {
     // A refused reading has said so; the optimisation goes on with what was read.
     DoDataExchange(true);
-    if (!optimizer || !optimizer(CurrentCode(), setting_)) return;
-    kind_index_ = setting_.kind;
-    EnableStepEdits();
-    DoDataExchange(false);
+    if (optimizer && optimizer(CurrentCode(), setting_)) ShowSetting();
 }
 
 void CMorvidConfigDialog::OnDefault() {
     DoDataExchange(true);
     const std::int32_t code = CurrentCode();
-    // Without a default entry the kind on screen stays too.
-    setting_.kind = KindOfIndex(kind_index_);
     PKizami defaults;
-    if (services_.profile && services_.profile->LoadDefaultKizami(code, defaults)) {
-        setting_.kind = defaults.kind;
-        setting_.steps = defaults.steps;
-        setting_.value = defaults.value;
-        setting_.mode = defaults.mode;
-    }
+    TakeDefaults(services_.profile && services_.profile->LoadDefaultKizami(code, defaults), defaults);
     if (services_.profile) services_.profile->SetKizami(code, setting_, false);
-    kind_index_ = setting_.kind;
-    EnableStepEdits();
-    DoDataExchange(false);
+    ShowSetting();
 }
 
 void CMorvidConfigDialog::OnClicked(int id) {

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace morvid {
 
@@ -54,7 +55,37 @@ void CheckKind(common::instrument::DialogControls& controls, int index);
 // The kind of a radio's index (fixed for an index without a radio).
 int KindOfIndex(int index);
 
-class CMorvidConfigDialog {
+// What both editions' code settings dialogs do alike with the step setting on screen: the kind
+// radios' clicks, the step fields each kind enables, and showing a setting the optimise or
+// default button brought.
+class StepSettingRules {
+public:
+    virtual ~StepSettingRules() = default;
+    // Reading (save) or showing the values; false when a reading was refused (its box shown).
+    virtual bool DoDataExchange(bool save) = 0;
+
+protected:
+    // The fields of the fixed kind's steps, the first taking the focus when the kind is chosen.
+    StepSettingRules(common::instrument::DialogControls& controls, std::vector<int> fixed_fields)
+        : controls_(controls), fixed_fields_(std::move(fixed_fields)) {}
+
+    void EnableStepEdits();
+    void OnKind(int id);
+    // The setting changed by a button: its kind and values shown.
+    void ShowSetting();
+    // The setting's kind from the radios, or the setting's default when its defaults are found
+    // (the kind on screen stays without them).
+    void TakeDefaults(bool found, const PKizami& defaults);
+
+    common::instrument::DialogControls& controls_;
+    int kind_index_ = KIZAMI_STANDARD;
+    PKizami setting_;
+
+private:
+    std::vector<int> fixed_fields_;
+};
+
+class CMorvidConfigDialog : public StepSettingRules {
 public:
     // Runs the single-code step optimisation on the setting (its summary first); true when it
     // changed the setting.
@@ -73,8 +104,7 @@ public:
     static void SetUpTemplate(common::instrument::DialogControls& controls);
 
     void OnInitDialog();
-    // Reading (save) or showing the values; false when a reading was refused (its box shown).
-    bool DoDataExchange(bool save);
+    bool DoDataExchange(bool save) override;
     // The controls' reactions.
     void OnSelectionChange(int id);
     void OnClicked(int id);
@@ -93,8 +123,6 @@ private:
     void StoreCode();
     std::int32_t CurrentCode() const;
     std::int32_t CodeAt(int index) const;
-    void EnableStepEdits();
-    void OnKind(int id);
     void OnOptimize();
     void OnDefault();
     bool ReadInteger(int id, long& value, long low, long high) {
@@ -105,11 +133,8 @@ private:
     }
 
     DialogServices services_;
-    common::instrument::DialogControls& controls_;
     std::int32_t code_ = 0;
-    int kind_index_ = KIZAMI_STANDARD;
     bool save_ = false;
-    PKizami setting_;
     PFuturesParam params_;
     int index_ = 0;
     std::string title_;
