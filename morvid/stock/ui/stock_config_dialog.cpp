@@ -214,31 +214,10 @@ void StockConfigDialog::OnDefault() {
 }
 
 void StockConfigDialog::OnClicked(int id) {
-    switch (id) {
-    case Fixed:
-    case Standard:
-    case Variable:
-        OnKind(id);
-        break;
-    case ShowFavourites:
-    case ShowAll:
+    if (id == ShowFavourites || id == ShowAll)
         OnListChoice(id);
-        break;
-    case Optimize:
-        OnOptimize();
-        break;
-    case Default:
-        OnDefault();
-        break;
-    default:
-        break;
-    }
-}
-
-int StockConfigDialog::OnOK(int button) {
-    if (!DoDataExchange(true)) return 0;
-    StoreCode();
-    return button;
+    else
+        StepSettingRules::OnClicked(id);
 }
 
 namespace {

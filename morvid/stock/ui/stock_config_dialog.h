@@ -50,9 +50,8 @@ public:
     void OnInitDialog();
     bool DoDataExchange(bool save) override;
     void OnSelectionChange(int id);
-    void OnClicked(int id);
-    // OK and "保存せず変更": the dialog's result, or 0 while it stays open.
-    int OnOK(int button);
+    // The list choice, else the step buttons.
+    void OnClicked(int id) override;
 
     bool single() const { return !code_.empty(); }
     bool save_flag() const { return save_; }
@@ -71,10 +70,10 @@ private:
     CodeList* ShownList();
     const CodeList* ShownList() const;
     void LoadCode(bool reload);
-    void StoreCode();
+    void StoreCode() override;
     void OnListChoice(int id);
-    void OnOptimize();
-    void OnDefault();
+    void OnOptimize() override;
+    void OnDefault() override;
 
     DialogServices services_;
     StockProfile& profile_;

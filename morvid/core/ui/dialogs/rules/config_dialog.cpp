@@ -315,7 +315,7 @@ void CMorvidConfigDialog::OnDefault() {
     ShowSetting();
 }
 
-void CMorvidConfigDialog::OnClicked(int id) {
+void StepSettingRules::OnClicked(int id) {
     switch (id) {
     case Fixed:
     case Standard:
@@ -333,7 +333,7 @@ void CMorvidConfigDialog::OnClicked(int id) {
     }
 }
 
-int CMorvidConfigDialog::OnOK(int button) {
+int StepSettingRules::OnOK(int button) {
     if (!DoDataExchange(true)) return 0;
     StoreCode();
     return button;

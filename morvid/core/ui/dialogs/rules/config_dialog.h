@@ -63,6 +63,10 @@ public:
     virtual ~StepSettingRules() = default;
     // Reading (save) or showing the values; false when a reading was refused (its box shown).
     virtual bool DoDataExchange(bool save) = 0;
+    // The kind radios and the optimise and default buttons.
+    virtual void OnClicked(int id);
+    // OK and the dialog's other ending button: the dialog's result, or 0 while it stays open.
+    int OnOK(int button);
 
 protected:
     // The fields of the fixed kind's steps, the first taking the focus when the kind is chosen.
@@ -76,6 +80,10 @@ protected:
     // The setting's kind from the radios, or the setting's default when its defaults are found
     // (the kind on screen stays without them).
     void TakeDefaults(bool found, const PKizami& defaults);
+    // The edition's storing of the code on screen and its two step buttons.
+    virtual void StoreCode() = 0;
+    virtual void OnOptimize() = 0;
+    virtual void OnDefault() = 0;
 
     common::instrument::DialogControls& controls_;
     int kind_index_ = KIZAMI_STANDARD;
@@ -107,9 +115,6 @@ public:
     bool DoDataExchange(bool save) override;
     // The controls' reactions.
     void OnSelectionChange(int id);
-    void OnClicked(int id);
-    // OK and "同じウィンドウに表示": the dialog's result, or 0 while it stays open.
-    int OnOK(int button);
 
     // The window's caption; empty keeps "銘柄のプロパティ".
     const std::string& title() const { return title_; }
@@ -120,11 +125,11 @@ public:
 
 private:
     void LoadCode(bool reload);
-    void StoreCode();
+    void StoreCode() override;
     std::int32_t CurrentCode() const;
     std::int32_t CodeAt(int index) const;
-    void OnOptimize();
-    void OnDefault();
+    void OnOptimize() override;
+    void OnDefault() override;
     bool ReadInteger(int id, long& value, long low, long high) {
         return ReadIntegerField(services_, controls_, id, value, low, high);
     }
