@@ -1,7 +1,8 @@
 // morvids driven as a user drives it on a screen of the test's own: start-up opening the first
 // favourite's chart by its code text, one copy per user, the daily sheet and candle chart of a
 // code opened from its windows, the code settings of all codes and of one chart, the open
-// dialog's letter codes, the favourites by code text, and a chart's signal list.
+// dialog's letter codes, the favourites by code text, a chart's signal list, and the daily list
+// of favourites that hold no code.
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
 #include <testing/window_session.h>
@@ -353,6 +354,27 @@ TEST_F(MorvidsAsAUser, AChartsSignalListClosesWithTheChart) {
     }));
     RunFromMenu(session, morvids, "f", 57602);
     EXPECT_TRUE(Eventually([&] { return MainWindow(morvids)->title == MAIN; })) << MainWindow(morvids)->title;
+    Exit(session, morvids);
+}
+
+TEST_F(MorvidsAsAUser, AFavouritesDailyListWithoutCodesStaysOpenEmptyWithoutABox) {
+    NoAutoOpen();
+    platform::settings::set_string(platform::Hive::User, std::string(PROFILE_KEY) + "\\Favorites", "Codes", "");
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvids = session.start("morvids");
+    ASSERT_TRUE(MainWindow(morvids)) << morvids.errors().substr(0, 3000);
+    const std::string DATE = "場帖－お気に入り銘柄日足";
+    RunFromMenu(session, morvids, "b", 34100);
+    ASSERT_TRUE(morvids.wait_for_window(DATE)) << morvids.errors().substr(0, 3000);
+    ASSERT_TRUE(session.click_control(morvids, DATE, OK));
+    ASSERT_TRUE(morvids.wait_until_gone(DATE));
+    std::optional<WindowState> list;
+    EXPECT_TRUE(Eventually([&] {
+        list = MainWindow(morvids);
+        return list && list->title.find("日足  2006/02/27") != std::string::npos;
+    })) << (list ? list->title : "");
+    EXPECT_FALSE(morvids.wait_for_window(BOX, 1000));
     Exit(session, morvids);
 }
 
