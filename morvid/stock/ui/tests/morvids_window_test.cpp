@@ -86,6 +86,16 @@ protected:
         session.press_keys(keys + "Return");
     }
 
+    // Whether a control is on the screen (a hidden one may not be listed at all) or enabled.
+    static bool Shown(WindowProgram& program, const std::string& title, int id) {
+        const auto control = program.control(title, id);
+        return control && control->shown;
+    }
+    static bool Enabled(WindowProgram& program, const std::string& title, int id) {
+        const auto control = program.control(title, id);
+        return control && control->enabled;
+    }
+
     // Answers a box with OK after checking its text.
     static void Answer(WindowSession& session, WindowProgram& program, const std::string& text) {
         ASSERT_TRUE(program.wait_for_window(BOX));
@@ -176,25 +186,25 @@ TEST_F(MorvidsAsAUser, TheCodeSettingsKeepTheFavouritesWhileAStepIsRefusedAndSto
     // The favourites' list first, the standard step's seven bands shown but not editable.
     ASSERT_TRUE(Eventually([&] { return morvids.text(SETTINGS).find("7203  トヨタ自動車") != std::string::npos; }))
         << morvids.text(SETTINGS);
-    EXPECT_TRUE(morvids.control(SETTINGS, 1008)->shown);
-    EXPECT_FALSE(morvids.control(SETTINGS, 1007)->shown);
-    EXPECT_FALSE(morvids.control(SETTINGS, 1103)->enabled);
-    EXPECT_FALSE(morvids.control(SETTINGS, 32774)->shown);
+    EXPECT_TRUE(Shown(morvids, SETTINGS, 1008));
+    EXPECT_FALSE(Shown(morvids, SETTINGS, 1007));
+    EXPECT_FALSE(Enabled(morvids, SETTINGS, 1103));
+    EXPECT_FALSE(Shown(morvids, SETTINGS, 32774));
     // A band step of 0 keeps the dialog on the favourites when all codes are asked for.
     ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1009));
-    ASSERT_TRUE(Eventually([&] { return morvids.control(SETTINGS, 1103)->enabled; }));
+    ASSERT_TRUE(Eventually([&] { return Enabled(morvids, SETTINGS, 1103); }));
     ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1103));
     session.press_keys("ctrl+a 0");
     ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1025));
     Answer(session, morvids, "項目[固定キザミ値]に入力できる数の範囲は 1～ 1000000です。");
-    EXPECT_TRUE(morvids.control(SETTINGS, 1008)->shown);
-    EXPECT_FALSE(morvids.control(SETTINGS, 1007)->shown);
+    EXPECT_TRUE(Shown(morvids, SETTINGS, 1008));
+    EXPECT_FALSE(Shown(morvids, SETTINGS, 1007));
     // With the step mended the list of all codes comes.
     ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1103));
     session.press_keys("ctrl+a 2");
     ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1025));
-    ASSERT_TRUE(Eventually([&] { return morvids.control(SETTINGS, 1007)->shown; }));
-    EXPECT_FALSE(morvids.control(SETTINGS, 1008)->shown);
+    ASSERT_TRUE(Eventually([&] { return Shown(morvids, SETTINGS, 1007); }));
+    EXPECT_FALSE(Shown(morvids, SETTINGS, 1008));
     // The batch button leaves for the batch dialog, and the edit is dropped.
     ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1016));
     ASSERT_TRUE(morvids.wait_until_gone(SETTINGS));
@@ -220,9 +230,9 @@ TEST_F(MorvidsAsAUser, AChartsOwnStepSettingsAndDisplayPeriod) {
     const auto buttons = morvids.button_texts(SETTINGS);
     EXPECT_EQ(std::count(buttons.begin(), buttons.end(), "別ウィンドウで開く"), 1);
     EXPECT_EQ(std::count(buttons.begin(), buttons.end(), "同じウィンドウに表示"), 1);
-    EXPECT_FALSE(morvids.control(SETTINGS, 1024)->shown);
-    EXPECT_FALSE(morvids.control(SETTINGS, 1025)->shown);
-    EXPECT_TRUE(morvids.control(SETTINGS, 1045)->shown);
+    EXPECT_FALSE(Shown(morvids, SETTINGS, 1024));
+    EXPECT_FALSE(Shown(morvids, SETTINGS, 1025));
+    EXPECT_TRUE(Shown(morvids, SETTINGS, 1045));
     ASSERT_TRUE(session.click_control(morvids, SETTINGS, CANCEL));
     ASSERT_TRUE(morvids.wait_until_gone(SETTINGS));
 
