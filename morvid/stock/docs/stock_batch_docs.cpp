@@ -12,6 +12,23 @@
 
 namespace morvid::stock {
 
+OptimizerOptions RunOptions(const morvid::OptimizeOptions& options) {
+    OptimizerOptions run;
+    run.from = static_cast<int>(std::min<std::uint32_t>(options.lowest_n, INT32_MAX));
+    run.to = static_cast<int>(std::min<std::uint32_t>(options.highest_n, INT32_MAX));
+    run.interval = options.n_increment;
+    run.years = options.years;
+    run.taxMethod = options.tax_method;
+    return run;
+}
+
+bool OptimizeCodeKizami(StockDocumentHost& host, const std::string& code, PKizami& record) {
+    morvid::OptimizeOptions options;
+    if (!host.OptimizerInfo(options, 1)) return false;
+    morvid::WaitCursor wait(host);
+    return OptimizeCodeKizami(code, record, RunOptions(options));
+}
+
 namespace {
 
 bool Confirmed(morvid::DocumentHost& host, const std::string& question) {
@@ -111,13 +128,7 @@ void StockBatchOptimizeDoc::OnInitialFill(morvid::TextSink* view) {
     view->SetBodyAlignments({0, 0, 2, 2});
     view->SetHeaderAlignments({0, 1, 1, 1});
     view->Clear();
-    OptimizerOptions run;
-    run.from = static_cast<int>(std::min<std::uint32_t>(options.lowest_n, INT32_MAX));
-    run.to = static_cast<int>(std::min<std::uint32_t>(options.highest_n, INT32_MAX));
-    run.interval = options.n_increment;
-    run.years = options.years;
-    run.taxMethod = options.tax_method;
-    StockOptimizerBatch optimizer(stock_host_, run);
+    StockOptimizerBatch optimizer(stock_host_, RunOptions(options));
     optimizer.SetTitle(title_);
     const int result =
         optimizer.Execute(view, open_value == COMMAND_OPTIMISE_FAVOURITES ? SELECT_FAVOURITES : SELECT_ALL_CODES);

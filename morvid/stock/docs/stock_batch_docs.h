@@ -76,4 +76,10 @@ private:
 inline constexpr int COMMAND_RESET_STEPS = 1028;
 void RunStockBatchCommand(StockDocumentHost& host, int result);
 
+// The optimiser's options as its run takes them.
+OptimizerOptions RunOptions(const morvid::OptimizeOptions& options);
+// A code's variable step optimised with the options of the optimiser's information dialog: true
+// with kind 2 and the best N in record when it has a result.
+bool OptimizeCodeKizami(StockDocumentHost& host, const std::string& code, PKizami& record);
+
 } // namespace morvid::stock

@@ -16,7 +16,9 @@ public:
     StockSettings& settings() const { return settings_; }
     // Opens the document of the template (0 the method chart) for a code; an empty code
     // opens nothing.
-    virtual void OpenCode(int template_index, const std::string& code) = 0;
+    virtual void OpenCode(int template_index, const std::string& code, morvid::PContext* context = nullptr) = 0;
+    // The code settings of a method window on its record: 0 cancel, 1 another window, 2 this window.
+    virtual int CodeProperties(const std::string&, PKizami&) { return 0; }
 
 private:
     StockSettings& settings_;

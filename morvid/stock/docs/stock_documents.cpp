@@ -1,5 +1,6 @@
 #include "stock/docs/stock_documents.h"
 
+#include "core/data/string_table.h"
 #include "core/docs/text_sink.h"
 #include "stock/data/stock_code_tables.h"
 #include "stock/data/stock_hiashi_data.h"
@@ -13,6 +14,12 @@
 #include <cstdio>
 
 namespace morvid::stock {
+
+namespace {
+
+constexpr int IDS_REPORT_TITLE = 61453; // after the method chart's title
+
+} // namespace
 
 StockDocument::StockDocument(StockDocumentHost& host) : CBaseDocument(host), stock_host_(host) {}
 
@@ -142,7 +149,71 @@ int StockMethodDocument::DoMorvid(const PKizami& record, std::string& error) {
     }
     title_ = MethodTitle(code_, record, minimum_, maximum_);
     SetTitle(title_);
+    if (report_) report_->Fill(nullptr);
     return 1;
+}
+
+StockMethodDocument::~StockMethodDocument() {
+    if (report_) report_->Unlink();
+}
+
+bool StockMethodDocument::OnCommand(int id) {
+    if (id == morvid::ID_REPORT) {
+        if (!report_) {
+            morvid::PContext context;
+            context.document = this;
+            stock_host_.OpenCode(1, code_, &context);
+        }
+        return true;
+    }
+    if (id != morvid::ID_MORVID && id != morvid::ID_OTHER_STEP) return StockDocument::OnCommand(id);
+    ChangeStep();
+    return true;
+}
+
+bool StockMethodDocument::IsCommandEnabled(int id) {
+    if (id == morvid::ID_REPORT) return report_ == nullptr;
+    return StockDocument::IsCommandEnabled(id);
+}
+
+void StockMethodDocument::CloseReport() {
+    if (!report_) return;
+    StockReportDocument* report = report_;
+    report_ = nullptr;
+    report->Unlink();
+    host_.CloseDocument(*report);
+}
+
+bool StockMethodDocument::CanCloseFrame() {
+    CloseReport();
+    return StockDocument::CanCloseFrame();
+}
+
+void StockMethodDocument::OnCloseDocument() {
+    CloseReport();
+}
+
+bool StockMethodDocument::RowHasSignal(int row) const {
+    const auto& map = runner_.bar_map();
+    if (row < 0 || row >= static_cast<int>(map.size()) || map[static_cast<std::size_t>(row)] < 0) return false;
+    return runner_.engine().GetFlags(map[static_cast<std::size_t>(row)]) != 0;
+}
+
+int StockMethodDocument::ChangeStep() {
+    PKizami step = record_;
+    const int answer = stock_host_.CodeProperties(code(), step);
+    if (answer == 1) {
+        StockStepContext context;
+        FillContext(context);
+        context.step = step;
+        stock_host_.OpenCode(0, code(), &context);
+    } else if (answer == 2 && DoMorvid(step)) {
+        // The window lays its bars out again over the new run.
+        ledra::Date date;
+        GetFrameDate(date);
+        SetFrameRange(date, GetFrameDays());
+    }
+    return answer;
 }
 
 int StockMethodDocument::DoMorvid(const PKizami& record) {
@@ -166,6 +237,62 @@ std::string StockMethodDocument::RowSignal(int row) const {
     const int bar = map[static_cast<std::size_t>(row)];
     const auto& texts = runner_.texts();
     return bar >= 0 && bar < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(bar)] : std::string();
+}
+
+StockReportDocument::~StockReportDocument() {
+    if (method_ && method_->report() == this) method_->set_report(nullptr);
+}
+
+int StockReportDocument::OpenWithCode(const std::string& code, morvid::PContext* context) {
+    auto* method = context ? dynamic_cast<StockMethodDocument*>(context->document) : nullptr;
+    if (!method || method->report()) return 0;
+    code_ = code;
+    method_ = method;
+    method_->set_report(this);
+    SetTitle(method_->title() + std::string(morvid::LoadString(IDS_REPORT_TITLE)));
+    return 1;
+}
+
+void StockReportDocument::Fill(morvid::TextSink* view) {
+    morvid::TextSink* target = view ? view : view_;
+    if (!method_ || !target) return;
+    const int rows = method_->row_count();
+    const int days = method_->GetFrameDays();
+    const int first = days < 1 || rows - days < 0 ? 0 : rows - days;
+    line_rows_.clear();
+    target->Clear();
+    for (int row = first; row < rows; ++row) {
+        if (row != first && !method_->RowHasSignal(row)) continue;
+        const ledra::Date d = method_->source() ? method_->source()->DateOfRow(row) : ledra::Date();
+        char date[32];
+        std::snprintf(date, sizeof date, "%02d/%02d/%02d  ", d.year() % 100, d.month(), d.day());
+        line_rows_.push_back(row);
+        target->AppendText(date + method_->RowSignal(row),
+                           method_->RowState(row) == 1 ? morvid::COLOUR_STATE_YO : morvid::COLOUR_STATE_IN);
+    }
+    target->SetPendingLine(-1);
+    if (!view) target->Refresh();
+}
+
+int StockReportDocument::RowOfLine(int line) const {
+    return line >= 0 && line < static_cast<int>(line_rows_.size()) ? line_rows_[static_cast<std::size_t>(line)] : -1;
+}
+
+void StockReportDocument::OnLineAction(morvid::TextSink*, int line) {
+    if (method_ && RowOfLine(line) >= 0) host_.ScrollToBar(*method_, RowOfLine(line));
+}
+
+bool StockReportDocument::OnCommand(int id) {
+    if (id == morvid::ID_MORVID) {
+        if (method_) host_.ActivateDocument(*method_);
+        return true;
+    }
+    return StockDocument::OnCommand(id);
+}
+
+void StockReportDocument::OnCloseDocument() {
+    if (method_ && method_->report() == this) method_->set_report(nullptr);
+    method_ = nullptr;
 }
 
 } // namespace morvid::stock

@@ -16,6 +16,7 @@ namespace morvid::stock {
 
 class PStockHiashiData;
 class StockDocumentHost;
+class StockReportDocument;
 
 // Display periods of the frames, in days (0: all).
 inline constexpr int PERIOD_THREE_MONTHS = 70;
@@ -75,9 +76,29 @@ private:
 };
 
 // The method run of one code over its closes.
+// A method chart opened with a step setting of its own (the code settings' "別ウィンドウで開く").
+class StockStepContext : public morvid::PContext {
+public:
+    PKizami step;
+};
+
 class StockMethodDocument : public StockDocument {
 public:
     using StockDocument::StockDocument;
+    ~StockMethodDocument() override;
+    // 33001 and 33004 the code settings, 33003 the signal list (once).
+    bool OnCommand(int id) override;
+    bool IsCommandEnabled(int id) override;
+    // The signal list goes before its chart's window closes.
+    bool CanCloseFrame() override;
+    void OnCloseDocument() override;
+    StockReportDocument* report() const { return report_; }
+    void set_report(StockReportDocument* report) { report_ = report; }
+    // Whether the method marked the row with a signal.
+    bool RowHasSignal(int row) const;
+    // The code settings of this window: another window with the new setting, or this one run
+    // again with it. The dialog's answer (0 cancelled).
+    int ChangeStep();
     static constexpr const char* RUN_FAILURE = "Internal Error. CMorvidDoc::DoMorvid() CMorvid::CalcMorvid() failure.";
 
     bool LoadData(const std::string& code) override;
@@ -105,6 +126,9 @@ public:
     std::string RowSignal(int row) const;
 
 private:
+    void CloseReport();
+
+    StockReportDocument* report_ = nullptr;
     PKizami record_;
     CMorvid runner_;
     std::vector<std::int32_t> closes_, volumes_, exrights_;
@@ -112,6 +136,34 @@ private:
     double price_scale_ = 1;
     double volume_scale_ = 1;
     std::string title_;
+};
+
+// The signal list of a method chart (template 1): no data of its own, it reads the chart's
+// document it was opened from, and the two are linked both ways. Its lines are the first row of
+// the chart's period and every later row with a signal, "yy/mm/dd  signal", coloured by state.
+class StockReportDocument : public StockDocument {
+public:
+    using StockDocument::StockDocument;
+    ~StockReportDocument() override;
+
+    // Opens for the method document of the context; 0 without one or when it has a list already.
+    int OpenWithCode(const std::string& code, morvid::PContext* context) override;
+    void FillView(morvid::TextSink* view) override { Fill(view); }
+    void OnLineAction(morvid::TextSink* view, int line) override;
+    void OnCloseDocument() override;
+    bool OnCommand(int id) override;
+    std::string GetDefaultFileName() override { return "C" + code_; }
+
+    // Fills the view (its own when none is given) from the method document's run.
+    void Fill(morvid::TextSink* view);
+    // The method document's row of a line, or -1.
+    int RowOfLine(int line) const;
+    void Unlink() { method_ = nullptr; }
+    StockMethodDocument* method() const { return method_; }
+
+private:
+    StockMethodDocument* method_ = nullptr;
+    std::vector<int> line_rows_;
 };
 
 } // namespace morvid::stock

@@ -51,6 +51,9 @@ public:
     void KeepKizami(const std::string& code, const PKizami& record) { edited_[code] = record; }
     bool SaveEditedKizami();
     void DropEditedKizami() { edited_.clear(); }
+    // The records kept so far, to be put back when an edit is cancelled.
+    std::map<std::string, PKizami> EditedKizami() const { return edited_; }
+    void RestoreEditedKizami(std::map<std::string, PKizami> edited) { edited_ = std::move(edited); }
 
     // Reads the favourites by the stored value's type: a string split at every ",", a binary
     // value as 16-bit codes, anything else (or nothing) "1001".

@@ -1,9 +1,12 @@
-// The daily sheet and the method run of one code, loaded from the described market.
+// The daily sheet and the method run of one code, loaded from the described market; the signal
+// list that follows a method chart.
 #include "stock_market.h"
 #include "stock_test_host.h"
 
 #include "stock/data/stock_hiashi_data.h"
 #include "stock/docs/stock_documents.h"
+
+#include "morvid_recording/recording_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +85,53 @@ TEST(StockDocuments, MethodRunAndTitle) {
     ASSERT_TRUE(dead.LoadData("9991"));
     EXPECT_EQ(dead.DoMorvid(PKizami(), error), 0);
     EXPECT_EQ(error, StockMethodDocument::RUN_FAILURE);
+}
+
+TEST(StockDocuments, TheSignalListFollowsItsChartAndClosesBeforeIt) {
+    EnsureCodeTables();
+    TestHost host;
+    StockMethodDocument chart(host);
+    ASSERT_EQ(chart.OpenWithCode("130", nullptr), 1);
+    PKizami bands;
+    bands.SetCount(7);
+    bands.kind = KIZAMI_FIXED;
+    ASSERT_EQ(chart.DoMorvid(bands), 1);
+    ASSERT_TRUE(chart.OnCommand(morvid::ID_REPORT));
+    ASSERT_EQ(host.opened_codes.size(), 1u);
+    EXPECT_EQ(host.opened_codes[0], (std::pair<int, std::string>{1, "130"}));
+
+    // Only from its chart, and one list a chart.
+    StockReportDocument report(host);
+    EXPECT_EQ(report.OpenWithCode("130", nullptr), 0);
+    morvid::PContext context;
+    context.document = &chart;
+    ASSERT_EQ(report.OpenWithCode("130", &context), 1);
+    EXPECT_EQ(chart.report(), &report);
+    EXPECT_FALSE(chart.IsCommandEnabled(morvid::ID_REPORT));
+    StockReportDocument second(host);
+    EXPECT_EQ(second.OpenWithCode("130", &context), 0);
+
+    morvid_recording::RecordingSink view;
+    report.AttachView(&view);
+    report.FillView(&view);
+    ASSERT_GE(view.lines.size(), 2u);
+    EXPECT_EQ(view.lines[0].rfind("05/01/04  ", 0), 0u) << view.lines[0];
+    EXPECT_EQ(view.lines[1].rfind("05/03/01  ", 0), 0u) << view.lines[1]; // the first turn
+    EXPECT_EQ(report.RowOfLine(0), 0);
+
+    // A new step on the chart fills the list again.
+    const std::vector<std::string> before = view.lines;
+    PKizami variable;
+    variable.kind = KIZAMI_VARIABLE;
+    variable.value = 5;
+    ASSERT_EQ(chart.DoMorvid(variable), 1);
+    EXPECT_NE(view.lines, before);
+
+    // Closing the chart's window closes its list first.
+    EXPECT_TRUE(chart.CanCloseFrame());
+    EXPECT_EQ(host.closed, std::vector<morvid::CBaseDocument*>{&report});
+    EXPECT_EQ(chart.report(), nullptr);
+    EXPECT_EQ(report.method(), nullptr);
 }
 
 } // namespace

@@ -59,10 +59,11 @@ public:
         opened.emplace_back(template_index, value);
         return nullptr;
     }
-    void OpenCode(int template_index, const std::string& code) override {
+    void OpenCode(int template_index, const std::string& code, PContext* = nullptr) override {
         opened_codes.emplace_back(template_index, code);
     }
     void PostCommand(TextSink*, int command) override { posted.push_back(command); }
+    void CloseDocument(CBaseDocument& document) override { closed.push_back(&document); }
     int FrameDays(const CBaseDocument&) override { return frame_days; }
     std::unique_ptr<ProgressHost> MakeProgressHost() override {
         return std::make_unique<HeadlessProgressHost>(abort_after);
@@ -77,6 +78,7 @@ public:
     std::vector<int> optimizer_counts, posted;
     std::vector<std::pair<int, std::int32_t>> opened;
     std::vector<std::pair<int, std::string>> opened_codes;
+    std::vector<CBaseDocument*> closed;
     int frame_days = 0;
     ledra::Date frame_date;
     int abort_after = 0; // presses abort once that many items are done (0: never)

@@ -128,4 +128,30 @@ void StockCandleChart::RangeLowHigh(int first, int last, double& low, double& hi
     high = highest;
 }
 
+int StockBarCalendar::rows() const {
+    return static_cast<int>(data_.rows().size());
+}
+
+int StockBarCalendar::newest_position() const {
+    return rows() - 1;
+}
+
+int StockBarCalendar::oldest_position() const {
+    return rows() > 0 ? 0 : -1;
+}
+
+ledra::Date StockBarCalendar::date(int position) const {
+    return position >= 0 && position < rows() ? data_.DateOfRow(position) : ledra::Date();
+}
+
+int StockBarCalendar::latest_on_or_before(ledra::Date day) const {
+    const int row = data_.FindRowOfDate(day);
+    if (row < 0) return rows() - 1; // every bar lies before the date
+    return date(row) == day ? row : row - 1;
+}
+
+int StockBarCalendar::earliest_on_or_after(ledra::Date day) const {
+    return data_.FindRowOfDate(day);
+}
+
 } // namespace morvid::stock

@@ -3,9 +3,13 @@
 // close line in whole currency units, the method's state as its pen, ex-rights bars marked) and
 // the daily sheet's document for the candle chart.
 #include "core/ui/views/chart_sources.h"
+#include "rules/zoom_rules.h"
+
+#include <memory>
 
 namespace morvid::stock {
 
+class PStockHiashiData;
 class StockMethodDocument;
 class StockDailySheet;
 
@@ -50,6 +54,22 @@ private:
     double Price(const std::vector<std::int32_t>& prices, int bar) const;
 
     StockDailySheet& document_;
+};
+
+// A code's own bars as the display-period dialog counts them: a date before the first bar counts
+// as the first, one after the last as the last.
+class StockBarCalendar : public TradingCalendar {
+public:
+    explicit StockBarCalendar(const PStockHiashiData& data) : data_(data) {}
+    int newest_position() const override;
+    int oldest_position() const override;
+    ledra::Date date(int position) const override;
+    int latest_on_or_before(ledra::Date date) const override;
+    int earliest_on_or_after(ledra::Date date) const override;
+
+private:
+    int rows() const;
+    const PStockHiashiData& data_;
 };
 
 } // namespace morvid::stock

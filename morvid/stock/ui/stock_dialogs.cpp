@@ -1,14 +1,17 @@
 #include "stock_dialogs.h"
 
 #include "batch_dialogs.h"
+#include "favourite_dialog_windows.h"
 #include "open_dialog_window.h"
 #include "option_sheet.h"
 #include "rules/date_dialogs.h"
-#include "stand_in_dialogs.h"
+#include "rules/program_dialogs.h"
+#include "stock_dialog_windows.h"
 #include "stock_program.h"
 
 #include "morvid_app.h"
 #include "stock/data/stock_strings.h"
+#include "stock/docs/stock_batch_docs.h"
 #include "stock/settings/stock_profile.h"
 
 #include <wx/app.h>
@@ -22,13 +25,20 @@ wxWindow* MainWindow() {
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
 }
 
-DialogServices StockDialogServices(PAppProfile* profile) {
-    DialogServices services;
-    services.profile = profile;
-    services.load_string = LoadStockString;
-    services.box_caption = STOCK_PROFILE_APPLICATION;
+DialogServices WindowServices(PAppProfile* profile) {
+    DialogServices services = StockDialogServices(profile);
     services.beep = [] { ::wxBell(); };
     return services;
+}
+
+// The batch dialog opens once the code settings dialog has gone.
+void PostToMainWindow(int command) {
+    CMorvidApp& app = CMorvidApp::get();
+    app.CallAfter([&app, command] { app.RunCommand(command); });
+}
+
+StockConfigDialog::Optimizer CodeOptimizer(StockDocumentHost& host) {
+    return [&host](const std::string& code, PKizami& setting) { return OptimizeCodeKizami(host, code, setting); };
 }
 
 // The documents' questions asked in the program's dialogs.
@@ -38,7 +48,7 @@ public:
 
     // The date dialog opens on the latest trading day.
     ledra::Date AskDate(ledra::Date first, ledra::Date last, ledra::Date, const std::string& title) override {
-        const DialogServices services = StockDialogServices(&profile());
+        const DialogServices services = WindowServices(&profile());
         return AskTradingDate(
             services,
             [&services](ledra::Date start, const std::string& caption) {
@@ -52,15 +62,79 @@ public:
     std::unique_ptr<ProgressHost> MakeProgressHost() override { return std::make_unique<WxProgressHost>(MainWindow()); }
 
     bool OptimizerInfo(OptimizeOptions& options, int) override {
-        OptimizeInfoDialog dialog(MainWindow(), StockDialogServices(&profile()), options);
+        OptimizeInfoDialog dialog(MainWindow(), WindowServices(&profile()), options);
         return dialog.ShowModal() == wxID_OK;
+    }
+
+    int CodeProperties(const std::string& code, PKizami& record) override {
+        auto& stock = static_cast<StockProfile&>(profile());
+        CodePropertiesRun run;
+        run.dialog = [this, &stock, &code, &record](bool& save) {
+            StockConfigWindow dialog(MainWindow(), WindowServices(&stock), stock, code, record);
+            dialog.rules().optimizer = CodeOptimizer(*this);
+            const int result = dialog.ShowModal();
+            save = dialog.rules().save_flag();
+            return result;
+        };
+        run.post_command = PostToMainWindow;
+        return EditStockCodePropertiesFor(stock, code, record, run);
     }
 };
 
-class StockDialogs : public StandInDialogs {
+class StockDialogs : public ProgramDialogs {
 public:
-    StockDialogs() : StandInDialogs([]() -> wxWindow* { return MainWindow(); }) {}
+    explicit StockDialogs(ShellServices& services) : services_(services) {}
     int BatchDialog() override { return RunBatchDialog(MainWindow()); }
+
+    void EditOptions(int command) override { RunOptionsCommand(WindowServices(&services_.Profile()), command); }
+
+    OpenKey AskOpenValue() override {
+        StockOpenWindow dialog(MainWindow(), WindowServices(&services_.Profile()),
+                               [] { CMorvidApp::get().CloseSplash(); });
+        return OpenKey{0, dialog.Ask()};
+    }
+
+    // The favourite is answered as its code text: letters stay ("A123"), an empty one opens
+    // nothing.
+    OpenKey ChooseFavourite() override {
+        auto* stock = dynamic_cast<StockProfile*>(&services_.Profile());
+        if (!stock) return {};
+        StockFavouriteChoiceWindow dialog(MainWindow(), stock->Favourites());
+        return OpenKey{0, dialog.Choose()};
+    }
+
+    void EditFont() override { RunFontCommand(services_); }
+
+    void EditFavourites() override {
+        auto* stock = dynamic_cast<StockProfile*>(&services_.Profile());
+        if (!stock) return;
+        EditStockFavourites(*stock, [](std::vector<std::string>& favourites) {
+            FavoriteDialogWindow dialog(
+                MainWindow(),
+                [&favourites](common::instrument::DialogControls& controls) {
+                    return std::make_unique<StockFavouriteDialog>(controls, favourites);
+                },
+                STOCK_FAVOURITES_NOTE);
+            return dialog.ShowModal() == wxID_OK;
+        });
+    }
+
+    void EditCodeProperties() override {
+        auto* stock = dynamic_cast<StockProfile*>(&services_.Profile());
+        auto* host = dynamic_cast<StockDocumentHost*>(&CMorvidApp::get().host());
+        if (!stock || !host) return;
+        CodePropertiesRun run;
+        run.dialog = [stock, host](bool&) {
+            StockConfigWindow dialog(MainWindow(), WindowServices(stock), *stock);
+            dialog.rules().optimizer = CodeOptimizer(*host);
+            return dialog.ShowModal();
+        };
+        run.post_command = PostToMainWindow;
+        EditStockCodeProperties(*stock, run);
+    }
+
+private:
+    ShellServices& services_;
 };
 
 } // namespace
@@ -71,8 +145,8 @@ ProgramEdition WithStockDialogs(ProgramEdition edition) {
         if (!stock) return nullptr;
         return std::make_unique<StockDialogHost>(*stock, services);
     };
-    edition.make_dialogs = [](ShellServices&) -> std::unique_ptr<ProgramDialogs> {
-        return std::make_unique<StockDialogs>();
+    edition.make_dialogs = [](ShellServices& services) -> std::unique_ptr<ProgramDialogs> {
+        return std::make_unique<StockDialogs>(services);
     };
     return edition;
 }

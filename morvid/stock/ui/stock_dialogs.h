@@ -1,7 +1,7 @@
 #pragma once
-// The dialogs of the stock edition `morvids` joined to the shell: the documents' date and
-// optimiser questions, their progress window and the batch dialog. The other program-wide
-// dialogs keep the shell's stand-ins until their stock forms exist.
+// The dialogs of the stock edition `morvids` joined to the shell: the documents' date, optimiser
+// and code-settings questions, their progress window, and the program-wide commands' dialogs
+// (font, options, favourites, code settings, favourite choice, open and batch).
 #include "rules/program_edition.h"
 
 namespace morvid::stock {

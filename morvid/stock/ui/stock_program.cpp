@@ -47,15 +47,10 @@ std::unique_ptr<platform::ui::View> SheetView(CBaseDocument& document, ViewFrame
     return std::make_unique<CSheetTextView>(document.host().profile(), frame, &document);
 }
 
-// The signal list of a code has no document of this edition yet.
-std::unique_ptr<CBaseDocument> NoDocument(DocumentHost&) {
-    return nullptr;
-}
-
 std::vector<TemplateSpec> Templates() {
     return {
         {164, STOCK_DOC_METHOD, true, Make<StockMethodDocument>, MethodChart},
-        {166, STOCK_DOC_METHOD, false, NoDocument, TextView},
+        {166, STOCK_DOC_METHOD, false, Make<StockReportDocument>, TextView},
         {162, STOCK_DOC_DAILY_BARS, true, Make<StockDailySheet>, SheetView, true},
         {160, STOCK_DOC_DAILY_BARS, true, Make<StockDailySheet>, CandleChart, true},
         {163, STOCK_DOC_DAILY_LIST, false, Make<StockAllListHiashiDoc>, SheetView},
@@ -64,13 +59,14 @@ std::vector<TemplateSpec> Templates() {
     };
 }
 
-// A code's document loads the code (the method chart runs the code's step setting); the batch
-// documents take the key's number.
+// A code's document loads the code (the method chart runs the step setting it was opened with,
+// else the code's own); the batch documents take the key's number.
 int OpenForKey(CBaseDocument& document, const OpenKey& key, PContext* context) {
     if (auto* method = dynamic_cast<StockMethodDocument*>(&document)) {
         auto* host = dynamic_cast<StockDocumentHost*>(&document.host());
         if (!host || !method->OpenWithCode(key.code, context)) return 0;
-        return method->DoMorvid(host->settings().GetKizami(key.code));
+        auto* step = dynamic_cast<StockStepContext*>(context);
+        return method->DoMorvid(step ? step->step : host->settings().GetKizami(key.code));
     }
     if (auto* stock = dynamic_cast<StockDocument*>(&document)) return stock->OpenWithCode(key.code, context);
     return document.OpenWithValue(key.value, context);
@@ -86,6 +82,13 @@ ProgramEdition MakeEdition() {
     edition.version = "Version 1.4";
     edition.splash_ms = 5000;
     edition.splash_waits = true;
+    edition.contract_months = false;
+    edition.zoom_layout = STOCK_ZOOM_LAYOUT;
+    edition.period_calendar = [](CBaseDocument& document) -> std::unique_ptr<TradingCalendar> {
+        auto* stock = dynamic_cast<StockDocument*>(&document);
+        if (!stock || !stock->source()) return nullptr;
+        return std::make_unique<StockBarCalendar>(*stock->source());
+    };
     edition.method_help_book = "morvida.htb";
     edition.method_help_command = 34105;
     edition.load_string = LoadStockString;
@@ -129,9 +132,9 @@ ProgramEdition MakeEdition() {
 StockShellHost::StockShellHost(StockProfile& profile, ShellServices& services)
     : ShellHost(services, profile, profile) {}
 
-void StockShellHost::OpenCode(int template_index, const std::string& code) {
+void StockShellHost::OpenCode(int template_index, const std::string& code, PContext* context) {
     if (code.empty()) return;
-    services().OpenDocument(template_index, OpenKey{0, code}, nullptr);
+    services().OpenDocument(template_index, OpenKey{0, code}, context);
 }
 
 OpenKey StockShellHost::ValueKey(std::int32_t value) const {

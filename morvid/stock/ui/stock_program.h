@@ -25,7 +25,7 @@ const ProgramEdition& StockProgram();
 class StockShellHost : public ShellHost<StockDocumentHost> {
 public:
     StockShellHost(StockProfile& profile, ShellServices& services);
-    void OpenCode(int template_index, const std::string& code) override;
+    void OpenCode(int template_index, const std::string& code, PContext* context = nullptr) override;
 
 protected:
     OpenKey ValueKey(std::int32_t value) const override;

@@ -117,7 +117,7 @@ void ConfigDialogWindow::Build() {
     reactions.selection = [this](int id) { rules_->OnSelectionChange(id); };
     reactions.click = [this](int id) {
         if (id == SameWindow) {
-            if (const int result = rules_->OnOK(SameWindow)) End(result);
+            if (const int result = rules_->OnOK(SameWindow)) EndConfigDialog(*this, result);
             return;
         }
         rules_->OnClicked(id);
@@ -127,12 +127,12 @@ void ConfigDialogWindow::Build() {
     windows_.add(Ok, FindWindow(wxID_OK));
 }
 
-void ConfigDialogWindow::End(int result) {
-    if (IsModal())
-        EndModal(result);
+void EndConfigDialog(wxDialog& dialog, int result) {
+    if (dialog.IsModal())
+        dialog.EndModal(result);
     else {
-        SetReturnCode(result);
-        Hide();
+        dialog.SetReturnCode(result);
+        dialog.Hide();
     }
 }
 

@@ -6,6 +6,9 @@
 
 namespace morvid {
 
+// Ends a code settings dialog with a result of its own (32774, 1016), shown modal or not.
+void EndConfigDialog(wxDialog& dialog, int result);
+
 class ConfigDialogWindow : public common::selection::SelectionDialog {
 public:
     // The all-codes form.
@@ -19,7 +22,6 @@ public:
 
 private:
     void Build();
-    void End(int result);
 
     std::unique_ptr<CMorvidConfigDialog> rules_;
 };

@@ -15,7 +15,18 @@ using platform::ui::to_wx;
 
 FavoriteDialogWindow::FavoriteDialogWindow(wxWindow* parent, DialogServices services,
                                            std::vector<std::uint16_t>& favourites)
-    : SelectionDialog(parent, "お気に入り銘柄設定", Dialog), rules_(std::move(services), windows_, favourites) {
+    : SelectionDialog(parent, "お気に入り銘柄設定", Dialog) {
+    rules_ = std::make_unique<CFavoriteDialog>(std::move(services), windows_, favourites);
+    Build("※お気に入り銘柄のうち最先頭の銘柄（*つき）が、起動時に表示されます。");
+}
+
+FavoriteDialogWindow::FavoriteDialogWindow(wxWindow* parent, const MakeRules& make_rules, const std::string& note)
+    : SelectionDialog(parent, "お気に入り銘柄設定", Dialog) {
+    rules_ = make_rules(windows_);
+    Build(note);
+}
+
+void FavoriteDialogWindow::Build(const std::string& note) {
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
@@ -47,23 +58,23 @@ FavoriteDialogWindow::FavoriteDialogWindow(wxWindow* parent, DialogServices serv
     others->Add(make.List(Others), 1, wxEXPAND);
     columns->Add(others, 1, wxEXPAND);
     body->Add(columns, 1, wxEXPAND);
-    body->Add(make.Label(0, "※お気に入り銘柄のうち最先頭の銘柄（*つき）が、起動時に表示されます。"), 0, wxTOP, 8);
+    body->Add(make.Label(0, note.c_str()), 0, wxTOP, 8);
 
     common::instrument::WxDialogControls::Reactions reactions;
-    reactions.click = [this](int id) { rules_.OnClicked(id); };
-    reactions.double_click = [this](int id) { rules_.OnDoubleClick(id); };
-    reactions.selection = [this](int id) { rules_.OnSelectionChange(id); };
+    reactions.click = [this](int id) { rules_->OnClicked(id); };
+    reactions.double_click = [this](int id) { rules_->OnDoubleClick(id); };
+    reactions.selection = [this](int id) { rules_->OnSelectionChange(id); };
     Finish(
         body, reactions,
         [this] {
-            rules_.OnOK();
+            rules_->OnOK();
             return true;
         },
         true);
 }
 
 int FavoriteDialogWindow::ShowModal() {
-    rules_.OnInitDialog();
+    rules_->OnInitDialog();
     return SelectionDialog::ShowModal();
 }
 

@@ -8,11 +8,16 @@ namespace morvid {
 
 class FavoriteDialogWindow : public common::selection::SelectionDialog {
 public:
+    // The futures edition's: numbered codes.
     FavoriteDialogWindow(wxWindow* parent, DialogServices services, std::vector<std::uint16_t>& favourites);
+    // An edition's own rules over the window's controls, and the note under the lists.
+    using MakeRules = std::function<std::unique_ptr<FavouriteEditor>(common::instrument::DialogControls& controls)>;
+    FavoriteDialogWindow(wxWindow* parent, const MakeRules& make_rules, const std::string& note);
     int ShowModal() override;
 
 private:
-    CFavoriteDialog rules_;
+    void Build(const std::string& note);
+    std::unique_ptr<FavouriteEditor> rules_;
 };
 
 class FavoriteExecDialogWindow : public common::selection::SelectionDialog {

@@ -116,25 +116,9 @@ public:
         morvid::EditCodeProperties(services_.Profile(), run);
     }
 
-    void EditFont() override {
-        PAppProfile& profile = services_.Profile();
-        auto description = platform::ui::FontDescription::load(profile.profile());
-        if (!platform::ui::choose_font(MainWindow(), description)) return;
-        ApplyDisplayFont(profile, description);
-        // The chart labels take it as at start-up; every view draws again.
-        if (services_.Edition().profile_ready) services_.Edition().profile_ready(profile);
-        CMorvidApp::get().UpdateAllDocuments();
-    }
+    void EditFont() override { RunFontCommand(services_); }
 
-    void EditOptions(int command) override {
-        const DialogServices services = FuturesDialogServices(&services_.Profile());
-        morvid::EditOptions(services_.Profile(), command,
-                            [&services](int caption, int pages, OptimizeOptions& options, int& width, int& start_up) {
-                                return OptionSheet(MainWindow(), services, caption, pages, options, width, start_up);
-                            });
-        // The lines page has changed the pens: every view draws again.
-        CMorvidApp::get().UpdateAllDocuments();
-    }
+    void EditOptions(int command) override { RunOptionsCommand(FuturesDialogServices(&services_.Profile()), command); }
 
     void EditFavourites() override {
         morvid::EditFavourites(services_.Profile(), [this](std::vector<std::uint16_t>& favourites) {

@@ -2,7 +2,10 @@
 
 #include "common/selection/control_builder.h"
 #include "core/ui/controls/line_combo_box.h"
+#include "morvid_app.h"
+#include "rules/display_font_command.h"
 
+#include <platform/ui/font_dialog.h>
 #include <platform/ui/property_sheet.h>
 #include <platform/ui/wx_text.h>
 
@@ -37,7 +40,8 @@ protected:
 class DefaultPage : public RulesPage {
 public:
     DefaultPage(const DialogServices& services, int& width, int& start_up)
-        : RulesPage("デフォルト設定"), rules_(services, windows_, width, start_up) {}
+        : RulesPage("デフォルト設定"), rules_(services, windows_, width, start_up),
+          stock_options_(services.stock_options) {}
 
     void CreateControls() override {
         using namespace default_page_ids;
@@ -52,7 +56,7 @@ public:
         width->Add(row, 0, wxALL, 4);
         auto* presets = new wxBoxSizer(wxHORIZONTAL);
         presets->Add(make.Button(ThreeMonths, "&3ヶ月に設定"), 0, wxRIGHT, 4);
-        presets->Add(make.Button(SixMonths, "&6ヶ月に設定"), 0, wxRIGHT, 4);
+        if (!stock_options_) presets->Add(make.Button(SixMonths, "&6ヶ月に設定"), 0, wxRIGHT, 4);
         presets->Add(make.Button(OneYear, "&1年に設定"));
         width->Add(presets, 0, wxALL, 4);
         body->Add(width, 0, wxEXPAND | wxBOTTOM, 8);
@@ -68,12 +72,13 @@ public:
 
 private:
     CConfigDefaultPage rules_;
+    bool stock_options_;
 };
 
 class OptimizePage : public RulesPage {
 public:
     OptimizePage(const DialogServices& services, OptimizeOptions& options)
-        : RulesPage("損益計算"), rules_(services, windows_, options) {}
+        : RulesPage("損益計算"), rules_(services, windows_, options), stock_options_(services.stock_options) {}
 
     void CreateControls() override {
         using namespace optimize_page_ids;
@@ -101,14 +106,12 @@ public:
         period->Add(last, 0, wxALL, 2);
         body->Add(period, 0, wxEXPAND | wxBOTTOM, 8);
         // The tax methods belong to the stock edition.
-        auto* tax = new wxBoxSizer(wxHORIZONTAL);
-        tax->Add(make.Radio(TaxWithheld, "源泉分離課税", true));
-        tax->Add(make.Radio(TaxDeclared, "申告分離課税", false));
-        tax->Add(make.Radio(TaxNone, "課税なし(法人向)", false));
-        body->Add(tax);
-        for (int id : {TaxWithheld, TaxDeclared, TaxNone}) {
-            windows_.show(id, false);
-            windows_.enable(id, false);
+        if (stock_options_) {
+            auto* tax = new wxStaticBoxSizer(wxHORIZONTAL, this, to_wx("課税方式(&C)"));
+            tax->Add(make.Radio(TaxWithheld, "源泉分離課税", true), 0, wxALL, 2);
+            tax->Add(make.Radio(TaxDeclared, "申告分離課税", false), 0, wxALL, 2);
+            tax->Add(make.Radio(TaxNone, "課税なし(法人向)", false), 0, wxALL, 2);
+            body->Add(tax, 0, wxEXPAND);
         }
         WxDialogControls::Reactions reactions;
         reactions.click = [this](int id) { rules_.OnClicked(id); };
@@ -121,6 +124,7 @@ public:
 
 private:
     CKizamiOptimizePage rules_;
+    bool stock_options_;
 };
 
 class LinePage : public RulesPage {
@@ -179,6 +183,26 @@ private:
 
 } // namespace
 
+void RunFontCommand(ShellServices& services) {
+    PAppProfile& profile = services.Profile();
+    auto description = platform::ui::FontDescription::load(profile.profile());
+    if (!platform::ui::choose_font(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, description)) return;
+    ApplyDisplayFont(profile, description);
+    // The chart labels take it as at start-up; every view draws again.
+    if (services.Edition().profile_ready) services.Edition().profile_ready(profile);
+    CMorvidApp::get().UpdateAllDocuments();
+}
+
+void RunOptionsCommand(const DialogServices& services, int command) {
+    if (!services.profile) return;
+    wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    EditOptions(*services.profile, command,
+                [&services, main](int caption, int pages, OptimizeOptions& options, int& width, int& start_up) {
+                    return OptionSheet(main, services, caption, pages, options, width, start_up);
+                });
+    CMorvidApp::get().UpdateAllDocuments();
+}
+
 bool OptionSheet(wxWindow* parent, const DialogServices& services, int caption, int pages, OptimizeOptions& options,
                  int& width, int& start_up) {
     platform::ui::PropertySheet sheet(parent, to_wx(services.String(caption)));
@@ -207,8 +231,10 @@ OptimizeInfoDialog::OptimizeInfoDialog(wxWindow* parent, DialogServices services
     tax->Add(tax_label, 0, wxRIGHT, 4);
     tax->Add(make.Label(Tax, ""));
     body->Add(tax, 0, wxALL, 2);
-    tax_label->Hide();
-    windows_.show(Tax, false);
+    if (!services_.stock_options) {
+        tax_label->Hide();
+        windows_.show(Tax, false);
+    }
     body->Add(make.Button(Change, "変更(&C)..."), 0, wxALIGN_RIGHT | wxALL, 2);
     WxDialogControls::Reactions reactions;
     reactions.click = [this](int id) {

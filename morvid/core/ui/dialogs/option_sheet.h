@@ -2,6 +2,7 @@
 // The option sheet (the defaults, optimiser and lines pages) and the optimiser summary (155) on
 // wx over their rules.
 #include "rules/option_pages.h"
+#include "rules/shell_services.h"
 
 #include "common/selection/selection_dialog.h"
 
@@ -10,6 +11,11 @@ class wxWindow;
 namespace morvid {
 
 // Runs the sheet with the pages of the flags over the values; true for OK.
+// The display-font command (32772): the chosen font kept and shown by every view.
+void RunFontCommand(ShellServices& services);
+// The options command (32794, 34200) in the sheet over the main window; every view draws again
+// after it (the lines page may have changed the pens).
+void RunOptionsCommand(const DialogServices& services, int command);
 bool OptionSheet(wxWindow* parent, const DialogServices& services, int caption, int pages, OptimizeOptions& options,
                  int& width, int& start_up);
 

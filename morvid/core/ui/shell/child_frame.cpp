@@ -1,5 +1,6 @@
 #include "child_frame.h"
 
+#include "morvid_app.h"
 #include "morvid_doc_template.h"
 #include "rules/shell_commands.h"
 #include "zoom_dialog.h"
@@ -48,7 +49,11 @@ CBaseDocument* CChildFrame::engine() const {
 }
 
 bool CChildFrame::AskPeriod(bool update) {
-    CZoomDialog dialog(this);
+    const ProgramEdition& edition = CMorvidApp::get().Edition();
+    CBaseDocument* document = engine();
+    std::unique_ptr<TradingCalendar> own =
+        edition.period_calendar && document ? edition.period_calendar(*document) : nullptr;
+    CZoomDialog dialog(this, own ? *own : DatabaseCalendar(), edition.zoom_layout);
     dialog.period = period_.period;
     dialog.start_date = period_.start;
     if (dialog.ShowModal() != wxID_OK) return false;

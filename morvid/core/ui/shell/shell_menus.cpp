@@ -118,9 +118,9 @@ void append_common_menus(wxMenuBar* bar, const ProgramEdition& edition, bool has
         window = menu({{ID_MORVID, "Morvid(&M)"},
                        {ID_REPORT, "法示(&R)"},
                        {ID_SHEET, "場帳(&S)"},
-                       {ID_CANDLE, "ローソク足(&C)"},
-                       {ID_ALL_MONTHS_SHEET, "全限月終値場帳(&D)"},
-                       {0, ""}});
+                       {ID_CANDLE, "ローソク足(&C)"}});
+        if (edition.contract_months) window.append(ID_ALL_MONTHS_SHEET, to_wx("全限月終値場帳(&D)"));
+        window.append_separator();
     }
     window.append(ID_CLOSE_ALL, to_wx("すべて閉じる(&L)"));
     bar->Append(window.release(), to_wx("ウィンドウ(&W)"));

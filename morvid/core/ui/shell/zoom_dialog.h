@@ -8,7 +8,7 @@ namespace morvid {
 
 class CZoomDialog : public common::selection::SelectionDialog, public ZoomRules {
 public:
-    CZoomDialog(wxWindow* parent, const TradingCalendar& calendar = DatabaseCalendar());
+    CZoomDialog(wxWindow* parent, const TradingCalendar& calendar = DatabaseCalendar(), ZoomLayout layout = {});
     int ShowModal() override;
 };
 

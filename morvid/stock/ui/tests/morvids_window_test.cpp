@@ -1,6 +1,8 @@
 // morvids driven as a user drives it on a screen of the test's own: start-up opening the first
-// favourite's chart by its code text, one copy per user, and the daily sheet and candle chart
-// of a code opened from its windows.
+// favourite's chart by its code text, one copy per user, the daily sheet and candle chart of a
+// code opened from its windows, the code settings of all codes and of one chart, the open
+// dialog's letter codes, the favourites by code text, a chart's signal list, and the daily list
+// of favourites that hold no code.
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
 #include <testing/window_session.h>
@@ -10,6 +12,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <thread>
@@ -24,6 +27,9 @@ using testing_support::WindowState;
 const std::string MAIN = "Morvid株式版";
 const std::string SPLASH = "Morvid Splash";
 const char* PROFILE_KEY = "Software\\Corvane\\morvid";
+const std::string BOX = "morvid";
+const std::string SETTINGS = "Morvid  キザミ設定";
+constexpr int OK = 1, CANCEL = 2;
 
 template <typename Check> bool Eventually(Check check, int timeout_ms = 15000) {
     for (int waited = 0; waited < timeout_ms; waited += 20) {
@@ -78,6 +84,28 @@ protected:
         ASSERT_TRUE(found) << key << " " << command;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         session.press_keys(keys + "Return");
+    }
+
+    // Whether a control is on the screen (a hidden one may not be listed at all) or enabled.
+    static bool Shown(WindowProgram& program, const std::string& title, int id) {
+        const auto control = program.control(title, id);
+        return control && control->shown;
+    }
+    static bool Enabled(WindowProgram& program, const std::string& title, int id) {
+        const auto control = program.control(title, id);
+        return control && control->enabled;
+    }
+
+    // Answers a box with OK after checking its text.
+    static void Answer(WindowSession& session, WindowProgram& program, const std::string& text) {
+        ASSERT_TRUE(program.wait_for_window(BOX));
+        EXPECT_NE(program.text(BOX).find(text), std::string::npos) << program.text(BOX);
+        ASSERT_TRUE(session.click_control(program, BOX, OK));
+        EXPECT_TRUE(program.wait_until_gone(BOX));
+    }
+
+    static void NoAutoOpen() {
+        platform::settings::set_number(platform::Hive::User, std::string(PROFILE_KEY) + "\\General", "AutoOpen", 0);
     }
 
     static void Exit(WindowSession& session, WindowProgram& program) {
@@ -144,6 +172,219 @@ TEST_F(MorvidsAsAUser, TheSheetAndCandlesOfACodeOpenFromItsChart) {
         candles = MainWindow(morvids);
         return candles && candles->title == sheet->title && session.capture(sheet->rect).rgb != sheet_picture.rgb;
     })) << (candles ? candles->title : "");
+    Exit(session, morvids);
+}
+
+TEST_F(MorvidsAsAUser, TheCodeSettingsKeepTheFavouritesWhileAStepIsRefusedAndStoreNothingOnTheWayToTheBatch) {
+    NoAutoOpen();
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvids = session.start("morvids");
+    ASSERT_TRUE(MainWindow(morvids)) << morvids.errors().substr(0, 3000);
+    RunFromMenu(session, morvids, "t", 32807);
+    ASSERT_TRUE(morvids.wait_for_window(SETTINGS)) << morvids.errors().substr(0, 3000);
+    // The favourites' list first, the standard step's seven bands shown but not editable.
+    ASSERT_TRUE(Eventually([&] { return morvids.text(SETTINGS).find("7203  トヨタ自動車") != std::string::npos; }))
+        << morvids.text(SETTINGS);
+    EXPECT_TRUE(Shown(morvids, SETTINGS, 1008));
+    EXPECT_FALSE(Shown(morvids, SETTINGS, 1007));
+    EXPECT_FALSE(Enabled(morvids, SETTINGS, 1103));
+    EXPECT_FALSE(Shown(morvids, SETTINGS, 32774));
+    // A band step of 0 keeps the dialog on the favourites when all codes are asked for.
+    ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1009));
+    ASSERT_TRUE(Eventually([&] { return Enabled(morvids, SETTINGS, 1103); }));
+    ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1103));
+    session.press_keys("ctrl+a 0");
+    ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1025));
+    Answer(session, morvids, "項目[固定キザミ値]に入力できる数の範囲は 1～ 1000000です。");
+    EXPECT_TRUE(Shown(morvids, SETTINGS, 1008));
+    EXPECT_FALSE(Shown(morvids, SETTINGS, 1007));
+    // With the step mended the list of all codes comes.
+    ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1103));
+    session.press_keys("ctrl+a 2");
+    ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1025));
+    ASSERT_TRUE(Eventually([&] { return Shown(morvids, SETTINGS, 1007); }));
+    EXPECT_FALSE(Shown(morvids, SETTINGS, 1008));
+    // The batch button leaves for the batch dialog, and the edit is dropped.
+    ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1016));
+    ASSERT_TRUE(morvids.wait_until_gone(SETTINGS));
+    ASSERT_TRUE(morvids.wait_for_window("バッチ処理")) << morvids.errors().substr(0, 3000);
+    ASSERT_TRUE(session.click_control(morvids, "バッチ処理", CANCEL));
+    ASSERT_TRUE(morvids.wait_until_gone("バッチ処理"));
+    EXPECT_FALSE(platform::settings::get_binary(platform::Hive::User, std::string(PROFILE_KEY) + "\\Kizami", "7203"));
+    Exit(session, morvids);
+}
+
+TEST_F(MorvidsAsAUser, AChartsOwnStepSettingsAndDisplayPeriod) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvids = session.start("morvids");
+    auto chart = MainWindow(morvids, MAIN + " - 7203");
+    ASSERT_TRUE(chart) << morvids.errors().substr(0, 3000);
+    session.right_click(chart->rect.centre_x(), chart->rect.centre_y());
+    const auto menu = morvids.wait_for_menu();
+    ASSERT_TRUE(std::any_of(menu.begin(), menu.end(), [](const MenuItemState& item) { return item.command == 33004; }));
+    ASSERT_TRUE(session.choose_menu_item(morvids, 33004));
+    ASSERT_TRUE(morvids.wait_for_window(SETTINGS)) << morvids.errors().substr(0, 3000);
+    EXPECT_NE(morvids.text(SETTINGS).find("7203  トヨタ自動車"), std::string::npos) << morvids.text(SETTINGS);
+    const auto buttons = morvids.button_texts(SETTINGS);
+    EXPECT_EQ(std::count(buttons.begin(), buttons.end(), "別ウィンドウで開く"), 1);
+    EXPECT_EQ(std::count(buttons.begin(), buttons.end(), "同じウィンドウに表示"), 1);
+    EXPECT_FALSE(Shown(morvids, SETTINGS, 1024));
+    EXPECT_FALSE(Shown(morvids, SETTINGS, 1025));
+    EXPECT_TRUE(Shown(morvids, SETTINGS, 1045));
+    ASSERT_TRUE(session.click_control(morvids, SETTINGS, CANCEL));
+    ASSERT_TRUE(morvids.wait_until_gone(SETTINGS));
+
+    // The display period offers three months, a year or two dates of the code's own bars.
+    const std::string PERIOD = "表示期間設定";
+    session.right_click(chart->rect.centre_x(), chart->rect.centre_y());
+    morvids.wait_for_menu();
+    ASSERT_TRUE(session.choose_menu_item(morvids, 32793));
+    ASSERT_TRUE(morvids.wait_for_window(PERIOD)) << morvids.errors().substr(0, 3000);
+    EXPECT_EQ(morvids.text(PERIOD).find("6ヶ月"), std::string::npos) << morvids.text(PERIOD);
+    ASSERT_TRUE(morvids.control(PERIOD, 1022));
+    EXPECT_NE(morvids.control(PERIOD, 1022)->label.find("指定"), std::string::npos);
+    EXPECT_EQ(morvids.control(PERIOD, 1022)->label.back(), ':') << morvids.control(PERIOD, 1022)->label;
+    EXPECT_NE(morvids.text(PERIOD).find("06/02/27"), std::string::npos) << morvids.text(PERIOD);
+    ASSERT_TRUE(session.click_control(morvids, PERIOD, CANCEL));
+    ASSERT_TRUE(morvids.wait_until_gone(PERIOD));
+    Exit(session, morvids);
+}
+
+TEST_F(MorvidsAsAUser, TheOpenDialogTakesLetterCodesAndRefusesUnknownOnes) {
+    NoAutoOpen();
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvids = session.start("morvids");
+    auto main = MainWindow(morvids);
+    ASSERT_TRUE(main) << morvids.errors().substr(0, 3000);
+    // The main window as a new user first sees it: menus, tool bar, action bar and status bar.
+    const std::string reference =
+        std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/morvid/stock/ui/tests/references/morvids_main.png";
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), reference), "");
+    const std::string OPEN = "開く";
+    RunFromMenu(session, morvids, "f", 57601);
+    ASSERT_TRUE(morvids.wait_for_window(OPEN));
+    // Lower-case letters find the code in upper case.
+    session.press_keys("a 1");
+    ASSERT_TRUE(Eventually([&] { return morvids.text(OPEN).find("外国株") != std::string::npos; }))
+        << morvids.text(OPEN);
+    ASSERT_TRUE(session.click_control(morvids, OPEN, 1037));
+    session.press_keys("ctrl+a z z");
+    ASSERT_TRUE(session.click_control(morvids, OPEN, OK));
+    Answer(session, morvids, "銘柄コードが不正です。");
+    ASSERT_TRUE(morvids.wait_for_window(OPEN));
+    ASSERT_TRUE(session.click_control(morvids, OPEN, 1037));
+    session.press_keys("ctrl+a 7 2 0 3");
+    ASSERT_TRUE(Eventually([&] { return morvids.text(OPEN).find("トヨタ自動車") != std::string::npos; }));
+    ASSERT_TRUE(session.click_control(morvids, OPEN, OK));
+    EXPECT_TRUE(MainWindow(morvids, MAIN + " - 7203")) << morvids.errors().substr(0, 3000);
+    Exit(session, morvids);
+}
+
+TEST_F(MorvidsAsAUser, TheLaunchersButtonStartsItBesideTheFuturesEditionAndThenRaisesIt) {
+    NoAutoOpen();
+    platform::settings::set_number(platform::Hive::User, "Software\\Corvane\\MorvidFutures\\General", "AutoOpen", 0);
+    const std::string STOCK = "_FM_morvids", FUTURES = "_FM_morvidf";
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& menu = session.start("CorMenu");
+    ASSERT_TRUE(Eventually([&] { return !menu.windows().empty(); }));
+    const std::string launcher = menu.windows().front().title;
+    ASSERT_TRUE(session.click_control(menu, launcher, 1001));
+    std::optional<platform::LinkPeer> morvids;
+    ASSERT_TRUE(Eventually([&] { return (morvids = platform::find_program_by_name(STOCK)).has_value(); }));
+    // Its main window, through the probe of the program the launcher started.
+    auto probe = [&](const std::string& request) -> std::string {
+        for (const auto& peer : platform::list_programs())
+            if (peer.pid == morvids->pid && peer.name == "corvane-window-probe")
+                if (auto answer = platform::send_request(peer, {platform::LinkRequestKind::Message, 0, request}))
+                    return answer->text;
+        return {};
+    };
+    ASSERT_TRUE(Eventually([&] { return probe("windows").find(MAIN + "\t") != std::string::npos; }));
+    // The futures edition runs beside it.
+    ASSERT_TRUE(session.click_control(menu, launcher, 1002));
+    std::optional<platform::LinkPeer> morvidf;
+    ASSERT_TRUE(Eventually([&] { return (morvidf = platform::find_program_by_name(FUTURES)).has_value(); }));
+
+    // Pressed again: the running copy comes forward, no other starts.
+    ASSERT_TRUE(session.click_control(menu, launcher, 1001));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    int copies = 0;
+    for (const auto& peer : platform::list_programs())
+        copies += peer.name == STOCK ? 1 : 0;
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(platform::find_program_by_name(STOCK)->pid, morvids->pid);
+    for (const auto& running : {*morvids, *morvidf})
+        EXPECT_TRUE(platform::ask_to_quit(running));
+    EXPECT_TRUE(Eventually([&] {
+        return !platform::find_program_by_name(STOCK) && !platform::find_program_by_name(FUTURES);
+    }));
+}
+
+TEST_F(MorvidsAsAUser, TheFavouritesAreSortedAndStoredAsCodeTexts) {
+    NoAutoOpen();
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvids = session.start("morvids");
+    ASSERT_TRUE(MainWindow(morvids)) << morvids.errors().substr(0, 3000);
+    const std::string FAVOURITES = "お気に入り銘柄設定";
+    RunFromMenu(session, morvids, "a", 32799);
+    ASSERT_TRUE(morvids.wait_for_window(FAVOURITES)) << morvids.errors().substr(0, 3000);
+    ASSERT_TRUE(Eventually([&] { return morvids.text(FAVOURITES).find("表示されます。") != std::string::npos; }));
+    ASSERT_TRUE(session.click_control(morvids, FAVOURITES, 1023));
+    ASSERT_TRUE(session.click_control(morvids, FAVOURITES, OK));
+    ASSERT_TRUE(morvids.wait_until_gone(FAVOURITES));
+    EXPECT_EQ(platform::settings::get_string(platform::Hive::User, std::string(PROFILE_KEY) + "\\Favorites", "Codes"),
+              "130,7203");
+    Exit(session, morvids);
+}
+
+TEST_F(MorvidsAsAUser, AChartsSignalListClosesWithTheChart) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvids = session.start("morvids");
+    ASSERT_TRUE(MainWindow(morvids, MAIN + " - 7203")) << morvids.errors().substr(0, 3000);
+    RunFromMenu(session, morvids, "w", 33003);
+    std::optional<WindowState> list;
+    ASSERT_TRUE(Eventually([&] {
+        list = MainWindow(morvids);
+        return list && list->title.find("法示一覧") != std::string::npos;
+    })) << (list ? list->title : "");
+    // Back to the chart (the list's context menu), whose window closes with its list.
+    session.right_click(list->rect.centre_x(), list->rect.centre_y());
+    const auto menu = morvids.wait_for_menu();
+    ASSERT_TRUE(std::any_of(menu.begin(), menu.end(), [](const MenuItemState& item) { return item.command == 33001; }));
+    ASSERT_TRUE(session.choose_menu_item(morvids, 33001));
+    ASSERT_TRUE(Eventually([&] {
+        list = MainWindow(morvids);
+        return list && list->title.find("法示一覧") == std::string::npos;
+    }));
+    RunFromMenu(session, morvids, "f", 57602);
+    EXPECT_TRUE(Eventually([&] { return MainWindow(morvids)->title == MAIN; })) << MainWindow(morvids)->title;
+    Exit(session, morvids);
+}
+
+TEST_F(MorvidsAsAUser, AFavouritesDailyListWithoutCodesStaysOpenEmptyWithoutABox) {
+    NoAutoOpen();
+    platform::settings::set_string(platform::Hive::User, std::string(PROFILE_KEY) + "\\Favorites", "Codes", "");
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvids = session.start("morvids");
+    ASSERT_TRUE(MainWindow(morvids)) << morvids.errors().substr(0, 3000);
+    const std::string DATE = "場帖－お気に入り銘柄日足";
+    RunFromMenu(session, morvids, "b", 34100);
+    ASSERT_TRUE(morvids.wait_for_window(DATE)) << morvids.errors().substr(0, 3000);
+    ASSERT_TRUE(session.click_control(morvids, DATE, OK));
+    ASSERT_TRUE(morvids.wait_until_gone(DATE));
+    std::optional<WindowState> list;
+    EXPECT_TRUE(Eventually([&] {
+        list = MainWindow(morvids);
+        return list && list->title.find("日足  2006/02/27") != std::string::npos;
+    })) << (list ? list->title : "");
+    EXPECT_FALSE(morvids.wait_for_window(BOX, 1000));
     Exit(session, morvids);
 }
 

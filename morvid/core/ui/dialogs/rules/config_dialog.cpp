@@ -8,6 +8,7 @@
 #include <platform/ui/framework_texts.h>
 
 #include <cstdio>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -36,10 +37,6 @@ void CheckRadio(common::instrument::DialogControls& controls, const int* ids, in
         controls.set_checked(ids[i], i == index);
 }
 
-int KindOfIndex(int index) {
-    return index == 1 ? KIZAMI_STANDARD : index == 2 ? KIZAMI_VARIABLE : KIZAMI_FIXED;
-}
-
 std::string StepText(std::int32_t tick) {
     std::string text;
     return TickToText(text, tick) ? text : std::string("0");
@@ -53,10 +50,82 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return parts;
 }
 
+bool Refuse(const DialogServices& services, common::instrument::DialogControls& controls, const std::string& text,
+            int id) {
+    services.Box(text);
+    controls.focus(id);
+    return false;
+}
+
 } // namespace
 
+int KindOfIndex(int index) {
+    return index == 1 ? KIZAMI_STANDARD : index == 2 ? KIZAMI_VARIABLE : KIZAMI_FIXED;
+}
+
+int CheckedKind(const common::instrument::DialogControls& controls) {
+    return CheckedRadio(controls, KIND_RADIOS, std::size(KIND_RADIOS));
+}
+
+void CheckKind(common::instrument::DialogControls& controls, int index) {
+    CheckRadio(controls, KIND_RADIOS, std::size(KIND_RADIOS), index);
+}
+
+bool ReadIntegerField(const DialogServices& services, common::instrument::DialogControls& controls, int id,
+                      long& value, long low, long high) {
+    const std::optional<int> read = common::selection::parse_integer(controls.text(id));
+    if (!read) return Refuse(services, controls, platform::ui::framework_texts::NotAnInteger, id);
+    if (*read < low || *read > high)
+        return Refuse(services, controls, platform::ui::framework_texts::integer_out_of_range(low, high), id);
+    value = *read;
+    return true;
+}
+
+bool CheckRangeField(const DialogServices& services, common::instrument::DialogControls& controls, int range_string,
+                     long value, bool is_unsigned, int id) {
+    const std::vector<std::string> parts = SplitLines(services.String(range_string));
+    if (parts.size() != 3) return true;
+    const long low = std::atol(parts[1].c_str()), high = std::atol(parts[2].c_str());
+    const bool outside = is_unsigned ? static_cast<unsigned long>(value) < static_cast<unsigned long>(low) ||
+                                           static_cast<unsigned long>(value) > static_cast<unsigned long>(high)
+                                     : value < low || value > high;
+    if (!outside) return true;
+    char text[256];
+    std::snprintf(text, sizeof text, services.String(IDS_RANGE_MESSAGE).c_str(), parts[0].c_str(),
+                  static_cast<int>(low), static_cast<int>(high));
+    return Refuse(services, controls, text, id);
+}
+
+void StepSettingRules::EnableStepEdits() {
+    for (int id : fixed_fields_)
+        controls_.enable(id, kind_index_ == KIZAMI_FIXED);
+    controls_.enable(Divisor, kind_index_ == KIZAMI_VARIABLE);
+}
+
+void StepSettingRules::OnKind(int id) {
+    kind_index_ = id == Fixed ? KIZAMI_FIXED : id == Standard ? KIZAMI_STANDARD : KIZAMI_VARIABLE;
+    EnableStepEdits();
+    if (id == Fixed && !fixed_fields_.empty()) controls_.focus(fixed_fields_.front());
+    if (id == Variable) controls_.focus(Divisor);
+}
+
+void StepSettingRules::ShowSetting() {
+    kind_index_ = setting_.kind;
+    EnableStepEdits();
+    DoDataExchange(false);
+}
+
+void StepSettingRules::TakeDefaults(bool found, const PKizami& defaults) {
+    setting_.kind = KindOfIndex(kind_index_);
+    if (!found) return;
+    setting_.kind = defaults.kind;
+    setting_.steps = defaults.steps;
+    setting_.value = defaults.value;
+    setting_.mode = defaults.mode;
+}
+
 CMorvidConfigDialog::CMorvidConfigDialog(DialogServices services, common::instrument::DialogControls& controls)
-    : services_(std::move(services)), controls_(controls) {
+    : StepSettingRules(controls, {FixedStep}), services_(std::move(services)) {
     setting_.SetCount(1);
     params_ = PFuturesParam{0, 0, 0, 0, 0, 0, 0, 0};
 }
@@ -136,11 +205,6 @@ void CMorvidConfigDialog::LoadCode(bool reload) {
     EnableStepEdits();
 }
 
-void CMorvidConfigDialog::EnableStepEdits() {
-    controls_.enable(FixedStep, kind_index_ == KIZAMI_FIXED);
-    controls_.enable(Divisor, kind_index_ == KIZAMI_VARIABLE);
-}
-
 void CMorvidConfigDialog::StoreCode() {
     const std::int32_t code = CurrentCode();
     setting_.kind = KindOfIndex(kind_index_);
@@ -149,44 +213,16 @@ void CMorvidConfigDialog::StoreCode() {
     services_.profile->SetFuturesParam(params_);
 }
 
-bool CMorvidConfigDialog::Refuse(const std::string& text, int id) {
-    services_.Box(text);
-    controls_.focus(id);
-    return false;
-}
-
-bool CMorvidConfigDialog::ReadInteger(int id, long& value, long low, long high) {
-    const std::optional<int> read = common::selection::parse_integer(controls_.text(id));
-    if (!read) return Refuse(platform::ui::framework_texts::NotAnInteger, id);
-    if (*read < low || *read > high) return Refuse(platform::ui::framework_texts::integer_out_of_range(low, high), id);
-    value = *read;
-    return true;
-}
-
-bool CMorvidConfigDialog::CheckRange(int range_string, long value, bool is_unsigned, int id) {
-    const std::vector<std::string> parts = SplitLines(services_.String(range_string));
-    if (parts.size() != 3) return true;
-    const long low = std::atol(parts[1].c_str()), high = std::atol(parts[2].c_str());
-    const bool outside = is_unsigned ? static_cast<unsigned long>(value) < static_cast<unsigned long>(low) ||
-                                           static_cast<unsigned long>(value) > static_cast<unsigned long>(high)
-                                     : value < low || value > high;
-    if (!outside) return true;
-    char text[256];
-    std::snprintf(text, sizeof text, services_.String(IDS_RANGE_MESSAGE).c_str(), parts[0].c_str(),
-                  static_cast<int>(low), static_cast<int>(high));
-    return Refuse(text, id);
-}
-
 bool CMorvidConfigDialog::DoDataExchange(bool save) {
-    constexpr int KINDS = 3, MODES = 4;
+    constexpr int MODES = 4;
     if (save) {
-        kind_index_ = CheckedRadio(controls_, KIND_RADIOS, KINDS);
+        kind_index_ = CheckedKind(controls_);
         save_ = controls_.checked(Save);
         setting_.mode = CheckedRadio(controls_, MODE_RADIOS, MODES);
         params_.monthInterval = static_cast<std::uint8_t>(controls_.selection(Interval) + 1);
         params_.overlapChoice = static_cast<std::uint8_t>(controls_.selection(Overlap));
     } else {
-        CheckRadio(controls_, KIND_RADIOS, KINDS, kind_index_);
+        CheckKind(controls_, kind_index_);
         controls_.set_checked(Save, save_);
         CheckRadio(controls_, MODE_RADIOS, MODES, setting_.mode);
         const int interval = params_.monthInterval - 1;
@@ -213,7 +249,7 @@ bool CMorvidConfigDialog::DoDataExchange(bool save) {
                 char text[256];
                 std::snprintf(text, sizeof text, services_.String(IDS_TICK_RANGE_MESSAGE).c_str(),
                               services_.String(IDS_TICK_LABEL).c_str(), TICK_LOW, TICK_HIGH);
-                return Refuse(text, Tick);
+                return Refuse(services_, controls_, text, Tick);
             }
         } else {
             controls_.set_text(Multiplier, std::to_string(params_.multiplier));
@@ -264,41 +300,22 @@ void CMorvidConfigDialog::OnSelectionChange(int id) {
     DoDataExchange(false);
 }
 
-void CMorvidConfigDialog::OnKind(int id) {
-    kind_index_ = id == Fixed ? KIZAMI_FIXED : id == Standard ? KIZAMI_STANDARD : KIZAMI_VARIABLE;
-    EnableStepEdits();
-    if (id == Fixed) controls_.focus(FixedStep);
-    if (id == Variable) controls_.focus(Divisor);
-}
-
 void CMorvidConfigDialog::OnOptimize() {
     // A refused reading has said so; the optimisation goes on with what was read.
     DoDataExchange(true);
-    if (!optimizer || !optimizer(CurrentCode(), setting_)) return;
-    kind_index_ = setting_.kind;
-    EnableStepEdits();
-    DoDataExchange(false);
+    if (optimizer && optimizer(CurrentCode(), setting_)) ShowSetting();
 }
 
 void CMorvidConfigDialog::OnDefault() {
     DoDataExchange(true);
     const std::int32_t code = CurrentCode();
-    // Without a default entry the kind on screen stays too.
-    setting_.kind = KindOfIndex(kind_index_);
     PKizami defaults;
-    if (services_.profile && services_.profile->LoadDefaultKizami(code, defaults)) {
-        setting_.kind = defaults.kind;
-        setting_.steps = defaults.steps;
-        setting_.value = defaults.value;
-        setting_.mode = defaults.mode;
-    }
+    TakeDefaults(services_.profile && services_.profile->LoadDefaultKizami(code, defaults), defaults);
     if (services_.profile) services_.profile->SetKizami(code, setting_, false);
-    kind_index_ = setting_.kind;
-    EnableStepEdits();
-    DoDataExchange(false);
+    ShowSetting();
 }
 
-void CMorvidConfigDialog::OnClicked(int id) {
+void StepSettingRules::OnClicked(int id) {
     switch (id) {
     case Fixed:
     case Standard:
@@ -316,7 +333,7 @@ void CMorvidConfigDialog::OnClicked(int id) {
     }
 }
 
-int CMorvidConfigDialog::OnOK(int button) {
+int StepSettingRules::OnOK(int button) {
     if (!DoDataExchange(true)) return 0;
     StoreCode();
     return button;

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace morvid {
 
@@ -40,7 +41,59 @@ inline constexpr int IDS_TICK_LABEL = 62033;
 inline constexpr int IDS_TICK_RANGE_MESSAGE = 62034; // label, minimum, maximum (reals)
 inline constexpr int IDS_OTHER_STEP_TITLE = 61537;
 
-class CMorvidConfigDialog {
+// The readings both editions' code settings dialogs share. Each refusal shows its box and puts
+// the focus on the field; the dialog stays open.
+// An integer field: refused when its text is no integer or lies outside low..high.
+bool ReadIntegerField(const DialogServices& services, common::instrument::DialogControls& controls, int id,
+                      long& value, long low, long high);
+// A value checked against a range string ("label\nminimum\nmaximum"), refused with message 62027.
+bool CheckRangeField(const DialogServices& services, common::instrument::DialogControls& controls, int range_string,
+                     long value, bool is_unsigned, int id);
+// The step-kind radios 1009, 1011, 1012: the index checked (-1 none), and checking one.
+int CheckedKind(const common::instrument::DialogControls& controls);
+void CheckKind(common::instrument::DialogControls& controls, int index);
+// The kind of a radio's index (fixed for an index without a radio).
+int KindOfIndex(int index);
+
+// What both editions' code settings dialogs do alike with the step setting on screen: the kind
+// radios' clicks, the step fields each kind enables, and showing a setting the optimise or
+// default button brought.
+class StepSettingRules {
+public:
+    virtual ~StepSettingRules() = default;
+    // Reading (save) or showing the values; false when a reading was refused (its box shown).
+    virtual bool DoDataExchange(bool save) = 0;
+    // The kind radios and the optimise and default buttons.
+    virtual void OnClicked(int id);
+    // OK and the dialog's other ending button: the dialog's result, or 0 while it stays open.
+    int OnOK(int button);
+
+protected:
+    // The fields of the fixed kind's steps, the first taking the focus when the kind is chosen.
+    StepSettingRules(common::instrument::DialogControls& controls, std::vector<int> fixed_fields)
+        : controls_(controls), fixed_fields_(std::move(fixed_fields)) {}
+
+    void EnableStepEdits();
+    void OnKind(int id);
+    // The setting changed by a button: its kind and values shown.
+    void ShowSetting();
+    // The setting's kind from the radios, or the setting's default when its defaults are found
+    // (the kind on screen stays without them).
+    void TakeDefaults(bool found, const PKizami& defaults);
+    // The edition's storing of the code on screen and its two step buttons.
+    virtual void StoreCode() = 0;
+    virtual void OnOptimize() = 0;
+    virtual void OnDefault() = 0;
+
+    common::instrument::DialogControls& controls_;
+    int kind_index_ = KIZAMI_STANDARD;
+    PKizami setting_;
+
+private:
+    std::vector<int> fixed_fields_;
+};
+
+class CMorvidConfigDialog : public StepSettingRules {
 public:
     // Runs the single-code step optimisation on the setting (its summary first); true when it
     // changed the setting.
@@ -59,13 +112,9 @@ public:
     static void SetUpTemplate(common::instrument::DialogControls& controls);
 
     void OnInitDialog();
-    // Reading (save) or showing the values; false when a reading was refused (its box shown).
-    bool DoDataExchange(bool save);
+    bool DoDataExchange(bool save) override;
     // The controls' reactions.
     void OnSelectionChange(int id);
-    void OnClicked(int id);
-    // OK and "同じウィンドウに表示": the dialog's result, or 0 while it stays open.
-    int OnOK(int button);
 
     // The window's caption; empty keeps "銘柄のプロパティ".
     const std::string& title() const { return title_; }
@@ -76,24 +125,21 @@ public:
 
 private:
     void LoadCode(bool reload);
-    void StoreCode();
+    void StoreCode() override;
     std::int32_t CurrentCode() const;
     std::int32_t CodeAt(int index) const;
-    void EnableStepEdits();
-    void OnKind(int id);
-    void OnOptimize();
-    void OnDefault();
-    // An integer field of the saving direction; false when its text is no integer.
-    bool ReadInteger(int id, long& value, long low, long high);
-    bool CheckRange(int range_string, long value, bool is_unsigned, int id);
-    bool Refuse(const std::string& text, int id);
+    void OnOptimize() override;
+    void OnDefault() override;
+    bool ReadInteger(int id, long& value, long low, long high) {
+        return ReadIntegerField(services_, controls_, id, value, low, high);
+    }
+    bool CheckRange(int range_string, long value, bool is_unsigned, int id) {
+        return CheckRangeField(services_, controls_, range_string, value, is_unsigned, id);
+    }
 
     DialogServices services_;
-    common::instrument::DialogControls& controls_;
     std::int32_t code_ = 0;
-    int kind_index_ = KIZAMI_STANDARD;
     bool save_ = false;
-    PKizami setting_;
     PFuturesParam params_;
     int index_ = 0;
     std::string title_;

@@ -27,6 +27,9 @@ struct DialogServices {
     std::function<void()> beep;
     // An edit that the user may read but not change.
     std::function<void(int id, bool read_only)> set_read_only;
+    // The stock edition's option pages: presets of three months and one year only, a default
+    // width of at most ten years, the tax methods, and an optimiser summary of the N range alone.
+    bool stock_options = false;
 
     platform::MbAnswer Box(const std::string& text, platform::MbButtons buttons = platform::MbButtons::Ok,
                            platform::MbIcon icon = platform::MbIcon::Error) const {

@@ -36,25 +36,45 @@ std::string FavouriteItemText(const DialogServices& services, std::int32_t code,
     return text;
 }
 
+CFavoriteDialog::CFavoriteDialog(DialogServices services, common::instrument::DialogControls& controls,
+                                 std::vector<std::uint16_t>& favourites)
+    : services_(std::move(services)), favourites_(favourites),
+      lists_(controls, {[this](const std::int32_t& code) {
+                            return services_.code_label ? services_.code_label(code) : std::to_string(code);
+                        },
+                        std::less<std::int32_t>()}) {}
+
 void CFavoriteDialog::OnInitDialog() {
-    chosen_ = OfferedFavourites(services_, favourites_);
-    others_.clear();
+    std::vector<std::int32_t> chosen = OfferedFavourites(services_, favourites_), others;
     for (std::int32_t code : services_.codes ? services_.codes() : std::vector<std::int32_t>())
-        if (std::find(chosen_.begin(), chosen_.end(), code) == chosen_.end()) others_.push_back(code);
+        if (std::find(chosen.begin(), chosen.end(), code) == chosen.end()) others.push_back(code);
+    lists_.Start(std::move(chosen), std::move(others));
+}
+
+void CFavoriteDialog::OnOK() {
+    favourites_.assign(lists_.chosen().begin(), lists_.chosen().end());
+}
+
+template <typename Code> void FavouriteLists<Code>::Start(std::vector<Code> chosen, std::vector<Code> others) {
+    chosen_ = std::move(chosen);
+    others_ = std::move(others);
     Show(0, 0);
 }
 
-void CFavoriteDialog::Show(int favourite, int other) {
-    FillFavourites(services_, controls_, Favourites, chosen_);
+template <typename Code> void FavouriteLists<Code>::Show(int favourite, int other) {
+    controls_.clear_items(Favourites);
+    for (std::size_t i = 0; i < chosen_.size(); ++i)
+        controls_.append_item(Favourites, hooks_.label(chosen_[i]) + (chosen_[i] == chosen_.front() ? " *" : ""),
+                              static_cast<long>(i));
     controls_.select(Favourites, Clamp(favourite, chosen_.size()));
     controls_.clear_items(Others);
-    for (std::int32_t code : others_)
-        controls_.append_item(Others, services_.code_label ? services_.code_label(code) : std::to_string(code), code);
+    for (std::size_t i = 0; i < others_.size(); ++i)
+        controls_.append_item(Others, hooks_.label(others_[i]), static_cast<long>(i));
     controls_.select(Others, Clamp(other, others_.size()));
     UpdateButtons();
 }
 
-void CFavoriteDialog::UpdateButtons() {
+template <typename Code> void FavouriteLists<Code>::UpdateButtons() {
     const int favourite = controls_.selection(Favourites);
     const int count = static_cast<int>(chosen_.size());
     controls_.set_text(Count, std::to_string(count));
@@ -66,24 +86,24 @@ void CFavoriteDialog::UpdateButtons() {
     controls_.enable(Sort, count >= 2);
 }
 
-void CFavoriteDialog::AddSelected() {
+template <typename Code> void FavouriteLists<Code>::AddSelected() {
     const int other = controls_.selection(Others);
     if (other < 0) return;
     const int favourite = controls_.selection(Favourites);
-    const std::int32_t code = others_[static_cast<std::size_t>(other)];
+    const Code code = others_[static_cast<std::size_t>(other)];
     others_.erase(others_.begin() + other);
     chosen_.insert(chosen_.begin() + (favourite + 1), code);
     Show(favourite + 1, other);
     controls_.focus(Favourites);
 }
 
-void CFavoriteDialog::RemoveSelected() {
+template <typename Code> void FavouriteLists<Code>::RemoveSelected() {
     const int favourite = controls_.selection(Favourites);
     if (favourite < 0) return;
-    const std::int32_t code = chosen_[static_cast<std::size_t>(favourite)];
-    // Back to its ascending place among the other codes.
+    const Code code = chosen_[static_cast<std::size_t>(favourite)];
+    // Back before the first code that follows it in the codes' order.
     const auto place =
-        std::find_if(others_.begin(), others_.end(), [code](std::int32_t other) { return other > code; });
+        std::find_if(others_.begin(), others_.end(), [&](const Code& other) { return hooks_.less(code, other); });
     const int other = static_cast<int>(place - others_.begin());
     others_.insert(place, code);
     chosen_.erase(chosen_.begin() + favourite);
@@ -91,21 +111,16 @@ void CFavoriteDialog::RemoveSelected() {
     controls_.focus(Others);
 }
 
-void CFavoriteDialog::Move(int to) {
+template <typename Code> void FavouriteLists<Code>::Move(int to) {
     const int favourite = controls_.selection(Favourites);
     if (favourite < 0 || to < 0 || to >= static_cast<int>(chosen_.size())) return;
-    const std::int32_t code = chosen_[static_cast<std::size_t>(favourite)];
+    const Code code = chosen_[static_cast<std::size_t>(favourite)];
     chosen_.erase(chosen_.begin() + favourite);
     chosen_.insert(chosen_.begin() + to, code);
     Show(to, controls_.selection(Others));
 }
 
-void CFavoriteDialog::SortFavourites() {
-    std::sort(chosen_.begin(), chosen_.end());
-    Show(0, controls_.selection(Others));
-}
-
-void CFavoriteDialog::OnClicked(int id) {
+template <typename Code> void FavouriteLists<Code>::OnClicked(int id) {
     const int favourite = controls_.selection(Favourites);
     switch (id) {
     case Add:
@@ -124,25 +139,25 @@ void CFavoriteDialog::OnClicked(int id) {
         Move(favourite + 1);
         break;
     case Sort:
-        SortFavourites();
+        std::stable_sort(chosen_.begin(), chosen_.end(), hooks_.less);
+        Show(0, controls_.selection(Others));
         break;
     default:
         break;
     }
 }
 
-void CFavoriteDialog::OnDoubleClick(int id) {
+template <typename Code> void FavouriteLists<Code>::OnDoubleClick(int id) {
     if (id == Others) AddSelected();
     if (id == Favourites) RemoveSelected();
 }
 
-void CFavoriteDialog::OnSelectionChange(int id) {
+template <typename Code> void FavouriteLists<Code>::OnSelectionChange(int id) {
     if (id == Favourites || id == Others) UpdateButtons();
 }
 
-void CFavoriteDialog::OnOK() {
-    favourites_.assign(chosen_.begin(), chosen_.end());
-}
+template class FavouriteLists<std::int32_t>;
+template class FavouriteLists<std::string>;
 
 void CFavoriteExecDialog::OnInitDialog() {
     const std::vector<std::int32_t> codes = OfferedFavourites(

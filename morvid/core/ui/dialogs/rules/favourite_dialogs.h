@@ -7,6 +7,8 @@
 #include "common/instrument/dialog_controls.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace morvid {
@@ -22,33 +24,65 @@ inline constexpr int Choice = 1008;
 // The text of a favourites' list item.
 std::string FavouriteItemText(const DialogServices& services, std::int32_t code, std::int32_t first);
 
-class CFavoriteDialog {
+// What the favourites dialog's window asks of its rules, whatever the edition's codes are.
+class FavouriteEditor {
 public:
-    // OK writes the new list into favourites.
-    CFavoriteDialog(DialogServices services, common::instrument::DialogControls& controls,
-                    std::vector<std::uint16_t>& favourites)
-        : services_(std::move(services)), controls_(controls), favourites_(favourites) {}
+    virtual ~FavouriteEditor() = default;
+    virtual void OnInitDialog() = 0;
+    virtual void OnClicked(int id) = 0;
+    virtual void OnDoubleClick(int id) = 0;
+    virtual void OnSelectionChange(int id) = 0;
+    virtual void OnOK() = 0;
+};
 
-    void OnInitDialog();
+// The two lists of the favourites dialog over an edition's codes: the favourites in their order
+// (the first marked " *") and every other code in the codes' order, with the buttons that move
+// codes between and within them. Items carry their position as data.
+template <typename Code> class FavouriteLists {
+public:
+    struct Hooks {
+        std::function<std::string(const Code& code)> label; // "code  name"
+        std::function<bool(const Code& a, const Code& b)> less;
+    };
+    FavouriteLists(common::instrument::DialogControls& controls, Hooks hooks)
+        : controls_(controls), hooks_(std::move(hooks)) {}
+
+    void Start(std::vector<Code> chosen, std::vector<Code> others);
     void OnClicked(int id);
     void OnDoubleClick(int id);
     void OnSelectionChange(int id);
-    void OnOK();
+    const std::vector<Code>& chosen() const { return chosen_; }
 
 private:
     void AddSelected();
     void RemoveSelected();
     void Move(int to);
-    void SortFavourites();
     // Shows both lists with their selections, the count and the buttons' states.
     void Show(int favourite, int other);
     void UpdateButtons();
 
-    DialogServices services_;
     common::instrument::DialogControls& controls_;
+    Hooks hooks_;
+    std::vector<Code> chosen_; // the favourites' list
+    std::vector<Code> others_;
+};
+
+class CFavoriteDialog : public FavouriteEditor {
+public:
+    // OK writes the new list into favourites.
+    CFavoriteDialog(DialogServices services, common::instrument::DialogControls& controls,
+                    std::vector<std::uint16_t>& favourites);
+
+    void OnInitDialog() override;
+    void OnClicked(int id) override { lists_.OnClicked(id); }
+    void OnDoubleClick(int id) override { lists_.OnDoubleClick(id); }
+    void OnSelectionChange(int id) override { lists_.OnSelectionChange(id); }
+    void OnOK() override;
+
+private:
+    DialogServices services_;
     std::vector<std::uint16_t>& favourites_;
-    std::vector<std::int32_t> chosen_; // the favourites' list
-    std::vector<std::int32_t> others_;
+    FavouriteLists<std::int32_t> lists_;
 };
 
 class CFavoriteExecDialog {

@@ -49,9 +49,18 @@ bool CConfigDefaultPage::Read() {
     return true;
 }
 
+void CConfigDefaultPage::OnOK() {
+    using namespace default_page_ids;
+    Read();
+    if (!services_.stock_options || width_ <= StockWidthLimit) return;
+    services_.Box(services_.String(IDS_WIDTH_LIMIT), platform::MbButtons::Ok, platform::MbIcon::Warning);
+    width_ = StockWidthLimit;
+}
+
 void CConfigDefaultPage::OnClicked(int id) {
     using namespace default_page_ids;
-    const int preset = id == ThreeMonths ? 70 : id == SixMonths ? 128 : id == OneYear ? 256 : 0;
+    const bool six_months = id == SixMonths && !services_.stock_options;
+    const int preset = id == ThreeMonths ? 70 : six_months ? 128 : id == OneYear ? 256 : 0;
     if (!preset) return;
     Read();
     controls_.set_text(Width, std::to_string(preset));
@@ -134,10 +143,11 @@ std::vector<std::pair<int, LineStyle>> LinePreset(int button) {
 
 OptimizeSummary SummariseOptimizeOptions(const DialogServices& services, const OptimizeOptions& options) {
     OptimizeSummary summary;
-    summary.steps = services.String(61491) + "\r\n" +
-                    Formatted(services.String(61488), static_cast<int>(options.lowest_n),
+    summary.steps = Formatted(services.String(61488), static_cast<int>(options.lowest_n),
                               static_cast<int>(options.highest_n), options.n_increment) +
                     "\r\n";
+    // The futures edition also optimises against the standard step.
+    if (!services.stock_options) summary.steps = services.String(61491) + "\r\n" + summary.steps;
     summary.period = Formatted(services.String(61490), options.years);
     std::istringstream taxes(services.String(61492));
     std::string line;

@@ -17,7 +17,11 @@ namespace default_page_ids {
 inline constexpr int Page = 140;
 inline constexpr int Width = 1016, StartUp = 1078;
 inline constexpr int ThreeMonths = 1017, SixMonths = 1019, OneYear = 1018;
+// The widest default of the stock edition: ten years of bars.
+inline constexpr int StockWidthLimit = 2560;
 } // namespace default_page_ids
+
+inline constexpr int IDS_WIDTH_LIMIT = 62037;
 
 namespace optimize_page_ids {
 inline constexpr int Page = 154;
@@ -45,7 +49,7 @@ public:
 
     void OnInitPage();
     void OnClicked(int id);
-    void OnOK() { Read(); }
+    void OnOK();
 
 private:
     bool Read();

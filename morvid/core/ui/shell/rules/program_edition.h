@@ -6,6 +6,7 @@
 #include "core/data/app_profile.h"
 #include "core/docs/base_document.h"
 #include "core/ui/views/view_frame.h"
+#include "zoom_rules.h"
 
 #include <platform/ui/view.h>
 
@@ -64,6 +65,12 @@ struct ProgramEdition {
     std::string about_caption;
     std::string about_product;
     std::string version;
+    // Whether codes have contract months: the window menu then offers the sheet of all months.
+    bool contract_months = true;
+    // The display-period dialog: its layout, and the calendar it counts a document's window in
+    // (none: the database's trading days).
+    ZoomLayout zoom_layout;
+    std::function<std::unique_ptr<TradingCalendar>(CBaseDocument& document)> period_calendar;
     // The book of the help on the method (in the programs' folder) and its command.
     std::string method_help_book;
     int method_help_command = 0;

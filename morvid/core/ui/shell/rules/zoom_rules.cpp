@@ -30,12 +30,12 @@ std::string DateText(ledra::Date d) {
     return d ? ShortDateText(d.year(), d.month(), d.day()) : std::string();
 }
 
-int ChoiceOf(int period) {
+int ChoiceOf(int period, const ZoomLayout& layout) {
     switch (period) {
     case PERIOD_THREE_MONTHS:
         return ThreeMonths;
     case PERIOD_SIX_MONTHS:
-        return SixMonths;
+        return layout.six_months ? SixMonths : Custom;
     case PERIOD_ONE_YEAR:
         return OneYear;
     default:
@@ -51,9 +51,9 @@ const TradingCalendar& DatabaseCalendar() {
 }
 
 void ZoomRules::OnInitDialog() {
-    const int choice = ChoiceOf(period);
-    for (int id : {ThreeMonths, SixMonths, OneYear, Custom})
-        controls_.set_checked(id, id == choice);
+    const int choice = ChoiceOf(period, layout_);
+    for (int id : {ThreeMonths, layout_.six_months ? SixMonths : 0, OneYear, Custom})
+        if (id) controls_.set_checked(id, id == choice);
     // The oldest of the last period-many trading days (every day for a period of 0 or one
     // longer than the calendar).
     const int newest = calendar_.newest_position();
@@ -61,28 +61,29 @@ void ZoomRules::OnInitDialog() {
     int first = period > 0 ? newest - period + 1 : oldest;
     if (first < oldest) first = oldest;
     controls_.set_text(From, DateText(calendar_.date(first)));
-    controls_.set_text(To, DateText(calendar_.date(newest)));
+    controls_.set_text(layout_.to, DateText(calendar_.date(newest)));
     ShowCustomFields(choice == Custom);
 }
 
 void ZoomRules::ShowCustomFields(bool custom) {
     controls_.enable(From, custom);
-    controls_.enable(To, custom);
+    controls_.enable(layout_.to, custom);
     if (custom) controls_.focus(From);
 }
 
 void ZoomRules::OnClick(int id) {
-    if (id != ThreeMonths && id != SixMonths && id != OneYear && id != Custom) return;
+    const bool six_months = layout_.six_months && id == SixMonths;
+    if (id != ThreeMonths && !six_months && id != OneYear && id != Custom) return;
     ShowCustomFields(id == Custom);
 }
 
 void ZoomRules::OnDateFocused(int id) {
-    if ((id != From && id != To) || controls_.checked(Custom)) return;
-    for (int choice : {ThreeMonths, SixMonths, OneYear})
-        controls_.set_checked(choice, false);
+    if ((id != From && id != layout_.to) || controls_.checked(Custom)) return;
+    for (int choice : {ThreeMonths, layout_.six_months ? SixMonths : 0, OneYear})
+        if (choice) controls_.set_checked(choice, false);
     controls_.set_checked(Custom, true);
     controls_.enable(From, true);
-    controls_.enable(To, true);
+    controls_.enable(layout_.to, true);
 }
 
 void ZoomRules::Refuse(int message, int id) {
@@ -104,13 +105,13 @@ bool ZoomRules::ReadDate(int id, ledra::Date& date) {
 bool ZoomRules::OnOK() {
     custom_ = controls_.checked(Custom);
     if (!custom_) {
-        period = controls_.checked(OneYear) ? PERIOD_ONE_YEAR
-                 : controls_.checked(SixMonths) ? PERIOD_SIX_MONTHS
-                                                : PERIOD_THREE_MONTHS;
+        period = controls_.checked(OneYear)                              ? PERIOD_ONE_YEAR
+                 : layout_.six_months && controls_.checked(SixMonths) ? PERIOD_SIX_MONTHS
+                                                                      : PERIOD_THREE_MONTHS;
         return true;
     }
     ledra::Date from_date, to_date;
-    if (!ReadDate(From, from_date) || !ReadDate(To, to_date)) return false;
+    if (!ReadDate(From, from_date) || !ReadDate(layout_.to, to_date)) return false;
     int from = 0, to = 0;
     if (from_date) {
         from = calendar_.latest_on_or_before(from_date);

@@ -17,6 +17,16 @@ inline constexpr int ThreeMonths = 1020, SixMonths = 1024, OneYear = 1021, Custo
 inline constexpr int From = 1023, To = 1025;
 } // namespace zoom_ids
 
+// How an edition lays the dialog out: the futures edition offers six months and has its to date
+// at 1025; the stock edition offers three choices with the to date at 1024 (where the futures
+// edition has six months).
+struct ZoomLayout {
+    bool six_months = true;
+    int to = zoom_ids::To;
+    const char* custom_label = "指定(&U)：";
+};
+inline constexpr ZoomLayout STOCK_ZOOM_LAYOUT{false, 1024, "指定(&U):"};
+
 // The fixed periods, in bars, and the longest custom one.
 inline constexpr int PERIOD_THREE_MONTHS = 70;
 inline constexpr int PERIOD_SIX_MONTHS = 128;
@@ -41,8 +51,9 @@ const TradingCalendar& DatabaseCalendar();
 
 class ZoomRules {
 public:
-    ZoomRules(common::instrument::DialogControls& controls, const TradingCalendar& calendar, std::string box_caption)
-        : controls_(controls), calendar_(calendar), caption_(std::move(box_caption)) {}
+    ZoomRules(common::instrument::DialogControls& controls, const TradingCalendar& calendar, std::string box_caption,
+              ZoomLayout layout = {})
+        : controls_(controls), calendar_(calendar), caption_(std::move(box_caption)), layout_(layout) {}
 
     // Set by the owner before the dialog opens: the frame's period and start date.
     int period = PERIOD_THREE_MONTHS;
@@ -66,6 +77,7 @@ private:
     common::instrument::DialogControls& controls_;
     const TradingCalendar& calendar_;
     std::string caption_;
+    ZoomLayout layout_;
     bool custom_ = false;
 };
 
