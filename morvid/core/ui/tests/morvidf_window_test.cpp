@@ -628,7 +628,7 @@ void ExpectTidySeparators(const std::vector<MenuItemState>& items) {
         EXPECT_FALSE(items[i].separator && items[i - 1].separator) << i;
 }
 
-TEST_F(MorvidfAsAUser, TheContextMenusOpenTheChartsReportWhoseClosingGivesTheCommandBack) {
+TEST_F(MorvidfAsAUser, TheChartsReportIsOpenedFromItsContextMenuAndFollowsTheChart) {
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& morvidf = session.start("morvidf");
@@ -661,10 +661,27 @@ TEST_F(MorvidfAsAUser, TheContextMenusOpenTheChartsReportWhoseClosingGivesTheCom
     session.press_keys("Escape");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
-    // Closing the report gives its chart the report command back.
-    session.press_keys("ctrl+w");
+    // The chart's tab brings it forward: while its report is open it offers no second one.
+    session.click(main->rect.x + 100, main->rect.y + 90);
     ASSERT_TRUE(MainWindow(morvidf, CHART_581));
     auto window = OpenMenu(session, morvidf, "w");
+    ASSERT_TRUE(Item(window, 33003));
+    EXPECT_FALSE(Item(window, 33003)->enabled);
+    session.press_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // Closing the chart closes its report.
+    session.press_keys("ctrl+w");
+    EXPECT_TRUE(Eventually([&] { return MainWindow(morvidf)->title == MAIN; })) << MainWindow(morvidf)->title;
+
+    // Closing a report gives its chart the report command back.
+    RunFromMenu(session, morvidf, "a", 32901);
+    ASSERT_TRUE(MainWindow(morvidf, CHART_581));
+    RunFromMenu(session, morvidf, "w", 33003);
+    ASSERT_TRUE(Eventually(report_shown));
+    session.press_keys("ctrl+w");
+    ASSERT_TRUE(MainWindow(morvidf, CHART_581));
+    window = OpenMenu(session, morvidf, "w");
     ASSERT_TRUE(Item(window, 33003));
     EXPECT_TRUE(Item(window, 33003)->enabled);
     session.press_keys("Escape");
