@@ -593,6 +593,9 @@ TEST_F(MorvidfAsAUser, TheBatchDialogRunsTheOptimiserWhichEscapeAborts) {
         << morvidf.text(RUN);
     session.press_keys("Escape");
     EXPECT_TRUE(morvidf.wait_until_gone(RUN));
+    // The aborted run left no sheet and wrote no step.
+    EXPECT_TRUE(Eventually([&] { return MainWindow(morvidf)->title == MAIN; })) << MainWindow(morvidf)->title;
+    EXPECT_FALSE(platform::settings::get_binary(platform::Hive::User, std::string(PROFILE_KEY) + "\\Kizami", "581"));
     Exit(session, morvidf);
 }
 
