@@ -179,11 +179,13 @@ void CBatchOptimizeDoc::PrepareContextMenu(TextSink*, std::vector<int>& menu) {
 }
 
 bool CBatchOptimizeDoc::CanCloseFrame() {
+    if (close_answered_) return true;
     int unmarked = 0;
     if (view_)
         for (int i = 0; i < view_->GetLineCount(); ++i)
             if (!IsMarked(view_->GetLineText(i)) && HasResult(i)) ++unmarked;
     if (unmarked == 0) return true;
+    close_answered_ = true;
     if (host_.Box(FormatText(LoadString(62020), unmarked), platform::MbButtons::YesNo, platform::MbIcon::Question) !=
         platform::MbAnswer::Yes)
         return true;

@@ -44,6 +44,9 @@ private:
 
     std::vector<std::int32_t> line_keys_;
     std::map<std::int32_t, std::int32_t> best_steps_;
+    // The closing question is answered once: the window closes whatever the answer, and the
+    // framework may check again on its way out.
+    bool close_answered_ = false;
 };
 
 } // namespace morvid

@@ -284,8 +284,11 @@ void CMorvidDoc::GetCurrentDate(ledra::Date& date) {
 
 CBaseDocument* CMorvidDoc::OpenRelatedAtCursor(int template_index, int bar) {
     std::int32_t value = open_value;
+    // The contract under the cursor goes into the copy with the window's mode kept, so that the
+    // related window offers that contract rather than taking it unasked.
     if (OpenValueMode(value) != 1 && bar >= 0 && bar < static_cast<int>(month0.size()) && month0[bar])
-        value = WithContractMonth(value, month0[bar]);
+        value = static_cast<std::int32_t>((static_cast<std::uint32_t>(WithContractMonth(value, month0[bar])) & 0x0FFFFFFFu) |
+                                          (static_cast<std::uint32_t>(value) & 0xF0000000u));
     return OpenRelated(template_index, value);
 }
 

@@ -315,6 +315,9 @@ TEST_F(DocsTest, OptimiserDocumentClosingQuestion) {
         boxes_.boxes()[0].text,
         "3銘柄について最適キザミが設定されていません。\nこれらの変動キザミ値を、\n計算結果どおりに設定しますか？");
     EXPECT_EQ(view.lines[0][0], '\t');
+    // The framework checks again on its way out: the answer stands.
+    EXPECT_TRUE(doc.CanCloseFrame());
+    EXPECT_EQ(boxes_.boxes().size(), 1u);
 
     // Cancelled information dialog: no document.
     host_->optimizer_ok = false;

@@ -2,6 +2,7 @@
 #include "docs_fixture.h"
 
 #include "core/data/code_tables.h"
+#include "core/docs/hiashi4_doc.h"
 #include "core/docs/morvid_doc.h"
 #include "core/docs/morvid_report_doc.h"
 #include "core/engine/tick_code.h"
@@ -161,6 +162,40 @@ TEST_F(DocsTest, StepChangeInPlaceOrInAnotherWindow) {
     ASSERT_EQ(host_->opened.size(), 1u);
     EXPECT_EQ(host_->opened[0].first, 0);
     EXPECT_EQ(host_->opened[0].second, 101 | 1 << 28);
+}
+
+} // namespace
+
+namespace {
+
+using namespace morvid;
+using namespace morvid::test;
+
+// A chart of the contract chain opens its related windows for the contract under the cursor but
+// keeps its mode, so the daily sheet still asks which contract, offering that one.
+TEST_F(DocsTest, RelatedWindowsAtTheCursorOfferTheContractOfItsLine) {
+    CMorvidDoc method(*host_);
+    ASSERT_EQ(method.OpenWithValue(101, nullptr), 1);
+    int bar = method.bar_count() - 1;
+    while (bar > 0 && !method.month0[static_cast<std::size_t>(bar)])
+        --bar;
+    const ledra::Date month = method.month0[static_cast<std::size_t>(bar)];
+    ASSERT_TRUE(month);
+    method.OpenRelatedAtCursor(3, bar);
+    ASSERT_FALSE(host_->opened.empty());
+    const std::int32_t value = host_->opened.back().second;
+    EXPECT_EQ(OpenValueMode(value), 0);
+    EXPECT_EQ(OpenValueContractMonth(value), month);
+
+    PContext context;
+    context.document = &method;
+    CHiashi4Doc sheet(*host_);
+    sheet.template_index = 2;
+    host_->months = {}; // the dialog cancelled: no sheet
+    EXPECT_EQ(sheet.OpenWithValue(value, &context), 0);
+    host_->months = {month};
+    ASSERT_EQ(sheet.OpenWithValue(value, &context), 1);
+    EXPECT_EQ(sheet.open_value, ContractOpenValue(101, month));
 }
 
 } // namespace

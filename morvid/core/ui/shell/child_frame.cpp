@@ -1,5 +1,6 @@
 #include "child_frame.h"
 
+#include "child_view_frame.h"
 #include "morvid_app.h"
 #include "morvid_doc_template.h"
 #include "rules/shell_commands.h"
@@ -16,6 +17,10 @@ namespace morvid {
 namespace {
 
 constexpr long CHILD_STYLE = wxDEFAULT_FRAME_STYLE;
+
+// The document's commands in the window's menus, enabled as the document and its view say.
+constexpr int DOCUMENT_COMMANDS[] = {ID_MORVID, ID_REPORT, ID_OTHER_STEP, ID_CANDLE,
+                                     ID_SHEET,  ID_ALL_MONTHS_SHEET, ID_SET_SELECTED, ID_SET_ALL};
 
 } // namespace
 
@@ -37,6 +42,12 @@ CChildFrame::CChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* p
         }
         event.Skip();
     });
+    for (int command : DOCUMENT_COMMANDS)
+        Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) {
+            auto* view = dynamic_cast<platform::ui::DocView*>(GetView());
+            CBaseDocument* document = engine();
+            if (view && document) event.Enable(CommandEnabled(view->view(), *document, command));
+        }, platform::ui::wx_id(command));
 }
 
 CChildFrame::~CChildFrame() {

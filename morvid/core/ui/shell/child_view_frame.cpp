@@ -23,7 +23,8 @@ platform::ui::DocView* ShownView(wxDocument& document) {
     return dynamic_cast<platform::ui::DocView*>(document.GetFirstView());
 }
 
-// The view's own say on a command, else the document's.
+} // namespace
+
 bool CommandEnabled(platform::ui::View& view, CBaseDocument& document, int command) {
     std::optional<bool> enabled;
     if (auto* text = dynamic_cast<CTextView*>(&view))
@@ -32,8 +33,6 @@ bool CommandEnabled(platform::ui::View& view, CBaseDocument& document, int comma
         enabled = chart->CommandEnabled(command);
     return enabled.value_or(document.IsCommandEnabled(command));
 }
-
-} // namespace
 
 TextSink* ViewSink(platform::ui::View& view) {
     if (auto* text = dynamic_cast<CTextView*>(&view)) return &text->lines();

@@ -12,6 +12,7 @@
 
 namespace morvid {
 
+class CBaseDocument;
 class CChildFrame;
 class TextSink;
 
@@ -33,6 +34,9 @@ private:
     wxDocument& document_;
     const ProgramEdition& edition_;
 };
+
+// The view's own say on a command, else the document's.
+bool CommandEnabled(platform::ui::View& view, CBaseDocument& document, int command);
 
 // The lines a document fills in a view (its text lines, or the view itself); none for a chart.
 TextSink* ViewSink(platform::ui::View& view);

@@ -593,6 +593,9 @@ TEST_F(MorvidfAsAUser, TheBatchDialogRunsTheOptimiserWhichEscapeAborts) {
         << morvidf.text(RUN);
     session.press_keys("Escape");
     EXPECT_TRUE(morvidf.wait_until_gone(RUN));
+    // The aborted run left no sheet and wrote no step.
+    EXPECT_TRUE(Eventually([&] { return MainWindow(morvidf)->title == MAIN; })) << MainWindow(morvidf)->title;
+    EXPECT_FALSE(platform::settings::get_binary(platform::Hive::User, std::string(PROFILE_KEY) + "\\Kizami", "581"));
     Exit(session, morvidf);
 }
 
@@ -615,6 +618,164 @@ TEST_F(MorvidfAsAUser, AChartsOtherStepOpensTheSingleCodeSettings) {
     EXPECT_FALSE(morvidf.control(OTHER_STEP, 1105)->enabled);
     ASSERT_TRUE(session.click_control(morvidf, OTHER_STEP, CANCEL));
     ASSERT_TRUE(morvidf.wait_until_gone(OTHER_STEP));
+    Exit(session, morvidf);
+}
+
+
+// A context menu as shown: no separator at its top, its bottom, or twice in a row.
+void ExpectTidySeparators(const std::vector<MenuItemState>& items) {
+    ASSERT_FALSE(items.empty());
+    EXPECT_FALSE(items.front().separator);
+    EXPECT_FALSE(items.back().separator);
+    for (std::size_t i = 1; i < items.size(); ++i)
+        EXPECT_FALSE(items[i].separator && items[i - 1].separator) << i;
+}
+
+TEST_F(MorvidfAsAUser, TheChartsReportIsOpenedFromItsContextMenuAndFollowsTheChart) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    auto main = Ready(morvidf, CHART_581);
+    ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
+    const auto report_shown = [&] {
+        auto active = MainWindow(morvidf);
+        return active && active->title.find("法示一覧") != std::string::npos;
+    };
+
+    // The chart's menu: its report, other step and related windows, no list commands.
+    session.right_click(main->rect.centre_x(), main->rect.centre_y());
+    auto chart_menu = morvidf.wait_for_menu();
+    ExpectTidySeparators(chart_menu);
+    for (int absent : {34101, 34102, 57603, 57634})
+        EXPECT_FALSE(Item(chart_menu, absent)) << absent;
+    ASSERT_TRUE(Item(chart_menu, 33003));
+    EXPECT_TRUE(Item(chart_menu, 33003)->enabled);
+    ASSERT_TRUE(session.choose_menu_item(morvidf, 33003));
+    ASSERT_TRUE(Eventually(report_shown)) << MainWindow(morvidf)->title;
+
+    // The report's menu, with no line selected: no copy, no report, no period, no Morvid.
+    session.right_click(main->rect.centre_x(), main->rect.centre_y());
+    auto report_menu = morvidf.wait_for_menu();
+    ExpectTidySeparators(report_menu);
+    for (int absent : {57634, 33001, 33003, 34101, 34102, 32801, 32793})
+        EXPECT_FALSE(Item(report_menu, absent)) << absent;
+    EXPECT_TRUE(Item(report_menu, 33017));
+    EXPECT_TRUE(Item(report_menu, 32773));
+    session.press_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // The chart's tab brings it forward: while its report is open it offers no second one.
+    session.click(main->rect.x + 100, main->rect.y + 90);
+    ASSERT_TRUE(MainWindow(morvidf, CHART_581));
+    auto window = OpenMenu(session, morvidf, "w");
+    ASSERT_TRUE(Item(window, 33003));
+    EXPECT_FALSE(Item(window, 33003)->enabled);
+    session.press_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // Closing the chart closes its report.
+    session.press_keys("ctrl+w");
+    EXPECT_TRUE(Eventually([&] { return MainWindow(morvidf)->title == MAIN; })) << MainWindow(morvidf)->title;
+
+    // Closing a report gives its chart the report command back.
+    RunFromMenu(session, morvidf, "a", 32901);
+    ASSERT_TRUE(MainWindow(morvidf, CHART_581));
+    RunFromMenu(session, morvidf, "w", 33003);
+    ASSERT_TRUE(Eventually(report_shown));
+    session.press_keys("ctrl+w");
+    ASSERT_TRUE(MainWindow(morvidf, CHART_581));
+    window = OpenMenu(session, morvidf, "w");
+    ASSERT_TRUE(Item(window, 33003));
+    EXPECT_TRUE(Item(window, 33003)->enabled);
+    session.press_keys("Escape");
+    Exit(session, morvidf);
+}
+
+TEST_F(MorvidfAsAUser, TheChartsCandleCommandAsksTheContractMonthAtItsCursor) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    auto main = Ready(morvidf, CHART_581);
+    ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
+    const std::string MONTH = "限月の指定";
+    session.right_click(main->rect.centre_x(), main->rect.centre_y());
+    ASSERT_TRUE(Item(morvidf.wait_for_menu(), 32796));
+    ASSERT_TRUE(session.choose_menu_item(morvidf, 32796));
+    // The contract of the line under the cursor is offered; OK opens its candle chart.
+    ASSERT_TRUE(morvidf.wait_for_window(MONTH)) << morvidf.errors().substr(0, 3000) << testing_support::write_png("/tmp/candle.png", session.capture(main->rect)) << MainWindow(morvidf)->title;
+    EXPECT_NE(morvidf.text(MONTH).find("限"), std::string::npos) << morvidf.text(MONTH);
+    ASSERT_TRUE(session.click_control(morvidf, MONTH, OK));
+    ASSERT_TRUE(morvidf.wait_until_gone(MONTH));
+    std::optional<WindowState> candle;
+    EXPECT_TRUE(Eventually([&] {
+        candle = MainWindow(morvidf);
+        return candle && candle->title != CHART_581 && candle->title.find("581") != std::string::npos;
+    })) << (candle ? candle->title : "");
+    Exit(session, morvidf);
+}
+
+TEST_F(MorvidfAsAUser, TheOptimisersSheetWritesAStepOnADoubleClickAndAsksBeforeClosing) {
+    Store("General", "AutoOpen", 0);
+    // A short run: N from 100 to 200 by 50 over three years.
+    platform::settings::set_binary(platform::Hive::User, std::string(PROFILE_KEY) + "\\KizamiOptimize", "Options",
+                                   {100, 0, 0, 0, 200, 0, 0, 0, 50, 0, 3, 0});
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    auto main = Ready(morvidf);
+    ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
+    const std::string BATCH = "バッチ処理", SUMMARY = "キザミ最適化", RUN = "全お気に入り銘柄の最適キザミの計算";
+    constexpr int YES = 6, NO = 7, FAVOURITE_STEPS = 1027;
+    const auto optimise = [&] {
+        RunFromMenu(session, morvidf, "t", 32805);
+        ASSERT_TRUE(morvidf.wait_for_window(BATCH));
+        ASSERT_TRUE(session.click_control(morvidf, BATCH, FAVOURITE_STEPS));
+        ASSERT_TRUE(morvidf.wait_for_window(SUMMARY));
+        ASSERT_TRUE(session.click_control(morvidf, SUMMARY, OK));
+        ASSERT_TRUE(morvidf.wait_for_window(BOX));
+        ASSERT_TRUE(session.click_control(morvidf, BOX, YES));
+        ASSERT_TRUE(MainWindow(morvidf, MAIN + " - " + RUN)) << morvidf.errors().substr(0, 3000);
+        ASSERT_TRUE(morvidf.wait_until_gone(RUN, 120000));
+    };
+    const auto stored_step = [] {
+        return platform::settings::get_binary(platform::Hive::User, std::string(PROFILE_KEY) + "\\Kizami", "581");
+    };
+
+    // A double click on the unmarked line asks; No writes nothing. Closing asks again; No
+    // closes without writing.
+    optimise();
+    main = MainWindow(morvidf);
+    ASSERT_TRUE(main);
+    // The line of 581 under the sheet's header, chosen with the mouse and opened with Enter.
+    const int line_y = main->rect.y + 130;
+    const auto open_line = [&] {
+        ASSERT_TRUE(Eventually([&] { return Look(session.capture(main->rect), 0, 124, 400, 136).ink_bands >= 1; }));
+        session.click(main->rect.x + 150, line_y);
+        session.press_keys("Return");
+    };
+    open_line();
+    ASSERT_TRUE(morvidf.wait_for_window(BOX));
+    EXPECT_NE(morvidf.text(BOX).find("581  581 futures"), std::string::npos) << morvidf.text(BOX);
+    ASSERT_TRUE(session.click_control(morvidf, BOX, NO));
+    ASSERT_TRUE(morvidf.wait_until_gone(BOX));
+    session.press_keys("ctrl+w");
+    ASSERT_TRUE(morvidf.wait_for_window(BOX));
+    EXPECT_NE(morvidf.text(BOX).find("1銘柄について最適キザミが設定されていません。"), std::string::npos)
+        << morvidf.text(BOX);
+    ASSERT_TRUE(session.click_control(morvidf, BOX, NO));
+    EXPECT_TRUE(Eventually([&] { return MainWindow(morvidf)->title == MAIN; }));
+    EXPECT_FALSE(stored_step());
+
+    // Yes on the line marks it and writes its step; closing then asks nothing.
+    optimise();
+    open_line();
+    ASSERT_TRUE(morvidf.wait_for_window(BOX));
+    ASSERT_TRUE(session.click_control(morvidf, BOX, YES));
+    ASSERT_TRUE(morvidf.wait_until_gone(BOX));
+    EXPECT_TRUE(Eventually([&] { return stored_step().has_value(); }));
+    session.press_keys("ctrl+w");
+    EXPECT_TRUE(Eventually([&] { return MainWindow(morvidf)->title == MAIN; }));
+    EXPECT_FALSE(morvidf.wait_for_window(BOX, 500));
     Exit(session, morvidf);
 }
 
