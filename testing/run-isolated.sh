@@ -89,7 +89,9 @@ fi
 # A window test's standard error is shown as it comes and kept: a GTK critical written in
 # GLib's own form, "(program:pid): Gtk-CRITICAL **: ...", escaped every check of the test
 # itself and fails it (the test session reports its programs' criticals in its own words).
-"$@" 2>"$world/stderr" &
+# Made first: its follower may start before the program has opened it.
+: >"$world/stderr"
+"$@" 2>>"$world/stderr" &
 program=$!
 tail -n +1 --pid="$program" -f "$world/stderr" >&2 &
 follower=$!

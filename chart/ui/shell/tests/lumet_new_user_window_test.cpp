@@ -263,6 +263,38 @@ TEST_F(NewUser, ColumnWidthCommandsRedrawTheChartAtOnceAndMarkTheirItem) {
     exit_through_menu(session, lumet);
 }
 
+// Enter on a focused choice box presses the sheet's OK button; GTK alone would open the box's list.
+TEST_F(NewUser, EnterOnAChoiceBoxPressesTheDefaultButton) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet");
+    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+    auto main = lumet.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    session.focus_at(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("ctrl+n");
+    ASSERT_TRUE(lumet.wait_for_window(kStepSheet));
+    ASSERT_TRUE(session.click_control(lumet, kStepSheet, kDailyStep));
+    session.press_keys("Return");
+    ASSERT_TRUE(lumet.wait_for_window(kSeriesSheet));
+    ASSERT_TRUE(session.click_control(lumet, kSeriesSheet, kCode));
+    session.type_text("1301");
+    // The indicator box has the keyboard once Down has stepped its choice.
+    session.press_keys("alt+i");
+    ASSERT_TRUE(eventually([&] {
+        auto indicator = lumet.control(kSeriesSheet, kIndicator);
+        if (indicator && indicator->value != "四本値") return true;
+        session.press_keys("Down");
+        return false;
+    }));
+    session.press_keys("Return");
+    ASSERT_TRUE(lumet.wait_until_gone(kSeriesSheet));
+    ASSERT_TRUE(eventually([&] {
+        return tree_series(platform::text::cp932_to_utf8(lumet.text(kMain))).size() == 1;
+    }));
+}
+
 // Not yet run in CI: under the test the tree's Insert does not open the series sheet (by hand
 // it does), and the ledger steps wait for the demo database's option underlying.
 TEST_F(NewUser, DISABLED_ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
@@ -306,7 +338,8 @@ TEST_F(NewUser, DISABLED_ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
             return lumet.wait_for_window(kSeriesSheet, 3000).has_value();
         },
         12000));
-    ASSERT_TRUE(session.click_control(lumet, kSeriesSheet, kIndicator));
+    // The indicator box by its mnemonic; Down steps its choice with the list closed, Enter is OK.
+    session.press_keys("alt+i");
     ASSERT_TRUE(eventually([&] {
         auto indicator = lumet.control(kSeriesSheet, kIndicator);
         if (indicator && indicator->value == "移動平均") return true;
