@@ -41,7 +41,9 @@ while [ $# -gt 0 ]; do
 done
 world=$(mktemp -d "${TMPDIR:-/tmp}/corvane-test.XXXXXX")
 xserver=
+program=
 cleanup() {
+    if [ -n "$program" ]; then kill "$program" 2>/dev/null || true; fi
     if [ -n "$xserver" ]; then
         kill "$xserver" 2>/dev/null || true
         wait "$xserver" 2>/dev/null || true
@@ -49,6 +51,7 @@ cleanup() {
     rm -rf "$world"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
 if [ "$own_display" = 1 ]; then
     # The server picks a free display itself and writes its number once it accepts clients.
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$world/display" 2>"$world/xvfb.log" &
@@ -79,4 +82,25 @@ case "$mode" in
     copy) cp "$source_db" "$STOCKDATAPATH" ;;
 esac
 cd "$world/work"
-"$@"
+if [ "$own_display" = 0 ]; then
+    "$@"
+    exit
+fi
+# A window test's standard error is shown as it comes and kept: a GTK critical written in
+# GLib's own form, "(program:pid): Gtk-CRITICAL **: ...", escaped every check of the test
+# itself and fails it (the test session reports its programs' criticals in its own words).
+# Made first: its follower may start before the program has opened it.
+: >"$world/stderr"
+"$@" 2>>"$world/stderr" &
+program=$!
+tail -n +1 --pid="$program" -f "$world/stderr" >&2 &
+follower=$!
+status=0
+wait "$program" || status=$?
+program=
+wait "$follower" || true
+if [ "$status" = 0 ] && grep -Eq '^\([^)]*:[0-9]+\): [A-Za-z-]*-CRITICAL \*\*' "$world/stderr"; then
+    echo "run-isolated.sh: the GTK critical above fails this window test" >&2
+    status=1
+fi
+exit "$status"

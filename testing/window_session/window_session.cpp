@@ -781,7 +781,7 @@ void fail_on_assertion(const wxString& file, int line, const wxString& function,
                   << function.utf8_string() << "(): " << condition.utf8_string() << ": " << message.utf8_string();
 }
 
-// GLib's log of the test's own process: criticals fail the test, and every message is still
+// GLib's log of the test's own process: criticals fail the test, every other message is still
 // written as GLib writes it. GLib comes with the toolkit; its two calls are looked up in the
 // process rather than built against its headers.
 constexpr int kGLibLevelCritical = 1 << 3;
@@ -789,9 +789,12 @@ using GLibLogHandler = void (*)(const char* domain, int level, const char* messa
 GLibLogHandler glib_default_handler = nullptr;
 
 void fail_on_gtk_critical(const char* domain, int level, const char* message, void* data) {
-    if (glib_default_handler) glib_default_handler(domain, level, message, data);
+    // A critical is told by the failure alone: written again in GLib's own form it would read
+    // as one no check caught (the window tests' runner fails on those).
     if (level & kGLibLevelCritical)
         ADD_FAILURE() << (domain ? domain : "") << "-CRITICAL **: " << (message ? message : "");
+    else if (glib_default_handler)
+        glib_default_handler(domain, level, message, data);
 }
 
 void route_glib_log() {

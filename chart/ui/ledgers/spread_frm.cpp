@@ -8,7 +8,6 @@
 #include <platform/ui/view_window.h>
 
 #include <wx/sizer.h>
-#include <wx/weakref.h>
 
 namespace chart {
 
@@ -39,25 +38,16 @@ SpreadSplitter::SpreadSplitter(wxWindow* parent)
     SetMinimumPaneSize(1);
 }
 
-void SpreadSplitter::AddChild(wxWindowBase* child) {
-    wxSplitterWindow::AddChild(child);
-    auto* window = static_cast<wxWindow*>(child);
-    if (!left || window == left || IsSplit()) return;
-    // The child is still being constructed: it is placed beside the chart, and its view is known,
-    // once it is complete (placed now, it would take the size it is made at afterwards).
-    wxWeakRef<wxWindow> added(window);
+void SpreadSplitter::view_window_made(platform::ui::ViewWindow& window) {
+    if (!left || &window == left || IsSplit()) return;
+    // Placed beside the chart before the table's first update: the table fits its frame to the
+    // pane it has, not to the whole frame.
+    SplitVertically(left, &window, SpreadFrm::LeftPaneWidth);
+    auto* table = dynamic_cast<SpreadTable*>(window.view());
+    if (!document || !table) return;
     SpreadDoc* doc = document;
-    CallAfter([this, added, doc] {
-        if (!added || IsSplit()) return;
-        SplitVertically(left, added.get(), SpreadFrm::LeftPaneWidth);
-        if (!doc) return;
-        auto* viewWindow = dynamic_cast<platform::ui::ViewWindow*>(added.get());
-        auto* table = viewWindow ? dynamic_cast<SpreadTable*>(viewWindow->view()) : nullptr;
-        if (!table) return;
-        BindLedgerContextMenu(*viewWindow,
-                              SpreadLedgerMenu([table](int command) { return table->IsCommandEnabled(command); },
-                                               [doc](int command) { return doc->IsCommandChecked(command); }));
-    });
+    BindLedgerContextMenu(window, SpreadLedgerMenu([table](int command) { return table->IsCommandEnabled(command); },
+                                                   [doc](int command) { return doc->IsCommandChecked(command); }));
 }
 
 platform::ui::FrameFactory SpreadFrm::Factory(std::function<wxWindow*(wxDocument&, wxView&)> childFrame) {

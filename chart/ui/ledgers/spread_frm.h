@@ -6,6 +6,7 @@
 #include "view/stored_chart_profile.h"
 
 #include <platform/ui/doc_view.h>
+#include <platform/ui/view_window_place.h>
 
 #include <wx/splitter.h>
 #include <wx/weakref.h>
@@ -41,11 +42,11 @@ private:
     wxWeakRef<ChartWindow> window_;
 };
 
-// Splits itself as soon as its second pane (the table's window) is created in it.
-class SpreadSplitter : public wxSplitterWindow {
+// Splits itself as soon as its second pane (the table's window) is made in it.
+class SpreadSplitter : public wxSplitterWindow, public platform::ui::ViewWindowPlace {
 public:
     explicit SpreadSplitter(wxWindow* parent);
-    void AddChild(wxWindowBase* child) override;
+    void view_window_made(platform::ui::ViewWindow& window) override;
 
     wxWindow* left = nullptr;
     SpreadDoc* document = nullptr;

@@ -3,6 +3,7 @@
 #include <platform/ui/doc_view.h>
 #include <platform/ui/framework_texts.h>
 #include <platform/ui/view_printout.h>
+#include <platform/ui/view_window_place.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/panel.h>
@@ -79,7 +80,8 @@ bool DocView::OnCreate(wxDocument* document, long flags) {
     if (!frame_) return true;
     wxWindow* parent = frame_(*document, *this);
     if (!parent) return false;
-    create_window(parent);
+    ViewWindow* made = create_window(parent);
+    if (auto* place = dynamic_cast<ViewWindowPlace*>(parent)) place->view_window_made(*made);
     // Shown now, as the framework shows a new view's frame; the view is laid out at its
     // initial update, in whatever size the frame has then.
     if (GetFrame()) GetFrame()->Show();

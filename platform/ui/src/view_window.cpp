@@ -318,7 +318,7 @@ std::optional<std::string> ask_save_path(wxWindow* parent, const SaveDialogReque
     long style = wxFD_SAVE | (request.overwrite_prompt ? wxFD_OVERWRITE_PROMPT : 0);
     // The caller's name first (a document's own name), else the one the view proposes.
     const wxString name = initial_name.empty() ? to_wx(request.initial_name) : initial_name;
-    wxFileDialog dialog(parent, wxString::FromUTF8("名前を付けて保存"), wxEmptyString, name,
+    wxFileDialog dialog(parent, to_wx("名前を付けて保存"), wxEmptyString, name,
                         to_wx(request.filter), style);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     // Kept as a string of its own: the buffer of utf8_str() may point into it.

@@ -23,7 +23,8 @@
 // Every wx assertion a program writes to standard error fails the test when the session ends
 // (platform/ui logs each assertion there, see kWxAssertionMark), and so does each GTK critical
 // (GLib's "Gtk-CRITICAL **: ..."). A test runner that runs wx in its own process calls
-// fail_on_wx_assertions() instead, which fails on both.
+// fail_on_wx_assertions() instead, which fails on both; a critical GLib writes past that check
+// fails the window test in testing/run-isolated.sh.
 //
 // Texts (titles, labels, window texts) are CP932, as the programs hold them.
 #include <platform/process.h>

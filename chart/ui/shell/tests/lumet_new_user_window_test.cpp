@@ -207,6 +207,18 @@ protected:
         EXPECT_GT(axis_right - page.x, page.width * 0.8);
     }
 
+    // Ctrl+N in the main window, the daily step, then 1301 typed in the series sheet's code.
+    static void begin_daily_chart_of_1301(WindowSession& session, WindowProgram& lumet, const Rect& window) {
+        session.focus_at(window.centre_x(), window.centre_y());
+        session.press_keys("ctrl+n");
+        ASSERT_TRUE(lumet.wait_for_window(kStepSheet));
+        ASSERT_TRUE(session.click_control(lumet, kStepSheet, kDailyStep));
+        session.press_keys("Return");
+        ASSERT_TRUE(lumet.wait_for_window(kSeriesSheet));
+        ASSERT_TRUE(session.click_control(lumet, kSeriesSheet, kCode));
+        session.type_text("1301");
+    }
+
     // Waits for a native (GTK) window by its title, which the window probe does not see.
     static bool wait_for_native_window(WindowSession& session, const std::string& title) {
         return eventually([&] { return session.raise_window(title); });
@@ -263,8 +275,34 @@ TEST_F(NewUser, ColumnWidthCommandsRedrawTheChartAtOnceAndMarkTheirItem) {
     exit_through_menu(session, lumet);
 }
 
-// Not yet run in CI: under the test the tree's Insert does not open the series sheet (by hand
-// it does), and the ledger steps wait for the demo database's option underlying.
+// Enter on a focused choice box presses the sheet's OK button; GTK alone would open the box's list.
+TEST_F(NewUser, EnterOnAChoiceBoxPressesTheDefaultButton) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet");
+    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+    auto main = lumet.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    ASSERT_NO_FATAL_FAILURE(begin_daily_chart_of_1301(session, lumet, main->rect));
+    // The indicator box has the keyboard once Down has stepped its choice.
+    session.press_keys("alt+i");
+    ASSERT_TRUE(eventually([&] {
+        auto indicator = lumet.control(kSeriesSheet, kIndicator);
+        if (indicator && indicator->value != "四本値") return true;
+        session.press_keys("Down");
+        return false;
+    }));
+    session.press_keys("Return");
+    ASSERT_TRUE(lumet.wait_until_gone(kSeriesSheet));
+    ASSERT_TRUE(eventually([&] {
+        return tree_series(platform::text::cp932_to_utf8(lumet.text(kMain))).size() == 1;
+    }));
+}
+
+// Not yet run in CI: the walk passes the new chart, the tree's Insert, Save As, Ctrl+F4 and the
+// recent file, then stops at the print preview (the page found in the picture is wider than
+// tall; no preview.png yet), and the new chart's picture differs from new_chart.png.
 TEST_F(NewUser, DISABLED_ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     ASSERT_NO_FATAL_FAILURE(use_demo_database());
     const std::string references = std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/chart/ui/shell/tests/references/";
@@ -280,14 +318,7 @@ TEST_F(NewUser, DISABLED_ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
 
     // Ctrl+N: the step, then the instrument; the chart draws its candles at once, its series in
     // the tree.
-    session.focus_at(main->rect.centre_x(), main->rect.centre_y());
-    session.press_keys("ctrl+n");
-    ASSERT_TRUE(lumet.wait_for_window(kStepSheet));
-    ASSERT_TRUE(session.click_control(lumet, kStepSheet, kDailyStep));
-    session.press_keys("Return");
-    ASSERT_TRUE(lumet.wait_for_window(kSeriesSheet));
-    ASSERT_TRUE(session.click_control(lumet, kSeriesSheet, kCode));
-    session.type_text("1301");
+    ASSERT_NO_FATAL_FAILURE(begin_daily_chart_of_1301(session, lumet, main->rect));
     session.press_keys("Return");
     ASSERT_TRUE(lumet.wait_until_gone(kSeriesSheet));
     ASSERT_TRUE(eventually([&] { return tree_series(texts()).size() == 1; })) << texts();
@@ -306,7 +337,8 @@ TEST_F(NewUser, DISABLED_ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
             return lumet.wait_for_window(kSeriesSheet, 3000).has_value();
         },
         12000));
-    ASSERT_TRUE(session.click_control(lumet, kSeriesSheet, kIndicator));
+    // The indicator box by its mnemonic; Down steps its choice with the list closed, Enter is OK.
+    session.press_keys("alt+i");
     ASSERT_TRUE(eventually([&] {
         auto indicator = lumet.control(kSeriesSheet, kIndicator);
         if (indicator && indicator->value == "移動平均") return true;
