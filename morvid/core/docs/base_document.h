@@ -76,6 +76,7 @@ public:
 
     // The display-period commands, removed from menus of documents without a period.
     static void RemovePeriodCommands(std::vector<int>& menu);
+    static bool IsPeriodCommand(int id);
     static void RemoveCommand(std::vector<int>& menu, int id);
 
     int kind = 0;

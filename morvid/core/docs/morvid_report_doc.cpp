@@ -98,6 +98,7 @@ void CMorvidReportDoc::PrepareContextMenu(TextSink*, std::vector<int>& menu) {
 }
 
 bool CMorvidReportDoc::OnCommand(int id) {
+    if (!IsCommandEnabled(id)) return true;
     switch (id) {
     case ID_MORVID:
         if (method_) host_.ActivateDocument(*method_);
@@ -109,6 +110,10 @@ bool CMorvidReportDoc::OnCommand(int id) {
     default:
         return CMorvidDoc::OnCommand(id);
     }
+}
+
+bool CMorvidReportDoc::IsCommandEnabled(int id) {
+    return id != ID_REPORT && !IsPeriodCommand(id);
 }
 
 void CMorvidReportDoc::OnCloseDocument() {

@@ -18,7 +18,10 @@ public:
     void GetCurrentDate(ledra::Date& date) override;
     std::string GetDefaultFileName() override;
     void PrepareContextMenu(TextSink* view, std::vector<int>& menu) override;
+    // 33001 brings the method document's window forward; 32796 and 32773 open at the current
+    // line. The list has no period of its own (it follows its chart's) and no report.
     bool OnCommand(int id) override;
+    bool IsCommandEnabled(int id) override;
     void OnCloseDocument() override;
 
     int GetBarState(int) const override { return 0; }

@@ -283,11 +283,16 @@ void StockReportDocument::OnLineAction(morvid::TextSink*, int line) {
 }
 
 bool StockReportDocument::OnCommand(int id) {
+    if (!IsCommandEnabled(id)) return true;
     if (id == morvid::ID_MORVID) {
         if (method_) host_.ActivateDocument(*method_);
         return true;
     }
     return StockDocument::OnCommand(id);
+}
+
+bool StockReportDocument::IsCommandEnabled(int id) {
+    return id != morvid::ID_REPORT && !IsPeriodCommand(id);
 }
 
 void StockReportDocument::OnCloseDocument() {

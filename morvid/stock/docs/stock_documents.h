@@ -151,7 +151,10 @@ public:
     void FillView(morvid::TextSink* view) override { Fill(view); }
     void OnLineAction(morvid::TextSink* view, int line) override;
     void OnCloseDocument() override;
+    // 33001 brings the method chart's window forward. The list has no period of its own (it
+    // follows its chart's) and no list of its own.
     bool OnCommand(int id) override;
+    bool IsCommandEnabled(int id) override;
     std::string GetDefaultFileName() override { return "C" + code_; }
 
     // Fills the view (its own when none is given) from the method document's run.

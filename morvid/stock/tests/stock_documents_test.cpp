@@ -110,6 +110,14 @@ TEST(StockDocuments, TheSignalListFollowsItsChartAndClosesBeforeIt) {
     EXPECT_FALSE(chart.IsCommandEnabled(morvid::ID_REPORT));
     StockReportDocument second(host);
     EXPECT_EQ(second.OpenWithCode("130", &context), 0);
+    // The list's window offers no list of its own and no period (it follows its chart's).
+    for (int refused : {morvid::ID_REPORT, ID_PERIOD_THREE_MONTHS_COMMAND, ID_PERIOD_ONE_YEAR_COMMAND,
+                        morvid::ID_PERIOD_ALL}) {
+        EXPECT_FALSE(report.IsCommandEnabled(refused)) << refused;
+        EXPECT_TRUE(report.OnCommand(refused)) << refused;
+    }
+    EXPECT_TRUE(report.IsCommandEnabled(morvid::ID_MORVID));
+    EXPECT_EQ(host.opened_codes.size(), 1u);
 
     morvid_recording::RecordingSink view;
     report.AttachView(&view);

@@ -50,7 +50,7 @@ std::unique_ptr<platform::ui::View> SheetView(CBaseDocument& document, ViewFrame
 std::vector<TemplateSpec> Templates() {
     return {
         {164, STOCK_DOC_METHOD, true, Make<StockMethodDocument>, MethodChart},
-        {166, STOCK_DOC_METHOD, false, Make<StockReportDocument>, TextView},
+        {166, STOCK_DOC_METHOD, true, Make<StockReportDocument>, TextView},
         {162, STOCK_DOC_DAILY_BARS, true, Make<StockDailySheet>, SheetView, true},
         {160, STOCK_DOC_DAILY_BARS, true, Make<StockDailySheet>, CandleChart, true},
         {163, STOCK_DOC_DAILY_LIST, false, Make<StockAllListHiashiDoc>, SheetView},

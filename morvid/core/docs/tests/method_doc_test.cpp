@@ -59,6 +59,22 @@ TEST_F(DocsTest, ReportListsTheFirstBarThenSignals) {
     EXPECT_EQ(method.ShowContextMenu(nullptr, menu, {ID_CANDLE}), (std::vector<int>{ID_PERIOD_ALL}));
     EXPECT_EQ(report.ShowContextMenu(&view, menu, {}), (std::vector<int>{ID_CANDLE}));
 
+    // The report's window: Morvid brings the chart forward and the related windows open; it
+    // offers no report of its own and no period (its lines follow the chart's).
+    const int activations = host_->activations;
+    EXPECT_TRUE(report.OnCommand(ID_MORVID));
+    EXPECT_EQ(host_->activations, activations + 1);
+    for (int served : {ID_MORVID, ID_CANDLE, ID_SHEET, ID_ALL_MONTHS_SHEET})
+        EXPECT_TRUE(report.IsCommandEnabled(served)) << served;
+    const std::size_t opened = host_->opened.size();
+    for (int refused : {ID_REPORT, ID_PERIOD_3_MONTHS, ID_PERIOD_6_MONTHS, ID_PERIOD_1_YEAR, ID_PERIOD_ALL,
+                        ID_PERIOD_ASK}) {
+        EXPECT_FALSE(report.IsCommandEnabled(refused)) << refused;
+        EXPECT_TRUE(report.OnCommand(refused)) << refused;
+    }
+    EXPECT_EQ(host_->opened.size(), opened);
+    EXPECT_EQ(method.report(), &report);
+
     // Closing the report enables the command again.
     report.OnCloseDocument();
     EXPECT_EQ(method.report(), nullptr);

@@ -53,7 +53,7 @@ std::unique_ptr<platform::ui::View> SheetView(CBaseDocument& document, ViewFrame
 std::vector<TemplateSpec> Templates() {
     return {
         {164, DOC_METHOD, true, Make<CMorvidDoc>, MethodChart},
-        {166, DOC_METHOD, false, Make<CMorvidReportDoc>, TextView},
+        {166, DOC_METHOD, true, Make<CMorvidReportDoc>, TextView},
         {162, DOC_DAILY_BARS, true, Make<CHiashi4Doc>, SheetView},
         {160, DOC_DAILY_BARS, true, Make<CHiashi4Doc>, CandleChart},
         {163, DOC_ALL_CODES, false, Make<CAllListHiashiDoc>, SheetView},

@@ -12,15 +12,20 @@
 
 #include <wx/app.h>
 
+#include <algorithm>
+
 namespace morvid {
 
 namespace {
 
 constexpr long CHILD_STYLE = wxDEFAULT_FRAME_STYLE;
 
-// The document's commands in the window's menus, enabled as the document and its view say.
-constexpr int DOCUMENT_COMMANDS[] = {ID_MORVID, ID_REPORT, ID_OTHER_STEP, ID_CANDLE,
-                                     ID_SHEET,  ID_ALL_MONTHS_SHEET, ID_SET_SELECTED, ID_SET_ALL};
+// The document's commands in the window's menus, enabled as the document and its view say; a
+// disabled one does nothing either when it comes from the tool bar or a key.
+constexpr int DOCUMENT_COMMANDS[] = {ID_MORVID,          ID_REPORT,          ID_OTHER_STEP,    ID_CANDLE,
+                                     ID_SHEET,           ID_ALL_MONTHS_SHEET, ID_SET_SELECTED, ID_SET_ALL,
+                                     ID_PERIOD_3_MONTHS, ID_PERIOD_6_MONTHS, ID_PERIOD_1_YEAR, ID_PERIOD_ALL,
+                                     ID_PERIOD_ASK};
 
 } // namespace
 
@@ -43,11 +48,16 @@ CChildFrame::CChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* p
         event.Skip();
     });
     for (int command : DOCUMENT_COMMANDS)
-        Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) {
-            auto* view = dynamic_cast<platform::ui::DocView*>(GetView());
-            CBaseDocument* document = engine();
-            if (view && document) event.Enable(CommandEnabled(view->view(), *document, command));
-        }, platform::ui::wx_id(command));
+        Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) { event.Enable(Serves(command)); },
+             platform::ui::wx_id(command));
+}
+
+bool CChildFrame::Serves(int command) const {
+    if (std::find(std::begin(DOCUMENT_COMMANDS), std::end(DOCUMENT_COMMANDS), command) == std::end(DOCUMENT_COMMANDS))
+        return true;
+    auto* view = dynamic_cast<platform::ui::DocView*>(GetView());
+    CBaseDocument* document = engine();
+    return !view || !document || CommandEnabled(view->view(), *document, command);
 }
 
 CChildFrame::~CChildFrame() {
@@ -79,6 +89,7 @@ void CChildFrame::SetPeriod(ledra::Date start, int period, bool update) {
 }
 
 bool CChildFrame::RouteCommand(int command) {
+    if (!Serves(command)) return true;
     // The period dialog belongs to the window (the document leaves 32793 to it).
     if (command == ID_PERIOD_ASK) {
         AskPeriod(true);

@@ -32,7 +32,10 @@ public:
     CBaseDocument* engine() const;
     // A command of the window's menus, the tool bar or the keys while the window is active: the
     // period dialog (32793), else the view, else the document. False when none of them has it.
+    // A command its document or view disables is taken and does nothing.
     bool RouteCommand(int command);
+    // Whether the window's document and view serve a command now.
+    bool Serves(int command) const;
     // The status bar's idle prompt, shown when a frame goes.
     static void set_idle_prompt(std::function<void()> show) { idle_prompt() = std::move(show); }
 

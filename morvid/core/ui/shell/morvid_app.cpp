@@ -225,7 +225,7 @@ wxWindow* CMorvidApp::MakeChildFrame(int template_index, wxDocument& document, w
     const int period = profile_ ? profile_->DefaultDayWidth(-1) : PERIOD_THREE_MONTHS;
     auto* child = new CChildFrame(&document, &view, frame_, period, frame_->child_show());
     const TemplateSpec& spec = edition_.templates[static_cast<std::size_t>(template_index)];
-    child->SetMenuBar(make_document_menu(edition_, spec.period_commands));
+    child->SetMenuBar(make_document_menu(edition_, spec.window_commands));
     platform::ui::track_menu_bar(child);
     frame_->WatchFavouritesMenu(child);
     return child;

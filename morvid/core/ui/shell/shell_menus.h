@@ -25,8 +25,8 @@ wxBitmap tool_picture(int command);
 // The main window's menus. The favourites menu's first item is 32799; its favourites are listed
 // each time it opens.
 wxMenuBar* make_main_menu(const ProgramEdition& edition);
-// A document window's: the main menus with the file commands of a document, copying, and (for a
-// document with a display period and related windows) the period and window commands.
+// A document window's: the main menus with the file commands of a document, copying, and (for
+// the windows of one code's documents) the period and window commands.
 wxMenuBar* make_document_menu(const ProgramEdition& edition, bool has_period);
 wxAcceleratorTable make_accelerators();
 

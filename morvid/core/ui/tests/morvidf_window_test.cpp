@@ -691,6 +691,51 @@ TEST_F(MorvidfAsAUser, TheChartsReportIsOpenedFromItsContextMenuAndFollowsTheCha
     Exit(session, morvidf);
 }
 
+TEST_F(MorvidfAsAUser, TheReportsWindowMenuBringsItsChartForward) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    auto main = Ready(morvidf, CHART_581);
+    ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
+    const auto active_title = [&] {
+        auto active = MainWindow(morvidf);
+        return active ? active->title : std::string();
+    };
+    session.right_click(main->rect.centre_x(), main->rect.centre_y());
+    ASSERT_TRUE(Item(morvidf.wait_for_menu(), 33003));
+    ASSERT_TRUE(session.choose_menu_item(morvidf, 33003));
+    ASSERT_TRUE(Eventually([&] { return active_title().find("法示一覧") != std::string::npos; })) << active_title();
+
+    // The report's period follows its chart: the view menu lists the periods, none usable.
+    auto view = OpenMenu(session, morvidf, "v");
+    for (int period : {32801, 32802, 32803, 33005, 32793}) {
+        ASSERT_TRUE(Item(view, period)) << period;
+        EXPECT_FALSE(Item(view, period)->enabled) << period;
+    }
+    session.press_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // Its window menu: Morvid and the related windows, no second report.
+    auto window = OpenMenu(session, morvidf, "w");
+    for (int command : {33001, 32773, 32796}) {
+        ASSERT_TRUE(Item(window, command)) << command;
+        EXPECT_TRUE(Item(window, command)->enabled) << command;
+    }
+    ASSERT_TRUE(Item(window, 33003));
+    EXPECT_FALSE(Item(window, 33003)->enabled);
+    // Morvid brings the chart forward; the report stays open behind it.
+    Choose(session, window, 33001);
+    EXPECT_TRUE(Eventually([&] {
+        const std::string title = active_title();
+        return title.rfind(CHART_581, 0) == 0 && title.find("法示一覧") == std::string::npos;
+    })) << active_title();
+    window = OpenMenu(session, morvidf, "w");
+    ASSERT_TRUE(Item(window, 33003));
+    EXPECT_FALSE(Item(window, 33003)->enabled);
+    session.press_keys("Escape");
+    Exit(session, morvidf);
+}
+
 TEST_F(MorvidfAsAUser, TheChartsCandleCommandAsksTheContractMonthAtItsCursor) {
     WindowSession session;
     ASSERT_TRUE(session.ready());

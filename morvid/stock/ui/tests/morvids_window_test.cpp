@@ -353,6 +353,18 @@ TEST_F(MorvidsAsAUser, AChartsSignalListClosesWithTheChart) {
         list = MainWindow(morvids);
         return list && list->title.find("法示一覧") != std::string::npos;
     })) << (list ? list->title : "");
+    // The list's window menu offers its chart and related windows, no second list.
+    session.focus_at(list->rect.centre_x(), list->rect.centre_y());
+    session.press_keys("alt+w");
+    const auto window = morvids.wait_for_menu();
+    for (int command : {33001, 33003, 32773, 32796}) {
+        const auto item = std::find_if(window.begin(), window.end(),
+                                       [command](const MenuItemState& i) { return !i.separator && i.command == command; });
+        ASSERT_NE(item, window.end()) << command;
+        EXPECT_EQ(item->enabled, command != 33003) << command;
+    }
+    session.press_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // Back to the chart (the list's context menu), whose window closes with its list.
     session.right_click(list->rect.centre_x(), list->rect.centre_y());
     const auto menu = morvids.wait_for_menu();

@@ -35,9 +35,10 @@ struct OpenKey {
 struct TemplateSpec {
     int resource = 0; // the template's menu and icon
     int kind = 0;     // the document kind its documents get
-    // Whether its windows have a display period and open related windows (their menus list the
-    // period and window commands).
-    bool period_commands = false;
+    // Whether its windows' menus list the display-period and related-window commands: the windows
+    // of one code's documents (each document disables those it does not serve; the signal list
+    // follows its chart's period and brings the chart forward).
+    bool window_commands = false;
     std::function<std::unique_ptr<CBaseDocument>(DocumentHost& host)> document;
     // The window's view over its document, asking its child frame through `frame`.
     std::function<std::unique_ptr<platform::ui::View>(CBaseDocument& document, ViewFrame& frame)> view;
