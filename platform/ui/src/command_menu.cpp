@@ -3,6 +3,7 @@
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
 
+#include <wx/clntdata.h>
 #include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/taskbar.h>
@@ -21,14 +22,28 @@ std::vector<wxMenu*>& detail::open_menus() {
 
 namespace {
 
-void menu_opened(wxMenu* menu) {
-    auto& open = detail::open_menus();
-    if (menu && std::find(open.begin(), open.end(), menu) == open.end()) open.push_back(menu);
-}
-
 void menu_closed(wxMenu* menu) {
     auto& open = detail::open_menus();
     open.erase(std::remove(open.begin(), open.end(), menu), open.end());
+}
+
+// A menu can go without being told closed: a document window's menu bar is replaced or deleted
+// while one of its menus is open. Whatever the menu holds as its client object dies with it,
+// so that object takes the menu off the list.
+class LeavesOpenMenus : public wxClientData {
+public:
+    explicit LeavesOpenMenus(wxMenu* menu) : menu_(menu) {}
+    ~LeavesOpenMenus() override { menu_closed(menu_); }
+
+private:
+    wxMenu* menu_;
+};
+
+void menu_opened(wxMenu* menu) {
+    auto& open = detail::open_menus();
+    if (!menu || std::find(open.begin(), open.end(), menu) != open.end()) return;
+    if (!menu->GetClientObject()) menu->SetClientObject(new LeavesOpenMenus(menu));
+    open.push_back(menu);
 }
 
 // Marks the menu as open while it is shown.
