@@ -388,4 +388,78 @@ TEST_F(MorvidsAsAUser, AFavouritesDailyListWithoutCodesStaysOpenEmptyWithoutABox
     Exit(session, morvids);
 }
 
+
+TEST_F(MorvidsAsAUser, TheScansAskTheDateFirstAndOpenTheChartOfALine) {
+    NoAutoOpen();
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvids = session.start("morvids");
+    ASSERT_TRUE(MainWindow(morvids)) << morvids.errors().substr(0, 3000);
+    const std::string BATCH = "バッチ処理";
+    constexpr int YES = 6, SCAN_FAVOURITES = 1029, SCAN_ALL = 1031;
+    struct Case {
+        int button;
+        std::string date_title, scan_title;
+        bool asks_to_run;
+        std::string first_code;
+    };
+    constexpr int FIRST_LINE_Y = 116;
+    const Case cases[] = {
+        {SCAN_ALL, "全銘柄の法示：日付指定", "全銘柄について2005年3月1日の法示を表示", true, "130"},
+        {SCAN_FAVOURITES, "全お気に入り銘柄の法示：日付指定", "全お気に入り銘柄について2005年3月1日の法示を表示", false,
+         "7203"},
+    };
+    for (const Case& scan : cases) {
+        SCOPED_TRACE(scan.button);
+        RunFromMenu(session, morvids, "t", 32805);
+        ASSERT_TRUE(morvids.wait_for_window(BATCH)) << morvids.errors().substr(0, 3000);
+        // The dialog is placed over the main window once shown.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(session.click_control(morvids, BATCH, scan.button));
+        // The date comes first, nothing asked before it.
+        ASSERT_TRUE(morvids.wait_for_window(scan.date_title)) << morvids.errors().substr(0, 3000);
+        EXPECT_FALSE(morvids.wait_for_window(BOX, 300));
+        for (const auto& [field, value] : {std::pair{1011, "2005"}, std::pair{1012, "3"}, std::pair{1013, "1"}}) {
+            ASSERT_TRUE(session.click_control(morvids, scan.date_title, field));
+            session.press_keys("ctrl+a");
+            session.type_text(value);
+        }
+        ASSERT_TRUE(session.click_control(morvids, scan.date_title, OK));
+        ASSERT_TRUE(morvids.wait_until_gone(scan.date_title));
+        // Only the run over all codes asks whether to go on; the favourites' scan starts at once.
+        if (scan.asks_to_run) {
+            ASSERT_TRUE(morvids.wait_for_window(BOX));
+            EXPECT_NE(morvids.text(BOX).find("この処理には大変な時間を要します。"), std::string::npos)
+                << morvids.text(BOX);
+            ASSERT_TRUE(session.click_control(morvids, BOX, YES));
+            ASSERT_TRUE(morvids.wait_until_gone(BOX));
+        }
+        std::optional<WindowState> list;
+        ASSERT_TRUE(Eventually([&] {
+            list = MainWindow(morvids);
+            return list && list->title.find(scan.scan_title) != std::string::npos;
+        })) << (list ? list->title : "");
+        EXPECT_FALSE(morvids.wait_for_window(BOX, 300));
+        // The first line names a code (the lines of the scan's code order) under the tab bar.
+        const int line_x = list->rect.x + 40, first_line_y = list->rect.y + FIRST_LINE_Y;
+        session.right_click(line_x, first_line_y);
+        const auto menu = morvids.wait_for_menu();
+        EXPECT_FALSE(menu.empty());
+        for (int hidden : {32801, 32802, 33005, 32793})
+            EXPECT_FALSE(std::any_of(menu.begin(), menu.end(),
+                                     [hidden](const MenuItemState& item) { return item.command == hidden; }))
+                << hidden;
+        session.press_keys("Escape");
+        ASSERT_TRUE(Eventually([&] { return !morvids.menu_open(); }));
+        session.click(line_x, first_line_y);
+        session.click(line_x, first_line_y);
+        std::optional<WindowState> chart;
+        EXPECT_TRUE(Eventually([&] {
+            chart = MainWindow(morvids);
+            return chart && chart->title.rfind(MAIN + " - " + scan.first_code + " ", 0) == 0;
+        })) << (chart ? chart->title : "");
+    }
+    Exit(session, morvids);
+}
+
 } // namespace
