@@ -306,12 +306,12 @@ TEST_F(MorvidsAsAUser, TheScansAskTheDateFirstAndOpenTheChartOfALine) {
         {SCAN_FAVOURITES, "全お気に入り銘柄の法示：日付指定", "全お気に入り銘柄について2005年3月1日の法示を表示", false,
          "7203"},
     };
+    // The second scan starts while the first one's chart is the active window: the batch dialog's
+    // answer means the same there.
     for (const Case& scan : cases) {
         SCOPED_TRACE(scan.button);
         RunFromMenu(session, morvids, "t", 32805);
         ASSERT_TRUE(morvids.wait_for_window(BATCH)) << morvids.errors().substr(0, 3000);
-        // The dialog is placed over the main window once shown.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ASSERT_TRUE(session.click_control(morvids, BATCH, scan.button));
         // The date comes first, nothing asked before it.
         ASSERT_TRUE(morvids.wait_for_window(scan.date_title)) << morvids.errors().substr(0, 3000);
@@ -337,7 +337,7 @@ TEST_F(MorvidsAsAUser, TheScansAskTheDateFirstAndOpenTheChartOfALine) {
             return list && list->title.find(scan.scan_title) != std::string::npos;
         })) << (list ? list->title : "");
         EXPECT_FALSE(morvids.wait_for_window(BOX, 300));
-        // The first line names a code (the lines of the scan's code order) under the tab bar.
+        // The first line (130 over all codes, 7203 among the favourites) lies just under the tab bar.
         const int line_x = list->rect.x + 40, first_line_y = list->rect.y + FIRST_LINE_Y;
         session.right_click(line_x, first_line_y);
         const auto menu = morvids.wait_for_menu();
