@@ -1,7 +1,5 @@
 #include "base_document.h"
 
-#include "batch.h"
-
 #include <algorithm>
 
 namespace morvid {
@@ -43,20 +41,11 @@ std::vector<int> CBaseDocument::ShowContextMenu(TextSink* view, std::vector<int>
     return menu;
 }
 
-bool CBaseDocument::OnCommand(int id) {
-    switch (id) {
-    case ID_BATCH:
-        RunBatchCommand(host_, host_.BatchDialog());
-        return true;
-    case ID_ALL_DAILY:
-        host_.OpenDocument(4, 0, nullptr);
-        return true;
-    case ID_FAVOURITE_DAILY:
-        host_.OpenDocument(4, 1, nullptr);
-        return true;
-    default:
-        return false; // 57603 goes on to the view
-    }
+bool CBaseDocument::OnCommand(int) {
+    // The batch and daily-list commands belong to the program, whose edition decides what they
+    // open: with a window active they go on to it as they do without one. 57603 goes on to the
+    // view.
+    return false;
 }
 
 bool CBaseDocument::IsCommandEnabled(int) {

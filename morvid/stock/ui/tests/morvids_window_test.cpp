@@ -1,121 +1,18 @@
 // morvids driven as a user drives it on a screen of the test's own: start-up opening the first
 // favourite's chart by its code text, one copy per user, the daily sheet and candle chart of a
 // code opened from its windows, the code settings of all codes and of one chart, the open
-// dialog's letter codes, the favourites by code text, a chart's signal list, and the daily list
-// of favourites that hold no code.
-#include <platform/program_link.h>
-#include <platform/settings_store.h>
-#include <testing/window_session.h>
+// dialog's letter codes, the favourites by code text, a chart's signal list, the daily list of
+// favourites that hold no code, and the scans of the batch dialog.
+#include "morvids_window_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
-#include <thread>
 
 namespace {
 
-using testing_support::MenuItemState;
-using testing_support::WindowProgram;
-using testing_support::WindowSession;
-using testing_support::WindowState;
-
-const std::string MAIN = "Morvid株式版";
-const std::string SPLASH = "Morvid Splash";
-const char* PROFILE_KEY = "Software\\Corvane\\morvid";
-const std::string BOX = "morvid";
-const std::string SETTINGS = "Morvid  キザミ設定";
-constexpr int OK = 1, CANCEL = 2;
-
-template <typename Check> bool Eventually(Check check, int timeout_ms = 15000) {
-    for (int waited = 0; waited < timeout_ms; waited += 20) {
-        if (check()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
-class MorvidsAsAUser : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::settings::delete_tree(platform::Hive::User, PROFILE_KEY);
-        // A lettered code first: the favourites are code texts.
-        platform::settings::set_string(platform::Hive::User, std::string(PROFILE_KEY) + "\\Favorites", "Codes",
-                                       "7203,130");
-        ::setenv("CORVANE_TEST_SPLASH_MS", "300", 1);
-    }
-    void TearDown() override {
-        ::unsetenv("CORVANE_TEST_SPLASH_MS");
-        for (const auto& peer : platform::list_programs())
-            if (peer.pid != ::getpid() && peer.name != "corvane-window-probe") ::kill(peer.pid, SIGKILL);
-    }
-
-    // The main window whose title starts with `prefix`, once shown.
-    static std::optional<WindowState> MainWindow(WindowProgram& program, const std::string& prefix = MAIN) {
-        std::optional<WindowState> found;
-        Eventually([&] {
-            for (const WindowState& w : program.windows())
-                if (w.shown && w.title.rfind(prefix, 0) == 0 && w.title != SPLASH) found = w;
-            return found.has_value();
-        });
-        return found;
-    }
-
-    static void RunFromMenu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
-        auto main = MainWindow(program);
-        ASSERT_TRUE(main);
-        session.focus_at(main->rect.centre_x(), main->rect.centre_y());
-        session.press_keys("alt+" + key);
-        const std::vector<MenuItemState> items = program.wait_for_menu();
-        std::string keys;
-        bool found = false;
-        for (const MenuItemState& item : items) {
-            if (item.separator || !item.enabled) continue;
-            if (item.command == command) {
-                found = true;
-                break;
-            }
-            keys += "Down ";
-        }
-        ASSERT_TRUE(found) << key << " " << command;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        session.press_keys(keys + "Return");
-    }
-
-    // Whether a control is on the screen (a hidden one may not be listed at all) or enabled.
-    static bool Shown(WindowProgram& program, const std::string& title, int id) {
-        const auto control = program.control(title, id);
-        return control && control->shown;
-    }
-    static bool Enabled(WindowProgram& program, const std::string& title, int id) {
-        const auto control = program.control(title, id);
-        return control && control->enabled;
-    }
-
-    // Answers a box with OK after checking its text.
-    static void Answer(WindowSession& session, WindowProgram& program, const std::string& text) {
-        ASSERT_TRUE(program.wait_for_window(BOX));
-        EXPECT_NE(program.text(BOX).find(text), std::string::npos) << program.text(BOX);
-        ASSERT_TRUE(session.click_control(program, BOX, OK));
-        EXPECT_TRUE(program.wait_until_gone(BOX));
-    }
-
-    static void NoAutoOpen() {
-        platform::settings::set_number(platform::Hive::User, std::string(PROFILE_KEY) + "\\General", "AutoOpen", 0);
-    }
-
-    static void Exit(WindowSession& session, WindowProgram& program) {
-        auto main = MainWindow(program);
-        ASSERT_TRUE(main);
-        session.focus_at(main->rect.centre_x(), main->rect.centre_y());
-        session.press_keys("ctrl+q");
-        EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
-    }
-};
+using namespace morvids_window;
 
 TEST_F(MorvidsAsAUser, StartsOnTheFirstFavouriteAndRunsOnce) {
     WindowSession session;
@@ -397,6 +294,80 @@ TEST_F(MorvidsAsAUser, AFavouritesDailyListWithoutCodesStaysOpenEmptyWithoutABox
         return list && list->title.find("日足  2006/02/27") != std::string::npos;
     })) << (list ? list->title : "");
     EXPECT_FALSE(morvids.wait_for_window(BOX, 1000));
+    Exit(session, morvids);
+}
+
+
+TEST_F(MorvidsAsAUser, TheScansAskTheDateFirstAndOpenTheChartOfALine) {
+    NoAutoOpen();
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvids = session.start("morvids");
+    ASSERT_TRUE(MainWindow(morvids)) << morvids.errors().substr(0, 3000);
+    const std::string BATCH = "バッチ処理";
+    constexpr int YES = 6, SCAN_FAVOURITES = 1029, SCAN_ALL = 1031;
+    struct Case {
+        int button;
+        std::string date_title, scan_title;
+        bool asks_to_run;
+        std::string first_code;
+    };
+    constexpr int FIRST_LINE_Y = 116;
+    const Case cases[] = {
+        {SCAN_ALL, "全銘柄の法示：日付指定", "全銘柄について2005年3月1日の法示を表示", true, "130"},
+        {SCAN_FAVOURITES, "全お気に入り銘柄の法示：日付指定", "全お気に入り銘柄について2005年3月1日の法示を表示", false,
+         "7203"},
+    };
+    // The second scan starts while the first one's chart is the active window: the batch dialog's
+    // answer means the same there.
+    for (const Case& scan : cases) {
+        SCOPED_TRACE(scan.button);
+        RunFromMenu(session, morvids, "t", 32805);
+        ASSERT_TRUE(morvids.wait_for_window(BATCH)) << morvids.errors().substr(0, 3000);
+        ASSERT_TRUE(session.click_control(morvids, BATCH, scan.button));
+        // The date comes first, nothing asked before it.
+        ASSERT_TRUE(morvids.wait_for_window(scan.date_title)) << morvids.errors().substr(0, 3000);
+        EXPECT_FALSE(morvids.wait_for_window(BOX, 300));
+        for (const auto& [field, value] : {std::pair{1011, "2005"}, std::pair{1012, "3"}, std::pair{1013, "1"}}) {
+            ASSERT_TRUE(session.click_control(morvids, scan.date_title, field));
+            session.press_keys("ctrl+a");
+            session.type_text(value);
+        }
+        ASSERT_TRUE(session.click_control(morvids, scan.date_title, OK));
+        ASSERT_TRUE(morvids.wait_until_gone(scan.date_title));
+        // Only the run over all codes asks whether to go on; the favourites' scan starts at once.
+        if (scan.asks_to_run) {
+            ASSERT_TRUE(morvids.wait_for_window(BOX));
+            EXPECT_NE(morvids.text(BOX).find("この処理には大変な時間を要します。"), std::string::npos)
+                << morvids.text(BOX);
+            ASSERT_TRUE(session.click_control(morvids, BOX, YES));
+            ASSERT_TRUE(morvids.wait_until_gone(BOX));
+        }
+        std::optional<WindowState> list;
+        ASSERT_TRUE(Eventually([&] {
+            list = MainWindow(morvids);
+            return list && list->title.find(scan.scan_title) != std::string::npos;
+        })) << (list ? list->title : "");
+        EXPECT_FALSE(morvids.wait_for_window(BOX, 300));
+        // The first line (130 over all codes, 7203 among the favourites) lies just under the tab bar.
+        const int line_x = list->rect.x + 40, first_line_y = list->rect.y + FIRST_LINE_Y;
+        session.right_click(line_x, first_line_y);
+        const auto menu = morvids.wait_for_menu();
+        EXPECT_FALSE(menu.empty());
+        for (int hidden : {32801, 32802, 33005, 32793})
+            EXPECT_FALSE(std::any_of(menu.begin(), menu.end(),
+                                     [hidden](const MenuItemState& item) { return item.command == hidden; }))
+                << hidden;
+        session.press_keys("Escape");
+        ASSERT_TRUE(Eventually([&] { return !morvids.menu_open(); }));
+        session.click(line_x, first_line_y);
+        session.click(line_x, first_line_y);
+        std::optional<WindowState> chart;
+        EXPECT_TRUE(Eventually([&] {
+            chart = MainWindow(morvids);
+            return chart && chart->title.rfind(MAIN + " - " + scan.first_code + " ", 0) == 0;
+        })) << (chart ? chart->title : "");
+    }
     Exit(session, morvids);
 }
 

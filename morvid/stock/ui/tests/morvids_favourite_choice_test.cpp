@@ -1,0 +1,66 @@
+// morvids' favourites menu on a market of its own, with more favourites than the menu lists: the
+// last favourite, the lettered code K12, is reached through the choice dialog and opens its chart.
+#include "morvids_window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using namespace morvids_window;
+
+TEST_F(MorvidsAsAUser, TheFavouriteChoiceOpensALetteredCode) {
+    NoAutoOpen();
+    // 7203, the named codes 2001-2062, then K12: more than a screen of menu items.
+    std::string favourites = "7203";
+    for (int code = 2001; code <= 2062; ++code)
+        favourites += "," + std::to_string(code);
+    favourites += ",K12";
+    platform::settings::set_string(platform::Hive::User, std::string(PROFILE_KEY) + "\\Favorites", "Codes",
+                                   favourites);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvids = session.start("morvids");
+    ASSERT_TRUE(MainWindow(morvids)) << morvids.errors().substr(0, 3000);
+
+    // The menu lists the first favourites, not K12, and offers the rest through the dialog.
+    const std::string CHOICE = "お気に入り銘柄から開く";
+    constexpr int FIRST_FAVOURITE = 32901, OTHER_FAVOURITES = 32965, LAST = 63, CHOICE_LIST = 1008;
+    auto main = MainWindow(morvids);
+    session.focus_at(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("alt+a");
+    const auto menu = morvids.wait_for_menu();
+    session.press_keys("Escape");
+    ASSERT_TRUE(Eventually([&] { return !morvids.menu_open(); }));
+    auto listed = [&menu](int command) {
+        return std::any_of(menu.begin(), menu.end(), [command](const MenuItemState& item) { return item.command == command; });
+    };
+    EXPECT_TRUE(listed(FIRST_FAVOURITE));
+    EXPECT_FALSE(listed(FIRST_FAVOURITE + LAST));
+    ASSERT_TRUE(listed(OTHER_FAVOURITES));
+
+    RunFromMenu(session, morvids, "a", OTHER_FAVOURITES);
+    ASSERT_TRUE(morvids.wait_for_window(CHOICE)) << morvids.errors().substr(0, 3000);
+    ASSERT_TRUE(Eventually([&] { return morvids.text(CHOICE).find("K12  英字株") != std::string::npos; }))
+        << morvids.text(CHOICE);
+    // The last favourite: the list scrolled to its end with the keyboard, then its last row clicked.
+    ASSERT_TRUE(session.click_control(morvids, CHOICE, CHOICE_LIST));
+    session.press_keys("End");
+    const auto list = morvids.control(CHOICE, CHOICE_LIST);
+    ASSERT_TRUE(list);
+    // The list scrolls a moment after the key.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.click(list->rect.x + 40, list->rect.y + list->rect.height - 12);
+    ASSERT_TRUE(session.click_control(morvids, CHOICE, OK));
+    ASSERT_TRUE(morvids.wait_until_gone(CHOICE));
+    std::optional<WindowState> chart;
+    EXPECT_TRUE(Eventually([&] {
+        chart = MainWindow(morvids);
+        return chart && chart->title.rfind(MAIN + " - K12", 0) == 0;
+    })) << (chart ? chart->title : "");
+    Exit(session, morvids);
+}
+
+} // namespace
