@@ -8,6 +8,8 @@
 #include <platform/text_encoding.h>
 #include <testing/window_session.h>
 
+#include "morvid_window_user.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -21,13 +23,9 @@
 
 namespace {
 
-using testing_support::MenuItemState;
-using testing_support::WindowProgram;
-using testing_support::WindowSession;
-using testing_support::WindowState;
+using namespace morvid_window;
 
 const std::string MAIN = "Morvid商品版";
-const std::string SPLASH = "Morvid Splash";
 const std::string BOX = "MorvidFutures";
 const std::string HELP_GAP = "ヘルプの不備";
 const std::string PERIOD = "表示期間設定";
@@ -37,7 +35,6 @@ const char* PROFILE_KEY = "Software\\Corvane\\MorvidFutures";
 const std::string CHART_581 = MAIN + " - 581  581 futures";
 const std::string CHART_101 = MAIN + " - 101  甲先物";
 constexpr int ACTION_BAR = 59616;
-constexpr int OK = 1, CANCEL = 2;
 
 std::string Bin() {
     const char* bin = std::getenv("CORVANE_BIN_DIR");
@@ -52,14 +49,6 @@ int Stored(const std::string& section, const std::string& value) {
 void Store(const std::string& section, const std::string& value, int number) {
     platform::settings::set_number(platform::Hive::User, std::string(PROFILE_KEY) + "\\" + section, value,
                                    static_cast<std::uint32_t>(number));
-}
-
-template <typename Check> bool Eventually(Check check, int timeout_ms = 15000) {
-    for (int waited = 0; waited < timeout_ms; waited += 20) {
-        if (check()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
 }
 
 std::vector<int> Commands(const std::vector<MenuItemState>& items) {
@@ -116,7 +105,7 @@ Drawn Look(const testing_support::Image& image, int x0, int y0, int x1, int y1) 
     return drawn;
 }
 
-class MorvidfAsAUser : public ::testing::Test {
+class MorvidfAsAUser : public MorvidUser<MAIN> {
 protected:
     void SetUp() override {
         platform::settings::delete_tree(platform::Hive::User, PROFILE_KEY);
@@ -125,70 +114,11 @@ protected:
         std::ofstream(settings_ + "/futures.ini", std::ios::binary)
             << "[Params]\r\n101=1,1000,0,32767,1,0,15\r\n581=1,1000,0,32767,1,0,15\r\n";
     }
-    void TearDown() override {
-        ::unsetenv("CORVANE_TEST_SPLASH_MS");
-        for (const auto& peer : platform::list_programs())
-            if (peer.pid != ::getpid() && peer.name != "corvane-window-probe") ::kill(peer.pid, SIGKILL);
-    }
-
-    // The main window whose title starts with `prefix`, once shown.
-    static std::optional<WindowState> MainWindow(WindowProgram& program, const std::string& prefix = MAIN) {
-        std::optional<WindowState> found;
-        Eventually([&] {
-            for (const WindowState& w : program.windows())
-                if (w.shown && w.title.rfind(prefix, 0) == 0 && w.title != SPLASH) found = w;
-            return found.has_value();
-        });
-        return found;
-    }
 
     // Started, its splash gone and its main window shown (titled after the prefix).
     static std::optional<WindowState> Ready(WindowProgram& program, const std::string& prefix = MAIN) {
         if (!program.wait_until_gone(SPLASH)) return std::nullopt;
         return MainWindow(program, prefix);
-    }
-
-    static std::vector<MenuItemState> OpenMenu(WindowSession& session, WindowProgram& program, const std::string& key) {
-        auto main = MainWindow(program);
-        if (!main) return {};
-        session.focus_at(main->rect.centre_x(), main->rect.centre_y());
-        session.press_keys("alt+" + key);
-        return program.wait_for_menu();
-    }
-
-    // Chooses an item of the open menu with the keyboard (its first item is selected).
-    static void Choose(WindowSession& session, const std::vector<MenuItemState>& items, int command) {
-        std::string keys;
-        for (const MenuItemState& item : items) {
-            if (item.separator || !item.enabled) continue;
-            if (item.command == command) break;
-            keys += "Down ";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        session.press_keys(keys + "Return");
-    }
-
-    static void RunFromMenu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
-        auto items = OpenMenu(session, program, key);
-        ASSERT_TRUE(Item(items, command)) << key << " " << command;
-        Choose(session, items, command);
-    }
-
-    static void Exit(WindowSession& session, WindowProgram& program) {
-        auto main = MainWindow(program);
-        ASSERT_TRUE(main);
-        session.focus_at(main->rect.centre_x(), main->rect.centre_y());
-        session.press_keys("ctrl+q");
-        EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
-    }
-
-    // Answers a box with OK after checking its text.
-    static void Answer(WindowSession& session, WindowProgram& program, const std::string& caption,
-                       const std::string& text) {
-        ASSERT_TRUE(program.wait_for_window(caption)) << caption;
-        EXPECT_NE(program.text(caption).find(text), std::string::npos) << program.text(caption);
-        ASSERT_TRUE(session.click_control(program, caption, OK));
-        EXPECT_TRUE(program.wait_until_gone(caption));
     }
 
     std::string settings_;

@@ -1,0 +1,104 @@
+#pragma once
+// What the window tests of both editions do as a user: wait for the main window past the splash,
+// choose from the menu bar with the keys, answer boxes and end the program. Each edition's
+// fixture derives from MorvidUser with its main window's title.
+#include <platform/program_link.h>
+#include <testing/window_session.h>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace morvid_window {
+
+using testing_support::MenuItemState;
+using testing_support::WindowProgram;
+using testing_support::WindowSession;
+using testing_support::WindowState;
+
+inline const std::string SPLASH = "Morvid Splash";
+inline constexpr int OK = 1, CANCEL = 2;
+
+template <typename Check> bool Eventually(Check check, int timeout_ms = 15000) {
+    for (int waited = 0; waited < timeout_ms; waited += 20) {
+        if (check()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+template <const std::string& Main> class MorvidUser : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ::unsetenv("CORVANE_TEST_SPLASH_MS");
+        for (const auto& peer : platform::list_programs())
+            if (peer.pid != ::getpid() && peer.name != "corvane-window-probe") ::kill(peer.pid, SIGKILL);
+    }
+
+    // The main window whose title starts with `prefix`, once shown.
+    static std::optional<WindowState> MainWindow(WindowProgram& program, const std::string& prefix = Main) {
+        std::optional<WindowState> found;
+        Eventually([&] {
+            for (const WindowState& w : program.windows())
+                if (w.shown && w.title.rfind(prefix, 0) == 0 && w.title != SPLASH) found = w;
+            return found.has_value();
+        });
+        return found;
+    }
+
+    // Opens a menu of the menu bar with its mnemonic; its items as shown.
+    static std::vector<MenuItemState> OpenMenu(WindowSession& session, WindowProgram& program, const std::string& key) {
+        auto main = MainWindow(program);
+        if (!main) return {};
+        session.focus_at(main->rect.centre_x(), main->rect.centre_y());
+        session.press_keys("alt+" + key);
+        return program.wait_for_menu();
+    }
+
+    // Chooses an item of the open menu with the keyboard (its first item is selected).
+    static void Choose(WindowSession& session, const std::vector<MenuItemState>& items, int command) {
+        std::string keys;
+        for (const MenuItemState& item : items) {
+            if (item.separator || !item.enabled) continue;
+            if (item.command == command) break;
+            keys += "Down ";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        session.press_keys(keys + "Return");
+    }
+
+    static void RunFromMenu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
+        const auto items = OpenMenu(session, program, key);
+        bool offered = false;
+        for (const MenuItemState& item : items)
+            if (!item.separator && item.enabled && item.command == command) offered = true;
+        ASSERT_TRUE(offered) << key << " " << command;
+        Choose(session, items, command);
+    }
+
+    // Answers a box with OK after checking its text.
+    static void Answer(WindowSession& session, WindowProgram& program, const std::string& caption,
+                       const std::string& text) {
+        ASSERT_TRUE(program.wait_for_window(caption)) << caption;
+        EXPECT_NE(program.text(caption).find(text), std::string::npos) << program.text(caption);
+        ASSERT_TRUE(session.click_control(program, caption, OK));
+        EXPECT_TRUE(program.wait_until_gone(caption));
+    }
+
+    static void Exit(WindowSession& session, WindowProgram& program) {
+        auto main = MainWindow(program);
+        ASSERT_TRUE(main);
+        session.focus_at(main->rect.centre_x(), main->rect.centre_y());
+        session.press_keys("ctrl+q");
+        EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
+    }
+};
+
+} // namespace morvid_window
