@@ -21,6 +21,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <thread>
 
 using namespace chart::test;
@@ -492,6 +494,73 @@ TEST_F(LumetAsAUser, OpensDrawsEditsAndSavesAChart) {
     exit_through_menu(session, lumet);
 }
 
+// Waits until lumet shows `count` tabs, each with its close button; the tabs then.
+std::vector<testing_support::TabState> wait_for_tabs(WindowProgram& lumet, std::size_t count) {
+    std::vector<testing_support::TabState> last;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < until) {
+        if (auto now = lumet.tabs(kMain)) {
+            last = *now;
+            if (last.size() == count &&
+                std::all_of(last.begin(), last.end(), [](const testing_support::TabState& t) { return t.close && t.close->width > 0; }))
+                return last;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return last;
+}
+
+
+TEST_F(LumetAsAUser, TabCloseButtonsCloseTheirDocumentAskingToSaveAChangedOne) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    const std::string first = write(dir_ / "first.lqg", demo_chart());
+    const std::string second = write(dir_ / "second.lqg", demo_chart());
+    const std::string boxes = (dir_ / "boxes.txt").string();
+    ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes.c_str(), 1);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet", {first});
+    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+    auto main = lumet.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    // The second chart comes as a second start hands it over.
+    EXPECT_EQ(session.start("lumet", {second}).wait_exit(), 0);
+
+    // Each tab has its button, inside the main window; the unchanged chart closes unasked.
+    std::vector<testing_support::TabState> shown = wait_for_tabs(lumet, 2);
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& tab : shown) {
+        ASSERT_TRUE(tab.close) << tab.title;
+        EXPECT_GE(tab.close->x, main->rect.x);
+        EXPECT_LE(tab.close->x + tab.close->width, main->rect.x + main->rect.width);
+    }
+    session.click(shown[1].close->centre_x(), shown[1].close->centre_y());
+    shown = wait_for_tabs(lumet, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(lines_of(boxes), std::vector<std::string>{});
+
+    // A change marks the title (the toolkit makes the tab's label anew): the button is still
+    // there, and its chart asks to save before it goes.
+    const std::string unchanged_title = shown[0].title;
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("Tab Home Down Delete");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until && shown.size() == 1 && shown[0].title == unchanged_title) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shown = wait_for_tabs(lumet, 1);
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_NE(shown[0].title, unchanged_title);
+    ASSERT_TRUE(shown[0].close);
+    session.click(shown[0].close->centre_x(), shown[0].close->centre_y());
+    shown = wait_for_tabs(lumet, 0);
+    EXPECT_EQ(shown.size(), 0u);
+    const auto asked = lines_of(boxes);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("保存"), std::string::npos) << asked[0];
+    exit_through_menu(session, lumet);
+}
+
 TEST_F(LumetAsAUser, NameGroupsShareRowsAndStepTheChart) {
     ASSERT_NO_FATAL_FAILURE(use_demo_database());
     ASSERT_FALSE(demo().name_group.empty());
@@ -572,7 +641,6 @@ TEST_F(LumetAsAUser, NameGroupsShareRowsAndStepTheChart) {
     exit_through_menu(session, lumet);
 }
 
-} // namespace
 
 TEST_F(LumetAsAUser, ToolsAndHelpCommandsOpenTheirSheetsAndBoxes) {
     const std::string boxes = (dir_ / "boxes.txt").string();
@@ -625,3 +693,5 @@ TEST_F(LumetAsAUser, ToolsAndHelpCommandsOpenTheirSheetsAndBoxes) {
     EXPECT_TRUE(session.wx_assertions().empty());
     exit_through_menu(session, lumet);
 }
+
+} // namespace
