@@ -561,6 +561,46 @@ TEST_F(LumetAsAUser, TabCloseButtonsCloseTheirDocumentAskingToSaveAChangedOne) {
     exit_through_menu(session, lumet);
 }
 
+// Dark pixels in the rectangle: a tip's box is drawn dark over the white tree.
+int dark_pixels(WindowSession& session, const testing_support::Rect& rect) {
+    const testing_support::Image shot = session.capture(rect);
+    int dark = 0;
+    for (std::size_t i = 0; i + 2 < shot.rgb.size(); i += 3)
+        if (shot.rgb[i] < 40 && shot.rgb[i + 1] < 40 && shot.rgb[i + 2] < 40) ++dark;
+    return dark;
+}
+
+TEST_F(LumetAsAUser, TheTipOfADeletedSeriesDoesNotStayOrComeBack) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    const std::string path = write(dir_ / "chart.lqg", demo_chart());
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet", {path});
+    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+    auto main = lumet.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    ASSERT_EQ(wait_for_tabs(lumet, 1).size(), 1u);
+
+    // The sample chart's third series (its 75-day average): its label is cut by the narrow tree,
+    // so resting the pointer on it shows the whole label in a tip below.
+    const int x = main->rect.x + 60, y = main->rect.y + 193;
+    const testing_support::Rect below{main->rect.x, y + 12, 100, 120};
+    session.click(x, y);
+    session.move_pointer(x + 2, y + 1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until && dark_pixels(session, below) < 1000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_GE(dark_pixels(session, below), 1000) << "no tip shown";
+
+    // Deleted: its tip goes, and resting in the tree's empty space where it was brings no tip.
+    session.press_keys("Delete");
+    session.move_pointer(x, y + 4);
+    session.move_pointer(x + 1, y + 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    EXPECT_LT(dark_pixels(session, below), 1000);
+    EXPECT_TRUE(session.wx_assertions().empty());
+}
+
 TEST_F(LumetAsAUser, NameGroupsShareRowsAndStepTheChart) {
     ASSERT_NO_FATAL_FAILURE(use_demo_database());
     ASSERT_FALSE(demo().name_group.empty());
