@@ -601,6 +601,64 @@ TEST_F(LumetAsAUser, TheTipOfADeletedSeriesDoesNotStayOrComeBack) {
     EXPECT_TRUE(session.wx_assertions().empty());
 }
 
+TEST_F(LumetAsAUser, RemovingAPaneInLineModeSelectsRangesAgain) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    const std::string path = write(dir_ / "chart.lqg", demo_chart());
+    ::setenv("CORVANE_MESSAGE_BOX_LOG", (dir_ / "boxes.txt").c_str(), 1);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet", {path});
+    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+    auto main = lumet.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    ASSERT_EQ(wait_for_tabs(lumet, 1).size(), 1u);
+    const auto tree_shows = [&](const std::string& label, bool shown) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until) {
+            if ((lumet.text(kMain).find(label) != std::string::npos) == shown) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    };
+
+    // Ins on the first pane adds a second one below it, through the series sheet.
+    const int tree_x = main->rect.x + 85;
+    session.click(tree_x, main->rect.y + 121);
+    session.press_keys("Insert");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool sheet = false;
+    while (!sheet && std::chrono::steady_clock::now() < until) {
+        for (const auto& w : lumet.windows())
+            sheet = sheet || (w.shown && w.modal);
+        if (!sheet) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(sheet);
+    session.press_keys("Return");
+    ASSERT_TRUE(tree_shows("2段目", true));
+
+    // Line mode, the pointer over the second pane, then that pane deleted from the tree.
+    auto items = open_menu(session, lumet, "e");
+    choose(session, lumet, items, 32829);
+    const int lower_y = main->rect.y + main->rect.height - 80;
+    session.move_pointer(main->rect.x + 400, lower_y);
+    session.move_pointer(main->rect.x + 402, lower_y + 1);
+    session.click(tree_x, main->rect.y + 217);
+    session.press_keys("Delete");
+    ASSERT_TRUE(tree_shows("2段目", false));
+
+    // The edit menu shows range selection chosen again.
+    items = open_menu(session, lumet, "e");
+    bool range = false, line = true;
+    for (const auto& item : items) {
+        if (item.command == 32828) range = item.checked;
+        if (item.command == 32829) line = item.checked;
+    }
+    EXPECT_TRUE(range);
+    EXPECT_FALSE(line);
+    session.press_keys("Escape");
+    EXPECT_TRUE(session.wx_assertions().empty());
+}
+
 TEST_F(LumetAsAUser, NameGroupsShareRowsAndStepTheChart) {
     ASSERT_NO_FATAL_FAILURE(use_demo_database());
     ASSERT_FALSE(demo().name_group.empty());
