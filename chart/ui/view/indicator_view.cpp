@@ -230,7 +230,7 @@ void IndicatorView::ForgetPane(ChartPane* pane) {
     }
     // The panes a line may go on changed under the user (and line mode keeps the pane it
     // started over): the mouse selects ranges again, rather than leaving presses that do
-    // nothing. A line being drawn on another pane is finished first.
+    // nothing. A line being drawn on another pane ends line mode itself once it is finished.
     if (!drawing_) mouseMode_ = 0;
     ChartView::ForgetPane(pane);
 }

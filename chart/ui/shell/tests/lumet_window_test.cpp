@@ -519,10 +519,10 @@ TEST_F(LumetAsAUser, TabCloseButtonsCloseTheirDocumentAskingToSaveAChangedOne) {
     ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes.c_str(), 1);
     WindowSession session;
     ASSERT_TRUE(session.ready());
-    WindowProgram& lumet = session.start("lumet", {first});
-    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
-    auto main = lumet.wait_for_window(kMain);
-    ASSERT_TRUE(main);
+    WindowProgram* started = nullptr;
+    const auto main = start_lumet(session, started, {first});
+    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
+    WindowProgram& lumet = *started;
     // The second chart comes as a second start hands it over.
     EXPECT_EQ(session.start("lumet", {second}).wait_exit(), 0);
 
@@ -575,10 +575,10 @@ TEST_F(LumetAsAUser, TheTipOfADeletedSeriesDoesNotStayOrComeBack) {
     const std::string path = write(dir_ / "chart.lqg", demo_chart());
     WindowSession session;
     ASSERT_TRUE(session.ready());
-    WindowProgram& lumet = session.start("lumet", {path});
-    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
-    auto main = lumet.wait_for_window(kMain);
-    ASSERT_TRUE(main);
+    WindowProgram* started = nullptr;
+    const auto main = start_lumet(session, started, {path});
+    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
+    WindowProgram& lumet = *started;
     ASSERT_EQ(wait_for_tabs(lumet, 1).size(), 1u);
 
     // The sample chart's third series (its 75-day average): its label is cut by the narrow tree,
@@ -607,10 +607,10 @@ TEST_F(LumetAsAUser, RemovingAPaneInLineModeSelectsRangesAgain) {
     ::setenv("CORVANE_MESSAGE_BOX_LOG", (dir_ / "boxes.txt").c_str(), 1);
     WindowSession session;
     ASSERT_TRUE(session.ready());
-    WindowProgram& lumet = session.start("lumet", {path});
-    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
-    auto main = lumet.wait_for_window(kMain);
-    ASSERT_TRUE(main);
+    WindowProgram* started = nullptr;
+    const auto main = start_lumet(session, started, {path});
+    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
+    WindowProgram& lumet = *started;
     ASSERT_EQ(wait_for_tabs(lumet, 1).size(), 1u);
     const auto tree_shows = [&](const std::string& label, bool shown) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
