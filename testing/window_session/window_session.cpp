@@ -198,6 +198,20 @@ std::vector<std::string> WindowProgram::button_texts(const std::string& title) {
     return texts;
 }
 
+std::optional<std::vector<TabState>> WindowProgram::tabs(const std::string& title) {
+    auto answer = ask("tabs\t" + title);
+    if (!answer || answer->empty()) return std::nullopt;
+    std::vector<TabState> result;
+    for (const auto& line : lines(*answer)) {
+        auto fields = split(line, '\t');
+        if (fields.empty() || fields[0].empty()) continue;
+        TabState tab{fields[0], std::nullopt};
+        if (fields.size() > 1 && fields[1] != "-") tab.close = parse_rect(fields[1]);
+        result.push_back(tab);
+    }
+    return result;
+}
+
 bool WindowProgram::menu_open() {
     auto answer = ask("menu");
     return answer && !answer->empty();

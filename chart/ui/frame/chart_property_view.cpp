@@ -101,6 +101,13 @@ void ChartPropertyView::Bind() {
         if (at == wxDefaultPosition) at = control_->ClientToScreen(wxPoint(5, 5));
         ShowPopup(at);
     });
+    // The tree shows a cut label whole in its tip while the pointer is over the item, but
+    // keeps the tip when the pointer leaves it for the empty space below the items.
+    c->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+        event.Skip();
+        int flags = 0;
+        if (control_->GetToolTip() && !control_->HitTest(event.GetPosition(), flags).IsOk()) control_->UnsetToolTip();
+    });
     c->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         if (widthMemory_) PropertyTree::RememberWidth(event.GetSize().GetWidth(), profile_);

@@ -44,6 +44,9 @@ TreeItem WxTreeItems::Insert(TreeItem parent, TreeItem after, const std::string&
 
 void WxTreeItems::Delete(TreeItem item) {
     control_.Delete(ToId(item));
+    // The tree's tip may still hold the label of what went (a series or a whole pane): it
+    // must neither stay shown nor come back.
+    control_.UnsetToolTip();
 }
 
 void WxTreeItems::SetLabel(TreeItem item, const std::string& label) {

@@ -4,6 +4,7 @@
 
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
+#include <platform/ui/tab_close_button.h>
 #include <platform/ui/view_window.h>
 
 #include <wx/menu.h>
@@ -20,6 +21,7 @@ ExtMDIChildWnd::ExtMDIChildWnd(wxDocument* document, wxView* view, wxMDIParentFr
         on_size_type(true);
         event.Skip();
     });
+    add_close_button();
     // Activated and shown by the framework now: later size changes are the user's.
     ignore_size_changes_ = false;
 }
@@ -49,6 +51,21 @@ void ExtMDIChildWnd::set_document_menus(wxDocManager& manager,
         else
             bar->Insert(position++, menu, title);
     }
+}
+
+void ExtMDIChildWnd::SetTitle(const wxString& title) {
+    wxDocMDIChildFrame::SetTitle(title);
+    add_close_button();
+}
+
+void ExtMDIChildWnd::add_close_button() {
+    platform::ui::add_tab_close_button(this, [this] {
+        // As the close command does: the document asks to save if it was changed, and its
+        // windows close once it agrees.
+        wxDocument* document = GetDocument();
+        if (wxDocManager* manager = document ? document->GetDocumentManager() : nullptr)
+            manager->CloseDocument(document);
+    });
 }
 
 void ExtMDIChildWnd::enable_when_opened(wxMenu* menu, std::vector<int> commands,

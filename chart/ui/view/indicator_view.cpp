@@ -227,10 +227,11 @@ void IndicatorView::ForgetPane(ChartPane* pane) {
     if (paneUnderMouse_ == pane) {
         paneUnderMouse_ = nullptr;
         drawing_ = false;
-        // A line needs the pane it was meant for: without it the mouse selects ranges again,
-        // rather than leaving presses that do nothing.
-        mouseMode_ = 0;
     }
+    // The panes a line may go on changed under the user (and line mode keeps the pane it
+    // started over): the mouse selects ranges again, rather than leaving presses that do
+    // nothing. A line being drawn on another pane ends line mode itself once it is finished.
+    if (!drawing_) mouseMode_ = 0;
     ChartView::ForgetPane(pane);
 }
 

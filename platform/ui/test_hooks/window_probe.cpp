@@ -15,6 +15,9 @@
 //                             the one with an item highlighted): command, enabled, checked,
 //                             highlighted, label ("-" for a separator); nothing when no menu
 //                             is open
+//   "tabs<TAB>TITLE"          the document windows of the MDI frame titled TITLE, in the order made:
+//                             title, and the screen x y width height of the tab's close button
+//                             (or "-" when it has none)
 //   "iconize<TAB>0|1<TAB>TITLE" what a window manager reports when the user iconises or
 //                             restores the window (Xvfb has none)
 // It only reads and reports; commands reach the program through real input only.
@@ -24,12 +27,14 @@
 #include <platform/ui/app.h>
 #include <platform/ui/button_labels.h>
 #include <platform/ui/command_ids.h>
+#include <platform/ui/tab_close_button.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
+#include <wx/mdi.h>
 #include <wx/menu.h>
 #include <wx/html/htmlwin.h>
 #include <wx/radiobut.h>
@@ -200,6 +205,30 @@ std::string menu() {
     return out.str();
 }
 
+std::string tabs(const std::vector<std::string>& args) {
+    if (args.size() < 2) return {};
+    auto* frame = dynamic_cast<wxMDIParentFrame*>(window_titled(args[1]));
+    if (!frame) return {};
+    std::ostringstream out;
+    // Children of the client window on GTK; of the frame elsewhere.
+    wxWindowList children = frame->GetChildren();
+    if (frame->GetClientWindow())
+        for (wxWindow* child : frame->GetClientWindow()->GetChildren())
+            children.push_back(child);
+    for (wxWindow* child : children) {
+        auto* document = dynamic_cast<wxMDIChildFrame*>(child);
+        if (!document || document->IsBeingDeleted()) continue;
+        out << one_line(document->GetTitle());
+        if (auto r = tab_close_button_rect(document))
+            out << '\t' << r->x << ' ' << r->y << ' ' << r->width << ' ' << r->height;
+        else
+            out << "\t-";
+        out << '\n';
+    }
+    // A frame without documents answers with an empty line (not with nothing, "no such window").
+    return out.str().empty() ? "\n" : out.str();
+}
+
 std::string iconize(const std::vector<std::string>& args) {
     if (args.size() < 3) return {};
     wxTopLevelWindow* top = window_titled(args[2]);
@@ -224,6 +253,8 @@ LinkAnswer answer(const LinkRequest& request) {
         result = buttons(args);
     else if (what == "menu")
         result = menu();
+    else if (what == "tabs")
+        result = tabs(args);
     else if (what == "iconize")
         result = iconize(args);
     return {result.empty() ? 0 : 1, result};

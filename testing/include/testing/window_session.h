@@ -47,6 +47,12 @@ struct Rect {
     int centre_y() const { return y + height / 2; }
 };
 
+// A document window of an MDI frame as its tab shows it.
+struct TabState {
+    std::string title;
+    std::optional<Rect> close; // the tab's close button on the screen
+};
+
 struct WindowState {
     std::string title;
     Rect rect;
@@ -95,6 +101,9 @@ public:
     std::string text(const std::string& title);
     // The texts a window's buttons show on screen (as the toolkit draws them, mnemonics gone).
     std::vector<std::string> button_texts(const std::string& title);
+    // The document windows of the MDI frame titled `title`, as their tabs show them; nothing
+    // when the program did not answer or has no such frame.
+    std::optional<std::vector<TabState>> tabs(const std::string& title);
     // The popup menu that is open; waits until one is.
     std::vector<MenuItemState> wait_for_menu(int timeout_ms = 10000);
     // The open menu's items as they are now: none when no menu is open; nothing when the

@@ -123,6 +123,15 @@ protected:
         return lumet.wait_for_window(kMain).has_value() && lumet.wait_until_gone(kSplash);
     }
 
+    // lumet started on the files, once its main window shows (with its first file's tab); the
+    // main window, or nothing when it did not come.
+    std::optional<testing_support::WindowState> start_lumet(WindowSession& session, WindowProgram*& lumet,
+                                                            const std::vector<std::string>& files) {
+        lumet = &session.start("lumet", files);
+        if (!wait_ready(*lumet)) return std::nullopt;
+        return lumet->wait_for_window(kMain);
+    }
+
     // Opens a menu of the menu bar with its mnemonic and gives its items.
     std::vector<testing_support::MenuItemState> open_menu(WindowSession& session, WindowProgram& lumet,
                                                           const std::string& key) {

@@ -21,6 +21,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <thread>
 
 using namespace chart::test;
@@ -492,6 +494,171 @@ TEST_F(LumetAsAUser, OpensDrawsEditsAndSavesAChart) {
     exit_through_menu(session, lumet);
 }
 
+// Waits until lumet shows `count` tabs, each with its close button; the tabs then.
+std::vector<testing_support::TabState> wait_for_tabs(WindowProgram& lumet, std::size_t count) {
+    std::vector<testing_support::TabState> last;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < until) {
+        if (auto now = lumet.tabs(kMain)) {
+            last = *now;
+            if (last.size() == count &&
+                std::all_of(last.begin(), last.end(), [](const testing_support::TabState& t) { return t.close && t.close->width > 0; }))
+                return last;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return last;
+}
+
+
+TEST_F(LumetAsAUser, TabCloseButtonsCloseTheirDocumentAskingToSaveAChangedOne) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    const std::string first = write(dir_ / "first.lqg", demo_chart());
+    const std::string second = write(dir_ / "second.lqg", demo_chart());
+    const std::string boxes = (dir_ / "boxes.txt").string();
+    ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes.c_str(), 1);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram* started = nullptr;
+    const auto main = start_lumet(session, started, {first});
+    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
+    WindowProgram& lumet = *started;
+    // The second chart comes as a second start hands it over.
+    EXPECT_EQ(session.start("lumet", {second}).wait_exit(), 0);
+
+    // Each tab has its button, inside the main window; the unchanged chart closes unasked.
+    std::vector<testing_support::TabState> shown = wait_for_tabs(lumet, 2);
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& tab : shown) {
+        ASSERT_TRUE(tab.close) << tab.title;
+        EXPECT_GE(tab.close->x, main->rect.x);
+        EXPECT_LE(tab.close->x + tab.close->width, main->rect.x + main->rect.width);
+    }
+    session.click(shown[1].close->centre_x(), shown[1].close->centre_y());
+    shown = wait_for_tabs(lumet, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(lines_of(boxes), std::vector<std::string>{});
+
+    // A change marks the title (the toolkit makes the tab's label anew): the button is still
+    // there, and its chart asks to save before it goes.
+    const std::string unchanged_title = shown[0].title;
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("Tab Home Down Delete");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until && shown.size() == 1 && shown[0].title == unchanged_title) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shown = wait_for_tabs(lumet, 1);
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_NE(shown[0].title, unchanged_title);
+    ASSERT_TRUE(shown[0].close);
+    session.click(shown[0].close->centre_x(), shown[0].close->centre_y());
+    shown = wait_for_tabs(lumet, 0);
+    EXPECT_EQ(shown.size(), 0u);
+    const auto asked = lines_of(boxes);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("保存"), std::string::npos) << asked[0];
+    exit_through_menu(session, lumet);
+}
+
+// Dark pixels in the rectangle: a tip's box is drawn dark over the white tree.
+int dark_pixels(WindowSession& session, const testing_support::Rect& rect) {
+    const testing_support::Image shot = session.capture(rect);
+    int dark = 0;
+    for (std::size_t i = 0; i + 2 < shot.rgb.size(); i += 3)
+        if (shot.rgb[i] < 40 && shot.rgb[i + 1] < 40 && shot.rgb[i + 2] < 40) ++dark;
+    return dark;
+}
+
+TEST_F(LumetAsAUser, TheTipOfADeletedSeriesDoesNotStayOrComeBack) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    const std::string path = write(dir_ / "chart.lqg", demo_chart());
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram* started = nullptr;
+    const auto main = start_lumet(session, started, {path});
+    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
+    WindowProgram& lumet = *started;
+    ASSERT_EQ(wait_for_tabs(lumet, 1).size(), 1u);
+
+    // The sample chart's third series (its 75-day average): its label is cut by the narrow tree,
+    // so resting the pointer on it shows the whole label in a tip below.
+    const int x = main->rect.x + 60, y = main->rect.y + 193;
+    const testing_support::Rect below{main->rect.x, y + 12, 100, 120};
+    session.click(x, y);
+    session.move_pointer(x + 2, y + 1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until && dark_pixels(session, below) < 1000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_GE(dark_pixels(session, below), 1000) << "no tip shown";
+
+    // Deleted: its tip goes, and resting in the tree's empty space where it was brings no tip.
+    session.press_keys("Delete");
+    session.move_pointer(x, y + 4);
+    session.move_pointer(x + 1, y + 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    EXPECT_LT(dark_pixels(session, below), 1000);
+    EXPECT_TRUE(session.wx_assertions().empty());
+}
+
+TEST_F(LumetAsAUser, RemovingAPaneInLineModeSelectsRangesAgain) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    const std::string path = write(dir_ / "chart.lqg", demo_chart());
+    ::setenv("CORVANE_MESSAGE_BOX_LOG", (dir_ / "boxes.txt").c_str(), 1);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram* started = nullptr;
+    const auto main = start_lumet(session, started, {path});
+    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
+    WindowProgram& lumet = *started;
+    ASSERT_EQ(wait_for_tabs(lumet, 1).size(), 1u);
+    const auto tree_shows = [&](const std::string& label, bool shown) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until) {
+            if ((lumet.text(kMain).find(label) != std::string::npos) == shown) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    };
+
+    // Ins on the first pane adds a second one below it, through the series sheet.
+    const int tree_x = main->rect.x + 85;
+    session.click(tree_x, main->rect.y + 121);
+    session.press_keys("Insert");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool sheet = false;
+    while (!sheet && std::chrono::steady_clock::now() < until) {
+        for (const auto& w : lumet.windows())
+            sheet = sheet || (w.shown && w.modal);
+        if (!sheet) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(sheet);
+    session.press_keys("Return");
+    ASSERT_TRUE(tree_shows("2段目", true));
+
+    // Line mode, the pointer over the second pane, then that pane deleted from the tree.
+    auto items = open_menu(session, lumet, "e");
+    choose(session, lumet, items, 32829);
+    const int lower_y = main->rect.y + main->rect.height - 80;
+    session.move_pointer(main->rect.x + 400, lower_y);
+    session.move_pointer(main->rect.x + 402, lower_y + 1);
+    session.click(tree_x, main->rect.y + 217);
+    session.press_keys("Delete");
+    ASSERT_TRUE(tree_shows("2段目", false));
+
+    // The edit menu shows range selection chosen again.
+    items = open_menu(session, lumet, "e");
+    bool range = false, line = true;
+    for (const auto& item : items) {
+        if (item.command == 32828) range = item.checked;
+        if (item.command == 32829) line = item.checked;
+    }
+    EXPECT_TRUE(range);
+    EXPECT_FALSE(line);
+    session.press_keys("Escape");
+    EXPECT_TRUE(session.wx_assertions().empty());
+}
+
 TEST_F(LumetAsAUser, NameGroupsShareRowsAndStepTheChart) {
     ASSERT_NO_FATAL_FAILURE(use_demo_database());
     ASSERT_FALSE(demo().name_group.empty());
@@ -572,7 +739,6 @@ TEST_F(LumetAsAUser, NameGroupsShareRowsAndStepTheChart) {
     exit_through_menu(session, lumet);
 }
 
-} // namespace
 
 TEST_F(LumetAsAUser, ToolsAndHelpCommandsOpenTheirSheetsAndBoxes) {
     const std::string boxes = (dir_ / "boxes.txt").string();
@@ -625,3 +791,5 @@ TEST_F(LumetAsAUser, ToolsAndHelpCommandsOpenTheirSheetsAndBoxes) {
     EXPECT_TRUE(session.wx_assertions().empty());
     exit_through_menu(session, lumet);
 }
+
+} // namespace

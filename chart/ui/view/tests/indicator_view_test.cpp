@@ -456,6 +456,15 @@ TEST(IndicatorView, ARemovedPaneIsForgotten) {
     chart.view.OnCommand(IndicatorView::LineMode);
     chart.view.OnLButtonDown(MkLButton, {50, 60});
     EXPECT_EQ(chart.host.captures, 0);
+    // So does the removal of a pane other than the one under the mouse.
+    Chart two(Weekdays(Date(2008, 10, 1), Date(2009, 12, 31)), 0, 2);
+    two.start();
+    two.move(50, 60);
+    ASSERT_EQ(two.view.GetPaneUnderMouse(), &two.pane(0));
+    two.view.OnCommand(IndicatorView::LineMode);
+    two.view.RemovePane(&two.pane(1));
+    EXPECT_EQ(two.view.GetPaneUnderMouse(), &two.pane(0));
+    EXPECT_TRUE(two.view.IsCommandChecked(IndicatorView::RangeMode));
 }
 
 TEST(IndicatorView, KeyboardMenuOpensAtTheClientCorner) {
