@@ -3,6 +3,8 @@
 // market once with ledra-dbtool into a folder of this run's own, then starts again on it.
 #include <platform/paths.h>
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -47,6 +49,16 @@ inline bool build_market_and_restart(char** argv, const MarketSetup& setup) {
     setenv(setup.ready, "1", 1);
     execv(platform::paths::program_path().c_str(), argv);
     return false;
+}
+
+// A benchmark program's main over a market of its own: builds it, starts again on it, runs.
+inline int run_on_market(int argc, char** argv, const MarketSetup& setup) {
+    if (!build_market_and_restart(argv, setup)) return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace bench

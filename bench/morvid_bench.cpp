@@ -102,7 +102,7 @@ void BM_OpenMethodChart581(benchmark::State& state) {
 BENCHMARK(BM_OpenMethodChart581)->Unit(benchmark::kMillisecond);
 
 // The market is built once with the trading parameters of 581.
-bool PrepareMarketAndRestart(char** argv) {
+bench::MarketSetup BenchMarket() {
     bench::MarketSetup setup;
     setup.ready = "MORVID_BENCH_MARKET";
     setup.folder = "morvid-bench";
@@ -111,16 +111,11 @@ bool PrepareMarketAndRestart(char** argv) {
         std::ofstream(platform::paths::join(settings, "futures.ini"), std::ios::binary)
             << "[Params]\r\n581=1,1000,0,32767,1,0,15\r\n";
     };
-    return bench::build_market_and_restart(argv, setup);
+    return setup;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!PrepareMarketAndRestart(argv)) return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_on_market(argc, argv, BenchMarket());
 }

@@ -40,10 +40,5 @@ int main(int argc, char** argv) {
     setup.ready = "MORVIDS_BENCH_MARKET";
     setup.folder = "morvids-bench";
     setup.description = MORVIDS_BENCH_MARKET;
-    if (!bench::build_market_and_restart(argv, setup)) return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_on_market(argc, argv, setup);
 }

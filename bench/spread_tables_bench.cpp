@@ -234,7 +234,7 @@ void describe_market(std::ostream& out) {
     }
 }
 
-bool PrepareMarketAndRestart(char** argv) {
+bench::MarketSetup BenchMarket() {
     bench::MarketSetup setup;
     setup.ready = "SPREAD_BENCH_MARKET";
     setup.folder = "spread-bench";
@@ -242,16 +242,11 @@ bool PrepareMarketAndRestart(char** argv) {
         std::ofstream out(path);
         describe_market(out);
     };
-    return bench::build_market_and_restart(argv, setup);
+    return setup;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!PrepareMarketAndRestart(argv)) return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_on_market(argc, argv, BenchMarket());
 }

@@ -1,3 +1,4 @@
+#include "gtk_calls.h"
 #include "open_windows.h"
 
 #include <platform/message_box.h>
@@ -21,7 +22,6 @@
 #include <memory>
 #include <mutex>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <fstream>
 
 namespace platform::ui {
@@ -215,9 +215,7 @@ void press(wxButton& button) {
 // GTK gives Enter on a closed choice box to the box's own button, which opens the list: wx
 // never sees the key. A key snooper sees it first. GTK comes with wx; its calls are looked up
 // in the process.
-template <typename F> F gtk_call(const char* name) {
-    return reinterpret_cast<F>(::dlsym(RTLD_DEFAULT, name));
-}
+using detail::gtk_call;
 
 // The choice box of `window` (or of its children) that holds the GTK widget `focus`.
 wxChoice* choice_holding(wxWindow& window, void* focus) {

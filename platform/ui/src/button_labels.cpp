@@ -1,5 +1,7 @@
 #include <platform/ui/button_labels.h>
 
+#include "gtk_calls.h"
+
 #include <wx/defs.h>
 #include <wx/translation.h>
 #include <wx/window.h>
@@ -7,7 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <dlfcn.h>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -104,7 +105,8 @@ void install_wx_catalog() {
 // wx brings GTK into the process; the few calls needed here are looked up in it at run time,
 // so the suite builds without GTK's headers. Without them nothing happens.
 
-using GType = unsigned long;
+using detail::GType;
+using detail::gtk_call;
 struct GtkStockItem {
     const char* stock_id;
     const char* label;
@@ -113,10 +115,6 @@ struct GtkStockItem {
     const char* translation_domain; // none: the label is shown as given
 };
 using EmissionHook = int (*)(void* hint, unsigned n_values, const void* values, void* data);
-
-template <typename F> F gtk_call(const char* name) {
-    return reinterpret_cast<F>(::dlsym(RTLD_DEFAULT, name));
-}
 
 struct Gtk {
     GType (*button_type)() = gtk_call<GType (*)()>("gtk_button_get_type");

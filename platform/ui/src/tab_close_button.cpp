@@ -1,21 +1,19 @@
 #include <platform/ui/tab_close_button.h>
 
+#include "gtk_calls.h"
+
 #include <wx/mdi.h>
 #include <wx/weakref.h>
 
-#include <dlfcn.h>
 
 namespace platform::ui {
 namespace {
 
 // wx brings GTK into the process; the few calls needed are looked up in it at run time, so the
 // suite builds without GTK's headers. Without them tabs keep their plain label.
-using GType = unsigned long;
+using detail::GType;
+using detail::gtk_call;
 using Callback = void (*)();
-
-template <typename F> F gtk_call(const char* name) {
-    return reinterpret_cast<F>(::dlsym(RTLD_DEFAULT, name));
-}
 
 struct Allocation {
     int x, y, width, height;

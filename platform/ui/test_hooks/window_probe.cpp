@@ -21,6 +21,7 @@
 //   "iconize<TAB>0|1<TAB>TITLE" what a window manager reports when the user iconises or
 //                             restores the window (Xvfb has none)
 // It only reads and reports; commands reach the program through real input only.
+#include "../src/gtk_calls.h"
 #include "../src/open_windows.h"
 
 #include <platform/program_link.h>
@@ -45,7 +46,6 @@
 #include <wx/treectrl.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <memory>
 #include <sstream>
 
@@ -174,8 +174,7 @@ std::string buttons(const std::vector<std::string>& args) {
 // up in the process rather than built against its headers.
 const wxMenuItem* highlighted_item(const wxMenu& menu) {
     using SelectedItem = GtkWidget* (*)(GtkWidget* menu_shell);
-    static const auto selected_item =
-        reinterpret_cast<SelectedItem>(::dlsym(RTLD_DEFAULT, "gtk_menu_shell_get_selected_item"));
+    static const auto selected_item = detail::gtk_call<SelectedItem>("gtk_menu_shell_get_selected_item");
     GtkWidget* selected = selected_item && menu.m_menu ? selected_item(menu.m_menu) : nullptr;
     if (!selected) return nullptr;
     for (const wxMenuItem* item : menu.GetMenuItems())
