@@ -21,14 +21,14 @@ constexpr const char* BAND_LABELS[] = {"～2,000円", "～3,000円", "～３万�
 } // namespace
 
 StockConfigWindow::StockConfigWindow(wxWindow* parent, DialogServices services, StockProfile& profile)
-    : SelectionDialog(parent, TITLE, Dialog) {
+    : StepSettingWindow(parent, TITLE, {OptimizeAll}) {
     rules_ = std::make_unique<StockConfigDialog>(std::move(services), windows_, profile);
     Build();
 }
 
 StockConfigWindow::StockConfigWindow(wxWindow* parent, DialogServices services, StockProfile& profile,
                                      const std::string& code, const PKizami& setting)
-    : SelectionDialog(parent, TITLE, Dialog) {
+    : StepSettingWindow(parent, TITLE, {OptimizeAll}) {
     rules_ = std::make_unique<StockConfigDialog>(std::move(services), windows_, profile, code, setting);
     Build();
 }
@@ -88,29 +88,7 @@ void StockConfigWindow::Build() {
     body->Add(extra, 0, wxEXPAND);
 
     StockConfigDialog::SetUpTemplate(windows_);
-
-    common::instrument::WxDialogControls::Reactions reactions;
-    reactions.selection = [this](int id) { rules_->OnSelectionChange(id); };
-    reactions.click = [this](int id) {
-        if (id == SameWindow) {
-            if (const int result = rules_->OnOK(SameWindow)) EndConfigDialog(*this, result);
-            return;
-        }
-        // Ends without storing: the caller puts the kept records back.
-        if (id == OptimizeAll) return EndConfigDialog(*this, OptimizeAll);
-        rules_->OnClicked(id);
-    };
-    Finish(
-        body, reactions, [this] { return rules_->OnOK(Ok) != 0; }, true);
-    windows_.add(Ok, FindWindow(wxID_OK));
-}
-
-int StockConfigWindow::ShowModal() {
-    rules_->OnInitDialog();
-    windows_.layout();
-    Fit();
-    const int result = SelectionDialog::ShowModal();
-    return result == wxID_OK ? Ok : result == SameWindow || result == OptimizeAll ? result : Cancel;
+    FinishWith(body, *rules_);
 }
 
 StockOpenWindow::StockOpenWindow(wxWindow* parent, DialogServices services, std::function<void()> close_splash)

@@ -1,6 +1,7 @@
 #pragma once
 // The windows of the stock edition's own dialogs over their rules: the code settings (142,
-// "Morvid  キザミ設定"), the open dialog (145) and the favourite choice (158).
+// "Morvid  キザミ設定", which 1016 also ends, for the batch dialog), the open dialog (145) and the
+// favourite choice (158).
 #include "stock_code_dialogs.h"
 #include "stock_config_dialog.h"
 
@@ -8,7 +9,7 @@
 
 namespace morvid::stock {
 
-class StockConfigWindow : public common::selection::SelectionDialog {
+class StockConfigWindow : public StepSettingWindow {
 public:
     // The all-codes form.
     StockConfigWindow(wxWindow* parent, DialogServices services, StockProfile& profile);
@@ -17,8 +18,6 @@ public:
                       const PKizami& setting);
 
     StockConfigDialog& rules() { return *rules_; }
-    // IDOK (1), IDCANCEL (2), 32774 or 1016.
-    int ShowModal() override;
 
 private:
     void Build();
