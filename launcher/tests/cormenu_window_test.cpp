@@ -55,8 +55,7 @@ protected:
     }
 
     void TearDown() override {
-        for (const auto& peer : platform::list_programs())
-            if (peer.pid != ::getpid()) ::kill(peer.pid, SIGKILL);
+        testing_support::end_other_programs();
         ::setenv("CORVANE_BIN_DIR", real_bin.c_str(), 1);
     }
 
@@ -94,7 +93,6 @@ protected:
         auto c = menu.control(kMain, id);
         return c ? c->tooltip : "";
     }
-
 
     void quit_stub(const std::string& title) {
         std::optional<platform::LinkPeer> peer;

@@ -21,6 +21,7 @@ using testing_support::eventually;
 using testing_support::open_menu;
 using testing_support::pause;
 using testing_support::read_whole_file;
+using testing_support::type_into;
 using testing_support::WindowProgram;
 using testing_support::WindowSession;
 
@@ -72,14 +73,8 @@ protected:
     }
 
     // Chooses an item of a menu of the main window's menu bar with the keys.
-    void choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
-        ASSERT_TRUE(testing_support::choose_from_menu(session, program, kMain, key, command)) << key << " " << command;
-    }
-
-    // Clicks an edit of the dialog and types the text over what it holds.
-    void type_into(WindowSession& session, WindowProgram& program, const std::string& dialog, int control,
-                   const std::string& keys) {
-        ASSERT_TRUE(testing_support::type_into(session, program, dialog, control, keys)) << control;
+    static void choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
+        testing_support::choose_from_menu(session, program, kMain, key, command);
     }
 
     // A spot deal of 1301 sold at 1000, 100 shares, multiplier 1, entered through the deal dialog.

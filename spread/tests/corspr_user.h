@@ -28,6 +28,7 @@ inline constexpr int kFileClose = 57602, kExit = 57665, kOk = 1, kCancel = 2;
 
 using testing_support::eventually;
 using testing_support::pause;
+using testing_support::type_into;
 
 using testing_support::read_whole_file;
 
@@ -38,26 +39,19 @@ inline std::string reference(const std::string& name) {
 class CorsprUser : public ::testing::Test {
 protected:
     void SetUp() override { platform::settings::delete_tree(platform::Hive::User, kProfileKey); }
-    void TearDown() override {
-        for (const auto& peer : platform::list_programs())
-            if (peer.pid != ::getpid()) ::kill(peer.pid, SIGKILL);
-    }
+    void TearDown() override { testing_support::end_other_programs(); }
 
-    // Opens a menu of the menu bar with its mnemonic and chooses an enabled item with the keys.
-    void choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
-        ASSERT_TRUE(testing_support::choose_from_menu(session, program, kMain, key, command)) << key << " " << command;
-    }
-
-    void type_into(WindowSession& session, WindowProgram& program, const std::string& dialog, int control,
-                   const std::string& keys) {
-        ASSERT_TRUE(testing_support::type_into(session, program, dialog, control, keys)) << control;
+    // Chooses an item of a menu of the main window's menu bar with the keys.
+    static void choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
+        testing_support::choose_from_menu(session, program, kMain, key, command);
     }
 
     // Whether the file menu offers 閉じる: a window is open in the main window.
     bool window_open(WindowSession& session, WindowProgram& program) {
         const auto items = testing_support::open_menu(session, program, kMain, "f");
-        const bool found = std::any_of(items.begin(), items.end(),
-                                       [](const testing_support::MenuItemState& item) { return item.command == kFileClose; });
+        const bool found = std::any_of(items.begin(), items.end(), [](const testing_support::MenuItemState& item) {
+            return item.command == kFileClose;
+        });
         session.press_keys("Escape");
         pause(200);
         return found;

@@ -80,8 +80,7 @@ class SwellmarkWindows : public ::testing::Test {
 protected:
     void TearDown() override {
         // A program a test started through the launcher ends with the test.
-        for (const auto& peer : platform::list_programs())
-            if (peer.pid != ::getpid()) ::kill(peer.pid, SIGKILL);
+        testing_support::end_other_programs();
         ::unsetenv("CORVANE_TEST_QUOTERRA");
     }
 

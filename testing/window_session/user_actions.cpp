@@ -1,5 +1,12 @@
 #include <testing/user_actions.h>
 
+#include <platform/program_link.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -33,9 +40,9 @@ std::vector<MenuItemState> open_menu(WindowSession& session, WindowProgram& prog
 
 namespace {
 
-bool choose_from(WindowSession& session, WindowProgram& program, const std::vector<MenuItemState>& items,
-                 int command) {
+bool choose_from(WindowSession& session, WindowProgram& program, const std::vector<MenuItemState>& items, int command) {
     if (offers(items, command)) return session.choose_menu_item(program, command);
+    ADD_FAILURE() << "the menu does not offer " << command;
     if (!items.empty()) {
         session.press_keys("Escape");
         eventually([&] { return !program.menu_open(); });
@@ -45,21 +52,29 @@ bool choose_from(WindowSession& session, WindowProgram& program, const std::vect
 
 } // namespace
 
-bool choose_from_menu(WindowSession& session, WindowProgram& program, const WindowState& window,
-                      const std::string& key, int command) {
+bool choose_from_menu(WindowSession& session, WindowProgram& program, const WindowState& window, const std::string& key,
+                      int command) {
     return choose_from(session, program, open_menu(session, program, window, key), command);
 }
 
-bool choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& title,
-                      const std::string& key, int command) {
+bool choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& title, const std::string& key,
+                      int command) {
     return choose_from(session, program, open_menu(session, program, title, key), command);
 }
 
 bool type_into(WindowSession& session, WindowProgram& program, const std::string& dialog, int control,
                const std::string& keys) {
-    if (!session.click_control(program, dialog, control)) return false;
+    if (!session.click_control(program, dialog, control)) {
+        ADD_FAILURE() << "no control " << control << " to type into";
+        return false;
+    }
     session.press_keys("ctrl+a " + keys);
     return true;
+}
+
+void end_other_programs() {
+    for (const auto& peer : platform::list_programs())
+        if (peer.pid != ::getpid()) ::kill(peer.pid, SIGKILL);
 }
 
 } // namespace testing_support

@@ -24,7 +24,6 @@ const std::string kPluginBox = "Optional Updater";
 const std::string kRun = "ﾃﾞｰﾀ更新";
 constexpr int kOk = 1;
 
-
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }

@@ -36,15 +36,20 @@ std::vector<MenuItemState> open_menu(WindowSession& session, WindowProgram& prog
                                      const std::string& key);
 
 // Opens the menu and chooses the command with the keys (WindowSession::choose_menu_item); false,
-// with the menu closed again, when the menu does not offer it.
-bool choose_from_menu(WindowSession& session, WindowProgram& program, const WindowState& window,
-                      const std::string& key, int command);
-bool choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& title,
-                      const std::string& key, int command);
+// the test failed and the menu closed again, when the menu does not offer it.
+bool choose_from_menu(WindowSession& session, WindowProgram& program, const WindowState& window, const std::string& key,
+                      int command);
+bool choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& title, const std::string& key,
+                      int command);
 
-// Clicks an edit of the dialog and types the keys over what it holds; false when the dialog
-// has no such control to click.
+// Clicks an edit of the dialog and types the keys over what it holds; false, the test failed,
+// when the dialog has no such control to click.
 bool type_into(WindowSession& session, WindowProgram& program, const std::string& dialog, int control,
                const std::string& keys);
+
+// Ends (SIGKILL) every program of the suite running beside the test but the test itself: those a
+// session's programs started in turn (through the launcher, a tools menu), which the session
+// does not end.
+void end_other_programs();
 
 } // namespace testing_support

@@ -32,8 +32,7 @@ template <const std::string& Main> class MorvidUser : public ::testing::Test {
 protected:
     void TearDown() override {
         ::unsetenv("CORVANE_TEST_SPLASH_MS");
-        for (const auto& peer : platform::list_programs())
-            if (peer.pid != ::getpid() && peer.name != "corvane-window-probe") ::kill(peer.pid, SIGKILL);
+        testing_support::end_other_programs();
     }
 
     // The main window whose title starts with `prefix`, once shown.
@@ -58,7 +57,7 @@ protected:
     static void RunFromMenu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
         auto main = MainWindow(program);
         ASSERT_TRUE(main);
-        ASSERT_TRUE(testing_support::choose_from_menu(session, program, *main, key, command)) << key << " " << command;
+        testing_support::choose_from_menu(session, program, *main, key, command);
     }
 
     // Answers a box with OK after checking its text.

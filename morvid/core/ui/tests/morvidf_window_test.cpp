@@ -159,7 +159,8 @@ TEST_F(MorvidfAsAUser, TheFirstChartIsDrawnAndItsReportListsItsSignals) {
     EXPECT_TRUE(eventually([&] {
         chart = Look(session.capture(main->rect), 0, top, main->rect.width, bottom);
         return chart.red_columns >= 40;
-    })) << chart.red << " red pixels in " << chart.red_columns << " columns";
+    })) << chart.red
+        << " red pixels in " << chart.red_columns << " columns";
     EXPECT_GE(chart.red_bottom - chart.red_top, 150);
     // The point under the cursor is read out in the status bar.
     EXPECT_GE(Look(session.capture(main->rect), 0, main->rect.height - 24, 300, main->rect.height).ink_bands, 1);
@@ -175,7 +176,8 @@ TEST_F(MorvidfAsAUser, TheFirstChartIsDrawnAndItsReportListsItsSignals) {
     EXPECT_TRUE(eventually([&] {
         lines = Look(session.capture(report->rect), 0, top, 200, bottom);
         return lines.ink_bands >= 20 && lines.red > 0;
-    })) << lines.ink_bands << " lines, " << lines.red << " red pixels";
+    })) << lines.ink_bands
+        << " lines, " << lines.red << " red pixels";
     Exit(session, morvidf);
 }
 
@@ -312,12 +314,8 @@ TEST_F(MorvidfAsAUser, TheLaunchersButtonStartsItAndThenRaisesIt) {
     std::optional<platform::LinkPeer> morvidf;
     ASSERT_TRUE(eventually([&] { return (morvidf = platform::find_program_by_name(INSTANCE)).has_value(); }));
     // Its window, through the probe of the program the launcher started.
-    auto probe = [&](const std::string& request) -> std::string {
-        for (const auto& peer : platform::list_programs())
-            if (peer.pid == morvidf->pid && peer.name == "corvane-window-probe")
-                if (auto answer = platform::send_request(peer, {platform::LinkRequestKind::Message, 0, request}))
-                    return answer->text;
-        return {};
+    auto probe = [&](const std::string& request) {
+        return testing_support::ask_window_probe(morvidf->pid, request).value_or("");
     };
     ASSERT_TRUE(eventually([&] { return probe("windows").find(MAIN + "\t") != std::string::npos; }));
     ASSERT_TRUE(eventually([&] { return probe("windows").find(SPLASH) == std::string::npos; }));
@@ -519,8 +517,7 @@ TEST_F(MorvidfAsAUser, TheBatchDialogRunsTheOptimiserWhichEscapeAborts) {
     // The progress dialog, titled as the batch, counts the items; Escape aborts it and the
     // window of the run closes.
     ASSERT_TRUE(morvidf.wait_for_window(RUN)) << morvidf.errors().substr(0, 3000);
-    EXPECT_TRUE(eventually([&] { return morvidf.text(RUN).find("処理中") != std::string::npos; }))
-        << morvidf.text(RUN);
+    EXPECT_TRUE(eventually([&] { return morvidf.text(RUN).find("処理中") != std::string::npos; })) << morvidf.text(RUN);
     session.press_keys("Escape");
     EXPECT_TRUE(morvidf.wait_until_gone(RUN));
     // The aborted run left no sheet and wrote no step.

@@ -193,12 +193,8 @@ TEST_F(MorvidsAsAUser, TheLaunchersButtonStartsItBesideTheFuturesEditionAndThenR
     std::optional<platform::LinkPeer> morvids;
     ASSERT_TRUE(eventually([&] { return (morvids = platform::find_program_by_name(STOCK)).has_value(); }));
     // Its main window, through the probe of the program the launcher started.
-    auto probe = [&](const std::string& request) -> std::string {
-        for (const auto& peer : platform::list_programs())
-            if (peer.pid == morvids->pid && peer.name == "corvane-window-probe")
-                if (auto answer = platform::send_request(peer, {platform::LinkRequestKind::Message, 0, request}))
-                    return answer->text;
-        return {};
+    auto probe = [&](const std::string& request) {
+        return testing_support::ask_window_probe(morvids->pid, request).value_or("");
     };
     ASSERT_TRUE(eventually([&] { return probe("windows").find(MAIN + "\t") != std::string::npos; }));
     // The futures edition runs beside it.
@@ -216,9 +212,8 @@ TEST_F(MorvidsAsAUser, TheLaunchersButtonStartsItBesideTheFuturesEditionAndThenR
     EXPECT_EQ(platform::find_program_by_name(STOCK)->pid, morvids->pid);
     for (const auto& running : {*morvids, *morvidf})
         EXPECT_TRUE(platform::ask_to_quit(running));
-    EXPECT_TRUE(eventually([&] {
-        return !platform::find_program_by_name(STOCK) && !platform::find_program_by_name(FUTURES);
-    }));
+    EXPECT_TRUE(
+        eventually([&] { return !platform::find_program_by_name(STOCK) && !platform::find_program_by_name(FUTURES); }));
 }
 
 TEST_F(MorvidsAsAUser, TheFavouritesAreSortedAndStoredAsCodeTexts) {
