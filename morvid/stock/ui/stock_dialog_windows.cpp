@@ -92,8 +92,7 @@ void StockConfigWindow::Build() {
 }
 
 StockOpenWindow::StockOpenWindow(wxWindow* parent, DialogServices services, std::function<void()> close_splash)
-    : SelectionDialog(parent, "開く", open_ids::Dialog), rules_(std::move(services), windows_) {
-    rules_.close_splash = std::move(close_splash);
+    : CodeOpenWindow(parent, std::move(services), std::move(close_splash)) {
     common::selection::ControlBuilder make(this, windows_);
     auto* body = new wxStaticBoxSizer(wxVERTICAL, this, to_wx("銘柄コード(&C)"));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -105,24 +104,11 @@ StockOpenWindow::StockOpenWindow(wxWindow* parent, DialogServices services, std:
     auto* list = make.List(open_ids::List);
     list->SetMinSize(wxSize(260, 240));
     body->Add(list, 1, wxEXPAND | wxALL, 4);
-    common::instrument::WxDialogControls::Reactions reactions;
-    reactions.text = [this](int id) { rules_.OnTextChange(id); };
-    reactions.selection = [this](int id) { rules_.OnSelectionChange(id); };
-    reactions.double_click = [this](int id) {
-        if (rules_.OnDoubleClick(id)) EndOk();
-    };
-    Finish(
-        body, reactions, [this] { return rules_.OnOK(); }, true);
-    windows_.window(open_ids::Name)->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-        event.Skip();
-        CallAfter([this] { rules_.OnFocus(open_ids::Name); });
-    });
+    FinishWith(body);
 }
 
 std::string StockOpenWindow::Ask() {
-    rules_.OnInitDialog();
-    CallAfter([this] { windows_.focus(open_ids::CodeEdit); });
-    return SelectionDialog::ShowModal() == wxID_OK ? rules_.code() : std::string();
+    return ShowModal() == wxID_OK ? rules_.code() : std::string();
 }
 
 StockFavouriteChoiceWindow::StockFavouriteChoiceWindow(wxWindow* parent, std::vector<std::string> favourites)

@@ -6,6 +6,7 @@
 #include "stock_config_dialog.h"
 
 #include "config_dialog_window.h"
+#include "open_dialog_window.h"
 
 namespace morvid::stock {
 
@@ -25,14 +26,11 @@ private:
     std::unique_ptr<StockConfigDialog> rules_;
 };
 
-class StockOpenWindow : public common::selection::SelectionDialog {
+class StockOpenWindow : public CodeOpenWindow<StockOpenDialog> {
 public:
     StockOpenWindow(wxWindow* parent, DialogServices services, std::function<void()> close_splash);
     // The chosen code text; empty when cancelled.
     std::string Ask();
-
-private:
-    StockOpenDialog rules_;
 };
 
 class StockFavouriteChoiceWindow : public common::selection::SelectionDialog {
