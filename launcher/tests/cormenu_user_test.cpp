@@ -7,6 +7,7 @@
 #include <platform/paths.h>
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
+#include <testing/user_actions.h>
 #include <testing/window_session.h>
 
 #include <gtest/gtest.h>
@@ -28,13 +29,7 @@ constexpr int kHelpButton = 57670;
 constexpr int kScMinimize = 0xF020;
 constexpr int kScClose = 0xF060;
 
-template <class Check> bool eventually(Check check) {
-    for (int i = 0; i < 500; ++i) {
-        if (check()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
+using testing_support::eventually;
 
 std::vector<int> commands(const std::vector<testing_support::MenuItemState>& items) {
     std::vector<int> result;

@@ -10,6 +10,7 @@
 #include <platform/process.h>
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
+#include <testing/user_actions.h>
 #include <testing/window_session.h>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ namespace {
 
 using platform::LinkRequestKind;
 using platform::WaitResult;
+using testing_support::eventually;
 using testing_support::WindowProgram;
 using testing_support::WindowSession;
 
@@ -53,8 +55,7 @@ protected:
     }
 
     void TearDown() override {
-        for (const auto& peer : platform::list_programs())
-            if (peer.pid != ::getpid()) ::kill(peer.pid, SIGKILL);
+        testing_support::end_other_programs();
         ::setenv("CORVANE_BIN_DIR", real_bin.c_str(), 1);
     }
 
@@ -91,15 +92,6 @@ protected:
     static std::string tooltip(WindowProgram& menu, int id) {
         auto c = menu.control(kMain, id);
         return c ? c->tooltip : "";
-    }
-
-    // Polls until `check` holds (the launcher's timer runs every 250 ms).
-    template <class Check> static bool eventually(Check check) {
-        for (int i = 0; i < 1000; ++i) {
-            if (check()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
     }
 
     void quit_stub(const std::string& title) {

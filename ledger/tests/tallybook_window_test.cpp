@@ -5,18 +5,23 @@
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
 #include <platform/text_encoding.h>
+#include <testing/suite_program.h>
+#include <testing/user_actions.h>
 #include <testing/window_session.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::eventually;
+using testing_support::open_menu;
+using testing_support::pause;
+using testing_support::read_whole_file;
+using testing_support::type_into;
 using testing_support::WindowProgram;
 using testing_support::WindowSession;
 
@@ -39,21 +44,12 @@ void write_user_string(const std::string& section, const std::string& entry, con
     platform::settings::set_string(platform::Hive::User, std::string(kProfileKey) + "\\" + section, entry, value);
 }
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 std::vector<std::string> lines_of(const std::string& path) {
     std::vector<std::string> lines;
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
-}
-
-void pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 class TallybookAsAUser : public ::testing::Test {
@@ -76,38 +72,14 @@ protected:
         return path;
     }
 
-    // Opens a menu of the menu bar with its mnemonic and gives its items.
-    std::vector<testing_support::MenuItemState> open_menu(WindowSession& session, WindowProgram& program,
-                                                          const std::string& key, const std::string& title = kMain) {
-        auto main = program.wait_for_window(title);
-        if (!main) return {};
-        session.focus_at(main->rect.centre_x(), main->rect.centre_y());
-        session.press_keys("alt+" + key);
-        return program.wait_for_menu();
-    }
-
-    // Chooses an enabled item of the open menu with the arrow keys.
-    void choose(WindowSession& session, const std::vector<testing_support::MenuItemState>& items, int command) {
-        std::string keys;
-        for (const auto& item : items) {
-            if (item.separator || !item.enabled) continue;
-            if (item.command == command) break;
-            keys += "Down ";
-        }
-        pause(300);
-        session.press_keys(keys + "Return");
-    }
-
-    // Clicks an edit of the dialog and types the text over what it holds.
-    void type_into(WindowSession& session, WindowProgram& program, const std::string& dialog, int control,
-                   const std::string& keys) {
-        ASSERT_TRUE(session.click_control(program, dialog, control)) << control;
-        session.press_keys("ctrl+a " + keys);
+    // Chooses an item of a menu of the main window's menu bar with the keys.
+    static void choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
+        testing_support::choose_from_menu(session, program, kMain, key, command);
     }
 
     // A spot deal of 1301 sold at 1000, 100 shares, multiplier 1, entered through the deal dialog.
     void enter_deal(WindowSession& session, WindowProgram& program) {
-        choose(session, open_menu(session, program, "e"), kNewDeal);
+        choose_from_menu(session, program, "e", kNewDeal);
         const std::string dialog = "仕掛け";
         ASSERT_TRUE(program.wait_for_window(dialog));
         pause(300);
@@ -120,9 +92,7 @@ protected:
     }
 
     void exit_through_menu(WindowSession& session, WindowProgram& program) {
-        auto items = open_menu(session, program, "f");
-        ASSERT_FALSE(items.empty());
-        choose(session, items, kExit);
+        choose_from_menu(session, program, "f", kExit);
     }
 
     fs::path dir_;
@@ -164,9 +134,8 @@ TEST_F(TallybookAsAUser, ReopensTheLastLedgerAndTakesATypedDeal) {
                   platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "ledger/tests/references/tallybook_typed_deal.png")),
               "");
     session.press_keys("ctrl+s");
-    for (int i = 0; i < 50 && read_file(ledger).rfind("2;LQP1\n", 0) != 0; ++i)
-        pause(100);
-    const std::string saved = read_file(ledger);
+    eventually([&] { return read_whole_file(ledger).rfind("2;LQP1\n", 0) == 0; }, 5000);
+    const std::string saved = read_whole_file(ledger);
     EXPECT_EQ(saved.rfind("2;LQP1\n", 0), 0u) << saved;
     // The new deal comes first: sold at 1000, 100 shares, still open (its buying side the latest
     // close); the first one is kept as it was.
@@ -205,7 +174,7 @@ TEST_F(TallybookAsAUser, AMissingOrDamagedLastLedgerGivesItsErrorAndNoLedger) {
         EXPECT_EQ(shown[0].rfind(kBoxCaption + "\t", 0), 0u) << shown[0];
         EXPECT_NE(shown[0].find(c.text), std::string::npos) << shown[0];
         // No ledger: the file menu has no save.
-        auto items = open_menu(session, program, "f");
+        auto items = open_menu(session, program, kMain, "f");
         for (const auto& item : items)
             EXPECT_NE(item.command, 57603) << c.file;
         session.press_keys("Escape");
@@ -214,7 +183,7 @@ TEST_F(TallybookAsAUser, AMissingOrDamagedLastLedgerGivesItsErrorAndNoLedger) {
         EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
         EXPECT_EQ(user_string("LastSelection", "PSaveFile"), "");
         if (!c.content.empty()) {
-            EXPECT_EQ(read_file(ledger), c.content);
+            EXPECT_EQ(read_whole_file(ledger), c.content);
         }
         EXPECT_TRUE(session.wx_assertions().empty());
     }
@@ -229,7 +198,7 @@ TEST_F(TallybookAsAUser, ASecondStartLeavesOneProgramAndEnds) {
     EXPECT_EQ(second.wait_exit(), 0) << second.errors().substr(0, 3000);
     EXPECT_TRUE(first.wait_for_window(kMain, 1000));
     // Its file was not passed on: the first still has no ledger.
-    auto items = open_menu(session, first, "f");
+    auto items = open_menu(session, first, kMain, "f");
     for (const auto& item : items)
         EXPECT_NE(item.command, 57603);
     session.press_keys("Escape");
@@ -248,7 +217,7 @@ TEST_F(TallybookAsAUser, ClosingAnUnsavedNewLedgerWithNoClearsTheLastLedger) {
     WindowProgram& program = session.start("tallybook");
     ASSERT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
     pause(500);
-    choose(session, open_menu(session, program, "f"), kFileNew);
+    choose_from_menu(session, program, "f", kFileNew);
     pause(1000);
     enter_deal(session, program);
     exit_through_menu(session, program);
@@ -257,7 +226,7 @@ TEST_F(TallybookAsAUser, ClosingAnUnsavedNewLedgerWithNoClearsTheLastLedger) {
     ASSERT_TRUE(session.click_control(program, kBoxCaption, kNo));
     EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
     EXPECT_EQ(user_string("LastSelection", "PSaveFile"), "");
-    EXPECT_EQ(read_file(earlier), "0;LQP1\n");
+    EXPECT_EQ(read_whole_file(earlier), "0;LQP1\n");
     EXPECT_TRUE(session.wx_assertions().empty());
 }
 
@@ -269,7 +238,7 @@ TEST_F(TallybookAsAUser, TheFontIsWrittenAtExitOnlyAfterTheFontCommand) {
         ASSERT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
         pause(500);
         if (change) {
-            choose(session, open_menu(session, program, "v"), kFont);
+            choose_from_menu(session, program, "v", kFont);
             // The toolkit's own font dialog, which the window probe does not see: its OK.
             pause(2000);
             session.press_keys("Return");
@@ -296,18 +265,16 @@ TEST_F(TallybookAsAUser, LumetsPositionLedgerCommandStartsIt) {
     auto main = lumet.wait_for_window("Lumetra");
     ASSERT_TRUE(main) << lumet.errors().substr(0, 3000);
     ASSERT_TRUE(lumet.wait_until_gone("Lumetra Splash"));
-    auto items = open_menu(session, lumet, "t", "Lumetra");
+    auto items = open_menu(session, lumet, "Lumetra", "t");
     ASSERT_FALSE(items.empty());
     ASSERT_EQ(items.front().command, 32810);
     pause(300);
     session.press_keys("Return");
     std::optional<platform::LinkPeer> ledger;
-    for (int i = 0; i < 200 && !ledger; ++i, pause(100))
-        ledger = platform::find_program_by_name("Wnd_tallybook");
+    eventually([&] { return (ledger = platform::find_program_by_name("Wnd_tallybook")).has_value(); }, 20000);
     ASSERT_TRUE(ledger);
     EXPECT_TRUE(platform::ask_to_quit(*ledger));
-    for (int i = 0; i < 200 && platform::find_program_by_name("Wnd_tallybook"); ++i)
-        pause(100);
+    eventually([] { return !platform::find_program_by_name("Wnd_tallybook"); }, 20000);
     EXPECT_FALSE(platform::find_program_by_name("Wnd_tallybook"));
     // lumet is asked to end as a session manager asks it.
     auto running = platform::find_program_by_name("UniqueLumetProp");

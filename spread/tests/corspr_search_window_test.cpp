@@ -6,6 +6,7 @@
 #include "corspr_user.h"
 
 #include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -65,7 +66,7 @@ protected:
         return testing_support::compare_with_reference(shot, reference(name)).empty();
     }
 
-    std::string boxes() const { return read_file(boxLog_); }
+    std::string boxes() const { return read_whole_file(boxLog_); }
 
     std::string boxLog_ = platform::paths::temp_dir() + "/corspr-search-boxes";
     std::string gate_ = platform::paths::temp_dir() + "/corspr-search-gate";

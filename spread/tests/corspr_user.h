@@ -5,16 +5,16 @@
 #include <platform/paths.h>
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
+#include <testing/suite_program.h>
+#include <testing/user_actions.h>
 #include <testing/window_session.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 
 namespace corspr_user {
 
@@ -26,22 +26,11 @@ inline const std::string kActionList = "ｱｸｼｮﾝﾘｽﾄ";
 inline const char* kProfileKey = "Software\\Corvane\\Cor Spread";
 inline constexpr int kFileClose = 57602, kExit = 57665, kOk = 1, kCancel = 2;
 
-inline void pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+using testing_support::eventually;
+using testing_support::pause;
+using testing_support::type_into;
 
-template <class Check> bool eventually(Check check) {
-    for (int i = 0; i < 1500; ++i) {
-        if (check()) return true;
-        pause(10);
-    }
-    return false;
-}
-
-inline std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing_support::read_whole_file;
 
 inline std::string reference(const std::string& name) {
     return platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "spread/tests/references/" + name + ".png");
@@ -50,42 +39,19 @@ inline std::string reference(const std::string& name) {
 class CorsprUser : public ::testing::Test {
 protected:
     void SetUp() override { platform::settings::delete_tree(platform::Hive::User, kProfileKey); }
-    void TearDown() override {
-        for (const auto& peer : platform::list_programs())
-            if (peer.pid != ::getpid()) ::kill(peer.pid, SIGKILL);
-    }
+    void TearDown() override { testing_support::end_other_programs(); }
 
-    // Opens a menu of the menu bar with its mnemonic and chooses an enabled item with the keys.
-    void choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
-        auto main = program.wait_for_window(kMain);
-        ASSERT_TRUE(main);
-        session.focus_at(main->rect.x + main->rect.width / 2, main->rect.y + 12);
-        session.press_keys("alt+" + key);
-        std::string keys;
-        for (const auto& item : program.wait_for_menu()) {
-            if (item.separator || !item.enabled) continue;
-            if (item.command == command) break;
-            keys += "Down ";
-        }
-        pause(300);
-        session.press_keys(keys + "Return");
-    }
-
-    void type_into(WindowSession& session, WindowProgram& program, const std::string& dialog, int control,
-                   const std::string& keys) {
-        ASSERT_TRUE(session.click_control(program, dialog, control)) << control;
-        session.press_keys("ctrl+a " + keys);
+    // Chooses an item of a menu of the main window's menu bar with the keys.
+    static void choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
+        testing_support::choose_from_menu(session, program, kMain, key, command);
     }
 
     // Whether the file menu offers 閉じる: a window is open in the main window.
     bool window_open(WindowSession& session, WindowProgram& program) {
-        auto main = program.wait_for_window(kMain);
-        if (!main) return false;
-        session.focus_at(main->rect.x + main->rect.width / 2, main->rect.y + 12);
-        session.press_keys("alt+f");
-        bool found = false;
-        for (const auto& item : program.wait_for_menu())
-            if (item.command == kFileClose) found = true;
+        const auto items = testing_support::open_menu(session, program, kMain, "f");
+        const bool found = std::any_of(items.begin(), items.end(), [](const testing_support::MenuItemState& item) {
+            return item.command == kFileClose;
+        });
         session.press_keys("Escape");
         pause(200);
         return found;

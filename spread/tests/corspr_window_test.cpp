@@ -44,7 +44,7 @@ protected:
     }
 
     // The boxes the program showed, "caption<TAB>text" a line (each answered with its default).
-    std::string boxes() const { return read_file(box_log_); }
+    std::string boxes() const { return read_whole_file(box_log_); }
 
     std::string box_log_ = platform::paths::temp_dir() + "/corspr-boxes";
 };
@@ -122,10 +122,10 @@ TEST_F(CorsprAsAUser, TheFourPricesOfATypedContractOpenAtTheirLastRows) {
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), reference), "");
 
     // A second start hands over to this one, ends with 0 and leaves the profile as it was.
-    const std::string profile = read_file(platform::settings::hive_file(platform::Hive::User));
+    const std::string profile = read_whole_file(platform::settings::hive_file(platform::Hive::User));
     WindowProgram& second = session.start("corspr");
     EXPECT_EQ(second.wait_exit(), 0) << second.errors().substr(0, 3000);
-    EXPECT_EQ(read_file(platform::settings::hive_file(platform::Hive::User)), profile);
+    EXPECT_EQ(read_whole_file(platform::settings::hive_file(platform::Hive::User)), profile);
     EXPECT_TRUE(program.wait_for_window(kMain, 1000));
 
     exit_through_menu(session, program);

@@ -9,6 +9,7 @@
 
 #include <platform/ui/command_ids.h>
 #include <platform/ui/font_dialog.h>
+#include <platform/ui/frame_placement.h>
 #include <platform/ui/framework_texts.h>
 #include <platform/ui/grid/table_window.h>
 #include <platform/ui/wx_canvas.h>
@@ -19,41 +20,21 @@
 
 namespace corspr {
 
-using platform::ui::FrameRect;
 using platform::ui::to_wx;
 using platform::ui::wx_id;
 
 namespace {
 
-constexpr const char* kGeometry = "Geometry";
-constexpr int kMissing = -0x7FFFFFFF;
 // Help contexts: the framework's resource base plus the resource of the window asking.
 constexpr unsigned long kHelpResourceBase = 0x20000;
-
-// The saved rectangle, kept on the screen; the toolkit's choice where nothing was saved.
-FrameRect SavedRect(const platform::Profile& profile, wxPoint& position) {
-    const wxSize screen = wxGetDisplaySize();
-    const int x = profile.get_int(kGeometry, "X", kMissing);
-    const int y = profile.get_int(kGeometry, "Y", kMissing);
-    const int width = profile.get_int(kGeometry, "Width", kMissing);
-    const int height = profile.get_int(kGeometry, "Height", kMissing);
-    FrameRect rect{x == kMissing ? 0 : x, y == kMissing ? 0 : y, width == kMissing ? 900 : width,
-                   height == kMissing ? 650 : height};
-    rect = platform::ui::corrected_rect(rect, screen.GetWidth(), screen.GetHeight());
-    position = wxPoint(x == kMissing ? wxDefaultCoord : rect.x, y == kMissing ? wxDefaultCoord : rect.y);
-    return rect;
-}
 
 } // namespace
 
 CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
     : profile_(profile), font_(platform::ui::FontDescription::load(profile_)),
-      viewFont_(platform::ui::view_font_of(font_)) {
-    wxPoint position;
-    const FrameRect rect = SavedRect(profile_, position);
-    Create(manager, nullptr, wxID_ANY, to_wx(ProgramTitle), position, wxSize(rect.width, rect.height),
+      viewFont_(platform::ui::view_font_of(font_)), placement_(profile_, wxSize(900, 650)) {
+    Create(manager, nullptr, wxID_ANY, to_wx(ProgramTitle), placement_.position(), placement_.size(),
            wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
-    tracker_ = platform::ui::NormalRectTracker({GetPosition().x, GetPosition().y, rect.width, rect.height});
     SetMenuBar(MakeMenuBar(MainResource));
     platform::ui::track_menu_bar(this);
     SetAcceleratorTable(MakeAccelerators(MainResource));
@@ -86,10 +67,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
     // GTK's children are tabs: cascading, tiling and arranging have nothing to do.
     for (int command : {CmdCascade, CmdTile, CmdArrange})
         bind(command, [] {});
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) { Track(event); });
-    Bind(wxEVT_MOVE, [this](wxMoveEvent& event) { Track(event); });
-    Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& event) { Track(event); });
-    Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& event) { Track(event); });
+    placement_.follow(*this);
 }
 
 CMainFrame::~CMainFrame() {
@@ -160,25 +138,8 @@ void CMainFrame::OnHelp(unsigned command) {
     help_.request(platform::ui::HelpContext, kHelpResourceBase + resource);
 }
 
-void CMainFrame::Track(wxEvent& event) {
-    // Read once the event has passed: a window manager may announce the maximized size before
-    // the maximized state.
-    CallAfter([this] {
-        tracker_.on_maximize(IsMaximized());
-        tracker_.on_iconize(IsIconized());
-        tracker_.on_move(GetPosition().x, GetPosition().y);
-        tracker_.on_size(GetSize().x, GetSize().y);
-    });
-    event.Skip();
-}
-
 void CMainFrame::OnClose(wxCloseEvent& event) {
-    const FrameRect& normal = tracker_.normal();
-    profile_.write_int(kGeometry, "X", normal.x);
-    profile_.write_int(kGeometry, "Y", normal.y);
-    profile_.write_int(kGeometry, "Width", normal.width);
-    profile_.write_int(kGeometry, "Height", normal.height);
-    profile_.write_int(kGeometry, "Maximized", IsMaximized() ? 1 : 0);
+    placement_.save();
     // The documents then close without asking, a search's among them.
     if (GetDocumentManager()) stop_searches(*GetDocumentManager());
     event.Skip();

@@ -5,7 +5,7 @@
 #include <platform/settings_store.h>
 #include <platform/ui/canvas.h>
 #include <platform/ui/font_description.h>
-#include <platform/ui/frame_geometry.h>
+#include <platform/ui/frame_placement.h>
 #include <platform/ui/html_help.h>
 
 #include <wx/docmdi.h>
@@ -30,12 +30,11 @@ private:
     void OnClose(wxCloseEvent& event);
     void OnFont();
     void OnHelp(unsigned command);
-    void Track(wxEvent& event);
 
     platform::Profile profile_;
     platform::ui::FontDescription font_;
     platform::ui::Font viewFont_;
-    platform::ui::NormalRectTracker tracker_;
+    platform::ui::SavedFramePlacement placement_;
     platform::ui::HtmlHelp help_;
 };
 

@@ -9,6 +9,7 @@
 #include <platform/paths.h>
 #include <platform/program_link.h>
 #include <testing/suite_program.h>
+#include <testing/user_actions.h>
 #include <testing/window_session.h>
 
 #include <gtest/gtest.h>
@@ -31,13 +32,7 @@ const std::string Menu = "日足株価分析メニュー（１）";
 const std::string Box = "TW波動法";
 constexpr int BoxOk = 1;
 
-template <class Check> inline bool eventually(Check check, int ms = 10000) {
-    for (int waited = 0; waited < ms; waited += 20) {
-        if (check()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return check();
-}
+using testing_support::eventually;
 
 inline std::vector<std::string> shown_titles(WindowProgram& program) {
     std::vector<std::string> titles;
@@ -85,8 +80,7 @@ class SwellmarkWindows : public ::testing::Test {
 protected:
     void TearDown() override {
         // A program a test started through the launcher ends with the test.
-        for (const auto& peer : platform::list_programs())
-            if (peer.pid != ::getpid()) ::kill(peer.pid, SIGKILL);
+        testing_support::end_other_programs();
         ::unsetenv("CORVANE_TEST_QUOTERRA");
     }
 

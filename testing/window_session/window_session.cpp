@@ -136,14 +136,18 @@ std::optional<std::string> property(Display* display, Window window, const char*
 WindowProgram::WindowProgram(platform::Process process, std::string errors_path)
     : process_(std::move(process)), errors_path_(std::move(errors_path)) {}
 
-std::optional<std::string> WindowProgram::ask(const std::string& request) {
+std::optional<std::string> ask_window_probe(pid_t pid, const std::string& request) {
     for (const auto& peer : platform::list_programs()) {
-        if (peer.pid != pid() || peer.name != "corvane-window-probe") continue;
+        if (peer.pid != pid || peer.name != "corvane-window-probe") continue;
         auto answer = platform::send_request(peer, {platform::LinkRequestKind::Message, 0, request}, 5000);
         if (!answer) return std::nullopt;
         return answer->text;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> WindowProgram::ask(const std::string& request) {
+    return ask_window_probe(pid(), request);
 }
 
 std::vector<WindowState> WindowProgram::windows() {

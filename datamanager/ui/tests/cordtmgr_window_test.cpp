@@ -7,6 +7,7 @@
 #include <platform/settings_store.h>
 #include <testing/fake_download_program.h>
 #include <testing/suite_program.h>
+#include <testing/user_actions.h>
 #include <testing/window_session.h>
 
 #include <gtest/gtest.h>
@@ -34,13 +35,7 @@ platform::Profile profile() {
     return platform::Profile("Cor Data Manager");
 }
 
-template <class Check> bool eventually(Check check, int timeout_ms = 15000) {
-    for (int waited = 0; waited < timeout_ms; waited += 20) {
-        if (check()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return check();
-}
+using testing_support::eventually;
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -283,10 +278,7 @@ TEST_F(Cordtmgr, RegistersAnInstrumentThroughItsDialogs) {
     menu("alt+d n n");
     ASSERT_TRUE(program.wait_for_window(term));
     auto type_into = [&](int id, const std::string& keys) {
-        auto edit = program.control(term, id);
-        ASSERT_TRUE(edit);
-        session.click(edit->rect.centre_x(), edit->rect.centre_y());
-        session.press_keys("ctrl+a " + keys);
+        testing_support::type_into(session, program, term, id, keys);
     };
     type_into(1000, "9 9 9 8");
     ASSERT_TRUE(session.click_control(program, term, 1063));

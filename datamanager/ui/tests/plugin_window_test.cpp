@@ -4,6 +4,7 @@
 #include <platform/paths.h>
 #include <platform/settings_store.h>
 #include <testing/suite_program.h>
+#include <testing/user_actions.h>
 #include <testing/window_session.h>
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -24,24 +24,11 @@ const std::string kPluginBox = "Optional Updater";
 const std::string kRun = "ﾃﾞｰﾀ更新";
 constexpr int kOk = 1;
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-template <class Check> bool eventually(Check check, int timeout_ms = 15000) {
-    for (int waited = 0; waited < timeout_ms; waited += 20) {
-        if (check()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return check();
-}
+using testing_support::eventually;
 
 TEST(CordtmgrPlugins, MenusRunAndDialogOnTheUiThread) {
     ::setenv("CORVANE_TODAY", "25/03/07", 1);
@@ -82,7 +69,7 @@ TEST(CordtmgrPlugins, MenusRunAndDialogOnTheUiThread) {
     ASSERT_TRUE(eventually([&] { return contains(program.text(kRun), "データの更新を終了しました。"); }))
         << program.text(kRun);
     // The plug-in's dialog ran on the program's UI thread, its conversion elsewhere.
-    const std::string calls = read_file(log);
+    const std::string calls = testing_support::read_whole_file(log);
     EXPECT_TRUE(contains(calls, "dialog " + std::to_string(program.pid()) + "\n")) << calls;
     EXPECT_FALSE(contains(calls, "CDMConvert " + std::to_string(program.pid()) + "\n")) << calls;
     ASSERT_TRUE(session.click_control(program, kRun, kOk));

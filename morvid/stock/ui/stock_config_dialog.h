@@ -47,9 +47,9 @@ public:
     // The controls hidden and disabled until a form shows them.
     static void SetUpTemplate(common::instrument::DialogControls& controls);
 
-    void OnInitDialog();
+    void OnInitDialog() override;
     bool DoDataExchange(bool save) override;
-    void OnSelectionChange(int id);
+    void OnSelectionChange(int id) override;
     // The list choice, else the step buttons.
     void OnClicked(int id) override;
 

@@ -21,14 +21,14 @@ constexpr const char* BAND_LABELS[] = {"～2,000円", "～3,000円", "～３万�
 } // namespace
 
 StockConfigWindow::StockConfigWindow(wxWindow* parent, DialogServices services, StockProfile& profile)
-    : SelectionDialog(parent, TITLE, Dialog) {
+    : StepSettingWindow(parent, TITLE, {OptimizeAll}) {
     rules_ = std::make_unique<StockConfigDialog>(std::move(services), windows_, profile);
     Build();
 }
 
 StockConfigWindow::StockConfigWindow(wxWindow* parent, DialogServices services, StockProfile& profile,
                                      const std::string& code, const PKizami& setting)
-    : SelectionDialog(parent, TITLE, Dialog) {
+    : StepSettingWindow(parent, TITLE, {OptimizeAll}) {
     rules_ = std::make_unique<StockConfigDialog>(std::move(services), windows_, profile, code, setting);
     Build();
 }
@@ -88,34 +88,11 @@ void StockConfigWindow::Build() {
     body->Add(extra, 0, wxEXPAND);
 
     StockConfigDialog::SetUpTemplate(windows_);
-
-    common::instrument::WxDialogControls::Reactions reactions;
-    reactions.selection = [this](int id) { rules_->OnSelectionChange(id); };
-    reactions.click = [this](int id) {
-        if (id == SameWindow) {
-            if (const int result = rules_->OnOK(SameWindow)) EndConfigDialog(*this, result);
-            return;
-        }
-        // Ends without storing: the caller puts the kept records back.
-        if (id == OptimizeAll) return EndConfigDialog(*this, OptimizeAll);
-        rules_->OnClicked(id);
-    };
-    Finish(
-        body, reactions, [this] { return rules_->OnOK(Ok) != 0; }, true);
-    windows_.add(Ok, FindWindow(wxID_OK));
-}
-
-int StockConfigWindow::ShowModal() {
-    rules_->OnInitDialog();
-    windows_.layout();
-    Fit();
-    const int result = SelectionDialog::ShowModal();
-    return result == wxID_OK ? Ok : result == SameWindow || result == OptimizeAll ? result : Cancel;
+    FinishWith(body, *rules_);
 }
 
 StockOpenWindow::StockOpenWindow(wxWindow* parent, DialogServices services, std::function<void()> close_splash)
-    : SelectionDialog(parent, "開く", open_ids::Dialog), rules_(std::move(services), windows_) {
-    rules_.close_splash = std::move(close_splash);
+    : CodeOpenWindow(parent, std::move(services), std::move(close_splash)) {
     common::selection::ControlBuilder make(this, windows_);
     auto* body = new wxStaticBoxSizer(wxVERTICAL, this, to_wx("銘柄コード(&C)"));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -127,24 +104,11 @@ StockOpenWindow::StockOpenWindow(wxWindow* parent, DialogServices services, std:
     auto* list = make.List(open_ids::List);
     list->SetMinSize(wxSize(260, 240));
     body->Add(list, 1, wxEXPAND | wxALL, 4);
-    common::instrument::WxDialogControls::Reactions reactions;
-    reactions.text = [this](int id) { rules_.OnTextChange(id); };
-    reactions.selection = [this](int id) { rules_.OnSelectionChange(id); };
-    reactions.double_click = [this](int id) {
-        if (rules_.OnDoubleClick(id)) EndOk();
-    };
-    Finish(
-        body, reactions, [this] { return rules_.OnOK(); }, true);
-    windows_.window(open_ids::Name)->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-        event.Skip();
-        CallAfter([this] { rules_.OnFocus(open_ids::Name); });
-    });
+    FinishWith(body);
 }
 
 std::string StockOpenWindow::Ask() {
-    rules_.OnInitDialog();
-    CallAfter([this] { windows_.focus(open_ids::CodeEdit); });
-    return SelectionDialog::ShowModal() == wxID_OK ? rules_.code() : std::string();
+    return ShowModal() == wxID_OK ? rules_.code() : std::string();
 }
 
 StockFavouriteChoiceWindow::StockFavouriteChoiceWindow(wxWindow* parent, std::vector<std::string> favourites)

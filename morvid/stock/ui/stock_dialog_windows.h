@@ -1,14 +1,16 @@
 #pragma once
 // The windows of the stock edition's own dialogs over their rules: the code settings (142,
-// "Morvid  キザミ設定"), the open dialog (145) and the favourite choice (158).
+// "Morvid  キザミ設定", which 1016 also ends, for the batch dialog), the open dialog (145) and the
+// favourite choice (158).
 #include "stock_code_dialogs.h"
 #include "stock_config_dialog.h"
 
 #include "config_dialog_window.h"
+#include "open_dialog_window.h"
 
 namespace morvid::stock {
 
-class StockConfigWindow : public common::selection::SelectionDialog {
+class StockConfigWindow : public StepSettingWindow {
 public:
     // The all-codes form.
     StockConfigWindow(wxWindow* parent, DialogServices services, StockProfile& profile);
@@ -17,8 +19,6 @@ public:
                       const PKizami& setting);
 
     StockConfigDialog& rules() { return *rules_; }
-    // IDOK (1), IDCANCEL (2), 32774 or 1016.
-    int ShowModal() override;
 
 private:
     void Build();
@@ -26,14 +26,11 @@ private:
     std::unique_ptr<StockConfigDialog> rules_;
 };
 
-class StockOpenWindow : public common::selection::SelectionDialog {
+class StockOpenWindow : public CodeOpenWindow<StockOpenDialog> {
 public:
     StockOpenWindow(wxWindow* parent, DialogServices services, std::function<void()> close_splash);
     // The chosen code text; empty when cancelled.
     std::string Ask();
-
-private:
-    StockOpenDialog rules_;
 };
 
 class StockFavouriteChoiceWindow : public common::selection::SelectionDialog {

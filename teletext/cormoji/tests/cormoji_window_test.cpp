@@ -9,6 +9,7 @@
 #include <platform/settings_store.h>
 #include <testing/screen_builder.h>
 #include <testing/suite_program.h>
+#include <testing/user_actions.h>
 #include <testing/window_session.h>
 
 #include <gtest/gtest.h>
@@ -30,13 +31,7 @@ const std::string kRun = "ﾃﾞｰﾀ更新";
 constexpr int kOk = 1, kCancel = 2;
 constexpr int kHardware = 204, kPort = 203, kChannel = 206, kPrograms = 207;
 
-template <class Check> bool eventually(Check check, int timeout_ms = 15000) {
-    for (int waited = 0; waited < timeout_ms; waited += 20) {
-        if (check()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return check();
-}
+using testing_support::eventually;
 
 std::string ini() {
     return platform::private_profile::settings_file("CorMoji.ini");

@@ -27,6 +27,9 @@
 // fails the window test in testing/run-isolated.sh.
 //
 // Texts (titles, labels, window texts) are CP932, as the programs hold them.
+//
+// testing/user_actions.h holds what every program's window tests do as a user over a session
+// (menus of the menu bar by keys, typing over an edit, waiting on a condition).
 #include <platform/process.h>
 
 #include <deque>
@@ -205,6 +208,10 @@ private:
     std::deque<WindowProgram> programs_;
     int started_ = 0;
 };
+
+// Asks the window probe of the program with that process id (one a session started, or one it
+// started in turn): the probe's answer, nothing when the program has no probe or did not answer.
+std::optional<std::string> ask_window_probe(pid_t pid, const std::string& request);
 
 // What the screen of DISPLAY shows in the rectangle (for tests that run wx in their own process).
 Image capture_screen(const Rect& rect);

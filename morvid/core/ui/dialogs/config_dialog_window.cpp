@@ -4,6 +4,8 @@
 
 #include <platform/ui/wx_text.h>
 
+#include <algorithm>
+
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
@@ -30,17 +32,61 @@ DialogServices WithReadOnly(DialogServices services, common::instrument::WxDialo
     return services;
 }
 
+// Ends a code settings dialog with a result of its own (32774, 1016), shown modal or not.
+void EndConfigDialog(wxDialog& dialog, int result) {
+    if (dialog.IsModal())
+        dialog.EndModal(result);
+    else {
+        dialog.SetReturnCode(result);
+        dialog.Hide();
+    }
+}
+
 } // namespace
 
+StepSettingWindow::StepSettingWindow(wxWindow* parent, const char* title, std::vector<int> ending_buttons)
+    : SelectionDialog(parent, title, Dialog), ending_buttons_(std::move(ending_buttons)) {}
+
+void StepSettingWindow::FinishWith(wxSizer* body, StepSettingRules& rules) {
+    rules_ = &rules;
+    common::instrument::WxDialogControls::Reactions reactions;
+    reactions.selection = [this](int id) { rules_->OnSelectionChange(id); };
+    reactions.click = [this](int id) {
+        if (id == SameWindow) {
+            if (const int result = rules_->OnOK(SameWindow)) EndConfigDialog(*this, result);
+            return;
+        }
+        // Ends without storing: the caller puts the kept records back.
+        if (std::find(ending_buttons_.begin(), ending_buttons_.end(), id) != ending_buttons_.end())
+            return EndConfigDialog(*this, id);
+        rules_->OnClicked(id);
+    };
+    Finish(
+        body, reactions, [this] { return rules_->OnOK(Ok) != 0; }, true);
+    windows_.add(Ok, FindWindow(wxID_OK));
+}
+
+int StepSettingWindow::ShowModal() {
+    rules_->OnInitDialog();
+    BeforeShow();
+    windows_.layout();
+    Fit();
+    const int result = SelectionDialog::ShowModal();
+    if (result == wxID_OK) return Ok;
+    const bool ending = result == SameWindow ||
+                        std::find(ending_buttons_.begin(), ending_buttons_.end(), result) != ending_buttons_.end();
+    return ending ? result : Cancel;
+}
+
 ConfigDialogWindow::ConfigDialogWindow(wxWindow* parent, DialogServices services)
-    : SelectionDialog(parent, "銘柄のプロパティ", Dialog) {
+    : StepSettingWindow(parent, "銘柄のプロパティ") {
     rules_ = std::make_unique<CMorvidConfigDialog>(WithReadOnly(std::move(services), windows_), windows_);
     Build();
 }
 
 ConfigDialogWindow::ConfigDialogWindow(wxWindow* parent, DialogServices services, std::int32_t code,
                                        const PKizami& setting)
-    : SelectionDialog(parent, "銘柄のプロパティ", Dialog) {
+    : StepSettingWindow(parent, "銘柄のプロパティ") {
     rules_ =
         std::make_unique<CMorvidConfigDialog>(WithReadOnly(std::move(services), windows_), windows_, code, setting);
     Build();
@@ -112,37 +158,11 @@ void ConfigDialogWindow::Build() {
     body->Add(right, 1, wxEXPAND);
 
     CMorvidConfigDialog::SetUpTemplate(windows_);
-
-    common::instrument::WxDialogControls::Reactions reactions;
-    reactions.selection = [this](int id) { rules_->OnSelectionChange(id); };
-    reactions.click = [this](int id) {
-        if (id == SameWindow) {
-            if (const int result = rules_->OnOK(SameWindow)) EndConfigDialog(*this, result);
-            return;
-        }
-        rules_->OnClicked(id);
-    };
-    Finish(
-        body, reactions, [this] { return rules_->OnOK(Ok) != 0; }, true);
-    windows_.add(Ok, FindWindow(wxID_OK));
+    FinishWith(body, *rules_);
 }
 
-void EndConfigDialog(wxDialog& dialog, int result) {
-    if (dialog.IsModal())
-        dialog.EndModal(result);
-    else {
-        dialog.SetReturnCode(result);
-        dialog.Hide();
-    }
-}
-
-int ConfigDialogWindow::ShowModal() {
-    rules_->OnInitDialog();
+void ConfigDialogWindow::BeforeShow() {
     if (!rules_->title().empty()) SetTitle(to_wx(rules_->title()));
-    windows_.layout();
-    Fit();
-    const int result = SelectionDialog::ShowModal();
-    return result == wxID_OK ? Ok : result == SameWindow ? SameWindow : Cancel;
 }
 
 } // namespace morvid

@@ -13,9 +13,8 @@ using common::selection::ControlBuilder;
 using platform::ui::to_wx;
 
 OpenDialogWindow::OpenDialogWindow(wxWindow* parent, DialogServices services, std::function<void()> close_splash)
-    : SelectionDialog(parent, "開く", open_ids::Dialog), rules_(std::move(services), windows_) {
+    : CodeOpenWindow(parent, std::move(services), std::move(close_splash)) {
     using namespace open_ids;
-    rules_.close_splash = std::move(close_splash);
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
     auto* code = new wxStaticBoxSizer(wxVERTICAL, this, to_wx("銘柄コード(&C)"));
@@ -41,24 +40,8 @@ OpenDialogWindow::OpenDialogWindow(wxWindow* parent, DialogServices services, st
         windows_.enable(id, false);
     }
     common::instrument::WxDialogControls::Reactions reactions;
-    reactions.text = [this](int id) { rules_.OnTextChange(id); };
-    reactions.selection = [this](int id) { rules_.OnSelectionChange(id); };
     reactions.click = [this](int id) { rules_.OnClicked(id); };
-    reactions.double_click = [this](int id) {
-        if (rules_.OnDoubleClick(id)) EndOk();
-    };
-    Finish(
-        body, reactions, [this] { return rules_.OnOK(); }, true);
-    windows_.window(Name)->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-        event.Skip();
-        CallAfter([this] { rules_.OnFocus(open_ids::Name); });
-    });
-}
-
-int OpenDialogWindow::ShowModal() {
-    rules_.OnInitDialog();
-    CallAfter([this] { windows_.focus(open_ids::CodeEdit); });
-    return SelectionDialog::ShowModal();
+    FinishWith(body, reactions);
 }
 
 DaylyDialogWindow::DaylyDialogWindow(wxWindow* parent, DialogServices services, ledra::Date date,

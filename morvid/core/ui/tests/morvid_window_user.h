@@ -1,8 +1,9 @@
 #pragma once
 // What the window tests of both editions do as a user: wait for the main window past the splash,
-// choose from the menu bar with the keys, answer boxes and end the program. Each edition's
+// choose from the menu bar with the keys (testing/user_actions.h), answer boxes and end the program. Each edition's
 // fixture derives from MorvidUser with its main window's title.
 #include <platform/program_link.h>
+#include <testing/user_actions.h>
 #include <testing/window_session.h>
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace morvid_window {
@@ -26,26 +26,19 @@ using testing_support::WindowState;
 inline const std::string SPLASH = "Morvid Splash";
 inline constexpr int OK = 1, CANCEL = 2;
 
-template <typename Check> bool Eventually(Check check, int timeout_ms = 15000) {
-    for (int waited = 0; waited < timeout_ms; waited += 20) {
-        if (check()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
+using testing_support::eventually;
 
 template <const std::string& Main> class MorvidUser : public ::testing::Test {
 protected:
     void TearDown() override {
         ::unsetenv("CORVANE_TEST_SPLASH_MS");
-        for (const auto& peer : platform::list_programs())
-            if (peer.pid != ::getpid() && peer.name != "corvane-window-probe") ::kill(peer.pid, SIGKILL);
+        testing_support::end_other_programs();
     }
 
     // The main window whose title starts with `prefix`, once shown.
     static std::optional<WindowState> MainWindow(WindowProgram& program, const std::string& prefix = Main) {
         std::optional<WindowState> found;
-        Eventually([&] {
+        eventually([&] {
             for (const WindowState& w : program.windows())
                 if (w.shown && w.title.rfind(prefix, 0) == 0 && w.title != SPLASH) found = w;
             return found.has_value();
@@ -53,34 +46,18 @@ protected:
         return found;
     }
 
-    // Opens a menu of the menu bar with its mnemonic; its items as shown.
+    // Opens a menu of the main window's menu bar with its mnemonic; its items as shown.
     static std::vector<MenuItemState> OpenMenu(WindowSession& session, WindowProgram& program, const std::string& key) {
         auto main = MainWindow(program);
         if (!main) return {};
-        session.focus_at(main->rect.centre_x(), main->rect.centre_y());
-        session.press_keys("alt+" + key);
-        return program.wait_for_menu();
+        return testing_support::open_menu(session, program, *main, key);
     }
 
-    // Chooses an item of the open menu with the keyboard (its first item is selected).
-    static void Choose(WindowSession& session, const std::vector<MenuItemState>& items, int command) {
-        std::string keys;
-        for (const MenuItemState& item : items) {
-            if (item.separator || !item.enabled) continue;
-            if (item.command == command) break;
-            keys += "Down ";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        session.press_keys(keys + "Return");
-    }
-
+    // Chooses an item of a menu of the main window's menu bar with the keys.
     static void RunFromMenu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
-        const auto items = OpenMenu(session, program, key);
-        bool offered = false;
-        for (const MenuItemState& item : items)
-            if (!item.separator && item.enabled && item.command == command) offered = true;
-        ASSERT_TRUE(offered) << key << " " << command;
-        Choose(session, items, command);
+        auto main = MainWindow(program);
+        ASSERT_TRUE(main);
+        testing_support::choose_from_menu(session, program, *main, key, command);
     }
 
     // Answers a box with OK after checking its text.

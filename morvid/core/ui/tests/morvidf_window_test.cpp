@@ -156,10 +156,11 @@ TEST_F(MorvidfAsAUser, TheFirstChartIsDrawnAndItsReportListsItsSignals) {
     // The method line of 581 runs in its states' colours over three months of prices, well
     // over a hundred pixels high.
     Drawn chart;
-    EXPECT_TRUE(Eventually([&] {
+    EXPECT_TRUE(eventually([&] {
         chart = Look(session.capture(main->rect), 0, top, main->rect.width, bottom);
         return chart.red_columns >= 40;
-    })) << chart.red << " red pixels in " << chart.red_columns << " columns";
+    })) << chart.red
+        << " red pixels in " << chart.red_columns << " columns";
     EXPECT_GE(chart.red_bottom - chart.red_top, 150);
     // The point under the cursor is read out in the status bar.
     EXPECT_GE(Look(session.capture(main->rect), 0, main->rect.height - 24, 300, main->rect.height).ink_bands, 1);
@@ -167,15 +168,16 @@ TEST_F(MorvidfAsAUser, TheFirstChartIsDrawnAndItsReportListsItsSignals) {
     // The chart's signal list: a line a signal, the buying ones in red.
     RunFromMenu(session, morvidf, "w", 33003);
     std::optional<WindowState> report;
-    ASSERT_TRUE(Eventually([&] {
+    ASSERT_TRUE(eventually([&] {
         report = MainWindow(morvidf);
         return report && report->title.find("法示一覧") != std::string::npos;
     })) << (report ? report->title : "");
     Drawn lines;
-    EXPECT_TRUE(Eventually([&] {
+    EXPECT_TRUE(eventually([&] {
         lines = Look(session.capture(report->rect), 0, top, 200, bottom);
         return lines.ink_bands >= 20 && lines.red > 0;
-    })) << lines.ink_bands << " lines, " << lines.red << " red pixels";
+    })) << lines.ink_bands
+        << " lines, " << lines.red << " red pixels";
     Exit(session, morvidf);
 }
 
@@ -248,8 +250,8 @@ TEST_F(MorvidfAsAUser, TheActionBarRunsItsCommandsAndCanBeHidden) {
     auto view = OpenMenu(session, morvidf, "v");
     ASSERT_TRUE(Item(view, 34103)) << ::testing::PrintToString(Commands(view));
     EXPECT_TRUE(Item(view, 34103)->checked && Item(view, 34103)->enabled);
-    Choose(session, view, 34103);
-    EXPECT_TRUE(Eventually([&] { return !morvidf.control(MAIN, ACTION_BAR)->shown; }));
+    ASSERT_TRUE(session.choose_menu_item(morvidf, 34103));
+    EXPECT_TRUE(eventually([&] { return !morvidf.control(MAIN, ACTION_BAR)->shown; }));
     view = OpenMenu(session, morvidf, "v");
     ASSERT_TRUE(Item(view, 34103));
     EXPECT_FALSE(Item(view, 34103)->checked);
@@ -305,22 +307,18 @@ TEST_F(MorvidfAsAUser, TheLaunchersButtonStartsItAndThenRaisesIt) {
     ASSERT_TRUE(session.ready());
     WindowProgram& menu = session.start("CorMenu");
     const std::string launcher = "Corvane ﾒﾆｭｰ";
-    auto launcher_window = Eventually([&] { return !menu.windows().empty(); });
+    auto launcher_window = eventually([&] { return !menu.windows().empty(); });
     ASSERT_TRUE(launcher_window);
     const std::string launcher_title = menu.windows().front().title;
     ASSERT_TRUE(session.click_control(menu, launcher_title, 1002));
     std::optional<platform::LinkPeer> morvidf;
-    ASSERT_TRUE(Eventually([&] { return (morvidf = platform::find_program_by_name(INSTANCE)).has_value(); }));
+    ASSERT_TRUE(eventually([&] { return (morvidf = platform::find_program_by_name(INSTANCE)).has_value(); }));
     // Its window, through the probe of the program the launcher started.
-    auto probe = [&](const std::string& request) -> std::string {
-        for (const auto& peer : platform::list_programs())
-            if (peer.pid == morvidf->pid && peer.name == "corvane-window-probe")
-                if (auto answer = platform::send_request(peer, {platform::LinkRequestKind::Message, 0, request}))
-                    return answer->text;
-        return {};
+    auto probe = [&](const std::string& request) {
+        return testing_support::ask_window_probe(morvidf->pid, request).value_or("");
     };
-    ASSERT_TRUE(Eventually([&] { return probe("windows").find(MAIN + "\t") != std::string::npos; }));
-    ASSERT_TRUE(Eventually([&] { return probe("windows").find(SPLASH) == std::string::npos; }));
+    ASSERT_TRUE(eventually([&] { return probe("windows").find(MAIN + "\t") != std::string::npos; }));
+    ASSERT_TRUE(eventually([&] { return probe("windows").find(SPLASH) == std::string::npos; }));
     ASSERT_EQ(probe("iconize\t1\t" + MAIN), "1\n");
 
     // Pressed again: the running copy comes forward, no other starts.
@@ -332,7 +330,7 @@ TEST_F(MorvidfAsAUser, TheLaunchersButtonStartsItAndThenRaisesIt) {
     EXPECT_EQ(copies, 1);
     EXPECT_EQ(platform::find_program_by_name(INSTANCE)->pid, morvidf->pid);
     ASSERT_TRUE(platform::ask_to_quit(*morvidf));
-    ASSERT_TRUE(Eventually([&] { return !platform::find_program_by_name(INSTANCE); }));
+    ASSERT_TRUE(eventually([&] { return !platform::find_program_by_name(INSTANCE); }));
     EXPECT_EQ(Stored("WindowInfo-Summary", "Maximized"), 5);
 }
 
@@ -348,12 +346,12 @@ TEST_F(MorvidfAsAUser, TheFavouritesMenuOpensEachFavourite) {
     ASSERT_EQ(Commands(favourites), (std::vector<int>{32799, 32901, 32902, 32903}));
     EXPECT_EQ(Item(favourites, 32901)->label, "581  581 futures 標準モード");
     EXPECT_EQ(Item(favourites, 32902)->label, "101  甲先物 標準モード");
-    Choose(session, favourites, 32902);
+    ASSERT_TRUE(session.choose_menu_item(morvidf, 32902));
     ASSERT_TRUE(MainWindow(morvidf, CHART_101));
 
     // 635 cannot open: its document says why, and no window of its own is left.
     favourites = OpenMenu(session, morvidf, "a");
-    Choose(session, favourites, 32903);
+    ASSERT_TRUE(session.choose_menu_item(morvidf, 32903));
     Answer(session, morvidf, BOX, "銘柄のプロパティを読み込めませんでした。");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(MainWindow(morvidf, CHART_101));
@@ -438,7 +436,7 @@ TEST_F(MorvidfAsAUser, TheOpenDialogOpensACodeAndAFailedOpenLeavesTheOtherWindow
     RunFromMenu(session, morvidf, "f", 57601);
     ASSERT_TRUE(morvidf.wait_for_window(OPEN));
     session.press_keys("6 3 5");
-    ASSERT_TRUE(Eventually([&] { return morvidf.text(OPEN).find("635 futures") != std::string::npos; }))
+    ASSERT_TRUE(eventually([&] { return morvidf.text(OPEN).find("635 futures") != std::string::npos; }))
         << morvidf.text(OPEN);
     ASSERT_TRUE(session.click_control(morvidf, OPEN, OK));
     Answer(session, morvidf, BOX, "銘柄のプロパティを読み込めませんでした。");
@@ -459,7 +457,7 @@ TEST_F(MorvidfAsAUser, TheOpenDialogOpensACodeAndAFailedOpenLeavesTheOtherWindow
     ASSERT_TRUE(morvidf.wait_for_window(OPEN));
     ASSERT_TRUE(session.click_control(morvidf, OPEN, 1037));
     session.press_keys("ctrl+a 1 0 1");
-    ASSERT_TRUE(Eventually([&] { return morvidf.text(OPEN).find("甲先物") != std::string::npos; }))
+    ASSERT_TRUE(eventually([&] { return morvidf.text(OPEN).find("甲先物") != std::string::npos; }))
         << morvidf.text(OPEN);
     ASSERT_TRUE(session.click_control(morvidf, OPEN, OK));
     ASSERT_TRUE(MainWindow(morvidf, CHART_101)) << morvidf.errors().substr(0, 3000);
@@ -477,7 +475,7 @@ TEST_F(MorvidfAsAUser, TheCodeSettingsRefuseAZeroMultiplierAndStayOpen) {
     auto dialog = morvidf.wait_for_window(SETTINGS);
     ASSERT_TRUE(dialog);
     // The list of codes, the step, trading, month and mode groups, as the user first sees them.
-    ASSERT_TRUE(Eventually([&] { return morvidf.text(SETTINGS).find("32767") != std::string::npos; }));
+    ASSERT_TRUE(eventually([&] { return morvidf.text(SETTINGS).find("32767") != std::string::npos; }));
     const std::string reference =
         std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/morvid/core/ui/tests/references/code_settings.png";
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(dialog->rect), reference), "");
@@ -519,12 +517,11 @@ TEST_F(MorvidfAsAUser, TheBatchDialogRunsTheOptimiserWhichEscapeAborts) {
     // The progress dialog, titled as the batch, counts the items; Escape aborts it and the
     // window of the run closes.
     ASSERT_TRUE(morvidf.wait_for_window(RUN)) << morvidf.errors().substr(0, 3000);
-    EXPECT_TRUE(Eventually([&] { return morvidf.text(RUN).find("処理中") != std::string::npos; }))
-        << morvidf.text(RUN);
+    EXPECT_TRUE(eventually([&] { return morvidf.text(RUN).find("処理中") != std::string::npos; })) << morvidf.text(RUN);
     session.press_keys("Escape");
     EXPECT_TRUE(morvidf.wait_until_gone(RUN));
     // The aborted run left no sheet and wrote no step.
-    EXPECT_TRUE(Eventually([&] { return MainWindow(morvidf)->title == MAIN; })) << MainWindow(morvidf)->title;
+    EXPECT_TRUE(eventually([&] { return MainWindow(morvidf)->title == MAIN; })) << MainWindow(morvidf)->title;
     EXPECT_FALSE(platform::settings::get_binary(platform::Hive::User, std::string(PROFILE_KEY) + "\\Kizami", "581"));
     Exit(session, morvidf);
 }
@@ -581,7 +578,7 @@ TEST_F(MorvidfAsAUser, TheChartsReportIsOpenedFromItsContextMenuAndFollowsTheCha
     ASSERT_TRUE(Item(chart_menu, 33003));
     EXPECT_TRUE(Item(chart_menu, 33003)->enabled);
     ASSERT_TRUE(session.choose_menu_item(morvidf, 33003));
-    ASSERT_TRUE(Eventually(report_shown)) << MainWindow(morvidf)->title;
+    ASSERT_TRUE(eventually(report_shown)) << MainWindow(morvidf)->title;
 
     // The report's menu, with no line selected: no copy, no report, no period, no Morvid.
     session.right_click(main->rect.centre_x(), main->rect.centre_y());
@@ -605,13 +602,13 @@ TEST_F(MorvidfAsAUser, TheChartsReportIsOpenedFromItsContextMenuAndFollowsTheCha
 
     // Closing the chart closes its report.
     session.press_keys("ctrl+w");
-    EXPECT_TRUE(Eventually([&] { return MainWindow(morvidf)->title == MAIN; })) << MainWindow(morvidf)->title;
+    EXPECT_TRUE(eventually([&] { return MainWindow(morvidf)->title == MAIN; })) << MainWindow(morvidf)->title;
 
     // Closing a report gives its chart the report command back.
     RunFromMenu(session, morvidf, "a", 32901);
     ASSERT_TRUE(MainWindow(morvidf, CHART_581));
     RunFromMenu(session, morvidf, "w", 33003);
-    ASSERT_TRUE(Eventually(report_shown));
+    ASSERT_TRUE(eventually(report_shown));
     session.press_keys("ctrl+w");
     ASSERT_TRUE(MainWindow(morvidf, CHART_581));
     window = OpenMenu(session, morvidf, "w");
@@ -634,7 +631,7 @@ TEST_F(MorvidfAsAUser, TheReportsWindowMenuBringsItsChartForward) {
     session.right_click(main->rect.centre_x(), main->rect.centre_y());
     ASSERT_TRUE(Item(morvidf.wait_for_menu(), 33003));
     ASSERT_TRUE(session.choose_menu_item(morvidf, 33003));
-    ASSERT_TRUE(Eventually([&] { return active_title().find("法示一覧") != std::string::npos; })) << active_title();
+    ASSERT_TRUE(eventually([&] { return active_title().find("法示一覧") != std::string::npos; })) << active_title();
 
     // The report's period follows its chart: the view menu lists the periods, none usable.
     auto view = OpenMenu(session, morvidf, "v");
@@ -654,8 +651,8 @@ TEST_F(MorvidfAsAUser, TheReportsWindowMenuBringsItsChartForward) {
     ASSERT_TRUE(Item(window, 33003));
     EXPECT_FALSE(Item(window, 33003)->enabled);
     // Morvid brings the chart forward; the report stays open behind it.
-    Choose(session, window, 33001);
-    EXPECT_TRUE(Eventually([&] {
+    ASSERT_TRUE(session.choose_menu_item(morvidf, 33001));
+    EXPECT_TRUE(eventually([&] {
         const std::string title = active_title();
         return title.rfind(CHART_581, 0) == 0 && title.find("法示一覧") == std::string::npos;
     })) << active_title();
@@ -682,7 +679,7 @@ TEST_F(MorvidfAsAUser, TheChartsCandleCommandAsksTheContractMonthAtItsCursor) {
     ASSERT_TRUE(session.click_control(morvidf, MONTH, OK));
     ASSERT_TRUE(morvidf.wait_until_gone(MONTH));
     std::optional<WindowState> candle;
-    EXPECT_TRUE(Eventually([&] {
+    EXPECT_TRUE(eventually([&] {
         candle = MainWindow(morvidf);
         return candle && candle->title != CHART_581 && candle->title.find("581") != std::string::npos;
     })) << (candle ? candle->title : "");
@@ -724,7 +721,7 @@ TEST_F(MorvidfAsAUser, TheOptimisersSheetWritesAStepOnADoubleClickAndAsksBeforeC
     // The line of 581 under the sheet's header, chosen with the mouse and opened with Enter.
     const int line_y = main->rect.y + 130;
     const auto open_line = [&] {
-        ASSERT_TRUE(Eventually([&] { return Look(session.capture(main->rect), 0, 124, 400, 136).ink_bands >= 1; }));
+        ASSERT_TRUE(eventually([&] { return Look(session.capture(main->rect), 0, 124, 400, 136).ink_bands >= 1; }));
         session.click(main->rect.x + 150, line_y);
         session.press_keys("Return");
     };
@@ -738,7 +735,7 @@ TEST_F(MorvidfAsAUser, TheOptimisersSheetWritesAStepOnADoubleClickAndAsksBeforeC
     EXPECT_NE(morvidf.text(BOX).find("1銘柄について最適キザミが設定されていません。"), std::string::npos)
         << morvidf.text(BOX);
     ASSERT_TRUE(session.click_control(morvidf, BOX, NO));
-    EXPECT_TRUE(Eventually([&] { return MainWindow(morvidf)->title == MAIN; }));
+    EXPECT_TRUE(eventually([&] { return MainWindow(morvidf)->title == MAIN; }));
     EXPECT_FALSE(stored_step());
 
     // Yes on the line marks it and writes its step; closing then asks nothing.
@@ -747,9 +744,9 @@ TEST_F(MorvidfAsAUser, TheOptimisersSheetWritesAStepOnADoubleClickAndAsksBeforeC
     ASSERT_TRUE(morvidf.wait_for_window(BOX));
     ASSERT_TRUE(session.click_control(morvidf, BOX, YES));
     ASSERT_TRUE(morvidf.wait_until_gone(BOX));
-    EXPECT_TRUE(Eventually([&] { return stored_step().has_value(); }));
+    EXPECT_TRUE(eventually([&] { return stored_step().has_value(); }));
     session.press_keys("ctrl+w");
-    EXPECT_TRUE(Eventually([&] { return MainWindow(morvidf)->title == MAIN; }));
+    EXPECT_TRUE(eventually([&] { return MainWindow(morvidf)->title == MAIN; }));
     EXPECT_FALSE(morvidf.wait_for_window(BOX, 500));
     Exit(session, morvidf);
 }

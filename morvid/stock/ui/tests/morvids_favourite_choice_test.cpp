@@ -28,12 +28,9 @@ TEST_F(MorvidsAsAUser, TheFavouriteChoiceOpensALetteredCode) {
     // The menu lists the first favourites, not K12, and offers the rest through the dialog.
     const std::string CHOICE = "お気に入り銘柄から開く";
     constexpr int FIRST_FAVOURITE = 32901, OTHER_FAVOURITES = 32965, LAST = 63, CHOICE_LIST = 1008;
-    auto main = MainWindow(morvids);
-    session.focus_at(main->rect.centre_x(), main->rect.centre_y());
-    session.press_keys("alt+a");
-    const auto menu = morvids.wait_for_menu();
+    const auto menu = OpenMenu(session, morvids, "a");
     session.press_keys("Escape");
-    ASSERT_TRUE(Eventually([&] { return !morvids.menu_open(); }));
+    ASSERT_TRUE(eventually([&] { return !morvids.menu_open(); }));
     auto listed = [&menu](int command) {
         return std::any_of(menu.begin(), menu.end(), [command](const MenuItemState& item) { return item.command == command; });
     };
@@ -43,7 +40,7 @@ TEST_F(MorvidsAsAUser, TheFavouriteChoiceOpensALetteredCode) {
 
     RunFromMenu(session, morvids, "a", OTHER_FAVOURITES);
     ASSERT_TRUE(morvids.wait_for_window(CHOICE)) << morvids.errors().substr(0, 3000);
-    ASSERT_TRUE(Eventually([&] { return morvids.text(CHOICE).find("K12  英字株") != std::string::npos; }))
+    ASSERT_TRUE(eventually([&] { return morvids.text(CHOICE).find("K12  英字株") != std::string::npos; }))
         << morvids.text(CHOICE);
     // The last favourite: the list scrolled to its end with the keyboard, then its last row clicked.
     ASSERT_TRUE(session.click_control(morvids, CHOICE, CHOICE_LIST));
@@ -56,7 +53,7 @@ TEST_F(MorvidsAsAUser, TheFavouriteChoiceOpensALetteredCode) {
     ASSERT_TRUE(session.click_control(morvids, CHOICE, OK));
     ASSERT_TRUE(morvids.wait_until_gone(CHOICE));
     std::optional<WindowState> chart;
-    EXPECT_TRUE(Eventually([&] {
+    EXPECT_TRUE(eventually([&] {
         chart = MainWindow(morvids);
         return chart && chart->title.rfind(MAIN + " - K12", 0) == 0;
     })) << (chart ? chart->title : "");

@@ -57,7 +57,7 @@ TEST_F(MorvidsAsAUser, TheSheetAndCandlesOfACodeOpenFromItsChart) {
     // The window menu's daily sheet, then from the sheet its candle chart.
     RunFromMenu(session, morvids, "w", 32773);
     std::optional<WindowState> sheet;
-    ASSERT_TRUE(Eventually([&] {
+    ASSERT_TRUE(eventually([&] {
         sheet = MainWindow(morvids);
         return sheet && sheet->title == MAIN + " - 7203  トヨタ自動車";
     })) << (sheet ? sheet->title : "");
@@ -65,7 +65,7 @@ TEST_F(MorvidsAsAUser, TheSheetAndCandlesOfACodeOpenFromItsChart) {
     RunFromMenu(session, morvids, "w", 32796);
     // The candle chart of the sheet's document: the same title over a chart instead of rows.
     std::optional<WindowState> candles;
-    EXPECT_TRUE(Eventually([&] {
+    EXPECT_TRUE(eventually([&] {
         candles = MainWindow(morvids);
         return candles && candles->title == sheet->title && session.capture(sheet->rect).rgb != sheet_picture.rgb;
     })) << (candles ? candles->title : "");
@@ -81,7 +81,7 @@ TEST_F(MorvidsAsAUser, TheCodeSettingsKeepTheFavouritesWhileAStepIsRefusedAndSto
     RunFromMenu(session, morvids, "t", 32807);
     ASSERT_TRUE(morvids.wait_for_window(SETTINGS)) << morvids.errors().substr(0, 3000);
     // The favourites' list first, the standard step's seven bands shown but not editable.
-    ASSERT_TRUE(Eventually([&] { return morvids.text(SETTINGS).find("7203  トヨタ自動車") != std::string::npos; }))
+    ASSERT_TRUE(eventually([&] { return morvids.text(SETTINGS).find("7203  トヨタ自動車") != std::string::npos; }))
         << morvids.text(SETTINGS);
     EXPECT_TRUE(Shown(morvids, SETTINGS, 1008));
     EXPECT_FALSE(Shown(morvids, SETTINGS, 1007));
@@ -89,7 +89,7 @@ TEST_F(MorvidsAsAUser, TheCodeSettingsKeepTheFavouritesWhileAStepIsRefusedAndSto
     EXPECT_FALSE(Shown(morvids, SETTINGS, 32774));
     // A band step of 0 keeps the dialog on the favourites when all codes are asked for.
     ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1009));
-    ASSERT_TRUE(Eventually([&] { return Enabled(morvids, SETTINGS, 1103); }));
+    ASSERT_TRUE(eventually([&] { return Enabled(morvids, SETTINGS, 1103); }));
     ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1103));
     session.press_keys("ctrl+a 0");
     ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1025));
@@ -100,7 +100,7 @@ TEST_F(MorvidsAsAUser, TheCodeSettingsKeepTheFavouritesWhileAStepIsRefusedAndSto
     ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1103));
     session.press_keys("ctrl+a 2");
     ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1025));
-    ASSERT_TRUE(Eventually([&] { return Shown(morvids, SETTINGS, 1007); }));
+    ASSERT_TRUE(eventually([&] { return Shown(morvids, SETTINGS, 1007); }));
     EXPECT_FALSE(Shown(morvids, SETTINGS, 1008));
     // The batch button leaves for the batch dialog, and the edit is dropped.
     ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1016));
@@ -165,7 +165,7 @@ TEST_F(MorvidsAsAUser, TheOpenDialogTakesLetterCodesAndRefusesUnknownOnes) {
     ASSERT_TRUE(morvids.wait_for_window(OPEN));
     // Lower-case letters find the code in upper case.
     session.press_keys("a 1");
-    ASSERT_TRUE(Eventually([&] { return morvids.text(OPEN).find("外国株") != std::string::npos; }))
+    ASSERT_TRUE(eventually([&] { return morvids.text(OPEN).find("外国株") != std::string::npos; }))
         << morvids.text(OPEN);
     ASSERT_TRUE(session.click_control(morvids, OPEN, 1037));
     session.press_keys("ctrl+a z z");
@@ -174,7 +174,7 @@ TEST_F(MorvidsAsAUser, TheOpenDialogTakesLetterCodesAndRefusesUnknownOnes) {
     ASSERT_TRUE(morvids.wait_for_window(OPEN));
     ASSERT_TRUE(session.click_control(morvids, OPEN, 1037));
     session.press_keys("ctrl+a 7 2 0 3");
-    ASSERT_TRUE(Eventually([&] { return morvids.text(OPEN).find("トヨタ自動車") != std::string::npos; }));
+    ASSERT_TRUE(eventually([&] { return morvids.text(OPEN).find("トヨタ自動車") != std::string::npos; }));
     ASSERT_TRUE(session.click_control(morvids, OPEN, OK));
     EXPECT_TRUE(MainWindow(morvids, MAIN + " - 7203")) << morvids.errors().substr(0, 3000);
     Exit(session, morvids);
@@ -187,24 +187,20 @@ TEST_F(MorvidsAsAUser, TheLaunchersButtonStartsItBesideTheFuturesEditionAndThenR
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& menu = session.start("CorMenu");
-    ASSERT_TRUE(Eventually([&] { return !menu.windows().empty(); }));
+    ASSERT_TRUE(eventually([&] { return !menu.windows().empty(); }));
     const std::string launcher = menu.windows().front().title;
     ASSERT_TRUE(session.click_control(menu, launcher, 1001));
     std::optional<platform::LinkPeer> morvids;
-    ASSERT_TRUE(Eventually([&] { return (morvids = platform::find_program_by_name(STOCK)).has_value(); }));
+    ASSERT_TRUE(eventually([&] { return (morvids = platform::find_program_by_name(STOCK)).has_value(); }));
     // Its main window, through the probe of the program the launcher started.
-    auto probe = [&](const std::string& request) -> std::string {
-        for (const auto& peer : platform::list_programs())
-            if (peer.pid == morvids->pid && peer.name == "corvane-window-probe")
-                if (auto answer = platform::send_request(peer, {platform::LinkRequestKind::Message, 0, request}))
-                    return answer->text;
-        return {};
+    auto probe = [&](const std::string& request) {
+        return testing_support::ask_window_probe(morvids->pid, request).value_or("");
     };
-    ASSERT_TRUE(Eventually([&] { return probe("windows").find(MAIN + "\t") != std::string::npos; }));
+    ASSERT_TRUE(eventually([&] { return probe("windows").find(MAIN + "\t") != std::string::npos; }));
     // The futures edition runs beside it.
     ASSERT_TRUE(session.click_control(menu, launcher, 1002));
     std::optional<platform::LinkPeer> morvidf;
-    ASSERT_TRUE(Eventually([&] { return (morvidf = platform::find_program_by_name(FUTURES)).has_value(); }));
+    ASSERT_TRUE(eventually([&] { return (morvidf = platform::find_program_by_name(FUTURES)).has_value(); }));
 
     // Pressed again: the running copy comes forward, no other starts.
     ASSERT_TRUE(session.click_control(menu, launcher, 1001));
@@ -216,9 +212,8 @@ TEST_F(MorvidsAsAUser, TheLaunchersButtonStartsItBesideTheFuturesEditionAndThenR
     EXPECT_EQ(platform::find_program_by_name(STOCK)->pid, morvids->pid);
     for (const auto& running : {*morvids, *morvidf})
         EXPECT_TRUE(platform::ask_to_quit(running));
-    EXPECT_TRUE(Eventually([&] {
-        return !platform::find_program_by_name(STOCK) && !platform::find_program_by_name(FUTURES);
-    }));
+    EXPECT_TRUE(
+        eventually([&] { return !platform::find_program_by_name(STOCK) && !platform::find_program_by_name(FUTURES); }));
 }
 
 TEST_F(MorvidsAsAUser, TheFavouritesAreSortedAndStoredAsCodeTexts) {
@@ -230,7 +225,7 @@ TEST_F(MorvidsAsAUser, TheFavouritesAreSortedAndStoredAsCodeTexts) {
     const std::string FAVOURITES = "お気に入り銘柄設定";
     RunFromMenu(session, morvids, "a", 32799);
     ASSERT_TRUE(morvids.wait_for_window(FAVOURITES)) << morvids.errors().substr(0, 3000);
-    ASSERT_TRUE(Eventually([&] { return morvids.text(FAVOURITES).find("表示されます。") != std::string::npos; }));
+    ASSERT_TRUE(eventually([&] { return morvids.text(FAVOURITES).find("表示されます。") != std::string::npos; }));
     ASSERT_TRUE(session.click_control(morvids, FAVOURITES, 1023));
     ASSERT_TRUE(session.click_control(morvids, FAVOURITES, OK));
     ASSERT_TRUE(morvids.wait_until_gone(FAVOURITES));
@@ -246,7 +241,7 @@ TEST_F(MorvidsAsAUser, AChartsSignalListClosesWithTheChart) {
     ASSERT_TRUE(MainWindow(morvids, MAIN + " - 7203")) << morvids.errors().substr(0, 3000);
     RunFromMenu(session, morvids, "w", 33003);
     std::optional<WindowState> list;
-    ASSERT_TRUE(Eventually([&] {
+    ASSERT_TRUE(eventually([&] {
         list = MainWindow(morvids);
         return list && list->title.find("法示一覧") != std::string::npos;
     })) << (list ? list->title : "");
@@ -267,12 +262,12 @@ TEST_F(MorvidsAsAUser, AChartsSignalListClosesWithTheChart) {
     const auto menu = morvids.wait_for_menu();
     ASSERT_TRUE(std::any_of(menu.begin(), menu.end(), [](const MenuItemState& item) { return item.command == 33001; }));
     ASSERT_TRUE(session.choose_menu_item(morvids, 33001));
-    ASSERT_TRUE(Eventually([&] {
+    ASSERT_TRUE(eventually([&] {
         list = MainWindow(morvids);
         return list && list->title.find("法示一覧") == std::string::npos;
     }));
     RunFromMenu(session, morvids, "f", 57602);
-    EXPECT_TRUE(Eventually([&] { return MainWindow(morvids)->title == MAIN; })) << MainWindow(morvids)->title;
+    EXPECT_TRUE(eventually([&] { return MainWindow(morvids)->title == MAIN; })) << MainWindow(morvids)->title;
     Exit(session, morvids);
 }
 
@@ -289,7 +284,7 @@ TEST_F(MorvidsAsAUser, AFavouritesDailyListWithoutCodesStaysOpenEmptyWithoutABox
     ASSERT_TRUE(session.click_control(morvids, DATE, OK));
     ASSERT_TRUE(morvids.wait_until_gone(DATE));
     std::optional<WindowState> list;
-    EXPECT_TRUE(Eventually([&] {
+    EXPECT_TRUE(eventually([&] {
         list = MainWindow(morvids);
         return list && list->title.find("日足  2006/02/27") != std::string::npos;
     })) << (list ? list->title : "");
@@ -344,7 +339,7 @@ TEST_F(MorvidsAsAUser, TheScansAskTheDateFirstAndOpenTheChartOfALine) {
             ASSERT_TRUE(morvids.wait_until_gone(BOX));
         }
         std::optional<WindowState> list;
-        ASSERT_TRUE(Eventually([&] {
+        ASSERT_TRUE(eventually([&] {
             list = MainWindow(morvids);
             return list && list->title.find(scan.scan_title) != std::string::npos;
         })) << (list ? list->title : "");
@@ -359,11 +354,11 @@ TEST_F(MorvidsAsAUser, TheScansAskTheDateFirstAndOpenTheChartOfALine) {
                                      [hidden](const MenuItemState& item) { return item.command == hidden; }))
                 << hidden;
         session.press_keys("Escape");
-        ASSERT_TRUE(Eventually([&] { return !morvids.menu_open(); }));
+        ASSERT_TRUE(eventually([&] { return !morvids.menu_open(); }));
         session.click(line_x, first_line_y);
         session.click(line_x, first_line_y);
         std::optional<WindowState> chart;
-        EXPECT_TRUE(Eventually([&] {
+        EXPECT_TRUE(eventually([&] {
             chart = MainWindow(morvids);
             return chart && chart->title.rfind(MAIN + " - " + scan.first_code + " ", 0) == 0;
         })) << (chart ? chart->title : "");

@@ -61,6 +61,10 @@ int KindOfIndex(int index);
 class StepSettingRules {
 public:
     virtual ~StepSettingRules() = default;
+    // Before the dialog shows: the form's lists and fields filled.
+    virtual void OnInitDialog() = 0;
+    // A list's or choice's selection changed.
+    virtual void OnSelectionChange(int id) = 0;
     // Reading (save) or showing the values; false when a reading was refused (its box shown).
     virtual bool DoDataExchange(bool save) = 0;
     // The kind radios and the optimise and default buttons.
@@ -111,10 +115,10 @@ public:
     // controls hidden and disabled until a form shows them.
     static void SetUpTemplate(common::instrument::DialogControls& controls);
 
-    void OnInitDialog();
+    void OnInitDialog() override;
     bool DoDataExchange(bool save) override;
     // The controls' reactions.
-    void OnSelectionChange(int id);
+    void OnSelectionChange(int id) override;
 
     // The window's caption; empty keeps "銘柄のプロパティ".
     const std::string& title() const { return title_; }

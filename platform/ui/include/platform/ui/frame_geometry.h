@@ -1,8 +1,12 @@
 #pragma once
 // A main window's saved rectangle: the correction that keeps it reachable on the current
-// screen, and the tracker of its normal (restored) rectangle. GTK gives no window placement,
-// so the normal rectangle is followed from size and move events while the window is neither
-// maximized nor iconised.
+// screen, the tracker of its normal (restored) rectangle, and the profile's "Geometry" values
+// that keep it between runs. GTK gives no window placement, so the normal rectangle is followed
+// from size and move events while the window is neither maximized nor iconised.
+namespace platform {
+class Profile;
+}
+
 namespace platform::ui {
 
 struct FrameRect {
@@ -32,5 +36,18 @@ private:
     bool maximized_ = false;
     bool iconized_ = false;
 };
+
+// The rectangle a profile's "Geometry" section keeps ("X", "Y", "Width", "Height"), kept
+// reachable on a screen of that size; the default size where none was saved. A coordinate never
+// saved is left to the toolkit.
+struct SavedFrameRect {
+    FrameRect rect;
+    bool x_saved = false;
+    bool y_saved = false;
+};
+SavedFrameRect read_saved_frame_rect(const Profile& profile, int default_width, int default_height, int screen_width,
+                                     int screen_height);
+// Writes the normal rectangle and whether the window is maximized ("Maximized", 1 or 0).
+void write_saved_frame_rect(const Profile& profile, const FrameRect& normal, bool maximized);
 
 } // namespace platform::ui

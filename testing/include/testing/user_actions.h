@@ -1,0 +1,55 @@
+#pragma once
+// What window tests of every program do as a user, over a WindowSession: wait for what a window
+// shows, open a menu of the menu bar with its mnemonic and choose an item with the keys, type
+// over a dialog's edit.
+//
+//   ASSERT_TRUE(testing_support::choose_from_menu(session, program, "Cor Spread", "f", 57665));
+//   EXPECT_TRUE(testing_support::eventually([&] { return !program.text(title).empty(); }));
+#include <testing/window_session.h>
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Lets the program follow for `ms` (where no condition tells that it has).
+void pause(int ms);
+
+// Asks `check` every 20 ms until it holds or `timeout_ms` have passed; whether it held.
+template <class Check> bool eventually(Check check, int timeout_ms = 15000) {
+    for (int waited = 0; waited < timeout_ms; waited += 20) {
+        if (check()) return true;
+        pause(20);
+    }
+    return check();
+}
+
+// Whether the menu holds the command as an item that can be chosen.
+bool offers(const std::vector<MenuItemState>& items, int command);
+
+// Opens a menu of the window's menu bar with its mnemonic (alt+key), the keyboard given to the
+// window first; the menu's items as it shows them.
+std::vector<MenuItemState> open_menu(WindowSession& session, WindowProgram& program, const WindowState& window,
+                                     const std::string& key);
+// The same for the shown window titled `title`; nothing when there is none.
+std::vector<MenuItemState> open_menu(WindowSession& session, WindowProgram& program, const std::string& title,
+                                     const std::string& key);
+
+// Opens the menu and chooses the command with the keys (WindowSession::choose_menu_item); false,
+// the test failed and the menu closed again, when the menu does not offer it.
+bool choose_from_menu(WindowSession& session, WindowProgram& program, const WindowState& window, const std::string& key,
+                      int command);
+bool choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& title, const std::string& key,
+                      int command);
+
+// Clicks an edit of the dialog and types the keys over what it holds; false, the test failed,
+// when the dialog has no such control to click.
+bool type_into(WindowSession& session, WindowProgram& program, const std::string& dialog, int control,
+               const std::string& keys);
+
+// Ends (SIGKILL) every program of the suite running beside the test but the test itself: those a
+// session's programs started in turn (through the launcher, a tools menu), which the session
+// does not end.
+void end_other_programs();
+
+} // namespace testing_support

@@ -1,0 +1,80 @@
+#include <testing/user_actions.h>
+
+#include <platform/program_link.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace testing_support {
+
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool offers(const std::vector<MenuItemState>& items, int command) {
+    return std::any_of(items.begin(), items.end(), [command](const MenuItemState& item) {
+        return !item.separator && item.enabled && item.command == command;
+    });
+}
+
+std::vector<MenuItemState> open_menu(WindowSession& session, WindowProgram& program, const WindowState& window,
+                                     const std::string& key) {
+    // Xvfb has no window manager: the keyboard goes to the window under the pointer. The menu
+    // bar is the window's own, where a dialog or tool window in front never lies.
+    session.focus_at(window.rect.centre_x(), window.rect.y + 12);
+    session.press_keys("alt+" + key);
+    return program.wait_for_menu();
+}
+
+std::vector<MenuItemState> open_menu(WindowSession& session, WindowProgram& program, const std::string& title,
+                                     const std::string& key) {
+    const auto window = program.wait_for_window(title);
+    if (!window) return {};
+    return open_menu(session, program, *window, key);
+}
+
+namespace {
+
+bool choose_from(WindowSession& session, WindowProgram& program, const std::vector<MenuItemState>& items, int command) {
+    if (offers(items, command)) return session.choose_menu_item(program, command);
+    ADD_FAILURE() << "the menu does not offer " << command;
+    if (!items.empty()) {
+        session.press_keys("Escape");
+        eventually([&] { return !program.menu_open(); });
+    }
+    return false;
+}
+
+} // namespace
+
+bool choose_from_menu(WindowSession& session, WindowProgram& program, const WindowState& window, const std::string& key,
+                      int command) {
+    return choose_from(session, program, open_menu(session, program, window, key), command);
+}
+
+bool choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& title, const std::string& key,
+                      int command) {
+    return choose_from(session, program, open_menu(session, program, title, key), command);
+}
+
+bool type_into(WindowSession& session, WindowProgram& program, const std::string& dialog, int control,
+               const std::string& keys) {
+    if (!session.click_control(program, dialog, control)) {
+        ADD_FAILURE() << "no control " << control << " to type into";
+        return false;
+    }
+    session.press_keys("ctrl+a " + keys);
+    return true;
+}
+
+void end_other_programs() {
+    for (const auto& peer : platform::list_programs())
+        if (peer.pid != ::getpid()) ::kill(peer.pid, SIGKILL);
+}
+
+} // namespace testing_support
