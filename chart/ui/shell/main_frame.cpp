@@ -18,19 +18,14 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
-#include <climits>
-
 namespace chart {
 
 using platform::ui::FontDescription;
-using platform::ui::FrameRect;
 using platform::ui::to_wx;
 using platform::ui::wx_id;
 
 namespace {
 
-constexpr const char* kGeometry = "Geometry";
-constexpr int kMissing = INT_MIN;
 // The help context of the main frame: the framework's resource base plus the frame's resource.
 constexpr unsigned long kFrameHelpContext = 0x20000 + 127;
 
@@ -42,27 +37,14 @@ std::vector<CMainFrame::FontReceiver>& font_receivers() {
     return receivers;
 }
 
-wxPoint saved_position(const platform::Profile& profile, FrameRect& rect) {
-    const wxSize screen = wxGetDisplaySize();
-    int x = profile.get_int(kGeometry, "X", kMissing);
-    int y = profile.get_int(kGeometry, "Y", kMissing);
-    int width = profile.get_int(kGeometry, "Width", kMissing);
-    int height = profile.get_int(kGeometry, "Height", kMissing);
-    rect = {x == kMissing ? 0 : x, y == kMissing ? 0 : y, width == kMissing ? 800 : width,
-            height == kMissing ? 600 : height};
-    rect = platform::ui::corrected_rect(rect, screen.GetWidth(), screen.GetHeight());
-    return wxPoint(x == kMissing ? wxDefaultCoord : rect.x, y == kMissing ? wxDefaultCoord : rect.y);
-}
-
 } // namespace
 
 CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
-    : profile_(profile), font_(FontDescription::load(profile_)), view_font_(platform::ui::view_font_of(font_)) {
-    FrameRect rect;
-    wxPoint position = saved_position(profile_, rect);
-    Create(manager, nullptr, wxID_ANY, to_wx(kLumetTitle), position, wxSize(rect.width, rect.height),
+    : profile_(profile), font_(FontDescription::load(profile_)), view_font_(platform::ui::view_font_of(font_)),
+      placement_(profile_, wxSize(800, 600)) {
+    Create(manager, nullptr, wxID_ANY, to_wx(kLumetTitle), placement_.position(), placement_.size(),
            wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
-    tracker_ = platform::ui::NormalRectTracker({GetPosition().x, GetPosition().y, rect.width, rect.height});
+    placement_.follow(*this);
     current_frame = this;
     hand_font_out();
     SetMenuBar(make_main_menu(*manager));
@@ -88,10 +70,6 @@ CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
         wx_id(kCommandContextHelp));
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { on_help(platform::ui::HelpContents, 0); }, wx_id(kCommandDefaultHelp));
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) { track(event); });
-    Bind(wxEVT_MOVE, [this](wxMoveEvent& event) { track(event); });
-    Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& event) { track(event); });
-    Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& event) { track(event); });
     CSplashWnd::ShowOver(this);
 }
 
@@ -147,25 +125,8 @@ void CMainFrame::SetStatusText(const std::string& text) {
     }
 }
 
-void CMainFrame::track(wxEvent& event) {
-    // Read once the event has passed: a window manager may announce the maximized size before
-    // the maximized state.
-    CallAfter([this] {
-        tracker_.on_maximize(IsMaximized());
-        tracker_.on_iconize(IsIconized());
-        tracker_.on_move(GetPosition().x, GetPosition().y);
-        tracker_.on_size(GetSize().x, GetSize().y);
-    });
-    event.Skip();
-}
-
 void CMainFrame::on_close(wxCloseEvent& event) {
-    const FrameRect& normal = tracker_.normal();
-    profile_.write_int(kGeometry, "X", normal.x);
-    profile_.write_int(kGeometry, "Y", normal.y);
-    profile_.write_int(kGeometry, "Width", normal.width);
-    profile_.write_int(kGeometry, "Height", normal.height);
-    profile_.write_int(kGeometry, "Maximized", IsMaximized() ? 1 : 0);
+    placement_.save();
     event.Skip();
 }
 

@@ -5,7 +5,7 @@
 #include <platform/settings_store.h>
 #include <platform/ui/canvas.h>
 #include <platform/ui/font_description.h>
-#include <platform/ui/frame_geometry.h>
+#include <platform/ui/frame_placement.h>
 #include <platform/ui/html_help.h>
 
 #include <wx/docmdi.h>
@@ -39,14 +39,13 @@ private:
     void on_close(wxCloseEvent& event);
     void on_font(wxCommandEvent&);
     void on_help(unsigned command, unsigned long data);
-    void track(wxEvent& event);
     void hand_font_out();
 
     platform::Profile profile_;
     platform::ui::FontDescription font_;
     platform::ui::Font view_font_;
     bool font_changed_ = false;
-    platform::ui::NormalRectTracker tracker_;
+    platform::ui::SavedFramePlacement placement_;
     platform::ui::HtmlHelp help_;
 };
 
