@@ -39,24 +39,60 @@ struct KeepValue {
     float operator()(float v) const { return v; }
 };
 
+// Copies x[s][i, i + length) to to[s][k, k + length) for each of the N series (their values from
+// position 0), four values at a time: up to three more are copied past the stretch while the
+// series has them, as the dense arrays have room for them. Stretches between missing days are
+// short, and a call of memcpy or an exact tail per stretch would cost more than the copy.
+template <int N>
+inline void copy_stretch(const float* const (&x)[N], int i, int length, float* const (&to)[N], int k)
+{
+    int j = 0;
+#if defined(__SSE2__)
+    const int whole = i + length + 3 <= RealSequence::Size ? length : length & ~3;
+    for (; j < whole; j += 4)
+        for (int s = 0; s < N; ++s)
+            _mm_storeu_ps(to[s] + k + j, _mm_loadu_ps(x[s] + i + j));
+#endif
+    for (; j < length; ++j)
+        for (int s = 0; s < N; ++s)
+            to[s][k + j] = x[s][i + j];
+}
+
 // The valid values of [from, to) side by side in `to_values` (what keep makes of them), a
-// stretch of valid days at a time; their count.
+// stretch of valid days at a time; their count. x: the series' values from position 0;
+// to_values has room for Size + 3 values.
 template <class Keep>
 int gather_valid(const float* x, const std::uint8_t* invalid, int from, int to, Keep keep, float* to_values)
 {
-    float* out = to_values;
+    int count = 0;
     for (int i = first_valid(invalid, from, to); i < to;) {
         const int stretch_end = first_invalid(invalid, i, to);
         const int length = stretch_end - i;
         if constexpr (std::is_same_v<Keep, KeepValue>)
-            std::memcpy(out, x + i, sizeof(float) * length);
+            copy_stretch<1>({x}, i, length, {to_values}, count);
         else
             for (int k = 0; k < length; ++k)
-                out[k] = keep(x[i + k]);
-        out += length;
+                to_values[count + k] = keep(x[i + k]);
+        count += length;
         i = first_valid(invalid, stretch_end, to);
     }
-    return static_cast<int>(out - to_values);
+    return count;
+}
+
+// The same for N series that share their days (invalid), gathered in one walk over the
+// stretches: x[s] and to_values[s] as x and to_values above.
+template <int N>
+int gather_valid_together(const float* const (&x)[N], const std::uint8_t* invalid, int from, int to,
+                          float* const (&to_values)[N])
+{
+    int count = 0;
+    for (int i = first_valid(invalid, from, to); i < to;) {
+        const int stretch_end = first_invalid(invalid, i, to);
+        copy_stretch<N>(x, i, stretch_end - i, to_values, count);
+        count += stretch_end - i;
+        i = first_valid(invalid, stretch_end, to);
+    }
+    return count;
 }
 
 // Calls stretch(k, count, i) for the windows from k on, in order, given to the valid days from

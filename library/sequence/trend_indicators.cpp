@@ -349,10 +349,19 @@ int directional_indicator(const RealSequence& h, const RealSequence& l, const Re
     detail::DenseWindows& w = detail::dense_windows();
     constexpr int Stride = detail::DenseWindows::Size + 16;
     float* const scratch = reinterpret_cast<float*>(w.more);
-    int count = 0;
-    const float* const hv = detail::valid_values(h, scratch, count);
-    const float* const lv = detail::valid_values(l, scratch + Stride, count);
-    const float* const cv = detail::valid_values(c, scratch + 2 * Stride, count);
+    // The valid days side by side: the series themselves when none is missing, else the three
+    // gathered in one walk over their shared days.
+    const float* hv = h.dptr(from);
+    const float* lv = l.dptr(from);
+    const float* cv = c.dptr(from);
+    int count = to - from;
+    if (detail::first_invalid(invalid, from, to) != to) {
+        float* const dense[3] = {scratch, scratch + Stride, scratch + 2 * Stride};
+        count = detail::gather_valid_together<3>({h.dptr(0), l.dptr(0), c.dptr(0)}, invalid, from, to, dense);
+        hv = dense[0];
+        lv = dense[1];
+        cv = dense[2];
+    }
     if (count < n + 1) return -1;
     // The movement kept and the range of day k (from 1), at k - 1.
     float* const kept = w.values;
