@@ -644,6 +644,76 @@ private:
     RiseFallWindow state_;
 };
 
+// ADX in one go when the rises and falls of the directional movement dm sum exactly and every
+// window has some movement: DX's windows side by side are then its valid values, and their moving
+// average over m is formed as the moving average forms it. Writes the values, flags, range and
+// scale of DX's average put together and returns true; false (nothing written that counts)
+// otherwise, or when DX would have fewer than m values.
+bool average_directional_index(const RealSequence& dm, int n, int m, float* values, std::uint8_t* flags, int& begin,
+                               int& end, int& exp)
+{
+    const int from = dm.begin(), to = dm.end();
+    const std::uint8_t* invalid = dm.invalid_flags();
+    detail::DenseWindows& w = detail::dense_windows();
+    int count = 0;
+    const float* const v = detail::valid_values(dm, w.values, count);
+    if (n < 1 || m < 1 || count < n || count - n + 1 < m || !detail::sums_exactly(v, count)) return false;
+    constexpr int Stride = detail::DenseWindows::Size + 16;
+    float* const rises = w.variances;
+    float* const falls = reinterpret_cast<float*>(w.more);
+    double* const rise_sums = w.sums;
+    double* const fall_sums = w.more + Stride;
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 4 <= count; k += 4) {
+        const __m128 x = _mm_loadu_ps(v + k);
+        _mm_storeu_ps(rises + k, _mm_and_ps(_mm_cmpgt_ps(x, _mm_setzero_ps()), x));
+        _mm_storeu_ps(falls + k, _mm_and_ps(_mm_cmplt_ps(x, _mm_setzero_ps()), x));
+    }
+#endif
+    for (; k < count; ++k) {
+        rises[k] = detail::kept_if(v[k] > 0, v[k]);
+        falls[k] = detail::kept_if(v[k] < 0, v[k]);
+    }
+    detail::exact_window_sums(rises, count, n, rise_sums);
+    detail::exact_window_sums(falls, count, n, fall_sums);
+    // DX of each window, where the rises were (already summed).
+    const int windows = count - n + 1;
+    float* const dx = rises;
+    const double* const rise_window = rise_sums + n - 1;
+    const double* const fall_window = fall_sums + n - 1;
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    __m128 still = _mm_setzero_ps();
+    for (; j + 4 <= windows; j += 4) {
+        const __m128 p = detail::four_as_floats(rise_window + j);
+        const __m128 f = detail::four_as_floats(fall_window + j);
+        const __m128 total = _mm_sub_ps(p, f);
+        _mm_storeu_ps(dx + j, _mm_andnot_ps(sign, _mm_div_ps(_mm_add_ps(p, f), total)));
+        still = _mm_or_ps(still, _mm_cmpeq_ps(total, _mm_setzero_ps()));
+    }
+    if (_mm_movemask_ps(still) != 0) return false;
+#endif
+    for (; j < windows; ++j) {
+        const RiseFallWindow s{rise_window[j], fall_window[j]};
+        if (!s.index(dx[j])) return false;
+    }
+    double* const sums = w.more + 2 * Stride;
+    detail::window_sums(dx, windows, m, sums);
+    std::memcpy(flags + from, invalid + from, to - from);
+    // DX's range begins after the (n - 1)-th valid day, its average's after DX's (m - 1)-th: the
+    // (n + m - 2)-th in all.
+    begin = n + m > 2 ? detail::nth_valid_position(invalid, from, n + m - 2) + 1 : from;
+    end = to;
+    exp = dm.exp();
+    const double* const window = sums + m - 1;
+    const float divisor = static_cast<float>(m);
+    detail::to_valid_days(invalid, detail::nth_valid_position(invalid, from, n + m - 1), to,
+                          [=](int first, int days, int i) { detail::take_windows(window + first, days, divisor, values + i); });
+    return true;
+}
+
 } // namespace
 
 int DirectionalIndex::set_node(int begin, int end)
@@ -673,6 +743,12 @@ AverageDirectionalIndex::AverageDirectionalIndex(RealSequence& h, RealSequence& 
 int AverageDirectionalIndex::set_node(int begin, int end)
 {
     if (n_ < 1 || m_ < 1) return -1;
+    {
+        auto dm = computed<DirectionalMovement>(begin, end, h_, l_);
+        if (!dm) return -1;
+        if (average_directional_index(*dm, n_, m_, values_, invalid_, begin_, end_, exp_))
+            return begin_ < end_ ? 0 : -1;
+    }
     auto dx = computed<DirectionalIndex>(begin, end, h_, l_, n_);
     if (!dx) return -1;
     auto adx = computed<MovingAverage>(begin, end, *dx, m_);

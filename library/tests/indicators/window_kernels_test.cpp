@@ -318,6 +318,31 @@ TEST(WindowKernels, FastDIsItsParts)
     }
 }
 
+// ADX is the moving average of DX: in one go when every window has some movement, through the
+// nodes when one has none.
+TEST(WindowKernels, ADXIsTheAverageOfDX)
+{
+    for (Kind kind : {Kind::ticks, Kind::floats}) {
+        for (bool gaps : {false, true}) {
+            for (bool flats : {false, true}) {
+                for (auto [n, m] : {std::pair{14, 14}, {1, 1}, {2, 5}, {5, 1}}) {
+                    SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + (gaps ? " with gaps" : "") +
+                                 (flats ? " with flats" : "") + ", n " + std::to_string(n) + ", m " +
+                                 std::to_string(m));
+                    Net net;
+                    Market market = make_market(net, kind, gaps, flats);
+                    auto& adx = net.add<AverageDirectionalIndex>(market.high, market.low, n, m);
+                    auto& average = net.add<MovingAverage>(net.add<DirectionalIndex>(market.high, market.low, n), m);
+                    ASSERT_GE(adx.set(0, RealSequence::Size), 0);
+                    ASSERT_GE(average.set(0, RealSequence::Size), 0);
+                    EXPECT_TRUE(identical(adx, average));
+                    EXPECT_EQ(adx.exp(), average.exp());
+                }
+            }
+        }
+    }
+}
+
 // Slow %D is the moving average of fast %D: in one go when no spread is 0, through the nodes
 // when one is.
 TEST(WindowKernels, SlowDIsTheAverageOfFastD)
@@ -337,6 +362,7 @@ TEST(WindowKernels, SlowDIsTheAverageOfFastD)
                     ASSERT_GE(slow.set(0, RealSequence::Size), 0);
                     ASSERT_GE(average.set(0, RealSequence::Size), 0);
                     EXPECT_TRUE(identical(slow, average));
+                    EXPECT_EQ(slow.exp(), average.exp());
                 }
             }
         }
