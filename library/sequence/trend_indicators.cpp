@@ -535,6 +535,35 @@ struct RiseFallWindow {
     }
 };
 
+// The window sums over n of the rises (the others as +0) and of the falls of count movements
+// whose sums are exact, formed several windows at a time: the first window's at rise[0] and
+// fall[0]. The rises are kept in w.variances, the falls at the start of w.more.
+struct RiseFallWindowSums {
+    const double* rise;
+    const double* fall;
+};
+RiseFallWindowSums exact_rise_fall_windows(const float* v, int count, int n, detail::DenseWindows& w)
+{
+    constexpr int Stride = detail::DenseWindows::Size + 16;
+    float* const rises = w.variances;
+    float* const falls = reinterpret_cast<float*>(w.more);
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 4 <= count; k += 4) {
+        const __m128 x = _mm_loadu_ps(v + k);
+        _mm_storeu_ps(rises + k, _mm_and_ps(_mm_cmpgt_ps(x, _mm_setzero_ps()), x));
+        _mm_storeu_ps(falls + k, _mm_and_ps(_mm_cmplt_ps(x, _mm_setzero_ps()), x));
+    }
+#endif
+    for (; k < count; ++k) {
+        rises[k] = detail::kept_if(v[k] > 0, v[k]);
+        falls[k] = detail::kept_if(v[k] < 0, v[k]);
+    }
+    detail::exact_window_sums(rises, count, n, w.sums);
+    detail::exact_window_sums(falls, count, n, w.more + Stride);
+    return {w.sums + n - 1, w.more + Stride + n - 1};
+}
+
 // DX in one walk over the valid values side by side, with its state in locals so the loop keeps
 // it in registers: the same sums in the same order as the day-by-day walk.
 class DirectionalIndexWindow final : public MovingFIFO<float, RealSequence, RealSequence> {
@@ -591,29 +620,11 @@ private:
     void exact_windows(const float* v, int count, int n, const std::uint8_t* invalid, int from, int to,
                        detail::DenseWindows& w)
     {
-        constexpr int Stride = detail::DenseWindows::Size + 16;
-        float* const rises = w.variances;
-        float* const falls = reinterpret_cast<float*>(w.more);
-        double* const rise_sums = w.sums;
-        double* const fall_sums = w.more + Stride;
-        int k = 0;
-#if defined(__SSE2__)
-        for (; k + 4 <= count; k += 4) {
-            const __m128 x = _mm_loadu_ps(v + k);
-            _mm_storeu_ps(rises + k, _mm_and_ps(_mm_cmpgt_ps(x, _mm_setzero_ps()), x));
-            _mm_storeu_ps(falls + k, _mm_and_ps(_mm_cmplt_ps(x, _mm_setzero_ps()), x));
-        }
-#endif
-        for (; k < count; ++k) {
-            rises[k] = detail::kept_if(v[k] > 0, v[k]);
-            falls[k] = detail::kept_if(v[k] < 0, v[k]);
-        }
-        detail::exact_window_sums(rises, count, n, rise_sums);
-        detail::exact_window_sums(falls, count, n, fall_sums);
+        const RiseFallWindowSums sums = exact_rise_fall_windows(v, count, n, w);
         float* const out = values_;
         std::uint8_t* const flags = invalid_;
-        const double* const rise_window = rise_sums + n - 1;
-        const double* const fall_window = fall_sums + n - 1;
+        const double* const rise_window = sums.rise;
+        const double* const fall_window = sums.fall;
         detail::to_valid_days(invalid, detail::nth_valid_position(invalid, from, n), to,
                               [=](int first, int windows, int i) {
                                   int j = 0;
@@ -658,30 +669,13 @@ bool average_directional_index(const RealSequence& dm, int n, int m, float* valu
     int count = 0;
     const float* const v = detail::valid_values(dm, w.values, count);
     if (n < 1 || m < 1 || count < n || count - n + 1 < m || !detail::sums_exactly(v, count)) return false;
-    constexpr int Stride = detail::DenseWindows::Size + 16;
-    float* const rises = w.variances;
-    float* const falls = reinterpret_cast<float*>(w.more);
-    double* const rise_sums = w.sums;
-    double* const fall_sums = w.more + Stride;
-    int k = 0;
-#if defined(__SSE2__)
-    for (; k + 4 <= count; k += 4) {
-        const __m128 x = _mm_loadu_ps(v + k);
-        _mm_storeu_ps(rises + k, _mm_and_ps(_mm_cmpgt_ps(x, _mm_setzero_ps()), x));
-        _mm_storeu_ps(falls + k, _mm_and_ps(_mm_cmplt_ps(x, _mm_setzero_ps()), x));
-    }
-#endif
-    for (; k < count; ++k) {
-        rises[k] = detail::kept_if(v[k] > 0, v[k]);
-        falls[k] = detail::kept_if(v[k] < 0, v[k]);
-    }
-    detail::exact_window_sums(rises, count, n, rise_sums);
-    detail::exact_window_sums(falls, count, n, fall_sums);
+    const RiseFallWindowSums movement = exact_rise_fall_windows(v, count, n, w);
     // DX of each window, where the rises were (already summed).
+    constexpr int Stride = detail::DenseWindows::Size + 16;
     const int windows = count - n + 1;
-    float* const dx = rises;
-    const double* const rise_window = rise_sums + n - 1;
-    const double* const fall_window = fall_sums + n - 1;
+    float* const dx = w.variances;
+    const double* const rise_window = movement.rise;
+    const double* const fall_window = movement.fall;
     int j = 0;
 #if defined(__SSE2__)
     const __m128 sign = _mm_set1_ps(-0.0f);
