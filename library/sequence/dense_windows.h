@@ -50,6 +50,7 @@ inline void copy_stretch(const float* const (&x)[N], int i, int length, float* c
 #if defined(__SSE2__)
     const int whole = i + length + 3 <= RealSequence::Size ? length : length & ~3;
     for (; j < whole; j += 4)
+#pragma GCC unroll 4
         for (int s = 0; s < N; ++s)
             _mm_storeu_ps(to[s] + k + j, _mm_loadu_ps(x[s] + i + j));
 #endif
@@ -85,10 +86,17 @@ template <int N>
 int gather_valid_together(const float* const (&x)[N], const std::uint8_t* invalid, int from, int to,
                           float* const (&to_values)[N])
 {
+    // The addresses in locals: the copies cannot change them, so they stay in registers.
+    const float* from_series[N];
+    float* into[N];
+    for (int s = 0; s < N; ++s) {
+        from_series[s] = x[s];
+        into[s] = to_values[s];
+    }
     int count = 0;
     for (int i = first_valid(invalid, from, to); i < to;) {
         const int stretch_end = first_invalid(invalid, i, to);
-        copy_stretch<N>(x, i, stretch_end - i, to_values, count);
+        copy_stretch<N>(from_series, i, stretch_end - i, into, count);
         count += stretch_end - i;
         i = first_valid(invalid, stretch_end, to);
     }
