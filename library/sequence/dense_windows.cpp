@@ -193,9 +193,6 @@ int last_valid_position(const std::uint8_t* invalid, int from, int to)
     return to - 1;
 }
 
-namespace {
-
-// Whether every value is finite and none is -0: of equal values any is the extreme, bit for bit.
 bool plain_extremes(const float* v, int count)
 {
     int k = 0;
@@ -215,6 +212,8 @@ bool plain_extremes(const float* v, int count)
     }
     return true;
 }
+
+namespace {
 
 template <int Sign> float extreme_of(float a, float b)
 {
@@ -240,6 +239,28 @@ template <int Sign> void extreme_with_earlier(const float* from, int back, int f
         to[k] = extreme_of<Sign>(from[k], from[k - back]);
 }
 
+// Extremes of spans of 1, 2, 4, ... values ending at each position, up to the largest span
+// within n (its length to span), in spans0 or spans1 (room for count values each), or v itself
+// for n < 2; a window of n is the union of two such spans, its first and its last.
+template <int Sign> const float* extreme_spans(const float* v, int count, int n, float* spans0, float* spans1, int& span)
+{
+    float* const spans[2] = {spans0, spans1};
+    const float* m = v;
+    span = 1;
+    for (int level = 0; span * 2 <= n; ++level, span *= 2) {
+        extreme_with_earlier<Sign>(m, span, span, count, spans[level % 2]);
+        m = spans[level % 2];
+    }
+    return m;
+}
+
+template <int Sign> void window_extremes_of(const float* v, int count, int n, float* spans0, float* spans1, float* out)
+{
+    int span = 1;
+    const float* const m = extreme_spans<Sign>(v, count, n, spans0, spans1, span);
+    extreme_with_earlier<Sign>(m, n - span, n - 1, count, out);
+}
+
 template <int Sign>
 int moving_extremes_of(const RealSequence& x, int n, float* values, std::uint8_t* flags, int& begin, int& end, int& exp)
 {
@@ -249,15 +270,8 @@ int moving_extremes_of(const RealSequence& x, int n, float* values, std::uint8_t
     int count = 0;
     const float* const v = valid_values(x, w.values, count);
     if (n < 1 || count < n || !plain_extremes(v, count)) return 0;
-    // Extremes of spans of 1, 2, 4, ... values ending at each position, up to the largest span
-    // within n; a window is the union of two such spans, its first and its last.
-    float* const spans[2] = {w.variances, reinterpret_cast<float*>(w.more)};
-    const float* m = v;
     int span = 1;
-    for (int level = 0; span * 2 <= n; ++level, span *= 2) {
-        extreme_with_earlier<Sign>(m, span, span, count, spans[level % 2]);
-        m = spans[level % 2];
-    }
+    const float* const m = extreme_spans<Sign>(v, count, n, w.variances, reinterpret_cast<float*>(w.more), span);
     if (from < to) std::memcpy(flags + from, invalid + from, to - from);
     begin = n > 1 ? nth_valid_position(invalid, from, n - 1) + 1 : from;
     end = to;
@@ -284,6 +298,14 @@ int moving_extremes(const RealSequence& x, int n, int sign, float* values, std::
 {
     return sign < 0 ? moving_extremes_of<-1>(x, n, values, flags, begin, end, exp)
                     : moving_extremes_of<1>(x, n, values, flags, begin, end, exp);
+}
+
+void window_extremes(const float* v, int count, int n, int sign, float* spans0, float* spans1, float* out)
+{
+    if (sign < 0)
+        window_extremes_of<-1>(v, count, n, spans0, spans1, out);
+    else
+        window_extremes_of<1>(v, count, n, spans0, spans1, out);
 }
 
 } // namespace ledra::detail

@@ -150,6 +150,13 @@ void window_sums(const float* v, int count, int n, double* sums);
 // to_values (room for Size values). Their count in count.
 const float* valid_values(const RealSequence& x, float* to_values, int& count);
 
+// Whether every value is finite and none is -0: of equal values any is the extreme, bit for bit.
+bool plain_extremes(const float* v, int count);
+// out[k] = the extreme (sign -1: the highest, 1: the lowest) of v[k - n + 1] to v[k], for k from
+// n - 1 to count - 1 (1 <= n <= count), values that are plain_extremes; spans0 and spans1 have
+// room for count values each. The moving extremes' windows, side by side.
+void window_extremes(const float* v, int count, int n, int sign, float* spans0, float* spans1, float* out);
+
 // The position of the k-th valid value (from 1) from `from` on; there are at least k.
 int nth_valid_position(const std::uint8_t* invalid, int from, int k);
 int last_valid_position(const std::uint8_t* invalid, int from, int to);

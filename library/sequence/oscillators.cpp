@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace ledra {
 
@@ -310,6 +311,68 @@ int fast_d_windows(const RealSequence& c, const Extremes& e, int m, std::uint8_t
     return count - m + 1;
 }
 
+// Fast %D's windows (as fast_d_windows gives them) straight from the high, low and close when
+// the three share their range and days and the highs and lows are plain_extremes: the lowest low
+// and highest high over n of the valid days side by side, the distances and spreads from them,
+// and their window sums over m, with no moving extremes written to days and gathered again.
+// Writes the flags; 0 (nothing written that counts) when that does not hold or there are fewer
+// than n + m - 1 valid days.
+int stochastic_windows(const RealSequence& h, const RealSequence& l, const RealSequence& c, int n, int m,
+                       std::uint8_t* flags, FastDWindows& d)
+{
+    const int from = c.begin(), to = c.end();
+    if (n < 1 || m < 1 || n > RealSequence::Size || from >= to || h.begin() != from || l.begin() != from ||
+        h.end() != to || l.end() != to)
+        return 0;
+    const std::uint8_t* invalid = c.invalid_flags();
+    if (std::memcmp(invalid + from, h.invalid_flags() + from, to - from) != 0 ||
+        std::memcmp(invalid + from, l.invalid_flags() + from, to - from) != 0)
+        return 0;
+    detail::DenseWindows& w = detail::dense_windows();
+    constexpr int Stride = detail::DenseWindows::Size + 16;
+    float* const scratch = reinterpret_cast<float*>(w.more);
+    const float* hv = h.dptr(from);
+    const float* lv = l.dptr(from);
+    const float* cv = c.dptr(from);
+    int count = to - from;
+    if (detail::first_invalid(invalid, from, to) != to) {
+        float* const dense[3] = {scratch, scratch + Stride, scratch + 2 * Stride};
+        count = detail::gather_valid_together<3>({h.dptr(0), l.dptr(0), c.dptr(0)}, invalid, from, to, dense);
+        hv = dense[0];
+        lv = dense[1];
+        cv = dense[2];
+    }
+    if (count < 0LL + n + m - 1 || !detail::plain_extremes(hv, count) || !detail::plain_extremes(lv, count)) return 0;
+    float* const highest = scratch + 5 * Stride;
+    float* const lowest = scratch + 6 * Stride;
+    detail::window_extremes(hv, count, n, -1, scratch + 3 * Stride, scratch + 4 * Stride, highest);
+    detail::window_extremes(lv, count, n, 1, scratch + 3 * Stride, scratch + 4 * Stride, lowest);
+    // The distance above the lowest low and the spread of each window of n, from the first.
+    float* const above = w.values;
+    float* const spread = w.variances;
+    const int days = count - n + 1;
+    int j = 0;
+#if defined(__SSE2__)
+    for (; j + 4 <= days; j += 4) {
+        const __m128 low = _mm_loadu_ps(lowest + n - 1 + j);
+        _mm_storeu_ps(above + j, _mm_sub_ps(_mm_loadu_ps(cv + n - 1 + j), low));
+        _mm_storeu_ps(spread + j, _mm_sub_ps(_mm_loadu_ps(highest + n - 1 + j), low));
+    }
+#endif
+    for (; j < days; ++j) {
+        above[j] = cv[n - 1 + j] - lowest[n - 1 + j];
+        spread[j] = highest[n - 1 + j] - lowest[n - 1 + j];
+    }
+    // The sums go where the highs and lows were, no longer needed.
+    detail::window_sums(above, days, m, w.sums);
+    detail::window_sums(spread, days, m, w.more);
+    std::memcpy(flags + from, invalid + from, to - from);
+    // The extremes' range begins after the (n - 1)-th valid day.
+    const int first = n > 1 ? detail::nth_valid_position(invalid, from, n - 1) + 1 : from;
+    d = {first, to, w.sums + m - 1, w.more + m - 1};
+    return days - m + 1;
+}
+
 // Fast %D written to the days of its windows: the values, the flags of the windows whose spread
 // is 0, and the range.
 void fast_d_to_days(const FastDWindows& d, int m, float* values, std::uint8_t* flags, int& begin, int& end)
@@ -411,9 +474,14 @@ int StochasticsFastD::set_node(int begin, int end)
 {
     if (n_ < 1 || m_ < 1) return -1;
     using Difference = SequenceBinaryOperator<RealSequence, minus_equal>;
+    FastDWindows d;
+    if (stochastic_windows(h_, l_, c_, n_, m_, invalid_, d) > 0) {
+        fast_d_to_days(d, m_, values_, invalid_, begin_, end_);
+        exp_ = c_.exp();
+        return begin_ < end_ ? 0 : -1;
+    }
     Extremes e;
     if (!e.compute(h_, l_, n_, begin, end)) return -1;
-    FastDWindows d;
     if (fast_d_windows(c_, e, m_, invalid_, d) > 0) {
         fast_d_to_days(d, m_, values_, invalid_, begin_, end_);
         exp_ = c_.exp();
@@ -455,9 +523,10 @@ int StochasticsSlowD::set_node(int begin, int end)
 {
     if (n_ < 1 || m_ < 1 || k_ < 1) return -1;
     {
-        Extremes e;
         FastDWindows d;
-        const int windows = e.compute(h_, l_, n_, begin, end) ? fast_d_windows(c_, e, m_, invalid_, d) : 0;
+        int windows = stochastic_windows(h_, l_, c_, n_, m_, invalid_, d);
+        Extremes e;
+        if (windows == 0 && e.compute(h_, l_, n_, begin, end)) windows = fast_d_windows(c_, e, m_, invalid_, d);
         if (windows > 0 && slow_d(d, windows, m_, k_, values_, invalid_, begin_, end_)) {
             exp_ = c_.exp();
             return begin_ < end_ ? 0 : -1;

@@ -289,11 +289,15 @@ TEST(WindowKernels, FastDIsItsParts)
 {
     for (Kind kind : {Kind::ticks, Kind::floats}) {
         for (bool gaps : {false, true}) {
-            for (auto [n, m] : {std::pair{5, 3}, {1, 1}, {14, 2}}) {
+            for (auto [n, m, shared] : {std::tuple{5, 3, true}, {1, 1, true}, {14, 2, true}, {5, 3, false}}) {
                 SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + (gaps ? " with gaps" : "") +
-                             ", n " + std::to_string(n) + ", m " + std::to_string(m));
+                             ", n " + std::to_string(n) + ", m " + std::to_string(m) +
+                             (shared ? "" : ", closes missing on days of their own"));
                 Net net;
                 Market market = make_market(net, kind, gaps);
+                if (!shared)
+                    for (int p = 17; p < Days; p += 97)
+                        market.close.put(p, market.close.get(p), false);
                 auto& d = net.add<StochasticsFastD>(market.high, market.low, market.close, n, m);
                 auto& low = net.add<LocalMinimum>(market.low, n);
                 auto& high = net.add<LocalMaximum>(market.high, n);
