@@ -180,6 +180,28 @@ const float* valid_values(const RealSequence& x, float* to_values, int& count)
     return to_values;
 }
 
+int shared_valid_values(const RealSequence& h, const RealSequence& l, const RealSequence& c, float* scratch,
+                        const float* (&v)[3])
+{
+    const int from = h.begin(), to = h.end();
+    if (from >= to || l.begin() != from || c.begin() != from || l.end() != to || c.end() != to) return -1;
+    const std::uint8_t* invalid = h.invalid_flags();
+    if (std::memcmp(invalid + from, l.invalid_flags() + from, to - from) != 0 ||
+        std::memcmp(invalid + from, c.invalid_flags() + from, to - from) != 0)
+        return -1;
+    if (first_invalid(invalid, from, to) == to) {
+        v[0] = h.dptr(from);
+        v[1] = l.dptr(from);
+        v[2] = c.dptr(from);
+        return to - from;
+    }
+    constexpr int Stride = DenseWindows::Size + 16;
+    float* const dense[3] = {scratch, scratch + Stride, scratch + 2 * Stride};
+    for (int s = 0; s < 3; ++s)
+        v[s] = dense[s];
+    return gather_valid_together<3>({h.dptr(0), l.dptr(0), c.dptr(0)}, invalid, from, to, dense);
+}
+
 int nth_valid_position(const std::uint8_t* invalid, int from, int k)
 {
     for (;; ++from)

@@ -146,6 +146,13 @@ void walked_window_sums(const float* v, int count, int n, double* sums);
 // when they are exact (sums_exactly), which gives the same sums.
 void window_sums(const float* v, int count, int n, double* sums);
 
+// The valid values of the high, low and close side by side when the three share their range and
+// days: in v[0] to v[2], the series' own values when no day is missing, else gathered in one walk
+// into scratch (room for three arrays of Size + 16 values). Their count, or -1 when the ranges or
+// days differ or the range is empty.
+int shared_valid_values(const RealSequence& h, const RealSequence& l, const RealSequence& c, float* scratch,
+                        const float* (&v)[3]);
+
 // The valid values of x side by side: x's own values when none is missing, else gathered into
 // to_values (room for Size values). Their count in count.
 const float* valid_values(const RealSequence& x, float* to_values, int& count);

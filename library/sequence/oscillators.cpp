@@ -320,28 +320,17 @@ int fast_d_windows(const RealSequence& c, const Extremes& e, int m, std::uint8_t
 int stochastic_windows(const RealSequence& h, const RealSequence& l, const RealSequence& c, int n, int m,
                        std::uint8_t* flags, FastDWindows& d)
 {
+    if (n < 1 || m < 1 || n > RealSequence::Size) return 0;
     const int from = c.begin(), to = c.end();
-    if (n < 1 || m < 1 || n > RealSequence::Size || from >= to || h.begin() != from || l.begin() != from ||
-        h.end() != to || l.end() != to)
-        return 0;
     const std::uint8_t* invalid = c.invalid_flags();
-    if (std::memcmp(invalid + from, h.invalid_flags() + from, to - from) != 0 ||
-        std::memcmp(invalid + from, l.invalid_flags() + from, to - from) != 0)
-        return 0;
     detail::DenseWindows& w = detail::dense_windows();
     constexpr int Stride = detail::DenseWindows::Size + 16;
     float* const scratch = reinterpret_cast<float*>(w.more);
-    const float* hv = h.dptr(from);
-    const float* lv = l.dptr(from);
-    const float* cv = c.dptr(from);
-    int count = to - from;
-    if (detail::first_invalid(invalid, from, to) != to) {
-        float* const dense[3] = {scratch, scratch + Stride, scratch + 2 * Stride};
-        count = detail::gather_valid_together<3>({h.dptr(0), l.dptr(0), c.dptr(0)}, invalid, from, to, dense);
-        hv = dense[0];
-        lv = dense[1];
-        cv = dense[2];
-    }
+    const float* v[3];
+    const int count = detail::shared_valid_values(h, l, c, scratch, v);
+    const float* const hv = v[0];
+    const float* const lv = v[1];
+    const float* const cv = v[2];
     if (count < 0LL + n + m - 1 || !detail::plain_extremes(hv, count) || !detail::plain_extremes(lv, count)) return 0;
     float* const highest = scratch + 5 * Stride;
     float* const lowest = scratch + 6 * Stride;

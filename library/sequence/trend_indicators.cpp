@@ -340,28 +340,16 @@ template <int Sign>
 int directional_indicator(const RealSequence& h, const RealSequence& l, const RealSequence& c, int n, float* out,
                           std::uint8_t* flags)
 {
+    if (n < 1) return -1;
     const int from = h.begin(), to = h.end();
-    if (n < 1 || from >= to || l.begin() != from || c.begin() != from || l.end() != to || c.end() != to) return -1;
     const std::uint8_t* invalid = h.invalid_flags();
-    if (std::memcmp(invalid + from, l.invalid_flags() + from, to - from) != 0 ||
-        std::memcmp(invalid + from, c.invalid_flags() + from, to - from) != 0)
-        return -1;
     detail::DenseWindows& w = detail::dense_windows();
     constexpr int Stride = detail::DenseWindows::Size + 16;
-    float* const scratch = reinterpret_cast<float*>(w.more);
-    // The valid days side by side: the series themselves when none is missing, else the three
-    // gathered in one walk over their shared days.
-    const float* hv = h.dptr(from);
-    const float* lv = l.dptr(from);
-    const float* cv = c.dptr(from);
-    int count = to - from;
-    if (detail::first_invalid(invalid, from, to) != to) {
-        float* const dense[3] = {scratch, scratch + Stride, scratch + 2 * Stride};
-        count = detail::gather_valid_together<3>({h.dptr(0), l.dptr(0), c.dptr(0)}, invalid, from, to, dense);
-        hv = dense[0];
-        lv = dense[1];
-        cv = dense[2];
-    }
+    const float* v[3];
+    const int count = detail::shared_valid_values(h, l, c, reinterpret_cast<float*>(w.more), v);
+    const float* const hv = v[0];
+    const float* const lv = v[1];
+    const float* const cv = v[2];
     if (count < n + 1) return -1;
     // The movement kept and the range of day k (from 1), at k - 1.
     float* const kept = w.values;
