@@ -311,54 +311,73 @@ int fast_d_windows(const RealSequence& c, const Extremes& e, int m, std::uint8_t
     return count - m + 1;
 }
 
-// Fast %D's windows (as fast_d_windows gives them) straight from the high, low and close when
-// the three share their range and days and the highs and lows are plain_extremes: the lowest low
-// and highest high over n of the valid days side by side, the distances and spreads from them,
-// and their window sums over m, with no moving extremes written to days and gathered again.
-// Writes the flags; 0 (nothing written that counts) when that does not hold or there are fewer
-// than n + m - 1 valid days.
-int stochastic_windows(const RealSequence& h, const RealSequence& l, const RealSequence& c, int n, int m,
-                       std::uint8_t* flags, FastDWindows& d)
+// The lowest low and highest high over n of the valid days side by side, with no moving extremes
+// written to days and gathered again, when the high, low and close share their range and days and
+// the highs and lows are plain_extremes: window k (from 0) at lowest[k] and highest[k], beside
+// the close of its last day at close[k]. The number of windows; 0 when that does not hold or
+// there are fewer than at_least of them.
+struct StochasticExtremes {
+    const float* close;
+    const float* highest;
+    const float* lowest;
+};
+int stochastic_extremes(const RealSequence& h, const RealSequence& l, const RealSequence& c, int n, int at_least,
+                        StochasticExtremes& x)
 {
-    if (n < 1 || m < 1 || n > RealSequence::Size) return 0;
-    const int from = c.begin(), to = c.end();
-    const std::uint8_t* invalid = c.invalid_flags();
+    if (n < 1 || n > RealSequence::Size) return 0;
     detail::DenseWindows& w = detail::dense_windows();
     constexpr int Stride = detail::DenseWindows::Size + 16;
     float* const scratch = reinterpret_cast<float*>(w.more);
     const float* v[3];
     const int count = detail::shared_valid_values(h, l, c, scratch, v);
-    const float* const hv = v[0];
-    const float* const lv = v[1];
-    const float* const cv = v[2];
-    if (count < 0LL + n + m - 1 || !detail::plain_extremes(hv, count) || !detail::plain_extremes(lv, count)) return 0;
+    if (count < 0LL + n + at_least - 1 || !detail::plain_extremes(v[0], count) || !detail::plain_extremes(v[1], count))
+        return 0;
     float* const highest = scratch + 5 * Stride;
     float* const lowest = scratch + 6 * Stride;
-    detail::window_extremes(hv, count, n, -1, scratch + 3 * Stride, scratch + 4 * Stride, highest);
-    detail::window_extremes(lv, count, n, 1, scratch + 3 * Stride, scratch + 4 * Stride, lowest);
-    // The distance above the lowest low and the spread of each window of n, from the first.
+    detail::window_extremes(v[0], count, n, -1, scratch + 3 * Stride, scratch + 4 * Stride, highest);
+    detail::window_extremes(v[1], count, n, 1, scratch + 3 * Stride, scratch + 4 * Stride, lowest);
+    x = {v[2] + n - 1, highest + n - 1, lowest + n - 1};
+    return count - n + 1;
+}
+
+// The range of the moving extremes over n of c's days: it begins after the (n - 1)-th valid day.
+int extremes_begin(const RealSequence& c, int n)
+{
+    return n > 1 ? detail::nth_valid_position(c.invalid_flags(), c.begin(), n - 1) + 1 : c.begin();
+}
+
+// Fast %D's windows (as fast_d_windows gives them) from stochastic_extremes: the distances and
+// spreads from the extremes and their window sums over m. Writes the flags; 0 (nothing written
+// that counts) when the extremes are not to be had that way or there are fewer than n + m - 1
+// valid days.
+int stochastic_windows(const RealSequence& h, const RealSequence& l, const RealSequence& c, int n, int m,
+                       std::uint8_t* flags, FastDWindows& d)
+{
+    StochasticExtremes x;
+    const int days = m < 1 ? 0 : stochastic_extremes(h, l, c, n, m, x);
+    if (days == 0) return 0;
+    // The distance above the lowest low and the spread of each window of n.
+    detail::DenseWindows& w = detail::dense_windows();
     float* const above = w.values;
     float* const spread = w.variances;
-    const int days = count - n + 1;
     int j = 0;
 #if defined(__SSE2__)
     for (; j + 4 <= days; j += 4) {
-        const __m128 low = _mm_loadu_ps(lowest + n - 1 + j);
-        _mm_storeu_ps(above + j, _mm_sub_ps(_mm_loadu_ps(cv + n - 1 + j), low));
-        _mm_storeu_ps(spread + j, _mm_sub_ps(_mm_loadu_ps(highest + n - 1 + j), low));
+        const __m128 low = _mm_loadu_ps(x.lowest + j);
+        _mm_storeu_ps(above + j, _mm_sub_ps(_mm_loadu_ps(x.close + j), low));
+        _mm_storeu_ps(spread + j, _mm_sub_ps(_mm_loadu_ps(x.highest + j), low));
     }
 #endif
     for (; j < days; ++j) {
-        above[j] = cv[n - 1 + j] - lowest[n - 1 + j];
-        spread[j] = highest[n - 1 + j] - lowest[n - 1 + j];
+        above[j] = x.close[j] - x.lowest[j];
+        spread[j] = x.highest[j] - x.lowest[j];
     }
     // The sums go where the highs and lows were, no longer needed.
     detail::window_sums(above, days, m, w.sums);
     detail::window_sums(spread, days, m, w.more);
-    std::memcpy(flags + from, invalid + from, to - from);
-    // The extremes' range begins after the (n - 1)-th valid day.
-    const int first = n > 1 ? detail::nth_valid_position(invalid, from, n - 1) + 1 : from;
-    d = {first, to, w.sums + m - 1, w.more + m - 1};
+    const int from = c.begin(), to = c.end();
+    std::memcpy(flags + from, c.invalid_flags() + from, to - from);
+    d = {extremes_begin(c, n), to, w.sums + m - 1, w.more + m - 1};
     return days - m + 1;
 }
 
@@ -439,6 +458,36 @@ StochasticsFastK::StochasticsFastK(RealSequence& h, RealSequence& l, RealSequenc
 int StochasticsFastK::set_node(int begin, int end)
 {
     if (n_ < 1) return -1;
+    StochasticExtremes x;
+    if (stochastic_extremes(h_, l_, c_, n_, 1, x) > 0) {
+        // (close - lowest) / (highest - lowest) on the days of the windows, none where the
+        // spread is 0.
+        const int from = c_.begin(), to = c_.end();
+        const std::uint8_t* invalid = c_.invalid_flags();
+        std::memcpy(invalid_ + from, invalid + from, to - from);
+        begin_ = extremes_begin(c_, n_);
+        end_ = to;
+        exp_ = c_.exp();
+        float* const values = values_;
+        std::uint8_t* const flags = invalid_;
+        detail::to_valid_days(invalid, detail::nth_valid_position(invalid, from, n_), to, [=](int k, int windows, int i) {
+            int j = 0;
+#if defined(__SSE2__)
+            for (; j + 4 <= windows; j += 4) {
+                const __m128 low = _mm_loadu_ps(x.lowest + k + j);
+                const __m128 spread = _mm_sub_ps(_mm_loadu_ps(x.highest + k + j), low);
+                _mm_storeu_ps(values + i + j, _mm_div_ps(_mm_sub_ps(_mm_loadu_ps(x.close + k + j), low), spread));
+                detail::flag_lanes(_mm_cmpeq_ps(spread, _mm_setzero_ps()), flags, i + j);
+            }
+#endif
+            for (; j < windows; ++j) {
+                const float spread = x.highest[k + j] - x.lowest[k + j];
+                values[i + j] = (x.close[k + j] - x.lowest[k + j]) / spread;
+                if (spread == 0) flags[i + j] = 1;
+            }
+        });
+        return begin_ < end_ ? 0 : -1;
+    }
     Extremes e;
     if (!e.compute(h_, l_, n_, begin, end)) return -1;
     copy(c_);

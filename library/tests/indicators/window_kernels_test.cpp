@@ -285,7 +285,7 @@ TEST(WindowKernels, DirectionalIndicatorsAreTheirParts)
     }
 }
 
-TEST(WindowKernels, FastDIsItsParts)
+TEST(WindowKernels, FastKAndFastDAreTheirParts)
 {
     for (Kind kind : {Kind::ticks, Kind::floats}) {
         for (bool gaps : {false, true}) {
@@ -317,6 +317,13 @@ TEST(WindowKernels, FastDIsItsParts)
                 want.take(above_sum);
                 want /= spread_sum;
                 EXPECT_TRUE(identical(d, want));
+                // Fast %K: the distance over the spread, day by day.
+                auto& k = net.add<StochasticsFastK>(market.high, market.low, market.close, n);
+                ASSERT_GE(k.set(0, RealSequence::Size), 0);
+                want.take(above);
+                want /= spread;
+                EXPECT_TRUE(identical(k, want));
+                EXPECT_EQ(k.exp(), market.close.exp());
             }
         }
     }
