@@ -13,6 +13,24 @@ namespace ledra::detail {
 
 namespace {
 
+// The test at the end of sums_exactly on the lowest weights and highest exponents gathered so far,
+// four lanes of each: whether any sum can still be exact.
+inline bool within(std::uint32_t lowest, std::uint32_t highest)
+{
+    return highest < 0xFF && highest + 127 <= lowest + 15;
+}
+#if defined(__SSE2__)
+inline bool lanes_within(__m128i low, __m128i high)
+{
+    // Minimum and maximum over the lanes, as 16-bit values (below 2^15).
+    low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
+    low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
+    high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
+    high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
+    return within(static_cast<std::uint32_t>(_mm_cvtsi128_si32(low)), static_cast<std::uint32_t>(_mm_cvtsi128_si32(high)));
+}
+#endif
+
 // The test of sums_exactly over v[from, to): the values whose flag is 0, or every one without
 // flags (Flagged false).
 template <bool Flagged> bool values_sum_exactly(const float* v, const std::uint8_t* invalid, int from, int to)
@@ -47,7 +65,11 @@ template <bool Flagged> bool values_sum_exactly(const float* v, const std::uint8
         // Minimum and maximum of non-negative integers below 2^15, as 16-bit lanes (SSE2 has them).
         low = _mm_min_epi16(low, _mm_or_si128(_mm_add_epi32(exponent, trailing), _mm_and_si128(left_out, none)));
         high = _mm_max_epi16(high, _mm_andnot_si128(left_out, exponent));
+        // The lowest only falls and the highest only rises: once they are too far apart, the
+        // values left cannot bring them back. Looked at every 256 values.
+        if ((i - from) % 256 == 252 && !lanes_within(low, high)) return false;
     }
+    if (!lanes_within(low, high)) return false;
     alignas(16) std::uint32_t lows[4], highs[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(lows), low);
     _mm_store_si128(reinterpret_cast<__m128i*>(highs), high);
@@ -65,7 +87,7 @@ template <bool Flagged> bool values_sum_exactly(const float* v, const std::uint8
         highest = std::max(highest, exponent);
     }
     // Exponent field 255 (infinite, not a number) leaves the domain.
-    return highest < 0xFF && highest + 127 <= lowest + 15;
+    return within(lowest, highest);
 }
 
 } // namespace
