@@ -13,6 +13,24 @@ namespace ledra::detail {
 
 namespace {
 
+// The test at the end of sums_exactly on the lowest weights and highest exponents gathered so far,
+// four lanes of each: whether any sum can still be exact.
+inline bool within(std::uint32_t lowest, std::uint32_t highest)
+{
+    return highest < 0xFF && highest + 127 <= lowest + 15;
+}
+#if defined(__SSE2__)
+inline bool lanes_within(__m128i low, __m128i high)
+{
+    // Minimum and maximum over the lanes, as 16-bit values (below 2^15).
+    low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
+    low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
+    high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
+    high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
+    return within(static_cast<std::uint32_t>(_mm_cvtsi128_si32(low)), static_cast<std::uint32_t>(_mm_cvtsi128_si32(high)));
+}
+#endif
+
 // The test of sums_exactly over v[from, to): the values whose flag is 0, or every one without
 // flags (Flagged false).
 template <bool Flagged> bool values_sum_exactly(const float* v, const std::uint8_t* invalid, int from, int to)
@@ -47,7 +65,11 @@ template <bool Flagged> bool values_sum_exactly(const float* v, const std::uint8
         // Minimum and maximum of non-negative integers below 2^15, as 16-bit lanes (SSE2 has them).
         low = _mm_min_epi16(low, _mm_or_si128(_mm_add_epi32(exponent, trailing), _mm_and_si128(left_out, none)));
         high = _mm_max_epi16(high, _mm_andnot_si128(left_out, exponent));
+        // The lowest only falls and the highest only rises: once they are too far apart, the
+        // values left cannot bring them back. Looked at every 256 values.
+        if ((i - from) % 256 == 252 && !lanes_within(low, high)) return false;
     }
+    if (!lanes_within(low, high)) return false;
     alignas(16) std::uint32_t lows[4], highs[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(lows), low);
     _mm_store_si128(reinterpret_cast<__m128i*>(highs), high);
@@ -65,7 +87,7 @@ template <bool Flagged> bool values_sum_exactly(const float* v, const std::uint8
         highest = std::max(highest, exponent);
     }
     // Exponent field 255 (infinite, not a number) leaves the domain.
-    return highest < 0xFF && highest + 127 <= lowest + 15;
+    return within(lowest, highest);
 }
 
 } // namespace
@@ -122,18 +144,23 @@ void exact_window_sums(const float* v, int count, int n, double* sums)
     int k = n;
 #if defined(__SSE2__)
     __m128d running = _mm_set1_pd(sum);
-    for (; k + 4 <= count; k += 4) {
-        // The changes of the next four windows, d(k) = v[k] - v[k - n], and their sums from the first.
-        const __m128d d01 = _mm_sub_pd(two_as_doubles(v + k), two_as_doubles(v + k - n));
-        const __m128d d23 = _mm_sub_pd(two_as_doubles(v + k + 2), two_as_doubles(v + k + 2 - n));
-        const __m128d p01 = _mm_add_pd(d01, _mm_unpacklo_pd(_mm_setzero_pd(), d01));
-        const __m128d p23 =
-            _mm_add_pd(_mm_add_pd(d23, _mm_unpacklo_pd(_mm_setzero_pd(), d23)), _mm_unpackhi_pd(p01, p01));
-        const __m128d s01 = _mm_add_pd(running, p01);
-        const __m128d s23 = _mm_add_pd(running, p23);
-        _mm_storeu_pd(sums + k, s01);
-        _mm_storeu_pd(sums + k + 2, s23);
-        running = _mm_unpackhi_pd(s23, s23);
+    // The changes of two windows, d(k) = v[k] - v[k - n], summed from the first: (d0, d0 + d1).
+    const auto pair_sums = [v, n](int k) {
+        const __m128d d = _mm_sub_pd(two_as_doubles(v + k), two_as_doubles(v + k - n));
+        return _mm_add_pd(d, _mm_unpacklo_pd(_mm_setzero_pd(), d));
+    };
+    // Eight windows at a time: their changes summed within the eight first, so that the running
+    // sum waits on one addition per eight windows rather than per four.
+    for (; k + 8 <= count; k += 8) {
+        const __m128d p01 = pair_sums(k);
+        const __m128d p23 = _mm_add_pd(pair_sums(k + 2), _mm_unpackhi_pd(p01, p01));
+        const __m128d p45 = _mm_add_pd(pair_sums(k + 4), _mm_unpackhi_pd(p23, p23));
+        const __m128d p67 = _mm_add_pd(pair_sums(k + 6), _mm_unpackhi_pd(p45, p45));
+        _mm_storeu_pd(sums + k, _mm_add_pd(running, p01));
+        _mm_storeu_pd(sums + k + 2, _mm_add_pd(running, p23));
+        _mm_storeu_pd(sums + k + 4, _mm_add_pd(running, p45));
+        _mm_storeu_pd(sums + k + 6, _mm_add_pd(running, p67));
+        running = _mm_add_pd(running, _mm_unpackhi_pd(p67, p67));
     }
     sum = _mm_cvtsd_f64(running);
 #endif
@@ -175,6 +202,28 @@ const float* valid_values(const RealSequence& x, float* to_values, int& count)
     return to_values;
 }
 
+int shared_valid_values(const RealSequence& h, const RealSequence& l, const RealSequence& c, float* scratch,
+                        const float* (&v)[3])
+{
+    const int from = h.begin(), to = h.end();
+    if (from >= to || l.begin() != from || c.begin() != from || l.end() != to || c.end() != to) return -1;
+    const std::uint8_t* invalid = h.invalid_flags();
+    if (std::memcmp(invalid + from, l.invalid_flags() + from, to - from) != 0 ||
+        std::memcmp(invalid + from, c.invalid_flags() + from, to - from) != 0)
+        return -1;
+    if (first_invalid(invalid, from, to) == to) {
+        v[0] = h.dptr(from);
+        v[1] = l.dptr(from);
+        v[2] = c.dptr(from);
+        return to - from;
+    }
+    constexpr int Stride = DenseWindows::Size + 16;
+    float* const dense[3] = {scratch, scratch + Stride, scratch + 2 * Stride};
+    for (int s = 0; s < 3; ++s)
+        v[s] = dense[s];
+    return gather_valid_together<3>({h.dptr(0), l.dptr(0), c.dptr(0)}, invalid, from, to, dense);
+}
+
 int nth_valid_position(const std::uint8_t* invalid, int from, int k)
 {
     for (;; ++from)
@@ -188,9 +237,6 @@ int last_valid_position(const std::uint8_t* invalid, int from, int to)
     return to - 1;
 }
 
-namespace {
-
-// Whether every value is finite and none is -0: of equal values any is the extreme, bit for bit.
 bool plain_extremes(const float* v, int count)
 {
     int k = 0;
@@ -210,6 +256,8 @@ bool plain_extremes(const float* v, int count)
     }
     return true;
 }
+
+namespace {
 
 template <int Sign> float extreme_of(float a, float b)
 {
@@ -235,6 +283,28 @@ template <int Sign> void extreme_with_earlier(const float* from, int back, int f
         to[k] = extreme_of<Sign>(from[k], from[k - back]);
 }
 
+// Extremes of spans of 1, 2, 4, ... values ending at each position, up to the largest span
+// within n (its length to span), in spans0 or spans1 (room for count values each), or v itself
+// for n < 2; a window of n is the union of two such spans, its first and its last.
+template <int Sign> const float* extreme_spans(const float* v, int count, int n, float* spans0, float* spans1, int& span)
+{
+    float* const spans[2] = {spans0, spans1};
+    const float* m = v;
+    span = 1;
+    for (int level = 0; span * 2 <= n; ++level, span *= 2) {
+        extreme_with_earlier<Sign>(m, span, span, count, spans[level % 2]);
+        m = spans[level % 2];
+    }
+    return m;
+}
+
+template <int Sign> void window_extremes_of(const float* v, int count, int n, float* spans0, float* spans1, float* out)
+{
+    int span = 1;
+    const float* const m = extreme_spans<Sign>(v, count, n, spans0, spans1, span);
+    extreme_with_earlier<Sign>(m, n - span, n - 1, count, out);
+}
+
 template <int Sign>
 int moving_extremes_of(const RealSequence& x, int n, float* values, std::uint8_t* flags, int& begin, int& end, int& exp)
 {
@@ -244,15 +314,8 @@ int moving_extremes_of(const RealSequence& x, int n, float* values, std::uint8_t
     int count = 0;
     const float* const v = valid_values(x, w.values, count);
     if (n < 1 || count < n || !plain_extremes(v, count)) return 0;
-    // Extremes of spans of 1, 2, 4, ... values ending at each position, up to the largest span
-    // within n; a window is the union of two such spans, its first and its last.
-    float* const spans[2] = {w.variances, reinterpret_cast<float*>(w.more)};
-    const float* m = v;
     int span = 1;
-    for (int level = 0; span * 2 <= n; ++level, span *= 2) {
-        extreme_with_earlier<Sign>(m, span, span, count, spans[level % 2]);
-        m = spans[level % 2];
-    }
+    const float* const m = extreme_spans<Sign>(v, count, n, w.variances, reinterpret_cast<float*>(w.more), span);
     if (from < to) std::memcpy(flags + from, invalid + from, to - from);
     begin = n > 1 ? nth_valid_position(invalid, from, n - 1) + 1 : from;
     end = to;
@@ -279,6 +342,14 @@ int moving_extremes(const RealSequence& x, int n, int sign, float* values, std::
 {
     return sign < 0 ? moving_extremes_of<-1>(x, n, values, flags, begin, end, exp)
                     : moving_extremes_of<1>(x, n, values, flags, begin, end, exp);
+}
+
+void window_extremes(const float* v, int count, int n, int sign, float* spans0, float* spans1, float* out)
+{
+    if (sign < 0)
+        window_extremes_of<-1>(v, count, n, spans0, spans1, out);
+    else
+        window_extremes_of<1>(v, count, n, spans0, spans1, out);
 }
 
 } // namespace ledra::detail

@@ -39,24 +39,68 @@ struct KeepValue {
     float operator()(float v) const { return v; }
 };
 
+// Copies x[s][i, i + length) to to[s][k, k + length) for each of the N series (their values from
+// position 0), four values at a time: up to three more are copied past the stretch while the
+// series has them, as the dense arrays have room for them. Stretches between missing days are
+// short, and a call of memcpy or an exact tail per stretch would cost more than the copy.
+template <int N>
+inline void copy_stretch(const float* const (&x)[N], int i, int length, float* const (&to)[N], int k)
+{
+    int j = 0;
+#if defined(__SSE2__)
+    const int whole = i + length + 3 <= RealSequence::Size ? length : length & ~3;
+    for (; j < whole; j += 4)
+#pragma GCC unroll 4
+        for (int s = 0; s < N; ++s)
+            _mm_storeu_ps(to[s] + k + j, _mm_loadu_ps(x[s] + i + j));
+#endif
+    for (; j < length; ++j)
+        for (int s = 0; s < N; ++s)
+            to[s][k + j] = x[s][i + j];
+}
+
 // The valid values of [from, to) side by side in `to_values` (what keep makes of them), a
-// stretch of valid days at a time; their count.
+// stretch of valid days at a time; their count. x: the series' values from position 0;
+// to_values has room for Size + 3 values.
 template <class Keep>
 int gather_valid(const float* x, const std::uint8_t* invalid, int from, int to, Keep keep, float* to_values)
 {
-    float* out = to_values;
+    int count = 0;
     for (int i = first_valid(invalid, from, to); i < to;) {
         const int stretch_end = first_invalid(invalid, i, to);
         const int length = stretch_end - i;
         if constexpr (std::is_same_v<Keep, KeepValue>)
-            std::memcpy(out, x + i, sizeof(float) * length);
+            copy_stretch<1>({x}, i, length, {to_values}, count);
         else
             for (int k = 0; k < length; ++k)
-                out[k] = keep(x[i + k]);
-        out += length;
+                to_values[count + k] = keep(x[i + k]);
+        count += length;
         i = first_valid(invalid, stretch_end, to);
     }
-    return static_cast<int>(out - to_values);
+    return count;
+}
+
+// The same for N series that share their days (invalid), gathered in one walk over the
+// stretches: x[s] and to_values[s] as x and to_values above.
+template <int N>
+int gather_valid_together(const float* const (&x)[N], const std::uint8_t* invalid, int from, int to,
+                          float* const (&to_values)[N])
+{
+    // The addresses in locals: the copies cannot change them, so they stay in registers.
+    const float* from_series[N];
+    float* into[N];
+    for (int s = 0; s < N; ++s) {
+        from_series[s] = x[s];
+        into[s] = to_values[s];
+    }
+    int count = 0;
+    for (int i = first_valid(invalid, from, to); i < to;) {
+        const int stretch_end = first_invalid(invalid, i, to);
+        copy_stretch<N>(from_series, i, stretch_end - i, into, count);
+        count += stretch_end - i;
+        i = first_valid(invalid, stretch_end, to);
+    }
+    return count;
 }
 
 // Calls stretch(k, count, i) for the windows from k on, in order, given to the valid days from
@@ -102,9 +146,23 @@ void walked_window_sums(const float* v, int count, int n, double* sums);
 // when they are exact (sums_exactly), which gives the same sums.
 void window_sums(const float* v, int count, int n, double* sums);
 
+// The valid values of the high, low and close side by side when the three share their range and
+// days: in v[0] to v[2], the series' own values when no day is missing, else gathered in one walk
+// into scratch (room for three arrays of Size + 16 values). Their count, or -1 when the ranges or
+// days differ or the range is empty.
+int shared_valid_values(const RealSequence& h, const RealSequence& l, const RealSequence& c, float* scratch,
+                        const float* (&v)[3]);
+
 // The valid values of x side by side: x's own values when none is missing, else gathered into
 // to_values (room for Size values). Their count in count.
 const float* valid_values(const RealSequence& x, float* to_values, int& count);
+
+// Whether every value is finite and none is -0: of equal values any is the extreme, bit for bit.
+bool plain_extremes(const float* v, int count);
+// out[k] = the extreme (sign -1: the highest, 1: the lowest) of v[k - n + 1] to v[k], for k from
+// n - 1 to count - 1 (1 <= n <= count), values that are plain_extremes; spans0 and spans1 have
+// room for count values each. The moving extremes' windows, side by side.
+void window_extremes(const float* v, int count, int n, int sign, float* spans0, float* spans1, float* out);
 
 // The position of the k-th valid value (from 1) from `from` on; there are at least k.
 int nth_valid_position(const std::uint8_t* invalid, int from, int k);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace ledra {
 
@@ -240,15 +241,22 @@ struct Extremes {
 // Fast %D from the extremes in one go: the close's distance above the low and the spread, their
 // window sums over m valid days (formed as the moving sums form them) and the first sum over the
 // second, none where that is 0. The values, flags and range are those of the differences and the
-// moving sums put together. Writes them and returns true; false (nothing written that counts) when
-// the two differences would not share their range and days, or have fewer than m of them.
-bool fast_d(const RealSequence& c, const Extremes& e, int m, float* values, std::uint8_t* flags, int& begin, int& end)
+// moving sums put together. The flags (from the first day of c and the extremes on) go to flags
+// and the sums of the k-th window (from 0) to above[k] and spread[k]; the number of windows, or
+// 0 (nothing written that counts) when the two differences would not share their range and days
+// or have fewer than m of them.
+struct FastDWindows {
+    int from = 0, to = 0;
+    const double* above = nullptr;
+    const double* spread = nullptr;
+};
+int fast_d_windows(const RealSequence& c, const Extremes& e, int m, std::uint8_t* flags, FastDWindows& d)
 {
     const RealSequence& low = *e.low;
     const RealSequence& high = *e.high;
     const int from = std::max(c.begin(), low.begin()), to = std::min(c.end(), low.end());
     if (from >= to || std::max(high.begin(), low.begin()) != from || std::min(high.end(), low.end()) != to)
-        return false;
+        return 0;
     const std::uint8_t* fc = c.invalid_flags();
     const std::uint8_t* fl = low.invalid_flags();
     const std::uint8_t* fh = high.invalid_flags();
@@ -258,12 +266,12 @@ bool fast_d(const RealSequence& c, const Extremes& e, int m, float* values, std:
         const __m128i l16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fl + i));
         const __m128i above = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fc + i)), l16);
         const __m128i spread = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fh + i)), l16);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(above, spread)) != 0xFFFF) return false;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(above, spread)) != 0xFFFF) return 0;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + i), above);
     }
 #endif
     for (; i < to; ++i) {
-        if ((fc[i] | fl[i]) != (fh[i] | fl[i])) return false;
+        if ((fc[i] | fl[i]) != (fh[i] | fl[i])) return 0;
         flags[i] = static_cast<std::uint8_t>(fc[i] | fl[i]);
     }
     detail::DenseWindows& w = detail::dense_windows();
@@ -272,27 +280,116 @@ bool fast_d(const RealSequence& c, const Extremes& e, int m, float* values, std:
     const float* cv = c.dptr(0);
     const float* lv = low.dptr(0);
     const float* hv = high.dptr(0);
+    // A stretch of valid days at a time, four days at a time: up to three more past the stretch
+    // while the series have them, as the dense arrays have room for them.
     int count = 0;
     for (int k = detail::first_valid(flags, from, to); k < to;) {
         const int stretch_end = detail::first_invalid(flags, k, to);
-        for (; k < stretch_end; ++k, ++count) {
-            above[count] = cv[k] - lv[k];
-            spread[count] = hv[k] - lv[k];
+        const int length = stretch_end - k;
+        int j = 0;
+#if defined(__SSE2__)
+        const int whole = stretch_end + 3 <= RealSequence::Size ? length : length & ~3;
+        for (; j < whole; j += 4) {
+            const __m128 l4 = _mm_loadu_ps(lv + k + j);
+            _mm_storeu_ps(above + count + j, _mm_sub_ps(_mm_loadu_ps(cv + k + j), l4));
+            _mm_storeu_ps(spread + count + j, _mm_sub_ps(_mm_loadu_ps(hv + k + j), l4));
         }
+#endif
+        for (; j < length; ++j) {
+            above[count + j] = cv[k + j] - lv[k + j];
+            spread[count + j] = hv[k + j] - lv[k + j];
+        }
+        count += length;
         k = detail::first_valid(flags, stretch_end, to);
     }
-    if (count < m) return false;
+    if (count < m) return 0;
     double* const above_sums = w.sums;
     double* const spread_sums = w.more;
-    double* const sums[2] = {above_sums, spread_sums};
-    const float* const parts[2] = {above, spread};
-    for (int p = 0; p < 2; ++p)
-        detail::window_sums(parts[p], count, m, sums[p]);
-    begin = m > 1 ? detail::nth_valid_position(flags, from, m - 1) + 1 : from;
-    end = to;
-    const double* const above_window = above_sums + m - 1;
-    const double* const spread_window = spread_sums + m - 1;
-    detail::to_valid_days(flags, detail::nth_valid_position(flags, from, m), to, [=](int first, int windows, int i) {
+    detail::window_sums(above, count, m, above_sums);
+    detail::window_sums(spread, count, m, spread_sums);
+    d = {from, to, above_sums + m - 1, spread_sums + m - 1};
+    return count - m + 1;
+}
+
+// The lowest low and highest high over n of the valid days side by side, with no moving extremes
+// written to days and gathered again, when the high, low and close share their range and days and
+// the highs and lows are plain_extremes: window k (from 0) at lowest[k] and highest[k], beside
+// the close of its last day at close[k]. The number of windows; 0 when that does not hold or
+// there are fewer than at_least of them.
+struct StochasticExtremes {
+    const float* close;
+    const float* highest;
+    const float* lowest;
+};
+int stochastic_extremes(const RealSequence& h, const RealSequence& l, const RealSequence& c, int n, int at_least,
+                        StochasticExtremes& x)
+{
+    if (n < 1 || n > RealSequence::Size) return 0;
+    detail::DenseWindows& w = detail::dense_windows();
+    constexpr int Stride = detail::DenseWindows::Size + 16;
+    float* const scratch = reinterpret_cast<float*>(w.more);
+    const float* v[3];
+    const int count = detail::shared_valid_values(h, l, c, scratch, v);
+    if (count < 0LL + n + at_least - 1 || !detail::plain_extremes(v[0], count) || !detail::plain_extremes(v[1], count))
+        return 0;
+    float* const highest = scratch + 5 * Stride;
+    float* const lowest = scratch + 6 * Stride;
+    detail::window_extremes(v[0], count, n, -1, scratch + 3 * Stride, scratch + 4 * Stride, highest);
+    detail::window_extremes(v[1], count, n, 1, scratch + 3 * Stride, scratch + 4 * Stride, lowest);
+    x = {v[2] + n - 1, highest + n - 1, lowest + n - 1};
+    return count - n + 1;
+}
+
+// The range of the moving extremes over n of c's days: it begins after the (n - 1)-th valid day.
+int extremes_begin(const RealSequence& c, int n)
+{
+    return n > 1 ? detail::nth_valid_position(c.invalid_flags(), c.begin(), n - 1) + 1 : c.begin();
+}
+
+// Fast %D's windows (as fast_d_windows gives them) from stochastic_extremes: the distances and
+// spreads from the extremes and their window sums over m. Writes the flags; 0 (nothing written
+// that counts) when the extremes are not to be had that way or there are fewer than n + m - 1
+// valid days.
+int stochastic_windows(const RealSequence& h, const RealSequence& l, const RealSequence& c, int n, int m,
+                       std::uint8_t* flags, FastDWindows& d)
+{
+    StochasticExtremes x;
+    const int days = m < 1 ? 0 : stochastic_extremes(h, l, c, n, m, x);
+    if (days == 0) return 0;
+    // The distance above the lowest low and the spread of each window of n.
+    detail::DenseWindows& w = detail::dense_windows();
+    float* const above = w.values;
+    float* const spread = w.variances;
+    int j = 0;
+#if defined(__SSE2__)
+    for (; j + 4 <= days; j += 4) {
+        const __m128 low = _mm_loadu_ps(x.lowest + j);
+        _mm_storeu_ps(above + j, _mm_sub_ps(_mm_loadu_ps(x.close + j), low));
+        _mm_storeu_ps(spread + j, _mm_sub_ps(_mm_loadu_ps(x.highest + j), low));
+    }
+#endif
+    for (; j < days; ++j) {
+        above[j] = x.close[j] - x.lowest[j];
+        spread[j] = x.highest[j] - x.lowest[j];
+    }
+    // The sums go where the highs and lows were, no longer needed.
+    detail::window_sums(above, days, m, w.sums);
+    detail::window_sums(spread, days, m, w.more);
+    const int from = c.begin(), to = c.end();
+    std::memcpy(flags + from, c.invalid_flags() + from, to - from);
+    d = {extremes_begin(c, n), to, w.sums + m - 1, w.more + m - 1};
+    return days - m + 1;
+}
+
+// Fast %D written to the days of its windows: the values, the flags of the windows whose spread
+// is 0, and the range.
+void fast_d_to_days(const FastDWindows& d, int m, float* values, std::uint8_t* flags, int& begin, int& end)
+{
+    begin = m > 1 ? detail::nth_valid_position(flags, d.from, m - 1) + 1 : d.from;
+    end = d.to;
+    const double* const above_window = d.above;
+    const double* const spread_window = d.spread;
+    detail::to_valid_days(flags, detail::nth_valid_position(flags, d.from, m), d.to, [=](int first, int windows, int i) {
         int j = 0;
 #if defined(__SSE2__)
         for (; j + 4 <= windows; j += 4) {
@@ -307,6 +404,44 @@ bool fast_d(const RealSequence& c, const Extremes& e, int m, float* values, std:
             if (total == 0) flags[i + j] = 1;
         }
     });
+}
+
+// Slow %D in one go when no window of fast %D has a spread of 0: fast %D's windows side by side
+// are then its valid values, and their moving average over k is formed as the moving average
+// forms it, written to the days of its windows. False (nothing written that counts) otherwise or
+// when fast %D has fewer than k values.
+bool slow_d(const FastDWindows& d, int windows, int m, int k, float* values, std::uint8_t* flags, int& begin, int& end)
+{
+    if (windows < k) return false;
+    detail::DenseWindows& w = detail::dense_windows();
+    // Fast %D's values go where the distances above the low were, already summed.
+    float* const fast = w.values;
+    int j = 0;
+#if defined(__SSE2__)
+    __m128 none = _mm_setzero_ps();
+    for (; j + 4 <= windows; j += 4) {
+        const __m128 total = detail::four_as_floats(d.spread + j);
+        _mm_storeu_ps(fast + j, _mm_div_ps(detail::four_as_floats(d.above + j), total));
+        none = _mm_or_ps(none, _mm_cmpeq_ps(total, _mm_setzero_ps()));
+    }
+    if (_mm_movemask_ps(none) != 0) return false;
+#endif
+    for (; j < windows; ++j) {
+        const float total = static_cast<float>(d.spread[j]);
+        if (total == 0) return false;
+        fast[j] = static_cast<float>(d.above[j]) / total;
+    }
+    constexpr int Stride = detail::DenseWindows::Size + 16;
+    double* const sums = w.more + Stride;
+    detail::window_sums(fast, windows, k, sums);
+    // Fast %D's range begins after the (m - 1)-th valid day, the average's after fast %D's
+    // (k - 1)-th: the (m + k - 2)-th in all.
+    begin = m + k > 2 ? detail::nth_valid_position(flags, d.from, m + k - 2) + 1 : d.from;
+    end = d.to;
+    const double* const window = sums + k - 1;
+    const float divisor = static_cast<float>(k);
+    detail::to_valid_days(flags, detail::nth_valid_position(flags, d.from, m + k - 1), d.to,
+                          [=](int first, int count, int i) { detail::take_windows(window + first, count, divisor, values + i); });
     return true;
 }
 
@@ -323,6 +458,36 @@ StochasticsFastK::StochasticsFastK(RealSequence& h, RealSequence& l, RealSequenc
 int StochasticsFastK::set_node(int begin, int end)
 {
     if (n_ < 1) return -1;
+    StochasticExtremes x;
+    if (stochastic_extremes(h_, l_, c_, n_, 1, x) > 0) {
+        // (close - lowest) / (highest - lowest) on the days of the windows, none where the
+        // spread is 0.
+        const int from = c_.begin(), to = c_.end();
+        const std::uint8_t* invalid = c_.invalid_flags();
+        std::memcpy(invalid_ + from, invalid + from, to - from);
+        begin_ = extremes_begin(c_, n_);
+        end_ = to;
+        exp_ = c_.exp();
+        float* const values = values_;
+        std::uint8_t* const flags = invalid_;
+        detail::to_valid_days(invalid, detail::nth_valid_position(invalid, from, n_), to, [=](int k, int windows, int i) {
+            int j = 0;
+#if defined(__SSE2__)
+            for (; j + 4 <= windows; j += 4) {
+                const __m128 low = _mm_loadu_ps(x.lowest + k + j);
+                const __m128 spread = _mm_sub_ps(_mm_loadu_ps(x.highest + k + j), low);
+                _mm_storeu_ps(values + i + j, _mm_div_ps(_mm_sub_ps(_mm_loadu_ps(x.close + k + j), low), spread));
+                detail::flag_lanes(_mm_cmpeq_ps(spread, _mm_setzero_ps()), flags, i + j);
+            }
+#endif
+            for (; j < windows; ++j) {
+                const float spread = x.highest[k + j] - x.lowest[k + j];
+                values[i + j] = (x.close[k + j] - x.lowest[k + j]) / spread;
+                if (spread == 0) flags[i + j] = 1;
+            }
+        });
+        return begin_ < end_ ? 0 : -1;
+    }
     Extremes e;
     if (!e.compute(h_, l_, n_, begin, end)) return -1;
     copy(c_);
@@ -347,9 +512,16 @@ int StochasticsFastD::set_node(int begin, int end)
 {
     if (n_ < 1 || m_ < 1) return -1;
     using Difference = SequenceBinaryOperator<RealSequence, minus_equal>;
+    FastDWindows d;
+    if (stochastic_windows(h_, l_, c_, n_, m_, invalid_, d) > 0) {
+        fast_d_to_days(d, m_, values_, invalid_, begin_, end_);
+        exp_ = c_.exp();
+        return begin_ < end_ ? 0 : -1;
+    }
     Extremes e;
     if (!e.compute(h_, l_, n_, begin, end)) return -1;
-    if (fast_d(c_, e, m_, values_, invalid_, begin_, end_)) {
+    if (fast_d_windows(c_, e, m_, invalid_, d) > 0) {
+        fast_d_to_days(d, m_, values_, invalid_, begin_, end_);
         exp_ = c_.exp();
         return begin_ < end_ ? 0 : -1;
     }
@@ -388,6 +560,16 @@ StochasticsSlowD::StochasticsSlowD(RealSequence& h, RealSequence& l, RealSequenc
 int StochasticsSlowD::set_node(int begin, int end)
 {
     if (n_ < 1 || m_ < 1 || k_ < 1) return -1;
+    {
+        FastDWindows d;
+        int windows = stochastic_windows(h_, l_, c_, n_, m_, invalid_, d);
+        Extremes e;
+        if (windows == 0 && e.compute(h_, l_, n_, begin, end)) windows = fast_d_windows(c_, e, m_, invalid_, d);
+        if (windows > 0 && slow_d(d, windows, m_, k_, values_, invalid_, begin_, end_)) {
+            exp_ = c_.exp();
+            return begin_ < end_ ? 0 : -1;
+        }
+    }
     auto fast = computed<StochasticsFastD>(begin, end, h_, l_, c_, n_, m_);
     if (!fast) return -1;
     auto slow = computed<MovingAverage>(begin, end, *fast, k_);

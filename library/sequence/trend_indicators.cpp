@@ -340,19 +340,16 @@ template <int Sign>
 int directional_indicator(const RealSequence& h, const RealSequence& l, const RealSequence& c, int n, float* out,
                           std::uint8_t* flags)
 {
+    if (n < 1) return -1;
     const int from = h.begin(), to = h.end();
-    if (n < 1 || from >= to || l.begin() != from || c.begin() != from || l.end() != to || c.end() != to) return -1;
     const std::uint8_t* invalid = h.invalid_flags();
-    if (std::memcmp(invalid + from, l.invalid_flags() + from, to - from) != 0 ||
-        std::memcmp(invalid + from, c.invalid_flags() + from, to - from) != 0)
-        return -1;
     detail::DenseWindows& w = detail::dense_windows();
     constexpr int Stride = detail::DenseWindows::Size + 16;
-    float* const scratch = reinterpret_cast<float*>(w.more);
-    int count = 0;
-    const float* const hv = detail::valid_values(h, scratch, count);
-    const float* const lv = detail::valid_values(l, scratch + Stride, count);
-    const float* const cv = detail::valid_values(c, scratch + 2 * Stride, count);
+    const float* v[3];
+    const int count = detail::shared_valid_values(h, l, c, reinterpret_cast<float*>(w.more), v);
+    const float* const hv = v[0];
+    const float* const lv = v[1];
+    const float* const cv = v[2];
     if (count < n + 1) return -1;
     // The movement kept and the range of day k (from 1), at k - 1.
     float* const kept = w.values;
@@ -526,6 +523,35 @@ struct RiseFallWindow {
     }
 };
 
+// The window sums over n of the rises (the others as +0) and of the falls of count movements
+// whose sums are exact, formed several windows at a time: the first window's at rise[0] and
+// fall[0]. The rises are kept in w.variances, the falls at the start of w.more.
+struct RiseFallWindowSums {
+    const double* rise;
+    const double* fall;
+};
+RiseFallWindowSums exact_rise_fall_windows(const float* v, int count, int n, detail::DenseWindows& w)
+{
+    constexpr int Stride = detail::DenseWindows::Size + 16;
+    float* const rises = w.variances;
+    float* const falls = reinterpret_cast<float*>(w.more);
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 4 <= count; k += 4) {
+        const __m128 x = _mm_loadu_ps(v + k);
+        _mm_storeu_ps(rises + k, _mm_and_ps(_mm_cmpgt_ps(x, _mm_setzero_ps()), x));
+        _mm_storeu_ps(falls + k, _mm_and_ps(_mm_cmplt_ps(x, _mm_setzero_ps()), x));
+    }
+#endif
+    for (; k < count; ++k) {
+        rises[k] = detail::kept_if(v[k] > 0, v[k]);
+        falls[k] = detail::kept_if(v[k] < 0, v[k]);
+    }
+    detail::exact_window_sums(rises, count, n, w.sums);
+    detail::exact_window_sums(falls, count, n, w.more + Stride);
+    return {w.sums + n - 1, w.more + Stride + n - 1};
+}
+
 // DX in one walk over the valid values side by side, with its state in locals so the loop keeps
 // it in registers: the same sums in the same order as the day-by-day walk.
 class DirectionalIndexWindow final : public MovingFIFO<float, RealSequence, RealSequence> {
@@ -582,29 +608,11 @@ private:
     void exact_windows(const float* v, int count, int n, const std::uint8_t* invalid, int from, int to,
                        detail::DenseWindows& w)
     {
-        constexpr int Stride = detail::DenseWindows::Size + 16;
-        float* const rises = w.variances;
-        float* const falls = reinterpret_cast<float*>(w.more);
-        double* const rise_sums = w.sums;
-        double* const fall_sums = w.more + Stride;
-        int k = 0;
-#if defined(__SSE2__)
-        for (; k + 4 <= count; k += 4) {
-            const __m128 x = _mm_loadu_ps(v + k);
-            _mm_storeu_ps(rises + k, _mm_and_ps(_mm_cmpgt_ps(x, _mm_setzero_ps()), x));
-            _mm_storeu_ps(falls + k, _mm_and_ps(_mm_cmplt_ps(x, _mm_setzero_ps()), x));
-        }
-#endif
-        for (; k < count; ++k) {
-            rises[k] = detail::kept_if(v[k] > 0, v[k]);
-            falls[k] = detail::kept_if(v[k] < 0, v[k]);
-        }
-        detail::exact_window_sums(rises, count, n, rise_sums);
-        detail::exact_window_sums(falls, count, n, fall_sums);
+        const RiseFallWindowSums sums = exact_rise_fall_windows(v, count, n, w);
         float* const out = values_;
         std::uint8_t* const flags = invalid_;
-        const double* const rise_window = rise_sums + n - 1;
-        const double* const fall_window = fall_sums + n - 1;
+        const double* const rise_window = sums.rise;
+        const double* const fall_window = sums.fall;
         detail::to_valid_days(invalid, detail::nth_valid_position(invalid, from, n), to,
                               [=](int first, int windows, int i) {
                                   int j = 0;
@@ -635,6 +643,59 @@ private:
     RiseFallWindow state_;
 };
 
+// ADX in one go when the rises and falls of the directional movement dm sum exactly and every
+// window has some movement: DX's windows side by side are then its valid values, and their moving
+// average over m is formed as the moving average forms it. Writes the values, flags, range and
+// scale of DX's average put together and returns true; false (nothing written that counts)
+// otherwise, or when DX would have fewer than m values.
+bool average_directional_index(const RealSequence& dm, int n, int m, float* values, std::uint8_t* flags, int& begin,
+                               int& end, int& exp)
+{
+    const int from = dm.begin(), to = dm.end();
+    const std::uint8_t* invalid = dm.invalid_flags();
+    detail::DenseWindows& w = detail::dense_windows();
+    int count = 0;
+    const float* const v = detail::valid_values(dm, w.values, count);
+    if (n < 1 || m < 1 || count < n || count - n + 1 < m || !detail::sums_exactly(v, count)) return false;
+    const RiseFallWindowSums movement = exact_rise_fall_windows(v, count, n, w);
+    // DX of each window, where the rises were (already summed).
+    constexpr int Stride = detail::DenseWindows::Size + 16;
+    const int windows = count - n + 1;
+    float* const dx = w.variances;
+    const double* const rise_window = movement.rise;
+    const double* const fall_window = movement.fall;
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    __m128 still = _mm_setzero_ps();
+    for (; j + 4 <= windows; j += 4) {
+        const __m128 p = detail::four_as_floats(rise_window + j);
+        const __m128 f = detail::four_as_floats(fall_window + j);
+        const __m128 total = _mm_sub_ps(p, f);
+        _mm_storeu_ps(dx + j, _mm_andnot_ps(sign, _mm_div_ps(_mm_add_ps(p, f), total)));
+        still = _mm_or_ps(still, _mm_cmpeq_ps(total, _mm_setzero_ps()));
+    }
+    if (_mm_movemask_ps(still) != 0) return false;
+#endif
+    for (; j < windows; ++j) {
+        const RiseFallWindow s{rise_window[j], fall_window[j]};
+        if (!s.index(dx[j])) return false;
+    }
+    double* const sums = w.more + 2 * Stride;
+    detail::window_sums(dx, windows, m, sums);
+    std::memcpy(flags + from, invalid + from, to - from);
+    // DX's range begins after the (n - 1)-th valid day, its average's after DX's (m - 1)-th: the
+    // (n + m - 2)-th in all.
+    begin = n + m > 2 ? detail::nth_valid_position(invalid, from, n + m - 2) + 1 : from;
+    end = to;
+    exp = dm.exp();
+    const double* const window = sums + m - 1;
+    const float divisor = static_cast<float>(m);
+    detail::to_valid_days(invalid, detail::nth_valid_position(invalid, from, n + m - 1), to,
+                          [=](int first, int days, int i) { detail::take_windows(window + first, days, divisor, values + i); });
+    return true;
+}
+
 } // namespace
 
 int DirectionalIndex::set_node(int begin, int end)
@@ -664,6 +725,12 @@ AverageDirectionalIndex::AverageDirectionalIndex(RealSequence& h, RealSequence& 
 int AverageDirectionalIndex::set_node(int begin, int end)
 {
     if (n_ < 1 || m_ < 1) return -1;
+    {
+        auto dm = computed<DirectionalMovement>(begin, end, h_, l_);
+        if (!dm) return -1;
+        if (average_directional_index(*dm, n_, m_, values_, invalid_, begin_, end_, exp_))
+            return begin_ < end_ ? 0 : -1;
+    }
     auto dx = computed<DirectionalIndex>(begin, end, h_, l_, n_);
     if (!dx) return -1;
     auto adx = computed<MovingAverage>(begin, end, *dx, m_);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <tuple>
 
 using namespace ledra;
 using namespace indtest;
@@ -213,21 +214,22 @@ TEST(WindowKernels, MovingExtremesAreEachWindowsExtreme)
     }
 }
 
-// High, low and close over shared days, with flat stretches where the range and the spread are 0.
+// High, low and close over shared days, with flat stretches where the range and the spread are 0
+// (unless flats is false).
 struct Market {
     Values& high;
     Values& low;
     Values& close;
 };
 
-Market make_market(Net& net, Kind kind, bool gaps)
+Market make_market(Net& net, Kind kind, bool gaps, bool flats = true)
 {
     Market m{net.add<Values>(), net.add<Values>(), net.add<Values>()};
     Random r{99};
     float close = 1000;
     for (int p = 0; p < Days; ++p) {
         const bool valid = !gaps || r.next() >= 0.07f;
-        const bool flat = (p / 40) % 5 == 0;
+        const bool flat = flats && (p / 40) % 5 == 0;
         const float open = close;
         if (!flat) close *= 0.98f + 0.04f * r.next();
         float high = flat ? close : std::max(open, close) * (1 + 0.01f * r.next());
@@ -283,15 +285,19 @@ TEST(WindowKernels, DirectionalIndicatorsAreTheirParts)
     }
 }
 
-TEST(WindowKernels, FastDIsItsParts)
+TEST(WindowKernels, FastKAndFastDAreTheirParts)
 {
     for (Kind kind : {Kind::ticks, Kind::floats}) {
         for (bool gaps : {false, true}) {
-            for (auto [n, m] : {std::pair{5, 3}, {1, 1}, {14, 2}}) {
+            for (auto [n, m, shared] : {std::tuple{5, 3, true}, {1, 1, true}, {14, 2, true}, {5, 3, false}}) {
                 SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + (gaps ? " with gaps" : "") +
-                             ", n " + std::to_string(n) + ", m " + std::to_string(m));
+                             ", n " + std::to_string(n) + ", m " + std::to_string(m) +
+                             (shared ? "" : ", closes missing on days of their own"));
                 Net net;
                 Market market = make_market(net, kind, gaps);
+                if (!shared)
+                    for (int p = 17; p < Days; p += 97)
+                        market.close.put(p, market.close.get(p), false);
                 auto& d = net.add<StochasticsFastD>(market.high, market.low, market.close, n, m);
                 auto& low = net.add<LocalMinimum>(market.low, n);
                 auto& high = net.add<LocalMaximum>(market.high, n);
@@ -311,6 +317,64 @@ TEST(WindowKernels, FastDIsItsParts)
                 want.take(above_sum);
                 want /= spread_sum;
                 EXPECT_TRUE(identical(d, want));
+                // Fast %K: the distance over the spread, day by day.
+                auto& k = net.add<StochasticsFastK>(market.high, market.low, market.close, n);
+                ASSERT_GE(k.set(0, RealSequence::Size), 0);
+                want.take(above);
+                want /= spread;
+                EXPECT_TRUE(identical(k, want));
+                EXPECT_EQ(k.exp(), market.close.exp());
+            }
+        }
+    }
+}
+
+// ADX is the moving average of DX: in one go when every window has some movement, through the
+// nodes when one has none.
+TEST(WindowKernels, ADXIsTheAverageOfDX)
+{
+    for (Kind kind : {Kind::ticks, Kind::floats}) {
+        for (bool gaps : {false, true}) {
+            for (bool flats : {false, true}) {
+                for (auto [n, m] : {std::pair{14, 14}, {1, 1}, {2, 5}, {5, 1}}) {
+                    SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + (gaps ? " with gaps" : "") +
+                                 (flats ? " with flats" : "") + ", n " + std::to_string(n) + ", m " +
+                                 std::to_string(m));
+                    Net net;
+                    Market market = make_market(net, kind, gaps, flats);
+                    auto& adx = net.add<AverageDirectionalIndex>(market.high, market.low, n, m);
+                    auto& average = net.add<MovingAverage>(net.add<DirectionalIndex>(market.high, market.low, n), m);
+                    ASSERT_GE(adx.set(0, RealSequence::Size), 0);
+                    ASSERT_GE(average.set(0, RealSequence::Size), 0);
+                    EXPECT_TRUE(identical(adx, average));
+                    EXPECT_EQ(adx.exp(), average.exp());
+                }
+            }
+        }
+    }
+}
+
+// Slow %D is the moving average of fast %D: in one go when no spread is 0, through the nodes
+// when one is.
+TEST(WindowKernels, SlowDIsTheAverageOfFastD)
+{
+    for (Kind kind : {Kind::ticks, Kind::floats}) {
+        for (bool gaps : {false, true}) {
+            for (bool flats : {false, true}) {
+                for (auto [n, m, k] : {std::tuple{5, 3, 3}, {1, 1, 1}, {14, 2, 1}, {3, 1, 5}}) {
+                    SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + (gaps ? " with gaps" : "") +
+                                 (flats ? " with flats" : "") + ", n " + std::to_string(n) + ", m " +
+                                 std::to_string(m) + ", k " + std::to_string(k));
+                    Net net;
+                    Market market = make_market(net, kind, gaps, flats);
+                    auto& slow = net.add<StochasticsSlowD>(market.high, market.low, market.close, n, m, k);
+                    auto& fast = net.add<StochasticsFastD>(market.high, market.low, market.close, n, m);
+                    auto& average = net.add<MovingAverage>(fast, k);
+                    ASSERT_GE(slow.set(0, RealSequence::Size), 0);
+                    ASSERT_GE(average.set(0, RealSequence::Size), 0);
+                    EXPECT_TRUE(identical(slow, average));
+                    EXPECT_EQ(slow.exp(), average.exp());
+                }
             }
         }
     }
