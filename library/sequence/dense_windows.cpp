@@ -281,4 +281,67 @@ int moving_extremes(const RealSequence& x, int n, int sign, float* values, std::
                     : moving_extremes_of<1>(x, n, values, flags, begin, end, exp);
 }
 
+int gather_all_valid(const float* x, const std::uint8_t* invalid, int from, int to, float* to_values)
+{
+    int count = 0;
+    int i = from;
+    for (; i + 16 <= to; i += 16) {
+        const std::uint32_t valid = valid_mask16(invalid + i);
+        if (valid == 0xFFFF) {
+            std::memcpy(to_values + count, x + i, sizeof(float) * 16);
+            count += 16;
+            continue;
+        }
+        // Four days at a time: most fours of a gappy series have no missing day either.
+        for (int q = 0; q < 16; q += 4) {
+            const std::uint32_t four = valid >> q & 0xF;
+            if (four == 0xF) {
+                std::memcpy(to_values + count, x + i + q, sizeof(float) * 4);
+                count += 4;
+                continue;
+            }
+            for (int k = 0; k < 4; ++k) {
+                to_values[count] = x[i + q + k];
+                count += static_cast<int>(four >> k & 1);
+            }
+        }
+    }
+    for (; i < to; ++i) {
+        to_values[count] = x[i];
+        count += invalid[i] == 0;
+    }
+    return count;
+}
+
+void scatter_to_valid(const float* dense, const std::uint8_t* invalid, int from, int to, float* out)
+{
+    int i = from;
+    for (; i + 16 <= to; i += 16) {
+        const std::uint32_t valid = valid_mask16(invalid + i);
+        if (valid == 0xFFFF) {
+            std::memcpy(out + i, dense, sizeof(float) * 16);
+            dense += 16;
+            continue;
+        }
+        for (int q = 0; q < 16; q += 4) {
+            const std::uint32_t four = valid >> q & 0xF;
+            if (four == 0xF) {
+                std::memcpy(out + i + q, dense, sizeof(float) * 4);
+                dense += 4;
+                continue;
+            }
+            // A missing day keeps its own bits, a valid one takes the next dense value's.
+            for (int k = 0; k < 4; ++k) {
+                const std::uint32_t take = 0u - (four >> k & 1);
+                const std::uint32_t bits = (std::bit_cast<std::uint32_t>(*dense) & take) |
+                                           (std::bit_cast<std::uint32_t>(out[i + q + k]) & ~take);
+                out[i + q + k] = std::bit_cast<float>(bits);
+                dense += take & 1;
+            }
+        }
+    }
+    for (; i < to; ++i)
+        if (invalid[i] == 0) out[i] = *dense++;
+}
+
 } // namespace ledra::detail
