@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace ledra {
 
@@ -57,6 +60,56 @@ struct Output {
     float length;
 };
 
+// out[j] for count windows from each one's variance, and for the band its sum as a float: the
+// deviation is the single-precision root of a positive variance, else 0; the band adds it times
+// the factor to the sum divided by the length. Four windows at a time, or eight where the
+// processor has the wider registers (the very same operations, so the same results).
+void finish_windows(const float* variance, const float* total, int count, const Output& output, float* out)
+{
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps(), lengths = _mm_set1_ps(output.length), factors = _mm_set1_ps(output.factor);
+    for (; j + 4 <= count; j += 4) {
+        const __m128 x = _mm_loadu_ps(variance + j);
+        const __m128 deviation = _mm_and_ps(_mm_cmpgt_ps(x, zero), _mm_sqrt_ps(_mm_max_ps(x, zero)));
+        _mm_storeu_ps(out + j, output.band ? _mm_add_ps(_mm_div_ps(_mm_loadu_ps(total + j), lengths),
+                                                        _mm_mul_ps(deviation, factors))
+                                           : deviation);
+    }
+#endif
+    for (; j < count; ++j) {
+        const float deviation = variance[j] > 0 ? std::sqrt(variance[j]) : 0.0f;
+        out[j] = output.band ? total[j] / output.length + deviation * output.factor : deviation;
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx")]] void finish_windows_wide(const float* variance, const float* total, int count,
+                                                const Output& output, float* out)
+{
+    int j = 0;
+    const __m256 zero = _mm256_setzero_ps(), lengths = _mm256_set1_ps(output.length);
+    const __m256 factors = _mm256_set1_ps(output.factor);
+    for (; j + 8 <= count; j += 8) {
+        const __m256 x = _mm256_loadu_ps(variance + j);
+        const __m256 deviation =
+            _mm256_and_ps(_mm256_cmp_ps(x, zero, _CMP_GT_OQ), _mm256_sqrt_ps(_mm256_max_ps(x, zero)));
+        _mm256_storeu_ps(out + j, output.band ? _mm256_add_ps(_mm256_div_ps(_mm256_loadu_ps(total + j), lengths),
+                                                              _mm256_mul_ps(deviation, factors))
+                                              : deviation);
+    }
+    finish_windows(variance + j, total + j, count - j, output, out + j);
+}
+
+// Asked once, as the library loads: its initialisers may run before the compiler's own.
+bool has_wide_registers()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+const bool wide_registers = has_wide_registers();
+#endif
+
 // The deviation (or band) of each window of the valid values v (side by side), from the
 // (n - 1)-th on, into out[k - n + 1]. The sums of the values' distances from a value of the
 // window, and of their squares, move with the window four windows at a time; every 64 windows
@@ -68,18 +121,19 @@ struct Output {
 // every window sum is exact (sums_exactly, and n at most 4096, so that a sum of distances, each up
 // to twice a value, stays within the exact range). scratch holds 2 * (count + 16) doubles and
 // count ints.
-void window_deviations(const float* v, int count, int n, const Output& output, const double* sums, float* out,
-                       double* scratch)
+// Built twice, for processors with and without the wider registers' encoding (fewer copies
+// between registers; the same operations, so the same results).
+[[gnu::target_clones("avx", "default")]] void window_deviations(const float* v, int count, int n,
+                                                                 const Output& output, const double* sums,
+                                                                 float* out, double* scratch)
 {
     constexpr int Block = 64;
     const double per_value = 1.0 / n, per_degree = 1.0 / (n - 1), windows = n;
     // Each value's distance from the anchor beside its square.
     double* const dq = scratch;
-    const float length = output.length, factor = output.factor;
-    // The average of window k as the node gives it, and its output from its variance.
-    const auto average = [&](int k, double anchor, double distances) {
-        return static_cast<float>(sums != nullptr ? sums[k] : distances + windows * anchor) / length;
-    };
+    // A block's variances and (for the band) window sums as floats.
+    alignas(16) float variances[Block], totals[Block];
+    const bool band = output.band;
     for (int first = n - 1; first < count; first += Block) {
         const int last = first + Block < count ? first + Block : count;
         const double anchor = v[first];
@@ -103,17 +157,15 @@ void window_deviations(const float* v, int count, int n, const Output& output, c
             b += dq[2 * j + 1];
         }
         // The window ending at first, then four at a time, each from the one before.
-        int k = first;
-        const auto one = [&](int at, double distances, double squares) {
-            const float variance = static_cast<float>((squares - distances * distances * per_value) * per_degree);
-            const float deviation = variance > 0 ? std::sqrt(variance) : 0.0f;
-            out[at - n + 1] = output.band ? average(at, anchor, distances) + deviation * factor : deviation;
+        const auto one = [&](int k, double distances, double squares) {
+            variances[k - first] = static_cast<float>((squares - distances * distances * per_value) * per_degree);
+            if (band) totals[k - first] = static_cast<float>(sums != nullptr ? sums[k] : distances + windows * anchor);
         };
+        int k = first;
         one(k++, a, b);
 #if defined(__SSE2__)
         const __m128d value_share = _mm_set1_pd(per_value), degree_share = _mm_set1_pd(per_degree);
         const __m128d window_anchors = _mm_set1_pd(windows * anchor);
-        const __m128 zero = _mm_setzero_ps(), lengths = _mm_set1_ps(length), factors = _mm_set1_ps(factor);
         __m128d run = _mm_set_pd(b, a); // low: sum of distances, high: sum of squares
         for (; k + 4 <= last; k += 4) {
             const __m128d e0 = _mm_sub_pd(_mm_loadu_pd(dq + 2 * k), _mm_loadu_pd(dq + 2 * (k - n)));
@@ -129,20 +181,12 @@ void window_deviations(const float* v, int count, int n, const Output& output, c
             const __m128d a23 = _mm_unpacklo_pd(s2, s3), b23 = _mm_unpackhi_pd(s2, s3);
             const __m128d v01 = _mm_mul_pd(_mm_sub_pd(b01, _mm_mul_pd(_mm_mul_pd(a01, a01), value_share)), degree_share);
             const __m128d v23 = _mm_mul_pd(_mm_sub_pd(b23, _mm_mul_pd(_mm_mul_pd(a23, a23), value_share)), degree_share);
-            const __m128 variance = _mm_movelh_ps(_mm_cvtpd_ps(v01), _mm_cvtpd_ps(v23));
-            const __m128 deviation = _mm_and_ps(_mm_cmpgt_ps(variance, zero), _mm_sqrt_ps(_mm_max_ps(variance, zero)));
-            float* const o = out + k - n + 1;
-            if (!output.band) {
-                _mm_storeu_ps(o, deviation);
-                continue;
-            }
-            __m128 total;
-            if (sums != nullptr)
-                total = detail::four_as_floats(sums + k);
-            else
-                total = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(a01, window_anchors)),
-                                      _mm_cvtpd_ps(_mm_add_pd(a23, window_anchors)));
-            _mm_storeu_ps(o, _mm_add_ps(_mm_div_ps(total, lengths), _mm_mul_ps(deviation, factors)));
+            _mm_storeu_ps(variances + k - first, _mm_movelh_ps(_mm_cvtpd_ps(v01), _mm_cvtpd_ps(v23)));
+            if (!band) continue;
+            _mm_storeu_ps(totals + k - first, sums != nullptr
+                                                  ? detail::four_as_floats(sums + k)
+                                                  : _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(a01, window_anchors)),
+                                                                  _mm_cvtpd_ps(_mm_add_pd(a23, window_anchors))));
         }
         a = _mm_cvtsd_f64(run);
         b = _mm_cvtsd_f64(_mm_unpackhi_pd(run, run));
@@ -152,13 +196,22 @@ void window_deviations(const float* v, int count, int n, const Output& output, c
             b += dq[2 * k + 1] - dq[2 * (k - n) + 1];
             one(k, a, b);
         }
+        float* const block_out = out + first - n + 1;
+#if defined(__x86_64__) || defined(__i386__)
+        if (wide_registers) {
+            finish_windows_wide(variances, totals, last - first, output, block_out);
+            continue;
+        }
+#endif
+        finish_windows(variances, totals, last - first, output, block_out);
     }
     // Constant windows: deviation 0 exactly, whatever rounding the sums of squares carry.
     int* const constant = reinterpret_cast<int*>(scratch + 2 * (count + 16));
     const int constants = constant_windows(v, count, n, constant);
     for (int c = 0; c < constants; ++c) {
         const int k = constant[c];
-        out[k - n + 1] = output.band ? average(k, v[k], 0.0) + 0.0f * factor : 0.0f;
+        const float total = static_cast<float>(sums != nullptr ? sums[k] : windows * v[k]);
+        out[k - n + 1] = band ? total / output.length + 0.0f * output.factor : 0.0f;
     }
 }
 
