@@ -344,4 +344,35 @@ void scatter_to_valid(const float* dense, const std::uint8_t* invalid, int from,
         if (invalid[i] == 0) out[i] = *dense++;
 }
 
+double exact_windows_taken(const float* v, int count, int n, float divisor, float* out)
+{
+    double sum = 0;
+    for (int k = 0; k < n; ++k)
+        sum += v[k];
+    out[0] = static_cast<float>(sum) / divisor;
+    int k = n;
+#if defined(__SSE2__)
+    const __m128 d = _mm_set1_ps(divisor);
+    __m128d running = _mm_set1_pd(sum);
+    for (; k + 4 <= count; k += 4) {
+        // As exact_window_sums: the changes of the next four windows and their sums from the first.
+        const __m128d d01 = _mm_sub_pd(two_as_doubles(v + k), two_as_doubles(v + k - n));
+        const __m128d d23 = _mm_sub_pd(two_as_doubles(v + k + 2), two_as_doubles(v + k + 2 - n));
+        const __m128d p01 = _mm_add_pd(d01, _mm_unpacklo_pd(_mm_setzero_pd(), d01));
+        const __m128d p23 =
+            _mm_add_pd(_mm_add_pd(d23, _mm_unpacklo_pd(_mm_setzero_pd(), d23)), _mm_unpackhi_pd(p01, p01));
+        const __m128d s01 = _mm_add_pd(running, p01);
+        const __m128d s23 = _mm_add_pd(running, p23);
+        _mm_storeu_ps(out + k - n + 1, _mm_div_ps(_mm_movelh_ps(_mm_cvtpd_ps(s01), _mm_cvtpd_ps(s23)), d));
+        running = _mm_unpackhi_pd(s23, s23);
+    }
+    sum = _mm_cvtsd_f64(running);
+#endif
+    for (; k < count; ++k) {
+        sum += static_cast<double>(v[k]) - static_cast<double>(v[k - n]);
+        out[k - n + 1] = static_cast<float>(sum) / divisor;
+    }
+    return sum;
+}
+
 } // namespace ledra::detail

@@ -118,4 +118,8 @@ int gather_all_valid(const float* x, const std::uint8_t* invalid, int from, int 
 // days keep what they hold.
 void scatter_to_valid(const float* dense, const std::uint8_t* invalid, int from, int to, float* out);
 
+// The windows of exact_window_sums taken at once, each sum as a float divided by divisor (as
+// take_windows) into out[k - n + 1], without storing the sums; returns the last window's sum.
+double exact_windows_taken(const float* v, int count, int n, float divisor, float* out);
+
 } // namespace ledra::detail
