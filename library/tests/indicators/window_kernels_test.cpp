@@ -165,6 +165,13 @@ TEST(WindowKernels, MovingSumsAreTheWalksSums)
                     walked_sums(x, n, keep, want);
                     EXPECT_TRUE(identical(*node, want));
                 }
+                // The average: each walked sum as a float divided by the length.
+                auto& average = net.add<MovingAverage>(x, n);
+                ASSERT_GE(average.set(0, RealSequence::Size), 0);
+                walked_sums(x, n, keep_all, want);
+                for (int i = want.begin(); i < want.end(); ++i)
+                    if (want.is_valid(i)) want.put(i, want.get(i) / static_cast<float>(n), true);
+                EXPECT_TRUE(identical(average, want));
             }
         }
     }
