@@ -72,9 +72,11 @@ void finish_windows(const float* variance, const float* total, int count, const 
     for (; j + 4 <= count; j += 4) {
         const __m128 x = _mm_loadu_ps(variance + j);
         const __m128 deviation = _mm_and_ps(_mm_cmpgt_ps(x, zero), _mm_sqrt_ps(_mm_max_ps(x, zero)));
-        _mm_storeu_ps(out + j, output.band ? _mm_add_ps(_mm_div_ps(_mm_loadu_ps(total + j), lengths),
-                                                        _mm_mul_ps(deviation, factors))
-                                           : deviation);
+        if (output.band)
+            _mm_storeu_ps(out + j,
+                          _mm_add_ps(_mm_div_ps(_mm_loadu_ps(total + j), lengths), _mm_mul_ps(deviation, factors)));
+        else
+            _mm_storeu_ps(out + j, deviation);
     }
 #endif
     for (; j < count; ++j) {
@@ -94,9 +96,11 @@ void finish_windows(const float* variance, const float* total, int count, const 
         const __m256 x = _mm256_loadu_ps(variance + j);
         const __m256 deviation =
             _mm256_and_ps(_mm256_cmp_ps(x, zero, _CMP_GT_OQ), _mm256_sqrt_ps(_mm256_max_ps(x, zero)));
-        _mm256_storeu_ps(out + j, output.band ? _mm256_add_ps(_mm256_div_ps(_mm256_loadu_ps(total + j), lengths),
-                                                              _mm256_mul_ps(deviation, factors))
-                                              : deviation);
+        if (output.band)
+            _mm256_storeu_ps(out + j, _mm256_add_ps(_mm256_div_ps(_mm256_loadu_ps(total + j), lengths),
+                                                    _mm256_mul_ps(deviation, factors)));
+        else
+            _mm256_storeu_ps(out + j, deviation);
     }
     finish_windows(variance + j, total + j, count - j, output, out + j);
 }
@@ -120,8 +124,7 @@ const bool wide_registers = has_wide_registers();
 // (the walk's), else the distances' sum plus n times the anchor, which is the very same sum when
 // every window sum is exact (sums_exactly, and n at most 4096, so that a sum of distances, each up
 // to twice a value, stays within the exact range). scratch holds 2 * (count + 16) doubles and
-// count ints.
-// Built twice, for processors with and without the wider registers' encoding (fewer copies
+// count ints. Built twice, for processors with and without the wider registers' encoding (fewer copies
 // between registers; the same operations, so the same results).
 [[gnu::target_clones("avx", "default")]] void window_deviations(const float* v, int count, int n,
                                                                  const Output& output, const double* sums,
