@@ -182,8 +182,11 @@ const bool wide_registers = has_wide_registers();
             const __m128d s3 = run;
             const __m128d a01 = _mm_unpacklo_pd(s0, s1), b01 = _mm_unpackhi_pd(s0, s1);
             const __m128d a23 = _mm_unpacklo_pd(s2, s3), b23 = _mm_unpackhi_pd(s2, s3);
-            const __m128d v01 = _mm_mul_pd(_mm_sub_pd(b01, _mm_mul_pd(_mm_mul_pd(a01, a01), value_share)), degree_share);
-            const __m128d v23 = _mm_mul_pd(_mm_sub_pd(b23, _mm_mul_pd(_mm_mul_pd(a23, a23), value_share)), degree_share);
+            const auto variance_of = [&](__m128d distances, __m128d squares) {
+                return _mm_mul_pd(_mm_sub_pd(squares, _mm_mul_pd(_mm_mul_pd(distances, distances), value_share)),
+                                  degree_share);
+            };
+            const __m128d v01 = variance_of(a01, b01), v23 = variance_of(a23, b23);
             _mm_storeu_ps(variances + k - first, _mm_movelh_ps(_mm_cvtpd_ps(v01), _mm_cvtpd_ps(v23)));
             if (!band) continue;
             _mm_storeu_ps(totals + k - first, sums != nullptr
@@ -253,7 +256,8 @@ int WindowDeviation::set_node(int, int)
     detail::DenseWindows& w = detail::dense_windows();
     // The valid values side by side: the input itself when no day is missing.
     const bool gap_free = detail::first_invalid(invalid, from, to) == to;
-    const int count = gap_free ? std::max(to - from, 0) : detail::gather_all_valid(input_.dptr(0), invalid, from, to, w.values);
+    const int count =
+        gap_free ? std::max(to - from, 0) : detail::gather_all_valid(input_.dptr(0), invalid, from, to, w.values);
     const float* const v = gap_free ? input_.dptr(from) : w.values;
     if (count < n) {
         // As the walk leaves it: the range begins after the last value taken.
