@@ -352,4 +352,98 @@ void window_extremes(const float* v, int count, int n, int sign, float* spans0, 
         window_extremes_of<1>(v, count, n, spans0, spans1, out);
 }
 
+int gather_all_valid(const float* x, const std::uint8_t* invalid, int from, int to, float* to_values)
+{
+    int count = 0;
+    int i = from;
+    for (; i + 16 <= to; i += 16) {
+        const std::uint32_t valid = valid_mask16(invalid + i);
+        if (valid == 0xFFFF) {
+            std::memcpy(to_values + count, x + i, sizeof(float) * 16);
+            count += 16;
+            continue;
+        }
+        // Four days at a time: most fours of a gappy series have no missing day either.
+        for (int q = 0; q < 16; q += 4) {
+            const std::uint32_t four = valid >> q & 0xF;
+            if (four == 0xF) {
+                std::memcpy(to_values + count, x + i + q, sizeof(float) * 4);
+                count += 4;
+                continue;
+            }
+            for (int k = 0; k < 4; ++k) {
+                to_values[count] = x[i + q + k];
+                count += static_cast<int>(four >> k & 1);
+            }
+        }
+    }
+    for (; i < to; ++i) {
+        to_values[count] = x[i];
+        count += invalid[i] == 0;
+    }
+    return count;
+}
+
+void scatter_to_valid(const float* dense, const std::uint8_t* invalid, int from, int to, float* out)
+{
+    int i = from;
+    for (; i + 16 <= to; i += 16) {
+        const std::uint32_t valid = valid_mask16(invalid + i);
+        if (valid == 0xFFFF) {
+            std::memcpy(out + i, dense, sizeof(float) * 16);
+            dense += 16;
+            continue;
+        }
+        for (int q = 0; q < 16; q += 4) {
+            const std::uint32_t four = valid >> q & 0xF;
+            if (four == 0xF) {
+                std::memcpy(out + i + q, dense, sizeof(float) * 4);
+                dense += 4;
+                continue;
+            }
+            // A missing day keeps its own bits, a valid one takes the next dense value's.
+            for (int k = 0; k < 4; ++k) {
+                const std::uint32_t take = 0u - (four >> k & 1);
+                const std::uint32_t bits = (std::bit_cast<std::uint32_t>(*dense) & take) |
+                                           (std::bit_cast<std::uint32_t>(out[i + q + k]) & ~take);
+                out[i + q + k] = std::bit_cast<float>(bits);
+                dense += take & 1;
+            }
+        }
+    }
+    for (; i < to; ++i)
+        if (invalid[i] == 0) out[i] = *dense++;
+}
+
+double exact_windows_taken(const float* v, int count, int n, float divisor, float* out)
+{
+    double sum = 0;
+    for (int k = 0; k < n; ++k)
+        sum += v[k];
+    out[0] = static_cast<float>(sum) / divisor;
+    int k = n;
+#if defined(__SSE2__)
+    const __m128 d = _mm_set1_ps(divisor);
+    __m128d running = _mm_set1_pd(sum);
+    for (; k + 4 <= count; k += 4) {
+        // As exact_window_sums: the changes of the next four windows and their sums from the first.
+        const __m128d d01 = _mm_sub_pd(two_as_doubles(v + k), two_as_doubles(v + k - n));
+        const __m128d d23 = _mm_sub_pd(two_as_doubles(v + k + 2), two_as_doubles(v + k + 2 - n));
+        const __m128d p01 = _mm_add_pd(d01, _mm_unpacklo_pd(_mm_setzero_pd(), d01));
+        const __m128d p23 =
+            _mm_add_pd(_mm_add_pd(d23, _mm_unpacklo_pd(_mm_setzero_pd(), d23)), _mm_unpackhi_pd(p01, p01));
+        const __m128d s01 = _mm_add_pd(running, p01);
+        const __m128d s23 = _mm_add_pd(running, p23);
+        _mm_storeu_ps(out + k - n + 1, _mm_div_ps(_mm_movelh_ps(_mm_cvtpd_ps(s01), _mm_cvtpd_ps(s23)), d));
+        running = _mm_unpackhi_pd(s23, s23);
+    }
+    sum = _mm_cvtsd_f64(running);
+#endif
+    for (; k < count; ++k) {
+        sum += static_cast<double>(v[k]) - static_cast<double>(v[k - n]);
+        out[k - n + 1] = static_cast<float>(sum) / divisor;
+    }
+    return sum;
+}
+
 } // namespace ledra::detail

@@ -168,4 +168,16 @@ void window_extremes(const float* v, int count, int n, int sign, float* spans0, 
 int nth_valid_position(const std::uint8_t* invalid, int from, int k);
 int last_valid_position(const std::uint8_t* invalid, int from, int to);
 
+// The valid values of x's range [from, to) side by side in to_values (room for Size + 16 values:
+// the gather may write one value past the count); their count. Sixteen days at a time: a block
+// without a missing day is copied whole, any other without a branch per day.
+int gather_all_valid(const float* x, const std::uint8_t* invalid, int from, int to, float* to_values);
+// The other way: dense[0], dense[1], ... to the valid days of [from, to) in order; the missing
+// days keep what they hold.
+void scatter_to_valid(const float* dense, const std::uint8_t* invalid, int from, int to, float* out);
+
+// The windows of exact_window_sums taken at once, each sum as a float divided by divisor (as
+// take_windows) into out[k - n + 1], without storing the sums; returns the last window's sum.
+double exact_windows_taken(const float* v, int count, int n, float divisor, float* out);
+
 } // namespace ledra::detail

@@ -3,10 +3,14 @@
 #include "dense_windows.h"
 #include "indicator_nodes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace ledra {
@@ -25,20 +29,114 @@ inline __m128d two_as_doubles(const float* p)
 }
 #endif
 
-// The deviation of each window of the valid values v (side by side), from the (n - 1)-th on, as
-// a variance: the sums of the values' distances from a value of the window, and of their squares,
-// move with the window, four windows at a time; every 64 windows they start afresh from a value of
-// the window then, so they stay small against the values (prices at index levels have most of
-// their digits in common) and no rounding piles up. A window whose values are all equal has
-// variance 0 exactly. scratch holds 4 * (count + 16) doubles.
-void window_variances(const float* v, int count, int n, float* variance, double* scratch)
+// The windows of the valid values v (side by side) whose values are all equal: the last change
+// from one value to the next lies at or before a window's first value. Their indices (from n - 1)
+// go to `constant`; their count. Prices change nearly every day, so four days that all change are
+// passed over at once.
+int constant_windows(const float* v, int count, int n, int* constant)
+{
+    int found = 0;
+    int last_change = 0;
+    int k = 1;
+#if defined(__SSE2__)
+    for (; k + 4 <= count; k += 4) {
+        if (_mm_movemask_ps(_mm_cmpneq_ps(_mm_loadu_ps(v + k), _mm_loadu_ps(v + k - 1))) != 0xF) break;
+        last_change = k + 3;
+    }
+#endif
+    for (; k < count; ++k) {
+        if (v[k] != v[k - 1]) last_change = k;
+        if (k >= n - 1 && last_change <= k - n + 1) constant[found++] = k;
+    }
+    return found;
+}
+
+// What a deviation node writes for a window: the deviation itself, or the Bollinger band (the
+// window's average, its double sum divided as a float by the length, plus factor times the
+// deviation).
+struct Output {
+    bool band;
+    float factor;
+    float length;
+};
+
+// out[j] for count windows from each one's variance, and for the band its sum as a float: the
+// deviation is the single-precision root of a positive variance, else 0; the band adds it times
+// the factor to the sum divided by the length. Four windows at a time, or eight where the
+// processor has the wider registers (the very same operations, so the same results).
+void finish_windows(const float* variance, const float* total, int count, const Output& output, float* out)
+{
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps(), lengths = _mm_set1_ps(output.length), factors = _mm_set1_ps(output.factor);
+    for (; j + 4 <= count; j += 4) {
+        const __m128 x = _mm_loadu_ps(variance + j);
+        const __m128 deviation = _mm_and_ps(_mm_cmpgt_ps(x, zero), _mm_sqrt_ps(_mm_max_ps(x, zero)));
+        if (output.band)
+            _mm_storeu_ps(out + j,
+                          _mm_add_ps(_mm_div_ps(_mm_loadu_ps(total + j), lengths), _mm_mul_ps(deviation, factors)));
+        else
+            _mm_storeu_ps(out + j, deviation);
+    }
+#endif
+    for (; j < count; ++j) {
+        const float deviation = variance[j] > 0 ? std::sqrt(variance[j]) : 0.0f;
+        out[j] = output.band ? total[j] / output.length + deviation * output.factor : deviation;
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx")]] void finish_windows_wide(const float* variance, const float* total, int count,
+                                                const Output& output, float* out)
+{
+    int j = 0;
+    const __m256 zero = _mm256_setzero_ps(), lengths = _mm256_set1_ps(output.length);
+    const __m256 factors = _mm256_set1_ps(output.factor);
+    for (; j + 8 <= count; j += 8) {
+        const __m256 x = _mm256_loadu_ps(variance + j);
+        const __m256 deviation =
+            _mm256_and_ps(_mm256_cmp_ps(x, zero, _CMP_GT_OQ), _mm256_sqrt_ps(_mm256_max_ps(x, zero)));
+        if (output.band)
+            _mm256_storeu_ps(out + j, _mm256_add_ps(_mm256_div_ps(_mm256_loadu_ps(total + j), lengths),
+                                                    _mm256_mul_ps(deviation, factors)));
+        else
+            _mm256_storeu_ps(out + j, deviation);
+    }
+    finish_windows(variance + j, total + j, count - j, output, out + j);
+}
+
+// Asked once, as the library loads: its initialisers may run before the compiler's own.
+bool has_wide_registers()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+const bool wide_registers = has_wide_registers();
+#endif
+
+// The deviation (or band) of each window of the valid values v (side by side), from the
+// (n - 1)-th on, into out[k - n + 1]. The sums of the values' distances from a value of the
+// window, and of their squares, move with the window four windows at a time; every 64 windows
+// they start afresh from a value of the window then, so they stay small against the values
+// (prices at index levels have most of their digits in common) and no rounding piles up. The
+// variance, in double, goes to a float whose single-precision root is the deviation; a window
+// whose values are all equal has deviation 0 exactly. The band's window sums: `sums` when given
+// (the walk's), else the distances' sum plus n times the anchor, which is the very same sum when
+// every window sum is exact (sums_exactly, and n at most 4096, so that a sum of distances, each up
+// to twice a value, stays within the exact range). scratch holds 2 * (count + 16) doubles and
+// count ints. Built twice, for processors with and without the wider registers' encoding (fewer copies
+// between registers; the same operations, so the same results).
+[[gnu::target_clones("avx", "default")]] void window_deviations(const float* v, int count, int n,
+                                                                 const Output& output, const double* sums,
+                                                                 float* out, double* scratch)
 {
     constexpr int Block = 64;
-    const double per_value = 1.0 / n, per_degree = 1.0 / (n - 1);
-    // Pairs side by side, so that one vector holds both: each value's distance from the anchor and
-    // its square; each window's sums of the two.
+    const double per_value = 1.0 / n, per_degree = 1.0 / (n - 1), windows = n;
+    // Each value's distance from the anchor beside its square.
     double* const dq = scratch;
-    double* const s = scratch + 2 * (count + 16);
+    // A block's variances and (for the band) window sums as floats.
+    alignas(16) float variances[Block], totals[Block];
+    const bool band = output.band;
     for (int first = n - 1; first < count; first += Block) {
         const int last = first + Block < count ? first + Block : count;
         const double anchor = v[first];
@@ -61,17 +159,40 @@ void window_variances(const float* v, int count, int n, float* variance, double*
             a += dq[2 * j];
             b += dq[2 * j + 1];
         }
-        s[2 * first] = a;
-        s[2 * first + 1] = b;
-        int k = first + 1;
+        // The window ending at first, then four at a time, each from the one before.
+        const auto one = [&](int k, double distances, double squares) {
+            variances[k - first] = static_cast<float>((squares - distances * distances * per_value) * per_degree);
+            if (band) totals[k - first] = static_cast<float>(sums != nullptr ? sums[k] : distances + windows * anchor);
+        };
+        int k = first;
+        one(k++, a, b);
 #if defined(__SSE2__)
+        const __m128d value_share = _mm_set1_pd(per_value), degree_share = _mm_set1_pd(per_degree);
+        const __m128d window_anchors = _mm_set1_pd(windows * anchor);
         __m128d run = _mm_set_pd(b, a); // low: sum of distances, high: sum of squares
-        for (; k + 2 <= last; k += 2) {
+        for (; k + 4 <= last; k += 4) {
             const __m128d e0 = _mm_sub_pd(_mm_loadu_pd(dq + 2 * k), _mm_loadu_pd(dq + 2 * (k - n)));
             const __m128d e1 = _mm_sub_pd(_mm_loadu_pd(dq + 2 * k + 2), _mm_loadu_pd(dq + 2 * (k + 1 - n)));
-            _mm_storeu_pd(s + 2 * k, _mm_add_pd(run, e0));
-            run = _mm_add_pd(run, _mm_add_pd(e0, e1));
-            _mm_storeu_pd(s + 2 * k + 2, run);
+            const __m128d e2 = _mm_sub_pd(_mm_loadu_pd(dq + 2 * k + 4), _mm_loadu_pd(dq + 2 * (k + 2 - n)));
+            const __m128d e3 = _mm_sub_pd(_mm_loadu_pd(dq + 2 * k + 6), _mm_loadu_pd(dq + 2 * (k + 3 - n)));
+            const __m128d e01 = _mm_add_pd(e0, e1);
+            const __m128d s0 = _mm_add_pd(run, e0), s1 = _mm_add_pd(run, e01);
+            const __m128d s2 = _mm_add_pd(run, _mm_add_pd(e01, e2));
+            run = _mm_add_pd(run, _mm_add_pd(e01, _mm_add_pd(e2, e3)));
+            const __m128d s3 = run;
+            const __m128d a01 = _mm_unpacklo_pd(s0, s1), b01 = _mm_unpackhi_pd(s0, s1);
+            const __m128d a23 = _mm_unpacklo_pd(s2, s3), b23 = _mm_unpackhi_pd(s2, s3);
+            const auto variance_of = [&](__m128d distances, __m128d squares) {
+                return _mm_mul_pd(_mm_sub_pd(squares, _mm_mul_pd(_mm_mul_pd(distances, distances), value_share)),
+                                  degree_share);
+            };
+            const __m128d v01 = variance_of(a01, b01), v23 = variance_of(a23, b23);
+            _mm_storeu_ps(variances + k - first, _mm_movelh_ps(_mm_cvtpd_ps(v01), _mm_cvtpd_ps(v23)));
+            if (!band) continue;
+            _mm_storeu_ps(totals + k - first, sums != nullptr
+                                                  ? detail::four_as_floats(sums + k)
+                                                  : _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(a01, window_anchors)),
+                                                                  _mm_cvtpd_ps(_mm_add_pd(a23, window_anchors))));
         }
         a = _mm_cvtsd_f64(run);
         b = _mm_cvtsd_f64(_mm_unpackhi_pd(run, run));
@@ -79,43 +200,28 @@ void window_variances(const float* v, int count, int n, float* variance, double*
         for (; k < last; ++k) {
             a += dq[2 * k] - dq[2 * (k - n)];
             b += dq[2 * k + 1] - dq[2 * (k - n) + 1];
-            s[2 * k] = a;
-            s[2 * k + 1] = b;
+            one(k, a, b);
         }
-        k = first;
-#if defined(__SSE2__)
-        const __m128d value_share = _mm_set1_pd(per_value), degree_share = _mm_set1_pd(per_degree);
-        for (; k + 2 <= last; k += 2) {
-            const __m128d p0 = _mm_loadu_pd(s + 2 * k), p1 = _mm_loadu_pd(s + 2 * k + 2);
-            const __m128d a2 = _mm_unpacklo_pd(p0, p1), b2 = _mm_unpackhi_pd(p0, p1);
-            const __m128d spread = _mm_mul_pd(_mm_sub_pd(b2, _mm_mul_pd(_mm_mul_pd(a2, a2), value_share)), degree_share);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(variance + k), _mm_castps_si128(_mm_cvtpd_ps(spread)));
+        float* const block_out = out + first - n + 1;
+#if defined(__x86_64__) || defined(__i386__)
+        if (wide_registers) {
+            finish_windows_wide(variances, totals, last - first, output, block_out);
+            continue;
         }
 #endif
-        for (; k < last; ++k) {
-            const double spread = (s[2 * k + 1] - s[2 * k] * s[2 * k] * per_value) * per_degree;
-            variance[k] = static_cast<float>(spread);
-        }
+        finish_windows(variances, totals, last - first, output, block_out);
     }
-    // A window without a change from one value to the next is constant: the last change before
-    // it lies at or before its first value. Prices change nearly every day, so four days that all
-    // change are passed over at once.
-    int last_change = 0;
-    int k = 1;
-#if defined(__SSE2__)
-    for (; k + 4 <= count; k += 4) {
-        if (_mm_movemask_ps(_mm_cmpneq_ps(_mm_loadu_ps(v + k), _mm_loadu_ps(v + k - 1))) != 0xF) break;
-        last_change = k + 3;
-    }
-#endif
-    for (; k < count; ++k) {
-        if (v[k] != v[k - 1]) last_change = k;
-        if (k >= n - 1 && last_change <= k - n + 1) variance[k] = 0.0f;
+    // Constant windows: deviation 0 exactly, whatever rounding the sums of squares carry.
+    int* const constant = reinterpret_cast<int*>(scratch + 2 * (count + 16));
+    const int constants = constant_windows(v, count, n, constant);
+    for (int c = 0; c < constants; ++c) {
+        const int k = constant[c];
+        const float total = static_cast<float>(sums != nullptr ? sums[k] : windows * v[k]);
+        out[k - n + 1] = band ? total / output.length + 0.0f * output.factor : 0.0f;
     }
 }
 
-// The deviation of the window, or with a band factor the Bollinger band: the moving average
-// (the double sum divided as a float by the length) plus factor times the deviation.
+// The deviation of the window, or with a band factor the Bollinger band.
 class WindowDeviation final : public MovingFIFO<float, RealSequence, RealSequence> {
 public:
     WindowDeviation(RealSequence& x, int n) : MovingFIFO(x, n) {}
@@ -148,54 +254,29 @@ int WindowDeviation::set_node(int, int)
     copy_invalid_flags(input_);
     const std::uint8_t* invalid = input_.invalid_flags();
     detail::DenseWindows& w = detail::dense_windows();
-    double* const sums = w.sums;
-    float* const variance = w.variances;
     // The valid values side by side: the input itself when no day is missing.
-    int count = 0;
-    const float* const v = detail::valid_values(input_, w.values, count);
+    const bool gap_free = detail::first_invalid(invalid, from, to) == to;
+    const int count =
+        gap_free ? std::max(to - from, 0) : detail::gather_all_valid(input_.dptr(0), invalid, from, to, w.values);
+    const float* const v = gap_free ? input_.dptr(from) : w.values;
     if (count < n) {
         // As the walk leaves it: the range begins after the last value taken.
         if (count > 0) begin_ = detail::last_valid_position(invalid, from, to) + 1;
         return -1;
     }
-    window_variances(v, count, n, variance, w.more);
-    if (band_) {
-        detail::window_sums(v, count, n, sums);
+    // The band's window sums as the walk forms them: from the distances when every sum is exact,
+    // else walked.
+    const double* sums = nullptr;
+    if (band_ && (n > 4096 || !detail::sums_exactly(v, count))) {
+        detail::walked_window_sums(v, count, n, w.sums);
+        sums = w.sums;
     }
-    const float length = static_cast<float>(n), k = factor_;
-    const bool band = band_;
     begin_ = detail::nth_valid_position(invalid, from, n - 1) + 1;
-    float* const out = values_;
-    // The square root in single precision: within a unit of the last place of the double root
-    // rounded to a float. Four at a time along a stretch of valid days.
-    const float* var = variance + n - 1;
-    const double* sum = sums + n - 1;
-    detail::to_valid_days(
-        invalid, detail::nth_valid_position(invalid, from, n), to, [=](int first, int windows, int i) {
-            const float* x = var + first;
-            const double* total = sum + first;
-            float* o = out + i;
-            const float* const end = x + windows;
-#if defined(__SSE2__)
-            const __m128 zero = _mm_setzero_ps();
-            for (; x + 4 <= end; x += 4, total += 4, o += 4) {
-                const __m128 xs = _mm_loadu_ps(x);
-                const __m128 deviation = _mm_and_ps(_mm_cmpgt_ps(xs, zero), _mm_sqrt_ps(_mm_max_ps(xs, zero)));
-                if (!band) {
-                    _mm_storeu_ps(o, deviation);
-                    continue;
-                }
-                const __m128 lo = _mm_cvtpd_ps(_mm_loadu_pd(total));
-                const __m128 hi = _mm_cvtpd_ps(_mm_loadu_pd(total + 2));
-                const __m128 average = _mm_div_ps(_mm_movelh_ps(lo, hi), _mm_set1_ps(length));
-                _mm_storeu_ps(o, _mm_add_ps(average, _mm_mul_ps(deviation, _mm_set1_ps(k))));
-            }
-#endif
-            for (; x < end; ++x, ++total, ++o) {
-                const float deviation = *x > 0 ? std::sqrt(*x) : 0.0f;
-                *o = band ? static_cast<float>(*total) / length + deviation * k : deviation;
-            }
-        });
+    const Output output{band_, factor_, static_cast<float>(n)};
+    // A gap-free series takes the windows in place; else they go to the valid days afterwards.
+    float* const dense = gap_free ? values_ + begin_ : w.variances;
+    window_deviations(v, count, n, output, sums, dense, w.more);
+    if (!gap_free) detail::scatter_to_valid(dense, invalid, detail::nth_valid_position(invalid, from, n), to, values_);
     return end_ - begin_ > 0 ? end_ - begin_ : -1;
 }
 

@@ -127,7 +127,10 @@ template <class Keep> int MovingSum::slide_sum(Keep keep, float divisor)
         dense = x + from;
         count = to - from;
     } else {
-        count = detail::gather_valid(x, invalid, from, to, keep, w.values);
+        count = detail::gather_all_valid(x, invalid, from, to, w.values);
+        if constexpr (!std::is_same_v<Keep, std::decay_t<decltype(keep_all)>>)
+            for (int k = 0; k < count; ++k)
+                w.values[k] = keep(w.values[k]);
     }
     if (count < n) {
         // As the walk leaves it: the range begins after the last value taken.
@@ -137,23 +140,26 @@ template <class Keep> int MovingSum::slide_sum(Keep keep, float divisor)
         sum_ = sum;
         return -1;
     }
-    detail::window_sums(dense, count, n, sums);
-    // The k-th window goes to the day of the k-th valid value: a stretch of valid days takes a
-    // stretch of windows four at a time.
+    // The k-th window goes to the day of the k-th valid value: in place when no day is missing.
+    // Exact sums are taken as they are formed, several at a time.
+    float* const windows = gap_free ? values_ + from + n - 1 : w.variances;
+    double last_sum = 0;
+    if (detail::sums_exactly(dense, count)) {
+        last_sum = detail::exact_windows_taken(dense, count, n, divisor, windows);
+    } else {
+        detail::walked_window_sums(dense, count, n, sums);
+        detail::take_windows(sums + n - 1, count - (n - 1), divisor, windows);
+        last_sum = sums[count - 1];
+    }
     if (gap_free) {
         begin_ = from + n - 1;
-        detail::take_windows(sums + n - 1, count - (n - 1), divisor, values_ + begin_);
     } else {
         // The range begins after the (n - 1)-th valid value; the n-th takes the first window.
         const int first = detail::nth_valid_position(invalid, from, n);
         begin_ = n > 1 ? detail::nth_valid_position(invalid, from, n - 1) + 1 : from;
-        const double* window = sums + n - 1;
-        float* const out = values_;
-        detail::to_valid_days(invalid, first, to, [window, out, divisor](int k, int windows, int i) {
-            detail::take_windows(window + k, windows, divisor, out + i);
-        });
+        detail::scatter_to_valid(windows, invalid, first, to, values_);
     }
-    sum_ = sums[count - 1] - dense[count - n];
+    sum_ = last_sum - dense[count - n];
     if (end_ - begin_ <= 0) return -1;
     return end_ - begin_;
 }

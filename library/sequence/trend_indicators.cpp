@@ -72,20 +72,54 @@ template <MacdLine Line>
 void walk_macd_on(const float* v, const std::uint8_t* invalid, int i, int to, RunningAverage& fast,
                   RunningAverage& slow, RunningAverage& signal, float* out)
 {
+    // A stretch of valid days at a time: the loop over it tests no flag.
+    i = detail::first_valid(invalid, i, to);
+#if defined(__SSE2__)
+    // The fast and slow averages side by side (low: fast, high: slow), each lane with the very
+    // operations of its own walk; the signal average in the low lane of its own register. Fewer
+    // operations stand between the three chains of dependent steps.
+    __m128d averages = _mm_set_pd(slow.state, fast.state);
+    const __m128d alphas = _mm_set_pd(slow.alpha, fast.alpha);
+    __m128d sg = _mm_set_sd(signal.state);
+    const __m128d ag = _mm_set_sd(signal.alpha);
+    while (i < to) {
+        const int stretch_end = detail::first_invalid(invalid, i, to);
+        for (; i < stretch_end; ++i) {
+            const __m128d x = _mm_cvtps_pd(_mm_load1_ps(v + i));
+            averages = _mm_add_pd(averages, _mm_mul_pd(alphas, _mm_sub_pd(x, averages)));
+            const __m128 as_floats = _mm_cvtpd_ps(averages);
+            const __m128 macd = _mm_sub_ss(as_floats, _mm_shuffle_ps(as_floats, as_floats, 1));
+            if constexpr (Line == MacdLine::macd) {
+                _mm_store_ss(out + i, macd);
+                continue;
+            }
+            // The MACD value's conversion takes its upper lane from x, not from the signal
+            // average: it need not wait for the step before.
+            sg = _mm_add_sd(sg, _mm_mul_sd(ag, _mm_sub_sd(_mm_cvtss_sd(x, macd), sg)));
+            const __m128 signal_float = _mm_cvtsd_ss(macd, sg);
+            _mm_store_ss(out + i, Line == MacdLine::signal ? signal_float : _mm_sub_ss(macd, signal_float));
+        }
+        i = detail::first_valid(invalid, stretch_end, to);
+    }
+#else
     double f = fast.state, sl = slow.state, sg = signal.state;
     const double af = fast.alpha, as = slow.alpha, ag = signal.alpha;
-    for (; i < to; ++i) {
-        if (invalid[i] != 0) continue;
-        f += af * (v[i] - f);
-        sl += as * (v[i] - sl);
-        const float macd = static_cast<float>(f) - static_cast<float>(sl);
-        if constexpr (Line == MacdLine::macd) {
-            out[i] = macd;
-            continue;
+    while (i < to) {
+        const int stretch_end = detail::first_invalid(invalid, i, to);
+        for (; i < stretch_end; ++i) {
+            f += af * (v[i] - f);
+            sl += as * (v[i] - sl);
+            const float macd = static_cast<float>(f) - static_cast<float>(sl);
+            if constexpr (Line == MacdLine::macd) {
+                out[i] = macd;
+                continue;
+            }
+            sg += ag * (macd - sg);
+            out[i] = Line == MacdLine::signal ? static_cast<float>(sg) : macd - static_cast<float>(sg);
         }
-        sg += ag * (macd - sg);
-        out[i] = Line == MacdLine::signal ? static_cast<float>(sg) : macd - static_cast<float>(sg);
+        i = detail::first_valid(invalid, stretch_end, to);
     }
+#endif
 }
 
 bool walk_macd(const RealSequence& x, int s, int l, int k, MacdLine line, float* out, int& begin)

@@ -1,9 +1,12 @@
 // The indicators that work over the valid values side by side, against what they are defined as:
 // moving sums against the day-by-day walk, whether their sums are exact or not; moving extremes
 // against the window-by-window computation for many window lengths; the directional indicators
-// and fast %D against the nodes they are built from. Every value is compared bit for bit.
+// and fast %D against the nodes they are built from; the Bollinger band's average against the
+// walk's, and the deviation of a series with missing days against that of its valid values side
+// by side. Every value is compared bit for bit.
 #include "series.h"
 
+#include <ledra/deviations.h>
 #include <ledra/extremes.h>
 #include <ledra/moving_averages.h>
 #include <ledra/oscillators.h>
@@ -17,6 +20,7 @@
 #include <deque>
 #include <string>
 #include <tuple>
+#include <vector>
 
 using namespace ledra;
 using namespace indtest;
@@ -161,6 +165,77 @@ TEST(WindowKernels, MovingSumsAreTheWalksSums)
                     ASSERT_GE(node->set(0, RealSequence::Size), 0);
                     walked_sums(x, n, keep, want);
                     EXPECT_TRUE(identical(*node, want));
+                }
+                // The average: each walked sum as a float divided by the length.
+                auto& average = net.add<MovingAverage>(x, n);
+                ASSERT_GE(average.set(0, RealSequence::Size), 0);
+                walked_sums(x, n, keep_all, want);
+                for (int i = want.begin(); i < want.end(); ++i)
+                    if (want.is_valid(i)) want.put(i, want.get(i) / static_cast<float>(n), true);
+                EXPECT_TRUE(identical(average, want));
+            }
+        }
+    }
+}
+
+// With a factor of 0 the Bollinger band is its average alone (plus 0): the walk's sum as a float divided by
+// the length, whether the band takes its sums from the distances (exact sums) or from the walk.
+TEST(WindowKernels, BollingerBandsAverageIsTheWalks)
+{
+    for (Kind kind : all_kinds) {
+        for (bool gaps : {false, true}) {
+            for (int n : {2, 3, 13, 64}) {
+                SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + (gaps ? " with gaps" : "") +
+                             ", n " + std::to_string(n));
+                Net net;
+                Values& x = net.add<Values>();
+                fill(x, kind, 29u + static_cast<std::uint32_t>(kind), gaps);
+                auto& band = net.add<BollingerBand>(x, n, 0.0f);
+                ASSERT_GE(band.set(0, RealSequence::Size), 0);
+                Values want;
+                walked_sums(x, n, keep_all, want);
+                // The band adds the deviation times 0: a -0 average comes out +0.
+                for (int i = want.begin(); i < want.end(); ++i)
+                    if (want.is_valid(i)) want.put(i, want.get(i) / static_cast<float>(n) + 0.0f, true);
+                EXPECT_TRUE(identical(band, want));
+            }
+        }
+    }
+}
+
+// Missing days change nothing but where the windows go: the deviation and the band of a series
+// with gaps are, day for day, those of its valid values side by side without gaps.
+TEST(WindowKernels, DeviationsWithGapsAreThoseOfTheValidValues)
+{
+    for (Kind kind : {Kind::ticks, Kind::floats, Kind::differences, Kind::signed_zeros}) {
+        for (int n : {2, 13, 64}) {
+            SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + ", n " + std::to_string(n));
+            Net net;
+            Values& x = net.add<Values>();
+            fill(x, kind, 41u + static_cast<std::uint32_t>(kind), true);
+            Values& dense = net.add<Values>();
+            std::vector<int> days;
+            for (int i = x.begin(); i < x.end(); ++i)
+                if (x.is_valid(i)) {
+                    dense.put(static_cast<int>(days.size()), x.get(i), true);
+                    days.push_back(i);
+                }
+            dense.range(0, static_cast<int>(days.size()));
+            for (bool band : {false, true}) {
+                RealSequence& got = band ? static_cast<RealSequence&>(net.add<BollingerBand>(x, n, 2.0f))
+                                         : net.add<MovingStandardDeviation>(x, n);
+                RealSequence& want = band ? static_cast<RealSequence&>(net.add<BollingerBand>(dense, n, 2.0f))
+                                          : net.add<MovingStandardDeviation>(dense, n);
+                ASSERT_GE(got.set(0, RealSequence::Size), 0);
+                ASSERT_GE(want.set(0, RealSequence::Size), 0);
+                EXPECT_EQ(got.begin(), days[n - 2] + 1);
+                for (int k = 0; k < static_cast<int>(days.size()); ++k) {
+                    const int i = days[k];
+                    ASSERT_EQ(got.is_valid(i), k >= n - 1) << i;
+                    if (k >= n - 1) {
+                        ASSERT_EQ(std::bit_cast<std::uint32_t>(got.get(i)), std::bit_cast<std::uint32_t>(want.get(k)))
+                            << "day " << i << ": " << got.get(i) << " against " << want.get(k);
+                    }
                 }
             }
         }
