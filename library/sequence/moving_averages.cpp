@@ -39,36 +39,56 @@ int delayed_begin(const RealSequence& x, int n)
 // For each valid position i of x from `from` on (from lies after x's n-th valid value), the pair
 // (i, j) with j the n-th valid position before i. Where the n positions before i are all valid, j
 // is i - n: all([from, end)) takes every position as such a pair at once (a whole stretch runs as
-// one vector loop); pair(i, j) then sets each position after a missing day, whose j lies further
-// back.
-template <class All, class Pair> void delayed_pairs(const RealSequence& x, int n, int from, All all, Pair pair)
+// one vector loop). Only the first n positions after a missing day reach further back. Where the
+// n days before that gap were all valid, each of them reaches back by the same n + gap length:
+// shifted(s, n, offset) sets positions s to s + n - 1 as pairs (i, i - offset) at once, and may
+// set past the next gap whatever that gap's own stretch then sets again (an invalid position's
+// value is never read; its flag must stay set). Elsewhere pair(i, j) sets position by position
+// until a position's n days before are all valid again.
+template <class All, class Shifted, class Pair>
+void delayed_pairs(const RealSequence& x, int n, int from, All all, Shifted shifted, Pair pair)
 {
     const int to = x.end();
     const std::uint8_t* invalid = x.invalid_flags();
     all(from, to);
-    int i = from;
-    for (int g = detail::first_invalid(invalid, std::max(x.begin(), from - n), to); g < to;
-         g = detail::first_invalid(invalid, i, to)) {
-        i = std::max(g + 1, from);
-        int last_missing = g;
+    const int scan = std::max(x.begin(), from - n);
+    int run = scan; // valid from here to the gap in hand, as far as the scan knows
+    int done = scan; // positions before this are set
+    detail::for_each_valid_after_invalid(invalid, scan, to, [&](int s) {
+        if (s < done) return;
+        int gap = s - 1;
+        while (gap > scan && invalid[gap - 1] != 0)
+            --gap;
+        if (gap - n >= run && s + n <= to) {
+            shifted(s, n, n + s - gap);
+            run = s;
+            return;
+        }
+        // Before from, gaps after this one still count: the last of them up to from.
+        int i = std::max(s, from);
+        int last_missing = s - 1;
+        for (int k = s; k < i; ++k)
+            if (invalid[k] != 0) last_missing = k;
         while (i < to && invalid[i] != 0)
             last_missing = i++;
-        if (i >= to) break;
-        if (last_missing < i - n) continue;
-        int j = i;
-        for (int counted = 0; counted < n;)
-            counted += invalid[--j] == 0;
-        for (;;) {
-            pair(i, j);
-            ++i;
-            while (i < to && invalid[i] != 0)
-                last_missing = i++;
-            if (i >= to || last_missing < i - n) break;
-            ++j;
-            while (invalid[j] != 0)
+        if (i < to && last_missing >= i - n) {
+            int j = i;
+            for (int counted = 0; counted < n;)
+                counted += invalid[--j] == 0;
+            for (;;) {
+                pair(i, j);
+                ++i;
+                while (i < to && invalid[i] != 0)
+                    last_missing = i++;
+                if (i >= to || last_missing < i - n) break;
                 ++j;
+                while (invalid[j] != 0)
+                    ++j;
+            }
         }
-    }
+        run = last_missing + 1;
+        done = i;
+    });
 }
 
 // The flags of the delayed comparisons: x's own over its whole range.
@@ -295,6 +315,15 @@ int Momentum::set_node(int, int end)
             for (; i < to; ++i)
                 out[i] = x[i] - x[i - n];
         },
+        [x, out](int i, int count, int offset) {
+            int k = 0;
+#if defined(__SSE2__)
+            for (; k + 4 <= count; k += 4)
+                _mm_storeu_ps(out + i + k, _mm_sub_ps(_mm_loadu_ps(x + i + k), _mm_loadu_ps(x + i + k - offset)));
+#endif
+            for (; k < count; ++k)
+                out[i + k] = x[i + k] - x[i + k - offset];
+        },
         [x, out](int i, int j) { out[i] = x[i] - x[j]; });
     return 0;
 }
@@ -343,6 +372,13 @@ int RateOfChange::set_node(int, int end)
                     flags[i] = 1;
                 else
                     out[i] = x[i] / x[i - n];
+            }
+        },
+        [x, missing, out, flags](int i, int count, int offset) {
+            for (int k = i; k < i + count; ++k) {
+                const float earlier = x[k - offset];
+                flags[k] = missing[k] != 0 || earlier == 0.0f ? 1 : 0;
+                out[k] = x[k] / earlier;
             }
         },
         [x, missing, out, flags](int i, int j) {
