@@ -443,7 +443,7 @@ TEST(WindowKernels, MomentumAndRateOfChangeAreTheWalks)
     for (Gaps gaps : {Gaps::none, Gaps::scattered, Gaps::many, Gaps::long_runs, Gaps::at_start, Gaps::at_end,
                       Gaps::few_valid}) {
         for (Kind kind : {Kind::ticks, Kind::floats, Kind::signed_zeros}) {
-            for (int n : {1, 2, 3, 4, 5, 7, 12, 40}) {
+            for (int n : {1, 2, 3, 4, 5, 7, 12, 16, 17, 40}) {
                 SCOPED_TRACE("gaps " + std::to_string(static_cast<int>(gaps)) + ", kind " +
                              std::to_string(static_cast<int>(kind)) + ", n " + std::to_string(n));
                 Values x;
