@@ -107,10 +107,6 @@ void delayed_short(const RealSequence& x, int n, int from, All all, Shifted shif
     constexpr int block = 512;
     const int to = x.end();
     const std::uint8_t* invalid = x.invalid_flags();
-    if (detail::first_invalid(invalid, from - n, to) == to) {
-        all(from, to);
-        return;
-    }
     // all runs a block ahead of the stretches it serves, so that their days are still at hand.
     int covered = std::min(from + 2 * block, to);
     all(from, covered);
@@ -176,15 +172,26 @@ void delayed_short(const RealSequence& x, int n, int from, All all, Shifted shif
     }
 }
 
-// Sets earlier[i], for each valid position i of x from `from` on, to the n-th valid value of x
-// before i (at other positions to some value of x).
-void delayed_values(const RealSequence& x, int n, int from, float* earlier)
+// The earlier values of x from `from` on: at each valid position i the n-th valid value of x before
+// i (at other positions some value of x). Without a gap from n days before `from` on, that is x's
+// own values read n positions back; otherwise they are set in earlier.
+const float* delayed_values(const RealSequence& x, int n, int from, float* earlier)
 {
     const float* v = x.dptr(0);
+    if (detail::first_invalid(x.invalid_flags(), from - n, x.end()) == x.end()) return v - n;
     const auto all = [v, earlier, n](int i, int to) {
         std::memcpy(earlier + i, v + i - n, static_cast<std::size_t>(to - i) * sizeof(float));
     };
     const auto shifted = [v, earlier](int i, int count, int offset) {
+#if defined(__SSE2__)
+        // Four at a time, the last four overlapping the ones before.
+        if (count >= 4) {
+            for (int k = i; k + 4 < i + count; k += 4)
+                _mm_storeu_ps(earlier + k, _mm_loadu_ps(v + k - offset));
+            _mm_storeu_ps(earlier + i + count - 4, _mm_loadu_ps(v + i + count - 4 - offset));
+            return;
+        }
+#endif
         for (int k = i; k < i + count; ++k)
             earlier[k] = v[k - offset];
     };
@@ -195,6 +202,7 @@ void delayed_values(const RealSequence& x, int n, int from, float* earlier)
         });
     else
         delayed_pairs(x, n, from, all, shifted, [v, earlier](int i, int j) { earlier[i] = v[j]; });
+    return earlier;
 }
 
 // The flags of the delayed comparisons: x's own over its whole range.
@@ -410,32 +418,17 @@ int Momentum::set_node(int, int end)
     copy_flags(invalid_, x_);
     const float* x = x_.dptr(0);
     float* out = values_;
-    const int n = n_;
-    const auto all = [x, out, n](int i, int to) {
+    const int n = n_, to = x_.end();
+    const float* earlier = delayed_values(x_, n, from, out);
+    int i = from;
 #if defined(__SSE2__)
-            for (; i + 4 <= to; i += 4)
-                _mm_storeu_ps(out + i, _mm_sub_ps(_mm_loadu_ps(x + i), _mm_loadu_ps(x + i - n)));
-#endif
-        for (; i < to; ++i)
-            out[i] = x[i] - x[i - n];
-    };
-    const auto shifted = [x, out](int i, int count, int offset) {
-        int k = 0;
-#if defined(__SSE2__)
-        for (; k + 4 <= count; k += 4)
-            _mm_storeu_ps(out + i + k, _mm_sub_ps(_mm_loadu_ps(x + i + k), _mm_loadu_ps(x + i + k - offset)));
-#endif
-        for (; k < count; ++k)
-            out[i + k] = x[i + k] - x[i + k - offset];
-    };
-    if (n <= short_delay) {
-        delayed_short(x_, n, from, all, shifted, [x, out](int s, int count, const int* reach) {
-            for (int t = 0; t < count; ++t)
-                out[s + t] = x[s + t] - x[s + t - reach[t]];
-        });
-        return 0;
+    for (; i + 8 <= to; i += 8) {
+        _mm_storeu_ps(out + i, _mm_sub_ps(_mm_loadu_ps(x + i), _mm_loadu_ps(earlier + i)));
+        _mm_storeu_ps(out + i + 4, _mm_sub_ps(_mm_loadu_ps(x + i + 4), _mm_loadu_ps(earlier + i + 4)));
     }
-    delayed_pairs(x_, n, from, all, shifted, [x, out](int i, int j) { out[i] = x[i] - x[j]; });
+#endif
+    for (; i < to; ++i)
+        out[i] = x[i] - earlier[i];
     return 0;
 }
 
@@ -464,15 +457,15 @@ int RateOfChange::set_node(int, int end)
     float* out = values_;
     std::uint8_t* flags = invalid_;
     const int n = n_, to = x_.end();
-    delayed_values(x_, n, from, out);
-    // Each position against its earlier value, now in out; invalid where that value is 0.
+    const float* earlier = delayed_values(x_, n, from, out);
+    // Each position against its earlier value; invalid where that value is 0.
     int i = from;
 #if defined(__SSE2__)
     const __m128 zero = _mm_setzero_ps();
     for (; i + 16 <= to; i += 16) {
         __m128i zeros[2];
         for (int h = 0; h < 2; ++h) {
-            const __m128 a = _mm_loadu_ps(out + i + 8 * h), b = _mm_loadu_ps(out + i + 8 * h + 4);
+            const __m128 a = _mm_loadu_ps(earlier + i + 8 * h), b = _mm_loadu_ps(earlier + i + 8 * h + 4);
             _mm_storeu_ps(out + i + 8 * h, _mm_div_ps(_mm_loadu_ps(x + i + 8 * h), a));
             _mm_storeu_ps(out + i + 8 * h + 4, _mm_div_ps(_mm_loadu_ps(x + i + 8 * h + 4), b));
             zeros[h] = _mm_packs_epi32(_mm_castps_si128(_mm_cmpeq_ps(a, zero)), _mm_castps_si128(_mm_cmpeq_ps(b, zero)));
@@ -483,8 +476,8 @@ int RateOfChange::set_node(int, int end)
     }
 #endif
     for (; i < to; ++i) {
-        if (out[i] == 0.0f) flags[i] = 1;
-        out[i] = x[i] / out[i];
+        if (earlier[i] == 0.0f) flags[i] = 1;
+        out[i] = x[i] / earlier[i];
     }
     return 0;
 }
