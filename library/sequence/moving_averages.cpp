@@ -23,7 +23,7 @@ namespace {
 
 // Where x delayed by n valid values starts: after its n-th valid value, after its last one when
 // it has no more, at its begin when it has none. Momentum and rate of change compare x with that
-// delayed copy; they read the earlier value in place instead of building the copy.
+// delayed copy (delayed_values).
 int delayed_begin(const RealSequence& x, int n)
 {
     int count = 0;
@@ -99,17 +99,15 @@ constexpr int short_delay = 16;
 // valid positions then keeps, for its first n positions s + t, how far each reaches back
 // (reach[t], as though the stretch had no end); the next stretch, after a gap of L days that
 // follows R valid ones, reaches back by reach[t + R] + L (reach[t] is n from t = n on).
-// near(s, count, reach) sets the first days of each stretch again; past the next gap it sets
-// what that gap's own stretch then sets again (an invalid position's value is never read).
+// near(s, count, reach) sets the first days of each stretch again, or shifted(s, count, offset)
+// when they all reach back alike; past the next gap they set what that gap's own stretch then
+// sets again (an invalid position's value is never read).
 template <class All, class Shifted, class Near>
 void delayed_short(const RealSequence& x, int n, int from, All all, Shifted shifted, Near near)
 {
-    constexpr int block = 512;
     const int to = x.end();
     const std::uint8_t* invalid = x.invalid_flags();
-    // all runs a block ahead of the stretches it serves, so that their days are still at hand.
-    int covered = std::min(from + 2 * block, to);
-    all(from, covered);
+    all(from, to);
     int table[2][2 * short_delay];
     int* reach = table[0];
     int* next = table[1];
@@ -129,11 +127,6 @@ void delayed_short(const RealSequence& x, int n, int from, All all, Shifted shif
     int last_valid = from - 1; // the last valid position of the blocks before, from - 1 at first
     std::uint64_t before_valid = 1;
     for (int b = from; b < to; b += 64) {
-        if ((b - from) % block == 0 && covered < to) {
-            const int ahead = std::min(covered + block, to);
-            all(covered, ahead);
-            covered = ahead;
-        }
         const int width = std::min(64, to - b);
         std::uint64_t valid = 0;
         if (width == 64)
