@@ -165,13 +165,18 @@ void delayed_short(const RealSequence& x, int n, int from, All all, Shifted shif
     }
 }
 
-// The earlier values of x from `from` on: at each valid position i the n-th valid value of x before
-// i (at other positions some value of x). Without a gap from n days before `from` on, that is x's
-// own values read n positions back; otherwise they are set in earlier.
-const float* delayed_values(const RealSequence& x, int n, int from, float* earlier)
+// The earlier values of x from `from` on: at each valid position i, values[i - back] is the n-th
+// valid value of x before i (at other positions some value of x). Without a gap from n days
+// before `from` on, those are x's own values n positions back; otherwise they are set in earlier.
+struct Delayed {
+    const float* values;
+    int back;
+};
+
+Delayed delayed_values(const RealSequence& x, int n, int from, float* earlier)
 {
     const float* v = x.dptr(0);
-    if (detail::first_invalid(x.invalid_flags(), from - n, x.end()) == x.end()) return v - n;
+    if (detail::first_invalid(x.invalid_flags(), from - n, x.end()) == x.end()) return {v, n};
     const auto all = [v, earlier, n](int i, int to) {
         std::memcpy(earlier + i, v + i - n, static_cast<std::size_t>(to - i) * sizeof(float));
     };
@@ -195,7 +200,7 @@ const float* delayed_values(const RealSequence& x, int n, int from, float* earli
         });
     else
         delayed_pairs(x, n, from, all, shifted, [v, earlier](int i, int j) { earlier[i] = v[j]; });
-    return earlier;
+    return {earlier, 0};
 }
 
 // The flags of the delayed comparisons: x's own over its whole range.
@@ -412,16 +417,17 @@ int Momentum::set_node(int, int end)
     const float* x = x_.dptr(0);
     float* out = values_;
     const int n = n_, to = x_.end();
-    const float* earlier = delayed_values(x_, n, from, out);
+    const auto [values, back] = delayed_values(x_, n, from, out);
+    const float* earlier = values + (from - back); // of position from + k at k
     int i = from;
 #if defined(__SSE2__)
     for (; i + 8 <= to; i += 8) {
-        _mm_storeu_ps(out + i, _mm_sub_ps(_mm_loadu_ps(x + i), _mm_loadu_ps(earlier + i)));
-        _mm_storeu_ps(out + i + 4, _mm_sub_ps(_mm_loadu_ps(x + i + 4), _mm_loadu_ps(earlier + i + 4)));
+        _mm_storeu_ps(out + i, _mm_sub_ps(_mm_loadu_ps(x + i), _mm_loadu_ps(earlier + (i - from))));
+        _mm_storeu_ps(out + i + 4, _mm_sub_ps(_mm_loadu_ps(x + i + 4), _mm_loadu_ps(earlier + (i - from) + 4)));
     }
 #endif
     for (; i < to; ++i)
-        out[i] = x[i] - earlier[i];
+        out[i] = x[i] - earlier[i - from];
     return 0;
 }
 
@@ -450,7 +456,8 @@ int RateOfChange::set_node(int, int end)
     float* out = values_;
     std::uint8_t* flags = invalid_;
     const int n = n_, to = x_.end();
-    const float* earlier = delayed_values(x_, n, from, out);
+    const auto [values, back] = delayed_values(x_, n, from, out);
+    const float* earlier = values + (from - back); // of position from + k at k
     // Each position against its earlier value; invalid where that value is 0.
     int i = from;
 #if defined(__SSE2__)
@@ -458,7 +465,7 @@ int RateOfChange::set_node(int, int end)
     for (; i + 16 <= to; i += 16) {
         __m128i zeros[2];
         for (int h = 0; h < 2; ++h) {
-            const __m128 a = _mm_loadu_ps(earlier + i + 8 * h), b = _mm_loadu_ps(earlier + i + 8 * h + 4);
+            const __m128 a = _mm_loadu_ps(earlier + (i - from) + 8 * h), b = _mm_loadu_ps(earlier + (i - from) + 8 * h + 4);
             _mm_storeu_ps(out + i + 8 * h, _mm_div_ps(_mm_loadu_ps(x + i + 8 * h), a));
             _mm_storeu_ps(out + i + 8 * h + 4, _mm_div_ps(_mm_loadu_ps(x + i + 8 * h + 4), b));
             zeros[h] = _mm_packs_epi32(_mm_castps_si128(_mm_cmpeq_ps(a, zero)), _mm_castps_si128(_mm_cmpeq_ps(b, zero)));
@@ -469,8 +476,8 @@ int RateOfChange::set_node(int, int end)
     }
 #endif
     for (; i < to; ++i) {
-        if (earlier[i] == 0.0f) flags[i] = 1;
-        out[i] = x[i] / earlier[i];
+        if (earlier[i - from] == 0.0f) flags[i] = 1;
+        out[i] = x[i] / earlier[i - from];
     }
     return 0;
 }
