@@ -1,7 +1,8 @@
 // The indicators that work over the valid values side by side, against what they are defined as:
 // moving sums against the day-by-day walk, whether their sums are exact or not; moving extremes
 // against the window-by-window computation for many window lengths; the directional indicators
-// and fast %D against the nodes they are built from. Every value is compared bit for bit.
+// and fast %D against the nodes they are built from; momentum and rate of change against the
+// day-by-day walk over many patterns of missing days. Every value is compared bit for bit.
 #include "series.h"
 
 #include <ledra/extremes.h>
