@@ -23,7 +23,7 @@ namespace {
 
 // Where x delayed by n valid values starts: after its n-th valid value, after its last one when
 // it has no more, at its begin when it has none. Momentum and rate of change compare x with that
-// delayed copy; they read the earlier value in place instead of building the copy.
+// delayed copy (delayed_values).
 int delayed_begin(const RealSequence& x, int n)
 {
     int count = 0;
@@ -39,36 +39,168 @@ int delayed_begin(const RealSequence& x, int n)
 // For each valid position i of x from `from` on (from lies after x's n-th valid value), the pair
 // (i, j) with j the n-th valid position before i. Where the n positions before i are all valid, j
 // is i - n: all([from, end)) takes every position as such a pair at once (a whole stretch runs as
-// one vector loop); pair(i, j) then sets each position after a missing day, whose j lies further
-// back.
-template <class All, class Pair> void delayed_pairs(const RealSequence& x, int n, int from, All all, Pair pair)
+// one vector loop). Only the first n positions after a missing day reach further back. Where the
+// n days before that gap were all valid, each of them reaches back by the same n + gap length:
+// shifted(s, n, offset) sets positions s to s + n - 1 as pairs (i, i - offset) at once, and may
+// set past the next gap whatever that gap's own stretch then sets again (an invalid position's
+// value is never read; its flag must stay set). Elsewhere pair(i, j) sets position by position
+// until a position's n days before are all valid again.
+template <class All, class Shifted, class Pair>
+void delayed_pairs(const RealSequence& x, int n, int from, All all, Shifted shifted, Pair pair)
 {
     const int to = x.end();
     const std::uint8_t* invalid = x.invalid_flags();
     all(from, to);
-    int i = from;
-    for (int g = detail::first_invalid(invalid, std::max(x.begin(), from - n), to); g < to;
-         g = detail::first_invalid(invalid, i, to)) {
-        i = std::max(g + 1, from);
-        int last_missing = g;
+    const int scan = std::max(x.begin(), from - n);
+    int run = scan; // valid from here to the gap in hand, as far as the scan knows
+    int done = scan; // positions before this are set
+    detail::for_each_valid_after_invalid(invalid, scan, to, [&](int s) {
+        if (s < done) return;
+        int gap = s - 1;
+        while (gap > scan && invalid[gap - 1] != 0)
+            --gap;
+        if (gap - n >= run && s + n <= to) {
+            shifted(s, n, n + s - gap);
+            run = s;
+            return;
+        }
+        // Before from, gaps after this one still count: the last of them up to from.
+        int i = std::max(s, from);
+        int last_missing = s - 1;
+        for (int k = s; k < i; ++k)
+            if (invalid[k] != 0) last_missing = k;
         while (i < to && invalid[i] != 0)
             last_missing = i++;
-        if (i >= to) break;
-        if (last_missing < i - n) continue;
-        int j = i;
-        for (int counted = 0; counted < n;)
-            counted += invalid[--j] == 0;
-        for (;;) {
-            pair(i, j);
-            ++i;
-            while (i < to && invalid[i] != 0)
-                last_missing = i++;
-            if (i >= to || last_missing < i - n) break;
-            ++j;
-            while (invalid[j] != 0)
+        if (i < to && last_missing >= i - n) {
+            int j = i;
+            for (int counted = 0; counted < n;)
+                counted += invalid[--j] == 0;
+            for (;;) {
+                pair(i, j);
+                ++i;
+                while (i < to && invalid[i] != 0)
+                    last_missing = i++;
+                if (i >= to || last_missing < i - n) break;
                 ++j;
+                while (invalid[j] != 0)
+                    ++j;
+            }
         }
+        run = last_missing + 1;
+        done = i;
+    });
+}
+
+// Delays up to this many valid values take delayed_short.
+constexpr int short_delay = 16;
+
+// For n <= short_delay, the same pairs with the reach of each position after a gap kept in a
+// small table. all([from, end)) first takes every position as a pair (i, i - n). Each stretch of
+// valid positions then keeps, for its first n positions s + t, how far each reaches back
+// (reach[t], as though the stretch had no end); the next stretch, after a gap of L days that
+// follows R valid ones, reaches back by reach[t + R] + L (reach[t] is n from t = n on).
+// near(s, count, reach) sets the first days of each stretch again, or shifted(s, count, offset)
+// when they all reach back alike; past the next gap they set what that gap's own stretch then
+// sets again (an invalid position's value is never read).
+template <class All, class Shifted, class Near>
+void delayed_short(const RealSequence& x, int n, int from, All all, Shifted shifted, Near near)
+{
+    const int to = x.end();
+    const std::uint8_t* invalid = x.invalid_flags();
+    all(from, to);
+    int table[2][2 * short_delay];
+    int* reach = table[0];
+    int* next = table[1];
+    for (int t = n; t < 2 * n; ++t)
+        reach[t] = next[t] = n;
+    // The stretch from `from` on, as though it had no gap: position from + t reaches the
+    // (n - t)-th valid position before from.
+    for (int t = n - 1, j = from; t >= 0; --t) {
+        do
+            --j;
+        while (invalid[j] != 0);
+        reach[t] = from + t - j;
     }
+    near(from, std::min(n, to - from), reach);
+    int run = from;            // where the stretch of `reach` starts
+    int uniform = 0;           // when not 0, what every reach[t] for t < n is
+    int last_valid = from - 1; // the last valid position of the blocks before, from - 1 at first
+    std::uint64_t before_valid = 1;
+    for (int b = from; b < to; b += 64) {
+        const int width = std::min(64, to - b);
+        std::uint64_t valid = 0;
+        if (width == 64)
+            for (int k = 0; k < 4; ++k)
+                valid |= static_cast<std::uint64_t>(detail::valid_mask16(invalid + b + 16 * k)) << 16 * k;
+        else
+            for (int k = 0; k < width; ++k)
+                valid |= static_cast<std::uint64_t>(invalid[b + k] == 0) << k;
+        for (std::uint64_t starts = valid & ~((valid << 1) | before_valid); starts != 0; starts &= starts - 1) {
+            const int bit = __builtin_ctzll(starts);
+            const std::uint64_t below = valid & ((std::uint64_t{1} << bit) - 1);
+            const int gap = below != 0 ? b + 64 - __builtin_clzll(below) : last_valid + 1;
+            const int days = b + bit - gap;
+            const int count = std::min(n, to - (b + bit));
+            if (gap - run >= n) {
+                // After n valid days all first n days reach back alike.
+                uniform = n + days;
+                run = b + bit;
+                shifted(run, count, uniform);
+                continue;
+            }
+            if (uniform != 0) {
+                for (int t = 0; t < n; ++t)
+                    reach[t] = uniform;
+                uniform = 0;
+            }
+            const int shift = gap - run;
+            for (int t = 0; t < n; ++t)
+                next[t] = reach[t + shift] + days;
+            std::swap(reach, next);
+            run = b + bit;
+            near(run, count, reach);
+        }
+        if (valid != 0) last_valid = b + 63 - __builtin_clzll(valid);
+        before_valid = valid >> (width - 1) & 1;
+    }
+}
+
+// The earlier values of x from `from` on: at each valid position i, values[i - back] is the n-th
+// valid value of x before i (at other positions some value of x). Without a gap from n days
+// before `from` on, those are x's own values n positions back; otherwise they are set in earlier.
+struct Delayed {
+    const float* values;
+    int back;
+};
+
+Delayed delayed_values(const RealSequence& x, int n, int from, float* earlier)
+{
+    const float* v = x.dptr(0);
+    if (detail::first_invalid(x.invalid_flags(), from - n, x.end()) == x.end()) return {v, n};
+    const auto all = [v, earlier, n](int i, int to) {
+        std::memcpy(earlier + i, v + i - n, static_cast<std::size_t>(to - i) * sizeof(float));
+    };
+    const auto shifted = [v, earlier](int i, int count, int offset) {
+#if defined(__SSE2__)
+        // Four at a time, the last four overlapping the ones before.
+        if (count >= 4) {
+            for (int k = i; k + 4 < i + count; k += 4)
+                _mm_storeu_ps(earlier + k, _mm_loadu_ps(v + k - offset));
+            _mm_storeu_ps(earlier + i + count - 4, _mm_loadu_ps(v + i + count - 4 - offset));
+            return;
+        }
+#endif
+        for (int k = i; k < i + count; ++k)
+            earlier[k] = v[k - offset];
+    };
+    if (n <= short_delay)
+        delayed_short(x, n, from, all, shifted, [v, earlier](int s, int count, const int* reach) {
+            for (int t = 0; t < count; ++t)
+                earlier[s + t] = v[s + t - reach[t]];
+        });
+    else
+        delayed_pairs(x, n, from, all, shifted, [v, earlier](int i, int j) { earlier[i] = v[j]; });
+    return {earlier, 0};
 }
 
 // The flags of the delayed comparisons: x's own over its whole range.
@@ -290,18 +422,18 @@ int Momentum::set_node(int, int end)
     copy_flags(invalid_, x_);
     const float* x = x_.dptr(0);
     float* out = values_;
-    const int n = n_;
-    delayed_pairs(
-        x_, n, from,
-        [x, out, n](int i, int to) {
+    const int n = n_, to = x_.end();
+    const auto [values, back] = delayed_values(x_, n, from, out);
+    const float* earlier = values + (from - back); // of position from + k at k
+    int i = from;
 #if defined(__SSE2__)
-            for (; i + 4 <= to; i += 4)
-                _mm_storeu_ps(out + i, _mm_sub_ps(_mm_loadu_ps(x + i), _mm_loadu_ps(x + i - n)));
+    for (; i + 8 <= to; i += 8) {
+        _mm_storeu_ps(out + i, _mm_sub_ps(_mm_loadu_ps(x + i), _mm_loadu_ps(earlier + (i - from))));
+        _mm_storeu_ps(out + i + 4, _mm_sub_ps(_mm_loadu_ps(x + i + 4), _mm_loadu_ps(earlier + (i - from) + 4)));
+    }
 #endif
-            for (; i < to; ++i)
-                out[i] = x[i] - x[i - n];
-        },
-        [x, out](int i, int j) { out[i] = x[i] - x[j]; });
+    for (; i < to; ++i)
+        out[i] = x[i] - earlier[i - from];
     return 0;
 }
 
@@ -327,34 +459,32 @@ int RateOfChange::set_node(int, int end)
     exp_ = x_.exp();
     copy_flags(invalid_, x_);
     const float* x = x_.dptr(0);
-    const std::uint8_t* missing = x_.invalid_flags();
     float* out = values_;
     std::uint8_t* flags = invalid_;
-    const int n = n_;
-    delayed_pairs(
-        x_, n, from,
-        [x, missing, out, flags, n](int i, int to) {
+    const int n = n_, to = x_.end();
+    const auto [values, back] = delayed_values(x_, n, from, out);
+    const float* earlier = values + (from - back); // of position from + k at k
+    // Each position against its earlier value; invalid where that value is 0.
+    int i = from;
 #if defined(__SSE2__)
-            const __m128 zero = _mm_setzero_ps();
-            for (; i + 4 <= to; i += 4) {
-                const __m128 earlier = _mm_loadu_ps(x + i - n);
-                _mm_storeu_ps(out + i, _mm_div_ps(_mm_loadu_ps(x + i), earlier));
-                const int zeros = _mm_movemask_ps(_mm_cmpeq_ps(earlier, zero));
-                for (int k = 0; zeros != 0 && k < 4; ++k)
-                    if (zeros >> k & 1) flags[i + k] = 1;
-            }
+    const __m128 zero = _mm_setzero_ps();
+    for (; i + 16 <= to; i += 16) {
+        __m128i zeros[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128 a = _mm_loadu_ps(earlier + (i - from) + 8 * h), b = _mm_loadu_ps(earlier + (i - from) + 8 * h + 4);
+            _mm_storeu_ps(out + i + 8 * h, _mm_div_ps(_mm_loadu_ps(x + i + 8 * h), a));
+            _mm_storeu_ps(out + i + 8 * h + 4, _mm_div_ps(_mm_loadu_ps(x + i + 8 * h + 4), b));
+            zeros[h] = _mm_packs_epi32(_mm_castps_si128(_mm_cmpeq_ps(a, zero)), _mm_castps_si128(_mm_cmpeq_ps(b, zero)));
+        }
+        const __m128i zero_bytes = _mm_and_si128(_mm_packs_epi16(zeros[0], zeros[1]), _mm_set1_epi8(1));
+        __m128i* f = reinterpret_cast<__m128i*>(flags + i);
+        _mm_storeu_si128(f, _mm_or_si128(_mm_loadu_si128(f), zero_bytes));
+    }
 #endif
-            for (; i < to; ++i) {
-                if (x[i - n] == 0.0f)
-                    flags[i] = 1;
-                else
-                    out[i] = x[i] / x[i - n];
-            }
-        },
-        [x, missing, out, flags](int i, int j) {
-            flags[i] = missing[i] != 0 || x[j] == 0.0f ? 1 : 0;
-            if (flags[i] == 0) out[i] = x[i] / x[j];
-        });
+    for (; i < to; ++i) {
+        if (earlier[i - from] == 0.0f) flags[i] = 1;
+        out[i] = x[i] / earlier[i - from];
+    }
     return 0;
 }
 

@@ -3,7 +3,8 @@
 // against the window-by-window computation for many window lengths; the directional indicators
 // and fast %D against the nodes they are built from; the Bollinger band's average against the
 // walk's, and the deviation of a series with missing days against that of its valid values side
-// by side. Every value is compared bit for bit.
+// by side; momentum and rate of change against the day-by-day walk over many patterns of missing
+// days. Every value is compared bit for bit.
 #include "series.h"
 
 #include <ledra/deviations.h>
@@ -456,3 +457,89 @@ TEST(WindowKernels, SlowDIsTheAverageOfFastD)
 }
 
 } // namespace
+
+// Which days are missing, for the comparisons with the earlier n-th valid value: none, scattered,
+// many, long runs of missing days, missing at the start and at the end, and almost none valid.
+enum class Gaps { none, scattered, many, long_runs, at_start, at_end, few_valid };
+
+bool missing(Gaps gaps, int p, Random& r)
+{
+    switch (gaps) {
+    case Gaps::none:
+        return false;
+    case Gaps::scattered:
+        return r.next() < 0.07f;
+    case Gaps::many:
+        return r.next() < 0.35f;
+    case Gaps::long_runs:
+        return (p / 23) % 3 == 1 || r.next() < 0.05f;
+    case Gaps::at_start:
+        return p < 30 || r.next() < 0.05f;
+    case Gaps::at_end:
+        return p >= Days - 30 || r.next() < 0.05f;
+    case Gaps::few_valid:
+        return p % 701 != 9;
+    }
+    return false;
+}
+
+// Momentum (Rate false) or rate of change as the day-by-day walk forms them: each valid value
+// against the n-th valid value before it; the range begins after the n-th valid value (after the
+// last one when there are fewer, at the start when there is none). The rate leaves a position
+// invalid where the earlier value is 0. Returns whether there is any range before end.
+bool walked_delayed(const Values& x, int n, bool rate, Values& out)
+{
+    out.take(x);
+    std::deque<float> earlier;
+    int from = x.begin(), last = -1, count = 0;
+    for (int i = x.begin(); i < x.end(); ++i) {
+        if (!x.is_valid(i)) continue;
+        last = i;
+        if (++count == n) from = i + 1;
+    }
+    if (count < n) from = count == 0 ? x.begin() : last + 1;
+    for (int i = x.begin(); i < x.end(); ++i) {
+        if (!x.is_valid(i)) continue;
+        if (static_cast<int>(earlier.size()) == n) {
+            const float before = earlier.front();
+            earlier.pop_front();
+            if (rate)
+                out.put(i, before == 0 ? 0.0f : x.get(i) / before, before != 0);
+            else
+                out.put(i, x.get(i) - before, true);
+        }
+        earlier.push_back(x.get(i));
+    }
+    out.range(from, x.end());
+    return from < x.end();
+}
+
+TEST(WindowKernels, MomentumAndRateOfChangeAreTheWalks)
+{
+    for (Gaps gaps : {Gaps::none, Gaps::scattered, Gaps::many, Gaps::long_runs, Gaps::at_start, Gaps::at_end,
+                      Gaps::few_valid}) {
+        for (Kind kind : {Kind::ticks, Kind::floats, Kind::signed_zeros}) {
+            for (int n : {1, 2, 3, 4, 5, 7, 12, 16, 17, 40}) {
+                SCOPED_TRACE("gaps " + std::to_string(static_cast<int>(gaps)) + ", kind " +
+                             std::to_string(static_cast<int>(kind)) + ", n " + std::to_string(n));
+                Values x;
+                fill(x, kind, 17u + static_cast<std::uint32_t>(n), false);
+                Random r{99u + static_cast<std::uint32_t>(gaps)};
+                for (int p = 0; p < Days; ++p)
+                    x.put(p, x.get(p), !missing(gaps, p, r));
+                x.range(3, Days - 2);
+                for (bool rate : {false, true}) {
+                    Net net;
+                    RealSequence& node = rate ? static_cast<RealSequence&>(net.add<RateOfChange>(x, n))
+                                              : static_cast<RealSequence&>(net.add<Momentum>(x, n));
+                    Values want;
+                    const bool any = walked_delayed(x, n, rate, want);
+                    ASSERT_EQ(node.set(0, RealSequence::Size) >= 0, any) << (rate ? "rate" : "momentum");
+                    if (any) {
+                        EXPECT_TRUE(identical(node, want)) << (rate ? "rate" : "momentum");
+                    }
+                }
+            }
+        }
+    }
+}
