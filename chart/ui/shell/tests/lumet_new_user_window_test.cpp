@@ -260,10 +260,10 @@ TEST_F(NewUser, ColumnWidthCommandsRedrawTheChartAtOnceAndMarkTheirItem) {
         platform::settings::set_number(platform::Hive::User, geometry, entry, value);
     WindowSession session;
     ASSERT_TRUE(session.ready());
-    WindowProgram& lumet = session.start("lumet", {path});
-    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
-    auto main = lumet.wait_for_window(kMain);
-    ASSERT_TRUE(main);
+    WindowProgram* started = nullptr;
+    const auto main = start_lumet(session, started, {path});
+    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
+    WindowProgram& lumet = *started;
     const Rect area = chart_area(main->rect);
     ASSERT_TRUE(eventually([&] { return candle_columns(session.capture(main->rect), area) > area.width / 4; }));
 
@@ -294,10 +294,10 @@ TEST_F(NewUser, EnterOnAChoiceBoxPressesTheDefaultButton) {
     ASSERT_NO_FATAL_FAILURE(use_demo_database());
     WindowSession session;
     ASSERT_TRUE(session.ready());
-    WindowProgram& lumet = session.start("lumet");
-    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
-    auto main = lumet.wait_for_window(kMain);
-    ASSERT_TRUE(main);
+    WindowProgram* started = nullptr;
+    const auto main = start_lumet(session, started, {});
+    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
+    WindowProgram& lumet = *started;
     ASSERT_NO_FATAL_FAILURE(begin_daily_chart_of_1301(session, lumet, main->rect));
     // The indicator box has the keyboard once Down has stepped its choice.
     session.press_keys("alt+i");
@@ -320,10 +320,10 @@ TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     WindowSession session;
     ASSERT_TRUE(session.ready());
     session.move_pointer(0, 0);
-    WindowProgram& lumet = session.start("lumet");
-    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
-    auto main = lumet.wait_for_window(kMain);
-    ASSERT_TRUE(main);
+    WindowProgram* started = nullptr;
+    const auto main = start_lumet(session, started, {});
+    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
+    WindowProgram& lumet = *started;
     const Rect area = chart_area(main->rect);
     auto texts = [&] { return platform::text::cp932_to_utf8(lumet.text(kMain)); };
 
@@ -434,9 +434,9 @@ TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     choose(session, lumet, open_submenu(session, lumet, "f"), kNewSpreadLedger);
     ASSERT_TRUE(lumet.wait_for_window("先物銘柄選択"));
     ASSERT_TRUE(session.click_control(lumet, "先物銘柄選択", kCode));
-    // The box shows the code chosen last (the chart's 1301): typed over.
+    // The box shows the code chosen last (the chart's 1301): typed over with the index futures.
     session.press_keys("ctrl+a");
-    session.type_text("581");
+    session.type_text("1001");
     session.press_keys("Return");
     ASSERT_TRUE(lumet.wait_until_gone("先物銘柄選択"));
     session.move_pointer(0, 0);
