@@ -44,6 +44,13 @@ void OptionTable::GetSize(int& rows, int& columns) {
     columns = Columns;
 }
 
+void OptionTable::GetLayout(platform::ui::TableLayout& layout, platform::ui::Size unit, int columns) {
+    SelectionTable::GetLayout(layout, unit, columns);
+    // The day's volatility ("HV " and its digits) is wider than eight digits: it reaches into
+    // the empty cell on its left rather than losing its first letters.
+    if (layout.columnFormats.size() > 8) layout.columnFormats[8] |= platform::ui::DtNoClip;
+}
+
 void OptionTable::WriteCell(std::ostream& out, platform::ui::Colorref& color, int row, int column) {
     std::ostringstream text;
     const ledra::CloseSequence* underlying = document_.Underlying();

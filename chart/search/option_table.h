@@ -30,6 +30,7 @@ public:
 
 protected:
     void GetSize(int& rows, int& columns) override;
+    void GetLayout(platform::ui::TableLayout& layout, platform::ui::Size unit, int columns) override;
     void WriteCell(std::ostream& out, platform::ui::Colorref& color, int row, int column) override;
     void GetInitialSelection(int& row, int& column) override;
     bool IsSelectable(int row, int column) override;

@@ -2,6 +2,7 @@
 #include "scripted_option_host.h"
 
 #include <gtest/gtest.h>
+#include <platform/ui/recording_canvas.h>
 #include <testing/fake_view_host.h>
 
 #include <sstream>
@@ -71,6 +72,27 @@ TEST_F(OptionTableTest, SummaryTitlesAndStrikeRows) {
     EXPECT_EQ(color, 0u);
     const std::string iv = table.Cell(4, 8);
     EXPECT_EQ(iv.size() - iv.find('.'), 2u) << iv;
+}
+
+// The day's volatility is wider than its eight-digit cell: drawn whole, reaching into the empty
+// cell on its left, where a clipped cell showed "V 20.54..." without its first letter. Cells of
+// the other columns stay clipped.
+TEST_F(OptionTableTest, VolatilityTextIsNotCutAtItsCell) {
+    GoTo(ledra::Date(2008, 5, 1));
+    platform::ui::Rect column8;
+    table.GetCellRect(column8, 0, 8);
+    platform::ui::RecordingCanvas canvas;
+    table.OnDraw(canvas);
+    bool volatility = false;
+    for (const auto& call : canvas.texts()) {
+        const bool in_column8 = call.rect.left == column8.left;
+        if (call.text.rfind("HV ", 0) == 0) {
+            volatility = true;
+            EXPECT_TRUE(in_column8);
+        }
+        EXPECT_EQ((call.format & platform::ui::DtNoClip) != 0, in_column8) << call.text;
+    }
+    EXPECT_TRUE(volatility);
 }
 
 TEST_F(OptionTableTest, SelectableCellsAndChartCommand) {

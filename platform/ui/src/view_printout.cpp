@@ -14,6 +14,25 @@ wxPrintDialogData& print_data() {
     return data;
 }
 
+// Opens the preview on the whole page: the largest of the zoom box's steps (every 5 % up to
+// 100 %) at which the page with its margins fits the preview's window, so nothing of the page
+// is hidden until the user zooms in.
+void show_whole_page(wxPrintPreview& preview, wxPreviewFrame& frame) {
+    wxPreviewCanvas* canvas = preview.GetCanvas();
+    if (!canvas) return;
+    // The whole canvas: its client area loses the scroll bars' width while the page is larger.
+    const wxSize room = canvas->GetSize();
+    if (room.x <= 0 || room.y <= 0) return;
+    int zoom = 100;
+    for (; zoom > 10; zoom -= 5) {
+        preview.SetZoom(zoom);
+        const wxSize needed = canvas->GetVirtualSize();
+        if (needed.x <= room.x && needed.y <= room.y) break;
+    }
+    preview.SetZoom(zoom);
+    if (wxPreviewControlBar* bar = frame.GetControlBar()) bar->SetZoomControl(zoom);
+}
+
 } // namespace
 
 ViewPrintout::ViewPrintout(ViewWindow& window) : wxPrintout(window.print_title()), window_(&window) {}
@@ -105,11 +124,15 @@ void preview_view(ViewWindow& window) {
         window.message_box("印刷プレビューを開けません。", "", MbButtons::Ok, MbIcon::Warning);
         return;
     }
+    // The preview takes the place of the program's window, as large as it is.
     wxWindow* top = wxGetTopLevelParent(&window);
+    const wxRect place = top ? top->GetScreenRect() : wxRect(wxDefaultPosition, wxSize(800, 700));
     auto* frame =
         new wxPreviewFrame(preview, top, window.print_title().empty() ? to_wx("印刷プレビュー") : window.print_title(),
-                           wxDefaultPosition, wxSize(800, 700));
+                           place.GetPosition(), place.GetSize());
     frame->Initialize();
+    frame->Layout();
+    show_whole_page(*preview, *frame);
     frame->Show();
 }
 

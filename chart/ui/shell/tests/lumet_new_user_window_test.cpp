@@ -36,6 +36,7 @@ constexpr int kReplaceName = 1110;
 constexpr int kDailyStep = 1029;
 constexpr int kCode = 1000;
 constexpr int kIndicator = 1043;
+constexpr int kDelivery = 1057;
 constexpr int kWidthLargest = 32777;
 constexpr int kWidthSmallest = 32782;
 
@@ -49,6 +50,22 @@ template <class Check> bool eventually(Check check, int timeout_ms = 15000) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
+}
+
+// The picture of a part of the screen once it has settled: two captures a moment apart alike
+// (a window drawn, its idle-time painting done); the last capture after the time out.
+Image settled_capture(WindowSession& session, const Rect& part, int timeout_ms = 10000) {
+    Image last = session.capture(part);
+    eventually(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            Image now = session.capture(part);
+            const bool alike = now.rgb == last.rgb;
+            last = std::move(now);
+            return alike;
+        },
+        timeout_ms);
+    return last;
 }
 
 struct Rgb {
@@ -129,30 +146,29 @@ int median(std::vector<int> values) {
     return values[values.size() / 2];
 }
 
-// The page of a print preview: the widest white run across the picture's middle, from the
-// page's top to its bottom.
+// The page of a print preview: inside its dark frame (a line on the left and top, the line and
+// its shadow on the right and bottom) on the preview's grey ground. The middle row meets the
+// frame's sides; the column just inside the left side, blank margin, meets its top and bottom.
 Rect preview_page(const Image& shot) {
     const int middle = shot.height / 2;
-    int best_left = 0, best_width = 0;
-    for (int x = 0; x < shot.width;) {
-        int run = 0;
-        while (x + run < shot.width && white(pixel(shot, x + run, middle)))
-            ++run;
-        if (run > best_width) {
-            best_left = x;
-            best_width = run;
-        }
-        x += std::max(run, 1);
-    }
-    const int probe = best_left + best_width / 2;
+    const Rgb ground = pixel(shot, 2, middle);
+    auto dark = [&](int x, int y) { return near(pixel(shot, x, y), {0, 0, 0}, 80); };
+    int left = 0;
+    while (left < shot.width && near(pixel(shot, left, middle), ground, 6))
+        ++left;
+    int right = shot.width - 1;
+    while (right > left && near(pixel(shot, right, middle), ground, 6))
+        --right;
+    while (right > left && dark(right, middle))
+        --right;
+    while (left < right && dark(left, middle))
+        ++left;
     int top = middle, bottom = middle;
-    while (top > 0 && !near(pixel(shot, probe, top - 1), {128, 128, 128}, 60) &&
-           !near(pixel(shot, probe, top - 1), {0, 0, 0}, 60))
+    while (top > 0 && !dark(left, top - 1))
         --top;
-    while (bottom + 1 < shot.height && !near(pixel(shot, probe, bottom + 1), {128, 128, 128}, 60) &&
-           !near(pixel(shot, probe, bottom + 1), {0, 0, 0}, 60))
+    while (bottom + 1 < shot.height && !dark(left, bottom + 1))
         ++bottom;
-    return {best_left, top, best_width, bottom - top + 1};
+    return {left, top, right - left + 1, bottom - top + 1};
 }
 
 bool ink_in_row(const Image& shot, const Rect& page, int y) {
@@ -184,27 +200,25 @@ protected:
         EXPECT_NEAR(header_bottom - header_top, line, line * 0.45)
             << "header " << header_bottom - header_top << " pixels high, page " << page.width << " wide";
 
-        // The strip's bottom axis: the first long run of the axis pen below the header.
-        int axis_left = -1, axis_right = -1;
-        for (int y = header_bottom; y < page.y + page.height && axis_left < 0; ++y) {
-            for (int x = page.x; x < page.x + page.width;) {
-                int run = 0;
-                while (x + run < page.x + page.width && near(pixel(shot, x + run, y), {0, 0, 160}, 70))
-                    ++run;
-                if (run > page.width / 2) {
-                    axis_left = x;
-                    axis_right = x + run;
-                    break;
+        // The first strip: from the first row below the header whose ink reaches the right tenth of
+        // the page (the value scale; the legend above stays left) down to the page's middle. Its
+        // columns start at a sixteenth of the page's width; its scale and the volume histogram
+        // beside it end at the page's printable right edge, not past it.
+        int strip_top = -1;
+        for (int y = header_bottom; y < page.y + page.height / 2 && strip_top < 0; ++y)
+            for (int x = page.x + page.width * 9 / 10; x < page.x + page.width - 1 && strip_top < 0; ++x)
+                if (!white(pixel(shot, x, y))) strip_top = y;
+        ASSERT_GE(strip_top, 0) << "no strip";
+        int strip_left = page.x + page.width, strip_right = page.x;
+        for (int y = strip_top; y < page.y + page.height / 2; ++y)
+            for (int x = page.x + 2; x < page.x + page.width - 1; ++x)
+                if (!white(pixel(shot, x, y))) {
+                    strip_left = std::min(strip_left, x);
+                    strip_right = std::max(strip_right, x + 1);
                 }
-                x += std::max(run, 1);
-            }
-        }
-        ASSERT_GE(axis_left, 0) << "no strip";
         const double tolerance = page.width * 0.02;
-        EXPECT_NEAR(axis_left - page.x, page.width / 16.0, tolerance);
-        // Columns fill the strip up to the value scale, which ends at the page's edge.
-        EXPECT_LE(axis_right, page.x + page.width);
-        EXPECT_GT(axis_right - page.x, page.width * 0.8);
+        EXPECT_NEAR(strip_left - page.x, page.width / 16.0, tolerance);
+        EXPECT_NEAR(strip_right - page.x, page.width, tolerance);
     }
 
     // Ctrl+N in the main window, the daily step, then 1301 typed in the series sheet's code.
@@ -246,10 +260,10 @@ TEST_F(NewUser, ColumnWidthCommandsRedrawTheChartAtOnceAndMarkTheirItem) {
         platform::settings::set_number(platform::Hive::User, geometry, entry, value);
     WindowSession session;
     ASSERT_TRUE(session.ready());
-    WindowProgram& lumet = session.start("lumet", {path});
-    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
-    auto main = lumet.wait_for_window(kMain);
-    ASSERT_TRUE(main);
+    WindowProgram* started = nullptr;
+    const auto main = start_lumet(session, started, {path});
+    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
+    WindowProgram& lumet = *started;
     const Rect area = chart_area(main->rect);
     ASSERT_TRUE(eventually([&] { return candle_columns(session.capture(main->rect), area) > area.width / 4; }));
 
@@ -280,10 +294,10 @@ TEST_F(NewUser, EnterOnAChoiceBoxPressesTheDefaultButton) {
     ASSERT_NO_FATAL_FAILURE(use_demo_database());
     WindowSession session;
     ASSERT_TRUE(session.ready());
-    WindowProgram& lumet = session.start("lumet");
-    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
-    auto main = lumet.wait_for_window(kMain);
-    ASSERT_TRUE(main);
+    WindowProgram* started = nullptr;
+    const auto main = start_lumet(session, started, {});
+    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
+    WindowProgram& lumet = *started;
     ASSERT_NO_FATAL_FAILURE(begin_daily_chart_of_1301(session, lumet, main->rect));
     // The indicator box has the keyboard once Down has stepped its choice.
     session.press_keys("alt+i");
@@ -300,19 +314,16 @@ TEST_F(NewUser, EnterOnAChoiceBoxPressesTheDefaultButton) {
     }));
 }
 
-// Not yet run in CI: the walk passes the new chart, the tree's Insert, Save As, Ctrl+F4 and the
-// recent file, then stops at the print preview (the page found in the picture is wider than
-// tall; no preview.png yet), and the new chart's picture differs from new_chart.png.
-TEST_F(NewUser, DISABLED_ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
+TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     ASSERT_NO_FATAL_FAILURE(use_demo_database());
     const std::string references = std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/chart/ui/shell/tests/references/";
     WindowSession session;
     ASSERT_TRUE(session.ready());
     session.move_pointer(0, 0);
-    WindowProgram& lumet = session.start("lumet");
-    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
-    auto main = lumet.wait_for_window(kMain);
-    ASSERT_TRUE(main);
+    WindowProgram* started = nullptr;
+    const auto main = start_lumet(session, started, {});
+    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
+    WindowProgram& lumet = *started;
     const Rect area = chart_area(main->rect);
     auto texts = [&] { return platform::text::cp932_to_utf8(lumet.text(kMain)); };
 
@@ -325,8 +336,8 @@ TEST_F(NewUser, DISABLED_ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     EXPECT_NE(texts().find(reinterpret_cast<const char*>(u8"チャート1")), std::string::npos) << texts();
     ASSERT_TRUE(eventually([&] { return candle_columns(session.capture(main->rect), area) > area.width / 2; }));
     session.move_pointer(0, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), references + "new_chart.png"), "");
+    EXPECT_EQ(testing_support::compare_with_reference(settled_capture(session, main->rect), references + "new_chart.png"),
+              "");
 
     // A 13-day average added from the tree: two series, its line in the second series' pen.
     session.click(main->rect.x + 40, main->rect.y + main->rect.height / 3);
@@ -354,7 +365,8 @@ TEST_F(NewUser, DISABLED_ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     const fs::path saved = dir_ / "a.lqg";
     choose(session, lumet, open_menu(session, lumet, "f"), kSaveAs);
     ASSERT_TRUE(wait_for_native_window(session, "名前を付けて保存"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The dialog takes the keyboard once it is drawn.
+    settled_capture(session, {0, 0, 1280, 1024});
     session.press_keys("ctrl+a");
     session.type_text(saved.string());
     session.press_keys("Return");
@@ -383,10 +395,19 @@ TEST_F(NewUser, DISABLED_ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     session.press_keys("Return");
     auto preview = lumet.wait_for_window("a.lqg");
     ASSERT_TRUE(preview);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const Image page_shot = session.capture(preview->rect);
+    // The preview shows a blank page first and draws it when idle.
+    ASSERT_TRUE(eventually([&] {
+        const Image shot = session.capture(preview->rect);
+        const Rect page = preview_page(shot);
+        for (int y = page.y + 1; y < page.y + page.height - 1; ++y)
+            if (ink_in_row(shot, {page.x + 1, page.y, page.width - 2, page.height}, y)) return true;
+        return false;
+    }));
+    const Image page_shot = settled_capture(session, preview->rect);
     EXPECT_EQ(testing_support::compare_with_reference(page_shot, references + "preview.png"), "");
     ASSERT_NO_FATAL_FAILURE(check_preview_page(page_shot));
+    // Escape in the preview closes it.
+    session.focus_at(preview->rect.centre_x(), preview->rect.centre_y());
     session.press_keys("Escape");
     ASSERT_TRUE(lumet.wait_until_gone("a.lqg"));
 
@@ -413,24 +434,39 @@ TEST_F(NewUser, DISABLED_ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     choose(session, lumet, open_submenu(session, lumet, "f"), kNewSpreadLedger);
     ASSERT_TRUE(lumet.wait_for_window("先物銘柄選択"));
     ASSERT_TRUE(session.click_control(lumet, "先物銘柄選択", kCode));
-    session.type_text("581");
+    // The box shows the code chosen last (the chart's 1301): typed over with the index futures.
+    session.press_keys("ctrl+a");
+    session.type_text("1001");
     session.press_keys("Return");
     ASSERT_TRUE(lumet.wait_until_gone("先物銘柄選択"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     session.move_pointer(0, 0);
-    EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), references + "spread_ledger.png"),
-              "");
+    const Image spread_ledger = settled_capture(session, main->rect);
+    // The month chart left of the table: its price line and markers in black between the axes
+    // (the left fifth of the window below the tabs, right of the value labels).
+    const Rect month_chart{main->rect.width * 8 / 100, main->rect.height * 20 / 100, main->rect.width * 11 / 100,
+                           main->rect.height * 70 / 100};
+    EXPECT_GT(count_near(spread_ledger, month_chart, {0, 0, 0}, 60), 10) << "no price line in the month chart";
+    EXPECT_EQ(testing_support::compare_with_reference(spread_ledger, references + "spread_ledger.png"), "");
 
     choose(session, lumet, open_submenu(session, lumet, "f"), kNewOptionLedger);
     ASSERT_TRUE(lumet.wait_for_window("オプション銘柄選択"));
     ASSERT_TRUE(session.click_control(lumet, "オプション銘柄選択", kCode));
+    session.press_keys("ctrl+a");
     session.type_text("8301");
+    // A delivery of its series: the delivery box by its mnemonic, Down steps it through the list.
+    const std::string before = lumet.control("オプション銘柄選択", kDelivery).value_or(testing_support::ControlState{}).value;
+    session.press_keys("alt+d");
+    ASSERT_TRUE(eventually([&] {
+        auto delivery = lumet.control("オプション銘柄選択", kDelivery);
+        if (delivery && !delivery->value.empty() && delivery->value != before) return true;
+        session.press_keys("Down");
+        return false;
+    }));
     session.press_keys("Return");
     ASSERT_TRUE(lumet.wait_until_gone("オプション銘柄選択"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     session.move_pointer(0, 0);
-    EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), references + "option_ledger.png"),
-              "");
+    const Image option_ledger = settled_capture(session, main->rect);
+    EXPECT_EQ(testing_support::compare_with_reference(option_ledger, references + "option_ledger.png"), "");
 
     EXPECT_TRUE(session.toolkit_faults().empty());
 }
