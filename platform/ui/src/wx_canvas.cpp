@@ -121,7 +121,28 @@ WxCanvas::WxCanvas(wxDC& dc, const wxRegion* painting)
 void WxCanvas::print_at(int dots_per_inch) {
     set_printing(true);
     print_scale_ = dots_per_inch > 0 ? dots_per_inch / 96.0 : 0;
-    dc_.SetFont(shown(default_font_));
+    use_font(default_font_);
+}
+
+void WxCanvas::use_font(const wxFont& font) {
+    dc_.SetFont(shown(font));
+    if (print_scale_ <= 0 || !font.IsOk()) return;
+    const wxString key = font.GetNativeFontInfoDesc();
+    auto known = measuring_fonts_.find(key);
+    if (known == measuring_fonts_.end()) {
+        wxFont enlarged = font;
+        enlarged.SetFractionalPointSize(font.GetFractionalPointSize() * print_scale_);
+        known = measuring_fonts_.emplace(key, enlarged).first;
+    }
+    measuring_font_ = known->second;
+}
+
+wxSize WxCanvas::measure(const wxString& text) {
+    if (print_scale_ <= 0 || !measuring_font_.IsOk()) return dc_.GetTextExtent(text);
+    static wxBitmap plain_bitmap(1, 1);
+    wxMemoryDC plain(plain_bitmap);
+    plain.SetFont(measuring_font_);
+    return plain.GetTextExtent(text);
 }
 
 wxFont WxCanvas::shown(const wxFont& font) {
@@ -151,7 +172,7 @@ wxFont WxCanvas::shown(const wxFont& font) {
 }
 
 void WxCanvas::set_font(const Font* font) {
-    dc_.SetFont(shown(font ? to_wx_font(*font, default_font_) : default_font_));
+    use_font(font ? to_wx_font(*font, default_font_) : default_font_);
 }
 
 void WxCanvas::set_pen(PenStyle style, int width, Colorref color) {
@@ -235,7 +256,7 @@ void WxCanvas::ellipse(const Rect& rect) {
 
 void WxCanvas::draw_text(const Rect& box, std::string_view text, unsigned format) {
     wxString s = to_wx(text);
-    wxSize extent = dc_.GetTextExtent(s);
+    wxSize extent = measure(s);
     int x = box.left;
     if (format & DtRight)
         x = box.right - extent.x;
@@ -255,7 +276,7 @@ void WxCanvas::draw_text(const Rect& box, std::string_view text, unsigned format
 }
 
 Size WxCanvas::text_extent(std::string_view text) {
-    wxSize extent = dc_.GetTextExtent(to_wx(text));
+    wxSize extent = measure(to_wx(text));
     return {extent.x, extent.y};
 }
 

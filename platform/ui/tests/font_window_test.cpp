@@ -71,4 +71,30 @@ TEST(FontMapping, StoredHeightsToScreenSizes) {
     EXPECT_DOUBLE_EQ(platform::ui::to_wx_font({"", 0, 700, true}, fallback).GetFractionalPointSize(), 11.0);
 }
 
+// A page is planned from the text measured on its printer's canvas: the same at every zoom of
+// its preview, whose DC scales the page's 600 dots an inch down to a few screen pixels (a
+// zoomed DC alone rounds its measures to whole screen pixels, so pages changed with the zoom).
+TEST(FontMapping, PrintedTextMeasuresAlikeAtEveryPreviewZoom) {
+    if (!testing_support::wx_in_process_running()) GTEST_SKIP() << "no display";
+    const platform::ui::Font font{"ＭＳ Ｐゴシック", -12, 400, false};
+    auto measured = [&](double user_scale) {
+        wxBitmap bitmap(200, 200);
+        wxMemoryDC dc(bitmap);
+        dc.SetUserScale(user_scale, user_scale);
+        platform::ui::WxCanvas canvas(dc);
+        canvas.print_at(600);
+        canvas.set_font(&font);
+        return canvas.text_extent("2005/12  1234.5");
+    };
+    const platform::ui::Size plain = measured(1.0);
+    // 12 pixels of a 96 dpi screen are 75 dots at 600 dpi: the line a little more.
+    EXPECT_GE(plain.cy, 75);
+    EXPECT_LE(plain.cy, 110);
+    for (double zoom : {0.016, 0.0725, 0.113}) {
+        const platform::ui::Size at_zoom = measured(zoom);
+        EXPECT_EQ(at_zoom.cx, plain.cx) << zoom;
+        EXPECT_EQ(at_zoom.cy, plain.cy) << zoom;
+    }
+}
+
 } // namespace

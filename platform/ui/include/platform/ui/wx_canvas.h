@@ -71,12 +71,20 @@ public:
 private:
     // The font as this canvas draws it: on a printer's canvas, resized for its dots.
     wxFont shown(const wxFont& font);
+    // Sets the font to draw with and, on a printer's canvas, the one to measure with.
+    void use_font(const wxFont& font);
+    // Text measured in the canvas's units. A printer's canvas measures on a plain canvas at 96
+    // dots an inch with the font enlarged to the printer's dots, so a page plans the same at any
+    // zoom of its preview (a zoomed page rounds its measures to whole screen pixels).
+    wxSize measure(const wxString& text);
 
     wxDC& dc_;
     const wxRegion* painting_;
     wxFont default_font_;
     double print_scale_ = 0; // printer dots per screen pixel; 0 on a screen
     std::map<wxString, wxFont> printed_fonts_;
+    std::map<wxString, wxFont> measuring_fonts_;
+    wxFont measuring_font_;
     Colorref text_color_;
     std::optional<Rect> clip_;
     Point origin_;
