@@ -132,6 +132,13 @@ inline __m128d two_as_doubles(const float* p)
 {
     return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
 }
+
+// The changes of windows k and k + 1, d(k) = v[k] - v[k - n], summed from the first: (d0, d0 + d1).
+inline __m128d change_pair_sums(const float* v, int k, int n)
+{
+    const __m128d d = _mm_sub_pd(two_as_doubles(v + k), two_as_doubles(v + k - n));
+    return _mm_add_pd(d, _mm_unpacklo_pd(_mm_setzero_pd(), d));
+}
 } // namespace
 #endif
 
@@ -144,18 +151,13 @@ void exact_window_sums(const float* v, int count, int n, double* sums)
     int k = n;
 #if defined(__SSE2__)
     __m128d running = _mm_set1_pd(sum);
-    // The changes of two windows, d(k) = v[k] - v[k - n], summed from the first: (d0, d0 + d1).
-    const auto pair_sums = [v, n](int k) {
-        const __m128d d = _mm_sub_pd(two_as_doubles(v + k), two_as_doubles(v + k - n));
-        return _mm_add_pd(d, _mm_unpacklo_pd(_mm_setzero_pd(), d));
-    };
     // Eight windows at a time: their changes summed within the eight first, so that the running
     // sum waits on one addition per eight windows rather than per four.
     for (; k + 8 <= count; k += 8) {
-        const __m128d p01 = pair_sums(k);
-        const __m128d p23 = _mm_add_pd(pair_sums(k + 2), _mm_unpackhi_pd(p01, p01));
-        const __m128d p45 = _mm_add_pd(pair_sums(k + 4), _mm_unpackhi_pd(p23, p23));
-        const __m128d p67 = _mm_add_pd(pair_sums(k + 6), _mm_unpackhi_pd(p45, p45));
+        const __m128d p01 = change_pair_sums(v, k, n);
+        const __m128d p23 = _mm_add_pd(change_pair_sums(v, k + 2, n), _mm_unpackhi_pd(p01, p01));
+        const __m128d p45 = _mm_add_pd(change_pair_sums(v, k + 4, n), _mm_unpackhi_pd(p23, p23));
+        const __m128d p67 = _mm_add_pd(change_pair_sums(v, k + 6, n), _mm_unpackhi_pd(p45, p45));
         _mm_storeu_pd(sums + k, _mm_add_pd(running, p01));
         _mm_storeu_pd(sums + k + 2, _mm_add_pd(running, p23));
         _mm_storeu_pd(sums + k + 4, _mm_add_pd(running, p45));
@@ -427,11 +429,8 @@ double exact_windows_taken(const float* v, int count, int n, float divisor, floa
     __m128d running = _mm_set1_pd(sum);
     for (; k + 4 <= count; k += 4) {
         // As exact_window_sums: the changes of the next four windows and their sums from the first.
-        const __m128d d01 = _mm_sub_pd(two_as_doubles(v + k), two_as_doubles(v + k - n));
-        const __m128d d23 = _mm_sub_pd(two_as_doubles(v + k + 2), two_as_doubles(v + k + 2 - n));
-        const __m128d p01 = _mm_add_pd(d01, _mm_unpacklo_pd(_mm_setzero_pd(), d01));
-        const __m128d p23 =
-            _mm_add_pd(_mm_add_pd(d23, _mm_unpacklo_pd(_mm_setzero_pd(), d23)), _mm_unpackhi_pd(p01, p01));
+        const __m128d p01 = change_pair_sums(v, k, n);
+        const __m128d p23 = _mm_add_pd(change_pair_sums(v, k + 2, n), _mm_unpackhi_pd(p01, p01));
         const __m128d s01 = _mm_add_pd(running, p01);
         const __m128d s23 = _mm_add_pd(running, p23);
         _mm_storeu_ps(out + k - n + 1, _mm_div_ps(_mm_movelh_ps(_mm_cvtpd_ps(s01), _mm_cvtpd_ps(s23)), d));

@@ -134,15 +134,15 @@ void WxCanvas::use_font(const wxFont& font) {
         enlarged.SetFractionalPointSize(font.GetFractionalPointSize() * print_scale_);
         known = measuring_fonts_.emplace(key, enlarged).first;
     }
-    measuring_font_ = known->second;
+    if (!measuring_) {
+        static wxBitmap plain_bitmap(1, 1);
+        measuring_ = std::make_unique<wxMemoryDC>(plain_bitmap);
+    }
+    measuring_->SetFont(known->second);
 }
 
 wxSize WxCanvas::measure(const wxString& text) {
-    if (print_scale_ <= 0 || !measuring_font_.IsOk()) return dc_.GetTextExtent(text);
-    static wxBitmap plain_bitmap(1, 1);
-    wxMemoryDC plain(plain_bitmap);
-    plain.SetFont(measuring_font_);
-    return plain.GetTextExtent(text);
+    return measuring_ ? measuring_->GetTextExtent(text) : dc_.GetTextExtent(text);
 }
 
 wxFont WxCanvas::shown(const wxFont& font) {

@@ -6,6 +6,7 @@
 #include "lumet_window_fixture.h"
 
 #include <platform/text_encoding.h>
+#include <testing/user_actions.h>
 #include <testing/window_session.h>
 
 #include <gtest/gtest.h>
@@ -43,14 +44,7 @@ constexpr int kWidthSmallest = 32782;
 const std::string kStepSheet = "新規チャート";
 const std::string kSeriesSheet = "銘柄選択";
 
-template <class Check> bool eventually(Check check, int timeout_ms = 15000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (!check()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
+using testing_support::eventually;
 
 // The picture of a part of the screen once it has settled: two captures a moment apart alike
 // (a window drawn, its idle-time painting done); the last capture after the time out.

@@ -4,10 +4,12 @@
 #include <platform/paths.h>
 #include <platform/settings_store.h>
 #include <platform/text_encoding.h>
+#include <testing/user_actions.h>
 #include <testing/window_session.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -130,6 +132,21 @@ protected:
         lumet = &session.start("lumet", files);
         if (!wait_ready(*lumet)) return std::nullopt;
         return lumet->wait_for_window(kMain);
+    }
+
+    // Waits until lumet shows `count` tabs, each with its close button; the tabs then (the last
+    // seen when they did not come).
+    static std::vector<testing_support::TabState> wait_for_tabs(WindowProgram& lumet, std::size_t count) {
+        std::vector<testing_support::TabState> last;
+        testing_support::eventually([&] {
+            auto now = lumet.tabs(kMain);
+            if (!now) return false;
+            last = *now;
+            return last.size() == count && std::all_of(last.begin(), last.end(), [](const testing_support::TabState& t) {
+                       return t.close && t.close->width > 0;
+                   });
+        });
+        return last;
     }
 
     // Opens a menu of the menu bar with its mnemonic and gives its items.

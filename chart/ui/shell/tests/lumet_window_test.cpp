@@ -494,21 +494,6 @@ TEST_F(LumetAsAUser, OpensDrawsEditsAndSavesAChart) {
     exit_through_menu(session, lumet);
 }
 
-// Waits until lumet shows `count` tabs, each with its close button; the tabs then.
-std::vector<testing_support::TabState> wait_for_tabs(WindowProgram& lumet, std::size_t count) {
-    std::vector<testing_support::TabState> last;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (std::chrono::steady_clock::now() < until) {
-        if (auto now = lumet.tabs(kMain)) {
-            last = *now;
-            if (last.size() == count &&
-                std::all_of(last.begin(), last.end(), [](const testing_support::TabState& t) { return t.close && t.close->width > 0; }))
-                return last;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return last;
-}
 
 
 TEST_F(LumetAsAUser, TabCloseButtonsCloseTheirDocumentAskingToSaveAChangedOne) {
@@ -544,11 +529,10 @@ TEST_F(LumetAsAUser, TabCloseButtonsCloseTheirDocumentAskingToSaveAChangedOne) {
     const std::string unchanged_title = shown[0].title;
     session.click(main->rect.centre_x(), main->rect.centre_y());
     session.press_keys("Tab Home Down Delete");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until && shown.size() == 1 && shown[0].title == unchanged_title) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    testing_support::eventually([&] {
         shown = wait_for_tabs(lumet, 1);
-    }
+        return shown.size() != 1 || shown[0].title != unchanged_title;
+    });
     ASSERT_EQ(shown.size(), 1u);
     ASSERT_NE(shown[0].title, unchanged_title);
     ASSERT_TRUE(shown[0].close);
@@ -587,10 +571,8 @@ TEST_F(LumetAsAUser, TheTipOfADeletedSeriesDoesNotStayOrComeBack) {
     const testing_support::Rect below{main->rect.x, y + 12, 100, 120};
     session.click(x, y);
     session.move_pointer(x + 2, y + 1);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until && dark_pixels(session, below) < 1000)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_GE(dark_pixels(session, below), 1000) << "no tip shown";
+    ASSERT_TRUE(testing_support::eventually([&] { return dark_pixels(session, below) >= 1000; }, 10000))
+        << "no tip shown";
 
     // Deleted: its tip goes, and resting in the tree's empty space where it was brings no tip.
     session.press_keys("Delete");
@@ -613,26 +595,20 @@ TEST_F(LumetAsAUser, RemovingAPaneInLineModeSelectsRangesAgain) {
     WindowProgram& lumet = *started;
     ASSERT_EQ(wait_for_tabs(lumet, 1).size(), 1u);
     const auto tree_shows = [&](const std::string& label, bool shown) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < until) {
-            if ((lumet.text(kMain).find(label) != std::string::npos) == shown) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return testing_support::eventually(
+            [&] { return (lumet.text(kMain).find(label) != std::string::npos) == shown; }, 10000);
     };
 
     // Ins on the first pane adds a second one below it, through the series sheet.
     const int tree_x = main->rect.x + 85;
     session.click(tree_x, main->rect.y + 121);
     session.press_keys("Insert");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    bool sheet = false;
-    while (!sheet && std::chrono::steady_clock::now() < until) {
-        for (const auto& w : lumet.windows())
-            sheet = sheet || (w.shown && w.modal);
-        if (!sheet) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(testing_support::eventually(
+        [&] {
+            const auto windows = lumet.windows();
+            return std::any_of(windows.begin(), windows.end(), [](const auto& w) { return w.shown && w.modal; });
+        },
+        10000));
     session.press_keys("Return");
     ASSERT_TRUE(tree_shows("2段目", true));
 

@@ -6,10 +6,12 @@
 
 #include <wx/colour.h>
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/font.h>
 #include <wx/region.h>
 
 #include <map>
+#include <memory>
 
 namespace platform::ui {
 
@@ -84,7 +86,7 @@ private:
     double print_scale_ = 0; // printer dots per screen pixel; 0 on a screen
     std::map<wxString, wxFont> printed_fonts_;
     std::map<wxString, wxFont> measuring_fonts_;
-    wxFont measuring_font_;
+    std::unique_ptr<wxMemoryDC> measuring_; // a printer's canvas only: measures in its dots
     Colorref text_color_;
     std::optional<Rect> clip_;
     Point origin_;
