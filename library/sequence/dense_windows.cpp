@@ -1,4 +1,5 @@
 #include "dense_windows.h"
+#include "wide_kernels.h"
 
 #include <algorithm>
 #include <bit>
@@ -94,11 +95,13 @@ template <bool Flagged> bool values_sum_exactly(const float* v, const std::uint8
 
 bool sums_exactly(const RealSequence& x)
 {
+    if (wide_kernels()) return wide::sums_exactly(x.dptr(0), x.invalid_flags(), x.begin(), x.end());
     return values_sum_exactly<true>(x.dptr(0), x.invalid_flags(), x.begin(), x.end());
 }
 
 bool sums_exactly(const float* v, int count)
 {
+    if (wide_kernels()) return wide::sums_exactly(v, nullptr, 0, count);
     return values_sum_exactly<false>(v, nullptr, 0, count);
 }
 
@@ -144,6 +147,7 @@ inline __m128d change_pair_sums(const float* v, int k, int n)
 
 void exact_window_sums(const float* v, int count, int n, double* sums)
 {
+    if (wide_kernels()) return wide::exact_window_sums(v, count, n, sums);
     double sum = 0;
     for (int k = 0; k < n; ++k)
         sum += v[k];
@@ -356,6 +360,7 @@ void window_extremes(const float* v, int count, int n, int sign, float* spans0, 
 
 int gather_all_valid(const float* x, const std::uint8_t* invalid, int from, int to, float* to_values)
 {
+    if (wide_kernels()) return wide::gather_all_valid(x, invalid, from, to, to_values);
     int count = 0;
     int i = from;
     for (; i + 16 <= to; i += 16) {
@@ -388,6 +393,7 @@ int gather_all_valid(const float* x, const std::uint8_t* invalid, int from, int 
 
 void scatter_to_valid(const float* dense, const std::uint8_t* invalid, int from, int to, float* out)
 {
+    if (wide_kernels()) return wide::scatter_to_valid(dense, invalid, from, to, out);
     int i = from;
     for (; i + 16 <= to; i += 16) {
         const std::uint32_t valid = valid_mask16(invalid + i);
@@ -419,6 +425,7 @@ void scatter_to_valid(const float* dense, const std::uint8_t* invalid, int from,
 
 double exact_windows_taken(const float* v, int count, int n, float divisor, float* out)
 {
+    if (wide_kernels()) return wide::exact_windows_taken(v, count, n, divisor, out);
     double sum = 0;
     for (int k = 0; k < n; ++k)
         sum += v[k];

@@ -10,6 +10,8 @@
 #include <ledra/trend_indicators.h>
 #include <ledra/volume_indicators.h>
 
+#include "series.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -295,7 +297,9 @@ const std::vector<Indicator> indicators = {
      {"06ea9d0ad852b037", "90559e756843b503", "197205a967a22588"}},
 };
 
-TEST(IndicatorDigests, EveryValueAndFlagStaysAsItWas)
+using IndicatorDigests = indtest::BothKernelForms;
+
+TEST_P(IndicatorDigests, EveryValueAndFlagStaysAsItWas)
 {
     for (const Indicator& indicator : indicators) {
         for (Kind kind : {Kind::clean, Kind::gappy, Kind::index_level}) {
@@ -311,5 +315,7 @@ TEST(IndicatorDigests, EveryValueAndFlagStaysAsItWas)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, IndicatorDigests, ::testing::Bool(), indtest::kernel_form_name);
 
 } // namespace

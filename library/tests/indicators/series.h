@@ -3,6 +3,8 @@
 // `gap` marking an invalid position, and readers that turn an output back into such a table.
 #include <ledra/sequence.h>
 
+#include "wide_kernels.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -97,5 +99,18 @@ struct Net {
         return *node;
     }
 };
+
+// A test run twice: with the kernels in the processor's widest registers (where it has them) and
+// with their plain forms, which must give the same results.
+class BothKernelForms : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { ledra::detail::use_wide_kernels(GetParam()); }
+    void TearDown() override { ledra::detail::use_wide_kernels(true); }
+};
+
+inline std::string kernel_form_name(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "Wide" : "Plain";
+}
 
 } // namespace indtest

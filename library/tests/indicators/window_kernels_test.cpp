@@ -7,6 +7,8 @@
 // days. Every value is compared bit for bit.
 #include "series.h"
 
+#include "dense_windows.h"
+
 #include <ledra/deviations.h>
 #include <ledra/extremes.h>
 #include <ledra/moving_averages.h>
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -27,6 +30,8 @@ using namespace ledra;
 using namespace indtest;
 
 namespace {
+
+using WindowKernels = BothKernelForms;
 
 constexpr int Days = 3000;
 
@@ -146,7 +151,7 @@ float keep_all(float v) { return v; }
 float keep_rises(float v) { return v > 0 ? v : 0.0f; }
 float keep_falls(float v) { return v < 0 ? v : 0.0f; }
 
-TEST(WindowKernels, MovingSumsAreTheWalksSums)
+TEST_P(WindowKernels, MovingSumsAreTheWalksSums)
 {
     for (Kind kind : all_kinds) {
         for (bool gaps : {false, true}) {
@@ -179,9 +184,56 @@ TEST(WindowKernels, MovingSumsAreTheWalksSums)
     }
 }
 
+// Which values the window sums may take as exact: every value a multiple of the lowest value's last
+// digit and the largest at most 2^38 times that digit, all finite; 0 and missing days count as none.
+// Both forms of the test decide alike, wherever the odd value stands among the sixteen of a register.
+TEST_P(WindowKernels, SumsAreExactOnlyWithinTheirDigits)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        std::vector<float> values;
+        bool exact;
+    } cases[] = {
+        {{}, true},
+        {{0.0f, -0.0f}, true},
+        {{1000.5f, 1001.25f, 998.0f}, true},
+        {{1.0f, std::ldexp(1.0f, 38)}, true},          // a power of two's digit is the value itself
+        {{1.0f, std::ldexp(1.0f, 39)}, false},
+        {{1.5f, std::ldexp(1.0f, 38)}, false},         // 1.5's last digit is 0.5
+        {{1.5f, std::ldexp(1.0f, 37)}, true},
+        {{-3.0f, std::ldexp(-1.0f, 38) * 1.5f}, true},
+        {{std::ldexp(1.0f, -20), std::ldexp(1.0f, 18)}, true},
+        {{std::ldexp(1.0f, -20), std::ldexp(1.0f, 19)}, false},
+        {{1.0f, inf}, false},
+        {{-inf}, false},
+        {{1.0f, nan}, false},
+    };
+    for (const auto& c : cases) {
+        for (int at : {0, 7, 15, 16, 36, 600}) {
+            // The case's values from position `at` on, after ordinary ones.
+            std::vector<float> v(static_cast<std::size_t>(at), 2.0f);
+            v.insert(v.end(), c.values.begin(), c.values.end());
+            SCOPED_TRACE("case of " + std::to_string(c.values.size()) + " values at " + std::to_string(at));
+            for (bool wide : {true, false}) {
+                detail::use_wide_kernels(wide);
+                EXPECT_EQ(detail::sums_exactly(v.data(), static_cast<int>(v.size())), c.exact) << wide;
+            }
+            detail::use_wide_kernels(GetParam());
+        }
+    }
+    // A missing day's value is left out, however odd.
+    Values x;
+    x.range(0, 40);
+    for (int p = 0; p < 40; ++p)
+        x.put(p, p == 33 ? inf : 7.0f, p != 33);
+    EXPECT_TRUE(detail::sums_exactly(x));
+    x.put(33, inf, true);
+    EXPECT_FALSE(detail::sums_exactly(x));
+}
+
 // With a factor of 0 the Bollinger band is its average alone (plus 0): the walk's sum as a float divided by
 // the length, whether the band takes its sums from the distances (exact sums) or from the walk.
-TEST(WindowKernels, BollingerBandsAverageIsTheWalks)
+TEST_P(WindowKernels, BollingerBandsAverageIsTheWalks)
 {
     for (Kind kind : all_kinds) {
         for (bool gaps : {false, true}) {
@@ -206,7 +258,7 @@ TEST(WindowKernels, BollingerBandsAverageIsTheWalks)
 
 // Missing days change nothing but where the windows go: the deviation and the band of a series
 // with gaps are, day for day, those of its valid values side by side without gaps.
-TEST(WindowKernels, DeviationsWithGapsAreThoseOfTheValidValues)
+TEST_P(WindowKernels, DeviationsWithGapsAreThoseOfTheValidValues)
 {
     for (Kind kind : {Kind::ticks, Kind::floats, Kind::differences, Kind::signed_zeros}) {
         for (int n : {2, 13, 64}) {
@@ -266,7 +318,7 @@ void each_windows_extreme(const Values& x, int n, int sign, Values& out)
 }
 
 // Every window length, short and long, powers of two and between them, on values with many ties.
-TEST(WindowKernels, MovingExtremesAreEachWindowsExtreme)
+TEST_P(WindowKernels, MovingExtremesAreEachWindowsExtreme)
 {
     for (Kind kind : {Kind::ticks, Kind::floats, Kind::differences}) {
         for (bool gaps : {false, true}) {
@@ -322,7 +374,7 @@ Market make_market(Net& net, Kind kind, bool gaps, bool flats = true)
     return m;
 }
 
-TEST(WindowKernels, DirectionalIndicatorsAreTheirParts)
+TEST_P(WindowKernels, DirectionalIndicatorsAreTheirParts)
 {
     for (Kind kind : {Kind::ticks, Kind::floats}) {
         for (bool gaps : {false, true}) {
@@ -361,7 +413,7 @@ TEST(WindowKernels, DirectionalIndicatorsAreTheirParts)
     }
 }
 
-TEST(WindowKernels, FastKAndFastDAreTheirParts)
+TEST_P(WindowKernels, FastKAndFastDAreTheirParts)
 {
     for (Kind kind : {Kind::ticks, Kind::floats}) {
         for (bool gaps : {false, true}) {
@@ -407,7 +459,7 @@ TEST(WindowKernels, FastKAndFastDAreTheirParts)
 
 // ADX is the moving average of DX: in one go when every window has some movement, through the
 // nodes when one has none.
-TEST(WindowKernels, ADXIsTheAverageOfDX)
+TEST_P(WindowKernels, ADXIsTheAverageOfDX)
 {
     for (Kind kind : {Kind::ticks, Kind::floats}) {
         for (bool gaps : {false, true}) {
@@ -432,7 +484,7 @@ TEST(WindowKernels, ADXIsTheAverageOfDX)
 
 // Slow %D is the moving average of fast %D: in one go when no spread is 0, through the nodes
 // when one is.
-TEST(WindowKernels, SlowDIsTheAverageOfFastD)
+TEST_P(WindowKernels, SlowDIsTheAverageOfFastD)
 {
     for (Kind kind : {Kind::ticks, Kind::floats}) {
         for (bool gaps : {false, true}) {
@@ -514,7 +566,7 @@ bool walked_delayed(const Values& x, int n, bool rate, Values& out)
     return from < x.end();
 }
 
-TEST(WindowKernels, MomentumAndRateOfChangeAreTheWalks)
+TEST_P(WindowKernels, MomentumAndRateOfChangeAreTheWalks)
 {
     for (Gaps gaps : {Gaps::none, Gaps::scattered, Gaps::many, Gaps::long_runs, Gaps::at_start, Gaps::at_end,
                       Gaps::few_valid}) {
@@ -543,3 +595,5 @@ TEST(WindowKernels, MomentumAndRateOfChangeAreTheWalks)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, WindowKernels, ::testing::Bool(), kernel_form_name);

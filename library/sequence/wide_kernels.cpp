@@ -1,0 +1,217 @@
+#include "wide_kernels.h"
+
+#include <bit>
+#include <climits>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+// GCC 12's headers make "undefined" registers from themselves (__Y = __Y), which its own
+// initialisation checks then report in every function that inlines them.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define LEDRA_WIDE [[gnu::target("avx512f,avx512bw,avx512vl,avx512dq,popcnt")]]
+#endif
+
+namespace ledra::detail {
+
+namespace {
+
+bool processor_has_wide_registers()
+{
+#if defined(__x86_64__)
+    // Asked here, as the library loads: its initialisers may run before the compiler's own.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
+           __builtin_cpu_supports("popcnt");
+#else
+    return false;
+#endif
+}
+
+const bool processor_wide = processor_has_wide_registers();
+bool wide_on = processor_wide;
+
+} // namespace
+
+bool wide_kernels()
+{
+    return wide_on;
+}
+
+void use_wide_kernels(bool on)
+{
+    wide_on = on && processor_wide;
+}
+
+#if defined(__x86_64__)
+namespace wide {
+
+namespace {
+
+// The lanes [0, count) of sixteen, count from 0 to 16.
+LEDRA_WIDE inline __mmask16 first_lanes(int count)
+{
+    return static_cast<__mmask16>((1u << count) - 1);
+}
+
+// The valid days among the `lanes` days from flags on (bit k for flags[k] 0): only those days' flags are read.
+LEDRA_WIDE inline __mmask16 valid_days(const std::uint8_t* flags, __mmask16 lanes)
+{
+    return _mm_mask_cmpeq_epi8_mask(lanes, _mm_maskz_loadu_epi8(lanes, flags), _mm_setzero_si128());
+}
+
+// floor(log2) of a positive finite float given by its bits.
+int exponent_of(std::uint32_t bits)
+{
+    return bits >= 0x800000u ? static_cast<int>(bits >> 23) - 127 : (31 - std::countl_zero(bits)) - 149;
+}
+
+// The test at the end of sums_exactly: the lowest weight of a value's last digit (its bits less
+// one, all ones when no value counted) and the largest magnitude (bits): the largest value at most
+// 2^38 times that weight (so that any sum of up to 8192 values spans at most 53 bits), and finite.
+bool weights_within(std::uint32_t lowest_less_one, std::uint32_t largest)
+{
+    if (largest >= 0x7F800000u) return false;
+    if (lowest_less_one == UINT32_MAX) return true;
+    return exponent_of(largest) <= exponent_of(lowest_less_one + 1) + 38;
+}
+
+LEDRA_WIDE bool lanes_within(__m512i lowest_less_one, __m512i largest)
+{
+    return weights_within(_mm512_reduce_min_epu32(lowest_less_one), _mm512_reduce_max_epu32(largest));
+}
+
+} // namespace
+
+LEDRA_WIDE bool sums_exactly(const float* v, const std::uint8_t* invalid, int from, int to)
+{
+    // A value's last digit weighs the value less the value with its lowest set bit cleared (an
+    // exact subtraction of two floats of one exponent), or the value itself when its significand
+    // has no bit but the leading one: the weight its exponent and trailing zeros give. Weights
+    // and magnitudes compare as their bits; a weight is kept less one, so that 0 (a left-out lane)
+    // becomes the largest.
+    const __m512i magnitude = _mm512_set1_epi32(INT32_MAX), fraction = _mm512_set1_epi32(0x7FFFFF);
+    const __m512i one = _mm512_set1_epi32(1);
+    __m512i lowest = _mm512_set1_epi32(-1), largest = _mm512_setzero_si512();
+    for (int i = from; i < to; i += 16) {
+        __mmask16 take = first_lanes(to - i < 16 ? to - i : 16);
+        if (invalid != nullptr) take = valid_days(invalid + i, take);
+        // Left out (missing, past the end) and 0 alike: bits 0, which change neither.
+        const __m512i bits = _mm512_and_si512(_mm512_maskz_loadu_epi32(take, v + i), magnitude);
+        largest = _mm512_max_epu32(largest, bits);
+        const __m512i cleared = _mm512_and_si512(bits, _mm512_sub_epi32(bits, one));
+        const __m512 weight = _mm512_mask_mov_ps(
+            _mm512_sub_ps(_mm512_castsi512_ps(bits), _mm512_castsi512_ps(cleared)),
+            _mm512_testn_epi32_mask(bits, fraction), _mm512_castsi512_ps(bits));
+        lowest = _mm512_min_epu32(lowest, _mm512_sub_epi32(_mm512_castps_si512(weight), one));
+        // The lowest only falls and the largest only rises: once too far apart, the values left
+        // cannot bring them back. Looked at every 512 values.
+        if ((i - from) % 512 == 496 && !lanes_within(lowest, largest)) return false;
+    }
+    return lanes_within(lowest, largest);
+}
+
+LEDRA_WIDE int gather_all_valid(const float* x, const std::uint8_t* invalid, int from, int to, float* to_values)
+{
+    int count = 0;
+    for (int i = from; i < to; i += 16) {
+        const __mmask16 valid = valid_days(invalid + i, first_lanes(to - i < 16 ? to - i : 16));
+        _mm512_storeu_ps(to_values + count, _mm512_maskz_compress_ps(valid, _mm512_maskz_loadu_ps(valid, x + i)));
+        count += _mm_popcnt_u32(valid);
+    }
+    return count;
+}
+
+LEDRA_WIDE void scatter_to_valid(const float* dense, const std::uint8_t* invalid, int from, int to, float* out)
+{
+    for (int i = from; i < to; i += 16) {
+        const __mmask16 valid = valid_days(invalid + i, first_lanes(to - i < 16 ? to - i : 16));
+        const int taken = static_cast<int>(_mm_popcnt_u32(valid));
+        const __m512 next = _mm512_maskz_loadu_ps(first_lanes(taken), dense);
+        _mm512_mask_storeu_ps(out + i, valid, _mm512_maskz_expand_ps(valid, next));
+        dense += taken;
+    }
+}
+
+namespace {
+
+// d with its lanes moved up by `lanes`, zeros below.
+template <int Lanes> LEDRA_WIDE inline __m512d moved_up(__m512d d)
+{
+    return _mm512_castsi512_pd(_mm512_alignr_epi64(_mm512_castpd_si512(d), _mm512_setzero_si512(), 8 - Lanes));
+}
+
+// The changes of windows k to k + 7, d(j) = v[j] - v[j - n], summed from the first.
+LEDRA_WIDE inline __m512d eight_change_sums(const float* v, int k, int n)
+{
+    __m512d d = _mm512_sub_pd(_mm512_cvtps_pd(_mm256_loadu_ps(v + k)), _mm512_cvtps_pd(_mm256_loadu_ps(v + k - n)));
+    d = _mm512_add_pd(d, moved_up<1>(d));
+    d = _mm512_add_pd(d, moved_up<2>(d));
+    return _mm512_add_pd(d, moved_up<4>(d));
+}
+
+double first_window(const float* v, int n)
+{
+    double sum = 0;
+    for (int k = 0; k < n; ++k)
+        sum += v[k];
+    return sum;
+}
+
+} // namespace
+
+// Every sum here is exact (the caller's sums_exactly), so each window's is the plain form's
+// whatever the order: eight windows a step, the running sum moved by the eight changes' total.
+LEDRA_WIDE void exact_window_sums(const float* v, int count, int n, double* sums)
+{
+    double sum = first_window(v, n);
+    sums[n - 1] = sum;
+    int k = n;
+    __m512d running = _mm512_set1_pd(sum);
+    const __m512i last = _mm512_set1_epi64(7);
+    for (; k + 8 <= count; k += 8) {
+        const __m512d changes = eight_change_sums(v, k, n);
+        _mm512_storeu_pd(sums + k, _mm512_add_pd(running, changes));
+        running = _mm512_add_pd(running, _mm512_permutexvar_pd(last, changes));
+    }
+    sum = _mm512_cvtsd_f64(running);
+    for (; k < count; ++k) {
+        sum += static_cast<double>(v[k]) - static_cast<double>(v[k - n]);
+        sums[k] = sum;
+    }
+}
+
+LEDRA_WIDE double exact_windows_taken(const float* v, int count, int n, float divisor, float* out)
+{
+    double sum = first_window(v, n);
+    out[0] = static_cast<float>(sum) / divisor;
+    int k = n;
+    __m512d running = _mm512_set1_pd(sum);
+    const __m512i last = _mm512_set1_epi64(7);
+    const __m256 d = _mm256_set1_ps(divisor);
+    for (; k + 8 <= count; k += 8) {
+        const __m512d changes = eight_change_sums(v, k, n);
+        _mm256_storeu_ps(out + k - n + 1, _mm256_div_ps(_mm512_cvtpd_ps(_mm512_add_pd(running, changes)), d));
+        running = _mm512_add_pd(running, _mm512_permutexvar_pd(last, changes));
+    }
+    sum = _mm512_cvtsd_f64(running);
+    for (; k < count; ++k) {
+        sum += static_cast<double>(v[k]) - static_cast<double>(v[k - n]);
+        out[k - n + 1] = static_cast<float>(sum) / divisor;
+    }
+    return sum;
+}
+
+} // namespace wide
+#else
+namespace wide {
+bool sums_exactly(const float*, const std::uint8_t*, int, int) { return false; }
+int gather_all_valid(const float*, const std::uint8_t*, int, int, float*) { return 0; }
+void scatter_to_valid(const float*, const std::uint8_t*, int, int, float*) {}
+void exact_window_sums(const float*, int, int, double*) {}
+double exact_windows_taken(const float*, int, int, float, float*) { return 0; }
+} // namespace wide
+#endif
+
+} // namespace ledra::detail
