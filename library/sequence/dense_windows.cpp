@@ -204,7 +204,7 @@ const float* valid_values(const RealSequence& x, float* to_values, int& count)
         count = to - from > 0 ? to - from : 0;
         return x.dptr(from);
     }
-    count = gather_valid(x.dptr(0), invalid, from, to, KeepValue{}, to_values);
+    count = gather_all_valid(x.dptr(0), invalid, from, to, to_values);
     return to_values;
 }
 
@@ -227,6 +227,12 @@ int shared_valid_values(const RealSequence& h, const RealSequence& l, const Real
     float* const dense[3] = {scratch, scratch + Stride, scratch + 2 * Stride};
     for (int s = 0; s < 3; ++s)
         v[s] = dense[s];
+    if (wide_kernels()) {
+        // Three passes that take sixteen days a register cost less than one walk over the stretches.
+        for (int s = 0; s < 2; ++s)
+            wide::gather_all_valid((s == 0 ? h : l).dptr(0), invalid, from, to, dense[s]);
+        return wide::gather_all_valid(c.dptr(0), invalid, from, to, dense[2]);
+    }
     return gather_valid_together<3>({h.dptr(0), l.dptr(0), c.dptr(0)}, invalid, from, to, dense);
 }
 

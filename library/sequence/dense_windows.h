@@ -154,7 +154,7 @@ int shared_valid_values(const RealSequence& h, const RealSequence& l, const Real
                         const float* (&v)[3]);
 
 // The valid values of x side by side: x's own values when none is missing, else gathered into
-// to_values (room for Size values). Their count in count.
+// to_values (room for Size + 16 values: gather_all_valid). Their count in count.
 const float* valid_values(const RealSequence& x, float* to_values, int& count);
 
 // Whether every value is finite and none is -0: of equal values any is the extreme, bit for bit.
