@@ -2,6 +2,7 @@
 
 #include "dense_windows.h"
 #include "indicator_nodes.h"
+#include "wide_kernels.h"
 
 #include <ledra/flag_scans.h>
 
@@ -165,9 +166,16 @@ void delayed_short(const RealSequence& x, int n, int from, All all, Shifted shif
     }
 }
 
+// Whether a day is missing from n days before `from` on.
+bool has_gaps(const RealSequence& x, int n, int from)
+{
+    return detail::first_invalid(x.invalid_flags(), from - n, x.end()) != x.end();
+}
+
 // The earlier values of x from `from` on: at each valid position i, values[i - back] is the n-th
 // valid value of x before i (at other positions some value of x). Without a gap from n days
-// before `from` on, those are x's own values n positions back; otherwise they are set in earlier.
+// before `from` on, those are x's own values n positions back ({x, n}); otherwise
+// delayed_values sets them in earlier.
 struct Delayed {
     const float* values;
     int back;
@@ -176,7 +184,6 @@ struct Delayed {
 Delayed delayed_values(const RealSequence& x, int n, int from, float* earlier)
 {
     const float* v = x.dptr(0);
-    if (detail::first_invalid(x.invalid_flags(), from - n, x.end()) == x.end()) return {v, n};
     const auto all = [v, earlier, n](int i, int to) {
         std::memcpy(earlier + i, v + i - n, static_cast<std::size_t>(to - i) * sizeof(float));
     };
@@ -423,7 +430,12 @@ int Momentum::set_node(int, int end)
     const float* x = x_.dptr(0);
     float* out = values_;
     const int n = n_, to = x_.end();
-    const auto [values, back] = delayed_values(x_, n, from, out);
+    if (detail::wide_kernels() && n <= detail::wide::longest_delay) {
+        // One walk in the wide registers, with or without missing days.
+        detail::wide::momentum(x, x_.invalid_flags(), x_.begin(), from, to, n, out);
+        return 0;
+    }
+    const auto [values, back] = has_gaps(x_, n, from) ? delayed_values(x_, n, from, out) : Delayed{x, n};
     const float* earlier = values + (from - back); // of position from + k at k
     int i = from;
 #if defined(__SSE2__)
@@ -462,7 +474,12 @@ int RateOfChange::set_node(int, int end)
     float* out = values_;
     std::uint8_t* flags = invalid_;
     const int n = n_, to = x_.end();
-    const auto [values, back] = delayed_values(x_, n, from, out);
+    if (detail::wide_kernels() && n <= detail::wide::longest_delay) {
+        // One walk in the wide registers, with or without missing days.
+        detail::wide::rate_of_change(x, x_.invalid_flags(), x_.begin(), from, to, n, out, flags);
+        return 0;
+    }
+    const auto [values, back] = has_gaps(x_, n, from) ? delayed_values(x_, n, from, out) : Delayed{x, n};
     const float* earlier = values + (from - back); // of position from + k at k
     // Each position against its earlier value; invalid where that value is 0.
     int i = from;

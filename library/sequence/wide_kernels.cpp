@@ -1,6 +1,7 @@
 #include "wide_kernels.h"
 
 #include <bit>
+#include <algorithm>
 #include <climits>
 
 #if defined(__x86_64__)
@@ -115,22 +116,37 @@ LEDRA_WIDE bool sums_exactly(const float* v, const std::uint8_t* invalid, int fr
 LEDRA_WIDE int gather_all_valid(const float* x, const std::uint8_t* invalid, int from, int to, float* to_values)
 {
     int count = 0;
-    for (int i = from; i < to; i += 16) {
-        const __mmask16 valid = valid_days(invalid + i, first_lanes(to - i < 16 ? to - i : 16));
+    int i = from;
+    for (; i + 16 <= to; i += 16) {
+        const __mmask16 valid =
+            _mm_cmpeq_epi8_mask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + i)), _mm_setzero_si128());
+        _mm512_storeu_ps(to_values + count, _mm512_maskz_compress_ps(valid, _mm512_loadu_ps(x + i)));
+        count += static_cast<int>(_mm_popcnt_u32(valid));
+    }
+    if (i < to) {
+        const __mmask16 valid = valid_days(invalid + i, first_lanes(to - i));
         _mm512_storeu_ps(to_values + count, _mm512_maskz_compress_ps(valid, _mm512_maskz_loadu_ps(valid, x + i)));
-        count += _mm_popcnt_u32(valid);
+        count += static_cast<int>(_mm_popcnt_u32(valid));
     }
     return count;
 }
 
 LEDRA_WIDE void scatter_to_valid(const float* dense, const std::uint8_t* invalid, int from, int to, float* out)
 {
-    for (int i = from; i < to; i += 16) {
-        const __mmask16 valid = valid_days(invalid + i, first_lanes(to - i < 16 ? to - i : 16));
+    int i = from;
+    for (; i + 16 <= to; i += 16) {
+        const __mmask16 valid =
+            _mm_cmpeq_epi8_mask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + i)), _mm_setzero_si128());
         const int taken = static_cast<int>(_mm_popcnt_u32(valid));
+        // The missing days' own values go back as they were: a whole register is stored.
         const __m512 next = _mm512_maskz_loadu_ps(first_lanes(taken), dense);
-        _mm512_mask_storeu_ps(out + i, valid, _mm512_maskz_expand_ps(valid, next));
+        _mm512_storeu_ps(out + i, _mm512_mask_expand_ps(_mm512_loadu_ps(out + i), valid, next));
         dense += taken;
+    }
+    if (i < to) {
+        const __mmask16 valid = valid_days(invalid + i, first_lanes(to - i));
+        const __m512 next = _mm512_maskz_loadu_ps(first_lanes(static_cast<int>(_mm_popcnt_u32(valid))), dense);
+        _mm512_mask_storeu_ps(out + i, valid, _mm512_maskz_expand_ps(valid, next));
     }
 }
 
@@ -203,6 +219,81 @@ LEDRA_WIDE double exact_windows_taken(const float* v, int count, int n, float di
     return sum;
 }
 
+namespace {
+
+// One walk for momentum and rate of change: the valid values of each sixteen days are packed
+// side by side after the last sixteen valid values before them (a pair of registers), from which
+// each valid day's earlier value is taken n places back and spread again over the valid days.
+template <bool Rate> struct DelayedComparison {
+    const float* x;
+    const std::uint8_t* invalid;
+    float* out;
+    std::uint8_t* flags;
+    __m512i lanes, back;
+    __m512 last; // the last sixteen valid values so far, the latest in lane 15
+
+    LEDRA_WIDE DelayedComparison(const float* x, const std::uint8_t* invalid, int n, float* out, std::uint8_t* flags)
+        : x(x), invalid(invalid), out(out), flags(flags),
+          lanes(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)),
+          back(_mm512_add_epi32(lanes, _mm512_set1_epi32(16 - n))), last(_mm512_setzero_ps())
+    {
+    }
+
+    // The sixteen days from i on, of which `days` are in the range and `written` written.
+    template <bool Whole> LEDRA_WIDE inline void step(int i, __mmask16 days, __mmask16 written)
+    {
+        const __mmask16 valid =
+            Whole ? _mm_cmpeq_epi8_mask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + i)),
+                                        _mm_setzero_si128())
+                  : valid_days(invalid + i, days);
+        const __m512 values = Whole ? _mm512_loadu_ps(x + i) : _mm512_maskz_loadu_ps(days, x + i);
+        const __m512 packed = _mm512_maskz_compress_ps(valid, values);
+        const __m512 earlier = _mm512_maskz_expand_ps(valid, _mm512_permutex2var_ps(last, back, packed));
+        last = _mm512_permutex2var_ps(last, _mm512_add_epi32(lanes, _mm512_set1_epi32(_mm_popcnt_u32(valid))), packed);
+        if (written == 0) return;
+        // A missing day's earlier value is 0: its flag is set already.
+        const __m512 result = Rate ? _mm512_div_ps(values, earlier) : _mm512_sub_ps(values, earlier);
+        if (Whole)
+            _mm512_storeu_ps(out + i, result);
+        else
+            _mm512_mask_storeu_ps(out + i, written, result);
+        if constexpr (Rate) {
+            const __m128i zero = _mm_maskz_set1_epi8(_mm512_cmpeq_ps_mask(earlier, _mm512_setzero_ps()), 1);
+            __m128i* f = reinterpret_cast<__m128i*>(flags + i);
+            if (Whole)
+                _mm_storeu_si128(f, _mm_or_si128(_mm_loadu_si128(f), zero));
+            else
+                _mm_mask_storeu_epi8(f, written, _mm_or_si128(_mm_maskz_loadu_epi8(written, f), zero));
+        }
+    }
+
+    LEDRA_WIDE void walk(int begin, int from, int to)
+    {
+        int i = begin;
+        // The days before from only feed the earlier values; then whole blocks; then the last days.
+        for (; i < to && (i < from || i + 16 > to); i += 16) {
+            const __mmask16 days = first_lanes(to - i < 16 ? to - i : 16);
+            step<false>(i, days, i >= from ? days : static_cast<__mmask16>(days & ~first_lanes(std::min(from - i, 16))));
+        }
+        for (; i + 16 <= to; i += 16)
+            step<true>(i, 0xFFFF, 0xFFFF);
+        if (i < to) step<false>(i, first_lanes(to - i), first_lanes(to - i));
+    }
+};
+
+} // namespace
+
+LEDRA_WIDE void momentum(const float* x, const std::uint8_t* invalid, int begin, int from, int to, int n, float* out)
+{
+    DelayedComparison<false>(x, invalid, n, out, nullptr).walk(begin, from, to);
+}
+
+LEDRA_WIDE void rate_of_change(const float* x, const std::uint8_t* invalid, int begin, int from, int to, int n,
+                               float* out, std::uint8_t* flags)
+{
+    DelayedComparison<true>(x, invalid, n, out, flags).walk(begin, from, to);
+}
+
 } // namespace wide
 #else
 namespace wide {
@@ -211,6 +302,8 @@ int gather_all_valid(const float*, const std::uint8_t*, int, int, float*) { retu
 void scatter_to_valid(const float*, const std::uint8_t*, int, int, float*) {}
 void exact_window_sums(const float*, int, int, double*) {}
 double exact_windows_taken(const float*, int, int, float, float*) { return 0; }
+void momentum(const float*, const std::uint8_t*, int, int, int, int, float*) {}
+void rate_of_change(const float*, const std::uint8_t*, int, int, int, int, float*, std::uint8_t*) {}
 } // namespace wide
 #endif
 

@@ -22,5 +22,14 @@ void scatter_to_valid(const float* dense, const std::uint8_t* invalid, int from,
 void exact_window_sums(const float* v, int count, int n, double* sums);
 double exact_windows_taken(const float* v, int count, int n, float divisor, float* out);
 
+// Each valid day i of [from, to) of x (its values and flags from position 0, its range from
+// begin) against the valid value n valid days before it, e: momentum x[i] - e, or (Rate) rate of
+// change x[i] / e with flags[i] set where e is 0. The days before from only give earlier values;
+// from lies after the n-th valid day; n from 1 to longest_delay. Missing days get some value.
+constexpr int longest_delay = 16;
+void momentum(const float* x, const std::uint8_t* invalid, int begin, int from, int to, int n, float* out);
+void rate_of_change(const float* x, const std::uint8_t* invalid, int begin, int from, int to, int n, float* out,
+                    std::uint8_t* flags);
+
 } // namespace wide
 } // namespace ledra::detail
