@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -34,7 +33,7 @@ struct DenseWindows {
 };
 DenseWindows& dense_windows();
 
-// Every value as it is: a stretch of them is gathered as one block.
+// Every value as it is: what the plain moving sums keep of a value.
 struct KeepValue {
     float operator()(float v) const { return v; }
 };
@@ -59,29 +58,9 @@ inline void copy_stretch(const float* const (&x)[N], int i, int length, float* c
             to[s][k + j] = x[s][i + j];
 }
 
-// The valid values of [from, to) side by side in `to_values` (what keep makes of them), a
-// stretch of valid days at a time; their count. x: the series' values from position 0;
-// to_values has room for Size + 3 values.
-template <class Keep>
-int gather_valid(const float* x, const std::uint8_t* invalid, int from, int to, Keep keep, float* to_values)
-{
-    int count = 0;
-    for (int i = first_valid(invalid, from, to); i < to;) {
-        const int stretch_end = first_invalid(invalid, i, to);
-        const int length = stretch_end - i;
-        if constexpr (std::is_same_v<Keep, KeepValue>)
-            copy_stretch<1>({x}, i, length, {to_values}, count);
-        else
-            for (int k = 0; k < length; ++k)
-                to_values[count + k] = keep(x[i + k]);
-        count += length;
-        i = first_valid(invalid, stretch_end, to);
-    }
-    return count;
-}
-
-// The same for N series that share their days (invalid), gathered in one walk over the
-// stretches: x[s] and to_values[s] as x and to_values above.
+// The valid values of [from, to) of N series that share their days (invalid) side by side, gathered
+// in one walk over the stretches of valid days: x[s] the series' values from position 0,
+// to_values[s] with room for Size + 3 values.
 template <int N>
 int gather_valid_together(const float* const (&x)[N], const std::uint8_t* invalid, int from, int to,
                           float* const (&to_values)[N])
