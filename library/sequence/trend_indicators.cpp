@@ -4,6 +4,7 @@
 
 #include "dense_windows.h"
 #include "indicator_nodes.h"
+#include "wide_kernels.h"
 
 #include <bit>
 #include <climits>
@@ -567,6 +568,10 @@ struct RiseFallWindowSums {
 RiseFallWindowSums exact_rise_fall_windows(const float* v, int count, int n, detail::DenseWindows& w)
 {
     constexpr int Stride = detail::DenseWindows::Size + 16;
+    if (detail::wide_kernels()) {
+        detail::wide::exact_rise_fall_sums(v, count, n, w.sums, w.more + Stride);
+        return {w.sums + n - 1, w.more + Stride + n - 1};
+    }
     float* const rises = w.variances;
     float* const falls = reinterpret_cast<float*>(w.more);
     int k = 0;

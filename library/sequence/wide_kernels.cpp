@@ -158,13 +158,20 @@ template <int Lanes> LEDRA_WIDE inline __m512d moved_up(__m512d d)
     return _mm512_castsi512_pd(_mm512_alignr_epi64(_mm512_castpd_si512(d), _mm512_setzero_si512(), 8 - Lanes));
 }
 
-// The changes of windows k to k + 7, d(j) = v[j] - v[j - n], summed from the first.
-LEDRA_WIDE inline __m512d eight_change_sums(const float* v, int k, int n)
+// The changes of windows k to k + 7 summed from the first: a holds their entering values, b their
+// leaving ones.
+LEDRA_WIDE inline __m512d eight_change_sums(__m512d a, __m512d b)
 {
-    __m512d d = _mm512_sub_pd(_mm512_cvtps_pd(_mm256_loadu_ps(v + k)), _mm512_cvtps_pd(_mm256_loadu_ps(v + k - n)));
+    __m512d d = _mm512_sub_pd(a, b);
     d = _mm512_add_pd(d, moved_up<1>(d));
     d = _mm512_add_pd(d, moved_up<2>(d));
     return _mm512_add_pd(d, moved_up<4>(d));
+}
+
+// The changes of windows k to k + 7, d(j) = v[j] - v[j - n], summed from the first.
+LEDRA_WIDE inline __m512d eight_change_sums(const float* v, int k, int n)
+{
+    return eight_change_sums(_mm512_cvtps_pd(_mm256_loadu_ps(v + k)), _mm512_cvtps_pd(_mm256_loadu_ps(v + k - n)));
 }
 
 double first_window(const float* v, int n)
@@ -173,6 +180,15 @@ double first_window(const float* v, int n)
     for (int k = 0; k < n; ++k)
         sum += v[k];
     return sum;
+}
+
+float rise(float v)
+{
+    return v > 0 ? v : 0.0f;
+}
+float fall(float v)
+{
+    return v < 0 ? v : 0.0f;
 }
 
 } // namespace
@@ -217,6 +233,42 @@ LEDRA_WIDE double exact_windows_taken(const float* v, int count, int n, float di
         out[k - n + 1] = static_cast<float>(sum) / divisor;
     }
     return sum;
+}
+
+LEDRA_WIDE void exact_rise_fall_sums(const float* v, int count, int n, double* rise_sums, double* fall_sums)
+{
+    double rises = 0, falls = 0;
+    for (int k = 0; k < n; ++k) {
+        rises += rise(v[k]);
+        falls += fall(v[k]);
+    }
+    rise_sums[n - 1] = rises;
+    fall_sums[n - 1] = falls;
+    int k = n;
+    __m512d rising = _mm512_set1_pd(rises), falling = _mm512_set1_pd(falls);
+    const __m512i last = _mm512_set1_epi64(7);
+    const __m256 zero = _mm256_setzero_ps();
+    for (; k + 8 <= count; k += 8) {
+        const __m256 entering = _mm256_loadu_ps(v + k), leaving = _mm256_loadu_ps(v + k - n);
+        const __m512d up = eight_change_sums(
+            _mm512_cvtps_pd(_mm256_maskz_mov_ps(_mm256_cmp_ps_mask(entering, zero, _CMP_GT_OQ), entering)),
+            _mm512_cvtps_pd(_mm256_maskz_mov_ps(_mm256_cmp_ps_mask(leaving, zero, _CMP_GT_OQ), leaving)));
+        const __m512d down = eight_change_sums(
+            _mm512_cvtps_pd(_mm256_maskz_mov_ps(_mm256_cmp_ps_mask(entering, zero, _CMP_LT_OQ), entering)),
+            _mm512_cvtps_pd(_mm256_maskz_mov_ps(_mm256_cmp_ps_mask(leaving, zero, _CMP_LT_OQ), leaving)));
+        _mm512_storeu_pd(rise_sums + k, _mm512_add_pd(rising, up));
+        _mm512_storeu_pd(fall_sums + k, _mm512_add_pd(falling, down));
+        rising = _mm512_add_pd(rising, _mm512_permutexvar_pd(last, up));
+        falling = _mm512_add_pd(falling, _mm512_permutexvar_pd(last, down));
+    }
+    rises = _mm512_cvtsd_f64(rising);
+    falls = _mm512_cvtsd_f64(falling);
+    for (; k < count; ++k) {
+        rises += static_cast<double>(rise(v[k])) - static_cast<double>(rise(v[k - n]));
+        falls += static_cast<double>(fall(v[k])) - static_cast<double>(fall(v[k - n]));
+        rise_sums[k] = rises;
+        fall_sums[k] = falls;
+    }
 }
 
 namespace {
@@ -302,6 +354,7 @@ int gather_all_valid(const float*, const std::uint8_t*, int, int, float*) { retu
 void scatter_to_valid(const float*, const std::uint8_t*, int, int, float*) {}
 void exact_window_sums(const float*, int, int, double*) {}
 double exact_windows_taken(const float*, int, int, float, float*) { return 0; }
+void exact_rise_fall_sums(const float*, int, int, double*, double*) {}
 void momentum(const float*, const std::uint8_t*, int, int, int, int, float*) {}
 void rate_of_change(const float*, const std::uint8_t*, int, int, int, int, float*, std::uint8_t*) {}
 } // namespace wide

@@ -21,6 +21,9 @@ int gather_all_valid(const float* x, const std::uint8_t* invalid, int from, int 
 void scatter_to_valid(const float* dense, const std::uint8_t* invalid, int from, int to, float* out);
 void exact_window_sums(const float* v, int count, int n, double* sums);
 double exact_windows_taken(const float* v, int count, int n, float divisor, float* out);
+// The exact window sums over n of v's rises (values above 0, the others as +0) into rise_sums and
+// of its falls (below 0) into fall_sums, at k from n - 1 to count - 1, in one pass over v.
+void exact_rise_fall_sums(const float* v, int count, int n, double* rise_sums, double* fall_sums);
 
 // Each valid day i of [from, to) of x (its values and flags from position 0, its range from
 // begin) against the valid value n valid days before it, e: momentum x[i] - e, or (Rate) rate of
