@@ -1,7 +1,7 @@
 #include "wide_kernels.h"
 
-#include <bit>
 #include <algorithm>
+#include <bit>
 #include <climits>
 
 #if defined(__x86_64__)
