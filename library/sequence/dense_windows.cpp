@@ -397,6 +397,14 @@ int gather_all_valid(const float* x, const std::uint8_t* invalid, int from, int 
     return count;
 }
 
+int gather_exactly(const float* x, const std::uint8_t* invalid, int from, int to, float* to_values, bool& exact)
+{
+    if (wide_kernels()) return wide::gather_exactly(x, invalid, from, to, to_values, exact);
+    const int count = gather_all_valid(x, invalid, from, to, to_values);
+    exact = sums_exactly(to_values, count);
+    return count;
+}
+
 void scatter_to_valid(const float* dense, const std::uint8_t* invalid, int from, int to, float* out)
 {
     if (wide_kernels()) return wide::scatter_to_valid(dense, invalid, from, to, out);

@@ -151,6 +151,9 @@ int last_valid_position(const std::uint8_t* invalid, int from, int to);
 // the gather may write one value past the count); their count. Sixteen days at a time: a block
 // without a missing day is copied whole, any other without a branch per day.
 int gather_all_valid(const float* x, const std::uint8_t* invalid, int from, int to, float* to_values);
+// gather_all_valid, and in exact whether the values gathered sum exactly (sums_exactly): in the
+// same pass where the wide kernels serve.
+int gather_exactly(const float* x, const std::uint8_t* invalid, int from, int to, float* to_values, bool& exact);
 // The other way: dense[0], dense[1], ... to the valid days of [from, to) in order; the missing
 // days keep what they hold.
 void scatter_to_valid(const float* dense, const std::uint8_t* invalid, int from, int to, float* out);

@@ -260,16 +260,21 @@ template <class Keep> int MovingSum::slide_sum(Keep keep, float divisor)
     // The valid values side by side: the input itself when no day is missing and every value
     // counts as it is.
     const bool gap_free = detail::first_invalid(invalid, from, to) == to;
+    constexpr bool every_value = std::is_same_v<Keep, std::decay_t<decltype(keep_all)>>;
     const float* dense = w.values;
     int count = 0;
-    if (gap_free && std::is_same_v<Keep, std::decay_t<decltype(keep_all)>>) {
+    bool exact = false;
+    if (gap_free && every_value) {
         dense = x + from;
         count = to - from;
+        exact = detail::sums_exactly(dense, count);
+    } else if (every_value) {
+        count = detail::gather_exactly(x, invalid, from, to, w.values, exact);
     } else {
         count = detail::gather_all_valid(x, invalid, from, to, w.values);
-        if constexpr (!std::is_same_v<Keep, std::decay_t<decltype(keep_all)>>)
-            for (int k = 0; k < count; ++k)
-                w.values[k] = keep(w.values[k]);
+        for (int k = 0; k < count; ++k)
+            w.values[k] = keep(w.values[k]);
+        exact = detail::sums_exactly(dense, count);
     }
     if (count < n) {
         // As the walk leaves it: the range begins after the last value taken.
@@ -283,7 +288,7 @@ template <class Keep> int MovingSum::slide_sum(Keep keep, float divisor)
     // Exact sums are taken as they are formed, several at a time.
     float* const windows = gap_free ? values_ + from + n - 1 : w.variances;
     double last_sum = 0;
-    if (detail::sums_exactly(dense, count)) {
+    if (exact) {
         last_sum = detail::exact_windows_taken(dense, count, n, divisor, windows);
     } else {
         detail::walked_window_sums(dense, count, n, sums);

@@ -78,39 +78,77 @@ bool weights_within(std::uint32_t lowest_less_one, std::uint32_t largest)
     return exponent_of(largest) <= exponent_of(lowest_less_one + 1) + 38;
 }
 
-LEDRA_WIDE bool lanes_within(__m512i lowest_less_one, __m512i largest)
-{
-    return weights_within(_mm512_reduce_min_epu32(lowest_less_one), _mm512_reduce_max_epu32(largest));
-}
+} // namespace
+
+namespace {
+
+// What sums_exactly gathers over the values it looks at. A value's last digit weighs the value
+// less the value with its lowest set bit cleared (an exact subtraction of two floats of one
+// exponent), or the value itself when its significand has no bit but the leading one: the weight
+// its exponent and trailing zeros give. Weights and magnitudes compare as their bits; a weight is
+// kept less one, so that 0 (a left-out lane) becomes the largest.
+struct Digits {
+    __m512i lowest, largest;
+
+    LEDRA_WIDE Digits() : lowest(_mm512_set1_epi32(-1)), largest(_mm512_setzero_si512()) {}
+
+    // Sixteen values as bits, the left-out ones (missing, past the end) and 0 alike as 0.
+    LEDRA_WIDE inline void take(__m512i values)
+    {
+        const __m512i one = _mm512_set1_epi32(1);
+        const __m512i bits = _mm512_and_si512(values, _mm512_set1_epi32(INT32_MAX));
+        largest = _mm512_max_epu32(largest, bits);
+        const __m512i cleared = _mm512_and_si512(bits, _mm512_sub_epi32(bits, one));
+        const __m512 weight = _mm512_mask_mov_ps(
+            _mm512_sub_ps(_mm512_castsi512_ps(bits), _mm512_castsi512_ps(cleared)),
+            _mm512_testn_epi32_mask(bits, _mm512_set1_epi32(0x7FFFFF)), _mm512_castsi512_ps(bits));
+        lowest = _mm512_min_epu32(lowest, _mm512_sub_epi32(_mm512_castps_si512(weight), one));
+    }
+    LEDRA_WIDE bool within() const
+    {
+        return weights_within(_mm512_reduce_min_epu32(lowest), _mm512_reduce_max_epu32(largest));
+    }
+};
 
 } // namespace
 
 LEDRA_WIDE bool sums_exactly(const float* v, const std::uint8_t* invalid, int from, int to)
 {
-    // A value's last digit weighs the value less the value with its lowest set bit cleared (an
-    // exact subtraction of two floats of one exponent), or the value itself when its significand
-    // has no bit but the leading one: the weight its exponent and trailing zeros give. Weights
-    // and magnitudes compare as their bits; a weight is kept less one, so that 0 (a left-out lane)
-    // becomes the largest.
-    const __m512i magnitude = _mm512_set1_epi32(INT32_MAX), fraction = _mm512_set1_epi32(0x7FFFFF);
-    const __m512i one = _mm512_set1_epi32(1);
-    __m512i lowest = _mm512_set1_epi32(-1), largest = _mm512_setzero_si512();
+    Digits digits;
     for (int i = from; i < to; i += 16) {
         __mmask16 take = first_lanes(to - i < 16 ? to - i : 16);
         if (invalid != nullptr) take = valid_days(invalid + i, take);
-        // Left out (missing, past the end) and 0 alike: bits 0, which change neither.
-        const __m512i bits = _mm512_and_si512(_mm512_maskz_loadu_epi32(take, v + i), magnitude);
-        largest = _mm512_max_epu32(largest, bits);
-        const __m512i cleared = _mm512_and_si512(bits, _mm512_sub_epi32(bits, one));
-        const __m512 weight = _mm512_mask_mov_ps(
-            _mm512_sub_ps(_mm512_castsi512_ps(bits), _mm512_castsi512_ps(cleared)),
-            _mm512_testn_epi32_mask(bits, fraction), _mm512_castsi512_ps(bits));
-        lowest = _mm512_min_epu32(lowest, _mm512_sub_epi32(_mm512_castps_si512(weight), one));
+        digits.take(_mm512_maskz_loadu_epi32(take, v + i));
         // The lowest only falls and the largest only rises: once too far apart, the values left
         // cannot bring them back. Looked at every 512 values.
-        if ((i - from) % 512 == 496 && !lanes_within(lowest, largest)) return false;
+        if ((i - from) % 512 == 496 && !digits.within()) return false;
     }
-    return lanes_within(lowest, largest);
+    return digits.within();
+}
+
+LEDRA_WIDE int gather_exactly(const float* x, const std::uint8_t* invalid, int from, int to, float* to_values,
+                              bool& exact)
+{
+    Digits digits;
+    int count = 0;
+    int i = from;
+    for (; i + 16 <= to; i += 16) {
+        const __mmask16 valid =
+            _mm_cmpeq_epi8_mask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + i)), _mm_setzero_si128());
+        const __m512 values = _mm512_maskz_loadu_ps(valid, x + i);
+        digits.take(_mm512_castps_si512(values));
+        _mm512_storeu_ps(to_values + count, _mm512_maskz_compress_ps(valid, values));
+        count += static_cast<int>(_mm_popcnt_u32(valid));
+    }
+    if (i < to) {
+        const __mmask16 valid = valid_days(invalid + i, first_lanes(to - i));
+        const __m512 values = _mm512_maskz_loadu_ps(valid, x + i);
+        digits.take(_mm512_castps_si512(values));
+        _mm512_storeu_ps(to_values + count, _mm512_maskz_compress_ps(valid, values));
+        count += static_cast<int>(_mm_popcnt_u32(valid));
+    }
+    exact = digits.within();
+    return count;
 }
 
 LEDRA_WIDE int gather_all_valid(const float* x, const std::uint8_t* invalid, int from, int to, float* to_values)
@@ -352,6 +390,7 @@ namespace wide {
 bool sums_exactly(const float*, const std::uint8_t*, int, int) { return false; }
 int gather_all_valid(const float*, const std::uint8_t*, int, int, float*) { return 0; }
 void scatter_to_valid(const float*, const std::uint8_t*, int, int, float*) {}
+int gather_exactly(const float*, const std::uint8_t*, int, int, float*, bool&) { return 0; }
 void exact_window_sums(const float*, int, int, double*) {}
 double exact_windows_taken(const float*, int, int, float, float*) { return 0; }
 void exact_rise_fall_sums(const float*, int, int, double*, double*) {}

@@ -19,6 +19,7 @@ namespace wide {
 bool sums_exactly(const float* v, const std::uint8_t* invalid, int from, int to);
 int gather_all_valid(const float* x, const std::uint8_t* invalid, int from, int to, float* to_values);
 void scatter_to_valid(const float* dense, const std::uint8_t* invalid, int from, int to, float* out);
+int gather_exactly(const float* x, const std::uint8_t* invalid, int from, int to, float* to_values, bool& exact);
 void exact_window_sums(const float* v, int count, int n, double* sums);
 double exact_windows_taken(const float* v, int count, int n, float divisor, float* out);
 // The exact window sums over n of v's rises (values above 0, the others as +0) into rise_sums and
