@@ -84,8 +84,7 @@ template <bool Histogram>
 [[gnu::target("avx")]] void wide_signal_steps(const float* v, const std::uint8_t* invalid, int from, int to,
                                               const MacdAverages& a, float* out)
 {
-    constexpr unsigned Ring = 8; // a power of two above Trail
-    int day[Ring];
+    int day[Trail];
     float first[Trail];
     double fast = a.fast, slow = a.slow;
     unsigned taken = 0;
@@ -108,6 +107,7 @@ template <bool Histogram>
     static_assert(Trail == 4);
     __m128 m0 = _mm_set_ss(first[0]), m1 = _mm_set_ss(first[1]), m2 = _mm_set_ss(first[2]),
            m3 = _mm_set_ss(first[3]);
+    int d0 = day[0], d1 = day[1], d2 = day[2], d3 = day[3];
     const __m128d zero = _mm_setzero_pd();
     for (;; ++i) {
         // Past the missing days first: the step below then has every register it needs.
@@ -119,8 +119,11 @@ template <bool Histogram>
         averages = _mm256_add_pd(averages, _mm256_mul_pd(alphas, _mm256_sub_pd(values, averages)));
         const __m128 as_floats = _mm256_cvtpd_ps(averages);
         const __m128 signal_float = _mm_movehl_ps(as_floats, as_floats);
-        _mm_store_ss(out + day[(taken - Trail) % Ring], Histogram ? _mm_sub_ss(m0, signal_float) : signal_float);
-        day[taken++ % Ring] = i;
+        _mm_store_ss(out + d0, Histogram ? _mm_sub_ss(m0, signal_float) : signal_float);
+        d0 = d1;
+        d1 = d2;
+        d2 = d3;
+        d3 = i;
         m0 = m1;
         m1 = m2;
         m2 = m3;
@@ -129,8 +132,9 @@ template <bool Histogram>
     // The signal average's last Trail steps.
     signal = _mm_cvtsd_f64(_mm256_extractf128_pd(averages, 1));
     const float last[Trail] = {_mm_cvtss_f32(m0), _mm_cvtss_f32(m1), _mm_cvtss_f32(m2), _mm_cvtss_f32(m3)};
+    const int last_days[Trail] = {d0, d1, d2, d3};
     for (unsigned t = 0; t < Trail; ++t)
-        out[day[(taken - Trail + t) % Ring]] = signal_step<Histogram>(signal, a.signal_alpha, last[t]);
+        out[last_days[t]] = signal_step<Histogram>(signal, a.signal_alpha, last[t]);
 }
 #endif
 
