@@ -118,8 +118,18 @@ template <bool Histogram>
         const __m256d values = _mm256_insertf128_pd(_mm256_castpd128_pd256(x), _mm_cvtss_sd(zero, m0), 1);
         averages = _mm256_add_pd(averages, _mm256_mul_pd(alphas, _mm256_sub_pd(values, averages)));
         const __m128 as_floats = _mm256_cvtpd_ps(averages);
-        const __m128 signal_float = _mm_movehl_ps(as_floats, as_floats);
-        _mm_store_ss(out + d0, Histogram ? _mm_sub_ss(m0, signal_float) : signal_float);
+        __m128 macd;
+        if constexpr (Histogram) {
+            // (fast, m0) less (slow, signal): the new MACD value and the histogram of the day
+            // m0 belongs to in one subtraction.
+            const __m128 both = _mm_sub_ps(_mm_unpacklo_ps(as_floats, m0),
+                                           _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(as_floats), 4)));
+            _mm_store_ss(out + d0, _mm_movehdup_ps(both));
+            macd = both;
+        } else {
+            _mm_store_ss(out + d0, _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(as_floats), 8)));
+            macd = _mm_sub_ss(as_floats, _mm_castsi128_ps(_mm_srli_epi64(_mm_castps_si128(as_floats), 32)));
+        }
         d0 = d1;
         d1 = d2;
         d2 = d3;
@@ -127,7 +137,7 @@ template <bool Histogram>
         m0 = m1;
         m1 = m2;
         m2 = m3;
-        m3 = _mm_sub_ss(as_floats, _mm_movehdup_ps(as_floats));
+        m3 = macd;
     }
     // The signal average's last Trail steps.
     signal = _mm_cvtsd_f64(_mm256_extractf128_pd(averages, 1));
