@@ -1,5 +1,6 @@
 #include <ledra/flag_scans.h>
 #include <ledra/macd_steps.h>
+#include <ledra/wide_registers.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -65,8 +66,9 @@ void narrow_steps(const float* v, const std::uint8_t* invalid, int from, int to,
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// How many values the signal average trails the fast and slow ones in the wide steps: a MACD value
-// is ready (two conversions and a subtraction after its step) well before the step that takes it.
+// How many valid days the signal average trails the fast and slow ones in the wide steps: a MACD
+// value is ready (a conversion, a shuffle and a subtraction after its step, then a conversion to
+// double) before the step that takes it; with three the steps would wait for it.
 constexpr unsigned Trail = 4;
 
 // The signal average's step on the MACD value m, and the line's value there.
@@ -79,7 +81,7 @@ template <bool Histogram> float signal_step(double& signal, double alpha, float 
 // The three averages in one register (fast, slow, signal, and a lane that stays 0): one chain of
 // dependent steps instead of two. The signal average trails by Trail valid days, so that the MACD
 // value it takes was formed steps before; each lane does the very operations of its own walk.
-// The MACD values it still has to take stay in registers, the days they belong to in a ring.
+// The MACD values it still has to take and their days stay in registers, passed on each step.
 template <bool Histogram>
 [[gnu::target("avx")]] void wide_signal_steps(const float* v, const std::uint8_t* invalid, int from, int to,
                                               const MacdAverages& a, float* out)
@@ -161,21 +163,6 @@ void macd_steps_narrow(const float* v, const std::uint8_t* invalid, int from, in
     case MacdLine::histogram:
         return narrow_steps<MacdLine::histogram>(v, invalid, from, to, averages, out);
     }
-}
-
-bool has_wide_registers()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    // Asked once; the processor's description is read first, as this may run in an initialiser
-    // before the compiler's own.
-    static const bool wide = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx") != 0;
-    }();
-    return wide;
-#else
-    return false;
-#endif
 }
 
 bool macd_steps_wide(const float* v, const std::uint8_t* invalid, int from, int to, const MacdAverages& averages,

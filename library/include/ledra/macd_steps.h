@@ -29,7 +29,4 @@ bool macd_steps_wide(const float* v, const std::uint8_t* invalid, int from, int 
 void macd_steps(const float* v, const std::uint8_t* invalid, int from, int to, const MacdAverages& averages,
                 MacdLine line, float* out);
 
-// Whether the processor (and the system) has the wider registers' encoding; asked once.
-bool has_wide_registers();
-
 } // namespace ledra::detail

@@ -2,6 +2,7 @@
 // registers where the processor has them) against the day-by-day walk of the three averages, bit
 // for bit, over patterns of missing days: every valid day written, every missing day left alone.
 #include <ledra/macd_steps.h>
+#include <ledra/wide_registers.h>
 
 #include <gtest/gtest.h>
 
