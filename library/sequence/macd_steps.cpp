@@ -2,6 +2,8 @@
 #include <ledra/macd_steps.h>
 #include <ledra/wide_registers.h>
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -14,8 +16,10 @@ namespace ledra::detail {
 namespace {
 
 template <MacdLine Line>
-void narrow_steps(const float* v, const std::uint8_t* invalid, int from, int to, const MacdAverages& a, float* out)
+void narrow_steps(const float* v, const std::uint8_t* invalid, int from, int to, const MacdAverages& a, float* out,
+                  std::uint8_t* flags)
 {
+    if (from < to) std::memcpy(flags + from, invalid + from, to - from);
     // A stretch of valid days at a time: the loop over it tests no flag.
     int i = first_valid(invalid, from, to);
 #if defined(__SSE2__)
@@ -84,14 +88,17 @@ template <bool Histogram> float signal_step(double& signal, double alpha, float 
 // The MACD values it still has to take and their days stay in registers, passed on each step.
 template <bool Histogram>
 [[gnu::target("avx")]] void wide_signal_steps(const float* v, const std::uint8_t* invalid, int from, int to,
-                                              const MacdAverages& a, float* out)
+                                              const MacdAverages& a, float* out, std::uint8_t* flags)
 {
     int day[Trail];
     float first[Trail];
     double fast = a.fast, slow = a.slow;
     unsigned taken = 0;
     int i = from;
+    // The flags are copied a day at a time as the walk reads them: stores to spare beside the
+    // steps, where a copy of its own would come on top of them.
     for (; i < to && taken < Trail; ++i) {
+        flags[i] = invalid[i];
         if (invalid[i] != 0) continue;
         fast += a.fast_alpha * (v[i] - fast);
         slow += a.slow_alpha * (v[i] - slow);
@@ -113,9 +120,12 @@ template <bool Histogram>
     const __m128d zero = _mm_setzero_pd();
     for (;; ++i) {
         // Past the missing days first: the step below then has every register it needs.
-        while (i < to && invalid[i] != 0)
+        while (i < to && invalid[i] != 0) {
+            flags[i] = invalid[i];
             ++i;
+        }
         if (i >= to) break;
+        flags[i] = 0;
         const __m128d x = _mm_cvtps_pd(_mm_broadcast_ss(v + i));
         const __m256d values = _mm256_insertf128_pd(_mm256_castpd128_pd256(x), _mm_cvtss_sd(zero, m0), 1);
         averages = _mm256_add_pd(averages, _mm256_mul_pd(alphas, _mm256_sub_pd(values, averages)));
@@ -153,47 +163,47 @@ template <bool Histogram>
 } // namespace
 
 void macd_steps_narrow(const float* v, const std::uint8_t* invalid, int from, int to, const MacdAverages& averages,
-                       MacdLine line, float* out)
+                       MacdLine line, float* out, std::uint8_t* flags)
 {
     switch (line) {
     case MacdLine::macd:
-        return narrow_steps<MacdLine::macd>(v, invalid, from, to, averages, out);
+        return narrow_steps<MacdLine::macd>(v, invalid, from, to, averages, out, flags);
     case MacdLine::signal:
-        return narrow_steps<MacdLine::signal>(v, invalid, from, to, averages, out);
+        return narrow_steps<MacdLine::signal>(v, invalid, from, to, averages, out, flags);
     case MacdLine::histogram:
-        return narrow_steps<MacdLine::histogram>(v, invalid, from, to, averages, out);
+        return narrow_steps<MacdLine::histogram>(v, invalid, from, to, averages, out, flags);
     }
 }
 
 bool macd_steps_wide(const float* v, const std::uint8_t* invalid, int from, int to, const MacdAverages& averages,
-                     MacdLine line, float* out)
+                     MacdLine line, float* out, std::uint8_t* flags)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (!has_wide_registers()) return false;
     // The MACD line alone is one chain already.
     switch (line) {
     case MacdLine::macd:
-        macd_steps_narrow(v, invalid, from, to, averages, line, out);
+        macd_steps_narrow(v, invalid, from, to, averages, line, out, flags);
         break;
     case MacdLine::signal:
-        wide_signal_steps<false>(v, invalid, from, to, averages, out);
+        wide_signal_steps<false>(v, invalid, from, to, averages, out, flags);
         break;
     case MacdLine::histogram:
-        wide_signal_steps<true>(v, invalid, from, to, averages, out);
+        wide_signal_steps<true>(v, invalid, from, to, averages, out, flags);
         break;
     }
     return true;
 #else
-    (void)v, (void)invalid, (void)from, (void)to, (void)averages, (void)line, (void)out;
+    (void)v, (void)invalid, (void)from, (void)to, (void)averages, (void)line, (void)out, (void)flags;
     return false;
 #endif
 }
 
 void macd_steps(const float* v, const std::uint8_t* invalid, int from, int to, const MacdAverages& averages,
-                MacdLine line, float* out)
+                MacdLine line, float* out, std::uint8_t* flags)
 {
-    if (!macd_steps_wide(v, invalid, from, to, averages, line, out))
-        macd_steps_narrow(v, invalid, from, to, averages, line, out);
+    if (!macd_steps_wide(v, invalid, from, to, averages, line, out, flags))
+        macd_steps_narrow(v, invalid, from, to, averages, line, out, flags);
 }
 
 } // namespace ledra::detail

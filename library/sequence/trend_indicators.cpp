@@ -63,9 +63,10 @@ struct RunningAverage {
 // moving together. The lines and their ranges are those of the averages as nodes: an average
 // fails with fewer than n values or when its first value falls on the last day; the MACD line
 // starts where both averages have begun, the signal line (and the histogram) at the k-th valid
-// day of the MACD line. Writes the chosen line into out (valid days of its range) and its first
-// day into begin; false when a line it needs fails.
-bool walk_macd(const RealSequence& x, int s, int l, int k, MacdLine line, float* out, int& begin)
+// day of the MACD line. Writes the chosen line into out (valid days of its range), x's flags of
+// that range into flags and its first day into begin; false when a line it needs fails.
+bool walk_macd(const RealSequence& x, int s, int l, int k, MacdLine line, float* out, std::uint8_t* flags,
+               int& begin)
 {
     const int from = x.begin(), to = x.end();
     const float* v = x.dptr(0);
@@ -100,8 +101,9 @@ bool walk_macd(const RealSequence& x, int s, int l, int k, MacdLine line, float*
     begin = line == MacdLine::macd ? macd_begin : signal_begin;
     if (begin < 0) return false;
     // The days after every average has begun, in one tight loop.
+    std::memcpy(flags + begin, invalid + begin, i - begin);
     const detail::MacdAverages averages{fast.state, slow.state, signal.state, fast.alpha, slow.alpha, signal.alpha};
-    detail::macd_steps(v, invalid, i, to, averages, line, out);
+    detail::macd_steps(v, invalid, i, to, averages, line, out, flags);
     return true;
 }
 
@@ -116,11 +118,10 @@ int MACD::set_node(int, int)
 {
     if (s_ < 1 || l_ < 1) return -1;
     int begin = 0;
-    if (!walk_macd(x_, s_, l_, 1, MacdLine::macd, values_, begin)) return -1;
+    if (!walk_macd(x_, s_, l_, 1, MacdLine::macd, values_, invalid_, begin)) return -1;
     begin_ = begin;
     end_ = x_.end();
     exp_ = x_.exp();
-    copy_invalid_flags(x_);
     return begin_ < end_ ? 0 : -1;
 }
 
@@ -145,11 +146,10 @@ int MACDSignal::walk(int line)
 {
     if (s_ < 1 || l_ < 1 || k_ < 1) return -1;
     int begin = 0;
-    if (!walk_macd(x_, s_, l_, k_, static_cast<MacdLine>(line), values_, begin)) return -1;
+    if (!walk_macd(x_, s_, l_, k_, static_cast<MacdLine>(line), values_, invalid_, begin)) return -1;
     begin_ = begin;
     end_ = x_.end();
     exp_ = x_.exp();
-    copy_invalid_flags(x_);
     return begin_ < end_ ? 0 : -1;
 }
 

@@ -1,6 +1,7 @@
 // The tight loop of the MACD lines in both its forms (for every processor, and in the wider
 // registers where the processor has them) against the day-by-day walk of the three averages, bit
-// for bit, over patterns of missing days: every valid day written, every missing day left alone.
+// for bit, over patterns of missing days: every valid day written, every missing day left alone,
+// the flags of the range copied and none outside it.
 #include <ledra/macd_steps.h>
 #include <ledra/wide_registers.h>
 
@@ -18,8 +19,9 @@ using namespace ledra::detail;
 namespace {
 
 constexpr int Days = 700;
-// What a missing day of an output holds before and after the walk.
+// What a missing day of an output holds before and after the walk, and a flag outside the range.
 constexpr float untouched = -12345.5f;
+constexpr std::uint8_t unset = 0x5A;
 
 struct Pattern {
     const char* name;
@@ -82,6 +84,15 @@ std::vector<float> walked(const std::vector<float>& v, const std::vector<std::ui
     return out;
 }
 
+// The flags the walk leaves: the input's in [from, to) (a missing day's own value), unset elsewhere.
+std::vector<std::uint8_t> copied(const std::vector<std::uint8_t>& invalid, const Pattern& p)
+{
+    std::vector<std::uint8_t> flags(Days, unset);
+    for (int d = p.from; d < p.to; ++d)
+        flags[d] = invalid[d];
+    return flags;
+}
+
 ::testing::AssertionResult same_bits(const std::vector<float>& got, const std::vector<float>& want)
 {
     for (int d = 0; d < Days; ++d)
@@ -114,24 +125,33 @@ TEST(MacdSteps, BothFormsWalkEveryValidDayAsTheDayByDayWalk)
             for (const MacdLine line : lines) {
                 std::vector<std::uint8_t> invalid(Days);
                 for (int d = 0; d < Days; ++d)
-                    invalid[d] = p.missing(d) ? 1 : 0;
+                    invalid[d] = p.missing(d) ? static_cast<std::uint8_t>(1 + d % 3) : 0;
                 const std::vector<float> want = walked(v, invalid, p, a, line);
                 SCOPED_TRACE(std::string(p.name) + ", line " + std::to_string(static_cast<int>(line)) +
                              ", fast alpha " + std::to_string(a.fast_alpha));
 
+                const std::vector<std::uint8_t> want_flags = copied(invalid, p);
+
                 std::vector<float> narrow(Days, untouched);
-                macd_steps_narrow(v.data(), invalid.data(), p.from, p.to, a, line, narrow.data());
+                std::vector<std::uint8_t> flags(Days, unset);
+                macd_steps_narrow(v.data(), invalid.data(), p.from, p.to, a, line, narrow.data(), flags.data());
                 EXPECT_TRUE(same_bits(narrow, want));
+                EXPECT_EQ(flags, want_flags);
 
                 std::vector<float> wider(Days, untouched);
-                EXPECT_EQ(macd_steps_wide(v.data(), invalid.data(), p.from, p.to, a, line, wider.data()), wide);
+                flags.assign(Days, unset);
+                EXPECT_EQ(macd_steps_wide(v.data(), invalid.data(), p.from, p.to, a, line, wider.data(), flags.data()),
+                          wide);
                 if (wide) {
                     EXPECT_TRUE(same_bits(wider, want));
+                    EXPECT_EQ(flags, want_flags);
                 }
 
                 std::vector<float> chosen(Days, untouched);
-                macd_steps(v.data(), invalid.data(), p.from, p.to, a, line, chosen.data());
+                flags.assign(Days, unset);
+                macd_steps(v.data(), invalid.data(), p.from, p.to, a, line, chosen.data(), flags.data());
                 EXPECT_TRUE(same_bits(chosen, want));
+                EXPECT_EQ(flags, want_flags);
             }
 }
 
