@@ -385,16 +385,21 @@ int ExpMovingAverage::set_node(int, int)
     begin_ = x_.begin();
     end_ = x_.end();
     exp_ = x_.exp();
-    copy_invalid_flags(x_);
+    // The flags are copied a day at a time as the walk reads them: stores to spare beside the
+    // chain of dependent steps, where a copy of their own would come on top of it.
+    const float* const x = x_.dptr(0);
+    const std::uint8_t* const invalid = x_.invalid_flags();
 
     double ema = 0;
     int taken = 0;
     int i = begin_;
     for (; i < end_; ++i) {
-        if (!x_.is_valid(i)) continue;
-        ema += x_.get(i);
+        invalid_[i] = invalid[i];
+        if (invalid[i] != 0) continue;
+        ema += x[i];
         if (++taken == n_) break;
     }
+    // Failing, every flag has been copied: the walk above went to the end, or stopped on the last day.
     if (taken < n_ || i == end_ - 1) return -1;
     begin_ = i;
     ema /= n_;
@@ -402,8 +407,9 @@ int ExpMovingAverage::set_node(int, int)
 
     const double alpha = 2.0 / (n_ + 1);
     for (++i; i < end_; ++i) {
-        if (!x_.is_valid(i)) continue;
-        ema += alpha * (x_.get(i) - ema);
+        invalid_[i] = invalid[i];
+        if (invalid[i] != 0) continue;
+        ema += alpha * (x[i] - ema);
         values_[i] = static_cast<float>(ema);
     }
     return 0;

@@ -1,4 +1,5 @@
 #include <ledra/extremes.h>
+#include <ledra/macd_steps.h>
 #include <ledra/moving_averages.h>
 #include <ledra/trend_indicators.h>
 
@@ -19,6 +20,7 @@
 namespace ledra {
 
 using detail::computed;
+using detail::MacdLine;
 
 namespace {
 
@@ -58,72 +60,14 @@ struct RunningAverage {
     int taken = 0;
 };
 
-// What the MACD nodes write: the MACD line, the signal line or the histogram.
-enum class MacdLine { macd, signal, histogram };
-
 // The lines of MACD in one walk over x's valid values, with the fast, slow and signal averages
-// moving together (each waits on its own previous state only, so the three overlap). The lines
-// and their ranges are those of the averages as nodes: an average fails with fewer than n values
-// or when its first value falls on the last day; the MACD line starts where both averages have
-// begun, the signal line (and the histogram) at the k-th valid day of the MACD line. Writes the
-// chosen line into out (valid days of its range) and its first day into begin; false when a line
-// it needs fails.
-// The days after every average has begun: the three move in one tight loop.
-template <MacdLine Line>
-void walk_macd_on(const float* v, const std::uint8_t* invalid, int i, int to, RunningAverage& fast,
-                  RunningAverage& slow, RunningAverage& signal, float* out)
-{
-    // A stretch of valid days at a time: the loop over it tests no flag.
-    i = detail::first_valid(invalid, i, to);
-#if defined(__SSE2__)
-    // The fast and slow averages side by side (low: fast, high: slow), each lane with the very
-    // operations of its own walk; the signal average in the low lane of its own register. Fewer
-    // operations stand between the three chains of dependent steps.
-    __m128d averages = _mm_set_pd(slow.state, fast.state);
-    const __m128d alphas = _mm_set_pd(slow.alpha, fast.alpha);
-    __m128d sg = _mm_set_sd(signal.state);
-    const __m128d ag = _mm_set_sd(signal.alpha);
-    while (i < to) {
-        const int stretch_end = detail::first_invalid(invalid, i, to);
-        for (; i < stretch_end; ++i) {
-            const __m128d x = _mm_cvtps_pd(_mm_load1_ps(v + i));
-            averages = _mm_add_pd(averages, _mm_mul_pd(alphas, _mm_sub_pd(x, averages)));
-            const __m128 as_floats = _mm_cvtpd_ps(averages);
-            const __m128 macd = _mm_sub_ss(as_floats, _mm_shuffle_ps(as_floats, as_floats, 1));
-            if constexpr (Line == MacdLine::macd) {
-                _mm_store_ss(out + i, macd);
-                continue;
-            }
-            // The MACD value's conversion takes its upper lane from x, not from the signal
-            // average: it need not wait for the step before.
-            sg = _mm_add_sd(sg, _mm_mul_sd(ag, _mm_sub_sd(_mm_cvtss_sd(x, macd), sg)));
-            const __m128 signal_float = _mm_cvtsd_ss(macd, sg);
-            _mm_store_ss(out + i, Line == MacdLine::signal ? signal_float : _mm_sub_ss(macd, signal_float));
-        }
-        i = detail::first_valid(invalid, stretch_end, to);
-    }
-#else
-    double f = fast.state, sl = slow.state, sg = signal.state;
-    const double af = fast.alpha, as = slow.alpha, ag = signal.alpha;
-    while (i < to) {
-        const int stretch_end = detail::first_invalid(invalid, i, to);
-        for (; i < stretch_end; ++i) {
-            f += af * (v[i] - f);
-            sl += as * (v[i] - sl);
-            const float macd = static_cast<float>(f) - static_cast<float>(sl);
-            if constexpr (Line == MacdLine::macd) {
-                out[i] = macd;
-                continue;
-            }
-            sg += ag * (macd - sg);
-            out[i] = Line == MacdLine::signal ? static_cast<float>(sg) : macd - static_cast<float>(sg);
-        }
-        i = detail::first_valid(invalid, stretch_end, to);
-    }
-#endif
-}
-
-bool walk_macd(const RealSequence& x, int s, int l, int k, MacdLine line, float* out, int& begin)
+// moving together. The lines and their ranges are those of the averages as nodes: an average
+// fails with fewer than n values or when its first value falls on the last day; the MACD line
+// starts where both averages have begun, the signal line (and the histogram) at the k-th valid
+// day of the MACD line. Writes the chosen line into out (valid days of its range), x's flags of
+// that range into flags and its first day into begin; false when a line it needs fails.
+bool walk_macd(const RealSequence& x, int s, int l, int k, MacdLine line, float* out, std::uint8_t* flags,
+               int& begin)
 {
     const int from = x.begin(), to = x.end();
     const float* v = x.dptr(0);
@@ -157,17 +101,10 @@ bool walk_macd(const RealSequence& x, int s, int l, int k, MacdLine line, float*
     }
     begin = line == MacdLine::macd ? macd_begin : signal_begin;
     if (begin < 0) return false;
-    switch (line) {
-    case MacdLine::macd:
-        walk_macd_on<MacdLine::macd>(v, invalid, i, to, fast, slow, signal, out);
-        break;
-    case MacdLine::signal:
-        walk_macd_on<MacdLine::signal>(v, invalid, i, to, fast, slow, signal, out);
-        break;
-    case MacdLine::histogram:
-        walk_macd_on<MacdLine::histogram>(v, invalid, i, to, fast, slow, signal, out);
-        break;
-    }
+    // The days after every average has begun, in one tight loop.
+    std::memcpy(flags + begin, invalid + begin, i - begin);
+    const detail::MacdAverages averages{fast.state, slow.state, signal.state, fast.alpha, slow.alpha, signal.alpha};
+    detail::macd_steps(v, invalid, i, to, averages, line, out, flags);
     return true;
 }
 
@@ -182,11 +119,10 @@ int MACD::set_node(int, int)
 {
     if (s_ < 1 || l_ < 1) return -1;
     int begin = 0;
-    if (!walk_macd(x_, s_, l_, 1, MacdLine::macd, values_, begin)) return -1;
+    if (!walk_macd(x_, s_, l_, 1, MacdLine::macd, values_, invalid_, begin)) return -1;
     begin_ = begin;
     end_ = x_.end();
     exp_ = x_.exp();
-    copy_invalid_flags(x_);
     return begin_ < end_ ? 0 : -1;
 }
 
@@ -211,11 +147,10 @@ int MACDSignal::walk(int line)
 {
     if (s_ < 1 || l_ < 1 || k_ < 1) return -1;
     int begin = 0;
-    if (!walk_macd(x_, s_, l_, k_, static_cast<MacdLine>(line), values_, begin)) return -1;
+    if (!walk_macd(x_, s_, l_, k_, static_cast<MacdLine>(line), values_, invalid_, begin)) return -1;
     begin_ = begin;
     end_ = x_.end();
     exp_ = x_.exp();
-    copy_invalid_flags(x_);
     return begin_ < end_ ? 0 : -1;
 }
 

@@ -1,0 +1,209 @@
+#include <ledra/flag_scans.h>
+#include <ledra/macd_steps.h>
+#include <ledra/wide_registers.h>
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace ledra::detail {
+
+namespace {
+
+template <MacdLine Line>
+void narrow_steps(const float* v, const std::uint8_t* invalid, int from, int to, const MacdAverages& a, float* out,
+                  std::uint8_t* flags)
+{
+    if (from < to) std::memcpy(flags + from, invalid + from, to - from);
+    // A stretch of valid days at a time: the loop over it tests no flag.
+    int i = first_valid(invalid, from, to);
+#if defined(__SSE2__)
+    // The fast and slow averages side by side (low: fast, high: slow), each lane with the very
+    // operations of its own walk; the signal average in the low lane of its own register. Fewer
+    // operations stand between the three chains of dependent steps.
+    __m128d averages = _mm_set_pd(a.slow, a.fast);
+    const __m128d alphas = _mm_set_pd(a.slow_alpha, a.fast_alpha);
+    __m128d sg = _mm_set_sd(a.signal);
+    const __m128d ag = _mm_set_sd(a.signal_alpha);
+    while (i < to) {
+        const int stretch_end = first_invalid(invalid, i, to);
+        for (; i < stretch_end; ++i) {
+            const __m128d x = _mm_cvtps_pd(_mm_load1_ps(v + i));
+            averages = _mm_add_pd(averages, _mm_mul_pd(alphas, _mm_sub_pd(x, averages)));
+            const __m128 as_floats = _mm_cvtpd_ps(averages);
+            const __m128 macd = _mm_sub_ss(as_floats, _mm_shuffle_ps(as_floats, as_floats, 1));
+            if constexpr (Line == MacdLine::macd) {
+                _mm_store_ss(out + i, macd);
+                continue;
+            }
+            // The MACD value's conversion takes its upper lane from x, not from the signal
+            // average: it need not wait for the step before.
+            sg = _mm_add_sd(sg, _mm_mul_sd(ag, _mm_sub_sd(_mm_cvtss_sd(x, macd), sg)));
+            const __m128 signal_float = _mm_cvtsd_ss(macd, sg);
+            _mm_store_ss(out + i, Line == MacdLine::signal ? signal_float : _mm_sub_ss(macd, signal_float));
+        }
+        i = first_valid(invalid, stretch_end, to);
+    }
+#else
+    double f = a.fast, sl = a.slow, sg = a.signal;
+    while (i < to) {
+        const int stretch_end = first_invalid(invalid, i, to);
+        for (; i < stretch_end; ++i) {
+            f += a.fast_alpha * (v[i] - f);
+            sl += a.slow_alpha * (v[i] - sl);
+            const float macd = static_cast<float>(f) - static_cast<float>(sl);
+            if constexpr (Line == MacdLine::macd) {
+                out[i] = macd;
+                continue;
+            }
+            sg += a.signal_alpha * (macd - sg);
+            out[i] = Line == MacdLine::signal ? static_cast<float>(sg) : macd - static_cast<float>(sg);
+        }
+        i = first_valid(invalid, stretch_end, to);
+    }
+#endif
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// How many valid days the signal average trails the fast and slow ones in the wide steps: a MACD
+// value is ready (a conversion, a shuffle and a subtraction after its step, then a conversion to
+// double) before the step that takes it; with three the steps would wait for it.
+constexpr unsigned Trail = 4;
+
+// The signal average's step on the MACD value m, and the line's value there.
+template <bool Histogram> float signal_step(double& signal, double alpha, float m)
+{
+    signal += alpha * (m - signal);
+    return Histogram ? m - static_cast<float>(signal) : static_cast<float>(signal);
+}
+
+// The three averages in one register (fast, slow, signal, and a lane that stays 0): one chain of
+// dependent steps instead of two. The signal average trails by Trail valid days, so that the MACD
+// value it takes was formed steps before; each lane does the very operations of its own walk.
+// The MACD values it still has to take and their days stay in registers, passed on each step.
+template <bool Histogram>
+[[gnu::target("avx")]] void wide_signal_steps(const float* v, const std::uint8_t* invalid, int from, int to,
+                                              const MacdAverages& a, float* out, std::uint8_t* flags)
+{
+    int day[Trail];
+    float first[Trail];
+    double fast = a.fast, slow = a.slow;
+    unsigned taken = 0;
+    int i = from;
+    // The flags are copied a day at a time as the walk reads them: stores to spare beside the
+    // steps, where a copy of its own would come on top of them.
+    for (; i < to && taken < Trail; ++i) {
+        flags[i] = invalid[i];
+        if (invalid[i] != 0) continue;
+        fast += a.fast_alpha * (v[i] - fast);
+        slow += a.slow_alpha * (v[i] - slow);
+        first[taken] = static_cast<float>(fast) - static_cast<float>(slow);
+        day[taken++] = i;
+    }
+    double signal = a.signal;
+    if (taken < Trail) {
+        for (unsigned t = 0; t < taken; ++t)
+            out[day[t]] = signal_step<Histogram>(signal, a.signal_alpha, first[t]);
+        return;
+    }
+    __m256d averages = _mm256_set_pd(0, signal, slow, fast);
+    const __m256d alphas = _mm256_set_pd(0, a.signal_alpha, a.slow_alpha, a.fast_alpha);
+    static_assert(Trail == 4);
+    __m128 m0 = _mm_set_ss(first[0]), m1 = _mm_set_ss(first[1]), m2 = _mm_set_ss(first[2]),
+           m3 = _mm_set_ss(first[3]);
+    int d0 = day[0], d1 = day[1], d2 = day[2], d3 = day[3];
+    const __m128d zero = _mm_setzero_pd();
+    for (;; ++i) {
+        // Past the missing days first: the step below then has every register it needs.
+        while (i < to && invalid[i] != 0) {
+            flags[i] = invalid[i];
+            ++i;
+        }
+        if (i >= to) break;
+        flags[i] = 0;
+        const __m128d x = _mm_cvtps_pd(_mm_broadcast_ss(v + i));
+        const __m256d values = _mm256_insertf128_pd(_mm256_castpd128_pd256(x), _mm_cvtss_sd(zero, m0), 1);
+        averages = _mm256_add_pd(averages, _mm256_mul_pd(alphas, _mm256_sub_pd(values, averages)));
+        const __m128 as_floats = _mm256_cvtpd_ps(averages);
+        __m128 macd;
+        if constexpr (Histogram) {
+            // (fast, m0) less (slow, signal): the new MACD value and the histogram of the day
+            // m0 belongs to in one subtraction.
+            const __m128 both = _mm_sub_ps(_mm_unpacklo_ps(as_floats, m0),
+                                           _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(as_floats), 4)));
+            _mm_store_ss(out + d0, _mm_movehdup_ps(both));
+            macd = both;
+        } else {
+            _mm_store_ss(out + d0, _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(as_floats), 8)));
+            macd = _mm_sub_ss(as_floats, _mm_castsi128_ps(_mm_srli_epi64(_mm_castps_si128(as_floats), 32)));
+        }
+        d0 = d1;
+        d1 = d2;
+        d2 = d3;
+        d3 = i;
+        m0 = m1;
+        m1 = m2;
+        m2 = m3;
+        m3 = macd;
+    }
+    // The signal average's last Trail steps.
+    signal = _mm_cvtsd_f64(_mm256_extractf128_pd(averages, 1));
+    const float last[Trail] = {_mm_cvtss_f32(m0), _mm_cvtss_f32(m1), _mm_cvtss_f32(m2), _mm_cvtss_f32(m3)};
+    const int last_days[Trail] = {d0, d1, d2, d3};
+    for (unsigned t = 0; t < Trail; ++t)
+        out[last_days[t]] = signal_step<Histogram>(signal, a.signal_alpha, last[t]);
+}
+#endif
+
+} // namespace
+
+void macd_steps_narrow(const float* v, const std::uint8_t* invalid, int from, int to, const MacdAverages& averages,
+                       MacdLine line, float* out, std::uint8_t* flags)
+{
+    switch (line) {
+    case MacdLine::macd:
+        return narrow_steps<MacdLine::macd>(v, invalid, from, to, averages, out, flags);
+    case MacdLine::signal:
+        return narrow_steps<MacdLine::signal>(v, invalid, from, to, averages, out, flags);
+    case MacdLine::histogram:
+        return narrow_steps<MacdLine::histogram>(v, invalid, from, to, averages, out, flags);
+    }
+}
+
+bool macd_steps_wide(const float* v, const std::uint8_t* invalid, int from, int to, const MacdAverages& averages,
+                     MacdLine line, float* out, std::uint8_t* flags)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (!has_wide_registers()) return false;
+    // The MACD line alone is one chain already.
+    switch (line) {
+    case MacdLine::macd:
+        macd_steps_narrow(v, invalid, from, to, averages, line, out, flags);
+        break;
+    case MacdLine::signal:
+        wide_signal_steps<false>(v, invalid, from, to, averages, out, flags);
+        break;
+    case MacdLine::histogram:
+        wide_signal_steps<true>(v, invalid, from, to, averages, out, flags);
+        break;
+    }
+    return true;
+#else
+    (void)v, (void)invalid, (void)from, (void)to, (void)averages, (void)line, (void)out, (void)flags;
+    return false;
+#endif
+}
+
+void macd_steps(const float* v, const std::uint8_t* invalid, int from, int to, const MacdAverages& averages,
+                MacdLine line, float* out, std::uint8_t* flags)
+{
+    if (!macd_steps_wide(v, invalid, from, to, averages, line, out, flags))
+        macd_steps_narrow(v, invalid, from, to, averages, line, out, flags);
+}
+
+} // namespace ledra::detail
