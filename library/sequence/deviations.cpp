@@ -1,6 +1,7 @@
 #include <ledra/deviations.h>
 
 #include "dense_windows.h"
+#include "wide_kernels.h"
 #include "indicator_nodes.h"
 
 #include <algorithm>
@@ -104,14 +105,6 @@ void finish_windows(const float* variance, const float* total, int count, const 
     }
     finish_windows(variance + j, total + j, count - j, output, out + j);
 }
-
-// Asked once, as the library loads: its initialisers may run before the compiler's own.
-bool has_wide_registers()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx");
-}
-const bool wide_registers = has_wide_registers();
 #endif
 
 // The deviation (or band) of each window of the valid values v (side by side), from the
@@ -204,7 +197,7 @@ const bool wide_registers = has_wide_registers();
         }
         float* const block_out = out + first - n + 1;
 #if defined(__x86_64__) || defined(__i386__)
-        if (wide_registers) {
+        if (detail::has_wide_registers()) {
             finish_windows_wide(variances, totals, last - first, output, block_out);
             continue;
         }

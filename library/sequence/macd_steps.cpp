@@ -1,6 +1,8 @@
+#include "macd_steps.h"
+
+#include "wide_kernels.h"
+
 #include <ledra/flag_scans.h>
-#include <ledra/macd_steps.h>
-#include <ledra/wide_registers.h>
 
 #include <cstring>
 

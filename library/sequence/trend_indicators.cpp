@@ -1,10 +1,10 @@
 #include <ledra/extremes.h>
-#include <ledra/macd_steps.h>
 #include <ledra/moving_averages.h>
 #include <ledra/trend_indicators.h>
 
 #include "dense_windows.h"
 #include "indicator_nodes.h"
+#include "macd_steps.h"
 #include "wide_kernels.h"
 
 #include <bit>

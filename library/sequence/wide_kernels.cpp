@@ -17,7 +17,7 @@ namespace ledra::detail {
 
 namespace {
 
-bool processor_has_wide_registers()
+bool processor_has_widest_registers()
 {
 #if defined(__x86_64__)
     // Asked here, as the library loads: its initialisers may run before the compiler's own.
@@ -30,10 +30,23 @@ bool processor_has_wide_registers()
 #endif
 }
 
-const bool processor_wide = processor_has_wide_registers();
-bool wide_on = processor_wide;
+const bool processor_widest = processor_has_widest_registers();
+bool wide_on = processor_widest;
 
 } // namespace
+
+bool has_wide_registers()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    return wide;
+#else
+    return false;
+#endif
+}
 
 bool wide_kernels()
 {
@@ -42,7 +55,7 @@ bool wide_kernels()
 
 void use_wide_kernels(bool on)
 {
-    wide_on = on && processor_wide;
+    wide_on = on && processor_widest;
 }
 
 #if defined(__x86_64__)

@@ -7,7 +7,12 @@
 
 namespace ledra::detail {
 
-// Whether the wide forms serve the kernels: asked once, as the library loads.
+// Whether the processor and the system have the 256-bit registers' encoding (AVX), which some
+// kernels take where they have it: asked once.
+bool has_wide_registers();
+
+// Whether the wide forms serve the kernels below (sixteen floats a register, AVX-512): asked
+// once, as the library loads.
 bool wide_kernels();
 // Turns them on or off (on only where the processor has them): lets a test run the plain forms
 // too. Not for use while other threads compute.

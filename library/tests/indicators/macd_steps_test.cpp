@@ -2,8 +2,8 @@
 // registers where the processor has them) against the day-by-day walk of the three averages, bit
 // for bit, over patterns of missing days: every valid day written, every missing day left alone,
 // the flags of the range copied and none outside it.
-#include <ledra/macd_steps.h>
-#include <ledra/wide_registers.h>
+#include "macd_steps.h"
+#include "wide_kernels.h"
 
 #include <gtest/gtest.h>
 
