@@ -5,6 +5,7 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -106,11 +107,15 @@ bool sums_exactly(const float* v, int count)
 }
 
 // Not inlined: the address of a thread's own object is worked out once per call of the caller,
-// not again inside its loops.
+// not again inside its loops. Made on a thread's first use, not as a thread-local object: the
+// system would clear all of it for every process and thread as it starts, most of them never
+// using it (a third of a megabyte: start-up paid for its pages).
 [[gnu::noinline]] DenseWindows& dense_windows()
 {
-    thread_local DenseWindows windows;
-    return windows;
+    thread_local std::unique_ptr<DenseWindows> windows;
+    // Left uninitialised: every computation writes what it reads.
+    if (!windows) windows.reset(new DenseWindows);
+    return *windows;
 }
 
 void take_windows(const double* sums, int count, float divisor, float* out)

@@ -67,7 +67,9 @@ void OrderedPool::release(std::size_t item) {
         done_[(item / chunk_) % window_] = 0;
         taken_ = item / chunk_ + 1;
     }
-    claimable_.notify_all();
+    // One more chunk may start: one worker is enough. Waking them all for every chunk set them
+    // queueing on the lock to find nothing to do (many thousand switches a walk).
+    claimable_.notify_one();
 }
 
 } // namespace sievescan
