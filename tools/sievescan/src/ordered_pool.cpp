@@ -62,14 +62,16 @@ std::size_t OrderedPool::acquire(std::size_t item) {
 void OrderedPool::release(std::size_t item) {
     // A chunk's places are free once its last item is released.
     if ((item + 1) % chunk_ != 0 && item + 1 != count_) return;
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         done_[(item / chunk_) % window_] = 0;
         taken_ = item / chunk_ + 1;
+        // Room for a few chunks: one worker is enough, and it takes them one after another.
+        // Waking them all for every chunk set them queueing on the lock to find nothing to do.
+        wake = next_ + std::min<std::size_t>(4, window_) <= taken_ + window_ || taken_ == chunks_;
     }
-    // One more chunk may start: one worker is enough. Waking them all for every chunk set them
-    // queueing on the lock to find nothing to do (many thousand switches a walk).
-    claimable_.notify_one();
+    if (wake) claimable_.notify_one();
 }
 
 } // namespace sievescan
