@@ -17,35 +17,36 @@ namespace ledra::detail {
 
 namespace {
 
-bool processor_has_widest_registers()
+// What the processor (and the system) has: the 256-bit registers' encoding (AVX) and the widest
+// registers with masks (AVX-512). Asked as the library loads (its initialisers may run before
+// the compiler's own); one asking before then gets neither, and the plain forms, which give the
+// same results.
+struct Registers {
+    bool wide = false;
+    bool widest = false;
+};
+
+Registers processor_registers()
 {
-#if defined(__x86_64__)
-    // Asked here, as the library loads: its initialisers may run before the compiler's own.
+    Registers r;
+#if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
-           __builtin_cpu_supports("popcnt");
-#else
-    return false;
+    r.wide = __builtin_cpu_supports("avx");
+    r.widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
+               __builtin_cpu_supports("popcnt");
 #endif
+    return r;
 }
 
-const bool processor_widest = processor_has_widest_registers();
-bool wide_on = processor_widest;
+const Registers processor = processor_registers();
+bool wide_on = processor.widest;
 
 } // namespace
 
 bool has_wide_registers()
 {
-#if defined(__x86_64__) || defined(__i386__)
-    static const bool wide = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx") != 0;
-    }();
-    return wide;
-#else
-    return false;
-#endif
+    return processor.wide;
 }
 
 bool wide_kernels()
@@ -55,7 +56,7 @@ bool wide_kernels()
 
 void use_wide_kernels(bool on)
 {
-    wide_on = on && processor_widest;
+    wide_on = on && processor.widest;
 }
 
 #if defined(__x86_64__)

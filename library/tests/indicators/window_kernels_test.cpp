@@ -187,7 +187,7 @@ TEST_P(WindowKernels, MovingSumsAreTheWalksSums)
 // Which values the window sums may take as exact: every value a multiple of the lowest value's last
 // digit and the largest at most 2^38 times that digit, all finite; 0 and missing days count as none.
 // Both forms of the test decide alike, wherever the odd value stands among the sixteen of a register.
-TEST_P(WindowKernels, SumsAreExactOnlyWithinTheirDigits)
+TEST(ExactSums, BothFormsTakeThemOnlyWithinTheirDigits)
 {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
@@ -218,7 +218,6 @@ TEST_P(WindowKernels, SumsAreExactOnlyWithinTheirDigits)
                 detail::use_wide_kernels(wide);
                 EXPECT_EQ(detail::sums_exactly(v.data(), static_cast<int>(v.size())), c.exact) << wide;
             }
-            detail::use_wide_kernels(GetParam());
         }
     }
     // A missing day's value is left out, however odd.
@@ -226,9 +225,14 @@ TEST_P(WindowKernels, SumsAreExactOnlyWithinTheirDigits)
     x.range(0, 40);
     for (int p = 0; p < 40; ++p)
         x.put(p, p == 33 ? inf : 7.0f, p != 33);
-    EXPECT_TRUE(detail::sums_exactly(x));
-    x.put(33, inf, true);
-    EXPECT_FALSE(detail::sums_exactly(x));
+    for (bool wide : {true, false}) {
+        detail::use_wide_kernels(wide);
+        EXPECT_TRUE(detail::sums_exactly(x)) << wide;
+        x.put(33, inf, true);
+        EXPECT_FALSE(detail::sums_exactly(x)) << wide;
+        x.put(33, inf, false);
+    }
+    detail::use_wide_kernels(true);
 }
 
 // With a factor of 0 the Bollinger band is its average alone (plus 0): the walk's sum as a float divided by

@@ -494,8 +494,6 @@ TEST_F(LumetAsAUser, OpensDrawsEditsAndSavesAChart) {
     exit_through_menu(session, lumet);
 }
 
-
-
 TEST_F(LumetAsAUser, TabCloseButtonsCloseTheirDocumentAskingToSaveAChangedOne) {
     ASSERT_NO_FATAL_FAILURE(use_demo_database());
     const std::string first = write(dir_ / "first.lqg", demo_chart());
