@@ -80,10 +80,13 @@ int DataFile::write_refusal() const
     return ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
+std::atomic<unsigned long> DataFile::changes_{0};
+
 void DataFile::close()
 {
     if (owner_ && fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    count_change();
 }
 
 int DataFile::pread_all(void* buffer, long size, long offset)
@@ -104,6 +107,7 @@ int DataFile::pread_all(void* buffer, long size, long offset)
 int DataFile::pwrite_all(const void* buffer, long size, long offset)
 {
     if (fd_ < 0) return -1;
+    count_change();
     const auto* p = static_cast<const unsigned char*>(buffer);
     long done = 0;
     while (done < size) {

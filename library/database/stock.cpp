@@ -1,3 +1,5 @@
+#include "block_region.h"
+
 #include <ledra/stock.h>
 
 #include <algorithm>
@@ -15,6 +17,17 @@ namespace ledra {
 const char Stock::ShowHeader[] = " Pos   Date     Open   High    Low  Close  Volume      OI Ex";
 const char Stock::ShowIrecHeader[] = "Code    Delivery Strike First    Last      Unit PE VE Name";
 const char Stock::ShowInfoHeader[] = "Code\tDeliv\tStrike\tName";
+
+void* Stock::operator new(std::size_t size)
+{
+    if (void* p = detail::region_allocate(size)) return p;
+    return ::operator new(size);
+}
+
+void Stock::operator delete(void* p) noexcept
+{
+    if (!detail::region_release(p)) ::operator delete(p);
+}
 
 Stock::Stock(int from, int to)
 {
@@ -134,7 +147,44 @@ int Stock::count_traded(int from, int to) const
     return n;
 }
 
+bool Stock::filled_same(const Filled& f) const
+{
+    return has_filled_ && f.irec == filled_.irec && f.to == filled_.to && f.n == filled_.n &&
+           f.floor == filled_.floor && f.floor_ == filled_.floor_ && f.limit_ == filled_.limit_ &&
+           f.next_pos == filled_.next_pos && f.begin_ == filled_.begin_ && f.end_ == filled_.end_ &&
+           f.changes == filled_.changes && std::memcmp(&f.rec, &filled_.rec, sizeof f.rec) == 0;
+}
+
+// The days held are those of the last call when nothing they came from has changed since: the
+// same instrument (its index record alike), the same request and window, the same calendar
+// length, a file neither written nor reopened, and no other read or selection in between (which
+// would have moved the range held).
 Stock& Stock::read_filling(int to, int n, int floor)
+{
+    Filled now{};
+    if (irec_) std::memcpy(static_cast<void*>(&now.rec), irec_, sizeof now.rec);
+    now.irec = irec_;
+    now.to = to;
+    now.n = n;
+    now.floor = floor;
+    now.floor_ = floor_;
+    now.limit_ = limit_;
+    now.next_pos = calendar.get_next_pos();
+    now.begin_ = begin_;
+    now.end_ = end_;
+    now.changes = datafile.changes();
+    if (end_ > 0 && filled_same(now)) return *this;
+    has_filled_ = false;
+    fill_days(to, n, floor);
+    if (end_ <= 0) return *this;
+    now.begin_ = begin_;
+    now.end_ = end_;
+    filled_ = now;
+    has_filled_ = true;
+    return *this;
+}
+
+void Stock::fill_days(int to, int n, int floor)
 {
     int d = std::max(to - n, floor);
     begin_ = 8193;
@@ -142,7 +192,7 @@ Stock& Stock::read_filling(int to, int n, int floor)
     read_append(d, to);
     if (end_ <= 0) {
         end_ = -1;
-        return *this;
+        return;
     }
     while (d > floor && d >= begin_) {
         n -= count_traded(d, to);
@@ -153,7 +203,6 @@ Stock& Stock::read_filling(int to, int n, int floor)
         to = d;
         d = e;
     }
-    return *this;
 }
 
 Stock& Stock::set_property(StockProperty& prop) const

@@ -1,3 +1,5 @@
+#include "block_region.h"
+
 #include <ledra/sequence.h>
 #include <ledra/sequence_kernels.h>
 
@@ -37,7 +39,10 @@ public:
         blocks_[count_++] = {p, size};
         return true;
     }
-    static void free(void* p) { ::operator delete(p, std::align_val_t(Alignment)); }
+    static void free(void* p)
+    {
+        if (!detail::region_release(p)) ::operator delete(p, std::align_val_t(Alignment));
+    }
 
 private:
 #if defined(__SANITIZE_ADDRESS__)
@@ -62,6 +67,7 @@ thread_local ReleasedBlocks released;
 void* sequence_allocate(std::size_t size)
 {
     if (void* p = released.take(size)) return p;
+    if (void* p = detail::region_allocate(size)) return p;
     return ::operator new(size, std::align_val_t(Alignment));
 }
 

@@ -5,6 +5,7 @@
 #include <ledra/p4ve.h>
 
 #include <cstdint>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ public:
         path_ = other.path_;
         pending_ = other.pending_;
         staged_.clear();
+        count_change();
         return *this;
     }
     ~DataFile();
@@ -104,6 +106,11 @@ public:
     using StepHook = void (*)();
     static void set_flush_step_hook(StepHook hook);
 
+    // Counts every write, closing and reassignment of any database file in this process, so a
+    // reader that keeps what it read can tell whether it may have changed since. (While this
+    // process holds its read lock no other process writes.)
+    static unsigned long changes() { return changes_.load(std::memory_order_relaxed); }
+
     long seek_price(int slot, int i);
     int read_price(P4VE* buffer, int slot, int from, int to, int next);
     int write_price(const P4VE* buffer, int slot, int from, int to, int next);
@@ -126,6 +133,9 @@ private:
     int pwrite_all(const void* buffer, long size, long offset);
 
     int read_region(void* buffer, long size, long offset);
+
+    static void count_change() { changes_.fetch_add(1, std::memory_order_relaxed); }
+    static std::atomic<unsigned long> changes_;
 
     int fd_ = -1;
     int open_error_ = 0; // opening for writing failed; the file is open for reading only

@@ -65,6 +65,10 @@ public:
     virtual ~Stock() = default;
     virtual void __dummy() {}
 
+    // Instruments made on the heap share the sequences' memory (see sequence_allocate).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
+
     // The library's tables, in load order (see stock_tables.cpp).
     static DataFile datafile;
     static DBReadLock readlock;
@@ -210,6 +214,20 @@ protected:
     int end_ = -1;
     int term_begin_ = -1;
     int term_end_ = Days;
+
+private:
+    // What the last read_filling read, so that the next one with the same request (every price
+    // series of a network reads the same instrument) takes the days already here.
+    struct Filled {
+        StockIndexRec rec;
+        const StockIndexRec* irec;
+        int to, n, floor, floor_, limit_, next_pos, begin_, end_;
+        unsigned long changes;
+    };
+    bool filled_same(const Filled& f) const;
+    void fill_days(int to, int n, int floor);
+    Filled filled_{};
+    bool has_filled_ = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const Stock& s);

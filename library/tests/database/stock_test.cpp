@@ -168,6 +168,62 @@ TEST_F(StockTest, ReadFillingCountsTradedDays)
     }
 }
 
+// Every price series of a network fills the same instrument with the same request, and the days
+// already held serve the repeats; anything that changed since must be read afresh.
+TEST_F(StockTest, RepeatedFillingSeesWhatChangedSinceTheLastRead)
+{
+    DbFixtureBuilder b;
+    days.fill(b);
+    b.add_name("1301", "spot");
+    b.add_name("1332", "other");
+    b.add_record({.code = "1301", .first = days.day(7892).value()});
+    b.add_record({.code = "1332", .first = days.day(7892).value()});
+    for (int p = 7892; p < 8192; ++p) {
+        b.set_day(0, p, DbFixtureBuilder::traded(100, 105, 99, 104, 10));
+        b.set_day(1, p, DbFixtureBuilder::traded(200, 205, 199, 204, 10));
+    }
+    use(b);
+
+    Stock s;
+    s.select(prop("1301 0 0")).read_filling(8192, 30, 0);
+    ASSERT_EQ(s.begin(), 8162);
+    EXPECT_EQ(s.day(8170).close, 104);
+
+    // A write to the file, by another handle of the same process.
+    P4VE changed = s.day(8170);
+    changed.close = 555;
+    db->file().modify_price(0, Stock::calendar.tpos_to_fpos(8170), changed);
+    s.read_filling(8192, 30, 0);
+    EXPECT_EQ(s.day(8170).close, 555);
+
+    // Another request, another instrument and back, a plain read in between.
+    s.read_filling(8192, 60, 0);
+    EXPECT_EQ(s.begin(), 8132);
+    s.read_filling(8192, 30, 0);
+    EXPECT_EQ(s.begin(), 8162);
+    s.select(prop("1332 0 0")).read_filling(8192, 30, 0);
+    EXPECT_EQ(s.day(8170).close, 204);
+    s.select(prop("1301 0 0")).read_filling(8192, 30, 0);
+    EXPECT_EQ(s.day(8170).close, 555);
+    s.read(8180, 8192);
+    s.read_filling(8192, 30, 0);
+    EXPECT_EQ(s.begin(), 8162);
+    EXPECT_EQ(s.end(), 8192);
+
+    // The instrument's term, changed in the tables the process holds.
+    StockIndexRec* rec = Stock::index.select(0, 0, Date(), 0, true);
+    ASSERT_NE(rec, nullptr);
+    const Date last = rec->last;
+    rec->last = days.day(8179);
+    s.select(prop("1301 0 0")).read_filling(8192, 30, 0);
+    s.read_filling(8192, 30, 0);
+    EXPECT_EQ(s.end(), 8180);
+    rec->last = days.day(8185);
+    s.read_filling(8192, 30, 0);
+    EXPECT_EQ(s.end(), 8186);
+    rec->last = last;
+}
+
 TEST_F(StockTest, DayValuesStatisticsAndShow)
 {
     DbFixtureBuilder b;

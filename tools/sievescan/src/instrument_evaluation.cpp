@@ -113,7 +113,7 @@ bool ReplicaEvaluation::build(const NetworkNodes& like, const SievescanOptions& 
                               const std::vector<StockIndexRec*>& instruments,
                               std::vector<InstrumentOutcome>& outcomes) {
     NetworkNodes nodes;
-    nodes.instrument = std::make_shared<Stock>(0, Stock::Days);
+    nodes.instrument = std::shared_ptr<Stock>(new Stock(0, Stock::Days));
     nodes.interpreter = &interpreter_;
     nodes.variants = like.variants;
     SequenceNetworkNode* result = interpreter_.evaluate_program(nodes.instrument);

@@ -133,7 +133,7 @@ int Sievescan::fail_unsuitable(const std::string& text, bool with_path) {
 }
 
 int Sievescan::prepare() {
-    walk_ = std::make_shared<Stock>(0, Stock::Days);
+    walk_ = std::shared_ptr<Stock>(new Stock(0, Stock::Days));
     std::ifstream file;
     if (!is_directory(o_.program_path)) file.open(o_.program_path);
     if (!file.is_open()) {
