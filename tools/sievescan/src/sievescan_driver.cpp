@@ -55,11 +55,14 @@ struct ValueOrder {
 // One step of a walk, in the walk's order: a progress report, a message, or an instrument to
 // evaluate. A walk is laid out first and then gone through, on one thread or several.
 struct WalkStep {
-    enum class Kind { report, report_always, message, instrument };
+    // instruments: the next `count` instruments in turn. A market of thousands makes a few dozen
+    // steps rather than one each.
+    enum class Kind { report, report_always, message, instruments };
     explicit WalkStep(Kind k, int p = 0, std::string m = {}) : kind(k), percent(p), message(std::move(m)) {}
     Kind kind;
     int percent;
     std::string message;
+    std::size_t count = 0;
 };
 
 class Sievescan {
@@ -239,7 +242,9 @@ int Sievescan::progress_total() {
 }
 
 void Sievescan::add_instrument(StockIndexRec* rec) {
-    steps_.emplace_back(WalkStep::Kind::instrument);
+    if (steps_.empty() || steps_.back().kind != WalkStep::Kind::instruments)
+        steps_.emplace_back(WalkStep::Kind::instruments);
+    ++steps_.back().count;
     instruments_.push_back(rec);
 }
 
@@ -385,8 +390,9 @@ void Sievescan::go_through_steps(const std::function<void(std::size_t item)>& in
         case WalkStep::Kind::message:
             err_ << step.message;
             break;
-        case WalkStep::Kind::instrument:
-            instrument(item++);
+        case WalkStep::Kind::instruments:
+            for (std::size_t k = 0; k < step.count; ++k)
+                instrument(item++);
             break;
         }
     }
