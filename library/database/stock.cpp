@@ -24,10 +24,18 @@ void* Stock::operator new(std::size_t size)
     return ::operator new(size);
 }
 
+void* Stock::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (void* p = detail::region_allocate(size)) return p;
+    return ::operator new(size, std::nothrow);
+}
+
 void Stock::operator delete(void* p) noexcept
 {
     if (!detail::region_release(p)) ::operator delete(p);
 }
+
+void Stock::operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
 
 Stock::Stock(int from, int to)
 {

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <iosfwd>
+#include <new>
 
 namespace ledra {
 
@@ -67,7 +68,9 @@ public:
 
     // Instruments made on the heap share the sequences' memory (see sequence_allocate).
     static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, const std::nothrow_t&) noexcept;
 
     // The library's tables, in load order (see stock_tables.cpp).
     static DataFile datafile;
