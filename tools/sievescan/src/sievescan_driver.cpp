@@ -84,7 +84,7 @@ private:
     void walk_on_threads(int threads);
     int threads_for_walk() const;
     bool network_may_be_copied() const;
-    void take_outcome(std::size_t item, const InstrumentOutcome& outcome);
+    void take_hit(const InstrumentOutcome& outcome);
     void evaluate_instrument();
     int search_step();
     int write_hit_line(const std::string& line);
@@ -399,6 +399,46 @@ void Sievescan::walk_on_one_thread() {
     });
 }
 
+// The totals of an inspection, one lane per variant: each variant's totals take the instruments in
+// the walk's order, apart from the other variants' totals, which may be on another thread.
+class VariantTotals : public LaneTaker {
+public:
+    // named: the instrument the trade log names, as the run's own network sees it; when that is
+    // the walk's instrument, a lane that logs names its own copy of it.
+    VariantTotals(int first, int end, const std::vector<TotalPositionProfit*>& accumulators,
+                  const std::vector<TotalNumPositions*>& counters, const std::vector<InstrumentOutcome>& outcomes,
+                  const std::vector<StockIndexRec*>& instruments, const Stock* named, const Stock* walk)
+        : first_(first), end_(end), accumulators_(accumulators), counters_(counters), outcomes_(outcomes),
+          instruments_(instruments), named_(named), namers_(accumulators.size()) {
+        for (std::size_t i = 0; i < accumulators.size(); ++i)
+            if (named == walk && accumulators[i]->logs_trades()) namers_[i] = std::make_unique<Stock>(0, Stock::Days);
+    }
+
+    void take(int lane, std::size_t item, std::size_t place) override {
+        const InstrumentOutcome& outcome = outcomes_[place];
+        if (lane >= outcome.variants_done) return;
+        const InstrumentOutcome::Variant& v = *outcome.variants[lane];
+        TotalPositionProfit& accumulator = *accumulators_[lane];
+        const Stock* instrument = nullptr;
+        if (namers_[lane])
+            instrument = &namers_[lane]->select(instruments_[item]);
+        else if (accumulator.logs_trades())
+            instrument = named_;
+        accumulator.add_profits(first_, end_, v.profit, v.positioning, v.has_reference ? &v.reference : nullptr,
+                                instrument);
+        if (v.has_held) counters_[lane]->add_holdings(v.holdings());
+    }
+
+private:
+    int first_, end_;
+    const std::vector<TotalPositionProfit*>& accumulators_;
+    const std::vector<TotalNumPositions*>& counters_;
+    const std::vector<InstrumentOutcome>& outcomes_;
+    const std::vector<StockIndexRec*>& instruments_;
+    const Stock* named_;
+    std::vector<std::unique_ptr<Stock>> namers_;
+};
+
 void Sievescan::walk_on_threads(int threads) {
     NetworkNodes nodes;
     nodes.instrument = walk_;
@@ -418,35 +458,33 @@ void Sievescan::walk_on_threads(int threads) {
     // Declared before the pool: the workers write into them until the pool has stopped.
     std::vector<InstrumentOutcome> outcomes(chunk * chunks_in_flight);
     InstrumentEvaluation own(nodes, o_, instruments_, outcomes);
-    OrderedPool pool(count, chunk, chunks_in_flight, threads - 1, own,
-                     [&] { return replica_evaluation(program_text_, nodes, o_, instruments_, outcomes); });
+    // An inspection adds the variants' totals on whichever thread is free, each variant's in the
+    // walk's order; the walk itself then only reports its progress as the instruments come.
+    std::unique_ptr<VariantTotals> totals;
+    if (o_.inspection)
+        totals = std::make_unique<VariantTotals>(o_.first, o_.end, accumulators_, counters_, outcomes, instruments_,
+                                                 accumulators_[0]->profit_input()->base_stock(), walk_.get());
+    OrderedPool pool(
+        count, chunk, chunks_in_flight, threads - 1, own,
+        [&] { return replica_evaluation(program_text_, nodes, o_, instruments_, outcomes); },
+        totals ? nodes.variants : 0, totals.get());
     go_through_steps([&](std::size_t item) {
-        take_outcome(item, outcomes[pool.acquire(item)]);
+        const std::size_t place = pool.acquire(item);
+        if (!totals) take_hit(outcomes[place]);
         pool.release(item);
     });
+    pool.finish();
 }
 
-// What the search or inspection step does with its result, for an instrument evaluated elsewhere.
-void Sievescan::take_outcome(std::size_t item, const InstrumentOutcome& outcome) {
-    if (!o_.inspection) {
-        if (!outcome.hit) return;
-        if (o_.sort == 0)
-            write_hit_line(outcome.line);
-        else if (!sort_node_)
-            by_instrument_.insert(outcome.property);
-        else
-            by_value_.emplace(outcome.value, outcome.property);
-        return;
-    }
-    // The instrument the profit log names, as the program's own network sees it.
-    walk_->select(instruments_[item]);
-    const Stock* instrument = accumulators_[0]->profit_input()->base_stock();
-    for (int i = 0; i < outcome.variants_done; ++i) {
-        const InstrumentOutcome::Variant& v = *outcome.variants[i];
-        accumulators_[i]->add_profits(o_.first, o_.end, v.profit, v.positioning,
-                                      v.has_reference ? &v.reference : nullptr, instrument);
-        if (v.has_held) counters_[i]->add_holdings(v.holdings());
-    }
+// What the search step does with its result, for an instrument evaluated elsewhere.
+void Sievescan::take_hit(const InstrumentOutcome& outcome) {
+    if (!outcome.hit) return;
+    if (o_.sort == 0)
+        write_hit_line(outcome.line);
+    else if (!sort_node_)
+        by_instrument_.insert(outcome.property);
+    else
+        by_value_.emplace(outcome.value, outcome.property);
 }
 
 void Sievescan::evaluate_instrument() {
