@@ -121,14 +121,10 @@ std::size_t OrderedPool::acquire(std::size_t item) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         if (computed(chunk)) return place(item);
+        // Nobody is on it: the taker computes it rather than wait. (With lanes it may be ahead
+        // of the window, which then waits for a lane.)
         if (next_ == chunk && may_claim()) {
-            // Nobody is on it: the taker computes it rather than wait. (With lanes it may be
-            // ahead of the window, which then waits for a lane.)
-            ++next_;
-            lock.unlock();
-            compute_chunk(own_, chunk);
-            lock.lock();
-            complete(chunk, true);
+            compute_as_taker(lock);
             continue;
         }
         // While a worker computes it, the taker helps a lane, but only until its chunk is there:
@@ -138,8 +134,22 @@ std::size_t OrderedPool::acquire(std::size_t item) {
             run_lane(lane, lock, chunk);
             continue;
         }
+        // Without lanes the window waits for the taker alone, which should be there to take
+        // its chunk at once; with lanes the lanes hold the window, and it does a worker's work.
+        if (!lane_next_.empty() && may_claim()) {
+            compute_as_taker(lock);
+            continue;
+        }
         wait_as_taker(lock);
     }
+}
+
+void OrderedPool::compute_as_taker(std::unique_lock<std::mutex>& lock) {
+    const std::size_t chunk = next_++;
+    lock.unlock();
+    compute_chunk(own_, chunk);
+    lock.lock();
+    complete(chunk, true);
 }
 
 void OrderedPool::release(std::size_t item) {

@@ -65,6 +65,8 @@ public:
 private:
     void work(const ComputerFactory& factory);
     void compute_chunk(ItemComputer& computer, std::size_t chunk);
+    // Under the lock: the taker computes the next chunk.
+    void compute_as_taker(std::unique_lock<std::mutex>& lock);
     // Under the lock: the chunk is computed and the computing thread tells the others.
     void complete(std::size_t chunk, bool by_taker);
     // Under the lock: the caller takes the free lane chunk after chunk while the next one is

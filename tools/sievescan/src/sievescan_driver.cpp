@@ -458,19 +458,23 @@ void Sievescan::walk_on_threads(int threads) {
     // Declared before the pool: the workers write into them until the pool has stopped.
     std::vector<InstrumentOutcome> outcomes(chunk * chunks_in_flight);
     InstrumentEvaluation own(nodes, o_, instruments_, outcomes);
-    // An inspection adds the variants' totals on whichever thread is free, each variant's in the
-    // walk's order; the walk itself then only reports its progress as the instruments come.
+    // A sweep adds its variants' totals on whichever thread is free, each variant's in the walk's
+    // order, and the walk itself only reports its progress as the instruments come. A single
+    // total gains nothing from that: the walk adds it, on a thread that keeps it in its cache.
     std::unique_ptr<VariantTotals> totals;
     if (o_.inspection)
         totals = std::make_unique<VariantTotals>(o_.first, o_.end, accumulators_, counters_, outcomes, instruments_,
                                                  accumulators_[0]->profit_input()->base_stock(), walk_.get());
+    const int lanes = totals && nodes.variants > 1 ? nodes.variants : 0;
     OrderedPool pool(
         count, chunk, chunks_in_flight, threads - 1, own,
-        [&] { return replica_evaluation(program_text_, nodes, o_, instruments_, outcomes); },
-        totals ? nodes.variants : 0, totals.get());
+        [&] { return replica_evaluation(program_text_, nodes, o_, instruments_, outcomes); }, lanes, totals.get());
     go_through_steps([&](std::size_t item) {
         const std::size_t place = pool.acquire(item);
-        if (!totals) take_hit(outcomes[place]);
+        if (!totals)
+            take_hit(outcomes[place]);
+        else if (lanes == 0)
+            totals->take(0, item, place);
         pool.release(item);
     });
     pool.finish();
