@@ -10,10 +10,9 @@ namespace sievescan {
 
 using namespace ledra;
 
-InstrumentOutcome::Variant& InstrumentOutcome::variant(int i) {
-    while (static_cast<int>(variants.size()) <= i)
-        variants.push_back(std::make_unique<Variant>());
-    return *variants[i];
+InstrumentOutcome::Variant& InstrumentOutcome::variant(int i, int count) {
+    if (!variants) variants = std::make_unique<Variant[]>(count);
+    return variants[i];
 }
 
 InstrumentEvaluation::InstrumentEvaluation(const NetworkNodes& nodes, const SievescanOptions& options,
@@ -71,7 +70,7 @@ void InstrumentEvaluation::inspect(InstrumentOutcome& outcome) {
         // Filled, as its computation leaves it: the next instrument's clearing walks up from it.
         accumulator.set_filled();
         if (r < 0) return;
-        InstrumentOutcome::Variant& v = outcome.variant(i);
+        InstrumentOutcome::Variant& v = outcome.variant(i, nodes_.variants);
         v.profit.take(profit);
         v.positioning.take(positioning);
         v.has_reference = reference != nullptr;

@@ -62,9 +62,12 @@ struct InstrumentOutcome {
     float value = 0;
     // Inspection: the variants whose profits are added, from the first on (a failure ends them).
     int variants_done = 0;
-    std::vector<std::unique_ptr<Variant>> variants;
+    std::unique_ptr<Variant[]> variants;
 
-    Variant& variant(int i);
+    // The i-th of count variants. They are made together, in one block: each is a little over
+    // what the allocator maps by itself, and each such mapping undone costs every processor a
+    // flush of its address cache.
+    Variant& variant(int i, int count);
 };
 
 class InstrumentEvaluation : public ItemComputer {

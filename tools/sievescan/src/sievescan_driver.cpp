@@ -417,7 +417,7 @@ public:
     void take(int lane, std::size_t item, std::size_t place) override {
         const InstrumentOutcome& outcome = outcomes_[place];
         if (lane >= outcome.variants_done) return;
-        const InstrumentOutcome::Variant& v = *outcome.variants[lane];
+        const InstrumentOutcome::Variant& v = outcome.variants[lane];
         TotalPositionProfit& accumulator = *accumulators_[lane];
         const Stock* instrument = nullptr;
         if (namers_[lane])
