@@ -35,6 +35,7 @@ void OrderedPool::work(const ComputerFactory& factory) {
     if (!computer) return;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
+        if (stopping_) return;
         // The lanes first: they hold the window.
         const int lane = free_lane();
         if (lane >= 0) {
@@ -49,7 +50,7 @@ void OrderedPool::work(const ComputerFactory& factory) {
             complete(chunk, false);
             continue;
         }
-        if (stopping_ || (next_ >= chunks_ && lanes_done())) return;
+        if (next_ >= chunks_ && lanes_done()) return;
         ++sleeping_;
         claimable_.wait(lock);
         --sleeping_;
