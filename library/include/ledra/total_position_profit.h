@@ -40,9 +40,6 @@ public:
     virtual int add_profits(int begin, int end, const RealSequence& profit, const Positioning& p,
                             const RealSequence* ref, const Stock* instrument);
 
-    // Whether every trade goes to the trade log.
-    bool logs_trades() const { return log_ != nullptr; }
-
     int num_trades() const { return wins_ + losses_; }
     int wins() const { return wins_; }
     int losses() const { return losses_; }

@@ -403,29 +403,26 @@ void Sievescan::walk_on_one_thread() {
 // the walk's order, apart from the other variants' totals, which may be on another thread.
 class VariantTotals : public LaneTaker {
 public:
-    // named: the instrument the trade log names, as the run's own network sees it; when that is
-    // the walk's instrument, a lane that logs names its own copy of it.
+    // named: the instrument the trade log names, as the run's own network sees it. Only the first
+    // variant's totals, the program's own, may write the log (the copies for the other variants
+    // take none); when it names the walk's instrument they name a copy of their own, as the walk's
+    // instrument itself may be on another thread.
     VariantTotals(int first, int end, const std::vector<TotalPositionProfit*>& accumulators,
                   const std::vector<TotalNumPositions*>& counters, const std::vector<InstrumentOutcome>& outcomes,
                   const std::vector<StockIndexRec*>& instruments, const Stock* named, const Stock* walk)
         : first_(first), end_(end), accumulators_(accumulators), counters_(counters), outcomes_(outcomes),
-          instruments_(instruments), named_(named), namers_(accumulators.size()) {
-        for (std::size_t i = 0; i < accumulators.size(); ++i)
-            if (named == walk && accumulators[i]->logs_trades()) namers_[i] = std::make_unique<Stock>(0, Stock::Days);
+          instruments_(instruments), named_(named) {
+        if (named == walk) namer_ = std::make_unique<Stock>(0, Stock::Days);
     }
 
     void take(int lane, std::size_t item, std::size_t place) override {
         const InstrumentOutcome& outcome = outcomes_[place];
         if (lane >= outcome.variants_done) return;
         const InstrumentOutcome::Variant& v = outcome.variants[lane];
-        TotalPositionProfit& accumulator = *accumulators_[lane];
         const Stock* instrument = nullptr;
-        if (namers_[lane])
-            instrument = &namers_[lane]->select(instruments_[item]);
-        else if (accumulator.logs_trades())
-            instrument = named_;
-        accumulator.add_profits(first_, end_, v.profit, v.positioning, v.has_reference ? &v.reference : nullptr,
-                                instrument);
+        if (lane == 0) instrument = namer_ ? &namer_->select(instruments_[item]) : named_;
+        accumulators_[lane]->add_profits(first_, end_, v.profit, v.positioning,
+                                         v.has_reference ? &v.reference : nullptr, instrument);
         if (v.has_held) counters_[lane]->add_holdings(v.holdings());
     }
 
@@ -436,7 +433,7 @@ private:
     const std::vector<InstrumentOutcome>& outcomes_;
     const std::vector<StockIndexRec*>& instruments_;
     const Stock* named_;
-    std::vector<std::unique_ptr<Stock>> namers_;
+    std::unique_ptr<Stock> namer_;
 };
 
 void Sievescan::walk_on_threads(int threads) {
