@@ -21,6 +21,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -454,6 +455,8 @@ void Sievescan::walk_on_threads(int threads) {
     const std::size_t chunks_in_flight = 3 * static_cast<std::size_t>(threads);
     // Declared before the pool: the workers write into them until the pool has stopped.
     std::vector<InstrumentOutcome> outcomes(chunk * chunks_in_flight);
+    std::optional<VariantStore> variants;
+    if (o_.inspection) variants.emplace(outcomes, nodes.variants);
     InstrumentEvaluation own(nodes, o_, instruments_, outcomes);
     // A sweep adds its variants' totals on whichever thread is free, each variant's in the walk's
     // order, and the walk itself only reports its progress as the instruments come. A single
