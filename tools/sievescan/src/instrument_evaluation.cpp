@@ -10,10 +10,10 @@ namespace sievescan {
 
 using namespace ledra;
 
-InstrumentOutcome::Variant& InstrumentOutcome::variant(int i) {
-    while (static_cast<int>(variants.size()) <= i)
-        variants.push_back(std::make_unique<Variant>());
-    return *variants[i];
+VariantStore::VariantStore(std::vector<InstrumentOutcome>& outcomes, int variants)
+    : store_(std::make_unique<InstrumentOutcome::Variant[]>(outcomes.size() * static_cast<std::size_t>(variants))) {
+    for (std::size_t place = 0; place < outcomes.size(); ++place)
+        outcomes[place].variants = &store_[place * static_cast<std::size_t>(variants)];
 }
 
 InstrumentEvaluation::InstrumentEvaluation(const NetworkNodes& nodes, const SievescanOptions& options,
@@ -71,7 +71,7 @@ void InstrumentEvaluation::inspect(InstrumentOutcome& outcome) {
         // Filled, as its computation leaves it: the next instrument's clearing walks up from it.
         accumulator.set_filled();
         if (r < 0) return;
-        InstrumentOutcome::Variant& v = outcome.variant(i);
+        InstrumentOutcome::Variant& v = outcome.variants[i];
         v.profit.take(profit);
         v.positioning.take(positioning);
         v.has_reference = reference != nullptr;

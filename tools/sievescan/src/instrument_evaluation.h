@@ -62,9 +62,18 @@ struct InstrumentOutcome {
     float value = 0;
     // Inspection: the variants whose profits are added, from the first on (a failure ends them).
     int variants_done = 0;
-    std::vector<std::unique_ptr<Variant>> variants;
+    Variant* variants = nullptr; // one per swept value, in the walk's VariantStore
+};
 
-    Variant& variant(int i);
+// The variants of every outcome in one block: each variant is a little over what the allocator
+// maps by itself, and every mapping undone at the walk's end costs each processor a flush of its
+// address cache.
+class VariantStore {
+public:
+    VariantStore(std::vector<InstrumentOutcome>& outcomes, int variants);
+
+private:
+    std::unique_ptr<InstrumentOutcome::Variant[]> store_;
 };
 
 class InstrumentEvaluation : public ItemComputer {

@@ -21,6 +21,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -87,7 +88,7 @@ private:
     void walk_on_threads(int threads);
     int threads_for_walk() const;
     bool network_may_be_copied() const;
-    void take_outcome(std::size_t item, const InstrumentOutcome& outcome);
+    void take_hit(const InstrumentOutcome& outcome);
     void evaluate_instrument();
     int search_step();
     int write_hit_line(const std::string& line);
@@ -405,6 +406,43 @@ void Sievescan::walk_on_one_thread() {
     });
 }
 
+// The totals of an inspection, one lane per variant: each variant's totals take the instruments in
+// the walk's order, apart from the other variants' totals, which may be on another thread.
+class VariantTotals : public LaneTaker {
+public:
+    // named: the instrument the trade log names, as the run's own network sees it. Only the first
+    // variant's totals, the program's own, may write the log (the copies for the other variants
+    // take none); when it names the walk's instrument they name a copy of their own, as the walk's
+    // instrument itself may be on another thread.
+    VariantTotals(int first, int end, const std::vector<TotalPositionProfit*>& accumulators,
+                  const std::vector<TotalNumPositions*>& counters, const std::vector<InstrumentOutcome>& outcomes,
+                  const std::vector<StockIndexRec*>& instruments, const Stock* named, const Stock* walk)
+        : first_(first), end_(end), accumulators_(accumulators), counters_(counters), outcomes_(outcomes),
+          instruments_(instruments), named_(named) {
+        if (named == walk) namer_ = std::make_unique<Stock>(0, Stock::Days);
+    }
+
+    void take(int lane, std::size_t item, std::size_t place) override {
+        const InstrumentOutcome& outcome = outcomes_[place];
+        if (lane >= outcome.variants_done) return;
+        const InstrumentOutcome::Variant& v = outcome.variants[lane];
+        const Stock* instrument = nullptr;
+        if (lane == 0) instrument = namer_ ? &namer_->select(instruments_[item]) : named_;
+        accumulators_[lane]->add_profits(first_, end_, v.profit, v.positioning,
+                                         v.has_reference ? &v.reference : nullptr, instrument);
+        if (v.has_held) counters_[lane]->add_holdings(v.holdings());
+    }
+
+private:
+    int first_, end_;
+    const std::vector<TotalPositionProfit*>& accumulators_;
+    const std::vector<TotalNumPositions*>& counters_;
+    const std::vector<InstrumentOutcome>& outcomes_;
+    const std::vector<StockIndexRec*>& instruments_;
+    const Stock* named_;
+    std::unique_ptr<Stock> namer_;
+};
+
 void Sievescan::walk_on_threads(int threads) {
     NetworkNodes nodes;
     nodes.instrument = walk_;
@@ -423,36 +461,40 @@ void Sievescan::walk_on_threads(int threads) {
     const std::size_t chunks_in_flight = 3 * static_cast<std::size_t>(threads);
     // Declared before the pool: the workers write into them until the pool has stopped.
     std::vector<InstrumentOutcome> outcomes(chunk * chunks_in_flight);
+    std::optional<VariantStore> variants;
+    if (o_.inspection) variants.emplace(outcomes, nodes.variants);
     InstrumentEvaluation own(nodes, o_, instruments_, outcomes);
-    OrderedPool pool(count, chunk, chunks_in_flight, threads - 1, own,
-                     [&] { return replica_evaluation(program_text_, nodes, o_, instruments_, outcomes); });
+    // A sweep adds its variants' totals on whichever thread is free, each variant's in the walk's
+    // order, and the walk itself only reports its progress as the instruments come. A single
+    // total gains nothing from that: the walk adds it, on a thread that keeps it in its cache.
+    std::unique_ptr<VariantTotals> totals;
+    if (o_.inspection)
+        totals = std::make_unique<VariantTotals>(o_.first, o_.end, accumulators_, counters_, outcomes, instruments_,
+                                                 accumulators_[0]->profit_input()->base_stock(), walk_.get());
+    const int lanes = totals && nodes.variants > 1 ? nodes.variants : 0;
+    OrderedPool pool(
+        count, chunk, chunks_in_flight, threads - 1, own,
+        [&] { return replica_evaluation(program_text_, nodes, o_, instruments_, outcomes); }, lanes, totals.get());
     go_through_steps([&](std::size_t item) {
-        take_outcome(item, outcomes[pool.acquire(item)]);
+        const std::size_t place = pool.acquire(item);
+        if (!totals)
+            take_hit(outcomes[place]);
+        else if (lanes == 0)
+            totals->take(0, item, place);
         pool.release(item);
     });
+    pool.finish();
 }
 
-// What the search or inspection step does with its result, for an instrument evaluated elsewhere.
-void Sievescan::take_outcome(std::size_t item, const InstrumentOutcome& outcome) {
-    if (!o_.inspection) {
-        if (!outcome.hit) return;
-        if (o_.sort == 0)
-            write_hit_line(outcome.line);
-        else if (!sort_node_)
-            by_instrument_.insert(outcome.property);
-        else
-            by_value_.emplace(outcome.value, outcome.property);
-        return;
-    }
-    // The instrument the profit log names, as the program's own network sees it.
-    walk_->select(instruments_[item]);
-    const Stock* instrument = accumulators_[0]->profit_input()->base_stock();
-    for (int i = 0; i < outcome.variants_done; ++i) {
-        const InstrumentOutcome::Variant& v = *outcome.variants[i];
-        accumulators_[i]->add_profits(o_.first, o_.end, v.profit, v.positioning,
-                                      v.has_reference ? &v.reference : nullptr, instrument);
-        if (v.has_held) counters_[i]->add_holdings(v.holdings());
-    }
+// What the search step does with its result, for an instrument evaluated elsewhere.
+void Sievescan::take_hit(const InstrumentOutcome& outcome) {
+    if (!outcome.hit) return;
+    if (o_.sort == 0)
+        write_hit_line(outcome.line);
+    else if (!sort_node_)
+        by_instrument_.insert(outcome.property);
+    else
+        by_value_.emplace(outcome.value, outcome.property);
 }
 
 void Sievescan::evaluate_instrument() {

@@ -1,7 +1,9 @@
 // A walk over several threads writes what a walk on one thread writes: standard output, standard
 // error (the progress included: its mapping is kept from being made, so every value goes there),
 // the profit log, the trade log and the exit code, byte for byte, over the search and inspection
-// modes of several programs on the demo database.
+// modes of several programs on the demo database. Below them the pool the walk runs on: every
+// lane takes every item in order, while the items take uneven times to compute and to take.
+#include "ordered_pool.h"
 #include "search_progress.h"
 #include "sievescan_driver.h"
 
@@ -11,10 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace sievescan {
@@ -157,6 +162,82 @@ TEST_F(SievescanThreadsTest, InspectionWritesTheSameOnSeveralThreads) {
     };
     for (const auto& args : cases)
         expect_same_on_threads(args);
+}
+
+// Work of an uneven length: a few items (different ones per lane) take far longer than the rest.
+void spin(std::size_t item, std::size_t salt) {
+    const std::size_t rounds = (item * 7 + salt * 5) % 23 == 0 ? 20000 : 200;
+    volatile std::size_t sink = 0;
+    for (std::size_t i = 0; i < rounds; ++i)
+        sink = sink + i;
+}
+
+struct PoolRecord {
+    explicit PoolRecord(std::size_t places, int lanes) : results(places), busy(lanes), seen(lanes) {}
+    std::vector<std::atomic<std::size_t>> results; // per place: the item computed into it
+    std::vector<std::atomic<bool>> busy;           // per lane: a thread is taking it
+    std::vector<std::vector<std::size_t>> seen;    // per lane: the items it took, in its order
+    std::atomic<int> faults{0};
+};
+
+class RecordingComputer : public ItemComputer {
+public:
+    explicit RecordingComputer(PoolRecord& record) : record_(record) {}
+    void compute(std::size_t item, std::size_t place) override {
+        spin(item, 0);
+        record_.results[place] = item;
+    }
+
+private:
+    PoolRecord& record_;
+};
+
+class RecordingLanes : public LaneTaker {
+public:
+    explicit RecordingLanes(PoolRecord& record) : record_(record) {}
+    void take(int lane, std::size_t item, std::size_t place) override {
+        if (record_.busy[lane].exchange(true)) ++record_.faults; // two threads on one lane
+        if (record_.results[place] != item) ++record_.faults;    // a place not (or no longer) the item's
+        spin(item, static_cast<std::size_t>(lane) + 1);
+        if (record_.results[place] != item) ++record_.faults;
+        record_.seen[lane].push_back(item);
+        record_.busy[lane] = false;
+    }
+
+private:
+    PoolRecord& record_;
+};
+
+TEST(OrderedPoolTest, EveryLaneTakesEveryItemInOrder) {
+    const std::size_t count = 300;
+    // chunk size, chunks in flight, workers, lanes
+    const std::vector<std::tuple<std::size_t, std::size_t, int, int>> shapes = {
+        {1, 1, 3, 2}, {1, 6, 7, 9}, {1, 24, 7, 9}, {3, 2, 4, 5}, {4, 9, 2, 1}, {1, 3, 0, 4}, {7, 4, 5, 0},
+    };
+    for (const auto& [chunk, window, workers, lanes] : shapes) {
+        PoolRecord record(chunk * window, lanes);
+        RecordingComputer own(record);
+        RecordingLanes taker(record);
+        {
+            OrderedPool pool(
+                count, chunk, window, workers, own,
+                [&record]() -> std::unique_ptr<ItemComputer> { return std::make_unique<RecordingComputer>(record); },
+                lanes, &taker);
+            ASSERT_EQ(pool.places(), chunk * window);
+            for (std::size_t item = 0; item < count; ++item) {
+                const std::size_t place = pool.acquire(item);
+                if (record.results[place] != item) ++record.faults;
+                pool.release(item);
+            }
+            pool.finish();
+            for (int lane = 0; lane < lanes; ++lane)
+                EXPECT_EQ(record.seen[lane].size(), count) << "lane " << lane << " of " << lanes;
+        }
+        EXPECT_EQ(record.faults, 0) << chunk << ' ' << window << ' ' << workers << ' ' << lanes;
+        for (int lane = 0; lane < lanes; ++lane)
+            for (std::size_t i = 0; i < record.seen[lane].size(); ++i)
+                ASSERT_EQ(record.seen[lane][i], i) << "lane " << lane << " of " << lanes;
+    }
 }
 
 } // namespace
