@@ -25,6 +25,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -605,27 +606,31 @@ int Sievescan::inspection_step() {
 
 // Each variant's whole text, formatted as the log formats it. The texts are long (a line per
 // day) and each reads its own totals only: after a walk on several threads they are made side by
-// side, a thread each.
+// side on as many.
 std::vector<std::string> Sievescan::variant_texts(const std::ostream& log) const {
     const int variants = static_cast<int>(accumulators_.size());
+    const int threads = std::max(1, std::min(walk_threads_, variants));
     std::vector<std::string> texts(variants);
-    auto make = [&](int i) {
-        std::ostringstream text;
-        text.copyfmt(log);
-        const float* variable = sweep_node_ ? &o_.sweep_values[i] : nullptr;
-        accumulators_[i]->show(text, counters_.empty() ? nullptr : counters_[i], variable);
-        texts[i] = std::move(text).str();
+    auto make = [&](int from) {
+        for (int i = from; i < variants; i += threads) {
+            std::ostringstream text;
+            text.copyfmt(log);
+            const float* variable = sweep_node_ ? &o_.sweep_values[i] : nullptr;
+            accumulators_[i]->show(text, counters_.empty() ? nullptr : counters_[i], variable);
+            texts[i] = std::move(text).str();
+        }
     };
-    if (walk_threads_ > 1 && variants > 1) {
-        std::vector<std::thread> makers;
-        for (int i = 0; i < variants; ++i)
-            makers.emplace_back(make, i);
-        for (std::thread& maker : makers)
-            maker.join();
-    } else {
-        for (int i = 0; i < variants; ++i)
-            make(i);
+    std::vector<std::thread> makers;
+    for (int from = 1; from < threads; ++from) {
+        try {
+            makers.emplace_back(make, from);
+        } catch (const std::system_error&) {
+            make(from); // no thread to be had: this one makes them
+        }
     }
+    make(0);
+    for (std::thread& maker : makers)
+        maker.join();
     return texts;
 }
 
