@@ -25,8 +25,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -94,7 +92,6 @@ private:
     int inspection_step();
     void write_sorted_results();
     int write_profit_report();
-    std::vector<std::string> variant_texts(const std::ostream& log) const;
     void write_failed(const std::string& where);
     bool write_line(const std::string& line);
     void report(int percent) {
@@ -127,7 +124,6 @@ private:
     std::vector<WalkStep> steps_;
     std::vector<StockIndexRec*> instruments_; // those of the instrument steps, in order
     int total_ = -1;                          // the records counted for the progress, once asked
-    int walk_threads_ = 1;                    // the threads the walk ran on
 };
 
 int Sievescan::fail_unsuitable(const std::string& text, bool with_path) {
@@ -371,12 +367,10 @@ bool Sievescan::network_may_be_copied() const {
 
 void Sievescan::walk() {
     const int threads = threads_for_walk();
-    if (threads > 1 && network_may_be_copied()) {
-        walk_threads_ = threads;
+    if (threads > 1 && network_may_be_copied())
         walk_on_threads(threads);
-    } else {
+    else
         walk_on_one_thread();
-    }
 }
 
 void Sievescan::go_through_steps(const std::function<void(std::size_t item)>& instrument) {
@@ -604,36 +598,6 @@ int Sievescan::inspection_step() {
     return status;
 }
 
-// Each variant's whole text, formatted as the log formats it. The texts are long (a line per
-// day) and each reads its own totals only: after a walk on several threads they are made side by
-// side on as many.
-std::vector<std::string> Sievescan::variant_texts(const std::ostream& log) const {
-    const int variants = static_cast<int>(accumulators_.size());
-    const int threads = std::max(1, std::min(walk_threads_, variants));
-    std::vector<std::string> texts(variants);
-    auto make = [&](int from) {
-        for (int i = from; i < variants; i += threads) {
-            std::ostringstream text;
-            text.copyfmt(log);
-            const float* variable = sweep_node_ ? &o_.sweep_values[i] : nullptr;
-            accumulators_[i]->show(text, counters_.empty() ? nullptr : counters_[i], variable);
-            texts[i] = std::move(text).str();
-        }
-    };
-    std::vector<std::thread> makers;
-    for (int from = 1; from < threads; ++from) {
-        try {
-            makers.emplace_back(make, from);
-        } catch (const std::system_error&) {
-            make(from); // no thread to be had: this one makes them
-        }
-    }
-    make(0);
-    for (std::thread& maker : makers)
-        maker.join();
-    return texts;
-}
-
 int Sievescan::write_profit_report() {
     std::ofstream file;
     std::ostream* log = &out_;
@@ -654,16 +618,15 @@ int Sievescan::write_profit_report() {
         if (best < 0 || best >= variants) best = 0;
         out_ << "Best variable value: " << o_.sweep_values[best] << "\n\n";
     }
-    for (TotalPositionProfit* accumulator : accumulators_)
-        accumulator->unlock();
-    const std::vector<std::string> texts = variant_texts(*log);
     for (int i = 0; i < variants; ++i) {
+        accumulators_[i]->unlock();
+        const float* variable = sweep ? &o_.sweep_values[i] : nullptr;
         const bool last = i + 1 == variants;
         if (to_file) {
-            accumulators_[i]->show_statistics(out_, sweep ? &o_.sweep_values[i] : nullptr);
+            accumulators_[i]->show_statistics(out_, variable);
             if (!last) out_ << '\n';
         }
-        *log << texts[i];
+        accumulators_[i]->show(*log, counters_.empty() ? nullptr : counters_[i], variable);
         if (!last) *log << '\n';
     }
     out_.flush();
