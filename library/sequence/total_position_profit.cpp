@@ -160,18 +160,11 @@ void validate_where_valid(std::uint8_t* flags, const std::uint8_t* other, int fr
 
 } // namespace
 
-// The days between two trades of the positioning take each the same realised profit: such a
-// stretch is added a series at a time, in the same order per position, (total + realised) +
-// profit, so every sum comes out as a day-by-day walk gives it. Adding 0 leaves a sum as it is
-// (none is -0), so days without a profit add 0 rather than being skipped.
-void TotalPositionProfit::add_stretch(int from, int to, float realised, const RealSequence& net, const Positioning& p) {
-    if (from >= to) return;
-    if (realised != 0.0f) add_to_each(values_, from, to, realised);
-    add_where_valid(values_, net.dptr(0), net.invalid_flags(), std::max(from, net.begin()), std::min(to, net.end()));
-    // A day the positioning covers is a day of the curve.
-    validate_where_valid(invalid_, p.invalid_flags(), std::max(from, p.begin()), std::min(to, p.end()));
-}
-
+// Each day from the first the inputs give on takes the realised profit of the trades before it,
+// then the day's profit: (total + realised) + profit, as a day-by-day walk adds them. The days
+// between two changes of the realised profit take the same one, so each such run is added a
+// series at a time, then the profits and the flags over the whole range at once. A day without a
+// profit adds 0, which leaves a sum as it is (none is -0: sums that start at +0 never become -0).
 int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net, const Positioning& p,
                                      const RealSequence* ref, const Stock* instrument) {
     take_range(begin, end, net);
@@ -183,21 +176,17 @@ int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net
     // added yet.
     const int net_begin = net.begin(), net_end = net.end();
     const int p_begin = std::max(p.begin(), begin_), p_end = std::min(p.end(), end_);
-    int i = end_;
-    if (net_begin < net_end) i = std::min(i, net_begin);
-    if (p_begin < p_end) i = std::min(i, p_begin);
-    i = std::max(i, begin_);
-    while (i < end_) {
+    int first = end_;
+    if (net_begin < net_end) first = std::min(first, net_begin);
+    if (p_begin < p_end) first = std::min(first, p_begin);
+    first = std::max(first, begin_);
+    int run = first; // the first day the present realised profit is not yet added to
+    for (int i = first; i < end_;) {
         const int t = next_trade(p.dptr(0), p.invalid_flags(), std::max(i, p_begin), p_end);
-        const int stretch_end = t < p_end ? t : end_;
-        add_stretch(i, stretch_end, realised, net, p);
-        if (stretch_end == end_) break;
+        if (t >= p_end) break;
         // A trade on day t: its realised profit counts from the next day on.
-        values_[t] += realised;
         const bool has_profit = net_begin <= t && t < net_end && net.is_valid(t);
         const float profit = has_profit ? net.get(t) : 0.0f;
-        if (has_profit) values_[t] += profit;
-        invalid_[t] = 0;
         const int u = p.get(t);
         if (held == 0) {
             entry = t;
@@ -209,6 +198,8 @@ int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net
                 write_reference(ref, entry);
                 *log_ << '\t' << profit << '\n';
             }
+            if (realised != 0.0f) add_to_each(values_, run, t + 1, realised);
+            run = t + 1;
             realised += profit;
             count_trade(profit);
             holding_days_ += t - entry;
@@ -219,6 +210,10 @@ int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net
         }
         i = t + 1;
     }
+    if (realised != 0.0f) add_to_each(values_, run, end_, realised);
+    add_where_valid(values_, net.dptr(0), net.invalid_flags(), std::max(first, net_begin), std::min(end_, net_end));
+    // A day the positioning covers is a day of the curve.
+    validate_where_valid(invalid_, p.invalid_flags(), std::max(first, p_begin), p_end);
     return num_trades();
 }
 

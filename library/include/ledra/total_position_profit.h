@@ -85,8 +85,6 @@ protected:
     void count_trade(float profit);
     // The range grows to take in [begin, end) (held to the window); the exponent is the profit's.
     void take_range(int begin, int end, const RealSequence& profit);
-    // Adds the days [from, to), on none of which the positioning trades.
-    void add_stretch(int from, int to, float realised, const RealSequence& net, const Positioning& p);
     // The instrument the profits belong to, as the log shows it.
     void write_instrument(const Stock* instrument);
     void write_reference(const RealSequence* ref, int pos);

@@ -12,7 +12,10 @@
 // order (the sums of a sweep, one lane per swept value, each its own total). A lane does not wait
 // for the others, and any thread that is free takes it on, one at a time, chunk after chunk, as
 // far as the items are computed; an item's place is free once the taker and every lane are done
-// with it. After its last release the taker helps the lanes to their end (finish).
+// with it, so the workers run ahead of the slowest of them. While a worker computes the item the
+// taker asks for, the taker takes a lane or computes a later chunk, as a worker would. After its
+// last release it helps the lanes to their end (finish). Nobody spins: a thread with nothing to
+// do sleeps, and is woken only when a chunk it could take, or lanes it could take on, appear.
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
