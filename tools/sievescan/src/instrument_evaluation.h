@@ -67,13 +67,18 @@ struct InstrumentOutcome {
 
 // The variants of every outcome in one block: each variant is a little over what the allocator
 // maps by itself, and every mapping undone at the walk's end costs each processor a flush of its
-// address cache.
+// address cache. The block (tens of megabytes in a sweep, all touched as it is made) comes from
+// the memory the sequences come from, in 2 MB pages where the system has them.
 class VariantStore {
 public:
     VariantStore(std::vector<InstrumentOutcome>& outcomes, int variants);
+    ~VariantStore();
+    VariantStore(const VariantStore&) = delete;
+    VariantStore& operator=(const VariantStore&) = delete;
 
 private:
-    std::unique_ptr<InstrumentOutcome::Variant[]> store_;
+    std::size_t count_;
+    InstrumentOutcome::Variant* store_;
 };
 
 class InstrumentEvaluation : public ItemComputer {
