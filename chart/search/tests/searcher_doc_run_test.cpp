@@ -284,7 +284,8 @@ TEST_F(SearcherRun, ProgressStopAndTheCtrlKey) {
     EXPECT_EQ(host_.questions.size(), 2u);
     EXPECT_FALSE(fs::exists(first));
     std::string program = Take().args.back();
-    for (int i = 0; i < 500 && doc_.ReadProgress() < 0; ++i)
+    // The fake makes the mapping (at 0%) and then stores its percentage: wait for the latter.
+    for (int i = 0; i < 500 && doc_.ReadProgress() < 50; ++i)
         ::usleep(10000);
     doc_.Poll();
     EXPECT_EQ(host_.titles.back(), "cond.LQS - 検索中 50%");
