@@ -1,4 +1,5 @@
 #include "dense_windows.h"
+#include "block_region.h"
 #include "wide_kernels.h"
 
 #include <algorithm>
@@ -104,6 +105,17 @@ bool sums_exactly(const float* v, int count)
 {
     if (wide_kernels()) return wide::sums_exactly(v, nullptr, 0, count);
     return values_sum_exactly<false>(v, nullptr, 0, count);
+}
+
+void* DenseWindows::operator new(std::size_t size)
+{
+    if (void* p = region_allocate(size)) return p;
+    return ::operator new(size);
+}
+
+void DenseWindows::operator delete(void* p) noexcept
+{
+    if (!region_release(p)) ::operator delete(p);
 }
 
 // Not inlined: the address of a thread's own object is worked out once per call of the caller,

@@ -26,6 +26,10 @@ bool sums_exactly(const float* v, int count);
 // scratch of one thread, reused by every computation on it.
 struct DenseWindows {
     static constexpr int Size = RealSequence::Size;
+    // From the region the sequences come from: a thread's first computation would otherwise
+    // fault in the pages it uses one by one.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
     alignas(16) float values[Size + 16];
     alignas(16) double sums[Size + 16];
     alignas(16) float variances[Size + 16];
