@@ -118,4 +118,21 @@ bool region_release(void* p) noexcept
     return r != nullptr && p != nullptr && r->release(p);
 }
 
+void* allocate_block(std::size_t size)
+{
+    if (void* p = region_allocate(size)) return p;
+    return ::operator new(size);
+}
+
+void* allocate_block(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (void* p = region_allocate(size)) return p;
+    return ::operator new(size, std::nothrow);
+}
+
+void release_block(void* p) noexcept
+{
+    if (!region_release(p)) ::operator delete(p);
+}
+
 } // namespace ledra::detail

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <mutex>
+#include <new>
 
 namespace ledra::detail {
 
@@ -51,5 +52,10 @@ private:
 // release or a leak; region_allocate then returns null.
 void* region_allocate(std::size_t size) noexcept;
 bool region_release(void* p) noexcept;
+
+// For a class's own operator new and delete: a block of the region, else of the ordinary heap.
+void* allocate_block(std::size_t size);
+void* allocate_block(std::size_t size, const std::nothrow_t&) noexcept;
+void release_block(void* p) noexcept;
 
 } // namespace ledra::detail

@@ -18,24 +18,16 @@ const char Stock::ShowHeader[] = " Pos   Date     Open   High    Low  Close  Vol
 const char Stock::ShowIrecHeader[] = "Code    Delivery Strike First    Last      Unit PE VE Name";
 const char Stock::ShowInfoHeader[] = "Code\tDeliv\tStrike\tName";
 
-void* Stock::operator new(std::size_t size)
+void* Stock::operator new(std::size_t size) { return detail::allocate_block(size); }
+
+void* Stock::operator new(std::size_t size, const std::nothrow_t& nothrow) noexcept
 {
-    if (void* p = detail::region_allocate(size)) return p;
-    return ::operator new(size);
+    return detail::allocate_block(size, nothrow);
 }
 
-void* Stock::operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (void* p = detail::region_allocate(size)) return p;
-    return ::operator new(size, std::nothrow);
-}
+void Stock::operator delete(void* p) noexcept { detail::release_block(p); }
 
-void Stock::operator delete(void* p) noexcept
-{
-    if (!detail::region_release(p)) ::operator delete(p);
-}
-
-void Stock::operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+void Stock::operator delete(void* p, const std::nothrow_t&) noexcept { detail::release_block(p); }
 
 Stock::Stock(int from, int to)
 {

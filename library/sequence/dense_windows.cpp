@@ -107,16 +107,9 @@ bool sums_exactly(const float* v, int count)
     return values_sum_exactly<false>(v, nullptr, 0, count);
 }
 
-void* DenseWindows::operator new(std::size_t size)
-{
-    if (void* p = region_allocate(size)) return p;
-    return ::operator new(size);
-}
+void* DenseWindows::operator new(std::size_t size) { return allocate_block(size); }
 
-void DenseWindows::operator delete(void* p) noexcept
-{
-    if (!region_release(p)) ::operator delete(p);
-}
+void DenseWindows::operator delete(void* p) noexcept { release_block(p); }
 
 // Not inlined: the address of a thread's own object is worked out once per call of the caller,
 // not again inside its loops. Made on a thread's first use, not as a thread-local object: the
