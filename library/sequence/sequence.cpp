@@ -11,12 +11,13 @@ namespace {
 constexpr std::size_t Alignment = 16;
 using Kernels = VectorKernels;
 
-// The blocks a thread released lately, kept for its next sequences of the same sizes: handing
-// them back to the system and faulting them in again costs more than the computation of most
-// indicators. The address sanitizer build keeps none, so it still sees every use after release.
+// The blocks a thread released lately, kept for its next sequences of the same sizes without a
+// trip through the shared region's lock or the heap: composites make and drop inner series on
+// every computation. The address sanitizer build keeps none, so it still sees every use after release.
 class ReleasedBlocks {
 public:
-    // Sequences released later (by objects of static duration) go straight back to the system.
+    // Sequences released later (by objects of static duration) go straight back to where they
+    // came from.
     ~ReleasedBlocks()
     {
         for (int k = 0; k < count_; ++k) free(blocks_[k].p);

@@ -4,8 +4,8 @@
 #include <ledra/date.h>
 #include <ledra/p4ve.h>
 
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
