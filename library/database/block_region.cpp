@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace ledra::detail {
 
@@ -48,6 +49,21 @@ BlockRegion::~BlockRegion()
 
 void* BlockRegion::allocate(std::size_t size) noexcept
 {
+    bool fresh;
+    return take(size, fresh);
+}
+
+void* BlockRegion::allocate_zeroed(std::size_t size) noexcept
+{
+    bool fresh = false;
+    void* p = take(size, fresh);
+    if (p != nullptr && !fresh) std::memset(p, 0, size);
+    return p;
+}
+
+void* BlockRegion::take(std::size_t size, bool& fresh) noexcept
+{
+    fresh = false;
     if (base_ == nullptr || size > reserved_) return nullptr;
     const std::size_t total = (size + Header + Step - 1) / Step * Step;
     {
@@ -64,6 +80,7 @@ void* BlockRegion::allocate(std::size_t size) noexcept
     auto* h = reinterpret_cast<BlockHeader*>(base_ + at);
     h->total = total;
     h->next = nullptr;
+    fresh = true;
     return base_ + at + Header;
 }
 
@@ -108,6 +125,12 @@ void* region_allocate(std::size_t size) noexcept
 {
     if (!ProcessRegion) return nullptr;
     return process_region().allocate(size);
+}
+
+void* region_allocate_zeroed(std::size_t size) noexcept
+{
+    if (!ProcessRegion) return nullptr;
+    return process_region().allocate_zeroed(size);
 }
 
 bool region_release(void* p) noexcept

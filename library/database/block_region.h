@@ -23,6 +23,9 @@ public:
     // reserved or is used up (the caller then takes ordinary memory). Its contents are
     // unspecified, as with operator new.
     void* allocate(std::size_t size) noexcept;
+    // The same, all zero. A block never used before is zero already and is not touched, so its
+    // pages come in only where the caller writes or reads.
+    void* allocate_zeroed(std::size_t size) noexcept;
     // Takes back a block of this region and returns true; false, doing nothing, for any other
     // pointer.
     bool release(void* p) noexcept;
@@ -33,6 +36,7 @@ public:
 
 private:
     struct BlockHeader;
+    void* take(std::size_t size, bool& fresh) noexcept;
     struct FreeList {
         std::size_t total;
         BlockHeader* head;
@@ -51,6 +55,7 @@ private:
 // which must see every block come from and go back to the ordinary heap to report a use after
 // release or a leak; region_allocate then returns null.
 void* region_allocate(std::size_t size) noexcept;
+void* region_allocate_zeroed(std::size_t size) noexcept;
 bool region_release(void* p) noexcept;
 
 // For a class's own operator new and delete: a block of the region, else of the ordinary heap.

@@ -1,40 +1,67 @@
 #include <ledra/data_file.h>
 #include <ledra/stock_names.h>
 
+#include "block_region.h"
+
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
 
 namespace ledra {
 
-// Fresh anonymous pages: zero, and taken from the system only when touched.
-StockNameRec* StockNames::allocate_table()
+void StockNames::allocate_table()
 {
-    void* p = ::mmap(nullptr, TableBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    return static_cast<StockNameRec*>(p);
+    // From the region of large blocks where there is one: on a system with 2 MB pages a table of
+    // thousands of names comes in with one fault, where 4 KB pages took one each, and it is
+    // given back without unmapping.
+    if (void* p = detail::region_allocate_zeroed(TableBytes)) {
+        recs_ = static_cast<StockNameRec*>(p);
+        in_region_ = true;
+    } else {
+        // Fresh anonymous pages: zero, and taken from the system only when touched.
+        void* m = ::mmap(nullptr, TableBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) throw std::bad_alloc();
+        recs_ = static_cast<StockNameRec*>(m);
+    }
+    cleared_ = true;
 }
 
-StockNames::StockNames(DataFile& file) : recs_(allocate_table()), file_(&file) { read(); }
-
-StockNames::StockNames(const StockNames& other)
-    : recs_(allocate_table()), file_(other.file_), modified_(other.modified_), copy_(true)
+void StockNames::clear_table()
 {
+    if (cleared_) return;
+    // A mapping of its own goes back to zero pages; the read then touches only what it fills.
+    if (in_region_ || ::madvise(recs_, TableBytes, MADV_DONTNEED) != 0)
+        std::memset(static_cast<void*>(recs_), 0, sizeof(StockNameRec) * Capacity);
+    cleared_ = true;
+}
+
+StockNames::StockNames(DataFile& file) : file_(&file)
+{
+    allocate_table();
+    read();
+}
+
+StockNames::StockNames(const StockNames& other) : file_(other.file_), modified_(other.modified_), copy_(true)
+{
+    allocate_table();
     std::memcpy(static_cast<void*>(recs_), other.recs_, sizeof(StockNameRec) * Capacity);
+    cleared_ = false;
 }
 
 StockNames::~StockNames()
 {
     flush();
-    ::munmap(recs_, TableBytes);
+    if (in_region_)
+        detail::region_release(recs_);
+    else
+        ::munmap(recs_, TableBytes);
 }
 
 int StockNames::read()
 {
     modified_ = false;
-    // Back to zero pages, which the read fills as far as the names in use go.
-    if (::madvise(recs_, TableBytes, MADV_DONTNEED) != 0)
-        std::memset(static_cast<void*>(recs_), 0, sizeof(StockNameRec) * Capacity);
+    clear_table();
+    cleared_ = false;
     int records = 0;
     int r = file_->read_names_in_use(recs_, records);
     // Codes and names are used as C strings: a damaged file must not leave one unterminated.

@@ -51,12 +51,15 @@ public:
 private:
     static StockNameRec& none();
 
-    // The table in memory of its own, zero until used: a start touches only the records in use.
+    // The table in memory that is zero until used: a start touches only the records in use.
     static constexpr std::size_t TableBytes = (sizeof(StockNameRec) * Capacity + 4095) & ~std::size_t(4095);
-    static StockNameRec* allocate_table();
+    void allocate_table();
+    void clear_table();
 
-    StockNameRec* recs_;
+    StockNameRec* recs_ = nullptr;
     DataFile* file_;
+    bool in_region_ = false; // else a mapping of its own
+    bool cleared_ = false;   // all zero, as after allocation
     bool modified_ = false;
     bool copy_ = false;
 };

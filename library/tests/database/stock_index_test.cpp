@@ -229,6 +229,34 @@ TEST_F(StockIndexTest, NamesSelectAndInsert)
     EXPECT_EQ(full->insert(rec), -1);
 }
 
+TEST_F(StockIndexTest, NamesTableHoldsOnlyWhatTheFileHolds)
+{
+    std::string p = dir.file("two.dat");
+    DbFixtureBuilder b;
+    b.add_name("1301", "kyokuyo");
+    b.add_name("7203", "toyota");
+    b.write(p);
+    DataFile f(p);
+    // A table filled to the end and given back: the memory of the next table may be the same.
+    for (int round = 0; round < 2; ++round) {
+        auto names = std::make_unique<StockNames>(f);
+        EXPECT_EQ(names->select(StockCode("7203")), 1);
+        EXPECT_FALSE(names->is_valid(2));
+        EXPECT_FALSE(names->is_valid(StockNames::Capacity - 1));
+        auto full = std::make_unique<StockNames>(*names);
+        for (int i = 0; i < StockNames::Capacity; ++i) std::memcpy(&full->get(i).code, "Z9", 3);
+        // What the process wrote in memory and never flushed is gone after a read.
+        full->read();
+        EXPECT_EQ(full->select(StockCode("1301")), 0);
+        EXPECT_FALSE(full->is_valid(2));
+        EXPECT_FALSE(full->is_valid(StockNames::Capacity - 1));
+        for (int i = 0; i < StockNames::Capacity; ++i) {
+            std::memcpy(&full->get(i).code, "Z9", 3);
+            std::memcpy(&names->get(i).code, "Z9", 3);
+        }
+    }
+}
+
 TEST_F(StockIndexTest, DamagedNamesStayTerminated)
 {
     std::string p = dir.file("damaged.dat");
