@@ -62,6 +62,20 @@ TEST(BlockRegion, AFullRegionRefusesUntilABlockComesBack)
     EXPECT_EQ(region.allocate(100 * 1024), taken[7]);
 }
 
+TEST(BlockRegion, AZeroedBlockIsZeroAlsoWhenTakenAgain)
+{
+    BlockRegion region(2 * MB);
+    constexpr std::size_t Size = 200 * 1024;
+    auto* fresh = static_cast<unsigned char*>(region.allocate_zeroed(Size));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(std::count(fresh, fresh + Size, 0), static_cast<long>(Size));
+    std::memset(fresh, 0xA5, Size);
+    ASSERT_TRUE(region.release(fresh));
+    auto* again = static_cast<unsigned char*>(region.allocate_zeroed(Size));
+    ASSERT_EQ(again, fresh);
+    EXPECT_EQ(std::count(again, again + Size, 0), static_cast<long>(Size));
+}
+
 TEST(BlockRegion, ThreadsNeverHoldTheSameBlock)
 {
     BlockRegion region(8 * MB);
