@@ -5,7 +5,8 @@
 // [--cancel-wait MS] sets how long a cancel waits for the worker. A plug-in run prints its date
 // question as "question: yy/mm/dd" and answers it as told (no answer: cancelled); its handle's
 // thread, where plug-in dialogs run, is printed as "ui thread: ID".
-// It prints "status: TEXT" and "progress: N" as the run shows them, then "result: N", or
+// It prints "status: TEXT" and "progress: N" as the run shows them, "posted percent: N" for each
+// progress message a plug-in posts to its window, then "result: N", or
 // "cancelled" / "cancel failed" when SIGINT cancelled the run. Exit 0 for result 0, 1 otherwise,
 // 2 for a wrong command line.
 #include "engine/corhp_updater.h"
@@ -24,6 +25,7 @@
 
 #include <condition_variable>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -250,8 +252,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         BackgroundProgressDialog* dialog = run.get();
-        window = std::make_unique<HandleThread>([dialog](unsigned message, std::uintptr_t wparam, std::intptr_t) {
-            if (message == plugin_progress_message) show_plugin_progress(*dialog, wparam);
+        window = std::make_unique<HandleThread>([dialog, &sink](unsigned message, std::uintptr_t wparam,
+                                                                std::intptr_t) {
+            if (message != plugin_progress_message) return;
+            // What the plug-in posted, as its window receives it. The run shows it only while it
+            // runs, and a message posted just before the end may be taken after it.
+            sink.line("posted percent: " + std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(wparam))));
+            show_plugin_progress(*dialog, wparam);
         });
         host.set_window(window->handle());
         sink.line("ui thread: " + std::to_string(window->id()));

@@ -142,7 +142,7 @@ TEST_F(CorMojiPlugin, ImportsFromEitherTuner) {
         settings(hardware, tuner.port(), "801");
         const ProgramRun run = drive({"plugin", "0"});
         EXPECT_TRUE(has(run.out, "result: 0\n")) << run.out << run.err;
-        EXPECT_TRUE(has(run.out, "progress: 85\n")) << run.out;
+        EXPECT_TRUE(has(run.out, "posted percent: 85\n")) << run.out;
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(testing_support::read_whole_file(work_file()), GlassLine);
         expect_imported();
@@ -165,7 +165,7 @@ TEST_F(CorMojiPlugin, ImportsASavedCapture) {
     std::ofstream(capture(), std::ios::binary) << glass_screen() << ScreenBuilder().str();
     settings(2, "", "");
     const ProgramRun run = drive({"plugin", "0"});
-    EXPECT_TRUE(has(run.out, "progress: 2\n")) << run.out;
+    EXPECT_TRUE(has(run.out, "posted percent: 2\n")) << run.out;
     EXPECT_TRUE(has(run.out, "result: 0\n")) << run.out << run.err;
     expect_imported();
 }
