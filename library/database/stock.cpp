@@ -147,12 +147,21 @@ int Stock::count_traded(int from, int to) const
     return n;
 }
 
-bool Stock::filled_same(const Filled& f) const
+Stock::Filled Stock::filling(int to, int n, int floor) const
 {
-    return has_filled_ && f.irec == filled_.irec && f.to == filled_.to && f.n == filled_.n &&
-           f.floor == filled_.floor && f.floor_ == filled_.floor_ && f.limit_ == filled_.limit_ &&
-           f.next_pos == filled_.next_pos && f.begin_ == filled_.begin_ && f.end_ == filled_.end_ &&
-           f.changes == filled_.changes && std::memcmp(&f.rec, &filled_.rec, sizeof f.rec) == 0;
+    Filled f{.rec = {},
+             .irec = irec_,
+             .to = to,
+             .n = n,
+             .floor = floor,
+             .floor_ = floor_,
+             .limit_ = limit_,
+             .next_pos = calendar.get_next_pos(),
+             .begin_ = begin_,
+             .end_ = end_,
+             .changes = datafile.changes()};
+    if (irec_) std::memcpy(f.rec.data(), irec_, sizeof(StockIndexRec));
+    return f;
 }
 
 // The days held are those of the last call when nothing they came from has changed since: the
@@ -161,26 +170,10 @@ bool Stock::filled_same(const Filled& f) const
 // would have moved the range held).
 Stock& Stock::read_filling(int to, int n, int floor)
 {
-    Filled now{};
-    if (irec_) std::memcpy(static_cast<void*>(&now.rec), irec_, sizeof now.rec);
-    now.irec = irec_;
-    now.to = to;
-    now.n = n;
-    now.floor = floor;
-    now.floor_ = floor_;
-    now.limit_ = limit_;
-    now.next_pos = calendar.get_next_pos();
-    now.begin_ = begin_;
-    now.end_ = end_;
-    now.changes = datafile.changes();
-    if (end_ > 0 && filled_same(now)) return *this;
-    has_filled_ = false;
+    if (end_ > 0 && filling(to, n, floor) == filled_) return *this;
+    filled_ = {};
     fill_days(to, n, floor);
-    if (end_ <= 0) return *this;
-    now.begin_ = begin_;
-    now.end_ = end_;
-    filled_ = now;
-    has_filled_ = true;
+    if (end_ > 0) filled_ = filling(to, n, floor);
     return *this;
 }
 

@@ -11,6 +11,7 @@
 #include <ledra/stock_index.h>
 #include <ledra/stock_names.h>
 
+#include <array>
 #include <cstring>
 #include <iosfwd>
 #include <new>
@@ -67,6 +68,7 @@ public:
     virtual void __dummy() {}
 
     // Instruments made on the heap share the sequences' memory (see sequence_allocate).
+    // std::make_shared would bypass these: a shared instrument is made with new.
     static void* operator new(std::size_t size);
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* p) noexcept;
@@ -222,15 +224,16 @@ private:
     // What the last read_filling read, so that the next one with the same request (every price
     // series of a network reads the same instrument) takes the days already here.
     struct Filled {
-        StockIndexRec rec;
+        std::array<unsigned char, sizeof(StockIndexRec)> rec; // the index record's bytes
         const StockIndexRec* irec;
         int to, n, floor, floor_, limit_, next_pos, begin_, end_;
         unsigned long changes;
+        bool operator==(const Filled&) const = default;
     };
-    bool filled_same(const Filled& f) const;
+    // A read_filling request together with everything the days it reads depend on.
+    Filled filling(int to, int n, int floor) const;
     void fill_days(int to, int n, int floor);
-    Filled filled_{};
-    bool has_filled_ = false;
+    Filled filled_{}; // end_ 0: nothing held to take again
 };
 
 std::ostream& operator<<(std::ostream& os, const Stock& s);
