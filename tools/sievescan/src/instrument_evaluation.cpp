@@ -11,7 +11,7 @@ namespace sievescan {
 
 using namespace ledra;
 
-VariantStore::VariantStore(std::vector<InstrumentOutcome>& outcomes, int variants)
+VariantStore::VariantStore(Outcomes& outcomes, int variants)
     : count_(outcomes.size() * static_cast<std::size_t>(variants)),
       store_(static_cast<InstrumentOutcome::Variant*>(sequence_allocate(count_ * sizeof(InstrumentOutcome::Variant)))) {
     std::uninitialized_value_construct_n(store_, count_);
@@ -25,8 +25,8 @@ VariantStore::~VariantStore() {
 }
 
 InstrumentEvaluation::InstrumentEvaluation(const NetworkNodes& nodes, const SievescanOptions& options,
-                                           const std::vector<StockIndexRec*>& instruments,
-                                           std::vector<InstrumentOutcome>& outcomes)
+                                           const Instruments& instruments,
+                                           Outcomes& outcomes)
     : nodes_(nodes), options_(options), instruments_(instruments), outcomes_(outcomes) {}
 
 void InstrumentEvaluation::compute(std::size_t item, std::size_t place) {
@@ -107,7 +107,7 @@ public:
     }
 
     bool build(const NetworkNodes& like, const SievescanOptions& options,
-               const std::vector<StockIndexRec*>& instruments, std::vector<InstrumentOutcome>& outcomes);
+               const Instruments& instruments, Outcomes& outcomes);
     void compute(std::size_t item, std::size_t place) override { evaluation_->compute(item, place); }
 
 private:
@@ -118,8 +118,8 @@ private:
 };
 
 bool ReplicaEvaluation::build(const NetworkNodes& like, const SievescanOptions& options,
-                              const std::vector<StockIndexRec*>& instruments,
-                              std::vector<InstrumentOutcome>& outcomes) {
+                              const Instruments& instruments,
+                              Outcomes& outcomes) {
     NetworkNodes nodes;
     nodes.instrument = std::shared_ptr<Stock>(new Stock(0, Stock::Days));
     nodes.interpreter = &interpreter_;
@@ -153,8 +153,8 @@ bool ReplicaEvaluation::build(const NetworkNodes& like, const SievescanOptions& 
 
 std::unique_ptr<ItemComputer> replica_evaluation(const std::string& program, const NetworkNodes& like,
                                                  const SievescanOptions& options,
-                                                 const std::vector<StockIndexRec*>& instruments,
-                                                 std::vector<InstrumentOutcome>& outcomes) {
+                                                 const Instruments& instruments,
+                                                 Outcomes& outcomes) {
     auto replica = std::make_unique<ReplicaEvaluation>(program);
     if (!replica->build(like, options, instruments, outcomes)) return nullptr;
     return replica;

@@ -65,13 +65,28 @@ struct InstrumentOutcome {
     Variant* variants = nullptr; // one per swept value, in the walk's VariantStore
 };
 
+// The walk's own tables in the sequences' memory (see sequence_allocate). A market search lists
+// thousands of instruments and keeps a hundred kilobytes of outcomes, all set up by the walking
+// thread before any worker starts: from the ordinary heap, each of their 4 KB pages would come in
+// with a fault of its own.
+template <class T> struct SequenceMemory {
+    using value_type = T;
+    SequenceMemory() = default;
+    template <class U> SequenceMemory(const SequenceMemory<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(ledra::sequence_allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { ledra::sequence_release(p, n * sizeof(T)); }
+    template <class U> bool operator==(const SequenceMemory<U>&) const noexcept { return true; }
+};
+using Outcomes = std::vector<InstrumentOutcome, SequenceMemory<InstrumentOutcome>>;
+using Instruments = std::vector<ledra::StockIndexRec*, SequenceMemory<ledra::StockIndexRec*>>;
+
 // The variants of every outcome in one block: each variant is a little over what the allocator
 // maps by itself, and every mapping undone at the walk's end costs each processor a flush of its
 // address cache. The block (tens of megabytes in a sweep, all touched as it is made) comes from
 // the memory the sequences come from, in 2 MB pages where the system has them.
 class VariantStore {
 public:
-    VariantStore(std::vector<InstrumentOutcome>& outcomes, int variants);
+    VariantStore(Outcomes& outcomes, int variants);
     ~VariantStore();
     VariantStore(const VariantStore&) = delete;
     VariantStore& operator=(const VariantStore&) = delete;
@@ -85,8 +100,8 @@ class InstrumentEvaluation : public ItemComputer {
 public:
     // instruments: the walk's instruments in order; outcomes: one per place of the pool.
     InstrumentEvaluation(const NetworkNodes& nodes, const SievescanOptions& options,
-                         const std::vector<ledra::StockIndexRec*>& instruments,
-                         std::vector<InstrumentOutcome>& outcomes);
+                         const Instruments& instruments,
+                         Outcomes& outcomes);
 
     void compute(std::size_t item, std::size_t place) override;
 
@@ -96,8 +111,8 @@ private:
 
     NetworkNodes nodes_;
     const SievescanOptions& options_;
-    const std::vector<ledra::StockIndexRec*>& instruments_;
-    std::vector<InstrumentOutcome>& outcomes_;
+    const Instruments& instruments_;
+    Outcomes& outcomes_;
 };
 
 // The evaluation of a worker thread, over a network of its own: the program text evaluated once
@@ -106,7 +121,7 @@ private:
 // when the program does not give the same kind of result again.
 std::unique_ptr<ItemComputer> replica_evaluation(const std::string& program, const NetworkNodes& like,
                                                  const SievescanOptions& options,
-                                                 const std::vector<ledra::StockIndexRec*>& instruments,
-                                                 std::vector<InstrumentOutcome>& outcomes);
+                                                 const Instruments& instruments,
+                                                 Outcomes& outcomes);
 
 } // namespace sievescan

@@ -125,7 +125,7 @@ private:
     SequenceNetworkNode* sweep_node_ = nullptr;
 
     std::vector<WalkStep> steps_;
-    std::vector<StockIndexRec*> instruments_; // those of the instrument steps, in order
+    Instruments instruments_; // those of the instrument steps, in order
     int total_ = -1;                          // the records counted for the progress, once asked
 };
 
@@ -415,8 +415,8 @@ public:
     // take none); when it names the walk's instrument they name a copy of their own, as the walk's
     // instrument itself may be on another thread.
     VariantTotals(int first, int end, const std::vector<TotalPositionProfit*>& accumulators,
-                  const std::vector<TotalNumPositions*>& counters, const std::vector<InstrumentOutcome>& outcomes,
-                  const std::vector<StockIndexRec*>& instruments, const Stock* named, const Stock* walk)
+                  const std::vector<TotalNumPositions*>& counters, const Outcomes& outcomes,
+                  const Instruments& instruments, const Stock* named, const Stock* walk)
         : first_(first), end_(end), accumulators_(accumulators), counters_(counters), outcomes_(outcomes),
           instruments_(instruments), named_(named) {
         if (named == walk) namer_ = std::make_unique<Stock>(0, Stock::Days);
@@ -437,8 +437,8 @@ private:
     int first_, end_;
     const std::vector<TotalPositionProfit*>& accumulators_;
     const std::vector<TotalNumPositions*>& counters_;
-    const std::vector<InstrumentOutcome>& outcomes_;
-    const std::vector<StockIndexRec*>& instruments_;
+    const Outcomes& outcomes_;
+    const Instruments& instruments_;
     const Stock* named_;
     std::unique_ptr<Stock> namer_;
 };
@@ -460,7 +460,7 @@ void Sievescan::walk_on_threads(int threads) {
         o_.inspection ? 1 : std::clamp<std::size_t>(count / (8 * static_cast<std::size_t>(threads)), 1, 64);
     const std::size_t chunks_in_flight = 3 * static_cast<std::size_t>(threads);
     // Declared before the pool: the workers write into them until the pool has stopped.
-    std::vector<InstrumentOutcome> outcomes(chunk * chunks_in_flight);
+    Outcomes outcomes(chunk * chunks_in_flight);
     std::optional<VariantStore> variants;
     if (o_.inspection) variants.emplace(outcomes, nodes.variants);
     InstrumentEvaluation own(nodes, o_, instruments_, outcomes);
