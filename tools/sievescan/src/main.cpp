@@ -4,7 +4,6 @@
 #include <platform/standard_descriptors.h>
 #include <platform/text_encoding.h>
 
-#include <clocale>
 #include <csignal>
 #include <iostream>
 #include <streambuf>
@@ -47,8 +46,9 @@ int main(int argc, char** argv) {
     // run ends with its "can't write" exit code and removes its progress object, instead of
     // the process being killed on the spot.
     std::signal(SIGPIPE, SIG_IGN);
-    // Character classes of the reader follow the user's locale; numbers stay in the C form.
-    std::setlocale(LC_CTYPE, "");
+    // No locale is set: the reader's character classes are its own (ASCII white space, bytes of
+    // 0x80 and above are double-byte text), numbers are read in the C form, and the terminal's
+    // encoding is found apart. Loading the user's locale took up to a millisecond of every start.
     TerminalBuffer out_buffer(1), err_buffer(2);
     std::ostream terminal_out(&out_buffer), terminal_err(&err_buffer);
     terminal_err.setf(std::ios::unitbuf);
