@@ -25,8 +25,7 @@ VariantStore::~VariantStore() {
 }
 
 InstrumentEvaluation::InstrumentEvaluation(const NetworkNodes& nodes, const SievescanOptions& options,
-                                           const Instruments& instruments,
-                                           Outcomes& outcomes)
+                                           const Instruments& instruments, Outcomes& outcomes)
     : nodes_(nodes), options_(options), instruments_(instruments), outcomes_(outcomes) {}
 
 void InstrumentEvaluation::compute(std::size_t item, std::size_t place) {
@@ -106,8 +105,8 @@ public:
         interpreter_.write_no_trade_logs();
     }
 
-    bool build(const NetworkNodes& like, const SievescanOptions& options,
-               const Instruments& instruments, Outcomes& outcomes);
+    bool build(const NetworkNodes& like, const SievescanOptions& options, const Instruments& instruments,
+               Outcomes& outcomes);
     void compute(std::size_t item, std::size_t place) override { evaluation_->compute(item, place); }
 
 private:
@@ -117,8 +116,7 @@ private:
     std::unique_ptr<InstrumentEvaluation> evaluation_;
 };
 
-bool ReplicaEvaluation::build(const NetworkNodes& like, const SievescanOptions& options,
-                              const Instruments& instruments,
+bool ReplicaEvaluation::build(const NetworkNodes& like, const SievescanOptions& options, const Instruments& instruments,
                               Outcomes& outcomes) {
     NetworkNodes nodes;
     nodes.instrument = std::shared_ptr<Stock>(new Stock(0, Stock::Days));
@@ -152,8 +150,7 @@ bool ReplicaEvaluation::build(const NetworkNodes& like, const SievescanOptions& 
 } // namespace
 
 std::unique_ptr<ItemComputer> replica_evaluation(const std::string& program, const NetworkNodes& like,
-                                                 const SievescanOptions& options,
-                                                 const Instruments& instruments,
+                                                 const SievescanOptions& options, const Instruments& instruments,
                                                  Outcomes& outcomes) {
     auto replica = std::make_unique<ReplicaEvaluation>(program);
     if (!replica->build(like, options, instruments, outcomes)) return nullptr;

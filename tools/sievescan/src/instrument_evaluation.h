@@ -99,8 +99,7 @@ private:
 class InstrumentEvaluation : public ItemComputer {
 public:
     // instruments: the walk's instruments in order; outcomes: one per place of the pool.
-    InstrumentEvaluation(const NetworkNodes& nodes, const SievescanOptions& options,
-                         const Instruments& instruments,
+    InstrumentEvaluation(const NetworkNodes& nodes, const SievescanOptions& options, const Instruments& instruments,
                          Outcomes& outcomes);
 
     void compute(std::size_t item, std::size_t place) override;
@@ -120,8 +119,7 @@ private:
 // log: the run's own program does), the nodes the run uses found in it by the same names. Null
 // when the program does not give the same kind of result again.
 std::unique_ptr<ItemComputer> replica_evaluation(const std::string& program, const NetworkNodes& like,
-                                                 const SievescanOptions& options,
-                                                 const Instruments& instruments,
+                                                 const SievescanOptions& options, const Instruments& instruments,
                                                  Outcomes& outcomes);
 
 } // namespace sievescan

@@ -126,7 +126,7 @@ private:
 
     std::vector<WalkStep> steps_;
     Instruments instruments_; // those of the instrument steps, in order
-    int total_ = -1;                          // the records counted for the progress, once asked
+    int total_ = -1;          // the records counted for the progress, once asked
 };
 
 int Sievescan::fail_unsuitable(const std::string& text, bool with_path) {
