@@ -1,10 +1,11 @@
 // The search tool as the charting program runs it, each figure next to its goal:
 // - Startup: a search over one instrument of the demo database and of a generated database of
 //   4,000 stocks over the whole 8192-day calendar, against /bin/true run in the same iterations
-//   (startup_ms: the difference).
+//   (startup_ms: the difference of the means; startup_median_ms: that of the medians).
 // - Search: a full-market search with a three-condition program on the demo database (about 700
-//   instruments) and on the generated one: the whole process less /bin/true, and us_per_instrument
-//   with start-up and without it (the one-instrument run, timed in the same iterations, taken off).
+//   instruments) and on the generated one: the whole process less /bin/true (means, and medians),
+//   and us_per_instrument with start-up and without it (the one-instrument run, timed in the same
+//   iterations, taken off).
 // - Verify: an MA-cross rule over the whole calendar of the demo and the generated database, once
 //   and with a sweep of the average's length over the nine values the grid gives from 10 to 100
 //   (sweep_ratio: the sweep's time over that of the single run, timed in the same iterations).
@@ -21,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -175,6 +177,22 @@ int generate() {
     return Stock::flush_tables() < 0 ? 5 : 0;
 }
 
+double mean(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v)
+        sum += x;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
+// The middle of the times (of the two middle ones for an even count): a run slowed by the rest of a
+// shared machine moves the mean by its whole delay, the median hardly.
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
 // The wall time of one run, in milliseconds; negative when it failed.
 double timed_run(const std::vector<std::string>& words, const std::string& database) {
     const double start = now_us();
@@ -211,7 +229,7 @@ void startup(benchmark::State& state, const std::string& database) {
         return;
     }
     const std::vector<std::string> one = one_instrument_words(program_file("search.sv", Search), database);
-    double true_ms = 0, one_ms = 0;
+    std::vector<double> true_ms, one_ms;
     for (auto _ : state) {
         const double t = timed_run({"/bin/true"}, database);
         const double o = timed_run(one, database);
@@ -219,13 +237,13 @@ void startup(benchmark::State& state, const std::string& database) {
             state.SkipWithError("a run failed");
             return;
         }
-        true_ms += t;
-        one_ms += o;
+        true_ms.push_back(t);
+        one_ms.push_back(o);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["true_ms"] = true_ms / n;
-    state.counters["one_instrument_ms"] = one_ms / n;
-    state.counters["startup_ms"] = (one_ms - true_ms) / n;
+    state.counters["true_ms"] = mean(true_ms);
+    state.counters["one_instrument_ms"] = mean(one_ms);
+    state.counters["startup_ms"] = mean(one_ms) - mean(true_ms);
+    state.counters["startup_median_ms"] = median(one_ms) - median(true_ms);
     state.counters["goal_startup_ms"] = 5;
 }
 
@@ -244,7 +262,7 @@ void search(benchmark::State& state, const std::string& database, int instrument
     const std::string program = program_file("search.sv", Search);
     const std::vector<std::string> all = search_words(program);
     const std::vector<std::string> one = one_instrument_words(program, database);
-    double all_ms = 0, one_ms = 0, true_ms = 0;
+    std::vector<double> all_ms, one_ms, true_ms;
     for (auto _ : state) {
         const double t = timed_run({"/bin/true"}, database);
         const double a = timed_run(all, database);
@@ -253,15 +271,15 @@ void search(benchmark::State& state, const std::string& database, int instrument
             state.SkipWithError("sievescan failed");
             return;
         }
-        true_ms += t;
-        all_ms += a;
-        one_ms += o;
+        true_ms.push_back(t);
+        all_ms.push_back(a);
+        one_ms.push_back(o);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["total_ms"] = all_ms / n;
-    state.counters["total_less_true_ms"] = (all_ms - true_ms) / n;
-    state.counters["us_per_instrument"] = all_ms * 1e3 / n / instruments;
-    state.counters["us_per_instrument_without_startup"] = (all_ms - one_ms) * 1e3 / n / (instruments - 1);
+    state.counters["total_ms"] = mean(all_ms);
+    state.counters["total_less_true_ms"] = mean(all_ms) - mean(true_ms);
+    state.counters["total_less_true_median_ms"] = median(all_ms) - median(true_ms);
+    state.counters["us_per_instrument"] = mean(all_ms) * 1e3 / instruments;
+    state.counters["us_per_instrument_without_startup"] = (mean(all_ms) - mean(one_ms)) * 1e3 / (instruments - 1);
 }
 
 void BM_SearchDemoMarket(benchmark::State& state) {
