@@ -312,9 +312,14 @@ TEST_F(Cordtmgr, PriceEditorCarriesItsMenusAndClosesWithCloseAll) {
     EXPECT_TRUE(program.wait_until_gone(names));
     ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "トヨタ自動車"); }));
 
-    // The editor's window menu: close-all, enabled.
-    menu("alt+w");
-    auto items = program.wait_for_menu();
+    // The editor's window menu: close-all, enabled. The editor's menus take the bar's place as its
+    // tab comes up, on a loaded machine a moment after its text shows; the main menus have no
+    // window menu, so a key pressed before that opens nothing and is pressed again.
+    std::vector<testing_support::MenuItemState> items;
+    for (int attempt = 0; attempt < 5 && items.empty(); ++attempt) {
+        menu("alt+w");
+        items = program.wait_for_menu(2000);
+    }
     ASSERT_FALSE(items.empty());
     bool close_all = false;
     for (const auto& item : items)
