@@ -23,29 +23,26 @@ void StockNames::allocate_table()
         if (m == MAP_FAILED) throw std::bad_alloc();
         recs_ = static_cast<StockNameRec*>(m);
     }
-    cleared_ = true;
 }
 
 void StockNames::clear_table()
 {
-    if (cleared_) return;
     // A mapping of its own goes back to zero pages; the read then touches only what it fills.
     if (in_region_ || ::madvise(recs_, TableBytes, MADV_DONTNEED) != 0)
         std::memset(static_cast<void*>(recs_), 0, sizeof(StockNameRec) * Capacity);
-    cleared_ = true;
 }
 
 StockNames::StockNames(DataFile& file) : file_(&file)
 {
+    // A new table is zero already: it is filled without clearing.
     allocate_table();
-    read();
+    fill();
 }
 
 StockNames::StockNames(const StockNames& other) : file_(other.file_), modified_(other.modified_), copy_(true)
 {
     allocate_table();
     std::memcpy(static_cast<void*>(recs_), other.recs_, sizeof(StockNameRec) * Capacity);
-    cleared_ = false;
 }
 
 StockNames::~StockNames()
@@ -59,9 +56,13 @@ StockNames::~StockNames()
 
 int StockNames::read()
 {
-    modified_ = false;
     clear_table();
-    cleared_ = false;
+    return fill();
+}
+
+int StockNames::fill()
+{
+    modified_ = false;
     int records = 0;
     int r = file_->read_names_in_use(recs_, records);
     // Codes and names are used as C strings: a damaged file must not leave one unterminated.

@@ -252,14 +252,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         BackgroundProgressDialog* dialog = run.get();
-        window = std::make_unique<HandleThread>([dialog, &sink](unsigned message, std::uintptr_t wparam,
-                                                                std::intptr_t) {
-            if (message != plugin_progress_message) return;
-            // What the plug-in posted, as its window receives it. The run shows it only while it
-            // runs, and a message posted just before the end may be taken after it.
-            sink.line("posted percent: " + std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(wparam))));
-            show_plugin_progress(*dialog, wparam);
-        });
+        window =
+            std::make_unique<HandleThread>([dialog, &sink](unsigned message, std::uintptr_t wparam, std::intptr_t) {
+                if (message != plugin_progress_message) return;
+                // What the plug-in posted, as its window receives it. The run shows it only while it
+                // runs, and a message posted just before the end may be taken after it.
+                sink.line("posted percent: " +
+                          std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(wparam))));
+                show_plugin_progress(*dialog, wparam);
+            });
         host.set_window(window->handle());
         sink.line("ui thread: " + std::to_string(window->id()));
     } else if (command == "register") {

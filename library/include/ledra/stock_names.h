@@ -55,11 +55,12 @@ private:
     static constexpr std::size_t TableBytes = (sizeof(StockNameRec) * Capacity + 4095) & ~std::size_t(4095);
     void allocate_table();
     void clear_table();
+    // Reads the names in use into the table, which must be all zero.
+    int fill();
 
     StockNameRec* recs_ = nullptr;
     DataFile* file_;
     bool in_region_ = false; // else a mapping of its own
-    bool cleared_ = false;   // all zero, as after allocation
     bool modified_ = false;
     bool copy_ = false;
 };

@@ -244,15 +244,15 @@ TEST_F(StockIndexTest, NamesTableHoldsOnlyWhatTheFileHolds)
         EXPECT_FALSE(names->is_valid(2));
         EXPECT_FALSE(names->is_valid(StockNames::Capacity - 1));
         auto full = std::make_unique<StockNames>(*names);
-        for (int i = 0; i < StockNames::Capacity; ++i) std::memcpy(&full->get(i).code, "Z9", 3);
+        for (int i = 0; i < StockNames::Capacity; ++i) full->get(i).code = StockCode("Z9");
         // What the process wrote in memory and never flushed is gone after a read.
         full->read();
         EXPECT_EQ(full->select(StockCode("1301")), 0);
         EXPECT_FALSE(full->is_valid(2));
         EXPECT_FALSE(full->is_valid(StockNames::Capacity - 1));
         for (int i = 0; i < StockNames::Capacity; ++i) {
-            std::memcpy(&full->get(i).code, "Z9", 3);
-            std::memcpy(&names->get(i).code, "Z9", 3);
+            full->get(i).code = StockCode("Z9");
+            names->get(i).code = StockCode("Z9");
         }
     }
 }

@@ -12,16 +12,9 @@ namespace sievescan {
 using namespace ledra;
 
 VariantStore::VariantStore(Outcomes& outcomes, int variants)
-    : count_(outcomes.size() * static_cast<std::size_t>(variants)),
-      store_(static_cast<InstrumentOutcome::Variant*>(sequence_allocate(count_ * sizeof(InstrumentOutcome::Variant)))) {
-    std::uninitialized_value_construct_n(store_, count_);
+    : store_(outcomes.size() * static_cast<std::size_t>(variants)) {
     for (std::size_t place = 0; place < outcomes.size(); ++place)
         outcomes[place].variants = &store_[place * static_cast<std::size_t>(variants)];
-}
-
-VariantStore::~VariantStore() {
-    std::destroy_n(store_, count_);
-    sequence_release(store_, count_ * sizeof(InstrumentOutcome::Variant));
 }
 
 InstrumentEvaluation::InstrumentEvaluation(const NetworkNodes& nodes, const SievescanOptions& options,

@@ -87,13 +87,12 @@ using Instruments = std::vector<ledra::StockIndexRec*, SequenceMemory<ledra::Sto
 class VariantStore {
 public:
     VariantStore(Outcomes& outcomes, int variants);
-    ~VariantStore();
+    // The outcomes point into the store: it is never copied.
     VariantStore(const VariantStore&) = delete;
     VariantStore& operator=(const VariantStore&) = delete;
 
 private:
-    std::size_t count_;
-    InstrumentOutcome::Variant* store_;
+    std::vector<InstrumentOutcome::Variant, SequenceMemory<InstrumentOutcome::Variant>> store_;
 };
 
 class InstrumentEvaluation : public ItemComputer {
