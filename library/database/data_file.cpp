@@ -211,6 +211,12 @@ bool DataFile::map_index(void* at)
     return false;
 }
 
+int DataFile::read_index_records(StockIndexRec* recs, int first, int count)
+{
+    constexpr long Record = sizeof(StockIndexRec);
+    return read_region(recs, count * Record, IndexOffset + first * Record);
+}
+
 int DataFile::write_index(const StockIndexRec* recs)
 {
     staged_.clear();

@@ -43,7 +43,8 @@ int StockIndex::read()
 {
     modified_ = false;
     static_assert(DataFile::IndexSize == sizeof(StockIndexRec) * Capacity);
-    int r = file_->map_index(recs_) ? static_cast<int>(DataFile::IndexSize) : file_->read_index(recs_);
+    mapped_ = file_->map_index(recs_);
+    int r = mapped_ ? static_cast<int>(DataFile::IndexSize) : file_->read_index(recs_);
     recs_[Capacity].slot = 0xFFFF;
     if (r <= 0) {
         recs_[0].slot = 0xFFFF;
@@ -56,19 +57,54 @@ int StockIndex::read()
     return r;
 }
 
-int StockIndex::records() const
+namespace {
+
+bool all_unused(const StockIndexRec* recs, int n)
 {
-    if (count_ >= 0) return count_;
-    // The table counts up to the highest record in use. An unused stretch written as all ones
-    // is passed over a block at a time.
     constexpr int Block = 256;
     static const std::vector<unsigned char> ones(Block * sizeof(StockIndexRec), 0xFF);
-    int i = Capacity;
-    while (i >= Block && std::memcmp(&recs_[i - Block], ones.data(), ones.size()) == 0) i -= Block;
-    --i;
-    while (i >= 0 && recs_[i].slot == 0xFFFF) --i;
-    count_ = i + 1;
+    for (; n >= Block; n -= Block, recs += Block)
+        if (std::memcmp(recs, ones.data(), ones.size()) != 0) return false;
+    return std::memcmp(recs, ones.data(), n * sizeof(StockIndexRec)) == 0;
+}
+
+// One more than the highest record of recs[0, n) whose slot is in use; 0 when none is.
+int highest_in_use(const StockIndexRec* recs, int n)
+{
+    if (all_unused(recs, n)) return 0; // the usual rest of the region: all ones
+    while (n > 0 && recs[n - 1].slot == 0xFFFF) --n;
+    return n;
+}
+
+} // namespace
+
+int StockIndex::records() const
+{
+    if (count_ < 0) count_ = count_records();
     return count_;
+}
+
+int StockIndex::count_records() const
+{
+    // The table counts up to the highest record in use. Those in use come first and every scan
+    // stops at the first unused one, but a record in use further on still counts.
+    int first_unused = 0;
+    while (recs_[first_unused].slot != 0xFFFF) ++first_unused;
+    if (!mapped_ || modified_) return first_unused + highest_in_use(recs_ + first_unused, Capacity - first_unused);
+    // The table is the file's region as mapped (or as last written), so the rest reads the same
+    // from the file. It is read a piece at a time, from the end: touching the mapping instead would
+    // map megabytes of the file into the process only to compare them once, which costs far more.
+    constexpr int Piece = 1024;
+    StockIndexRec piece[Piece];
+    for (int end = Capacity; end > first_unused;) {
+        const int from = std::max(first_unused, end - Piece);
+        const int n = end - from;
+        if (file_->read_index_records(piece, from, n) != static_cast<int>(n * sizeof(StockIndexRec)))
+            return first_unused + highest_in_use(recs_ + first_unused, end - first_unused); // unreadable: as in memory
+        if (const int h = highest_in_use(piece, n)) return from + h;
+        end = from;
+    }
+    return first_unused;
 }
 
 bool StockIndex::stage()

@@ -77,6 +77,9 @@ public:
     // never copied. False, with nothing changed, when it cannot be mapped: no file, a file that
     // ends inside the region, or an unfinished flush whose tables must be read over the file's.
     bool map_index(void* at);
+    // Records [first, first + count) of the index region as the file holds them, into `recs`;
+    // the bytes read, or -1.
+    int read_index_records(StockIndexRec* recs, int first, int count);
     int write_index(const StockIndexRec* recs);
     int read_names(StockNameRec* recs);
     // Reads the names in use only: the records up to the first unused one, into a buffer that

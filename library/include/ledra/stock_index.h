@@ -57,6 +57,9 @@ public:
     bool is_modified() const { return modified_; }
     // The records up to the highest one in use.
     int records() const;
+    // The same count, made afresh without keeping it: it only reads the table and the file, so
+    // another thread may make it while this one reads the table.
+    int count_records() const;
     bool is_valid(int i) const { return recs_[i].slot != 0xFFFF; }
     StockIndexRec* begin() { return recs_; }
     const StockIndexRec* begin() const { return recs_; }
@@ -92,6 +95,7 @@ private:
     DataFile* file_;
     bool modified_ = false;
     bool copy_ = false;
+    bool mapped_ = false;   // the table is the file's region, mapped
     mutable int count_ = 0; // -1 until first asked
 };
 

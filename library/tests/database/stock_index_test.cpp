@@ -95,6 +95,35 @@ TEST_F(StockIndexTest, CountRunsToTheHighestRecordInUse)
     EXPECT_FALSE(*none->begin());
 }
 
+TEST_F(StockIndexTest, CountFindsARecordInUseAnywherePastTheFirstUnused)
+{
+    // The rest of the region is read from its end a piece at a time: records at and beside a
+    // piece's edge, at the very end and deep inside, behind a run of unused ones.
+    for (int at : {5, 1023, StockIndex::Capacity - 1, StockIndex::Capacity - 1024, StockIndex::Capacity - 1025,
+                   100000}) {
+        DbFixtureBuilder b;
+        b.add_name("1301", "one");
+        b.add_record({.code = "1301", .first = Date(2005, 1, 4).value(), .slot = 0});
+        auto bytes = b.bytes();
+        const long rec = DataFile::IndexOffset + 24L * at;
+        bytes[rec] = 7; // slot 7; the record's other bytes stay all ones
+        bytes[rec + 1] = 0;
+        const std::string p = dir.file("far" + std::to_string(at) + ".dat");
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        DataFile f(p);
+        StockIndex index(f);
+        const StockIndex copy(index); // counts over its own memory
+        EXPECT_EQ(index.count_records(), at + 1) << at;
+        EXPECT_EQ(index.records(), at + 1) << at;
+        EXPECT_EQ(copy.records(), at + 1) << at;
+        EXPECT_TRUE(index.is_valid(0));
+        EXPECT_FALSE(index.is_valid(1)) << at;
+        EXPECT_TRUE(index.is_valid(at)) << at;
+        index.set_pexp(index.begin(), 3); // changed since read: counted over memory
+        EXPECT_EQ(index.count_records(), at + 1) << at;
+    }
+}
+
 TEST_F(StockIndexTest, NamePositionsShift)
 {
     DbFixtureBuilder b;

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -57,9 +59,15 @@ struct ValueOrder {
 // evaluate. A walk is laid out first and then gone through, on one thread or several.
 struct WalkStep {
     // instruments: the next `count` instruments in turn. A market of thousands makes a few dozen
-    // steps rather than one each.
-    enum class Kind { report, report_always, message, instruments };
+    // steps rather than one each. report_share: `count` records or lines gone through, reported as
+    // a share of the progress total, which may still be being counted while the walk is laid out.
+    enum class Kind { report, report_share, report_always, message, instruments };
     explicit WalkStep(Kind k, int p = 0, std::string m = {}) : kind(k), percent(p), message(std::move(m)) {}
+    static WalkStep share_report(int gone_through) {
+        WalkStep step(Kind::report_share);
+        step.count = static_cast<std::size_t>(gone_through);
+        return step;
+    }
     Kind kind;
     int percent;
     std::string message;
@@ -80,6 +88,7 @@ private:
     void market_walk();
     int list_walk();
     void add_instrument(StockIndexRec* rec);
+    void start_counting();
     int progress_total();
     void walk();
     // Goes through the walk's steps in order; instrument(i) evaluates the i-th instrument.
@@ -125,8 +134,9 @@ private:
     SequenceNetworkNode* sweep_node_ = nullptr;
 
     std::vector<WalkStep> steps_;
-    Instruments instruments_; // those of the instrument steps, in order
-    int total_ = -1;          // the records counted for the progress, once asked
+    Instruments instruments_;   // those of the instrument steps, in order
+    int total_ = -1;            // the records counted for the progress, once asked
+    std::future<int> counting_; // the progress total while it is being counted
 };
 
 int Sievescan::fail_unsuitable(const std::string& text, bool with_path) {
@@ -236,9 +246,19 @@ void Sievescan::write_failed(const std::string& where) {
 }
 
 // The records counted for the progress (the whole index, not the walk's instruments), counted
-// only when a report needs them: a small walk never touches the unused rest of the index.
+// only when a report needs them: a small walk never reads the unused rest of the index. Counting
+// may read megabytes of the file, so it runs on a thread of its own while the walk goes on.
+void Sievescan::start_counting() {
+    if (total_ >= 0 || counting_.valid()) return;
+    try {
+        counting_ = std::async(std::launch::async, [] { return Stock::index.count_records(); });
+    } catch (const std::system_error&) {
+        total_ = Stock::num_records(); // no thread to spare: counted here
+    }
+}
+
 int Sievescan::progress_total() {
-    if (total_ < 0) total_ = Stock::num_records();
+    if (total_ < 0) total_ = counting_.valid() ? counting_.get() : Stock::num_records();
     return total_;
 }
 
@@ -256,8 +276,10 @@ void Sievescan::market_walk() {
     Stock& s = *walk_;
     for (s.select_first(); s; s.select_next(o_.skip)) {
         count += o_.skip;
-        if (count % 100 == 0 && !o_.quiet && progress_total() > 0)
-            steps_.emplace_back(WalkStep::Kind::report, static_cast<int>(static_cast<long long>(count) * 100 / total_));
+        if (count % 100 == 0 && !o_.quiet) {
+            start_counting();
+            steps_.push_back(WalkStep::share_report(count));
+        }
         if (s.first() > d2) continue;
         if (s.last() && s.last() < d1) continue;
         const unsigned char m = s.market();
@@ -312,9 +334,10 @@ int Sievescan::list_walk() {
     std::string line;
     while (std::getline(*list, line)) {
         ++line_number;
-        if (line_number % 100 == 0 && !o_.quiet && progress_total() > 0)
-            steps_.emplace_back(WalkStep::Kind::report,
-                                static_cast<int>(static_cast<long long>(line_number) * 100 / total_));
+        if (line_number % 100 == 0 && !o_.quiet) {
+            start_counting();
+            steps_.push_back(WalkStep::share_report(line_number));
+        }
         StockProperty property;
         const ListLineKind kind = parse_list_line(line, property);
         if (kind == ListLineKind::skipped) continue;
@@ -384,6 +407,10 @@ void Sievescan::go_through_steps(const std::function<void(std::size_t item)>& in
         switch (step.kind) {
         case WalkStep::Kind::report:
             report(step.percent);
+            break;
+        case WalkStep::Kind::report_share:
+            if (progress_total() > 0)
+                report(static_cast<int>(static_cast<long long>(step.count) * 100 / progress_total()));
             break;
         case WalkStep::Kind::report_always:
             progress_.report(step.percent);
