@@ -4,8 +4,9 @@
 //   (startup_ms: the difference of the means; startup_median_ms: that of the medians).
 // - Search: a full-market search with a three-condition program on the demo database (about 700
 //   instruments) and on the generated one: the whole process less /bin/true (means, and medians),
-//   and us_per_instrument with start-up and without it (the one-instrument run, timed in the same
-//   iterations, taken off).
+//   the same with the progress shown, as the charting program runs it (with_progress_less_true_median_ms:
+//   the progress counts the index's records), and us_per_instrument with start-up and without it
+//   (the one-instrument run, timed in the same iterations, taken off).
 // - Verify: an MA-cross rule over the whole calendar of the demo and the generated database, once
 //   and with a sweep of the average's length over the nine values the grid gives from 10 to 100
 //   (sweep_ratio: the sweep's time over that of the single run, timed in the same iterations).
@@ -219,6 +220,11 @@ std::vector<std::string> search_words(const std::string& program) {
     return {bin("sievescan"), "-q", "-n", program};
 }
 
+// The search as the charting program runs it: with its progress, which counts the index's records.
+std::vector<std::string> search_with_progress_words(const std::string& program) {
+    return {bin("sievescan"), "-n", program};
+}
+
 std::vector<std::string> one_instrument_words(const std::string& program, const std::string& database) {
     return {bin("sievescan"), "-q", "-n", "-m", one_instrument_list(database), program};
 }
@@ -261,23 +267,27 @@ void search(benchmark::State& state, const std::string& database, int instrument
     }
     const std::string program = program_file("search.sv", Search);
     const std::vector<std::string> all = search_words(program);
+    const std::vector<std::string> shown = search_with_progress_words(program);
     const std::vector<std::string> one = one_instrument_words(program, database);
-    std::vector<double> all_ms, one_ms, true_ms;
+    std::vector<double> all_ms, shown_ms, one_ms, true_ms;
     for (auto _ : state) {
         const double t = timed_run({"/bin/true"}, database);
         const double a = timed_run(all, database);
+        const double p = timed_run(shown, database);
         const double o = timed_run(one, database);
-        if (t < 0 || a < 0 || o < 0) {
+        if (t < 0 || a < 0 || p < 0 || o < 0) {
             state.SkipWithError("sievescan failed");
             return;
         }
         true_ms.push_back(t);
         all_ms.push_back(a);
+        shown_ms.push_back(p);
         one_ms.push_back(o);
     }
     state.counters["total_ms"] = mean(all_ms);
     state.counters["total_less_true_ms"] = mean(all_ms) - mean(true_ms);
     state.counters["total_less_true_median_ms"] = median(all_ms) - median(true_ms);
+    state.counters["with_progress_less_true_median_ms"] = median(shown_ms) - median(true_ms);
     state.counters["us_per_instrument"] = mean(all_ms) * 1e3 / instruments;
     state.counters["us_per_instrument_without_startup"] = (mean(all_ms) - mean(one_ms)) * 1e3 / (instruments - 1);
 }
