@@ -409,8 +409,8 @@ void Sievescan::go_through_steps(const std::function<void(std::size_t item)>& in
             report(step.percent);
             break;
         case WalkStep::Kind::report_share:
-            if (progress_total() > 0)
-                report(static_cast<int>(static_cast<long long>(step.count) * 100 / progress_total()));
+            if (const int total = progress_total(); total > 0)
+                report(static_cast<int>(static_cast<long long>(step.count) * 100 / total));
             break;
         case WalkStep::Kind::report_always:
             progress_.report(step.percent);
