@@ -189,6 +189,59 @@ TEST_F(TallybookAsAUser, AMissingOrDamagedLastLedgerGivesItsErrorAndNoLedger) {
     }
 }
 
+TEST_F(TallybookAsAUser, ADamagedLedgerNamedOnTheCommandLineIsRefusedWithoutItsWindow) {
+    // The first deal with the columns from `first` on replaced by `text`.
+    auto with = [](std::size_t first, const std::string& text) {
+        return kFirstDeal.substr(0, first) + text + kFirstDeal.substr(first + text.size());
+    };
+    struct Case {
+        std::string file;
+        std::string content;
+        std::string where; // what the box says of the line
+    } cases[] = {
+        {"month13.lqp", "1;LQP1\n" + with(38, "24/13/45"), "2 行目の売日付「24/13/45」"},
+        {"february30.lqp", "2;LQP1\n" + kFirstDeal + with(74, "24/02/30"), "3 行目の買日付「24/02/30」"},
+        {"nan.lqp", "1;LQP1\n" + with(47, "            nan"), "2 行目の売値「nan」"},
+        {"inf.lqp", "1;LQP1\n" + with(83, "            inf"), "2 行目の買値「inf」"},
+        {"huge.lqp", "1;LQP1\n" + with(47, "          1e+38"), "2 行目の売値「1e+38」"},
+        {"multiplier.lqp", "1;LQP1\n" + with(31, "    -1"), "2 行目の倍率「-1」"},
+        {"truncated.lqp", "2;LQP1\n" + kFirstDeal + kFirstDeal.substr(0, 70) + "\n", "3 行目は売数量で途切れています。"},
+    };
+    for (const Case& c : cases) {
+        const fs::path ledger = write_ledger(c.file, c.content);
+        WindowSession session;
+        ASSERT_TRUE(session.ready());
+        WindowProgram& program = session.start("tallybook", {ledger.string()});
+        ASSERT_TRUE(program.wait_for_window(kBoxCaption)) << c.file << program.errors().substr(0, 3000);
+        const std::string text = program.text(kBoxCaption);
+        EXPECT_NE(text.find(platform::text::utf8_to_cp932(ledger.string())), std::string::npos) << text;
+        EXPECT_NE(text.find(c.where), std::string::npos) << text;
+        // While the box is up the frame shows no window of the refused ledger.
+        auto tabs = program.tabs(kMain);
+        ASSERT_TRUE(tabs) << c.file;
+        EXPECT_TRUE(tabs->empty()) << c.file << ": " << tabs->front().title;
+        ASSERT_TRUE(session.click_control(program, kBoxCaption, kOk));
+        EXPECT_EQ(program.wait_exit(), 1) << program.errors().substr(0, 3000);
+        EXPECT_EQ(read_whole_file(ledger), c.content) << c.file;
+        EXPECT_TRUE(session.wx_assertions().empty());
+    }
+    // A good ledger beside them opens in its window, and closing leaves it as it was.
+    const std::string content = "1;LQP1\n" + kFirstDeal;
+    const fs::path ledger = write_ledger("good.lqp", content);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = session.start("tallybook", {ledger.string()});
+    ASSERT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
+    std::optional<std::vector<testing_support::TabState>> tabs;
+    eventually([&] { return (tabs = program.tabs(kMain)) && tabs->size() == 1; }, 5000);
+    ASSERT_TRUE(tabs && tabs->size() == 1u);
+    EXPECT_NE(tabs->front().title.find("good.lqp"), std::string::npos) << tabs->front().title;
+    exit_through_menu(session, program);
+    EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
+    EXPECT_EQ(read_whole_file(ledger), content);
+    EXPECT_TRUE(session.wx_assertions().empty());
+}
+
 TEST_F(TallybookAsAUser, ASecondStartLeavesOneProgramAndEnds) {
     WindowSession session;
     ASSERT_TRUE(session.ready());
