@@ -62,7 +62,8 @@ bool IsBlank(std::string_view text) {
 // The strict readers of a file's fields: blank, or what the field says and nothing but blanks
 // after it.
 bool ReadsAsDate(std::string_view text) {
-    if (IsBlank(text)) return true;
+    // "00/00/00" is how the ledger shows no date: it stands for none as blanks do.
+    if (IsBlank(text) || WithoutLeadingBlanks(text) == "00/00/00") return true;
     std::istringstream in{std::string(text)};
     ledra::Date date;
     in >> date;

@@ -203,8 +203,10 @@ TEST(LqpLine, EveryFormAWrittenLineTakesReads) {
         EXPECT_FALSE(read.fault) << FormatLqpLine(deal);
         EXPECT_EQ(read.deal, deal);
     }
-    // Blank dates and numbers, an eight-digit date and a three-digit exponent read too.
+    // Blank dates and numbers, no date as the ledger shows it, an eight-digit date and a
+    // three-digit exponent read too.
     EXPECT_FALSE(ReadLqpLine(WithField(38, 8, "")).fault);
+    EXPECT_FALSE(ReadLqpLine(WithField(11, 8, "00/00/00")).fault);
     EXPECT_FALSE(ReadLqpLine(WithField(38, 8, "20240315")).fault);
     EXPECT_FALSE(ReadLqpLine(WithField(47, 15, "1e+006")).fault);
     EXPECT_FALSE(ReadLqpLine(kFirstDealLine.substr(0, 128)).fault);
