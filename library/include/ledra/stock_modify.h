@@ -30,7 +30,8 @@ public:
     static int set_vexp(StockIndexRec* rec, int exponent);
     static StockIndexRec* insert_static(const StockIndexRec& rec);
     // The system's error number of the last write to the file that failed since insert_static
-    // began; 0 when none did, so that a refusal came from the tables or the record's terms.
+    // began; 0 when none did, so that a refusal came from the tables or the record's terms. A
+    // failed commit sets it too.
     static int write_error() { return datafile.write_error(); }
     static int drop(StockIndexRec* rec);
     static int modify_trading_term(StockIndexRec* rec, Date first, Date last);
