@@ -345,11 +345,16 @@ long DataFile::commit()
     return n;
 }
 
+void DataFile::release_kept(bool whole)
+{
+    std::vector<Kept>().swap(kept_);
+    std::vector<unsigned char>().swap(kept_bytes_);
+    kept_whole_ = whole;
+}
+
 void DataFile::forget_kept()
 {
-    kept_.clear();
-    kept_bytes_ = 0;
-    kept_whole_ = true;
+    release_kept(true);
     struct stat st {};
     committed_size_ = fd_ >= 0 && ::fstat(fd_, &st) == 0 ? static_cast<long>(st.st_size) : 0;
 }
@@ -358,20 +363,18 @@ void DataFile::keep_replaced(long size, long offset)
 {
     if (!kept_whole_ || offset >= committed_size_) return;
     const long n = std::min(size, committed_size_ - offset);
-    if (kept_bytes_ + static_cast<std::size_t>(n) > KeptLimit) {
+    const std::size_t at = kept_bytes_.size();
+    if (at + static_cast<std::size_t>(n) > KeptLimit) {
         // Too much to hold: the changes stand, as they did before anything was kept.
-        kept_whole_ = false;
-        std::vector<Region>().swap(kept_);
-        kept_bytes_ = 0;
+        release_kept(false);
         return;
     }
-    Region r{offset, std::vector<unsigned char>(static_cast<std::size_t>(n))};
-    if (pread_all(r.bytes.data(), n, offset) != n) {
-        kept_whole_ = false;
+    kept_bytes_.resize(at + static_cast<std::size_t>(n));
+    if (pread_all(kept_bytes_.data() + at, n, offset) != n) {
+        release_kept(false);
         return;
     }
-    kept_bytes_ += r.bytes.size();
-    kept_.push_back(std::move(r));
+    kept_.push_back({offset, static_cast<std::size_t>(n)});
 }
 
 int DataFile::roll_back()
@@ -379,9 +382,11 @@ int DataFile::roll_back()
     if (fd_ < 0 || !kept_whole_ || !pending_.empty()) return -1;
     count_change();
     // Newest first, so that a place written twice ends with what the commit left there.
-    for (auto r = kept_.rbegin(); r != kept_.rend(); ++r) {
-        const unsigned char* p = r->bytes.data();
-        long left = static_cast<long>(r->bytes.size()), at = r->offset;
+    std::size_t end = kept_bytes_.size();
+    for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {
+        end -= k->size;
+        const unsigned char* p = kept_bytes_.data() + end;
+        long left = static_cast<long>(k->size), at = k->offset;
         while (left > 0) {
             ssize_t n = ::pwrite(fd_, p, static_cast<std::size_t>(left), at);
             if (n < 0 && errno == EINTR) continue;

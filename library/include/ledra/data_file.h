@@ -113,7 +113,7 @@ public:
     // journal is pending, or the file refused). A commit forgets what was kept.
     int roll_back();
     // The bytes kept to take the changes back.
-    std::size_t kept_bytes() const { return kept_bytes_; }
+    std::size_t kept_bytes() const { return kept_bytes_.size(); }
     // Whether the file already reaches the end of the slot's block.
     bool holds_price(int slot) const;
 
@@ -161,6 +161,8 @@ private:
     // A commit or a fresh start: nothing to take back, and the file's present size is the size to
     // return to.
     void forget_kept();
+    // Frees what was kept; whole: whether the changes from here on can still be taken back.
+    void release_kept(bool whole);
 
     static void count_change() { changes_.fetch_add(1, std::memory_order_relaxed); }
     static std::atomic<unsigned long> changes_;
@@ -173,10 +175,15 @@ private:
     std::string path_;
     std::vector<Region> staged_;
     std::vector<Region> pending_; // a complete journal this process may not finish
-    // What roll_back needs: the replaced bytes, oldest first, and the size at the last commit.
+    // What roll_back needs: the replaced bytes, oldest first, one after the other in kept_bytes_
+    // (an import makes many small writes), and the size at the last commit.
     static constexpr std::size_t KeptLimit = std::size_t(64) << 20;
-    std::vector<Region> kept_;
-    std::size_t kept_bytes_ = 0;
+    struct Kept {
+        long offset;
+        std::size_t size;
+    };
+    std::vector<Kept> kept_;
+    std::vector<unsigned char> kept_bytes_;
     bool kept_whole_ = true; // false once a write's replaced bytes could not be kept
     long committed_size_ = 0;
 };
