@@ -109,17 +109,14 @@ void TextUpdater::take_back() {
     // says of the lines themselves stays.
     release_notes(!undone);
     if (last_line_ < first_open_line_) {
-        if (undone)
-            log_line("致命的: " + cause_ + "。");
-        else
-            log_and_show("致命的: 変更を取り消せませんでした: " + cause_ + "。");
+        log_and_show(std::string(undone ? "致命的: " : "致命的: 変更を取り消せませんでした: ") + cause_ + "。");
         return;
     }
     std::ostringstream text;
     text << first_open_line_ << " 行目";
     if (last_line_ > first_open_line_) text << "から " << last_line_ << " 行目まで";
     text << (undone ? "は保存されていません: " : "の変更を取り消せませんでした: ") << cause_ << "。";
-    log_line(text.str());
+    log_and_show(text.str());
 }
 
 unsigned TextUpdater::import_lines() {

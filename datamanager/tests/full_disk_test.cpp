@@ -155,9 +155,10 @@ TEST_F(FullDisk, RegisteringAnInstrumentNamesTheRealCause) {
     const auto lines = log_lines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], fatal);
-    EXPECT_EQ(lines[1], "1 行目は保存されていません: データファイルを拡張できません (File too large)。");
+    const std::string taken_back = "1 行目は保存されていません: データファイルを拡張できません (File too large)。";
+    EXPECT_EQ(lines[1], taken_back);
     EXPECT_EQ(lines[2], "* 更新失敗: 5");
-    EXPECT_EQ(sink.last_status(), fatal);
+    EXPECT_EQ(sink.last_status(), taken_back);
     // Retry tries again; Cancel gives up.
     ASSERT_EQ(boxes.boxes().size(), 2u);
     for (const auto& box : boxes.boxes()) {
@@ -195,6 +196,7 @@ TEST_F(FullDisk, AGrowthFailingInTheMiddleTakesBackOnlyItsLine) {
                                            "129 行目は保存されていません: " + cause + "。", "* 更新失敗: 5"};
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end() - 1), tail);
+    EXPECT_EQ(sink.last_status(), tail[1]);
     EXPECT_EQ(ledra::Stock::num_records(), 128);
     EXPECT_LT(ledra::Stock::names.select(ledra::StockCode("20128")), 0);
 
@@ -236,6 +238,7 @@ TEST_F(FullDisk, AFlushFailingAtTheEndTakesBackTheLinesSinceTheLastCommit) {
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines.front(), "25/03/06 を登録しています。登録中は中断できません。");
     EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end() - 1), tail);
+    EXPECT_EQ(sink.last_status(), tail[1]);
     EXPECT_EQ(ledra::Stock::latest_date(), ledra::Date(2025, 3, 6));
     EXPECT_EQ(ledra::Stock::num_records(), 128);
 
