@@ -96,7 +96,7 @@ unsigned TextUpdater::commit(long next_line) {
 }
 
 unsigned TextUpdater::commit_when_due(long next_line) {
-    if (StockModify::kept_bytes() < most_kept_bytes && notes_.size() < most_notes) return ok;
+    if (StockModify::kept_bytes() < most_kept_bytes) return ok;
     return commit(next_line);
 }
 
@@ -161,6 +161,9 @@ unsigned TextUpdater::import_lines() {
             note(text.str(), false);
             return cancelled;
         }
+        // Held log text is bounded too, even for lines that store nothing.
+        if (notes_.size() >= most_notes)
+            if (unsigned rc = commit(i)) return rc;
         last_line_ = i;
         reader.end_line();
         if (i % 32 == 0) {

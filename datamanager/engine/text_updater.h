@@ -61,7 +61,7 @@ private:
     void release_notes(bool committed);
     // Writes what waits and commits everything done; next_line: the first line not yet done.
     unsigned commit(long next_line);
-    // The same, once what the library keeps to take changes back or the held text grows large.
+    // The same, once what the library keeps to take changes back grows large.
     unsigned commit_when_due(long next_line);
     // After a failed write: back to the last commit, with a log line naming the lines taken back
     // and the cause.
