@@ -28,6 +28,7 @@ void RecordingCanvas::set_font(const Font* font) {
     font_ = font ? std::optional<Font>(*font) : std::nullopt;
     Call& call = record(Op::Font);
     call.text = font ? font->face : std::string();
+    call.width = font ? font->height : 0;
 }
 
 void RecordingCanvas::set_pen(PenStyle style, int width, Colorref color) {
