@@ -123,6 +123,7 @@ void RecordingCanvas::draw_text(const Rect& box, std::string_view text, unsigned
     c.text = std::string(text);
     c.format = format;
     c.color = text_color_;
+    c.extent = measure(text, font_ ? &*font_ : nullptr);
 }
 
 Size RecordingCanvas::text_extent(std::string_view text) {

@@ -40,6 +40,7 @@ public:
         std::vector<Point> points;     // Line and LineTo (two), Polyline, Polygon; Origin and MoveTo (one)
         PenStyle style = PenStyle::Solid;
         int width = 0;                 // Pen: its width; Font: its height
+        Size extent;                   // Text: as measured in the font in use
     };
     using Measure = std::function<Size(std::string_view text, const Font* font)>;
 
