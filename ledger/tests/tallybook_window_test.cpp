@@ -5,6 +5,7 @@
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
 #include <platform/text_encoding.h>
+#include <testing/printout_check.h>
 #include <testing/suite_program.h>
 #include <testing/user_actions.h>
 #include <testing/window_session.h>
@@ -149,6 +150,31 @@ TEST_F(TallybookAsAUser, ReopensTheLastLedgerAndTakesATypedDeal) {
     EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
     EXPECT_EQ(user_string("LastSelection", "PSaveFile"), platform::text::utf8_to_cp932(ledger.string()));
     EXPECT_EQ(user_string("Recent File List", "File1"), platform::text::utf8_to_cp932(ledger.string()));
+    EXPECT_TRUE(session.wx_assertions().empty());
+}
+
+// The ledger's print preview from the File menu: every value whole in its column on the page
+// (a deal's prices and profits printed as "3980(" and "-20100(" before).
+TEST_F(TallybookAsAUser, TheLedgerPrintsWholeValues) {
+    const fs::path ledger = write_ledger("last.lqp", "1;LQP1\n" + kFirstDeal);
+    write_user_string("LastSelection", "PSaveFile", platform::text::utf8_to_cp932(ledger.string()));
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = session.start("tallybook");
+    auto main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main) << program.errors().substr(0, 3000);
+    pause(1000);
+    enter_deal(session, program);
+    pause(500);
+    auto preview = testing_support::open_print_preview(session, program, *main, "f", 57609);
+    ASSERT_TRUE(preview);
+    // The ledger prints no page header of its own.
+    testing_support::check_print_preview(session, program, *preview, {});
+    ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
+    // Leaves without saving the typed deal.
+    exit_through_menu(session, program);
+    if (program.wait_for_window(kBoxCaption, 3000)) session.click_control(program, kBoxCaption, kNo);
+    EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
     EXPECT_TRUE(session.wx_assertions().empty());
 }
 

@@ -20,9 +20,12 @@
 //                             (or "-" when it has none)
 //   "iconize<TAB>0|1<TAB>TITLE" what a window manager reports when the user iconises or
 //                             restores the window (Xvfb has none)
+//   "printout<TAB>TITLE<TAB>DPI<TAB>ZOOM" the pages of the print preview titled TITLE, drawn
+//                             by its view at DPI (printout_probe.h)
 // It only reads and reports; commands reach the program through real input only.
 #include "../src/gtk_calls.h"
 #include "../src/open_windows.h"
+#include "printout_probe.h"
 
 #include <platform/program_link.h>
 #include <platform/ui/app.h>
@@ -256,6 +259,8 @@ LinkAnswer answer(const LinkRequest& request) {
         result = tabs(args);
     else if (what == "iconize")
         result = iconize(args);
+    else if (what == "printout")
+        result = printout_pages(args);
     return {result.empty() ? 0 : 1, result};
 }
 

@@ -12,6 +12,7 @@
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
 #include <platform/text_encoding.h>
+#include <testing/printout_check.h>
 #include <testing/window_session.h>
 
 #include "shell/tests/lumet_window_fixture.h"
@@ -221,6 +222,32 @@ TEST_F(LumetAsAUser, SecondStartsHandTheirFilesToTheFirst) {
     WindowProgram& next = session.start("lumet", {p});
     ASSERT_TRUE(wait_ready(next)) << next.errors().substr(0, 3000);
     exit_through_menu(session, next);
+}
+
+// The performance report and the condition list print from the File menu's preview, every value
+// whole, the list's pages headed with their numbers.
+TEST_F(LumetAsAUser, ReportsAndConditionListsPrintWholeValues) {
+    use_database(ledgers_database_);
+    const std::string report = write(dir_ / "R.lqi", chart::test::CurveText(2, 50, 1, 20, {{3, 10}, {4, 40}}, "3"));
+    const std::string conditions = write(dir_ / "C.lqs", condition_list_file());
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet");
+    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+    // The report's curves fill their page with no header line; the list's pages are headed.
+    const testing_support::PageMark headed = [](int page, int) { return "]  " + std::to_string(page); };
+    for (const auto& [file, mark] : {std::pair{report, testing_support::PageMark{}}, std::pair{conditions, headed}}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(session.start("lumet", {file}).wait_exit(), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const auto main = lumet.wait_for_window(kMain);
+        ASSERT_TRUE(main);
+        const auto preview = testing_support::open_print_preview(session, lumet, *main, "f", 57609);
+        ASSERT_TRUE(preview);
+        testing_support::check_print_preview(session, lumet, *preview, mark);
+        ASSERT_TRUE(testing_support::close_print_preview(session, lumet, *preview));
+    }
+    exit_through_menu(session, lumet);
 }
 
 TEST_F(LumetAsAUser, OpensLedgersReportsAndConditionLists) {

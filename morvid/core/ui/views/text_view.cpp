@@ -309,21 +309,34 @@ bool CTextView::SaveToFile(const std::string& path) {
 }
 
 int CTextView::PrintLinePitch(const platform::ui::PrintInfo& info) {
-    // Four thirds of the print font's height.
+    // Four thirds of the print font's height, and never less than its line as measured: a face
+    // with a tall line would otherwise print each line into the next.
     const int point_size = GetDisplayFont(profile_).point_size;
-    return static_cast<int>(info.dpi.cy * (point_size * 4 / 3) / 720.0 + 0.5);
+    const int pitch = static_cast<int>(info.dpi.cy * (point_size * 4 / 3) / 720.0 + 0.5);
+    return print_font_ ? std::max(pitch, line_height_) : pitch;
+}
+
+int CTextView::PrintWidthCells() const {
+    return text_width_;
 }
 
 void CTextView::BeginPrintPage(Canvas& dc, const platform::ui::PrintInfo& info) {
-    const DisplayFont& display = GetDisplayFont(profile_);
-    platform::ui::Font font = display.CanvasFont();
-    font.height = -static_cast<int>(info.dpi.cy * display.point_size / 720.0 + 0.5);
-    print_font_ = font;
+    // The display font as the screen shows it: the printer's canvas sizes it in its dots.
+    platform::ui::Font font = GetDisplayFont(profile_).CanvasFont();
     screen_cell_width_ = cell_width_;
     screen_line_height_ = line_height_;
-    line_height_ = std::abs(font.height);
-    cell_width_ = (line_height_ + 1) / 2;
-    dc.set_font(&*print_font_);
+    const int room = ApplyPrintMargins(info).width();
+    for (int step = 0; step < 3; ++step) {
+        dc.set_font(&font);
+        line_height_ = std::max(dc.text_extent("0").cy, 1);
+        // A cell holds a digit or half of a full-width character, whichever is wider.
+        cell_width_ = std::max({(line_height_ + 1) / 2, dc.text_extent("0").cx, (dc.text_extent("国").cx + 1) / 2, 1});
+        const long long needed = static_cast<long long>(PrintWidthCells()) * cell_width_;
+        // Text wider than the printable width prints smaller as a whole, never cut at the edge.
+        if (room <= 0 || needed <= room || std::abs(font.height) <= 1) break;
+        font.height = -std::max(1, static_cast<int>(std::abs(font.height) * room / needed));
+    }
+    print_font_ = font;
 }
 
 void CTextView::EndPrintPage() {

@@ -18,6 +18,7 @@ using namespace morvid::test;
 using platform::ui::Point;
 using platform::ui::RecordingCanvas;
 using platform::ui::Rect;
+using platform::ui::Size;
 using platform::ui::ScrollBar;
 using Op = RecordingCanvas::Op;
 
@@ -372,6 +373,43 @@ TEST_F(TextViewTest, BandsScrollWithTheBody) {
               (std::vector<Rect>{{182, 13, 200, 130}, {48, 65, 200, 130}, {0, 65, 48, 130}, {182, 0, 200, 13}}));
 }
 
+// A printer's canvas at 600 dots an inch: the screen's 12-pixel font measures 75 dots a line and
+// 38 a half-width character.
+RecordingCanvas PrinterAt600Dpi() {
+    RecordingCanvas printer;
+    printer.set_printing(true);
+    printer.measure = [](std::string_view text, const platform::ui::Font*) {
+        return Size{static_cast<int>(text.size()) * 38, 75};
+    };
+    return printer;
+}
+
+// Text wider than the page prints in a smaller font as a whole: every character on the paper.
+TEST_F(TextViewTest, WideTextPrintsSmaller) {
+    platform::ui::PrintInfo info;
+    info.page_pixels = {4960, 7016};
+    info.dpi = {600, 600};
+    document_->fill = {"short", std::string(150, '8')};
+    auto view = Open<CTextView>(-1);
+    RecordingCanvas printer;
+    printer.set_printing(true);
+    // The text's size follows the font's height.
+    printer.measure = [](std::string_view text, const platform::ui::Font* font) {
+        const int pixels = font ? std::abs(font->height) : 12;
+        return Size{static_cast<int>(text.size()) * pixels * 38 / 12, pixels * 75 / 12};
+    };
+    ASSERT_TRUE(view->OnPreparePrinting(printer, info));
+    info.current_page = 1;
+    view->OnPrint(printer, info);
+    for (const auto& t : printer.texts()) {
+        EXPECT_GE(t.rect.left, 472) << t.text;
+        EXPECT_LE(t.rect.right, 4960 - 472) << t.text;
+    }
+    const auto fonts = printer.of(Op::Font);
+    ASSERT_FALSE(fonts.empty());
+    EXPECT_GT(fonts.back().width, -12) << "a smaller font";
+}
+
 TEST_F(TextViewTest, PrintingOnAFakePrinter) {
     platform::ui::PrintInfo info;
     info.page_pixels = {4960, 7016};
@@ -390,8 +428,7 @@ TEST_F(TextViewTest, PrintingOnAFakePrinter) {
         } else {
             view = Open<CTextView>(c.lines);
         }
-        RecordingCanvas printer;
-        printer.set_printing(true);
+        RecordingCanvas printer = PrinterAt600Dpi();
         ASSERT_TRUE(view->OnPreparePrinting(printer, info));
         EXPECT_EQ(view->print_rect(), (Rect{472, 472, 4960 - 472, 7016 - 472}));
         EXPECT_EQ(view->lines_per_page(), c.per_page) << c.sheet << " " << c.lines;
@@ -406,16 +443,19 @@ TEST_F(TextViewTest, APrintedPage) {
     info.dpi = {600, 600};
     document_->header = "年月日\t始値";
     auto view = Open<CSheetTextView>(120);
-    RecordingCanvas printer;
-    printer.set_printing(true);
+    RecordingCanvas printer = PrinterAt600Dpi();
     view->OnPreparePrinting(printer, info);
     info.current_page = 2;
     const std::time_t before = std::time(nullptr);
     view->OnPrint(printer, info);
     const std::time_t after = std::time(nullptr);
     EXPECT_EQ(view->line_height(), 13) << "the screen's cells back";
+    // The display font as the screen has it: the printer's canvas, not the view, sizes it in
+    // dots (a font already in dots was enlarged again into a few giant glyphs).
     const auto fonts = printer.of(Op::Font);
     ASSERT_FALSE(fonts.empty());
+    for (const auto& font : fonts)
+        EXPECT_EQ(font.width, -12);
     std::vector<RecordingCanvas::Call> texts = printer.texts();
     auto find = [&texts](const std::string& text) {
         for (const auto& t : texts)
