@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-
 namespace platform::ui {
 namespace {
 
@@ -51,8 +50,8 @@ struct Gtk {
     int (*window_origin)(void*, int*, int*) = gtk_call<int (*)(void*, int*, int*)>("gdk_window_get_origin");
 
     bool usable() const {
-        return notebook_type && label_type && is_a && widget_parent && page_num && tab_label && set_tab_label && label_text &&
-               label_new && box_new && box_pack_start && button_new_with_label && button_set_relief &&
+        return notebook_type && label_type && is_a && widget_parent && page_num && tab_label && set_tab_label &&
+               label_text && label_new && box_new && box_pack_start && button_new_with_label && button_set_relief &&
                set_focus_on_click && set_tooltip && show_all && set_data && get_data && connect && is_visible &&
                allocation && widget_window && window_origin;
     }
@@ -114,8 +113,7 @@ void add_button(wxMDIChildFrame& frame, const CloseWindow& close) {
         auto* ref = static_cast<FrameRef*>(data);
         later(ref->frame.get(), ref->close);
     };
-    g.connect(button, "clicked", reinterpret_cast<Callback>(+pressed), new FrameRef{&frame, close}, free_frame_ref,
-              0);
+    g.connect(button, "clicked", reinterpret_cast<Callback>(+pressed), new FrameRef{&frame, close}, free_frame_ref, 0);
     g.box_pack_start(box, button, 0, 0, 0);
     g.set_data(box, kButtonKey, button);
     g.show_all(box);
@@ -161,9 +159,9 @@ void close_document_window(wxMDIChildFrame& frame) {
     // A frame of several views (a chart with its tree and table) closes as one: its own close
     // would take only the view it was made for. Any other takes the frame's own way, which
     // closes the document with its last view.
-    const bool showsAll = manager && views.size() > 1 && std::all_of(views.begin(), views.end(), [&frame](wxView* view) {
-                              return shows_in(view, frame);
-                          });
+    const bool showsAll =
+        manager && views.size() > 1 &&
+        std::all_of(views.begin(), views.end(), [&frame](wxView* view) { return shows_in(view, frame); });
     if (showsAll)
         manager->CloseDocument(document);
     else
