@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -284,6 +285,44 @@ TEST_F(TallybookAsAUser, ASecondStartLeavesOneProgramAndEnds) {
     pause(300);
     exit_through_menu(session, first);
     EXPECT_EQ(first.wait_exit(), 0) << first.errors().substr(0, 3000);
+    EXPECT_TRUE(session.wx_assertions().empty());
+}
+
+// The ledger's window closes by its tab's close button, and a new one by Ctrl+F4, the program
+// staying open.
+TEST_F(TallybookAsAUser, TheLedgersWindowClosesByItsTabsButtonAndCtrlF4) {
+    const fs::path earlier = write_ledger("earlier.lqp", "0;LQP1\n");
+    write_user_string("LastSelection", "PSaveFile", platform::text::utf8_to_cp932(earlier.string()));
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = session.start("tallybook");
+    const auto main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main) << program.errors().substr(0, 3000);
+    auto tabs = [&](std::size_t count) {
+        std::vector<testing_support::TabState> last;
+        eventually([&] {
+            auto now = program.tabs(kMain);
+            if (!now) return false;
+            last = *now;
+            return last.size() == count && std::all_of(last.begin(), last.end(), [](const auto& t) {
+                       return t.close && t.close->width > 0;
+                   });
+        });
+        return last;
+    };
+    const auto shown = tabs(1);
+    ASSERT_EQ(shown.size(), 1u);
+    session.click(shown[0].close->centre_x(), shown[0].close->centre_y());
+    EXPECT_TRUE(tabs(0).empty());
+
+    choose_from_menu(session, program, "f", kFileNew);
+    ASSERT_EQ(tabs(1).size(), 1u);
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("ctrl+F4");
+    EXPECT_TRUE(tabs(0).empty());
+    EXPECT_TRUE(program.wait_for_window(kMain, 1000));
+    exit_through_menu(session, program);
+    EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
     EXPECT_TRUE(session.wx_assertions().empty());
 }
 

@@ -33,6 +33,7 @@ constexpr int kSaveAs = 57604;
 constexpr int kPrintPreview = 57609;
 constexpr int kNewSpreadLedger = 32799;
 constexpr int kNewOptionLedger = 32818;
+constexpr int kNewConditionList = 32823;
 constexpr int kPreferences = 32843;
 constexpr int kReplaceName = 1110;
 constexpr int kDailyStep = 1029;
@@ -273,6 +274,39 @@ TEST_F(NewUser, ColumnWidthCommandsRedrawTheChartAtOnceAndMarkTheirItem) {
     }
     // About a month of trading days a month line, 16 and 2 pixels a day.
     EXPECT_NEAR(static_cast<double>(distance[16]) / distance[2], 8.0, 1.5);
+    exit_through_menu(session, lumet);
+}
+
+// A new condition list holds its default condition (出来高 > 1000); F5 runs it at once, and on
+// the demo database it finds stocks: the result opens as a name group with them.
+TEST_F(NewUser, ANewConditionListRunWithF5FindsStocks) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    // The result comes beside the list, in the folder the program works in.
+    platform::settings::set_string(platform::Hive::User, std::string(kProfileKey) + "\\Preferences",
+                                   "CurrentDirectory", dir_.string());
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram* started = nullptr;
+    const auto main = start_lumet(session, started, {});
+    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
+    WindowProgram& lumet = *started;
+
+    choose(session, lumet, open_submenu(session, lumet, "f"), kNewConditionList);
+    ASSERT_EQ(wait_for_tabs(lumet, 1).size(), 1u);
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("F5");
+    ASSERT_TRUE(lumet.wait_for_window("検索対象"));
+    settled_capture(session, {0, 0, 1280, 1024});
+    session.press_keys("Return");
+    ASSERT_TRUE(lumet.wait_until_gone("検索対象"));
+
+    // The tool's result, opened as the second window.
+    const auto tabs = wait_for_tabs(lumet, 2);
+    ASSERT_EQ(tabs.size(), 2u);
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().extension() == ".lqn") found = lines_of(entry.path().string());
+    EXPECT_GT(found.size(), 5u) << "stocks with more than 1000 units traded on the last day";
     exit_through_menu(session, lumet);
 }
 

@@ -8,6 +8,7 @@
 
 #include <platform/ui/command_ids.h>
 #include <platform/ui/doc_view.h>
+#include <platform/ui/tab_close_button.h>
 #include <platform/ui/view_window.h>
 
 #include <wx/app.h>
@@ -50,6 +51,7 @@ CChildFrame::CChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* p
     for (int command : DOCUMENT_COMMANDS)
         Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) { event.Enable(Serves(command)); },
              platform::ui::wx_id(command));
+    platform::ui::make_tab_closable(this);
 }
 
 bool CChildFrame::Serves(int command) const {
