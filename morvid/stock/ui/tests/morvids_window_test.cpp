@@ -43,6 +43,10 @@ TEST_F(MorvidsAsAUser, TheSplashWaitsOverTheMainWindowThenTheFirstFavouriteOpens
     for (const WindowState& w : morvids.windows())
         if (w.title == SPLASH) splash = w;
     ASSERT_TRUE(splash);
+    // Its picture at its size, over the main window.
+    EXPECT_EQ(splash->rect.width, 400);
+    EXPECT_EQ(splash->rect.height, 240);
+    EXPECT_TRUE(SplashShown(session, splash->rect));
     session.click(splash->rect.centre_x(), splash->rect.centre_y());
     EXPECT_TRUE(morvids.wait_until_gone(SPLASH));
     EXPECT_TRUE(MainWindow(morvids, MAIN + " - 7203"));
