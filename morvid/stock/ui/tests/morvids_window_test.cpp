@@ -160,6 +160,10 @@ TEST_F(MorvidsAsAUser, TheOpenDialogTakesLetterCodesAndRefusesUnknownOnes) {
     WindowProgram& morvids = session.start("morvids");
     auto main = MainWindow(morvids);
     ASSERT_TRUE(main) << morvids.errors().substr(0, 3000);
+    // The splash shows over the main window for its time: the picture is taken once it is gone
+    // and the window has drawn itself again.
+    ASSERT_TRUE(morvids.wait_until_gone(SPLASH));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     // The main window as a new user first sees it: menus, tool bar, action bar and status bar.
     const std::string reference =
         std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/morvid/stock/ui/tests/references/morvids_main.png";
