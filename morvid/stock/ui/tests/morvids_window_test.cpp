@@ -242,6 +242,45 @@ TEST_F(MorvidsAsAUser, TheFavouritesAreSortedAndStoredAsCodeTexts) {
     Exit(session, morvids);
 }
 
+TEST_F(MorvidsAsAUser, APeriodChosenOnTheChartReachesItsOpenSignalList) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvids = session.start("morvids");
+    ASSERT_TRUE(MainWindow(morvids, MAIN + " - 7203")) << morvids.errors().substr(0, 3000);
+    const auto active_title = [&] {
+        auto active = MainWindow(morvids);
+        return active ? active->title : std::string();
+    };
+    const auto list_shown = [&] { return active_title().find("法示一覧") != std::string::npos; };
+    const auto chart_shown = [&] { return active_title().rfind(MAIN + " - 7203", 0) == 0 && !list_shown(); };
+    const std::string saved = std::string(std::getenv("CORVANE_SETTINGS_DIR")) + "/report.txt";
+    // What a list opened over a year lists, and one opened over three months.
+    const auto fresh_list = [&](int period) {
+        RunFromMenu(session, morvids, "v", period);
+        RunFromMenu(session, morvids, "w", 33003);
+        EXPECT_TRUE(eventually(list_shown)) << active_title();
+        std::vector<std::string> lines = SavedLines(session, morvids, saved);
+        session.press_keys("ctrl+w");
+        EXPECT_TRUE(eventually(chart_shown)) << active_title();
+        return lines;
+    };
+    const std::vector<std::string> year = fresh_list(32802);
+    RunFromMenu(session, morvids, "v", 32801);
+    RunFromMenu(session, morvids, "w", 33003);
+    ASSERT_TRUE(eventually(list_shown)) << active_title();
+    const std::vector<std::string> three_months = SavedLines(session, morvids, saved);
+    ASSERT_FALSE(three_months.empty());
+    ASSERT_NE(three_months, year);
+    // The year chosen on the chart while its list stays open: the list follows.
+    RunFromMenu(session, morvids, "w", 33001);
+    ASSERT_TRUE(eventually(chart_shown)) << active_title();
+    RunFromMenu(session, morvids, "v", 32802);
+    session.press_keys("ctrl+Next");
+    ASSERT_TRUE(eventually(list_shown)) << active_title();
+    EXPECT_EQ(SavedLines(session, morvids, saved), year);
+    Exit(session, morvids);
+}
+
 TEST_F(MorvidsAsAUser, AChartsSignalListClosesWithTheChart) {
     WindowSession session;
     ASSERT_TRUE(session.ready());
