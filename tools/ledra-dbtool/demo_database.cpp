@@ -6,8 +6,10 @@
 //   and puts at five strikes for the nearest deliveries) with their underlying index "8301"
 //   (the spot the option ledger prices them from), futures "512" (bimonthly contracts whose
 //   spreads swing, so the spread program's signal search finds signals); beside it the sample
-//   chart "移動平均.lqg" of the index with its 25- and 75-day averages.
+//   chart "移動平均.lqg" of the index with its 25- and 75-day averages, and the futures' trading
+//   parameters "futures.ini".
 #include "commands.h"
+#include "futures_settings.h"
 #include "sample_documents.h"
 
 #include <ledra/stock_modify.h>
@@ -447,7 +449,9 @@ int demo(const std::vector<std::string>& args)
     DBWriteLock lock;
     DemoWriter writer;
     if (int code = writer.run()) return code;
-    const std::string error = write_sample_documents(std::filesystem::path(args[1]).parent_path().string());
+    const std::string folder = std::filesystem::path(args[1]).parent_path().string();
+    std::string error = write_sample_documents(folder);
+    if (error.empty()) error = write_futures_settings(folder);
     if (!error.empty()) return std::cerr << "ledra-dbtool: demo: " << error << "\n", 1;
     return 0;
 }

@@ -9,7 +9,7 @@
 //                             label, tool tip
 //   "text<TAB>TITLE"          the texts of the window's controls, in creation order (a tree's
 //                             items depth first, indented two blanks a level; a list box's
-//                             items in order)
+//                             items in order; a status bar's panes in order)
 //   "buttons<TAB>TITLE"       the texts the window's buttons show on screen, in widget order
 //   "menu"                    the open popup menu the keys go to (of a menu and its submenu,
 //                             the one with an item highlighted): command, enabled, checked,
@@ -42,6 +42,7 @@
 #include <wx/menu.h>
 #include <wx/html/htmlwin.h>
 #include <wx/radiobut.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/tooltip.h>
@@ -147,6 +148,9 @@ void collect_texts(wxWindow* window, std::ostringstream& out) {
         else if (auto* list = dynamic_cast<wxListBox*>(child))
             for (unsigned i = 0; i < list->GetCount(); ++i)
                 out << one_line(list->GetString(i)) << '\n';
+        else if (auto* status = dynamic_cast<wxStatusBar*>(child))
+            for (int i = 0; i < status->GetFieldsCount(); ++i)
+                out << one_line(status->GetStatusText(i)) << '\n';
         else if (!child->GetLabel().empty())
             out << one_line(child->GetLabel()) << '\n';
         collect_texts(child, out);

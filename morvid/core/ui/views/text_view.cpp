@@ -7,6 +7,7 @@
 #include "core/docs/base_document.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace morvid {
 
@@ -37,6 +38,20 @@ void CTextView::SetCellSize() {
     const DisplayFont& font = GetDisplayFont(profile_);
     line_height_ = std::abs(font.height) + 1;
     cell_width_ = font.width != 0 ? std::abs(font.width) : (std::abs(font.height) + 1) / 2;
+    // The face shown may be wider or taller than the one the cells were counted for: a cell is
+    // at least as wide as its widest digit or sign and half a full-width character, a line as
+    // tall as the face, so that no text is cut.
+    if (has_host())
+        if (std::unique_ptr<Canvas> dc = host().client_canvas()) {
+            const platform::ui::Font shown = font.CanvasFont();
+            dc->set_font(&shown);
+            for (char sign : std::string_view("0123456789/.,:-+()%*"))
+                cell_width_ = std::max(cell_width_, dc->text_extent(std::string(1, sign)).cx);
+            const platform::ui::Size wide = dc->text_extent("国");
+            cell_width_ = std::max(cell_width_, (wide.cx + 1) / 2);
+            line_height_ = std::max(line_height_, wide.cy);
+            dc->set_font(nullptr);
+        }
     UpdateScrollBars();
     if (has_host()) host().invalidate();
 }

@@ -53,10 +53,30 @@ public:
     }
 };
 
+// A face exactly as wide and tall as the cells the font's height counts: half its line a byte.
+platform::ui::Size CellFace(std::string_view text, const platform::ui::Font* font) {
+    const int line = font ? std::abs(font->height) + 1 : 13;
+    return {static_cast<int>(text.size()) * (line / 2), line};
+}
+
+// A face wider and taller than those cells, as the Japanese faces a machine has may be: a
+// digit or sign 8 pixels, a full-width character 17, a line 19 at the 12-pixel font.
+platform::ui::Size WideFace(std::string_view text, const platform::ui::Font*) {
+    int width = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool lead = (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+        width += lead ? 17 : 8;
+        i += lead ? 1 : 0;
+    }
+    return {width, 19};
+}
+
 class TextViewTest : public DocsTest {
 protected:
     void SetUp() override {
         DocsTest::SetUp();
+        window_.measure = CellFace;
         document_ = std::make_unique<TestDocument>(*host_);
         document_->SetTitle("題名");
     }
@@ -338,6 +358,28 @@ TEST_F(TextViewTest, SheetBandsAndSurplusCells) {
             EXPECT_EQ(t.rect.left, 48 - 2 * 6);
         }
     }
+}
+
+// A face wider and taller than the font's cells: the cells and lines grow with it, and every
+// cell's text (dates, prices, the header's kanji) lies whole inside its cell.
+TEST_F(TextViewTest, SheetCellsHoldTheirTextInAWiderFace) {
+    window_.measure = WideFace;
+    document_->header = "年月日\t始値\t高値\t安値\t終値\t出来高";
+    document_->fill = {"05/12/28\t127.37\t127.52\t127.20\t127.41\t12000",
+                       "05/12/29\t98765.43\t98765.43\t98765.43\t98765.43\t999999"};
+    auto view = Open<CSheetTextView>(-1);
+    EXPECT_EQ(view->cell_width(), 9) << "half a full-width character, rounded up";
+    EXPECT_EQ(view->line_height(), 19);
+    EXPECT_EQ(view->top_band(), 19);
+    const RecordingCanvas canvas = Draw(*view);
+    int cells = 0;
+    for (const auto& t : canvas.texts()) {
+        const platform::ui::Size extent = WideFace(t.text, nullptr);
+        EXPECT_LE(extent.cx, t.rect.right - t.rect.left) << t.text;
+        EXPECT_LE(extent.cy, t.rect.bottom - t.rect.top) << t.text;
+        ++cells;
+    }
+    EXPECT_EQ(cells, 18);
 }
 
 TEST_F(TextViewTest, BandsScrollWithTheBody) {
