@@ -482,7 +482,9 @@ void report(const std::string& message) {
 } // namespace
 
 UserFolders user_folders() {
+    // Without a home folder the user's folders, which an install must keep clear of, are not known.
     const std::string home = env("HOME");
+    if (home.empty()) return {};
     auto folder = [&](const char* variable, const char* below_home) {
         std::string value = env(variable);
         if (!value.empty() && value.front() == '/') return value;
