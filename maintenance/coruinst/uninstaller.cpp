@@ -285,8 +285,7 @@ private:
             if (lstat(path.c_str(), &st) != 0) continue;
             if (S_ISDIR(st.st_mode) && leftovers(path) == std::vector<std::string>{path})
                 folders.push_back(path);
-            else if (S_ISREG(st.st_mode) &&
-                     std::find(caches.begin(), caches.end(), name) != caches.end())
+            else if (S_ISREG(st.st_mode) && std::find(caches.begin(), caches.end(), name) != caches.end())
                 files.push_back(path);
             else
                 only_caches = false;
@@ -305,7 +304,8 @@ private:
     void remove_made_folders() {
         std::vector<std::string> folders;
         for (const std::string& folder : record_.made_folders) {
-            if (folder.empty() || folder[0] != '/' || std::filesystem::path(folder).lexically_normal() != folder) continue;
+            if (folder.empty() || folder[0] != '/' || std::filesystem::path(folder).lexically_normal() != folder)
+                continue;
             const bool desktop = install_record::is_or_lies_below(folder, places_.data_home) ||
                                  install_record::is_or_lies_below(folder, places_.config_home);
             const bool above_install = install_record::is_or_lies_below(record_.path, folder);

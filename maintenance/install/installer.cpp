@@ -420,7 +420,8 @@ struct Installation {
             if (exists(file)) files.insert(file);
         };
         const std::string copied = prefix + "/" + CopiedFilesFile;
-        if (!exists(copied)) return "the list of copied files " + copied + " is missing: copy the suite with cmake --install";
+        if (!exists(copied))
+            return "the list of copied files " + copied + " is missing: copy the suite with cmake --install";
         for (const std::string& relative : read_lines(copied)) {
             const fs::path normal = fs::path(relative).lexically_normal();
             if (normal.is_absolute() || normal.empty() || *normal.begin() == "..") continue;
@@ -463,7 +464,8 @@ struct Installation {
                 .get_string(install_record::SuiteKey, install_record::PathValue)
                 .value_or(prefix);
         for (const std::string& file : read_record(prefix)) {
-            if (file.size() > before.size() && file.compare(0, before.size(), before) == 0 && file[before.size()] == '/')
+            if (file.size() > before.size() && file.compare(0, before.size(), before) == 0 &&
+                file[before.size()] == '/')
                 files.insert(prefix + file.substr(before.size()));
         }
         return files;

@@ -53,7 +53,8 @@ std::vector<GuardedFolder> guarded_folders(const UserPlaces& places) {
     add(places.home, "the home folder");
     for (const std::string& database : places.databases)
         if (!database.empty()) add(fs::path(resolved(database)).parent_path().string(), "the database's folder");
-    for (const std::string& data : {places.data_home, places.home.empty() ? std::string() : places.home + "/.local/share"}) {
+    for (const std::string& data :
+         {places.data_home, places.home.empty() ? std::string() : places.home + "/.local/share"}) {
         if (data.empty()) continue;
         add(data, "the desktop's data folder");
         add(data + "/corvane", "the database's folder");
@@ -61,7 +62,8 @@ std::vector<GuardedFolder> guarded_folders(const UserPlaces& places) {
         add(data + "/desktop-directories", "the desktop menu's folder");
         add(data + "/mime", "the file types' folder");
     }
-    for (const std::string& config : {places.config_home, places.home.empty() ? std::string() : places.home + "/.config"}) {
+    for (const std::string& config :
+         {places.config_home, places.home.empty() ? std::string() : places.home + "/.config"}) {
         if (config.empty()) continue;
         add(config, "the desktop's settings folder");
         add(config + "/corvane", "the suite's settings folder");

@@ -11,9 +11,9 @@ namespace install_record {
 
 struct UserPlaces {
     std::string home;
-    std::string data_home;   // ${XDG_DATA_HOME:-~/.local/share}
-    std::string config_home; // ${XDG_CONFIG_HOME:-~/.config}
-    std::string desktop;     // empty: none
+    std::string data_home;              // ${XDG_DATA_HOME:-~/.local/share}
+    std::string config_home;            // ${XDG_CONFIG_HOME:-~/.config}
+    std::string desktop;                // empty: none
     std::vector<std::string> databases; // database files the suite is configured with or would make
 };
 

@@ -105,7 +105,8 @@ TEST(InstallRound, ScriptInstallsAndTheUninstallerRemovesOnlyWhatTheInstallPlace
     // The user's database and samples, there before the suite is installed, and other settings.
     const std::string documents = home.data + "/corvane";
     fs::create_directories(documents);
-    const auto made = install_test::run_in(home, CORVANE_BUILD_BIN_DIR "/ledra-dbtool", {"mkdb", documents + "/ledra72.dat"});
+    const auto made =
+        install_test::run_in(home, CORVANE_BUILD_BIN_DIR "/ledra-dbtool", {"mkdb", documents + "/ledra72.dat"});
     ASSERT_EQ(made.exit_code, 0) << made.err;
     std::ofstream(documents + "/" + reinterpret_cast<const char*>(u8"お気に入り.lqn")) << "the user's names";
     std::ofstream(documents + "/" + reinterpret_cast<const char*>(u8"移動平均.lqg")) << "the user's chart";
