@@ -6,7 +6,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev lld
     libwxgtk3.2-dev
-    xvfb xauth fonts-noto-cjk
+    xvfb xauth fonts-dejavu-core fonts-noto-cjk
+    # The Japanese faces chosen by their measurements (platform/ui/japanese_face.h).
+    fonts-ipafont-gothic fonts-ipafont-mincho
     libx11-dev libxtst-dev libpng-dev trayer
     desktop-file-utils shared-mime-info
 )

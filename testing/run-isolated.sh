@@ -75,6 +75,8 @@ export XDG_CONFIG_HOME="$world/home/.config"
 export TMPDIR="$world/tmp"
 export HOME="$world/home"
 export STOCKDATAPATH="$world/ledra72.dat"
+# Only the fonts the setup installs: text measures and looks alike on every machine.
+export FONTCONFIG_FILE="$(cd "$(dirname "$0")" && pwd)/fonts/fonts.conf"
 unset http_proxy HTTP_PROXY
 case "$mode" in
     empty) "$dbtool" mkdb "$STOCKDATAPATH" >/dev/null ;;

@@ -201,6 +201,10 @@ void ChartWindowBase::draw_grid(Canvas& dc, int right) {
 
 void ChartWindowBase::draw_date_labels(Canvas& dc, int first, int last) {
     const int bottom = plot_top_ + plot_height_;
+    // A label that would stand partly left of the window (the drawing is scrolled by the origin)
+    // or over the one before it is left out: cut or written over, it could not be read.
+    constexpr int kLabelGap = 4;
+    int free_from = -dc.origin().x;
     for (int c = first; c <= last; ++c) {
         std::ostringstream text;
         const DateLine line = column_label(text, c);
@@ -215,6 +219,10 @@ void ChartWindowBase::draw_date_labels(Canvas& dc, int first, int last) {
         const int centre = x + column_width_ / 2 + 1;
         const Rect box{centre - label_width_ / 2, bottom + 1, centre + label_width_ / 2, bottom + text_height_};
         if (!dc.is_visible(box)) continue;
+        const int width = dc.text_extent(label).cx;
+        const int left = centre - width / 2;
+        if (left < free_from) continue;
+        free_from = left + width + kLabelGap;
         select_pen(dc, LabelPenIndex, dc.is_printing());
         dc.draw_text(box, label, platform::ui::DtCenter | platform::ui::DtSingleLine | platform::ui::DtNoClip);
     }

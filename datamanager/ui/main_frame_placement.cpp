@@ -3,6 +3,7 @@
 #include "main_frame_parts.h"
 #include "rules/rules_common.h"
 
+#include <platform/ui/bar_font.h>
 #include <platform/ui/font_dialog.h>
 #include <platform/ui/grid/table_window.h>
 #include <platform/ui/wx_canvas.h>
@@ -83,9 +84,8 @@ void CMainFrame::apply_font() {
     for (wxDocument* document : documents_->GetDocumentsVector())
         platform::ui::update_all_views(*document, nullptr, 0);
     SetFont(font_);
-    if (GetToolBar()) GetToolBar()->SetFont(font_);
+    platform::ui::set_bar_font(*this, font_);
     Refresh();
-    Layout();
 }
 
 void CMainFrame::choose_font() {

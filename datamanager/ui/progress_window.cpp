@@ -2,6 +2,7 @@
 
 #include <platform/ui/command_ids.h>
 #include <platform/ui/html_help.h>
+#include <platform/ui/app.h>
 #include <platform/ui/window_handle.h>
 
 #include <engine/users_updater.h>
@@ -9,6 +10,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dcmemory.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -136,7 +138,17 @@ void ProgressDialog::EndModal(int code) {
 }
 
 void ProgressDialog::set_status(const std::string& text) {
-    status_->SetLabel(to_wx(text));
+    // A long line (an error with its reason) is shown whole, in as many lines as it takes: the
+    // dialog grows downwards, its width kept.
+    const int width = status_->GetSize().x;
+    const wxString wrapped = platform::ui::wrap_text(status_, to_wx(text), width);
+    if (wrapped == status_->GetLabel()) return;
+    status_->SetLabel(wrapped);
+    wxMemoryDC dc;
+    dc.SetFont(status_->GetFont());
+    status_->SetMinSize(wxSize(width, dc.GetMultiLineTextExtent(wrapped).y));
+    GetSizer()->SetSizeHints(this);
+    Layout();
 }
 
 void ProgressDialog::set_percent(int percent) {

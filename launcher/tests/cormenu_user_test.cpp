@@ -70,10 +70,12 @@ TEST_F(CorMenuAsAUser, MenusAndDialogsOpenAndClose) {
     ASSERT_TRUE(session.choose_menu_item(menu, 2080));
     ASSERT_TRUE(menu.wait_for_window(kVersions));
     EXPECT_NE(menu.text(kVersions).find("libLedra"), std::string::npos);
+    testing_support::expect_texts_fit(menu, kVersions);
     // No help book beside the program: the gap is reported in a real box.
     ASSERT_TRUE(session.click_control(menu, kVersions, kHelpButton));
     ASSERT_TRUE(menu.wait_for_window(kHelpGap));
     EXPECT_NE(menu.text(kHelpGap).find("その項目にはヘルプがありません。"), std::string::npos);
+    testing_support::expect_texts_fit(menu, kHelpGap);
     ASSERT_TRUE(session.click_control(menu, kHelpGap, kOk));
     EXPECT_TRUE(menu.wait_until_gone(kHelpGap));
     ASSERT_TRUE(session.click_control(menu, kVersions, kOk));
@@ -82,6 +84,7 @@ TEST_F(CorMenuAsAUser, MenusAndDialogsOpenAndClose) {
     // The properties dialog from its button: "always the tray" kept by OK.
     ASSERT_TRUE(session.click_control(menu, kMain, 1107));
     ASSERT_TRUE(menu.wait_for_window(kProperties));
+    testing_support::expect_texts_fit(menu, kProperties);
     ASSERT_TRUE(session.click_control(menu, kProperties, 1110));
     ASSERT_TRUE(session.click_control(menu, kProperties, kOk));
     EXPECT_TRUE(menu.wait_until_gone(kProperties));
@@ -135,6 +138,7 @@ TEST_F(CorMenuAsAUser, MainDialogLooksAsStored) {
     EXPECT_EQ(testing_support::compare_with_reference(
                   session.capture(main->rect), std::string(source) + "/launcher/tests/references/cormenu_main.png"),
               "");
+    testing_support::expect_texts_fit(menu, kMain);
 }
 
 // The help window's title names the page it shows (the book's topicN.htm).

@@ -85,6 +85,7 @@ protected:
         const std::string dialog = "仕掛け";
         ASSERT_TRUE(program.wait_for_window(dialog));
         pause(300);
+        testing_support::expect_texts_fit(program, dialog);
         type_into(session, program, dialog, kCode, "1 3 0 1 Tab");
         type_into(session, program, dialog, kPrice, "1 0 0 0");
         type_into(session, program, dialog, kQuantity, "1 0 0");
@@ -112,6 +113,7 @@ TEST_F(TallybookAsAUser, ReopensTheLastLedgerAndTakesATypedDeal) {
     const std::string reference =
         platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "ledger/tests/references/tallybook_table.png");
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), reference), "");
+    testing_support::expect_texts_fit(program, kMain);
 
     // The right button on the deal: the edit menu, "show all" grayed while no filter is on.
     session.right_click(main->rect.x + 300, main->rect.y + 136);
@@ -350,6 +352,11 @@ TEST_F(TallybookAsAUser, ClosingAnUnsavedNewLedgerWithNoClearsTheLastLedger) {
 
 TEST_F(TallybookAsAUser, TheFontIsWrittenAtExitOnlyAfterTheFontCommand) {
     for (bool change : {false, true}) {
+        // The font the user chose before, 14 point bold: after the font command the status bar
+        // has its height, and its ready text shows whole.
+        if (change)
+            for (auto [name, value] : {std::pair<const char*, std::uint32_t>{"PointSize", 140}, {"Weight", 700}})
+                platform::settings::set_number(platform::Hive::User, std::string(kProfileKey) + "\\Font", name, value);
         WindowSession session;
         ASSERT_TRUE(session.ready());
         WindowProgram& program = session.start("tallybook");
@@ -361,6 +368,7 @@ TEST_F(TallybookAsAUser, TheFontIsWrittenAtExitOnlyAfterTheFontCommand) {
             pause(2000);
             session.press_keys("Return");
             pause(1000);
+            testing_support::expect_texts_fit(program, kMain);
         }
         exit_through_menu(session, program);
         EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);

@@ -6,6 +6,7 @@
 #include "ui/ledger_windows.h"
 
 #include <platform/text_encoding.h>
+#include <platform/ui/bar_font.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
 #include <platform/ui/font_dialog.h>
@@ -85,9 +86,7 @@ void CMainFrame::CreateBars() {
     status->SetStatusWidths(kStatusPanes, kStatusWidths);
     SetStatusBarPane(0);
     status->SetStatusText(to_wx(platform::ui::framework_texts::Ready));
-    const wxFont font = platform::ui::to_wx_font(font_);
-    toolbar->SetFont(font);
-    status->SetFont(font);
+    platform::ui::set_bar_font(*this, platform::ui::to_wx_font(font_));
 }
 
 void CMainFrame::ShowLockKeys() {
@@ -126,10 +125,7 @@ void CMainFrame::OnFont() {
     platform::ui::TableWindow::SetFont(&tableFont_);
     for (wxDocument* document : GetDocumentManager()->GetDocumentsVector())
         document->UpdateAllViews();
-    const wxFont font = platform::ui::to_wx_font(font_);
-    if (GetToolBar()) GetToolBar()->SetFont(font);
-    if (GetStatusBar()) GetStatusBar()->SetFont(font);
-    Layout();
+    platform::ui::set_bar_font(*this, platform::ui::to_wx_font(font_));
     Refresh();
     fontChanged_ = true;
 }

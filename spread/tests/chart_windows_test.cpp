@@ -10,6 +10,7 @@
 #include "views/price_charts.h"
 
 #include <platform/ui/recording_canvas.h>
+#include <testing/drawn_text.h>
 #include <testing/fake_view_host.h>
 
 #include <gtest/gtest.h>
@@ -330,6 +331,43 @@ TEST_F(DualFixture, MonthLabelsUnderThe15thInTheCandlePaneAndTheNextDayBelow) {
     for (const auto& line : only(up, Op::Line))
         edge |= line.points[0].x == x && line.points[1].x == x && line.points[0].y == 0;
     EXPECT_TRUE(edge);
+}
+
+// The date row measured as the shown face measures: every label whole within the window and
+// none over another, at the period's end and scrolled so that a month's label would stand half
+// left of the window.
+TEST_F(DualFixture, DateLabelsStandWholeAndApart) {
+    SingleFuturesDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument(selection("512", market::delivery(2025, 11))));
+    FourPricesChart candles(test_profile(), frame, doc);
+    VolumeChart volume(test_profile(), frame, doc);
+    open(candles, volume);
+    auto date_row = [&](RecordingCanvas& canvas) {
+        canvas.measure = testing_support::shown_face_measure;
+        candles.OnDraw(canvas);
+        std::vector<testing_support::DrawnText> labels;
+        for (const auto& text : testing_support::drawn_texts(canvas))
+            if (text.call.rect.top > candles.plot_height()) labels.push_back(text);
+        return labels;
+    };
+    for (bool half_out : {false, true}) {
+        SCOPED_TRACE(half_out ? "a label half out on the left" : "at the end");
+        if (half_out) {
+            candles.set_cursor(0);
+            RecordingCanvas first;
+            const auto labels = date_row(first);
+            ASSERT_FALSE(labels.empty());
+            const auto& label = labels.front().call.rect;
+            // Its column first in the window, its centre 5 pixels in.
+            candles.scroll_by((label.left + label.right) / 2 - 5);
+        }
+        RecordingCanvas canvas;
+        const auto labels = date_row(canvas);
+        ASSERT_FALSE(labels.empty());
+        EXPECT_EQ(testing_support::overlapping_texts(canvas, labels), std::vector<std::string>{});
+        for (const auto& label : labels)
+            EXPECT_GE(testing_support::drawn_text_rect(canvas, label).left, 0) << label.call.text;
+    }
 }
 
 TEST_F(DualFixture, OneReadOutWithTheDateOnceAndTheOtherCursorFollows) {

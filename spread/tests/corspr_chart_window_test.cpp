@@ -36,6 +36,7 @@ protected:
         choose_from_menu(session, program, "t", kCandleChart);
         ASSERT_TRUE(program.wait_for_window(kContractDialog));
         pause(300);
+        testing_support::expect_texts_fit(program, kContractDialog);
         type_into(session, program, kContractDialog, kCode, "5 1 2");
         ASSERT_TRUE(session.click_control(program, kContractDialog, kFutures));
         type_into(session, program, kContractDialog, kMonth, "2 5 slash 1 1");
@@ -88,14 +89,17 @@ TEST_F(CorsprChartsAsAUser, TheCandleChartsCursorFollowsKeysAndClicksInBothPanes
 
     // The panes and the status line's read-out of that day ("25/11/04 ..." with the volume).
     EXPECT_EQ(testing_support::compare_with_reference(shot, reference("corspr_candle_chart")), "");
+    testing_support::expect_texts_fit(program, kMain);
 
     exit_through_menu(session, program);
     no_faults(session);
 }
 
 TEST_F(CorsprChartsAsAUser, TheChartsDrawInTheProgramsFontAndRedrawAfterTheFontCommand) {
-    // A large font: the value labels and the margins beside them grow with it.
+    // A large bold font: the value labels and the margins beside them grow with it, and so does
+    // the status bar, whose ready text shows whole.
     platform::Profile("Cor Spread").write_int("Font", "PointSize", 160); // tenths of a point
+    platform::Profile("Cor Spread").write_int("Font", "Weight", 700);
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& program = start_quietly(session);
@@ -111,6 +115,7 @@ TEST_F(CorsprChartsAsAUser, TheChartsDrawInTheProgramsFontAndRedrawAfterTheFontC
     ASSERT_TRUE(main);
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), reference("corspr_chart_large_font")),
               "");
+    testing_support::expect_texts_fit(program, kMain);
 
     exit_through_menu(session, program);
     no_faults(session);

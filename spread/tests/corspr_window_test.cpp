@@ -88,6 +88,7 @@ TEST_F(CorsprAsAUser, TheFourPricesOfATypedContractOpenAtTheirLastRows) {
     ASSERT_TRUE(check);
     EXPECT_EQ(check->value, "1");
     ASSERT_TRUE(program.control(kActionList, kList));
+    testing_support::expect_texts_fit(program, kActionList);
     ASSERT_TRUE(session.click_control(program, kActionList, kCancel));
     ASSERT_TRUE(program.wait_until_gone(kActionList));
     // The first run wrote its font.
@@ -101,6 +102,7 @@ TEST_F(CorsprAsAUser, TheFourPricesOfATypedContractOpenAtTheirLastRows) {
     choose_from_menu(session, program, "t", kFourPrices);
     ASSERT_TRUE(program.wait_for_window(kContractDialog));
     pause(300);
+    testing_support::expect_texts_fit(program, kContractDialog);
     type_into(session, program, kContractDialog, kCode, "9 9 9 9");
     ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
     // The box without caption text; its OK reopens the same dialog.
@@ -120,6 +122,7 @@ TEST_F(CorsprAsAUser, TheFourPricesOfATypedContractOpenAtTheirLastRows) {
     const std::string reference =
         platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "spread/tests/references/corspr_four_prices.png");
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), reference), "");
+    testing_support::expect_texts_fit(program, kMain);
 
     // A second start hands over to this one, ends with 0 and leaves the profile as it was.
     const std::string profile = read_whole_file(platform::settings::hive_file(platform::Hive::User));

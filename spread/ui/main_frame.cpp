@@ -7,6 +7,7 @@
 #include "views/chart_window.h"
 #include "views/spread_commands.h"
 
+#include <platform/ui/bar_font.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/font_dialog.h>
 #include <platform/ui/frame_placement.h>
@@ -93,9 +94,7 @@ void CMainFrame::CreateBars() {
     wxStatusBar* status = CreateStatusBar(1);
     SetStatusBarPane(0);
     status->SetStatusText(to_wx(platform::ui::framework_texts::Ready));
-    const wxFont font = platform::ui::to_wx_font(font_);
-    toolbar->SetFont(font);
-    status->SetFont(font);
+    platform::ui::set_bar_font(*this, platform::ui::to_wx_font(font_));
 }
 
 void CMainFrame::SetStatusText(const std::string& text) {
@@ -110,13 +109,7 @@ void CMainFrame::ApplyFont() {
     ChartWindow::set_font(&viewFont_);
     for (wxDocument* document : GetDocumentManager()->GetDocumentsVector())
         document->UpdateAllViews();
-    const wxFont font = platform::ui::to_wx_font(font_);
-    if (GetToolBar()) {
-        GetToolBar()->SetFont(font);
-        GetToolBar()->Refresh();
-    }
-    if (GetStatusBar()) GetStatusBar()->SetFont(font);
-    Layout();
+    platform::ui::set_bar_font(*this, platform::ui::to_wx_font(font_));
 }
 
 void CMainFrame::OnFont() {

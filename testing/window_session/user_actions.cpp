@@ -1,6 +1,10 @@
 #include <testing/user_actions.h>
 
 #include <platform/program_link.h>
+#include <platform/ui/text_fit.h>
+#include <platform/ui/wx_text.h>
+
+#include <wx/window.h>
 
 #include <signal.h>
 #include <unistd.h>
@@ -11,6 +15,38 @@
 #include <thread>
 
 namespace testing_support {
+
+namespace {
+
+bool report_cut_texts(const std::string& window, const std::vector<std::string>& cut) {
+    if (cut.empty()) return true;
+    std::string all;
+    for (const std::string& line : cut)
+        all += "\n  " + line;
+    ADD_FAILURE() << "texts cut in \"" << window << "\":" << all;
+    return false;
+}
+
+} // namespace
+
+bool expect_texts_fit(WindowProgram& program, const std::string& title) {
+    auto cut = program.cut_texts(title);
+    if (!cut) {
+        ADD_FAILURE() << "no window \"" << title << "\" to check its texts";
+        return false;
+    }
+    return report_cut_texts(title, *cut);
+}
+
+bool expect_texts_fit(wxWindow* window) {
+#ifdef CORVANE_TEST_HOOKS
+    return report_cut_texts(window ? platform::ui::from_wx(window->GetLabel()) : std::string(), platform::ui::cut_texts(window));
+#else
+    (void)window;
+    ADD_FAILURE() << "the text-fit check needs the test build (CORVANE_TEST_HOOKS)";
+    return false;
+#endif
+}
 
 void pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));

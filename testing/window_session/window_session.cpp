@@ -194,6 +194,14 @@ std::string WindowProgram::text(const std::string& title) {
     return ask("text\t" + title).value_or("");
 }
 
+std::optional<std::vector<std::string>> WindowProgram::cut_texts(const std::string& title) {
+    auto answer = ask("fit\t" + title);
+    if (!answer || answer->rfind("checked\n", 0) != 0) return std::nullopt;
+    std::vector<std::string> cut = lines(*answer);
+    cut.erase(cut.begin());
+    return cut;
+}
+
 std::vector<std::string> WindowProgram::button_texts(const std::string& title) {
     std::vector<std::string> texts;
     std::istringstream in(ask("buttons\t" + title).value_or(""));

@@ -48,7 +48,8 @@ ChartFrm::ChartFrm(wxDocument* document, wxView* chartView, wxMDIParentFrame* pa
                                      wxSP_LIVE_UPDATE);
     splitter_->SetMinSize(wxDefaultSize);
     splitter_->SetMinimumPaneSize(1);
-    const int width = services_.Profile().GetInt("Geometry", "ChartPropertyPaneWidth", 100);
+    const int stored = services_.Profile().GetInt("Geometry", "ChartPropertyPaneWidth", -1);
+    const int width = stored >= 0 ? stored : 100;
     propertyView_ = new ChartPropertyView(splitter_, *this, services_.Profile(), width);
     propertyView_->SetFrame(this);
     if (document) propertyView_->SetDocument(document);
@@ -59,6 +60,7 @@ ChartFrm::ChartFrm(wxDocument* document, wxView* chartView, wxMDIParentFrame* pa
     propertyView_->GetTree().Attach(chartView_);
     splitter_->SplitVertically(propertyView_->GetControl(), chartWindow_, width);
     propertyView_->StartWidthMemory();
+    if (stored < 0) propertyView_->FitWidthToTexts(splitter_);
 
     for (int id : frameCommands) {
         Bind(

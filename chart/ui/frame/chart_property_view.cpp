@@ -1,5 +1,7 @@
 #include "frame/chart_property_view.h"
 
+#include <algorithm>
+
 #include "view/chart_view.h"
 
 #include <platform/ui/command_ids.h>
@@ -110,8 +112,46 @@ void ChartPropertyView::Bind() {
     });
     c->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
-        if (widthMemory_) PropertyTree::RememberWidth(event.GetSize().GetWidth(), profile_);
+        if (!widthMemory_) return;
+        if (fitting_) {
+            // Grown to its texts: remembered, not written.
+            PropertyTree::ForgetWidth();
+        } else if (fitIn_ && event.GetSize().GetWidth() != fitWidth_) {
+            fitIn_ = nullptr; // the user's own width
+        }
+        PropertyTree::RememberWidth(event.GetSize().GetWidth(), profile_);
     });
+    c->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        if (!fitIn_ || !fitIn_->IsSplit() || !control_) return;
+        const int wanted = std::min(TextsWidth(), fitIn_->GetClientSize().x / 2);
+        if (wanted <= control_->GetSize().x) return;
+        fitting_ = true;
+        fitIn_->SetSashPosition(wanted);
+        fitIn_->UpdateSize();
+        fitting_ = false;
+        fitWidth_ = control_->GetSize().x;
+    });
+}
+
+void ChartPropertyView::FitWidthToTexts(wxSplitterWindow* splitter) {
+    fitIn_ = splitter;
+    fitWidth_ = control_->GetSize().x;
+}
+
+int ChartPropertyView::TextsWidth() const {
+    int right = 0;
+    for (wxTreeItemId item = control_->GetFirstVisibleItem(); item.IsOk(); item = control_->GetNextVisible(item)) {
+        wxRect text;
+        if (control_->GetBoundingRect(item, text, true)) right = std::max(right, text.GetRight() + 1);
+    }
+    // Scrolled sideways the rectangles move with the view; the border and a vertical scroll bar
+    // take from the client width.
+    int scrolled_x = 0, scrolled_y = 0;
+    control_->GetViewStart(&scrolled_x, &scrolled_y);
+    int unit_x = 0, unit_y = 0;
+    control_->GetScrollPixelsPerUnit(&unit_x, &unit_y);
+    return right + scrolled_x * unit_x + 4 + (control_->GetSize().x - control_->GetClientSize().x);
 }
 
 void ChartPropertyView::ShowPopup(wxPoint) {

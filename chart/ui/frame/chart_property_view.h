@@ -8,6 +8,7 @@
 #include <model/chart_doc.h>
 
 #include <wx/docview.h>
+#include <wx/splitter.h>
 
 #include <memory>
 
@@ -30,6 +31,10 @@ public:
     static const char* MenuText(int command, bool popup);
     // Sizes count from here on: before the splitter places the tree it has passing sizes.
     void StartWidthMemory() { widthMemory_ = true; }
+    // With no width of the user's own, the pane grows (up to half the splitter) until its items'
+    // texts show whole, as they come; the first width the user gives ends it. Grown widths are
+    // not written: only the user's are.
+    void FitWidthToTexts(wxSplitterWindow* splitter);
 
     void OnDraw(wxDC*) override {}
     // Any hint: the main frame's font, and a repaint.
@@ -40,6 +45,8 @@ public:
 private:
     void Bind();
     void ShowPopup(wxPoint screen);
+    // The width that shows every shown item's text whole.
+    int TextsWidth() const;
 
     wxWeakRef<wxTreeCtrl> control_;
     std::unique_ptr<WxTreeItems> items_;
@@ -47,6 +54,9 @@ private:
     PropertyTreeHost& host_;
     ChartProfile& profile_;
     bool widthMemory_ = false;
+    wxSplitterWindow* fitIn_ = nullptr;
+    bool fitting_ = false;
+    int fitWidth_ = 0;
 };
 
 } // namespace chart

@@ -5,6 +5,7 @@
 #include "shell/lumet_templates.h"
 #include "shell/splash_wnd.h"
 
+#include <platform/ui/bar_font.h>
 #include <platform/ui/app.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
@@ -106,9 +107,7 @@ void CMainFrame::create_bars() {
     toolbar->Realize();
     wxStatusBar* status = CreateStatusBar(1);
     SetStatusBarPane(0);
-    const wxFont font = platform::ui::to_wx_font(font_);
-    toolbar->SetFont(font);
-    status->SetFont(font);
+    platform::ui::set_bar_font(*this, platform::ui::to_wx_font(font_));
     status->SetStatusText(to_wx(platform::ui::framework_texts::Ready));
 }
 
@@ -138,10 +137,7 @@ void CMainFrame::on_font(wxCommandEvent&) {
         for (wxView* view : document->GetViewsVector())
             if (auto* shown = dynamic_cast<platform::ui::DocView*>(view); shown && shown->window())
                 shown->window()->Refresh();
-    const wxFont font = platform::ui::to_wx_font(font_);
-    if (GetStatusBar()) GetStatusBar()->SetFont(font);
-    if (GetToolBar()) GetToolBar()->SetFont(font);
-    Layout();
+    platform::ui::set_bar_font(*this, platform::ui::to_wx_font(font_));
     Refresh();
     font_changed_ = true;
 }

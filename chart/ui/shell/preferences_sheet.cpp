@@ -8,6 +8,7 @@
 #include <platform/message_box.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/framework_texts.h>
+#include <platform/ui/group_caption.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/button.h>
@@ -201,6 +202,7 @@ void ChartStepPage::CreateControls() {
                                       wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
         group->Add(steps_[i], 0, wxALL, 4);
     }
+    platform::ui::fit_group_caption(*group);
     body->Add(group, 0, wxEXPAND | wxALL, 4);
     ask_ = new wxRadioButton(this, wx_id(AskEachTime), to_wx("新規作成時に毎回問い合わせ(&K)"), wxDefaultPosition,
                              wxDefaultSize, wxRB_GROUP);

@@ -135,6 +135,7 @@ TEST_F(Cordtmgr, FirstStartWritesTheFontAndEndsWritingItsPlacement) {
                   session.capture(main->rect),
                   std::string(source) + "/datamanager/ui/tests/references/first_start.png"),
               "");
+    testing_support::expect_texts_fit(program, kMain);
     auto peer = platform::find_program_by_title(kMain, true);
     ASSERT_TRUE(peer);
 
@@ -187,6 +188,7 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
     menu("alt+d d");
     ASSERT_TRUE(program.wait_for_window(kDate));
     EXPECT_TRUE(contains(program.text(kDate), "既に 25/03/05 までのデータがあります。"));
+    testing_support::expect_texts_fit(program, kDate);
     // Enter presses OK, the dialog's default button.
     enter_date(program, "25/03/05", true);
     ASSERT_TRUE(program.wait_for_window(kBox));
@@ -202,6 +204,7 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
     std::string shown = program.text(kRun);
     EXPECT_TRUE(contains(shown, "データの更新を終了しました。")) << shown;
     EXPECT_TRUE(contains(shown, "100%")) << shown;
+    testing_support::expect_texts_fit(program, kRun);
     EXPECT_TRUE(program.control(kRun, kShowResults)->enabled);
     EXPECT_FALSE(program.control(kRun, kCancel)->enabled);
     // Esc does nothing once the run is over.

@@ -77,6 +77,9 @@ MbAnswer show_dialog(const MessageBoxRequest& r) {
     // splash) destroyed while the box is open: its children, this box among them, would go too.
     if (!parent) style |= wxDIALOG_NO_PARENT;
     wxGenericMessageDialog dialog(parent, to_wx(r.text), to_wx(r.caption), style);
+    // A long message is shown whole, in lines of at most five eighths of the screen's width, as
+    // the original platform's boxes wrap theirs (a box wider than the screen would cut it).
+    dialog.SetMessage(wrap_text(&dialog, to_wx(r.text), wxGetDisplaySize().x * 5 / 8));
     // OK, キャンセル, はい and いいえ come from the suite's button labels; these have no stock id.
     if (r.buttons == MbButtons::RetryCancel)
         dialog.SetOKCancelLabels(to_wx("再試行(&R)"), button_label(wxID_CANCEL));
@@ -387,6 +390,10 @@ void attach_system_menu(wxTopLevelWindow* window, std::function<CommandMenu()> b
 }
 
 wxString wrap_text(wxWindow* window, const wxString& text, int width) {
+    // Measured on a memory DC in the window's font: a dialog may not have its widget yet (the
+    // message box makes its own when it is shown).
+    wxMemoryDC measuring;
+    measuring.SetFont(window->GetFont());
     wxString result, line;
     for (wxUniChar c : text) {
         if (c == '\n') {
@@ -394,7 +401,7 @@ wxString wrap_text(wxWindow* window, const wxString& text, int width) {
             line.clear();
             continue;
         }
-        if (!line.empty() && window->GetTextExtent(line + c).x > width) {
+        if (!line.empty() && measuring.GetTextExtent(line + c).x > width) {
             result += line + "\n";
             line.clear();
         }

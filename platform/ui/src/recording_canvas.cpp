@@ -28,7 +28,9 @@ void RecordingCanvas::set_font(const Font* font) {
     font_ = font ? std::optional<Font>(*font) : std::nullopt;
     Call& call = record(Op::Font);
     call.text = font ? font->face : std::string();
+    // The height and weight too, so that a check can measure later texts in the font.
     call.width = font ? font->height : 0;
+    call.format = font ? static_cast<unsigned>(font->weight) : 0;
 }
 
 void RecordingCanvas::set_pen(PenStyle style, int width, Colorref color) {

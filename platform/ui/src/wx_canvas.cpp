@@ -1,4 +1,5 @@
 #include <platform/text_encoding.h>
+#include <platform/ui/japanese_face.h>
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
 
@@ -6,7 +7,6 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/fontenum.h>
 #include <wx/graphics.h>
 #include <wx/settings.h>
 
@@ -48,20 +48,6 @@ std::vector<wxPoint> to_wx(const std::vector<Point>& points) {
 
 wxRect to_wx_rect(const Rect& r) {
     return {r.left, r.top, std::max(r.width(), 0), std::max(r.height(), 0)};
-}
-
-// The installed face for a settings face: itself when present, else a Japanese Gothic. Looked
-// up once per face (views set their font at every paint; fonts are only used on the UI thread).
-wxString installed_face(const wxString& face) {
-    static std::map<wxString, wxString> known;
-    auto it = known.find(face);
-    if (it != known.end()) return it->second;
-    wxString found;
-    if (!face.empty() && wxFontEnumerator::IsValidFacename(face)) found = face;
-    for (const char* candidate : {"Noto Sans CJK JP", "IPAGothic", "IPAPGothic", "VL Gothic"})
-        if (found.empty() && wxFontEnumerator::IsValidFacename(candidate)) found = candidate;
-    known.emplace(face, found);
-    return found;
 }
 
 // Text on a printer's DC measures and draws without glyph advances rounded to the device's pixels:

@@ -18,6 +18,8 @@
 //   "tabs<TAB>TITLE"          the document windows of the MDI frame titled TITLE, in the order made:
 //                             title, and the screen x y width height of the tab's close button
 //                             (or "-" when it has none)
+//   "fit<TAB>TITLE"           the window's shown texts that do not fit their boxes
+//                             (platform/ui/text_fit.h), after a first line "checked"
 //   "iconize<TAB>0|1<TAB>TITLE" what a window manager reports when the user iconises or
 //                             restores the window (Xvfb has none)
 //   "printout<TAB>TITLE<TAB>DPI<TAB>ZOOM" the pages of the print preview titled TITLE, drawn
@@ -32,6 +34,7 @@
 #include <platform/ui/button_labels.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/tab_close_button.h>
+#include <platform/ui/text_fit.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/checkbox.h>
@@ -235,6 +238,16 @@ std::string tabs(const std::vector<std::string>& args) {
     return out.str().empty() ? "\n" : out.str();
 }
 
+std::string fit(const std::vector<std::string>& args) {
+    if (args.size() < 2) return {};
+    wxTopLevelWindow* top = window_titled(args[1]);
+    if (!top) return {};
+    std::string out = "checked\n";
+    for (const std::string& line : cut_texts(top))
+        out += line + '\n';
+    return out;
+}
+
 std::string iconize(const std::vector<std::string>& args) {
     if (args.size() < 3) return {};
     wxTopLevelWindow* top = window_titled(args[2]);
@@ -261,6 +274,8 @@ LinkAnswer answer(const LinkRequest& request) {
         result = menu();
     else if (what == "tabs")
         result = tabs(args);
+    else if (what == "fit")
+        result = fit(args);
     else if (what == "iconize")
         result = iconize(args);
     else if (what == "printout")

@@ -1,7 +1,9 @@
 // The one mapping of stored font heights to the screen: a height of -12 (logical units of a
 // 96 dpi screen) is drawn 12 pixels tall, whatever the face's line spacing; a positive height
 // is the whole line.
+#include <platform/ui/japanese_face.h>
 #include <platform/ui/wx_canvas.h>
+#include <platform/ui/wx_text.h>
 
 #include <testing/window_session.h>
 
@@ -69,6 +71,30 @@ TEST(FontMapping, StoredHeightsToScreenSizes) {
     // No height: the fallback's size.
     wxFont fallback(wxFontInfo(11.0));
     EXPECT_DOUBLE_EQ(platform::ui::to_wx_font({"", 0, 700, true}, fallback).GetFractionalPointSize(), 11.0);
+}
+
+// The stored faces are shown in the installed faces that measure like the ones the windows were
+// laid out for (12-pixel em: a 13-pixel line; proportional kana in the P faces), among the fonts
+// the tests see (testing/fonts/fonts.conf).
+TEST(FontMapping, StoredFacesShowInTheFacesThatMeasureAlike) {
+    if (!testing_support::wx_in_process_running()) GTEST_SKIP() << "no display";
+    using platform::ui::installed_face;
+    using platform::ui::to_wx;
+    EXPECT_EQ(installed_face(to_wx("ＭＳ Ｐゴシック")), "IPAPGothic");
+    EXPECT_EQ(installed_face(to_wx("ＭＳ ゴシック")), "IPAGothic");
+    EXPECT_EQ(installed_face(to_wx("ＭＳ Ｐ明朝")), "IPAPMincho");
+    EXPECT_EQ(installed_face(to_wx("ＭＳ 明朝")), "IPAMincho");
+    EXPECT_EQ(installed_face(to_wx("")), "IPAPGothic");
+    // A face the user chose from the installed ones stays.
+    EXPECT_EQ(installed_face("DejaVu Sans"), "DejaVu Sans");
+
+    const wxString line = to_wx("立会日数を入れ、ＯＫを左クリックしてください");
+    wxMemoryDC dc;
+    dc.SetFont(platform::ui::to_wx_font({"ＭＳ Ｐゴシック", -12, 400, false}));
+    EXPECT_LE(dc.GetCharHeight(), 14);
+    EXPECT_LE(dc.GetTextExtent(line).x, 230);
+    dc.SetFont(platform::ui::to_wx_font({"ＭＳ ゴシック", -12, 400, false}));
+    EXPECT_EQ(dc.GetTextExtent(to_wx("ＯＫ12")).x, 12 + 12 + 6 + 6);
 }
 
 // A page is planned from the text measured on its printer's canvas: the same at every zoom of

@@ -47,6 +47,16 @@ bool choose_from_menu(WindowSession& session, WindowProgram& program, const std:
 bool type_into(WindowSession& session, WindowProgram& program, const std::string& dialog, int control,
                const std::string& keys);
 
+// The text-fit check every window test runs on every window and dialog it opens, once the window
+// shows what is to be checked: each shown text (label, button, edit, list and grid cell, tab,
+// status pane, menu-bar entry) measured in its own font fits its box, and no box lies partly
+// outside its parent. A text that does not fit fails the test with its text and both sizes:
+//   EXPECT_TRUE(testing_support::expect_texts_fit(program, "Cor Spread"));
+// False (the test failed) too when the window is not there. The in-process form checks a window
+// of the test's own process.
+bool expect_texts_fit(WindowProgram& program, const std::string& title);
+bool expect_texts_fit(wxWindow* window);
+
 // Ends (SIGKILL) every program of the suite running beside the test but the test itself: those a
 // session's programs started in turn (through the launcher, a tools menu), which the session
 // does not end.

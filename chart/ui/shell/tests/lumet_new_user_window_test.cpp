@@ -214,9 +214,11 @@ protected:
         session.focus_at(window.centre_x(), window.centre_y());
         session.press_keys("ctrl+n");
         ASSERT_TRUE(lumet.wait_for_window(kStepSheet));
+        testing_support::expect_texts_fit(lumet, kStepSheet);
         ASSERT_TRUE(session.click_control(lumet, kStepSheet, kDailyStep));
         session.press_keys("Return");
         ASSERT_TRUE(lumet.wait_for_window(kSeriesSheet));
+        testing_support::expect_texts_fit(lumet, kSeriesSheet);
         ASSERT_TRUE(session.click_control(lumet, kSeriesSheet, kCode));
         session.type_text("1301");
     }
@@ -359,6 +361,8 @@ TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     session.move_pointer(0, 0);
     EXPECT_EQ(testing_support::compare_with_reference(settled_capture(session, main->rect), references + "new_chart.png"),
               "");
+    // The tree at its first width shows its series' names whole.
+    testing_support::expect_texts_fit(lumet, kMain);
 
     // A 13-day average added from the tree: two series, its line in the second series' pen.
     session.click(main->rect.x + 40, main->rect.y + main->rect.height / 3);

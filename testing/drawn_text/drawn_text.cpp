@@ -1,0 +1,136 @@
+#include <testing/drawn_text.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+namespace testing_support {
+
+using platform::ui::RecordingCanvas;
+using platform::ui::Rect;
+using platform::ui::Size;
+
+namespace {
+
+// The em of a font in pixels: a negative height is the character height, a positive one the line.
+double em_of(const platform::ui::Font* font) {
+    if (!font || font->height == 0) return 12;
+    return font->height < 0 ? -font->height : font->height * 12.0 / 13.0;
+}
+
+bool is_lead_byte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+std::vector<std::string_view> lines_of(std::string_view text, unsigned format) {
+    std::vector<std::string_view> lines;
+    if (format & platform::ui::DtSingleLine) return {text};
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return lines;
+        start = end + 1;
+    }
+}
+
+Size measure_text(const RecordingCanvas& canvas, const DrawnText& text) {
+    Size size{0, 0};
+    for (std::string_view line : lines_of(text.call.text, text.call.format)) {
+        const Size s = canvas.measure(line, text.font ? &*text.font : nullptr);
+        size.cx = std::max(size.cx, s.cx);
+        size.cy += s.cy;
+    }
+    return size;
+}
+
+std::string quoted(const DrawnText& text) {
+    return "\"" + text.call.text + "\"";
+}
+
+} // namespace
+
+Size shown_face_measure(std::string_view text, const platform::ui::Font* font) {
+    const double em = em_of(font);
+    double width = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (is_lead_byte(c) && i + 1 < text.size()) {
+            width += em;
+            ++i;
+        } else if (c >= 0xA1 && c <= 0xDF) {
+            width += em / 2; // half-width kana
+        } else {
+            width += em * 8 / 12;
+        }
+    }
+    return {static_cast<int>(width + 0.999), static_cast<int>(em * 13 / 12 + 0.999)};
+}
+
+std::vector<DrawnText> drawn_texts(const RecordingCanvas& canvas) {
+    std::vector<DrawnText> texts;
+    std::optional<platform::ui::Font> font;
+    platform::ui::Point origin;
+    for (const RecordingCanvas::Call& call : canvas.calls) {
+        if (call.op == RecordingCanvas::Op::Origin && !call.points.empty()) origin = call.points.front();
+        // A font call holds the face, the height (width) and the weight (format); no face and
+        // no height: the device's default font.
+        if (call.op == RecordingCanvas::Op::Font)
+            font = call.text.empty() && call.width == 0
+                       ? std::nullopt
+                       : std::optional<platform::ui::Font>(
+                             platform::ui::Font{call.text, call.width, static_cast<int>(call.format), false});
+        else if (call.op == RecordingCanvas::Op::Text)
+            texts.push_back({call, font, origin});
+    }
+    return texts;
+}
+
+Rect drawn_text_rect(const RecordingCanvas& canvas, const DrawnText& text) {
+    const Size size = measure_text(canvas, text);
+    const Rect& box = text.call.rect;
+    const unsigned format = text.call.format;
+    int left = box.left;
+    if (format & platform::ui::DtCenter)
+        left = (box.left + box.right - size.cx) / 2;
+    else if (format & platform::ui::DtRight)
+        left = box.right - size.cx;
+    int top = box.top;
+    if (format & platform::ui::DtVCenter)
+        top = (box.top + box.bottom - size.cy) / 2;
+    else if (format & platform::ui::DtBottom)
+        top = box.bottom - size.cy;
+    return {left + text.origin.x, top + text.origin.y, left + text.origin.x + size.cx, top + text.origin.y + size.cy};
+}
+
+std::vector<std::string> texts_beyond_their_boxes(const RecordingCanvas& canvas) {
+    std::vector<std::string> cut;
+    for (const DrawnText& text : drawn_texts(canvas)) {
+        const RecordingCanvas::Call& call = text.call;
+        if (call.text.empty()) continue;
+        // A label placed at a point has no box to stay within.
+        if ((call.format & platform::ui::DtNoClip) && call.rect.empty()) continue;
+        const Size need = measure_text(canvas, text);
+        if (need.cx > call.rect.width() || need.cy > call.rect.height()) {
+            std::ostringstream line;
+            line << quoted(text) << " needs " << need.cx << 'x' << need.cy << ", box " << call.rect.width() << 'x'
+                 << call.rect.height();
+            cut.push_back(line.str());
+        }
+    }
+    return cut;
+}
+
+std::vector<std::string> overlapping_texts(const RecordingCanvas& canvas, const std::vector<DrawnText>& texts) {
+    std::vector<Rect> rects;
+    for (const auto& text : texts)
+        rects.push_back(drawn_text_rect(canvas, text));
+    std::vector<std::string> overlaps;
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j)
+            if (!texts[i].call.text.empty() && !texts[j].call.text.empty() && rects[i].intersects(rects[j]))
+                overlaps.push_back(quoted(texts[i]) + " over " + quoted(texts[j]));
+    return overlaps;
+}
+
+} // namespace testing_support
