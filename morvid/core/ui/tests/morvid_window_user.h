@@ -107,26 +107,32 @@ protected:
             ADD_FAILURE() << "no save dialog";
             return {};
         }
-        // The dialog takes the keyboard once it is drawn: wait for its picture to settle.
-        const testing_support::Rect screen{0, 0, 1280, 1024};
-        testing_support::Image last = session.capture(screen);
-        eventually([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            testing_support::Image now = session.capture(screen);
-            const bool alike = now.rgb == last.rgb;
-            last = std::move(now);
-            return alike;
-        });
-        session.press_keys("ctrl+a");
-        session.type_text(path);
-        session.press_keys("Return");
-        std::string text;
-        const bool saved = eventually([&] {
+        const auto written = [&](std::string& text) {
             if (program.wait_for_window("名前を付けて保存", 0)) return false;
             std::ifstream in(path, std::ios::binary);
             text.assign(std::istreambuf_iterator<char>(in), {});
-            return !text.empty() && text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
-        });
+            return text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
+        };
+        std::string text;
+        bool saved = false;
+        // The dialog takes the keyboard once it is drawn: its picture settles first. On a loaded
+        // machine the keys may still come too early; the name is then typed again.
+        for (int attempt = 0; attempt < 3 && !saved; ++attempt) {
+            if (!session.raise_window("名前を付けて保存")) break;
+            const testing_support::Rect screen{0, 0, 1280, 1024};
+            testing_support::Image last = session.capture(screen);
+            eventually([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                testing_support::Image now = session.capture(screen);
+                const bool alike = now.rgb == last.rgb;
+                last = std::move(now);
+                return alike;
+            });
+            session.press_keys("ctrl+a");
+            session.type_text(path);
+            session.press_keys("Return");
+            saved = eventually([&] { return written(text); }, 8000);
+        }
         EXPECT_TRUE(saved) << path;
         std::vector<std::string> lines;
         for (std::size_t start = 0; start < text.size();) {
