@@ -163,7 +163,7 @@ TEST(Installation, LauncherStartsAtLoginWhenAsked) {
         << entry;
 }
 
-// Last of this suite: it installs over the installation the others read.
+// Last of this suite: it installs over the installation the others read, without --autostart.
 TEST(Installation, ReinstallKeepsTheUsersDataAndRenewsTheRecord) {
     const Home& suite = installed_suite();
     ASSERT_EQ(suite.install_error, "");
@@ -191,6 +191,8 @@ TEST(Installation, ReinstallKeepsTheUsersDataAndRenewsTheRecord) {
     EXPECT_NE(after.st_ino, before.st_ino) << "the record is written anew";
     EXPECT_EQ(lines_of(read_whole_file(record_of(suite))), files_below(suite.prefix));
     EXPECT_EQ(machine_value(suite, "Software\\Corvane\\Database", "Path"), database_of(suite));
+    // Reinstalled without --autostart: the start-up entry the first installation made is gone.
+    EXPECT_FALSE(launcher::StartupEntry({}, suite.config + "/autostart").exists());
 }
 
 // A module that cannot be registered stops the installation; the record still lists everything
