@@ -41,7 +41,8 @@ CSplashWnd::CSplashWnd(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, kTitle, wxPoint(0, 0), wxSize(kWidth, kHeight),
               wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT | wxBORDER_NONE),
       picture_(make_picture()), timer_(this) {
-    SetClientSize(kWidth, kHeight);
+    // The borderless window's size is the picture's. (A client size set before the first show
+    // maps the window at 1 x 1 pixel on GTK.)
     CentreOnScreen();
     // The picture is a window that takes the keyboard, so keys given to the splash reach the
     // application's filter too.
