@@ -60,8 +60,10 @@ TEST(OccurrenceChart, TwoOccurrencesOnOneDay) {
     EXPECT_TRUE(drawn(canvas, " 1"));
     EXPECT_TRUE(drawn(canvas, " 2"));
     EXPECT_FALSE(drawn(canvas, " 3"));
-    for (const char* caption : {"立  会  年  月  日", "銘", "柄", "数", " 1999", " 2000", " 11", " 12"})
+    for (const char* caption : {"立  会  年  月  日", "銘", "柄", "数", " 1999", " 11", " 12", " 1"})
         EXPECT_TRUE(drawn(canvas, caption)) << caption;
+    // The year 2000 falls under the day axis's caption, which it would cover: it is left out.
+    EXPECT_FALSE(drawn(canvas, " 2000"));
 
     // One dotted grid line, at 1: half way up the frame.
     std::vector<RecordingCanvas::Call> dotted, bars;

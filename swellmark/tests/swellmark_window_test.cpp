@@ -169,8 +169,9 @@ TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
     EXPECT_TRUE(only_shown(app, {picker}));
     EXPECT_EQ(shown->rect.x, 0);
     EXPECT_EQ(shown->rect.y, 0);
-    EXPECT_EQ(shown->rect.width, 792);
-    EXPECT_EQ(shown->rect.height, 573);
+    // At least as designed (11880 × 8595 twips), grown to show every code and name whole.
+    EXPECT_GE(shown->rect.width, 792);
+    EXPECT_GE(shown->rect.height, 573);
     EXPECT_EQ(label(app, picker, ids::label(1)), "データベース内銘柄数＝9");
     EXPECT_EQ(label(app, picker, ids::label(2)), "指定銘柄：");
     EXPECT_NE(app.text(picker).find("1301 極洋"), std::string::npos);
@@ -197,7 +198,7 @@ TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
     EXPECT_TRUE(only_shown(app, {picker, picker}));
 
     // The next stock after the last is the first, its name padded to ten characters.
-    click_at_twips(session, 10440, 8160, 1335, 375);
+    click_result_button(session, app, picker, -1);
     ASSERT_TRUE(eventually([&] { return !app.control("", ids::picture(1)); }));
     EXPECT_TRUE(eventually([&] { return app.text(picker).find("1301 極洋        \n") != std::string::npos; }))
         << app.text(picker);
@@ -214,7 +215,7 @@ TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
     click_cell(session, app, picker, 1, 2);
     ASSERT_TRUE(session.click_control(app, picker, ids::command(1)));
     ASSERT_TRUE(eventually([&] { return chart_close() == "301"; })) << chart_close();
-    click_at_twips(session, 1560, 8160, 1335, 375);
+    click_result_button(session, app, picker, 1);
     ASSERT_TRUE(app.wait_for_window(Menu));
     EXPECT_TRUE(only_shown(app, {Menu, picker}));
     choose(session, app, 2);
@@ -384,7 +385,7 @@ TEST_F(Swellmark, ThePickerReadsTheNamesOnceWhileItStaysLoaded) {
     // as it is.
     ASSERT_TRUE(session.click_control(app, first, ids::command(1)));
     ASSERT_TRUE(result_control(app, ids::picture(1)));
-    click_at_twips(session, 1560, 8160, 1335, 375);
+    click_result_button(session, app, first, 1);
     choose(session, app, 2);
     ASSERT_TRUE(app.wait_for_window("長短期移動平均線からの日足乖離率曲線"));
     ASSERT_TRUE(session.click_control(app, "長短期移動平均線からの日足乖離率曲線", ids::command(1)));
