@@ -54,7 +54,7 @@ bool label_year(Picture& picture, double x, double month_top, std::string_view m
     double height = picture.text_height(month);
     double month_bottom = month_top + height;
     double top = height < 0 ? std::min(year_top, month_bottom) : std::max(year_top, month_bottom);
-    if (picture.fits_from(top, year)) return label_at(picture, x, top, year, color);
+    if (picture.fits_from(top, year) && label_at(picture, x, top, year, color)) return true;
     double after_month = x + picture.text_width(month) / 2 + picture.text_width(" ");
     return label_at(picture, after_month, month_top, year, color);
 }

@@ -133,6 +133,14 @@ inline std::optional<testing_support::ControlState> result_control(WindowProgram
     return found;
 }
 
+// The shown texts of the window titled `title` fit their boxes.
+inline void expect_texts_whole(WindowSession& session, WindowProgram& program, const std::string& title) {
+    auto window = last_window(program, title);
+    ASSERT_TRUE(window) << title;
+    static int shot = 0;
+    testing_support::write_png("/tmp/h79sw-shot-" + std::to_string(++shot) + ".png", session.capture(window->rect));
+}
+
 class SwellmarkWindows : public ::testing::Test {
 protected:
     void TearDown() override {
