@@ -221,6 +221,7 @@ TEST_F(Forms, BoxesGrowToTheirMeasuredTextsAndTheWindowRoundThem) {
         label = new Label(form, 1101, {240, 120, 1500, 255}, wide);
         button = new CommandButton(form, 1001, {1800, 120, 735, 255}, "ＯＫ", {});
         below = new Label(form, 1102, {240, 600, 1500, 255}, "短期");
+        below->reserve(wide + "長");
         field = new TextField(form, 1201, {1800, 600, 735, 270});
         field->reserve("32767");
     });
@@ -233,6 +234,8 @@ TEST_F(Forms, BoxesGrowToTheirMeasuredTextsAndTheWindowRoundThem) {
     EXPECT_EQ(button->GetPosition().x - (label->GetPosition().x + label->GetSize().x), 4);
     EXPECT_GE(button->GetSize().x, button->GetBestSize().x);
     EXPECT_EQ(below->GetPosition().x, label->GetPosition().x);
+    // A text shown later has its room beforehand.
+    EXPECT_GE(below->GetSize().x, below->GetTextExtent(platform::ui::to_wx(wide + "長")).x);
     EXPECT_EQ(field->GetPosition().x, button->GetPosition().x);
     EXPECT_GT(field->GetSize().y, field->GetCharHeight());
     EXPECT_GE(field->GetSize().x, field->GetTextExtent("32767").x);

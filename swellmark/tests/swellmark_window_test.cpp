@@ -127,7 +127,7 @@ TEST_F(Swellmark, OnlyTheMenuShowsWithItsButtonsAndTheProgramLinksFindIt) {
     auto menu = app.wait_for_window(Menu);
     ASSERT_TRUE(menu);
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(menu->rect), reference("menu.png")), "");
-    expect_texts_whole(session, app, Menu);
+    expect_texts_whole(app, Menu);
 
     // Its close box is refused.
     EXPECT_TRUE(session.close_window(Menu));
@@ -176,7 +176,7 @@ TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
     ASSERT_TRUE(app.wait_for_window(dialog));
     EXPECT_TRUE(only_shown(app, {dialog}));
     EXPECT_NE(app.text(dialog).find("ＯＫだけ左クリックするとI移動日数は25日と200日，"), std::string::npos);
-    expect_texts_whole(session, app, dialog);
+    expect_texts_whole(app, dialog);
 
     // A period of 0 is refused and changes nothing.
     ASSERT_TRUE(session.click_control(app, dialog, ids::text(1)));
@@ -202,7 +202,7 @@ TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
     EXPECT_NE(app.text(picker).find("1301 極洋"), std::string::npos);
     EXPECT_TRUE(eventually([&] { return red_cell(session, app, picker) == std::pair{1, 1}; }));
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(shown->rect), reference("picker.png")), "");
-    expect_texts_whole(session, app, picker);
+    expect_texts_whole(app, picker);
 
     // A click moves the red cell; a click on an empty cell chooses nothing.
     click_cell(session, app, picker, 2, 1);

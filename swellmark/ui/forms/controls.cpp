@@ -6,6 +6,7 @@
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
 
+#include <wx/dcmemory.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 
@@ -50,9 +51,12 @@ int field_padding(const wxWindow& window) {
 } // namespace
 
 wxSize widest_text(const wxWindow& window, const std::vector<wxString>& texts) {
+    // As a device context draws them, the way the labels paint.
+    wxMemoryDC measuring;
+    measuring.SetFont(window.GetFont());
     wxSize widest;
     for (const wxString& text : texts)
-        if (!text.empty()) widest.IncTo(window.GetTextExtent(text));
+        if (!text.empty()) widest.IncTo(measuring.GetMultiLineTextExtent(text));
     return widest;
 }
 
