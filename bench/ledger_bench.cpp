@@ -13,8 +13,8 @@ std::string ten_thousand_deals() {
     std::string text = "10000;LQP1\n";
     for (int i = 0; i < 10000; ++i) {
         const bool open = i % 10 == 0;
-        text += std::string("      1301,        ,       0,0,     ") + (open ? "0" : "1") +
-                ",24/03/15,           1000,       100,24/03/01,            900,       100,1,0,       0.100,1,deal " +
+        text += std::string("      1301,        ,       0,0,     1,24/03/15,           1000,       100,24/03/01,") +
+                "            900,       100,1,0,       0.100," + (open ? "0" : "1") + ",deal " +
                 std::to_string(i) + "\n";
     }
     return text;
@@ -25,7 +25,7 @@ void BM_LoadLedger(benchmark::State& state) {
     for (auto _ : state) {
         tallybook::TallybookDoc doc;
         std::istringstream in(text);
-        benchmark::DoNotOptimize(doc.Load(in));
+        benchmark::DoNotOptimize(doc.Load(in, "bench.lqp"));
     }
 }
 BENCHMARK(BM_LoadLedger)->Unit(benchmark::kMillisecond);
@@ -33,7 +33,7 @@ BENCHMARK(BM_LoadLedger)->Unit(benchmark::kMillisecond);
 void BM_RebuildShownList(benchmark::State& state) {
     tallybook::TallybookDoc doc;
     std::istringstream in(ten_thousand_deals());
-    doc.Load(in);
+    if (!doc.Load(in, "bench.lqp")) state.SkipWithError("the ledger did not load");
     for (auto _ : state) {
         doc.edited = 1;
         doc.MergeShownList();
@@ -46,10 +46,10 @@ BENCHMARK(BM_RebuildShownList)->Unit(benchmark::kMillisecond);
 void BM_SaveLedger(benchmark::State& state) {
     tallybook::TallybookDoc doc;
     std::istringstream in(ten_thousand_deals());
-    doc.Load(in);
+    if (!doc.Load(in, "bench.lqp")) state.SkipWithError("the ledger did not load");
     for (auto _ : state) {
         std::ostringstream out;
-        doc.Store(out);
+        doc.Store(out, "bench.lqp");
         benchmark::DoNotOptimize(out.str().size());
     }
 }

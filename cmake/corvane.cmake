@@ -100,3 +100,31 @@ static const unsigned char corvane_file_version[16] = {'C', 'O', 'R', 'V', 'V', 
 ")
     target_sources(${target} PRIVATE ${file})
 endfunction()
+
+# corvane_leave_out_tests(<folder>)
+# Takes out of the default build every target below the folder that only tests need: test
+# programs (they link GoogleTest) and whatever the test folders define (testing/, bench/ and
+# every tests/ or fuzz/ folder). A target that a program, tool or module needs is still built
+# for it.
+function(corvane_leave_out_tests folder)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${folder})
+    set(test_folder FALSE)
+    if(relative MATCHES "^(testing|bench)(/|$)" OR relative MATCHES "(^|/)(tests|fuzz)(/|$)")
+        set(test_folder TRUE)
+    endif()
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "INTERFACE_LIBRARY")
+            continue()
+        endif()
+        get_target_property(libraries ${target} LINK_LIBRARIES)
+        if(test_folder OR "GTest::gtest" IN_LIST libraries)
+            set_property(TARGET ${target} PROPERTY EXCLUDE_FROM_ALL TRUE)
+        endif()
+    endforeach()
+    get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    foreach(subfolder IN LISTS folders)
+        corvane_leave_out_tests(${subfolder})
+    endforeach()
+endfunction()

@@ -3,30 +3,46 @@
 # PREFIX (by default ~/.local/opt/corvane) and completes the installation there: the install
 # record, the database (found again or made), the COM registrations, the program group in the
 # desktop menu, the document file types and, with --autostart, the launcher at login.
-#   scripts/install.sh [PREFIX] [--autostart] [--demo]
+#   scripts/install.sh [PREFIX] [--autostart] [--demo] [--build-dir DIR]
 # --demo makes the demo database when the user has none yet.
+# --build-dir DIR installs from DIR, a build tree that is already built (the run command's build/,
+# or the test command's build-test/), without setting up or building anything.
 set -euo pipefail
-usage() { echo "usage: scripts/install.sh [PREFIX] [--autostart] [--demo]"; }
+usage() { echo "usage: scripts/install.sh [PREFIX] [--autostart] [--demo] [--build-dir DIR]"; }
 prefix=""
+build=""
 options=()
-for arg in "$@"; do
-    case "$arg" in
-        --autostart | --demo) options+=("$arg") ;;
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --autostart | --demo) options+=("$1") ;;
+        --build-dir)
+            if [ $# -lt 2 ] || [ -z "$2" ]; then usage >&2; exit 2; fi
+            build=$(realpath -m -- "$2")
+            shift
+            ;;
         -h | --help) usage; exit 0 ;;
         -*) usage >&2; exit 2 ;;
         *)
             if [ -n "$prefix" ]; then usage >&2; exit 2; fi
-            prefix=$arg
+            prefix=$1
             ;;
     esac
+    shift
 done
 prefix=$(realpath -m -- "${prefix:-$HOME/.local/opt/corvane}")
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-scripts/setup.sh
-scripts/build.sh
-build/bin/corvane-install --check "$prefix"
-cmake --install build --prefix "$prefix"
+if [ -z "$build" ]; then
+    scripts/setup.sh
+    scripts/build.sh
+    build=build
+elif [ ! -x "$build/bin/corvane-install" ]; then
+    echo "scripts/install.sh: $build is not a built tree of the suite (no bin/corvane-install)" >&2
+    exit 2
+fi
+# Refused before anything is copied: a folder that is not the suite's, or one of the user's own.
+"$build/bin/corvane-install" --check "$prefix"
+cmake --install "$build" --prefix "$prefix"
 # The installed tool works on the installed tree: PREFIX's machine settings and helpers.
 env -u CORVANE_SETTINGS_DIR -u CORVANE_BIN_DIR "$prefix/bin/corvane-install" "$prefix" "${options[@]}"
 echo "Installed into $prefix"

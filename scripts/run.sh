@@ -18,7 +18,8 @@ if [ -z "$db" ] || [ ! -f "$db" ]; then
     "$dbtool" configure "$db"
 fi
 echo "Database: $db"
-{ "$dbtool" show "$db" || true; } | head -n 8
+# The tool's own limit, not a pipe: the names reach a terminal in its encoding.
+"$dbtool" show "$db" -n 5 || true
 # A few instruments of the demo database: the index, a stock, the nearest index futures
 # contract and a bond futures contract.
 for instrument in "1000" "1301" "1001 06/03" "581 06/06"; do

@@ -256,6 +256,8 @@ void NameGroupTable::ShowStock(int index) {
 
 void NameGroupTable::ShowNextStock() {
     const int n = EntryCount();
+    // An empty group has no end to reach: only its own message.
+    if (n == 0) return ShowStock(0);
     const int saved = currentIndex;
     ++currentIndex;
     // After deletions the index may already lie past the end.
@@ -273,6 +275,7 @@ void NameGroupTable::ShowNextStock() {
 
 void NameGroupTable::ShowPreviousStock() {
     const int n = EntryCount();
+    if (n == 0) return ShowStock(0);
     currentIndex = std::min(currentIndex, n) - 1;
     if (currentIndex < 0) {
         if (host().message_box("銘柄群の先頭に達しました。最後の銘柄に置換します。", "銘柄群の先頭",

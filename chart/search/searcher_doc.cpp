@@ -152,7 +152,7 @@ bool SearcherDoc::IsRunning() {
 }
 
 int SearcherDoc::Fail(const std::string& message) {
-    host_.Exclaim(message);
+    if (!message.empty()) host_.Exclaim(message);
     ReleaseRun();
     DiscardTemporaryResult();
     return -1;
@@ -220,9 +220,13 @@ bool SearcherDoc::ClearForNewRun() {
     return true;
 }
 
-ProgramState SearcherDoc::NewProgramState() {
+ProgramState SearcherDoc::NewProgramState(bool& told) {
     ProgramState state;
-    state.exclaim = [this](const std::string& text) { host_.Exclaim(text); };
+    told = false;
+    state.exclaim = [this, &told](const std::string& text) {
+        told = true;
+        host_.Exclaim(text);
+    };
     return state;
 }
 
@@ -231,8 +235,11 @@ int SearcherDoc::Search(BatchOwner* owner, const SearchSettings& settings) {
     if (!CreateRunFiles(RunKind::Search)) return Fail(WorkFileMessage(RunKind::Search));
     std::ostringstream program;
     PrepareProgramStream(program);
-    ProgramState state = NewProgramState();
+    bool told = false;
+    ProgramState state = NewProgramState(told);
     conditions_.WriteProgram(program, state, "", false);
+    // A condition the writer refused has been explained already: its message is the only one.
+    if ((!program || state.result.empty()) && told) return Fail("");
     if (!program || state.result.empty() || !WriteProgramFile(program.str()))
         return Fail(WorkFileMessage(RunKind::Search));
     if (state.varArg >= 0) return Fail("検索の時は最適化変数を指定できません。");
@@ -270,12 +277,14 @@ int SearcherDoc::Inspect(BatchOwner* owner, const InspectSettings& settings) {
     if (!CreateRunFiles(RunKind::Inspect)) return Fail(WorkFileMessage(RunKind::Inspect));
     std::ostringstream program;
     PrepareProgramStream(program);
-    ProgramState state = NewProgramState();
+    bool told = false;
+    ProgramState state = NewProgramState(told);
     conditions_.WriteProgram(program, state, "", settings.direction == 0);
     const std::string entry = state.result;
     if (program) exits.WriteProgram(program, state, "E", settings.direction != 0);
     const std::string exit = state.result;
     if (program) SearchConditionSet::WriteEvaluator(program, state, entry, exit, settings);
+    if ((!program || entry.empty()) && told) return Fail("");
     if (!program || entry.empty() || !WriteProgramFile(program.str())) return Fail(WorkFileMessage(RunKind::Inspect));
 
     std::vector<std::string> args = {"sievescan",

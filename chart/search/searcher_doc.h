@@ -60,11 +60,13 @@ public:
 private:
     // Asks about a run in progress (and stops it) or drops one that ended unseen; false: keep it.
     bool ClearForNewRun();
-    ProgramState NewProgramState();
+    // The program writer's state; `told` becomes true once the writer has shown a message.
+    ProgramState NewProgramState(bool& told);
     // Creates the run's files; false after the work-file message.
     bool CreateRunFiles(RunKind kind);
     // Writes the program into the program file; false when it could not be written.
     bool WriteProgramFile(const std::string& program);
+    // Ends a run that cannot start: the message (none when the user was told already), -1.
     int Fail(const std::string& message);
     int StartTool(RunKind kind, std::vector<std::string> args, BatchOwner* owner);
     void DiscardTemporaryResult();

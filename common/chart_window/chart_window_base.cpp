@@ -188,8 +188,12 @@ void ChartWindowBase::draw_grid(Canvas& dc, int right) {
         if (label.empty()) continue;
         select_pen(dc, LabelPenIndex, dc.is_printing());
         const unsigned format = platform::ui::DtSingleLine | platform::ui::DtNoClip;
-        const Rect left_box{0, y - h / 2, left_margin_ - 1, y + h / 2};
-        const Rect right_box{right + 3, y - h / 2, right + label_width_ - 2, y + h / 2};
+        // On paper a label at the bottom line stands above it, clear of the date labels below the
+        // plot (the printed face's tall line would otherwise run into them).
+        const int height = 2 * (h / 2);
+        const int top = dc.is_printing() ? std::min(y - h / 2, plot_top_ + plot_height_ - height) : y - h / 2;
+        const Rect left_box{0, top, left_margin_ - 1, top + height};
+        const Rect right_box{right + 3, top, right + label_width_ - 2, top + height};
         if (dc.is_visible(left_box)) dc.draw_text(left_box, label, format | platform::ui::DtRight);
         if (dc.is_visible(right_box)) dc.draw_text(right_box, label, format | platform::ui::DtLeft);
     }

@@ -1,6 +1,6 @@
 #include "engine/background_progress_dialog.h"
 
-#include <ledra/stock.h>
+#include <ledra/stock_modify.h>
 
 #include <platform/paths.h>
 
@@ -46,8 +46,12 @@ void BackgroundProgressDialog::start() {
 
 void BackgroundProgressDialog::worker() {
     unsigned result = run();
-    // Whatever the run did, the tables it changed reach the file before anyone looks.
-    if (ledra::Stock::flush_tables() < 0 && result == 0) result = 5;
+    // Whatever the run did, the tables it changed reach the file before anyone looks. What cannot
+    // reach it is taken back, so that no later flush stores what this run reported as failed.
+    if (ledra::StockModify::commit() < 0) {
+        ledra::StockModify::roll_back();
+        if (result == 0) result = 5;
+    }
     result_.store(result);
 
     std::lock_guard<std::mutex> lock(mutex_);

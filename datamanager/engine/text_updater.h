@@ -2,6 +2,11 @@
 // The price text import: every way new prices arrive ends here. Each line names an instrument
 // and one day's prices; an unknown instrument is registered on the way, and a new day can be
 // registered first. Problems with a line are logged with its number.
+//
+// What the lines do is committed as the run ends, and in steps on the way (before the file grows,
+// and when much has been written). A failing write takes the run back to its last commit: the
+// database is then what a run of the committed lines alone makes, and the log claims a
+// registration or a stored record only once it is committed, naming the lines taken back.
 #include "engine/day_registerer.h"
 #include "engine/price_refusal.h"
 
@@ -11,6 +16,7 @@
 #include <cstdint>
 #include <istream>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -46,7 +52,20 @@ private:
     // Selects the instrument's record: exactly, or for a first-of-month delivery ("yy/mm")
     // the contract of that month.
     static void select_instrument(ledra::StockModify& writer, const ledra::StockProperty& instrument);
-    void log_for_line(long line_number, const std::string& text);
+    // A line of the log about a line of the file; `claims`: it says that something was stored,
+    // which holds only once that is committed.
+    void log_for_line(long line_number, const std::string& text, bool claims);
+    // Log text held until the lines it speaks of are committed or taken back.
+    void note(const std::string& text, bool claims);
+    // Writes the held text: all of it once committed, else what claims nothing.
+    void release_notes(bool committed);
+    // Writes what waits and commits everything done; next_line: the first line not yet done.
+    unsigned commit(long next_line);
+    // The same, once what the library keeps to take changes back grows large.
+    unsigned commit_when_due(long next_line);
+    // After a failed write: back to the last commit, with a log line naming the lines taken back
+    // and the cause.
+    void take_back();
     // The code as the line gave it, with its market letter.
     static std::string code_text(const ledra::StockProperty& instrument);
 
@@ -82,6 +101,14 @@ private:
     std::unique_ptr<ledra::StockModify> writer_;
     std::vector<WaitingDay> waiting_;
     std::unordered_map<InstrumentKey, ledra::StockIndexRec*, InstrumentHash> selected_;
+    struct Note {
+        std::string text;
+        bool claims;
+    };
+    std::vector<Note> notes_;
+    long first_open_line_ = 1; // the first line not committed
+    long last_line_ = 0;       // the last line read
+    std::string cause_;        // why the last write failed, for the lines taken back
 };
 
 } // namespace datamanager

@@ -3,6 +3,7 @@
 
 #include <platform/ui/command_menu.h>
 #include <platform/ui/doc_view.h>
+#include <platform/ui/tab_close_button.h>
 #include <platform/ui/view_window.h>
 
 namespace cordtmgr {
@@ -37,6 +38,7 @@ CorsprMDIChildWnd::CorsprMDIChildWnd(wxMDIParentFrame* parent, const wxString& t
                                      FrameCommand frame_command)
     : wxMDIChildFrame(parent, wxID_ANY, title, wxDefaultPosition, child_size) {
     route_child_menu(*this, menu, [this](int command) { return run_command(command); }, std::move(frame_command));
+    platform::ui::make_tab_closable(this);
 }
 
 PriceEditorFrame::PriceEditorFrame(wxDocument* document, wxView* view, wxMDIParentFrame* parent, wxMenuBar* menu,
@@ -56,6 +58,7 @@ PriceEditorFrame::PriceEditorFrame(wxDocument* document, wxView* view, wxMDIPare
                 view->window()->SetFocus();
         });
     });
+    platform::ui::make_tab_closable(this);
 }
 
 bool PriceEditorFrame::run_command(int command) {

@@ -270,6 +270,8 @@ bool DealDialog::OnOK() {
     // 0.001, not 1, whatever the message says: fractions of a unit are traded.
     if (values_.quantity < 0.001f || !FitsGeneralField(values_.quantity, kQuantityColumns))
         return Refuse(MsgQuantityAtLeastOne, Quantity);
+    // The ledger file refuses an amount a profit cannot be reckoned from.
+    if (!AmountFits(values_.price, values_.quantity, values_.multiplier)) return Refuse(MsgPriceAtLeastOne, Price);
     RememberDealDialog(profile_, values_);
     return TakeValues(true);
 }

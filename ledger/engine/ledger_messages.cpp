@@ -39,6 +39,28 @@ LedgerSound& Sound() {
     return sound;
 }
 
+// The fields as the table's headers and the deal dialog name them.
+const char* FieldName(LqpField field) {
+    switch (field) {
+    case LqpField::Code: return "銘柄";
+    case LqpField::Delivery: return "限月";
+    case LqpField::Strike: return "権利行使価格";
+    case LqpField::Kind: return "種類";
+    case LqpField::Multiplier: return "倍率";
+    case LqpField::SellDate: return "売日付";
+    case LqpField::SellPrice: return "売値";
+    case LqpField::SellQuantity: return "売数量";
+    case LqpField::BuyDate: return "買日付";
+    case LqpField::BuyPrice: return "買値";
+    case LqpField::BuyQuantity: return "買数量";
+    case LqpField::OpeningSide: return "売買";
+    case LqpField::FixedFee: return "手数料の種類";
+    case LqpField::Fee: return "手数料";
+    case LqpField::Closed: return "手仕舞い";
+    }
+    return "";
+}
+
 bool IsQuestion(int n) {
     return n == MsgDeleteOpenDeal || n == MsgPartialClose || n == MsgDeleteDeal;
 }
@@ -48,6 +70,22 @@ bool IsQuestion(int n) {
 std::string GetLedgerMessageText(int n) {
     const char* text = n >= 1 && n <= kLastMessage ? kTexts[n] : kNoMessage;
     return std::string(text) + "(" + std::to_string(n) + ")\n";
+}
+
+std::string GetLedgerFileHeaderText(int n, const std::string& file) {
+    return GetLedgerMessageText(n) + file + "\n1 行目\n";
+}
+
+std::string GetLedgerFileFaultText(const std::string& file, int line, const LqpFault& fault) {
+    const std::string field = FieldName(fault.field);
+    std::string text = "ファイルの形式（" + field + "）が異なっています。\n" + file + "\n" + std::to_string(line) + " 行目";
+    if (fault.truncated) return text + "は" + field + "で途切れています。\n";
+    return text + "の" + field + "「" + fault.text + "」\n";
+}
+
+void ShowLedgerFileMessage(const std::string& text) {
+    platform::message_box(text, kApplicationTitle, platform::MbButtons::Ok, platform::MbIcon::Warning);
+    if (Sound()) Sound()(kExclamationSound);
 }
 
 int ShowLedgerMessage(int n) {

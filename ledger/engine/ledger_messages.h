@@ -1,6 +1,8 @@
 #pragma once
 // The numbered messages through which the ledger shows every warning and question: each text
 // ends with its number in parentheses and a line feed.
+#include "lqp_format.h"
+
 #include <functional>
 #include <string>
 
@@ -26,6 +28,15 @@ enum LedgerMessage : int {
 };
 
 std::string GetLedgerMessageText(int n);
+
+// A ledger file refused as it opens (or a ledger not saved): the file, the line and the field.
+// A header refused says message 14 or 15 first; a deal line says a message of the same form
+// that names its field ("ファイルの形式（売値）が異なっています。"), then the field's text, or
+// where the line breaks off.
+std::string GetLedgerFileHeaderText(int n, const std::string& file);
+std::string GetLedgerFileFaultText(const std::string& file, int line, const LqpFault& fault);
+// Shows such a text as ShowLedgerMessage shows a warning.
+void ShowLedgerFileMessage(const std::string& text);
 
 // Shows the message in a box captioned with the program's title: Yes and No with the question
 // icon for the questions 11, 12 and 13, else OK with the exclamation icon; the matching sound

@@ -3,6 +3,7 @@
 #include <ledra/date.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <locale.h>
 #include <sstream>
+#include <utility>
 
 namespace tallybook {
 
@@ -51,6 +53,113 @@ int ReadInteger(std::string_view text) {
 ledra::Date ReadDate(std::string_view text) {
     std::string copy(WithoutLeadingBlanks(text));
     return ledra::Date(copy.c_str());
+}
+
+bool IsBlank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// The strict readers of a file's fields: blank, or what the field says and nothing but blanks
+// after it.
+bool ReadsAsDate(std::string_view text) {
+    // "00/00/00" is how the ledger shows no date: it stands for none as blanks do.
+    if (IsBlank(text) || WithoutLeadingBlanks(text) == "00/00/00") return true;
+    std::istringstream in{std::string(text)};
+    ledra::Date date;
+    in >> date;
+    if (!date) return false;
+    in.clear();
+    std::string rest;
+    std::getline(in, rest);
+    return IsBlank(rest);
+}
+
+std::optional<long> StrictInteger(std::string_view text) {
+    std::string copy(WithoutLeadingBlanks(text));
+    if (copy.empty()) return 0;
+    char* end = nullptr;
+    errno = 0;
+    const long value = strtol_l(copy.c_str(), &end, 10, CLocale());
+    if (end == copy.c_str() || errno == ERANGE || value < INT_MIN || value > INT_MAX) return std::nullopt;
+    if (!IsBlank(std::string_view(copy).substr(static_cast<std::size_t>(end - copy.c_str())))) return std::nullopt;
+    return value;
+}
+
+// "nan", "inf" and numbers beyond a float read, but are no value a deal can hold.
+std::optional<float> StrictDecimal(std::string_view text) {
+    std::string copy(WithoutLeadingBlanks(text));
+    if (copy.empty()) return 0.0f;
+    char* end = nullptr;
+    const float value = strtof_l(copy.c_str(), &end, CLocale());
+    if (end == copy.c_str() || !std::isfinite(value)) return std::nullopt;
+    if (!IsBlank(std::string_view(copy).substr(static_cast<std::size_t>(end - copy.c_str())))) return std::nullopt;
+    return value;
+}
+
+enum class FieldRule { Text, Date, Integer, Multiplier, Number, NotNegative };
+
+struct FieldCheck {
+    LqpField field;
+    Columns columns;
+    FieldRule rule;
+};
+
+// Every field up to the closed flag, in column order; a line must reach the flag.
+constexpr FieldCheck kFieldChecks[] = {
+    {LqpField::Code, kCode, FieldRule::Text},
+    {LqpField::Delivery, kDelivery, FieldRule::Date},
+    {LqpField::Strike, kStrike, FieldRule::Number},
+    {LqpField::Kind, kKind, FieldRule::Integer},
+    {LqpField::Multiplier, kMultiplier, FieldRule::Multiplier},
+    {LqpField::SellDate, kSellDate, FieldRule::Date},
+    {LqpField::SellPrice, kSellPrice, FieldRule::NotNegative},
+    {LqpField::SellQuantity, kSellQuantity, FieldRule::NotNegative},
+    {LqpField::BuyDate, kBuyDate, FieldRule::Date},
+    {LqpField::BuyPrice, kBuyPrice, FieldRule::NotNegative},
+    {LqpField::BuyQuantity, kBuyQuantity, FieldRule::NotNegative},
+    {LqpField::OpeningSide, kOpeningSide, FieldRule::Integer},
+    {LqpField::FixedFee, kFixedFee, FieldRule::Integer},
+    {LqpField::Fee, kFee, FieldRule::NotNegative},
+    {LqpField::Closed, kClosed, FieldRule::Text},
+};
+
+bool Follows(FieldRule rule, std::string_view text) {
+    switch (rule) {
+    case FieldRule::Text:
+        return true;
+    case FieldRule::Date:
+        return ReadsAsDate(text);
+    case FieldRule::Integer:
+        return StrictInteger(text).has_value();
+    case FieldRule::Multiplier: {
+        // At least 1: a "-1" would read as four thousand million.
+        const std::optional<long> multiplier = StrictInteger(text);
+        return multiplier && *multiplier >= 1;
+    }
+    case FieldRule::Number:
+        return StrictDecimal(text).has_value();
+    case FieldRule::NotNegative: {
+        const std::optional<float> number = StrictDecimal(text);
+        return number && *number >= 0;
+    }
+    }
+    return false;
+}
+
+std::optional<LqpFault> FirstFault(std::string_view line, const DealRecord& deal) {
+    for (const FieldCheck& check : kFieldChecks) {
+        const std::string_view text = Field(line, check.columns);
+        if (line.size() < check.columns.end)
+            return LqpFault{check.field, true, std::string(WithoutLeadingBlanks(text))};
+        if (!Follows(check.rule, text)) return LqpFault{check.field, false, std::string(WithoutLeadingBlanks(text))};
+    }
+    // Every field reads: the amounts must stay what a profit can be reckoned from.
+    const std::pair<DealSideIndex, Columns> prices[] = {{SellSide, kSellPrice}, {BuySide, kBuyPrice}};
+    for (const auto& [side, columns] : prices)
+        if (!AmountFits(deal.sides[side].price, deal.sides[side].quantity, deal.multiplier))
+            return LqpFault{side == SellSide ? LqpField::SellPrice : LqpField::BuyPrice, false,
+                            std::string(WithoutLeadingBlanks(Field(line, columns)))};
+    return std::nullopt;
 }
 
 std::string DateField(ledra::Date date) {
@@ -156,6 +265,18 @@ DealRecord ParseLqpLine(std::string_view line) {
     deal.closed = Field(line, kClosed) == "0" ? 0 : 1;
     deal.remark = line.size() > kRemarkColumn ? std::string(line.substr(kRemarkColumn)) : std::string();
     return deal;
+}
+
+LqpLineRead ReadLqpLine(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    LqpLineRead read{ParseLqpLine(line), std::nullopt};
+    read.fault = FirstFault(line, read.deal);
+    return read;
+}
+
+bool AmountFits(float price, float quantity, std::uint32_t multiplier) {
+    const double amount = static_cast<double>(price) * static_cast<double>(quantity) * static_cast<double>(multiplier);
+    return std::fabs(amount) <= kLargestAmount;
 }
 
 std::string ShortestFloatText(float value, int minDigits) {

@@ -6,6 +6,7 @@
 // This file is fuzzed and compiled without the program's code page: its literals stay ASCII.
 #include "deal_record.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,11 +33,42 @@ struct LqpHeaderCheck {
 // The header's count; a count of 0 (an empty ledger) is good.
 LqpHeaderCheck CheckLqpHeader(std::string_view line);
 
+// The largest amount (price x quantity x multiplier, in yen) a deal may hold: far beyond any
+// deal, and well inside the 64-bit profit with its fees.
+inline constexpr double kLargestAmount = 1e15;
+// Whether a side's amount stays within kLargestAmount.
+bool AmountFits(float price, float quantity, std::uint32_t multiplier);
+
+// The fields of a deal line, in column order.
+enum class LqpField {
+    Code, Delivery, Strike, Kind, Multiplier, SellDate, SellPrice, SellQuantity, BuyDate, BuyPrice, BuyQuantity,
+    OpeningSide, FixedFee, Fee, Closed
+};
+
+// Why a deal line cannot be read: the first field that does not say what its columns hold (a
+// date that is no date, a number that is no finite number or lies outside what a deal can hold,
+// a multiplier below 1), or, for a line that ends before its closed flag, the first field it
+// ends in or before.
+struct LqpFault {
+    LqpField field = LqpField::Code;
+    bool truncated = false;
+    std::string text; // what the field's columns hold, leading blanks removed
+    bool operator==(const LqpFault&) const = default;
+};
+
+struct LqpLineRead {
+    DealRecord deal;
+    std::optional<LqpFault> fault;
+};
+
 // The deal's line, without its line feed.
 std::string FormatLqpLine(const DealRecord& deal);
 // A line (without its line feed; a final CR is ignored) read column by column. A field the line
 // ends before is empty; a missing closed flag reads as closed.
 DealRecord ParseLqpLine(std::string_view line);
+// The same reading, with the first field that a ledger must not take as it reads: a file is
+// refused rather than read with a value it does not hold. Blank date and number fields read as 0.
+LqpLineRead ReadLqpLine(std::string_view line);
 
 // The float as "%g" writes it with the fewest significant digits, from `minDigits` up, that read
 // back as the same float.

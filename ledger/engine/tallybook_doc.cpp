@@ -63,26 +63,34 @@ std::int64_t TallybookDoc::GetTotalProfitCell(platform::ui::Colorref& colour) co
     return totalProfit;
 }
 
-int TallybookDoc::CheckHeader(const std::string& line) {
+int TallybookDoc::CheckHeader(const std::string& line, const std::string& file) {
     LqpHeaderCheck header = CheckLqpHeader(line);
     if (header.failure) {
-        ShowLedgerMessage(header.failure);
+        ShowLedgerFileMessage(GetLedgerFileHeaderText(header.failure, file));
         return -1;
     }
     return header.count;
 }
 
-bool TallybookDoc::Load(std::istream& in) {
+bool TallybookDoc::Load(std::istream& in, const std::string& file) {
     filter.Load();
     fullList.clear();
     std::string line;
     std::getline(in, line);
-    totalCount = CheckHeader(line);
+    totalCount = CheckHeader(line, file);
     if (totalCount < 0) return false;
-    while (std::getline(in, line)) {
+    for (int number = 2; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         // An editor's trailing empty line is no deal.
         if (line.empty()) continue;
+        LqpLineRead read = ReadLqpLine(line);
+        if (read.fault) {
+            // Refused whole: a deal read with a value its line does not hold would be saved so.
+            ShowLedgerFileMessage(GetLedgerFileFaultText(file, number, *read.fault));
+            fullList.clear();
+            totalCount = -1;
+            return false;
+        }
         CDealingData deal;
         deal.Parse(line);
         deal.sequence = static_cast<std::uint32_t>(fullList.size() + 1);
@@ -93,11 +101,19 @@ bool TallybookDoc::Load(std::istream& in) {
     return true;
 }
 
-void TallybookDoc::Store(std::ostream& out) {
+bool TallybookDoc::Store(std::ostream& out, const std::string& file) {
     MergeShownList();
-    out << LqpHeaderLine(totalCount) << '\n';
-    for (const CDealingData& deal : fullList)
-        out << deal.Format() << '\n';
+    std::string text = LqpHeaderLine(totalCount) + '\n';
+    for (std::size_t k = 0; k < fullList.size(); ++k) {
+        const std::string line = fullList[k].Format();
+        if (std::optional<LqpFault> fault = ReadLqpLine(line).fault) {
+            ShowLedgerFileMessage(GetLedgerFileFaultText(file, static_cast<int>(k) + 2, *fault));
+            return false;
+        }
+        text += line + '\n';
+    }
+    out << text;
+    return true;
 }
 
 void TallybookDoc::SetModifiedFlag(bool modified) {

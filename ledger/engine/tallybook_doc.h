@@ -43,13 +43,17 @@ public:
     // The total profit; the colour turns red when it is negative.
     std::int64_t GetTotalProfitCell(platform::ui::Colorref& colour) const;
 
-    // The header's count, or -1 after showing message 14 or 15.
-    static int CheckHeader(const std::string& line);
+    // The header's count, or -1 after showing message 14 or 15 with the file's name (as the
+    // user reads it, code page 932).
+    static int CheckHeader(const std::string& line, const std::string& file);
 
-    // Reads a ledger file (the filter settings first); false when its header failed.
-    bool Load(std::istream& in);
-    // Merges, then writes the ledger file.
-    void Store(std::ostream& out);
+    // Reads a ledger file (the filter settings first). A header that fails its check, or a deal
+    // line with a field that does not read (LqpFault), refuses the whole file: its message is
+    // shown, no deal is kept, the total count is -1 and the result false.
+    bool Load(std::istream& in, const std::string& file);
+    // Merges, then writes the ledger file; false, with nothing written and the deal's line and
+    // field shown, when a deal's line would not read back.
+    bool Store(std::ostream& out, const std::string& file);
     // A new, empty ledger: the filter off.
     void OnNewDocument();
 

@@ -213,6 +213,7 @@ TEST_F(DealDialogRules, OkRefusesAnEntryAtItsField) {
         {"a fixed fee of 10^8", {{Fee, "100000000"}, {FixedRadio, ""}}, Spot, 6, Fee},
         {"a quantity below 0.001", {{Quantity, "0.0005"}}, Spot, 4, Quantity},
         {"a quantity wider than its columns", {{Quantity, "1.2345678e20"}}, Spot, 4, Quantity},
+        {"a price whose amount the ledger cannot hold", {{Price, "1e38"}}, Spot, 3, Price},
     };
     for (const Case& c : cases) {
         DealDialogValues values = NewEntry("1301", SpotKind, "26/04/28");

@@ -149,6 +149,71 @@ TEST(LqpLine, AFieldFitsWhenItsShortestTextDoes) {
     EXPECT_FALSE(FitsFeeField(1e8f));
 }
 
+// The first deal's line with the columns from `first` on replaced by `text` (right-aligned in
+// `width` columns).
+std::string WithField(std::size_t first, std::size_t width, const std::string& text) {
+    std::string field = std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+    return kFirstDealLine.substr(0, first) + field + kFirstDealLine.substr(first + width);
+}
+
+TEST(LqpLine, AFieldThatDoesNotSayWhatItHoldsIsNamed) {
+    struct Case {
+        const char* what;
+        std::string line;
+        LqpFault fault;
+    };
+    const Case cases[] = {
+        {"a month that is none", WithField(38, 8, "24/13/45"), {LqpField::SellDate, false, "24/13/45"}},
+        {"the 30th of February", WithField(74, 8, "24/02/30"), {LqpField::BuyDate, false, "24/02/30"}},
+        {"a delivery with more after it", WithField(11, 8, "26/12x"), {LqpField::Delivery, false, "26/12x"}},
+        {"a price that is nan", WithField(47, 15, "nan"), {LqpField::SellPrice, false, "nan"}},
+        {"a price that is inf", WithField(83, 15, "inf"), {LqpField::BuyPrice, false, "inf"}},
+        {"a price beyond a float", WithField(47, 15, "1e39"), {LqpField::SellPrice, false, "1e39"}},
+        {"a price no profit can be reckoned from", WithField(47, 15, "1e+38"), {LqpField::SellPrice, false, "1e+38"}},
+        {"a negative quantity", WithField(99, 10, "-100"), {LqpField::BuyQuantity, false, "-100"}},
+        {"a quantity with letters", WithField(63, 10, "100abc"), {LqpField::SellQuantity, false, "100abc"}},
+        {"a negative multiplier", WithField(31, 6, "-1"), {LqpField::Multiplier, false, "-1"}},
+        {"a multiplier of 0", WithField(31, 6, "0"), {LqpField::Multiplier, false, "0"}},
+        {"a strike that is no number", WithField(20, 8, "x"), {LqpField::Strike, false, "x"}},
+        {"a kind that is no number", WithField(29, 1, "k"), {LqpField::Kind, false, "k"}},
+        {"a fee that is nan", WithField(114, 12, "nan"), {LqpField::Fee, false, "nan"}},
+        {"a line cut inside the sell price", kFirstDealLine.substr(0, 60), {LqpField::SellPrice, true, "10"}},
+        {"a line cut before its closed flag", kFirstDealLine.substr(0, 127), {LqpField::Closed, true, ""}},
+    };
+    for (const Case& c : cases) {
+        const LqpLineRead read = ReadLqpLine(c.line);
+        ASSERT_TRUE(read.fault) << c.what;
+        EXPECT_EQ(*read.fault, c.fault) << c.what;
+    }
+}
+
+TEST(LqpLine, EveryFormAWrittenLineTakesReads) {
+    DealRecord open = FirstDeal();
+    open.closed = 0;
+    open.sides[SellSide] = {};
+    DealRecord call = FirstDeal();
+    call.kind = CallKind;
+    call.strike = -20000;
+    call.delivery = ledra::Date(2026, 12, 11);
+    call.multiplier = 1000;
+    call.sides[SellSide].price = 1e6f;
+    call.sides[SellSide].quantity = 1000;
+    for (const DealRecord& deal : {FirstDeal(), open, call}) {
+        const LqpLineRead read = ReadLqpLine(FormatLqpLine(deal) + "\r");
+        EXPECT_FALSE(read.fault) << FormatLqpLine(deal);
+        EXPECT_EQ(read.deal, deal);
+    }
+    // Blank dates and numbers, no date as the ledger shows it, an eight-digit date and a
+    // three-digit exponent read too.
+    EXPECT_FALSE(ReadLqpLine(WithField(38, 8, "")).fault);
+    EXPECT_FALSE(ReadLqpLine(WithField(11, 8, "00/00/00")).fault);
+    EXPECT_FALSE(ReadLqpLine(WithField(38, 8, "20240315")).fault);
+    EXPECT_FALSE(ReadLqpLine(WithField(47, 15, "1e+006")).fault);
+    EXPECT_FALSE(ReadLqpLine(kFirstDealLine.substr(0, 128)).fault);
+    EXPECT_TRUE(AmountFits(1e7f, 1e4f, 1000));
+    EXPECT_FALSE(AmountFits(1e7f, 1e4f, 100000));
+}
+
 TEST(LqpHeader, TakesACountBeforeTheVersion) {
     struct Case {
         const char* line;

@@ -67,13 +67,13 @@ struct Loaded {
 std::unique_ptr<Loaded> Load(const std::string& text) {
     auto loaded = std::make_unique<Loaded>();
     std::istringstream in(text);
-    loaded->ok = loaded->doc.Load(in);
+    loaded->ok = loaded->doc.Load(in, "/home/u/deals.lqp");
     return loaded;
 }
 
 std::string Store(TallybookDoc& doc) {
     std::ostringstream out;
-    doc.Store(out);
+    EXPECT_TRUE(doc.Store(out, "/home/u/deals.lqp"));
     return out.str();
 }
 
@@ -142,27 +142,61 @@ TEST_F(LedgerDocument, PricesSurviveSaveAndLoad) {
     EXPECT_EQ(second->doc.fullList[0].sides[BuySide].quantity, 0.5f);
 }
 
-TEST_F(LedgerDocument, ADamagedHeaderShowsItsMessageAndReadsNothing) {
+TEST_F(LedgerDocument, ADamagedFileShowsWhereAndReadsNothing) {
+    const std::string good = FormatLqpLine(Closed("a"));
+    // The good line with the columns from `first` on replaced by `text`.
+    auto with = [&good](std::size_t first, const std::string& text) {
+        return good.substr(0, first) + text + good.substr(first + text.size());
+    };
     struct Case {
         std::string text;
         std::string message;
     };
+    const std::string file = "/home/u/deals.lqp\n";
     const Case cases[] = {
-        {"x;LQP1\n" + FormatLqpLine(Closed("a")), "ファイルの形式（件数）が異なっています。(15)\n"},
-        {"1;LQP2\n" + FormatLqpLine(Closed("a")), "ファイルの形式（バージョン）が異なっています。(14)\n"},
-        {"", "ファイルの形式（バージョン）が異なっています。(14)\n"},
+        {"x;LQP1\n" + good, "ファイルの形式（件数）が異なっています。(15)\n" + file + "1 行目\n"},
+        {"1;LQP2\n" + good, "ファイルの形式（バージョン）が異なっています。(14)\n" + file + "1 行目\n"},
+        {"", "ファイルの形式（バージョン）が異なっています。(14)\n" + file + "1 行目\n"},
+        {"2;LQP1\n" + good + "\n" + with(38, "24/13/45") + "\n",
+         "ファイルの形式（売日付）が異なっています。\n" + file + "3 行目の売日付「24/13/45」\n"},
+        {"1;LQP1\r\n" + with(74, "24/02/30") + "\r\n",
+         "ファイルの形式（買日付）が異なっています。\n" + file + "2 行目の買日付「24/02/30」\n"},
+        {"1;LQP1\n" + with(47, "            nan"), "ファイルの形式（売値）が異なっています。\n" + file + "2 行目の売値「nan」\n"},
+        {"1;LQP1\n" + with(83, "            inf"), "ファイルの形式（買値）が異なっています。\n" + file + "2 行目の買値「inf」\n"},
+        {"1;LQP1\n" + with(47, "          1e+38"), "ファイルの形式（売値）が異なっています。\n" + file + "2 行目の売値「1e+38」\n"},
+        {"1;LQP1\n" + with(31, "    -1"), "ファイルの形式（倍率）が異なっています。\n" + file + "2 行目の倍率「-1」\n"},
+        {"2;LQP1\n" + good + "\n" + good.substr(0, 70) + "\n",
+         "ファイルの形式（売数量）が異なっています。\n" + file + "3 行目は売数量で途切れています。\n"},
     };
     for (const Case& c : cases) {
         boxes_.clear();
         auto ledger = Load(c.text);
-        EXPECT_FALSE(ledger->ok);
-        EXPECT_EQ(ledger->doc.totalCount, -1);
-        EXPECT_TRUE(ledger->doc.fullList.empty());
-        ASSERT_EQ(boxes_.boxes().size(), 1u);
+        EXPECT_FALSE(ledger->ok) << c.text;
+        EXPECT_EQ(ledger->doc.totalCount, -1) << c.text;
+        EXPECT_TRUE(ledger->doc.fullList.empty()) << c.text;
+        EXPECT_TRUE(ledger->doc.shownList.empty()) << c.text;
+        ASSERT_EQ(boxes_.boxes().size(), 1u) << c.text;
         EXPECT_EQ(boxes_.boxes()[0].text, c.message);
         EXPECT_EQ(boxes_.boxes()[0].caption, "tallybook");
         EXPECT_EQ(boxes_.boxes()[0].icon, platform::MbIcon::Warning);
     }
+    // The good line beside them reads.
+    boxes_.clear();
+    auto ledger = Load("1;LQP1\n" + good + "\n");
+    EXPECT_TRUE(ledger->ok);
+    EXPECT_EQ(Remarks(ledger->doc.fullList), std::vector<std::string>{"a"});
+    EXPECT_TRUE(boxes_.boxes().empty());
+}
+
+TEST_F(LedgerDocument, ALedgerIsNeverSavedWithALineThatWouldNotReadBack) {
+    auto ledger = Load(Ledger({Closed("a"), Closed("b")}));
+    ledger->doc.fullList[1].sides[BuySide].price = 1e30f;
+    std::ostringstream out;
+    EXPECT_FALSE(ledger->doc.Store(out, "/home/u/deals.lqp"));
+    EXPECT_EQ(out.str(), "");
+    ASSERT_EQ(boxes_.boxes().size(), 1u);
+    EXPECT_EQ(boxes_.boxes()[0].text,
+              "ファイルの形式（買値）が異なっています。\n/home/u/deals.lqp\n3 行目の買値「1e+30」\n");
 }
 
 TEST_F(LedgerDocument, AFilterThatEveryDealPassesSwitchesItselfOff) {

@@ -91,7 +91,7 @@ protected:
         for (const CDealingData& deal : deals)
             text += FormatLqpLine(deal) + "\n";
         std::istringstream in(text);
-        ASSERT_TRUE(doc_.Load(in));
+        ASSERT_TRUE(doc_.Load(in, "ledger.lqp"));
         host_.client = {900, 400};
         view_.attach(&host_);
         view_.initial_update();
@@ -123,10 +123,10 @@ protected:
 
     std::vector<std::string> SavedRemarks() {
         std::ostringstream out;
-        doc_.Store(out);
+        EXPECT_TRUE(doc_.Store(out, "ledger.lqp"));
         std::istringstream in(out.str());
         TallybookDoc saved;
-        EXPECT_TRUE(saved.Load(in));
+        EXPECT_TRUE(saved.Load(in, "ledger.lqp"));
         std::vector<std::string> remarks;
         for (const CDealingData& deal : saved.fullList)
             remarks.push_back(deal.remark);

@@ -5,12 +5,14 @@
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
 #include <platform/text_encoding.h>
+#include <testing/printout_check.h>
 #include <testing/suite_program.h>
 #include <testing/user_actions.h>
 #include <testing/window_session.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -152,6 +154,31 @@ TEST_F(TallybookAsAUser, ReopensTheLastLedgerAndTakesATypedDeal) {
     EXPECT_TRUE(session.wx_assertions().empty());
 }
 
+// The ledger's print preview from the File menu: every value whole in its column on the page
+// (a deal's prices and profits printed as "3980(" and "-20100(" before).
+TEST_F(TallybookAsAUser, TheLedgerPrintsWholeValues) {
+    const fs::path ledger = write_ledger("last.lqp", "1;LQP1\n" + kFirstDeal);
+    write_user_string("LastSelection", "PSaveFile", platform::text::utf8_to_cp932(ledger.string()));
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = session.start("tallybook");
+    auto main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main) << program.errors().substr(0, 3000);
+    pause(1000);
+    enter_deal(session, program);
+    pause(500);
+    auto preview = testing_support::open_print_preview(session, program, *main, "f", 57609);
+    ASSERT_TRUE(preview);
+    // The ledger prints no page header of its own.
+    testing_support::check_print_preview(session, program, *preview, {});
+    ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
+    // Leaves without saving the typed deal.
+    exit_through_menu(session, program);
+    if (program.wait_for_window(kBoxCaption, 3000)) session.click_control(program, kBoxCaption, kNo);
+    EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
+    EXPECT_TRUE(session.wx_assertions().empty());
+}
+
 TEST_F(TallybookAsAUser, AMissingOrDamagedLastLedgerGivesItsErrorAndNoLedger) {
     const std::string boxes = (dir_ / "boxes.txt").string();
     ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes.c_str(), 1);
@@ -189,6 +216,59 @@ TEST_F(TallybookAsAUser, AMissingOrDamagedLastLedgerGivesItsErrorAndNoLedger) {
     }
 }
 
+TEST_F(TallybookAsAUser, ADamagedLedgerNamedOnTheCommandLineIsRefusedWithoutItsWindow) {
+    // The first deal with the columns from `first` on replaced by `text`.
+    auto with = [](std::size_t first, const std::string& text) {
+        return kFirstDeal.substr(0, first) + text + kFirstDeal.substr(first + text.size());
+    };
+    struct Case {
+        std::string file;
+        std::string content;
+        std::string where; // what the box says of the line
+    } cases[] = {
+        {"month13.lqp", "1;LQP1\n" + with(38, "24/13/45"), "2 行目の売日付「24/13/45」"},
+        {"february30.lqp", "2;LQP1\n" + kFirstDeal + with(74, "24/02/30"), "3 行目の買日付「24/02/30」"},
+        {"nan.lqp", "1;LQP1\n" + with(47, "            nan"), "2 行目の売値「nan」"},
+        {"inf.lqp", "1;LQP1\n" + with(83, "            inf"), "2 行目の買値「inf」"},
+        {"huge.lqp", "1;LQP1\n" + with(47, "          1e+38"), "2 行目の売値「1e+38」"},
+        {"multiplier.lqp", "1;LQP1\n" + with(31, "    -1"), "2 行目の倍率「-1」"},
+        {"truncated.lqp", "2;LQP1\n" + kFirstDeal + kFirstDeal.substr(0, 70) + "\n", "3 行目は売数量で途切れています。"},
+    };
+    for (const Case& c : cases) {
+        const fs::path ledger = write_ledger(c.file, c.content);
+        WindowSession session;
+        ASSERT_TRUE(session.ready());
+        WindowProgram& program = session.start("tallybook", {ledger.string()});
+        ASSERT_TRUE(program.wait_for_window(kBoxCaption)) << c.file << program.errors().substr(0, 3000);
+        const std::string text = program.text(kBoxCaption);
+        EXPECT_NE(text.find(platform::text::utf8_to_cp932(ledger.string())), std::string::npos) << text;
+        EXPECT_NE(text.find(c.where), std::string::npos) << text;
+        // While the box is up the frame shows no window of the refused ledger.
+        auto tabs = program.tabs(kMain);
+        ASSERT_TRUE(tabs) << c.file;
+        EXPECT_TRUE(tabs->empty()) << c.file << ": " << tabs->front().title;
+        ASSERT_TRUE(session.click_control(program, kBoxCaption, kOk));
+        EXPECT_EQ(program.wait_exit(), 1) << program.errors().substr(0, 3000);
+        EXPECT_EQ(read_whole_file(ledger), c.content) << c.file;
+        EXPECT_TRUE(session.wx_assertions().empty());
+    }
+    // A good ledger beside them opens in its window, and closing leaves it as it was.
+    const std::string content = "1;LQP1\n" + kFirstDeal;
+    const fs::path ledger = write_ledger("good.lqp", content);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = session.start("tallybook", {ledger.string()});
+    ASSERT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
+    std::optional<std::vector<testing_support::TabState>> tabs;
+    eventually([&] { return (tabs = program.tabs(kMain)) && tabs->size() == 1; }, 5000);
+    ASSERT_TRUE(tabs && tabs->size() == 1u);
+    EXPECT_NE(tabs->front().title.find("good.lqp"), std::string::npos) << tabs->front().title;
+    exit_through_menu(session, program);
+    EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
+    EXPECT_EQ(read_whole_file(ledger), content);
+    EXPECT_TRUE(session.wx_assertions().empty());
+}
+
 TEST_F(TallybookAsAUser, ASecondStartLeavesOneProgramAndEnds) {
     WindowSession session;
     ASSERT_TRUE(session.ready());
@@ -205,6 +285,44 @@ TEST_F(TallybookAsAUser, ASecondStartLeavesOneProgramAndEnds) {
     pause(300);
     exit_through_menu(session, first);
     EXPECT_EQ(first.wait_exit(), 0) << first.errors().substr(0, 3000);
+    EXPECT_TRUE(session.wx_assertions().empty());
+}
+
+// The ledger's window closes by its tab's close button, and a new one by Ctrl+F4, the program
+// staying open.
+TEST_F(TallybookAsAUser, TheLedgersWindowClosesByItsTabsButtonAndCtrlF4) {
+    const fs::path earlier = write_ledger("earlier.lqp", "0;LQP1\n");
+    write_user_string("LastSelection", "PSaveFile", platform::text::utf8_to_cp932(earlier.string()));
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = session.start("tallybook");
+    const auto main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main) << program.errors().substr(0, 3000);
+    auto tabs = [&](std::size_t count) {
+        std::vector<testing_support::TabState> last;
+        eventually([&] {
+            auto now = program.tabs(kMain);
+            if (!now) return false;
+            last = *now;
+            return last.size() == count && std::all_of(last.begin(), last.end(), [](const auto& t) {
+                       return t.close && t.close->width > 0;
+                   });
+        });
+        return last;
+    };
+    const auto shown = tabs(1);
+    ASSERT_EQ(shown.size(), 1u);
+    session.click(shown[0].close->centre_x(), shown[0].close->centre_y());
+    EXPECT_TRUE(tabs(0).empty());
+
+    choose_from_menu(session, program, "f", kFileNew);
+    ASSERT_EQ(tabs(1).size(), 1u);
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("ctrl+F4");
+    EXPECT_TRUE(tabs(0).empty());
+    EXPECT_TRUE(program.wait_for_window(kMain, 1000));
+    exit_through_menu(session, program);
+    EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
     EXPECT_TRUE(session.wx_assertions().empty());
 }
 

@@ -7,6 +7,7 @@
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
 #include <platform/ui/doc_view.h>
+#include <platform/ui/tab_close_button.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/menu.h>
@@ -45,6 +46,7 @@ CChildFrame::CChildFrame(wxDocument* document, platform::ui::DocView& view, wxMD
             },
             platform::ui::wx_id(command));
     Bind(wxEVT_CONTEXT_MENU, &CChildFrame::OnContextMenu, this);
+    platform::ui::make_tab_closable(this);
 }
 
 void CChildFrame::AddChild(wxWindowBase* child) {

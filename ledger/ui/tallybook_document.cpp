@@ -55,12 +55,27 @@ bool TallybookDocument::OnNewDocument() {
     return true;
 }
 
+bool TallybookDocument::OnCreate(const wxString& path, long flags) {
+    if (!(flags & wxDOC_NEW)) {
+        if (!CloseOtherLedgers() || !ReadLedger(path)) return false;
+        readFile_ = path;
+    }
+    return platform::ui::Document::OnCreate(path, flags);
+}
+
 bool TallybookDocument::OnOpenDocument(const wxString& file) {
-    if (!CloseOtherLedgers()) return false;
     return platform::ui::Document::OnOpenDocument(file) && ledger_.totalCount >= 0;
 }
 
 bool TallybookDocument::DoOpenDocument(const wxString& file) {
+    if (!readFile_.empty() && readFile_ == file) {
+        readFile_.clear();
+        return true;
+    }
+    return ReadLedger(file);
+}
+
+bool TallybookDocument::ReadLedger(const wxString& file) {
     const std::string path = file.utf8_string();
     std::error_code error;
     // A folder opens as a stream that reads nothing.
@@ -71,7 +86,7 @@ bool TallybookDocument::DoOpenDocument(const wxString& file) {
         Report(!folder && errno == ENOENT ? texts::file_not_found(ShownPath(file)) : texts::file_read_failed(ShownPath(file)));
         return false;
     }
-    if (!ledger_.Load(in)) return false;
+    if (!ledger_.Load(in, ShownPath(file))) return false;
     if (in.bad()) {
         Report(texts::file_read_failed(ShownPath(file)));
         return false;
@@ -82,7 +97,7 @@ bool TallybookDocument::DoOpenDocument(const wxString& file) {
 
 bool TallybookDocument::DoSaveDocument(const wxString& file) {
     std::ostringstream out;
-    ledger_.Store(out);
+    if (!ledger_.Store(out, ShownPath(file))) return false;
     if (!platform::replace_file(file.utf8_string(), out.str(), 0644)) {
         Report(texts::file_write_failed(ShownPath(file)));
         return false;

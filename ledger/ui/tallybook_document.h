@@ -14,6 +14,9 @@ public:
 
     TallybookDoc& ledger() { return ledger_; }
 
+    // Opening a file reads it here, before the document's window is made: a ledger refused
+    // never shows its window.
+    bool OnCreate(const wxString& path, long flags) override;
     bool OnNewDocument() override;
     bool OnOpenDocument(const wxString& file) override;
     // The framework's modified flag is the ledger's.
@@ -26,8 +29,11 @@ protected:
 private:
     // Closes every other ledger (asking to save it); false when the user cancels.
     bool CloseOtherLedgers();
+    bool ReadLedger(const wxString& file);
 
     TallybookDoc ledger_;
+    // The file OnCreate has read, which the framework's open then takes as read.
+    wxString readFile_;
 
     wxDECLARE_DYNAMIC_CLASS(TallybookDocument);
 };

@@ -61,11 +61,13 @@ DataFile::DataFile() : owner_(true)
         open_error_ = 0;
         platform::load_time_message_box("data file not found", path_, platform::MbButtons::Ok, platform::MbIcon::Error);
     }
+    forget_kept();
 }
 
 DataFile::DataFile(const std::string& path) : owner_(true), path_(path)
 {
     fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    forget_kept();
 }
 
 DataFile::~DataFile() { close(); }
@@ -108,6 +110,7 @@ int DataFile::pwrite_all(const void* buffer, long size, long offset)
 {
     if (fd_ < 0) return -1;
     count_change();
+    keep_replaced(size, offset);
     const auto* p = static_cast<const unsigned char*>(buffer);
     long done = 0;
     while (done < size) {
@@ -314,20 +317,108 @@ long DataFile::commit()
     regions.swap(staged_);
     if (fd_ < 0) return -1;
     if (regions.empty()) {
-        if (unsynced_ && ::fdatasync(fd_) != 0) return -1;
+        if (unsynced_ && ::fdatasync(fd_) != 0) {
+            write_error_ = errno;
+            return -1;
+        }
         unsynced_ = false;
+        forget_kept();
         return 0;
     }
+    errno = 0;
     long n = TableJournal::commit(fd_, path_, regions);
     if (n >= 0) {
         unsynced_ = false;
         pending_.clear();
-    } else if (has_journal()) {
-        // The journal is complete but the file could not take it: reads show the journal, and
-        // the next process that has the file alone finishes the flush.
-        pending_ = std::move(regions);
+        forget_kept();
+    } else {
+        write_error_ = errno ? errno : EIO;
+        std::vector<Region> found;
+        if (TableJournal::load(path_, found) == TableJournal::State::Complete) {
+            // The journal is complete but the file could not take it: reads show the journal, and
+            // the next process that has the file alone finishes the flush. It is decided: nothing
+            // is taken back any more.
+            pending_ = std::move(regions);
+            forget_kept();
+        }
     }
     return n;
+}
+
+void DataFile::release_kept(bool whole)
+{
+    std::vector<Kept>().swap(kept_);
+    std::vector<unsigned char>().swap(kept_bytes_);
+    kept_whole_ = whole;
+}
+
+void DataFile::forget_kept()
+{
+    release_kept(true);
+    struct stat st {};
+    committed_size_ = fd_ >= 0 && ::fstat(fd_, &st) == 0 ? static_cast<long>(st.st_size) : 0;
+}
+
+void DataFile::keep_replaced(long size, long offset)
+{
+    if (!kept_whole_ || offset >= committed_size_) return;
+    const long n = std::min(size, committed_size_ - offset);
+    const std::size_t at = kept_bytes_.size();
+    if (at + static_cast<std::size_t>(n) > KeptLimit) {
+        // Too much to hold: the changes stand, as they did before anything was kept.
+        release_kept(false);
+        return;
+    }
+    kept_bytes_.resize(at + static_cast<std::size_t>(n));
+    if (pread_all(kept_bytes_.data() + at, n, offset) != n) {
+        release_kept(false);
+        return;
+    }
+    kept_.push_back({offset, static_cast<std::size_t>(n)});
+}
+
+int DataFile::roll_back()
+{
+    if (fd_ < 0 || !kept_whole_ || !pending_.empty()) return -1;
+    count_change();
+    // Newest first, so that a place written twice ends with what the commit left there.
+    std::size_t end = kept_bytes_.size();
+    for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {
+        end -= k->size;
+        const unsigned char* p = kept_bytes_.data() + end;
+        long left = static_cast<long>(k->size), at = k->offset;
+        while (left > 0) {
+            ssize_t n = ::pwrite(fd_, p, static_cast<std::size_t>(left), at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                write_error_ = n < 0 ? errno : EIO;
+                return -1;
+            }
+            p += n;
+            left -= n;
+            at += n;
+        }
+    }
+    // What the file grew by since the commit belongs to nothing committed.
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return -1;
+    if (st.st_size > committed_size_ && ::ftruncate(fd_, committed_size_) != 0) {
+        write_error_ = errno;
+        return -1;
+    }
+    if (::fdatasync(fd_) != 0) {
+        write_error_ = errno;
+        return -1;
+    }
+    unsynced_ = false;
+    forget_kept();
+    return 0;
+}
+
+bool DataFile::holds_price(int slot) const
+{
+    struct stat st {};
+    return fd_ >= 0 && ::fstat(fd_, &st) == 0 && st.st_size >= block_offset(slot + 1);
 }
 
 bool DataFile::has_journal() const

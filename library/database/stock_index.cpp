@@ -172,13 +172,10 @@ bool StockIndex::can_share(const StockIndexRec& head, const StockIndexRec& rec)
     return head.namepos == rec.namepos && head.delivery && ((head.strike == 0) == (rec.strike == 0));
 }
 
-StockIndexRec* StockIndex::insert(const StockIndexRec& rec)
+int StockIndex::find_place(StockIndexRec& r) const
 {
     records();
-    StockIndexRec r = rec;
-    r.reserved1 = 0;
-    r.reserved2 = 0;
-    if (recs_[Capacity - 1].slot != 0xFFFF) return nullptr;
+    if (recs_[Capacity - 1].slot != 0xFFFF) return -1;
     int i = 0; // the scan position is never reset: slots are dense and ordered
     int pos = -1;
     for (int s = 0; s < SlotLimit && pos < 0; ++s) {
@@ -203,6 +200,21 @@ StockIndexRec* StockIndex::insert(const StockIndexRec& rec)
             }
         }
     }
+    return pos;
+}
+
+int StockIndex::slot_for(const StockIndexRec& rec) const
+{
+    StockIndexRec r = rec;
+    return find_place(r) < 0 ? -1 : r.slot;
+}
+
+StockIndexRec* StockIndex::insert(const StockIndexRec& rec)
+{
+    StockIndexRec r = rec;
+    r.reserved1 = 0;
+    r.reserved2 = 0;
+    int pos = find_place(r);
     if (pos < 0) return nullptr;
     std::memmove(static_cast<void*>(recs_ + pos + 1), recs_ + pos, sizeof(StockIndexRec) * (count_ - pos));
     recs_[pos] = r;

@@ -317,6 +317,25 @@ int StockModify::blank_next_day()
     return n ? datafile.modify_price(n, calendar.get_next_pos(), blanks.data()) : 0;
 }
 
+int StockModify::commit()
+{
+    if (flush_tables() >= 0) return 0;
+    // A complete journal the file could not take yet is finished by the next opener.
+    return datafile.has_pending_flush() ? 0 : -1;
+}
+
+int StockModify::roll_back()
+{
+    if (datafile.roll_back() < 0) return -1;
+    return reload();
+}
+
+bool StockModify::insert_grows_file(const StockIndexRec& rec)
+{
+    int slot = index.slot_for(rec);
+    return slot >= 0 && !datafile.holds_price(slot);
+}
+
 int StockModify::purge_last(Date date, Progress progress, void* user)
 {
     if (!date || date != calendar.latest_date()) return -1;

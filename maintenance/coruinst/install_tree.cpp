@@ -82,6 +82,10 @@ Removal remove_below(const std::string& root, const std::string& relative, bool 
     } else if (S_ISDIR(st.st_mode) && !folder) {
         errno = EISDIR;
         result = Removal::Failed;
+    } else if (folder && !S_ISDIR(st.st_mode)) {
+        // Something else stands where the install made a folder: not the install's to remove.
+        errno = ENOTDIR;
+        result = Removal::Failed;
     } else if (unlinkat(dir, name, S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0) {
         result = errno == ENOENT ? Removal::Missing : Removal::Failed;
     }

@@ -9,8 +9,8 @@ namespace coruinst {
 enum class Removal { Removed, Missing, Failed };
 
 // Removes `root`/`relative` ('/'-separated, no "." or ".." parts). A file or link is unlinked; with
-// `folder` an empty folder is removed, and a link standing where the folder was is removed as a
-// link. A link or non-folder on the way gives Failed; errno tells why.
+// `folder` an empty folder is removed, and a link or file standing where the folder was stays
+// (Failed). A link or non-folder on the way gives Failed; errno tells why.
 Removal remove_below(const std::string& root, const std::string& relative, bool folder);
 
 // `path` below `root` as a relative path of plain parts; empty when it is not strictly below.

@@ -21,7 +21,7 @@ public:
         Places places = Places::of_this_program();
         RecordCheck check = check_install(places);
         if (check.refusal != 0) {
-            platform::message_box(uninstall_string(check.refusal), kAppTitle, platform::MbButtons::Ok,
+            platform::message_box(check.message, kAppTitle, platform::MbButtons::Ok,
                                   platform::MbIcon::Error);
             return false;
         }

@@ -10,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <unistd.h>
 
@@ -22,13 +23,20 @@ namespace {
 constexpr int kStatusText = 1000;
 constexpr int kTextWidth = 400;
 
-// Hands the run's statuses to the dialog on the UI thread (the dialog outlives the run: it cannot
-// close while the run goes on); names of what stays go to standard error at once.
+constexpr int kItemsLeft = 1001;
+constexpr int kItemsLeftHeight = 140;
+
+// Hands the run's statuses and the names of what stays to the dialog on the UI thread (the dialog
+// outlives the run: it cannot close while the run goes on); the names go to standard error too.
 class DialogSink : public StderrSink {
 public:
     explicit DialogSink(CUninstallDlg* dialog) : dialog_(dialog) {}
     void status(int status) override {
         dialog_->CallAfter([dialog = dialog_, status] { dialog->show_status(status); });
+    }
+    void problem(const std::string& text) override {
+        StderrSink::problem(text);
+        dialog_->CallAfter([dialog = dialog_, text] { dialog->add_item_left(text); });
     }
 
 private:
@@ -46,6 +54,12 @@ CUninstallDlg::CUninstallDlg(Places places, InstallRecord record, std::function<
     text_ = new wxStaticText(this, platform::ui::wx_id(kStatusText), wxString(), wxDefaultPosition,
                              wxSize(kTextWidth, -1));
     top->Add(text_, 1, wxALL | wxEXPAND, 12);
+    // What the run could not remove, one a line, scrolled when long; hidden until status 7.
+    items_left_ = new wxTextCtrl(this, platform::ui::wx_id(kItemsLeft), wxString(), wxDefaultPosition,
+                                 wxSize(kTextWidth, kItemsLeftHeight),
+                                 wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
+    items_left_->Hide();
+    top->Add(items_left_, 0, wxLEFT | wxRIGHT | wxEXPAND, 12);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     ok_ = new wxButton(this, platform::ui::wx_id(1), "OK");
     cancel_ = new wxButton(this, platform::ui::wx_id(2), platform::ui::to_wx(kCancelLabel));
@@ -89,7 +103,19 @@ void CUninstallDlg::show_status(int status) {
     ok_->Enable(!running);
     cancel_->Enable(!running);
     if (status >= 6 && worker_.joinable()) worker_.join();
+    if (status == 7 && GetSizer() && !lines_left_.empty()) {
+        wxString lines;
+        for (const std::string& line : lines_left_)
+            lines += wxString::FromUTF8(line) + "\n";
+        items_left_->ChangeValue(lines);
+        items_left_->Show();
+        GetSizer()->SetSizeHints(this);
+    }
     if (GetSizer()) Layout();
+}
+
+void CUninstallDlg::add_item_left(const std::string& text) {
+    lines_left_.push_back(text);
 }
 
 void CUninstallDlg::on_ok() {

@@ -6,10 +6,13 @@
 #include <wx/dialog.h>
 
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 class wxButton;
 class wxStaticText;
+class wxTextCtrl;
 
 namespace coruinst {
 
@@ -20,8 +23,11 @@ public:
     ~CUninstallDlg() override;
 
     int status() const { return status_; }
-    // Shows status 0 to 7 and enables the buttons as it allows.
+    // Shows status 0 to 7 and enables the buttons as it allows; at status 7, the list of what
+    // stays.
     void show_status(int status);
+    // One item the run could not remove (a line naming it).
+    void add_item_left(const std::string& text);
 
 private:
     void on_ok();
@@ -33,6 +39,8 @@ private:
     std::function<void(int)> done_;
     int status_ = 0;
     wxStaticText* text_ = nullptr;
+    wxTextCtrl* items_left_ = nullptr; // shown with status 7
+    std::vector<std::string> lines_left_;
     wxButton* ok_ = nullptr;
     wxButton* cancel_ = nullptr;
     std::thread worker_;

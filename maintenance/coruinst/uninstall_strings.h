@@ -16,9 +16,15 @@ inline constexpr int kCancelled = 32016;
 inline constexpr int kConfirm = 32017;
 inline constexpr int kRunFromInstallFolder = 32018;
 inline constexpr int kNotInstalled = 32019;
+// Refusals of a record that does not fit this installation; %1 and %2 stand for paths.
+inline constexpr int kMovedInstall = 32021;
+inline constexpr int kUserDataInRecord = 32022;
+inline constexpr int kLinkInRecord = 32023;
 inline constexpr int kLauncherRunning = 61228;
 
 // The text of string `id`; empty when there is none.
 std::string uninstall_string(int id);
+// That text with "%1" and "%2" replaced by the paths (UTF-8 file names, shown in CP932).
+std::string uninstall_string(int id, const std::string& path1, const std::string& path2 = {});
 
 } // namespace coruinst

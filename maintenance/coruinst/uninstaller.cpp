@@ -6,6 +6,7 @@
 
 #include <engine/launcher_strings.h>
 #include <install_record/install_record.h>
+#include <install_record/user_data_guard.h>
 
 #include <platform/message_box.h>
 #include <platform/paths.h>
@@ -26,6 +27,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
@@ -256,8 +258,64 @@ private:
         for (const std::string& folder : places_.autostart_folders)
             delete_shortcuts_in(folder);
         if (!places_.desktop_folder.empty()) delete_shortcuts_in(places_.desktop_folder);
-        if (places_.refresh_caches)
-            run_system_tool("update-desktop-database", platform::paths::join(places_.data_home, kApplicationsFolder));
+        const std::string applications = platform::paths::join(places_.data_home, kApplicationsFolder);
+        if (places_.refresh_caches) run_system_tool("update-desktop-database", applications);
+        remove_own_cache(applications, {"mimeinfo.cache"});
+    }
+
+    bool made_by_install(const std::string& folder) const {
+        return std::find(record_.made_folders.begin(), record_.made_folders.end(), folder) !=
+               record_.made_folders.end();
+    }
+
+    // A folder the install made that holds nothing but the caches the desktop's tools derived
+    // from the install's files (and empty folders): the caches go with those files. Nothing
+    // happens to a folder that holds anything else.
+    void remove_own_cache(const std::string& folder, const std::vector<std::string>& caches) {
+        if (!made_by_install(folder)) return;
+        std::vector<std::string> files, folders;
+        DIR* d = opendir(folder.c_str());
+        if (!d) return;
+        bool only_caches = true;
+        while (dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name == "." || name == "..") continue;
+            const std::string path = platform::paths::join(folder, name);
+            struct stat st {};
+            if (lstat(path.c_str(), &st) != 0) continue;
+            if (S_ISDIR(st.st_mode) && leftovers(path) == std::vector<std::string>{path})
+                folders.push_back(path);
+            else if (S_ISREG(st.st_mode) && std::find(caches.begin(), caches.end(), name) != caches.end())
+                files.push_back(path);
+            else
+                only_caches = false;
+        }
+        closedir(d);
+        if (!only_caches) return;
+        for (const std::string& file : files)
+            remove_file(file);
+        for (const std::string& empty : folders)
+            rmdir(empty.c_str());
+    }
+
+    // The folders the install made and the uninstall left empty, deepest first; one that holds
+    // anything stays. Only folders of the desktop's data and settings folders and the install
+    // folder's own parents, never the home folder.
+    void remove_made_folders() {
+        std::vector<std::string> folders;
+        for (const std::string& folder : record_.made_folders) {
+            if (folder.empty() || folder[0] != '/' || std::filesystem::path(folder).lexically_normal() != folder)
+                continue;
+            const bool desktop = install_record::is_or_lies_below(folder, places_.data_home) ||
+                                 install_record::is_or_lies_below(folder, places_.config_home);
+            const bool above_install = install_record::is_or_lies_below(record_.path, folder);
+            if ((desktop || above_install) && !install_record::is_or_lies_below(places_.home, folder))
+                folders.push_back(folder);
+        }
+        std::stable_sort(folders.begin(), folders.end(),
+                         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        for (const std::string& folder : folders)
+            rmdir(folder.c_str());
     }
 
     // Only the manifest's files go, then the folders they leave empty, deepest first, then Path.
@@ -295,9 +353,18 @@ private:
                 hive.delete_tree(std::string("Software\\Classes\\") + extension);
             if (file == places_.machine_hive) hive.delete_tree(kUninstallKey);
         }
-        const std::string package = platform::paths::join(platform::paths::join(places_.data_home, kMimePackagesFolder), MimePackageFile);
+        const std::string packages = platform::paths::join(places_.data_home, kMimePackagesFolder);
+        const std::string package = platform::paths::join(packages, MimePackageFile);
         if (unlink(package.c_str()) != 0 && errno != ENOENT) sink_.problem(package + ": " + reason());
-        if (places_.refresh_caches) run_system_tool("update-mime-database", platform::paths::join(places_.data_home, "mime"));
+        const std::string mime = platform::paths::join(places_.data_home, "mime");
+        const bool no_other_types = leftovers(packages) == std::vector<std::string>{packages};
+        // What update-mime-database derives from the packages.
+        static const std::vector<std::string> mime_caches = {
+            "XMLnamespaces", "aliases",  "generic-icons", "globs", "globs2",  "icons",
+            "magic",         "mime.cache", "subclasses",  "treemagic", "types", "version"};
+        if (places_.refresh_caches) run_system_tool("update-mime-database", mime);
+        if (no_other_types) remove_own_cache(mime, mime_caches);
+        remove_made_folders();
     }
 
     const Places& places_;
@@ -325,32 +392,82 @@ Places Places::of_this_program() {
     p.config_home = platform::paths::config_home();
     p.autostart_folders = {platform::paths::join(p.config_home, "autostart"), "/etc/xdg/autostart"};
     p.desktop_folder = platform::paths::desktop_dir();
+    if (const char* database = std::getenv("STOCKDATAPATH")) p.databases.push_back(database);
     p.regsvr = platform::suite_program("regsvr");
     p.launcher_channel = launcher::kChannelName;
     return p;
 }
 
-RecordCheck check_install(const Places& places) {
+namespace {
+
+RecordCheck refusal(int id, const std::string& path1 = {}, const std::string& path2 = {}) {
     RecordCheck check;
-    check.refusal = kNotInstalled;
+    check.refusal = id;
+    check.message = uninstall_string(id, path1, path2);
+    return check;
+}
+
+std::vector<install_record::GuardedFolder> users_folders(const Places& places, const platform::HiveFile& machine) {
+    install_record::UserPlaces user;
+    user.home = places.home;
+    user.data_home = places.data_home;
+    user.config_home = places.config_home;
+    user.desktop = places.desktop_folder;
+    user.databases = places.databases;
+    user.databases.push_back(machine.get_string(DatabaseKey, DatabasePathValue).value_or(""));
+    return install_record::guarded_folders(user);
+}
+
+// The first folder on the way from `root` to `file` that is a link the manifest does not list;
+// empty when there is none.
+std::string unlisted_link_on_the_way(const std::string& root, const std::string& file,
+                                     const std::vector<std::string>& sorted_manifest) {
+    for (auto slash = file.find('/', root.size() + 1); slash != std::string::npos; slash = file.find('/', slash + 1)) {
+        const std::string part = file.substr(0, slash);
+        struct stat st {};
+        if (lstat(part.c_str(), &st) != 0) return {};
+        if (S_ISLNK(st.st_mode) && !std::binary_search(sorted_manifest.begin(), sorted_manifest.end(), part))
+            return part;
+    }
+    return {};
+}
+
+} // namespace
+
+RecordCheck check_install(const Places& places) {
     platform::HiveFile machine(places.machine_hive);
     auto path = machine.get_string(SuiteKey, PathValue);
-    if (!path || path->empty()) return check;
+    if (!path || path->empty()) return refusal(kNotInstalled);
     const auto own_folder = real_path(folder_of(places.own_program));
-    if (own_folder && own_folder == real_path(*path)) {
-        check.refusal = kRunFromInstallFolder;
-        return check;
-    }
-    // The record must describe this very installation: its real path is this root, and neither
-    // the file system's root nor the home folder.
+    if (own_folder && own_folder == real_path(*path)) return refusal(kRunFromInstallFolder);
+
+    // Neither the install folder nor anything the record names may be the user's.
+    const auto guarded = users_folders(places, machine);
+    if (*path == "/") return refusal(kUserDataInRecord, *path);
+    if (install_record::conflict_with(*path, guarded).clash != install_record::Clash::None)
+        return refusal(kUserDataInRecord, *path);
+    // The record must describe this very installation: its real path is this root.
     const auto root = real_path(places.root);
-    if (!root || *path != *root || *root == "/" || real_path(places.home) == root) return check;
+    if (!root) return refusal(kNotInstalled);
+    if (*path != *root) return refusal(kMovedInstall, *path, *root);
     auto manifest = read_manifest(platform::paths::join(*path, ManifestFile));
-    if (!manifest) return check;
-    check.refusal = 0;
+    if (!manifest) return refusal(kNotInstalled);
+    std::vector<std::string> sorted = *manifest;
+    std::sort(sorted.begin(), sorted.end());
+    for (const std::string& file : *manifest) {
+        const auto clash = install_record::conflict_with(file, guarded).clash;
+        if (clash == install_record::Clash::Is || clash == install_record::Clash::LiesInside)
+            return refusal(kUserDataInRecord, file);
+        if (!relative_below(*path, file).empty())
+            if (auto link = unlisted_link_on_the_way(*path, file, sorted); !link.empty())
+                return refusal(kLinkInRecord, link);
+    }
+    RecordCheck check;
     check.record.path = *path;
     check.record.icon_folder = machine.get_string(SuiteKey, IconFolderValue).value_or("");
     check.record.manifest = std::move(*manifest);
+    if (auto folders = read_manifest(platform::paths::join(*path, MadeFoldersFile)))
+        check.record.made_folders = std::move(*folders);
     return check;
 }
 

@@ -21,6 +21,7 @@ struct Places {
     std::string config_home;      // ${XDG_CONFIG_HOME:-~/.config}
     std::vector<std::string> autostart_folders;
     std::string desktop_folder;   // empty: none
+    std::vector<std::string> databases; // database files beside the record's (STOCKDATAPATH)
     std::string regsvr;           // the program that (un)registers a component in a child process
     std::string launcher_channel; // the launcher's link name
     bool refresh_caches = true;   // run update-desktop-database and update-mime-database when present
@@ -50,16 +51,21 @@ struct InstallRecord {
     std::string path;        // "Path": the install folder, a real path
     std::string icon_folder; // "IconFolder"; empty: no program group
     std::vector<std::string> manifest; // the files the install made, real paths inside `path`
+    std::vector<std::string> made_folders; // the folders the install made, removed again when empty
 };
 
 struct RecordCheck {
-    int refusal = 0; // 0, or the message to show (32018, 32019)
+    int refusal = 0;     // 0, or the string number of the message (32018, 32019, 32021 to 32023)
+    std::string message; // the message's text, with the paths it names
     InstallRecord record;
 };
 
-// Start: reads the record from the root's machine hive and applies the guards. "Path" must be
-// the real path of the uninstaller's own root, hold the install's manifest, and be neither "/"
-// nor the home folder; started from "Path" itself the answer is 32018.
+// Start: reads the record from the root's machine hive and applies the guards, changing nothing.
+// "Path" must be the real path of the uninstaller's own root (else the install was moved: 32021,
+// naming the repair), and hold the install's manifest. Neither "Path" nor a file of the manifest
+// may be, hold or lie in one of the user's folders (the home folder, the desktop's folders, the
+// database's folder: 32022), and no file of the manifest may be reached through a link the
+// manifest does not list (32023). Started from "Path" itself the answer is 32018.
 RecordCheck check_install(const Places& places);
 
 struct LauncherWait {

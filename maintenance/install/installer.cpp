@@ -5,11 +5,14 @@
 #include <engine/launcher_strings.h>
 #include <engine/startup_entry.h>
 #include <install_record/install_record.h>
+#include <install_record/user_data_guard.h>
 #include <platform/file_io.h>
+#include <platform/hive_file.h>
 #include <platform/paths.h>
 #include <platform/process.h>
 #include <platform/settings_store.h>
 #include <platform/text_encoding.h>
+#include <platform/user_folders.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -93,12 +96,72 @@ std::string record_file(const std::string& prefix) {
     return prefix + "/" + install_record::ManifestFile;
 }
 
-std::set<std::string> read_record(const std::string& prefix) {
+std::set<std::string> read_lines(const std::string& file) {
     std::set<std::string> lines;
-    std::ifstream in(record_file(prefix), std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) lines.insert(line);
     return lines;
+}
+
+std::set<std::string> read_record(const std::string& prefix) {
+    return read_lines(record_file(prefix));
+}
+
+// Folders a program of the suite must never be installed into or over: the file system's root
+// and the system's own folders; nothing at all inside the kernel's and devices' folders.
+std::string system_folder_refusal(const std::string& prefix) {
+    static const char* const system_folders[] = {
+        "/",        "/bin",      "/boot",     "/dev",      "/etc",       "/home",     "/lib",
+        "/lib32",   "/lib64",    "/media",    "/mnt",      "/opt",       "/proc",     "/root",
+        "/run",     "/sbin",     "/srv",      "/sys",      "/tmp",       "/usr",      "/usr/bin",
+        "/usr/lib", "/usr/local", "/usr/local/bin", "/usr/share", "/usr/sbin", "/var"};
+    for (const char* folder : system_folders)
+        if (prefix == folder) return prefix + " is a system folder";
+    for (const char* folder : {"/proc", "/sys", "/dev"})
+        if (install_record::is_or_lies_below(prefix, folder))
+            return prefix + " lies inside the system folder " + folder;
+    return {};
+}
+
+// The databases whose folders are the user's: the one the checking program is configured with,
+// the one named by STOCKDATAPATH, the one an earlier installation in PREFIX configured, and the
+// default one the installer makes.
+install_record::UserPlaces user_places(const UserFolders& folders, const std::string& prefix) {
+    install_record::UserPlaces places;
+    places.home = env("HOME");
+    places.data_home = folders.data_home;
+    places.config_home = folders.config_home;
+    places.desktop = platform::paths::desktop_dir();
+    auto configured = platform::settings::get_string(platform::Hive::Machine, install_record::DatabaseKey,
+                                                     install_record::DatabasePathValue);
+    if (configured) places.databases.push_back(*configured);
+    places.databases.push_back(env("STOCKDATAPATH"));
+    const std::string previous_hive = prefix + "/" + install_record::MachineHiveFile;
+    if (is_regular_file(previous_hive))
+        places.databases.push_back(platform::HiveFile(previous_hive)
+                                       .get_string(install_record::DatabaseKey, install_record::DatabasePathValue)
+                                       .value_or(""));
+    places.databases.push_back(folders.data_home + "/corvane/ledra72.dat");
+    return places;
+}
+
+// Empty when PREFIX keeps clear of the user's folders, else the message naming the folder.
+std::string user_folder_refusal(const std::string& prefix, const UserFolders& folders) {
+    using install_record::Clash;
+    const auto conflict =
+        install_record::conflict_with(prefix, install_record::guarded_folders(user_places(folders, prefix)));
+    const std::string& folder = conflict.folder.path;
+    const std::string& what = conflict.folder.what;
+    const std::string why = ": the suite keeps the user's data and desktop files there and an uninstall would "
+                            "remove them; choose a folder of the suite's own, such as ~/.local/opt/corvane";
+    switch (conflict.clash) {
+    case Clash::None: return {};
+    case Clash::Is: return prefix + " is " + what + why;
+    case Clash::LiesInside: return prefix + " lies inside " + what + " " + folder + why;
+    case Clash::Holds: return prefix + " holds " + what + " " + folder + why;
+    }
+    return {};
 }
 
 // A folder that may not exist yet can be made when its nearest existing parent is a folder we
@@ -154,6 +217,23 @@ struct Installation {
     std::string prefix; // real path
     UserFolders folders;
     Options options;
+    // The desktop's folders (and their parents) that were not there before the steps ran.
+    std::vector<std::string> missing_before;
+
+    // Every folder the steps may make in the user's folders, directly or through the desktop's
+    // tools, with the parents that are missing.
+    void note_missing_folders() {
+        const std::string group = install_record::ProgramGroup;
+        for (const std::string& folder :
+             {folders.data_home + "/corvane", folders.data_home + "/applications/" + group,
+              folders.data_home + "/desktop-directories", folders.data_home + "/mime/packages",
+              folders.data_home + "/mime/application", folders.config_home + "/menus/applications-merged",
+              folders.config_home + "/autostart"}) {
+            for (fs::path path = folder; !exists(path.string()) && path != path.parent_path();
+                 path = path.parent_path())
+                missing_before.push_back(path.string());
+        }
+    }
 
     std::string bin(const std::string& program) const { return prefix + "/bin/" + program; }
     std::string icon(const std::string& program) const {
@@ -286,15 +366,35 @@ struct Installation {
         return {};
     }
 
-    // The entry the launcher's start-up question looks for.
-    std::string make_startup_entry() const {
-        if (!is_regular_file(bin("CorMenu"))) return "the launcher " + bin("CorMenu") + " is not installed";
+    std::string startup_file() const {
+        return folders.config_home + "/autostart/" + launcher::StartupEntry::file_name();
+    }
+    std::string startup_entry() const {
         ApplicationEntry entry;
         entry.name = platform::text::cp932_to_utf8("相場アプリケーション メニュー");
         entry.program = bin("CorMenu");
         entry.icon = icon("CorMenu");
-        return write_text(folders.config_home + "/autostart/" + launcher::StartupEntry::file_name(),
-                          application_entry(entry));
+        return application_entry(entry);
+    }
+
+    // The entry the launcher's start-up question looks for.
+    std::string make_startup_entry() const {
+        if (!is_regular_file(bin("CorMenu"))) return "the launcher " + bin("CorMenu") + " is not installed";
+        return write_text(startup_file(), startup_entry());
+    }
+
+    // Without --autostart, an entry an earlier installation into PREFIX made goes; one the user
+    // wrote or changed stays.
+    std::string remove_own_startup_entry() const {
+        const std::string file = startup_file();
+        if (!is_regular_file(file)) return {};
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (text.str() != startup_entry()) return {};
+        if (::unlink(file.c_str()) != 0 && errno != ENOENT)
+            return "cannot remove " + file + ": " + std::strerror(errno);
+        return {};
     }
 
     std::string run_steps() const {
@@ -303,26 +403,72 @@ struct Installation {
         if (error.empty()) error = register_modules();
         if (error.empty()) error = make_program_group();
         if (error.empty()) error = register_file_types();
-        if (error.empty() && options.autostart) error = make_startup_entry();
+        if (error.empty()) error = options.autostart ? make_startup_entry() : remove_own_startup_entry();
         return error;
     }
 
-    // Every file in PREFIX, the record itself included, one path a line; written last.
-    std::string write_record() const {
+    // The files of the installation, one full path a line, the record itself included; written
+    // last: what `cmake --install` copied (its own list), the installer's files in PREFIX, and
+    // what an earlier installation here recorded and is still there (a file dropped from the
+    // suite since). Never a file merely found in PREFIX.
+    std::string write_record(const std::set<std::string>& earlier) const {
+        using namespace install_record;
         const std::string record = record_file(prefix);
         if (auto error = make_folder(fs::path(record).parent_path().string()); !error.empty()) return error;
-        std::string error;
-        std::vector<std::string> files = files_below(prefix, error);
-        if (!error.empty()) return error;
-        if (!std::binary_search(files.begin(), files.end(), record)) {
-            files.push_back(record);
-            std::sort(files.begin(), files.end());
+        std::set<std::string> files{record};
+        auto add = [&](const std::string& file) {
+            if (exists(file)) files.insert(file);
+        };
+        const std::string copied = prefix + "/" + CopiedFilesFile;
+        if (!exists(copied))
+            return "the list of copied files " + copied + " is missing: copy the suite with cmake --install";
+        for (const std::string& relative : read_lines(copied)) {
+            const fs::path normal = fs::path(relative).lexically_normal();
+            if (normal.is_absolute() || normal.empty() || *normal.begin() == "..") continue;
+            add(prefix + "/" + normal.string());
         }
+        for (const std::string& file : earlier)
+            add(file);
+        for (const char* own : {CopiedFilesFile, MadeFoldersFile, MachineHiveFile})
+            add(prefix + "/" + own);
+        add(prefix + "/" + MachineHiveFile + ".lock");
         std::string text;
         for (const auto& file : files)
             text += file + "\n";
         if (!platform::replace_file(record, text, 0644)) return "cannot write " + record + ": " + std::strerror(errno);
         return {};
+    }
+
+    // The desktop's folders the steps made join those the copy made (kept from an earlier
+    // installation too).
+    std::string write_made_folders() const {
+        const std::string file = prefix + "/" + install_record::MadeFoldersFile;
+        std::set<std::string> folders_made = read_lines(file);
+        for (const std::string& folder : missing_before) {
+            struct stat st {};
+            if (::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) folders_made.insert(folder);
+        }
+        if (folders_made.empty()) return {};
+        std::string text;
+        for (const auto& folder : folders_made)
+            text += folder + "\n";
+        if (!platform::replace_file(file, text, 0644)) return "cannot write " + file + ": " + std::strerror(errno);
+        return {};
+    }
+
+    // What an earlier installation recorded, moved onto PREFIX when PREFIX was moved since.
+    std::set<std::string> earlier_record() const {
+        std::set<std::string> files;
+        const std::string before =
+            platform::HiveFile(prefix + "/" + install_record::MachineHiveFile)
+                .get_string(install_record::SuiteKey, install_record::PathValue)
+                .value_or(prefix);
+        for (const std::string& file : read_record(prefix)) {
+            if (file.size() > before.size() && file.compare(0, before.size(), before) == 0 &&
+                file[before.size()] == '/')
+                files.insert(prefix + file.substr(before.size()));
+        }
+        return files;
     }
 };
 
@@ -338,7 +484,9 @@ void report(const std::string& message) {
 } // namespace
 
 UserFolders user_folders() {
+    // Without a home folder the user's folders, which an install must keep clear of, are not known.
     const std::string home = env("HOME");
+    if (home.empty()) return {};
     auto folder = [&](const char* variable, const char* below_home) {
         std::string value = env(variable);
         if (!value.empty() && value.front() == '/') return value;
@@ -352,12 +500,17 @@ UserFolders user_folders() {
 std::string check_prefix(const std::string& given) {
     if (given.empty()) return "no install folder given";
     if (auto refusal = staging_refusal(); !refusal.empty()) return refusal;
-    const std::string prefix = fs::absolute(given).lexically_normal().string();
+    std::string prefix = fs::absolute(given).lexically_normal().string();
+    while (prefix.size() > 1 && prefix.back() == '/')
+        prefix.pop_back();
     if (has_control_characters(prefix) || !is_utf8(prefix))
         return "the install folder's name cannot be written into desktop entries (control characters or not UTF-8): " +
                prefix;
+    for (const std::string& spelling : {prefix, install_record::resolved(prefix)})
+        if (auto refusal = system_folder_refusal(spelling); !refusal.empty()) return refusal;
     const UserFolders folders = user_folders();
     if (folders.data_home.empty()) return "HOME is not set: the desktop's folders are not known";
+    if (auto refusal = user_folder_refusal(prefix, folders); !refusal.empty()) return refusal;
     for (const std::string& folder :
          {folders.data_home + "/applications", folders.data_home + "/desktop-directories", folders.data_home + "/mime",
           folders.config_home + "/menus", folders.config_home + "/autostart"})
@@ -402,10 +555,16 @@ int install(const Options& options) {
     if (installation.folders.data_home.empty())
         return report("HOME is not set: the desktop's folders are not known"), 1;
 
+    if (auto refusal = user_folder_refusal(installation.prefix, installation.folders); !refusal.empty())
+        return report(refusal), 1;
+
+    const std::set<std::string> earlier = installation.earlier_record();
+    installation.note_missing_folders();
     const std::string error = installation.run_steps();
     if (!error.empty()) report(error);
     // Written whatever happened, so the uninstaller finds everything that was copied.
-    const std::string record_error = installation.write_record();
+    std::string record_error = installation.write_made_folders();
+    if (record_error.empty()) record_error = installation.write_record(earlier);
     if (!record_error.empty()) report(record_error);
     return error.empty() && record_error.empty() ? 0 : 1;
 }

@@ -18,7 +18,11 @@
 //   $XDG_CONFIG_HOME/menus/applications-merged/<IconFolder>.menu the submenu that shows the group
 //   $XDG_DATA_HOME/mime/packages/corvane-lumetra.xml          the document file types
 //   $XDG_CONFIG_HOME/autostart/<launcher's start-up entry>    only when asked for
-// Inside the install folder, last of all: the record of every file placed there, one path a line.
+// Inside the install folder, last of all: the record of every file placed there, one path a line:
+// what `cmake --install` copied (its own list, written by the copy) and the installer's own files,
+// never a file merely found there. Beside it, the folders the installation made (the install
+// folder, those of its parents the copy made, and the desktop's folders it made), which an
+// uninstall removes again when they are left empty.
 
 namespace install_record {
 
@@ -40,6 +44,10 @@ inline constexpr const char* MimePackageFile = "corvane-lumetra.xml";
 
 // Relative to the install folder.
 inline constexpr const char* ManifestFile = "share/corvane/install-manifest.txt";
+// Written by `cmake --install` itself: the files it copied, relative to the install folder.
+inline constexpr const char* CopiedFilesFile = "share/corvane/copied-files.txt";
+// The folders the installation made, full paths, one a line.
+inline constexpr const char* MadeFoldersFile = "share/corvane/made-folders.txt";
 inline constexpr const char* MachineHiveFile = "etc/machine.reg";
 inline constexpr const char* IconsFolder = "share/corvane/icons";
 

@@ -32,37 +32,76 @@ namespace {
 
 using namespace coruinst_testing;
 
+// A record that does not describe this installation, or names the user's own files, is refused
+// before anything changes; the message names the path at fault.
 TEST_F(TempInstall, WrongRecordIsRefusedAndChangesNothing) {
+    auto add_to_manifest = [](TempInstall& t, const std::string& line) {
+        std::ofstream(t.root + "/" + install_record::ManifestFile, std::ios::app) << line << "\n";
+    };
     struct Case {
         const char* situation;
         std::function<void(TempInstall&, Places&)> make;
         int refusal;
+        std::function<std::string(TempInstall&)> named; // a path the message names
     } cases[] = {
-        {"no Path", [](TempInstall& t, Places&) { t.machine().delete_value("SOFTWARE\\Corvane", "Path"); }, 32019},
-        {"empty Path", [](TempInstall& t, Places&) { t.machine().set_string("SOFTWARE\\Corvane", "Path", ""); }, 32019},
+        {"no Path", [](TempInstall& t, Places&) { t.machine().delete_value("SOFTWARE\\Corvane", "Path"); }, 32019, {}},
+        {"empty Path", [](TempInstall& t, Places&) { t.machine().set_string("SOFTWARE\\Corvane", "Path", ""); }, 32019,
+         {}},
         {"Path = root/bin",
-         [](TempInstall& t, Places&) { t.machine().set_string("SOFTWARE\\Corvane", "Path", t.root + "/bin"); }, 32018},
-        {"Path = /", [](TempInstall& t, Places&) { t.machine().set_string("SOFTWARE\\Corvane", "Path", "/"); }, 32019},
-        {"Path = home",
+         [](TempInstall& t, Places&) { t.machine().set_string("SOFTWARE\\Corvane", "Path", t.root + "/bin"); }, 32018,
+         {}},
+        {"Path = /", [](TempInstall& t, Places&) { t.machine().set_string("SOFTWARE\\Corvane", "Path", "/"); }, 32022,
+         [](TempInstall&) { return std::string("/"); }},
+        {"Path = home", [](TempInstall& t, Places& p) { p.home = t.root; }, 32022,
+         [](TempInstall& t) { return t.root; }},
+        {"Path holds the data folder", [](TempInstall& t, Places& p) { p.data_home = t.root + "/share"; }, 32022,
+         [](TempInstall& t) { return t.root; }},
+        {"Path inside the settings folder",
          [](TempInstall& t, Places& p) {
-             p.home = t.root;
+             p.home = "/home/nobody-corvane";
+             p.config_home = t.base;
          },
-         32019},
-        {"Path = another root",
+         32022,
+         [](TempInstall& t) { return t.root; }},
+        {"Path = another root (a moved install)",
          [](TempInstall& t, Places&) {
              fs::create_directories(t.base + "/other/share/corvane");
              fs::copy_file(t.root + "/" + install_record::ManifestFile,
                            t.base + "/other/" + install_record::ManifestFile);
              t.machine().set_string("SOFTWARE\\Corvane", "Path", t.base + "/other");
          },
-         32019},
+         32021, [](TempInstall& t) { return t.root + "/bin/corvane-install " + t.root; }},
         {"Path spelled through a link",
          [](TempInstall& t, Places&) {
              fs::create_directory_symlink(t.root, t.base + "/alias");
              t.machine().set_string("SOFTWARE\\Corvane", "Path", t.base + "/alias");
          },
-         32019},
-        {"no manifest", [](TempInstall& t, Places&) { fs::remove(t.root + "/" + install_record::ManifestFile); }, 32019},
+         32021, [](TempInstall& t) { return t.base + "/alias"; }},
+        {"no manifest", [](TempInstall& t, Places&) { fs::remove(t.root + "/" + install_record::ManifestFile); }, 32019,
+         {}},
+        {"the manifest names the database",
+         [&](TempInstall& t, Places&) { add_to_manifest(t, t.base + "/data/corvane/ledra72.dat"); }, 32022,
+         [](TempInstall& t) { return t.base + "/data/corvane/ledra72.dat"; }},
+        {"the manifest names a database configured elsewhere",
+         [&](TempInstall& t, Places&) {
+             write_file(t.base + "/prices/ledra72.dat", "prices");
+             t.machine().set_string("Software\\Corvane\\Database", "Path", t.base + "/prices/ledra72.dat");
+             add_to_manifest(t, t.base + "/prices/ledra72.dat");
+         },
+         32022, [](TempInstall& t) { return t.base + "/prices/ledra72.dat"; }},
+        {"the manifest names a file of the desktop's folders",
+         [&](TempInstall& t, Places&) { add_to_manifest(t, t.group() + "/lumet.desktop"); }, 32022,
+         [](TempInstall& t) { return t.group() + "/lumet.desktop"; }},
+        {"the manifest reaches files through a link it does not list",
+         [](TempInstall& t, Places&) {
+             const std::string outside = t.base + "/outside";
+             fs::create_directories(outside);
+             for (const auto& entry : fs::directory_iterator(t.root + "/lib"))
+                 fs::copy_file(entry.path(), outside / entry.path().filename());
+             fs::remove_all(t.root + "/lib");
+             fs::create_directory_symlink(outside, t.root + "/lib");
+         },
+         32023, [](TempInstall& t) { return t.root + "/lib"; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.situation);
@@ -73,6 +112,9 @@ TEST_F(TempInstall, WrongRecordIsRefusedAndChangesNothing) {
         const auto before = snapshot(base);
         const auto check = coruinst::check_install(p);
         EXPECT_EQ(check.refusal, c.refusal);
+        if (c.named) {
+            EXPECT_NE(check.message.find(c.named(*this)), std::string::npos) << check.message;
+        }
         EXPECT_EQ(snapshot(base), before);
         EXPECT_FALSE(exists(regsvr_log));
     }
@@ -97,6 +139,48 @@ TEST_F(TempInstall, FullRunRemovesTheInstallationAndKeepsTheUsersData) {
     EXPECT_TRUE(user.key_exists("Software\\Classes\\.lqp"));
     EXPECT_EQ(user.get_string("Software\\Other", "Kept"), "yes");
     EXPECT_FALSE(exists(root + "/etc")) << "the machine hive is not made again";
+}
+
+// The folders the install made go when the uninstall leaves them empty, with the caches the
+// desktop's tools derived from the install's files; a folder holding anything else stays.
+TEST_F(TempInstall, FoldersTheInstallMadeGoWhenLeftEmpty) {
+    const std::string data = base + "/data", config = base + "/config";
+    fs::create_directories(base + "/home");
+    for (const char* cache : {"globs2", "mime.cache", "version"})
+        write_file(data + "/mime/" + cache, "derived");
+    fs::create_directories(data + "/mime/application");
+    write_file(data + "/applications/mimeinfo.cache", "[MIME Cache]\n");
+    write_file(config + "/menus/user.menu", "<Menu/>");
+    std::string made;
+    for (const std::string& folder :
+         {config + "/autostart", config + "/menus", config + "/menus/applications-merged",
+          data + "/desktop-directories", data + "/applications", data + "/applications/corvane", data + "/mime",
+          data + "/mime/packages", data + "/mime/application", base + "/home"})
+        made += folder + "\n";
+    write_file(root + "/" + install_record::MadeFoldersFile, made);
+    write_manifest();
+    Statuses sink;
+    EXPECT_EQ(run(sink), 6) << (sink.problems.empty() ? "" : sink.problems.front());
+    for (const std::string& gone : {config + "/autostart", config + "/menus/applications-merged",
+                                    data + "/desktop-directories", data + "/applications", data + "/mime"})
+        EXPECT_FALSE(exists(gone)) << gone;
+    EXPECT_EQ(read_whole_file(config + "/menus/user.menu"), "<Menu/>");
+    EXPECT_TRUE(exists(base + "/data/corvane/ledra72.dat"));
+    EXPECT_TRUE(exists(base + "/home")) << "the home folder is never removed";
+
+    // Folders holding the user's files stay, caches and all.
+    TearDown();
+    SetUp();
+    write_file(data + "/mime/packages/other.xml", "<mime-info/>");
+    write_file(data + "/mime/globs2", "derived");
+    write_file(data + "/applications/other.desktop", desktop_entry("/usr/bin/other"));
+    write_file(root + "/" + install_record::MadeFoldersFile, data + "/mime\n" + data + "/applications\n");
+    write_manifest();
+    Statuses kept;
+    EXPECT_EQ(run(kept), 6);
+    EXPECT_TRUE(exists(data + "/mime/packages/other.xml"));
+    EXPECT_TRUE(exists(data + "/mime/globs2"));
+    EXPECT_TRUE(exists(data + "/applications/other.desktop"));
 }
 
 TEST_F(TempInstall, ComponentResultsDecideFailures) {
@@ -225,22 +309,6 @@ TEST_F(TempInstall, OnlyRecordedFilesGoAndLinksAreNeverFollowed) {
     EXPECT_TRUE(sink.names(root + "/bin/notes.txt"));
     EXPECT_TRUE(sink.names(root + "/lib/x"));
     EXPECT_FALSE(exists(root + "/bin/lumet"));
-}
-
-TEST_F(TempInstall, ModulesFolderThatIsALinkIsRemovedAsALink) {
-    const std::string outside = base + "/outside";
-    fs::create_directories(outside);
-    for (const auto& entry : fs::directory_iterator(root + "/lib"))
-        fs::copy_file(entry.path(), outside / entry.path().filename());
-    fs::remove_all(root + "/lib");
-    fs::create_directory_symlink(outside, root + "/lib");
-    Statuses sink;
-    EXPECT_EQ(run(sink), 7);
-    EXPECT_FALSE(exists(regsvr_log)) << "nothing behind the link is loaded";
-    for (const char* module : coruinst::kComponentModules)
-        EXPECT_EQ(read_whole_file(outside + "/" + module), module);
-    EXPECT_EQ(read_whole_file(outside + "/libLedra72.so"), "library");
-    EXPECT_FALSE(exists(root + "/lib"));
 }
 
 // The launcher: a stub registered under the launcher's name, answering as scripted.

@@ -91,8 +91,9 @@ TEST_F(CoruinstWindow, ConfirmedRunRemovesTheInstallation) {
     EXPECT_TRUE(exists(base + "/data/corvane/ledra72.dat"));
 }
 
+// Nothing anywhere changes: the installation, the desktop's folders and the settings folder.
 TEST_F(CoruinstWindow, NoKeepsTheDialogAndCancelEndsWithoutChanges) {
-    const auto before = snapshot(root);
+    const auto before = snapshot(base);
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& program = start(session);
@@ -103,19 +104,19 @@ TEST_F(CoruinstWindow, NoKeepsTheDialogAndCancelEndsWithoutChanges) {
     ASSERT_TRUE(session.click_control(program, kDialog, 2));
     ASSERT_TRUE(answer(session, program, coruinst::kCancelled, 1));
     EXPECT_EQ(program.wait_exit(), coruinst::kExitCancelled);
-    EXPECT_EQ(snapshot(root), before);
+    EXPECT_EQ(snapshot(base), before);
     EXPECT_FALSE(exists(regsvr_log));
 }
 
 TEST_F(CoruinstWindow, WrongRecordIsRefusedWithItsBox) {
     machine().set_string(install_record::SuiteKey, install_record::PathValue, "/");
-    const auto before = snapshot(root);
+    const auto before = snapshot(base);
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& program = start(session);
-    ASSERT_TRUE(answer(session, program, coruinst::kNotInstalled, 1));
+    ASSERT_TRUE(answer(session, program, coruinst::kUserDataInRecord, 1));
     EXPECT_EQ(program.wait_exit(), coruinst::kExitRefused);
-    EXPECT_EQ(snapshot(root), before);
+    EXPECT_EQ(snapshot(base), before);
 }
 
 } // namespace

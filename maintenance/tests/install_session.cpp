@@ -88,6 +88,22 @@ std::vector<std::string> files_below(const std::string& folder) {
     return files;
 }
 
+std::map<std::string, std::string> listing(const std::string& folder) {
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string path = it->path().string();
+        const auto type = it->symlink_status().type();
+        if (type == fs::file_type::symlink)
+            out[path] = "-> " + fs::read_symlink(it->path()).string();
+        else if (type == fs::file_type::directory)
+            out[path] = "<folder>";
+        else
+            out[path] = testing_support::read_whole_file(path);
+    }
+    return out;
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);

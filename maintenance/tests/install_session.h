@@ -5,6 +5,7 @@
 // (its private settings folder, CORVANE_BIN_DIR) never reaches the installed programs.
 #include <testing/suite_program.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ std::optional<std::string> machine_value(const Home& home, const std::string& ke
 
 // Everything below a folder that is not a folder, as full paths, sorted (what `find ! -type d` lists).
 std::vector<std::string> files_below(const std::string& folder);
+// Every path below a folder, folders included, with each file's content and each link's target:
+// what must stay byte for byte the same.
+std::map<std::string, std::string> listing(const std::string& folder);
 std::vector<std::string> lines_of(const std::string& text);
 
 } // namespace install_test

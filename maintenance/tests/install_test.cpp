@@ -266,4 +266,56 @@ TEST(InstallCheck, RefusesFoldersThatAreNotTheSuitesAndWritesNothing) {
     EXPECT_EQ(files_below(home.home), std::vector<std::string>{}) << "nothing written outside the folder";
 }
 
+// The user's own folders are refused as the install folder, whether it is, holds or lies inside
+// one of them (an uninstall would remove them with the suite), and so are the system's folders.
+// Each refusal names the folder and writes nothing anywhere.
+TEST(InstallCheck, RefusesTheUsersAndTheSystemsFolders) {
+    Home home = install_test::make_home("users-folders");
+    home.data = home.home + "/xdg/data"; // its parent is not the home folder itself
+    const std::string check = CORVANE_BUILD_BIN_DIR "/corvane-install";
+    const std::string prices = home.home + "/prices/ledra72.dat"; // a database configured elsewhere
+    fs::create_directories(home.data + "/corvane");
+    fs::create_directories(home.config);
+    fs::create_directories(home.home + "/.local/opt");
+    fs::create_directories(home.home + "/prices");
+    std::ofstream(prices) << "prices";
+
+    struct Case {
+        std::string prefix;
+        std::string message; // empty: accepted
+    } cases[] = {
+        {home.home, home.home + " is the home folder"},
+        {home.home + "/", home.home + " is the home folder"},
+        {home.home + "/.local", home.home + "/.local holds the desktop's data folder " + home.home + "/.local/share"},
+        {home.data, home.data + " is the desktop's data folder"},
+        {home.home + "/xdg", home.home + "/xdg holds the desktop's data folder " + home.data},
+        {home.data + "/corvane", home.data + "/corvane is the database's folder"},
+        {home.data + "/corvane/opt", "lies inside the database's folder " + home.data + "/corvane"},
+        {home.data + "/opt/corvane", "lies inside the desktop's data folder " + home.data},
+        {home.config + "/corvane-suite", "lies inside the desktop's settings folder " + home.config},
+        {home.home + "/prices", home.home + "/prices is the database's folder"},
+        {home.home + "/prices/corvane", "lies inside the database's folder " + home.home + "/prices"},
+        {"/", "/ is a system folder"},
+        {"/usr", "/usr is a system folder"},
+        {"/proc/x", "/proc/x lies inside the system folder /proc"},
+        {home.home + "/.local/opt/corvane", ""},
+    };
+    const auto before = install_test::listing(home.root);
+    for (const auto& c : cases) {
+        const auto answer = run_in(home, "/usr/bin/env", {"STOCKDATAPATH=" + prices, check, "--check", c.prefix});
+        if (c.message.empty()) {
+            EXPECT_EQ(answer.exit_code, 0) << c.prefix << ": " << answer.err;
+        } else {
+            EXPECT_EQ(answer.exit_code, 1) << c.prefix;
+            EXPECT_NE(answer.err.find(c.message), std::string::npos) << c.prefix << ": " << answer.err;
+        }
+        EXPECT_EQ(install_test::listing(home.root), before) << c.prefix;
+    }
+    // Without a home folder the desktop's folders are not known.
+    const auto no_home = run_in(home, "/usr/bin/env", {"HOME=", check, "--check", home.home + "/.local/opt/corvane"});
+    EXPECT_EQ(no_home.exit_code, 1);
+    EXPECT_NE(no_home.err.find("HOME is not set"), std::string::npos) << no_home.err;
+    EXPECT_EQ(install_test::listing(home.root), before);
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 // at the chosen column of both panes. Any wx assertion or GTK critical fails the test.
 #include "corspr_user.h"
 
+#include <testing/printout_check.h>
+
 namespace {
 
 using namespace corspr_user;
@@ -120,17 +122,26 @@ TEST_F(CorsprChartsAsAUser, ThePrintPreviewShowsBothPanesOnThePage) {
     WindowProgram& program = start_quietly(session);
     open_candle_chart(session, program);
     pause(1000);
-    choose_from_menu(session, program, "f", kPrintPreview);
-    std::optional<testing_support::WindowState> preview;
-    for (int i = 0; i < 100 && !preview; ++i, pause(100))
-        for (const auto& window : program.windows())
-            if (window.shown && window.title != kMain) preview = window;
+    const auto main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    const auto preview = testing_support::open_print_preview(session, program, *main, "f", kPrintPreview);
     ASSERT_TRUE(preview);
-    pause(1500);
-    EXPECT_EQ(testing_support::compare_with_reference(session.capture(preview->rect), reference("corspr_chart_preview")),
-              "");
-    ASSERT_TRUE(session.close_window(preview->title));
-    ASSERT_TRUE(program.wait_until_gone(preview->title));
+    // Both panes' value labels on the page: the price pane's and the lower pane's.
+    const auto printed = testing_support::read_printout(program, preview->title, 600, 1.0);
+    ASSERT_TRUE(printed);
+    ASSERT_FALSE(printed->drawn.empty());
+    int left_labels = 0, lowest = 0, highest = printed->height;
+    for (const auto& run : printed->drawn[0].runs)
+        if (run.box_left < printed->width / 8 && run.text.find('/') == std::string::npos) {
+            ++left_labels;
+            lowest = std::max(lowest, run.top);
+            highest = std::min(highest, run.top);
+        }
+    EXPECT_GE(left_labels, 4);
+    EXPECT_GT(lowest - highest, printed->height / 8) << "the labels of one pane only";
+    testing_support::check_print_preview(session, program, *preview,
+                                         [](int page, int) { return "Cor Spread   " + std::to_string(page); });
+    ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
 
     exit_through_menu(session, program);
     no_faults(session);

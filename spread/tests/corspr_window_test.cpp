@@ -12,7 +12,7 @@ using namespace corspr_user;
 
 const std::string kLauncher = "CorMenu - Corvane  相場アプリケーション";
 const std::string kContractDialog = "銘柄選択";
-constexpr int kFourPrices = 32773, kAllMonths = 32774;
+constexpr int kFourPrices = 32773, kAllMonths = 32774, kNewWindow = 57648;
 constexpr int kBlockOfDay = 32839, kFourPricesOfMonth = 32810, kCandleOfMonth = 32809, kHelp = 57670;
 constexpr int kDate = 1057;
 constexpr int kCode = 1000, kFutures = 1060, kMonth = 1057, kShowOnBoot = 1031, kList = 1032;
@@ -201,6 +201,57 @@ TEST_F(CorsprAsAUser, TheBarChartClosesWithItsTableWhileClosingItAloneKeepsTheTa
     choose_from_menu(session, program, "f", kFileClose);
     EXPECT_TRUE(program.wait_until_gone(chart->title));
     EXPECT_TRUE(window_open(session, program)) << "the first table stays";
+
+    exit_through_menu(session, program);
+    no_faults(session);
+}
+
+// A second window of a document (the window menu's new window) closes on its own by its tab's
+// button and by Ctrl+F4, the table's other window and its bar chart staying; the bar chart goes
+// with the last table window.
+TEST_F(CorsprAsAUser, OneWindowOfADocumentClosesAloneByItsTabsButtonOrCtrlF4) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start_quietly(session);
+    auto main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    open_all_months(session, program);
+    const auto chart = bar_chart(program);
+    ASSERT_TRUE(chart);
+    // The tabs of the main window, once there are `count` of them, each with its close button.
+    auto tabs = [&](std::size_t count) {
+        std::vector<testing_support::TabState> last;
+        eventually([&] {
+            auto now = program.tabs(kMain);
+            if (!now) return false;
+            last = *now;
+            return last.size() == count && std::all_of(last.begin(), last.end(), [](const auto& t) {
+                       return t.close && t.close->width > 0;
+                   });
+        });
+        return last;
+    };
+    ASSERT_EQ(tabs(1).size(), 1u);
+
+    for (const bool by_button : {true, false}) {
+        choose_from_menu(session, program, "w", kNewWindow);
+        const auto both = tabs(2);
+        ASSERT_EQ(both.size(), 2u) << by_button;
+        if (by_button) {
+            session.click(both[1].close->centre_x(), both[1].close->centre_y());
+        } else {
+            session.click(main->rect.centre_x(), main->rect.centre_y());
+            session.press_keys("ctrl+F4");
+        }
+        ASSERT_EQ(tabs(1).size(), 1u) << by_button;
+        EXPECT_TRUE(bar_chart(program)) << "the bar chart stays with the other table window";
+    }
+    // The last table window takes its bar chart along.
+    const auto last = tabs(1);
+    ASSERT_EQ(last.size(), 1u);
+    session.click(last[0].close->centre_x(), last[0].close->centre_y());
+    EXPECT_TRUE(program.wait_until_gone(chart->title));
+    EXPECT_TRUE(tabs(0).empty());
 
     exit_through_menu(session, program);
     no_faults(session);

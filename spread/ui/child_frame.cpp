@@ -8,6 +8,7 @@
 #include <platform/ui/command_menu.h>
 #include <platform/ui/doc_view.h>
 #include <platform/ui/grid/table_window.h>
+#include <platform/ui/tab_close_button.h>
 
 namespace corspr {
 
@@ -59,6 +60,7 @@ CorsprMDIChildWnd::CorsprMDIChildWnd(wxDocument* document, platform::ui::DocView
             platform::ui::wx_id(command));
     }
     Bind(wxEVT_CONTEXT_MENU, &CorsprMDIChildWnd::OnContextMenu, this);
+    platform::ui::make_tab_closable(this);
 }
 
 void CorsprMDIChildWnd::AddChild(wxWindowBase* child) {

@@ -5,6 +5,7 @@
 
 #include <platform/ui/app.h>
 #include <platform/ui/command_ids.h>
+#include <platform/ui/stock_keys.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/artprov.h>
@@ -143,6 +144,8 @@ wxMenuBar* MakeMenuBar(int resource) {
     if (child)
         bar->Append(Menu({CmdNewWindow, CmdCascade, CmdTile, CmdArrange, 0, CmdCloseAll}), to_wx("ｳｨﾝﾄﾞｳ(&W)"));
     bar->Append(Menu({CmdHelpTopics, CmdActionList, 0, CmdAbout}), to_wx("ﾍﾙﾌﾟ(&H)"));
+    // Only the keys of the accelerator tables: no Ctrl+Q on exit, no Ctrl+W on close.
+    platform::ui::drop_stock_keys(*bar);
     return bar;
 }
 

@@ -1,8 +1,11 @@
 // corvane-sim-tuner txr|kc SCREENS PROGRAM [PROGRAM...]
 // A simulated teletext tuner for trying the teletext import by hand: the screens of SCREENS (a
-// file as "moji.txt" holds them, 1,088 bytes each) become pages 1, 2, ... of every program
-// named. Prints the serial device to set as the port, then serves until interrupted.
+// file as "moji.txt" holds them, 1,088 bytes each, or their text form, which starts with a '#'
+// line: see testing/include/testing/screen_text.h and testing/teletext/demo_capture.txt) become
+// pages 1, 2, ... of every program named, through the suite's page encoder. Prints the serial
+// device to set as the port, then serves until interrupted.
 #include <testing/moji_page_encoder.h>
+#include <testing/screen_text.h>
 #include <testing/simulated_tuner.h>
 
 #include <csignal>
@@ -21,7 +24,9 @@ int main(int argc, char** argv) {
     std::ifstream in(argv[2], std::ios::binary);
     std::stringstream content;
     content << in.rdbuf();
-    const std::string screens = content.str();
+    std::string screens = content.str();
+    // A decoded capture's first byte is a cell's, never '#'.
+    if (!screens.empty() && screens.front() == '#') screens = testing_support::screens_from_text(screens).value_or("");
     constexpr std::size_t ScreenBytes = 17 * 64;
     if (!in || screens.size() < ScreenBytes) {
         std::cerr << "corvane-sim-tuner: " << argv[2] << ": no screens\n";

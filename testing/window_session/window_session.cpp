@@ -479,6 +479,14 @@ bool WindowSession::close_window(const std::string& title) {
     return true;
 }
 
+bool WindowSession::resize_window(const std::string& title, int width, int height) {
+    auto window = shown_window(title);
+    if (!window) return false;
+    XResizeWindow(display_, *window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    sync();
+    return true;
+}
+
 void WindowSession::focus_at(int x, int y) {
     if (!display_) return;
     move_pointer(x, y);

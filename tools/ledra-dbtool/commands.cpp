@@ -14,7 +14,9 @@ namespace dbtool {
 
 namespace {
 
-int show_summary(std::ostream& os)
+// The instrument list stops after `limit` instruments (a limit of its own, so that the text stays
+// converted for a terminal where a pipe through head would not be).
+int show_summary(std::ostream& os, int limit)
 {
     int days = 0;
     for (int p = 0; p < ledra::Stock::Days; ++p)
@@ -23,7 +25,7 @@ int show_summary(std::ostream& os)
     if (days) os << "  " << ledra::Stock::earliest_date() << " .. " << ledra::Stock::latest_date();
     os << "\nInstruments: " << ledra::Stock::num_records() << '\n' << ledra::Stock::ShowIrecHeader << '\n';
     ledra::Stock s;
-    for (s.select_first(); s; s.select_next()) s.show_irec(os) << '\n';
+    for (s.select_first(); s && limit-- > 0; s.select_next()) s.show_irec(os) << '\n';
     return 0;
 }
 
@@ -74,13 +76,15 @@ int show(const std::vector<std::string>& args)
     std::ostringstream os;
     int code;
     if (args.size() == 2)
-        code = show_summary(os);
+        code = show_summary(os, ledra::Stock::num_records());
+    else if (args.size() == 4 && args[2] == "-n")
+        code = show_summary(os, std::atoi(args[3].c_str()));
     else if (args[2] == "calendar" && args.size() == 3)
         code = show_calendar(os);
     else if (args[2] == "prices")
         code = show_prices(os, std::vector<std::string>(args.begin() + 3, args.end()));
     else {
-        std::cerr << "ledra-dbtool: show PATH [calendar | prices ...]" << std::endl;
+        std::cerr << "ledra-dbtool: show PATH [-n COUNT | calendar | prices ...]" << std::endl;
         code = 2;
     }
     platform::text::write_console(1, os.str());

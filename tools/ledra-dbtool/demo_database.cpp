@@ -4,9 +4,12 @@
 //   new code in the same price slot), index futures "1001" (quarterly contracts rolling),
 //   futures "581" and "635" (June and December contracts), index options "8301" (calls
 //   and puts at five strikes for the nearest deliveries) with their underlying index "8301"
-//   (the spot the option ledger prices them from); beside it the sample chart "移動平均.lqg" of
-//   the index with its 25- and 75-day averages.
+//   (the spot the option ledger prices them from), futures "512" (bimonthly contracts whose
+//   spreads swing, so the spread program's signal search finds signals); beside it the sample
+//   chart "移動平均.lqg" of the index with its 25- and 75-day averages, and the futures' trading
+//   parameters "futures.ini".
 #include "commands.h"
+#include "futures_settings.h"
 #include "sample_documents.h"
 
 #include <ledra/stock_modify.h>
@@ -68,6 +71,13 @@ Date second_friday(int year, int month)
         if (d.day_of_week() == 5 && ++fridays == 2) return d;
 }
 
+// Every fifth stock trades several times the others' volume, so a search for stocks with a
+// large volume (a new condition list's 出来高 > 1000 units) finds some on any day.
+double volume_scale(int stock)
+{
+    return stock % 5 == 2 ? 5 : 1;
+}
+
 double normal_cdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
 
 // A price of a European option with volatility 25 % and no interest.
@@ -108,6 +118,7 @@ private:
     bool add_half_year_futures(const std::string& code, const char* text, double start, double tick);
     bool add_options();
     bool add_option_underlying();
+    bool add_spread_futures();
 
     Generator gen_;
     std::vector<Date> days_;
@@ -249,7 +260,8 @@ bool DemoWriter::add_stocks()
                 bars.push_back({0, 0, 0, 0, 0, 0, exr});
                 continue;
             }
-            bars.push_back(bar(prev, price, tick, std::round(50 + 500 * gen_.uniform()) * 1000, 0, exr));
+            bars.push_back(
+                bar(prev, price, tick, std::round((50 + 500 * gen_.uniform()) * volume_scale(k)) * 1000, 0, exr));
         }
         if (!name(code, text.c_str()) || !write(insert(code, market, Date(), 0, first, last), first, last, bars))
             return false;
@@ -371,6 +383,47 @@ bool DemoWriter::add_option_underlying()
     return write(insert("8301", 0, Date(), 0, 0, last), 0, last, bars);
 }
 
+bool DemoWriter::add_spread_futures()
+{
+    // Bimonthly contracts (even months), each listed a year before its delivery in the middle of
+    // the month. A contract's price is the underlying level, a carry growing with the months to
+    // its delivery and a slow swing of its own phase: the spread of two contracts swings around
+    // its average every two months or so, which is what the spread program's signals trade. Its
+    // own generator keeps every other instrument's prices as they were.
+    if (!name("512", "デモ金先物")) return false;
+    Generator gen(20050512);
+    std::vector<double> level;
+    double x = 1500;
+    for (std::size_t i = 0; i < days_.size(); ++i) level.push_back(x *= std::exp(0.008 * gen.normal()));
+    constexpr double pi = 3.14159265358979;
+    int contract = 0;
+    for (int y = 1998; y <= 2006; ++y) {
+        for (int m = 2; m <= 12; m += 2, ++contract) {
+            Date delivery(y, m, 15);
+            int first = index_of(delivery.backward_month(12));
+            int last = std::min(index_of(delivery) - 1, static_cast<int>(days_.size()) - 1);
+            if (first > last || delivery < days_[1]) continue;
+            const double phase = 1.3 * contract;
+            auto price = [&](int i) {
+                const double months = (delivery - days_[i]) / 30.0;
+                return level[i] * (1 + 0.002 * months) + 25 * std::sin(2 * pi * i / 45.0 + phase) +
+                       0.5 * gen.normal();
+            };
+            std::vector<Day> bars;
+            double prev = price(first), oi = 0;
+            for (int i = first; i <= last; ++i) {
+                const double close = price(i);
+                const double volume = std::round(20 + 2000 * gen.uniform());
+                oi = std::max(0.0, oi + volume * (i + 20 > last ? -0.5 : 0.3) * gen.uniform());
+                bars.push_back(bar(gen, prev, close, 1, volume, std::round(oi), 0));
+                prev = close;
+            }
+            if (!write(insert("512", 0, delivery, 0, first, last), first, last, bars)) return false;
+        }
+    }
+    return true;
+}
+
 int DemoWriter::run()
 {
     if (!add_calendar()) return std::cerr << "ledra-dbtool: demo: calendar\n", 1;
@@ -381,6 +434,7 @@ int DemoWriter::run()
     if (!add_half_year_futures("635", "デモ商品先物", 1200, 0.5)) return std::cerr << "ledra-dbtool: demo: 635\n", 1;
     if (!add_options()) return std::cerr << "ledra-dbtool: demo: options\n", 1;
     if (!add_option_underlying()) return std::cerr << "ledra-dbtool: demo: option underlying\n", 1;
+    if (!add_spread_futures()) return std::cerr << "ledra-dbtool: demo: 512\n", 1;
     return 0;
 }
 
@@ -395,7 +449,9 @@ int demo(const std::vector<std::string>& args)
     DBWriteLock lock;
     DemoWriter writer;
     if (int code = writer.run()) return code;
-    const std::string error = write_sample_documents(std::filesystem::path(args[1]).parent_path().string());
+    const std::string folder = std::filesystem::path(args[1]).parent_path().string();
+    std::string error = write_sample_documents(folder);
+    if (error.empty()) error = write_futures_settings(folder);
     if (!error.empty()) return std::cerr << "ledra-dbtool: demo: " << error << "\n", 1;
     return 0;
 }

@@ -28,7 +28,7 @@ const char Usage[] =
     R"(usage: ledra-dbtool COMMAND ...
 
   mkdb PATH                 write an empty database (never over an existing file)
-  show PATH                 the calendar's span and the instrument list
+  show PATH [-n COUNT]      the calendar's span and the instrument list (its first COUNT)
   show PATH calendar        every trading day: position and date
   show PATH prices CODE[.m] [DELIVERY [STRIKE]] [-n DAYS]
                             one instrument's daily prices (the last DAYS positions)

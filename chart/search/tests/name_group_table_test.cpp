@@ -347,10 +347,14 @@ TEST(NameGroupTable, StepsTheChart) {
     for (bool active : {true, false}) {
         Group empty{};
         empty.chart.active = active;
+        // Stepping either way in an empty group: its one message, no question about its end.
         empty.table.ShowNextStock();
+        empty.table.ShowPreviousStock();
         ASSERT_EQ(empty.host.boxes.size(), 2u);
-        EXPECT_EQ(empty.host.boxes[1].text, "銘柄群に銘柄がありません。");
-        EXPECT_EQ(empty.host.boxes[1].caption, "次の銘柄の選択");
+        for (const auto& box : empty.host.boxes) {
+            EXPECT_EQ(box.text, "銘柄群に銘柄がありません。");
+            EXPECT_EQ(box.caption, "次の銘柄の選択");
+        }
         EXPECT_TRUE(empty.chart.newCharts.empty());
         EXPECT_TRUE(empty.chart.shown.empty());
     }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -247,6 +248,17 @@ TEST_F(SearcherRun, RunsThatDoNotStart) {
     inspect_.exit_path = (root_ / "w" / "bad.lqs").string();
     EXPECT_EQ(doc_.Inspect(nullptr, inspect_), -1);
     EXPECT_EQ(host_.boxes.back(), ArchiveErrorText(inspect_.exit_path));
+
+    // A parameter that is no number (a damaged file): the line's message, and no other.
+    host_.boxes.clear();
+    const double before = doc_.GetCondition(0).rightParams[0];
+    doc_.GetCondition(0).rightParams[0] = std::nan("");
+    inspect_.hold = 0;
+    EXPECT_EQ(doc_.Search(nullptr, search_), -1);
+    EXPECT_EQ(doc_.Inspect(nullptr, inspect_), -1);
+    EXPECT_EQ(host_.boxes, (std::vector<std::string>{"1行目: パラメータが数値ではありません。",
+                                                     "1行目: パラメータが数値ではありません。"}));
+    doc_.GetCondition(0).rightParams[0] = before;
 
     host_.boxes.clear();
     doc_.GetCondition(0).rightParams[0] = VariableParameter;

@@ -29,7 +29,12 @@ void IndicatorListAdapter::TakeSelection() {
 void IndicatorListAdapter::ShowParameters(bool setDefaults, int step, const ParameterControls& ids) {
     TakeSelection();
     auto display = core_.ShowParameters(setDefaults, step);
-    if (!display) return;
+    // No indicator chosen: no parameter to show (an edit's "0" would ask for one).
+    if (!display) {
+        for (int id : {ids.edits[0], ids.edits[1], ids.edits[2], ids.caption, ids.units[0], ids.units[1], ids.units[2]})
+            controls_.show(id, false);
+        return;
+    }
     for (int k = 0; k < 3; ++k) {
         if (display->edits[k].text) controls_.set_text(ids.edits[k], *display->edits[k].text);
         controls_.show(ids.edits[k], display->edits[k].shown);

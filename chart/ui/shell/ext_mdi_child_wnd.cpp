@@ -13,15 +13,21 @@ namespace chart {
 
 ExtMDIChildWnd::ExtMDIChildWnd(wxDocument* document, wxView* view, wxMDIParentFrame* parent, const wxString& title)
     : wxDocMDIChildFrame(document, view, parent, wxID_ANY, title, wxDefaultPosition, platform::ui::mdi_page_size(parent)) {
-    // Every document window has the framework's file commands for its document and closes
-    // with Ctrl+F4; a template adds its own menus later.
+    // Every document window has the framework's file commands for its document; a template adds
+    // its own menus later.
     if (wxDocManager* manager = document ? document->GetDocumentManager() : nullptr) set_document_menus(*manager, {});
     SetAcceleratorTable(document_accelerators());
     Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& event) {
         on_size_type(true);
         event.Skip();
     });
-    add_close_button();
+    // A document of this program shows in one window: closing the window closes the document,
+    // which asks to save it when it was changed.
+    platform::ui::make_tab_closable(this, [](wxMDIChildFrame& frame) {
+        wxDocument* document = static_cast<ExtMDIChildWnd&>(frame).GetDocument();
+        if (wxDocManager* manager = document ? document->GetDocumentManager() : nullptr)
+            manager->CloseDocument(document);
+    });
     // Activated and shown by the framework now: later size changes are the user's.
     ignore_size_changes_ = false;
 }
@@ -51,21 +57,6 @@ void ExtMDIChildWnd::set_document_menus(wxDocManager& manager,
         else
             bar->Insert(position++, menu, title);
     }
-}
-
-void ExtMDIChildWnd::SetTitle(const wxString& title) {
-    wxDocMDIChildFrame::SetTitle(title);
-    add_close_button();
-}
-
-void ExtMDIChildWnd::add_close_button() {
-    platform::ui::add_tab_close_button(this, [this] {
-        // As the close command does: the document asks to save if it was changed, and its
-        // windows close once it agrees.
-        wxDocument* document = GetDocument();
-        if (wxDocManager* manager = document ? document->GetDocumentManager() : nullptr)
-            manager->CloseDocument(document);
-    });
 }
 
 void ExtMDIChildWnd::enable_when_opened(wxMenu* menu, std::vector<int> commands,

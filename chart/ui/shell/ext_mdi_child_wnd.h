@@ -29,16 +29,10 @@ public:
     // same title. The recent files join its file menu for as long as the window lives.
     void set_document_menus(wxDocManager& manager, const std::vector<std::pair<wxString, wxMenu*>>& menus);
 
-    // The tab's label is made again by the toolkit on each change: its close button follows.
-    void SetTitle(const wxString& title) override;
-
     // Each time `menu` opens, its items of `commands` are enabled as `enabled` says.
     void enable_when_opened(wxMenu* menu, std::vector<int> commands, std::function<bool(int)> enabled);
 
 private:
-    // The close button of the window's tab: it closes the document as the file menu's close does.
-    void add_close_button();
-
     wxMenu* history_menu_ = nullptr;
     bool ignore_size_changes_ = true;
     static inline bool child_maximized_ = false;

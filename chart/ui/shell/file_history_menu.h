@@ -8,7 +8,11 @@ namespace chart {
 
 class FileHistoryMenu : public wxFileHistory {
 public:
-    FileHistoryMenu(size_t count, wxWindowID first_id) : wxFileHistory(count, first_id) {}
+    // Every menu names a recent file by its full path: the toolkit would otherwise name it
+    // bare in menus it relabels and in full in menus it fills anew.
+    FileHistoryMenu(size_t count, wxWindowID first_id) : wxFileHistory(count, first_id) {
+        SetMenuPathStyle(wxFH_PATH_SHOW_ALWAYS);
+    }
 
     void AddFileToHistory(const wxString& file) override;
     void RemoveFileFromHistory(size_t i) override;

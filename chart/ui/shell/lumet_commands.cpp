@@ -150,7 +150,6 @@ wxAcceleratorTable main_accelerators() {
 
 wxAcceleratorTable document_accelerators() {
     const wxAcceleratorEntry entries[] = {
-        accelerator(wxACCEL_CTRL, WXK_F4, kCommandClose),
         accelerator(wxACCEL_CTRL, 'W', kCommandClose),
     };
     return wxAcceleratorTable(static_cast<int>(std::size(entries)), entries);

@@ -57,7 +57,8 @@ wxMenuBar* make_main_menu(wxDocManager& manager);
 wxMenuBar* make_document_menu(wxDocManager& manager);
 // Accelerators 127 (while no document window is active).
 wxAcceleratorTable main_accelerators();
-// A document window's own keys: Ctrl+F4 (and Ctrl+W) close its document.
+// A document window's own keys: Ctrl+W closes its document (Ctrl+F4, closing the window, is
+// every tab's own).
 wxAcceleratorTable document_accelerators();
 // A toolbar picture of 16 x 15 pixels.
 wxBitmap tool_picture(int command);

@@ -6,6 +6,7 @@
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
 #include <testing/fake_download_program.h>
+#include <testing/printout_check.h>
 #include <testing/suite_program.h>
 #include <testing/user_actions.h>
 #include <testing/window_session.h>
@@ -334,6 +335,34 @@ TEST_F(Cordtmgr, PriceEditorCarriesItsMenusAndClosesWithCloseAll) {
     menu("alt+d e f");
     ASSERT_TRUE(program.wait_for_window(names));
     answer_box(program, names, kCancel);
+    menu("alt+f x");
+    EXPECT_EQ(program.wait_exit(), 0);
+}
+
+// The price editor's print preview from its File menu: every price whole in its column.
+TEST_F(Cordtmgr, ThePriceEditorPrintsWholeValues) {
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start();
+    ASSERT_TRUE(main);
+    menu("alt+d e f");
+    const std::string names = "銘柄選択";
+    ASSERT_TRUE(program.wait_for_window(names));
+    auto code = program.control(names, 1000);
+    ASSERT_TRUE(code);
+    session.click(code->rect.centre_x(), code->rect.centre_y());
+    session.press_keys("ctrl+a 7 2 0 3 Return");
+    EXPECT_TRUE(program.wait_until_gone(names));
+    ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "トヨタ自動車"); }));
+    // The editor's menus take the bar's place a moment after its text shows.
+    std::optional<testing_support::WindowState> preview;
+    for (int attempt = 0; attempt < 5 && !preview; ++attempt)
+        preview = testing_support::open_print_preview(session, program, *main, "f", 57609);
+    ASSERT_TRUE(preview);
+    // The data manager prints no page header of its own.
+    testing_support::check_print_preview(session, program, *preview, {});
+    ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
+    menu("alt+w l");
+    ASSERT_TRUE(eventually([&] { return !contains(program.text(kMain), "トヨタ自動車"); }));
     menu("alt+f x");
     EXPECT_EQ(program.wait_exit(), 0);
 }

@@ -1,6 +1,6 @@
 // The ledger file's reader on any bytes: the header check, then every line read column by column
 // and written again. A written line never breaks (no CR, LF or NUL) and reads back as it was
-// written.
+// written; a line the strict reader takes is written as a line it takes again.
 #include "../lqp_format.h"
 
 #include <cstddef>
@@ -21,8 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             header = false;
             continue;
         }
-        const std::string written = tallybook::FormatLqpLine(tallybook::ParseLqpLine(line));
+        const tallybook::LqpLineRead read = tallybook::ReadLqpLine(line);
+        const std::string written = tallybook::FormatLqpLine(read.deal);
         if (written.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) std::abort();
+        if (!read.fault && tallybook::ReadLqpLine(written).fault) std::abort();
         if (tallybook::FormatLqpLine(tallybook::ParseLqpLine(written)) != written) std::abort();
     }
     return 0;

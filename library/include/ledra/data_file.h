@@ -5,6 +5,7 @@
 #include <ledra/p4ve.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,13 +41,17 @@ public:
     // Opens the given file without any report (tools and tests).
     explicit DataFile(const std::string& path);
     // A copy shares the descriptor but never closes it.
-    DataFile(const DataFile& other) : fd_(other.fd_), path_(other.path_), pending_(other.pending_) {}
+    DataFile(const DataFile& other) : fd_(other.fd_), path_(other.path_), pending_(other.pending_)
+    {
+        forget_kept();
+    }
     DataFile& operator=(const DataFile& other)
     {
         fd_ = other.fd_;
         path_ = other.path_;
         pending_ = other.pending_;
         staged_.clear();
+        forget_kept();
         count_change();
         return *this;
     }
@@ -97,6 +102,20 @@ public:
     void stage_index(const StockIndexRec* recs);
     void stage_names(const StockNameRec* recs);
     long commit();
+    // A flush whose journal is complete but which the file could not take yet: it is decided (the
+    // tables read as after it, and the next opener finishes it) although commit failed.
+    bool has_pending_flush() const { return !pending_.empty(); }
+
+    // Every change of the price blocks since the last commit can be taken back: a write below the
+    // size the file had then keeps the bytes it replaces, and what lies beyond that size is new.
+    // roll_back writes the kept bytes back, cuts the file back to that size and syncs it; -1, with
+    // nothing changed, when the changes cannot be taken back (more was changed than is kept, a
+    // journal is pending, or the file refused). A commit forgets what was kept.
+    int roll_back();
+    // The bytes kept to take the changes back.
+    std::size_t kept_bytes() const { return kept_bytes_.size(); }
+    // Whether the file already reaches the end of the slot's block.
+    bool holds_price(int slot) const;
 
     // An unfinished flush found beside the file: with can_write (the caller holds the file
     // alone) it is finished or dropped; otherwise a complete one is kept in memory and the
@@ -136,6 +155,14 @@ private:
     int pwrite_all(const void* buffer, long size, long offset);
 
     int read_region(void* buffer, long size, long offset);
+    // Keeps what a write of [offset, offset + size) replaces, as far as it lies below the size at
+    // the last commit.
+    void keep_replaced(long size, long offset);
+    // A commit or a fresh start: nothing to take back, and the file's present size is the size to
+    // return to.
+    void forget_kept();
+    // Frees what was kept; whole: whether the changes from here on can still be taken back.
+    void release_kept(bool whole);
 
     static void count_change() { changes_.fetch_add(1, std::memory_order_relaxed); }
     static std::atomic<unsigned long> changes_;
@@ -148,6 +175,17 @@ private:
     std::string path_;
     std::vector<Region> staged_;
     std::vector<Region> pending_; // a complete journal this process may not finish
+    // What roll_back needs: the replaced bytes, oldest first, one after the other in kept_bytes_
+    // (an import makes many small writes), and the size at the last commit.
+    static constexpr std::size_t KeptLimit = std::size_t(64) << 20;
+    struct Kept {
+        long offset;
+        std::size_t size;
+    };
+    std::vector<Kept> kept_;
+    std::vector<unsigned char> kept_bytes_;
+    bool kept_whole_ = true; // false once a write's replaced bytes could not be kept
+    long committed_size_ = 0;
 };
 
 } // namespace ledra

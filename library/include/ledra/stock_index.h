@@ -71,6 +71,8 @@ public:
 
     StockIndexRec* select(int namepos, unsigned char market, Date delivery, float strike, bool exact);
     StockIndexRec* insert(const StockIndexRec& rec);
+    // The price slot insert would give the record, or -1 when it would refuse it.
+    int slot_for(const StockIndexRec& rec) const;
     void insert_namepos(int p);
     void drop_namepos(int p);
     void substitute_namepos(int from, int to);
@@ -85,6 +87,8 @@ public:
 private:
     StockIndexRec* select_one(int namepos, unsigned char market, Date delivery, float strike, bool exact);
     static bool can_share(const StockIndexRec& head, const StockIndexRec& rec);
+    // Where insert puts the record (its slot set in r); -1 when no slot takes it.
+    int find_place(StockIndexRec& r) const;
 
     // The table and one record past it, in memory of its own: the file's region is mapped there when
     // it can be, so a start reads only the pages it uses (the table is large and mostly unused).

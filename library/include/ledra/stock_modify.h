@@ -4,6 +4,8 @@
 #include <ledra/real_p4ve.h>
 #include <ledra/stock.h>
 
+#include <cstddef>
+
 namespace ledra {
 
 class StockModify : public Stock {
@@ -28,7 +30,8 @@ public:
     static int set_vexp(StockIndexRec* rec, int exponent);
     static StockIndexRec* insert_static(const StockIndexRec& rec);
     // The system's error number of the last write to the file that failed since insert_static
-    // began; 0 when none did, so that a refusal came from the tables or the record's terms.
+    // began; 0 when none did, so that a refusal came from the tables or the record's terms. A
+    // failed commit sets it too.
     static int write_error() { return datafile.write_error(); }
     static int drop(StockIndexRec* rec);
     static int modify_trading_term(StockIndexRec* rec, Date first, Date last);
@@ -36,6 +39,20 @@ public:
     static int clear_prices(Date date, Progress progress, void* user);
     static int new_date(Date date, Progress progress, void* user);
     static int purge_last(Date date, Progress progress, void* user);
+
+    // Makes every change since the last commit part of the file for good: the changed tables as
+    // one indivisible flush, the price blocks synced. 0 once that is decided, -1 when it is not;
+    // roll_back then takes the changes back.
+    static int commit();
+    // Takes back every change since the last commit: the price blocks get back what they held,
+    // the file its size, and the tables are read again. -1 when that cannot be done, and nothing
+    // is changed then (the changes were too large to keep, or the file refused).
+    static int roll_back();
+    // The bytes kept so far to take the changes back: a caller making many changes commits in
+    // steps so that this stays small.
+    static std::size_t kept_bytes() { return datafile.kept_bytes(); }
+    // Whether inserting the record would grow the file (its slot's block lies beyond the end).
+    static bool insert_grows_file(const StockIndexRec& rec);
 
 private:
     int write();

@@ -524,6 +524,48 @@ TEST_F(StockModifyTest, ANewRecordNeverShowsPricesLeftInItsSlot)
     }
 }
 
+TEST_F(StockModifyTest, RollBackReturnsTheFileAndTablesToTheLastCommit)
+{
+    use_days(3);
+    StockModify::insert_name(name_rec("7203", "toyota"));
+    EXPECT_TRUE(StockModify::insert_grows_file(index_rec("7203", day(8189))));
+    StockModify s;
+    StockIndexRec* r = s.insert(index_rec("7203", day(8189)));
+    ASSERT_NE(r, nullptr);
+    ASSERT_GT(s.modify_price(8190, traded(100)), 0);
+    ASSERT_EQ(StockModify::commit(), 0);
+    const auto committed = dbtest::read_bytes(path);
+    EXPECT_EQ(StockModify::kept_bytes(), 0u);
+
+    // A committed day written again, a new name and instrument (a slot inside the file), and the
+    // file grown further.
+    ASSERT_GT(s.modify_price(8190, traded(200)), 0);
+    ASSERT_GE(StockModify::insert_name(name_rec("6758", "sony")), 0);
+    EXPECT_FALSE(StockModify::insert_grows_file(index_rec("6758", day(8189))));
+    StockModify t;
+    StockIndexRec* other = t.insert(index_rec("6758", day(8189)));
+    ASSERT_NE(other, nullptr);
+    ASSERT_GT(t.modify_price(8191, traded(300)), 0);
+    ASSERT_EQ(Stock::datafile.init_price(200), 0);
+    EXPECT_GT(StockModify::kept_bytes(), 0u);
+
+    ASSERT_EQ(StockModify::roll_back(), 0);
+    EXPECT_TRUE(dbtest::read_bytes(path) == committed) << "the file is as committed, its size included";
+    EXPECT_EQ(Stock::num_records(), 1);
+    EXPECT_LT(StockModify::select_name(StockCode("6758")), 0);
+    EXPECT_EQ(StockModify::kept_bytes(), 0u);
+
+    // What a commit decided stays.
+    StockModify again;
+    again.select(Stock::index.begin());
+    ASSERT_GT(again.modify_price(8191, traded(400)), 0);
+    ASSERT_EQ(StockModify::commit(), 0);
+    const auto decided = dbtest::read_bytes(path);
+    ASSERT_EQ(StockModify::roll_back(), 0);
+    EXPECT_TRUE(dbtest::read_bytes(path) == decided);
+    EXPECT_EQ(read_day(0, 8191).close, traded(400).close);
+}
+
 TEST_F(StockModifyTest, FlushedTablesSurviveAKilledWriter)
 {
     use(DbFixtureBuilder());

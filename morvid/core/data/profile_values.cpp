@@ -2,9 +2,12 @@
 
 #include "core/engine/tick_code.h"
 
+#include <ledra/stock.h>
+
 #include <platform/private_profile.h>
 
 #include <charconv>
+#include <filesystem>
 
 namespace morvid {
 
@@ -40,6 +43,17 @@ bool ParseFields(std::string_view entry, std::vector<std::int32_t>& numbers) {
 
 std::string MakeStartupPath(std::string_view name) {
     return platform::private_profile::settings_file(name);
+}
+
+bool TakeSettingsFileFromDatabase(std::string_view name) {
+    const std::filesystem::path database = ledra::Stock::datafile.path();
+    if (database.empty()) return false;
+    const std::filesystem::path source = database.parent_path() / name;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(source, error)) return false;
+    // Never over a file of the user's own.
+    return std::filesystem::copy_file(source, MakeStartupPath(name), std::filesystem::copy_options::skip_existing,
+                                      error);
 }
 
 void SplitString(std::vector<std::string>& fields, std::string_view text, char delimiter) {

@@ -1,6 +1,7 @@
 #include "stock_hiashi_data.h"
 
 #include "code_tables.h"
+#include "core/engine/number_format.h"
 
 #include <algorithm>
 #include <limits>
@@ -118,8 +119,8 @@ int PStockHiashiData::FillValues(int kind) {
         values_.push_back(IsTradedAt(stock_, p) ? ValueAt(kind, p) : kind == VALUE_EXRIGHTS ? 100 : 0);
     }
     const ledra::StockIndexRec* rec = stock_.index_rec();
-    if (kind <= VALUE_CLOSE) price_scale_ = ledra::Stock::spow10(rec->pexp);
-    if (kind == VALUE_VOLUME) volume_scale_ = ledra::Stock::spow10(rec->vexp);
+    if (kind <= VALUE_CLOSE) price_scale_ = ScaleOfPowerCode(rec->pexp);
+    if (kind == VALUE_VOLUME) volume_scale_ = ScaleOfPowerCode(rec->vexp);
     ValueExtremes(values_, maximum_, minimum_);
     return static_cast<int>(values_.size());
 }
@@ -164,8 +165,8 @@ void PStockHiashiData::BarAt(int p, std::int32_t open_value, DailyBar& bar, doub
         bar.exrights = IsFuturesCode(OpenValueCode(open_value)) ? 100 : ValueAt(VALUE_EXRIGHTS, p);
     }
     const ledra::StockIndexRec* rec = stock_.index_rec();
-    price_scale = ledra::Stock::spow10(rec->pexp);
-    volume_scale = ledra::Stock::spow10(rec->vexp);
+    price_scale = ScaleOfPowerCode(rec->pexp);
+    volume_scale = ScaleOfPowerCode(rec->vexp);
 }
 
 std::int32_t PStockHiashiData::ReadDayBar(std::int32_t open_value, ledra::Date date, DailyBar& bar, double& price_scale,

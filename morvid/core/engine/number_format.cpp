@@ -15,7 +15,9 @@ void CalcDecimalPlaces(double x, int& decimals, int& scale) {
     scale = 1;
     decimals = 0;
     if (!(x > 0) || x >= 1) return;
-    const double places = std::ceil(-std::log10(x));
+    // A scale read from a float table is a hair off its decimal value (0.01f is 0.00999999978):
+    // it still needs the decimals of that value, not one more.
+    const double places = std::ceil(-std::log10(x) - 1e-6);
     decimals = places > MAX_DECIMALS ? MAX_DECIMALS : static_cast<int>(places);
     for (int i = 0; i < decimals; ++i)
         scale *= 10;
@@ -24,14 +26,11 @@ void CalcDecimalPlaces(double x, int& decimals, int& scale) {
 std::size_t FormatScaled(std::string& text, unsigned count, double tick) {
     int decimals = 0, scale = 1;
     CalcDecimalPlaces(tick, decimals, scale);
-    // The product of a count and a decimal tick lands a hair on either side of the exact
-    // value (29 x 0.01 x 100 = 28.999999999999996): a value within a relative 1e-9 of a whole
-    // number is that number, any other is truncated.
-    double scaled = static_cast<double>(count) * tick * scale;
+    // The product of a count and a decimal tick lands a hair on either side of the exact value
+    // (12737 x 0.01f x 100 = 12736.99997): rounded to the shown decimals, never truncated.
+    const double scaled = static_cast<double>(count) * tick * scale;
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.0e18) return 0;
-    const double whole = std::nearbyint(scaled);
-    if (std::fabs(scaled - whole) <= std::fabs(scaled) * 1e-9) scaled = whole;
-    const long long units = static_cast<long long>(scaled);
+    const long long units = std::llround(scaled);
     char buffer[64];
     int length;
     if (decimals > 0)
@@ -42,6 +41,11 @@ std::size_t FormatScaled(std::string& text, unsigned count, double tick) {
     if (length <= 0) return 0;
     text.assign(buffer, static_cast<std::size_t>(length));
     return text.size();
+}
+
+double ScaleOfPowerCode(int code) {
+    static constexpr double powers[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1, 1e1, 1e2, 1e3, 1e4, 1e5};
+    return code < 0 || code > 10 ? 0 : powers[code];
 }
 
 int RatioText(std::string& text, unsigned rate) {

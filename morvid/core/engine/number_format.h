@@ -10,9 +10,13 @@ namespace morvid {
 // and above (and anything not above 0) give 0 and 1. At most 9 decimals.
 void CalcDecimalPlaces(double x, int& decimals, int& scale);
 
-// count x tick with the decimals of the tick, truncated ("0.15" for 3 x 0.05, "250" for
-// 250 x 1) into text; the length written, or 0 (text untouched) when the value is out of range.
+// count x tick with the decimals of the tick, rounded to them ("0.15" for 3 x 0.05, "250" for
+// 250 x 1, "127.37" for 12737 x 0.01f) into text; the length written, or 0 (text untouched) when the value is out of range.
 std::size_t FormatScaled(std::string& text, unsigned count, double tick);
+
+// The scale of a price or volume code of the library (10 to the power code - 5, 0 outside 0..10)
+// as the exact decimal: the library's own table holds floats, a hair off (0.01f is 0.00999999978).
+double ScaleOfPowerCode(int code);
 
 // An ex-rights ratio in hundredths as "1:1.50" into text: 1, or 0 (text untouched) for 0 and
 // 100 (no ex-rights).

@@ -23,14 +23,14 @@ TEST(NumberFormat, DecimalPlacesOfATick) {
     }
 }
 
-TEST(NumberFormat, ScaledCountsTruncateToTheTicksDecimals) {
+TEST(NumberFormat, ScaledCountsRoundToTheTicksDecimals) {
     struct Case {
         unsigned count;
         double tick;
         const char* text;
     } cases[] = {{3, 0.05, "0.15"}, {250, 1, "250"},     {29, 0.01, "0.29"}, {12345, 0.01, "123.45"},
-                 {3, 0.25, "0.7"},  {7, 0.001, "0.007"}, {0, 0.5, "0.0"},    {4294967295u, 1, "4294967295"},
-                 {3, 1.5, "4"},     {100, 0.1, "10.0"}};
+                 {3, 0.25, "0.8"},  {7, 0.001, "0.007"}, {0, 0.5, "0.0"},    {4294967295u, 1, "4294967295"},
+                 {3, 1.5, "5"},     {100, 0.1, "10.0"}};
     for (const auto& c : cases) {
         std::string text;
         EXPECT_EQ(FormatScaled(text, c.count, c.tick), std::string(c.text).size()) << c.text;
@@ -40,6 +40,31 @@ TEST(NumberFormat, ScaledCountsTruncateToTheTicksDecimals) {
     EXPECT_EQ(FormatScaled(text, 4294967295u, 1e300), 0u);
     EXPECT_EQ(FormatScaled(text, 1, NAN), 0u);
     EXPECT_EQ(text, "old");
+}
+
+// Prices as the library stores them: a mantissa and a price code whose scale its table gives
+// as a float, a hair off the decimal (0.01f is 0.00999999978). Both that float and the exact
+// scale show the stored price with the code's decimals. (The engine's tests do not load the
+// library, which opens its database: the float is the table's, made here.)
+TEST(NumberFormat, StoredPricesShowTheirDecimalsAtEveryPriceCode) {
+    struct Case {
+        int code;
+        unsigned count;
+        const char* text;
+    } cases[] = {{0, 1273705, "12.73705"}, {1, 127371, "12.7371"}, {2, 12737, "12.737"},   {3, 12737, "127.37"},
+                 {3, 12800, "128.00"},     {3, 12999, "129.99"},   {3, 1, "0.01"},         {4, 1274, "127.4"},
+                 {4, 9999, "999.9"},       {5, 12737, "12737"},    {6, 12737, "127370"},   {8, 65535, "65535000"},
+                 {10, 4, "400000"}};
+    for (const auto& c : cases) {
+        for (double scale : {static_cast<double>(static_cast<float>(ScaleOfPowerCode(c.code))), ScaleOfPowerCode(c.code)}) {
+            std::string text;
+            FormatScaled(text, c.count, scale);
+            EXPECT_EQ(text, c.text) << "code " << c.code << " scale " << scale;
+        }
+    }
+    EXPECT_EQ(ScaleOfPowerCode(3), 0.01);
+    EXPECT_EQ(ScaleOfPowerCode(-1), 0);
+    EXPECT_EQ(ScaleOfPowerCode(11), 0);
 }
 
 TEST(NumberFormat, RatioTexts) {

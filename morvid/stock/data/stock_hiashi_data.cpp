@@ -2,6 +2,8 @@
 
 #include "stock/data/stock_code_tables.h"
 
+#include "core/engine/number_format.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -36,11 +38,11 @@ bool PStockHiashiData::IsValid() {
 }
 
 double PStockHiashiData::PriceScale() const {
-    return ledra::Stock::spow10(stock_->index_rec()->pexp);
+    return ScaleOfPowerCode(stock_->index_rec()->pexp);
 }
 
 double PStockHiashiData::VolumeScale() const {
-    return ledra::Stock::spow10(stock_->index_rec()->vexp);
+    return ScaleOfPowerCode(stock_->index_rec()->vexp);
 }
 
 int PStockHiashiData::FillValues(int kind) {

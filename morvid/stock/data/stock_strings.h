@@ -16,6 +16,7 @@ inline constexpr int IDS_BAND_NEXT = 61470;        // a band's lower limit and s
 inline constexpr int IDS_LONG_RUN = 61477;         // the question before a run over all codes
 inline constexpr int IDS_BEST_STEP = 61495;        // label, N, profit per share
 inline constexpr int IDS_NO_SIGNAL = 61496;        // label
+inline constexpr int IDS_NO_PRICES = 61497;        // the code
 inline constexpr int IDS_FAVOURITES_DAILY = 62010; // caption of the favourites' date dialog
 inline constexpr int IDS_SHEET_HEADER = 62013;
 inline constexpr int IDS_DAILY_HEADER = 62014;

@@ -26,7 +26,13 @@ StockDocument::StockDocument(StockDocumentHost& host) : CBaseDocument(host), sto
 StockDocument::~StockDocument() = default;
 
 int StockDocument::OpenWithCode(const std::string& code, morvid::PContext* context) {
-    if (!LoadData(code)) return 0;
+    if (!LoadData(code)) {
+        // A code without prices (a futures code of the database, say) opens nothing: say why.
+        char text[256];
+        std::snprintf(text, sizeof text, std::string(LoadStockString(IDS_NO_PRICES)).c_str(), code.c_str());
+        host_.Box(text);
+        return 0;
+    }
     SetTitle(FormatCodeLabel(code));
     ApplyContext(context);
     return 1;

@@ -73,6 +73,10 @@ int StockMethodChart::LineKind(int bar) const {
     return document_.RowState(bar);
 }
 
+void StockMethodChart::RefreshReport() {
+    if (StockReportDocument* report = document_.report()) report->Fill(nullptr);
+}
+
 bool StockMethodChart::IsExRightsBar(int bar) const {
     const auto& exrights = document_.exrights();
     return bar >= 0 && bar < static_cast<int>(exrights.size()) &&

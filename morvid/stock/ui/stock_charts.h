@@ -31,6 +31,8 @@ public:
     std::int32_t MainValue(int bar) const override;
     int LineKind(int bar) const override;
     bool IsExRightsBar(int bar) const override;
+    // The chart's open signal list lists the chart's period again.
+    void RefreshReport() override;
 
 private:
     StockMethodDocument& document_;

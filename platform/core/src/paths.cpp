@@ -131,9 +131,13 @@ std::string runtime_dir() {
     return temp_dir();
 }
 
-std::string settings_dir() {
+std::string settings_dir_path() {
     std::string dir = env("CORVANE_SETTINGS_DIR");
-    if (dir.empty()) dir = join(config_home(), "corvane");
+    return dir.empty() ? join(config_home(), "corvane") : dir;
+}
+
+std::string settings_dir() {
+    std::string dir = settings_dir_path();
     make_dirs(dir, 0700);
     return dir;
 }

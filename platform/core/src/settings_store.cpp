@@ -463,7 +463,8 @@ namespace settings {
 std::string hive_file(Hive hive) {
     const char* dir = std::getenv("CORVANE_SETTINGS_DIR");
     if (hive == Hive::Machine && !(dir && *dir)) return paths::join(paths::suite_root(), "etc/machine.reg");
-    return paths::join(paths::settings_dir(), hive == Hive::Machine ? "machine.reg" : "user.reg");
+    // Reading a hive makes no folder: a writer makes it when it writes (modify_hive).
+    return paths::join(paths::settings_dir_path(), hive == Hive::Machine ? "machine.reg" : "user.reg");
 }
 
 bool hive_is_readable(Hive hive) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -229,6 +230,9 @@ TEST_F(SettingsStore, UserHiveFollowsXdgConfigHomeWithoutOverride) {
     unsetenv("CORVANE_SETTINGS_DIR");
     EXPECT_EQ(settings::hive_file(Hive::User), dir_ + "/config/corvane/user.reg");
     EXPECT_NE(settings::hive_file(Hive::Machine).find("/etc/machine.reg"), std::string::npos);
+    // Looking makes no folder in the user's settings (an uninstaller that refuses changes nothing).
+    EXPECT_FALSE(settings::get_string(Hive::User, "K", "v"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/config"));
     EXPECT_TRUE(settings::set_string(Hive::User, "K", "v", "x")); // creates the folders
     EXPECT_EQ(settings::get_string(Hive::User, "K", "v"), "x");
     if (config)

@@ -1,4 +1,5 @@
 #include <platform/ui/frame_placement.h>
+#include <platform/ui/minimum_size.h>
 
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -38,6 +39,7 @@ void SavedFramePlacement::follow(wxTopLevelWindow& window) {
     window.Bind(wxEVT_MOVE, [track](wxMoveEvent& event) { track(event); });
     window.Bind(wxEVT_MAXIMIZE, [track](wxMaximizeEvent& event) { track(event); });
     window.Bind(wxEVT_ICONIZE, [track](wxIconizeEvent& event) { track(event); });
+    keep_minimum_size(window);
 }
 
 void SavedFramePlacement::save() const {

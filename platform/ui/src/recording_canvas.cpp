@@ -28,6 +28,7 @@ void RecordingCanvas::set_font(const Font* font) {
     font_ = font ? std::optional<Font>(*font) : std::nullopt;
     Call& call = record(Op::Font);
     call.text = font ? font->face : std::string();
+    call.width = font ? font->height : 0;
 }
 
 void RecordingCanvas::set_pen(PenStyle style, int width, Colorref color) {
@@ -122,6 +123,7 @@ void RecordingCanvas::draw_text(const Rect& box, std::string_view text, unsigned
     c.text = std::string(text);
     c.format = format;
     c.color = text_color_;
+    c.extent = measure(text, font_ ? &*font_ : nullptr);
 }
 
 Size RecordingCanvas::text_extent(std::string_view text) {

@@ -2,9 +2,11 @@
 
 #include "gtk_calls.h"
 
+#include <wx/docview.h>
 #include <wx/mdi.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 
 namespace platform::ui {
 namespace {
@@ -24,6 +26,7 @@ struct Gtk {
     GType (*label_type)() = gtk_call<GType (*)()>("gtk_label_get_type");
     int (*is_a)(void*, GType) = gtk_call<int (*)(void*, GType)>("g_type_check_instance_is_a");
     void* (*widget_parent)(void*) = gtk_call<void* (*)(void*)>("gtk_widget_get_parent");
+    int (*page_num)(void*, void*) = gtk_call<int (*)(void*, void*)>("gtk_notebook_page_num");
     void* (*tab_label)(void*, void*) = gtk_call<void* (*)(void*, void*)>("gtk_notebook_get_tab_label");
     void (*set_tab_label)(void*, void*, void*) = gtk_call<void (*)(void*, void*, void*)>("gtk_notebook_set_tab_label");
     const char* (*label_text)(void*) = gtk_call<const char* (*)(void*)>("gtk_label_get_text");
@@ -47,8 +50,8 @@ struct Gtk {
     int (*window_origin)(void*, int*, int*) = gtk_call<int (*)(void*, int*, int*)>("gdk_window_get_origin");
 
     bool usable() const {
-        return notebook_type && label_type && is_a && widget_parent && tab_label && set_tab_label && label_text &&
-               label_new && box_new && box_pack_start && button_new_with_label && button_set_relief &&
+        return notebook_type && label_type && is_a && widget_parent && page_num && tab_label && set_tab_label &&
+               label_text && label_new && box_new && box_pack_start && button_new_with_label && button_set_relief &&
                set_focus_on_click && set_tooltip && show_all && set_data && get_data && connect && is_visible &&
                allocation && widget_window && window_origin;
     }
@@ -61,36 +64,40 @@ const Gtk& gtk() {
 
 constexpr const char* kButtonKey = "corvane-tab-close-button";
 
-// What a pressed button does: the frame (while it lives) runs the action from its event queue.
-struct Press {
+// The frame a pressed button or a changed label speaks of, and what closes it.
+struct FrameRef {
     wxWeakRef<wxMDIChildFrame> frame;
-    std::function<void()> action;
+    CloseWindow close;
 };
 
-void on_clicked(void* /*button*/, void* data) {
-    auto* press = static_cast<Press*>(data);
-    if (wxMDIChildFrame* frame = press->frame.get()) frame->CallAfter(press->action);
+void free_frame_ref(void* data, void* /*closure*/) {
+    delete static_cast<FrameRef*>(data);
 }
 
-void free_press(void* data, void* /*closure*/) {
-    delete static_cast<Press*>(data);
+// Run once the toolkit's handler is over (a window must not go inside it), and only while the
+// frame is still there.
+void later(wxMDIChildFrame* frame, std::function<void(wxMDIChildFrame&)> action) {
+    if (!frame || frame->IsBeingDeleted()) return;
+    frame->CallAfter([ref = wxWeakRef<wxMDIChildFrame>(frame), action = std::move(action)] {
+        if (wxMDIChildFrame* still = ref.get(); still && !still->IsBeingDeleted()) action(*still);
+    });
 }
 
-// The notebook that shows the frame as a page; nothing when it is not one.
+// The notebook that shows the frame as one of its pages; nothing when it is none (not yet, or no
+// longer: a page being removed still has the notebook as its parent for a moment).
 void* notebook_of(wxMDIChildFrame* frame) {
     const Gtk& g = gtk();
     if (!frame || !g.usable() || !frame->GetHandle()) return nullptr;
     void* parent = g.widget_parent(frame->GetHandle());
-    return parent && g.is_a(parent, g.notebook_type()) ? parent : nullptr;
+    if (!parent || !g.is_a(parent, g.notebook_type())) return nullptr;
+    return g.page_num(parent, frame->GetHandle()) >= 0 ? parent : nullptr;
 }
 
-} // namespace
-
-void add_tab_close_button(wxMDIChildFrame* frame, std::function<void()> on_press) {
-    void* notebook = notebook_of(frame);
+void add_button(wxMDIChildFrame& frame, const CloseWindow& close) {
+    void* notebook = notebook_of(&frame);
     if (!notebook) return;
     const Gtk& g = gtk();
-    void* page = frame->GetHandle();
+    void* page = frame.GetHandle();
     void* label = g.tab_label(notebook, page);
     // Ours already (it holds the button), or not a plain label wx put there.
     if (!label || g.get_data(label, kButtonKey) || !g.is_a(label, g.label_type())) return;
@@ -102,13 +109,63 @@ void add_tab_close_button(wxMDIChildFrame* frame, std::function<void()> on_press
     // A press leaves the keyboard where it was.
     g.set_focus_on_click(button, 0);
     g.set_tooltip(button, reinterpret_cast<const char*>(u8"閉じる"));
-    g.connect(button, "clicked", reinterpret_cast<Callback>(on_clicked), new Press{frame, std::move(on_press)},
-              free_press, 0);
+    auto pressed = [](void* /*button*/, void* data) {
+        auto* ref = static_cast<FrameRef*>(data);
+        later(ref->frame.get(), ref->close);
+    };
+    g.connect(button, "clicked", reinterpret_cast<Callback>(+pressed), new FrameRef{&frame, close}, free_frame_ref, 0);
     g.box_pack_start(box, button, 0, 0, 0);
     g.set_data(box, kButtonKey, button);
     g.show_all(box);
-    // The old label goes with this; the box, the button and its action go with the page.
+    // The old label goes with this; the box and the button go with the page.
     g.set_tab_label(notebook, page, box);
+}
+
+// Whether the view shows in the frame: the frame's own view, or one whose window lies in it.
+bool shows_in(wxView* view, wxWindow& frame) {
+    for (wxWindow* w = view->GetFrame(); w; w = w->GetParent())
+        if (w == &frame) return true;
+    return false;
+}
+
+} // namespace
+
+void make_tab_closable(wxMDIChildFrame* frame, CloseWindow close) {
+    if (!frame) return;
+    if (!close) close = close_document_window;
+    frame->Bind(wxEVT_CHAR_HOOK, [frame, close](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_F4 && event.GetModifiers() == wxMOD_CONTROL)
+            later(frame, close);
+        else
+            event.Skip();
+    });
+    add_button(*frame, close);
+    // wx replaces the tab's label at each new title: the button comes back on the new one.
+    const Gtk& g = gtk();
+    if (!g.usable() || !frame->GetHandle()) return;
+    auto relabelled = [](void* /*page*/, void* /*property*/, void* data) {
+        auto* ref = static_cast<FrameRef*>(data);
+        later(ref->frame.get(), [close = ref->close](wxMDIChildFrame& f) { add_button(f, close); });
+    };
+    g.connect(frame->GetHandle(), "child-notify::tab-label", reinterpret_cast<Callback>(+relabelled),
+              new FrameRef{frame, close}, free_frame_ref, 0);
+}
+
+void close_document_window(wxMDIChildFrame& frame) {
+    auto* documentFrame = dynamic_cast<wxDocChildFrameAnyBase*>(&frame);
+    wxDocument* document = documentFrame ? documentFrame->GetDocument() : nullptr;
+    wxDocManager* manager = document ? document->GetDocumentManager() : nullptr;
+    const wxViewVector views = document ? document->GetViewsVector() : wxViewVector();
+    // A frame of several views (a chart with its tree and table) closes as one: its own close
+    // would take only the view it was made for. Any other takes the frame's own way, which
+    // closes the document with its last view.
+    const bool showsAll =
+        manager && views.size() > 1 &&
+        std::all_of(views.begin(), views.end(), [&frame](wxView* view) { return shows_in(view, frame); });
+    if (showsAll)
+        manager->CloseDocument(document);
+    else
+        frame.Close();
 }
 
 std::optional<wxRect> tab_close_button_rect(wxMDIChildFrame* frame) {

@@ -37,7 +37,7 @@ void show_whole_page(wxPrintPreview& preview, wxPreviewFrame& frame) {
 
 ViewPrintout::ViewPrintout(ViewWindow& window) : wxPrintout(window.print_title()), window_(&window) {}
 
-View* ViewPrintout::view() const {
+View* ViewPrintout::printed_view() const {
     return window_ ? window_->view() : nullptr;
 }
 
@@ -72,7 +72,7 @@ std::unique_ptr<WxCanvas> ViewPrintout::printer_canvas() {
 }
 
 void ViewPrintout::OnPreparePrinting() {
-    View* v = view();
+    View* v = printed_view();
     if (!v || !prepare_dc()) return;
     v->OnPreparePrinting(*printer_canvas(), info_);
 }
@@ -90,13 +90,13 @@ bool ViewPrintout::HasPage(int page) {
 
 void ViewPrintout::OnBeginPrinting() {
     wxPrintout::OnBeginPrinting();
-    View* v = view();
+    View* v = printed_view();
     if (!v || !prepare_dc()) return;
     v->OnBeginPrinting(*printer_canvas(), info_);
 }
 
 bool ViewPrintout::OnPrintPage(int page) {
-    View* v = view();
+    View* v = printed_view();
     if (!v || !prepare_dc()) return false;
     info_.current_page = page;
     v->OnPrint(*printer_canvas(), info_);
@@ -104,7 +104,7 @@ bool ViewPrintout::OnPrintPage(int page) {
 }
 
 void ViewPrintout::OnEndPrinting() {
-    if (View* v = view()) v->OnEndPrinting(info_);
+    if (View* v = printed_view()) v->OnEndPrinting(info_);
     wxPrintout::OnEndPrinting();
 }
 

@@ -2,9 +2,12 @@
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
 
+#include "gtk_calls.h"
+
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/fontenum.h>
+#include <wx/graphics.h>
 #include <wx/settings.h>
 
 #include <cmath>
@@ -59,6 +62,33 @@ wxString installed_face(const wxString& face) {
         if (found.empty() && wxFontEnumerator::IsValidFacename(candidate)) found = candidate;
     known.emplace(face, found);
     return found;
+}
+
+// Text on a printer's DC measures and draws without glyph advances rounded to the device's pixels:
+// a preview page at 20 % would round every digit to whole screen pixels, and the text would draw
+// wider than the plan that measured it at another zoom. Cairo comes with the toolkit; its calls
+// are looked up in the process, and a DC without a cairo context keeps what it does.
+void measure_unhinted(wxDC& dc) {
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    void* cairo = context ? context->GetNativeContext() : nullptr;
+    if (!cairo) return;
+    using Create = void* (*)();
+    using SetOption = void (*)(void*, int);
+    using Apply = void (*)(void*, void*);
+    using Destroy = void (*)(void*);
+    static const auto create = detail::gtk_call<Create>("cairo_font_options_create");
+    static const auto hint_metrics = detail::gtk_call<SetOption>("cairo_font_options_set_hint_metrics");
+    static const auto hint_style = detail::gtk_call<SetOption>("cairo_font_options_set_hint_style");
+    static const auto apply = detail::gtk_call<Apply>("cairo_set_font_options");
+    static const auto destroy = detail::gtk_call<Destroy>("cairo_font_options_destroy");
+    if (!create || !hint_metrics || !hint_style || !apply || !destroy) return;
+    void* options = create();
+    if (!options) return;
+    constexpr int kHintMetricsOff = 1, kHintStyleNone = 1;
+    hint_metrics(options, kHintMetricsOff);
+    hint_style(options, kHintStyleNone);
+    apply(cairo, options);
+    destroy(options);
 }
 
 } // namespace
@@ -121,28 +151,18 @@ WxCanvas::WxCanvas(wxDC& dc, const wxRegion* painting)
 void WxCanvas::print_at(int dots_per_inch) {
     set_printing(true);
     print_scale_ = dots_per_inch > 0 ? dots_per_inch / 96.0 : 0;
+    measure_unhinted(dc_);
+    // The page prints in the face the screen shows, whatever the printer's DC starts with.
+    default_font_ = to_wx_font(Font{}, default_font_);
     use_font(default_font_);
 }
 
 void WxCanvas::use_font(const wxFont& font) {
     dc_.SetFont(shown(font));
-    if (print_scale_ <= 0 || !font.IsOk()) return;
-    const wxString key = font.GetNativeFontInfoDesc();
-    auto known = measuring_fonts_.find(key);
-    if (known == measuring_fonts_.end()) {
-        wxFont enlarged = font;
-        enlarged.SetFractionalPointSize(font.GetFractionalPointSize() * print_scale_);
-        known = measuring_fonts_.emplace(key, enlarged).first;
-    }
-    if (!measuring_) {
-        static wxBitmap plain_bitmap(1, 1);
-        measuring_ = std::make_unique<wxMemoryDC>(plain_bitmap);
-    }
-    measuring_->SetFont(known->second);
 }
 
 wxSize WxCanvas::measure(const wxString& text) {
-    return measuring_ ? measuring_->GetTextExtent(text) : dc_.GetTextExtent(text);
+    return dc_.GetTextExtent(text);
 }
 
 wxFont WxCanvas::shown(const wxFont& font) {
@@ -150,15 +170,21 @@ wxFont WxCanvas::shown(const wxFont& font) {
     const wxString key = font.GetNativeFontInfoDesc();
     auto known = printed_fonts_.find(key);
     if (known != printed_fonts_.end()) return known->second;
-    // Measured once on a screen and once here, then resized by what the two differ.
-    static wxBitmap screen_bitmap(1, 1);
-    wxMemoryDC screen(screen_bitmap);
-    screen.SetFont(font);
-    const double wanted = screen.GetCharHeight() * print_scale_;
+    // The font enlarged by the dots a screen pixel takes, measured on a plain canvas; then
+    // resized until this DC's line measures the same: whatever the DC makes of a point (a
+    // preview's scaled page, a printer counting points on paper), the text comes out as large
+    // in dots as the font at the printer's resolution.
+    static wxBitmap plain_bitmap(1, 1);
+    wxMemoryDC plain(plain_bitmap);
+    measure_unhinted(plain);
+    wxFont enlarged = font;
+    enlarged.SetFractionalPointSize(font.GetFractionalPointSize() * print_scale_);
+    plain.SetFont(enlarged);
+    const double wanted = plain.GetCharHeight();
     // Sized in points from here on (a font made in pixels keeps its size); a second step takes
-    // away what hinting bends.
+    // away what rounding bends.
     wxFont printed = font;
-    double points = font.GetFractionalPointSize();
+    double points = font.GetFractionalPointSize() * print_scale_;
     for (int step = 0; step < 2 && points > 0 && wanted > 0; ++step) {
         printed.SetFractionalPointSize(points);
         dc_.SetFont(printed);
@@ -176,6 +202,8 @@ void WxCanvas::set_font(const Font* font) {
 }
 
 void WxCanvas::set_pen(PenStyle style, int width, Colorref color) {
+    // A screen's one-pixel pen is one printer dot on paper, too thin to see at 600 dots an inch.
+    if (print_scale_ > 0) width = std::max(width, static_cast<int>(std::ceil(print_scale_)));
     dc_.SetPen(wxPen(to_wx_colour(color), width, to_wx_pen_style(style)));
 }
 

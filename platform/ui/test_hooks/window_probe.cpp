@@ -9,7 +9,7 @@
 //                             label, tool tip
 //   "text<TAB>TITLE"          the texts of the window's controls, in creation order (a tree's
 //                             items depth first, indented two blanks a level; a list box's
-//                             items in order)
+//                             items in order; a status bar's panes in order)
 //   "buttons<TAB>TITLE"       the texts the window's buttons show on screen, in widget order
 //   "menu"                    the open popup menu the keys go to (of a menu and its submenu,
 //                             the one with an item highlighted): command, enabled, checked,
@@ -20,9 +20,12 @@
 //                             (or "-" when it has none)
 //   "iconize<TAB>0|1<TAB>TITLE" what a window manager reports when the user iconises or
 //                             restores the window (Xvfb has none)
+//   "printout<TAB>TITLE<TAB>DPI<TAB>ZOOM" the pages of the print preview titled TITLE, drawn
+//                             by its view at DPI (printout_probe.h)
 // It only reads and reports; commands reach the program through real input only.
 #include "../src/gtk_calls.h"
 #include "../src/open_windows.h"
+#include "printout_probe.h"
 
 #include <platform/program_link.h>
 #include <platform/ui/app.h>
@@ -39,6 +42,7 @@
 #include <wx/menu.h>
 #include <wx/html/htmlwin.h>
 #include <wx/radiobut.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/tooltip.h>
@@ -144,6 +148,9 @@ void collect_texts(wxWindow* window, std::ostringstream& out) {
         else if (auto* list = dynamic_cast<wxListBox*>(child))
             for (unsigned i = 0; i < list->GetCount(); ++i)
                 out << one_line(list->GetString(i)) << '\n';
+        else if (auto* status = dynamic_cast<wxStatusBar*>(child))
+            for (int i = 0; i < status->GetFieldsCount(); ++i)
+                out << one_line(status->GetStatusText(i)) << '\n';
         else if (!child->GetLabel().empty())
             out << one_line(child->GetLabel()) << '\n';
         collect_texts(child, out);
@@ -256,6 +263,8 @@ LinkAnswer answer(const LinkRequest& request) {
         result = tabs(args);
     else if (what == "iconize")
         result = iconize(args);
+    else if (what == "printout")
+        result = printout_pages(args);
     return {result.empty() ? 0 : 1, result};
 }
 

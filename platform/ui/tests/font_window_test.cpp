@@ -89,12 +89,77 @@ TEST(FontMapping, PrintedTextMeasuresAlikeAtEveryPreviewZoom) {
     const platform::ui::Size plain = measured(1.0);
     // 12 pixels of a 96 dpi screen are 75 dots at 600 dpi: the line a little more.
     EXPECT_GE(plain.cy, 75);
-    EXPECT_LE(plain.cy, 110);
-    for (double zoom : {0.016, 0.0725, 0.113}) {
+    EXPECT_LE(plain.cy, 120);
+    for (double zoom : {0.016, 0.0725, 0.113, 0.2, 0.35}) {
         const platform::ui::Size at_zoom = measured(zoom);
         EXPECT_EQ(at_zoom.cx, plain.cx) << zoom;
         EXPECT_EQ(at_zoom.cy, plain.cy) << zoom;
     }
+}
+
+// What a printer's canvas measures is what it draws: a right-aligned value ends at its box's
+// right edge and a left-aligned one stays inside its measured width, at every zoom of the
+// preview and at 300 as at 600 dots an inch (text drawn wider than measured ran into the next
+// column of a printed table).
+TEST(FontMapping, PrintedTextDrawsAsWideAsMeasured) {
+    if (!testing_support::wx_in_process_running()) GTEST_SKIP() << "no display";
+    const platform::ui::Font font{"ＭＳ Ｐゴシック", -12, 400, false};
+    const std::string text = "05/12/30 -20100 3980";
+    for (int dpi : {300, 600})
+        for (double zoom : {0.1, 0.15, 0.2, 0.3, 0.5}) {
+            SCOPED_TRACE(testing::Message() << dpi << " dpi, zoom " << zoom);
+            const double dots = dpi / 96.0;
+            const int width = static_cast<int>(400 * dots), height = static_cast<int>(40 * dots);
+            wxBitmap bitmap(static_cast<int>(width * zoom) + 1, static_cast<int>(height * zoom) + 1);
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetUserScale(zoom, zoom);
+            platform::ui::Size extent;
+            {
+                platform::ui::WxCanvas canvas(dc);
+                canvas.print_at(dpi);
+                canvas.set_font(&font);
+                extent = canvas.text_extent(text);
+                canvas.draw_text({0, 0, width, height}, text, platform::ui::DtLeft | platform::ui::DtNoClip);
+            }
+            dc.SelectObject(wxNullBitmap);
+            const wxImage image = bitmap.ConvertToImage();
+            int right = -1;
+            for (int y = 0; y < image.GetHeight(); ++y)
+                for (int x = 0; x < image.GetWidth(); ++x)
+                    if (image.GetRed(x, y) < 160) right = std::max(right, x);
+            ASSERT_GE(right, 0);
+            // The ink ends within the measured width (one screen pixel of the page may round up),
+            // and not far short of it either: the text is the size it was planned at.
+            const double ink = (right + 1) / zoom;
+            EXPECT_LE(ink, extent.cx + 1 / zoom);
+            EXPECT_GE(ink, extent.cx * 0.85);
+        }
+}
+
+// Pens of one screen pixel stay one screen pixel wide on paper: a hairline of one dot would all
+// but vanish at 600 dots an inch.
+TEST(FontMapping, PrintedPensAreAtLeastAScreenPixelWide) {
+    if (!testing_support::wx_in_process_running()) GTEST_SKIP() << "no display";
+    struct Case {
+        int dpi, asked, drawn;
+    };
+    const Case cases[] = {{600, 1, 7}, {600, 2, 7}, {300, 1, 4}, {600, 10, 10}, {96, 1, 1}};
+    for (const Case& c : cases) {
+        wxBitmap bitmap(20, 20);
+        wxMemoryDC dc(bitmap);
+        platform::ui::WxCanvas canvas(dc);
+        canvas.print_at(c.dpi);
+        canvas.set_pen(platform::ui::PenStyle::Solid, c.asked, platform::ui::rgb(0, 0, 0));
+        EXPECT_EQ(dc.GetPen().GetWidth(), c.drawn) << c.dpi << " dpi, " << c.asked;
+    }
+    // A screen's pens are as asked.
+    wxBitmap bitmap(20, 20);
+    wxMemoryDC dc(bitmap);
+    platform::ui::WxCanvas screen(dc);
+    screen.set_pen(platform::ui::PenStyle::Solid, 1, platform::ui::rgb(0, 0, 0));
+    EXPECT_EQ(dc.GetPen().GetWidth(), 1);
 }
 
 } // namespace

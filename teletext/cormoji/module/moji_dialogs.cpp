@@ -3,7 +3,7 @@
 #include "moji_texts.h"
 
 #include <platform/message_box.h>
-#include <platform/ui/app.h>
+#include <platform/private_profile.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/wx_text.h>
 
@@ -17,6 +17,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace cormoji {
 
@@ -36,6 +37,45 @@ enum ControlId {
     Code = 209,
     Message = 214,
 };
+
+// Lines of at most `width` pixels made of whole pieces: a piece moves to the next line whole
+// (the toolkit's own wrap would split a word between any two characters); "\n" breaks the line.
+wxString wrap_pieces(wxWindow* window, const std::vector<wxString>& pieces, int width) {
+    wxString result, line;
+    for (const wxString& piece : pieces) {
+        if (piece == "\n") {
+            result += line + "\n";
+            line.clear();
+            continue;
+        }
+        if (!line.empty() && window->GetTextExtent(line + piece).x > width) {
+            result += line + "\n";
+            line.clear();
+        }
+        line += piece;
+    }
+    return result + line;
+}
+
+// The note on changing registered names: the settings file by its name and where it is, the
+// path wrapping after a folder's "/".
+wxString edit_names_note(wxWindow* window, int width) {
+    std::vector<wxString> pieces;
+    for (const char* word : {"   いったん", "登録した", "銘柄名を", "変更・削除", "したい", "場合は、", "設定", "ﾌｫﾙﾀﾞの ",
+                             "CorMoji.ini ", "ﾌｧｲﾙを", "ﾜｰﾌﾟﾛ･ｴﾃﾞｨﾀ", "などで", "直接", "編集して", "ください。", "\n"})
+        pieces.push_back(to_wx(word));
+    const wxString path = wxString::FromUTF8(platform::private_profile::settings_file("CorMoji.ini"));
+    wxString folder;
+    for (wxUniChar c : path) {
+        folder += c;
+        if (c == '/') {
+            pieces.push_back(folder);
+            folder.clear();
+        }
+    }
+    pieces.push_back(folder);
+    return wrap_pieces(window, pieces, width);
+}
 
 wxArrayString strings(const std::vector<std::string>& list) {
     wxArrayString out;
@@ -160,12 +200,7 @@ NameDialog::NameDialog(wxWindow* parent, const std::string& name)
     top->Add(group, 0, wxEXPAND | wxALL, 10);
     top->Add(choices, 0, wxLEFT | wxRIGHT, 16);
     top->Add(label(this, "※現在のﾊﾞｰｼﾞｮﾝでは、ﾃﾞｰﾀﾍﾞｰｽにはこの銘柄名では登録されません。"), 0, wxLEFT | wxRIGHT | wxTOP, 10);
-    top->Add(new wxStaticText(this, wxID_ANY,
-                              platform::ui::wrap_text(this,
-                                                      to_wx("   いったん登録した銘柄名を変更・削除したい場合は、cormoji.ini "
-                                                            "ﾌｧｲﾙをﾜｰﾌﾟﾛ･ｴﾃﾞｨﾀなどで直接編集してください。"),
-                                                      420)),
-             0, wxALL, 10);
+    top->Add(new wxStaticText(this, wxID_ANY, edit_names_note(this, 420)), 0, wxALL, 10);
     SetSizerAndFit(top);
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { on_register(); }, wxID_OK);

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -136,7 +137,14 @@ TEST_F(CorMojiWindows, UnknownNameIsAnsweredFromTheKeyboard) {
     choose_plugin_item("i");
     auto dialog = program_->wait_for_window(kName);
     ASSERT_TRUE(dialog);
-    EXPECT_NE(program_->text(kName).find("パン"), std::string::npos) << program_->text(kName);
+    const std::string texts = program_->text(kName);
+    EXPECT_NE(texts.find("パン"), std::string::npos) << texts;
+    // The note names the settings file and where it is, and splits no word across its lines.
+    for (const char* word : {"CorMoji.ini", "ﾌｧｲﾙを", "ﾜｰﾌﾟﾛ･ｴﾃﾞｨﾀ", "ください。"})
+        EXPECT_NE(texts.find(word), std::string::npos) << word << "\n" << texts;
+    std::string unwrapped = texts;
+    std::erase(unwrapped, '\n');
+    EXPECT_NE(unwrapped.find(ini()), std::string::npos) << texts;
     session_.focus_at(dialog->rect.centre_x(), dialog->rect.centre_y());
     // Three digits are refused with the range message.
     session_.press_keys("9 9 9 Return");

@@ -105,14 +105,14 @@ TEST(MojiSettings, PropertiesAndTheirDefaults) {
 
 TEST(MojiSettings, NameTableRunsByCodeInSectionOrder) {
     const std::string file = temp_file("names.ini");
-    std::ofstream(file) << "[Properties]\r\nHardware=0\r\n[1300]\r\n1332=ニッスイ\r\n1301=ガラス:ｶﾞﾗｽ\r\n"
-                           "name=not a code\r\n[7200]\r\n7203=トヨタ\r\n[1000]\r\n1001=日経平均\r\n";
+    std::ofstream(file) << "[Properties]\r\nHardware=0\r\n[1300]\r\n1332=デモ漁業\r\n1301=ガラス:ｶﾞﾗｽ\r\n"
+                           "name=not a code\r\n[7200]\r\n7203=デモ自動車\r\n[1000]\r\n1001=日経平均\r\n";
     std::vector<std::size_t> seen;
     EXPECT_EQ(MojiSettings(file).name_table([&](std::size_t done, std::size_t count) {
         EXPECT_EQ(count, 4u);
         seen.push_back(done);
     }),
-              "1001=日経平均,1301=ガラス:ｶﾞﾗｽ,1332=ニッスイ,7203=トヨタ");
+              "1001=日経平均,1301=ガラス:ｶﾞﾗｽ,1332=デモ漁業,7203=デモ自動車");
     EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1, 2, 3}));
     EXPECT_EQ(MojiSettings(temp_file("none.ini")).name_table(), "");
 }
@@ -123,9 +123,9 @@ TEST(MojiSettings, RegisteredNamesAddToTheirCode) {
     const MojiSettings settings(file);
     ASSERT_TRUE(settings.register_name(1301, "ガラス"));
     ASSERT_TRUE(settings.register_name(1301, "パン"));
-    ASSERT_TRUE(settings.register_name(7203, "トヨタ"));
+    ASSERT_TRUE(settings.register_name(7203, "デモ自動車"));
     EXPECT_EQ(platform::private_profile::read(file, "1300", "1301"), "ガラス:パン");
-    EXPECT_EQ(platform::private_profile::read(file, "7200", "7203"), "トヨタ");
+    EXPECT_EQ(platform::private_profile::read(file, "7200", "7203"), "デモ自動車");
 
     // A long list of names is kept whole: nothing is cut when the next one is added.
     const std::string many(3000, 'a');

@@ -165,6 +165,8 @@ public:
     // Asks the shown top-level window with the title to close, as a window manager does when the
     // user clicks its close box (Xvfb has none to click); false when there is none.
     bool close_window(const std::string& title);
+    // Gives the top-level window with the title a new size, as a user dragging its border does.
+    bool resize_window(const std::string& title, int width, int height);
     // Key names as X names them, separated by blanks; "ctrl+", "shift+" and "alt+" prefixes
     // hold modifiers: "Down Down Return", "alt+p", "Escape".
     void press_keys(const std::string& keys);

@@ -79,6 +79,11 @@ TEST_F(DbtoolTest, ShowPrintsCalendarInstrumentsAndPrices)
                    "Code    Delivery Strike First    Last      Unit PE VE Name\n"
                    "7203.t  00/00/00      0 05/03/08 00/00/00   100  0  0 toyota\n"
                    "8301.o  05/03/11 -15000 05/03/08 00/00/00     1  0  0 option\n");
+    ASSERT_EQ(run({"show", path, "-n", "1"}, &out), 0);
+    EXPECT_EQ(out, "Days: 3  05/03/08 .. 05/03/10\n"
+                   "Instruments: 2\n"
+                   "Code    Delivery Strike First    Last      Unit PE VE Name\n"
+                   "7203.t  00/00/00      0 05/03/08 00/00/00   100  0  0 toyota\n");
     ASSERT_EQ(run({"show", path, "calendar"}, &out), 0);
     EXPECT_EQ(out, "8189 05/03/08\n8190 05/03/09\n8191 05/03/10\n");
     ASSERT_EQ(run({"show", path, "prices", "7203"}, &out), 0);

@@ -43,6 +43,11 @@ TEST(DbtoolDemoTest, DemoDatabaseHoldsRollingContractsAndChangingListings)
     const std::string lines(group.begin(), group.end());
     EXPECT_EQ(lines.substr(0, 17), "1000\t00/00/00\t0\t\n");
     EXPECT_NE(lines.find("1001\t-1\t0\t\n"), std::string::npos);
+    // The futures' trading parameters the position-method program takes at its first start.
+    const std::vector<unsigned char> params = dbtest::read_bytes(dir.file("futures.ini"));
+    EXPECT_EQ(std::string(params.begin(), params.end()),
+              "[Params]\r\n581=1/100,1000000,0,32767,1,1,15\r\n635=1/2,1000,0,32767,1,1,15\r\n"
+              "1001=10,1000,0,32767,1,1,15\r\n");
 
     dbtest::UseDatabase use(a);
     Date newest = Stock::latest_date();

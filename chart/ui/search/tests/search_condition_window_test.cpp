@@ -40,6 +40,20 @@ TEST(SearchConditionWindowTest, RelationsHideTheRightSide) {
     wxYield();
 }
 
+TEST(SearchConditionWindowTest, NoIndicatorChosenShowsNoParameters) {
+    if (!testing_support::wx_in_process_running()) GTEST_SKIP() << "no display";
+    auto* dialog = new SearchConditionDlg(nullptr, 0);
+    dialog->Load(SearchCondition{});
+    dialog->Prepare();
+    dialog->Show();
+    for (const auto& side : {LeftParameters, RightParameters})
+        for (int id : {side.edits[0], side.edits[1], side.edits[2], side.caption, side.units[0], side.units[1],
+                       side.units[2]})
+            EXPECT_FALSE(dialog->FindWindow(wx_id(id))->IsShown()) << id;
+    dialog->Destroy();
+    wxYield();
+}
+
 TEST(SearchConditionWindowTest, NoShownControlsOverlapAfterAnyIndicatorChoice) {
     // Each indicator shows its own parameter edits, captions and units in its row: the row grows
     // and the dialog with it, and no shown control is left over another.

@@ -6,6 +6,7 @@
 #include "lumet_window_fixture.h"
 
 #include <platform/text_encoding.h>
+#include <testing/printout_check.h>
 #include <testing/user_actions.h>
 #include <testing/window_session.h>
 
@@ -32,6 +33,7 @@ constexpr int kSaveAs = 57604;
 constexpr int kPrintPreview = 57609;
 constexpr int kNewSpreadLedger = 32799;
 constexpr int kNewOptionLedger = 32818;
+constexpr int kNewConditionList = 32823;
 constexpr int kPreferences = 32843;
 constexpr int kReplaceName = 1110;
 constexpr int kDailyStep = 1029;
@@ -45,6 +47,11 @@ const std::string kStepSheet = "新規チャート";
 const std::string kSeriesSheet = "銘柄選択";
 
 using testing_support::eventually;
+
+// The page header of page n: the program, the document in brackets and the page's number.
+std::string header_mark(int page, int) {
+    return "]  " + std::to_string(page);
+}
 
 // The picture of a part of the screen once it has settled: two captures a moment apart alike
 // (a window drawn, its idle-time painting done); the last capture after the time out.
@@ -140,30 +147,7 @@ int median(std::vector<int> values) {
     return values[values.size() / 2];
 }
 
-// The page of a print preview: inside its dark frame (a line on the left and top, the line and
-// its shadow on the right and bottom) on the preview's grey ground. The middle row meets the
-// frame's sides; the column just inside the left side, blank margin, meets its top and bottom.
-Rect preview_page(const Image& shot) {
-    const int middle = shot.height / 2;
-    const Rgb ground = pixel(shot, 2, middle);
-    auto dark = [&](int x, int y) { return near(pixel(shot, x, y), {0, 0, 0}, 80); };
-    int left = 0;
-    while (left < shot.width && near(pixel(shot, left, middle), ground, 6))
-        ++left;
-    int right = shot.width - 1;
-    while (right > left && near(pixel(shot, right, middle), ground, 6))
-        --right;
-    while (right > left && dark(right, middle))
-        --right;
-    while (left < right && dark(left, middle))
-        ++left;
-    int top = middle, bottom = middle;
-    while (top > 0 && !dark(left, top - 1))
-        --top;
-    while (bottom + 1 < shot.height && !dark(left, bottom + 1))
-        ++bottom;
-    return {left, top, right - left + 1, bottom - top + 1};
-}
+using testing_support::preview_page;
 
 bool ink_in_row(const Image& shot, const Rect& page, int y) {
     for (int x = page.x; x < page.x + page.width; ++x)
@@ -173,6 +157,16 @@ bool ink_in_row(const Image& shot, const Rect& page, int y) {
 
 class NewUser : public LumetAsAUser {
 protected:
+    // The print preview of the active document from the File menu, checked and closed.
+    void check_preview_from_menu(WindowSession& session, WindowProgram& lumet) {
+        const auto main = lumet.wait_for_window(kMain);
+        ASSERT_TRUE(main);
+        const auto preview = testing_support::open_print_preview(session, lumet, *main, "f", kPrintPreview);
+        ASSERT_TRUE(preview);
+        testing_support::check_print_preview(session, lumet, *preview, header_mark);
+        ASSERT_TRUE(testing_support::close_print_preview(session, lumet, *preview));
+    }
+
     // The first page of the chart's preview: the header line at the top in the view font (9
     // points) at the printer's resolution, the first strip from a sixteenth of the page's width
     // to its printable right edge.
@@ -280,6 +274,39 @@ TEST_F(NewUser, ColumnWidthCommandsRedrawTheChartAtOnceAndMarkTheirItem) {
     }
     // About a month of trading days a month line, 16 and 2 pixels a day.
     EXPECT_NEAR(static_cast<double>(distance[16]) / distance[2], 8.0, 1.5);
+    exit_through_menu(session, lumet);
+}
+
+// A new condition list holds its default condition (出来高 > 1000); F5 runs it at once, and on
+// the demo database it finds stocks: the result opens as a name group with them.
+TEST_F(NewUser, ANewConditionListRunWithF5FindsStocks) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    // The result comes beside the list, in the folder the program works in.
+    platform::settings::set_string(platform::Hive::User, std::string(kProfileKey) + "\\Preferences",
+                                   "CurrentDirectory", dir_.string());
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram* started = nullptr;
+    const auto main = start_lumet(session, started, {});
+    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
+    WindowProgram& lumet = *started;
+
+    choose(session, lumet, open_submenu(session, lumet, "f"), kNewConditionList);
+    ASSERT_EQ(wait_for_tabs(lumet, 1).size(), 1u);
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("F5");
+    ASSERT_TRUE(lumet.wait_for_window("検索対象"));
+    settled_capture(session, {0, 0, 1280, 1024});
+    session.press_keys("Return");
+    ASSERT_TRUE(lumet.wait_until_gone("検索対象"));
+
+    // The tool's result, opened as the second window.
+    const auto tabs = wait_for_tabs(lumet, 2);
+    ASSERT_EQ(tabs.size(), 2u);
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().extension() == ".lqn") found = lines_of(entry.path().string());
+    EXPECT_GT(found.size(), 5u) << "stocks with more than 1000 units traded on the last day";
     exit_through_menu(session, lumet);
 }
 
@@ -400,6 +427,7 @@ TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     const Image page_shot = settled_capture(session, preview->rect);
     EXPECT_EQ(testing_support::compare_with_reference(page_shot, references + "preview.png"), "");
     ASSERT_NO_FATAL_FAILURE(check_preview_page(page_shot));
+    testing_support::check_print_preview(session, lumet, *preview, header_mark);
     // Escape in the preview closes it.
     session.focus_at(preview->rect.centre_x(), preview->rect.centre_y());
     session.press_keys("Escape");
@@ -410,6 +438,7 @@ TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     const std::string group = write(dir_ / "g.lqn", "1301\t00/00/00\t0\t\n1328\t00/00/00\t0\t\n");
     EXPECT_EQ(session.start("lumet", {group}).wait_exit(), 0);
     ASSERT_TRUE(eventually([&] { return texts().find("g.lqn") != std::string::npos; })) << texts();
+    ASSERT_NO_FATAL_FAILURE(check_preview_from_menu(session, lumet));
     choose(session, lumet, open_menu(session, lumet, "t"), kPreferences);
     ASSERT_TRUE(lumet.wait_for_window("設定"));
     ASSERT_TRUE(session.click_control(lumet, "設定", kReplaceName));
@@ -441,6 +470,7 @@ TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
                            main->rect.height * 70 / 100};
     EXPECT_GT(count_near(spread_ledger, month_chart, {0, 0, 0}, 60), 10) << "no price line in the month chart";
     EXPECT_EQ(testing_support::compare_with_reference(spread_ledger, references + "spread_ledger.png"), "");
+    ASSERT_NO_FATAL_FAILURE(check_preview_from_menu(session, lumet));
 
     choose(session, lumet, open_submenu(session, lumet, "f"), kNewOptionLedger);
     ASSERT_TRUE(lumet.wait_for_window("オプション銘柄選択"));
@@ -461,6 +491,7 @@ TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     session.move_pointer(0, 0);
     const Image option_ledger = settled_capture(session, main->rect);
     EXPECT_EQ(testing_support::compare_with_reference(option_ledger, references + "option_ledger.png"), "");
+    ASSERT_NO_FATAL_FAILURE(check_preview_from_menu(session, lumet));
 
     EXPECT_TRUE(session.toolkit_faults().empty());
 }

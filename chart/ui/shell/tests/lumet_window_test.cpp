@@ -12,6 +12,7 @@
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
 #include <platform/text_encoding.h>
+#include <testing/printout_check.h>
 #include <testing/window_session.h>
 
 #include "shell/tests/lumet_window_fixture.h"
@@ -221,6 +222,32 @@ TEST_F(LumetAsAUser, SecondStartsHandTheirFilesToTheFirst) {
     WindowProgram& next = session.start("lumet", {p});
     ASSERT_TRUE(wait_ready(next)) << next.errors().substr(0, 3000);
     exit_through_menu(session, next);
+}
+
+// The performance report and the condition list print from the File menu's preview, every value
+// whole, the list's pages headed with their numbers.
+TEST_F(LumetAsAUser, ReportsAndConditionListsPrintWholeValues) {
+    use_database(ledgers_database_);
+    const std::string report = write(dir_ / "R.lqi", chart::test::CurveText(2, 50, 1, 20, {{3, 10}, {4, 40}}, "3"));
+    const std::string conditions = write(dir_ / "C.lqs", condition_list_file());
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet");
+    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+    // The report's curves fill their page with no header line; the list's pages are headed.
+    const testing_support::PageMark headed = [](int page, int) { return "]  " + std::to_string(page); };
+    for (const auto& [file, mark] : {std::pair{report, testing_support::PageMark{}}, std::pair{conditions, headed}}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(session.start("lumet", {file}).wait_exit(), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const auto main = lumet.wait_for_window(kMain);
+        ASSERT_TRUE(main);
+        const auto preview = testing_support::open_print_preview(session, lumet, *main, "f", 57609);
+        ASSERT_TRUE(preview);
+        testing_support::check_print_preview(session, lumet, *preview, mark);
+        ASSERT_TRUE(testing_support::close_print_preview(session, lumet, *preview));
+    }
+    exit_through_menu(session, lumet);
 }
 
 TEST_F(LumetAsAUser, OpensLedgersReportsAndConditionLists) {
@@ -540,6 +567,81 @@ TEST_F(LumetAsAUser, TabCloseButtonsCloseTheirDocumentAskingToSaveAChangedOne) {
     const auto asked = lines_of(boxes);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].find("保存"), std::string::npos) << asked[0];
+    exit_through_menu(session, lumet);
+}
+
+// With the preference that titles a chart by its stock: charts stepped through a name group
+// (each step makes the tab's label anew), one closed by its tab's button and one by Ctrl+F4, the
+// main window shrunk to 320 x 240 and 400 x 300 and back, and the end with three documents open.
+// The toolkit complains of none of it (the session fails the test on any critical or warning).
+TEST_F(LumetAsAUser, ChartsTitledByTheirStockStepCloseShrinkAndEndWithoutToolkitComplaints) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    const std::string group = write(dir_ / "g.lqn", "1301\t00/00/00\t0\t\n1328\t00/00/00\t0\t\n");
+    const std::string boxes = (dir_ / "boxes.txt").string();
+    ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes.c_str(), 1);
+    const std::string preferences = std::string(kProfileKey) + "\\Preferences";
+    platform::settings::set_number(platform::Hive::User, preferences, "ConfirmModification", 0);
+    platform::settings::set_number(platform::Hive::User, preferences, "ReplaceName", 1);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram* started = nullptr;
+    const auto main = start_lumet(session, started, {group});
+    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
+    WindowProgram& lumet = *started;
+    auto open_chart = [&](const std::string& name) {
+        EXPECT_EQ(session.start("lumet", {write(dir_ / name, demo_chart())}).wait_exit(), 0);
+    };
+    open_chart("first.lqg");
+    open_chart("second.lqg");
+    std::vector<testing_support::TabState> shown = wait_for_tabs(lumet, 3);
+    ASSERT_EQ(shown.size(), 3u);
+
+    // The newest chart steps to the group's next stock (after its first row) and back: its tab
+    // takes each stock's name, and keeps its close button.
+    const testing_support::Rect chart{main->rect.centre_x(), main->rect.centre_y(), 1, 1};
+    for (const auto& [keys, name] : {std::pair{"shift+Down", u8"日本製薬"}, std::pair{"shift+Up", u8"東洋電機"}}) {
+        session.click(chart.x, chart.y);
+        session.press_keys(keys);
+        const std::string wanted = reinterpret_cast<const char*>(name);
+        ASSERT_TRUE(testing_support::eventually([&] {
+            shown = wait_for_tabs(lumet, 3);
+            return shown.size() == 3 && platform::text::cp932_to_utf8(shown[2].title).find(wanted) != std::string::npos;
+        })) << (shown.size() == 3 ? platform::text::cp932_to_utf8(shown[2].title) : "");
+    }
+    // Its button closes it; Ctrl+F4 closes the first chart, the window then active.
+    session.click(shown[2].close->centre_x(), shown[2].close->centre_y());
+    shown = wait_for_tabs(lumet, 2);
+    ASSERT_EQ(shown.size(), 2u);
+    session.click(chart.x, chart.y);
+    session.press_keys("ctrl+F4");
+    shown = wait_for_tabs(lumet, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].title.find("g.lqn"), std::string::npos) << shown[0].title;
+
+    // Three documents again; the main window shrunk far below what its bars need, and back.
+    open_chart("third.lqg");
+    open_chart("fourth.lqg");
+    ASSERT_EQ(wait_for_tabs(lumet, 3).size(), 3u);
+    for (const auto& [width, height] :
+         {std::pair{320, 240}, std::pair{400, 300}, std::pair{main->rect.width, main->rect.height}}) {
+        ASSERT_TRUE(session.resize_window(kMain, width, height));
+        // The window takes the size, or keeps the least its bars and tabs need: either way it
+        // settles, laid out anew.
+        testing_support::Rect last{};
+        EXPECT_TRUE(testing_support::eventually([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            auto now = lumet.wait_for_window(kMain);
+            if (!now) return false;
+            const bool settled = now->rect.width == last.width && now->rect.height == last.height;
+            last = now->rect;
+            return settled;
+        })) << width << " x " << height << ": " << last.width << " x " << last.height;
+        EXPECT_EQ(wait_for_tabs(lumet, 3).size(), 3u);
+    }
+    const auto back = lumet.wait_for_window(kMain);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->rect.width, main->rect.width);
+    EXPECT_EQ(back->rect.height, main->rect.height);
     exit_through_menu(session, lumet);
 }
 

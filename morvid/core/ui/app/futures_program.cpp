@@ -78,7 +78,11 @@ ProgramEdition MakeEdition() {
     edition.tool_bar = {ID_ACTION_BAR_SELECT, 0, ID_FILE_OPEN, 0, ID_SAVE_TEXT, ID_FILE_PRINT, 0,
                         ID_MORVID, ID_REPORT, ID_SHEET, ID_CANDLE, 0, ID_FAVOURITE_DAILY, 0,
                         ID_FAVOURITES, 0, ID_APP_ABOUT, ID_HELP};
-    edition.make_profile = [] { return std::make_unique<PAppProfile>(ViewProfileHooks()); };
+    edition.make_profile = [] {
+        // A first start over the demo database finds its futures' trading parameters.
+        TakeSettingsFileFromDatabase(FUTURES_PARAM_FILE);
+        return std::make_unique<PAppProfile>(ViewProfileHooks());
+    };
     // The chart labels are written in the display font.
     edition.profile_ready = [](PAppProfile& profile) {
         ChartWindow::SetLabelFont(GetDisplayFont(profile).CanvasFont());

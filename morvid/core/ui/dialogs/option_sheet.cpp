@@ -68,6 +68,7 @@ public:
         Route(body, reactions);
     }
     void OnInitPage() override { rules_.OnInitPage(); }
+    bool OnKillActive() override { return rules_.OnKillActive(); }
     void OnOK() override { rules_.OnOK(); }
 
 private:

@@ -1,13 +1,18 @@
 #include "child_frame.h"
 
 #include "child_view_frame.h"
+#include "main_frame.h"
 #include "morvid_app.h"
 #include "morvid_doc_template.h"
 #include "rules/shell_commands.h"
 #include "zoom_dialog.h"
 
+#include "core/ui/views/morvid_view.h"
+
 #include <platform/ui/command_ids.h>
 #include <platform/ui/doc_view.h>
+#include <platform/ui/framework_texts.h>
+#include <platform/ui/tab_close_button.h>
 #include <platform/ui/view_window.h>
 
 #include <wx/app.h>
@@ -44,12 +49,14 @@ CChildFrame::CChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* p
         if (event.GetActive()) {
             changing_ = false;
             if (child_show_ == 3) Maximize(true);
+            ShowOwnStatus();
         }
         event.Skip();
     });
     for (int command : DOCUMENT_COMMANDS)
         Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) { event.Enable(Serves(command)); },
              platform::ui::wx_id(command));
+    platform::ui::make_tab_closable(this);
 }
 
 bool CChildFrame::Serves(int command) const {
@@ -63,6 +70,16 @@ bool CChildFrame::Serves(int command) const {
 CChildFrame::~CChildFrame() {
     changing_ = true;
     if (idle_prompt()) wxTheApp->CallAfter(idle_prompt());
+}
+
+void CChildFrame::ShowStatus(const std::string& text) {
+    status_ = text;
+    ShowOwnStatus();
+}
+
+void CChildFrame::ShowOwnStatus() {
+    auto* main = dynamic_cast<CMainFrame*>(GetMDIParent());
+    if (main) main->SetStatusText(status_.empty() ? std::string(platform::ui::framework_texts::Ready) : status_);
 }
 
 CBaseDocument* CChildFrame::engine() const {
@@ -85,7 +102,9 @@ bool CChildFrame::AskPeriod(bool update) {
 
 void CChildFrame::SetPeriod(ledra::Date start, int period, bool update) {
     period_ = {period, start};
-    if (update && GetDocument()) platform::ui::update_all_views(*GetDocument(), nullptr, 0);
+    // The hint names the window's document: a method chart then also refills its signal list,
+    // which shows the chart's period.
+    if (update && GetDocument()) platform::ui::update_all_views(*GetDocument(), nullptr, PeriodUpdateHint(engine()));
 }
 
 bool CChildFrame::RouteCommand(int command) {

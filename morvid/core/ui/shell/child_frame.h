@@ -7,6 +7,7 @@
 #include <wx/docmdi.h>
 
 #include <functional>
+#include <string>
 
 namespace morvid {
 
@@ -38,11 +39,17 @@ public:
     bool Serves(int command) const;
     // The status bar's idle prompt, shown when a frame goes.
     static void set_idle_prompt(std::function<void()> show) { idle_prompt() = std::move(show); }
+    // The window's status text (code page 932): shown in the main window's status bar now and
+    // again whenever the window becomes the active one.
+    void ShowStatus(const std::string& text);
+    // The window's status text, else the idle prompt, in the main window's status bar.
+    void ShowOwnStatus();
 
 private:
     static std::function<void()>& idle_prompt();
 
     FramePeriod period_;
+    std::string status_;
     const int& child_show_;
     bool changing_ = true;
 };

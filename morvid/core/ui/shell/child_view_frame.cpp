@@ -1,7 +1,6 @@
 #include "child_view_frame.h"
 
 #include "child_frame.h"
-#include "main_frame.h"
 #include "morvid_doc_template.h"
 #include "rules/save_as_text.h"
 #include "shell_menus.h"
@@ -60,8 +59,7 @@ bool ChildViewFrame::IsMaximized() const {
 }
 
 void ChildViewFrame::SetStatusText(const std::string& text) {
-    CChildFrame* frame = Frame();
-    if (auto* main = frame ? dynamic_cast<CMainFrame*>(frame->GetMDIParent()) : nullptr) main->SetStatusText(text);
+    if (CChildFrame* frame = Frame()) frame->ShowStatus(text);
 }
 
 void ChildViewFrame::ShowContextMenu(int menu, platform::ui::Point point, const std::vector<int>& removal) {

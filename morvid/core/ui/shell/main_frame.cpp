@@ -95,7 +95,14 @@ CMainFrame::CMainFrame(wxDocManager* manager, const ProgramEdition& edition, con
         tracker_.on_iconize(event.IsIconized());
         event.Skip();
     });
-    CChildFrame::set_idle_prompt([this] { SetStatusText(platform::ui::framework_texts::Ready); });
+    // A window that goes leaves the status bar to the one now active, else to the idle prompt.
+    CChildFrame::set_idle_prompt([this] {
+        auto* child = dynamic_cast<CChildFrame*>(GetActiveChild());
+        if (child && !child->changing())
+            child->ShowOwnStatus();
+        else
+            SetStatusText(platform::ui::framework_texts::Ready);
+    });
 }
 
 CMainFrame::~CMainFrame() {
@@ -155,25 +162,52 @@ void CMainFrame::RestoreAndRaise() {
     Raise();
 }
 
-void CMainFrame::WatchFavouritesMenu(wxWindow* window) {
-    window->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+void CMainFrame::WatchFavouritesMenu(wxFrame* frame) {
+    // Filled before it first opens: GTK sizes a menu as it opens, and items added then leave an
+    // empty strip.
+    FillFavouritesMenus(frame);
+    frame->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
         wxMenu* menu = event.GetMenu();
-        if (menu && menu->GetMenuItemCount() > 0 &&
-            menu->FindItemByPosition(0)->GetId() == wx_id(ID_FAVOURITES))
-            FillFavouritesMenu(menu);
+        if (IsFavouritesMenu(menu)) FillFavouritesMenu(menu);
         event.Skip();
     });
 }
 
+bool CMainFrame::IsFavouritesMenu(const wxMenu* menu) {
+    return menu && menu->GetMenuItemCount() > 0 && menu->FindItemByPosition(0)->GetId() == wx_id(ID_FAVOURITES);
+}
+
+void CMainFrame::FillFavouritesMenus(wxFrame* frame) {
+    if (wxMenuBar* bar = frame->GetMenuBar())
+        for (std::size_t i = 0; i < bar->GetMenuCount(); ++i)
+            if (IsFavouritesMenu(bar->GetMenu(i))) FillFavouritesMenu(bar->GetMenu(i));
+}
+
+void CMainFrame::RefreshFavouritesMenus() {
+    FillFavouritesMenus(this);
+    for (wxWindow* child : GetClientWindow() ? GetClientWindow()->GetChildren() : GetChildren())
+        if (auto* frame = dynamic_cast<wxMDIChildFrame*>(child)) FillFavouritesMenus(frame);
+}
+
 void CMainFrame::FillFavouritesMenu(wxMenu* menu) {
+    PAppProfile* profile = hooks_.profile ? hooks_.profile() : nullptr;
+    std::vector<MenuEntry> entries;
+    if (profile && edition_.favourites) {
+        // GTK gives no menu item height: the menu font's height and the item's padding.
+        const int item_height = GetCharHeight() + 8;
+        entries = FavouritesMenuEntries(edition_.favourites(*profile), ScreenSize().y, item_height,
+                                        edition_.String(IDS_OTHER_FAVOURITES));
+    }
+    // A menu that already lists them is left as it is (it may be open).
+    bool same = menu->GetMenuItemCount() == entries.size() + 2;
+    for (std::size_t i = 0; same && i < entries.size(); ++i) {
+        const wxMenuItem* item = menu->FindItemByPosition(i + 2);
+        same = item->GetId() == wx_id(entries[i].command) && item->GetItemLabel() == to_wx(entries[i].text);
+    }
+    if (same) return;
     while (menu->GetMenuItemCount() > 2)
         menu->Destroy(menu->FindItemByPosition(2));
-    PAppProfile* profile = hooks_.profile ? hooks_.profile() : nullptr;
-    if (!profile || !edition_.favourites) return;
-    // GTK gives no menu item height: the menu font's height and the item's padding.
-    const int item_height = GetCharHeight() + 8;
-    for (const MenuEntry& entry : FavouritesMenuEntries(edition_.favourites(*profile), ScreenSize().y, item_height,
-                                                        edition_.String(IDS_OTHER_FAVOURITES)))
+    for (const MenuEntry& entry : entries)
         menu->Append(wx_id(entry.command), to_wx(entry.text));
 }
 

@@ -47,10 +47,14 @@ public:
     void RestoreAndRaise();
     // The favourites menu: its items after the first two are the favourites of now.
     void FillFavouritesMenu(wxMenu* menu);
+    // Every favourites menu of the main window and the document windows, after the favourites
+    // changed or the settings object came.
+    void RefreshFavouritesMenus();
     // Handles the frame's own commands (bars, help); false for any other.
     bool RunFrameCommand(int command);
-    // The items of a menu bar that opens whose first item is 32799 are the favourites.
-    void WatchFavouritesMenu(wxWindow* window);
+    // The menu of a frame's menu bar whose first item is 32799 lists the favourites, filled now
+    // and kept so when it opens.
+    void WatchFavouritesMenu(wxFrame* frame);
     // The help commands: the book beside the program, or the method's.
     void Help(unsigned command, unsigned long data);
 
@@ -58,6 +62,8 @@ protected:
     wxToolBar* OnCreateToolBar(long style, wxWindowID id, const wxString& name) override;
 
 private:
+    static bool IsFavouritesMenu(const wxMenu* menu);
+    void FillFavouritesMenus(wxFrame* frame);
     void CreateBars(const wxFont& action_bar_font);
     void OnClose(wxCloseEvent& event);
     void OnIdle(wxIdleEvent& event);

@@ -144,6 +144,7 @@ bool CMorvidApp::OnInit() {
                                      : std::make_unique<StandInDialogs>([this]() -> wxWindow* { return frame_; });
     // 14: the chart views' label font.
     if (edition_.profile_ready) edition_.profile_ready(*profile_);
+    frame_->RefreshFavouritesMenus();
     // 15: file names given on the command line are ignored.
     // 16: the main window in its stored show state.
     frame_->ShowWithCommand(ReadWindowInfo(profile()).show);
@@ -345,6 +346,11 @@ bool CMorvidApp::RunCommand(int command) {
     case ID_APP_ABOUT:
         OnAppAbout();
         return true;
+    case ID_FAVOURITES: {
+        const bool ran = host_ && RunProgramCommand(*this, *host_, command);
+        if (frame_) frame_->RefreshFavouritesMenus();
+        return ran;
+    }
     default:
         return host_ && RunProgramCommand(*this, *host_, command);
     }

@@ -11,6 +11,8 @@
 #include <wx/mdi.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+
 namespace morvid {
 
 using platform::ui::to_wx;
@@ -25,6 +27,15 @@ CActionComboBox::CActionComboBox(wxWindow* parent, std::vector<ActionItem> items
     Create(parent, wx_id(ID_ACTION_BAR_SELECT), wxEmptyString, wxDefaultPosition, wxSize(WIDTH, -1), captions,
            wxCB_READONLY | wxTAB_TRAVERSAL);
     SetFont(font);
+    // At least its 200 pixels, and as wide as the face shows its longest caption beside the button.
+    int widest = 0;
+    for (const wxString& caption : captions)
+        widest = std::max(widest, GetTextExtent(caption).x);
+    const int needed = widest + CAPTION_MARGIN + GetButtonSize().x;
+    if (needed > WIDTH) {
+        SetMinSize(wxSize(needed, -1));
+        SetSize(wxSize(needed, -1));
+    }
     SetPopupMaxHeight(200);
     if (!items_.empty()) SetSelection(0);
     Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) { OnChoice(event.GetSelection()); });
@@ -73,7 +84,8 @@ void CActionComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int fla
 }
 
 wxCoord CActionComboBox::OnMeasureItem(size_t) const {
-    return ITEM_HEIGHT;
+    // 14 pixels, or what the face needs for a whole line.
+    return std::max(ITEM_HEIGHT, GetCharHeight() + 2);
 }
 
 wxCoord CActionComboBox::OnMeasureItemWidth(size_t) const {

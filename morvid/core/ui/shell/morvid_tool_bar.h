@@ -16,6 +16,8 @@ class CActionComboBox : public wxOwnerDrawnComboBox {
 public:
     static constexpr int WIDTH = 200;
     static constexpr int ITEM_HEIGHT = 14;
+    // The caption's room left of it and between it and the button.
+    static constexpr int CAPTION_MARGIN = 8;
 
     // `prompt` shows an item's prompt in the status bar; `run` sends a command to the main window.
     CActionComboBox(wxWindow* parent, std::vector<ActionItem> items, const wxFont& font,

@@ -44,7 +44,8 @@ CSplashDialog::CSplashDialog(const std::string& product, int display_ms, std::fu
     : wxFrame(nullptr, wxID_ANY, TITLE, wxDefaultPosition, wxSize(WIDTH, HEIGHT),
               wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR | wxBORDER_NONE),
       rules_(*this, display_ms), close_(std::move(close)), picture_(MakePicture(product)), timer_(this, TIMER_ID) {
-    SetClientSize(WIDTH, HEIGHT);
+    // The borderless window's size is the picture's. (A client size set before the first show
+    // maps the window at 1 x 1 pixel on GTK.)
     CentreOnScreen();
     // The picture is a window that takes the keyboard, so Enter and Escape reach the splash.
     picture_window_ = new wxWindow(this, wxID_ANY, wxPoint(0, 0), wxSize(WIDTH, HEIGHT), wxWANTS_CHARS);

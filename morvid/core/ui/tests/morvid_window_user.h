@@ -9,11 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace morvid_window {
@@ -27,6 +32,29 @@ inline const std::string SPLASH = "Morvid Splash";
 inline constexpr int OK = 1, CANCEL = 2;
 
 using testing_support::eventually;
+
+// The lines `morvid-drive ARGUMENTS` prints after its "lines: N" line, each without its colour.
+inline std::vector<std::string> DriveLines(const std::string& arguments) {
+    const char* bin = std::getenv("CORVANE_BIN_DIR");
+    FILE* pipe = ::popen((std::string(bin ? bin : ".") + "/morvid-drive " + arguments).c_str(), "r");
+    std::string out;
+    if (pipe) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    std::vector<std::string> lines;
+    bool listed = false;
+    for (std::size_t start = 0; start < out.size();) {
+        const std::size_t end = std::min(out.find('\n', start), out.size());
+        const std::string line = out.substr(start, end - start);
+        start = end + 1;
+        if (listed) lines.push_back(line.substr(std::min(line.find('\t') + 1, line.size())));
+        listed = listed || line.rfind("lines: ", 0) == 0;
+    }
+    return lines;
+}
 
 template <const std::string& Main> class MorvidUser : public ::testing::Test {
 protected:
@@ -67,6 +95,60 @@ protected:
         EXPECT_NE(program.text(caption).find(text), std::string::npos) << program.text(caption);
         ASSERT_TRUE(session.click_control(program, caption, OK));
         EXPECT_TRUE(program.wait_until_gone(caption));
+    }
+
+    // The lines of the active text window, as the user saves them with the file menu's
+    // "テキストファイルへ出力" into `path` (the title line the file begins with left out).
+    static std::vector<std::string> SavedLines(WindowSession& session, WindowProgram& program,
+                                               const std::string& path) {
+        std::filesystem::remove(path);
+        RunFromMenu(session, program, "f", 57603);
+        if (!eventually([&] { return session.raise_window("名前を付けて保存"); })) {
+            ADD_FAILURE() << "no save dialog";
+            return {};
+        }
+        // The dialog takes the keyboard once it is drawn: wait for its picture to settle.
+        const testing_support::Rect screen{0, 0, 1280, 1024};
+        testing_support::Image last = session.capture(screen);
+        eventually([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            testing_support::Image now = session.capture(screen);
+            const bool alike = now.rgb == last.rgb;
+            last = std::move(now);
+            return alike;
+        });
+        session.press_keys("ctrl+a");
+        session.type_text(path);
+        session.press_keys("Return");
+        std::string text;
+        const bool saved = eventually([&] {
+            if (program.wait_for_window("名前を付けて保存", 0)) return false;
+            std::ifstream in(path, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+            return !text.empty() && text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
+        });
+        EXPECT_TRUE(saved) << path;
+        std::vector<std::string> lines;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find("\r\n", start), text.size());
+            lines.push_back(text.substr(start, end - start));
+            start = end + 2;
+        }
+        if (!lines.empty()) lines.erase(lines.begin());
+        return lines;
+    }
+
+    // Whether the splash's picture fills its window on the screen: its warm gradient (red
+    // above green and blue) in nearly every pixel of the rectangle.
+    static bool SplashShown(WindowSession& session, const testing_support::Rect& rect) {
+        return eventually([&] {
+            const testing_support::Image image = session.capture(rect);
+            std::size_t warm = 0;
+            for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
+                warm += image.rgb[i] >= 80 && image.rgb[i] > image.rgb[i + 1] + 40 && image.rgb[i] > image.rgb[i + 2] + 40;
+            return image.width == rect.width && image.height == rect.height &&
+                   warm * 10 >= static_cast<std::size_t>(rect.width) * rect.height * 7;
+        }, 2000);
     }
 
     static void Exit(WindowSession& session, WindowProgram& program) {

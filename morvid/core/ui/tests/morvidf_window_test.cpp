@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 namespace {
@@ -129,8 +131,13 @@ TEST_F(MorvidfAsAUser, AFreshStartShowsTheSplashThenTheFirstFavouritesChart) {
     ASSERT_TRUE(session.ready());
     WindowProgram& morvidf = session.start("morvidf");
     // A loaded machine may take long to show the first window; the splash stays its 3000 ms from then.
-    ASSERT_TRUE(morvidf.wait_for_window(SPLASH, 60000)) << morvidf.errors().substr(0, 3000);
+    auto splash = morvidf.wait_for_window(SPLASH, 60000);
+    ASSERT_TRUE(splash) << morvidf.errors().substr(0, 3000);
     const auto seen = std::chrono::steady_clock::now();
+    // Its picture at its size on the screen: the warm gradient over most of its area.
+    EXPECT_EQ(splash->rect.width, 400);
+    EXPECT_EQ(splash->rect.height, 240);
+    EXPECT_TRUE(SplashShown(session, splash->rect));
     ASSERT_TRUE(morvidf.wait_until_gone(SPLASH));
     // At least its 3000 ms, counted from its start a little before it was seen.
     EXPECT_GE(std::chrono::steady_clock::now() - seen, std::chrono::milliseconds(2000));
@@ -228,7 +235,8 @@ TEST_F(MorvidfAsAUser, TheActionBarRunsItsCommandsAndCanBeHidden) {
     ASSERT_TRUE(bar);
     EXPECT_TRUE(bar->shown);
     EXPECT_EQ(bar->label, "実行する機能をここから選べます。");
-    EXPECT_EQ(bar->rect.width, 200);
+    // At least its 200 pixels, wide enough for its whole caption in the face shown.
+    EXPECT_GE(bar->rect.width, 200);
 
     // "バッチ処理" opens the batch dialog; the bar goes back to its first item.
     ASSERT_TRUE(session.click_control(morvidf, MAIN, ACTION_BAR));
@@ -400,6 +408,53 @@ TEST_F(MorvidfAsAUser, ThePeriodOfAChartIsChosenFromItsMenus) {
     Exit(session, morvidf);
 }
 
+TEST_F(MorvidfAsAUser, APeriodChosenOnTheChartReachesItsOpenSignalList) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    ASSERT_TRUE(Ready(morvidf, CHART_581)) << morvidf.errors().substr(0, 3000);
+    const auto active_title = [&] {
+        auto active = MainWindow(morvidf);
+        return active ? active->title : std::string();
+    };
+    const auto report_shown = [&] { return active_title().find("法示一覧") != std::string::npos; };
+    const std::string saved = std::string(std::getenv("CORVANE_SETTINGS_DIR")) + "/report.txt";
+    // The status bar reads out the chart's cursor: a day's line.
+    const auto status = [&] {
+        const std::string texts = morvidf.text(active_title());
+        for (std::size_t start = 0; start < texts.size();) {
+            const std::size_t end = std::min(texts.find('\n', start), texts.size());
+            const std::string line = texts.substr(start, end - start);
+            if (line == "レディ" || (line.size() > 8 && line[2] == '/' && line[5] == '/')) return line;
+            start = end + 1;
+        }
+        return std::string();
+    };
+    std::string cursor;
+    ASSERT_TRUE(eventually([&] { return (cursor = status()).rfind("05/", 0) == 0; })) << cursor;
+    // The list opens over the chart's three months; the status bar has no line of it yet.
+    RunFromMenu(session, morvidf, "w", 33003);
+    ASSERT_TRUE(eventually(report_shown)) << active_title();
+    EXPECT_TRUE(eventually([&] { return status() == "レディ"; })) << status();
+    const std::vector<std::string> three_months = DriveLines("report 581 --days 70");
+    const std::vector<std::string> one_year = DriveLines("report 581 --days 256");
+    ASSERT_FALSE(three_months.empty());
+    ASSERT_NE(three_months, one_year);
+    EXPECT_EQ(SavedLines(session, morvidf, saved), three_months);
+
+    // Back on the chart, a year from its view menu; the open list follows.
+    RunFromMenu(session, morvidf, "w", 33001);
+    ASSERT_TRUE(eventually([&] { return active_title().rfind(CHART_581, 0) == 0 && !report_shown(); }))
+        << active_title();
+    // The chart's own line is back in the status bar.
+    EXPECT_TRUE(eventually([&] { return status() == cursor; })) << status();
+    RunFromMenu(session, morvidf, "v", 32803);
+    session.press_keys("ctrl+Next");
+    ASSERT_TRUE(eventually(report_shown)) << active_title();
+    EXPECT_EQ(SavedLines(session, morvidf, saved), one_year);
+    Exit(session, morvidf);
+}
+
 TEST_F(MorvidfAsAUser, MissingHelpBooksAreReported) {
     Store("General", "AutoOpen", 0);
     WindowSession session;
@@ -493,6 +548,64 @@ TEST_F(MorvidfAsAUser, TheCodeSettingsRefuseAZeroMultiplierAndStayOpen) {
     std::ifstream ini(settings_ + "/futures.ini", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(ini), {}),
               "[Params]\r\n101=1,1000,0,32767,1,0,15\r\n581=1,1000,0,32767,1,0,15\r\n");
+}
+
+// Every file of the settings folder with its bytes.
+std::map<std::string, std::string> SettingsFiles(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+TEST_F(MorvidfAsAUser, EntriesThatCannotWorkAreRefusedInTheirDialogsWhichStayOpenAndStoreNothing) {
+    Store("General", "AutoOpen", 0);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    ASSERT_TRUE(Ready(morvidf)) << morvidf.errors().substr(0, 3000);
+    const auto before = SettingsFiles(settings_);
+    const std::string OPTIONS = "オプション設定", SETTINGS = "銘柄のプロパティ";
+    const auto refuse = [&](const std::string& dialog, int field, const std::string& keys, const std::string& message) {
+        ASSERT_TRUE(session.click_control(morvidf, dialog, field)) << field;
+        session.press_keys(keys);
+        ASSERT_TRUE(session.click_control(morvidf, dialog, OK));
+        Answer(session, morvidf, BOX, message);
+        EXPECT_TRUE(morvidf.wait_for_window(dialog)) << message;
+    };
+
+    // The defaults page: an empty width.
+    RunFromMenu(session, morvidf, "t", 32794);
+    ASSERT_TRUE(morvidf.wait_for_window(OPTIONS));
+    refuse(OPTIONS, 1016, "ctrl+a BackSpace", "整数を入力してください。");
+    ASSERT_TRUE(session.click_control(morvidf, OPTIONS, 1016));
+    session.press_keys("7 0");
+    // The optimiser's page: an increment beyond its range, then one that is no number.
+    ASSERT_TRUE(session.click_control(morvidf, OPTIONS, 1016));
+    session.press_keys("ctrl+Next");
+    ASSERT_TRUE(eventually([&] {
+        auto increment = morvidf.control(OPTIONS, 1067);
+        return increment && increment->shown;
+    }));
+    refuse(OPTIONS, 1067, "ctrl+a 7 0 0 0 0", "項目[変動キザミの増分]に入力できる数の範囲は 1～ 10000です。");
+    refuse(OPTIONS, 1067, "ctrl+a x", "整数を入力してください。");
+    ASSERT_TRUE(session.click_control(morvidf, OPTIONS, CANCEL));
+    ASSERT_TRUE(morvidf.wait_until_gone(OPTIONS));
+
+    // A fixed step of -1, then one that is text.
+    RunFromMenu(session, morvidf, "t", 32807);
+    ASSERT_TRUE(morvidf.wait_for_window(SETTINGS));
+    ASSERT_TRUE(eventually([&] { return morvidf.text(SETTINGS).find("32767") != std::string::npos; }));
+    ASSERT_TRUE(session.click_control(morvidf, SETTINGS, 1009));
+    for (const char* keys : {"ctrl+a minus 1", "ctrl+a a b c"})
+        refuse(SETTINGS, 1018, keys, "項目[固定キザミ]に入力できる数の範囲は 0.0001～ 1000000です。");
+    ASSERT_TRUE(session.click_control(morvidf, SETTINGS, CANCEL));
+    ASSERT_TRUE(morvidf.wait_until_gone(SETTINGS));
+    EXPECT_EQ(SettingsFiles(settings_), before);
+    Exit(session, morvidf);
 }
 
 TEST_F(MorvidfAsAUser, TheBatchDialogRunsTheOptimiserWhichEscapeAborts) {

@@ -3,8 +3,7 @@
 #include "line_pens.h"
 #include "line_walk.h"
 
-#include "core/docs/morvid_doc.h"
-#include "core/docs/morvid_report_doc.h"
+#include "core/docs/base_document.h"
 
 #include <algorithm>
 #include <ostream>
@@ -30,8 +29,8 @@ void SelectLinePen(Canvas& dc, const LinePen& pen) {
 } // namespace
 
 long PeriodUpdateHint(const CBaseDocument* active) {
-    const bool method = dynamic_cast<const CMorvidDoc*>(active) && !dynamic_cast<const CMorvidReportDoc*>(active);
-    return method ? HINT_METHOD_DOCUMENT : 0;
+    // The method chart's document (either edition's template 0) refills its signal list too.
+    return active && active->template_index == 0 ? HINT_METHOD_DOCUMENT : 0;
 }
 
 void CMorvidView::OnUpdate(platform::ui::View*, long hint) {

@@ -79,6 +79,10 @@ void CSheetTextView::DrawLeftBand(Canvas& dc, const CellRange& range) {
     }
 }
 
+int CSheetTextView::PrintWidthCells() const {
+    return (sheet().widths().empty() ? 0 : sheet().widths()[0]) + text_width_;
+}
+
 void CSheetTextView::PrintBody(Canvas& dc, const platform::ui::PrintInfo& info) {
     const int left = print_rect_.left;
     const int others = left + (sheet().widths().empty() ? 0 : sheet().widths()[0] * cell_width_);

@@ -35,6 +35,8 @@ protected:
     void DrawLeftBand(platform::ui::Canvas& dc, const CellRange& range) override;
     int PrintBodyGap(const platform::ui::PrintInfo& info) override { return PrintLinePitch(info); }
     void PrintBody(platform::ui::Canvas& dc, const platform::ui::PrintInfo& info) override;
+    // The first column stands left of the lines' cells.
+    int PrintWidthCells() const override;
 
     void ColumnsChanged() override { UpdateBands(); }
 };

@@ -288,8 +288,11 @@ void CTextScrollView::PlanPrinting(const platform::ui::PrintInfo& info) {
     lines_per_page_ = std::max(body / print_pitch_, 1);
 }
 
-bool CTextScrollView::OnPreparePrinting(platform::ui::Canvas&, platform::ui::PrintInfo& info) {
+bool CTextScrollView::OnPreparePrinting(platform::ui::Canvas& printer, platform::ui::PrintInfo& info) {
+    // The pitch follows the print font as measured on the printer.
+    BeginPrintPage(printer, info);
     PlanPrinting(info);
+    EndPrintPage();
     info.min_page = 1;
     info.max_page = (line_count_ - 1) / lines_per_page_ + 1;
     return true;
@@ -297,8 +300,8 @@ bool CTextScrollView::OnPreparePrinting(platform::ui::Canvas&, platform::ui::Pri
 
 void CTextScrollView::OnPrint(platform::ui::Canvas& printer, platform::ui::PrintInfo& info) {
     // The print layout stands only while a page draws: a preview stays open beside the window.
-    PlanPrinting(info);
     BeginPrintPage(printer, info);
+    PlanPrinting(info);
     set_printing(true);
     PrintHeader(printer, info);
     PrintBody(printer, info);

@@ -7,6 +7,7 @@
 #include "core/docs/base_document.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace morvid {
 
@@ -37,6 +38,20 @@ void CTextView::SetCellSize() {
     const DisplayFont& font = GetDisplayFont(profile_);
     line_height_ = std::abs(font.height) + 1;
     cell_width_ = font.width != 0 ? std::abs(font.width) : (std::abs(font.height) + 1) / 2;
+    // The face shown may be wider or taller than the one the cells were counted for: a cell is
+    // at least as wide as its widest digit or sign and half a full-width character, a line as
+    // tall as the face, so that no text is cut.
+    if (has_host())
+        if (std::unique_ptr<Canvas> dc = host().client_canvas()) {
+            const platform::ui::Font shown = font.CanvasFont();
+            dc->set_font(&shown);
+            for (char sign : std::string_view("0123456789/.,:-+()%*"))
+                cell_width_ = std::max(cell_width_, dc->text_extent(std::string(1, sign)).cx);
+            const platform::ui::Size wide = dc->text_extent("国");
+            cell_width_ = std::max(cell_width_, (wide.cx + 1) / 2);
+            line_height_ = std::max(line_height_, wide.cy);
+            dc->set_font(nullptr);
+        }
     UpdateScrollBars();
     if (has_host()) host().invalidate();
 }
@@ -309,21 +324,34 @@ bool CTextView::SaveToFile(const std::string& path) {
 }
 
 int CTextView::PrintLinePitch(const platform::ui::PrintInfo& info) {
-    // Four thirds of the print font's height.
+    // Four thirds of the print font's height, and never less than its line as measured: a face
+    // with a tall line would otherwise print each line into the next.
     const int point_size = GetDisplayFont(profile_).point_size;
-    return static_cast<int>(info.dpi.cy * (point_size * 4 / 3) / 720.0 + 0.5);
+    const int pitch = static_cast<int>(info.dpi.cy * (point_size * 4 / 3) / 720.0 + 0.5);
+    return print_font_ ? std::max(pitch, line_height_) : pitch;
+}
+
+int CTextView::PrintWidthCells() const {
+    return text_width_;
 }
 
 void CTextView::BeginPrintPage(Canvas& dc, const platform::ui::PrintInfo& info) {
-    const DisplayFont& display = GetDisplayFont(profile_);
-    platform::ui::Font font = display.CanvasFont();
-    font.height = -static_cast<int>(info.dpi.cy * display.point_size / 720.0 + 0.5);
-    print_font_ = font;
+    // The display font as the screen shows it: the printer's canvas sizes it in its dots.
+    platform::ui::Font font = GetDisplayFont(profile_).CanvasFont();
     screen_cell_width_ = cell_width_;
     screen_line_height_ = line_height_;
-    line_height_ = std::abs(font.height);
-    cell_width_ = (line_height_ + 1) / 2;
-    dc.set_font(&*print_font_);
+    const int room = ApplyPrintMargins(info).width();
+    for (int step = 0; step < 3; ++step) {
+        dc.set_font(&font);
+        line_height_ = std::max(dc.text_extent("0").cy, 1);
+        // A cell holds a digit or half of a full-width character, whichever is wider.
+        cell_width_ = std::max({(line_height_ + 1) / 2, dc.text_extent("0").cx, (dc.text_extent("国").cx + 1) / 2, 1});
+        const long long needed = static_cast<long long>(PrintWidthCells()) * cell_width_;
+        // Text wider than the printable width prints smaller as a whole, never cut at the edge.
+        if (room <= 0 || needed <= room || std::abs(font.height) <= 1) break;
+        font.height = -std::max(1, static_cast<int>(std::abs(font.height) * room / needed));
+    }
+    print_font_ = font;
 }
 
 void CTextView::EndPrintPage() {

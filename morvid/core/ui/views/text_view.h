@@ -77,6 +77,8 @@ protected:
     void PrintBody(platform::ui::Canvas& dc, const platform::ui::PrintInfo& info) override;
     void BeginPrintPage(platform::ui::Canvas& dc, const platform::ui::PrintInfo& info) override;
     void EndPrintPage() override;
+    // The width of the widest printed line, in cells.
+    virtual int PrintWidthCells() const;
 
     // TextLinesListener
     void LinesChanged(int first, int last) override { InvalidateLines(first, last); }

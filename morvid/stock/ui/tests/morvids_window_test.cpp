@@ -43,6 +43,10 @@ TEST_F(MorvidsAsAUser, TheSplashWaitsOverTheMainWindowThenTheFirstFavouriteOpens
     for (const WindowState& w : morvids.windows())
         if (w.title == SPLASH) splash = w;
     ASSERT_TRUE(splash);
+    // Its picture at its size, over the main window.
+    EXPECT_EQ(splash->rect.width, 400);
+    EXPECT_EQ(splash->rect.height, 240);
+    EXPECT_TRUE(SplashShown(session, splash->rect));
     session.click(splash->rect.centre_x(), splash->rect.centre_y());
     EXPECT_TRUE(morvids.wait_until_gone(SPLASH));
     EXPECT_TRUE(MainWindow(morvids, MAIN + " - 7203"));
@@ -156,6 +160,10 @@ TEST_F(MorvidsAsAUser, TheOpenDialogTakesLetterCodesAndRefusesUnknownOnes) {
     WindowProgram& morvids = session.start("morvids");
     auto main = MainWindow(morvids);
     ASSERT_TRUE(main) << morvids.errors().substr(0, 3000);
+    // The splash shows over the main window for its time: the picture is taken once it is gone
+    // and the window has drawn itself again.
+    ASSERT_TRUE(morvids.wait_until_gone(SPLASH));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     // The main window as a new user first sees it: menus, tool bar, action bar and status bar.
     const std::string reference =
         std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/morvid/stock/ui/tests/references/morvids_main.png";
@@ -231,6 +239,45 @@ TEST_F(MorvidsAsAUser, TheFavouritesAreSortedAndStoredAsCodeTexts) {
     ASSERT_TRUE(morvids.wait_until_gone(FAVOURITES));
     EXPECT_EQ(platform::settings::get_string(platform::Hive::User, std::string(PROFILE_KEY) + "\\Favorites", "Codes"),
               "130,7203");
+    Exit(session, morvids);
+}
+
+TEST_F(MorvidsAsAUser, APeriodChosenOnTheChartReachesItsOpenSignalList) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvids = session.start("morvids");
+    ASSERT_TRUE(MainWindow(morvids, MAIN + " - 7203")) << morvids.errors().substr(0, 3000);
+    const auto active_title = [&] {
+        auto active = MainWindow(morvids);
+        return active ? active->title : std::string();
+    };
+    const auto list_shown = [&] { return active_title().find("法示一覧") != std::string::npos; };
+    const auto chart_shown = [&] { return active_title().rfind(MAIN + " - 7203", 0) == 0 && !list_shown(); };
+    const std::string saved = std::string(std::getenv("CORVANE_SETTINGS_DIR")) + "/report.txt";
+    // What a list opened over a year lists, and one opened over three months.
+    const auto fresh_list = [&](int period) {
+        RunFromMenu(session, morvids, "v", period);
+        RunFromMenu(session, morvids, "w", 33003);
+        EXPECT_TRUE(eventually(list_shown)) << active_title();
+        std::vector<std::string> lines = SavedLines(session, morvids, saved);
+        session.press_keys("ctrl+w");
+        EXPECT_TRUE(eventually(chart_shown)) << active_title();
+        return lines;
+    };
+    const std::vector<std::string> year = fresh_list(32802);
+    RunFromMenu(session, morvids, "v", 32801);
+    RunFromMenu(session, morvids, "w", 33003);
+    ASSERT_TRUE(eventually(list_shown)) << active_title();
+    const std::vector<std::string> three_months = SavedLines(session, morvids, saved);
+    ASSERT_FALSE(three_months.empty());
+    ASSERT_NE(three_months, year);
+    // The year chosen on the chart while its list stays open: the list follows.
+    RunFromMenu(session, morvids, "w", 33001);
+    ASSERT_TRUE(eventually(chart_shown)) << active_title();
+    RunFromMenu(session, morvids, "v", 32802);
+    session.press_keys("ctrl+Next");
+    ASSERT_TRUE(eventually(list_shown)) << active_title();
+    EXPECT_EQ(SavedLines(session, morvids, saved), year);
     Exit(session, morvids);
 }
 

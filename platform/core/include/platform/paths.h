@@ -25,6 +25,9 @@ std::string runtime_dir();
 // The user's settings folder (the one holding user.reg; CORVANE_SETTINGS_DIR when set),
 // created with mode 0700 when missing.
 std::string settings_dir();
+// Where that folder is, without making it: for a reader that must leave the user's folders as
+// they are when there is nothing to read.
+std::string settings_dir_path();
 // The user's document folder (xdg-user-dir DOCUMENTS, else $HOME).
 std::string documents_dir();
 

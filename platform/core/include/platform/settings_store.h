@@ -30,7 +30,7 @@ struct SettingsValue {
 
 namespace settings {
 
-// The file that holds a hive.
+// The file that holds a hive (its folder is not made: writing makes it).
 std::string hive_file(Hive hive);
 // false when the hive's file exists but cannot be read or parsed: reads then see an empty
 // hive, and a caller that must know what is there (unregistration) has to fail.

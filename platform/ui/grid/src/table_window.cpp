@@ -399,8 +399,11 @@ void TableWindow::OnDraw(Canvas& canvas) {
     if (printing()) end = std::min<long long>(end, printEndRow);
     end = std::min<long long>(end, rows);
     Colorref standard = canvas.text_color();
+    // A printed page holds one band of columns.
+    const int firstColumn = printing() ? printBandStart_ : 0;
+    const int endColumn = printing() ? std::min(printBandEnd_, columns) : columns;
     for (int r = std::max(firstRow, 0); r < end; ++r) {
-        for (int c = 0; c < columns; ++c) {
+        for (int c = firstColumn; c < endColumn; ++c) {
             Rect rect;
             GetCellRect(rect, r, c);
             if (!canvas.is_visible(rect)) continue;
@@ -431,6 +434,51 @@ bool TableWindow::ScalePrintLayout() {
     return true;
 }
 
+void TableWindow::WidenPrintColumns(Canvas& printer) {
+    // The screen's widths, scaled, were measured at another size (and rounded to its pixels):
+    // a column grows until its widest printed value fits with half a digit to spare.
+    const int spare = std::max(1, printer.text_extent("0").cx / 2);
+    const int end = std::min(printEndRow, rows);
+    long long shift = 0;
+    for (int c = 0; c < columns; ++c) {
+        const long long left = printColumnEdges_[c] + shift;
+        long long width = static_cast<long long>(printColumnEdges_[c + 1]) - printColumnEdges_[c];
+        for (int r = printFirstRow; r < end; ++r) {
+            Colorref ignored = 0;
+            std::ostringstream text;
+            WriteCell(text, ignored, r, c);
+            const std::string s = text.str();
+            if (!s.empty()) width = std::max<long long>(width, printer.text_extent(s).cx + 1 + spare);
+        }
+        printColumnEdges_[c] = to_int(left);
+        shift = left + width - printColumnEdges_[c + 1];
+    }
+    printColumnEdges_[columns] = to_int(printColumnEdges_[columns] + shift);
+}
+
+void TableWindow::SplitPrintBands(int room) {
+    // Columns that do not fit beside the others go on a page of their own to the right: a value
+    // is never cut at the page's edge.
+    printBands_.assign(1, 0);
+    for (int c = 1; c < columns; ++c)
+        if (printColumnEdges_[c + 1] - printColumnEdges_[printBands_.back()] > room) printBands_.push_back(c);
+    printBands_.push_back(columns);
+}
+
+bool TableWindow::PlanPrint(Canvas& printer, const PrintInfo& info) {
+    // The table prints in the face and proportions the screen shows, at the printer's size.
+    printer.set_font(shared_font);
+    printTextHeight_ = printer.text_extent(kMeasureText).cy;
+    if (!ScalePrintLayout()) return false;
+    WidenPrintColumns(printer);
+    SplitPrintBands(info.page_pixels.cx - info.page_pixels.cx / 16);
+    // A page too short for a row still prints one row a page.
+    printPageRows_ =
+        std::max(1, to_int((static_cast<long long>(info.page_pixels.cy) - 4LL * printTextHeight_) / printRowHeight_));
+    printRowPages_ = (printEndRow - printFirstRow) / printPageRows_ + 1;
+    return true;
+}
+
 bool TableWindow::OnPreparePrinting(Canvas& printer, PrintInfo& info) {
     savedRowHeight = layout.rowHeight;
     savedColumnEdges = layout.columnEdges;
@@ -439,39 +487,46 @@ bool TableWindow::OnPreparePrinting(Canvas& printer, PrintInfo& info) {
     savedHorizontalOffset = horizontalOffset;
     int firstColumn, endColumn;
     ClampedExportRange(printFirstRow, printEndRow, firstColumn, endColumn);
-    // The printer's own default font: the table font is a screen font.
-    printer.set_font(nullptr);
-    printTextHeight_ = printer.text_extent(kMeasureText).cy;
-    if (!ScalePrintLayout()) return true;
-    // A page too short for a row still prints one row a page.
-    printPageRows_ =
-        std::max(1, to_int((static_cast<long long>(info.page_pixels.cy) - 4LL * printTextHeight_) / printRowHeight_));
-    info.max_page = (printEndRow - printFirstRow) / printPageRows_ + 1;
+    if (!PlanPrint(printer, info)) return true;
+    const int bands = static_cast<int>(printBands_.size()) - 1;
+    info.max_page = printRowPages_ * std::max(bands, 1);
     return true;
 }
 
 void TableWindow::OnPrint(Canvas& printer, PrintInfo& info) {
-    // The scaled layout is in place only while this page is drawn, so an open preview never
-    // leaves it behind; it is scaled from the screen layout as it is now.
+    // The print layout is in place only while this page is drawn, so an open preview never
+    // leaves it behind; it is planned again when the table's columns changed meanwhile.
     savedRowHeight = layout.rowHeight;
     savedColumnEdges = layout.columnEdges;
     savedPageRows = pageRows;
     savedFirstRow = firstRow;
     savedHorizontalOffset = horizontalOffset;
-    if (!HasLayout() || !ScalePrintLayout()) return;
-    printPageRows_ =
-        std::max(1, to_int((static_cast<long long>(info.page_pixels.cy) - 4LL * printTextHeight_) / printRowHeight_));
+    if (!HasLayout()) return;
+    if (printColumnEdges_.size() != layout.columnEdges.size() || printBands_.size() < 2) {
+        if (!PlanPrint(printer, info)) return;
+    } else {
+        printer.set_font(shared_font);
+    }
+    // The pages of one band of rows stand side by side: all columns of a row are on
+    // consecutive pages.
+    const int bands = std::max(static_cast<int>(printBands_.size()) - 1, 1);
+    const int rowPage = (info.current_page - 1) / bands;
+    const int band = (info.current_page - 1) % bands;
+    printBandStart_ = printBands_[band];
+    printBandEnd_ = printBands_[std::min<std::size_t>(band + 1, printBands_.size() - 1)];
+    std::vector<int> screenEdges = layout.columnEdges;
     layout.rowHeight = printRowHeight_;
-    layout.columnEdges.swap(printColumnEdges_);
+    layout.columnEdges = printColumnEdges_;
     pageRows = printPageRows_;
-    horizontalOffset = 0;
-    firstRow = to_int(static_cast<long long>(info.current_page - 1) * pageRows + printFirstRow);
+    horizontalOffset = printColumnEdges_[printBandStart_];
+    firstRow = to_int(static_cast<long long>(rowPage) * pageRows + printFirstRow);
     set_printing(true);
     print_page_header(printer, info);
+    printer.set_font(shared_font);
     printer.set_origin({info.page_pixels.cx / 16, 2 * printTextHeight_});
     OnDraw(printer);
     set_printing(false);
-    layout.columnEdges.swap(printColumnEdges_);
+    layout.columnEdges.swap(screenEdges);
     layout.rowHeight = savedRowHeight;
     pageRows = savedPageRows;
     firstRow = savedFirstRow;

@@ -422,6 +422,58 @@ TEST_F(PrintFixture, PrintsTheExportRowsOnly) {
     EXPECT_EQ(rows.back(), 120);
 }
 
+// A value wider than its scaled column widens the column on paper; the columns right of it move
+// over, and no text is given a box narrower than itself.
+TEST_F(PrintFixture, ColumnsWidenToTheirPrintedValues) {
+    table.rowCount = 20;
+    table.text = [](int r, int c) { return c == 1 && r == 5 ? std::string("2005/12/30 SQ") : std::to_string(r); };
+    open(table, host);
+    ASSERT_TRUE(table.OnPreparePrinting(printer, info));
+    print_page(1);
+    std::vector<Rect> boxes;
+    for (const auto& t : printer.texts()) {
+        if (t.text == "header") continue;
+        EXPECT_GE(t.rect.width(), printer.measure(t.text, nullptr).cx) << t.text;
+        if (t.text == "2005/12/30 SQ") EXPECT_EQ(t.rect, (Rect{172, 5 * 42 + 1, 172 + 13 * 20 + 10, 6 * 42}));
+    }
+    // The third column starts after the widened second one.
+    const auto texts = printer.texts();
+    EXPECT_EQ(texts[3].rect.left, 172 + 13 * 20 + 10 + 1);
+}
+
+// A table wider than the page prints its columns on pages across: every column whole on one
+// page of each band of rows, the pages of one band of rows next to each other.
+TEST_F(PrintFixture, WideTablesPrintOnPagesAcross) {
+    table.rowCount = 300;
+    table.columnCount = 40;
+    open(table, host);
+    ASSERT_TRUE(table.OnPreparePrinting(printer, info));
+    // 171 dots a column, 4500 beside the margin: 26 columns, then 14.
+    EXPECT_EQ(info.max_page, 4);
+    std::map<int, std::vector<int>> columnsOfPage;
+    for (int page = 1; page <= 4; ++page) {
+        printer.calls.clear();
+        info.current_page = page;
+        table.OnBeginPrinting(printer, info);
+        table.OnPrint(printer, info);
+        table.OnEndPrinting(info);
+        for (const auto& t : printer.texts()) {
+            if (t.text == "header") continue;
+            EXPECT_GE(t.rect.left, 0);
+            EXPECT_LE(t.rect.right, 4500);
+            const int column = std::stoi(t.text.substr(t.text.find(',') + 1));
+            // The first row of the page: 0 on the first band of rows, 153 on the second.
+            if (t.text.starts_with(page <= 2 ? "0," : "153,")) columnsOfPage[page].push_back(column);
+        }
+    }
+    ASSERT_EQ(columnsOfPage[1].size(), 26u);
+    EXPECT_EQ(columnsOfPage[1].front(), 0);
+    EXPECT_EQ(columnsOfPage[2].front(), 26);
+    EXPECT_EQ(columnsOfPage[2].back(), 39);
+    EXPECT_EQ(columnsOfPage[3].front(), 0);
+    EXPECT_EQ(columnsOfPage[4].front(), 26);
+}
+
 TEST_F(PrintFixture, ARowHeightOfOneDoesNotDivideByZero) {
     table.rowCount = 50;
     table.layoutRule = [](TableLayout& layout, Size, int) { layout.rowHeight = 1; };

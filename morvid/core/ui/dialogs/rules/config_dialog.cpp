@@ -244,13 +244,7 @@ bool CMorvidConfigDialog::DoDataExchange(bool save) {
             params_.priceLimit = static_cast<std::int32_t>(limit);
             params_.overlapDay = static_cast<std::uint8_t>(day);
             params_.tick = TextToTick(controls_.text(Tick).substr(0, STEP_TEXT_LIMIT));
-            const double tick = params_.tick ? TickToDouble(params_.tick) : 0;
-            if (tick < TICK_LOW || tick > TICK_HIGH) {
-                char text[256];
-                std::snprintf(text, sizeof text, services_.String(IDS_TICK_RANGE_MESSAGE).c_str(),
-                              services_.String(IDS_TICK_LABEL).c_str(), TICK_LOW, TICK_HIGH);
-                return Refuse(services_, controls_, text, Tick);
-            }
+            if (!CheckTickRange(params_.tick, IDS_TICK_LABEL, Tick)) return false;
         } else {
             controls_.set_text(Multiplier, std::to_string(params_.multiplier));
             controls_.set_text(Fee, std::to_string(params_.fee));
@@ -274,13 +268,25 @@ bool CMorvidConfigDialog::DoDataExchange(bool save) {
         setting_.value = static_cast<int>(divisor);
         if (!CheckRange(IDS_DIVISOR_RANGE, setting_.value, true, Divisor)) return false;
         if (setting_.steps.empty()) setting_.steps.push_back(0);
-        // Any text is taken: one that is no step stores 0.
         setting_.steps[0] = TextToTick(controls_.text(FixedStep).substr(0, STEP_TEXT_LIMIT));
+        // A fixed step the method is to run with is a step of the tick's range: "-1" or a text
+        // that is no step would leave the chart nothing to draw.
+        if (kind_index_ == KIZAMI_FIXED && !CheckTickRange(setting_.steps[0], IDS_FIXED_STEP_LABEL, FixedStep))
+            return false;
     } else {
         controls_.set_text(Divisor, std::to_string(setting_.value));
         controls_.set_text(FixedStep, StepText(setting_.steps.empty() ? 0 : setting_.steps[0]));
     }
     return true;
+}
+
+bool CMorvidConfigDialog::CheckTickRange(std::int32_t tick, int label, int id) {
+    const double value = tick ? TickToDouble(tick) : 0;
+    if (value >= TICK_LOW && value <= TICK_HIGH) return true;
+    char text[256];
+    std::snprintf(text, sizeof text, services_.String(IDS_TICK_RANGE_MESSAGE).c_str(), services_.String(label).c_str(),
+                  TICK_LOW, TICK_HIGH);
+    return Refuse(services_, controls_, text, id);
 }
 
 void CMorvidConfigDialog::OnSelectionChange(int id) {

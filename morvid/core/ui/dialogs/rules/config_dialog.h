@@ -39,6 +39,7 @@ inline constexpr int IDS_OVERLAP_DAY_RANGE = 62031;
 inline constexpr int IDS_DIVISOR_RANGE = 62032;
 inline constexpr int IDS_TICK_LABEL = 62033;
 inline constexpr int IDS_TICK_RANGE_MESSAGE = 62034; // label, minimum, maximum (reals)
+inline constexpr int IDS_FIXED_STEP_LABEL = 62041;
 inline constexpr int IDS_OTHER_STEP_TITLE = 61537;
 
 // The readings both editions' code settings dialogs share. Each refusal shows its box and puts
@@ -137,6 +138,9 @@ private:
     bool ReadInteger(int id, long& value, long low, long high) {
         return ReadIntegerField(services_, controls_, id, value, low, high);
     }
+    // A tick or fixed step outside 0.0001..1000000 (none at all included), refused with message
+    // 62034 and the label of string `label`.
+    bool CheckTickRange(std::int32_t tick, int label, int id);
     bool CheckRange(int range_string, long value, bool is_unsigned, int id) {
         return CheckRangeField(services_, controls_, range_string, value, is_unsigned, id);
     }

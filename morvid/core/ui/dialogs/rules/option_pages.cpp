@@ -1,9 +1,12 @@
 #include "option_pages.h"
 
+#include "config_dialog.h"
+
 #include <common/selection/number_text.h>
 
 #include <platform/ui/framework_texts.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -34,6 +37,10 @@ void CConfigDefaultPage::OnInitPage() {
     using namespace default_page_ids;
     controls_.set_text(Width, std::to_string(width_));
     controls_.set_checked(StartUp, start_up_ != 0);
+}
+
+bool CConfigDefaultPage::OnKillActive() {
+    return Read();
 }
 
 bool CConfigDefaultPage::Read() {
@@ -107,8 +114,18 @@ void CKizamiOptimizePage::OnTextChange(int id) {
 
 bool CKizamiOptimizePage::OnKillActive() {
     using namespace optimize_page_ids;
-    const long lowest = Integer(controls_, Lowest), highest = Integer(controls_, Highest);
-    const long increment = Integer(controls_, Increment);
+    // Each N is one the step settings take, and the increment fits the 16 bits it is stored in;
+    // a field out of its range says so and keeps the page, before the page's own checks.
+    long lowest = 0, highest = 0, increment = 0;
+    if (!ReadIntegerField(services_, controls_, Lowest, lowest, INT32_MIN, INT32_MAX) ||
+        !CheckRangeField(services_, controls_, IDS_DIVISOR_RANGE, lowest, false, Lowest))
+        return false;
+    if (!ReadIntegerField(services_, controls_, Highest, highest, INT32_MIN, INT32_MAX) ||
+        !CheckRangeField(services_, controls_, IDS_DIVISOR_RANGE, highest, false, Highest))
+        return false;
+    if (!ReadIntegerField(services_, controls_, Increment, increment, INT32_MIN, INT32_MAX) ||
+        !CheckRangeField(services_, controls_, IDS_INCREMENT_RANGE, increment, false, Increment))
+        return false;
     const int period = ReadPeriod();
     const bool fine = lowest > 0 && highest > 0 && increment > 0 && highest >= lowest &&
                       highest - lowest >= increment && period >= 1 && period <= 10;

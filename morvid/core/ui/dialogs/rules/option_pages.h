@@ -22,6 +22,8 @@ inline constexpr int StockWidthLimit = 2560;
 } // namespace default_page_ids
 
 inline constexpr int IDS_WIDTH_LIMIT = 62037;
+// The optimiser's increment of N: label, minimum and maximum.
+inline constexpr int IDS_INCREMENT_RANGE = 62040;
 
 namespace optimize_page_ids {
 inline constexpr int Page = 154;
@@ -49,6 +51,8 @@ public:
 
     void OnInitPage();
     void OnClicked(int id);
+    // Whether the page may be left: a width that is no integer is refused with its message.
+    bool OnKillActive();
     void OnOK();
 
 private:

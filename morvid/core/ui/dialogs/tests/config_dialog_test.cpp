@@ -3,6 +3,8 @@
 // settings object keeps or drops an edit by the dialog's end.
 #include "dialog_fixture.h"
 
+#include "core/engine/tick_code.h"
+
 #include "rules/code_properties.h"
 #include "rules/config_dialog.h"
 
@@ -61,6 +63,9 @@ TEST_F(ConfigDialogTest, ARefusedEntryNamesItsFieldAndRangeAndKeepsTheDialogOpen
         {Divisor, "10001", "項目[変動キザミ値]に入力できる数の範囲は 1～ 10000です。", Fixed},
         {Tick, "0.00001", "項目[呼値]に入力できる数の範囲は 0.0001～ 1000000です。"},
         {Multiplier, "x", "整数を入力してください。"},
+        // A fixed step the chart could not run with.
+        {FixedStep, "-1", "項目[固定キザミ]に入力できる数の範囲は 0.0001～ 1000000です。", Fixed},
+        {FixedStep, "abc", "項目[固定キザミ]に入力できる数の範囲は 0.0001～ 1000000です。", Fixed},
     };
     for (const Case& c : cases) {
         ConfigRun run(services_);
@@ -78,10 +83,10 @@ TEST_F(ConfigDialogTest, AcceptedEntriesAreKeptAsTyped) {
     ConfigRun run(services_);
     run.model.type(Tick, "1/2");
     run.model.click(Fixed);
-    run.model.type(FixedStep, "abc");
+    run.model.type(FixedStep, "5");
     EXPECT_EQ(run.dialog->OnOK(Ok), Ok);
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(run.dialog->setting().steps[0], 0);
+    EXPECT_EQ(morvid::TickToDouble(run.dialog->setting().steps[0]), 5);
     profile_->FlushFuturesParams();
     EXPECT_NE(Read("futures.ini").find("101=0.5,1000,0,32767,1,0,15"), std::string::npos) << Read("futures.ini");
 }

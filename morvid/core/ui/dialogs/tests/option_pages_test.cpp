@@ -34,15 +34,25 @@ TEST_F(OptionPagesTest, TheOptimiserPageShowsThePeriodAndKeepsABadRange) {
         EXPECT_EQ(model.enabled(Years), c.radio == LastYears);
         EXPECT_EQ(model.text(Lowest), "50");
     }
+    // A field outside its own range is named with its range; a range the fields make together
+    // that cannot be searched only beeps.
     struct Refusal {
         std::string lowest, highest, increment;
         int radio;
         std::string years;
         bool leaves;
+        std::string message = "";
     } cases[] = {
-        {"50", "10000", "10", ThreeYears, "", true}, {"100", "50", "10", ThreeYears, "", false},
-        {"50", "100", "60", ThreeYears, "", false},  {"50", "100", "50", LastYears, "", false},
-        {"50", "100", "50", LastYears, "9", true},   {"0", "100", "10", AllData, "", false},
+        {"50", "10000", "10", ThreeYears, "", true},
+        {"100", "50", "10", ThreeYears, "", false},
+        {"50", "100", "60", ThreeYears, "", false},
+        {"50", "100", "50", LastYears, "", false},
+        {"50", "100", "50", LastYears, "9", true},
+        {"0", "100", "10", AllData, "", false, "項目[変動キザミ値]に入力できる数の範囲は 1～ 10000です。"},
+        {"50", "10001", "10", AllData, "", false, "項目[変動キザミ値]に入力できる数の範囲は 1～ 10000です。"},
+        // Stored in 16 bits, 70000 once came back as 4464.
+        {"50", "10000", "70000", AllData, "", false, "項目[変動キザミの増分]に入力できる数の範囲は 1～ 10000です。"},
+        {"50", "10000", "1x", AllData, "", false, "整数を入力してください。"},
     };
     int beeps = 0;
     for (const Refusal& c : cases) {
@@ -58,7 +68,8 @@ TEST_F(OptionPagesTest, TheOptimiserPageShowsThePeriodAndKeepsABadRange) {
         model.click(c.radio);
         model.type(Years, c.years);
         EXPECT_EQ(page.OnKillActive(), c.leaves) << c.lowest << " " << c.highest << " " << c.increment;
-        beeps += c.leaves ? 0 : 1;
+        EXPECT_EQ(Boxes(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        beeps += c.leaves || !c.message.empty() ? 0 : 1;
         EXPECT_EQ(beeps_, beeps);
     }
 }
@@ -99,6 +110,25 @@ TEST_F(OptionPagesTest, TheWidthPresetsAndTheOptionsCommandsWrites) {
         return true;
     }));
     std::filesystem::remove(dir_ + "/user.reg");
+}
+
+TEST_F(OptionPagesTest, AWidthThatIsNoIntegerKeepsTheDefaultsPage) {
+    using namespace morvid::default_page_ids;
+    int width = 70, start_up = 1;
+    ControlModel model;
+    morvid::CConfigDefaultPage page(services_, model, width, start_up);
+    page.OnInitPage();
+    for (const char* entry : {"", "x"}) {
+        model.type(Width, entry);
+        EXPECT_FALSE(page.OnKillActive()) << entry;
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"整数を入力してください。"});
+        EXPECT_EQ(model.focused(), Width);
+        EXPECT_EQ(width, 70);
+    }
+    model.type(Width, "128");
+    EXPECT_TRUE(page.OnKillActive());
+    page.OnOK();
+    EXPECT_EQ(width, 128);
 }
 
 TEST_F(OptionPagesTest, TheMonochromePresetChangesOnlyThePrintLines) {

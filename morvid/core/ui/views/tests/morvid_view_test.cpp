@@ -5,7 +5,6 @@
 #include "core/data/code_tables.h"
 #include "core/docs/hiashi4_doc.h"
 #include "core/docs/morvid_doc.h"
-#include "core/docs/morvid_report_doc.h"
 #include "core/docs/tests/docs_fixture.h"
 #include "core/ui/views/candle_view.h"
 #include "core/ui/views/doc_chart_sources.h"
@@ -323,21 +322,6 @@ TEST_F(MorvidViewTest, PrintedPagesCarryTheHeader) {
     EXPECT_EQ(find("1/1 ページ")->right, 807);
     ASSERT_TRUE(find(FuturesEdition().product));
     EXPECT_EQ(find(FuturesEdition().product)->bottom, 1700);
-}
-
-TEST_F(MorvidViewTest, PeriodChangesOfAMethodDocumentRefreshItsReport) {
-    CMorvidDoc method(*host_);
-    ASSERT_EQ(method.OpenWithValue(101, nullptr), 1);
-    PMorvidContext context;
-    context.document = &method;
-    CMorvidReportDoc report(*host_);
-    ASSERT_EQ(report.OpenWithValue(101, &context), 1);
-    CHiashi4Doc sheet(*host_);
-    EXPECT_EQ(PeriodUpdateHint(&method), HINT_METHOD_DOCUMENT);
-    EXPECT_EQ(PeriodUpdateHint(&report), 0);
-    EXPECT_EQ(PeriodUpdateHint(&sheet), 0);
-    EXPECT_EQ(PeriodUpdateHint(nullptr), 0);
-    report.OnCloseDocument();
 }
 
 TEST_F(MorvidViewTest, TheMethodDocumentReachesTheCursor) {

@@ -18,6 +18,7 @@ using namespace morvid::test;
 using platform::ui::Point;
 using platform::ui::RecordingCanvas;
 using platform::ui::Rect;
+using platform::ui::Size;
 using platform::ui::ScrollBar;
 using Op = RecordingCanvas::Op;
 
@@ -52,10 +53,30 @@ public:
     }
 };
 
+// A face exactly as wide and tall as the cells the font's height counts: half its line a byte.
+platform::ui::Size CellFace(std::string_view text, const platform::ui::Font* font) {
+    const int line = font ? std::abs(font->height) + 1 : 13;
+    return {static_cast<int>(text.size()) * (line / 2), line};
+}
+
+// A face wider and taller than those cells, as the Japanese faces a machine has may be: a
+// digit or sign 8 pixels, a full-width character 17, a line 19 at the 12-pixel font.
+platform::ui::Size WideFace(std::string_view text, const platform::ui::Font*) {
+    int width = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool lead = (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+        width += lead ? 17 : 8;
+        i += lead ? 1 : 0;
+    }
+    return {width, 19};
+}
+
 class TextViewTest : public DocsTest {
 protected:
     void SetUp() override {
         DocsTest::SetUp();
+        window_.measure = CellFace;
         document_ = std::make_unique<TestDocument>(*host_);
         document_->SetTitle("題名");
     }
@@ -339,6 +360,28 @@ TEST_F(TextViewTest, SheetBandsAndSurplusCells) {
     }
 }
 
+// A face wider and taller than the font's cells: the cells and lines grow with it, and every
+// cell's text (dates, prices, the header's kanji) lies whole inside its cell.
+TEST_F(TextViewTest, SheetCellsHoldTheirTextInAWiderFace) {
+    window_.measure = WideFace;
+    document_->header = "年月日\t始値\t高値\t安値\t終値\t出来高";
+    document_->fill = {"05/12/28\t127.37\t127.52\t127.20\t127.41\t12000",
+                       "05/12/29\t98765.43\t98765.43\t98765.43\t98765.43\t999999"};
+    auto view = Open<CSheetTextView>(-1);
+    EXPECT_EQ(view->cell_width(), 9) << "half a full-width character, rounded up";
+    EXPECT_EQ(view->line_height(), 19);
+    EXPECT_EQ(view->top_band(), 19);
+    const RecordingCanvas canvas = Draw(*view);
+    int cells = 0;
+    for (const auto& t : canvas.texts()) {
+        const platform::ui::Size extent = WideFace(t.text, nullptr);
+        EXPECT_LE(extent.cx, t.rect.right - t.rect.left) << t.text;
+        EXPECT_LE(extent.cy, t.rect.bottom - t.rect.top) << t.text;
+        ++cells;
+    }
+    EXPECT_EQ(cells, 18);
+}
+
 TEST_F(TextViewTest, BandsScrollWithTheBody) {
     window_.client = {200, 130};
     document_->header = "h\th1";
@@ -372,6 +415,43 @@ TEST_F(TextViewTest, BandsScrollWithTheBody) {
               (std::vector<Rect>{{182, 13, 200, 130}, {48, 65, 200, 130}, {0, 65, 48, 130}, {182, 0, 200, 13}}));
 }
 
+// A printer's canvas at 600 dots an inch: the screen's 12-pixel font measures 75 dots a line and
+// 38 a half-width character.
+RecordingCanvas PrinterAt600Dpi() {
+    RecordingCanvas printer;
+    printer.set_printing(true);
+    printer.measure = [](std::string_view text, const platform::ui::Font*) {
+        return Size{static_cast<int>(text.size()) * 38, 75};
+    };
+    return printer;
+}
+
+// Text wider than the page prints in a smaller font as a whole: every character on the paper.
+TEST_F(TextViewTest, WideTextPrintsSmaller) {
+    platform::ui::PrintInfo info;
+    info.page_pixels = {4960, 7016};
+    info.dpi = {600, 600};
+    document_->fill = {"short", std::string(150, '8')};
+    auto view = Open<CTextView>(-1);
+    RecordingCanvas printer;
+    printer.set_printing(true);
+    // The text's size follows the font's height.
+    printer.measure = [](std::string_view text, const platform::ui::Font* font) {
+        const int pixels = font ? std::abs(font->height) : 12;
+        return Size{static_cast<int>(text.size()) * pixels * 38 / 12, pixels * 75 / 12};
+    };
+    ASSERT_TRUE(view->OnPreparePrinting(printer, info));
+    info.current_page = 1;
+    view->OnPrint(printer, info);
+    for (const auto& t : printer.texts()) {
+        EXPECT_GE(t.rect.left, 472) << t.text;
+        EXPECT_LE(t.rect.right, 4960 - 472) << t.text;
+    }
+    const auto fonts = printer.of(Op::Font);
+    ASSERT_FALSE(fonts.empty());
+    EXPECT_GT(fonts.back().width, -12) << "a smaller font";
+}
+
 TEST_F(TextViewTest, PrintingOnAFakePrinter) {
     platform::ui::PrintInfo info;
     info.page_pixels = {4960, 7016};
@@ -390,8 +470,7 @@ TEST_F(TextViewTest, PrintingOnAFakePrinter) {
         } else {
             view = Open<CTextView>(c.lines);
         }
-        RecordingCanvas printer;
-        printer.set_printing(true);
+        RecordingCanvas printer = PrinterAt600Dpi();
         ASSERT_TRUE(view->OnPreparePrinting(printer, info));
         EXPECT_EQ(view->print_rect(), (Rect{472, 472, 4960 - 472, 7016 - 472}));
         EXPECT_EQ(view->lines_per_page(), c.per_page) << c.sheet << " " << c.lines;
@@ -406,16 +485,19 @@ TEST_F(TextViewTest, APrintedPage) {
     info.dpi = {600, 600};
     document_->header = "年月日\t始値";
     auto view = Open<CSheetTextView>(120);
-    RecordingCanvas printer;
-    printer.set_printing(true);
+    RecordingCanvas printer = PrinterAt600Dpi();
     view->OnPreparePrinting(printer, info);
     info.current_page = 2;
     const std::time_t before = std::time(nullptr);
     view->OnPrint(printer, info);
     const std::time_t after = std::time(nullptr);
     EXPECT_EQ(view->line_height(), 13) << "the screen's cells back";
+    // The display font as the screen has it: the printer's canvas, not the view, sizes it in
+    // dots (a font already in dots was enlarged again into a few giant glyphs).
     const auto fonts = printer.of(Op::Font);
     ASSERT_FALSE(fonts.empty());
+    for (const auto& font : fonts)
+        EXPECT_EQ(font.width, -12);
     std::vector<RecordingCanvas::Call> texts = printer.texts();
     auto find = [&texts](const std::string& text) {
         for (const auto& t : texts)

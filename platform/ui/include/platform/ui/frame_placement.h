@@ -24,8 +24,8 @@ public:
     // Where to create the window: a coordinate never saved is the toolkit's choice.
     wxPoint position() const;
     wxSize size() const;
-    // Once the window exists: follows its moves, sizes, maximizing and iconising. The placement
-    // lives as long as the window.
+    // Once the window exists: follows its moves, sizes, maximizing and iconising, and keeps it
+    // at least as large as its contents need. The placement lives as long as the window.
     void follow(wxTopLevelWindow& window);
     // Writes the window's normal rectangle and whether it is maximized.
     void save() const;

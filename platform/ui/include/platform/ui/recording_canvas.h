@@ -39,7 +39,8 @@ public:
         std::optional<Colorref> brush; // Rectangle, Ellipse, Polygon: the brush in use
         std::vector<Point> points;     // Line and LineTo (two), Polyline, Polygon; Origin and MoveTo (one)
         PenStyle style = PenStyle::Solid;
-        int width = 0;
+        int width = 0;                 // Pen: its width; Font: its height
+        Size extent;                   // Text: as measured in the font in use
     };
     using Measure = std::function<Size(std::string_view text, const Font* font)>;
 

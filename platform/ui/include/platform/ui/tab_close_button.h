@@ -1,7 +1,8 @@
 #pragma once
-// A document window of an MDI frame is a notebook page on GTK: its tab gets a small close button
-// beside the title. wx replaces the tab's label whenever the title changes, so the button is
-// added again after each change (adding it to a tab that has it changes nothing).
+// A document window of an MDI frame is a notebook page on GTK. Every program's document windows
+// close on their own the same two ways: the small close button on the window's tab and Ctrl+F4
+// inside the window. wx makes the tab's label anew whenever the title changes; the button
+// follows it.
 #include <wx/gdicmn.h>
 
 #include <functional>
@@ -11,9 +12,16 @@ class wxMDIChildFrame;
 
 namespace platform::ui {
 
-// `on_press` runs once the pressing is over (from the event loop, never inside the toolkit's
-// handler), and only while the frame lives.
-void add_tab_close_button(wxMDIChildFrame* frame, std::function<void()> on_press);
+// Gives the frame (a page of its main window's notebook) the close button on its tab and
+// Ctrl+F4; both run `close` on it (by default `close_document_window`), once the key or the
+// press is over, and only while the frame lives.
+using CloseWindow = std::function<void(wxMDIChildFrame& frame)>;
+void make_tab_closable(wxMDIChildFrame* frame, CloseWindow close = {});
+
+// Closes one document window as its close box would: a window that shows every view left of its
+// document closes the document (which asks to save it when it was changed); any other window
+// goes alone, its document staying open with its other windows.
+void close_document_window(wxMDIChildFrame& frame);
 
 // Where the close button of the frame's tab shows on the screen; nothing when it has none.
 std::optional<wxRect> tab_close_button_rect(wxMDIChildFrame* frame);

@@ -28,9 +28,10 @@ public:
     bool OnPrintPage(int page) override;
     void OnEndPrinting() override;
 
+    // The view printed, or none once its window is gone (a preview may outlive it).
+    View* printed_view() const;
+
 private:
-    // The view, or none once its window is gone (a preview may outlive it).
-    View* view() const;
     // Scales the DC to printer pixels and records the page size; false without a DC.
     bool prepare_dc();
     // The canvas of the prepared DC, in printer dots.

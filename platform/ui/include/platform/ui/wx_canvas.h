@@ -39,9 +39,9 @@ public:
     explicit WxCanvas(wxDC& dc, const wxRegion* painting = nullptr);
 
     // A printer's canvas whose units are the printer's dots, `dots_per_inch` of them an inch:
-    // every font (the default one too) measures and draws as large on paper as it shows on a
-    // screen of 96 dots an inch, whatever the DC makes of font sizes (a scaled preview page, a
-    // printer counting points).
+    // every font (the default one too, in the screen's face) measures and draws as large on paper
+    // as it shows on a screen of 96 dots an inch, whatever the DC makes of font sizes (a scaled
+    // preview page, a printer counting points), and no pen is thinner than a screen's pixel.
     void print_at(int dots_per_inch);
 
     void set_font(const Font* font) override;
@@ -73,11 +73,8 @@ public:
 private:
     // The font as this canvas draws it: on a printer's canvas, resized for its dots.
     wxFont shown(const wxFont& font);
-    // Sets the font to draw with and, on a printer's canvas, the one to measure with.
     void use_font(const wxFont& font);
-    // Text measured in the canvas's units. A printer's canvas measures on a plain canvas at 96
-    // dots an inch with the font enlarged to the printer's dots, so a page plans the same at any
-    // zoom of its preview (a zoomed page rounds its measures to whole screen pixels).
+    // Text measured on the DC that draws it, with the font it draws with: one unit system.
     wxSize measure(const wxString& text);
 
     wxDC& dc_;
@@ -85,8 +82,6 @@ private:
     wxFont default_font_;
     double print_scale_ = 0; // printer dots per screen pixel; 0 on a screen
     std::map<wxString, wxFont> printed_fonts_;
-    std::map<wxString, wxFont> measuring_fonts_;
-    std::unique_ptr<wxMemoryDC> measuring_; // a printer's canvas only: measures in its dots
     Colorref text_color_;
     std::optional<Rect> clip_;
     Point origin_;

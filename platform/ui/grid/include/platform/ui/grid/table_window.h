@@ -147,12 +147,22 @@ private:
     void ClampedExportRange(int& firstRow, int& endRow, int& firstColumn, int& endColumn);
     // The print layout for a printer text height, from the current screen layout.
     bool ScalePrintLayout();
+    // Widens the scaled columns to the printed values of the print rows.
+    void WidenPrintColumns(Canvas& printer);
+    // The first column of each page across, for a page `room` dots wide, and the column count.
+    void SplitPrintBands(int room);
+    // Font, layout, bands and row pages of a print; false when the layout cannot be allocated.
+    bool PlanPrint(Canvas& printer, const PrintInfo& info);
 
     TableGeometry geometry_;
     int printTextHeight_ = 0;
     int printRowHeight_ = 1;
     int printPageRows_ = 1;
+    int printRowPages_ = 1;
     std::vector<int> printColumnEdges_;
+    std::vector<int> printBands_;
+    int printBandStart_ = 0;
+    int printBandEnd_ = 0;
 };
 
 } // namespace platform::ui

@@ -1,0 +1,90 @@
+// morvidf's printouts as a user opens them: the print preview of the method chart, its candles,
+// its signal list and its daily sheet, each from the File menu of its window, checked as the
+// suite's printouts must read (testing/printout_check.h): text in the screen's face at the
+// printer's size, nothing cut or piled, "n/m ページ" on every page.
+#include "morvid_window_user.h"
+
+#include <platform/settings_store.h>
+#include <testing/printout_check.h>
+
+#include <fstream>
+
+namespace {
+
+using namespace morvid_window;
+
+const std::string MAIN = "Morvid商品版";
+const char* PROFILE_KEY = "Software\\Corvane\\MorvidFutures";
+const std::string CHART_581 = MAIN + " - 581  581 futures";
+const std::string MONTH = "限月の指定";
+constexpr int ID_FILE_PRINT_PREVIEW = 57609, ID_REPORT = 33003, ID_SHEET = 32773, ID_CANDLE = 32796;
+
+std::string page_mark(int page, int pages) {
+    return std::to_string(page) + "/" + std::to_string(pages) + " ページ";
+}
+
+class MorvidfPrintsAsAUser : public MorvidUser<MAIN> {
+protected:
+    void SetUp() override {
+        platform::settings::delete_tree(platform::Hive::User, PROFILE_KEY);
+        const std::string settings = std::getenv("CORVANE_SETTINGS_DIR");
+        std::ofstream(settings + "/futures.ini", std::ios::binary)
+            << "[Params]\r\n101=1,1000,0,32767,1,0,15\r\n581=1,1000,0,32767,1,0,15\r\n";
+    }
+
+    // The chart of the first favourite, then (unless `command` is 0) the window the Window menu's
+    // command opens from it; its preview checked and closed.
+    void check_printout(int command, const std::string& title_part) {
+        WindowSession session;
+        ASSERT_TRUE(session.ready());
+        WindowProgram& morvidf = session.start("morvidf");
+        ASSERT_TRUE(morvidf.wait_until_gone(SPLASH));
+        ASSERT_TRUE(MainWindow(morvidf, CHART_581)) << morvidf.errors().substr(0, 3000);
+        testing_support::pause(1000);
+        std::optional<WindowState> window = MainWindow(morvidf);
+        if (command) {
+            const std::string chart_title = window->title;
+            const auto before = session.capture(window->rect);
+            RunFromMenu(session, morvidf, "w", command);
+            // The candles and the sheet of a futures code ask for the contract month first: the
+            // one offered is taken.
+            if (command != ID_REPORT) {
+                ASSERT_TRUE(morvidf.wait_for_window(MONTH)) << morvidf.errors().substr(0, 3000);
+                ASSERT_TRUE(session.click_control(morvidf, MONTH, OK));
+                ASSERT_TRUE(morvidf.wait_until_gone(MONTH));
+            }
+            // The new window takes the main window's place: its title or its picture changes.
+            ASSERT_TRUE(eventually([&] {
+                window = MainWindow(morvidf);
+                return window && window->title.find(title_part) != std::string::npos &&
+                       (window->title != chart_title || session.capture(window->rect).rgb != before.rgb);
+            })) << (window ? window->title : "");
+            testing_support::pause(1500);
+            window = MainWindow(morvidf);
+        }
+        ASSERT_TRUE(window);
+        auto preview = testing_support::open_print_preview(session, morvidf, *window, "f", ID_FILE_PRINT_PREVIEW);
+        ASSERT_TRUE(preview);
+        testing_support::check_print_preview(session, morvidf, *preview, page_mark);
+        ASSERT_TRUE(testing_support::close_print_preview(session, morvidf, *preview));
+        Exit(session, morvidf);
+    }
+};
+
+TEST_F(MorvidfPrintsAsAUser, TheMethodChartPrints) {
+    check_printout(0, "");
+}
+
+TEST_F(MorvidfPrintsAsAUser, TheCandlesPrint) {
+    check_printout(ID_CANDLE, "");
+}
+
+TEST_F(MorvidfPrintsAsAUser, TheSignalListPrints) {
+    check_printout(ID_REPORT, "法示一覧");
+}
+
+TEST_F(MorvidfPrintsAsAUser, TheDailySheetPrints) {
+    check_printout(ID_SHEET, "");
+}
+
+} // namespace

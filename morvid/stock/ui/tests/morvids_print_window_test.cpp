@@ -1,0 +1,68 @@
+// morvids's printouts as a user opens them: the print preview of the method chart of the first
+// favourite, its candles, its signal list and its daily sheet, each from the File menu of its
+// window, checked as the suite's printouts must read (testing/printout_check.h).
+#include "morvids_window_fixture.h"
+
+#include <testing/printout_check.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using namespace morvids_window;
+
+constexpr int ID_FILE_PRINT_PREVIEW = 57609, ID_REPORT = 33003, ID_SHEET = 32773, ID_CANDLE = 32796;
+
+class MorvidsPrintsAsAUser : public MorvidsAsAUser {
+protected:
+    // The chart of the first favourite, then (unless `command` is 0) the window the Window menu's
+    // command opens from it; its preview checked and closed.
+    void check_printout(int command) {
+        WindowSession session;
+        ASSERT_TRUE(session.ready());
+        WindowProgram& morvids = session.start("morvids");
+        ASSERT_TRUE(MainWindow(morvids, MAIN + " - 7203")) << morvids.errors().substr(0, 3000);
+        testing_support::pause(1000);
+        const std::string chart_title = MainWindow(morvids)->title;
+        std::optional<WindowState> window = MainWindow(morvids);
+        if (command) {
+            const auto before = session.capture(window->rect);
+            RunFromMenu(session, morvids, "w", command);
+            // The new window takes the main window's place: its title or its picture changes.
+            ASSERT_TRUE(eventually([&] {
+                window = MainWindow(morvids);
+                return window && (window->title != chart_title || session.capture(window->rect).rgb != before.rgb);
+            }));
+            testing_support::pause(1000);
+            window = MainWindow(morvids);
+        }
+        ASSERT_TRUE(window);
+        auto preview = testing_support::open_print_preview(session, morvids, *window, "f", ID_FILE_PRINT_PREVIEW);
+        ASSERT_TRUE(preview);
+        testing_support::check_print_preview(session, morvids, *preview, [](int page, int pages) {
+            return std::to_string(page) + "/" + std::to_string(pages) + " ページ";
+        });
+        ASSERT_TRUE(testing_support::close_print_preview(session, morvids, *preview));
+        Exit(session, morvids);
+    }
+};
+
+TEST_F(MorvidsPrintsAsAUser, TheMethodChartPrints) {
+    check_printout(0);
+}
+
+TEST_F(MorvidsPrintsAsAUser, TheCandlesPrint) {
+    check_printout(ID_CANDLE);
+}
+
+TEST_F(MorvidsPrintsAsAUser, TheSignalListPrints) {
+    check_printout(ID_REPORT);
+}
+
+TEST_F(MorvidsPrintsAsAUser, TheDailySheetPrints) {
+    check_printout(ID_SHEET);
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+// The README's way to try the teletext import by hand, as written there: its corvane-sim-tuner
+// command serves the shipped capture, the data manager's import (through cordtmgr-drive, with
+// the settings and the name answers the README gives) stores the page into a copy of the demo
+// database, and the stored prices are the page's. The test itself never loads the library.
+#include "moji_settings.h"
+
+#include <platform/paths.h>
+#include <platform/private_profile.h>
+#include <platform/process.h>
+#include <platform/text_encoding.h>
+#include <testing/db_file_reader.h>
+#include <testing/suite_program.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testing_support::DbFixtureBuilder;
+using testing_support::read_whole_file;
+
+std::string source_dir() {
+    const char* dir = std::getenv("CORVANE_SOURCE_DIR");
+    return dir ? dir : "";
+}
+
+// The words of the README's line that runs corvane-sim-tuner, from its program on, up to a
+// "&" or a comment.
+std::vector<std::string> readme_tuner_command() {
+    std::ifstream readme(platform::paths::join(source_dir(), "README.md"));
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("    ", 0) != 0 || line.find("bin/corvane-sim-tuner ") == std::string::npos) continue;
+        std::istringstream words(line);
+        std::vector<std::string> command;
+        for (std::string word; words >> word && word != "&" && word[0] != '#';)
+            command.push_back(word);
+        return command;
+    }
+    return {};
+}
+
+struct PageRecord {
+    const char* name; // as the page names it
+    const char* code;
+    double open, high, low, close, volume;
+};
+
+// The page of testing/teletext/demo_capture.txt: 2006-01-04, volumes as the page prints them.
+const PageRecord kPage[] = {
+    {"東洋電機", "1301", 1010, 1030, 1000, 1020, 12.05},
+    {"日本製薬", "1328", 2405, 2450, 2390, 2440, 3.2},
+    {"大和化学", "1355", 587, 598, 585, 596, 41.7},
+};
+
+double decoded(std::uint32_t mantissa, int code) {
+    return mantissa * std::pow(10.0, code - 5);
+}
+
+TEST(DemoCapture, TheReadmesTeletextCommandImportsTheShippedPage) {
+    const std::vector<std::string> command = readme_tuner_command();
+    ASSERT_GE(command.size(), 4u) << "README names no corvane-sim-tuner command";
+    EXPECT_EQ(command[2], "testing/teletext/demo_capture.txt");
+    const std::string readme = read_whole_file(platform::paths::join(source_dir(), "README.md"));
+
+    // The tuner as the README starts it, from the top of the tree.
+    const std::string port_file = platform::paths::join(platform::paths::temp_dir(), "tuner.out");
+    std::vector<std::string> args = {"corvane-sim-tuner", command[1],
+                                     platform::paths::join(source_dir(), command[2])};
+    args.insert(args.end(), command.begin() + 3, command.end());
+    platform::SpawnOptions options;
+    options.stdout_path = port_file;
+    options.stderr_path = platform::paths::join(platform::paths::temp_dir(), "tuner.err");
+    auto tuner = platform::Process::start(testing_support::suite_bin_dir() + "/corvane-sim-tuner", args, options);
+    ASSERT_TRUE(tuner);
+    std::string port;
+    for (int waited = 0; port.find('\n') == std::string::npos && waited < 15000 && tuner->running(); waited += 50) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        port = read_whole_file(port_file);
+    }
+    ASSERT_NE(port.find('\n'), std::string::npos) << read_whole_file(options.stderr_path);
+    port.erase(port.find('\n'));
+
+    // The settings the README has the user choose, and its answers to the name questions.
+    ASSERT_EQ(testing_support::run_suite_program("regsvr", {testing_support::suite_bin_dir() + "/../lib/CorMoji.so"})
+                  .exit_code,
+              0);
+    const std::string ini = platform::private_profile::settings_file("CorMoji.ini");
+    EXPECT_EQ(command[1], "txr");
+    EXPECT_NE(readme.find("SYSTEC TXR-301"), std::string::npos);
+    // The README is UTF-8; the program's literals are code page 932.
+    auto in_readme = [&readme](const std::string& text) {
+        return readme.find(platform::text::cp932_to_utf8(text)) != std::string::npos;
+    };
+    EXPECT_TRUE(in_readme("日経ﾃﾚﾌﾟﾚｽ系"));
+    ASSERT_TRUE(cormoji::MojiSettings(ini).write_properties({0, port, 1, 5, command[3]}));
+    cormoji::MojiSettings names(ini);
+    for (const PageRecord& record : kPage) {
+        EXPECT_TRUE(in_readme(std::string(record.name) + " " + record.code)) << record.code;
+        ASSERT_TRUE(names.register_name(std::atoi(record.code), record.name));
+    }
+
+    const auto run = testing_support::run_suite_program("cordtmgr-drive", {"plugin", "0"}, 60000);
+    EXPECT_NE(run.out.find("result: 0\n"), std::string::npos) << run.out << run.err;
+    tuner->terminate();
+    tuner->wait_for(5000);
+
+    testing_support::DbFileReader db;
+    ASSERT_TRUE(db.load(std::getenv("STOCKDATAPATH")));
+    const std::uint16_t day = DbFixtureBuilder::date(2006, 1, 4);
+    ASSERT_TRUE(db.has_day(day));
+    for (const PageRecord& record : kPage) {
+        auto stored = db.day(record.code, 0, day);
+        ASSERT_TRUE(stored) << record.code;
+        EXPECT_EQ(decoded(stored->open, stored->pcode), record.open) << record.code;
+        EXPECT_EQ(decoded(stored->high, stored->pcode), record.high) << record.code;
+        EXPECT_EQ(decoded(stored->low, stored->pcode), record.low) << record.code;
+        EXPECT_EQ(decoded(stored->close, stored->pcode), record.close) << record.code;
+        EXPECT_DOUBLE_EQ(decoded(stored->volume, stored->vcode), record.volume) << record.code;
+    }
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// The one check of the suite's printouts, for every program's window test: with a print preview
+// opened from the program's menu as a user opens it, its pages as the view draws them at the
+// printer's resolution (through the window probe's "printout" request) and as the preview shows
+// them on the screen.
+//
+//   auto preview = testing_support::open_print_preview(session, program, *main, "f", 57609);
+//   ASSERT_TRUE(preview);
+//   testing_support::check_print_preview(session, program, *preview,
+//       [](int page, int pages) { return std::to_string(page) + "/" + std::to_string(pages) + " ページ"; });
+#include <testing/window_session.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A text drawn on a printed page: where its measured extent stands and the box it was drawn in,
+// in printer dots from the printable area's top left corner.
+struct PrintedRun {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int box_left = 0, box_top = 0, box_right = 0, box_bottom = 0;
+    bool clipped = true; // drawn clipped to its box (a cell), not free (DT_NOCLIP)
+    std::string text;
+};
+
+struct PrintedPage {
+    int number = 0;
+    std::vector<PrintedRun> runs;
+};
+
+struct Printout {
+    int pages = 0;
+    int width = 0, height = 0; // the printable area in dots
+    std::vector<PrintedPage> drawn; // the first pages
+};
+
+// The text of a page that carries its number (a footer's "n/m ページ", a header's page number).
+using PageMark = std::function<std::string(int page, int pages)>;
+
+// The pages of the open print preview titled `preview` as its view draws them at `dpi`, text
+// measured as on a preview page at `zoom`; nothing when the program has no such preview.
+std::optional<Printout> read_printout(WindowProgram& program, const std::string& preview, int dpi, double zoom);
+
+// What does not read on the pages, one line each: a value wider than its cell, a text outside
+// the printable area, two texts on top of each other, a page without its number.
+std::vector<std::string> printout_faults(const Printout& printout, const PageMark& mark);
+
+// The page of a print preview's picture: inside its dark frame on the preview's grey ground.
+Rect preview_page(const Image& shot);
+
+// Opens the print preview with the menu of the window's menu bar (alt+key, then the command) as
+// a user does; the preview's window once it shows, nothing when none came.
+std::optional<WindowState> open_print_preview(WindowSession& session, WindowProgram& program,
+                                              const WindowState& window, const std::string& key, int command);
+
+// Closes the preview with Escape, as a user does; whether it went.
+bool close_print_preview(WindowSession& session, WindowProgram& program, const WindowState& preview);
+
+// The check every printing window's test runs on its open preview: the preview has drawn its
+// page; the pages at 600 dots an inch read (printout_faults); the same pages at another zoom of
+// the preview and at 300 dots an inch. Failures are reported as test failures.
+void check_print_preview(WindowSession& session, WindowProgram& program, const WindowState& preview,
+                         const PageMark& mark);
+
+} // namespace testing_support
