@@ -90,8 +90,8 @@ std::string CandleChart::long_legend() const {
     return average_legend("緑色折れ線：", state_.LongMADays, "日移動平均線");
 }
 
-std::vector<ReadoutField> CandleChart::readout() const {
-    return average_readout(state_, *averages_, shown_day_, text_color_);
+std::vector<ReadoutField> CandleChart::readout_of(int day) const {
+    return average_readout(state_, *averages_, day, text_color_);
 }
 
 int CandleChart::scroll(int value, Picture& picture) {
@@ -136,27 +136,32 @@ void CandleChart::draw_axes(Picture& picture) {
     picture.set_draw_style(PenStyle::Solid);
     picture.box(S - h, state_.PriceMin, E + h, state_.PriceMax, Black);
 
-    picture.set_draw_style(PenStyle::Dot);
-    for (float y : label_values(state_.PriceMin, state_.PriceMax, state_.PriceStep)) {
-        std::string label = swellmark::S(y);
-        print_right_aligned(picture, S - h - u / 20, centred_top(picture, y, label), label, Black);
-        if (at_top(state_.PriceMax, y)) break;
-        picture.line(S - h, y, E + h, y, GridColor);
-    }
+    // The captions first: an axis label that would cover one is left out.
     double v = (static_cast<double>(state_.PriceMax) - state_.PriceMin) / 7;
     print_at(picture, left, state_.PriceMax - 2 * v, "株", Black);
     print_at(picture, left, state_.PriceMin + 2 * v, "価", Black);
+    picture.set_draw_style(PenStyle::Dot);
+    for (float y : label_values(state_.PriceMin, state_.PriceMax, state_.PriceStep)) {
+        std::string label = swellmark::S(y);
+        label_right_aligned(picture, S - h - u / 20, centred_top(picture, y, label), label, Black);
+        if (at_top(state_.PriceMax, y)) break;
+        picture.line(S - h, y, E + h, y, GridColor);
+    }
 
     use_volume_scale(picture);
     const double w = volume_unit();
     picture.set_draw_style(PenStyle::Solid);
     picture.box(S - h, state_.VolumeMin, E + h, state_.VolumeMax, Black);
+    print_characters(picture, left, {"出", "来", "高"},
+                     {state_.VolumeMax - 0.2 * w, state_.VolumeMax - 0.7 * w, state_.VolumeMax - 1.2 * w});
+    const char* axis_title = "立  会  年  月  日";
+    print_at(picture, (S + E - picture.text_width(axis_title)) / 2, state_.VolumeMin - 0.6 * w, axis_title, Black);
     picture.set_draw_style(PenStyle::Dot);
     for (float y : label_values(state_.VolumeMin, state_.VolumeMax, state_.VolumeStep)) {
         std::string label = swellmark::S(y);
         // The half height in whole volume units, halved without remainder.
         double half = static_cast<double>(static_cast<long long>(std::lround(std::fabs(picture.text_height(label)))) / 2);
-        print_right_aligned(picture, S - h - u / 20, y + half, label, Black);
+        label_right_aligned(picture, S - h - u / 20, y + half, label, Black);
         if (at_top(state_.VolumeMax, y)) break;
         picture.line(S - h, y, E + h, y, GridColor);
     }
@@ -165,10 +170,6 @@ void CandleChart::draw_axes(Picture& picture) {
     picture.set_draw_style(PenStyle::Solid);
     picture.line(S, state_.VolumeMin, S, state_.VolumeMax + 7 * w, GridColor);
     picture.line(E, state_.VolumeMin, E, state_.VolumeMax + 7 * w, GridColor);
-    print_characters(picture, left, {"出", "来", "高"},
-                     {state_.VolumeMax - 0.2 * w, state_.VolumeMax - 0.7 * w, state_.VolumeMax - 1.2 * w});
-    const char* axis_title = "立  会  年  月  日";
-    print_at(picture, (S + E - picture.text_width(axis_title)) / 2, state_.VolumeMin - 0.6 * w, axis_title, Black);
 }
 
 void CandleChart::draw_candles(Picture& picture) {

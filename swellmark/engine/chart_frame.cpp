@@ -25,9 +25,38 @@ void print_centred(Picture& picture, double x, double top, std::string_view text
     print_at(picture, x - picture.text_width(text) / 2, top, text, color);
 }
 
+bool label_at(Picture& picture, double x, double y, std::string_view text, std::optional<Colorref> color) {
+    Colorref fore = picture.fore_color();
+    if (color) picture.set_fore_color(*color);
+    picture.set_current(x, y);
+    bool printed = picture.print_label(text);
+    picture.set_fore_color(fore);
+    return printed;
+}
+
+bool label_right_aligned(Picture& picture, double right, double top, std::string_view text,
+                         std::optional<Colorref> color) {
+    return label_at(picture, right - picture.text_width(text), top, text, color);
+}
+
+bool label_centred(Picture& picture, double x, double top, std::string_view text, std::optional<Colorref> color) {
+    return label_at(picture, x - picture.text_width(text) / 2, top, text, color);
+}
+
 double centred_top(Picture& picture, double y, std::string_view text) {
     // Text heights carry the scale's sign: negative where y grows upwards.
     return y - picture.text_height(text) / 2;
+}
+
+bool label_year(Picture& picture, double x, double month_top, std::string_view month, double year_top,
+                std::string_view year, std::optional<Colorref> color) {
+    // Text heights carry the scale's sign: downwards is the way the height points.
+    double height = picture.text_height(month);
+    double month_bottom = month_top + height;
+    double top = height < 0 ? std::min(year_top, month_bottom) : std::max(year_top, month_bottom);
+    if (picture.fits_from(top, year) && label_at(picture, x, top, year, color)) return true;
+    double after_month = x + picture.text_width(month) / 2 + picture.text_width(" ");
+    return label_at(picture, after_month, month_top, year, color);
 }
 
 void draw_month_marks(Picture& picture, const SwellState& state, int first, int last, const MonthMarks& marks) {
@@ -39,11 +68,12 @@ void draw_month_marks(Picture& picture, const SwellState& state, int first, int 
         if (date.month == last_month) continue;
         last_month = date.month;
         picture.line(i, marks.line_bottom, i, marks.line_top, GridColor);
-        print_centred(picture, i, marks.month_top, S(date.month), Black);
+        std::string month = S(date.month);
+        label_centred(picture, i, marks.month_top, month, Black);
         if (date.year != last_year) {
             last_year = date.year;
             picture.set_draw_style(PenStyle::Dot);
-            print_at(picture, i, marks.year_top, S(date.year), Black);
+            label_year(picture, i, marks.month_top, month, marks.year_top, S(date.year), Black);
         }
     }
     picture.set_draw_style(PenStyle::Dot);

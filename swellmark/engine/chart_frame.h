@@ -25,13 +25,29 @@ void print_right_aligned(Picture& picture, double right, double top, std::string
 // Centred on x, its top at `top`.
 void print_centred(Picture& picture, double x, double top, std::string_view text,
                    std::optional<Colorref> color = {});
+// Axis and date labels placed as the three above, left out where they would cover a text already
+// printed (Picture::print_label); true when printed.
+bool label_at(Picture& picture, double x, double y, std::string_view text, std::optional<Colorref> color = {});
+bool label_right_aligned(Picture& picture, double right, double top, std::string_view text,
+                         std::optional<Colorref> color = {});
+bool label_centred(Picture& picture, double x, double top, std::string_view text,
+                   std::optional<Colorref> color = {});
 // The top of a text vertically centred on y (its top half a text height above y).
 double centred_top(Picture& picture, double y, std::string_view text);
+
+// The year label of a month mark at day x: its left edge at x, its top at `year_top`, or lower
+// where the month's label (taller in the installed face than the axis was drawn for) reaches
+// below it; where that row would run past the picture's bottom or the year would cover a text
+// there (the day axis's caption), on the month's row after the month's label instead. Left out
+// where it would cover a text there too; true when printed.
+bool label_year(Picture& picture, double x, double month_top, std::string_view month, double year_top,
+                std::string_view year, std::optional<Colorref> color = {});
 
 // Where the month and year marks of a day axis go: a line at each first day of a month from
 // `line_bottom` to `line_top`, the month number centred under it with its top at `month_top`, the
 // year (on a change of year, and always on the first day shown) from x = day with its top at
-// `year_top`. `solid_until_first_year`: the lines are solid up to the first year printed and
+// `year_top`; a month or year label that would cover another text is left out, its line stays.
+// `solid_until_first_year`: the lines are solid up to the first year printed and
 // dotted after it (the wave charts); otherwise every line is dotted.
 struct MonthMarks {
     double line_bottom = 0;

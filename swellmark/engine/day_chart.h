@@ -8,6 +8,7 @@
 #include "engine/screen_window.h"
 #include "engine/swell_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -45,7 +46,19 @@ public:
     // chart (the north-south pointer), false for the arrow.
     virtual bool mouse(UserPoint at) = 0;
     // The read-out's text fields, in their order, for the day shown.
-    virtual std::vector<ReadoutField> readout() const = 0;
+    std::vector<ReadoutField> readout() const { return readout_of(shown_day_); }
+    // Field by field, the longest text the read-out shows over the loaded days: what each field
+    // must have room for.
+    std::vector<std::string> widest_readout() const {
+        std::vector<std::string> widest;
+        for (int day = 1; day <= std::min<int>(state_.DayCount, LastStorageDay); ++day) {
+            std::vector<ReadoutField> fields = readout_of(day);
+            widest.resize(std::max(widest.size(), fields.size()));
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                if (fields[i].text.size() > widest[i].size()) widest[i] = fields[i].text;
+        }
+        return widest;
+    }
 
     // The days on the screen drawn last.
     DayWindow window() const { return window_; }
@@ -53,6 +66,9 @@ public:
     Colorref text_color() const { return text_color_; }
 
 protected:
+    // The read-out's text fields for `day`, in the read-out's colour.
+    virtual std::vector<ReadoutField> readout_of(int day) const = 0;
+
     // The mouse rule of every day chart: the day nearest x when it lies on the screen and
     // `in_band` (the chart's vertical range holds the mouse) turns the read-out black and shows
     // that day (true); otherwise the last day shows when x is at or right of the first, else the

@@ -42,8 +42,8 @@ std::string DeviationChart::long_legend() const {
     return average_legend("赤色折れ線：", state_.LongMADays, "日ＭＡからの乖離率曲線");
 }
 
-std::vector<ReadoutField> DeviationChart::readout() const {
-    return average_readout(state_, *averages_, shown_day_, text_color_);
+std::vector<ReadoutField> DeviationChart::readout_of(int day) const {
+    return average_readout(state_, *averages_, day, text_color_);
 }
 
 double DeviationChart::x_unit() const {
@@ -73,6 +73,9 @@ void DeviationChart::draw_axes(Picture& picture) {
     picture.clear();
     picture.set_draw_style(PenStyle::Solid);
     picture.box(S - h, axis_.min, E + h, axis_.max, Black);
+    // The captions before the labels: a label that would cover one is left out.
+    print_centred(picture, (S + E) / 2, axis_.min - 0.55 * v, "立  会  年  月  日", Black);
+    print_characters(picture, left, {"乖", "離", "率"}, {axis_.max - 3 * v, axis_.max - 4.5 * v, axis_.min + 3 * v});
     draw_month_marks(picture, state_, window_.first, window_.last,
                      {axis_.min, axis_.max, axis_.min, axis_.min - 0.3 * v});
     picture.set_draw_style(PenStyle::Solid);
@@ -85,7 +88,7 @@ void DeviationChart::draw_axes(Picture& picture) {
     Colorref last_color = GridColor;
     for (float y : label_values(axis_.min, axis_.max, axis_.step)) {
         std::string label = FormatDevLabel(y, axis_.decimals);
-        print_right_aligned(picture, S - h - u / 20, centred_top(picture, y, label), label, Black);
+        label_right_aligned(picture, S - h - u / 20, centred_top(picture, y, label), label, Black);
         last_color = Black;
         if (at_top(axis_.max, y)) break;
         picture.line(S - h, y, E + h, y, GridColor);
@@ -93,11 +96,6 @@ void DeviationChart::draw_axes(Picture& picture) {
     }
     picture.set_draw_style(PenStyle::Solid);
     picture.line(S - h, 0, E + h, 0, last_color);
-
-    const char* axis_title = "立  会  年  月  日";
-    print_centred(picture, (S + E) / 2, axis_.min - 0.55 * v, axis_title, Black);
-    print_characters(picture, left, {"乖", "離", "率"},
-                     {axis_.max - 3 * v, axis_.max - 4.5 * v, axis_.min + 3 * v});
 }
 
 void DeviationChart::draw_curves(Picture& picture) {

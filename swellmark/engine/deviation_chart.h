@@ -16,7 +16,7 @@ public:
 
     int scroll(int value, Picture& picture) override;
     bool mouse(UserPoint at) override;
-    std::vector<ReadoutField> readout() const override;
+    std::vector<ReadoutField> readout_of(int day) const override;
 
     const MovingAverages& averages() const { return *averages_; }
     const DevSteps& axis() const { return axis_; }

@@ -71,40 +71,40 @@ void HistogramChart::draw(Picture& picture) const {
     picture.clear();
     picture.set_draw_style(PenStyle::Solid);
     picture.box(-10, 0, last_bin + 10, top, Black);
+    // The captions before the labels: a label that would cover one is left out.
+    if (labels_ == Labels::Deviation)
+        print_centred(picture, offset_, -v, "乖    離    率（％）");
+    else
+        print_centred(picture, last_bin / 2.0, -v, "ＴＷ　変　化　率（％）");
+    print_at(picture, -u, top - 8 * v, "度");
+    print_at(picture, -u, 8 * v, "数");
 
     for (int x = 0; x <= last_bin; x += 100) {
         picture.set_draw_style(PenStyle::Dot);
         picture.line(x, 0, x, top, GridColor);
         int percent = (x - offset_) / 10;
         if (labels_ == Labels::Deviation)
-            print_at(picture, x - static_cast<double>(S(percent).size()) * u / 10, 0, format_number(percent, "#,##0"));
+            label_at(picture, x - static_cast<double>(S(percent).size()) * u / 10, 0, format_number(percent, "#,##0"));
         else
-            print_centred(picture, x, 0, S(percent));
+            label_centred(picture, x, 0, S(percent));
     }
     picture.set_draw_style(PenStyle::Dot);
     for (float y : label_values(0, axis_.max, axis_.step)) {
         if (labels_ == Labels::Deviation) {
             std::string label = format_number(Int(y + 0.5f), "#,##0");
-            print_right_aligned(picture, -u / 10, centred_top(picture, y, label), label);
+            label_right_aligned(picture, -u / 10, centred_top(picture, y, label), label);
             if (at_top(axis_.max, y)) break;
         } else {
             // The wave histograms mark the top of the count axis with neither label nor line.
             if (at_top(axis_.max, y)) break;
             std::string label = S(y);
-            print_right_aligned(picture, -10 - u / 20, centred_top(picture, y, label), label);
+            label_right_aligned(picture, -10 - u / 20, centred_top(picture, y, label), label);
         }
         picture.line(0, y, last_bin, y, GridColor);
     }
     picture.set_draw_style(PenStyle::Solid);
     picture.line(offset_, 0, offset_, top, Red);
-    if (labels_ == Labels::Deviation) {
-        picture.box(-10, 0, last_bin + 10, top, Black);
-        print_centred(picture, offset_, -v, "乖    離    率（％）");
-    } else {
-        print_centred(picture, last_bin / 2.0, -v, "ＴＷ　変　化　率（％）");
-    }
-    print_at(picture, -u, top - 8 * v, "度");
-    print_at(picture, -u, 8 * v, "数");
+    if (labels_ == Labels::Deviation) picture.box(-10, 0, last_bin + 10, top, Black);
 
     for (int b = 0; b <= last_bin && b < static_cast<int>(bins_.size()); ++b)
         if (bins_[b] > 0) picture.line(b, 0, b, bins_[b]);

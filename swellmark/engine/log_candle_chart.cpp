@@ -55,6 +55,9 @@ void LogCandleChart::AXISL1(Picture& picture) {
     picture.clear();
     picture.set_draw_style(PenStyle::Solid);
     picture.box(S - h, L, E + h, H, Black);
+    // The captions before the labels: a label that would cover one is left out.
+    print_centred(picture, (S + E) / 2, L - 0.6 * v, "立  会  年  月  日", Black);
+    print_characters(picture, left, {"対", "数", "株", "価"}, {H - 3 * v, H - 4 * v, H - 5 * v, H - 6 * v});
     draw_month_marks(picture, state_, window_.first, window_.last, {L, H, L, L - 0.3 * v});
     picture.set_draw_style(PenStyle::Solid);
     picture.line(S, L, S, H, GridColor);
@@ -69,11 +72,9 @@ void LogCandleChart::AXISL1(Picture& picture) {
             double y = std::log10(static_cast<double>(p));
             picture.line(S - h, y, E + h, y, GridColor);
             std::string label = swellmark::S(p);
-            print_right_aligned(picture, S - h - u / 20, centred_top(picture, y, label), label, Black);
+            label_right_aligned(picture, S - h - u / 20, centred_top(picture, y, label), label, Black);
         }
     }
-    print_centred(picture, (S + E) / 2, L - 0.6 * v, "立  会  年  月  日", Black);
-    print_characters(picture, left, {"対", "数", "株", "価"}, {H - 3 * v, H - 4 * v, H - 5 * v, H - 6 * v});
 }
 
 void LogCandleChart::draw_candles(Picture& picture) {
@@ -94,8 +95,8 @@ bool LogCandleChart::mouse(UserPoint at) {
     return point_at(at, y >= static_cast<float>(low()) && y <= static_cast<float>(high()));
 }
 
-std::vector<ReadoutField> LogCandleChart::readout() const {
-    DayReadout r = day_readout(state_, shown_day_);
+std::vector<ReadoutField> LogCandleChart::readout_of(int day) const {
+    DayReadout r = day_readout(state_, day);
     std::vector<ReadoutField> fields;
     for (std::string text : {r.date, r.open, r.high, r.low, r.close, r.volume})
         fields.push_back({std::move(text), text_color_});

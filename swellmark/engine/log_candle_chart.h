@@ -11,7 +11,7 @@ public:
     int scroll(int value, Picture& picture) override;
     bool mouse(UserPoint at) override;
     // Date, open, high, low, close and volume.
-    std::vector<ReadoutField> readout() const override;
+    std::vector<ReadoutField> readout_of(int day) const override;
 
     // The frame, month marks, the price grid at equal price steps and the titles.
     void AXISL1(Picture& picture);

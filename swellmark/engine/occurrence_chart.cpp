@@ -1,6 +1,7 @@
 #include "engine/occurrence_chart.h"
 
 #include "engine/axis_steps.h"
+#include "engine/chart_frame.h"
 #include "engine/number_text.h"
 #include "engine/ole_date.h"
 
@@ -12,10 +13,7 @@ namespace swellmark {
 namespace {
 
 using platform::ui::PenStyle;
-using platform::ui::rgb;
 
-constexpr Colorref Black = rgb(0, 0, 0);
-constexpr Colorref GridBlue = rgb(100, 100, 255);
 // Half a day on each side of the first and last day.
 constexpr double HalfDay = 0.5;
 
@@ -66,38 +64,8 @@ void OccurrenceChart::draw_axes(Picture& picture) {
     picture.set_draw_style(PenStyle::Solid);
     picture.box(first - h, bottom, last + h, top, Black);
 
-    // A line and the month at each change of month, the year at each change of year.
+    // The captions before the labels: a label that would cover one is left out.
     picture.set_fore_color(Black);
-    int last_month = -1, last_year = -1;
-    for (int i = first; i <= last; ++i) {
-        CivilDate date = civil_date(state_.DayDate[i]);
-        if (date.month == last_month) continue;
-        last_month = date.month;
-        picture.line(i, bottom, i, top, GridBlue);
-        std::string month = S(date.month);
-        picture.set_current(i - picture.text_width(month) / 2, bottom);
-        picture.print(month);
-        if (date.year != last_year) {
-            last_year = date.year;
-            picture.set_current(i, bottom - 0.3 * v);
-            picture.print(S(date.year));
-        }
-    }
-    picture.line(first, bottom, first, top, GridBlue);
-    picture.line(last, bottom, last, top, GridBlue);
-
-    // Counts at each label step, a dotted line at each but the top.
-    for (double y = count_min_ + step_; y <= count_max_ + step_ / 1000; y += step_) {
-        std::string label = S(static_cast<float>(y));
-        picture.set_current(first - h - u / 20 - picture.text_width(label), y + v / 10);
-        picture.print(label);
-        if (std::fabs(count_max_ - y) < 0.0001) break;
-        picture.set_draw_style(PenStyle::Dot);
-        picture.line(first - h, y, last + h, y, GridBlue);
-        picture.set_draw_style(PenStyle::Solid);
-    }
-    picture.box(first - h, bottom, last + h, top, Black);
-
     const char* const caption = "立  会  年  月  日";
     picture.set_current((first + last - picture.text_width(caption)) / 2, bottom - 0.55 * v);
     picture.print(caption);
@@ -110,6 +78,38 @@ void OccurrenceChart::draw_axes(Picture& picture) {
         picture.set_current(left, c.top);
         picture.print(c.text);
     }
+
+    // A line and the month at each change of month, the year at each change of year.
+    picture.set_fore_color(Black);
+    int last_month = -1, last_year = -1;
+    for (int i = first; i <= last; ++i) {
+        CivilDate date = civil_date(state_.DayDate[i]);
+        if (date.month == last_month) continue;
+        last_month = date.month;
+        picture.line(i, bottom, i, top, GridColor);
+        std::string month = S(date.month);
+        picture.set_current(i - picture.text_width(month) / 2, bottom);
+        picture.print_label(month);
+        if (date.year != last_year) {
+            last_year = date.year;
+            label_year(picture, i, bottom, month, bottom - 0.3 * v, S(date.year));
+        }
+    }
+    picture.line(first, bottom, first, top, GridColor);
+    picture.line(last, bottom, last, top, GridColor);
+
+    // Counts at each label step, a dotted line at each but the top.
+    for (double y = count_min_ + step_; y <= count_max_ + step_ / 1000; y += step_) {
+        std::string label = S(static_cast<float>(y));
+        picture.set_current(first - h - u / 20 - picture.text_width(label), y + v / 10);
+        picture.print_label(label);
+        if (std::fabs(count_max_ - y) < 0.0001) break;
+        picture.set_draw_style(PenStyle::Dot);
+        picture.line(first - h, y, last + h, y, GridColor);
+        picture.set_draw_style(PenStyle::Solid);
+    }
+    picture.box(first - h, bottom, last + h, top, Black);
+
 }
 
 void OccurrenceChart::draw_bars(Picture& picture) {

@@ -5,7 +5,13 @@
 #include "engine/over_reaction.h"
 #include "engine/over_reaction_texts.h"
 
+#include <iterator>
+
 namespace swellmark {
+
+std::string found_line(int found, const std::string& code, const std::string& name) {
+    return S(found) + ") " + code + " " + name;
+}
 
 OverReactionList::OverReactionList(SwellState& state, DbIo& db, ScanHooks hooks)
     : AllStockScan(state, db, std::move(hooks)) {}
@@ -27,7 +33,7 @@ ScanOutcome OverReactionList::run() {
         FindOverReactions(s, 0, rates_, [&](int day) {
             if (s.DayDate[day] != s.ChosenDate) return;
             ++found_;
-            lines_.push_back(S(found_) + ") " + s.ChosenCode + " " + s.ListNames[n]);
+            lines_.push_back(found_line(found_, s.ChosenCode, s.ListNames[n]));
         });
         progress(n);
     }
@@ -37,9 +43,7 @@ ScanOutcome OverReactionList::run() {
     if (found_ == 0) {
         lines_.push_back("発生数は０です");
     } else {
-        lines_.push_back("「５）ＴＷ天底付き");
-        lines_.push_back("日足折れ線グラフ」で");
-        lines_.push_back("確認してください");
+        lines_.insert(lines_.end(), std::begin(ClosingLines), std::end(ClosingLines));
     }
     return ScanOutcome::Completed;
 }

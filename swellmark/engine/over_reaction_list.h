@@ -9,6 +9,11 @@
 
 namespace swellmark {
 
+// A stock's line in the list: Str(found) & ") " & code & " " & name.
+std::string found_line(int found, const std::string& code, const std::string& name);
+// The lines that end a list with stocks in it, pointing to the wave chart.
+inline constexpr const char* ClosingLines[] = {"「５）ＴＷ天底付き", "日足折れ線グラフ」で", "確認してください"};
+
 class OverReactionList : public AllStockScan {
 public:
     OverReactionList(SwellState& state, DbIo& db, ScanHooks hooks = {});

@@ -59,6 +59,7 @@ void Picture::scale(double left, double top, double right, double bottom) {
 void Picture::clear() {
     canvas_.fill_rect({0, 0, pixels_.cx, pixels_.cy}, back_color_);
     current_ = {scale_.left(), scale_.top()};
+    printed_.clear();
 }
 
 void Picture::use_pen(std::optional<Colorref> color) {
@@ -102,14 +103,39 @@ void Picture::circle(double x, double y, double radius, std::optional<Colorref> 
     current_ = {x, y};
 }
 
-void Picture::print(std::string_view text) {
-    canvas_.set_text_color(fore_color_);
-    canvas_.set_transparent_background(true);
+Rect Picture::text_box(std::string_view text) {
     Size extent = canvas_.text_extent(text);
     Point at = scale_.to_pixels(current_);
-    canvas_.draw_text({at.x, at.y, at.x + extent.cx, at.y + extent.cy}, text,
-                      platform::ui::DtLeft | platform::ui::DtSingleLine | platform::ui::DtNoClip);
-    current_ = {scale_.left(), current_.y + extent.cy * scale_.y_per_pixel()};
+    // A text wider or taller than the picture keeps its left or top edge.
+    at.x = std::max(std::min(at.x, pixels_.cx - extent.cx), 0);
+    at.y = std::max(std::min(at.y, pixels_.cy - extent.cy), 0);
+    return {at.x, at.y, at.x + extent.cx, at.y + extent.cy};
+}
+
+void Picture::draw_text_in(const Rect& box, std::string_view text) {
+    canvas_.set_text_color(fore_color_);
+    canvas_.set_transparent_background(true);
+    canvas_.draw_text(box, text, platform::ui::DtLeft | platform::ui::DtSingleLine | platform::ui::DtNoClip);
+    printed_.push_back(box);
+    current_ = {scale_.left(), current_.y + box.height() * scale_.y_per_pixel()};
+}
+
+void Picture::print(std::string_view text) {
+    draw_text_in(text_box(text), text);
+}
+
+bool Picture::print_label(std::string_view text) {
+    Rect box = text_box(text);
+    // A pixel apart at least: labels that touch read as one ("101112").
+    Rect spaced{box.left - 1, box.top, box.right + 1, box.bottom};
+    for (const Rect& other : printed_)
+        if (spaced.intersects(other)) return false;
+    draw_text_in(box, text);
+    return true;
+}
+
+bool Picture::fits_from(double y, std::string_view text) {
+    return scale_.to_pixels({scale_.left(), y}).y + canvas_.text_extent(text).cy <= pixels_.cy;
 }
 
 double Picture::text_width(std::string_view text) {

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace swellmark {
 
@@ -71,8 +72,14 @@ public:
     // A circle of `radius` in x units, drawn round (the same number of pixels both ways).
     void circle(double x, double y, double radius, std::optional<Colorref> color = {});
     // Text with its top-left corner at the current point, in the fore colour; the current point
-    // then moves to the start of the next line.
+    // then moves to the start of the next line. A text that would run past an edge of the
+    // picture is moved in so that it shows whole.
     void print(std::string_view text);
+    // An axis or date label: printed as print() does, but left out (false) when it would cover
+    // a text printed since the last clear(), since a label written over another reads as neither.
+    bool print_label(std::string_view text);
+    // Whether a text with its top at y ends above the picture's bottom edge.
+    bool fits_from(double y, std::string_view text);
     // Width and height of a text in user units, with the scale's sign (negative when y grows up).
     double text_width(std::string_view text);
     double text_height(std::string_view text);
@@ -80,6 +87,9 @@ public:
 private:
     void use_pen(std::optional<Colorref> color);
     platform::ui::Rect pixel_box(double x1, double y1, double x2, double y2) const;
+    // Where a text at the current point is drawn: moved inside the picture.
+    platform::ui::Rect text_box(std::string_view text);
+    void draw_text_in(const platform::ui::Rect& box, std::string_view text);
 
     platform::ui::Canvas& canvas_;
     platform::ui::Size pixels_;
@@ -88,6 +98,7 @@ private:
     Colorref fore_color_;
     platform::ui::PenStyle draw_style_ = platform::ui::PenStyle::Solid;
     UserPoint current_;
+    std::vector<platform::ui::Rect> printed_; // the texts since the last clear(), in pixels
 };
 
 } // namespace swellmark

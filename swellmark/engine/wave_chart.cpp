@@ -38,20 +38,17 @@ double WaveDayChart::y_unit() const {
     return (static_cast<double>(high_) - low_) / 9;
 }
 
-void WaveDayChart::draw_day_frame(Picture& picture) {
+void WaveDayChart::draw_day_frame(Picture& picture, const std::function<void()>& side_caption) {
     const double first = window_.first, last = window_.last, uy = y_unit();
     picture.clear();
     picture.set_draw_style(PenStyle::Solid);
     picture.box(first - HalfDay, low_, last + HalfDay, high_, Black);
+    print_centred(picture, (first + last) / 2, low_ - 0.55 * uy, DayAxisTitle, Black);
+    side_caption();
     draw_month_marks(picture, state_, window_.first, window_.last, {low_, high_, low_, low_ - 0.3 * uy, true});
     picture.set_draw_style(PenStyle::Solid);
     picture.line(first, low_, first, high_, GridColor);
     picture.line(last, low_, last, high_, GridColor);
-}
-
-void WaveDayChart::draw_axis_titles(Picture& picture) {
-    print_centred(picture, (static_cast<double>(window_.first) + window_.last) / 2, low_ - 0.55 * y_unit(),
-                  DayAxisTitle, Black);
 }
 
 bool WaveDayChart::mouse(UserPoint at) {
@@ -62,9 +59,9 @@ bool WaveDayChart::mouse(UserPoint at) {
     return true;
 }
 
-std::vector<ReadoutField> WaveDayChart::readout() const {
-    DayReadout r = day_readout(state_, shown_day_);
-    int d = std::clamp(shown_day_, 0, LastStorageDay);
+std::vector<ReadoutField> WaveDayChart::readout_of(int day) const {
+    DayReadout r = day_readout(state_, day);
+    int d = std::clamp(day, 0, LastStorageDay);
     return {{r.date, text_color_}, {r.open, Black},   {r.high, Black},
             {r.low, Black},        {r.close, Black},  {r.volume, Black},
             {wave_rate_text((*rates_)[d]), Black}};
@@ -96,18 +93,18 @@ void WaveChart::draw(Picture& picture) {
     const double first = window_.first, last = window_.last, ux = x_unit(), uy = y_unit();
     const double left = first - HalfDay - 0.7 * ux;
     picture.scale(left, high_ + 0.2 * uy, last + HalfDay + 0.3 * ux, low_ - 0.8 * uy);
-    draw_day_frame(picture);
+    draw_day_frame(picture, [&] {
+        print_at(picture, left, high_ - 3 * uy, "株", Black);
+        print_at(picture, left, low_ + 3 * uy, "価", Black);
+    });
     picture.set_draw_style(PenStyle::Dot);
     for (float y : label_values(low_, high_, label_step_)) {
-        print_right_aligned(picture, first - HalfDay - ux / 20, y + uy / 10, S(y), Black);
+        label_right_aligned(picture, first - HalfDay - ux / 20, y + uy / 10, S(y), Black);
         if (at_top(high_, y)) break;
         picture.line(first - HalfDay, y, last + HalfDay, y, GridColor);
     }
     picture.set_draw_style(PenStyle::Solid);
     picture.box(first - HalfDay, low_, last + HalfDay, high_, Black);
-    draw_axis_titles(picture);
-    print_at(picture, left, high_ - 3 * uy, "株", Black);
-    print_at(picture, left, low_ + 3 * uy, "価", Black);
 
     // The close line.
     bool started = false;
@@ -164,20 +161,20 @@ int WaveRateChart::scroll(int value, Picture& picture) {
 void WaveRateChart::draw(Picture& picture) {
     const double first = window_.first, last = window_.last, ux = x_unit(), uy = y_unit();
     picture.scale(first - HalfDay - 0.9 * ux, high_ + 0.2 * uy, last + HalfDay + 0.1 * ux, low_ - 0.8 * uy);
-    draw_day_frame(picture);
+    draw_day_frame(picture, [&] {
+        print_characters(picture, first - HalfDay - 0.6 * ux, {"Ｔ", "Ｗ", "波", "動", "率"},
+                         {high_ - 3 * uy, high_ - 4 * uy, high_ - 5 * uy, high_ - 6 * uy, high_ - 7 * uy});
+    });
     picture.set_draw_style(PenStyle::Dot);
     for (float y : label_values(low_, high_, label_step_)) {
         std::string label = FormatDevLabel(y, decimals_);
-        print_right_aligned(picture, first - HalfDay - ux / 20, centred_top(picture, y, label), label, Black);
+        label_right_aligned(picture, first - HalfDay - ux / 20, centred_top(picture, y, label), label, Black);
         if (at_top(high_, y)) break;
         picture.line(first - HalfDay, y, last + HalfDay, y, GridColor);
     }
     picture.set_draw_style(PenStyle::Solid);
     picture.box(first - HalfDay, low_, last + HalfDay, high_, Black);
     picture.line(first - HalfDay, 0, last + HalfDay, 0, Black);
-    draw_axis_titles(picture);
-    print_characters(picture, first - HalfDay - 0.6 * ux, {"Ｔ", "Ｗ", "波", "動", "率"},
-                     {high_ - 3 * uy, high_ - 4 * uy, high_ - 5 * uy, high_ - 6 * uy, high_ - 7 * uy});
 
     // One piece a turning point, from 0 at its extreme to the next extreme; pieces never join.
     const WaveTurningPoints& p = *points_;

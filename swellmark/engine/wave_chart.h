@@ -6,6 +6,7 @@
 #include "engine/day_chart.h"
 #include "engine/wave_turning_points.h"
 
+#include <functional>
 #include <memory>
 
 namespace swellmark {
@@ -15,7 +16,7 @@ public:
     bool mouse(UserPoint at) override;
     // Date (in the read-out colour: red on a top's extreme, blue on a bottom's), open, high, low,
     // close, volume and the change rate "##,##0.00".
-    std::vector<ReadoutField> readout() const override;
+    std::vector<ReadoutField> readout_of(int day) const override;
 
     const WaveTurningPoints& turning_points() const { return *points_; }
     const DayFloats& rates() const { return *rates_; }
@@ -29,8 +30,9 @@ protected:
     double x_unit() const;
     double y_unit() const;
     // The box, month and year marks and the lines at the first and last day.
-    void draw_day_frame(Picture& picture);
-    void draw_axis_titles(Picture& picture);
+    // Clears the picture and draws the box, the captions (the day axis's and the chart's own
+    // `side_caption`, printed before any label so that a label never covers them) and the month marks.
+    void draw_day_frame(Picture& picture, const std::function<void()>& side_caption);
     // Keeps the range on the label steps; the label step and decimals.
     void set_axis(ValueRange range);
 

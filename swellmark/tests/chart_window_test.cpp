@@ -92,8 +92,10 @@ TEST_F(ChartWindows, CandlesticksWithAveragesAndTheMouseReadOut) {
     EXPECT_TRUE(pixel_near(chart, x, y, 2, [](Rgb c) { return c.r > 200 && c.g < 60 && c.b < 60; }));
     EXPECT_TRUE(pixel_near(chart, p.width / 2, p.height / 2, p.height / 2,
                            [](Rgb c) { return std::abs(c.r - 100) < 20 && std::abs(c.g - 100) < 20 && c.b > 230; }));
-    EXPECT_EQ(testing_support::compare_with_reference(session.capture({0, 0, 791, 573}), reference("candles.png")),
-              "");
+    auto window = last_window(app, CandleTitle);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(window->rect), reference("candles.png")), "");
+    expect_texts_whole(app, CandleTitle, UnderPicker::Yes);
 
     // The mouse moved onto day 3 reads it out.
     int day3 = p.x + static_cast<int>((3 - left) / (right - left) * p.width);
@@ -103,7 +105,7 @@ TEST_F(ChartWindows, CandlesticksWithAveragesAndTheMouseReadOut) {
     EXPECT_EQ(field(app, 2), "120");
 
     // "終　　　了" of the chart, over the picker's own.
-    click_at_twips(session, 3000, 8160, 1335, 375);
+    click_result_button(session, app, CandleTitle, 2);
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
     EXPECT_TRUE(session.wx_assertions().empty());
 }
@@ -112,6 +114,7 @@ TEST_F(ChartWindows, WaveChartScrollsAndMarksItsTurningPoints) {
     WindowProgram& app = session.start("swellmark");
     choose(session, app, 5);
     ASSERT_TRUE(app.wait_for_window(WaveTitle));
+    expect_texts_whole(app, WaveTitle);
     session.press_keys("Return 5");
     ASSERT_TRUE(session.click_control(app, WaveTitle, ids::command(1)));
     const std::string picker = " 25％ＴＷ天底付き折れ線グラフ（ 5立会日数表示）";
@@ -122,8 +125,10 @@ TEST_F(ChartWindows, WaveChartScrollsAndMarksItsTurningPoints) {
     // The last screen, days 4..8: the read-out of day 8.
     EXPECT_TRUE(eventually([&] { return field(app, 5) == "140"; })) << field(app, 5);
     EXPECT_EQ(field(app, 7), "38.30");
-    EXPECT_EQ(testing_support::compare_with_reference(session.capture({0, 0, 791, 573}), reference("wave_chart.png")),
-              "");
+    auto window = last_window(app, picker);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(window->rect), reference("wave_chart.png")), "");
+    expect_texts_whole(app, picker, UnderPicker::Yes);
 
     // The scroll bar's left arrow goes back ten days, as far as the first screen: days 1..5.
     auto scroll = app.control("", ids::scroll(1));
@@ -141,9 +146,42 @@ TEST_F(ChartWindows, WaveChartScrollsAndMarksItsTurningPoints) {
     int y = static_cast<int>((top - 100) / (top - bottom) * p.height);
     EXPECT_TRUE(pixel_near(chart, x, y, 5, [](Rgb c) { return c.b > 200 && c.r < 60 && c.g < 60; }));
 
-    click_at_twips(session, 3000, 8160, 1335, 375);
+    click_result_button(session, app, picker, 2);
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
     EXPECT_TRUE(session.wx_assertions().empty());
+}
+
+TEST_F(ChartWindows, EveryOtherResultWindowAndItsDialogShowTheirTextsWhole) {
+    WindowProgram& app = session.start("swellmark");
+    struct Walk {
+        int type;
+        std::string dialog;
+        std::string keys;
+        std::string title;
+    };
+    const Walk walks[] = {
+        {2, "長短期移動平均線からの日足乖離率曲線", "3 Return 5 Return 0", " 3・ 5日移動平均からの日足乖離率曲線（全立会日数表示）"},
+        {4, "対数日足ローソク足", "3 Return 0", "対数日足ローソク足（全立会日数表示）"},
+        {6, "日足ＴＷ変化率曲線", "Return 0", " 25％ＴＷ変化率曲線（全立会日数表示）"},
+        {7, "日足ＴＷ変化率の分布", "Return 0", " 25％ＴＷ変化率の分布（全立会日数表示）"},
+    };
+    for (const Walk& walk : walks) {
+        SCOPED_TRACE(walk.type);
+        choose(session, app, walk.type);
+        ASSERT_TRUE(app.wait_for_window(walk.dialog));
+        expect_texts_whole(app, walk.dialog);
+        session.press_keys(walk.keys);
+        ASSERT_TRUE(session.click_control(app, walk.dialog, ids::command(1)));
+        confirm_picker(app, walk.title);
+        auto picture = result_control(app, ids::picture(1));
+        ASSERT_TRUE(picture && picture->shown);
+        expect_texts_whole(app, walk.title, UnderPicker::Yes);
+        // "解 析 変 更" back to the menu.
+        click_result_button(session, app, walk.title, 1);
+        ASSERT_TRUE(app.wait_for_window(Menu));
+    }
+    ASSERT_TRUE(session.click_control(app, Menu, ids::command(1)));
+    EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
 
 TEST_F(ChartWindows, DeviationHistogramOfAStockShorterThanThePeriodShowsTheBoxAndStaysEmpty) {
@@ -151,8 +189,10 @@ TEST_F(ChartWindows, DeviationHistogramOfAStockShorterThanThePeriodShowsTheBoxAn
     choose(session, app, 3);
     const std::string dialog = "移動平均からの日足乖離率の分類";
     ASSERT_TRUE(app.wait_for_window(dialog));
+    expect_texts_whole(app, dialog);
     ASSERT_TRUE(session.click_control(app, dialog, ids::command(1))); // the period of 25 days
-    confirm_picker(app, " 25日移動平均からの日足乖離率の分布");
+    const std::string title = " 25日移動平均からの日足乖離率の分布";
+    confirm_picker(app, title);
 
     const std::string box = "計算不能";
     ASSERT_TRUE(app.wait_for_window(box));
@@ -167,13 +207,20 @@ TEST_F(ChartWindows, DeviationHistogramOfAStockShorterThanThePeriodShowsTheBoxAn
     EXPECT_EQ(field(app, 2), "");
     // The histogram's picture reaches past the window's left and right edges and under its
     // buttons: what shows of it above them.
+    auto window = last_window(app, title);
+    ASSERT_TRUE(window);
+    expect_texts_whole(app, title, UnderPicker::Yes);
+    std::vector<Rect> buttons = bottom_buttons(session, window->rect);
+    ASSERT_FALSE(buttons.empty());
+
     const Rect& p = picture->rect;
-    Image chart = session.capture({std::max(p.x, 0), p.y, pixels(11730) - std::max(p.x, 0), pixels(8160) - p.y});
+    Image chart =
+        session.capture({std::max(p.x, 0), p.y, window->rect.width - std::max(p.x, 0), buttons[0].y - 4 - p.y});
     Rgb face = pixel(chart, 0, 0);
     EXPECT_FALSE(pixel_near(chart, chart.width / 2, chart.height / 2, chart.height / 2 - 1, [&](Rgb c) {
         return c.r != face.r || c.g != face.g || c.b != face.b;
     }));
-    click_at_twips(session, 2880, 8160, 1335, 375);
+    click_result_button(session, app, title, 2);
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
     EXPECT_TRUE(session.wx_assertions().empty());
 }

@@ -7,6 +7,7 @@
 #include "forms/picture_box.h"
 #include "forms/runtime.h"
 #include "forms/scroll_bar.h"
+#include "forms/text_fit.h"
 
 #include <platform/message_box.h>
 #include <platform/ui/wx_text.h>
@@ -197,6 +198,52 @@ TEST_F(Forms, PlacesAndSizesInTwips) {
     EXPECT_EQ(label->GetRect(), wxRect(8, 16, 161, 17));
     EXPECT_EQ(label->GetForegroundColour(), wxColour(255, 0, 0));
     EXPECT_EQ(label->text(), "ラベル");
+}
+
+TEST(TextFit, EdgesMoveOnByWhatTheBoxesEndingThereNeed) {
+    // Two rows sharing a column edge at 100: the first row's box needs 30 more, so the second
+    // row's box after the edge moves on with it; a box with room to spare changes nothing.
+    std::map<int, int> moved = stretched_edges({{0, 100, 130}, {100, 160, 0}, {0, 50, 40}, {50, 100, 0}}, {0, 200});
+    EXPECT_EQ(moved, (std::map<int, int>{{0, 0}, {50, 50}, {100, 130}, {160, 190}, {200, 230}}));
+    // A box ending on an edge that a wider box already pushed needs nothing more; an edge first
+    // in the row keeps its place, even left of the window.
+    moved = stretched_edges({{-8, 20, 0}, {20, 60, 70}, {60, 90, 20}}, {0, 100});
+    EXPECT_EQ(moved, (std::map<int, int>{{-8, -8}, {0, 0}, {20, 20}, {60, 90}, {90, 120}, {100, 130}}));
+}
+
+TEST_F(Forms, BoxesGrowToTheirMeasuredTextsAndTheWindowRoundThem) {
+    const std::string wide = "立会日数を入れ，ＯＫを左クリックしてください";
+    Label* label = nullptr;
+    Label* below = nullptr;
+    CommandButton* button = nullptr;
+    TextField* field = nullptr;
+    define("Fit", FormDesign("Fit", 4485, 1500), [&](Probe& form) {
+        label = new Label(form, 1101, {240, 120, 1500, 255}, wide);
+        button = new CommandButton(form, 1001, {1800, 120, 735, 255}, "ＯＫ", {});
+        below = new Label(form, 1102, {240, 600, 1500, 255}, "短期");
+        below->reserve(wide + "長");
+        field = new TextField(form, 1201, {1800, 600, 735, 270});
+        field->reserve("32767");
+    });
+    Form* form = forms->show("Fit");
+    pump();
+    wxSize text = label->GetTextExtent(platform::ui::to_wx(wide));
+    EXPECT_GE(label->GetSize().x, text.x);
+    EXPECT_GE(label->GetSize().y, text.y);
+    // The button keeps its distance after the label, the row below keeps its column edges.
+    EXPECT_EQ(button->GetPosition().x - (label->GetPosition().x + label->GetSize().x), 4);
+    EXPECT_GE(button->GetSize().x, button->GetBestSize().x);
+    EXPECT_EQ(below->GetPosition().x, label->GetPosition().x);
+    // A text shown later has its room beforehand.
+    EXPECT_GE(below->GetSize().x, below->GetTextExtent(platform::ui::to_wx(wide + "長")).x);
+    EXPECT_EQ(field->GetPosition().x, button->GetPosition().x);
+    EXPECT_GT(field->GetSize().y, field->GetCharHeight());
+    EXPECT_GE(field->GetSize().x, field->GetTextExtent("32767").x);
+    EXPECT_GT(below->GetPosition().y, label->GetRect().GetBottom());
+    // The window holds every box.
+    for (wxWindow* control : {static_cast<wxWindow*>(label), static_cast<wxWindow*>(button),
+                              static_cast<wxWindow*>(below), static_cast<wxWindow*>(field)})
+        EXPECT_TRUE(wxRect(form->client()->GetClientSize()).Contains(control->GetRect()));
 }
 
 TEST_F(Forms, TheCloseBoxUnloadsAndTheLastShownWindowEndsTheRun) {

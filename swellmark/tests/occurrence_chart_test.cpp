@@ -60,8 +60,16 @@ TEST(OccurrenceChart, TwoOccurrencesOnOneDay) {
     EXPECT_TRUE(drawn(canvas, " 1"));
     EXPECT_TRUE(drawn(canvas, " 2"));
     EXPECT_FALSE(drawn(canvas, " 3"));
-    for (const char* caption : {"立  会  年  月  日", "銘", "柄", "数", " 1999", " 2000", " 11", " 12"})
+    for (const char* caption : {"立  会  年  月  日", "銘", "柄", "数", " 1999", " 2000", " 11", " 12", " 1"})
         EXPECT_TRUE(drawn(canvas, caption)) << caption;
+    // The year 2000 would fall on the day axis's caption: it goes beside its month instead.
+    auto at = [&](const std::string& text) {
+        for (const auto& call : canvas.of(Op::Text))
+            if (call.text == text) return call.rect;
+        return platform::ui::Rect{};
+    };
+    EXPECT_EQ(at(" 2000").top, at(" 1").top);
+    EXPECT_GT(at(" 2000").left, at(" 1").left);
 
     // One dotted grid line, at 1: half way up the frame.
     std::vector<RecordingCanvas::Call> dotted, bars;

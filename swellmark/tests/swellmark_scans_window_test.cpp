@@ -174,9 +174,11 @@ TEST_F(SwellmarkScans, WaveScanHandsOverToTheHistogram) {
     EXPECT_EQ(label(app, WaveScanWindow, ids::label(1)), "かなり時間がかかります");
     EXPECT_EQ(label(app, WaveScanWindow, ids::label(2)), "開始するなら「実行」ボタンをクリックしてください");
     EXPECT_EQ(label(app, WaveScanWindow, ids::command(1)), "実　　　行");
+    expect_texts_whole(app, WaveScanWindow);
     ASSERT_TRUE(session.click_control(app, WaveScanWindow, ids::command(1)));
     ASSERT_TRUE(app.wait_for_window(Histogram));
     EXPECT_TRUE(only_shown(app, {Histogram}));
+    expect_texts_whole(app, Histogram);
     ASSERT_TRUE(session.click_control(app, Histogram, ids::command(4)));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
@@ -216,6 +218,7 @@ TEST_F(SwellmarkScans, OverReactionsByTradingDayInTheBarGraph) {
     ASSERT_TRUE(eventually([&] { return shown_titles(app) == std::vector<std::string>{dialog}; }));
     EXPECT_EQ(label(app, dialog, ids::label(1)), "ＴＷ波動率とＴＷ下降率を入力してください");
     EXPECT_EQ(label(app, dialog, ids::label(7)), "ＴＷ下降率（％）");
+    expect_texts_whole(app, dialog);
     // A wave rate of 200 is refused and changes nothing.
     ASSERT_TRUE(session.click_control(app, dialog, ids::text(1)));
     session.press_keys("2 0 0");
@@ -226,6 +229,7 @@ TEST_F(SwellmarkScans, OverReactionsByTradingDayInTheBarGraph) {
     ASSERT_TRUE(app.wait_for_window(DownTitle));
     EXPECT_TRUE(only_shown(app, {DownTitle}));
     EXPECT_EQ(label(app, DownTitle, ids::label(2)), "開始するなら「実行」ボタンをクリックしてください");
+    expect_texts_whole(app, DownTitle);
 
     ASSERT_TRUE(session.click_control(app, DownTitle, ids::command(1)));
     const std::string heading = DownTitle + "（延べ回数 2回）";
@@ -237,6 +241,7 @@ TEST_F(SwellmarkScans, OverReactionsByTradingDayInTheBarGraph) {
     EXPECT_EQ(chart->rect.y, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(chart->rect), reference("appear.png")), "");
+    expect_texts_whole(app, DownTitle);
 
     // Its parameter button: the dialog under the title shown; its close box is its OK.
     ASSERT_TRUE(session.click_control(app, DownTitle, ids::command(1)));
@@ -305,6 +310,7 @@ TEST_F(SwellmarkScans, CalendarPicksADateAndTheListShowsItsStocks) {
     auto shown = app.wait_for_window(calendar);
     ASSERT_TRUE(shown);
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(shown->rect), reference("calend.png")), "");
+    expect_texts_whole(app, calendar);
 
     // OK before a date is picked; the next year lies past the data.
     ASSERT_TRUE(session.click_control(app, calendar, ids::command(3)));
@@ -338,6 +344,7 @@ TEST_F(SwellmarkScans, CalendarPicksADateAndTheListShowsItsStocks) {
     auto finished = app.wait_for_window(list);
     ASSERT_TRUE(finished);
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(finished->rect), reference("maklst.png")), "");
+    expect_texts_whole(app, list);
 
     // Closing the finished list leaves only the hidden picker: the program ends.
     ASSERT_TRUE(session.close_window(list));

@@ -55,15 +55,72 @@ inline std::string label(WindowProgram& program, const std::string& title, int i
     return control ? control->label : "(none)";
 }
 
-// Pixels of a length in twips, 15 twips a pixel.
-constexpr int pixels(int twips) {
-    return (twips + 7) / 15;
+// The shown window titled `title` made last: a result window, over the picker of the same title.
+inline std::optional<testing_support::WindowState> last_window(WindowProgram& program, const std::string& title) {
+    std::optional<testing_support::WindowState> found;
+    eventually([&] {
+        found.reset();
+        for (const auto& w : program.windows())
+            if (w.shown && w.title == title) found = w;
+        return found.has_value();
+    });
+    return found;
 }
 
-// A click in the middle of the place (left, top, width, height in twips) of a window at the
-// screen's top-left corner: a result window covers the picker, whose windows share its title.
-inline void click_at_twips(WindowSession& session, int left, int top, int width, int height) {
-    session.click(pixels(left + width / 2), pixels(top + height / 2));
+// The buttons along the bottom edge of a result window, left to right, as the screen shows them.
+// The picker under it has buttons of the same ids and title, so the probe cannot point at them:
+// they are found as the runs of the row, in the window's bottom band, where the most pixels
+// differ from the window's face (a button's border crosses every column of the button).
+inline std::vector<testing_support::Rect> bottom_buttons(WindowSession& session, const testing_support::Rect& window) {
+    // Below the scroll bar: the buttons and the few pixels under them.
+    const int band = std::min(window.height, 40);
+    testing_support::Image image = session.capture({window.x, window.y + window.height - band, window.width, band});
+    auto at = [&](int x, int y) { return &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3]; };
+    const unsigned char* face = at(1, image.height - 1);
+    auto differs = [&](int x, int y) {
+        const unsigned char* p = at(x, y);
+        return std::abs(p[0] - face[0]) + std::abs(p[1] - face[1]) + std::abs(p[2] - face[2]) > 24;
+    };
+    int best_row = 0, best = -1;
+    for (int y = 0; y < image.height; ++y) {
+        int count = 0;
+        for (int x = 0; x < image.width; ++x)
+            count += differs(x, y) ? 1 : 0;
+        if (count > best) best = count, best_row = y;
+    }
+    std::vector<testing_support::Rect> buttons;
+    for (int x = 0; x < image.width;) {
+        if (!differs(x, best_row)) {
+            ++x;
+            continue;
+        }
+        int from = x;
+        while (x < image.width && differs(x, best_row))
+            ++x;
+        if (x - from < 20) continue;
+        // Its left border runs down its whole height.
+        int top = best_row, bottom = best_row;
+        while (top > 0 && differs(from, top - 1))
+            --top;
+        while (bottom + 1 < image.height && differs(from, bottom + 1))
+            ++bottom;
+        buttons.push_back({window.x + from, window.y + window.height - band + top, x - from, bottom - top + 1});
+    }
+    return buttons;
+}
+
+// Clicks the result window's button `index` from the left (0: パラメタ変更, 1: 解析変更, 2: 終了)
+// or, with −1, its rightmost (銘柄変更).
+inline void click_result_button(WindowSession& session, WindowProgram& program, const std::string& title, int index) {
+    auto window = last_window(program, title);
+    ASSERT_TRUE(window);
+    std::vector<testing_support::Rect> buttons;
+    ASSERT_TRUE(eventually([&] {
+        buttons = bottom_buttons(session, window->rect);
+        return buttons.size() >= 3;
+    })) << buttons.size();
+    const testing_support::Rect& b = index < 0 ? buttons.back() : buttons[static_cast<std::size_t>(index)];
+    session.click(b.centre_x(), b.centre_y());
 }
 
 // The result window's control `command` (one the picker underneath has not), once it shows.
@@ -74,6 +131,35 @@ inline std::optional<testing_support::ControlState> result_control(WindowProgram
         return found && found->shown;
     });
     return found;
+}
+
+// Whether a window shares its title with the picker shown under it (a result window of
+// analyses 1 to 7): the probe then finds the picker's controls by that title.
+enum class UnderPicker { No, Yes };
+
+// Every label, text field and button of the window titled `title` shows its text whole, measured
+// in the windows' face. Of a result window over the picker, whose first labels, field and
+// buttons have the picker's ids, the read-out's labels and fields are checked, which the picker
+// has not.
+inline void expect_texts_whole(WindowProgram& program, const std::string& title,
+                               UnderPicker under_picker = UnderPicker::No) {
+    std::vector<int> controls;
+    const bool result = under_picker == UnderPicker::Yes;
+    for (int n = result ? 4 : 1; n <= 20; ++n)
+        controls.push_back(ids::label(n));
+    for (int n = result ? 2 : 1; n <= 10; ++n)
+        controls.push_back(ids::text(n));
+    if (!result) {
+        for (int n = 1; n <= 13; ++n)
+            controls.push_back(ids::command(n));
+        for (int c = 0; c < 42; ++c)
+            controls.push_back(ids::day_cell(c));
+        for (int n = 0; n < 7; ++n)
+            controls.push_back(ids::weekday_head(n));
+        controls.insert(controls.end(), {ids::PreviousYear, ids::NextYear});
+    }
+    ASSERT_TRUE(program.wait_for_window(title)) << title;
+    testing_support::expect_labels_fit(program, result ? "" : title, controls, {"ＭＳ Ｐゴシック", -12});
 }
 
 class SwellmarkWindows : public ::testing::Test {

@@ -22,13 +22,36 @@ const char* const NineStocks = "weekdays 2000-01-04 2000-01-14\n"
 
 class Swellmark : public SwellmarkWindows {
 protected:
-    // Cell (row, column) of the picker's grid: rows of 20 pixels under a header row of 20,
-    // columns of 93 pixels after a hidden one.
-    static testing_support::Rect cell(WindowProgram& program, const std::string& picker, int row, int column) {
+    // Cell (row, column) of the picker's grid, where the screen shows it: the header row's grey
+    // lines (128, 128, 128) mark the columns' right edges and the header's bottom (every row is
+    // as high), and the first column's left edge below the frame's rounded corner.
+    static testing_support::Rect cell(WindowSession& session, WindowProgram& program, const std::string& picker,
+                                      int row, int column) {
         auto grid = program.control(picker, ids::grid(1));
         if (!grid) return {};
-        constexpr int Border = 2;
-        return {grid->rect.x + Border + (column - 1) * 93, grid->rect.y + Border + row * 20, 93, 20};
+        const int left = grid->rect.x, top = grid->rect.y;
+        testing_support::Image image = session.capture({left, top, grid->rect.width, std::min(grid->rect.height, 80)});
+        auto grey = [&](int x, int y) {
+            const unsigned char* p = &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3];
+            return std::abs(p[0] - 128) < 8 && std::abs(p[1] - 128) < 8 && std::abs(p[2] - 128) < 8;
+        };
+        // The header's top line, then its first row of pixels.
+        int header_top = 0;
+        while (header_top < 10 && !grey(image.width / 2, header_top))
+            ++header_top;
+        std::vector<int> rights;
+        for (int x = 4; x < image.width; ++x)
+            if (grey(x, header_top + 1) && (rights.empty() || x > rights.back() + 1)) rights.push_back(x);
+        if (static_cast<int>(rights.size()) < column) return {};
+        int bottom = header_top + 3;
+        while (bottom < image.height - 1 && !grey(rights[0] - 3, bottom))
+            ++bottom;
+        int height = bottom - header_top;
+        int first_left = 0;
+        while (first_left < rights[0] && !grey(first_left, bottom - 1))
+            ++first_left;
+        int from = column == 1 ? first_left : rights[column - 2];
+        return {left + from, top + header_top + row * height, rights[column - 1] - from, height};
     }
 
     static int red_pixels(WindowSession& session, const testing_support::Rect& rect) {
@@ -42,7 +65,7 @@ protected:
     static void click_cell(WindowSession& session, WindowProgram& program, const std::string& picker, int row,
                            int column) {
         ASSERT_TRUE(session.raise_window(picker));
-        auto at = cell(program, picker, row, column);
+        auto at = cell(session, program, picker, row, column);
         session.click(at.centre_x(), at.centre_y());
     }
 
@@ -51,7 +74,7 @@ protected:
         std::pair<int, int> found{-1, -1};
         for (int row = 1; row <= 2; ++row)
             for (int column = 1; column <= 8; ++column)
-                if (red_pixels(session, cell(program, picker, row, column)) > 10) {
+                if (red_pixels(session, cell(session, program, picker, row, column)) > 10) {
                     if (found.first >= 0) return {0, 0}; // more than one
                     found = {row, column};
                 }
@@ -104,6 +127,7 @@ TEST_F(Swellmark, OnlyTheMenuShowsWithItsButtonsAndTheProgramLinksFindIt) {
     auto menu = app.wait_for_window(Menu);
     ASSERT_TRUE(menu);
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(menu->rect), reference("menu.png")), "");
+    expect_texts_whole(app, Menu);
 
     // Its close box is refused.
     EXPECT_TRUE(session.close_window(Menu));
@@ -152,6 +176,7 @@ TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
     ASSERT_TRUE(app.wait_for_window(dialog));
     EXPECT_TRUE(only_shown(app, {dialog}));
     EXPECT_NE(app.text(dialog).find("ＯＫだけ左クリックするとI移動日数は25日と200日，"), std::string::npos);
+    expect_texts_whole(app, dialog);
 
     // A period of 0 is refused and changes nothing.
     ASSERT_TRUE(session.click_control(app, dialog, ids::text(1)));
@@ -169,13 +194,15 @@ TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
     EXPECT_TRUE(only_shown(app, {picker}));
     EXPECT_EQ(shown->rect.x, 0);
     EXPECT_EQ(shown->rect.y, 0);
-    EXPECT_EQ(shown->rect.width, 792);
-    EXPECT_EQ(shown->rect.height, 573);
+    // At least as designed (11880 × 8595 twips), grown to show every code and name whole.
+    EXPECT_GE(shown->rect.width, 792);
+    EXPECT_GE(shown->rect.height, 573);
     EXPECT_EQ(label(app, picker, ids::label(1)), "データベース内銘柄数＝9");
     EXPECT_EQ(label(app, picker, ids::label(2)), "指定銘柄：");
     EXPECT_NE(app.text(picker).find("1301 極洋"), std::string::npos);
     EXPECT_TRUE(eventually([&] { return red_cell(session, app, picker) == std::pair{1, 1}; }));
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(shown->rect), reference("picker.png")), "");
+    expect_texts_whole(app, picker);
 
     // A click moves the red cell; a click on an empty cell chooses nothing.
     click_cell(session, app, picker, 2, 1);
@@ -197,7 +224,7 @@ TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
     EXPECT_TRUE(only_shown(app, {picker, picker}));
 
     // The next stock after the last is the first, its name padded to ten characters.
-    click_at_twips(session, 10440, 8160, 1335, 375);
+    click_result_button(session, app, picker, -1);
     ASSERT_TRUE(eventually([&] { return !app.control("", ids::picture(1)); }));
     EXPECT_TRUE(eventually([&] { return app.text(picker).find("1301 極洋        \n") != std::string::npos; }))
         << app.text(picker);
@@ -214,7 +241,7 @@ TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
     click_cell(session, app, picker, 1, 2);
     ASSERT_TRUE(session.click_control(app, picker, ids::command(1)));
     ASSERT_TRUE(eventually([&] { return chart_close() == "301"; })) << chart_close();
-    click_at_twips(session, 1560, 8160, 1335, 375);
+    click_result_button(session, app, picker, 1);
     ASSERT_TRUE(app.wait_for_window(Menu));
     EXPECT_TRUE(only_shown(app, {Menu, picker}));
     choose(session, app, 2);
@@ -384,7 +411,7 @@ TEST_F(Swellmark, ThePickerReadsTheNamesOnceWhileItStaysLoaded) {
     // as it is.
     ASSERT_TRUE(session.click_control(app, first, ids::command(1)));
     ASSERT_TRUE(result_control(app, ids::picture(1)));
-    click_at_twips(session, 1560, 8160, 1335, 375);
+    click_result_button(session, app, first, 1);
     choose(session, app, 2);
     ASSERT_TRUE(app.wait_for_window("長短期移動平均線からの日足乖離率曲線"));
     ASSERT_TRUE(session.click_control(app, "長短期移動平均線からの日足乖離率曲線", ids::command(1)));

@@ -9,11 +9,19 @@
 #include <engine/parameter_entry.h>
 #include <engine/route.h>
 
+#include <array>
+
 namespace swellmark {
 
 using namespace forms::palette;
 
 namespace {
+
+// The lines asking for the rates once a date is chosen.
+std::array<std::string, 6> prompt_texts(const std::string& trend) {
+    return {"ＴＷ波動率とＴＷ" + trend + "率を", "入力してください", "入力しなければ",
+            "ＴＷ波動率は25％",                 "ＴＷ" + trend + "率は60％", "になります"};
+}
 
 forms::Twips cell_place(int c) {
     // The last cell sits one place to the left of its column, as the calendar was drawn.
@@ -72,6 +80,11 @@ CalendarDialog::CalendarDialog(Frame& frame)
     text3_ = new forms::TextField(*this, ids::text(3), {4800, 2265, 855, 270});
     for (int n = 0; n < 6; ++n)
         prompts_[n] = new forms::Label(*this, ids::label(8 + n), {3240, 2700 + 240 * n, 2415, 255}, "", Blue);
+    for (int n = 0; n < 6; ++n)
+        prompts_[n]->reserve(prompt_texts(trend)[n]);
+    text2_->reserve("00/00/00");
+    for (forms::Label* cell : cells_)
+        cell->reserve("31");
 
     new forms::CommandButton(*this, ids::command(4), {240, 4440, 1335, 375}, "解析変更", [this] { back_to_menu(); });
     new forms::CommandButton(*this, ids::command(2), {1680, 4440, 1335, 375}, "終了", [this] { frame_.end(); });
@@ -123,9 +136,7 @@ void CalendarDialog::date_confirmed() {
         frame_.forms().show(window::ReactionCalendar);
         return;
     }
-    const std::string trend = direction_words(frame_.state().AnalysisType).trend;
-    const std::string texts[] = {"ＴＷ波動率とＴＷ" + trend + "率を", "入力してください", "入力しなければ",
-                                 "ＴＷ波動率は25％",                 "ＴＷ" + trend + "率は60％", "になります"};
+    const std::array<std::string, 6> texts = prompt_texts(direction_words(frame_.state().AnalysisType).trend);
     for (int n = 0; n < 6; ++n)
         prompts_[n]->set_text(texts[n]);
     text1_->SetFocus();

@@ -61,6 +61,9 @@ DayChartWindow::DayChartWindow(Frame& frame, const ChartWindowDesign& design, co
     scroll_->set_large_change(50);
     scroll_->on_change([this] { scrolled(true); });
     scroll_->on_scroll([this] { scrolled(false); });
+    picture_->on_resize([this] {
+        if (chart_ && !chart_->refusal()) scrolled(false);
+    });
     picture_->on_mouse_move([this](UserPoint at, int) {
         if (!chart_ || chart_->refusal()) return;
         picture_->set_pointer(chart_->mouse(at) ? forms::Pointer::SizeNS : forms::Pointer::Arrow);
@@ -82,6 +85,10 @@ void DayChartWindow::on_load() {
         return;
     }
     show_readout();
+    // Each field wide enough for whatever day the mouse points at.
+    std::vector<std::string> widest = chart_->widest_readout();
+    for (std::size_t i = 0; i < fields_.size() && i < widest.size(); ++i)
+        fields_[i].second->reserve(widest[i]);
     // Setting the range moves the bar's value, and its change draws the last screen.
     ScrollRange range = chart_->scroll_range();
     scroll_->set_min(range.minimum);
@@ -114,6 +121,9 @@ HistogramWindow::HistogramWindow(Frame& frame, const ChartWindowDesign& design, 
     for (const FieldDesign& field : design.fields)
         fields_.push_back(add_field(*this, field));
     picture_ = new forms::PictureBox(*this, ids::picture(1), design.picture, forms::Border::None);
+    picture_->on_resize([this] {
+        if (chart_) chart_->draw(picture_->picture());
+    });
     add_result_buttons(*this, frame, design.buttons, next, design.end_caption);
 }
 
@@ -126,8 +136,9 @@ void HistogramWindow::on_load() {
         forms::message_box(refusal->text, platform::MbButtons::Ok, platform::MbIcon::Error, refusal->caption);
         return;
     }
-    chart.draw(picture_->picture());
-    const StatisticsTexts& s = chart.statistics();
+    chart_ = std::move(chart);
+    chart_->draw(picture_->picture());
+    const StatisticsTexts& s = chart_->statistics();
     const std::string* texts[] = {&s.count, &s.mean, &s.deviation, &s.min, &s.max};
     for (std::size_t i = 0; i < fields_.size() && i < std::size(texts); ++i)
         fields_[i]->set_text(*texts[i]);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace swellmark {
@@ -96,6 +97,7 @@ private:
     forms::Label* stock_;
     std::vector<forms::Label*> fields_;
     forms::PictureBox* picture_;
+    std::optional<HistogramChart> chart_; // drawn again when the picture takes a new size
 };
 
 // Defines ROSOKA, ROSOKB, ROSOKC, ROSOKD, TWOREA, TWOREB, TWOREC and TWORED.

@@ -21,6 +21,9 @@ ReactionChartWindow::ReactionChartWindow(Frame& frame)
     // A 12-point proportional Gothic: 16 pixels.
     label1_->SetFont(platform::ui::to_wx_font({"ＭＳ Ｐゴシック", -16}));
     picture1_ = new forms::PictureBox(*this, ids::picture(1), {240, 480, 11775, 7095}, forms::Border::None);
+    picture1_->on_resize([this] {
+        if (chart_) draw();
+    });
     hscroll1_ = new forms::ScrollBar(*this, ids::scroll(1), {240, 7620, 11535, 255});
     hscroll1_->set_small_change(10);
     hscroll1_->set_large_change(50);

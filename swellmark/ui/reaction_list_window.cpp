@@ -15,6 +15,8 @@ using namespace forms::palette;
 namespace {
 
 constexpr const char* RunCaption = "実　　　　行";
+constexpr const char* RunInstruction = "実行するなら「実行」ボタンをクリックしてください";
+constexpr const char* FinishedStatus = "終了しました　→　→　→　→　→　→　→　→";
 
 } // namespace
 
@@ -35,12 +37,22 @@ ReactionListWindow::ReactionListWindow(Frame& frame)
     list1_ = new forms::ListBox(*this, ids::list(1), {5400, 480, 2175, 5460});
     label1_ = new forms::Label(*this, ids::label(1), {240, 6240, 7335, 255}, "", Maroon);
     label1_->set_back_color(Grey);
+    label3_->reserve(RunInstruction);
+    label3_->reserve(StopInstruction);
+    label4_->reserve(FinishedStatus);
 }
 
 void ReactionListWindow::on_load() {
     set_caption(list_caption(frame_.state()));
-    label3_->set_text("実行するなら「実行」ボタンをクリックしてください");
-    frame_.db().LoadNames(frame_.state());
+    label3_->set_text(RunInstruction);
+    SwellState& state = frame_.state();
+    frame_.db().LoadNames(state);
+    // Room for what a scan shows at its end: the heading, any stock found, the closing lines.
+    label1_->reserve(list_heading(state));
+    for (int n = 1; n <= state.listed_count(); ++n)
+        list1_->reserve(found_line(state.listed_count(), state.ListCodes[n], state.ListNames[n]));
+    for (const char* line : ClosingLines)
+        list1_->reserve(line);
 }
 
 void ReactionListWindow::show_new_lines() {
@@ -75,7 +87,7 @@ void ReactionListWindow::press() {
         return_after_stop();
         return;
     }
-    label4_->set_text("終了しました　→　→　→　→　→　→　→　→");
+    label4_->set_text(FinishedStatus);
     label1_->set_text(list_.heading());
     show_new_lines();
     // A finished list may be run again: the button offers that again.

@@ -18,6 +18,8 @@ ReactionScanWindow::ReactionScanWindow(Frame& frame)
     label2_ = new forms::Label(*this, ids::label(2), {240, 660, 3735, 255}, "", Blue, forms::Alignment::Centre);
     command1_ = new forms::CommandButton(*this, ids::command(1), {1440, 1140, 1335, 375}, "実　　　　行",
                                          [this] { press(); });
+    label2_->reserve(StartInstruction);
+    label2_->reserve(StopInstruction);
     progress_ = new forms::ProgressBar(*this, ids::progress(1), {240, 1800, 3735, 255});
 }
 

@@ -68,6 +68,12 @@ void StockPicker::fill_grid() {
         grid_->set_column_alignment(c, Alignment::Left, Alignment::Centre);
     }
     grid_->set_texts(picker_cells(state));
+    // Every code and name whole, in the rows and in the field that shows the one chosen.
+    grid_->fit_row_height();
+    for (int c = 1; c < PickerColumns; ++c)
+        grid_->fit_column_width(c);
+    for (int s = 1; s <= state.listed_count(); ++s)
+        text1_->reserve(state.ListCodes[s] + " " + state.ListNames[s]);
 }
 
 void StockPicker::move_red(int row, int column) {

@@ -18,6 +18,8 @@ WaveScanWindow::WaveScanWindow(Frame& frame)
     label2_ = new forms::Label(*this, ids::label(2), {480, 720, 3615, 255}, "", Blue);
     command1_ = new forms::CommandButton(*this, ids::command(1), {1560, 1320, 1335, 375}, "実　　　行",
                                          [this] { press(); });
+    label2_->reserve(StartInstruction);
+    label2_->reserve(StopInstruction);
     progress_ = new forms::ProgressBar(*this, ids::progress(1), {240, 2040, 4095, 255});
 }
 

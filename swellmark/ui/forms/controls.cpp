@@ -6,7 +6,9 @@
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
 
+#include <wx/dcmemory.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 
@@ -30,12 +32,33 @@ long alignment_style(Alignment alignment) {
     return wxALIGN_LEFT;
 }
 
-template <class Control> void place_on(Control* control, const Twips& place) {
+template <class Control> void place_on(Form& form, Control* control, const Twips& place, Form::TextNeed need = {}) {
     control->SetFont(control_font());
-    control->SetSize(screen_rect(control->GetParent(), place));
+    form.lay_out(control, place, std::move(need));
+}
+
+std::vector<wxString> with(std::vector<wxString> texts, const wxString& current) {
+    texts.push_back(current);
+    return texts;
+}
+
+// Room round the text inside a text field or a list: GTK's padding, measured as what the
+// toolkit's best size adds to the text's own height.
+int field_padding(const wxWindow& window) {
+    return std::max(window.GetBestSize().y - window.GetCharHeight(), 0);
 }
 
 } // namespace
+
+wxSize widest_text(const wxWindow& window, const std::vector<wxString>& texts) {
+    // As a device context draws them, the way the labels paint.
+    wxMemoryDC measuring;
+    measuring.SetFont(window.GetFont());
+    wxSize widest;
+    for (const wxString& text : texts)
+        if (!text.empty()) widest.IncTo(measuring.GetMultiLineTextExtent(text));
+    return widest;
+}
 
 wxFont control_font() {
     return platform::ui::to_wx_font({"ＭＳ Ｐゴシック", -12});
@@ -44,9 +67,17 @@ wxFont control_font() {
 Label::Label(Form& form, int id, const Twips& place, std::string_view text, Colorref fore, Alignment alignment)
     : wxGenericStaticText(form.client(), platform::ui::wx_id(id), to_wx(text), wxDefaultPosition, wxDefaultSize,
                           wxST_NO_AUTORESIZE | alignment_style(alignment)) {
-    place_on(this, place);
+    place_on(form, this, place, [this] { return text_need(); });
     set_fore_color(fore);
     set_back_color(form.back_color());
+}
+
+void Label::reserve(std::string_view cp932) {
+    reserved_.push_back(to_wx(cp932));
+}
+
+wxSize Label::text_need() const {
+    return widest_text(*this, with(reserved_, GetLabel()));
 }
 
 void Label::set_text(std::string_view cp932) {
@@ -72,10 +103,21 @@ TextField::TextField(Form& form, int id, const Twips& place, Border border, Colo
     : wxTextCtrl(form.client(), platform::ui::wx_id(id), wxEmptyString, wxDefaultPosition, wxDefaultSize,
                  wxTE_PROCESS_ENTER | (border == Border::None ? wxBORDER_NONE : wxBORDER_DEFAULT)),
       form_(form) {
-    place_on(this, place);
+    place_on(form, this, place, [this] { return text_need(); });
     set_fore_color(fore);
     set_back_color(back);
     Bind(wxEVT_CHAR, &TextField::key_typed, this);
+}
+
+void TextField::reserve(std::string_view cp932) {
+    reserved_.push_back(to_wx(cp932));
+}
+
+wxSize TextField::text_need() const {
+    // Its height is the toolkit's for a field in this font, text or none; the width is the text's.
+    wxSize text = widest_text(*this, with(reserved_, GetValue()));
+    int padding = field_padding(*this);
+    return {text.x > 0 ? text.x + padding : 0, GetCharHeight() + padding};
 }
 
 void TextField::set_text(std::string_view cp932) {
@@ -110,7 +152,8 @@ void TextField::key_typed(wxKeyEvent& event) {
 CommandButton::CommandButton(Form& form, int id, const Twips& place, std::string_view caption,
                              std::function<void()> click)
     : wxButton(form.client(), platform::ui::wx_id(id), to_wx(caption)), click_(std::move(click)) {
-    place_on(this, place);
+    // The toolkit's best size: the caption with the button's frame and padding.
+    place_on(form, this, place, [this] { return GetBestSize(); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (click_) click_();
     });
@@ -129,7 +172,7 @@ void CommandButton::press() {
 
 ProgressBar::ProgressBar(Form& form, int id, const Twips& place)
     : wxGauge(form.client(), platform::ui::wx_id(id), 100) {
-    place_on(this, place);
+    place_on(form, this, place);
 }
 
 void ProgressBar::set_range(int min, int max) {
@@ -145,7 +188,21 @@ void ProgressBar::set_value(int value) {
 }
 
 ListBox::ListBox(Form& form, int id, const Twips& place) : wxListBox(form.client(), platform::ui::wx_id(id)) {
-    place_on(this, place);
+    place_on(form, this, place, [this] { return text_need(); });
+}
+
+void ListBox::reserve(std::string_view cp932) {
+    reserved_.push_back(to_wx(cp932));
+}
+
+wxSize ListBox::text_need() const {
+    std::vector<wxString> lines = reserved_;
+    for (unsigned i = 0; i < GetCount(); ++i)
+        lines.push_back(GetString(i));
+    wxSize text = widest_text(*this, lines);
+    if (text.x == 0) return {};
+    // Beside the lines: the rows' padding and a vertical scroll bar.
+    return {text.x + FromDIP(12) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this), 0};
 }
 
 void ListBox::add_item(std::string_view cp932) {

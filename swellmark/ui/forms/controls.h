@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace swellmark::forms {
 
@@ -29,6 +30,9 @@ wxFont control_font();
 
 enum class Alignment { Left, Centre, Right };
 
+// The widest and the tallest of `texts` in the window's font, in pixels.
+wxSize widest_text(const wxWindow& window, const std::vector<wxString>& texts);
+
 class Label : public wxGenericStaticText {
 public:
     Label(Form& form, int id, const Twips& place, std::string_view text, Colorref fore = rgb(0, 0, 0),
@@ -37,6 +41,12 @@ public:
     std::string text() const;
     void set_fore_color(Colorref color);
     void set_back_color(Colorref color);
+    // The box is made wide and high enough for this text too (one the window shows later).
+    void reserve(std::string_view cp932);
+
+private:
+    wxSize text_need() const;
+    std::vector<wxString> reserved_;
 };
 
 enum class Border { Fixed, None };
@@ -52,10 +62,14 @@ public:
     // The key press handler gets each typed character (13 for Enter). Enter goes to the
     // window's default button instead when it has one.
     void on_key(std::function<void(int key)> handler) { on_key_ = std::move(handler); }
+    // The box is made wide enough for this text too (the widest the field is to show whole).
+    void reserve(std::string_view cp932);
 
 private:
     void key_typed(wxKeyEvent& event);
+    wxSize text_need() const;
 
+    std::vector<wxString> reserved_;
     Form& form_;
     std::function<void(int)> on_key_;
 };
@@ -92,6 +106,12 @@ public:
     void clear_items();
     int list_count() const { return static_cast<int>(GetCount()); }
     std::string item(int index) const;
+    // The box is made wide enough for this line too (the widest the list is to show whole).
+    void reserve(std::string_view cp932);
+
+private:
+    wxSize text_need() const;
+    std::vector<wxString> reserved_;
 };
 
 } // namespace swellmark::forms

@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "controls.h"
+#include "text_fit.h"
 
 #include <platform/ui/command_ids.h>
 #include <platform/ui/wx_canvas.h>
@@ -26,7 +27,8 @@ long frame_style(bool close_box) {
 Form::Form(FormSet& forms, const FormDesign& design)
     : wxFrame(nullptr, wxID_ANY, platform::ui::to_wx(design.caption), wxDefaultPosition, wxDefaultSize,
               frame_style(design.close_box)),
-      forms_(&forms), name_(design.name),
+      forms_(&forms), name_(design.name), design_width_(design.width), design_height_(design.height),
+      placement_(design.placement),
       back_color_(design.back_color ? *design.back_color
                                     : platform::ui::from_wx_colour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE))) {
     SetClientSize(screen_size(this, design.width, design.height));
@@ -34,13 +36,7 @@ Form::Form(FormSet& forms, const FormDesign& design)
     client_->SetBackgroundColour(platform::ui::to_wx_colour(back_color_));
     client_->SetFont(control_font());
     SetBackgroundColour(platform::ui::to_wx_colour(back_color_));
-    if (design.placement == Placement::Centred) {
-        wxRect screen = wxDisplay(0u).GetGeometry();
-        wxSize size = GetSize();
-        Move((screen.width - size.x) / 2, (screen.height - size.y) / 2);
-    } else {
-        Move(0, 0);
-    }
+    place();
     Bind(wxEVT_CLOSE_WINDOW, [this, close_box = design.close_box](wxCloseEvent& event) {
         if (event.CanVeto() && (!close_box || !on_close_box())) {
             event.Veto();
@@ -56,6 +52,50 @@ Form::Form(FormSet& forms, const FormDesign& design)
 
 Form::~Form() {
     if (forms_) forms_->forget(*this);
+}
+
+void Form::place() {
+    if (placement_ == Placement::Centred) {
+        wxRect screen = wxDisplay(0u).GetGeometry();
+        wxSize size = GetSize();
+        Move((screen.width - size.x) / 2, (screen.height - size.y) / 2);
+    } else {
+        Move(0, 0);
+    }
+}
+
+void Form::lay_out(wxWindow* control, const Twips& place, TextNeed need) {
+    control->SetSize(screen_rect(client_, place));
+    placed_.push_back({control, place, std::move(need)});
+}
+
+void Form::fit_to_text() {
+    // Along each axis: the designed boxes in pixels, with what their texts need.
+    std::vector<Extent> across, down;
+    std::vector<bool> has_text;
+    for (const Placed& p : placed_) {
+        wxRect box = screen_rect(client_, p.place);
+        wxSize need = p.need ? p.need() : wxSize();
+        across.push_back({box.x, box.x + box.width, need.x});
+        down.push_back({box.y, box.y + box.height, need.y});
+        has_text.push_back(need.x > 0 || need.y > 0);
+    }
+    wxSize designed = screen_size(client_, design_width_, design_height_);
+    std::map<int, int> x = stretched_edges(across, {0, designed.x});
+    std::map<int, int> y = stretched_edges(down, {0, designed.y});
+    wxSize client(x[designed.x], y[designed.y]);
+    for (std::size_t i = 0; i < placed_.size(); ++i) {
+        const Extent& a = across[i];
+        const Extent& d = down[i];
+        placed_[i].control->SetSize(x[a.from], y[d.from], x[a.to] - x[a.from], y[d.to] - y[d.from]);
+        // A box with text lies inside the window (a picture may reach past its edge, as designed).
+        if (has_text[i]) client.IncTo(wxSize(x[a.to], y[d.to]));
+    }
+    if (client != GetClientSize()) {
+        SetClientSize(client);
+        client_->SetSize(client);
+        place();
+    }
 }
 
 void Form::set_caption(std::string_view cp932) {
@@ -115,7 +155,9 @@ Form* FormSet::load(std::string_view name) {
     Form* form = factory->second();
     // Known before its load handler runs: the handler (and what it calls) may refer to it.
     loaded_[std::string(name)] = form;
+    form->fit_to_text();
     form->on_load();
+    if (loaded(name) == form) form->fit_to_text();
     return loaded(name) == form ? form : nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class wxPanel;
 
@@ -79,6 +80,17 @@ public:
     // is idle, but the set forgets it at once and the next load makes a new one.
     void unload();
 
+    // Places a control of the window at its designed place; `need` measures the size its text
+    // needs (pixels, 0 where it has no need), asked at each fit_to_text().
+    using TextNeed = std::function<wxSize()>;
+    void lay_out(wxWindow* control, const Twips& place, TextNeed need = {});
+    // Grows each box too small for its text and moves the controls after it on, keeping their
+    // order and the rows and columns they share; the window grows round them. From the designed
+    // places each time, so it may run again when texts have changed. The set runs it before and
+    // after the load handler (the handler draws on pictures at their final size: a control whose
+    // text changes later reserves room for its widest text beforehand).
+    void fit_to_text();
+
     // The button that Enter in any text field of the window presses; none at first.
     void set_default_button(CommandButton* button);
     CommandButton* default_button() const { return default_button_; }
@@ -95,8 +107,18 @@ private:
     // Gives the focus to the first control made that takes it, unless one of the window's has it.
     void focus_first_control();
 
+    struct Placed {
+        wxWindow* control;
+        Twips place;
+        TextNeed need;
+    };
+
     FormSet* forms_;
     std::string name_;
+    int design_width_;
+    int design_height_;
+    Placement placement_;
+    std::vector<Placed> placed_;
     wxPanel* client_ = nullptr;
     Colorref back_color_;
     CommandButton* default_button_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <platform/ui/command_ids.h>
 #include <platform/ui/wx_canvas.h>
+#include <platform/ui/wx_text.h>
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
@@ -201,13 +202,45 @@ int Grid::Header::offset() const {
 
 Grid::Grid(Form& form, int id, const Twips& place)
     : wxPanel(form.client(), platform::ui::wx_id(id), wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN) {
-    SetSize(screen_rect(GetParent(), place));
     SetFont(control_font());
+    form.lay_out(this, place, [this] { return columns_need(); });
     body_ = std::make_unique<Body>(*this);
     header_ = new Header(*this);
     body_window_ = new platform::ui::ViewWindow(this, *body_);
     body_window_->SetFont(control_font());
     set_row_height(DefaultRowHeight);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        relayout();
+    });
+}
+
+wxSize Grid::columns_need() const {
+    // Every column whole beside a vertical scroll bar, inside the border.
+    int width = column_left(columns_);
+    if (width == 0) return {};
+    return {width + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + (GetSize().x - GetClientSize().x), 0};
+}
+
+void Grid::fit_column_width(int column) {
+    if (column < 0 || column >= columns_) return;
+    std::vector<wxString> texts;
+    for (int r = 0; r < rows_; ++r)
+        texts.push_back(platform::ui::to_wx(texts_[at(r, column)]));
+    // A cell's text with a little room either side.
+    int need = widest_text(*body_window_, texts).x + FromDIP(8);
+    if (need > widths_[column]) {
+        widths_[column] = need;
+        relayout();
+    }
+}
+
+void Grid::fit_row_height() {
+    int need = body_window_->GetCharHeight() + FromDIP(4);
+    if (need > row_height_) {
+        row_height_ = need;
+        relayout();
+    }
 }
 
 void Grid::set_row_height(int twips) {

@@ -34,6 +34,10 @@ public:
     int fixed_rows() const { return fixed_rows_; }
     int fixed_columns() const { return fixed_columns_; }
     void set_column_width(int column, int twips);
+    // Widens the column to its widest text, as the grid's font draws it.
+    void fit_column_width(int column);
+    // Makes the rows high enough for a line of the grid's font.
+    void fit_row_height();
     // Every row is as high (20 pixels unless set).
     void set_row_height(int twips);
     static constexpr int DefaultRowHeight = 300;
@@ -70,6 +74,8 @@ private:
     std::size_t at(int row, int column) const { return static_cast<std::size_t>(row) * columns_ + column; }
     int column_left(int column) const;
     int row_height() const { return row_height_; }
+    // The width that shows every column.
+    wxSize columns_need() const;
     void clicked(int row, int column);
     bool selectable(int row, int column) const;
     void relayout();

@@ -23,8 +23,28 @@ PictureBox::PictureBox(Form& form, int id, const Twips& place, Border border)
     : wxWindow(form.client(), platform::ui::wx_id(id), wxDefaultPosition, wxDefaultSize,
                border == Border::None ? wxBORDER_NONE : wxBORDER_SUNKEN) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetSize(screen_rect(GetParent(), place));
+    form.lay_out(this, place);
+    make_buffer();
+    // The window grows its boxes to their texts before anything is drawn (Form::fit_to_text).
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        wxSize client = GetClientSize();
+        if (client.x == pixels_.cx && client.y == pixels_.cy) return;
+        make_buffer();
+        if (on_resize_) on_resize_();
+    });
+    Bind(wxEVT_PAINT, &PictureBox::paint, this);
+    Bind(wxEVT_MOTION, &PictureBox::mouse, this);
+    Bind(wxEVT_LEFT_DOWN, &PictureBox::mouse, this);
+    Bind(wxEVT_RIGHT_DOWN, &PictureBox::mouse, this);
+    Bind(wxEVT_MIDDLE_DOWN, &PictureBox::mouse, this);
+}
+
+void PictureBox::make_buffer() {
     wxSize client = GetClientSize();
+    picture_.reset();
+    canvas_.reset();
+    memory_.SelectObject(wxNullBitmap);
     pixels_ = {std::max(client.x, 1), std::max(client.y, 1)};
     buffer_.Create(pixels_.cx, pixels_.cy, 24);
     memory_.SelectObject(buffer_);
@@ -33,11 +53,6 @@ PictureBox::PictureBox(Form& form, int id, const Twips& place, Border border)
     picture_->set_back_color(platform::ui::from_wx_colour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     picture_->set_fore_color(platform::ui::from_wx_colour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT)));
     picture_->clear();
-    Bind(wxEVT_PAINT, &PictureBox::paint, this);
-    Bind(wxEVT_MOTION, &PictureBox::mouse, this);
-    Bind(wxEVT_LEFT_DOWN, &PictureBox::mouse, this);
-    Bind(wxEVT_RIGHT_DOWN, &PictureBox::mouse, this);
-    Bind(wxEVT_MIDDLE_DOWN, &PictureBox::mouse, this);
 }
 
 PictureBox::~PictureBox() {

@@ -36,8 +36,12 @@ public:
     // units of the last scale.
     void on_mouse_move(std::function<void(UserPoint at, int buttons)> handler) { on_move_ = std::move(handler); }
     void on_mouse_down(std::function<void(UserPoint at, int button)> handler) { on_down_ = std::move(handler); }
+    // The box took a new size (its window grew to its texts): the picture is blank, of the new size.
+    void on_resize(std::function<void()> handler) { on_resize_ = std::move(handler); }
 
 private:
+    // A blank buffer (and picture) of the box's size.
+    void make_buffer();
     void paint(wxPaintEvent& event);
     void mouse(wxMouseEvent& event);
 
@@ -49,6 +53,7 @@ private:
     Pointer pointer_ = Pointer::Arrow;
     std::function<void(UserPoint, int)> on_move_;
     std::function<void(UserPoint, int)> on_down_;
+    std::function<void()> on_resize_;
 };
 
 } // namespace swellmark::forms

@@ -35,7 +35,7 @@ ScrollBar::ScrollBar(Form& form, int id, const Twips& place, Orientation orienta
     : wxScrollBar(form.client(), platform::ui::wx_id(id), wxDefaultPosition, wxDefaultSize,
                   orientation == Orientation::Horizontal ? wxSB_HORIZONTAL : wxSB_VERTICAL) {
     page_on_track_clicks();
-    SetSize(screen_rect(GetParent(), place));
+    form.lay_out(this, place);
     show();
     for (const wxEventTypeTag<wxScrollEvent>& type :
          {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,

@@ -7,6 +7,8 @@
 //   EXPECT_TRUE(testing_support::eventually([&] { return !program.text(title).empty(); }));
 #include <testing/window_session.h>
 
+#include <platform/ui/canvas.h>
+
 #include <string>
 #include <vector>
 
@@ -56,6 +58,16 @@ bool type_into(WindowSession& session, WindowProgram& program, const std::string
 // of the test's own process.
 bool expect_texts_fit(WindowProgram& program, const std::string& title);
 bool expect_texts_fit(wxWindow* window);
+
+// For a window the probe's check cannot single out by its title (swellmark's result windows share
+// the title of the picker beneath them): the listed controls of the window titled `title` (empty: the first window that has each) whose label, measured in `font`
+// in the test's own process (platform/ui maps the face as the program does), is wider or taller
+// than the control's box, a line each with the text and both sizes. Controls the window lacks
+// or does not show are passed over. expect_labels_fit fails the test with those lines.
+std::vector<std::string> labels_beyond_their_boxes(WindowProgram& program, const std::string& title,
+                                                   const std::vector<int>& controls, const platform::ui::Font& font);
+bool expect_labels_fit(WindowProgram& program, const std::string& title, const std::vector<int>& controls,
+                       const platform::ui::Font& font);
 
 // Ends (SIGKILL) every program of the suite running beside the test but the test itself: those a
 // session's programs started in turn (through the launcher, a tools menu), which the session
