@@ -242,7 +242,9 @@ TEST_F(TallybookAsAUser, ADamagedLedgerNamedOnTheCommandLineIsRefusedWithoutItsW
         ASSERT_TRUE(session.ready());
         WindowProgram& program = session.start("tallybook", {ledger.string()});
         ASSERT_TRUE(program.wait_for_window(kBoxCaption)) << c.file << program.errors().substr(0, 3000);
-        const std::string text = program.text(kBoxCaption);
+        // Message boxes wrap long lines, a long path too: the text is looked for as one line.
+        std::string text = program.text(kBoxCaption);
+        std::erase(text, '\n');
         EXPECT_NE(text.find(platform::text::utf8_to_cp932(ledger.string())), std::string::npos) << text;
         EXPECT_NE(text.find(c.where), std::string::npos) << text;
         // While the box is up the frame shows no window of the refused ledger.

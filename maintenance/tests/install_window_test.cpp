@@ -80,8 +80,10 @@ bool answer_box(testing_support::WindowSession& session, testing_support::Window
                 const std::string& text, int button) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < until) {
-        if (program.wait_for_window(coruinst::kAppTitle, 100) &&
-            program.text(coruinst::kAppTitle).find(text) != std::string::npos)
+        // Message boxes wrap long lines, a long path too: the text is looked for as one line.
+        std::string shown = program.wait_for_window(coruinst::kAppTitle, 100) ? program.text(coruinst::kAppTitle) : "";
+        std::erase(shown, '\n');
+        if (shown.find(text) != std::string::npos)
             return session.click_control(program, coruinst::kAppTitle, button);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
