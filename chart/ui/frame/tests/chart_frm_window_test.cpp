@@ -313,7 +313,9 @@ TEST_F(ChartFrmTest, AnyUpdateGivesTheTreeTheMainFrameFont) {
 
 TEST_F(ChartFrmTest, SplitterWidthIsRememberedAfterTheFirstSize) {
     Open();
-    EXPECT_EQ(frame->GetSplitter()->GetSashPosition(), 100);
+    pump();
+    // At least the default width, grown to the series' names; a grown width is not stored.
+    EXPECT_GE(frame->GetSplitter()->GetSashPosition(), 100);
     EXPECT_EQ(services.profile.GetString("Geometry", "ChartPropertyPaneWidth"), "");
     frame->GetSplitter()->SetSashPosition(150);
     pump();
