@@ -2,8 +2,6 @@
 
 #include "core/engine/tick_code.h"
 
-#include <ledra/stock.h>
-
 #include <platform/private_profile.h>
 
 #include <charconv>
@@ -45,8 +43,7 @@ std::string MakeStartupPath(std::string_view name) {
     return platform::private_profile::settings_file(name);
 }
 
-bool TakeSettingsFileFromDatabase(std::string_view name) {
-    const std::filesystem::path database = ledra::Stock::datafile.path();
+bool TakeSettingsFileFromDatabase(std::string_view name, const std::filesystem::path& database) {
     if (database.empty()) return false;
     const std::filesystem::path source = database.parent_path() / name;
     std::error_code error;

@@ -5,6 +5,7 @@
 #include "core/engine/pkizami.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +16,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The settings file of that name in the user's settings folder.
 std::string MakeStartupPath(std::string_view name);
-// A settings file the settings folder does not hold yet is taken from beside the database (the
-// demo database brings its futures' trading parameters); true when one was copied.
-bool TakeSettingsFileFromDatabase(std::string_view name);
+// A settings file the settings folder does not hold yet is taken from beside the database file
+// (the demo database brings its futures' trading parameters); true when one was copied.
+bool TakeSettingsFileFromDatabase(std::string_view name, const std::filesystem::path& database);
 // Appends each field of the text to fields; an empty field between two delimiters is kept,
 // nothing follows a trailing delimiter.
 void SplitString(std::vector<std::string>& fields, std::string_view text, char delimiter);

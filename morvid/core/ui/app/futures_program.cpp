@@ -21,6 +21,8 @@
 #include "core/ui/views/sheet_text_view.h"
 #include "core/ui/views/text_view.h"
 
+#include <ledra/stock.h>
+
 namespace morvid {
 
 namespace {
@@ -80,7 +82,7 @@ ProgramEdition MakeEdition() {
                         ID_FAVOURITES, 0, ID_APP_ABOUT, ID_HELP};
     edition.make_profile = [] {
         // A first start over the demo database finds its futures' trading parameters.
-        TakeSettingsFileFromDatabase(FUTURES_PARAM_FILE);
+        TakeSettingsFileFromDatabase(FUTURES_PARAM_FILE, ledra::Stock::datafile.path());
         return std::make_unique<PAppProfile>(ViewProfileHooks());
     };
     // The chart labels are written in the display font.
