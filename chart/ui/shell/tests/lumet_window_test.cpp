@@ -564,9 +564,14 @@ TEST_F(LumetAsAUser, TabCloseButtonsCloseTheirDocumentAskingToSaveAChangedOne) {
     ASSERT_EQ(shown.size(), 1u);
     ASSERT_NE(shown[0].title, unchanged_title);
     ASSERT_TRUE(shown[0].close);
-    session.click(shown[0].close->centre_x(), shown[0].close->centre_y());
-    shown = wait_for_tabs(lumet, 0);
-    EXPECT_EQ(shown.size(), 0u);
+    // The button is placed again with the new label: clicked where the tab now shows it.
+    EXPECT_TRUE(testing_support::eventually([&] {
+        const auto now = lumet.tabs(kMain);
+        if (now && now->size() == 1 && (*now)[0].close)
+            session.click((*now)[0].close->centre_x(), (*now)[0].close->centre_y());
+        shown = wait_for_tabs(lumet, 0);
+        return shown.empty();
+    }, 40000));
     const auto asked = lines_of(boxes);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].find("保存"), std::string::npos) << asked[0];
