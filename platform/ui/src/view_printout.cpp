@@ -3,6 +3,9 @@
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
 
+#include <platform/message_box.h>
+
+#include <wx/app.h>
 #include <wx/printdlg.h>
 
 namespace platform::ui {
@@ -37,8 +40,13 @@ void show_whole_page(wxPrintPreview& preview, wxPreviewFrame& frame) {
 
 ViewPrintout::ViewPrintout(ViewWindow& window) : wxPrintout(window.print_title()), window_(&window) {}
 
+ViewPrintout::ViewPrintout(wxWindow& window, View& view, const wxString& title)
+    : wxPrintout(title), window_(&window), view_(&view) {}
+
 View* ViewPrintout::printed_view() const {
-    return window_ ? window_->view() : nullptr;
+    if (!window_) return nullptr;
+    if (auto* own = dynamic_cast<ViewWindow*>(window_.get())) return own->view();
+    return view_;
 }
 
 bool ViewPrintout::prepare_dc() {
@@ -108,32 +116,61 @@ void ViewPrintout::OnEndPrinting() {
     wxPrintout::OnEndPrinting();
 }
 
-void print_view(ViewWindow& window, bool prompt) {
+namespace {
+
+void print_with(wxWindow& parent, wxPrintout& printout, bool prompt) {
     // Printing directly needs a printer chosen before: without one GTK waits for a printer that
     // never comes. The print dialog then asks for it.
     if (!prompt && print_data().GetPrintData().GetPrinterName().empty()) prompt = true;
     wxPrinter printer(&print_data());
-    ViewPrintout printout(window);
-    if (printer.Print(&window, &printout, prompt)) print_data() = printer.GetPrintDialogData();
+    if (printer.Print(&parent, &printout, prompt)) print_data() = printer.GetPrintDialogData();
 }
 
-void preview_view(ViewWindow& window) {
-    auto* preview = new wxPrintPreview(new ViewPrintout(window), new ViewPrintout(window), &print_data());
+// Opens the preview of two printouts (one to show, one to print from the preview) in a frame
+// over the window's own.
+void preview_with(wxWindow& window, wxPrintout* shown, wxPrintout* printed, const wxString& title) {
+    auto* preview = new wxPrintPreview(shown, printed, &print_data());
     if (!preview->IsOk()) {
         delete preview;
-        window.message_box("印刷プレビューを開けません。", "", MbButtons::Ok, MbIcon::Warning);
+        std::string caption = wxTheApp ? from_wx(wxTheApp->GetAppDisplayName()) : std::string();
+        platform::message_box("印刷プレビューを開けません。", caption, MbButtons::Ok, MbIcon::Warning);
         return;
     }
     // The preview takes the place of the program's window, as large as it is.
     wxWindow* top = wxGetTopLevelParent(&window);
     const wxRect place = top ? top->GetScreenRect() : wxRect(wxDefaultPosition, wxSize(800, 700));
-    auto* frame =
-        new wxPreviewFrame(preview, top, window.print_title().empty() ? to_wx("印刷プレビュー") : window.print_title(),
-                           place.GetPosition(), place.GetSize());
+    auto* frame = new wxPreviewFrame(preview, top, title.empty() ? to_wx("印刷プレビュー") : title,
+                                     place.GetPosition(), place.GetSize());
     frame->Initialize();
     frame->Layout();
     show_whole_page(*preview, *frame);
     frame->Show();
+}
+
+} // namespace
+
+void print_view(ViewWindow& window, bool prompt) {
+    ViewPrintout printout(window);
+    print_with(window, printout, prompt);
+}
+
+void preview_view(ViewWindow& window) {
+    preview_with(window, new ViewPrintout(window), new ViewPrintout(window), window.print_title());
+}
+
+void print_view(wxWindow& window, View& view, const wxString& title, bool prompt) {
+    ViewPrintout printout(window, view, title);
+    print_with(window, printout, prompt);
+}
+
+void preview_view(wxWindow& window, View& view, const wxString& title) {
+    preview_with(window, new ViewPrintout(window, view, title), new ViewPrintout(window, view, title), title);
+}
+
+void printer_setup(wxWindow* parent) {
+    wxPageSetupDialogData data(print_data().GetPrintData());
+    wxPageSetupDialog dialog(parent, &data);
+    if (dialog.ShowModal() == wxID_OK) print_data().SetPrintData(dialog.GetPageSetupDialogData().GetPrintData());
 }
 
 } // namespace platform::ui

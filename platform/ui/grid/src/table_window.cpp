@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <new>
 #include <ostream>
@@ -465,16 +466,54 @@ void TableWindow::SplitPrintBands(int room) {
     printBands_.push_back(columns);
 }
 
+int TableWindow::WidestPrintColumn() const {
+    int widest = 0;
+    for (int c = 0; c < columns; ++c)
+        widest = std::max(widest, printColumnEdges_[c + 1] - printColumnEdges_[c]);
+    return widest;
+}
+
+std::optional<Font> TableWindow::ShrunkPrintFont(const PrintInfo& info, int room, int widest) const {
+    const Font* current = PrintFont();
+    Font font = current ? *current : Font{};
+    // A font of the device's default size has no height to shrink: its line, in screen pixels,
+    // stands for it (a positive height is the line's).
+    int size = std::abs(font.height);
+    const int sign = font.height < 0 ? -1 : 1;
+    if (size == 0) size = to_int(static_cast<long long>(printTextHeight_) * 96 / std::max(info.dpi.cy, 1));
+    // Text does not narrow quite in proportion to its size: at least a unit a step.
+    const int smaller = std::min(size - 1, to_int(static_cast<long long>(size) * room / std::max(widest, 1)));
+    if (smaller < 1) return std::nullopt;
+    font.height = sign * smaller;
+    return font;
+}
+
 bool TableWindow::PlanPrint(Canvas& printer, const PrintInfo& info) {
     // The table prints in the face and proportions the screen shows, at the printer's size.
-    printer.set_font(shared_font);
+    printFont_.reset();
+    printer.set_font(PrintFont());
     printTextHeight_ = printer.text_extent(kMeasureText).cy;
+    // The header's band and the page's margins keep the size of the screen's face.
+    printMarginHeight_ = printTextHeight_;
     if (!ScalePrintLayout()) return false;
     WidenPrintColumns(printer);
-    SplitPrintBands(info.page_pixels.cx - info.page_pixels.cx / 16);
+    const int room = info.page_pixels.cx - info.page_pixels.cx / 16;
+    // A column wider than the page by itself has no page across to go to: the whole table prints
+    // smaller until its widest column fits, so that no value is cut.
+    for (int widest = WidestPrintColumn(); widest > room;) {
+        std::optional<Font> smaller = ShrunkPrintFont(info, room, widest);
+        if (!smaller) break;
+        printFont_ = std::move(smaller);
+        printer.set_font(PrintFont());
+        printTextHeight_ = printer.text_extent(kMeasureText).cy;
+        if (!ScalePrintLayout()) return false;
+        WidenPrintColumns(printer);
+        widest = WidestPrintColumn();
+    }
+    SplitPrintBands(room);
     // A page too short for a row still prints one row a page.
-    printPageRows_ =
-        std::max(1, to_int((static_cast<long long>(info.page_pixels.cy) - 4LL * printTextHeight_) / printRowHeight_));
+    printPageRows_ = std::max(
+        1, to_int((static_cast<long long>(info.page_pixels.cy) - 4LL * printMarginHeight_) / printRowHeight_));
     printRowPages_ = (printEndRow - printFirstRow) / printPageRows_ + 1;
     return true;
 }
@@ -505,7 +544,7 @@ void TableWindow::OnPrint(Canvas& printer, PrintInfo& info) {
     if (printColumnEdges_.size() != layout.columnEdges.size() || printBands_.size() < 2) {
         if (!PlanPrint(printer, info)) return;
     } else {
-        printer.set_font(shared_font);
+        printer.set_font(PrintFont());
     }
     // The pages of one band of rows stand side by side: all columns of a row are on
     // consecutive pages.
@@ -522,8 +561,8 @@ void TableWindow::OnPrint(Canvas& printer, PrintInfo& info) {
     firstRow = to_int(static_cast<long long>(rowPage) * pageRows + printFirstRow);
     set_printing(true);
     print_page_header(printer, info);
-    printer.set_font(shared_font);
-    printer.set_origin({info.page_pixels.cx / 16, 2 * printTextHeight_});
+    printer.set_font(PrintFont());
+    printer.set_origin({info.page_pixels.cx / 16, 2 * printMarginHeight_});
     OnDraw(printer);
     set_printing(false);
     layout.columnEdges.swap(screenEdges);

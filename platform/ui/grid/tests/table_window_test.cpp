@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -434,7 +436,9 @@ TEST_F(PrintFixture, ColumnsWidenToTheirPrintedValues) {
     for (const auto& t : printer.texts()) {
         if (t.text == "header") continue;
         EXPECT_GE(t.rect.width(), printer.measure(t.text, nullptr).cx) << t.text;
-        if (t.text == "2005/12/30 SQ") EXPECT_EQ(t.rect, (Rect{172, 5 * 42 + 1, 172 + 13 * 20 + 10, 6 * 42}));
+        if (t.text == "2005/12/30 SQ") {
+            EXPECT_EQ(t.rect, (Rect{172, 5 * 42 + 1, 172 + 13 * 20 + 10, 6 * 42}));
+        }
     }
     // The third column starts after the widened second one.
     const auto texts = printer.texts();
@@ -472,6 +476,69 @@ TEST_F(PrintFixture, WideTablesPrintOnPagesAcross) {
     EXPECT_EQ(columnsOfPage[2].back(), 39);
     EXPECT_EQ(columnsOfPage[3].front(), 0);
     EXPECT_EQ(columnsOfPage[4].front(), 26);
+}
+
+// A value wider than the whole page cannot go on a page across of its own: the whole table
+// prints in a smaller font, every value whole, the header's band kept at its full height.
+TEST_F(PrintFixture, AColumnWiderThanThePageShrinksTheTablesFont) {
+    // Text scales with the font's size; 13 is the screen's, printed 39 dots high.
+    printer.measure = [](std::string_view text, const Font* font) {
+        const int size = font && font->height ? std::abs(font->height) : 13;
+        return Size{static_cast<int>(text.size()) * size * 20 / 13, size * 3};
+    };
+    struct {
+        const char* what;
+        std::optional<Font> shared;
+        std::size_t memoBytes;
+        bool shrinks;
+    } cases[] = {{"a memo just inside the page", Font{"ＭＳ ゴシック", -13}, 200, false},
+                 {"a memo wider than the page", Font{"ＭＳ ゴシック", -13}, 300, true},
+                 {"a memo three pages wide", Font{"ＭＳ ゴシック", -13}, 700, true},
+                 {"a memo wider than the page, the default font", std::nullopt, 300, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Font* previous = TableWindow::SetFont(c.shared ? &*c.shared : nullptr);
+        const std::string memo(c.memoBytes, 'M');
+        Table t;
+        t.rowCount = 20;
+        t.text = [&memo](int r, int col) { return col == 1 && r == 5 ? memo : std::to_string(r) + "," + std::to_string(col); };
+        FakeViewHost h;
+        h.top_level = false;
+        open(t, h);
+        PrintInfo i;
+        i.page_pixels = {4800, 6600};
+        ASSERT_TRUE(t.OnPreparePrinting(printer, i));
+        // Still one page: the long column is not sent to pages across.
+        EXPECT_EQ(i.max_page, 1);
+        printer.calls.clear();
+        t.OnBeginPrinting(printer, i);
+        t.OnPrint(printer, i);
+        t.OnEndPrinting(i);
+        const auto origins = printer.of(RecordingCanvas::Op::Origin);
+        ASSERT_EQ(origins.size(), 1u);
+        // The table starts below the header's band of the full size (2 x 39 dots).
+        EXPECT_EQ(origins[0].points[0], (Point{300, 78}));
+        bool memoPrinted = false;
+        int printedSize = 0;
+        for (const auto& f : printer.of(RecordingCanvas::Op::Font))
+            printedSize = f.width;
+        for (const auto& text : printer.texts()) {
+            if (text.text == "header") continue;
+            EXPECT_GE(text.rect.width(), text.extent.cx) << text.text;
+            EXPECT_LE(text.rect.right + 300, 4800) << text.text;
+            memoPrinted = memoPrinted || text.text == memo;
+        }
+        EXPECT_TRUE(memoPrinted);
+        if (c.shrinks) {
+            EXPECT_GT(printedSize, -13) << "the table prints smaller";
+            EXPECT_NE(printedSize, 0);
+        } else {
+            EXPECT_EQ(printedSize, c.shared ? c.shared->height : 0);
+        }
+        // The screen's font is the screen's again.
+        EXPECT_EQ(TableWindow::GetFont(), c.shared ? &*c.shared : nullptr);
+        TableWindow::SetFont(previous);
+    }
 }
 
 TEST_F(PrintFixture, ARowHeightOfOneDoesNotDivideByZero) {

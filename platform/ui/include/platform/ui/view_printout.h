@@ -20,6 +20,9 @@ class WxCanvas;
 class ViewPrintout : public wxPrintout {
 public:
     explicit ViewPrintout(ViewWindow& window);
+    // A view that prints for a window that is not its own (the text of a text control): it
+    // prints while `window` exists.
+    ViewPrintout(wxWindow& window, View& view, const wxString& title);
 
     void OnPreparePrinting() override;
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
@@ -37,7 +40,9 @@ private:
     // The canvas of the prepared DC, in printer dots.
     std::unique_ptr<WxCanvas> printer_canvas();
 
-    wxWeakRef<ViewWindow> window_;
+    wxWeakRef<wxWindow> window_;
+    // The view of a window that is not a ViewWindow.
+    View* view_ = nullptr;
     PrintInfo info_;
     // The font the printer's DC came with: every page's canvas starts from it, not from the
     // printed size the previous canvas left on the DC (that would be enlarged once more).
@@ -49,5 +54,11 @@ private:
 void print_view(ViewWindow& window, bool prompt);
 // Opens the preview frame of the view's pages.
 void preview_view(ViewWindow& window);
+// The same for a view printing for `window`, which must outlive the print and may outlive the
+// preview (the preview then shows no page).
+void print_view(wxWindow& window, View& view, const wxString& title, bool prompt);
+void preview_view(wxWindow& window, View& view, const wxString& title);
+// The printer set-up dialog ("ﾌﾟﾘﾝﾀの設定") over the printer that print_view and preview_view use.
+void printer_setup(wxWindow* parent);
 
 } // namespace platform::ui

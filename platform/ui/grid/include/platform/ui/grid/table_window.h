@@ -151,11 +151,21 @@ private:
     void WidenPrintColumns(Canvas& printer);
     // The first column of each page across, for a page `room` dots wide, and the column count.
     void SplitPrintBands(int room);
+    // The width of the print layout's widest column.
+    int WidestPrintColumn() const;
+    // The print font a step smaller, towards a widest column of `widest` dots fitting `room`;
+    // nothing when it cannot get smaller.
+    std::optional<Font> ShrunkPrintFont(const PrintInfo& info, int room, int widest) const;
+    // The font the table prints in: the shared font, or a smaller one for a column too wide for
+    // the page.
+    const Font* PrintFont() const { return printFont_ ? &*printFont_ : GetFont(); }
     // Font, layout, bands and row pages of a print; false when the layout cannot be allocated.
     bool PlanPrint(Canvas& printer, const PrintInfo& info);
 
     TableGeometry geometry_;
     int printTextHeight_ = 0;
+    int printMarginHeight_ = 0;
+    std::optional<Font> printFont_;
     int printRowHeight_ = 1;
     int printPageRows_ = 1;
     int printRowPages_ = 1;
