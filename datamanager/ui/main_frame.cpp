@@ -29,6 +29,7 @@
 #include <wx/toolbar.h>
 
 #include <sstream>
+#include <string>
 
 namespace cordtmgr {
 
@@ -97,6 +98,10 @@ CMainFrame::CMainFrame() : commands_(*this) {
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
 
     load_view_font();
+    // Every printed page of the program, a price editor's table or a text window's text, carries
+    // its window's title and its page number.
+    platform::ui::set_page_header_printer(
+        [this](platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info) { print_page_header(canvas, info); });
 
     Bind(wxEVT_MENU, [this](wxCommandEvent& e) { run_command(platform::ui::event_command(e)); });
     Bind(wxEVT_UPDATE_UI, &CMainFrame::update_ui, this);
@@ -140,7 +145,18 @@ CMainFrame::~CMainFrame() {
     forget_data_changed(documents_.get());
     // The child windows tell this frame when they go: they go while it still exists.
     DestroyChildren();
+    platform::ui::set_page_header_printer({});
     platform::ui::TableWindow::SetFont(nullptr);
+}
+
+void CMainFrame::print_page_header(platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info) {
+    canvas.set_font(&grid_font_);
+    const std::string number = std::to_string(info.current_page) + "/" + std::to_string(info.max_page) + " ページ";
+    // Above the page's text, from its left margin to the printable area's right edge.
+    const platform::ui::Rect band{info.page_pixels.cx / 16, 0, info.page_pixels.cx, canvas.text_extent(number).cy};
+    if (wxMDIChildFrame* child = GetActiveChild())
+        canvas.draw_text(band, from_wx(child->GetTitle()), platform::ui::DtLeft | platform::ui::DtSingleLine);
+    canvas.draw_text(band, number, platform::ui::DtRight | platform::ui::DtSingleLine);
 }
 
 std::vector<wxMDIChildFrame*> CMainFrame::child_frames() const {
@@ -173,7 +189,7 @@ void CMainFrame::child_gone() {
 
 TextEditor* CMainFrame::open_text_window(const std::string& path, bool remember) {
     auto* window = new TextEditor(
-        this, text_menu(), [this](int command) { run_command(command); }, font_,
+        this, text_menu(), [this](int command) { run_command(command); }, font_description_,
         [this](TextEditor*, bool opened) {
             download_enabled_ = opened ? 0 : 1;
             if (!opened) child_gone();

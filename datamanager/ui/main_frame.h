@@ -13,6 +13,7 @@
 #include <platform/ui/canvas.h>
 #include <platform/ui/font_description.h>
 #include <platform/ui/html_help.h>
+#include <platform/ui/view.h>
 
 #include <wx/font.h>
 #include <wx/mdi.h>
@@ -68,6 +69,8 @@ private:
     void open_price_editor(int command);
 
     void run_command(int command);
+    // The header line of every printed page: the window's title and "n/m ページ".
+    void print_page_header(platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info);
     void on_close(wxCloseEvent& event);
     void update_ui(wxUpdateUIEvent& event);
     bool runs_left_over();

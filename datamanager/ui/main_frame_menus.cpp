@@ -7,6 +7,7 @@
 
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
+#include <platform/ui/view_printout.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/button.h>
@@ -138,6 +139,7 @@ wxMenuBar* text_menu() {
     file.append(57612, to_wx("メールで送信(&M)..."));
     file.append_separator();
     file.append(Print, to_wx("印刷(&P)...\tCtrl+P"));
+    file.append(PrintPreview, to_wx("印刷ﾌﾟﾚﾋﾞｭｰ(&V)"));
     append_file_and_view(bar, std::move(file));
     append_window_and_help(bar);
     return bar;
@@ -254,10 +256,7 @@ void CMainFrame::run_command(int command) {
             e->run_command(Print);
         break;
     case PrintSetup:
-        if (auto* t = dynamic_cast<TextEditor*>(GetActiveChild()))
-            t->run_command(PrintSetup);
-        else
-            TextEditor::page_setup(this);
+        platform::ui::printer_setup(this);
         break;
     case FirstRecent:
     case FirstRecent + 1:

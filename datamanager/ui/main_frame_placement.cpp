@@ -80,7 +80,7 @@ void CMainFrame::apply_font() {
     platform::ui::TableWindow::SetFont(&grid_font_);
     font_ = platform::ui::to_wx_font(font_description_);
     for (TextEditor* t : text_windows())
-        t->set_font(font_);
+        t->set_font(font_description_);
     for (wxDocument* document : documents_->GetDocumentsVector())
         platform::ui::update_all_views(*document, nullptr, 0);
     SetFont(font_);

@@ -4,10 +4,12 @@
 #include <platform/message_box.h>
 #include <platform/paths.h>
 #include <platform/process.h>
+#include <platform/ui/view_printout.h>
+#include <platform/ui/view_window.h>
+#include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/filedlg.h>
-#include <wx/html/htmprint.h>
 #include <wx/sizer.h>
 
 #include <fstream>
@@ -48,19 +50,29 @@ std::string mail_program() {
     return {};
 }
 
-TextEditor::TextEditor(wxMDIParentFrame* parent, wxMenuBar* menu, FrameCommand frame_command, const wxFont& font,
-                       Watcher watcher)
+TextEditor::TextEditor(wxMDIParentFrame* parent, wxMenuBar* menu, FrameCommand frame_command,
+                       const platform::ui::FontDescription& font, Watcher watcher)
     : CorsprMDIChildWnd(parent, to_wx("無題"), menu, std::move(frame_command)), watcher_(std::move(watcher)) {
     // Made at the size it is going to fill, as the views are (GTK lays out the scroll bars of a
     // smaller one in less than no room).
     edit_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, GetClientSize(),
                            wxTE_MULTILINE | wxTE_DONTWRAP | wxHSCROLL);
-    edit_->SetFont(font);
+    set_font(font);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(edit_, 1, wxEXPAND);
     SetSizer(sizer);
     document_.attach(this);
     if (watcher_) watcher_(this, true);
+}
+
+void TextEditor::set_font(const platform::ui::FontDescription& font) {
+    edit_->SetFont(platform::ui::to_wx_font(font));
+    printed_.set_font(platform::ui::view_font_of(font));
+}
+
+platform::ui::PrintedText& TextEditor::printed() {
+    printed_.set_text(from_wx(edit_->GetValue()));
+    return printed_;
 }
 
 TextEditor::~TextEditor() {
@@ -122,11 +134,6 @@ void TextEditor::send_mail() {
     platform::Process::start(program, {"xdg-email", "--attach", file});
 }
 
-void TextEditor::page_setup(wxWindow* parent) {
-    wxHtmlEasyPrinting printing(to_wx("印刷"), parent);
-    printing.PageSetup();
-}
-
 bool TextEditor::run_command(int command) {
     switch (command) {
     case 57602: // close
@@ -144,16 +151,15 @@ bool TextEditor::run_command(int command) {
     case 57612:
         send_mail();
         return true;
-    case 57607: { // print
-        wxHtmlEasyPrinting printing(to_wx("印刷"), this);
-        wxString html = edit_->GetValue();
-        html.Replace("&", "&amp;");
-        html.Replace("<", "&lt;");
-        printing.PrintText("<pre>" + html + "</pre>");
+    // Printed through the views' print path, in the view font, with the program's page header.
+    case platform::ui::kCommandFilePrint:
+        platform::ui::print_view(*this, printed(), GetTitle(), true);
         return true;
-    }
+    case platform::ui::kCommandFilePrintPreview:
+        platform::ui::preview_view(*this, printed(), GetTitle());
+        return true;
     case 57606: // printer set-up
-        page_setup(this);
+        platform::ui::printer_setup(this);
         return true;
     }
     return false;

@@ -4,6 +4,9 @@
 #include "child_frame.h"
 #include "rules/simple_text_doc.h"
 
+#include <platform/ui/font_description.h>
+#include <platform/ui/printed_text.h>
+
 #include <wx/mdi.h>
 #include <wx/textctrl.h>
 
@@ -16,8 +19,8 @@ class TextEditor : public CorsprMDIChildWnd, public TextView {
 public:
     // Tells the frame when it opens and closes (the download is off while one is open).
     using Watcher = std::function<void(TextEditor*, bool opened)>;
-    TextEditor(wxMDIParentFrame* parent, wxMenuBar* menu, FrameCommand frame_command, const wxFont& font,
-               Watcher watcher);
+    TextEditor(wxMDIParentFrame* parent, wxMenuBar* menu, FrameCommand frame_command,
+               const platform::ui::FontDescription& font, Watcher watcher);
     ~TextEditor() override;
 
     SimpleTextDoc& document() { return document_; }
@@ -28,23 +31,26 @@ public:
     bool save_file(const std::string& path);
     const std::string& path() const { return path_; }
     bool modified() const { return edit_->IsModified(); }
-    void set_font(const wxFont& font) { edit_->SetFont(font); }
+    // The view font, shown and printed.
+    void set_font(const platform::ui::FontDescription& font);
 
     void insert_text(const std::string& text) override;
     void close_view() override { Close(); }
 
-    static void page_setup(wxWindow* parent);
     // The file commands of menu 121 that concern this window.
     bool run_command(int command) override;
 
 private:
     bool save_as();
     void send_mail();
+    // The text as it prints now, in the view font.
+    platform::ui::PrintedText& printed();
 
     wxTextCtrl* edit_;
     SimpleTextDoc document_;
     Watcher watcher_;
     std::string path_;
+    platform::ui::PrintedText printed_;
 };
 
 // "ﾃｷｽﾄ ﾌｧｲﾙ (*.TXT)|*.txt|すべてのﾌｧｲﾙ (*.*)|*.*" of the file dialogs; the text pattern takes

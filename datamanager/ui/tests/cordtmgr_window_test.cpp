@@ -38,6 +38,15 @@ platform::Profile profile() {
 
 using testing_support::eventually;
 
+// The page number above every printed page.
+std::string page_mark(int page, int pages) {
+    return std::to_string(page) + "/" + std::to_string(pages) + " ページ";
+}
+
+std::string reference(const std::string& name) {
+    return std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/datamanager/ui/tests/references/" + name + ".png";
+}
+
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -215,6 +224,23 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
     answer_box(program, kRun, kShowResults);
     ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "* 正常終了"); }));
 
+    // The log prints as the price editors do: its preview from its File menu, every line on the
+    // page, the window's title and "n/m ページ" above it.
+    std::optional<testing_support::WindowState> preview;
+    for (int attempt = 0; attempt < 5 && !preview; ++attempt)
+        preview = testing_support::open_print_preview(session, program, *main, "f", 57609);
+    ASSERT_TRUE(preview);
+    const auto printed = testing_support::read_printout(program, preview->title, 600, 1.0);
+    ASSERT_TRUE(printed);
+    ASSERT_FALSE(printed->drawn.empty());
+    std::string page_text;
+    for (const auto& run : printed->drawn[0].runs)
+        page_text += run.text + "\n";
+    EXPECT_TRUE(contains(page_text, "* 正常終了")) << page_text;
+    EXPECT_TRUE(contains(page_text, "inclog.txt")) << page_text;
+    testing_support::check_print_preview(session, program, *preview, page_mark);
+    ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
+
     // The download is off while a text window is open.
     session.press_keys("F5");
     EXPECT_FALSE(program.wait_for_window(kSettings, 1000));
@@ -361,8 +387,8 @@ TEST_F(Cordtmgr, ThePriceEditorPrintsWholeValues) {
     for (int attempt = 0; attempt < 5 && !preview; ++attempt)
         preview = testing_support::open_print_preview(session, program, *main, "f", 57609);
     ASSERT_TRUE(preview);
-    // The data manager prints no page header of its own.
-    testing_support::check_print_preview(session, program, *preview, {});
+    EXPECT_EQ(testing_support::compare_page_with_reference(session, *preview, reference("four_prices_preview")), "");
+    testing_support::check_print_preview(session, program, *preview, page_mark);
     ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
     menu("alt+w l");
     ASSERT_TRUE(eventually([&] { return !contains(program.text(kMain), "トヨタ自動車"); }));
