@@ -171,10 +171,47 @@ TEST_F(TallybookAsAUser, TheLedgerPrintsWholeValues) {
     pause(500);
     auto preview = testing_support::open_print_preview(session, program, *main, "f", 57609);
     ASSERT_TRUE(preview);
+    EXPECT_EQ(testing_support::compare_page_with_reference(
+                  session, *preview,
+                  platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "ledger/tests/references/tallybook_preview.png")),
+              "");
     // The ledger prints no page header of its own.
     testing_support::check_print_preview(session, program, *preview, {});
     ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
     // Leaves without saving the typed deal.
+    exit_through_menu(session, program);
+    if (program.wait_for_window(kBoxCaption, 3000)) session.click_control(program, kBoxCaption, kNo);
+    EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
+    EXPECT_TRUE(session.wx_assertions().empty());
+}
+
+// A remark wider than the whole page: the table prints in a smaller font, so that the remark fits
+// a page across of its own (a column too wide for any page was cut before).
+TEST_F(TallybookAsAUser, ARemarkWiderThanThePagePrintsWhole) {
+    std::string remark;
+    for (int i = 0; i < 60; ++i)
+        remark += "長い備考";
+    std::string deal = kFirstDeal;
+    deal.replace(deal.rfind("test"), 4, remark);
+    const fs::path ledger = write_ledger("long.lqp", "1;LQP1\n" + deal);
+    write_user_string("LastSelection", "PSaveFile", platform::text::utf8_to_cp932(ledger.string()));
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = session.start("tallybook");
+    auto main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main) << program.errors().substr(0, 3000);
+    pause(1000);
+    auto preview = testing_support::open_print_preview(session, program, *main, "f", 57609);
+    ASSERT_TRUE(preview);
+    const auto printed = testing_support::read_printout(program, preview->title, 600, 1.0);
+    ASSERT_TRUE(printed);
+    // The remark whole on a page across of its own, the other columns beside each other before it.
+    ASSERT_EQ(printed->pages, 2);
+    ASSERT_EQ(printed->drawn.size(), 2u);
+    const auto& runs = printed->drawn[1].runs;
+    EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [&](const auto& run) { return run.text == remark; }));
+    testing_support::check_print_preview(session, program, *preview, {});
+    ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
     exit_through_menu(session, program);
     if (program.wait_for_window(kBoxCaption, 3000)) session.click_control(program, kBoxCaption, kNo);
     EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
