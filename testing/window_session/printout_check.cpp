@@ -1,3 +1,4 @@
+#include <testing/pixels.h>
 #include <testing/printout_check.h>
 #include <testing/user_actions.h>
 
@@ -27,21 +28,6 @@ std::string where(const PrintedRun& run) {
     std::ostringstream out;
     out << '"' << run.text << "\" at " << run.left << ',' << run.top << '-' << run.right << ',' << run.bottom;
     return out.str();
-}
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb pixel(const Image& image, int x, int y) {
-    const std::size_t at =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
-    return {image.rgb[at], image.rgb[at + 1], image.rgb[at + 2]};
-}
-
-bool near(Rgb p, Rgb colour, int tolerance) {
-    return std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
-           std::abs(p.b - colour.b) <= tolerance;
 }
 
 bool page_has_ink(const Image& shot) {
@@ -166,7 +152,8 @@ Rect preview_page(const Image& shot) {
 }
 
 std::optional<WindowState> open_print_preview(WindowSession& session, WindowProgram& program,
-                                              const WindowState& window, const std::string& key, int command) {
+                                              const WindowState& window, const std::string& key, int command,
+                                              const std::function<void()>& answer) {
     // The preview may share its title with a window already shown (a document's own window):
     // it is the shown window that was not there before, by title and place.
     auto same = [](const WindowState& a, const WindowState& b) {
@@ -177,6 +164,7 @@ std::optional<WindowState> open_print_preview(WindowSession& session, WindowProg
     for (const WindowState& shown : program.windows())
         if (shown.shown) before.push_back(shown);
     if (!choose_from_menu(session, program, window, key, command)) return std::nullopt;
+    if (answer) answer();
     std::optional<WindowState> preview;
     eventually([&] {
         for (const WindowState& shown : program.windows())
@@ -186,6 +174,29 @@ std::optional<WindowState> open_print_preview(WindowSession& session, WindowProg
         return preview.has_value();
     });
     return preview;
+}
+
+void fix_print_time() {
+    ::setenv("CORVANE_PRINT_TIME", "1741350896", 1);
+    ::setenv("TZ", "UTC", 1);
+}
+
+Image settled_preview(WindowSession& session, const WindowState& preview) {
+    // The pointer rests on the preview's grey ground, left of the page: a tool bar button under
+    // it would show its tip over the page.
+    session.move_pointer(preview.rect.x + 4, preview.rect.centre_y());
+    EXPECT_TRUE(eventually([&] { return page_has_ink(session.capture(preview.rect)); }))
+        << "the preview's page is blank";
+    return settled_capture(session, preview.rect);
+}
+
+Image page_picture(const Image& shot) {
+    return crop(shot, preview_page(shot));
+}
+
+std::string compare_page_with_reference(WindowSession& session, const WindowState& preview,
+                                        const std::string& reference_png) {
+    return compare_with_reference(page_picture(settled_preview(session, preview)), reference_png);
 }
 
 bool close_print_preview(WindowSession& session, WindowProgram& program, const WindowState& preview) {
@@ -226,8 +237,9 @@ void check_print_preview(WindowSession& session, WindowProgram& program, const W
     EXPECT_EQ(coarse->pages, printed->pages) << "the page count changes with the printer's resolution";
     // Whole dots round otherwise at another resolution, and a page break may move by a row; every
     // text is printed all the same.
-    if (printed->pages == static_cast<int>(printed->drawn.size()))
+    if (printed->pages == static_cast<int>(printed->drawn.size())) {
         EXPECT_EQ(all_texts(*coarse), all_texts(*printed)) << "the printout changes with the printer's resolution";
+    }
     std::ostringstream coarse_faults;
     for (const std::string& fault : printout_faults(*coarse, mark))
         coarse_faults << fault << '\n';

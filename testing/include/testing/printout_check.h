@@ -52,9 +52,25 @@ std::vector<std::string> printout_faults(const Printout& printout, const PageMar
 Rect preview_page(const Image& shot);
 
 // Opens the print preview with the menu of the window's menu bar (alt+key, then the command) as
-// a user does; the preview's window once it shows, nothing when none came.
+// a user does; the preview's window once it shows, nothing when none came. A command that asks
+// something first (a question box) has it answered by `answer`, which returns once the question
+// has gone.
 std::optional<WindowState> open_print_preview(WindowSession& session, WindowProgram& program,
-                                              const WindowState& window, const std::string& key, int command);
+                                              const WindowState& window, const std::string& key, int command,
+                                              const std::function<void()>& answer = {});
+
+// Programs started after this print their pages at one fixed moment (2025/03/07 12:34:56 UTC),
+// so that the dates and times of footers, and pictures of the pages, are the same on every run.
+void fix_print_time();
+
+// The picture of an open preview once its page is drawn and the picture has settled.
+Image settled_preview(WindowSession& session, const WindowState& preview);
+// The page alone in a preview's picture: what a reference picture of a printout holds.
+Image page_picture(const Image& shot);
+// The open preview's page, once drawn, against a reference picture of it (compare_with_reference:
+// empty when alike).
+std::string compare_page_with_reference(WindowSession& session, const WindowState& preview,
+                                        const std::string& reference_png);
 
 // Closes the preview with Escape, as a user does; whether it went.
 bool close_print_preview(WindowSession& session, WindowProgram& program, const WindowState& preview);

@@ -6,6 +6,7 @@
 #include "lumet_window_fixture.h"
 
 #include <platform/text_encoding.h>
+#include <testing/pixels.h>
 #include <testing/printout_check.h>
 #include <testing/user_actions.h>
 #include <testing/window_session.h>
@@ -53,49 +54,11 @@ std::string header_mark(int page, int) {
     return "]  " + std::to_string(page);
 }
 
-// The picture of a part of the screen once it has settled: two captures a moment apart alike
-// (a window drawn, its idle-time painting done); the last capture after the time out.
-Image settled_capture(WindowSession& session, const Rect& part, int timeout_ms = 10000) {
-    Image last = session.capture(part);
-    eventually(
-        [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            Image now = session.capture(part);
-            const bool alike = now.rgb == last.rgb;
-            last = std::move(now);
-            return alike;
-        },
-        timeout_ms);
-    return last;
-}
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb pixel(const Image& image, int x, int y) {
-    const std::size_t at =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
-    return {image.rgb[at], image.rgb[at + 1], image.rgb[at + 2]};
-}
-
-bool near(Rgb p, Rgb colour, int tolerance) {
-    return std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
-           std::abs(p.b - colour.b) <= tolerance;
-}
-
-bool white(Rgb p) {
-    return p.r > 245 && p.g > 245 && p.b > 245;
-}
-
-// The pixels of a colour in a part of the image.
-int count_near(const Image& image, const Rect& part, Rgb colour, int tolerance) {
-    int n = 0;
-    for (int y = std::max(part.y, 0); y < std::min(part.y + part.height, image.height); ++y)
-        for (int x = std::max(part.x, 0); x < std::min(part.x + part.width, image.width); ++x)
-            if (near(pixel(image, x, y), colour, tolerance)) ++n;
-    return n;
-}
+using testing_support::count_near;
+using testing_support::near;
+using testing_support::pixel;
+using testing_support::settled_capture;
+using testing_support::white;
 
 // The series lines of the chart's tree in the window's texts: the tree lists its panes
 // unindented and their series indented by two blanks.
@@ -415,27 +378,21 @@ TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     ASSERT_TRUE(eventually([&] { return tree_series(texts()).size() == 2; })) << texts();
 
     // The preview: the range question, then pages whose first strip spans the printable width.
-    choose(session, lumet, open_menu(session, lumet, "f"), kPrintPreview);
-    ASSERT_TRUE(lumet.wait_for_window("印刷範囲の確認"));
-    session.press_keys("Return");
-    auto preview = lumet.wait_for_window("a.lqg");
+    const auto preview = testing_support::open_print_preview(session, lumet, *main, "f", kPrintPreview, [&] {
+        ASSERT_TRUE(lumet.wait_for_window("印刷範囲の確認"));
+        session.press_keys("Return");
+        ASSERT_TRUE(lumet.wait_until_gone("印刷範囲の確認"));
+    });
     ASSERT_TRUE(preview);
-    // The preview shows a blank page first and draws it when idle.
-    ASSERT_TRUE(eventually([&] {
-        const Image shot = session.capture(preview->rect);
-        const Rect page = preview_page(shot);
-        for (int y = page.y + 1; y < page.y + page.height - 1; ++y)
-            if (ink_in_row(shot, {page.x + 1, page.y, page.width - 2, page.height}, y)) return true;
-        return false;
-    }));
-    const Image page_shot = settled_capture(session, preview->rect);
-    EXPECT_EQ(testing_support::compare_with_reference(page_shot, references + "preview.png"), "");
+    EXPECT_EQ(preview->title, "a.lqg");
+    const Image page_shot = testing_support::settled_preview(session, *preview);
+    EXPECT_EQ(
+        testing_support::compare_with_reference(testing_support::page_picture(page_shot), references + "preview.png"),
+        "");
     ASSERT_NO_FATAL_FAILURE(check_preview_page(page_shot));
     testing_support::check_print_preview(session, lumet, *preview, header_mark);
     // Escape in the preview closes it.
-    session.focus_at(preview->rect.centre_x(), preview->rect.centre_y());
-    session.press_keys("Escape");
-    ASSERT_TRUE(lumet.wait_until_gone("a.lqg"));
+    ASSERT_TRUE(testing_support::close_print_preview(session, lumet, *preview));
 
     // A name group, and with the preference to title charts by their stock, Shift+Down in the
     // chart steps it to the group's next stock: the tab's title follows.
