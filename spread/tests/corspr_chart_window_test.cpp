@@ -122,6 +122,7 @@ TEST_F(CorsprChartsAsAUser, TheChartsDrawInTheProgramsFontAndRedrawAfterTheFontC
 }
 
 TEST_F(CorsprChartsAsAUser, ThePrintPreviewShowsBothPanesOnThePage) {
+    testing_support::fix_print_time();
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& program = start_quietly(session);
@@ -144,6 +145,7 @@ TEST_F(CorsprChartsAsAUser, ThePrintPreviewShowsBothPanesOnThePage) {
         }
     EXPECT_GE(left_labels, 4);
     EXPECT_GT(lowest - highest, printed->height / 8) << "the labels of one pane only";
+    EXPECT_EQ(testing_support::compare_page_with_reference(session, *preview, reference("corspr_chart_preview")), "");
     testing_support::check_print_preview(session, program, *preview,
                                          [](int page, int) { return "Cor Spread   " + std::to_string(page); });
     ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));

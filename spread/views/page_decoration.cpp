@@ -1,7 +1,9 @@
 #include "views/page_decoration.h"
 
 #include <ledra/date.h>
+#include <platform/ui/print_clock.h>
 
+#include <cstdint>
 #include <sstream>
 
 namespace corspr {
@@ -17,7 +19,8 @@ void PrintPageTitle(platform::ui::Canvas& printer, const platform::ui::PrintInfo
 
 std::string page_footer_text(int page) {
     std::ostringstream text;
-    text << ledra::Date::today() << "  Cor Spread   " << static_cast<unsigned>(page);
+    text << ledra::Date(static_cast<std::int64_t>(platform::ui::print_time())) << "  Cor Spread   "
+         << static_cast<unsigned>(page);
     return text.str();
 }
 

@@ -33,8 +33,10 @@ protected:
     }
 
     // The chart of the first favourite, then (unless `command` is 0) the window the Window menu's
-    // command opens from it; its preview checked and closed.
-    void check_printout(int command, const std::string& title_part) {
+    // command opens from it; its preview checked, its page compared with the reference picture
+    // `picture` when one is named, and closed.
+    void check_printout(int command, const std::string& title_part, const std::string& picture = {}) {
+        testing_support::fix_print_time();
         WindowSession session;
         ASSERT_TRUE(session.ready());
         WindowProgram& morvidf = session.start("morvidf");
@@ -65,6 +67,11 @@ protected:
         ASSERT_TRUE(window);
         auto preview = testing_support::open_print_preview(session, morvidf, *window, "f", ID_FILE_PRINT_PREVIEW);
         ASSERT_TRUE(preview);
+        if (!picture.empty()) {
+            const std::string reference =
+                std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/morvid/core/ui/tests/references/" + picture;
+            EXPECT_EQ(testing_support::compare_page_with_reference(session, *preview, reference), "");
+        }
         testing_support::check_print_preview(session, morvidf, *preview, page_mark);
         ASSERT_TRUE(testing_support::close_print_preview(session, morvidf, *preview));
         Exit(session, morvidf);
@@ -72,7 +79,7 @@ protected:
 };
 
 TEST_F(MorvidfPrintsAsAUser, TheMethodChartPrints) {
-    check_printout(0, "");
+    check_printout(0, "", "morvidf_chart_preview.png");
 }
 
 TEST_F(MorvidfPrintsAsAUser, TheCandlesPrint) {

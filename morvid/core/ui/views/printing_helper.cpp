@@ -3,6 +3,8 @@
 #include "core/data/string_table.h"
 #include "core/docs/text_sink.h"
 
+#include <platform/ui/print_clock.h>
+
 namespace morvid {
 
 using platform::ui::Rect;
@@ -35,7 +37,7 @@ void DrawPageHeader(platform::ui::Canvas& dc, const Rect& area, const std::strin
 
 void DrawPageFooter(platform::ui::Canvas& dc, const Rect& area, const std::string& product) {
     TextAt(dc, area.left, area.bottom - dc.text_extent(product).cy, product);
-    const std::string time = PrintTimeText(std::time(nullptr));
+    const std::string time = PrintTimeText(platform::ui::print_time());
     const Size extent = dc.text_extent(time);
     TextAt(dc, area.right - extent.cx, area.bottom - extent.cy, time);
 }

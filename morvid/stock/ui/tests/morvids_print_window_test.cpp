@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -18,8 +20,10 @@ constexpr int ID_FILE_PRINT_PREVIEW = 57609, ID_REPORT = 33003, ID_SHEET = 32773
 class MorvidsPrintsAsAUser : public MorvidsAsAUser {
 protected:
     // The chart of the first favourite, then (unless `command` is 0) the window the Window menu's
-    // command opens from it; its preview checked and closed.
-    void check_printout(int command) {
+    // command opens from it; its preview checked, its page compared with the reference picture
+    // `picture` when one is named, and closed.
+    void check_printout(int command, const std::string& picture = {}) {
+        testing_support::fix_print_time();
         WindowSession session;
         ASSERT_TRUE(session.ready());
         WindowProgram& morvids = session.start("morvids");
@@ -41,6 +45,11 @@ protected:
         ASSERT_TRUE(window);
         auto preview = testing_support::open_print_preview(session, morvids, *window, "f", ID_FILE_PRINT_PREVIEW);
         ASSERT_TRUE(preview);
+        if (!picture.empty()) {
+            const std::string reference =
+                std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/morvid/stock/ui/tests/references/" + picture;
+            EXPECT_EQ(testing_support::compare_page_with_reference(session, *preview, reference), "");
+        }
         testing_support::check_print_preview(session, morvids, *preview, [](int page, int pages) {
             return std::to_string(page) + "/" + std::to_string(pages) + " ページ";
         });
@@ -58,7 +67,7 @@ TEST_F(MorvidsPrintsAsAUser, TheCandlesPrint) {
 }
 
 TEST_F(MorvidsPrintsAsAUser, TheSignalListPrints) {
-    check_printout(ID_REPORT);
+    check_printout(ID_REPORT, "morvids_signal_list_preview.png");
 }
 
 TEST_F(MorvidsPrintsAsAUser, TheDailySheetPrints) {
