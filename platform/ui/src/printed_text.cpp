@@ -1,4 +1,5 @@
 #include <platform/ui/printed_text.h>
+
 #include <platform/text_encoding.h>
 
 #include <algorithm>
@@ -98,8 +99,10 @@ void PrintedText::OnPrint(Canvas& printer, PrintInfo& info) {
     const int right = info.page_pixels.cx - left;
     const std::size_t first = static_cast<std::size_t>(std::max(info.current_page - 1, 0)) * page_lines_;
     int top = 2 * line_height_;
-    for (std::size_t i = first; i < lines_.size() && i < first + page_lines_; ++i, top += line_height_)
-        if (!lines_[i].empty()) printer.draw_text({left, top, right, top + line_height_}, lines_[i], DtLeft | DtSingleLine);
+    for (std::size_t i = first; i < lines_.size() && i < first + page_lines_; ++i, top += line_height_) {
+        if (!lines_[i].empty())
+            printer.draw_text({left, top, right, top + line_height_}, lines_[i], DtLeft | DtSingleLine);
+    }
     set_printing(false);
 }
 

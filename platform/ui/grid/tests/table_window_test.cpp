@@ -501,7 +501,9 @@ TEST_F(PrintFixture, AColumnWiderThanThePageShrinksTheTablesFont) {
         const std::string memo(c.memoBytes, 'M');
         Table t;
         t.rowCount = 20;
-        t.text = [&memo](int r, int col) { return col == 1 && r == 5 ? memo : std::to_string(r) + "," + std::to_string(col); };
+        t.text = [&memo](int r, int col) {
+            return col == 1 && r == 5 ? memo : std::to_string(r) + "," + std::to_string(col);
+        };
         FakeViewHost h;
         h.top_level = false;
         open(t, h);
