@@ -373,6 +373,13 @@ TEST_F(Cordtmgr, ThePriceEditorPrintsWholeValues) {
     ASSERT_TRUE(session.ready());
     WindowProgram& program = start();
     ASSERT_TRUE(main);
+    // The preview opens as large as the main window, whose saved size earlier tests may have
+    // changed: the user's own size here, so the page's picture is the same in any order.
+    ASSERT_TRUE(session.resize_window(kMain, 800, 600));
+    ASSERT_TRUE(eventually([&] {
+        main = program.wait_for_window(kMain, 1000);
+        return main && main->rect.width == 800 && main->rect.height == 600;
+    }));
     menu("alt+d e f");
     const std::string names = "銘柄選択";
     ASSERT_TRUE(program.wait_for_window(names));
