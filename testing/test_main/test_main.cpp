@@ -3,7 +3,8 @@
 // and removes them afterwards. A program started by hand, without CORVANE_SETTINGS_DIR, would
 // otherwise write into the user's own settings (window placements, "LastSelection", keys named
 // after test cases): it starts itself again through the same script with the options its build
-// gave it, after making its database fixture when no test run has made it yet.
+// gave it, after making its database fixture when no test run has made it yet. To run one in
+// place (under a debugger), give it a settings folder of its own in CORVANE_SETTINGS_DIR.
 #include <testing/test_world.h>
 
 #include <gmock/gmock.h>
