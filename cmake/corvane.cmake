@@ -11,12 +11,17 @@
 # STOCKDATAPATH points at the copy (or at a missing file when no DB is given), so
 # tests run in parallel without seeing each other. A test labelled "window" gets an X
 # server of its own, so its screenshots show only its own windows.
+# The program's main (testing/test_main) is given the same world: started by hand, without
+# CORVANE_SETTINGS_DIR, it runs itself through run-isolated.sh with these options, making the
+# database fixture first when no test run has made it yet.
 function(corvane_add_gtest)
     cmake_parse_arguments(T "" "NAME;DB;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
-    target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
+    target_link_libraries(${T_NAME} PRIVATE corvane_test_main GTest::gtest GTest::gmock ${T_LIBS})
     set(db_args)
     set(db_fixture)
+    set(db_file)
+    set(db_make)
     if(T_DB STREQUAL "empty")
         set(db_args --db-empty $<TARGET_FILE:ledra-dbtool>)
     elseif(T_DB)
@@ -47,8 +52,34 @@ function(corvane_add_gtest)
     if("window" IN_LIST T_LABELS)
         set(display_args --own-display)
     endif()
-    add_test(NAME ${T_NAME}
-        COMMAND ${PROJECT_SOURCE_DIR}/testing/run-isolated.sh ${display_args} ${db_args} -- $<TARGET_FILE:${T_NAME}>)
+    set(isolated ${PROJECT_SOURCE_DIR}/testing/run-isolated.sh)
+    add_test(NAME ${T_NAME} COMMAND ${isolated} ${display_args} ${db_args} -- $<TARGET_FILE:${T_NAME}>)
+    set(environment "CORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin" "CORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    # The same world for the program's main, as C string lists.
+    set(world_source ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_world.cpp)
+    set(isolation ${isolated} ${display_args} ${db_args})
+    set(fixture_make)
+    if(db_make)
+        set(fixture_make ${isolated} ${db_make} ${db_file})
+    endif()
+    set(world_lists)
+    foreach(list isolation fixture_make environment)
+        set(items)
+        foreach(item IN LISTS ${list})
+            string(APPEND items "\"${item}\", ")
+        endforeach()
+        string(APPEND world_lists "const char* const ${list}[] = {${items}nullptr};\n")
+    endforeach()
+    file(GENERATE OUTPUT ${world_source} CONTENT
+"// Made by corvane_add_gtest: the world ${T_NAME} runs in.
+#include <testing/test_world.h>
+
+namespace {
+${world_lists}} // namespace
+
+const testing_support::TestWorld testing_support::test_world{isolation, \"${db_file}\", fixture_make, environment};
+")
+    target_sources(${T_NAME} PRIVATE ${world_source})
     if(db_fixture)
         set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED ${db_fixture})
     endif()
@@ -56,7 +87,7 @@ function(corvane_add_gtest)
         set(T_TIMEOUT 300)
     endif()
     set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
-        ENVIRONMENT "CORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin;CORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+        ENVIRONMENT "${environment}")
 endfunction()
 
 # corvane_add_benchmark(NAME <name> SOURCES ... [LIBS ...])

@@ -3,8 +3,8 @@
 // contract rank, and one current date the user steps through. Only the settings are stored;
 // every open rebuilds the sequences from the database.
 #include "model/archive.h"
+#include "ratio_dlg_rules.h"
 #include "spread_ledger_settings.h"
-#include "spread_ratio_dlg.h"
 
 #include <ledra/continuous_price_sequence.h>
 #include <ledra/futures_set.h>

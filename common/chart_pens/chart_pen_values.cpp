@@ -58,6 +58,26 @@ bool read_number(std::string_view& text, int base, long long low, long long high
     return true;
 }
 
+// Style, width and colour; the line is left as it was when one of them cannot be read.
+bool read_line(std::string_view& text, ChartPenLine& line) {
+    constexpr long long int_min = std::numeric_limits<int>::min(), int_max = std::numeric_limits<int>::max();
+    long long style = 0, width = 0, colour = 0;
+    // No pen has a negative width; a colour is 24 bits.
+    if (!read_number(text, 10, int_min, int_max, style) || !read_number(text, 10, 0, int_max, width) ||
+        !read_number(text, 16, 0, 0xFFFFFF, colour))
+        return false;
+    line = {static_cast<int>(style), static_cast<int>(width), static_cast<std::uint32_t>(colour)};
+    return true;
+}
+
+std::string format_line(const ChartPenLine& line, bool upper_case_colour) {
+    if (line.style < 0) return "-1 0 0";
+    char text[48];
+    std::snprintf(text, sizeof text, upper_case_colour ? "%d %d 0x%06X" : "%d %d 0x%06x", line.style, line.width,
+                  static_cast<unsigned>(line.colour));
+    return text;
+}
+
 } // namespace
 
 const char* chart_pen_key(int index) {
@@ -72,24 +92,19 @@ ChartPenValue default_chart_pen(int index) {
 }
 
 std::string format_chart_pen(const ChartPenValue& pen, bool upper_case_colours) {
-    char text[96];
-    std::snprintf(text, sizeof text, upper_case_colours ? "%d %d 0x%06X %d %d 0x%06X" : "%d %d 0x%06x %d %d 0x%06x",
-                  pen.screen.style, pen.screen.width, static_cast<unsigned>(pen.screen.colour), pen.print.style,
-                  pen.print.width, static_cast<unsigned>(pen.print.colour));
-    return text;
+    return format_line(pen.screen, upper_case_colours) + " " + format_line(pen.print, upper_case_colours);
 }
 
 bool parse_chart_pen(std::string_view text, ChartPenValue& pen) {
-    constexpr long long int_max = std::numeric_limits<int>::max();
-    long long n[6];
-    for (int i = 0; i < 6; ++i) {
-        const bool colour = i == 2 || i == 5;
-        const bool style = i == 0 || i == 3;
-        const long long low = style || colour ? 0 : -int_max;
-        if (!read_number(text, colour ? 16 : 10, low, colour ? 0xFFFFFFFFLL : int_max, n[i])) return false;
-    }
-    pen.screen = {static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<std::uint32_t>(n[2])};
-    pen.print = {static_cast<int>(n[3]), static_cast<int>(n[4]), static_cast<std::uint32_t>(n[5])};
+    pen.screen.style = -1;
+    pen.print.style = -1;
+    return read_line(text, pen.screen) && read_line(text, pen.print);
+}
+
+bool parse_whole_chart_pen(std::string_view text, ChartPenValue& pen) {
+    ChartPenValue read;
+    if (!parse_chart_pen(text, read) || read.screen.style < 0 || read.print.style < 0) return false;
+    pen = read;
     return true;
 }
 

@@ -32,9 +32,6 @@ using platform::ui::to_wx;
 
 namespace {
 
-std::string startFile;
-std::unique_ptr<platform::InstanceLock> startLock;
-
 constexpr int kRecentFiles = 4;
 constexpr int kAboutBox = 100;
 
@@ -96,12 +93,8 @@ void ShowAbout(wxWindow* parent) {
 
 } // namespace
 
-CTallybookApp::CTallybookApp() : App(kApplicationTitle) {}
-
-void CTallybookApp::SetStart(std::string file, std::unique_ptr<platform::InstanceLock> lock) {
-    startFile = std::move(file);
-    startLock = std::move(lock);
-}
+CTallybookApp::CTallybookApp(std::string startFile, std::unique_ptr<platform::InstanceLock> startLock)
+    : App(kApplicationTitle), startFile_(std::move(startFile)), startLock_(std::move(startLock)) {}
 
 bool CTallybookApp::OnInit() {
     if (!App::OnInit()) return false;
@@ -141,7 +134,7 @@ bool CTallybookApp::OnInit() {
     });
 
     // Only the first start answers a second one.
-    if (startLock)
+    if (startLock_)
         link_ = platform::ui::open_raise_link(
             kInstanceName, kFrameCaption, [this] { platform::ui::restore_and_raise(frame_); },
             [this] {
@@ -160,8 +153,8 @@ bool CTallybookApp::OnInit() {
     // Shown before a ledger opens: a table laid out in a hidden frame meets a size smaller than
     // its scroll bars when the frame appears, which GTK refuses.
     frame_->Show();
-    if (!startFile.empty()) {
-        if (!Open(startFile)) {
+    if (!startFile_.empty()) {
+        if (!Open(startFile_)) {
             link_.reset();
             frame_->Destroy();
             return false;
@@ -187,7 +180,7 @@ int CTallybookApp::OnExit() {
     link_.reset();
     delete manager_;
     manager_ = nullptr;
-    startLock.reset();
+    startLock_.reset();
     return App::OnExit();
 }
 

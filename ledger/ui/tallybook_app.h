@@ -16,11 +16,9 @@ class CMainFrame;
 
 class CTallybookApp : public platform::ui::App {
 public:
-    CTallybookApp();
-
-    // What main found before the toolkit started: the file named on the command line and the
-    // instance lock (none for a further instance whose first did not answer).
-    static void SetStart(std::string file, std::unique_ptr<platform::InstanceLock> lock);
+    // What main found before the toolkit started: the file named on the command line (empty for
+    // none) and the instance lock (none for a further instance whose first did not answer).
+    CTallybookApp(std::string startFile, std::unique_ptr<platform::InstanceLock> startLock);
 
     bool OnInit() override;
     int OnExit() override;
@@ -28,6 +26,8 @@ public:
 private:
     bool Open(const std::string& path);
 
+    std::string startFile_;
+    std::unique_ptr<platform::InstanceLock> startLock_;
     wxDocManager* manager_ = nullptr;
     CMainFrame* frame_ = nullptr;
     std::unique_ptr<platform::ProgramLink> link_;

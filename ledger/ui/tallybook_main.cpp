@@ -13,8 +13,6 @@
 #include <cstdio>
 #include <filesystem>
 
-wxIMPLEMENT_APP_NO_MAIN(tallybook::CTallybookApp);
-
 namespace {
 
 constexpr int kAnswerMs = 5000;
@@ -35,7 +33,8 @@ int main(int argc, char** argv) {
         file = std::filesystem::absolute(argv[1], error).string();
         if (error) file = argv[1];
     }
-    tallybook::CTallybookApp::SetStart(file, std::move(start.lock));
+    // The application object owns what this start found; the toolkit takes it over and deletes it.
+    wxApp::SetInstance(new tallybook::CTallybookApp(file, std::move(start.lock)));
     // The toolkit sees no argument of ours: a file named like one of its options stays a file.
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};

@@ -1,5 +1,7 @@
 #include "desktop_entry.h"
 
+#include <platform/paths.h>
+
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -136,9 +138,7 @@ bool target_lies_directly_in(const std::string& target, const std::string& folde
     if (target.empty() || target[0] != '/') return false;
     std::string::size_type slash = target.rfind('/');
     const std::string folder = slash == 0 ? "/" : target.substr(0, slash);
-    char real[PATH_MAX];
-    if (!realpath(folder.c_str(), real)) return false;
-    return folder_real == real;
+    return platform::paths::real_path(folder) == folder_real;
 }
 
 } // namespace coruinst

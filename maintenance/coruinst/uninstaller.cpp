@@ -5,6 +5,7 @@
 #include "uninstall_strings.h"
 
 #include <engine/launcher_strings.h>
+#include <install_record/desktop_tool.h>
 #include <install_record/install_record.h>
 #include <install_record/user_data_guard.h>
 
@@ -55,12 +56,6 @@ std::string installed_files_value(int n) {
     return name;
 }
 
-std::optional<std::string> real_path(const std::string& path) {
-    char buffer[PATH_MAX];
-    if (path.empty() || !realpath(path.c_str(), buffer)) return std::nullopt;
-    return std::string(buffer);
-}
-
 std::string folder_of(const std::string& path) {
     std::string::size_type slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -107,18 +102,15 @@ std::optional<std::vector<std::string>> read_manifest(const std::string& file) {
     return lines;
 }
 
-// Runs a system tool from the system's folders (never from the user's PATH) and waits for it.
-void run_system_tool(const char* name, const std::string& argument) {
-    for (const char* folder : {"/usr/bin", "/bin", "/usr/local/bin"}) {
-        std::string tool = platform::paths::join(folder, name);
-        if (access(tool.c_str(), X_OK) != 0) continue;
-        platform::SpawnOptions options;
-        options.stdout_path = "/dev/null";
-        options.stderr_path = "/dev/null";
-        if (auto child = platform::Process::start(tool, {name, argument}, options))
-            if (child->wait_for(60000) != platform::WaitResult::Ended) child->kill();
-        return;
-    }
+// Runs a desktop tool, when there is one, and waits for it.
+void run_desktop_tool(const char* name, const std::string& argument) {
+    const std::string tool = install_record::desktop_tool(name);
+    if (tool.empty()) return;
+    platform::SpawnOptions options;
+    options.stdout_path = "/dev/null";
+    options.stderr_path = "/dev/null";
+    if (auto child = platform::Process::start(tool, {name, argument}, options))
+        if (child->wait_for(60000) != platform::WaitResult::Ended) child->kill();
 }
 
 class Run {
@@ -151,7 +143,7 @@ private:
 
     // A file counts as the install's module only when its real path lies in Path/lib itself.
     bool lies_in_lib(const std::string& file) const {
-        auto real = real_path(file);
+        auto real = platform::paths::real_path(file);
         return real && folder_of(*real) == lib_;
     }
 
@@ -179,12 +171,13 @@ private:
         }
         for (auto it = files.rbegin(); it != files.rend(); ++it) {
             const std::string& file = *it;
-            auto folder = file.empty() || file[0] != '/' ? std::nullopt : real_path(folder_of(file));
+            auto folder = file.empty() || file[0] != '/' ? std::nullopt : platform::paths::real_path(folder_of(file));
             if (!folder || *folder != lib_ || !is_plain_name(name_of(file))) {
                 fail(file + ": a shared file outside " + lib_ + "; left in place");
                 continue;
             }
-            const std::string name = real_path(file).value_or(platform::paths::join(lib_, name_of(file)));
+            const std::string name =
+                platform::paths::real_path(file).value_or(platform::paths::join(lib_, name_of(file)));
             if (auto count = machine.get_number(kSharedFilesKey, name)) {
                 const std::int64_t left = static_cast<std::int32_t>(*count) - std::int64_t{1};
                 if (left > 0) {
@@ -212,7 +205,7 @@ private:
         }
         closedir(d);
         std::sort(names.begin(), names.end());
-        const std::string bin_real = real_path(bin_).value_or(bin_);
+        const std::string bin_real = platform::paths::real_path(bin_).value_or(bin_);
         for (const std::string& name : names) {
             const std::string path = platform::paths::join(folder, name);
             struct stat st {};
@@ -259,7 +252,7 @@ private:
             delete_shortcuts_in(folder);
         if (!places_.desktop_folder.empty()) delete_shortcuts_in(places_.desktop_folder);
         const std::string applications = platform::paths::join(places_.data_home, kApplicationsFolder);
-        if (places_.refresh_caches) run_system_tool("update-desktop-database", applications);
+        if (places_.refresh_caches) run_desktop_tool("update-desktop-database", applications);
         remove_own_cache(applications, {"mimeinfo.cache"});
     }
 
@@ -362,7 +355,7 @@ private:
         static const std::vector<std::string> mime_caches = {
             "XMLnamespaces", "aliases",  "generic-icons", "globs", "globs2",  "icons",
             "magic",         "mime.cache", "subclasses",  "treemagic", "types", "version"};
-        if (places_.refresh_caches) run_system_tool("update-mime-database", mime);
+        if (places_.refresh_caches) run_desktop_tool("update-mime-database", mime);
         if (no_other_types) remove_own_cache(mime, mime_caches);
         remove_made_folders();
     }
@@ -384,7 +377,7 @@ void StderrSink::problem(const std::string& text) {
 Places Places::of_this_program() {
     Places p;
     p.own_program = platform::paths::program_path();
-    p.root = real_path(platform::paths::suite_root()).value_or(platform::paths::suite_root());
+    p.root = platform::paths::real_path(platform::paths::suite_root()).value_or(platform::paths::suite_root());
     p.machine_hive = platform::paths::join(p.root, MachineHiveFile);
     p.user_hive = platform::settings::hive_file(platform::Hive::User);
     p.home = platform::paths::home_dir();
@@ -438,8 +431,8 @@ RecordCheck check_install(const Places& places) {
     platform::HiveFile machine(places.machine_hive);
     auto path = machine.get_string(SuiteKey, PathValue);
     if (!path || path->empty()) return refusal(kNotInstalled);
-    const auto own_folder = real_path(folder_of(places.own_program));
-    if (own_folder && own_folder == real_path(*path)) return refusal(kRunFromInstallFolder);
+    const auto own_folder = platform::paths::real_path(folder_of(places.own_program));
+    if (own_folder && own_folder == platform::paths::real_path(*path)) return refusal(kRunFromInstallFolder);
 
     // Neither the install folder nor anything the record names may be the user's.
     const auto guarded = users_folders(places, machine);
@@ -447,7 +440,7 @@ RecordCheck check_install(const Places& places) {
     if (install_record::conflict_with(*path, guarded).clash != install_record::Clash::None)
         return refusal(kUserDataInRecord, *path);
     // The record must describe this very installation: its real path is this root.
-    const auto root = real_path(places.root);
+    const auto root = platform::paths::real_path(places.root);
     if (!root) return refusal(kNotInstalled);
     if (*path != *root) return refusal(kMovedInstall, *path, *root);
     auto manifest = read_manifest(platform::paths::join(*path, ManifestFile));

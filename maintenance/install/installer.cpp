@@ -4,6 +4,7 @@
 
 #include <engine/launcher_strings.h>
 #include <engine/startup_entry.h>
+#include <install_record/desktop_tool.h>
 #include <install_record/install_record.h>
 #include <install_record/user_data_guard.h>
 #include <platform/file_io.h>
@@ -37,14 +38,6 @@ namespace {
 std::string env(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-std::string real_path(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return {};
-    std::string out = resolved;
-    std::free(resolved);
-    return out;
 }
 
 bool exists(const std::string& path) {
@@ -202,17 +195,6 @@ int run(const std::string& program, const std::vector<std::string>& args) {
     return process->exit_code().value_or(-1);
 }
 
-// A desktop tool ("update-mime-database") from the absolute folders of PATH; empty when absent.
-std::string desktop_tool(const std::string& name) {
-    std::stringstream path(env("PATH"));
-    for (std::string dir; std::getline(path, dir, ':');) {
-        if (dir.empty() || dir.front() != '/') continue;
-        std::string candidate = dir + "/" + name;
-        if (is_regular_file(candidate) && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return {};
-}
-
 struct Installation {
     std::string prefix; // real path
     UserFolders folders;
@@ -351,7 +333,7 @@ struct Installation {
             error = write_text(folders.config_home + "/menus/applications-merged/" + group + ".menu",
                                group_menu("Corvane", group + ".directory", install_record::MenuCategory));
         if (!error.empty()) return error;
-        if (std::string tool = desktop_tool("update-desktop-database"); !tool.empty())
+        if (std::string tool = install_record::desktop_tool("update-desktop-database"); !tool.empty())
             run(tool, {"-q", folders.data_home + "/applications"}); // a cache only: the entries work without it
         return {};
     }
@@ -360,7 +342,7 @@ struct Installation {
         std::string error = write_text(folders.data_home + "/mime/packages/" + install_record::MimePackageFile,
                                        mime_package(document_file_types()));
         if (!error.empty()) return error;
-        if (std::string tool = desktop_tool("update-mime-database"); !tool.empty())
+        if (std::string tool = install_record::desktop_tool("update-mime-database"); !tool.empty())
             if (run(tool, {folders.data_home + "/mime"}) != 0)
                 return "update-mime-database could not update " + folders.data_home + "/mime";
         return {};
@@ -484,17 +466,10 @@ void report(const std::string& message) {
 } // namespace
 
 UserFolders user_folders() {
-    // Without a home folder the user's folders, which an install must keep clear of, are not known.
-    const std::string home = env("HOME");
-    if (home.empty()) return {};
-    auto folder = [&](const char* variable, const char* below_home) {
-        std::string value = env(variable);
-        if (!value.empty() && value.front() == '/') return value;
-        return home.empty() ? std::string() : home + below_home;
-    };
-    UserFolders folders{folder("XDG_DATA_HOME", "/.local/share"), folder("XDG_CONFIG_HOME", "/.config")};
-    if (folders.data_home.empty() || folders.config_home.empty()) return {};
-    return folders;
+    // Without a home folder the user's folders, which an install must keep clear of, are not known
+    // (the password database's home is not necessarily the desktop's).
+    if (env("HOME").empty()) return {};
+    return {platform::paths::data_home(), platform::paths::config_home()};
 }
 
 std::string check_prefix(const std::string& given) {
@@ -523,7 +498,7 @@ std::string check_prefix(const std::string& given) {
     struct stat st {};
     if (::stat(prefix.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return prefix + " is not a folder";
     if (::access(prefix.c_str(), W_OK | X_OK) != 0) return prefix + " cannot be written";
-    const std::string real = real_path(prefix);
+    const std::string real = platform::paths::real_path(prefix).value_or("");
     std::string error;
     const std::vector<std::string> files = files_below(real, error);
     if (!error.empty()) return error;
@@ -542,9 +517,10 @@ int install(const Options& options) {
     if (auto refusal = staging_refusal(); !refusal.empty()) return report(refusal), 1;
     Installation installation;
     installation.options = options;
-    installation.prefix = real_path(options.prefix);
+    installation.prefix = platform::paths::real_path(options.prefix).value_or("");
     if (installation.prefix.empty()) return report(options.prefix + " does not exist"), 1;
-    if (real_path(platform::paths::program_dir()) != real_path(installation.prefix + "/bin"))
+    const auto installed_bin = platform::paths::real_path(installation.prefix + "/bin");
+    if (!installed_bin || platform::paths::real_path(platform::paths::program_dir()) != installed_bin)
         return report("run the installed " + installation.prefix + "/bin/corvane-install"), 1;
     if (has_control_characters(installation.prefix) || !is_utf8(installation.prefix))
         return report("the install folder's name cannot be written into desktop entries (control characters or "

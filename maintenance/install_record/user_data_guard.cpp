@@ -1,8 +1,8 @@
 #include "user_data_guard.h"
 
+#include <platform/paths.h>
+
 #include <filesystem>
-#include <limits.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 namespace install_record {
@@ -25,9 +25,9 @@ std::string resolved(const std::string& path) {
         rest = existing.filename() / rest;
         existing = existing.parent_path();
     }
-    char buffer[PATH_MAX];
-    if (!::realpath(existing.c_str(), buffer)) return text;
-    fs::path out = buffer;
+    const auto real = platform::paths::real_path(existing);
+    if (!real) return text;
+    fs::path out = *real;
     if (!rest.empty()) out /= rest;
     std::string result = out.lexically_normal().string();
     while (result.size() > 1 && result.back() == '/')

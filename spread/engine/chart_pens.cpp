@@ -15,7 +15,7 @@ std::string format_pen(const ChartPen& pen) {
 }
 
 bool parse_pen(const std::string& text, ChartPen& pen) {
-    return common::parse_chart_pen(text, pen);
+    return common::parse_whole_chart_pen(text, pen);
 }
 
 ChartPen pen_from_profile(int index, const std::string* value, bool& write_back) {

@@ -13,7 +13,6 @@
 #include "views/positioning_view.h"
 #include "views/price_charts.h"
 #include "views/spread_tables.h"
-#include "views/stand_in_view.h"
 
 #include <platform/message_box.h>
 #include <platform/ui/command_ids.h>
@@ -59,20 +58,6 @@ constexpr TemplateSpec kTemplates[] = {
     {SearchResource, DocumentKind::Search},
 };
 
-// What the stand-in names, should a template be handed a document it cannot show.
-std::string StandInName(int resource) {
-    switch (resource) {
-    case MonthlyChartResource:
-        return "全限月棒ｸﾞﾗﾌ";
-    case CandleChartResource:
-        return "ﾛｰｿｸ足";
-    case DualChartResource:
-        return "2銘柄ｻﾔ";
-    default:
-        return "検索結果";
-    }
-}
-
 // The frame both panes of a chart window share: its read-out goes to the main window's status bar.
 std::shared_ptr<DualPaneFrame> MakePaneFrame() {
     return std::make_shared<DualPaneFrame>([](const std::string& text) {
@@ -101,27 +86,21 @@ std::unique_ptr<platform::ui::View> MakeLowerPane(int resource, platform::ui::Do
     return std::make_unique<VolumeChart>(profile, chart->frame_link(), *document.single());
 }
 
+// Each template's document is of the template's kind (the program makes it from the pending
+// selection before it asks for the view), so the view finds the document part it shows.
 std::unique_ptr<platform::ui::View> MakeView(const TemplateSpec& spec, SpreadDocument& document,
                                              SpreadWindows& windows, ledra::Date day) {
     const PendingSelection& pending = CCorsprApp::Get().pending();
+    const platform::Profile& profile = CCorsprApp::Get().profile();
     switch (spec.resource) {
     case MonthlyChartResource:
         if (MultiFuturesDoc2* two = document.multi2())
-            return std::make_unique<MonthlyChartBar2>(CCorsprApp::Get().profile(), std::make_shared<StatusChartFrame>(),
-                                                      *two);
-        if (MultiFuturesDoc* one = document.multi())
-            return std::make_unique<MonthlyChartBar>(CCorsprApp::Get().profile(), std::make_shared<StatusChartFrame>(),
-                                                     *one);
-        break;
+            return std::make_unique<MonthlyChartBar2>(profile, std::make_shared<StatusChartFrame>(), *two);
+        return std::make_unique<MonthlyChartBar>(profile, std::make_shared<StatusChartFrame>(), *document.multi());
     case CandleChartResource:
-        if (document.single())
-            return std::make_unique<FourPricesChart>(CCorsprApp::Get().profile(), MakePaneFrame(), *document.single());
-        break;
+        return std::make_unique<FourPricesChart>(profile, MakePaneFrame(), *document.single());
     case DualChartResource:
-        if (document.dual())
-            return std::make_unique<DualClosesChart>(CCorsprApp::Get().profile(), MakePaneFrame(), *document.dual(),
-                                                     pending.markedPosition);
-        break;
+        return std::make_unique<DualClosesChart>(profile, MakePaneFrame(), *document.dual(), pending.markedPosition);
     case FourPricesResource:
         return std::make_unique<FourPricesTable>(*document.single());
     case AllMonthsResource:
@@ -131,12 +110,9 @@ std::unique_ptr<platform::ui::View> MakeView(const TemplateSpec& spec, SpreadDoc
     case Block2Resource:
         return std::make_unique<SpreadBlockTable2>(*document.multi2(), windows, day);
     case SearchResource:
-        if (document.searcher()) return std::make_unique<PositioningView>(*document.searcher(), windows);
-        break;
     default:
-        break;
+        return std::make_unique<PositioningView>(*document.searcher(), windows);
     }
-    return std::make_unique<StandInView>(StandInName(spec.resource));
 }
 
 } // namespace

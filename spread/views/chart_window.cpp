@@ -64,7 +64,7 @@ bool ChartWindow::scale_label(std::ostream& text, double value) {
     return value_label(text, value) != 0;
 }
 
-common::ChartWindowBase::DateLine ChartWindow::column_label(std::ostream& text, int column) {
+common::ScrollingChart::DateLine ChartWindow::column_label(std::ostream& text, int column) {
     const int kind = date_label(text, column);
     return kind == 0 ? DateLine::None : kind == 1 ? DateLine::Centre : DateLine::LeftEdge;
 }

@@ -8,7 +8,7 @@
 #include "engine/chart_pens.h"
 #include "views/chart_frame.h"
 
-#include "common/chart_window/chart_window_base.h"
+#include "common/scrolling_chart/scrolling_chart.h"
 
 #include <platform/settings_store.h>
 
@@ -17,7 +17,7 @@
 
 namespace corspr {
 
-class ChartWindow : public common::ChartWindowBase {
+class ChartWindow : public common::ScrollingChart {
 public:
     // The frame is shared by the panes of a two-pane frame and outlives either of them.
     ChartWindow(const platform::Profile& profile, std::shared_ptr<ChartFrame> frame);

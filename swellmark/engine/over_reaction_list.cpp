@@ -26,7 +26,7 @@ ScanOutcome OverReactionList::run() {
     found_ = 0;
     for (int n = 1; n <= s.listed_count(); ++n) {
         const std::string& code = s.ListCodes[n];
-        if (code == "1319" || !code_above(code, "1300") || stop_asked()) continue;
+        if (!scan_takes_code(code, OverReactionScansPassOver) || stop_asked()) continue;
         yield();
         s.ChosenCode = code;
         db_.LoadPrices(s);

@@ -31,7 +31,7 @@ ScanOutcome OverReactionScan::run() {
 
     for (int n = 1; n <= s.listed_count(); ++n) {
         const std::string& code = s.ListCodes[n];
-        if (!code_above(code, "1300") || code == "1319" || stop_asked()) continue;
+        if (!scan_takes_code(code, OverReactionScansPassOver) || stop_asked()) continue;
         yield();
         s.ChosenCode = code;
         db_.LoadPrices(s);

@@ -29,7 +29,7 @@ ScanOutcome WaveScan::run() {
     for (int k = 1; k <= s.listed_count(); ++k) {
         s.ChosenCode = s.ListCodes[k];
         s.set_chosen_name(s.ListNames[k]);
-        if (s.ChosenCode == "1306" || !code_above(s.ChosenCode, "1300") || stop_asked()) continue;
+        if (!scan_takes_code(s.ChosenCode, WaveScanPassesOver) || stop_asked()) continue;
         ++scanned_;
         yield();
         db_.LoadPrices(s);

@@ -143,6 +143,21 @@ TEST(CodeOrder, ComparesBytes) {
         EXPECT_EQ(code_above(c.a, c.b), c.above) << c.a;
 }
 
+TEST(CodeOrder, TheScansTakeCodesAboveTheLowOnesButTheirOwnExclusion) {
+    struct Case {
+        const char* code;
+        bool by_wave_scan;
+        bool by_over_reaction_scans;
+    } cases[] = {
+        {"1300", false, false}, {"130", false, false}, {"1301", true, true}, {"1306", false, true},
+        {"1319", true, false},  {"13060", true, true}, {"200", true, true},  {"", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(scan_takes_code(c.code, WaveScanPassesOver), c.by_wave_scan) << c.code;
+        EXPECT_EQ(scan_takes_code(c.code, OverReactionScansPassOver), c.by_over_reaction_scans) << c.code;
+    }
+}
+
 TEST(ChosenName, PaddedOrCutToTenCharacters) {
     SwellState state;
     state.set_chosen_name("ABC");

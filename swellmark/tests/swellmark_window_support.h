@@ -2,8 +2,8 @@
 // What the wave program's window tests share: the program started on a screen of the test's
 // own, waits on what it shows, its boxes answered by clicking, clicks at a place the windows are
 // designed in (twips from the top-left corner of a window opened at the top-left of the screen),
-// the real qterra registered in the test's settings or a fake server given instead
-// (CORVANE_TEST_QUOTERRA).
+// the real qterra registered in the test's settings or, in its place, the fake server module
+// test_qterra over a description (CORVANE_TEST_QUOTERRA names its file).
 #include "control_ids.h"
 
 #include <platform/paths.h>
@@ -176,11 +176,15 @@ protected:
         ASSERT_EQ(testing_support::run_suite_program("regsvr", args).exit_code, 0);
     }
 
-    // The next programs started take their server from this description.
+    // The next programs started find the fake server registered, serving this description.
     static void fake_server(const std::string& description) {
         std::string path = platform::paths::join(platform::paths::temp_dir(), "server.txt");
         std::ofstream(path, std::ios::binary) << description;
         ::setenv("CORVANE_TEST_QUOTERRA", path.c_str(), 1);
+        ASSERT_EQ(
+            testing_support::run_suite_program("regsvr", {testing_support::suite_bin_dir() + "/../lib/test_qterra.so"})
+                .exit_code,
+            0);
     }
 
     // Waits for the box showing `text` and clicks its OK button.

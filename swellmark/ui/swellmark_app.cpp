@@ -18,32 +18,11 @@
 #include <clocale>
 #include <memory>
 
-#ifdef CORVANE_TEST_HOOKS
-#include <testing/fake_quoterra.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#endif
-
 namespace swellmark {
 
 namespace {
 
 constexpr const char* AppTitle = "TW波動法";
-
-std::unique_ptr<ServerFactory> server_factory() {
-#ifdef CORVANE_TEST_HOOKS
-    // Test build only: the server faked over the description in the named file.
-    if (const char* fake = std::getenv("CORVANE_TEST_QUOTERRA"); fake && *fake) {
-        std::ifstream in(fake, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return std::make_unique<testing_support::FakeServerFactory>(testing_support::FakeQuoterra::parse(text.str()));
-    }
-#endif
-    return std::make_unique<ComServerFactory>();
-}
 
 platform::LinkAnswer answer(const platform::LinkRequest& request) {
     switch (request.kind) {
@@ -74,7 +53,8 @@ public:
         SetTopWindow(application);
         link_ = platform::ProgramLink::open("", {AppTitle}, answer, platform::ui::ui_thread_executor());
         forms::at_end([this] { link_.reset(); });
-        frame_ = std::make_unique<Frame>(server_factory());
+        // The server registered as in use (tests register a fake one in their own settings).
+        frame_ = std::make_unique<Frame>(std::make_unique<ComServerFactory>());
         frame_->Main();
         return true;
     }

@@ -2,7 +2,7 @@
 #include "spread_doc.h"
 
 #include "model/binary_document_header.h"
-#include "spread_property_page.h"
+#include "spread_property_page_rules.h"
 
 #include <gtest/gtest.h>
 

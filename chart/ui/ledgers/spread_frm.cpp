@@ -13,7 +13,7 @@ namespace chart {
 
 SpreadPositionDocView::SpreadPositionDocView(wxDocument& document, const SpreadDoc& doc, wxWindow* parent)
     : profile_(LedgerWindowsEnvironment::Get().Profile()), view_(std::make_unique<SpreadPositionView>(doc)) {
-    window_ = new ChartWindow(parent, *view_, &profile_);
+    window_ = new ChartViewWindow(parent, *view_, &profile_);
     SetDocument(&document);
 }
 

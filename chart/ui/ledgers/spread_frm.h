@@ -2,7 +2,7 @@
 // The spread ledger's frame: a child frame split into one row of two panes, the month chart on
 // the left (150 pixels wide) and the ledger table (the template's view) on the right.
 #include "ledgers/spread_position_view.h"
-#include "view/chart_window.h"
+#include "view/chart_view_window.h"
 #include "view/stored_chart_profile.h"
 
 #include <platform/ui/doc_view.h>
@@ -33,13 +33,13 @@ public:
     void OnUpdate(wxView* sender, wxObject* hint) override;
 
     SpreadPositionView& view() { return *view_; }
-    ChartWindow* window() const { return window_; }
+    ChartViewWindow* window() const { return window_; }
 
 private:
     StoredChartProfile profile_;
     std::unique_ptr<SpreadPositionView> view_;
     // Closing the frame may destroy the window before this view.
-    wxWeakRef<ChartWindow> window_;
+    wxWeakRef<ChartViewWindow> window_;
 };
 
 // Splits itself as soon as its second pane (the table's window) is made in it.

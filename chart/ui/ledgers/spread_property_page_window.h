@@ -1,7 +1,7 @@
 #pragma once
 // The window of the spread ledger's preferences page (dialog 157 "サヤ場帳"): a page of the
 // preferences sheet and, alone in its own sheet, the roll-over notice.
-#include "search/spread_property_page.h"
+#include "search/spread_property_page_rules.h"
 
 #include <wx/checkbox.h>
 #include <wx/panel.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Dialog 119 "取引比率設定": the window of RatioDlg.
 #include "common/selection/selection_dialog.h"
-#include "search/spread_ratio_dlg.h"
+#include "search/ratio_dlg_rules.h"
 
 namespace chart {
 

@@ -17,19 +17,19 @@ const DefaultPen kDefaultPens[13] = {
     {"線10", "Series10Pen"},
 };
 
-void LoadPenPage(const PenValue& stored, bool found, selection::ColorSelectionPage& page) {
-    auto load = [found](const PenTriple& triple, bool& automatic, int& width, selection::Colorref& colour) {
-        automatic = !found || triple.style < 0;
-        width = automatic ? 1 : triple.width;
-        colour = automatic ? 0 : triple.color;
+void LoadPenPage(const common::ChartPenValue& stored, bool found, selection::ColorSelectionPage& page) {
+    auto load = [found](const common::ChartPenLine& line, bool& automatic, int& width, selection::Colorref& colour) {
+        automatic = !found || line.style < 0;
+        width = automatic ? 1 : line.width;
+        colour = automatic ? 0 : line.colour;
     };
     load(stored.screen, page.screenAutomatic, page.screenWidth, page.screenColour);
     load(stored.print, page.printAutomatic, page.printWidth, page.printColour);
 }
 
-PenValue PenOfPage(const selection::ColorSelectionPage& page) {
+common::ChartPenValue PenOfPage(const selection::ColorSelectionPage& page) {
     auto triple = [](bool automatic, int width, selection::Colorref colour) {
-        return automatic ? PenTriple{} : PenTriple{0, width, colour};
+        return automatic ? common::AutomaticPenLine : common::ChartPenLine{0, width, colour};
     };
     return {triple(page.screenAutomatic, page.screenWidth, page.screenColour),
             triple(page.printAutomatic, page.printWidth, page.printColour)};
@@ -42,8 +42,8 @@ void ShowDefaultPensSheet(wxWindow* parent, const platform::Profile& profile,
     for (const DefaultPen& pen : kDefaultPens) {
         auto* page = new selection::ColorSelectionPage(pen.caption);
         const std::string text = profile.get_string(kChartSection, pen.entry);
-        PenValue stored;
-        ParsePenValue(text, stored);
+        common::ChartPenValue stored;
+        common::parse_chart_pen(text, stored);
         LoadPenPage(stored, !text.empty(), *page);
         sheet->AddPage(page);
         pages.push_back(page);
@@ -51,7 +51,8 @@ void ShowDefaultPensSheet(wxWindow* parent, const platform::Profile& profile,
     // Every pen is written, shown or not: the pages hold their loaded values either way.
     if (run(*sheet) == wxID_OK)
         for (std::size_t i = 0; i < pages.size(); ++i)
-            profile.write_string(kChartSection, kDefaultPens[i].entry, FormatPenValue(PenOfPage(*pages[i])));
+            profile.write_string(kChartSection, kDefaultPens[i].entry,
+                                 common::format_chart_pen(PenOfPage(*pages[i]), false));
     delete sheet;
 }
 

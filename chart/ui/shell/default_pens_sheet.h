@@ -1,7 +1,7 @@
 #pragma once
 // "既定の色": one pen page per default pen of a chart (axis, scale, cursor, the ten lines), each
 // loaded from and written back to its "Chart" profile value.
-#include "model/pen_value.h"
+#include "common/chart_pens/chart_pen_values.h"
 
 #include <platform/settings_store.h>
 #include <platform/ui/property_sheet.h>
@@ -22,9 +22,9 @@ struct DefaultPen {
 extern const DefaultPen kDefaultPens[13];
 
 // A stored value as the page shows it: a missing or negative-style triple is automatic, width 1.
-void LoadPenPage(const PenValue& stored, bool found, selection::ColorSelectionPage& page);
+void LoadPenPage(const common::ChartPenValue& stored, bool found, selection::ColorSelectionPage& page);
 // The page's pens as stored: automatic "-1 0 0", chosen with style 0.
-PenValue PenOfPage(const selection::ColorSelectionPage& page);
+common::ChartPenValue PenOfPage(const selection::ColorSelectionPage& page);
 
 // Shows the sheet through `run`; on OK writes all thirteen values, on Cancel nothing.
 void ShowDefaultPensSheet(wxWindow* parent, const platform::Profile& profile,

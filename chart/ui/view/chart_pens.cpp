@@ -1,15 +1,19 @@
 #include "view/chart_pens.h"
 
-#include <model/pen_value.h>
+#include "common/chart_pens/chart_pen_values.h"
 
 namespace chart {
 
 namespace {
 
+using common::ChartPenLine;
+using common::ChartPenValue;
+
+// The charting program's own defaults (the other programs' differ).
 struct PenSlot {
     int index;
     const char* key;
-    PenValue defaults;
+    ChartPenValue defaults;
 };
 
 constexpr platform::ui::Colorref Rgb(int r, int g, int b) {
@@ -45,16 +49,16 @@ const PenSlot& SlotOf(int index) {
 
 SeriesPen ReadChartPen(ChartProfile* profile, int index, bool printing) {
     const PenSlot& slot = SlotOf(index);
-    PenValue value;
-    const bool parsed = ParsePenValue(profile ? profile->GetString("Chart", slot.key) : std::string(), value);
+    ChartPenValue value;
+    const bool parsed = common::parse_chart_pen(profile ? profile->GetString("Chart", slot.key) : std::string(), value);
     if (!parsed || value.screen.style < 0 || value.print.style < 0) {
         if (value.screen.style < 0) value.screen = slot.defaults.screen;
         if (value.print.style < 0) value.print = slot.defaults.print;
         // An automatic entry turns into the concrete defaults.
-        if (profile) profile->WriteString("Chart", slot.key, FormatPenValue(value));
+        if (profile) profile->WriteString("Chart", slot.key, common::format_chart_pen(value, false));
     }
-    const PenTriple& triple = printing ? value.print : value.screen;
-    return {platform::ui::pen_style_of(triple.style), triple.width, triple.color};
+    const ChartPenLine& line = printing ? value.print : value.screen;
+    return {platform::ui::pen_style_of(line.style), line.width, line.colour};
 }
 
 } // namespace chart

@@ -6,7 +6,7 @@
 #include "frame/replace_stock_sheet.h"
 #include "shell/lumet_app.h"
 #include "shell/main_frame.h"
-#include "view/chart_window.h"
+#include "view/chart_view_window.h"
 #include "wiring/chart_table_template.h"
 
 #include <platform/ui/doc_view.h>
@@ -114,17 +114,17 @@ bool ChartDocumentView::OnCreate(wxDocument* document, long flags) {
     indicator_->SetTableRowMover([chart](int row) {
         if (IndicatorTable* table = FindChartTable(*chart)) table->FollowCursor(row);
     });
-    auto* chartFrame = new ChartFrm(document, this, main, document->GetUserReadableName(), *services_,
-                                    [this](wxWindow* parent, ChartTree& tree) -> ChartFrm::ChartPart {
-                                        auto* window =
-                                            new ChartWindow(parent, *indicator_, &services_->Profile(), this, &tree);
-                                        return {window, indicator_.get()};
-                                    });
+    auto* chartFrame =
+        new ChartFrm(document, this, main, document->GetUserReadableName(), *services_,
+                     [this](wxWindow* parent, ChartTree& tree) -> ChartFrm::ChartPart {
+                         auto* window = new ChartViewWindow(parent, *indicator_, &services_->Profile(), this, &tree);
+                         return {window, indicator_.get()};
+                     });
     if (!chartFrame->IsCreated()) {
         chartFrame->Destroy();
         return false;
     }
-    if (auto* window = dynamic_cast<ChartWindow*>(chartFrame->GetChartWindow()))
+    if (auto* window = dynamic_cast<ChartViewWindow*>(chartFrame->GetChartWindow()))
         window->set_tree_activator([chartFrame] { chartFrame->ActivatePropertyView(); });
     chartFrame->set_document_menus(LumetApp::get().doc_manager(), ChartFrm::MakeDocumentMenus());
     SetFrame(chartFrame);

@@ -189,6 +189,27 @@ TEST_F(Paths, OpenPrivateFollowsNoLink) {
     EXPECT_EQ(mode_of(base_ + "/new") & 0077, 0u);
 }
 
+TEST_F(Paths, RealPathResolvesLinksAndDotsOrGivesNone) {
+    ASSERT_EQ(mkdir((base_ + "/folder").c_str(), 0700), 0);
+    ASSERT_EQ(symlink((base_ + "/folder").c_str(), (base_ + "/link").c_str()), 0);
+    std::ofstream(base_ + "/folder/file") << "x";
+    const std::string real_base = paths::real_path(base_).value_or("(none)");
+    ASSERT_EQ(real_base.front(), '/');
+    struct Case {
+        std::string path;
+        std::optional<std::string> real;
+    };
+    const Case cases[] = {
+        {base_ + "/link/file", real_base + "/folder/file"},
+        {base_ + "/folder/../link/./", real_base + "/folder"},
+        {base_ + "/missing", std::nullopt},
+        {base_ + "/link/missing/..", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(paths::real_path(c.path), c.real) << c.path;
+}
+
 TEST(PathsJoin, JoinsWithOneSlash) {
     struct Case {
         std::string a, b, joined;

@@ -5,7 +5,7 @@
 #include "frame/chart_property_view.h"
 #include "frame/chart_table_links.h"
 #include "tree_fixture.h"
-#include "view/chart_window.h"
+#include "view/chart_view_window.h"
 
 #include <platform/ui/command_ids.h>
 #include <platform/ui/doc_view.h>
@@ -108,8 +108,8 @@ protected:
         frame = new chart::ChartFrm(document, chartView, parent, "chart", services,
                                     [this](wxWindow* p, chart::ChartTree& tree) -> chart::ChartFrm::ChartPart {
                                         view.wanted.columnCount = 120;
-                                        auto* window =
-                                            new chart::ChartWindow(p, view, &services.profile, &chartDocument, &tree);
+                                        auto* window = new chart::ChartViewWindow(p, view, &services.profile,
+                                                                                  &chartDocument, &tree);
                                         return {window, &view};
                                     });
         services.view = &view;

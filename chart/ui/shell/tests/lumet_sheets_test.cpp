@@ -1,12 +1,12 @@
 // lumet's own sheets in a running toolkit, driven as the user would: the preferences pages, the
 // default pens, and the printed pages' header line.
 #include "model/user_indicators.h"
+#include "search/spread_property_page_rules.h"
 #include "shell/chart_sheet_pages.h"
 #include "shell/default_pens_sheet.h"
 #include "shell/indicator_plug_page.h"
 #include "shell/page_header.h"
 #include "shell/preferences_sheet.h"
-#include "search/spread_property_page.h"
 
 #include <platform/settings_store.h>
 #include <platform/ui/command_ids.h>
@@ -207,7 +207,8 @@ TEST_F(LumetSheets, SpreadLedgerPageIsTheThirdPageAndWritesOnOk) {
             EXPECT_TRUE(red->GetValue());
             wxRadioButton* none = nullptr;
             for (wxWindow* sibling : first->GetParent()->GetChildren())
-                if (sibling->GetLabel() == platform::ui::to_wx("通知しない(&N)")) none = dynamic_cast<wxRadioButton*>(sibling);
+                if (sibling->GetLabel() == platform::ui::to_wx("通知しない(&N)"))
+                    none = dynamic_cast<wxRadioButton*>(sibling);
             EXPECT_NE(none, nullptr);
             if (none) none->SetValue(true);
             red->SetValue(false);

@@ -6,7 +6,7 @@
 
 namespace morvid {
 
-// The edition with its dialogs: the shell then opens them in place of its stand-ins.
+// The edition with its dialogs, which the shell opens for the program-wide commands.
 ProgramEdition WithFuturesDialogs(ProgramEdition edition);
 
 } // namespace morvid

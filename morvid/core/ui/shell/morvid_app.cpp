@@ -11,7 +11,6 @@
 #include "rules/single_instance.h"
 #include "shell_menus.h"
 #include "splash_dialog.h"
-#include "stand_in_dialogs.h"
 
 #include "core/data/code_tables.h"
 #include "core/data/string_table.h"
@@ -140,8 +139,7 @@ bool CMorvidApp::OnInit() {
     // 13: the settings object, the documents' host and the dialogs.
     profile_ = edition_.make_profile ? edition_.make_profile() : std::make_unique<PAppProfile>();
     host_ = edition_.make_host ? edition_.make_host(*profile_, *this) : std::make_unique<DocumentHost>(*profile_);
-    dialogs_ = edition_.make_dialogs ? edition_.make_dialogs(*this)
-                                     : std::make_unique<StandInDialogs>([this]() -> wxWindow* { return frame_; });
+    dialogs_ = edition_.make_dialogs(*this);
     // 14: the chart views' label font.
     if (edition_.profile_ready) edition_.profile_ready(*profile_);
     frame_->RefreshFavouritesMenus();

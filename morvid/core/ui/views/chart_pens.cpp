@@ -29,7 +29,7 @@ std::string FormatChartPen(const ChartPenPair& pen) {
 }
 
 bool ParseChartPen(std::string_view text, ChartPenPair& pen) {
-    return common::parse_chart_pen(text, pen);
+    return common::parse_whole_chart_pen(text, pen);
 }
 
 ChartPenPair ReadChartPen(const platform::Profile& profile, int index) {

@@ -72,7 +72,7 @@ bool ChartWindow::scale_label(std::ostream& text, double value) {
     return FormatValueLabel(text, value);
 }
 
-common::ChartWindowBase::DateLine ChartWindow::column_label(std::ostream& text, int column) {
+common::ScrollingChart::DateLine ChartWindow::column_label(std::ostream& text, int column) {
     const int mark = FormatDateMark(text, column);
     return mark == 1 ? DateLine::Centre : mark == 2 ? DateLine::LeftEdge : DateLine::None;
 }

@@ -9,14 +9,14 @@
 
 #include "core/data/app_profile.h"
 
-#include "common/chart_window/chart_window_base.h"
+#include "common/scrolling_chart/scrolling_chart.h"
 
 #include <iosfwd>
 #include <optional>
 
 namespace morvid {
 
-class ChartWindow : public common::ChartWindowBase {
+class ChartWindow : public common::ScrollingChart {
 public:
     // The text whose extent sizes the labels and the margins.
     static constexpr const char* LABEL_SAMPLE = LabelSample;

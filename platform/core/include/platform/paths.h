@@ -1,6 +1,7 @@
 #pragma once
 // Where things are: the program, the suite's root, private temporary and runtime folders,
 // the user's settings and documents folders.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,10 @@ std::string documents_dir();
 // Opens a file inside one of the private folders without following links
 // (O_NOFOLLOW | O_CLOEXEC added to flags). Returns the descriptor or -1.
 int open_private(const std::string& path, int flags, int mode = 0600);
+
+// The absolute path with every link, "." and ".." resolved; none when the path is empty or it
+// (or a folder on the way) does not exist or cannot be searched.
+std::optional<std::string> real_path(const std::string& path);
 
 // Joins two path parts with one '/'.
 std::string join(std::string_view a, std::string_view b);

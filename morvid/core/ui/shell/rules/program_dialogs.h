@@ -1,8 +1,7 @@
 #pragma once
 // ProgramDialogs: the dialogs the main frame's program-wide commands open (the display font,
 // the options, the favourites, the code properties, the favourite choice, the open dialog and
-// the batch dialog). The program's dialogs implement them; until they exist the shell's
-// stand-ins answer as cancelled.
+// the batch dialog). Each edition implements them with its own dialogs.
 #include "program_edition.h"
 
 namespace morvid {

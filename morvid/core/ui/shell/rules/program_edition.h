@@ -94,7 +94,7 @@ struct ProgramEdition {
     std::function<std::unique_ptr<PAppProfile>()> make_profile;
     // The document host the documents reach the program through.
     std::function<std::unique_ptr<DocumentHost>(PAppProfile& profile, ShellServices& services)> make_host;
-    // The dialogs of the program-wide commands (none: the shell's stand-ins).
+    // The dialogs of the program-wide commands; every edition has its own.
     std::function<std::unique_ptr<ProgramDialogs>(ShellServices& services)> make_dialogs;
     // Runs once the settings object exists (the chart views take its display font).
     std::function<void(PAppProfile& profile)> profile_ready;

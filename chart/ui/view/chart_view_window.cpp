@@ -1,4 +1,4 @@
-#include "view/chart_window.h"
+#include "view/chart_view_window.h"
 
 #include "view/chart_pane_dlg.h"
 #include "view/indicator_view.h"
@@ -14,8 +14,8 @@
 
 namespace chart {
 
-ChartWindow::ChartWindow(wxWindow* parent, ChartView& view, ChartProfile* profile, ChartViewDocument* document,
-                         ChartTree* tree, platform::ui::ViewDocument* viewDocument)
+ChartViewWindow::ChartViewWindow(wxWindow* parent, ChartView& view, ChartProfile* profile, ChartViewDocument* document,
+                                 ChartTree* tree, platform::ui::ViewDocument* viewDocument)
     : ViewWindow(parent, view, viewDocument), chartView_(view), timer_(this, ChartView::AutoScrollTimer) {
     view.AttachChart(this, profile, document, tree);
     Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
@@ -66,16 +66,16 @@ ChartWindow::ChartWindow(wxWindow* parent, ChartView& view, ChartProfile* profil
     (void)fontReceived;
 }
 
-void ChartWindow::invalidate(std::optional<platform::ui::Rect> rect, bool) {
+void ChartViewWindow::invalidate(std::optional<platform::ui::Rect> rect, bool) {
     // The paint clears what it repaints: erasing adds nothing.
     ViewWindow::invalidate(rect);
 }
 
-void ChartWindow::scroll_rect(int, int, const platform::ui::Rect& rect) {
+void ChartViewWindow::scroll_rect(int, int, const platform::ui::Rect& rect) {
     ViewWindow::invalidate(rect);
 }
 
-void ChartWindow::set_status_text(const std::string& text) {
+void ChartViewWindow::set_status_text(const std::string& text) {
     if (statusSink_) {
         statusSink_(text);
         return;
@@ -88,12 +88,12 @@ void ChartWindow::set_status_text(const std::string& text) {
     }
 }
 
-bool ChartWindow::edit_pane_scale(ChartPane& pane, PaneScaleForm& form) {
+bool ChartViewWindow::edit_pane_scale(ChartPane& pane, PaneScaleForm& form) {
     ChartPaneDlg dialog(this, pane, form);
     return dialog.ShowModal() == wxID_OK;
 }
 
-unsigned ChartWindow::MouseFlags(const wxMouseEvent& event) const {
+unsigned ChartViewWindow::MouseFlags(const wxMouseEvent& event) const {
     unsigned flags = 0;
     if (event.LeftIsDown()) flags |= platform::ui::MkLButton;
     if (event.ShiftDown()) flags |= platform::ui::MkShift;
@@ -101,27 +101,27 @@ unsigned ChartWindow::MouseFlags(const wxMouseEvent& event) const {
     return flags;
 }
 
-void ChartWindow::capture_mouse() {
+void ChartViewWindow::capture_mouse() {
     if (!HasCapture()) CaptureMouse();
 }
 
-void ChartWindow::release_mouse() {
+void ChartViewWindow::release_mouse() {
     if (HasCapture()) ReleaseMouse();
 }
 
-void ChartWindow::set_timer(int, int milliseconds) {
+void ChartViewWindow::set_timer(int, int milliseconds) {
     timer_.Start(milliseconds);
 }
 
-void ChartWindow::kill_timer(int) {
+void ChartViewWindow::kill_timer(int) {
     timer_.Stop();
 }
 
-void ChartWindow::activate_tree() {
+void ChartViewWindow::activate_tree() {
     if (treeActivator_) treeActivator_();
 }
 
-platform::ui::CommandMenu ChartWindow::ContextMenu(const ChartView& view) {
+platform::ui::CommandMenu ChartViewWindow::ContextMenu(const ChartView& view) {
     using platform::ui::to_wx;
     platform::ui::CommandMenu menu;
     menu.append(57607, to_wx("印刷(&P)..."));
@@ -146,7 +146,7 @@ platform::ui::CommandMenu ChartWindow::ContextMenu(const ChartView& view) {
     return menu;
 }
 
-void ChartWindow::popup_context_menu(platform::ui::Point client) {
+void ChartViewWindow::popup_context_menu(platform::ui::Point client) {
     platform::ui::CommandMenu menu = ContextMenu(chartView_);
     const int command = platform::ui::popup_menu(this, menu, wxPoint(client.x, client.y));
     if (command == 0 || run_command(command)) return;

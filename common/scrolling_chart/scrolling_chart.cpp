@@ -1,4 +1,4 @@
-#include "common/chart_window/chart_window_base.h"
+#include "common/scrolling_chart/scrolling_chart.h"
 
 #include <platform/ui/scroll_target.h>
 
@@ -12,20 +12,20 @@ using platform::ui::Point;
 using platform::ui::Rect;
 using platform::ui::Size;
 
-const ChartPenValue& ChartWindowBase::chart_pen(int index) {
+const ChartPenValue& ScrollingChart::chart_pen(int index) {
     auto it = pens_.find(index);
     if (it == pens_.end()) it = pens_.emplace(index, read_chart_pen(index)).first;
     return it->second;
 }
 
-void ChartWindowBase::apply_chart_pen(Canvas& dc, int index, bool printing) {
+void ScrollingChart::apply_chart_pen(Canvas& dc, int index, bool printing) {
     const ChartPenValue& pen = chart_pen(index);
     const ChartPenLine& line = printing ? pen.print : pen.screen;
     dc.set_pen(platform::ui::pen_style_of(line.style), std::max(line.width, 0), line.colour & 0xFFFFFF);
     if (index >= 0) dc.set_brush(line.colour & 0xFFFFFF);
 }
 
-void ChartWindowBase::measure_labels() {
+void ScrollingChart::measure_labels() {
     if (!has_host()) return;
     std::unique_ptr<Canvas> canvas = host().client_canvas();
     select_label_font(*canvas);
@@ -34,7 +34,7 @@ void ChartWindowBase::measure_labels() {
     text_height_ = extent.cy;
 }
 
-void ChartWindowBase::start_layout() {
+void ScrollingChart::start_layout() {
     pens_.clear();
     measure_labels();
     column_width_ = ScreenColumnWidth;
@@ -42,18 +42,18 @@ void ChartWindowBase::start_layout() {
     plot_top_ = 0;
 }
 
-void ChartWindowBase::finish_layout() {
+void ScrollingChart::finish_layout() {
     column_width_ = std::max(column_width_, 1);
     left_margin_ = label_width_ + 2;
     bottom_margin_ = text_height_ + extra_bottom_ + 2;
 }
 
-void ChartWindowBase::apply_size() {
+void ScrollingChart::apply_size() {
     const int height = has_host() ? host().client_size().cy : 0;
     plot_height_ = std::max(height, 100) - bottom_margin_ - plot_top_;
 }
 
-void ChartWindowBase::reset_scrolling(bool frame_maximized) {
+void ScrollingChart::reset_scrolling(bool frame_maximized) {
     const long long width =
         series_count_ > 0 ? static_cast<long long>(column_count_) * column_width_ + 2LL * left_margin_ : EmptyWidth;
     const int total_width = static_cast<int>(std::min<long long>(width, 1LL << 30));
@@ -74,7 +74,7 @@ void ChartWindowBase::reset_scrolling(bool frame_maximized) {
     ready_ = true;
 }
 
-void ChartWindowBase::update_bars() {
+void ScrollingChart::update_bars() {
     if (!has_host()) return;
     const Size client = host().client_size();
     auto apply = [this](platform::ui::ScrollBar bar, int total, int page, int& pos) {
@@ -93,7 +93,7 @@ void ChartWindowBase::update_bars() {
     apply(platform::ui::ScrollBar::Vertical, total_.cy, client.cy, scroll_.y);
 }
 
-void ChartWindowBase::scroll_to(Point position) {
+void ScrollingChart::scroll_to(Point position) {
     if (!has_host()) return;
     const Size client = host().client_size();
     position.x = std::clamp(position.x, 0, std::max(total_.cx - client.cx, 0));
@@ -106,23 +106,23 @@ void ChartWindowBase::scroll_to(Point position) {
     host().scroll_window(old.x - scroll_.x, old.y - scroll_.y);
 }
 
-void ChartWindowBase::scroll_by(int pixels) {
+void ScrollingChart::scroll_by(int pixels) {
     scroll_to({scroll_.x + pixels, scroll_.y});
     if (has_host()) host().update_window();
 }
 
-void ChartWindowBase::OnSize(int, int) {
+void ScrollingChart::OnSize(int, int) {
     apply_size();
     update_bars();
 }
 
-void ChartWindowBase::OnHScroll(int code, int pos) {
+void ScrollingChart::OnHScroll(int code, int pos) {
     if (const std::optional<int> x = platform::ui::scroll_target(code, pos, scroll_.x, column_width_,
                                                                  PageColumns * column_width_, total_.cx, true))
         scroll_horizontally_to(*x);
 }
 
-void ChartWindowBase::OnVScroll(int code, int pos) {
+void ScrollingChart::OnVScroll(int code, int pos) {
     // The framework's defaults: a line a hundredth, a page a tenth of the height.
     const int line = std::max(total_.cy / 100, 1);
     const int page = std::max(total_.cy / 10, 1);
@@ -130,14 +130,14 @@ void ChartWindowBase::OnVScroll(int code, int pos) {
         scroll_to({scroll_.x, *y});
 }
 
-void ChartWindowBase::invalidate_cursor(int column, int half) {
+void ScrollingChart::invalidate_cursor(int column, int half) {
     if (!has_host() || column < 0 || column >= column_count_) return;
     const int x = column * column_width_ + left_margin_ + column_width_ / 2 - scroll_.x;
     const int top = plot_top_ - scroll_.y;
     host().invalidate(Rect{x - half, top - 1, x + half + 1, top + plot_height_ + 1});
 }
 
-void ChartWindowBase::OnLButtonDown(unsigned, Point point) {
+void ScrollingChart::OnLButtonDown(unsigned, Point point) {
     if (!cursor_shown_) return;
     // Truncated toward zero: a press up to one column left of the plot still gives column 0.
     const int column = (point.x + scroll_.x - left_margin_) / column_width_;
@@ -148,7 +148,7 @@ void ChartWindowBase::OnLButtonDown(unsigned, Point point) {
     step_cursor(column);
 }
 
-bool ChartWindowBase::OnKeyDown(const platform::ui::KeyEvent& key) {
+bool ScrollingChart::OnKeyDown(const platform::ui::KeyEvent& key) {
     switch (key.key) {
     case platform::ui::VkLeft:
         if (cursor_column_ <= 0)
@@ -167,14 +167,14 @@ bool ChartWindowBase::OnKeyDown(const platform::ui::KeyEvent& key) {
     }
 }
 
-void ChartWindowBase::OnDraw(Canvas& canvas) {
+void ScrollingChart::OnDraw(Canvas& canvas) {
     const Point origin = canvas.origin();
     canvas.set_origin({origin.x - scroll_.x, origin.y - scroll_.y});
     draw_columns(canvas, 0, column_count_ - 1);
     canvas.set_origin(origin);
 }
 
-void ChartWindowBase::draw_grid(Canvas& dc, int right) {
+void ScrollingChart::draw_grid(Canvas& dc, int right) {
     const int h = text_height_;
     for (double v : scale_values()) {
         std::ostringstream text;
@@ -199,7 +199,7 @@ void ChartWindowBase::draw_grid(Canvas& dc, int right) {
     }
 }
 
-void ChartWindowBase::draw_date_labels(Canvas& dc, int first, int last) {
+void ScrollingChart::draw_date_labels(Canvas& dc, int first, int last) {
     const int bottom = plot_top_ + plot_height_;
     // A label that would stand partly left of the window (the drawing is scrolled by the origin)
     // or over the one before it is left out: cut or written over, it could not be read.
@@ -228,7 +228,7 @@ void ChartWindowBase::draw_date_labels(Canvas& dc, int first, int last) {
     }
 }
 
-void ChartWindowBase::draw_frame(Canvas& dc, int right) {
+void ScrollingChart::draw_frame(Canvas& dc, int right) {
     const int bottom = plot_top_ + plot_height_;
     select_pen(dc, AxisPenIndex, dc.is_printing());
     dc.move_to({left_margin_, plot_top_});
@@ -238,7 +238,7 @@ void ChartWindowBase::draw_frame(Canvas& dc, int right) {
     dc.line_to({left_margin_ - 1, plot_top_ - 1});
 }
 
-void ChartWindowBase::draw_series(Canvas& dc, int first, int last) {
+void ScrollingChart::draw_series(Canvas& dc, int first, int last) {
     for (int s = 0; s < series_count_; ++s) {
         const std::optional<platform::ui::Colorref> brush = dc.brush();
         select_pen(dc, s, dc.is_printing());
@@ -250,14 +250,14 @@ void ChartWindowBase::draw_series(Canvas& dc, int first, int last) {
     }
 }
 
-void ChartWindowBase::draw_cursor(Canvas& dc, int first, int last) {
+void ScrollingChart::draw_cursor(Canvas& dc, int first, int last) {
     if (!cursor_shown_ || cursor_column_ < first || cursor_column_ > last) return;
     const int x = column_x(cursor_column_) + column_width_ / 2;
     select_pen(dc, CursorPenIndex, dc.is_printing());
     dc.line({x, plot_top_}, {x, plot_top_ + plot_height_});
 }
 
-void ChartWindowBase::draw_columns(Canvas& dc, int first, int last) {
+void ScrollingChart::draw_columns(Canvas& dc, int first, int last) {
     if (series_count_ == 0) return;
     if (!dc.is_printing()) {
         select_label_font(dc);
@@ -274,7 +274,7 @@ void ChartWindowBase::draw_columns(Canvas& dc, int first, int last) {
     first_drawn_ = 0;
 }
 
-void ChartWindowBase::begin_printing(Canvas& printer, const platform::ui::PrintInfo& info) {
+void ScrollingChart::begin_printing(Canvas& printer, const platform::ui::PrintInfo& info) {
     if (!saved_) saved_ = Layout{column_width_, plot_height_, left_margin_, bottom_margin_, label_width_, text_height_};
     const Layout& screen = *saved_;
     // The printer's own font: the label font is for the screen.
@@ -299,7 +299,7 @@ void ChartWindowBase::begin_printing(Canvas& printer, const platform::ui::PrintI
     rows_per_page_ = std::max(static_cast<int>((height - 2LL * (width / 32)) / row_height), 1);
 }
 
-void ChartWindowBase::end_printing() {
+void ScrollingChart::end_printing() {
     if (!saved_) return;
     column_width_ = saved_->column_width;
     plot_height_ = saved_->plot_height;
@@ -310,7 +310,7 @@ void ChartWindowBase::end_printing() {
     saved_.reset();
 }
 
-void ChartWindowBase::print_rows(Canvas& printer, const platform::ui::PrintInfo& info) {
+void ScrollingChart::print_rows(Canvas& printer, const platform::ui::PrintInfo& info) {
     const Point saved = printer.origin();
     Point origin{saved.x + info.page_pixels.cx / 16, saved.y + info.page_pixels.cx / 32};
     long long first = static_cast<long long>(columns_per_row_) * (info.current_page - 1) * rows_per_page_;

@@ -3,7 +3,7 @@
 // Every wx assertion fails the test.
 #include "chart_view_fixture.h"
 #include "view/chart_pane_dlg.h"
-#include "view/chart_window.h"
+#include "view/chart_view_window.h"
 
 #include <testing/message_box_recorder.h>
 #include <testing/window_session.h>
@@ -30,7 +30,7 @@ using namespace chart_test;
 
 class WxEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { testing_support::start_wx_in_process("chart_window_test"); }
+    void SetUp() override { testing_support::start_wx_in_process("chart_view_window_test"); }
     void TearDown() override { testing_support::end_wx_in_process(); }
 };
 
@@ -48,7 +48,7 @@ platform::ui::Colorref pixel(const wxImage& image, int x, int y) {
     return platform::ui::rgb(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
 
-class ChartWindowTest : public ::testing::Test {
+class ChartViewWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!testing_support::wx_in_process_running()) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
@@ -62,7 +62,7 @@ protected:
             values[i] = 80 + i % 7;
         pane->AppendSeries(new TableSeries(values));
         view.AppendPane(pane);
-        window = new chart::ChartWindow(frame, view, &profile);
+        window = new chart::ChartViewWindow(frame, view, &profile);
         window->set_status_sink([this](const std::string& text) { status = text; });
         frame->Show();
         pump(300);
@@ -80,11 +80,11 @@ protected:
     TestView view;
     TestPane* pane = nullptr;
     wxFrame* frame = nullptr;
-    chart::ChartWindow* window = nullptr;
+    chart::ChartViewWindow* window = nullptr;
     std::string status;
 };
 
-TEST_F(ChartWindowTest, ShowsItsPensAndScrollsWithoutStalePixels) {
+TEST_F(ChartViewWindowTest, ShowsItsPensAndScrollsWithoutStalePixels) {
     ASSERT_GT(view.GetEndColumn(), 20);
     const wxImage shown = capture(window);
     const int x = view.ColumnToX(5) + 2;
@@ -109,7 +109,7 @@ TEST_F(ChartWindowTest, ShowsItsPensAndScrollsWithoutStalePixels) {
     EXPECT_EQ(differing, 0);
 }
 
-TEST_F(ChartWindowTest, ScaleDialogTakesRealInput) {
+TEST_F(ChartViewWindowTest, ScaleDialogTakesRealInput) {
     testing_support::MessageBoxRecorder boxes;
     chart::PaneScaleForm form = pane->GetScaleForm();
     chart::ChartPaneDlg dialog(frame, *pane, form);
@@ -149,7 +149,7 @@ TEST_F(ChartWindowTest, ScaleDialogTakesRealInput) {
     EXPECT_EQ(form.minimum, 10);
 }
 
-TEST_F(ChartWindowTest, RealKeysMouseAndPreview) {
+TEST_F(ChartViewWindowTest, RealKeysMouseAndPreview) {
     testing_support::MessageBoxRecorder boxes;
     wxUIActionSimulator sim;
     const auto at = [&](int x, int y) { return window->ClientToScreen(wxPoint(x, y)); };

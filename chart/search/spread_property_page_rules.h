@@ -1,7 +1,7 @@
 #pragma once
-// The spread ledger's two preferences (dialog 157 "サヤ場帳"): how a roll-over is announced and
-// the colour of negative spreads. The same page is the roll-over notice and a page of the
-// preferences sheet.
+// The spread ledger's two preferences (dialog 157 "サヤ場帳") without its window: how a
+// roll-over is announced and the colour of negative spreads. The same page is the roll-over
+// notice and a page of the preferences sheet.
 #include <platform/settings_store.h>
 
 namespace chart {

@@ -13,13 +13,13 @@
 
 namespace chart {
 
-class ChartWindow : public platform::ui::ViewWindow, public ChartHost {
+class ChartViewWindow : public platform::ui::ViewWindow, public ChartHost {
 public:
     // Where the cursor text goes; by default the status bar of the top-level frame.
     using StatusSink = std::function<void(const std::string& text)>;
 
-    ChartWindow(wxWindow* parent, ChartView& view, ChartProfile* profile, ChartViewDocument* document = nullptr,
-                ChartTree* tree = nullptr, platform::ui::ViewDocument* viewDocument = nullptr);
+    ChartViewWindow(wxWindow* parent, ChartView& view, ChartProfile* profile, ChartViewDocument* document = nullptr,
+                    ChartTree* tree = nullptr, platform::ui::ViewDocument* viewDocument = nullptr);
 
     void set_status_sink(StatusSink sink) { statusSink_ = std::move(sink); }
     // Tab: the chart frame makes its property tree the active view.

@@ -1,4 +1,4 @@
-#include "spread_property_page.h"
+#include "spread_property_page_rules.h"
 
 #include "spread_doc.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// ChartWindowBase: what the scrolling chart views of the position-method programs and of the
+// ScrollingChart: what the scrolling chart views of the position-method programs and of the
 // spread program share. Equal-width columns, one per item (a trading day, a contract month), a
 // value grid labelled on both sides, date labels and lines under and across the plot, a frame,
 // the series of the derived chart and a cursor line; scroll bars over the columns, stepping the
@@ -21,7 +21,7 @@
 
 namespace common {
 
-class ChartWindowBase : public platform::ui::View {
+class ScrollingChart : public platform::ui::View {
 public:
     // The text whose extent sizes the labels and the margins.
     static constexpr const char* LabelSample = "00000000";

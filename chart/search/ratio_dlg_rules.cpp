@@ -1,4 +1,4 @@
-#include "spread_ratio_dlg.h"
+#include "ratio_dlg_rules.h"
 
 #include "common/selection/last_selection.h"
 #include "common/selection/number_text.h"
