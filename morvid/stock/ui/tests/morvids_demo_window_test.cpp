@@ -1,7 +1,8 @@
 // morvids' first start over the demo database a newcomer gets: its default favourite "1001" is
 // the demo's index, whose chart opens with the method's line in its states' colours and the
 // signal list the method document computes; a favourite without stock prices (the demo's bond
-// futures) says why nothing opens instead of opening an empty window. Any wx assertion or GTK warning fails the test.
+// futures) says why nothing opens instead of opening an empty window; many windows in a narrowed
+// frame draw their tabs without a toolkit complaint. Any wx assertion or GTK critical fails a test.
 #include "morvids_window_fixture.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,46 @@ TEST_F(MorvidsOnTheDemo, AFavouriteWithoutStockPricesSaysWhyNothingOpens) {
     session.press_keys("1 3 0 1");
     ASSERT_TRUE(session.click_control(morvids, "開く", OK));
     EXPECT_TRUE(MainWindow(morvids, MAIN + " - 1301")) << MainWindow(morvids)->title;
+    Exit(session, morvids);
+}
+
+// Twenty-one windows, more tabs than the frame shows at once, each made and each switched to while
+// the status bar takes its text: the notebook is never drawn before its tabs are laid out.
+TEST_F(MorvidsOnTheDemo, ManyWindowsInANarrowingFrameDrawTheirTabsWithoutComplaint) {
+    std::string favourites;
+    for (int k = 0; k < 16; ++k)
+        favourites += (k ? "," : "") + std::to_string(1301 + 27 * k);
+    platform::settings::set_string(platform::Hive::User, std::string(PROFILE_KEY) + "\\Favorites", "Codes",
+                                   favourites);
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvids = session.start("morvids");
+    ASSERT_TRUE(MainWindow(morvids, MAIN + " - 1301")) << morvids.errors().substr(0, 3000);
+    for (int k = 1; k < 16; ++k) {
+        RunFromMenu(session, morvids, "a", 32901 + k);
+        ASSERT_TRUE(MainWindow(morvids, MAIN + " - " + std::to_string(1301 + 27 * k))) << k;
+        if (k % 3 == 0) RunFromMenu(session, morvids, "w", 33003);
+    }
+    for (int width : {900, 640, 800}) {
+        // The frame's title names the active window and follows it a moment after a switch.
+        std::string title;
+        ASSERT_TRUE(eventually([&] {
+            const auto main = MainWindow(morvids);
+            title = main ? main->title : "";
+            return main && session.resize_window(main->title, width, 500);
+        })) << width << " " << title;
+        for (const char* keys : {"ctrl+Next", "ctrl+Next", "ctrl+Prior", "ctrl+Next"}) {
+            auto now = MainWindow(morvids);
+            ASSERT_TRUE(now);
+            session.focus_at(now->rect.centre_x(), now->rect.centre_y());
+            session.press_keys(keys);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+    const auto tabs = morvids.tabs(MainWindow(morvids)->title);
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->size(), 21u);
+    EXPECT_EQ(morvids.errors().find("Gtk-WARNING"), std::string::npos) << morvids.errors().substr(0, 3000);
     Exit(session, morvids);
 }
 
