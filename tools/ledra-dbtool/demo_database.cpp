@@ -283,7 +283,8 @@ bool DemoWriter::add_stocks()
 
 bool DemoWriter::add_index_futures()
 {
-    if (!name("1001", "デモ指数先物")) return false;
+    // One name for the code's index and its futures, as the market names both.
+    if (!name("1001", "デモ日経平均")) return false;
     // Quarterly contracts, each listed 15 months before its delivery and traded to the day before.
     for (int y = 1998; y <= 2007; ++y) {
         for (int m : {3, 6, 9, 12}) {
