@@ -2,8 +2,9 @@
 //   about 8 years of trading days (weekdays less a fixed set of holidays),
 //   an index "1000", 300 stocks (some with ex-rights days, some delisted and replaced by a
 //   new code in the same price slot), index futures "1001" (quarterly contracts rolling) with
-//   their index under the same code (the stock edition's first favourite), futures "581" and "635" (June and December contracts), index options "8301" (calls
-//   and puts at five strikes for the nearest deliveries) with their underlying index "8301"
+//   their index under the same code (the stock edition's default favourite), futures "581" and
+//   "635" (June and December contracts), index options "8301" (calls and puts at five strikes
+//   for the nearest deliveries) with their underlying index "8301"
 //   (the spot the option ledger prices them from), futures "512" (bimonthly contracts whose
 //   spreads swing, so the spread program's signal search finds signals); beside it the sample
 //   chart "移動平均.lqg" of the index with its 25- and 75-day averages, and the futures' trading

@@ -57,7 +57,8 @@ TEST_F(MorvidsOnTheDemo, AFirstStartOpensTheDefaultFavouritesChartWithItsSignals
         red = static_cast<int>(std::count(reds.begin(), reds.end(), true));
         black = first < last ? static_cast<int>(std::count(blacks.begin() + first, blacks.begin() + last, true)) : 0;
         return red >= 40 && black >= 40;
-    })) << red << " red and " << black << " black columns";
+    })) << red
+        << " red and " << black << " black columns";
     // Its signal list: the first day of the chart's three months, then the days of the method's
     // signals, as the method document computes them without a window.
     RunFromMenu(session, morvids, "w", 33003);
@@ -95,8 +96,7 @@ TEST_F(MorvidsOnTheDemo, ManyWindowsInANarrowingFrameDrawTheirTabsWithoutComplai
     std::string favourites;
     for (int k = 0; k < 16; ++k)
         favourites += (k ? "," : "") + std::to_string(1301 + 27 * k);
-    platform::settings::set_string(platform::Hive::User, std::string(PROFILE_KEY) + "\\Favorites", "Codes",
-                                   favourites);
+    platform::settings::set_string(platform::Hive::User, std::string(PROFILE_KEY) + "\\Favorites", "Codes", favourites);
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& morvids = session.start("morvids");
@@ -113,7 +113,8 @@ TEST_F(MorvidsOnTheDemo, ManyWindowsInANarrowingFrameDrawTheirTabsWithoutComplai
             const auto main = MainWindow(morvids);
             title = main ? main->title : "";
             return main && session.resize_window(main->title, width, 500);
-        })) << width << " " << title;
+        })) << width
+            << " " << title;
         for (const char* keys : {"ctrl+Next", "ctrl+Next", "ctrl+Prior", "ctrl+Next"}) {
             auto now = MainWindow(morvids);
             ASSERT_TRUE(now);
