@@ -2,7 +2,7 @@
 // - Startup: a search over one instrument of the demo database and of a generated database of
 //   4,000 stocks over the whole 8192-day calendar, against /bin/true run in the same iterations
 //   (startup_ms: the difference of the means; startup_median_ms: that of the medians).
-// - Search: a full-market search with a three-condition program on the demo database (about 700
+// - Search: a full-market search with a three-condition program on the demo database (770
 //   instruments) and on the generated one: the whole process less /bin/true (means, and medians),
 //   the same with the progress shown, as the charting program runs it (with_progress_less_true_median_ms:
 //   the progress counts the index's records), and us_per_instrument with start-up and without it
@@ -293,7 +293,7 @@ void search(benchmark::State& state, const std::string& database, int instrument
 }
 
 void BM_SearchDemoMarket(benchmark::State& state) {
-    search(state, demo_database(), 714);
+    search(state, demo_database(), 770);
 }
 void BM_SearchGeneratedMarket(benchmark::State& state) {
     search(state, generated_database(), GeneratedStocks);

@@ -13,6 +13,7 @@
 #include <platform/ui/frame_placement.h>
 #include <platform/ui/framework_texts.h>
 #include <platform/ui/grid/table_window.h>
+#include <platform/ui/status_bar.h>
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
 
@@ -91,17 +92,14 @@ void CMainFrame::CreateBars() {
         toolbar->SetToolLongHelp(wx_id(command), to_wx(prompt.substr(0, prompt.find('\n'))));
     }
     toolbar->Realize();
-    wxStatusBar* status = CreateStatusBar(1);
+    wxStatusBar* status = platform::ui::create_status_bar(*this, 1);
     SetStatusBarPane(0);
     status->SetStatusText(to_wx(platform::ui::framework_texts::Ready));
     platform::ui::set_bar_font(*this, platform::ui::to_wx_font(font_));
 }
 
 void CMainFrame::SetStatusText(const std::string& text) {
-    if (wxStatusBar* status = GetStatusBar()) {
-        status->SetStatusText(to_wx(text));
-        status->Update();
-    }
+    if (wxStatusBar* status = GetStatusBar()) status->SetStatusText(to_wx(text));
 }
 
 void CMainFrame::ApplyFont() {

@@ -3,11 +3,17 @@
 
 #include "stock_input.h"
 
+#include "morvid_recording/recording_sink.h"
+
+#include "core/data/app_profile.h"
 #include "stock/data/stock_code_tables.h"
 #include "stock/docs/stock_daily_list.h"
+#include "stock/docs/stock_document_host.h"
+#include "stock/docs/stock_documents.h"
 #include "stock/docs/stock_optimizer.h"
 #include "stock/docs/stock_scan.h"
 
+#include <cstdio>
 #include <map>
 
 namespace morvid_drive {
@@ -31,6 +37,19 @@ public:
     std::map<std::string, morvid::PKizami> steps;
     std::vector<std::string> favourites;
     int tax = 0;
+};
+
+// The program around one method chart: its frame shows the last `days` bars (0 all); what the
+// documents would open besides is not opened.
+class DriveStockHost : public morvid::stock::StockDocumentHost {
+public:
+    DriveStockHost(morvid::PAppProfile& profile, morvid::stock::StockSettings& settings, int days)
+        : StockDocumentHost(profile, settings), days_(days) {}
+    void OpenCode(int, const std::string&, morvid::PContext*) override {}
+    int FrameDays(const morvid::CBaseDocument&) override { return days_; }
+
+private:
+    int days_;
 };
 
 // DATE and --favourites; 0, or the exit code of a bad command line.
@@ -60,6 +79,42 @@ int stock_scan(const std::vector<std::string>& args) {
     std::string out = ScanTitle(favourites ? COMMAND_SCAN_FAVOURITES : COMMAND_SCAN_ALL, date) + "\n";
     for (const ScanLine& line : lines)
         out += std::string(line.red ? "red\t" : "black\t") + line.text + "\n";
+    return emit(out);
+}
+
+int stock_report(const std::vector<std::string>& args) {
+    const char* usage = "stock-report CODE [--days N]";
+    int days = 0;
+    if (args.size() != 1 && args.size() != 3) return bad(usage);
+    if (!valid_code(args[0])) return bad("a code is 1 to 7 characters");
+    if (args.size() == 3 && (args[1] != "--days" || !parse_int(args[2], days) || days < 0)) return bad(usage);
+    using namespace morvid::stock;
+    BuildCodeTables();
+    morvid::PAppProfile profile;
+    DriveSettings settings;
+    DriveStockHost host(profile, settings, days);
+    StockMethodDocument method(host);
+    if (!method.OpenWithCode(args[0], nullptr) || !method.DoMorvid(settings.GetKizami(args[0]))) {
+        emit("result: 0\n");
+        return 1;
+    }
+    morvid::PContext context;
+    context.document = &method;
+    StockReportDocument report(host);
+    morvid_recording::RecordingSink view;
+    report.AttachView(&view);
+    if (!report.OpenWithCode(args[0], &context)) {
+        emit("result: 0\n");
+        return 1;
+    }
+    report.FillView(&view);
+    std::string out = "title: " + method.title() + "\nreport: " + report.title() +
+                      "\nfile: " + report.GetDefaultFileName() + "\nlines: " + std::to_string(view.lines.size()) + "\n";
+    for (std::size_t i = 0; i < view.lines.size(); ++i) {
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "0x%08X", view.colours[i]);
+        out += colour + std::string("\t") + view.lines[i] + "\n";
+    }
     return emit(out);
 }
 
@@ -125,7 +180,9 @@ int stock_daily(const std::vector<std::string>& args) {
 } // namespace
 
 bool run_stock_command(const std::string& command, const std::vector<std::string>& args, int& exit_code) {
-    if (command == "stock-scan")
+    if (command == "stock-report")
+        exit_code = stock_report(args);
+    else if (command == "stock-scan")
         exit_code = stock_scan(args);
     else if (command == "stock-optimise")
         exit_code = stock_optimise(args);

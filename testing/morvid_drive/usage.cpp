@@ -88,7 +88,11 @@ const char DocumentUsage[] =
 )";
 
 const char StockUsage[] =
-    R"(  stock-scan DATE [--favourites CODE,...]
+    R"(  stock-report CODE [--days N]
+        the method chart of CODE with the standard step and its signal list over the last N
+        bars (all by default): "title: ...", "report: ...", "file: ...", "lines: N", then per
+        line "0xCOLOUR<TAB>line"; "result: 0" and exit 1 when the code has no stock prices.
+  stock-scan DATE [--favourites CODE,...]
         the signal scan of DATE (yy/mm/dd) over all codes, or the favourites given, with the
         standard step: the title, then "red|black<TAB>line" per code with a signal.
   stock-optimise FROM TO INTERVAL [--years Y] [--tax 0|1|2] [--code CODE | --favourites CODE,...]
@@ -108,8 +112,9 @@ std::string DatabaseUsage() {
 }
 
 bool IsDatabaseCommand(const std::string& command) {
-    static const char* const commands[] = {"codes", "months",   "bars",  "kizami",     "report",         "sheet",
-                                           "scan",  "optimise", "daily", "stock-scan", "stock-optimise", "stock-daily"};
+    static const char* const commands[] = {"codes",      "months",         "bars",       "kizami", "report",
+                                           "sheet",      "scan",           "optimise",   "daily",  "stock-report",
+                                           "stock-scan", "stock-optimise", "stock-daily"};
     return std::find(std::begin(commands), std::end(commands), command) != std::end(commands);
 }
 

@@ -1,9 +1,10 @@
 // `ledra-dbtool demo`: a demo database of plausible generated daily prices (deterministic).
 //   about 8 years of trading days (weekdays less a fixed set of holidays),
 //   an index "1000", 300 stocks (some with ex-rights days, some delisted and replaced by a
-//   new code in the same price slot), index futures "1001" (quarterly contracts rolling),
-//   futures "581" and "635" (June and December contracts), index options "8301" (calls
-//   and puts at five strikes for the nearest deliveries) with their underlying index "8301"
+//   new code in the same price slot), index futures "1001" (quarterly contracts rolling) with
+//   their index under the same code (the stock edition's default favourite), futures "581" and
+//   "635" (June and December contracts), index options "8301" (calls and puts at five strikes
+//   for the nearest deliveries) with their underlying index "8301"
 //   (the spot the option ledger prices them from), futures "512" (bimonthly contracts whose
 //   spreads swing, so the spread program's signal search finds signals); beside it the sample
 //   chart "移動平均.lqg" of the index with its 25- and 75-day averages, and the futures' trading
@@ -117,7 +118,7 @@ private:
     bool add_index_futures();
     bool add_half_year_futures(const std::string& code, const char* text, double start, double tick);
     bool add_options();
-    bool add_option_underlying();
+    bool add_underlying_index(const std::string& code, unsigned seed, double volume);
     bool add_spread_futures();
 
     Generator gen_;
@@ -283,7 +284,8 @@ bool DemoWriter::add_stocks()
 
 bool DemoWriter::add_index_futures()
 {
-    if (!name("1001", "デモ指数先物")) return false;
+    // One name for the code's index and its futures, as the market names both.
+    if (!name("1001", "デモ日経平均")) return false;
     // Quarterly contracts, each listed 15 months before its delivery and traded to the day before.
     for (int y = 1998; y <= 2007; ++y) {
         for (int m : {3, 6, 9, 12}) {
@@ -368,19 +370,21 @@ bool DemoWriter::add_options()
     return true;
 }
 
-bool DemoWriter::add_option_underlying()
+bool DemoWriter::add_underlying_index(const std::string& code, unsigned seed, double volume)
 {
-    // The index the options are priced from, over every day of the calendar. It draws from a
-    // generator of its own, so every other instrument keeps the prices it always had.
-    Generator gen(20051230);
+    // An index listed without delivery under the code of its derivatives, over every day of the
+    // calendar: the options are priced from it, the futures follow it and the stock edition
+    // charts it. It draws from a generator of its own, so every other instrument keeps the
+    // prices it always had.
+    Generator gen(seed);
     std::vector<Day> bars;
     double prev = index_[0];
     for (double close : index_) {
-        bars.push_back(bar(gen, prev, close, 1, std::round(600 + 300 * gen.uniform()) * 1000, 0, 0));
+        bars.push_back(bar(gen, prev, close, 1, std::round(volume + volume / 2 * gen.uniform()) * 1000, 0, 0));
         prev = close;
     }
     int last = static_cast<int>(days_.size()) - 1;
-    return write(insert("8301", 0, Date(), 0, 0, last), 0, last, bars);
+    return write(insert(code, 0, Date(), 0, 0, last), 0, last, bars);
 }
 
 bool DemoWriter::add_spread_futures()
@@ -433,8 +437,9 @@ int DemoWriter::run()
     if (!add_half_year_futures("581", "デモ長期国債先物", 135, 0.01)) return std::cerr << "ledra-dbtool: demo: 581\n", 1;
     if (!add_half_year_futures("635", "デモ商品先物", 1200, 0.5)) return std::cerr << "ledra-dbtool: demo: 635\n", 1;
     if (!add_options()) return std::cerr << "ledra-dbtool: demo: options\n", 1;
-    if (!add_option_underlying()) return std::cerr << "ledra-dbtool: demo: option underlying\n", 1;
+    if (!add_underlying_index("8301", 20051230, 600)) return std::cerr << "ledra-dbtool: demo: 8301 index\n", 1;
     if (!add_spread_futures()) return std::cerr << "ledra-dbtool: demo: 512\n", 1;
+    if (!add_underlying_index("1001", 20051001, 800)) return std::cerr << "ledra-dbtool: demo: 1001 index\n", 1;
     return 0;
 }
 

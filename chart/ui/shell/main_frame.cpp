@@ -13,6 +13,7 @@
 #include <platform/ui/font_dialog.h>
 #include <platform/ui/framework_texts.h>
 #include <platform/ui/grid/table_window.h>
+#include <platform/ui/status_bar.h>
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
 
@@ -105,7 +106,7 @@ void CMainFrame::create_bars() {
         toolbar->SetToolLongHelp(wx_id(command), to_wx(texts.prompt));
     }
     toolbar->Realize();
-    wxStatusBar* status = CreateStatusBar(1);
+    wxStatusBar* status = platform::ui::create_status_bar(*this, 1);
     SetStatusBarPane(0);
     platform::ui::set_bar_font(*this, platform::ui::to_wx_font(font_));
     status->SetStatusText(to_wx(platform::ui::framework_texts::Ready));
@@ -118,10 +119,7 @@ const std::vector<int>& CMainFrame::toolbar_commands() {
 }
 
 void CMainFrame::SetStatusText(const std::string& text) {
-    if (wxStatusBar* status = GetStatusBar()) {
-        status->SetStatusText(to_wx(text));
-        status->Update();
-    }
+    if (wxStatusBar* status = GetStatusBar()) status->SetStatusText(to_wx(text));
 }
 
 void CMainFrame::on_close(wxCloseEvent& event) {

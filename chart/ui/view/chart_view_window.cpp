@@ -82,10 +82,7 @@ void ChartViewWindow::set_status_text(const std::string& text) {
     }
     auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this));
     // A child frame's top level is the main window on GTK's tabs; its status bar shows the text.
-    if (frame && frame->GetStatusBar()) {
-        frame->SetStatusText(platform::ui::to_wx(text));
-        frame->GetStatusBar()->Update();
-    }
+    if (frame && frame->GetStatusBar()) frame->SetStatusText(platform::ui::to_wx(text));
 }
 
 bool ChartViewWindow::edit_pane_scale(ChartPane& pane, PaneScaleForm& form) {

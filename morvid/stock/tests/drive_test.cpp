@@ -33,6 +33,24 @@ TEST(MorvidDriveStock, EngineProfitScanOptimiserAndDailyList) {
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, "profit: -120.031650\nresult: 1\n");
 
+    // A code's signal list with the standard step: the first day shown, then each signal; over
+    // the last days only the days the chart shows.
+    run = run_suite_program("morvid-drive", {"stock-report", "130"}, 60000);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("title: 130  小型株  標準キザミ\nreport: 130  小型株  標準キザミ  法示一覧\nfile: C130\n"
+                            "lines: 6\n0xF0000002\t05/01/04  0/3 -- \n0xF0000001\t05/03/01  1/3 買 普通転換 (陽転)\n",
+                            0),
+              0u)
+        << run.out;
+    run = run_suite_program("morvid-drive", {"stock-report", "130", "--days", "5"}, 60000);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.out.find("\nlines: 1\n0xF0000001\t06/02/21  2/3 買 \n"), std::string::npos) << run.out;
+    // A futures contract has no stock prices: the box says so and nothing is listed.
+    run = run_suite_program("morvid-drive", {"stock-report", "101"}, 60000);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "result: 0\n");
+    EXPECT_NE(run.err.find("銘柄[101]の株価がデータベースにありません。"), std::string::npos) << run.err;
+
     run = run_suite_program("morvid-drive", {"stock-scan", "05/03/01", "--favourites", "130,9991"}, 60000);
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "全お気に入り銘柄について2005年3月1日の法示を表示");
@@ -53,6 +71,9 @@ TEST(MorvidDriveStock, EngineProfitScanOptimiserAndDailyList) {
         int exit_code;
     } cases[] = {
         {{"stock-engine", "--kind", "3"}, 2},
+        {{"stock-report"}, 2},
+        {{"stock-report", "130", "--days", "-1"}, 2},
+        {{"stock-report", "TOOLONGCODE"}, 2},
         {{"stock-engine", "--steps", "1,5"}, 2},
         {{"stock-scan"}, 2},
         {{"stock-scan", "05/13/01"}, 2},

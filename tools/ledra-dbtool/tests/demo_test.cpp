@@ -65,6 +65,22 @@ TEST(DbtoolDemoTest, DemoDatabaseHoldsRollingContractsAndChangingListings)
     ASSERT_TRUE(futures.select(prop).read(0, Stock::Days));
     EXPECT_EQ(futures.end(), Stock::Days);
     EXPECT_TRUE(futures.is_traded(Stock::Days - 1));
+    // Their index under the same code, listed without delivery, trading every day: the futures
+    // follow it within a few percent.
+    StockProperty index1001;
+    index1001.code = StockCode("1001");
+    Stock spot1001;
+    ASSERT_TRUE(spot1001.select(index1001).read(0, Stock::Days));
+    EXPECT_FALSE(spot1001.delivery());
+    EXPECT_EQ(spot1001.strike(), 0);
+    int futures_days = 0;
+    for (int p = futures.begin(); p < futures.end(); ++p) {
+        if (!futures.is_traded(p)) continue;
+        ++futures_days;
+        ASSERT_TRUE(spot1001.is_traded(p)) << Stock::date(p);
+        EXPECT_LT(std::abs(futures.c(p) - spot1001.c(p)) / spot1001.c(p), 0.03) << Stock::date(p);
+    }
+    EXPECT_GT(futures_days, 200);
 
     // June and December contracts of 581 and 635; calls and puts of 8301.
     std::set<int> months581, months635;

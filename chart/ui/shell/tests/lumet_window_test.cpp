@@ -863,4 +863,33 @@ TEST_F(LumetAsAUser, ToolsAndHelpCommandsOpenTheirSheetsAndBoxes) {
     exit_through_menu(session, lumet);
 }
 
+// Sixteen charts handed over one by one, as a file manager hands them, more tabs than the frame
+// shows at once, then stepped through: each made and each switched to while the status bar takes
+// its text, the notebook is never drawn before its tabs are laid out.
+TEST_F(LumetAsAUser, ManyChartsDrawTheirTabsWithoutComplaint) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& lumet = session.start("lumet");
+    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+    constexpr std::size_t kCharts = 16;
+    for (std::size_t i = 1; i <= kCharts; ++i) {
+        const std::string chart = write(dir_ / ("moving-average-chart-" + std::to_string(i) + ".lqg"), demo_chart());
+        EXPECT_EQ(session.start("lumet", {chart}).wait_exit(), 0);
+        ASSERT_TRUE(testing_support::eventually([&] {
+            const auto tabs = lumet.tabs(kMain);
+            return tabs && tabs->size() == i;
+        })) << i;
+    }
+    auto main = lumet.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    session.focus_at(main->rect.centre_x(), main->rect.centre_y());
+    for (const char* keys : {"ctrl+Prior", "ctrl+Prior", "ctrl+Next", "ctrl+Prior", "ctrl+Prior"}) {
+        session.press_keys(keys);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    EXPECT_EQ(lumet.errors().find("Gtk-WARNING"), std::string::npos) << lumet.errors().substr(0, 3000);
+    exit_through_menu(session, lumet);
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
 #include <platform/ui/framework_texts.h>
+#include <platform/ui/status_bar.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/display.h>
@@ -127,7 +128,8 @@ void CMainFrame::CreateBars(const wxFont& action_bar_font) {
             });
         tool_bar_->Build(edition_.tool_bar, combo, info_.action_bar);
     }
-    wxStatusBar* status = CreateStatusBar(STATUS_PANES, wxSTB_DEFAULT_STYLE, wx_id(ID_VIEW_STATUS_BAR));
+    wxStatusBar* status =
+        platform::ui::create_status_bar(*this, STATUS_PANES, wxSTB_DEFAULT_STYLE, wx_id(ID_VIEW_STATUS_BAR));
     if (status) {
         status->SetStatusWidths(STATUS_PANES, STATUS_WIDTHS);
         SetStatusBarPane(0);
@@ -147,10 +149,7 @@ void CMainFrame::ShowWithCommand(int show) {
 }
 
 void CMainFrame::SetStatusText(const std::string& text) {
-    if (wxStatusBar* status = GetStatusBar()) {
-        status->SetStatusText(to_wx(text), 0);
-        status->Update();
-    }
+    if (wxStatusBar* status = GetStatusBar()) status->SetStatusText(to_wx(text), 0);
 }
 
 void CMainFrame::RestoreAndRaise() {
