@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ledra {
 
 using detail::computed;
@@ -42,6 +46,120 @@ inline bool strength_index(const RiseFallSums& s, float& out)
 }
 
 } // namespace
+
+// A change goes whole to one sum and +0 to the other, chosen on the bits: prices rise and fall at
+// random, and a branch per change would be mispredicted every other day. Neither sum is ever -0
+// (both start at +0, and an exact cancellation gives +0), so the +0 leaves the other sum bit for
+// bit as it is. A NaN goes to the falls, as it always has.
+namespace {
+
+inline float rise_in(float d)
+{
+    return detail::kept_if(d > 0, d);
+}
+inline float fall_in(float d)
+{
+    return detail::kept_if(!(d > 0), d);
+}
+
+// out[j] = rises[j] / (rises[j] + falls[j]) for the index, rises[j] / falls[j] for the plain
+// strength, and the flag of day j set where that divisor is 0 (its value is then left for no one
+// to read). Four days at a time, with the same single-precision operations as one at a time.
+template <bool Index>
+void take_strengths(const float* rises, const float* falls, int count, float* out, std::uint8_t* flags)
+{
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    for (; j + 4 <= count; j += 4) {
+        const __m128 r = _mm_loadu_ps(rises + j), f = _mm_loadu_ps(falls + j);
+        const __m128 divisor = Index ? _mm_add_ps(r, f) : f;
+        _mm_storeu_ps(out + j, _mm_div_ps(r, divisor));
+        detail::flag_lanes(_mm_cmpeq_ps(divisor, zero), flags, j);
+    }
+#endif
+    for (; j < count; ++j) {
+        const float divisor = Index ? rises[j] + falls[j] : falls[j];
+        if (divisor == 0)
+            flags[j] = 1;
+        else
+            out[j] = rises[j] / divisor;
+    }
+}
+
+// The relative strength (Index false) or its index over the changes x, as the engine's walk gives
+// it, with the changes' valid values side by side: their rises and falls split apart four at a
+// time, then the window sums formed in the walk's very order (each change added, the window's
+// value taken, the leaving change taken away) in one loop with nothing else on it, then the
+// ratios four at a time. False, with nothing written, when fewer than n changes are valid.
+template <bool Index>
+bool strength_windows(const RealSequence& x, int n, float* values, std::uint8_t* flags, int& begin,
+                      RiseFallSums& sums)
+{
+    detail::DenseWindows& w = detail::dense_windows();
+    int count = 0;
+    const float* const v = detail::valid_values(x, w.values, count);
+    if (count < n) return false;
+    constexpr int Stride = detail::DenseWindows::Size + 16;
+    float* const scratch = reinterpret_cast<float*>(w.more);
+    float* const up = scratch;
+    float* const down = scratch + Stride;
+    float* const rises = scratch + 2 * Stride;
+    float* const falls = scratch + 3 * Stride;
+    int k = 0;
+#if defined(__SSE2__)
+    // max(d, 0) is d above 0, else +0; min(0, d) is +0 above 0, else d (a NaN too): the very
+    // values rise_in and fall_in give.
+    const __m128 zero = _mm_setzero_ps();
+    for (; k + 4 <= count; k += 4) {
+        const __m128 d = _mm_loadu_ps(v + k);
+        _mm_storeu_ps(up + k, _mm_max_ps(d, zero));
+        _mm_storeu_ps(down + k, _mm_min_ps(zero, d));
+    }
+#endif
+    for (; k < count; ++k) {
+        up[k] = rise_in(v[k]);
+        down[k] = fall_in(v[k]);
+    }
+    float r = 0, f = 0;
+    for (k = 0; k < n - 1; ++k) {
+        r += up[k];
+        f -= down[k];
+    }
+    for (; k < count; ++k) {
+        r += up[k];
+        f -= down[k];
+        rises[k] = r;
+        falls[k] = f;
+        r -= up[k - n + 1];
+        f += down[k - n + 1];
+    }
+    sums.rises = r;
+    sums.falls = f;
+    const int from = x.begin(), to = x.end();
+    const std::uint8_t* const invalid = x.invalid_flags();
+    begin = n > 1 ? detail::nth_valid_position(invalid, from, n - 1) + 1 : from;
+    const float* const window_rises = rises + n - 1;
+    const float* const window_falls = falls + n - 1;
+    detail::to_valid_days(invalid, detail::nth_valid_position(invalid, from, n), to, [=](int first, int windows, int i) {
+        take_strengths<Index>(window_rises + first, window_falls + first, windows, values + i, flags + i);
+    });
+    return true;
+}
+
+} // namespace
+
+inline void RiseFallSums::push(float d)
+{
+    rises += rise_in(d);
+    falls -= fall_in(d);
+}
+
+inline void RiseFallSums::pop(float d)
+{
+    rises -= rise_in(d);
+    falls += fall_in(d);
+}
 
 // PsychologicalLine
 
@@ -85,6 +203,12 @@ RelativeStrength::RelativeStrength(RealChanges& d, int n) : MovingFIFO(d, n) {}
 int RelativeStrength::set_node(int, int)
 {
     if (length() < 1) return -1;
+    begin_ = input_.begin();
+    end_ = input_.end();
+    exp_ = input_.exp();
+    copy_invalid_flags(input_);
+    if (strength_windows<false>(input_, length(), values_, invalid_, begin_, sums_)) return end_ - begin_;
+    // Too few changes for a window: the walk leaves the range as it always has.
     RiseFallSums sums;
     const int r = slide([&sums](float d) { sums.push(d); }, [&sums](float& out) { return strength(sums, out); },
                         [&sums](float d) { sums.pop(d); });
@@ -110,6 +234,12 @@ RelativeStrengthIndex::RelativeStrengthIndex(RealChanges& d, int n) : MovingFIFO
 int RelativeStrengthIndex::set_node(int, int)
 {
     if (length() < 1) return -1;
+    begin_ = input_.begin();
+    end_ = input_.end();
+    exp_ = input_.exp();
+    copy_invalid_flags(input_);
+    if (strength_windows<true>(input_, length(), values_, invalid_, begin_, sums_)) return end_ - begin_;
+    // Too few changes for a window: the walk leaves the range as it always has.
     RiseFallSums sums;
     const int r = slide([&sums](float d) { sums.push(d); }, [&sums](float& out) { return strength_index(sums, out); },
                         [&sums](float d) { sums.pop(d); });
