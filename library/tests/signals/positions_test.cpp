@@ -155,6 +155,14 @@ TEST(ReversalPositioner, EntersAddsReducesAndExits) {
          true,
          "-1 0 0 1 0"},
         {"a trade on a day without entry value is valid", {-1, Gap, 0}, {0, 0, 0}, {0, 1, 0}, 1, 100, true, "-1 1 0"},
+        {"the holding ages only on days with an entry value; a same-side exit leaves it",
+         {-1, 0, Gap, 0, Gap, 0, 0, 0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         {0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0},
+         1,
+         5,
+         true,
+         "-1 0 * 0 * 0 0 1 0 0 0 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
