@@ -53,45 +53,33 @@ inline bool strength_index(const RiseFallSums& s, float& out)
 // bit as it is. A NaN goes to the falls, as it always has.
 namespace {
 
+// The processor's max(d, 0) is d above 0, else +0, and its min(0, d) +0 above 0, else d (a NaN
+// too): the same choices.
 inline float rise_in(float d)
 {
+#if defined(__SSE2__)
+    return _mm_cvtss_f32(_mm_max_ss(_mm_set_ss(d), _mm_setzero_ps()));
+#else
     return detail::kept_if(d > 0, d);
+#endif
 }
 inline float fall_in(float d)
 {
-    return detail::kept_if(!(d > 0), d);
-}
-
-// out[j] = rises[j] / (rises[j] + falls[j]) for the index, rises[j] / falls[j] for the plain
-// strength, and the flag of day j set where that divisor is 0 (its value is then left for no one
-// to read). Four days at a time, with the same single-precision operations as one at a time.
-template <bool Index>
-void take_strengths(const float* rises, const float* falls, int count, float* out, std::uint8_t* flags)
-{
-    int j = 0;
 #if defined(__SSE2__)
-    const __m128 zero = _mm_setzero_ps();
-    for (; j + 4 <= count; j += 4) {
-        const __m128 r = _mm_loadu_ps(rises + j), f = _mm_loadu_ps(falls + j);
-        const __m128 divisor = Index ? _mm_add_ps(r, f) : f;
-        _mm_storeu_ps(out + j, _mm_div_ps(r, divisor));
-        detail::flag_lanes(_mm_cmpeq_ps(divisor, zero), flags, j);
-    }
+    return _mm_cvtss_f32(_mm_min_ss(_mm_setzero_ps(), _mm_set_ss(d)));
+#else
+    return detail::kept_if(!(d > 0), d);
 #endif
-    for (; j < count; ++j) {
-        const float divisor = Index ? rises[j] + falls[j] : falls[j];
-        if (divisor == 0)
-            flags[j] = 1;
-        else
-            out[j] = rises[j] / divisor;
-    }
 }
 
 // The relative strength (Index false) or its index over the changes x, as the engine's walk gives
-// it, with the changes' valid values side by side: their rises and falls split apart four at a
-// time, then the window sums formed in the walk's very order (each change added, the window's
-// value taken, the leaving change taken away) in one loop with nothing else on it, then the
-// ratios four at a time. False, with nothing written, when fewer than n changes are valid.
+// it, with the changes' valid values side by side: one loop that splits each change into its rise
+// and fall, forms the window sums in the walk's very order (each change added, the
+// window's value taken, the leaving change taken away) and writes each window's ratio to its day:
+// rises / (rises + falls) for the index, rises / falls for the plain strength, the day's flag set
+// where that divisor is 0 (its value then left for no one to read). The sums are the loop's one
+// chain of dependent steps; the ratios and stores run beside it. False, with nothing written,
+// when fewer than n changes are valid.
 template <bool Index>
 bool strength_windows(const RealSequence& x, int n, float* values, std::uint8_t* flags, int& begin,
                       RiseFallSums& sums)
@@ -100,50 +88,28 @@ bool strength_windows(const RealSequence& x, int n, float* values, std::uint8_t*
     int count = 0;
     const float* const v = detail::valid_values(x, w.values, count);
     if (count < n) return false;
-    constexpr int Stride = detail::DenseWindows::Size + 16;
-    float* const scratch = reinterpret_cast<float*>(w.more);
-    float* const up = scratch;
-    float* const down = scratch + Stride;
-    float* const rises = scratch + 2 * Stride;
-    float* const falls = scratch + 3 * Stride;
-    int k = 0;
-#if defined(__SSE2__)
-    // max(d, 0) is d above 0, else +0; min(0, d) is +0 above 0, else d (a NaN too): the very
-    // values rise_in and fall_in give.
-    const __m128 zero = _mm_setzero_ps();
-    for (; k + 4 <= count; k += 4) {
-        const __m128 d = _mm_loadu_ps(v + k);
-        _mm_storeu_ps(up + k, _mm_max_ps(d, zero));
-        _mm_storeu_ps(down + k, _mm_min_ps(zero, d));
-    }
-#endif
-    for (; k < count; ++k) {
-        up[k] = rise_in(v[k]);
-        down[k] = fall_in(v[k]);
-    }
     float r = 0, f = 0;
-    for (k = 0; k < n - 1; ++k) {
-        r += up[k];
-        f -= down[k];
+    int k = 0;
+    for (; k < n - 1; ++k) {
+        r += rise_in(v[k]);
+        f -= fall_in(v[k]);
     }
-    for (; k < count; ++k) {
-        r += up[k];
-        f -= down[k];
-        rises[k] = r;
-        falls[k] = f;
-        r -= up[k - n + 1];
-        f += down[k - n + 1];
-    }
-    sums.rises = r;
-    sums.falls = f;
     const int from = x.begin(), to = x.end();
     const std::uint8_t* const invalid = x.invalid_flags();
     begin = n > 1 ? detail::nth_valid_position(invalid, from, n - 1) + 1 : from;
-    const float* const window_rises = rises + n - 1;
-    const float* const window_falls = falls + n - 1;
-    detail::to_valid_days(invalid, detail::nth_valid_position(invalid, from, n), to, [=](int first, int windows, int i) {
-        take_strengths<Index>(window_rises + first, window_falls + first, windows, values + i, flags + i);
+    detail::to_valid_days(invalid, detail::nth_valid_position(invalid, from, n), to, [&](int, int windows, int i) {
+        for (const int last = k + windows; k < last; ++k, ++i) {
+            r += rise_in(v[k]);
+            f -= fall_in(v[k]);
+            const float divisor = Index ? r + f : f;
+            values[i] = r / divisor;
+            flags[i] = divisor == 0;
+            r -= rise_in(v[k - n + 1]);
+            f += fall_in(v[k - n + 1]);
+        }
     });
+    sums.rises = r;
+    sums.falls = f;
     return true;
 }
 
