@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -73,41 +74,57 @@ inline float fall_in(float d)
 }
 
 // The relative strength (Index false) or its index over the changes x, as the engine's walk gives
-// it, with the changes' valid values side by side: one loop that splits each change into its rise
-// and fall, forms the window sums in the walk's very order (each change added, the
-// window's value taken, the leaving change taken away) and writes each window's ratio to its day:
-// rises / (rises + falls) for the index, rises / falls for the plain strength, the day's flag set
-// where that divisor is 0 (its value then left for no one to read). The sums are the loop's one
-// chain of dependent steps; the ratios and stores run beside it. False, with nothing written,
-// when fewer than n changes are valid.
+// it, in one pass over the days: each change split into its rise and fall, the window sums formed
+// in the walk's very order (each change added, the window's value taken, the leaving change taken
+// away) and each window's ratio written to its day: rises / (rises + falls) for the index, rises /
+// falls for the plain strength, the day's flag set where that divisor is 0 (its value then left
+// for no one to read). The valid changes are laid side by side as they are taken, the leaving one
+// read back from there. A missing day adds and takes away +0, which leaves the sums as they are
+// (neither is ever -0), and keeps its flag: no branch on the days, whose gaps come at random. The
+// sums are the loop's one chain of dependent steps; the splits, ratios and stores run beside it.
+// False, with nothing written, when fewer than n changes are valid.
 template <bool Index>
 bool strength_windows(const RealSequence& x, int n, float* values, std::uint8_t* flags, int& begin,
                       RiseFallSums& sums)
 {
-    detail::DenseWindows& w = detail::dense_windows();
-    int count = 0;
-    const float* const v = detail::valid_values(x, w.values, count);
-    if (count < n) return false;
-    float r = 0, f = 0;
-    int k = 0;
-    for (; k < n - 1; ++k) {
-        r += rise_in(v[k]);
-        f -= fall_in(v[k]);
-    }
     const int from = x.begin(), to = x.end();
     const std::uint8_t* const invalid = x.invalid_flags();
+    const float* const changes = x.dptr(0);
+    float* const taken = detail::dense_windows().values;
+    float r = 0, f = 0;
+    int k = 0;
+    int i = from;
+    // The first n - 1 valid changes only fill the window.
+    for (; i < to && k < n - 1; ++i) {
+        if (invalid[i] != 0) continue;
+        taken[k++] = changes[i];
+        r += rise_in(changes[i]);
+        f -= fall_in(changes[i]);
+    }
+    const int first = detail::first_valid(invalid, i, to);
+    if (first >= to) return false;
     begin = n > 1 ? detail::nth_valid_position(invalid, from, n - 1) + 1 : from;
-    detail::to_valid_days(invalid, detail::nth_valid_position(invalid, from, n), to, [&](int, int windows, int i) {
-        for (const int last = k + windows; k < last; ++k, ++i) {
-            r += rise_in(v[k]);
-            f -= fall_in(v[k]);
+    // Without a missing day the same loop, less the choices the missing days need.
+    const auto walk = [&](auto gaps) {
+        for (i = first; i < to; ++i) {
+            const bool valid = !gaps || invalid[i] == 0;
+            const float d = gaps ? detail::kept_if(valid, changes[i]) : changes[i];
+            taken[k] = d;
+            r += rise_in(d);
+            f -= fall_in(d);
             const float divisor = Index ? r + f : f;
             values[i] = r / divisor;
-            flags[i] = divisor == 0;
-            r -= rise_in(v[k - n + 1]);
-            f += fall_in(v[k - n + 1]);
+            flags[i] = static_cast<std::uint8_t>(!valid | (divisor == 0));
+            const float leaving = gaps ? detail::kept_if(valid, taken[k - n + 1]) : taken[k - n + 1];
+            r -= rise_in(leaving);
+            f += fall_in(leaving);
+            k += valid;
         }
-    });
+    };
+    if (detail::first_invalid(invalid, first, to) == to)
+        walk(std::false_type{});
+    else
+        walk(std::true_type{});
     sums.rises = r;
     sums.falls = f;
     return true;
