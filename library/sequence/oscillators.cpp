@@ -48,14 +48,14 @@ inline bool strength_index(const RiseFallSums& s, float& out)
 
 } // namespace
 
-// A change goes whole to one sum and +0 to the other, chosen on the bits: prices rise and fall at
-// random, and a branch per change would be mispredicted every other day. Neither sum is ever -0
+// A change goes whole to one sum and +0 to the other, chosen without a branch: prices rise and fall
+// at random, and a branch per change would be mispredicted every other day. Neither sum is ever -0
 // (both start at +0, and an exact cancellation gives +0), so the +0 leaves the other sum bit for
 // bit as it is. A NaN goes to the falls, as it always has.
 namespace {
 
 // The processor's max(d, 0) is d above 0, else +0, and its min(0, d) +0 above 0, else d (a NaN
-// too): the same choices.
+// too); elsewhere the choice is made on the bits.
 inline float rise_in(float d)
 {
 #if defined(__SSE2__)
