@@ -1,6 +1,51 @@
 #include <ledra/crossing_signals.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ledra {
+
+namespace {
+
+#if defined(__SSE2__)
+// Four comparisons at once: all ones in the lanes where it holds (never for a NaN, as one at a time).
+inline __m128i holds4(std::less<float>, const float* a, const float* b) {
+    return _mm_castps_si128(_mm_cmplt_ps(_mm_loadu_ps(a), _mm_loadu_ps(b)));
+}
+inline __m128i holds4(std::greater<float>, const float* a, const float* b) {
+    return _mm_castps_si128(_mm_cmpgt_ps(_mm_loadu_ps(a), _mm_loadu_ps(b)));
+}
+// Eight days' comparisons as 16-bit lanes, as the signals are.
+template <class Cmp> inline __m128i holds8(const float* a, const float* b) {
+    return _mm_packs_epi32(holds4(Cmp(), a, b), holds4(Cmp(), a + 4, b + 4));
+}
+#endif
+
+} // namespace
+
+// A stretch of days eight at a time: the signal where the comparison holds on the day and not on
+// the day before, chosen on the bits. A crossing comes at random on prices, and a branch per day
+// would be mispredicted.
+template <class Cmp> int RealCross<Cmp>::set_node(int, int) {
+    const float* a = this->a_.dptr(0);
+    const float* b = this->b_.dptr(0);
+    short* out = this->values_;
+    const short s = signal_;
+    return this->walk_stretches(
+        [=](int i, int to) {
+#if defined(__SSE2__)
+            const __m128i signal = _mm_set1_epi16(s);
+            for (; i + 8 <= to; i += 8) {
+                const __m128i now = holds8<Cmp>(a + i, b + i), before = holds8<Cmp>(a + i - 1, b + i - 1);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_andnot_si128(before, now), signal));
+            }
+#endif
+            for (; i < to; ++i)
+                out[i] = Cmp()(a[i], b[i]) && !Cmp()(a[i - 1], b[i - 1]) ? s : short(0);
+        },
+        [=](int i, int p) { out[i] = Cmp()(a[i], b[i]) && !Cmp()(a[p], b[p]) ? s : short(0); });
+}
 
 template class RealDelta<std::less<float>>;
 template class RealDelta<std::greater<float>>;

@@ -152,7 +152,7 @@ int nth_valid_position(const std::uint8_t* invalid, int from, int k);
 int last_valid_position(const std::uint8_t* invalid, int from, int to);
 
 // The valid values of x's range [from, to) side by side in to_values (room for Size + 16 values:
-// the gather may write one value past the count); their count. Sixteen days at a time: a block
+// the gather may write up to three values past the count); their count. Sixteen days at a time: a block
 // without a missing day is copied whole, any other without a branch per day.
 int gather_all_valid(const float* x, const std::uint8_t* invalid, int from, int to, float* to_values);
 // gather_all_valid, and in exact whether the values gathered sum exactly (sums_exactly): in the

@@ -2,10 +2,10 @@
 
 #include "dense_windows.h"
 #include "wide_kernels.h"
-#include "indicator_nodes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,8 +15,6 @@
 #endif
 
 namespace ledra {
-
-using detail::computed;
 
 // MovingStandardDeviation
 
@@ -32,16 +30,22 @@ inline __m128d two_as_doubles(const float* p)
 
 // The windows of the valid values v (side by side) whose values are all equal: the last change
 // from one value to the next lies at or before a window's first value. Their indices (from n - 1)
-// go to `constant`; their count. Prices change nearly every day, so four days that all change are
-// passed over at once.
+// go to `constant`; their count. Prices change nearly every day, so sixteen days, then four, that
+// all change are passed over at once.
 int constant_windows(const float* v, int count, int n, int* constant)
 {
     int found = 0;
     int last_change = 0;
     int k = 1;
 #if defined(__SSE2__)
+    const auto changes = [v](int at) { return _mm_cmpneq_ps(_mm_loadu_ps(v + at), _mm_loadu_ps(v + at - 1)); };
+    for (; k + 16 <= count; k += 16) {
+        const __m128 all = _mm_and_ps(_mm_and_ps(changes(k), changes(k + 4)), _mm_and_ps(changes(k + 8), changes(k + 12)));
+        if (_mm_movemask_ps(all) != 0xF) break;
+        last_change = k + 15;
+    }
     for (; k + 4 <= count; k += 4) {
-        if (_mm_movemask_ps(_mm_cmpneq_ps(_mm_loadu_ps(v + k), _mm_loadu_ps(v + k - 1))) != 0xF) break;
+        if (_mm_movemask_ps(changes(k)) != 0xF) break;
         last_change = k + 3;
     }
 #endif
@@ -214,63 +218,38 @@ void finish_windows(const float* variance, const float* total, int count, const 
     }
 }
 
-// The deviation of the window, or with a band factor the Bollinger band.
-class WindowDeviation final : public MovingFIFO<float, RealSequence, RealSequence> {
-public:
-    WindowDeviation(RealSequence& x, int n) : MovingFIFO(x, n) {}
-    WindowDeviation(RealSequence& x, int n, float factor) : MovingFIFO(x, n), band_(true), factor_(factor) {}
-
-    int set_node(int, int) override;
-
-protected:
-    // The engine's own walk is never used: set_node works over the valid values side by side.
-    void push(float) override {}
-    void pop(float) override {}
-    bool get_elem(float& out) override
-    {
-        out = 0;
-        return false;
-    }
-
-private:
-    bool band_ = false;
-    float factor_ = 0;
-};
-
-int WindowDeviation::set_node(int, int)
+// The deviation of x's windows over n, or with output.band the Bollinger band, into values and
+// flags, with the range in begin, end and exp: what a walk over x's valid values gives. False,
+// with nothing written, when fewer than n values are valid. The node writes its own arrays: no
+// inner series to fill and copy.
+bool deviation_windows(const RealSequence& x, int n, const Output& output, float* values, std::uint8_t* flags,
+                       int& begin, int& end, int& exp)
 {
-    const int n = length();
-    const int from = input_.begin(), to = input_.end();
-    begin_ = from;
-    end_ = to;
-    exp_ = input_.exp();
-    copy_invalid_flags(input_);
-    const std::uint8_t* invalid = input_.invalid_flags();
+    const int from = x.begin(), to = x.end();
+    const std::uint8_t* invalid = x.invalid_flags();
     detail::DenseWindows& w = detail::dense_windows();
     // The valid values side by side: the input itself when no day is missing.
     const bool gap_free = detail::first_invalid(invalid, from, to) == to;
     const int count =
-        gap_free ? std::max(to - from, 0) : detail::gather_all_valid(input_.dptr(0), invalid, from, to, w.values);
-    const float* const v = gap_free ? input_.dptr(from) : w.values;
-    if (count < n) {
-        // As the walk leaves it: the range begins after the last value taken.
-        if (count > 0) begin_ = detail::last_valid_position(invalid, from, to) + 1;
-        return -1;
-    }
+        gap_free ? std::max(to - from, 0) : detail::gather_all_valid(x.dptr(0), invalid, from, to, w.values);
+    const float* const v = gap_free ? x.dptr(from) : w.values;
+    if (count < n) return false;
+    begin = detail::nth_valid_position(invalid, from, n - 1) + 1;
+    end = to;
+    exp = x.exp();
+    std::memcpy(flags + begin, invalid + begin, to - begin);
     // The band's window sums as the walk forms them: from the distances when every sum is exact,
     // else walked.
     const double* sums = nullptr;
-    if (band_ && (n > 4096 || !detail::sums_exactly(v, count))) {
+    if (output.band && (n > 4096 || !detail::sums_exactly(v, count))) {
         detail::walked_window_sums(v, count, n, w.sums);
         sums = w.sums;
     }
-    begin_ = detail::nth_valid_position(invalid, from, n - 1) + 1;
-    const Output output{band_, factor_, static_cast<float>(n)};
     // A gap-free series takes the windows in place; else they go to the valid days afterwards.
-    float* const dense = gap_free ? values_ + begin_ : w.variances;
+    float* const dense = gap_free ? values + begin : w.variances;
     window_deviations(v, count, n, output, sums, dense, w.more);
-    if (!gap_free) detail::scatter_to_valid(dense, invalid, detail::nth_valid_position(invalid, from, n), to, values_);
-    return end_ - begin_ > 0 ? end_ - begin_ : -1;
+    if (!gap_free) detail::scatter_to_valid(dense, invalid, detail::nth_valid_position(invalid, from, n), to, values);
+    return true;
 }
 
 } // namespace
@@ -280,12 +259,11 @@ MovingStandardDeviation::MovingStandardDeviation(RealSequence& x, int n) : x_(x)
     depends_on(x, n - 1);
 }
 
-int MovingStandardDeviation::set_node(int begin, int end)
+int MovingStandardDeviation::set_node(int, int)
 {
     if (n_ < 2) return -1;
-    auto deviation = computed<WindowDeviation>(begin, end, x_, n_);
-    if (!deviation) return -1;
-    copy(*deviation);
+    const Output output{false, 0.0f, static_cast<float>(n_)};
+    if (!deviation_windows(x_, n_, output, values_, invalid_, begin_, end_, exp_)) return -1;
     return begin_ < end_ ? 0 : -1;
 }
 
@@ -296,12 +274,11 @@ BollingerBand::BollingerBand(RealSequence& x, int n, float k) : x_(x), n_(n), k_
     depends_on(x, n - 1);
 }
 
-int BollingerBand::set_node(int begin, int end)
+int BollingerBand::set_node(int, int)
 {
     if (n_ < 2) return -1;
-    auto band = computed<WindowDeviation>(begin, end, x_, n_, k_);
-    if (!band) return -1;
-    copy(*band);
+    const Output output{true, k_, static_cast<float>(n_)};
+    if (!deviation_windows(x_, n_, output, values_, invalid_, begin_, end_, exp_)) return -1;
     return begin_ < end_ ? 0 : -1;
 }
 

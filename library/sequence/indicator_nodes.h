@@ -6,8 +6,13 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ledra::detail {
 
@@ -23,6 +28,27 @@ inline float kept_if(bool keep, float v)
 
 // The direction of a trade or a holding: -1 bought, 1 sold, 0 none.
 inline int sign(int v) { return (v > 0) - (v < 0); }
+
+// The first position of [from, to) on which the positioning u (its values and flags from
+// position 0) trades, valid and not 0, or to (from when from is past to). Eight days at a time:
+// trades are rare, and the walks over positionings pass over the days between them.
+inline int next_trade(const short* u, const std::uint8_t* invalid, int from, int to)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; from + 8 <= to; from += 8) {
+        std::int64_t eight;
+        std::memcpy(&eight, invalid + from, sizeof eight);
+        const __m128i no_day = _mm_cmpeq_epi16(_mm_unpacklo_epi8(_mm_cvtsi64_si128(eight), zero), zero);
+        const __m128i no_trade = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + from)), zero);
+        const int trades = _mm_movemask_epi8(_mm_andnot_si128(no_trade, no_day));
+        if (trades != 0) return from + __builtin_ctz(static_cast<unsigned>(trades)) / 2;
+    }
+#endif
+    while (from < to && (invalid[from] != 0 || u[from] == 0))
+        ++from;
+    return from;
+}
 
 // The lag of a composite length, summed without overflow: a window never holds more than Size
 // days, so a larger lag asks for no more; a negative one (a length the node rejects) stays as it is.

@@ -10,6 +10,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ledra {
 
@@ -42,6 +47,102 @@ inline bool strength_index(const RiseFallSums& s, float& out)
 }
 
 } // namespace
+
+// A change goes whole to one sum and +0 to the other, chosen without a branch: prices rise and fall
+// at random, and a branch per change would be mispredicted every other day. Neither sum is ever -0
+// (both start at +0, and an exact cancellation gives +0), so the +0 leaves the other sum bit for
+// bit as it is. A NaN goes to the falls, as it always has.
+namespace {
+
+// The processor's max(d, 0) is d above 0, else +0, and its min(0, d) +0 above 0, else d (a NaN
+// too); elsewhere the choice is made on the bits.
+inline float rise_in(float d)
+{
+#if defined(__SSE2__)
+    return _mm_cvtss_f32(_mm_max_ss(_mm_set_ss(d), _mm_setzero_ps()));
+#else
+    return detail::kept_if(d > 0, d);
+#endif
+}
+inline float fall_in(float d)
+{
+#if defined(__SSE2__)
+    return _mm_cvtss_f32(_mm_min_ss(_mm_setzero_ps(), _mm_set_ss(d)));
+#else
+    return detail::kept_if(!(d > 0), d);
+#endif
+}
+
+// The relative strength (Index false) or its index over the changes x, as the engine's walk gives
+// it, in one pass over the days: each change split into its rise and fall, the window sums formed
+// in the walk's very order (each change added, the window's value taken, the leaving change taken
+// away) and each window's ratio written to its day: rises / (rises + falls) for the index, rises /
+// falls for the plain strength, the day's flag set where that divisor is 0 (its value then left
+// for no one to read). The valid changes are laid side by side as they are taken, the leaving one
+// read back from there. A missing day adds and takes away +0, which leaves the sums as they are
+// (neither is ever -0), and keeps its flag: no branch on the days, whose gaps come at random. The
+// sums are the loop's one chain of dependent steps; the splits, ratios and stores run beside it.
+// False, with nothing written, when fewer than n changes are valid.
+template <bool Index>
+bool strength_windows(const RealSequence& x, int n, float* values, std::uint8_t* flags, int& begin,
+                      RiseFallSums& sums)
+{
+    const int from = x.begin(), to = x.end();
+    const std::uint8_t* const invalid = x.invalid_flags();
+    const float* const changes = x.dptr(0);
+    float* const taken = detail::dense_windows().values;
+    float r = 0, f = 0;
+    int k = 0;
+    int i = from;
+    // The first n - 1 valid changes only fill the window.
+    for (; i < to && k < n - 1; ++i) {
+        if (invalid[i] != 0) continue;
+        taken[k++] = changes[i];
+        r += rise_in(changes[i]);
+        f -= fall_in(changes[i]);
+    }
+    const int first = detail::first_valid(invalid, i, to);
+    if (first >= to) return false;
+    begin = n > 1 ? detail::nth_valid_position(invalid, from, n - 1) + 1 : from;
+    // Without a missing day the same loop, less the choices the missing days need.
+    const auto walk = [&](auto gaps) {
+        for (i = first; i < to; ++i) {
+            const bool valid = !gaps || invalid[i] == 0;
+            const float d = gaps ? detail::kept_if(valid, changes[i]) : changes[i];
+            taken[k] = d;
+            r += rise_in(d);
+            f -= fall_in(d);
+            const float divisor = Index ? r + f : f;
+            values[i] = r / divisor;
+            flags[i] = static_cast<std::uint8_t>(!valid | (divisor == 0));
+            const float leaving = gaps ? detail::kept_if(valid, taken[k - n + 1]) : taken[k - n + 1];
+            r -= rise_in(leaving);
+            f += fall_in(leaving);
+            k += valid;
+        }
+    };
+    if (detail::first_invalid(invalid, first, to) == to)
+        walk(std::false_type{});
+    else
+        walk(std::true_type{});
+    sums.rises = r;
+    sums.falls = f;
+    return true;
+}
+
+} // namespace
+
+inline void RiseFallSums::push(float d)
+{
+    rises += rise_in(d);
+    falls -= fall_in(d);
+}
+
+inline void RiseFallSums::pop(float d)
+{
+    rises -= rise_in(d);
+    falls += fall_in(d);
+}
 
 // PsychologicalLine
 
@@ -85,6 +186,12 @@ RelativeStrength::RelativeStrength(RealChanges& d, int n) : MovingFIFO(d, n) {}
 int RelativeStrength::set_node(int, int)
 {
     if (length() < 1) return -1;
+    begin_ = input_.begin();
+    end_ = input_.end();
+    exp_ = input_.exp();
+    copy_invalid_flags(input_);
+    if (strength_windows<false>(input_, length(), values_, invalid_, begin_, sums_)) return end_ - begin_;
+    // Too few changes for a window: the walk leaves the range as it always has.
     RiseFallSums sums;
     const int r = slide([&sums](float d) { sums.push(d); }, [&sums](float& out) { return strength(sums, out); },
                         [&sums](float d) { sums.pop(d); });
@@ -110,6 +217,12 @@ RelativeStrengthIndex::RelativeStrengthIndex(RealChanges& d, int n) : MovingFIFO
 int RelativeStrengthIndex::set_node(int, int)
 {
     if (length() < 1) return -1;
+    begin_ = input_.begin();
+    end_ = input_.end();
+    exp_ = input_.exp();
+    copy_invalid_flags(input_);
+    if (strength_windows<true>(input_, length(), values_, invalid_, begin_, sums_)) return end_ - begin_;
+    // Too few changes for a window: the walk leaves the range as it always has.
     RiseFallSums sums;
     const int r = slide([&sums](float d) { sums.push(d); }, [&sums](float& out) { return strength_index(sums, out); },
                         [&sums](float d) { sums.pop(d); });

@@ -2,6 +2,8 @@
 
 #include "indicator_nodes.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace ledra {
@@ -186,12 +188,41 @@ int ReversalPositioner::set_node(int begin, int end) {
             held = -limit_;
         }
     };
+    // The inputs in locals: the stores below cannot change them, so they stay in registers.
+    const short* const entry = entry_.dptr(0);
+    const short* const exit = exit_.dptr(0);
+    const short* const add = add_.dptr(0);
+    const std::uint8_t* const entry_missing = entry_.invalid_flags();
+    const std::uint8_t* const exit_missing = exit_.invalid_flags();
+    const std::uint8_t* const add_missing = add_.invalid_flags();
+    short* const out = values_;
+    std::uint8_t* const flags = invalid_;
+    int next_entry = -1, next_exit = -1, next_add = -1;
     for (int i = begin_; i < end_; ++i) {
+        // The next signal of each input at or after i, found once and kept until i passes it.
+        if (next_entry < i) next_entry = detail::next_trade(entry, entry_missing, i, end_);
+        if (held == 0) {
+            // Flat: no exit or addition trades, only an entry, and the age counts for nothing
+            // until one does (it starts afresh then). Straight on to the next entry signal.
+            i = next_entry;
+            if (i >= end_) break;
+        } else {
+            // Holding: a day without a signal in any input only ages the holding, and the days
+            // before the age could reach the limit are passed over, their age counted.
+            if (next_exit < i) next_exit = detail::next_trade(exit, exit_missing, i, end_);
+            if (next_add < i) next_add = detail::next_trade(add, add_missing, i, end_);
+            int quiet = std::min({next_entry, next_exit, next_add});
+            const long long room = static_cast<long long>(days_) - 1 - age;
+            if (room < quiet - i) quiet = room > 0 ? i + static_cast<int>(room) : i;
+            for (; i < quiet; ++i)
+                age += entry_missing[i] == 0;
+            if (i >= end_) break;
+        }
         int trade = 0;
         bool traded = false;
-        if (entry_.is_valid(i)) {
+        if (entry_missing[i] == 0) {
             ++age;
-            const int e = entry_.get(i);
+            const int e = entry[i];
             if (e != 0 && (held == 0 || opposite(e, held))) {
                 trade = e - held;
                 held = e;
@@ -200,8 +231,8 @@ int ReversalPositioner::set_node(int begin, int end) {
                 traded = true;
             }
         }
-        if (!traded && exit_.is_valid(i)) {
-            const int x = exit_.get(i);
+        if (!traded && exit_missing[i] == 0) {
+            const int x = exit[i];
             if (age >= days_) {
                 trade = -held;
                 held = 0;
@@ -217,16 +248,16 @@ int ReversalPositioner::set_node(int begin, int end) {
                 traded = true;
             }
         }
-        if (!traded && add_.is_valid(i) && held != 0 && sign(add_.get(i)) == sign(held)) {
-            trade = add_.get(i);
+        if (!traded && add_missing[i] == 0 && held != 0 && sign(add[i]) == sign(held)) {
+            trade = add[i];
             held += trade;
             limit(trade);
         }
         if (trade != 0) {
-            values_[i] = static_cast<short>(trade);
+            out[i] = static_cast<short>(trade);
             // An exit or addition may fall on a day the entry sequence has no value: the trade
             // still happens, so the day must not read as missing.
-            invalid_[i] = 0;
+            flags[i] = 0;
         }
     }
     return 0;

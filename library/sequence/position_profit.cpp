@@ -2,9 +2,37 @@
 
 #include "indicator_nodes.h"
 
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ledra {
 
 using detail::sign;
+
+namespace {
+
+// The first day of [from, to) that the positioning has (day_missing 0) and the price has not, or
+// to; sixteen days at a time.
+int first_unpriced(const std::uint8_t* day_missing, const std::uint8_t* price_missing, int from, int to) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; from + 16 <= to; from += 16) {
+        const __m128i day = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(day_missing + from)), zero);
+        const __m128i priced =
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(price_missing + from)), zero);
+        const int unpriced = _mm_movemask_epi8(_mm_andnot_si128(priced, day));
+        if (unpriced != 0) return from + __builtin_ctz(static_cast<unsigned>(unpriced));
+    }
+#endif
+    while (from < to && (day_missing[from] != 0 || price_missing[from] == 0))
+        ++from;
+    return from;
+}
+
+} // namespace
 
 PositionProfit::PositionProfit(Positioning& p, RealSequence& entry, RealSequence& exit, bool daily, float cost)
     : p_(p), entry_(entry), exit_(exit), daily_(daily), cost_(cost) {
@@ -22,7 +50,18 @@ int PositionProfit::set_node(int, int) {
     float entry_price = 0;
     float open_sum = 0; // what the trade events of the open position have brought so far
     int count = 0;
+    const short* const trades = p_.dptr(0);
+    const std::uint8_t* const trades_missing = p_.invalid_flags();
+    const std::uint8_t* const entry_missing = entry_.invalid_flags();
     for (int i = begin_; i < end_; ++i) {
+        if (held == 0 || !daily_) {
+            // Between trades nothing changes but the day: flat, a day without a trade is passed
+            // over; holding without a daily value, such a day only needs its price. Straight on
+            // to the next trade, or to a day held without a price, where the range ends.
+            const int next = detail::next_trade(trades, trades_missing, i, end_);
+            i = held == 0 ? next : first_unpriced(trades_missing, entry_missing, i, next);
+            if (i >= end_) break;
+        }
         if (!p_.is_valid(i)) continue;
         int t = p_.get(i);
         if (t == 0 && held == 0) continue;

@@ -1,6 +1,11 @@
 #include <ledra/total_num_positions.h>
 
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ledra {
 
@@ -30,13 +35,43 @@ bool TotalNumPositions::take_range(const Positioning& p) {
     return true;
 }
 
+// The holding is a running sum of the trades: eight days at a time, each day's sum formed in its
+// lane (sums of 16-bit integers wrap the same in any order, so they are the very values a day by
+// day walk gives).
 int TotalNumPositions::add_holdings(const Positioning& p) {
     if (!take_range(p)) return 0;
+    const short* const trades = p.dptr(0);
+    const std::uint8_t* const missing = p.invalid_flags();
     short held = 0;
-    for (int i = p.begin(); i < p.end(); ++i) {
-        if (!p.is_valid(i)) continue;
+    int i = p.begin();
+    const int to = p.end();
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i holding = zero; // held in every lane
+    for (; i + 8 <= to; i += 8) {
+        std::int64_t eight;
+        std::memcpy(&eight, missing + i, sizeof eight);
+        const __m128i present = _mm_cmpeq_epi8(_mm_cvtsi64_si128(eight), zero);
+        std::int64_t old;
+        std::memcpy(&old, invalid_ + i, sizeof old);
+        const std::int64_t now = _mm_cvtsi128_si64(_mm_andnot_si128(present, _mm_cvtsi64_si128(old)));
+        std::memcpy(invalid_ + i, &now, sizeof now);
+        const __m128i days = _mm_unpacklo_epi8(present, present);
+        __m128i sums = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(trades + i)), days);
+        sums = _mm_add_epi16(sums, _mm_slli_si128(sums, 2));
+        sums = _mm_add_epi16(sums, _mm_slli_si128(sums, 4));
+        sums = _mm_add_epi16(sums, _mm_slli_si128(sums, 8));
+        const __m128i day_held = _mm_add_epi16(holding, sums);
+        __m128i* v = reinterpret_cast<__m128i*>(values_ + i);
+        _mm_storeu_si128(v, _mm_add_epi16(_mm_loadu_si128(v), _mm_and_si128(day_held, days)));
+        holding = _mm_unpackhi_epi64(_mm_shufflehi_epi16(day_held, 0xFF), _mm_shufflehi_epi16(day_held, 0xFF));
+    }
+    held = static_cast<short>(_mm_cvtsi128_si32(holding));
+#endif
+    for (; i < to; ++i) {
+        if (missing[i] != 0) continue;
         invalid_[i] = 0;
-        held = static_cast<short>(held + p.get(i));
+        held = static_cast<short>(held + trades[i]);
         values_[i] = static_cast<short>(values_[i] + held);
     }
     return 0;

@@ -1,6 +1,8 @@
 #include <ledra/stock.h>
 #include <ledra/total_position_profit.h>
 
+#include "indicator_nodes.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
@@ -96,25 +98,6 @@ int TotalPositionProfit::set_node(int begin, int end) {
 
 namespace {
 
-// The first position of [from, to) on which the positioning u trades (valid and not 0), or to
-// (from when from is past to).
-int next_trade(const short* u, const std::uint8_t* invalid, int from, int to) {
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; from + 8 <= to; from += 8) {
-        std::int64_t eight;
-        std::memcpy(&eight, invalid + from, sizeof eight);
-        const __m128i no_day = _mm_cmpeq_epi16(_mm_unpacklo_epi8(_mm_cvtsi64_si128(eight), zero), zero);
-        const __m128i no_trade = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + from)), zero);
-        const int trades = _mm_movemask_epi8(_mm_andnot_si128(no_trade, no_day));
-        if (trades != 0) return from + __builtin_ctz(static_cast<unsigned>(trades)) / 2;
-    }
-#endif
-    while (from < to && (invalid[from] != 0 || u[from] == 0))
-        ++from;
-    return from;
-}
-
 void add_to_each(float* v, int from, int to, float c) {
     int i = from;
 #if defined(__SSE2__)
@@ -182,7 +165,7 @@ int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net
     first = std::max(first, begin_);
     int run = first; // the first day the present realised profit is not yet added to
     for (int i = first; i < end_;) {
-        const int t = next_trade(p.dptr(0), p.invalid_flags(), std::max(i, p_begin), p_end);
+        const int t = detail::next_trade(p.dptr(0), p.invalid_flags(), std::max(i, p_begin), p_end);
         if (t >= p_end) break;
         // A trade on day t: its realised profit counts from the next day on.
         const bool has_profit = net_begin <= t && t < net_end && net.is_valid(t);

@@ -68,9 +68,7 @@ public:
     RealCross(const RealCross&) = default;
     ~RealCross() override = default;
 
-    int set_node(int, int) override {
-        return walk([this](float const* const a, float const* const b) { return RealCross::elem(a, b); });
-    }
+    int set_node(int, int) override;
 
 protected:
     short elem(float const* const a, float const* const b) override {

@@ -34,20 +34,9 @@ struct RiseFallSums {
     float rises = 0;
     float falls = 0;
     void reset() { rises = falls = 0; }
-    void push(float d)
-    {
-        if (d > 0)
-            rises += d;
-        else
-            falls -= d;
-    }
-    void pop(float d)
-    {
-        if (d > 0)
-            rises -= d;
-        else
-            falls += d;
-    }
+    // Defined beside the strengths, which alone use them: their walks inline them.
+    inline void push(float d);
+    inline void pop(float d);
 };
 
 // Sum of rises / sum of falls; invalid without falls.

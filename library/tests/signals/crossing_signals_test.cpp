@@ -84,4 +84,18 @@ TEST(CrossingSignals, TouchIsNoCrossingAndTheMoveBeyondIs) {
     EXPECT_EQ(none.set(0, 8192), -1);
 }
 
+// Long enough for days taken several at once; a day missing from either series is no day of the
+// signal, and the day after it compares with the last day both have (the 3 at 11 against the 1 at
+// 9, not the 3 at 10).
+TEST(CrossingSignals, DaysAfterAGapCompareWithTheLastDayBothSeriesHave) {
+    Series a(0, {1, 3, 3, 1, 1, 3, NA, 1, 3, 1, 3, 3, 1, 1, 3, 1, 3, 3, 1, 3});
+    Series b(0, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, NA, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+    RealCross<std::greater<float>> above(a, b, 1);
+    RealCross<std::less<float>> below(a, b, -1);
+    EXPECT_GT(above.set(0, 8192), 0);
+    EXPECT_GT(below.set(0, 8192), 0);
+    EXPECT_EQ(render(above, 0, 20), "- 1 0 0 0 1 * 0 1 0 * 1 0 0 1 0 1 0 0 1");
+    EXPECT_EQ(render(below, 0, 20), "- 0 0 -1 0 0 * -1 0 -1 * 0 -1 0 0 -1 0 0 -1 0");
+}
+
 } // namespace

@@ -155,6 +155,14 @@ TEST(ReversalPositioner, EntersAddsReducesAndExits) {
          true,
          "-1 0 0 1 0"},
         {"a trade on a day without entry value is valid", {-1, Gap, 0}, {0, 0, 0}, {0, 1, 0}, 1, 100, true, "-1 1 0"},
+        {"the holding ages only on days with an entry value; a same-side exit leaves it",
+         {-1, 0, Gap, 0, Gap, 0, 0, 0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         {0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0},
+         1,
+         5,
+         true,
+         "-1 0 * 0 * 0 0 1 0 0 0 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,6 +192,18 @@ TEST(CurrentPosition, IsTheRunningSum) {
     CurrentPosition held(p);
     held.set(0, 8192);
     EXPECT_EQ(render(held, 0, 5), "-1 -1 * -2 0");
+}
+
+// Twenty days, taken several at a time: the holding runs on over a missing day, which is no day
+// of the total until another instrument has it.
+TEST(TotalNumPositions, HoldingRunsOnOverManyDaysAndMissingOnes) {
+    Signals p(0, {2, 0, 0, 0, 0, -1, 0, 0, 0, Gap, 0, -3, 0, 0, 0, 0, 0, 2, 0, 0});
+    TotalNumPositions holdings(p);
+    holdings.set(0, 8192);
+    EXPECT_EQ(render(holdings, 0, 20), "2 2 2 2 2 1 1 1 1 * 1 -2 -2 -2 -2 -2 -2 0 0 0");
+    p.load(4, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0});
+    holdings.set(0, 8192);
+    EXPECT_EQ(render(holdings, 0, 20), "2 2 2 2 3 2 2 2 2 1 2 -1 -1 -1 -2 -2 -2 0 0 0");
 }
 
 TEST(TotalNumPositions, AccumulatesOverInstrumentsUntilInit) {
