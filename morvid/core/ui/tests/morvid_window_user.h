@@ -77,9 +77,14 @@ protected:
     // The text-fit check of the main window as it shows now (its title follows the active
     // document: a chart, a signal list, a daily sheet).
     static void ExpectMainTextsFit(WindowProgram& program) {
-        auto main = MainWindow(program);
-        ASSERT_TRUE(main);
-        testing_support::expect_texts_fit(program, main->title);
+        // Its title as it has settled: a document being opened is named a moment later.
+        std::string title;
+        ASSERT_TRUE(eventually([&] {
+            auto main = MainWindow(program);
+            if (main) title = main->title;
+            return main && program.cut_texts(title).has_value();
+        }));
+        testing_support::expect_texts_fit(program, title);
     }
 
     // Opens a menu of the main window's menu bar with its mnemonic; its items as shown.

@@ -107,6 +107,22 @@ Drawn Look(const testing_support::Image& image, int x0, int y0, int x1, int y1) 
     return drawn;
 }
 
+// The rows (top, bottom) of the lines of text in a part of a capture: the bands of rows with ink.
+std::vector<std::pair<int, int>> TextLines(const testing_support::Image& image, int x0, int y0, int x1, int y1) {
+    std::vector<std::pair<int, int>> lines;
+    for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y) {
+        bool ink = false;
+        for (int x = std::max(0, x0); x < std::min(image.width, x1) && !ink; ++x)
+            ink = Ink(&image.rgb[3 * (static_cast<std::size_t>(y) * image.width + x)]);
+        if (!ink) continue;
+        if (!lines.empty() && lines.back().second == y - 1)
+            lines.back().second = y;
+        else
+            lines.emplace_back(y, y);
+    }
+    return lines;
+}
+
 class MorvidfAsAUser : public MorvidUser<MAIN> {
 protected:
     void SetUp() override {
@@ -850,11 +866,15 @@ TEST_F(MorvidfAsAUser, TheOptimisersSheetWritesAStepOnADoubleClickAndAsksBeforeC
     optimise();
     main = MainWindow(morvidf);
     ASSERT_TRUE(main);
-    // The line of 581 under the sheet's header, chosen with the mouse and opened with Enter.
-    const int line_y = main->rect.y + 130;
+    // The line of 581 under the sheet's header (the first text below the tab left of the
+    // centred header), chosen with the mouse and opened with Enter.
     const auto open_line = [&] {
-        ASSERT_TRUE(eventually([&] { return Look(session.capture(main->rect), 0, 124, 400, 136).ink_bands >= 1; }));
-        session.click(main->rect.x + 150, line_y);
+        std::vector<std::pair<int, int>> lines;
+        ASSERT_TRUE(eventually([&] {
+            lines = TextLines(session.capture(main->rect), 0, 100, 150, 200);
+            return !lines.empty();
+        }));
+        session.click(main->rect.x + 100, main->rect.y + (lines[0].first + lines[0].second) / 2);
         session.press_keys("Return");
     };
     ExpectMainTextsFit(morvidf);
