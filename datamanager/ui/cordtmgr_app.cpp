@@ -15,6 +15,7 @@
 #include <wx/init.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 
 namespace cordtmgr {
@@ -60,6 +61,10 @@ wxIMPLEMENT_APP_NO_MAIN(cordtmgr::CCorchartApp);
 
 int main(int argc, char** argv) {
     platform::ensure_standard_descriptors();
+    // The database grows as data comes in: under a file-size limit (ulimit -f) its growth must
+    // fail with its error, which the run reports and takes back, instead of the limit's signal
+    // ending the program in the middle of a write.
+    std::signal(SIGXFSZ, SIG_IGN);
     // One data manager per user; the library's lock normally ends a second one before this.
     auto instance = platform::InstanceLock::acquire("Wnd_cordtmgr");
     if (!instance) {

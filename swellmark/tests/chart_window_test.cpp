@@ -95,7 +95,7 @@ TEST_F(ChartWindows, CandlesticksWithAveragesAndTheMouseReadOut) {
     auto window = last_window(app, CandleTitle);
     ASSERT_TRUE(window);
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(window->rect), reference("candles.png")), "");
-    expect_texts_whole(app, CandleTitle, UnderPicker::Yes);
+    testing_support::expect_texts_fit(app, CandleTitle);
 
     // The mouse moved onto day 3 reads it out.
     int day3 = p.x + static_cast<int>((3 - left) / (right - left) * p.width);
@@ -114,7 +114,7 @@ TEST_F(ChartWindows, WaveChartScrollsAndMarksItsTurningPoints) {
     WindowProgram& app = session.start("swellmark");
     choose(session, app, 5);
     ASSERT_TRUE(app.wait_for_window(WaveTitle));
-    expect_texts_whole(app, WaveTitle);
+    testing_support::expect_texts_fit(app, WaveTitle);
     session.press_keys("Return 5");
     ASSERT_TRUE(session.click_control(app, WaveTitle, ids::command(1)));
     const std::string picker = " 25％ＴＷ天底付き折れ線グラフ（ 5立会日数表示）";
@@ -128,7 +128,7 @@ TEST_F(ChartWindows, WaveChartScrollsAndMarksItsTurningPoints) {
     auto window = last_window(app, picker);
     ASSERT_TRUE(window);
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(window->rect), reference("wave_chart.png")), "");
-    expect_texts_whole(app, picker, UnderPicker::Yes);
+    testing_support::expect_texts_fit(app, picker);
 
     // The scroll bar's left arrow goes back ten days, as far as the first screen: days 1..5.
     auto scroll = app.control("", ids::scroll(1));
@@ -169,13 +169,13 @@ TEST_F(ChartWindows, EveryOtherResultWindowAndItsDialogShowTheirTextsWhole) {
         SCOPED_TRACE(walk.type);
         choose(session, app, walk.type);
         ASSERT_TRUE(app.wait_for_window(walk.dialog));
-        expect_texts_whole(app, walk.dialog);
+        testing_support::expect_texts_fit(app, walk.dialog);
         session.press_keys(walk.keys);
         ASSERT_TRUE(session.click_control(app, walk.dialog, ids::command(1)));
         confirm_picker(app, walk.title);
         auto picture = result_control(app, ids::picture(1));
         ASSERT_TRUE(picture && picture->shown);
-        expect_texts_whole(app, walk.title, UnderPicker::Yes);
+        testing_support::expect_texts_fit(app, walk.title);
         // "解 析 変 更" back to the menu.
         click_result_button(session, app, walk.title, 1);
         ASSERT_TRUE(app.wait_for_window(Menu));
@@ -189,7 +189,7 @@ TEST_F(ChartWindows, DeviationHistogramOfAStockShorterThanThePeriodShowsTheBoxAn
     choose(session, app, 3);
     const std::string dialog = "移動平均からの日足乖離率の分類";
     ASSERT_TRUE(app.wait_for_window(dialog));
-    expect_texts_whole(app, dialog);
+    testing_support::expect_texts_fit(app, dialog);
     ASSERT_TRUE(session.click_control(app, dialog, ids::command(1))); // the period of 25 days
     const std::string title = " 25日移動平均からの日足乖離率の分布";
     confirm_picker(app, title);
@@ -198,6 +198,7 @@ TEST_F(ChartWindows, DeviationHistogramOfAStockShorterThanThePeriodShowsTheBoxAn
     ASSERT_TRUE(app.wait_for_window(box));
     EXPECT_NE(app.text(box).find("この銘柄のデータ数は移動日数 25より少ないため計算できません"), std::string::npos)
         << app.text(box);
+    testing_support::expect_texts_fit(app, box);
     ASSERT_TRUE(session.click_control(app, box, 1));
     ASSERT_TRUE(app.wait_until_gone(box));
 
@@ -209,7 +210,7 @@ TEST_F(ChartWindows, DeviationHistogramOfAStockShorterThanThePeriodShowsTheBoxAn
     // buttons: what shows of it above them.
     auto window = last_window(app, title);
     ASSERT_TRUE(window);
-    expect_texts_whole(app, title, UnderPicker::Yes);
+    testing_support::expect_texts_fit(app, title);
     std::vector<Rect> buttons = bottom_buttons(session, window->rect);
     ASSERT_FALSE(buttons.empty());
 

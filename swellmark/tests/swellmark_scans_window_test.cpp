@@ -174,11 +174,11 @@ TEST_F(SwellmarkScans, WaveScanHandsOverToTheHistogram) {
     EXPECT_EQ(label(app, WaveScanWindow, ids::label(1)), "かなり時間がかかります");
     EXPECT_EQ(label(app, WaveScanWindow, ids::label(2)), "開始するなら「実行」ボタンをクリックしてください");
     EXPECT_EQ(label(app, WaveScanWindow, ids::command(1)), "実　　　行");
-    expect_texts_whole(app, WaveScanWindow);
+    testing_support::expect_texts_fit(app, WaveScanWindow);
     ASSERT_TRUE(session.click_control(app, WaveScanWindow, ids::command(1)));
     ASSERT_TRUE(app.wait_for_window(Histogram));
     EXPECT_TRUE(only_shown(app, {Histogram}));
-    expect_texts_whole(app, Histogram);
+    testing_support::expect_texts_fit(app, Histogram);
     ASSERT_TRUE(session.click_control(app, Histogram, ids::command(4)));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
@@ -196,6 +196,7 @@ TEST_F(SwellmarkScans, ALongScanStopsOnItsButtonAndOnClosing) {
         ASSERT_TRUE(app.wait_for_window(running));
         ASSERT_TRUE(button_reads(app, running, ids::command(1), "中　　　止"));
         EXPECT_EQ(label(app, running, ids::label(2)), "中止するなら「中止」ボタンをクリックしてください");
+        testing_support::expect_texts_fit(app, running);
         if (by_closing)
             ASSERT_TRUE(session.close_window(running));
         else
@@ -218,7 +219,7 @@ TEST_F(SwellmarkScans, OverReactionsByTradingDayInTheBarGraph) {
     ASSERT_TRUE(eventually([&] { return shown_titles(app) == std::vector<std::string>{dialog}; }));
     EXPECT_EQ(label(app, dialog, ids::label(1)), "ＴＷ波動率とＴＷ下降率を入力してください");
     EXPECT_EQ(label(app, dialog, ids::label(7)), "ＴＷ下降率（％）");
-    expect_texts_whole(app, dialog);
+    testing_support::expect_texts_fit(app, dialog);
     // A wave rate of 200 is refused and changes nothing.
     ASSERT_TRUE(session.click_control(app, dialog, ids::text(1)));
     session.press_keys("2 0 0");
@@ -229,7 +230,7 @@ TEST_F(SwellmarkScans, OverReactionsByTradingDayInTheBarGraph) {
     ASSERT_TRUE(app.wait_for_window(DownTitle));
     EXPECT_TRUE(only_shown(app, {DownTitle}));
     EXPECT_EQ(label(app, DownTitle, ids::label(2)), "開始するなら「実行」ボタンをクリックしてください");
-    expect_texts_whole(app, DownTitle);
+    testing_support::expect_texts_fit(app, DownTitle);
 
     ASSERT_TRUE(session.click_control(app, DownTitle, ids::command(1)));
     const std::string heading = DownTitle + "（延べ回数 2回）";
@@ -241,7 +242,7 @@ TEST_F(SwellmarkScans, OverReactionsByTradingDayInTheBarGraph) {
     EXPECT_EQ(chart->rect.y, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(chart->rect), reference("appear.png")), "");
-    expect_texts_whole(app, DownTitle);
+    testing_support::expect_texts_fit(app, DownTitle);
 
     // Its parameter button: the dialog under the title shown; its close box is its OK.
     ASSERT_TRUE(session.click_control(app, DownTitle, ids::command(1)));
@@ -258,10 +259,12 @@ TEST_F(SwellmarkScans, OverReactionsByTradingDayInTheBarGraph) {
     const std::string up = "上げ過剰反応の発生状況";
     ASSERT_TRUE(eventually([&] { return shown_titles(app) == std::vector<std::string>{up}; }));
     EXPECT_EQ(label(app, up, ids::label(7)), "ＴＷ上昇率（％）");
+    testing_support::expect_texts_fit(app, up);
     ASSERT_TRUE(session.click_control(app, up, ids::text(1)));
     session.press_keys("2 0 Return minus 3 0 Return");
     const std::string up_title = "ＴＷ波動率 20％、上昇率-30％過剰反応の発生状況";
     ASSERT_TRUE(app.wait_for_window(up_title));
+    testing_support::expect_texts_fit(app, up_title);
     ASSERT_TRUE(session.close_window(up_title));
     ASSERT_TRUE(app.wait_for_window(Menu));
     ASSERT_TRUE(session.click_control(app, Menu, ids::command(1)));
@@ -277,6 +280,7 @@ TEST_F(SwellmarkScans, UpOverReactionsCountOnTheirDayAndAStopReturnsToTheMenu) {
     open_reaction_scan(session, app, 11, up_title);
     ASSERT_TRUE(session.click_control(app, up_title, ids::command(1)));
     ASSERT_TRUE(eventually([&] { return label(app, up_title, ids::label(1)) == up_title + "（延べ回数 2回）"; }));
+    testing_support::expect_texts_fit(app, up_title);
     ASSERT_TRUE(session.click_control(app, up_title, ids::command(4)));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 
@@ -310,7 +314,7 @@ TEST_F(SwellmarkScans, CalendarPicksADateAndTheListShowsItsStocks) {
     auto shown = app.wait_for_window(calendar);
     ASSERT_TRUE(shown);
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(shown->rect), reference("calend.png")), "");
-    expect_texts_whole(app, calendar);
+    testing_support::expect_texts_fit(app, calendar);
 
     // OK before a date is picked; the next year lies past the data.
     ASSERT_TRUE(session.click_control(app, calendar, ids::command(3)));
@@ -344,7 +348,7 @@ TEST_F(SwellmarkScans, CalendarPicksADateAndTheListShowsItsStocks) {
     auto finished = app.wait_for_window(list);
     ASSERT_TRUE(finished);
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(finished->rect), reference("maklst.png")), "");
-    expect_texts_whole(app, list);
+    testing_support::expect_texts_fit(app, list);
 
     // Closing the finished list leaves only the hidden picker: the program ends.
     ASSERT_TRUE(session.close_window(list));

@@ -133,35 +133,6 @@ inline std::optional<testing_support::ControlState> result_control(WindowProgram
     return found;
 }
 
-// Whether a window shares its title with the picker shown under it (a result window of
-// analyses 1 to 7): the probe then finds the picker's controls by that title.
-enum class UnderPicker { No, Yes };
-
-// Every label, text field and button of the window titled `title` shows its text whole, measured
-// in the windows' face. Of a result window over the picker, whose first labels, field and
-// buttons have the picker's ids, the read-out's labels and fields are checked, which the picker
-// has not.
-inline void expect_texts_whole(WindowProgram& program, const std::string& title,
-                               UnderPicker under_picker = UnderPicker::No) {
-    std::vector<int> controls;
-    const bool result = under_picker == UnderPicker::Yes;
-    for (int n = result ? 4 : 1; n <= 20; ++n)
-        controls.push_back(ids::label(n));
-    for (int n = result ? 2 : 1; n <= 10; ++n)
-        controls.push_back(ids::text(n));
-    if (!result) {
-        for (int n = 1; n <= 13; ++n)
-            controls.push_back(ids::command(n));
-        for (int c = 0; c < 42; ++c)
-            controls.push_back(ids::day_cell(c));
-        for (int n = 0; n < 7; ++n)
-            controls.push_back(ids::weekday_head(n));
-        controls.insert(controls.end(), {ids::PreviousYear, ids::NextYear});
-    }
-    ASSERT_TRUE(program.wait_for_window(title)) << title;
-    testing_support::expect_labels_fit(program, result ? "" : title, controls, {"ＭＳ Ｐゴシック", -12});
-}
-
 class SwellmarkWindows : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -193,6 +164,7 @@ protected:
         ASSERT_TRUE(eventually([&] {
             return program.wait_for_window(caption, 200) && program.text(caption).find(text) != std::string::npos;
         })) << program.text(caption);
+        testing_support::expect_texts_fit(program, caption);
         // Gone, or followed by another box of the same caption. Clicked again while it stays: with
         // no window manager, another program's window (the launcher's, as it sees its program
         // end) may come up over the box between its raise and the click.

@@ -127,7 +127,7 @@ TEST_F(Swellmark, OnlyTheMenuShowsWithItsButtonsAndTheProgramLinksFindIt) {
     auto menu = app.wait_for_window(Menu);
     ASSERT_TRUE(menu);
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(menu->rect), reference("menu.png")), "");
-    expect_texts_whole(app, Menu);
+    testing_support::expect_texts_fit(app, Menu);
 
     // Its close box is refused.
     EXPECT_TRUE(session.close_window(Menu));
@@ -176,7 +176,7 @@ TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
     ASSERT_TRUE(app.wait_for_window(dialog));
     EXPECT_TRUE(only_shown(app, {dialog}));
     EXPECT_NE(app.text(dialog).find("ＯＫだけ左クリックするとI移動日数は25日と200日，"), std::string::npos);
-    expect_texts_whole(app, dialog);
+    testing_support::expect_texts_fit(app, dialog);
 
     // A period of 0 is refused and changes nothing.
     ASSERT_TRUE(session.click_control(app, dialog, ids::text(1)));
@@ -202,7 +202,7 @@ TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
     EXPECT_NE(app.text(picker).find("1301 極洋"), std::string::npos);
     EXPECT_TRUE(eventually([&] { return red_cell(session, app, picker) == std::pair{1, 1}; }));
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(shown->rect), reference("picker.png")), "");
-    expect_texts_whole(app, picker);
+    testing_support::expect_texts_fit(app, picker);
 
     // A click moves the red cell; a click on an empty cell chooses nothing.
     click_cell(session, app, picker, 2, 1);
@@ -222,6 +222,7 @@ TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
     };
     ASSERT_TRUE(eventually([&] { return chart_close() == "600"; })) << chart_close();
     EXPECT_TRUE(only_shown(app, {picker, picker}));
+    testing_support::expect_texts_fit(app, picker);
 
     // The next stock after the last is the first, its name padded to ten characters.
     click_result_button(session, app, picker, -1);
@@ -252,6 +253,7 @@ TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
     EXPECT_TRUE(only_shown(app, {deviations}));
     EXPECT_NE(app.text(deviations).find("1332 日本水産"), std::string::npos);
     EXPECT_TRUE(eventually([&] { return red_cell(session, app, deviations) == std::pair{1, 2}; }));
+    testing_support::expect_texts_fit(app, deviations);
     ASSERT_TRUE(session.click_control(app, deviations, ids::command(4)));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
@@ -267,15 +269,18 @@ TEST_F(Swellmark, EnterMovesToTheNextFieldAndPressesOkAfterAKeyInTheLast) {
     ASSERT_TRUE(session.click_control(app, dialog, ids::text(1)));
     session.press_keys("1 2 Return 3 0");
     EXPECT_TRUE(eventually([&] { return app.text(dialog).find("12\n30\n") != std::string::npos; })) << app.text(dialog);
+    testing_support::expect_texts_fit(app, dialog);
     session.press_keys("Return");
     const std::string picker = " 12日移動平均からの日足乖離率の分布";
     ASSERT_TRUE(app.wait_for_window(picker));
+    testing_support::expect_texts_fit(app, picker);
 
     // The picker's parameter button: the dialog again, under the picker's title for it.
     ASSERT_TRUE(session.click_control(app, picker, ids::command(2)));
     const std::string again = "移動平均からの日足乖離率の分布";
     ASSERT_TRUE(app.wait_for_window(again));
     EXPECT_TRUE(only_shown(app, {again}));
+    testing_support::expect_texts_fit(app, again);
     ASSERT_TRUE(session.click_control(app, again, ids::command(2)));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
@@ -294,9 +299,11 @@ TEST_F(Swellmark, ADialogTakesKeysInItsFirstFieldWithoutAClick) {
     session.press_keys("2 0 Return 2 5 0");
     EXPECT_TRUE(eventually([&] { return app.text(dialog).find("20\n250\n") != std::string::npos; }))
         << app.text(dialog);
+    testing_support::expect_texts_fit(app, dialog);
     session.press_keys("Return");
     const std::string picker = " 20％ＴＷ変化率曲線（ 250立会日数表示）";
     ASSERT_TRUE(app.wait_for_window(picker)) << app.windows().size();
+    testing_support::expect_texts_fit(app, picker);
     ASSERT_TRUE(session.click_control(app, picker, ids::command(4)));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
@@ -309,6 +316,7 @@ TEST_F(Swellmark, AllStockAnalysisRefusesARateOf200AndItsHistogramLeadsBackToIts
     choose(session, app, 8);
     const std::string dialog = "全銘柄のＴＷ天底の分布";
     ASSERT_TRUE(app.wait_for_window(dialog));
+    testing_support::expect_texts_fit(app, dialog);
     ASSERT_TRUE(session.click_control(app, dialog, ids::text(1)));
     session.press_keys("2 0 0");
     ASSERT_TRUE(session.click_control(app, dialog, ids::command(1)));
@@ -317,10 +325,12 @@ TEST_F(Swellmark, AllStockAnalysisRefusesARateOf200AndItsHistogramLeadsBackToIts
     session.press_keys("BackSpace BackSpace BackSpace");
     ASSERT_TRUE(session.click_control(app, dialog, ids::command(1)));
     ASSERT_TRUE(app.wait_for_window("計算します"));
+    testing_support::expect_texts_fit(app, "計算します");
     ASSERT_TRUE(session.click_control(app, "計算します", ids::command(1)));
     const std::string histogram = " 25％ＴＷ天底変化率の分布（全立会日数表示）";
     ASSERT_TRUE(app.wait_for_window(histogram));
     ASSERT_TRUE(app.control(histogram, ids::picture(1)));
+    testing_support::expect_texts_fit(app, histogram);
 
     // The scan counted the nine stocks; "銘柄変更" loads the picker, whose load reads the names
     // and leads straight back to the histogram, which counts the listed stocks.
@@ -348,12 +358,14 @@ TEST_F(Swellmark, OverReactionLoadsThePickerHiddenAndItsDialogClosesIntoTheScan)
     for (const auto& w : app.windows())
         if (w.title == title && !w.shown) ++hidden;
     EXPECT_EQ(hidden, 1);
+    testing_support::expect_texts_fit(app, title);
 
     // The dialog's close box is its OK: the scan's window comes with the default rates.
     ASSERT_TRUE(session.close_window(title));
     const std::string scan = "ＴＷ波動率 25％、下降率 60％過剰反応の発生状況";
     ASSERT_TRUE(app.wait_for_window(scan));
     EXPECT_TRUE(only_shown(app, {scan}));
+    testing_support::expect_texts_fit(app, scan);
     ASSERT_TRUE(session.close_window(scan));
     ASSERT_TRUE(app.wait_for_window(Menu));
     EXPECT_TRUE(only_shown(app, {Menu}));
@@ -392,6 +404,7 @@ TEST_F(Swellmark, ServerFailuresEndWithTheRuntimeBox) {
         std::string text = app.text(Box);
         for (const auto& expected : c.texts)
             EXPECT_NE(text.find(expected), std::string::npos) << c.what << ": " << text;
+        testing_support::expect_texts_fit(app, Box);
         ASSERT_TRUE(session.click_control(app, Box, BoxOk));
         EXPECT_EQ(app.wait_exit(), 1) << c.what;
     }
@@ -418,6 +431,7 @@ TEST_F(Swellmark, ThePickerReadsTheNamesOnceWhileItStaysLoaded) {
     ASSERT_TRUE(app.wait_for_window(second));
     EXPECT_TRUE(only_shown(app, {second}));
     EXPECT_EQ(label(app, second, ids::label(1)), "データベース内銘柄数＝9");
+    testing_support::expect_texts_fit(app, second);
 
     // The picker's own "解 析  変更" unloads it: the next load reads the names again.
     ASSERT_TRUE(session.click_control(app, second, ids::command(3)));
@@ -437,6 +451,7 @@ TEST_F(Swellmark, AnEmptyListShowsTheHeaderRowAndNoStock) {
     const std::string picker = "日足ローソク足と 25・ 200日移動平均線（ 200立会日数表示）";
     ASSERT_TRUE(app.wait_for_window(picker));
     EXPECT_EQ(label(app, picker, ids::label(1)), "データベース内銘柄数＝");
+    testing_support::expect_texts_fit(app, picker);
     auto grid = app.control(picker, ids::grid(1));
     ASSERT_TRUE(grid);
     EXPECT_EQ(red_pixels(session, grid->rect), 0);

@@ -2,7 +2,6 @@
 
 #include <platform/program_link.h>
 #include <platform/ui/text_fit.h>
-#include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/window.h>
@@ -11,8 +10,6 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-
-#include <wx/dcmemory.h>
 
 #include <algorithm>
 #include <thread>
@@ -33,7 +30,13 @@ bool report_cut_texts(const std::string& window, const std::vector<std::string>&
 } // namespace
 
 bool expect_texts_fit(WindowProgram& program, const std::string& title) {
+    // A window just shown or changed may still be laid out (a menu bar swapped in, a box grown
+    // to its text): its texts are taken once they have settled, or as they are after a while.
     auto cut = program.cut_texts(title);
+    for (int waited = 0; cut && !cut->empty() && waited < 3000; waited += 100) {
+        pause(100);
+        cut = program.cut_texts(title);
+    }
     if (!cut) {
         ADD_FAILURE() << "no window \"" << title << "\" to check its texts";
         return false;
@@ -99,33 +102,6 @@ bool choose_from_menu(WindowSession& session, WindowProgram& program, const Wind
 bool choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& title, const std::string& key,
                       int command) {
     return choose_from(session, program, open_menu(session, program, title, key), command);
-}
-
-std::vector<std::string> labels_beyond_their_boxes(WindowProgram& program, const std::string& title,
-                                                   const std::vector<int>& controls, const platform::ui::Font& font) {
-    if (!wx_in_process_running()) start_wx_in_process("labels_beyond_their_boxes");
-    if (!wx_in_process_running()) return {"no display to measure texts on"};
-    wxMemoryDC measuring;
-    measuring.SetFont(platform::ui::to_wx_font(font));
-    std::vector<std::string> cut;
-    for (int id : controls) {
-        std::optional<ControlState> control = program.control(title, id);
-        if (!control || !control->shown || control->label.empty()) continue;
-        wxSize need = measuring.GetMultiLineTextExtent(platform::ui::to_wx(control->label));
-        if (need.x <= control->rect.width && need.y <= control->rect.height) continue;
-        cut.push_back("control " + std::to_string(id) + " \"" + control->label + "\" needs " + std::to_string(need.x) +
-                      "x" + std::to_string(need.y) + ", box " + std::to_string(control->rect.width) + "x" +
-                      std::to_string(control->rect.height));
-    }
-    return cut;
-}
-
-bool expect_labels_fit(WindowProgram& program, const std::string& title, const std::vector<int>& controls,
-                       const platform::ui::Font& font) {
-    std::vector<std::string> cut = labels_beyond_their_boxes(program, title, controls, font);
-    for (const std::string& line : cut)
-        ADD_FAILURE() << title << ": " << line;
-    return cut.empty();
 }
 
 bool type_into(WindowSession& session, WindowProgram& program, const std::string& dialog, int control,

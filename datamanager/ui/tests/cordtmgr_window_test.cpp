@@ -13,11 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -79,6 +85,16 @@ std::string typing_keys(const std::string& text) {
         keys += (keys.empty() ? "" : " ") + key;
     }
     return keys;
+}
+
+// A file name typed into the toolkit's file chooser (not listed by the probe) as a user types
+// it: the location field (Ctrl+L), then Return once its completion has settled.
+void choose_file(WindowSession& session, const std::string& path) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    session.press_keys("ctrl+l");
+    session.press_keys(typing_keys(path));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    session.press_keys("Return");
 }
 
 class Cordtmgr : public ::testing::Test {
@@ -249,14 +265,8 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
     std::string file = platform::paths::join(platform::paths::temp_dir(), "prices.txt");
     const std::string original = "7203 00/00/00 0 2560 2600 2550 2590 41000 0\r\nトヨタ\r\n";
     std::ofstream(file, std::ios::binary) << original;
-    // The toolkit's own file chooser (not listed by the probe): a path typed into its location.
     menu("ctrl+o");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    session.press_keys("ctrl+l");
-    session.press_keys(typing_keys(file));
-    // The location field completes as it is typed: Return once it has settled.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    session.press_keys("Return");
+    choose_file(session, file);
     ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "トヨタ"); }));
     EXPECT_EQ(profile().get_string("Recent File List", "File1", ""), file); // newest first
     // The log shown after the run is a work file: it never entered the list.
@@ -488,6 +498,78 @@ TEST_F(Cordtmgr, EndsWithAModalDialogOpen) {
     auto peer = platform::find_program_by_title(kMain, true);
     ASSERT_TRUE(peer);
     EXPECT_TRUE(platform::ask_to_quit(*peer));
+    EXPECT_EQ(program.wait_exit(), 0);
+}
+
+// The disk is full for the programs started while it lives: no file of theirs grows past the
+// given size (a file-size limit they inherit; a growing write fails with its error). The test
+// itself is held only until the program has started.
+class DiskFullForPrograms {
+public:
+    explicit DiskFullForPrograms(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    void release() { setrlimit(RLIMIT_FSIZE, &previous_); }
+    ~DiskFullForPrograms() { release(); }
+    bool set() const { return set_; }
+
+private:
+    rlimit previous_{};
+    bool set_ = false;
+};
+
+// A day's text of new codes imported into a database whose file cannot grow: the library's box
+// asks to retry, and the progress box shows the line's whole reason, wrapped, within its box.
+// The run works on a copy of the database, so the other tests keep theirs.
+TEST_F(Cordtmgr, AFullDiskShowsItsWholeLineInTheProgressBox) {
+    ASSERT_TRUE(session.ready());
+    const std::string ours = std::getenv("STOCKDATAPATH");
+    const std::string copy = platform::paths::join(platform::paths::temp_dir(), "full_disk.dat");
+    std::filesystem::copy_file(ours, copy, std::filesystem::copy_options::overwrite_existing);
+    const std::string day = platform::paths::join(platform::paths::temp_dir(), "new_codes.txt");
+    {
+        // More new codes than the file has room for without growing.
+        std::ofstream text(day, std::ios::binary);
+        for (int code = 20000; code < 20300; ++code)
+            text << code << " 00/00/00 0 95 110 90 100 1000 0\r\n";
+    }
+    ::setenv("STOCKDATAPATH", copy.c_str(), 1);
+    DiskFullForPrograms full(std::filesystem::file_size(copy));
+    ASSERT_TRUE(full.set());
+    WindowProgram& program = start();
+    full.release();
+    ::setenv("STOCKDATAPATH", ours.c_str(), 1);
+    ASSERT_TRUE(main);
+
+    // One day's text, for the day the database already has.
+    menu("alt+d i t");
+    choose_file(session, day);
+    ASSERT_TRUE(program.wait_for_window(kDate));
+    enter_date(program, "25/03/05");
+    const std::string library = "libLedra";
+    ASSERT_TRUE(program.wait_for_window(library, 60000)) << program.errors();
+    testing_support::expect_texts_fit(program, library);
+    answer_box(program, library, kCancel);
+
+    ASSERT_TRUE(program.wait_for_window(kRun));
+    ASSERT_TRUE(eventually([&] {
+        auto close = program.control(kRun, kOk);
+        return close && close->enabled;
+    }));
+    // Wrapped lines read as one once their breaks (and blanks) are left out.
+    const auto unwrapped = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+        return text;
+    };
+    const std::string line = "行目は保存されていません: データファイルを拡張できません (" +
+                             std::string(std::strerror(EFBIG)) + ")。";
+    EXPECT_TRUE(contains(unwrapped(program.text(kRun)), unwrapped(line))) << program.text(kRun);
+    testing_support::expect_texts_fit(program, kRun);
+    answer_box(program, kRun, kOk);
+    menu("alt+f x");
     EXPECT_EQ(program.wait_exit(), 0);
 }
 

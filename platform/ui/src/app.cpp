@@ -4,6 +4,7 @@
 #include <platform/message_box.h>
 #include <platform/ui/app.h>
 #include <platform/ui/button_labels.h>
+#include <platform/ui/japanese_face.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/button.h>
@@ -179,6 +180,7 @@ void install_enter_on_choice();
 
 bool App::OnInit() {
     SetAppName(to_wx(title_));
+    use_chosen_face_for_controls();
     install_button_labels();
     install_message_box_dialogs();
     install_enter_on_choice();

@@ -1,4 +1,7 @@
+#include "gtk_calls.h"
+
 #include <platform/ui/japanese_face.h>
+#include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/dcmemory.h>
@@ -94,6 +97,22 @@ wxString installed_face(const wxString& stored_face) {
     }
     known.emplace(stored_face, face);
     return face;
+}
+
+void use_chosen_face_for_controls() {
+    const wxString face = installed_face(to_wx("ＭＳ Ｐゴシック"));
+    if (face.empty()) return;
+    // The controls' face is GTK's setting; wx reads its default GUI font from it too. A Pango
+    // description: the family list ends at the comma, so a face named like a style stays whole.
+    using DefaultSettings = void* (*)();
+    using SetProperty = void (*)(void* object, const char* name, ...);
+    const auto default_settings = detail::gtk_call<DefaultSettings>("gtk_settings_get_default");
+    const auto set_property = detail::gtk_call<SetProperty>("g_object_set");
+    void* settings = default_settings ? default_settings() : nullptr;
+    if (!settings || !set_property) return;
+    const double points = 12.0 * 72.0 / kLogicalDpi;
+    const std::string description = (face + wxString::Format(", %g", points)).utf8_string();
+    set_property(settings, "gtk-font-name", description.c_str(), static_cast<const char*>(nullptr));
 }
 
 } // namespace platform::ui

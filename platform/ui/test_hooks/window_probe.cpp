@@ -18,8 +18,9 @@
 //   "tabs<TAB>TITLE"          the document windows of the MDI frame titled TITLE, in the order made:
 //                             title, and the screen x y width height of the tab's close button
 //                             (or "-" when it has none)
-//   "fit<TAB>TITLE"           the window's shown texts that do not fit their boxes
-//                             (platform/ui/text_fit.h), after a first line "checked"
+//   "fit<TAB>TITLE"           the shown texts that do not fit their boxes (platform/ui/text_fit.h)
+//                             of the window titled TITLE made last of those shown (a window
+//                             opened over another of its title), after a first line "checked"
 //   "iconize<TAB>0|1<TAB>TITLE" what a window manager reports when the user iconises or
 //                             restores the window (Xvfb has none)
 //   "printout<TAB>TITLE<TAB>DPI<TAB>ZOOM" the pages of the print preview titled TITLE, drawn
@@ -88,6 +89,17 @@ wxTopLevelWindow* window_titled(const std::string& title) {
         if (!hidden) hidden = top;
     }
     return hidden;
+}
+
+// Of the shown windows titled `title`, the one made last: a window opened over another of the
+// same title (a program's result window over the list it came from) is the one the user looks
+// at. The toolkit lists top-level windows in the order they were made.
+wxTopLevelWindow* newest_window_titled(const std::string& title) {
+    for (auto node = wxTopLevelWindows.GetLast(); node; node = node->GetPrevious()) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(node->GetData());
+        if (top && !top->IsBeingDeleted() && top->IsShown() && from_wx(top->GetTitle()) == title) return top;
+    }
+    return window_titled(title);
 }
 
 std::string windows() {
@@ -240,7 +252,7 @@ std::string tabs(const std::vector<std::string>& args) {
 
 std::string fit(const std::vector<std::string>& args) {
     if (args.size() < 2) return {};
-    wxTopLevelWindow* top = window_titled(args[1]);
+    wxTopLevelWindow* top = newest_window_titled(args[1]);
     if (!top) return {};
     std::string out = "checked\n";
     for (const std::string& line : cut_texts(top))

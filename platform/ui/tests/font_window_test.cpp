@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
 #include <wx/image.h>
 
 namespace {
@@ -187,6 +190,27 @@ TEST(FontMapping, PrintedPensAreAtLeastAScreenPixelWide) {
     platform::ui::WxCanvas screen(dc);
     screen.set_pen(platform::ui::PenStyle::Solid, 1, platform::ui::rgb(0, 0, 0));
     EXPECT_EQ(dc.GetPen().GetWidth(), 1);
+}
+
+// Native controls show the face chosen for the windows' Gothic at 12 pixels, as a program's
+// start sets it: a label needs what its text measures in that font, and the toolkit's default
+// font is that face. Last of this program's cases, as it changes the controls' face for the process.
+TEST(FontMapping, NativeControlsShowTheChosenFaceAtTwelvePixels) {
+    if (!testing_support::wx_in_process_running()) GTEST_SKIP() << "no display";
+    platform::ui::use_chosen_face_for_controls();
+    EXPECT_EQ(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetFaceName().utf8_string(), "IPAPGothic");
+    const wxString line = platform::ui::to_wx("立会日数を入れ、ＯＫを左クリックしてください");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "face", wxPoint(10, 10), wxSize(500, 200));
+    auto* label = new wxStaticText(frame, wxID_ANY, line, wxPoint(10, 10));
+    frame->Show();
+    testing_support::pump_wx_events(200);
+    wxMemoryDC dc;
+    dc.SetFont(platform::ui::to_wx_font({"ＭＳ Ｐゴシック", -12, 400, false}));
+    const wxSize measured = dc.GetTextExtent(line);
+    EXPECT_NEAR(label->GetBestSize().x, measured.x, 2);
+    EXPECT_LE(label->GetBestSize().y, 16);
+    frame->Destroy();
+    testing_support::pump_wx_events(100);
 }
 
 } // namespace

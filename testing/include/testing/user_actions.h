@@ -7,8 +7,6 @@
 //   EXPECT_TRUE(testing_support::eventually([&] { return !program.text(title).empty(); }));
 #include <testing/window_session.h>
 
-#include <platform/ui/canvas.h>
-
 #include <string>
 #include <vector>
 
@@ -54,20 +52,11 @@ bool type_into(WindowSession& session, WindowProgram& program, const std::string
 // status pane, menu-bar entry) measured in its own font fits its box, and no box lies partly
 // outside its parent. A text that does not fit fails the test with its text and both sizes:
 //   EXPECT_TRUE(testing_support::expect_texts_fit(program, "Cor Spread"));
-// False (the test failed) too when the window is not there. The in-process form checks a window
-// of the test's own process.
+// Of several shown windows of the title, the one made last is checked (a result window opened
+// over the list of its title). False (the test failed) too when the window is not there. The
+// in-process form checks a window of the test's own process.
 bool expect_texts_fit(WindowProgram& program, const std::string& title);
 bool expect_texts_fit(wxWindow* window);
-
-// For a window the probe's check cannot single out by its title (swellmark's result windows share
-// the title of the picker beneath them): the listed controls of the window titled `title` (empty: the first window that has each) whose label, measured in `font`
-// in the test's own process (platform/ui maps the face as the program does), is wider or taller
-// than the control's box, a line each with the text and both sizes. Controls the window lacks
-// or does not show are passed over. expect_labels_fit fails the test with those lines.
-std::vector<std::string> labels_beyond_their_boxes(WindowProgram& program, const std::string& title,
-                                                   const std::vector<int>& controls, const platform::ui::Font& font);
-bool expect_labels_fit(WindowProgram& program, const std::string& title, const std::vector<int>& controls,
-                       const platform::ui::Font& font);
 
 // Ends (SIGKILL) every program of the suite running beside the test but the test itself: those a
 // session's programs started in turn (through the launcher, a tools menu), which the session

@@ -104,9 +104,9 @@ public:
     std::string text(const std::string& title);
     // The texts a window's buttons show on screen (as the toolkit draws them, mnemonics gone).
     std::vector<std::string> button_texts(const std::string& title);
-    // The shown texts of the window titled `title` that do not fit their boxes, a line each with
-    // the text and both sizes (platform/ui/text_fit.h); nothing when there is no such window or
-    // the program did not answer. Window tests call testing_support::expect_texts_fit.
+    // The shown texts of the window titled `title` (of several shown, the one made last) that do
+    // not fit their boxes, a line each with the text and both sizes (platform/ui/text_fit.h);
+    // nothing when there is no such window or the program did not answer. Window tests call testing_support::expect_texts_fit.
     std::optional<std::vector<std::string>> cut_texts(const std::string& title);
     // The document windows of the MDI frame titled `title`, as their tabs show them; nothing
     // when the program did not answer or has no such frame.

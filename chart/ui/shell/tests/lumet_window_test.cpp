@@ -637,6 +637,12 @@ TEST_F(LumetAsAUser, ChartsTitledByTheirStockStepCloseAndEndWithoutToolkitCompla
     exit_through_menu(session, lumet);
 }
 
+// The middle of the property tree's row `n` (0: the first pane), from the main window's top:
+// below the menu bar, the tool bar and the tabs, in rows of the controls' face.
+int tree_row_y(int n) {
+    return 115 + 19 * n;
+}
+
 // Dark pixels in the rectangle: a tip's box is drawn dark over the white tree.
 int dark_pixels(WindowSession& session, const testing_support::Rect& rect) {
     const testing_support::Image shot = session.capture(rect);
@@ -662,7 +668,7 @@ TEST_F(LumetAsAUser, TheTipOfADeletedSeriesDoesNotStayOrComeBack) {
 
     // The sample chart's third series (its 75-day average): its label is cut by the narrow tree,
     // so resting the pointer on it shows the whole label in a tip below.
-    const int x = main->rect.x + 60, y = main->rect.y + 193;
+    const int x = main->rect.x + 60, y = main->rect.y + tree_row_y(3);
     const testing_support::Rect below{main->rect.x, y + 12, 100, 120};
     session.click(x, y);
     session.move_pointer(x + 2, y + 1);
@@ -696,7 +702,7 @@ TEST_F(LumetAsAUser, RemovingAPaneInLineModeSelectsRangesAgain) {
 
     // Ins on the first pane adds a second one below it, through the series sheet.
     const int tree_x = main->rect.x + 85;
-    session.click(tree_x, main->rect.y + 121);
+    session.click(tree_x, main->rect.y + tree_row_y(0));
     session.press_keys("Insert");
     ASSERT_TRUE(testing_support::eventually(
         [&] {
@@ -713,7 +719,7 @@ TEST_F(LumetAsAUser, RemovingAPaneInLineModeSelectsRangesAgain) {
     const int lower_y = main->rect.y + main->rect.height - 80;
     session.move_pointer(main->rect.x + 400, lower_y);
     session.move_pointer(main->rect.x + 402, lower_y + 1);
-    session.click(tree_x, main->rect.y + 217);
+    session.click(tree_x, main->rect.y + tree_row_y(4));
     session.press_keys("Delete");
     ASSERT_TRUE(tree_shows("2段目", false));
 

@@ -100,10 +100,11 @@ bool CMorvidApp::OnInit() {
     // 4: the settings files live in the settings folder (MakeStartupPath).
     // 5: the month marks.
     month_marks_ = edition_.String(IDS_MONTH_MARKS);
+    // 7: the profile under the application's title; no recent files. First, as the controls'
+    // face is set up there before any font is made.
+    if (!App::OnInit()) return false;
     // 6: the action bar's font: 12 pixels of the default Gothic face.
     action_bar_font_ = platform::ui::to_wx_font(platform::ui::Font{"ＭＳ Ｐゴシック", -12, 400});
-    // 7: the profile under the application's title; no recent files.
-    if (!App::OnInit()) return false;
     // 8: the splash, then a pause in which it stays answering (an edition whose start-up waits
     // for it shows it later).
     if (!edition_.splash_waits) ShowSplash();

@@ -74,6 +74,19 @@ protected:
         return found;
     }
 
+    // The text-fit check of the main window as it shows now (its title follows the active
+    // document: a chart, a signal list, a daily sheet).
+    static void ExpectMainTextsFit(WindowProgram& program) {
+        // Its title as it has settled: a document being opened is named a moment later.
+        std::string title;
+        ASSERT_TRUE(eventually([&] {
+            auto main = MainWindow(program);
+            if (main) title = main->title;
+            return main && program.cut_texts(title).has_value();
+        }));
+        testing_support::expect_texts_fit(program, title);
+    }
+
     // Opens a menu of the main window's menu bar with its mnemonic; its items as shown.
     static std::vector<MenuItemState> OpenMenu(WindowSession& session, WindowProgram& program, const std::string& key) {
         auto main = MainWindow(program);
@@ -93,6 +106,7 @@ protected:
                        const std::string& text) {
         ASSERT_TRUE(program.wait_for_window(caption)) << caption;
         EXPECT_NE(program.text(caption).find(text), std::string::npos) << program.text(caption);
+        testing_support::expect_texts_fit(program, caption);
         ASSERT_TRUE(session.click_control(program, caption, OK));
         EXPECT_TRUE(program.wait_until_gone(caption));
     }

@@ -85,12 +85,14 @@ TEST_F(MorvidfOnTheDemo, AFirstStartOpensTheFirstFavouritesChartWithItsSignals) 
         }
         return red_columns >= 40;
     })) << red_columns;
+    ExpectMainTextsFit(morvidf);
     // Its signal list has the lines the method gives over the chart's three months.
     RunFromMenu(session, morvidf, "w", 33003);
     ASSERT_TRUE(eventually([&] {
         auto shown = MainWindow(morvidf);
         return shown && shown->title.find("法示一覧") != std::string::npos;
     }));
+    ExpectMainTextsFit(morvidf);
     const std::vector<std::string> lines = SavedLines(session, morvidf, settings_ + "/report.txt");
     EXPECT_GE(lines.size(), 5u);
     EXPECT_EQ(lines, DriveLines("report 581 --days 70"));
@@ -116,6 +118,7 @@ TEST_F(MorvidfOnTheDemo, AContractsPricesReadWithTheDecimalsTheyAreStoredWith) {
         sheet = MainWindow(morvidf);
         return sheet && sheet->title != chart->title;
     }));
+    ExpectMainTextsFit(morvidf);
     const std::vector<std::string> rows = SavedLines(session, morvidf, settings_ + "/sheet.txt");
     ASSERT_GE(rows.size(), 5u);
     for (const std::string& row : rows) {
@@ -147,6 +150,7 @@ TEST_F(MorvidfOnTheDemo, AContractsPricesReadWithTheDecimalsTheyAreStoredWith) {
         return status.find('.') != std::string::npos;
     })) << status;
     EXPECT_TRUE(DecimalsAre(status, 2));
+    ExpectMainTextsFit(morvidf);
     Exit(session, morvidf);
 }
 

@@ -107,6 +107,22 @@ Drawn Look(const testing_support::Image& image, int x0, int y0, int x1, int y1) 
     return drawn;
 }
 
+// The rows (top, bottom) of the lines of text in a part of a capture: the bands of rows with ink.
+std::vector<std::pair<int, int>> TextLines(const testing_support::Image& image, int x0, int y0, int x1, int y1) {
+    std::vector<std::pair<int, int>> lines;
+    for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y) {
+        bool ink = false;
+        for (int x = std::max(0, x0); x < std::min(image.width, x1) && !ink; ++x)
+            ink = Ink(&image.rgb[3 * (static_cast<std::size_t>(y) * image.width + x)]);
+        if (!ink) continue;
+        if (!lines.empty() && lines.back().second == y - 1)
+            lines.back().second = y;
+        else
+            lines.emplace_back(y, y);
+    }
+    return lines;
+}
+
 class MorvidfAsAUser : public MorvidUser<MAIN> {
 protected:
     void SetUp() override {
@@ -171,6 +187,7 @@ TEST_F(MorvidfAsAUser, TheFirstChartIsDrawnAndItsReportListsItsSignals) {
     EXPECT_GE(chart.red_bottom - chart.red_top, 150);
     // The point under the cursor is read out in the status bar.
     EXPECT_GE(Look(session.capture(main->rect), 0, main->rect.height - 24, 300, main->rect.height).ink_bands, 1);
+    ExpectMainTextsFit(morvidf);
 
     // The chart's signal list: a line a signal, the buying ones in red.
     RunFromMenu(session, morvidf, "w", 33003);
@@ -185,6 +202,7 @@ TEST_F(MorvidfAsAUser, TheFirstChartIsDrawnAndItsReportListsItsSignals) {
         return lines.ink_bands >= 20 && lines.red > 0;
     })) << lines.ink_bands
         << " lines, " << lines.red << " red pixels";
+    ExpectMainTextsFit(morvidf);
     Exit(session, morvidf);
 }
 
@@ -202,6 +220,7 @@ TEST_F(MorvidfAsAUser, WithoutAutoOpenTheMainWindowStandsAloneAndMatchesItsRefer
     const std::string reference =
         std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/morvid/core/ui/tests/references/morvidf_main.png";
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), reference), "");
+    ExpectMainTextsFit(morvidf);
 
     // The menus of the main window.
     struct Menu {
@@ -244,6 +263,8 @@ TEST_F(MorvidfAsAUser, TheActionBarRunsItsCommandsAndCanBeHidden) {
     session.press_keys("Down Down Down Down Return");
     ASSERT_TRUE(morvidf.wait_for_window("バッチ処理")) << morvidf.errors().substr(0, 3000);
     EXPECT_EQ(morvidf.control(MAIN, ACTION_BAR)->label, "実行する機能をここから選べます。");
+    testing_support::expect_texts_fit(morvidf, "バッチ処理");
+    testing_support::expect_texts_fit(morvidf, MAIN);
     ASSERT_TRUE(session.click_control(morvidf, "バッチ処理", CANCEL));
     ASSERT_TRUE(morvidf.wait_until_gone("バッチ処理"));
 
@@ -356,6 +377,7 @@ TEST_F(MorvidfAsAUser, TheFavouritesMenuOpensEachFavourite) {
     EXPECT_EQ(Item(favourites, 32902)->label, "101  甲先物 標準モード");
     ASSERT_TRUE(session.choose_menu_item(morvidf, 32902));
     ASSERT_TRUE(MainWindow(morvidf, CHART_101));
+    ExpectMainTextsFit(morvidf);
 
     // 635 cannot open: its document says why, and no window of its own is left.
     favourites = OpenMenu(session, morvidf, "a");
@@ -383,6 +405,7 @@ TEST_F(MorvidfAsAUser, ThePeriodOfAChartIsChosenFromItsMenus) {
         ASSERT_TRUE(morvidf.wait_for_window(PERIOD)) << c.command;
         EXPECT_EQ(morvidf.control(PERIOD, c.choice)->value, "1") << c.command;
         EXPECT_EQ(morvidf.control(PERIOD, 1023)->enabled, c.choice == 1022) << c.command;
+        testing_support::expect_texts_fit(morvidf, PERIOD);
         ASSERT_TRUE(session.click_control(morvidf, PERIOD, CANCEL));
         ASSERT_TRUE(morvidf.wait_until_gone(PERIOD));
     }
@@ -474,6 +497,7 @@ TEST_F(MorvidfAsAUser, MissingHelpBooksAreReported) {
         const std::string text = morvidf.text(HELP_GAP);
         EXPECT_NE(text.find("その項目にはヘルプがありません。"), std::string::npos) << text;
         EXPECT_NE(text.find(platform::text::utf8_to_cp932(c.text)), std::string::npos) << text;
+        testing_support::expect_texts_fit(morvidf, HELP_GAP);
         ASSERT_TRUE(session.click_control(morvidf, HELP_GAP, OK));
         ASSERT_TRUE(morvidf.wait_until_gone(HELP_GAP));
     }
@@ -493,6 +517,7 @@ TEST_F(MorvidfAsAUser, TheOpenDialogOpensACodeAndAFailedOpenLeavesTheOtherWindow
     session.press_keys("6 3 5");
     ASSERT_TRUE(eventually([&] { return morvidf.text(OPEN).find("635 futures") != std::string::npos; }))
         << morvidf.text(OPEN);
+    testing_support::expect_texts_fit(morvidf, OPEN);
     ASSERT_TRUE(session.click_control(morvidf, OPEN, OK));
     Answer(session, morvidf, BOX, "銘柄のプロパティを読み込めませんでした。");
     ASSERT_TRUE(MainWindow(morvidf, CHART_581));
@@ -500,6 +525,7 @@ TEST_F(MorvidfAsAUser, TheOpenDialogOpensACodeAndAFailedOpenLeavesTheOtherWindow
     RunFromMenu(session, morvidf, "b", 32779);
     ASSERT_TRUE(morvidf.wait_for_window("場帳－全銘柄日足"));
     EXPECT_NE(morvidf.text("場帳－全銘柄日足").find("2005"), std::string::npos);
+    testing_support::expect_texts_fit(morvidf, "場帳－全銘柄日足");
     ASSERT_TRUE(session.click_control(morvidf, "場帳－全銘柄日足", CANCEL));
     ASSERT_TRUE(morvidf.wait_until_gone("場帳－全銘柄日足"));
     ASSERT_TRUE(MainWindow(morvidf, CHART_581));
@@ -535,6 +561,7 @@ TEST_F(MorvidfAsAUser, TheCodeSettingsRefuseAZeroMultiplierAndStayOpen) {
         std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/morvid/core/ui/tests/references/code_settings.png";
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(dialog->rect), reference), "");
     EXPECT_NE(morvidf.text(SETTINGS).find("32767"), std::string::npos) << morvidf.text(SETTINGS);
+    testing_support::expect_texts_fit(morvidf, SETTINGS);
     const auto buttons = morvidf.button_texts(SETTINGS);
     EXPECT_EQ(std::count(buttons.begin(), buttons.end(), "同じウィンドウに表示"), 0);
     ASSERT_TRUE(session.click_control(morvidf, SETTINGS, 1102));
@@ -580,6 +607,7 @@ TEST_F(MorvidfAsAUser, EntriesThatCannotWorkAreRefusedInTheirDialogsWhichStayOpe
     // The defaults page: an empty width.
     RunFromMenu(session, morvidf, "t", 32794);
     ASSERT_TRUE(morvidf.wait_for_window(OPTIONS));
+    testing_support::expect_texts_fit(morvidf, OPTIONS);
     refuse(OPTIONS, 1016, "ctrl+a BackSpace", "整数を入力してください。");
     ASSERT_TRUE(session.click_control(morvidf, OPTIONS, 1016));
     session.press_keys("7 0");
@@ -590,6 +618,7 @@ TEST_F(MorvidfAsAUser, EntriesThatCannotWorkAreRefusedInTheirDialogsWhichStayOpe
         auto increment = morvidf.control(OPTIONS, 1067);
         return increment && increment->shown;
     }));
+    testing_support::expect_texts_fit(morvidf, OPTIONS);
     refuse(OPTIONS, 1067, "ctrl+a 7 0 0 0 0", "項目[変動キザミの増分]に入力できる数の範囲は 1～ 10000です。");
     refuse(OPTIONS, 1067, "ctrl+a x", "整数を入力してください。");
     ASSERT_TRUE(session.click_control(morvidf, OPTIONS, CANCEL));
@@ -624,13 +653,16 @@ TEST_F(MorvidfAsAUser, TheBatchDialogRunsTheOptimiserWhichEscapeAborts) {
     EXPECT_NE(morvidf.text(SUMMARY).find("変動キザミ  50分の１～10000分の１　10毎"), std::string::npos)
         << morvidf.text(SUMMARY);
     EXPECT_NE(morvidf.text(SUMMARY).find("3年分"), std::string::npos);
+    testing_support::expect_texts_fit(morvidf, SUMMARY);
     ASSERT_TRUE(session.click_control(morvidf, SUMMARY, OK));
     ASSERT_TRUE(morvidf.wait_for_window(BOX));
+    testing_support::expect_texts_fit(morvidf, BOX);
     ASSERT_TRUE(session.click_control(morvidf, BOX, YES));
     // The progress dialog, titled as the batch, counts the items; Escape aborts it and the
     // window of the run closes.
     ASSERT_TRUE(morvidf.wait_for_window(RUN)) << morvidf.errors().substr(0, 3000);
     EXPECT_TRUE(eventually([&] { return morvidf.text(RUN).find("処理中") != std::string::npos; })) << morvidf.text(RUN);
+    testing_support::expect_texts_fit(morvidf, RUN);
     session.press_keys("Escape");
     EXPECT_TRUE(morvidf.wait_until_gone(RUN));
     // The aborted run left no sheet and wrote no step.
@@ -656,6 +688,7 @@ TEST_F(MorvidfAsAUser, AChartsOtherStepOpensTheSingleCodeSettings) {
     EXPECT_EQ(std::count(buttons.begin(), buttons.end(), "別ウィンドウで開く"), 1);
     EXPECT_EQ(std::count(buttons.begin(), buttons.end(), "同じウィンドウに表示"), 1);
     EXPECT_FALSE(morvidf.control(OTHER_STEP, 1105)->enabled);
+    testing_support::expect_texts_fit(morvidf, OTHER_STEP);
     ASSERT_TRUE(session.click_control(morvidf, OTHER_STEP, CANCEL));
     ASSERT_TRUE(morvidf.wait_until_gone(OTHER_STEP));
     Exit(session, morvidf);
@@ -789,6 +822,7 @@ TEST_F(MorvidfAsAUser, TheChartsCandleCommandAsksTheContractMonthAtItsCursor) {
     // The contract of the line under the cursor is offered; OK opens its candle chart.
     ASSERT_TRUE(morvidf.wait_for_window(MONTH)) << morvidf.errors().substr(0, 3000) << testing_support::write_png("/tmp/candle.png", session.capture(main->rect)) << MainWindow(morvidf)->title;
     EXPECT_NE(morvidf.text(MONTH).find("限"), std::string::npos) << morvidf.text(MONTH);
+    testing_support::expect_texts_fit(morvidf, MONTH);
     ASSERT_TRUE(session.click_control(morvidf, MONTH, OK));
     ASSERT_TRUE(morvidf.wait_until_gone(MONTH));
     std::optional<WindowState> candle;
@@ -796,6 +830,7 @@ TEST_F(MorvidfAsAUser, TheChartsCandleCommandAsksTheContractMonthAtItsCursor) {
         candle = MainWindow(morvidf);
         return candle && candle->title != CHART_581 && candle->title.find("581") != std::string::npos;
     })) << (candle ? candle->title : "");
+    ExpectMainTextsFit(morvidf);
     Exit(session, morvidf);
 }
 
@@ -831,16 +866,22 @@ TEST_F(MorvidfAsAUser, TheOptimisersSheetWritesAStepOnADoubleClickAndAsksBeforeC
     optimise();
     main = MainWindow(morvidf);
     ASSERT_TRUE(main);
-    // The line of 581 under the sheet's header, chosen with the mouse and opened with Enter.
-    const int line_y = main->rect.y + 130;
+    // The line of 581 under the sheet's header (the first text below the tab left of the
+    // centred header), chosen with the mouse and opened with Enter.
     const auto open_line = [&] {
-        ASSERT_TRUE(eventually([&] { return Look(session.capture(main->rect), 0, 124, 400, 136).ink_bands >= 1; }));
-        session.click(main->rect.x + 150, line_y);
+        std::vector<std::pair<int, int>> lines;
+        ASSERT_TRUE(eventually([&] {
+            lines = TextLines(session.capture(main->rect), 0, 100, 150, 200);
+            return !lines.empty();
+        }));
+        session.click(main->rect.x + 100, main->rect.y + (lines[0].first + lines[0].second) / 2);
         session.press_keys("Return");
     };
+    ExpectMainTextsFit(morvidf);
     open_line();
     ASSERT_TRUE(morvidf.wait_for_window(BOX));
     EXPECT_NE(morvidf.text(BOX).find("581  581 futures"), std::string::npos) << morvidf.text(BOX);
+    testing_support::expect_texts_fit(morvidf, BOX);
     ASSERT_TRUE(session.click_control(morvidf, BOX, NO));
     ASSERT_TRUE(morvidf.wait_until_gone(BOX));
     session.press_keys("ctrl+w");

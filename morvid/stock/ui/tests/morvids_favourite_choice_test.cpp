@@ -40,6 +40,7 @@ TEST_F(MorvidsAsAUser, TheFavouriteChoiceOpensALetteredCode) {
 
     RunFromMenu(session, morvids, "a", OTHER_FAVOURITES);
     ASSERT_TRUE(morvids.wait_for_window(CHOICE)) << morvids.errors().substr(0, 3000);
+    testing_support::expect_texts_fit(morvids, CHOICE);
     ASSERT_TRUE(eventually([&] { return morvids.text(CHOICE).find("K12  英字株") != std::string::npos; }))
         << morvids.text(CHOICE);
     // The last favourite: the list scrolled to its end with the keyboard, then its last row clicked.
@@ -57,6 +58,7 @@ TEST_F(MorvidsAsAUser, TheFavouriteChoiceOpensALetteredCode) {
         chart = MainWindow(morvids);
         return chart && chart->title.rfind(MAIN + " - K12", 0) == 0;
     })) << (chart ? chart->title : "");
+    ExpectMainTextsFit(morvids);
     Exit(session, morvids);
 }
 

@@ -24,6 +24,7 @@ TEST_F(MorvidsAsAUser, StartsOnTheFirstFavouriteAndRunsOnce) {
     WindowProgram& second = session.start("morvids");
     EXPECT_EQ(second.wait_exit(), 0);
     EXPECT_TRUE(MainWindow(morvids, MAIN + " - 7203"));
+    ExpectMainTextsFit(morvids);
     Exit(session, morvids);
 }
 
@@ -50,6 +51,7 @@ TEST_F(MorvidsAsAUser, TheSplashWaitsOverTheMainWindowThenTheFirstFavouriteOpens
     session.click(splash->rect.centre_x(), splash->rect.centre_y());
     EXPECT_TRUE(morvids.wait_until_gone(SPLASH));
     EXPECT_TRUE(MainWindow(morvids, MAIN + " - 7203"));
+    ExpectMainTextsFit(morvids);
     Exit(session, morvids);
 }
 
@@ -58,6 +60,7 @@ TEST_F(MorvidsAsAUser, TheSheetAndCandlesOfACodeOpenFromItsChart) {
     ASSERT_TRUE(session.ready());
     WindowProgram& morvids = session.start("morvids");
     ASSERT_TRUE(MainWindow(morvids, MAIN + " - 7203")) << morvids.errors().substr(0, 3000);
+    ExpectMainTextsFit(morvids);
     // The window menu's daily sheet, then from the sheet its candle chart.
     RunFromMenu(session, morvids, "w", 32773);
     std::optional<WindowState> sheet;
@@ -65,6 +68,7 @@ TEST_F(MorvidsAsAUser, TheSheetAndCandlesOfACodeOpenFromItsChart) {
         sheet = MainWindow(morvids);
         return sheet && sheet->title == MAIN + " - 7203  トヨタ自動車";
     })) << (sheet ? sheet->title : "");
+    ExpectMainTextsFit(morvids);
     const auto sheet_picture = session.capture(sheet->rect);
     RunFromMenu(session, morvids, "w", 32796);
     // The candle chart of the sheet's document: the same title over a chart instead of rows.
@@ -73,6 +77,7 @@ TEST_F(MorvidsAsAUser, TheSheetAndCandlesOfACodeOpenFromItsChart) {
         candles = MainWindow(morvids);
         return candles && candles->title == sheet->title && session.capture(sheet->rect).rgb != sheet_picture.rgb;
     })) << (candles ? candles->title : "");
+    ExpectMainTextsFit(morvids);
     Exit(session, morvids);
 }
 
@@ -84,6 +89,7 @@ TEST_F(MorvidsAsAUser, TheCodeSettingsKeepTheFavouritesWhileAStepIsRefusedAndSto
     ASSERT_TRUE(MainWindow(morvids)) << morvids.errors().substr(0, 3000);
     RunFromMenu(session, morvids, "t", 32807);
     ASSERT_TRUE(morvids.wait_for_window(SETTINGS)) << morvids.errors().substr(0, 3000);
+    testing_support::expect_texts_fit(morvids, SETTINGS);
     // The favourites' list first, the standard step's seven bands shown but not editable.
     ASSERT_TRUE(eventually([&] { return morvids.text(SETTINGS).find("7203  トヨタ自動車") != std::string::npos; }))
         << morvids.text(SETTINGS);
@@ -110,6 +116,7 @@ TEST_F(MorvidsAsAUser, TheCodeSettingsKeepTheFavouritesWhileAStepIsRefusedAndSto
     ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1016));
     ASSERT_TRUE(morvids.wait_until_gone(SETTINGS));
     ASSERT_TRUE(morvids.wait_for_window("バッチ処理")) << morvids.errors().substr(0, 3000);
+    testing_support::expect_texts_fit(morvids, "バッチ処理");
     ASSERT_TRUE(session.click_control(morvids, "バッチ処理", CANCEL));
     ASSERT_TRUE(morvids.wait_until_gone("バッチ処理"));
     EXPECT_FALSE(platform::settings::get_binary(platform::Hive::User, std::string(PROFILE_KEY) + "\\Kizami", "7203"));
@@ -127,6 +134,7 @@ TEST_F(MorvidsAsAUser, AChartsOwnStepSettingsAndDisplayPeriod) {
     ASSERT_TRUE(std::any_of(menu.begin(), menu.end(), [](const MenuItemState& item) { return item.command == 33004; }));
     ASSERT_TRUE(session.choose_menu_item(morvids, 33004));
     ASSERT_TRUE(morvids.wait_for_window(SETTINGS)) << morvids.errors().substr(0, 3000);
+    testing_support::expect_texts_fit(morvids, SETTINGS);
     EXPECT_NE(morvids.text(SETTINGS).find("7203  トヨタ自動車"), std::string::npos) << morvids.text(SETTINGS);
     const auto buttons = morvids.button_texts(SETTINGS);
     EXPECT_EQ(std::count(buttons.begin(), buttons.end(), "別ウィンドウで開く"), 1);
@@ -143,6 +151,7 @@ TEST_F(MorvidsAsAUser, AChartsOwnStepSettingsAndDisplayPeriod) {
     morvids.wait_for_menu();
     ASSERT_TRUE(session.choose_menu_item(morvids, 32793));
     ASSERT_TRUE(morvids.wait_for_window(PERIOD)) << morvids.errors().substr(0, 3000);
+    testing_support::expect_texts_fit(morvids, PERIOD);
     EXPECT_EQ(morvids.text(PERIOD).find("6ヶ月"), std::string::npos) << morvids.text(PERIOD);
     ASSERT_TRUE(morvids.control(PERIOD, 1022));
     EXPECT_NE(morvids.control(PERIOD, 1022)->label.find("指定"), std::string::npos);
@@ -171,6 +180,7 @@ TEST_F(MorvidsAsAUser, TheOpenDialogTakesLetterCodesAndRefusesUnknownOnes) {
     const std::string OPEN = "開く";
     RunFromMenu(session, morvids, "f", 57601);
     ASSERT_TRUE(morvids.wait_for_window(OPEN));
+    testing_support::expect_texts_fit(morvids, OPEN);
     // Lower-case letters find the code in upper case.
     session.press_keys("a 1");
     ASSERT_TRUE(eventually([&] { return morvids.text(OPEN).find("外国株") != std::string::npos; }))
@@ -180,11 +190,13 @@ TEST_F(MorvidsAsAUser, TheOpenDialogTakesLetterCodesAndRefusesUnknownOnes) {
     ASSERT_TRUE(session.click_control(morvids, OPEN, OK));
     Answer(session, morvids, "銘柄コードが不正です。");
     ASSERT_TRUE(morvids.wait_for_window(OPEN));
+    testing_support::expect_texts_fit(morvids, OPEN);
     ASSERT_TRUE(session.click_control(morvids, OPEN, 1037));
     session.press_keys("ctrl+a 7 2 0 3");
     ASSERT_TRUE(eventually([&] { return morvids.text(OPEN).find("トヨタ自動車") != std::string::npos; }));
     ASSERT_TRUE(session.click_control(morvids, OPEN, OK));
     EXPECT_TRUE(MainWindow(morvids, MAIN + " - 7203")) << morvids.errors().substr(0, 3000);
+    ExpectMainTextsFit(morvids);
     Exit(session, morvids);
 }
 
@@ -233,6 +245,7 @@ TEST_F(MorvidsAsAUser, TheFavouritesAreSortedAndStoredAsCodeTexts) {
     const std::string FAVOURITES = "お気に入り銘柄設定";
     RunFromMenu(session, morvids, "a", 32799);
     ASSERT_TRUE(morvids.wait_for_window(FAVOURITES)) << morvids.errors().substr(0, 3000);
+    testing_support::expect_texts_fit(morvids, FAVOURITES);
     ASSERT_TRUE(eventually([&] { return morvids.text(FAVOURITES).find("表示されます。") != std::string::npos; }));
     ASSERT_TRUE(session.click_control(morvids, FAVOURITES, 1023));
     ASSERT_TRUE(session.click_control(morvids, FAVOURITES, OK));
@@ -247,6 +260,7 @@ TEST_F(MorvidsAsAUser, APeriodChosenOnTheChartReachesItsOpenSignalList) {
     ASSERT_TRUE(session.ready());
     WindowProgram& morvids = session.start("morvids");
     ASSERT_TRUE(MainWindow(morvids, MAIN + " - 7203")) << morvids.errors().substr(0, 3000);
+    ExpectMainTextsFit(morvids);
     const auto active_title = [&] {
         auto active = MainWindow(morvids);
         return active ? active->title : std::string();
@@ -286,12 +300,14 @@ TEST_F(MorvidsAsAUser, AChartsSignalListClosesWithTheChart) {
     ASSERT_TRUE(session.ready());
     WindowProgram& morvids = session.start("morvids");
     ASSERT_TRUE(MainWindow(morvids, MAIN + " - 7203")) << morvids.errors().substr(0, 3000);
+    ExpectMainTextsFit(morvids);
     RunFromMenu(session, morvids, "w", 33003);
     std::optional<WindowState> list;
     ASSERT_TRUE(eventually([&] {
         list = MainWindow(morvids);
         return list && list->title.find("法示一覧") != std::string::npos;
     })) << (list ? list->title : "");
+    ExpectMainTextsFit(morvids);
     // The list's window menu offers its chart and related windows, no second list.
     session.focus_at(list->rect.centre_x(), list->rect.centre_y());
     session.press_keys("alt+w");
@@ -328,6 +344,7 @@ TEST_F(MorvidsAsAUser, AFavouritesDailyListWithoutCodesStaysOpenEmptyWithoutABox
     const std::string DATE = "場帖－お気に入り銘柄日足";
     RunFromMenu(session, morvids, "b", 34100);
     ASSERT_TRUE(morvids.wait_for_window(DATE)) << morvids.errors().substr(0, 3000);
+    testing_support::expect_texts_fit(morvids, DATE);
     ASSERT_TRUE(session.click_control(morvids, DATE, OK));
     ASSERT_TRUE(morvids.wait_until_gone(DATE));
     std::optional<WindowState> list;
@@ -335,6 +352,7 @@ TEST_F(MorvidsAsAUser, AFavouritesDailyListWithoutCodesStaysOpenEmptyWithoutABox
         list = MainWindow(morvids);
         return list && list->title.find("日足  2006/02/27") != std::string::npos;
     })) << (list ? list->title : "");
+    ExpectMainTextsFit(morvids);
     EXPECT_FALSE(morvids.wait_for_window(BOX, 1000));
     Exit(session, morvids);
 }
@@ -366,9 +384,11 @@ TEST_F(MorvidsAsAUser, TheScansAskTheDateFirstAndOpenTheChartOfALine) {
         SCOPED_TRACE(scan.button);
         RunFromMenu(session, morvids, "t", 32805);
         ASSERT_TRUE(morvids.wait_for_window(BATCH)) << morvids.errors().substr(0, 3000);
+        testing_support::expect_texts_fit(morvids, BATCH);
         ASSERT_TRUE(session.click_control(morvids, BATCH, scan.button));
         // The date comes first, nothing asked before it.
         ASSERT_TRUE(morvids.wait_for_window(scan.date_title)) << morvids.errors().substr(0, 3000);
+        testing_support::expect_texts_fit(morvids, scan.date_title);
         EXPECT_FALSE(morvids.wait_for_window(BOX, 300));
         for (const auto& [field, value] : {std::pair{1011, "2005"}, std::pair{1012, "3"}, std::pair{1013, "1"}}) {
             ASSERT_TRUE(session.click_control(morvids, scan.date_title, field));
@@ -390,6 +410,7 @@ TEST_F(MorvidsAsAUser, TheScansAskTheDateFirstAndOpenTheChartOfALine) {
             list = MainWindow(morvids);
             return list && list->title.find(scan.scan_title) != std::string::npos;
         })) << (list ? list->title : "");
+        ExpectMainTextsFit(morvids);
         EXPECT_FALSE(morvids.wait_for_window(BOX, 300));
         // The first line (130 over all codes, 7203 among the favourites) lies just under the tab bar.
         const int line_x = list->rect.x + 40, first_line_y = list->rect.y + FIRST_LINE_Y;
@@ -409,6 +430,7 @@ TEST_F(MorvidsAsAUser, TheScansAskTheDateFirstAndOpenTheChartOfALine) {
             chart = MainWindow(morvids);
             return chart && chart->title.rfind(MAIN + " - " + scan.first_code + " ", 0) == 0;
         })) << (chart ? chart->title : "");
+        ExpectMainTextsFit(morvids);
     }
     Exit(session, morvids);
 }

@@ -10,6 +10,7 @@
 #include "core/ui/views/tests/wx_loop_environment.h"
 
 #include <platform/ui/wx_text.h>
+#include <testing/user_actions.h>
 #include <testing/window_session.h>
 
 #include <wx/dialog.h>
@@ -39,6 +40,9 @@ protected:
     }
     void TearDown() override {
         if (!dialog_) return;
+        // The controls as each test leaves them, once laid out, show their texts whole.
+        pump(200);
+        testing_support::expect_texts_fit(dialog_);
         dialog_->Destroy();
         pump(100);
         DocsTest::TearDown();

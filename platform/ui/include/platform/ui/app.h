@@ -29,6 +29,8 @@ public:
     const std::string& title() const { return title_; }
     // "Software\Corvane\<title>\<section>" of the user hive.
     const Profile& profile() const { return profile_; }
+    // Sets up what every program shares, the native controls' face among it
+    // (use_chosen_face_for_controls): a program calls it before it makes any font or window.
     bool OnInit() override;
     // Enter on a focused combo box presses the dialog's default button, as on the original
     // platform (GTK would open the box's list); with the list open the list takes the key.

@@ -23,4 +23,10 @@ namespace platform::ui {
 // Measured once per kind; call on the UI thread.
 wxString installed_face(const wxString& stored_face);
 
+// Makes the toolkit's native controls (labels, buttons, edits, lists, menus, tabs, status bars)
+// show the face chosen for "ＭＳ Ｐゴシック" at the 12 pixels the windows were laid out for,
+// as the views' own text does, instead of the desktop's default face. Every program gets it
+// from App::OnInit, before it makes any font or window; call on the UI thread.
+void use_chosen_face_for_controls();
+
 } // namespace platform::ui
