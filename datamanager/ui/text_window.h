@@ -28,6 +28,9 @@ public:
     bool save_file(const std::string& path);
     const std::string& path() const { return path_; }
     bool modified() const { return edit_->IsModified(); }
+    // Whether the window may go: a changed text asks first whether to save it (Yes saves it, and
+    // a save cancelled or failed keeps the window; Cancel keeps it).
+    bool may_close();
     void set_font(const wxFont& font) { edit_->SetFont(font); }
 
     void insert_text(const std::string& text) override;

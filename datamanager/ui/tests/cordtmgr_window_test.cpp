@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
@@ -338,6 +339,105 @@ TEST_F(Cordtmgr, PriceEditorCarriesItsMenusAndClosesWithCloseAll) {
     menu("alt+d e f");
     ASSERT_TRUE(program.wait_for_window(names));
     answer_box(program, names, kCancel);
+    menu("alt+f x");
+    EXPECT_EQ(program.wait_exit(), 0);
+}
+
+// Each document window is a tab that closes alone by its tab's close button and by Ctrl+F4, the
+// other document's window staying: a changed text window asks first (Cancel keeps it, Yes saves
+// it), a price editor, whose prices are written as they are entered, goes without a question and
+// its entry is in the database when the editor opens again.
+TEST_F(Cordtmgr, EachDocumentWindowClosesAloneByItsTabsButtonAndCtrlF4LosingNothing) {
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start();
+    ASSERT_TRUE(main);
+    const auto tabs = [&](std::size_t count) {
+        std::vector<testing_support::TabState> last;
+        eventually([&] {
+            auto now = program.tabs(kMain);
+            if (!now) return false;
+            last = *now;
+            return last.size() == count &&
+                   std::all_of(last.begin(), last.end(), [](const auto& t) { return t.close && t.close->width > 0; });
+        });
+        return last;
+    };
+    const auto open_editor = [&] {
+        menu("alt+d e f");
+        const std::string names = "銘柄選択";
+        ASSERT_TRUE(program.wait_for_window(names));
+        auto code = program.control(names, 1000);
+        ASSERT_TRUE(code);
+        session.click(code->rect.centre_x(), code->rect.centre_y());
+        session.press_keys("ctrl+a 7 2 0 3 Return");
+        EXPECT_TRUE(program.wait_until_gone(names));
+        ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "トヨタ自動車"); }));
+    };
+    // The editor, and a text window beside it from a file (the editor's file menu opens it).
+    ASSERT_NO_FATAL_FAILURE(open_editor());
+    ASSERT_EQ(tabs(1).size(), 1u);
+    const std::string file = platform::paths::join(platform::paths::temp_dir(), "kept.txt");
+    const std::string original = "7203 00/00/00 0 2560 2600 2550 2590 41000 0\r\n";
+    std::ofstream(file, std::ios::binary) << original;
+    // The toolkit's own chooser (not listed by the probe): the path typed into its location.
+    ASSERT_TRUE(testing_support::choose_from_menu(session, program, *main, "f", 57601));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    session.press_keys("ctrl+l");
+    session.press_keys(typing_keys(file));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    session.press_keys("Return");
+    auto shown = tabs(2);
+    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_TRUE(contains(shown[1].title, "kept.txt")) << shown[1].title;
+    // The text changed: typed at its end.
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("ctrl+End x");
+    ASSERT_TRUE(eventually([&] {
+        const std::string text = program.text(kMain);
+        const std::size_t line = text.find("41000 0");
+        return line != std::string::npos && text.find('x', line) != std::string::npos;
+    })) << program.text(kMain);
+
+    // Its tab's button asks; Cancel keeps it.
+    session.click(shown[1].close->centre_x(), shown[1].close->centre_y());
+    ASSERT_TRUE(program.wait_for_window(kBox));
+    EXPECT_TRUE(contains(program.text(kBox), "kept.txt への変更を保存しますか?")) << program.text(kBox);
+    answer_box(program, kBox, kCancel);
+    EXPECT_EQ(tabs(2).size(), 2u);
+    // Ctrl+F4 asks again; Yes saves the text and closes its window alone.
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("ctrl+F4");
+    ASSERT_TRUE(program.wait_for_window(kBox));
+    answer_box(program, kBox, 6 /* Yes */);
+    shown = tabs(1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(contains(shown[0].title, "トヨタ自動車")) << shown[0].title;
+    EXPECT_EQ(testing_support::read_whole_file(file), original + "x");
+
+    // The editor's last day, entered anew: its open price.
+    const std::string prices = "四本値編集";
+    session.focus_at(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("Return");
+    ASSERT_TRUE(program.wait_for_window(prices));
+    ASSERT_TRUE(testing_support::type_into(session, program, prices, 1009, "ctrl+a 2 5 4 7"));
+    answer_box(program, prices, kOk);
+    // Its tab's button closes it without a question; the main menus are back.
+    shown = tabs(1);
+    ASSERT_EQ(shown.size(), 1u);
+    session.click(shown[0].close->centre_x(), shown[0].close->centre_y());
+    EXPECT_TRUE(tabs(0).empty());
+    EXPECT_FALSE(program.wait_for_window(kBox, 500));
+    // Opened again, its day holds what was entered; Ctrl+F4 closes it.
+    ASSERT_NO_FATAL_FAILURE(open_editor());
+    session.focus_at(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("Return");
+    ASSERT_TRUE(program.wait_for_window(prices));
+    EXPECT_TRUE(contains(program.text(prices), "2547")) << program.text(prices);
+    answer_box(program, prices, kCancel);
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("ctrl+F4");
+    EXPECT_TRUE(tabs(0).empty());
+    EXPECT_FALSE(program.wait_for_window(kBox, 500));
     menu("alt+f x");
     EXPECT_EQ(program.wait_exit(), 0);
 }
