@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
@@ -351,17 +350,7 @@ TEST_F(Cordtmgr, EachDocumentWindowClosesAloneByItsTabsButtonAndCtrlF4LosingNoth
     ASSERT_TRUE(session.ready());
     WindowProgram& program = start();
     ASSERT_TRUE(main);
-    const auto tabs = [&](std::size_t count) {
-        std::vector<testing_support::TabState> last;
-        eventually([&] {
-            auto now = program.tabs(kMain);
-            if (!now) return false;
-            last = *now;
-            return last.size() == count &&
-                   std::all_of(last.begin(), last.end(), [](const auto& t) { return t.close && t.close->width > 0; });
-        });
-        return last;
-    };
+    const auto tabs = [&](std::size_t count) { return testing_support::wait_for_tabs(program, kMain, count); };
     const auto open_editor = [&] {
         menu("alt+d e f");
         const std::string names = "銘柄選択";
@@ -414,11 +403,22 @@ TEST_F(Cordtmgr, EachDocumentWindowClosesAloneByItsTabsButtonAndCtrlF4LosingNoth
     EXPECT_TRUE(contains(shown[0].title, "トヨタ自動車")) << shown[0].title;
     EXPECT_EQ(testing_support::read_whole_file(file), original + "x");
 
-    // The editor's last day, entered anew: its open price.
+    // A traded day's dialog, from the editor's last row up (the tests before may have added a
+    // day without prices).
     const std::string prices = "四本値編集";
-    session.focus_at(main->rect.centre_x(), main->rect.centre_y());
-    session.press_keys("Return");
-    ASSERT_TRUE(program.wait_for_window(prices));
+    const auto open_day = [&](const std::string& date) {
+        session.focus_at(main->rect.centre_x(), main->rect.centre_y());
+        for (int row = 0; row < 3; ++row) {
+            session.press_keys("Return");
+            ASSERT_TRUE(program.wait_for_window(prices));
+            if (contains(program.text(prices), date)) return;
+            answer_box(program, prices, kCancel);
+            session.press_keys("Up");
+        }
+        FAIL() << "no row of " << date;
+    };
+    // Its open price entered anew.
+    ASSERT_NO_FATAL_FAILURE(open_day("25/03/05"));
     ASSERT_TRUE(testing_support::type_into(session, program, prices, 1009, "ctrl+a 2 5 4 7"));
     answer_box(program, prices, kOk);
     // Its tab's button closes it without a question; the main menus are back.
@@ -429,9 +429,7 @@ TEST_F(Cordtmgr, EachDocumentWindowClosesAloneByItsTabsButtonAndCtrlF4LosingNoth
     EXPECT_FALSE(program.wait_for_window(kBox, 500));
     // Opened again, its day holds what was entered; Ctrl+F4 closes it.
     ASSERT_NO_FATAL_FAILURE(open_editor());
-    session.focus_at(main->rect.centre_x(), main->rect.centre_y());
-    session.press_keys("Return");
-    ASSERT_TRUE(program.wait_for_window(prices));
+    ASSERT_NO_FATAL_FAILURE(open_day("25/03/05"));
     EXPECT_TRUE(contains(program.text(prices), "2547")) << program.text(prices);
     answer_box(program, prices, kCancel);
     session.click(main->rect.centre_x(), main->rect.centre_y());
