@@ -68,6 +68,8 @@ struct Held {
     wxSize published;
     void* gdk_window = nullptr; // frozen while this is set
     unsigned timeout = 0;
+    wxSize asked_at; // the size below the least that the request answers
+    wxSize refused;  // a size the request went unanswered at: taken, not asked about again
 };
 
 // A window manager that answers nothing to the request: after a while the window takes the size
@@ -85,6 +87,7 @@ void release(Held& held) {
 int on_no_answer(void* data) {
     auto& held = *static_cast<Held*>(data);
     held.timeout = 0; // this source ends with the call
+    held.refused = held.asked_at;
     release(held);
     return 0;
 }
@@ -136,11 +139,12 @@ int on_configure(void* widget, ConfigureEvent* event, void* data) {
         if (enough) release(held);
         return 0;
     }
-    if (enough || !event->window) return 0;
+    if (enough || !event->window || wxSize(event->width, event->height) == held.refused) return 0;
     // Nothing is laid out at this size: GTK's handler still learns of it and lays the window out
     // once the least size has arrived.
     g.freeze(event->window);
     held.gdk_window = event->window;
+    held.asked_at = wxSize(event->width, event->height);
     held.timeout = g.timeout_add(kAnswerWaitMs, on_no_answer, &held);
     g.resize(event->window, std::max(event->width, least.x), std::max(event->height, least.y));
     return 0;
