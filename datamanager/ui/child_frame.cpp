@@ -61,6 +61,11 @@ PriceEditorFrame::PriceEditorFrame(wxDocument* document, wxView* view, wxMDIPare
     platform::ui::make_tab_closable(this);
 }
 
+bool PriceEditorFrame::TryBefore(wxEvent& event) {
+    if (event.GetEventType() == wxEVT_MENU) return wxMDIChildFrame::TryBefore(event);
+    return wxDocMDIChildFrame::TryBefore(event);
+}
+
 bool PriceEditorFrame::run_command(int command) {
     constexpr int Close = 57602;
     switch (command) {

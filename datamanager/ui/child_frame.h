@@ -34,6 +34,11 @@ public:
     PriceEditorFrame(wxDocument* document, wxView* view, wxMDIParentFrame* parent, wxMenuBar* menu,
                      FrameCommand frame_command);
     bool run_command(int command);
+
+protected:
+    // The menu's commands go where route_child_menu sends them, not first to the framework's
+    // document manager, which would take "開く" as its own and open nothing.
+    bool TryBefore(wxEvent& event) override;
 };
 
 } // namespace cordtmgr

@@ -333,15 +333,9 @@ void CMainFrame::wait_leftover_runs() {
 }
 
 void CMainFrame::close_all() {
-    for (TextEditor* t : text_windows()) {
-        if (t->modified()) {
-            auto answer = platform::message_box(platform::ui::framework_texts::ask_to_save(from_wx(t->GetTitle())), {},
-                                                platform::MbButtons::YesNoCancel, platform::MbIcon::Warning);
-            if (answer == platform::MbAnswer::Cancel || (answer == platform::MbAnswer::Yes && !t->run_command(57603))) {
-                wxBell();
-                return;
-            }
-        }
+    if (!text_windows_may_close()) {
+        wxBell();
+        return;
     }
     for (TextEditor* t : text_windows())
         t->Destroy();
@@ -349,6 +343,12 @@ void CMainFrame::close_all() {
     // closed as its own close command does.
     for (wxMDIChildFrame* frame : child_frames())
         if (auto* editor = dynamic_cast<PriceEditorFrame*>(frame); editor && !editor->Close()) wxBell();
+}
+
+bool CMainFrame::text_windows_may_close() {
+    for (TextEditor* t : text_windows())
+        if (!t->may_close()) return false;
+    return true;
 }
 
 void CMainFrame::on_close(wxCloseEvent& event) {
@@ -359,6 +359,11 @@ void CMainFrame::on_close(wxCloseEvent& event) {
             platform::ui::end_modal_dialogs([this] { Close(); });
             return;
         }
+    }
+    // The program ends with its windows: a changed text is asked about first.
+    if (event.CanVeto() && !text_windows_may_close()) {
+        event.Veto();
+        return;
     }
     save_placement();
     link_.reset();

@@ -79,6 +79,8 @@ private:
     void load_view_font();
     void choose_font();
     void close_all();
+    // Asks about each changed text window in turn; false once one is to stay.
+    bool text_windows_may_close();
     void about();
     void help(unsigned command, unsigned long data);
     // Every child window (text windows and price editors), and the text windows among them.

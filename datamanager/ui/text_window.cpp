@@ -4,6 +4,7 @@
 #include <platform/message_box.h>
 #include <platform/paths.h>
 #include <platform/process.h>
+#include <platform/ui/framework_texts.h>
 #include <platform/ui/view_printout.h>
 #include <platform/ui/view_window.h>
 #include <platform/ui/wx_canvas.h>
@@ -63,6 +64,30 @@ TextEditor::TextEditor(wxMDIParentFrame* parent, wxMenuBar* menu, FrameCommand f
     SetSizer(sizer);
     document_.attach(this);
     if (watcher_) watcher_(this, true);
+    // Every way one window closes (its close command, its tab's button, Ctrl+F4) asks first.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        if (event.CanVeto() && !may_close()) {
+            event.Veto();
+            return;
+        }
+        event.Skip();
+    });
+}
+
+bool TextEditor::may_close() {
+    if (!modified()) return true;
+    switch (platform::message_box(platform::ui::framework_texts::ask_to_save(from_wx(GetTitle())), {},
+                                  platform::MbButtons::YesNoCancel, platform::MbIcon::Warning)) {
+    case platform::MbAnswer::No:
+        return true;
+    case platform::MbAnswer::Yes:
+        if (path_.empty()) return save_as();
+        if (save_file(path_)) return true;
+        platform::message_box("ファイルを保存できません。", {}, platform::MbButtons::Ok, platform::MbIcon::Warning);
+        return false;
+    default:
+        return false;
+    }
 }
 
 void TextEditor::set_font(const platform::ui::FontDescription& font) {

@@ -33,6 +33,9 @@ public:
     bool modified() const { return edit_->IsModified(); }
     // The view font, shown and printed.
     void set_font(const platform::ui::FontDescription& font);
+    // Whether the window may go: a changed text asks first whether to save it (Yes saves it, and
+    // a save cancelled or failed keeps the window; Cancel keeps it).
+    bool may_close();
 
     void insert_text(const std::string& text) override;
     void close_view() override { Close(); }

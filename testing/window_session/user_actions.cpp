@@ -64,6 +64,18 @@ bool offers(const std::vector<MenuItemState>& items, int command) {
     });
 }
 
+std::vector<TabState> wait_for_tabs(WindowProgram& program, const std::string& title, std::size_t count) {
+    std::vector<TabState> last;
+    eventually([&] {
+        auto now = program.tabs(title);
+        if (!now) return false;
+        last = *now;
+        return last.size() == count &&
+               std::all_of(last.begin(), last.end(), [](const TabState& t) { return t.close && t.close->width > 0; });
+    });
+    return last;
+}
+
 std::vector<MenuItemState> open_menu(WindowSession& session, WindowProgram& program, const WindowState& window,
                                      const std::string& key) {
     // Xvfb has no window manager: the keyboard goes to the window under the pointer. The menu

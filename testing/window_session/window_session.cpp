@@ -495,6 +495,15 @@ bool WindowSession::resize_window(const std::string& title, int width, int heigh
     return true;
 }
 
+std::optional<std::pair<int, int>> WindowSession::minimum_size(const std::string& title) {
+    auto window = shown_window(title);
+    if (!window) return std::nullopt;
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(display_, *window, &hints, &supplied) || !(hints.flags & PMinSize)) return std::nullopt;
+    return std::pair{hints.min_width, hints.min_height};
+}
+
 void WindowSession::focus_at(int x, int y) {
     if (!display_) return;
     move_pointer(x, y);

@@ -82,7 +82,12 @@ void ChartViewWindow::set_status_text(const std::string& text) {
     }
     auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this));
     // A child frame's top level is the main window on GTK's tabs; its status bar shows the text.
-    if (frame && frame->GetStatusBar()) frame->SetStatusText(platform::ui::to_wx(text));
+    if (frame && frame->GetStatusBar()) {
+        frame->SetStatusText(platform::ui::to_wx(text));
+        // GTK repaints the bar with its next frame, right after this event. It is not forced at
+        // once: a paint forced while a new chart's tab waits for its place draws the tab with none
+        // (Gtk-WARNING).
+    }
 }
 
 bool ChartViewWindow::edit_pane_scale(ChartPane& pane, PaneScaleForm& form) {

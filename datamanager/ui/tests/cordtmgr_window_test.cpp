@@ -378,6 +378,104 @@ TEST_F(Cordtmgr, PriceEditorCarriesItsMenusAndClosesWithCloseAll) {
     EXPECT_EQ(program.wait_exit(), 0);
 }
 
+// Each document window is a tab that closes alone by its tab's close button and by Ctrl+F4, the
+// other document's window staying: a changed text window asks first (Cancel keeps it, Yes saves
+// it), a price editor, whose prices are written as they are entered, goes without a question and
+// its entry is in the database when the editor opens again.
+TEST_F(Cordtmgr, EachDocumentWindowClosesAloneByItsTabsButtonAndCtrlF4LosingNothing) {
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start();
+    ASSERT_TRUE(main);
+    const auto tabs = [&](std::size_t count) { return testing_support::wait_for_tabs(program, kMain, count); };
+    const auto open_editor = [&] {
+        menu("alt+d e f");
+        const std::string names = "銘柄選択";
+        ASSERT_TRUE(program.wait_for_window(names));
+        auto code = program.control(names, 1000);
+        ASSERT_TRUE(code);
+        session.click(code->rect.centre_x(), code->rect.centre_y());
+        session.press_keys("ctrl+a 7 2 0 3 Return");
+        EXPECT_TRUE(program.wait_until_gone(names));
+        ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "トヨタ自動車"); }));
+    };
+    // The editor, and a text window beside it from a file (the editor's file menu opens it).
+    ASSERT_NO_FATAL_FAILURE(open_editor());
+    ASSERT_EQ(tabs(1).size(), 1u);
+    const std::string file = platform::paths::join(platform::paths::temp_dir(), "kept.txt");
+    const std::string original = "7203 00/00/00 0 2560 2600 2550 2590 41000 0\r\n";
+    std::ofstream(file, std::ios::binary) << original;
+    // The toolkit's own chooser (not listed by the probe): the path typed into its location.
+    ASSERT_TRUE(testing_support::choose_from_menu(session, program, *main, "f", 57601));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    session.press_keys("ctrl+l");
+    session.press_keys(typing_keys(file));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    session.press_keys("Return");
+    auto shown = tabs(2);
+    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_TRUE(contains(shown[1].title, "kept.txt")) << shown[1].title;
+    // The text changed: typed at its end.
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("ctrl+End x");
+    ASSERT_TRUE(eventually([&] {
+        const std::string text = program.text(kMain);
+        const std::size_t line = text.find("41000 0");
+        return line != std::string::npos && text.find('x', line) != std::string::npos;
+    })) << program.text(kMain);
+
+    // Its tab's button asks; Cancel keeps it.
+    session.click(shown[1].close->centre_x(), shown[1].close->centre_y());
+    ASSERT_TRUE(program.wait_for_window(kBox));
+    EXPECT_TRUE(contains(program.text(kBox), "kept.txt への変更を保存しますか?")) << program.text(kBox);
+    answer_box(program, kBox, kCancel);
+    EXPECT_EQ(tabs(2).size(), 2u);
+    // Ctrl+F4 asks again; Yes saves the text and closes its window alone.
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("ctrl+F4");
+    ASSERT_TRUE(program.wait_for_window(kBox));
+    answer_box(program, kBox, 6 /* Yes */);
+    shown = tabs(1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(contains(shown[0].title, "トヨタ自動車")) << shown[0].title;
+    EXPECT_EQ(testing_support::read_whole_file(file), original + "x");
+
+    // A traded day's dialog, from the editor's last row up (the tests before may have added a
+    // day without prices).
+    const std::string prices = "四本値編集";
+    const auto open_day = [&](const std::string& date) {
+        session.focus_at(main->rect.centre_x(), main->rect.centre_y());
+        for (int row = 0; row < 3; ++row) {
+            session.press_keys("Return");
+            ASSERT_TRUE(program.wait_for_window(prices));
+            if (contains(program.text(prices), date)) return;
+            answer_box(program, prices, kCancel);
+            session.press_keys("Up");
+        }
+        FAIL() << "no row of " << date;
+    };
+    // Its open price entered anew.
+    ASSERT_NO_FATAL_FAILURE(open_day("25/03/05"));
+    ASSERT_TRUE(testing_support::type_into(session, program, prices, 1009, "ctrl+a 2 5 4 7"));
+    answer_box(program, prices, kOk);
+    // Its tab's button closes it without a question; the main menus are back.
+    shown = tabs(1);
+    ASSERT_EQ(shown.size(), 1u);
+    session.click(shown[0].close->centre_x(), shown[0].close->centre_y());
+    EXPECT_TRUE(tabs(0).empty());
+    EXPECT_FALSE(program.wait_for_window(kBox, 500));
+    // Opened again, its day holds what was entered; Ctrl+F4 closes it.
+    ASSERT_NO_FATAL_FAILURE(open_editor());
+    ASSERT_NO_FATAL_FAILURE(open_day("25/03/05"));
+    EXPECT_TRUE(contains(program.text(prices), "2547")) << program.text(prices);
+    answer_box(program, prices, kCancel);
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("ctrl+F4");
+    EXPECT_TRUE(tabs(0).empty());
+    EXPECT_FALSE(program.wait_for_window(kBox, 500));
+    menu("alt+f x");
+    EXPECT_EQ(program.wait_exit(), 0);
+}
+
 // The price editor's print preview from its File menu: every price whole in its column.
 TEST_F(Cordtmgr, ThePriceEditorPrintsWholeValues) {
     ASSERT_TRUE(session.ready());

@@ -24,6 +24,10 @@ template <class Check> bool eventually(Check check, int timeout_ms = 15000) {
     return check();
 }
 
+// The document windows of the MDI frame titled `title` as their tabs show them, once there are
+// `count` of them, each with its close button on the screen; else as they were last seen.
+std::vector<TabState> wait_for_tabs(WindowProgram& program, const std::string& title, std::size_t count);
+
 // Whether the menu holds the command as an item that can be chosen.
 bool offers(const std::vector<MenuItemState>& items, int command);
 

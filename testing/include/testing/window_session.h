@@ -35,6 +35,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct _XDisplay; // Xlib's Display
@@ -170,7 +171,11 @@ public:
     // user clicks its close box (Xvfb has none to click); false when there is none.
     bool close_window(const std::string& title);
     // Gives the top-level window with the title a new size, as a user dragging its border does.
+    // Xvfb has no window manager: the size reaches the window as asked, also below its least.
     bool resize_window(const std::string& title, int width, int height);
+    // The least size the shown top-level window with the title asks a window manager to keep
+    // (the minimum of its size hints); nothing when there is no such window or it asks none.
+    std::optional<std::pair<int, int>> minimum_size(const std::string& title);
     // Key names as X names them, separated by blanks; "ctrl+", "shift+" and "alt+" prefixes
     // hold modifiers: "Down Down Return", "alt+p", "Escape".
     void press_keys(const std::string& keys);

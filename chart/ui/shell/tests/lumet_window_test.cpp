@@ -579,9 +579,9 @@ TEST_F(LumetAsAUser, TabCloseButtonsCloseTheirDocumentAskingToSaveAChangedOne) {
 }
 
 // With the preference that titles a chart by its stock: charts stepped through a name group
-// (each step makes the tab's label anew), one closed by its tab's button and one by Ctrl+F4, the
-// main window shrunk to 320 x 240 and 400 x 300 and back, and the end with three documents open.
-// The toolkit complains of none of it (the session fails the test on any critical or warning).
+// (each step makes the tab's label anew), one closed by its tab's button and one by Ctrl+F4, and
+// the end with three documents open. The toolkit complains of none of it (the session fails the
+// test on any critical or warning).
 TEST_F(LumetAsAUser, ChartsTitledByTheirStockStepCloseAndEndWithoutToolkitComplaints) {
     ASSERT_NO_FATAL_FAILURE(use_demo_database());
     const std::string group = write(dir_ / "g.lqn", "1301\t00/00/00\t0\t\n1328\t00/00/00\t0\t\n");
@@ -635,6 +635,50 @@ TEST_F(LumetAsAUser, ChartsTitledByTheirStockStepCloseAndEndWithoutToolkitCompla
     open_chart("fourth.lqg");
     ASSERT_EQ(wait_for_tabs(lumet, 3).size(), 3u);
     exit_through_menu(session, lumet);
+}
+
+// The main window with three charts open, shrunk far below what its menu bar, tool bar and tabs
+// need (320 x 240, 400 x 300 and a strip 20 high, as a user's drag reaches it without a window
+// manager) and back: it keeps the least size it publishes, as a window manager would keep it,
+// lays out its bars, tabs and charts there without a toolkit complaint, and takes its old size
+// again.
+TEST_F(LumetAsAUser, TheMainWindowShrunkBelowItsBarsAndBackKeepsItsLeastSizeWithoutToolkitComplaints) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram* started = nullptr;
+    const auto main = start_lumet(session, started, {write(dir_ / "first.lqg", demo_chart())});
+    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
+    WindowProgram& lumet = *started;
+    for (const char* name : {"second.lqg", "third.lqg"})
+        EXPECT_EQ(session.start("lumet", {write(dir_ / name, demo_chart())}).wait_exit(), 0);
+    ASSERT_EQ(wait_for_tabs(lumet, 3).size(), 3u);
+    const auto least = session.minimum_size(kMain);
+    ASSERT_TRUE(least);
+    // The menu bar alone is wider than the smallest size asked for.
+    EXPECT_GT(least->first, 320);
+
+    for (const auto& [width, height] :
+         {std::pair{320, 240}, std::pair{400, 300}, std::pair{900, 20}, std::pair{main->rect.width, main->rect.height}}) {
+        SCOPED_TRACE(::testing::Message() << width << " x " << height);
+        ASSERT_TRUE(session.resize_window(kMain, width, height));
+        const int expected_width = std::max(width, least->first), expected_height = std::max(height, least->second);
+        std::optional<testing_support::WindowState> now;
+        EXPECT_TRUE(testing_support::eventually([&] {
+            now = lumet.wait_for_window(kMain);
+            return now && now->rect.width == expected_width && now->rect.height == expected_height;
+        })) << (now ? std::to_string(now->rect.width) + " x " + std::to_string(now->rect.height) : "");
+        // Laid out anew at that size: every tab with its close button on the screen.
+        const auto tabs = wait_for_tabs(lumet, 3);
+        ASSERT_EQ(tabs.size(), 3u);
+        for (const auto& tab : tabs) {
+            EXPECT_GE(tab.close->x, now->rect.x);
+            EXPECT_LE(tab.close->x + tab.close->width, now->rect.x + now->rect.width);
+        }
+    }
+    exit_through_menu(session, lumet);
+    // Nor a warning (the session fails the test on a critical itself).
+    EXPECT_EQ(lumet.errors().find("-WARNING **"), std::string::npos) << lumet.errors();
 }
 
 // The middle of the property tree's row `n` (0: the first pane), from the main window's top:

@@ -1,8 +1,13 @@
 #pragma once
-// A window manager keeps a window at least as large as its contents need; Xvfb has none, and a
-// window sized smaller by hand has its bars laid out in less room than they need, which GTK
-// reports as criticals (a menu bar narrower than its titles). Such a size is taken as the least
-// the window needs, and the window is given that size.
+// A window manager keeps a window at least as large as the least size the window publishes in its
+// size hints. GTK publishes what the bars it lays out need (menu, tool and status bars); what wx
+// lays out itself counts as nothing there, so an MDI frame's document area (its tabs and a page)
+// is added. Without a window manager (Xvfb) another program's resize reaches the window as it is,
+// and GTK would lay the bars out in less room than they need (criticals: a menu bar narrower than
+// its titles, tabs lower than their labels). Such a size is refused as a window manager refuses
+// it: the window asks for its least size at once, and nothing is laid out or drawn at the smaller
+// size while the answer comes. A window manager that does not answer leaves the window the size
+// it gave, after a moment.
 
 class wxTopLevelWindow;
 

@@ -1,0 +1,107 @@
+// morvidf's document windows close one by one as a user closes them: by the close button on a
+// window's tab and by Ctrl+F4, each document going with its window while the other document's
+// window stays, and a window that holds results not yet kept asking first, as its close command
+// does.
+#include <platform/settings_store.h>
+
+#include "morvid_window_user.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using namespace morvid_window;
+
+const std::string MAIN = "Morvid商品版";
+const std::string BOX = "MorvidFutures";
+const char* PROFILE_KEY = "Software\\Corvane\\MorvidFutures";
+const std::string CHART_581 = MAIN + " - 581  581 futures";
+
+class MorvidfTabs : public MorvidUser<MAIN> {
+protected:
+    void SetUp() override {
+        platform::settings::delete_tree(platform::Hive::User, PROFILE_KEY);
+        // The trading parameters of 581, the first favourite.
+        std::ofstream(std::string(std::getenv("CORVANE_SETTINGS_DIR")) + "/futures.ini", std::ios::binary)
+            << "[Params]\r\n101=1,1000,0,32767,1,0,15\r\n581=1,1000,0,32767,1,0,15\r\n";
+        // A short optimiser run: N from 100 to 200 by 50 over three years.
+        platform::settings::set_binary(platform::Hive::User, std::string(PROFILE_KEY) + "\\KizamiOptimize", "Options",
+                                       {100, 0, 0, 0, 200, 0, 0, 0, 50, 0, 3, 0});
+    }
+};
+
+TEST_F(MorvidfTabs, EachDocumentsWindowClosesByItsTabsButtonOrCtrlF4AskingWhatItHoldsAndTheOtherStays) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    ASSERT_TRUE(morvidf.wait_until_gone(SPLASH, 60000));
+    auto main = MainWindow(morvidf, CHART_581);
+    ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
+    const auto active = [&] {
+        auto window = MainWindow(morvidf);
+        return window ? window->title : std::string();
+    };
+    // The main window's title names the active document: the tabs are asked of it as it is now.
+    const auto tabs = [&](std::size_t count) {
+        std::vector<testing_support::TabState> last;
+        eventually([&] {
+            auto now = morvidf.tabs(active());
+            if (!now) return false;
+            last = *now;
+            return last.size() == count && std::all_of(last.begin(), last.end(), [](const auto& t) {
+                       return t.close && t.close->width > 0;
+                   });
+        });
+        return last;
+    };
+    ASSERT_EQ(tabs(1).size(), 1u);
+    const std::string chart_tab = tabs(1)[0].title;
+
+    // The chart's signal report, a document of its own, closed by its tab's button.
+    session.right_click(main->rect.centre_x(), main->rect.centre_y());
+    morvidf.wait_for_menu();
+    ASSERT_TRUE(session.choose_menu_item(morvidf, 33003));
+    ASSERT_TRUE(eventually([&] { return active().find("法示一覧") != std::string::npos; })) << active();
+    auto shown = tabs(2);
+    ASSERT_EQ(shown.size(), 2u);
+    session.click(shown[1].close->centre_x(), shown[1].close->centre_y());
+    shown = tabs(1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, chart_tab);
+    EXPECT_TRUE(eventually([&] {
+        const std::string title = active();
+        return title.rfind(CHART_581, 0) == 0 && title.find("法示一覧") == std::string::npos;
+    })) << active();
+
+    // The optimiser's sheet, whose steps are not kept yet: Ctrl+F4 asks, as its close command
+    // does, and Yes keeps them before the window goes.
+    const std::string BATCH = "バッチ処理", SUMMARY = "キザミ最適化", RUN = "全お気に入り銘柄の最適キザミの計算";
+    constexpr int YES = 6, FAVOURITE_STEPS = 1027;
+    RunFromMenu(session, morvidf, "t", 32805);
+    ASSERT_TRUE(morvidf.wait_for_window(BATCH));
+    ASSERT_TRUE(session.click_control(morvidf, BATCH, FAVOURITE_STEPS));
+    ASSERT_TRUE(morvidf.wait_for_window(SUMMARY));
+    ASSERT_TRUE(session.click_control(morvidf, SUMMARY, OK));
+    ASSERT_TRUE(morvidf.wait_for_window(BOX));
+    ASSERT_TRUE(session.click_control(morvidf, BOX, YES));
+    ASSERT_TRUE(eventually([&] { return active() == MAIN + " - " + RUN; })) << active();
+    ASSERT_TRUE(morvidf.wait_until_gone(RUN, 120000));
+    ASSERT_EQ(tabs(2).size(), 2u);
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    session.press_keys("ctrl+F4");
+    ASSERT_TRUE(morvidf.wait_for_window(BOX));
+    EXPECT_NE(morvidf.text(BOX).find("最適キザミが設定されていません。"), std::string::npos) << morvidf.text(BOX);
+    ASSERT_TRUE(session.click_control(morvidf, BOX, YES));
+    Answer(session, morvidf, BOX, "計算結果どおりに設定しました。");
+    shown = tabs(1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, chart_tab);
+    EXPECT_TRUE(platform::settings::get_binary(platform::Hive::User, std::string(PROFILE_KEY) + "\\Kizami", "581"));
+    Exit(session, morvidf);
+}
+
+} // namespace
