@@ -15,4 +15,4 @@ add_executable(fuzz_chart_file ${chart_model_source}/fuzz/fuzz_chart_file.cpp
     ${CORVANE_ROOT}/library/database/date.cpp ${CORVANE_ROOT}/library/database/stock_code.cpp
     ${CORVANE_ROOT}/platform/core/src/text_encoding.cpp ${CORVANE_ROOT}/platform/core/src/file_io.cpp)
 target_include_directories(fuzz_chart_file PRIVATE ${CORVANE_ROOT}/chart ${CORVANE_ROOT}/platform/core/include
-    ${CORVANE_ROOT}/platform/ui/include ${CORVANE_ROOT}/library/include)
+    ${CORVANE_ROOT}/platform/ui/engine/include ${CORVANE_ROOT}/library/include)
