@@ -339,18 +339,7 @@ TEST_F(TallybookAsAUser, TheLedgersWindowClosesByItsTabsButtonAndCtrlF4) {
     WindowProgram& program = session.start("tallybook");
     const auto main = program.wait_for_window(kMain);
     ASSERT_TRUE(main) << program.errors().substr(0, 3000);
-    auto tabs = [&](std::size_t count) {
-        std::vector<testing_support::TabState> last;
-        eventually([&] {
-            auto now = program.tabs(kMain);
-            if (!now) return false;
-            last = *now;
-            return last.size() == count && std::all_of(last.begin(), last.end(), [](const auto& t) {
-                       return t.close && t.close->width > 0;
-                   });
-        });
-        return last;
-    };
+    const auto tabs = [&](std::size_t count) { return testing_support::wait_for_tabs(program, kMain, count); };
     const auto shown = tabs(1);
     ASSERT_EQ(shown.size(), 1u);
     session.click(shown[0].close->centre_x(), shown[0].close->centre_y());

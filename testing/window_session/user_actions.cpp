@@ -65,9 +65,14 @@ bool offers(const std::vector<MenuItemState>& items, int command) {
 }
 
 std::vector<TabState> wait_for_tabs(WindowProgram& program, const std::string& title, std::size_t count) {
+    return wait_for_tabs(program, [&title] { return title; }, count);
+}
+
+std::vector<TabState> wait_for_tabs(WindowProgram& program, const std::function<std::string()>& title,
+                                    std::size_t count) {
     std::vector<TabState> last;
     eventually([&] {
-        auto now = program.tabs(title);
+        auto now = program.tabs(title());
         if (!now) return false;
         last = *now;
         return last.size() == count &&

@@ -7,6 +7,7 @@
 //   EXPECT_TRUE(testing_support::eventually([&] { return !program.text(title).empty(); }));
 #include <testing/window_session.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ template <class Check> bool eventually(Check check, int timeout_ms = 15000) {
 // The document windows of the MDI frame titled `title` as their tabs show them, once there are
 // `count` of them, each with its close button on the screen; else as they were last seen.
 std::vector<TabState> wait_for_tabs(WindowProgram& program, const std::string& title, std::size_t count);
+// The same for a frame whose title changes with its active document: asked anew each time.
+std::vector<TabState> wait_for_tabs(WindowProgram& program, const std::function<std::string()>& title,
+                                    std::size_t count);
 
 // Whether the menu holds the command as an item that can be chosen.
 bool offers(const std::vector<MenuItemState>& items, int command);

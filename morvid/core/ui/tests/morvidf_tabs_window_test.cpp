@@ -46,18 +46,7 @@ TEST_F(MorvidfTabs, EachDocumentsWindowClosesByItsTabsButtonOrCtrlF4AskingWhatIt
         return window ? window->title : std::string();
     };
     // The main window's title names the active document: the tabs are asked of it as it is now.
-    const auto tabs = [&](std::size_t count) {
-        std::vector<testing_support::TabState> last;
-        eventually([&] {
-            auto now = morvidf.tabs(active());
-            if (!now) return false;
-            last = *now;
-            return last.size() == count && std::all_of(last.begin(), last.end(), [](const auto& t) {
-                       return t.close && t.close->width > 0;
-                   });
-        });
-        return last;
-    };
+    const auto tabs = [&](std::size_t count) { return testing_support::wait_for_tabs(morvidf, active, count); };
     ASSERT_EQ(tabs(1).size(), 1u);
     const std::string chart_tab = tabs(1)[0].title;
 

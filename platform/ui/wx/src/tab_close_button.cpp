@@ -48,6 +48,8 @@ struct Gtk {
     void (*allocation)(void*, Allocation*) = gtk_call<void (*)(void*, Allocation*)>("gtk_widget_get_allocation");
     void* (*widget_window)(void*) = gtk_call<void* (*)(void*)>("gtk_widget_get_window");
     int (*window_origin)(void*, int*, int*) = gtk_call<int (*)(void*, int*, int*)>("gdk_window_get_origin");
+    void* (*widget_toplevel)(void*) = gtk_call<void* (*)(void*)>("gtk_widget_get_toplevel");
+    void (*check_resize)(void*) = gtk_call<void (*)(void*)>("gtk_container_check_resize");
 
     bool usable() const {
         return notebook_type && label_type && is_a && widget_parent && page_num && tab_label && set_tab_label &&
@@ -119,6 +121,10 @@ void add_button(wxMDIChildFrame& frame, const CloseWindow& close) {
     g.show_all(box);
     // The old label goes with this; the box and the button go with the page.
     g.set_tab_label(notebook, page, box);
+    // The new label is given its place now: GTK would place it with its next frame, and a window
+    // uncovered before then (a box closing) would draw the tab with no room (Gtk-WARNING).
+    if (g.widget_toplevel && g.check_resize)
+        if (void* top = g.widget_toplevel(notebook)) g.check_resize(top);
 }
 
 // Whether the view shows in the frame: the frame's own view, or one whose window lies in it.
