@@ -13,7 +13,7 @@
 
 namespace chart {
 
-wxIMPLEMENT_DYNAMIC_CLASS(SearcherDocument, StandInDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(SearcherDocument, platform::ui::Document);
 
 using platform::ui::from_wx;
 using platform::ui::to_wx;
@@ -28,7 +28,7 @@ SearcherDocument::~SearcherDocument() {
 
 bool SearcherDocument::OnNewDocument() {
     // Titled by the document manager ("検索1").
-    if (!StandInDocument::OnNewDocument()) return false;
+    if (!platform::ui::Document::OnNewDocument()) return false;
     return searcher_.OnNewDocument();
 }
 
@@ -65,11 +65,11 @@ bool SearcherDocument::DoSaveDocument(const wxString& path) {
 
 bool SearcherDocument::Close() {
     if (!searcher().CanCloseDocument()) return false;
-    return StandInDocument::Close();
+    return platform::ui::Document::Close();
 }
 
 void SearcherDocument::OnChangeFilename(bool notifyViews) {
-    StandInDocument::OnChangeFilename(notifyViews);
+    platform::ui::Document::OnChangeFilename(notifyViews);
     // A new document's file name is its untitled title until it is saved.
     const wxString file = GetFilename();
     searcher_.SetPathName(GetDocumentSaved() || wxFileExists(file) ? file.utf8_string() : std::string());

@@ -1,15 +1,15 @@
 #pragma once
 // The framework document of template 149: a SearcherDoc whose host is this document's frame,
-// the application's message boxes and document opening. Until the condition list view exists
-// the template shows an empty view.
+// the application's message boxes and document opening.
 #include "search/searcher_doc.h"
-#include "shell/stand_in_document.h"
+
+#include <platform/ui/doc_view.h>
 
 #include <wx/timer.h>
 
 namespace chart {
 
-class SearcherDocument : public StandInDocument, private SearcherHost {
+class SearcherDocument : public platform::ui::Document, private SearcherHost {
 public:
     SearcherDocument();
     ~SearcherDocument() override;

@@ -1,7 +1,6 @@
 #include "shell/lumet_doc_manager.h"
 
 #include "shell/file_history_menu.h"
-#include "shell/stand_in_document.h"
 
 #include <platform/settings_store.h>
 #include <platform/text_encoding.h>
@@ -23,13 +22,6 @@ constexpr const char* kRecentSection = "Recent File List";
 
 wxString filter_pattern(const TemplateFields& fields) {
     return *fields.extension ? wxString("*") + fields.extension : wxString();
-}
-
-// The documents that exist so far, found by class name when the program links them; the others
-// stay stand-ins.
-wxClassInfo* document_class(TemplateId id) {
-    wxClassInfo* found = id == TemplateId::Search ? wxClassInfo::FindClass("SearcherDocument") : nullptr;
-    return found ? found : wxCLASSINFO(StandInDocument);
 }
 
 wxString absolute_path(const wxString& path) {
@@ -87,7 +79,9 @@ wxFileHistory* LumetDocManager::OnCreateFileHistory() {
 }
 
 void LumetDocManager::add_templates(const platform::ui::FrameFactory& frame) {
-    auto empty_view = [](wxDocument&) { return std::make_unique<StandInView>(); };
+    // A template the program has not wired (a test program wires only what it tries) keeps its
+    // file type, filter and title but makes no document.
+    auto no_view = [](wxDocument&) { return std::unique_ptr<platform::ui::View>(); };
     const ChildFrameMaker child_frame = [frame](wxDocument& document, wxView& view) {
         auto* shown = dynamic_cast<platform::ui::DocView*>(&view);
         return shown ? frame(document, *shown) : nullptr;
@@ -104,7 +98,7 @@ void LumetDocManager::add_templates(const platform::ui::FrameFactory& frame) {
             wired->set_own_view(std::move(parts->own_view));
             added = wired;
         } else
-            added = new LumetTemplate(this, fields, document_class(fields.id), empty_view, frame);
+            added = new LumetTemplate(this, fields, nullptr, no_view, frame);
         templates_[fields.id] = added;
     }
 }

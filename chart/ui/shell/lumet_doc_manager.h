@@ -51,7 +51,7 @@ struct TemplateParts {
 };
 // The shell's child frame around a view.
 using ChildFrameMaker = std::function<wxWindow*(wxDocument& document, wxView& view)>;
-// The program's documents, by template (nullopt: the template keeps its stand-in).
+// The program's documents, by template (nullopt: the template makes no document).
 using TemplateWiring = std::function<std::optional<TemplateParts>(TemplateId id, const ChildFrameMaker& frame)>;
 
 class LumetDocManager : public wxDocManager {

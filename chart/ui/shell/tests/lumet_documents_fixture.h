@@ -3,6 +3,7 @@
 // the test program; a test says where the framework's opens go (the application's routing).
 #include "shell/ext_mdi_child_wnd.h"
 #include "shell/lumet_doc_manager.h"
+#include "shell/tests/plain_documents.h"
 
 #include <testing/window_session.h>
 
@@ -24,6 +25,7 @@ protected:
     virtual wxDocument* Route(const wxString& path) = 0;
 
     void SetUp() override {
+        wire_plain_documents();
         manager_ = new LumetDocManager([this](const wxString& path) { return Route(path); });
         frame_ = new wxDocMDIParentFrame(manager_, nullptr, wxID_ANY, "Lumetra");
         manager_->add_templates([this](wxDocument& document, platform::ui::DocView& view) {
