@@ -100,8 +100,12 @@ CMainFrame::CMainFrame() : commands_(*this) {
     load_view_font();
     // Every printed page of the program, a price editor's table or a text window's text, carries
     // its window's title and its page number.
-    platform::ui::set_page_header_printer(
-        [this](platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info) { print_page_header(canvas, info); });
+    platform::ui::set_page_header_printer(platform::ui::title_and_page_number_header(
+        [this] {
+            wxMDIChildFrame* child = GetActiveChild();
+            return child ? from_wx(child->GetTitle()) : std::string();
+        },
+        &grid_font_));
 
     Bind(wxEVT_MENU, [this](wxCommandEvent& e) { run_command(platform::ui::event_command(e)); });
     Bind(wxEVT_UPDATE_UI, &CMainFrame::update_ui, this);
@@ -147,16 +151,6 @@ CMainFrame::~CMainFrame() {
     DestroyChildren();
     platform::ui::set_page_header_printer({});
     platform::ui::TableWindow::SetFont(nullptr);
-}
-
-void CMainFrame::print_page_header(platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info) {
-    canvas.set_font(&grid_font_);
-    const std::string number = std::to_string(info.current_page) + "/" + std::to_string(info.max_page) + " ページ";
-    // Above the page's text, from its left margin to the printable area's right edge.
-    const platform::ui::Rect band{info.page_pixels.cx / 16, 0, info.page_pixels.cx, canvas.text_extent(number).cy};
-    if (wxMDIChildFrame* child = GetActiveChild())
-        canvas.draw_text(band, from_wx(child->GetTitle()), platform::ui::DtLeft | platform::ui::DtSingleLine);
-    canvas.draw_text(band, number, platform::ui::DtRight | platform::ui::DtSingleLine);
 }
 
 std::vector<wxMDIChildFrame*> CMainFrame::child_frames() const {

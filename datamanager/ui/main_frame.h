@@ -69,8 +69,6 @@ private:
     void open_price_editor(int command);
 
     void run_command(int command);
-    // The header line of every printed page: the window's title and "n/m ページ".
-    void print_page_header(platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info);
     void on_close(wxCloseEvent& event);
     void update_ui(wxUpdateUIEvent& event);
     bool runs_left_over();

@@ -175,8 +175,7 @@ TEST_F(TallybookAsAUser, TheLedgerPrintsWholeValues) {
                   session, *preview,
                   platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "ledger/tests/references/tallybook_preview.png")),
               "");
-    // The ledger prints no page header of its own.
-    testing_support::check_print_preview(session, program, *preview, {});
+    testing_support::check_print_preview(session, program, *preview, testing_support::page_of_pages);
     ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
     // Leaves without saving the typed deal.
     exit_through_menu(session, program);
@@ -210,7 +209,7 @@ TEST_F(TallybookAsAUser, ARemarkWiderThanThePagePrintsWhole) {
     ASSERT_EQ(printed->drawn.size(), 2u);
     const auto& runs = printed->drawn[1].runs;
     EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [&](const auto& run) { return run.text == remark; }));
-    testing_support::check_print_preview(session, program, *preview, {});
+    testing_support::check_print_preview(session, program, *preview, testing_support::page_of_pages);
     ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
     exit_through_menu(session, program);
     if (program.wait_for_window(kBoxCaption, 3000)) session.click_control(program, kBoxCaption, kNo);

@@ -13,6 +13,7 @@
 #include <platform/ui/framework_texts.h>
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/grid/table_window.h>
+#include <platform/ui/view.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/statusbr.h>
@@ -44,6 +45,13 @@ CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
     Create(manager, nullptr, wxID_ANY, to_wx(kFrameCaption), wxDefaultPosition, wxSize(900, 600),
            wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
     platform::ui::TableWindow::SetFont(&tableFont_);
+    // Every printed page of a ledger carries the ledger's title and its page number.
+    platform::ui::set_page_header_printer(platform::ui::title_and_page_number_header(
+        [this] {
+            wxMDIChildFrame* child = GetActiveChild();
+            return child ? platform::ui::from_wx(child->GetTitle()) : std::string();
+        },
+        &tableFont_));
     SetMenuBar(MakeMainMenu(*manager));
     platform::ui::track_menu_bar(this);
     SetAcceleratorTable(LedgerAccelerators());
@@ -64,6 +72,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
 }
 
 CMainFrame::~CMainFrame() {
+    platform::ui::set_page_header_printer({});
     platform::ui::TableWindow::SetFont(nullptr);
     // Only a font chosen in this run is written: the other "Font" values keep what they were.
     if (fontChanged_) font_.save(profile_);

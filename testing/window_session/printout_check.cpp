@@ -246,4 +246,8 @@ void check_print_preview(WindowSession& session, WindowProgram& program, const W
     EXPECT_EQ(coarse_faults.str(), "") << preview << " at 300 dpi";
 }
 
+std::string page_of_pages(int page, int pages) {
+    return std::to_string(page) + "/" + std::to_string(pages) + " ページ";
+}
+
 } // namespace testing_support

@@ -44,11 +44,6 @@ platform::Profile profile() {
 
 using testing_support::eventually;
 
-// The page number above every printed page.
-std::string page_mark(int page, int pages) {
-    return std::to_string(page) + "/" + std::to_string(pages) + " ページ";
-}
-
 std::string reference(const std::string& name) {
     return std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/datamanager/ui/tests/references/" + name + ".png";
 }
@@ -254,7 +249,7 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
         page_text += run.text + "\n";
     EXPECT_TRUE(contains(page_text, "* 正常終了")) << page_text;
     EXPECT_TRUE(contains(page_text, "inclog.txt")) << page_text;
-    testing_support::check_print_preview(session, program, *preview, page_mark);
+    testing_support::check_print_preview(session, program, *preview, testing_support::page_of_pages);
     ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
 
     // The download is off while a text window is open.
@@ -503,7 +498,7 @@ TEST_F(Cordtmgr, ThePriceEditorPrintsWholeValues) {
         preview = testing_support::open_print_preview(session, program, *main, "f", 57609);
     ASSERT_TRUE(preview);
     EXPECT_EQ(testing_support::compare_page_with_reference(session, *preview, reference("four_prices_preview")), "");
-    testing_support::check_print_preview(session, program, *preview, page_mark);
+    testing_support::check_print_preview(session, program, *preview, testing_support::page_of_pages);
     ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
     menu("alt+w l");
     ASSERT_TRUE(eventually([&] { return !contains(program.text(kMain), "トヨタ自動車"); }));

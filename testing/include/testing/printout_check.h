@@ -6,8 +6,7 @@
 //
 //   auto preview = testing_support::open_print_preview(session, program, *main, "f", 57609);
 //   ASSERT_TRUE(preview);
-//   testing_support::check_print_preview(session, program, *preview,
-//       [](int page, int pages) { return std::to_string(page) + "/" + std::to_string(pages) + " ページ"; });
+//   testing_support::check_print_preview(session, program, *preview, testing_support::page_of_pages);
 #include <testing/window_session.h>
 
 #include <functional>
@@ -39,6 +38,8 @@ struct Printout {
 
 // The text of a page that carries its number (a footer's "n/m ページ", a header's page number).
 using PageMark = std::function<std::string(int page, int pages)>;
+// The suite's usual mark: "n/m ページ".
+std::string page_of_pages(int page, int pages);
 
 // The pages of the open print preview titled `preview` as its view draws them at `dpi`, text
 // measured as on a preview page at `zoom`; nothing when the program has no such preview.

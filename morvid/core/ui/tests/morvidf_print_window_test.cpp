@@ -19,10 +19,6 @@ const std::string CHART_581 = MAIN + " - 581  581 futures";
 const std::string MONTH = "限月の指定";
 constexpr int ID_FILE_PRINT_PREVIEW = 57609, ID_REPORT = 33003, ID_SHEET = 32773, ID_CANDLE = 32796;
 
-std::string page_mark(int page, int pages) {
-    return std::to_string(page) + "/" + std::to_string(pages) + " ページ";
-}
-
 class MorvidfPrintsAsAUser : public MorvidUser<MAIN> {
 protected:
     void SetUp() override {
@@ -72,7 +68,7 @@ protected:
                 std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/morvid/core/ui/tests/references/" + picture;
             EXPECT_EQ(testing_support::compare_page_with_reference(session, *preview, reference), "");
         }
-        testing_support::check_print_preview(session, morvidf, *preview, page_mark);
+        testing_support::check_print_preview(session, morvidf, *preview, testing_support::page_of_pages);
         ASSERT_TRUE(testing_support::close_print_preview(session, morvidf, *preview));
         Exit(session, morvidf);
     }

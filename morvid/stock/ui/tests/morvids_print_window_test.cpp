@@ -50,9 +50,7 @@ protected:
                 std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/morvid/stock/ui/tests/references/" + picture;
             EXPECT_EQ(testing_support::compare_page_with_reference(session, *preview, reference), "");
         }
-        testing_support::check_print_preview(session, morvids, *preview, [](int page, int pages) {
-            return std::to_string(page) + "/" + std::to_string(pages) + " ページ";
-        });
+        testing_support::check_print_preview(session, morvids, *preview, testing_support::page_of_pages);
         ASSERT_TRUE(testing_support::close_print_preview(session, morvids, *preview));
         Exit(session, morvids);
     }

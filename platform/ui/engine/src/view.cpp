@@ -1,5 +1,6 @@
 #include <platform/ui/view.h>
 
+#include <string>
 #include <utility>
 
 namespace platform::ui {
@@ -18,6 +19,16 @@ PageHeaderPrinter set_page_header_printer(PageHeaderPrinter printer) {
 
 void print_page_header(Canvas& canvas, const PrintInfo& info) {
     if (header_printer()) header_printer()(canvas, info);
+}
+
+PageHeaderPrinter title_and_page_number_header(std::function<std::string()> title, const Font* font) {
+    return [title = std::move(title), font](Canvas& canvas, const PrintInfo& info) {
+        canvas.set_font(font);
+        const std::string number = std::to_string(info.current_page) + "/" + std::to_string(info.max_page) + " ページ";
+        const Rect band{info.page_pixels.cx / 16, 0, info.page_pixels.cx, canvas.text_extent(number).cy};
+        if (title) canvas.draw_text(band, title(), DtLeft | DtSingleLine);
+        canvas.draw_text(band, number, DtRight | DtSingleLine);
+    };
 }
 
 void View::initial_update() {

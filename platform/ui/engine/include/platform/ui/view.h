@@ -41,6 +41,9 @@ struct PrintInfo {
 using PageHeaderPrinter = std::function<void(Canvas& canvas, const PrintInfo& info)>;
 PageHeaderPrinter set_page_header_printer(PageHeaderPrinter printer);
 void print_page_header(Canvas& canvas, const PrintInfo& info);
+// A header of the window's title at the left and "n/m ページ" at the right, in `font`, above the
+// page's text from its left margin to the printable area's right edge. `font` must outlive it.
+PageHeaderPrinter title_and_page_number_header(std::function<std::string()> title, const Font* font);
 
 class View {
 public:
