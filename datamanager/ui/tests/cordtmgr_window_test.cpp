@@ -110,6 +110,18 @@ protected:
         session.focus_at(main->rect.x + 40, main->rect.y + 40);
         session.press_keys(keys);
     }
+    // The four-price editor of 7203 through the data menu and the stock dialog, as a user opens it.
+    void open_price_editor(WindowProgram& program) {
+        menu("alt+d e f");
+        const std::string names = "銘柄選択";
+        ASSERT_TRUE(program.wait_for_window(names));
+        auto code = program.control(names, 1000);
+        ASSERT_TRUE(code);
+        session.click(code->rect.centre_x(), code->rect.centre_y());
+        session.press_keys("ctrl+a 7 2 0 3 Return");
+        EXPECT_TRUE(program.wait_until_gone(names));
+        ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "トヨタ自動車"); }));
+    }
     // Types a date into the date dialog and presses its OK (a click, or Enter in the edit).
     void enter_date(WindowProgram& program, const std::string& date, bool with_enter = false) {
         auto dialog = program.wait_for_window(kDate);
@@ -337,15 +349,7 @@ TEST_F(Cordtmgr, PriceEditorCarriesItsMenusAndClosesWithCloseAll) {
     ASSERT_TRUE(session.ready());
     WindowProgram& program = start();
     ASSERT_TRUE(main);
-    menu("alt+d e f");
-    const std::string names = "銘柄選択";
-    ASSERT_TRUE(program.wait_for_window(names));
-    auto code = program.control(names, 1000);
-    ASSERT_TRUE(code);
-    session.click(code->rect.centre_x(), code->rect.centre_y());
-    session.press_keys("ctrl+a 7 2 0 3 Return");
-    EXPECT_TRUE(program.wait_until_gone(names));
-    ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "トヨタ自動車"); }));
+    ASSERT_NO_FATAL_FAILURE(open_price_editor(program));
 
     // The editor's window menu: close-all, enabled. The editor's menus take the bar's place as its
     // tab comes up, on a loaded machine a moment after its text shows; the main menus have no
@@ -367,8 +371,8 @@ TEST_F(Cordtmgr, PriceEditorCarriesItsMenusAndClosesWithCloseAll) {
 
     // With no child, the data menu is back and its editor command opens the dialog again.
     menu("alt+d e f");
-    ASSERT_TRUE(program.wait_for_window(names));
-    answer_box(program, names, kCancel);
+    ASSERT_TRUE(program.wait_for_window("銘柄選択"));
+    answer_box(program, "銘柄選択", kCancel);
     menu("alt+f x");
     EXPECT_EQ(program.wait_exit(), 0);
 }
@@ -382,19 +386,8 @@ TEST_F(Cordtmgr, EachDocumentWindowClosesAloneByItsTabsButtonAndCtrlF4LosingNoth
     WindowProgram& program = start();
     ASSERT_TRUE(main);
     const auto tabs = [&](std::size_t count) { return testing_support::wait_for_tabs(program, kMain, count); };
-    const auto open_editor = [&] {
-        menu("alt+d e f");
-        const std::string names = "銘柄選択";
-        ASSERT_TRUE(program.wait_for_window(names));
-        auto code = program.control(names, 1000);
-        ASSERT_TRUE(code);
-        session.click(code->rect.centre_x(), code->rect.centre_y());
-        session.press_keys("ctrl+a 7 2 0 3 Return");
-        EXPECT_TRUE(program.wait_until_gone(names));
-        ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "トヨタ自動車"); }));
-    };
     // The editor, and a text window beside it from a file (the editor's file menu opens it).
-    ASSERT_NO_FATAL_FAILURE(open_editor());
+    ASSERT_NO_FATAL_FAILURE(open_price_editor(program));
     ASSERT_EQ(tabs(1).size(), 1u);
     const std::string file = platform::paths::join(platform::paths::temp_dir(), "kept.txt");
     const std::string original = "7203 00/00/00 0 2560 2600 2550 2590 41000 0\r\n";
@@ -459,7 +452,7 @@ TEST_F(Cordtmgr, EachDocumentWindowClosesAloneByItsTabsButtonAndCtrlF4LosingNoth
     EXPECT_TRUE(tabs(0).empty());
     EXPECT_FALSE(program.wait_for_window(kBox, 500));
     // Opened again, its day holds what was entered; Ctrl+F4 closes it.
-    ASSERT_NO_FATAL_FAILURE(open_editor());
+    ASSERT_NO_FATAL_FAILURE(open_price_editor(program));
     ASSERT_NO_FATAL_FAILURE(open_day("25/03/05"));
     EXPECT_TRUE(contains(program.text(prices), "2547")) << program.text(prices);
     answer_box(program, prices, kCancel);
@@ -483,15 +476,7 @@ TEST_F(Cordtmgr, ThePriceEditorPrintsWholeValues) {
         main = program.wait_for_window(kMain, 1000);
         return main && main->rect.width == 800 && main->rect.height == 600;
     }));
-    menu("alt+d e f");
-    const std::string names = "銘柄選択";
-    ASSERT_TRUE(program.wait_for_window(names));
-    auto code = program.control(names, 1000);
-    ASSERT_TRUE(code);
-    session.click(code->rect.centre_x(), code->rect.centre_y());
-    session.press_keys("ctrl+a 7 2 0 3 Return");
-    EXPECT_TRUE(program.wait_until_gone(names));
-    ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "トヨタ自動車"); }));
+    ASSERT_NO_FATAL_FAILURE(open_price_editor(program));
     // The editor's menus take the bar's place a moment after its text shows.
     std::optional<testing_support::WindowState> preview;
     for (int attempt = 0; attempt < 5 && !preview; ++attempt)
