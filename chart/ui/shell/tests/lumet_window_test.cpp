@@ -635,6 +635,8 @@ TEST_F(LumetAsAUser, ChartsTitledByTheirStockStepCloseAndEndWithoutToolkitCompla
     open_chart("fourth.lqg");
     ASSERT_EQ(wait_for_tabs(lumet, 3).size(), 3u);
     exit_through_menu(session, lumet);
+    // Nor a warning (the session fails the test on a critical itself).
+    EXPECT_EQ(lumet.errors().find("-WARNING **"), std::string::npos) << lumet.errors();
 }
 
 // The main window with three charts open, shrunk far below what its menu bar, tool bar and tabs
