@@ -73,6 +73,10 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
+    // The ledger the program opens at its start: the one the user saved last.
+    static void remember_last(const fs::path& ledger) {
+        write_user_string("LastSelection", "PSaveFile", platform::text::utf8_to_cp932(ledger.string()));
+    }
 
     // Chooses an item of a menu of the main window's menu bar with the keys.
     static void choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
@@ -97,13 +101,20 @@ protected:
     void exit_through_menu(WindowSession& session, WindowProgram& program) {
         choose_from_menu(session, program, "f", kExit);
     }
+    // Exits through the menu, answering No to saving what was typed, and expects a clean end.
+    void leave_without_saving(WindowSession& session, WindowProgram& program) {
+        exit_through_menu(session, program);
+        if (program.wait_for_window(kBoxCaption, 3000)) session.click_control(program, kBoxCaption, kNo);
+        EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
+        EXPECT_TRUE(session.wx_assertions().empty());
+    }
 
     fs::path dir_;
 };
 
 TEST_F(TallybookAsAUser, ReopensTheLastLedgerAndTakesATypedDeal) {
     const fs::path ledger = write_ledger("last.lqp", "1;LQP1\n" + kFirstDeal);
-    write_user_string("LastSelection", "PSaveFile", platform::text::utf8_to_cp932(ledger.string()));
+    remember_last(ledger);
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& program = session.start("tallybook");
@@ -160,7 +171,7 @@ TEST_F(TallybookAsAUser, ReopensTheLastLedgerAndTakesATypedDeal) {
 // (a deal's prices and profits printed as "3980(" and "-20100(" before).
 TEST_F(TallybookAsAUser, TheLedgerPrintsWholeValues) {
     const fs::path ledger = write_ledger("last.lqp", "1;LQP1\n" + kFirstDeal);
-    write_user_string("LastSelection", "PSaveFile", platform::text::utf8_to_cp932(ledger.string()));
+    remember_last(ledger);
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& program = session.start("tallybook");
@@ -177,11 +188,7 @@ TEST_F(TallybookAsAUser, TheLedgerPrintsWholeValues) {
               "");
     testing_support::check_print_preview(session, program, *preview, testing_support::page_of_pages);
     ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
-    // Leaves without saving the typed deal.
-    exit_through_menu(session, program);
-    if (program.wait_for_window(kBoxCaption, 3000)) session.click_control(program, kBoxCaption, kNo);
-    EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
-    EXPECT_TRUE(session.wx_assertions().empty());
+    leave_without_saving(session, program);
 }
 
 // A remark wider than the whole page: the table prints in a smaller font, so that the remark fits
@@ -193,7 +200,7 @@ TEST_F(TallybookAsAUser, ARemarkWiderThanThePagePrintsWhole) {
     std::string deal = kFirstDeal;
     deal.replace(deal.rfind("test"), 4, remark);
     const fs::path ledger = write_ledger("long.lqp", "1;LQP1\n" + deal);
-    write_user_string("LastSelection", "PSaveFile", platform::text::utf8_to_cp932(ledger.string()));
+    remember_last(ledger);
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& program = session.start("tallybook");
@@ -211,10 +218,7 @@ TEST_F(TallybookAsAUser, ARemarkWiderThanThePagePrintsWhole) {
     EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [&](const auto& run) { return run.text == remark; }));
     testing_support::check_print_preview(session, program, *preview, testing_support::page_of_pages);
     ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
-    exit_through_menu(session, program);
-    if (program.wait_for_window(kBoxCaption, 3000)) session.click_control(program, kBoxCaption, kNo);
-    EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
-    EXPECT_TRUE(session.wx_assertions().empty());
+    leave_without_saving(session, program);
 }
 
 TEST_F(TallybookAsAUser, AMissingOrDamagedLastLedgerGivesItsErrorAndNoLedger) {
@@ -229,7 +233,7 @@ TEST_F(TallybookAsAUser, AMissingOrDamagedLastLedgerGivesItsErrorAndNoLedger) {
     for (const Case& c : cases) {
         fs::remove(boxes);
         const fs::path ledger = c.content.empty() ? dir_ / c.file : write_ledger(c.file, c.content);
-        write_user_string("LastSelection", "PSaveFile", platform::text::utf8_to_cp932(ledger.string()));
+        remember_last(ledger);
         WindowSession session;
         ASSERT_TRUE(session.ready());
         WindowProgram& program = session.start("tallybook");
@@ -332,7 +336,7 @@ TEST_F(TallybookAsAUser, ASecondStartLeavesOneProgramAndEnds) {
 // staying open.
 TEST_F(TallybookAsAUser, TheLedgersWindowClosesByItsTabsButtonAndCtrlF4) {
     const fs::path earlier = write_ledger("earlier.lqp", "0;LQP1\n");
-    write_user_string("LastSelection", "PSaveFile", platform::text::utf8_to_cp932(earlier.string()));
+    remember_last(earlier);
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& program = session.start("tallybook");
@@ -358,7 +362,7 @@ TEST_F(TallybookAsAUser, TheLedgersWindowClosesByItsTabsButtonAndCtrlF4) {
 TEST_F(TallybookAsAUser, ClosingAnUnsavedNewLedgerWithNoClearsTheLastLedger) {
     // The last ledger, empty, opens; the new one takes its place.
     const fs::path earlier = write_ledger("earlier.lqp", "0;LQP1\n");
-    write_user_string("LastSelection", "PSaveFile", platform::text::utf8_to_cp932(earlier.string()));
+    remember_last(earlier);
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& program = session.start("tallybook");
