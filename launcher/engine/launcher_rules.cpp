@@ -66,22 +66,22 @@ ControlStates control_states(const std::vector<bool>& running) {
         s.enabled[i] = !manager;
     }
     if (n > 0) s.enabled[0] = manager || !others;
-    s.static_1100 = manager;
-    s.static_1102 = !manager && others;
+    s.data_manager_runs_notice = manager;
+    s.others_run_notice = !manager && others;
     return s;
 }
 
 int tooltip_string(int control_id, const std::vector<bool>& running) {
-    int i = control_id - 1000;
-    if (i < 0 || i > 5) return control_id;
+    const int i = program_ids::entry_of_button(control_id);
+    if (i < 0) return control_id;
     std::size_t n = running.size();
     bool manager = n > 0 && running[0];
     bool others = false;
     for (std::size_t k = 1; k < n; ++k)
         others = others || running[k];
-    if (static_cast<std::size_t>(i) < n && running[static_cast<std::size_t>(i)]) return 28000 + i;
-    if (i == 0 && others) return 29001;
-    if (i > 0 && manager) return 29000;
+    if (static_cast<std::size_t>(i) < n && running[static_cast<std::size_t>(i)]) return string_ids::FirstRunningTip + i;
+    if (i == 0 && others) return string_ids::OthersRunTip;
+    if (i > 0 && manager) return string_ids::DataManagerRunsTip;
     return control_id;
 }
 
@@ -99,18 +99,18 @@ bool exit_item_grayed(const std::vector<bool>& running) {
     return false;
 }
 
-std::int64_t answer_channel(std::int64_t lparam, ProgramTable& table, ChannelHost& host) {
-    switch (lparam) {
-    case 0:
+std::int64_t answer_channel(std::int64_t request, ProgramTable& table, ChannelHost& host) {
+    switch (request) {
+    case ApplyStartupTrayState:
         host.apply_startup_tray_state();
         return 1;
-    case 1:
+    case RunningMask:
         return table.running_mask();
-    case 2:
+    case CloseIfIdle:
         if (table.running_count() != 0) return 0;
         host.end_for_client();
         return 1;
-    case 3:
+    case LeaveTrayOrRaise:
         host.leave_tray_or_raise();
         return 1;
     default:
@@ -128,7 +128,8 @@ WindowPos window_pos_at_exit(int left, int top, bool in_tray) {
 
 bool run_exit_rules(ProgramTable& table, ExitHost& host, StartupEntry& startup) {
     if (table.running_count() != 0) {
-        platform::message_box(launcher_string(110), kAppTitle, platform::MbButtons::Ok, platform::MbIcon::Warning);
+        platform::message_box(launcher_string(string_ids::ExitRefused), kAppTitle, platform::MbButtons::Ok,
+                              platform::MbIcon::Warning);
         return false;
     }
     save_window_pos(window_pos_at_exit(host.window_left(), host.window_top(), host.in_tray()));

@@ -2,6 +2,7 @@
 // The launcher's rules, free of any window: the stored window position and start mode, the
 // state of buttons and labels from what runs, tool tips, menu item states, the channel's
 // answers and the exit rules.
+#include "launcher_ids.h"
 #include "program_table.h"
 
 #include <cstdint>
@@ -35,13 +36,13 @@ bool save_dont_ask_startup(int value);
 // A stored position is used only when the moved window lies wholly on the screen.
 bool placement_fits(int left, int top, int width, int height, int screen_width, int screen_height);
 
-// Buttons 1000 + i, labels 1019 + i, statics 1100 and 1102.
+// The program buttons (checked, enabled), their running labels and the two notices.
 struct ControlStates {
     std::vector<bool> checked;
     std::vector<bool> enabled;
-    std::vector<bool> label_shown; // index 0 unused
-    bool static_1100 = false;
-    bool static_1102 = false;
+    std::vector<bool> label_shown; // index 0 unused: the data manager's button has no label
+    bool data_manager_runs_notice = false;
+    bool others_run_notice = false;
 };
 ControlStates control_states(const std::vector<bool>& running);
 
@@ -56,17 +57,17 @@ bool exit_item_grayed(const std::vector<bool>& running);
 class ChannelHost {
 public:
     virtual ~ChannelHost() = default;
-    // lParam 3: out of the tray, or to the front.
+    // LeaveTrayOrRaise: out of the tray, or to the front.
     virtual void leave_tray_or_raise() = 0;
-    // lParam 0 (first time only): the start-up tray state.
+    // ApplyStartupTrayState (first time only): the start-up tray state.
     virtual void apply_startup_tray_state() = 0;
-    // lParam 2 answered 1: the client relies on the launcher ending, so it saves its
+    // CloseIfIdle answered 1: the client relies on the launcher ending, so it saves its
     // position and ends without asking anything.
     virtual void end_for_client() = 0;
 };
 
-// The answer to the channel's request `lparam`.
-std::int64_t answer_channel(std::int64_t lparam, ProgramTable& table, ChannelHost& host);
+// The answer to the channel's request (a ChannelRequest; any other number is answered 1).
+std::int64_t answer_channel(std::int64_t request, ProgramTable& table, ChannelHost& host);
 
 // What the exit rules need from the window.
 class ExitHost {
@@ -81,7 +82,7 @@ public:
 
 class StartupEntry;
 
-// Refuses while a program runs (string 110), saves WindowPos, asks about the start-up entry
+// Refuses while a program runs (string ExitRefused), saves WindowPos, asks about the start-up entry
 // when it exists and DontAskStartup is 0. True when the launcher ends.
 bool run_exit_rules(ProgramTable& table, ExitHost& host, StartupEntry& startup);
 // The position written when the launcher ends: the window's place, the stored start mode,

@@ -1,5 +1,6 @@
 #include "program_table.h"
 
+#include "launcher_ids.h"
 #include "launcher_strings.h"
 
 #include <platform/message_box.h>
@@ -23,9 +24,9 @@ ProgramEntry make_entry(const std::string& text, const std::string& menu) {
 
 ProgramTable::ProgramTable() {
     for (int i = 0;; ++i) {
-        std::string menu = launcher_string(149 + i);
+        std::string menu = launcher_string(string_ids::FirstMenuText + i);
         if (menu.empty() || menu.front() == '\n') break;
-        entries_.push_back(make_entry(launcher_string(30000 + i), menu));
+        entries_.push_back(make_entry(launcher_string(string_ids::FirstEntryText + i), menu));
     }
 }
 

@@ -14,14 +14,14 @@ namespace launcher {
 struct ProgramEntry {
     std::string exe;       // text before the first LF of the entry text
     std::string title;     // text after it: the title (prefix) of the program's windows
-    std::string menu_text; // string 149 + i
+    std::string menu_text; // string FirstMenuText + i
     std::optional<platform::Process> process;
 };
 
 class ProgramTable {
 public:
-    // Built from the string table: entries while the menu texts 149, 150, … exist and do not
-    // begin with LF.
+    // Built from the string table: entries while the menu texts (string_ids::FirstMenuText on)
+    // exist and do not begin with LF.
     ProgramTable();
     // Built from given entry and menu texts (tests).
     ProgramTable(const std::vector<std::string>& entry_texts, const std::vector<std::string>& menu_texts);
@@ -44,10 +44,10 @@ public:
     // Entry 0 only when nothing runs; entry i > 0 when neither entry 0 nor entry i runs.
     bool may_start(int i);
 
-    // The command for button 1000 + i: starts the program (from the suite's program folder,
-    // by absolute path, keeping our environment and current directory) unless it runs, else
-    // or when that fails brings its windows to the front; reports a failure of both in a
-    // message box. `started` runs after a successful start (the timer refresh).
+    // The launch command of entry i (its button, tray item and system item): starts the program (from the suite's
+    // program folder, by absolute path, keeping our environment and current directory) unless it runs, else or when
+    // that fails brings its windows to the front; reports a failure of both in a message box. `started` runs after a
+    // successful start (the timer refresh).
     void launch(int i, const std::function<void()>& started);
 
     // Reaps processes of entries started again without keeping them (entries without a title).

@@ -1,6 +1,7 @@
 // CorMenu driven as a user drives it: real clicks and keys on a screen of the test's own, its
 // menus, tray menu, dialogs and message boxes; what it shows is read back through the window
 // probe of the test build. Any wx assertion in the launcher fails the test.
+#include "engine/launcher_ids.h"
 #include "engine/launcher_rules.h"
 #include "engine/launcher_strings.h"
 
@@ -25,9 +26,13 @@ const std::string kProperties = "CorMenuのプロパティ";
 const std::string kVersions = "Corvane 相場アプリケーション バージョン情報";
 const std::string kHelpGap = "ヘルプの不備";
 constexpr int kOk = 1;
-constexpr int kHelpButton = 57670;
 constexpr int kScMinimize = 0xF020;
 constexpr int kScClose = 0xF060;
+using namespace launcher::control_ids;
+using namespace launcher::command_ids;
+using launcher::dialog_ids::DialogHelpButton;
+using launcher::program_ids::system_item;
+using launcher::program_ids::tray_item;
 
 using testing_support::eventually;
 
@@ -65,14 +70,15 @@ TEST_F(CorMenuAsAUser, MenusAndDialogsOpenAndClose) {
     ASSERT_TRUE(main);
 
     auto items = open_context_menu(session, menu);
-    EXPECT_EQ(commands(items),
-              (std::vector<int>{64, 80, 96, 112, 128, 144, -1, kScMinimize, -1, 2064, -1, 2080, 16, -1, kScClose}));
-    ASSERT_TRUE(session.choose_menu_item(menu, 2080));
+    EXPECT_EQ(commands(items), (std::vector<int>{system_item(0), system_item(1), system_item(2), system_item(3),
+                                                 system_item(4), system_item(5), -1, kScMinimize, -1, SystemProperties,
+                                                 -1, SystemVersion, SystemHelp, -1, kScClose}));
+    ASSERT_TRUE(session.choose_menu_item(menu, SystemVersion));
     ASSERT_TRUE(menu.wait_for_window(kVersions));
     EXPECT_NE(menu.text(kVersions).find("libLedra"), std::string::npos);
     testing_support::expect_texts_fit(menu, kVersions);
     // No help book beside the program: the gap is reported in a real box.
-    ASSERT_TRUE(session.click_control(menu, kVersions, kHelpButton));
+    ASSERT_TRUE(session.click_control(menu, kVersions, DialogHelpButton));
     ASSERT_TRUE(menu.wait_for_window(kHelpGap));
     EXPECT_NE(menu.text(kHelpGap).find("その項目にはヘルプがありません。"), std::string::npos);
     testing_support::expect_texts_fit(menu, kHelpGap);
@@ -82,10 +88,10 @@ TEST_F(CorMenuAsAUser, MenusAndDialogsOpenAndClose) {
     EXPECT_TRUE(menu.wait_until_gone(kVersions));
 
     // The properties dialog from its button: "always the tray" kept by OK.
-    ASSERT_TRUE(session.click_control(menu, kMain, 1107));
+    ASSERT_TRUE(session.click_control(menu, kMain, PropertiesButton));
     ASSERT_TRUE(menu.wait_for_window(kProperties));
     testing_support::expect_texts_fit(menu, kProperties);
-    ASSERT_TRUE(session.click_control(menu, kProperties, 1110));
+    ASSERT_TRUE(session.click_control(menu, kProperties, launcher::dialog_ids::FirstStartMode + 1));
     ASSERT_TRUE(session.click_control(menu, kProperties, kOk));
     EXPECT_TRUE(menu.wait_until_gone(kProperties));
     ASSERT_TRUE(saved_pos());
@@ -100,17 +106,18 @@ TEST_F(CorMenuAsAUser, MenusAndDialogsOpenAndClose) {
     ASSERT_TRUE(eventually([&] { return (tray = session.tray_area()).width > 0; }));
     session.click(tray.centre_x(), tray.centre_y());
     items = menu.wait_for_menu();
-    EXPECT_EQ(commands(items), (std::vector<int>{33001, 33002, 33003, 33004, 33005, 33006, -1, 1103, -1, 33018, -1,
-                                                 33019, 57664, -1, 57665}));
+    EXPECT_EQ(commands(items),
+              (std::vector<int>{tray_item(0), tray_item(1), tray_item(2), tray_item(3), tray_item(4), tray_item(5), -1,
+                                TrayToggle, -1, TrayProperties, -1, TrayVersion, TrayHelp, -1, TrayExit}));
     // The click did not bring the hidden window out of the tray by the back door.
     EXPECT_TRUE(menu.wait_until_gone(kMain, 300));
-    ASSERT_TRUE(session.choose_menu_item(menu, 33019));
+    ASSERT_TRUE(session.choose_menu_item(menu, TrayVersion));
     ASSERT_TRUE(menu.wait_for_window(kVersions));
     ASSERT_TRUE(session.click_control(menu, kVersions, kOk));
     EXPECT_TRUE(menu.wait_until_gone(kVersions));
 
     session.click(tray.centre_x(), tray.centre_y());
-    ASSERT_TRUE(session.choose_menu_item(menu, 1103));
+    ASSERT_TRUE(session.choose_menu_item(menu, TrayToggle));
     ASSERT_TRUE(menu.wait_for_window(kMain));
 
     // Ended from the tray menu while in the tray: the tray state is what is saved.
@@ -118,7 +125,7 @@ TEST_F(CorMenuAsAUser, MenusAndDialogsOpenAndClose) {
     ASSERT_TRUE(session.choose_menu_item(menu, kScMinimize));
     ASSERT_TRUE(menu.wait_until_gone(kMain));
     session.click(tray.centre_x(), tray.centre_y());
-    ASSERT_TRUE(session.choose_menu_item(menu, 57665));
+    ASSERT_TRUE(session.choose_menu_item(menu, TrayExit));
     EXPECT_EQ(menu.wait_exit(), 0);
     ASSERT_TRUE(saved_pos());
     EXPECT_EQ(saved_pos()->tray, 1);
@@ -160,24 +167,25 @@ TEST_F(CorMenuAsAUser, HelpBookBesideTheProgramOpensAtTheTopicAsked) {
     std::system(("mkdir -p '" + bin + "' && cp '" + built + "/CorMenu' '" + bin + "/' && ln -sfn '" + built +
                  "/../lib' '" + root + "/lib'")
                     .c_str());
-    ASSERT_TRUE(testing_support::write_help_book(bin + "/CorMenu.htb",
-                                                 {{1, "Using CorMenu", "How to start the programs."},
-                                                  {0x20082, "Start-up window", "Choose how CorMenu starts."}}));
+    ASSERT_TRUE(testing_support::write_help_book(
+        bin + "/CorMenu.htb",
+        {{1, "Using CorMenu", "How to start the programs."},
+         {launcher::dialog_ids::PropertiesTopic, "Start-up window", "Choose how CorMenu starts."}}));
 
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& menu = session.start(bin + "/CorMenu");
     ASSERT_TRUE(menu.wait_for_window(kMain));
     // The help button: the book's contents.
-    ASSERT_TRUE(session.click_control(menu, kMain, 1106));
+    ASSERT_TRUE(session.click_control(menu, kMain, HelpButton));
     auto help = help_window(menu, "Using CorMenu");
     ASSERT_TRUE(help);
     EXPECT_NE(menu.text(help->title).find("How to start the programs."), std::string::npos);
 
     // The properties dialog's Help button: its topic.
-    ASSERT_TRUE(session.click_control(menu, kMain, 1107));
+    ASSERT_TRUE(session.click_control(menu, kMain, PropertiesButton));
     ASSERT_TRUE(menu.wait_for_window(kProperties));
-    ASSERT_TRUE(session.click_control(menu, kProperties, kHelpButton));
+    ASSERT_TRUE(session.click_control(menu, kProperties, DialogHelpButton));
     help = help_window(menu, "Start-up window");
     ASSERT_TRUE(help);
     EXPECT_NE(menu.text(help->title).find("Choose how CorMenu starts."), std::string::npos);
@@ -185,7 +193,7 @@ TEST_F(CorMenuAsAUser, HelpBookBesideTheProgramOpensAtTheTopicAsked) {
     // modal dialog is modal too, until the user closes it).
     auto peer = platform::find_program_by_name(launcher::kChannelName);
     ASSERT_TRUE(peer);
-    EXPECT_EQ(platform::send_request(*peer, {platform::LinkRequestKind::Message, 2, {}})
+    EXPECT_EQ(platform::send_request(*peer, {platform::LinkRequestKind::Message, launcher::CloseIfIdle, {}})
                   .value_or(platform::LinkAnswer{})
                   .value,
               1);
@@ -194,9 +202,9 @@ TEST_F(CorMenuAsAUser, HelpBookBesideTheProgramOpensAtTheTopicAsked) {
     // The version dialog's topic is not in the book.
     WindowProgram& again = session.start(bin + "/CorMenu");
     ASSERT_TRUE(again.wait_for_window(kMain));
-    ASSERT_TRUE(session.click_control(again, kMain, 1108));
+    ASSERT_TRUE(session.click_control(again, kMain, VersionButton));
     ASSERT_TRUE(again.wait_for_window(kVersions));
-    ASSERT_TRUE(session.click_control(again, kVersions, kHelpButton));
+    ASSERT_TRUE(session.click_control(again, kVersions, DialogHelpButton));
     ASSERT_TRUE(again.wait_for_window(kHelpGap));
     EXPECT_NE(again.text(kHelpGap).find("CorMenu.htb: 1, 0x200b4"), std::string::npos) << again.text(kHelpGap);
     ASSERT_TRUE(session.click_control(again, kHelpGap, kOk));
@@ -205,7 +213,7 @@ TEST_F(CorMenuAsAUser, HelpBookBesideTheProgramOpensAtTheTopicAsked) {
 
     peer = platform::find_program_by_name(launcher::kChannelName);
     ASSERT_TRUE(peer);
-    EXPECT_EQ(platform::send_request(*peer, {platform::LinkRequestKind::Message, 2, {}})
+    EXPECT_EQ(platform::send_request(*peer, {platform::LinkRequestKind::Message, launcher::CloseIfIdle, {}})
                   .value_or(platform::LinkAnswer{})
                   .value,
               1);
@@ -223,10 +231,10 @@ TEST_F(CorMenuAsAUser, AClientEndsTheLauncherWhateverDialogOrBoxIsOpen) {
         int button;
         std::string window;
     } cases[] = {
-        {1107, kProperties},
-        {1108, kVersions},
-        {1106, kHelpGap},
-        {1000, launcher::kAppTitle},
+        {PropertiesButton, kProperties},
+        {VersionButton, kVersions},
+        {HelpButton, kHelpGap},
+        {DataManagerButton, launcher::kAppTitle},
     };
     for (const auto& c : cases) {
         platform::settings::delete_tree(platform::Hive::User, launcher::kSettingsKey);
@@ -236,13 +244,13 @@ TEST_F(CorMenuAsAUser, AClientEndsTheLauncherWhateverDialogOrBoxIsOpen) {
         ASSERT_TRUE(menu.wait_for_window(kMain));
         ASSERT_TRUE(session.click_control(menu, kMain, c.button));
         ASSERT_TRUE(menu.wait_for_window(c.window)) << c.window;
-        if (c.button == 1000) {
+        if (c.button == DataManagerButton) {
             EXPECT_NE(menu.text(c.window).find(launcher::kLaunchFailed), std::string::npos);
         }
 
         auto peer = platform::find_program_by_name(launcher::kChannelName);
         ASSERT_TRUE(peer);
-        auto answer = platform::send_request(*peer, {platform::LinkRequestKind::Message, 2, {}});
+        auto answer = platform::send_request(*peer, {platform::LinkRequestKind::Message, launcher::CloseIfIdle, {}});
         ASSERT_TRUE(answer) << c.window;
         EXPECT_EQ(answer->value, 1);
         EXPECT_EQ(menu.wait_exit(), 0) << c.window << "\n" << menu.errors();

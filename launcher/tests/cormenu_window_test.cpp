@@ -1,6 +1,7 @@
 // The real CorMenu on a screen of the test's own, with stub programs standing in for the suite's
 // programs: its buttons are clicked, its boxes answered and its controls read back as a user
 // sees them; other programs reach it through its channel.
+#include "engine/launcher_ids.h"
 #include "engine/launcher_rules.h"
 #include "engine/launcher_strings.h"
 #include "engine/program_table.h"
@@ -32,6 +33,12 @@ using testing_support::WindowSession;
 
 const std::string kMain = launcher::kDialogCaption;
 constexpr int kOk = 1;
+using namespace launcher::control_ids;
+using namespace launcher::string_ids;
+using launcher::CloseIfIdle;
+using launcher::RunningMask;
+using launcher::program_ids::button;
+using launcher::program_ids::running_label;
 
 class CorMenuWindow : public ::testing::Test {
 protected:
@@ -65,20 +72,20 @@ protected:
     static bool wait_answering(WindowProgram& menu) {
         return eventually([&] {
             auto peer = platform::find_program_by_name(launcher::kChannelName);
-            return peer && peer->pid == menu.pid() && channel(1).has_value();
+            return peer && peer->pid == menu.pid() && channel(RunningMask).has_value();
         });
     }
 
-    static std::optional<std::int64_t> channel(std::int64_t lparam) {
+    static std::optional<std::int64_t> channel(std::int64_t request) {
         auto peer = platform::find_program_by_name(launcher::kChannelName);
         if (!peer) return std::nullopt;
-        auto answer = platform::send_request(*peer, {LinkRequestKind::Message, lparam, {}});
+        auto answer = platform::send_request(*peer, {LinkRequestKind::Message, request, {}});
         if (!answer) return std::nullopt;
         return answer->value;
     }
 
     // "value,enabled" of a button, as shown.
-    static std::string button(WindowProgram& menu, int id) {
+    static std::string button_state(WindowProgram& menu, int id) {
         auto c = menu.control(kMain, id);
         if (!c) return "none";
         return std::string(c->value == "1" ? "checked" : "unchecked") + "," + (c->enabled ? "enabled" : "disabled");
@@ -135,22 +142,24 @@ TEST_F(CorMenuWindow, ChannelAnswersWhileProgramsRunAndEndsWhenNoneRuns) {
     WindowProgram& menu = start_launcher(session);
     ASSERT_TRUE(menu.wait_for_window(kMain));
     ASSERT_TRUE(wait_answering(menu));
-    ASSERT_TRUE(session.click_control(menu, kMain, 1001));
-    ASSERT_TRUE(session.click_control(menu, kMain, 1004));
-    EXPECT_TRUE(eventually([] { return channel(1) == 0b10010; }));
-    EXPECT_EQ(channel(2), 0);
+    ASSERT_TRUE(session.click_control(menu, kMain, button(1)));
+    ASSERT_TRUE(session.click_control(menu, kMain, button(4)));
+    EXPECT_TRUE(eventually([] { return channel(RunningMask) == 0b10010; }));
+    EXPECT_EQ(channel(CloseIfIdle), 0);
     EXPECT_TRUE(menu.process().running());
-    EXPECT_TRUE(eventually([&] { return shown(menu, 1020) && shown(menu, 1023) && shown(menu, 1102); }));
-    EXPECT_FALSE(shown(menu, 1021));
-    EXPECT_EQ(button(menu, 1000), "unchecked,disabled");
-    EXPECT_EQ(button(menu, 1001), "checked,enabled");
-    EXPECT_EQ(tooltip(menu, 1000), launcher::launcher_string(29001));
-    EXPECT_EQ(tooltip(menu, 1001), launcher::launcher_string(28001));
+    EXPECT_TRUE(eventually([&] {
+        return shown(menu, running_label(1)) && shown(menu, running_label(4)) && shown(menu, OthersRunNotice);
+    }));
+    EXPECT_FALSE(shown(menu, running_label(2)));
+    EXPECT_EQ(button_state(menu, DataManagerButton), "unchecked,disabled");
+    EXPECT_EQ(button_state(menu, button(1)), "checked,enabled");
+    EXPECT_EQ(tooltip(menu, DataManagerButton), launcher::launcher_string(OthersRunTip));
+    EXPECT_EQ(tooltip(menu, button(1)), launcher::launcher_string(FirstRunningTip + 1));
 
     quit_stub("Morvid株式版");
     quit_stub("Lumetra");
-    EXPECT_TRUE(eventually([] { return channel(1) == 0; }));
-    EXPECT_EQ(channel(2), 1);
+    EXPECT_TRUE(eventually([] { return channel(RunningMask) == 0; }));
+    EXPECT_EQ(channel(CloseIfIdle), 1);
     EXPECT_EQ(menu.wait_exit(), 0);
     EXPECT_TRUE(startup.exists()) << "nothing was asked";
     EXPECT_TRUE(platform::settings::get_string(platform::Hive::User, launcher::kSettingsKey, "WindowPos"));
@@ -161,32 +170,32 @@ TEST_F(CorMenuWindow, DataManagerKeepsTheOthersApart) {
     ASSERT_TRUE(session.ready());
     WindowProgram& menu = start_launcher(session);
     ASSERT_TRUE(menu.wait_for_window(kMain));
-    ASSERT_TRUE(session.click_control(menu, kMain, 1000));
-    ASSERT_TRUE(eventually([&] { return button(menu, 1000) == "checked,enabled"; }));
-    for (int id : {1001, 1002, 1003, 1004, 1005})
-        EXPECT_EQ(button(menu, id), "unchecked,disabled") << id;
-    EXPECT_TRUE(shown(menu, 1100));
-    EXPECT_FALSE(shown(menu, 1102));
-    EXPECT_EQ(tooltip(menu, 1001), launcher::launcher_string(29000));
-    EXPECT_EQ(tooltip(menu, 1000), launcher::launcher_string(28000));
+    ASSERT_TRUE(session.click_control(menu, kMain, DataManagerButton));
+    ASSERT_TRUE(eventually([&] { return button_state(menu, DataManagerButton) == "checked,enabled"; }));
+    for (int i = 1; i < launcher::program_ids::Buttons; ++i)
+        EXPECT_EQ(button_state(menu, button(i)), "unchecked,disabled") << i;
+    EXPECT_TRUE(shown(menu, DataManagerRunsNotice));
+    EXPECT_FALSE(shown(menu, OthersRunNotice));
+    EXPECT_EQ(tooltip(menu, button(1)), launcher::launcher_string(DataManagerRunsTip));
+    EXPECT_EQ(tooltip(menu, DataManagerButton), launcher::launcher_string(FirstRunningTip));
 
-    // Button 1000 brings the running data manager to the front.
+    // The data manager's button brings the running data manager to the front.
     ASSERT_TRUE(eventually([] { return platform::find_program_by_title("Corﾃﾞｰﾀ管理", false).has_value(); }));
-    ASSERT_TRUE(session.click_control(menu, kMain, 1000));
+    ASSERT_TRUE(session.click_control(menu, kMain, DataManagerButton));
     EXPECT_TRUE(eventually([&] { return read(stub_log + ".cordtmgr") == "raise\n"; }));
-    EXPECT_EQ(channel(1), 1);
+    EXPECT_EQ(channel(RunningMask), 1);
 
     // No help book is installed: the gap is reported.
-    ASSERT_TRUE(session.click_control(menu, kMain, 1106));
+    ASSERT_TRUE(session.click_control(menu, kMain, HelpButton));
     answer_box(session, menu, "ヘルプの不備", "その項目にはヘルプがありません。");
 
     // The exit refusal while a program runs.
-    ASSERT_TRUE(session.click_control(menu, kMain, 1104));
+    ASSERT_TRUE(session.click_control(menu, kMain, ExitButton));
     answer_box(session, menu, launcher::kAppTitle, "起動中のアプリケーションがあります。");
     EXPECT_TRUE(menu.process().running());
     quit_stub("Corﾃﾞｰﾀ管理");
-    EXPECT_TRUE(eventually([] { return channel(1) == 0; }));
-    EXPECT_EQ(channel(2), 1);
+    EXPECT_TRUE(eventually([] { return channel(RunningMask) == 0; }));
+    EXPECT_EQ(channel(CloseIfIdle), 1);
     EXPECT_EQ(menu.wait_exit(), 0);
 }
 
@@ -215,7 +224,7 @@ TEST_F(CorMenuWindow, StoredPositionAndStartMode) {
         if (std::string(c.stored) == "0,0,0,1") {
             EXPECT_TRUE(fits) << "the dialog fits the screen at its corner";
         }
-        EXPECT_EQ(channel(2), 1);
+        EXPECT_EQ(channel(CloseIfIdle), 1);
         EXPECT_EQ(menu.wait_exit(), 0) << c.stored;
         // Saved at the end: the place, the stored start mode, the tray state.
         auto saved = saved_pos();
@@ -233,7 +242,7 @@ TEST_F(CorMenuWindow, WithoutATrayARestoredWindowHasLeftTheTray) {
     ASSERT_TRUE(menu.wait_for_window(kMain));
     ASSERT_TRUE(wait_answering(menu));
     ASSERT_TRUE(menu.iconize(kMain, false));
-    EXPECT_EQ(channel(2), 1);
+    EXPECT_EQ(channel(CloseIfIdle), 1);
     EXPECT_EQ(menu.wait_exit(), 0);
     EXPECT_EQ(saved_pos().tray, 0) << "the next start in mode 2 shows the window";
 }
@@ -255,7 +264,7 @@ TEST_F(CorMenuWindow, SecondStartHandsOverAndAKilledFirstIsReplaced) {
     first.process().wait_for(10000);
     WindowProgram& third = start_launcher(session);
     EXPECT_TRUE(wait_answering(third)) << "the new start became the first";
-    EXPECT_EQ(channel(2), 1);
+    EXPECT_EQ(channel(CloseIfIdle), 1);
     EXPECT_EQ(third.wait_exit(), 0);
 }
 

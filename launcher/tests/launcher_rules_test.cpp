@@ -1,4 +1,5 @@
 #include "engine/file_version.h"
+#include "engine/launcher_ids.h"
 #include "engine/launcher_rules.h"
 #include "engine/launcher_strings.h"
 #include "engine/startup_entry.h"
@@ -67,9 +68,9 @@ std::vector<bool> states(const char* s) {
 TEST(ControlStates, FollowWhatRuns) {
     struct Case {
         const char* running;
-        const char* enabled;     // buttons 1000..1005
-        const char* label_shown; // labels 1020..1024 (index 0 unused)
-        bool s1100, s1102;
+        const char* enabled;     // program buttons 0..5
+        const char* label_shown; // running labels 1..5 (index 0 unused)
+        bool data_manager_runs_notice, others_run_notice;
     } cases[] = {
         {"000000", "111111", "000000", false, false}, {"100000", "100000", "000000", true, false},
         {"010010", "011111", "010010", false, true},  {"110000", "100000", "000000", true, false},
@@ -80,25 +81,57 @@ TEST(ControlStates, FollowWhatRuns) {
         EXPECT_EQ(s.checked, states(c.running)) << c.running;
         EXPECT_EQ(s.enabled, states(c.enabled)) << c.running;
         EXPECT_EQ(s.label_shown, states(c.label_shown)) << c.running;
-        EXPECT_EQ(s.static_1100, c.s1100) << c.running;
-        EXPECT_EQ(s.static_1102, c.s1102) << c.running;
+        EXPECT_EQ(s.data_manager_runs_notice, c.data_manager_runs_notice) << c.running;
+        EXPECT_EQ(s.others_run_notice, c.others_run_notice) << c.running;
     }
 }
 
 TEST(ToolTips, StringChosenByState) {
+    using namespace control_ids;
+    using namespace string_ids;
+    using program_ids::button;
     struct Case {
         int control;
         const char* running;
         int string;
     } cases[] = {
-        {1000, "000000", 1000},  {1000, "100000", 28000}, {1000, "000100", 29001}, {1003, "000100", 28003},
-        {1003, "100000", 29000}, {1005, "000000", 1005},  {1005, "000001", 28005}, {1002, "010000", 1002},
-        {1104, "100000", 1104},  {1107, "000000", 1107},
+        {DataManagerButton, "000000", DataManagerButton},
+        {DataManagerButton, "100000", FirstRunningTip},
+        {DataManagerButton, "000100", OthersRunTip},
+        {button(3), "000100", FirstRunningTip + 3},
+        {button(3), "100000", DataManagerRunsTip},
+        {SpreadButton, "000000", SpreadButton},
+        {SpreadButton, "000001", FirstRunningTip + 5},
+        {button(2), "010000", button(2)},
+        {ExitButton, "100000", ExitButton},
+        {PropertiesButton, "000000", PropertiesButton},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tooltip_string(c.control, states(c.running)), c.string) << c.control;
-    EXPECT_EQ(launcher_string(29000), "データ管理起動中のため、各アプリケーションは起動できません。");
-    EXPECT_EQ(launcher_string(28004), "Lumetraは既に起動しています。このボタンを押すと、最前面に表示されます。");
+    EXPECT_EQ(launcher_string(DataManagerRunsTip), "データ管理起動中のため、各アプリケーションは起動できません。");
+    EXPECT_EQ(launcher_string(FirstRunningTip + 4),
+              "Lumetraは既に起動しています。このボタンを押すと、最前面に表示されます。");
+    EXPECT_EQ(launcher_string(SpreadButton), "このボタンを押すと、サヤ取りツール コルスプレッドが起動します。");
+}
+
+// Other programs and the tests see these numbers: a launch from button, tray item or system
+// item, and nothing from the commands around them.
+TEST(Commands, LaunchesFindTheirEntry) {
+    using program_ids::entry_of_command;
+    struct Case {
+        int id;
+        int entry; // of a table of six programs; -1: not a launch
+    } cases[] = {
+        {1000, 0},  {1005, 5},  {1006, -1},  {999, -1},   {33001, 0},  {33006, 5},   {33007, -1},  {33000, -1},
+        {64, 0},    {144, 5},   {160, -1},   {48, -1},    {65, -1},    {16, -1},     {32, -1},     {2064, -1},
+        {2080, -1}, {1103, -1}, {33018, -1}, {57664, -1}, {57665, -1}, {0xF020, -1}, {0xF060, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(entry_of_command(c.id, 6), c.entry) << c.id;
+    EXPECT_EQ(entry_of_command(1001, 1), -1) << "only the table's entries";
+    EXPECT_EQ(program_ids::system_item(5), 144);
+    EXPECT_EQ(program_ids::tray_item(5), 33006);
+    EXPECT_EQ(program_ids::running_label(5), 1024);
 }
 
 TEST(Menus, ItemsGrayedByTheStartRule) {

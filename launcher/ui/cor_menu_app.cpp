@@ -3,6 +3,7 @@
 // yet) ends without handing over. The hand-over is posted: a hung first launcher does not
 // hold up the second.
 #include "cor_menu_dlg.h"
+#include "engine/launcher_ids.h"
 #include "engine/launcher_strings.h"
 
 #include <platform/program_link.h>
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
     auto instance = platform::InstanceLock::acquire(launcher::kChannelName);
     if (!instance) {
         if (auto first = platform::find_program_by_name(launcher::kChannelName))
-            platform::post_request(*first, {platform::LinkRequestKind::Message, 3, {}});
+            platform::post_request(*first, {platform::LinkRequestKind::Message, launcher::LeaveTrayOrRaise, {}});
         return 0;
     }
     return wxEntry(argc, argv);

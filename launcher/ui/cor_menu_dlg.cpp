@@ -1,6 +1,7 @@
 #include "cor_menu_dlg.h"
 
 #include "engine/file_version.h"
+#include "engine/launcher_ids.h"
 #include "engine/launcher_strings.h"
 #include "small_dialogs.h"
 
@@ -16,6 +17,10 @@
 namespace launcher {
 
 using platform::ui::to_wx;
+using namespace control_ids;
+using namespace command_ids;
+using program_ids::button;
+using program_ids::running_label;
 
 namespace {
 
@@ -23,6 +28,7 @@ constexpr int kTimerMs = 250;
 constexpr int kScMinimize = platform::ui::kScMinimize;
 constexpr int kScClose = platform::ui::kScClose;
 
+// The program buttons' icons, by entry (the spread program's button has none).
 const wxColour kIconColours[] = {wxColour(0, 96, 160),  wxColour(0, 128, 64),  wxColour(160, 96, 0),
                                  wxColour(128, 0, 128), wxColour(176, 32, 32), wxColour(64, 64, 64)};
 const char* const kIconLetters[] = {"M", "S", "F", "W", "G", "D"};
@@ -100,7 +106,7 @@ CCorMenuDlg::CCorMenuDlg()
         });
     }
     // The start-up tray state is applied once the dialog runs.
-    CallAfter([this] { answer_channel(0, table_, *this); });
+    CallAfter([this] { answer_channel(ApplyStartupTrayState, table_, *this); });
 }
 
 CCorMenuDlg::~CCorMenuDlg() {
@@ -117,49 +123,52 @@ void CCorMenuDlg::build_controls() {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto make_button = [this](int id, const char* label) {
         auto* b = new wxToggleButton(this, id, to_wx(label), wxDefaultPosition, wxSize(72, 48));
-        int i = id - 1000;
-        if (i < 5) b->SetBitmap(wxBitmap(platform::ui::make_icon(kIconColours[i], kIconLetters[i], 24)));
+        const int i = program_ids::entry_of_button(id);
+        if (id != SpreadButton) b->SetBitmap(wxBitmap(platform::ui::make_icon(kIconColours[i], kIconLetters[i], 24)));
         buttons_[id] = b;
-        b->Bind(wxEVT_TOGGLEBUTTON, [this, id, b](wxCommandEvent&) {
+        b->Bind(wxEVT_TOGGLEBUTTON, [this, id, i, b](wxCommandEvent&) {
             // The check state shows only whether the program runs.
-            b->SetValue(table_.running(id - 1000));
+            b->SetValue(table_.running(i));
             run_command(id);
         });
         return b;
     };
+    // Statics the program changes have ids; the others are wxID_ANY.
     auto make_static = [this](int id, const char* text, int wrap = -1) {
         wxString label = wrap > 0 ? platform::ui::wrap_text(this, to_wx(text), wrap) : to_wx(text);
-        auto* s = new wxStaticText(this, id == -1 ? wxID_ANY : id, label);
-        if (id != -1) controls_[id] = s;
+        auto* s = new wxStaticText(this, id, label);
+        if (id != wxID_ANY) controls_[id] = s;
         return s;
     };
     constexpr int flags = wxRESERVE_SPACE_EVEN_IF_HIDDEN;
 
     auto* data = new wxStaticBoxSizer(wxVERTICAL, this, to_wx("データ取り込み・編集"));
     auto* row0 = new wxBoxSizer(wxHORIZONTAL);
-    row0->Add(make_button(1000, "&M"), 0, wxALL, 4);
-    row0->Add(make_static(-1, "Corデータ管理(M)"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    row0->Add(make_button(DataManagerButton, "&M"), 0, wxALL, 4);
+    row0->Add(make_static(wxID_ANY, "Corデータ管理(M)"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     data->Add(row0);
-    data->Add(
-        make_static(1102, "※下のアプリケーションのうち１つでも起動していると、データ取り込み・編集は行えません。", 380),
-        0, wxALL | flags, 4);
+    data->Add(make_static(OthersRunNotice,
+                          "※下のアプリケーションのうち１つでも起動していると、データ取り込み・編集は行えません。", 380),
+              0, wxALL | flags, 4);
     top->Add(data, 0, wxEXPAND | wxALL, 8);
 
     auto* apps = new wxStaticBoxSizer(wxVERTICAL, this, to_wx("Corvane アプリケーション"));
     auto* grid = new wxFlexGridSizer(3, 4, 8);
+    // In the dialog's order: Lumetra's button stands before the wave-method program's.
     struct Row {
-        int id;
+        int entry;
         const char* button;
         const char* label;
-    } rows[] = {{1001, "&S", "Morvid建玉法98\n株式版(S)"},
-                {1002, "&F", "Morvid建玉法98\n商品版(F)"},
-                {1004, "&G", "チャートビューア\nLumetra(G)"},
-                {1003, "&W", "TW波動法(W)"},
-                {1005, "&D", "Cor Spread(D)"}};
+    } rows[] = {{1, "&S", "Morvid建玉法98\n株式版(S)"},
+                {2, "&F", "Morvid建玉法98\n商品版(F)"},
+                {4, "&G", "チャートビューア\nLumetra(G)"},
+                {3, "&W", "TW波動法(W)"},
+                {5, "&D", "Cor Spread(D)"}};
     for (const auto& r : rows) {
-        grid->Add(make_button(r.id, r.button));
-        grid->Add(make_static(r.id == 1005 ? 1303 : -1, r.label), 0, wxALIGN_CENTER_VERTICAL);
-        auto* running = make_static(r.id + 19, "起動中!!");
+        grid->Add(make_button(button(r.entry), r.button));
+        grid->Add(make_static(button(r.entry) == SpreadButton ? SpreadLabel : wxID_ANY, r.label), 0,
+                  wxALIGN_CENTER_VERTICAL);
+        auto* running = make_static(running_label(r.entry), "起動中!!");
         running->SetForegroundColour(*wxRED);
         grid->Add(running, 0, wxALIGN_CENTER_VERTICAL | flags);
     }
@@ -170,10 +179,10 @@ void CCorMenuDlg::build_controls() {
     struct Command {
         int id;
         const char* text;
-    } command_buttons[] = {{1107, "CorMenuのプロパティ...(&P)"},
-                           {1108, "バージョン情報...(&V)"},
-                           {1106, "ヘルプ(&H)"},
-                           {1104, "CorMenuを終了する(&E)"}};
+    } command_buttons[] = {{PropertiesButton, "CorMenuのプロパティ...(&P)"},
+                           {VersionButton, "バージョン情報...(&V)"},
+                           {HelpButton, "ヘルプ(&H)"},
+                           {ExitButton, "CorMenuを終了する(&E)"}};
     for (const auto& c : command_buttons) {
         auto* b = new wxButton(this, c.id, to_wx(c.text));
         controls_[c.id] = b;
@@ -182,15 +191,17 @@ void CCorMenuDlg::build_controls() {
     }
     top->Add(commands, 0, wxALIGN_CENTER | wxALL, 4);
     top->Add(
-        make_static(1100,
+        make_static(DataManagerRunsNotice,
                     "※データ取り込み・編集中は、下の各アプリケーションを起動することができません。起動するには、先に"
                     "データ管理プログラムを終了させてください。",
                     420),
         0, wxALL | flags, 8);
 
     // Hidden until the timer shows them.
-    for (int id : {1020, 1021, 1022, 1023, 1024, 1100, 1102})
-        controls_[id]->Hide();
+    for (int i = 1; i < program_ids::Buttons; ++i)
+        controls_[running_label(i)]->Hide();
+    controls_[DataManagerRunsNotice]->Hide();
+    controls_[OthersRunNotice]->Hide();
     SetSizerAndFit(top);
     SetEscapeId(wxID_NONE);
     SetAffirmativeId(wxID_NONE);
@@ -210,7 +221,7 @@ platform::LinkAnswer CCorMenuDlg::answer(const platform::LinkRequest& request) {
         leave_tray_or_raise();
         return {1, {}};
     case platform::LinkRequestKind::Quit:
-        return {answer_channel(2, table_, *this), {}};
+        return {answer_channel(CloseIfIdle, table_, *this), {}};
     case platform::LinkRequestKind::OpenFile:
         return {0, {}};  // the menu opens no documents
     case platform::LinkRequestKind::Message:
@@ -223,24 +234,27 @@ void CCorMenuDlg::on_timer() {
     table_.reap();
     auto running = table_.running_states();
     ControlStates s = control_states(running);
-    for (int i = 0; i < table_.size() && i < 6; ++i) {
-        wxToggleButton* b = buttons_[1000 + i];
+    for (int i = 0; i < table_.size() && i < program_ids::Buttons; ++i) {
+        wxToggleButton* b = buttons_[button(i)];
         if (b->GetValue() != s.checked[i]) b->SetValue(s.checked[i]);
         if (i > 0) {
-            controls_[1019 + i]->Show(s.label_shown[i]);
+            controls_[running_label(i)]->Show(s.label_shown[i]);
             b->Enable(s.enabled[i]);
         }
     }
-    controls_[1100]->Show(s.static_1100);
-    controls_[1102]->Show(s.static_1102);
-    buttons_[1000]->Enable(s.enabled[0]);
-    for (int id : {1000, 1001, 1002, 1003, 1004, 1005, 1104, 1106, 1107, 1108}) {
+    controls_[DataManagerRunsNotice]->Show(s.data_manager_runs_notice);
+    controls_[OthersRunNotice]->Show(s.others_run_notice);
+    buttons_[DataManagerButton]->Enable(s.enabled[0]);
+    auto show_tooltip = [&](int id, wxWindow* w) {
         int string_id = tooltip_string(id, running);
-        if (tooltips_[id] == string_id) continue;
+        if (tooltips_[id] == string_id) return;
         tooltips_[id] = string_id;
-        wxWindow* w = id <= 1005 ? static_cast<wxWindow*>(buttons_[id]) : controls_[id];
         w->SetToolTip(to_wx(launcher_string(string_id)));
-    }
+    };
+    for (int i = 0; i < program_ids::Buttons; ++i)
+        show_tooltip(button(i), buttons_[button(i)]);
+    for (int id : {ExitButton, HelpButton, PropertiesButton, VersionButton})
+        show_tooltip(id, controls_[id]);
     int count = 0;
     for (bool r : running)
         count += r ? 1 : 0;
@@ -254,7 +268,7 @@ void CCorMenuDlg::set_tray(bool state, bool forced) {
     if (state) {
         if (tray_icon_) {
             Hide();
-            tray_icon_->SetIcon(icon_, to_wx(launcher_string(104)));
+            tray_icon_->SetIcon(icon_, to_wx(launcher_string(string_ids::TrayTip)));
         } else {
             // No tray here: the window is iconised instead and the tray state kept.
             if (!IsShown()) Show();
@@ -314,33 +328,31 @@ bool CCorMenuDlg::ask_startup(bool& remove_entry, bool& dont_ask_again) {
 
 void CCorMenuDlg::run_command(int id) {
     if (ending_) return;
-    int n = table_.size();
-    if (id >= 1000 && id < 1000 + n) return table_.launch(id - 1000, [this] { on_timer(); });
-    if (id >= 33001 && id < 33001 + n) return table_.launch(id - 33001, [this] { on_timer(); });
-    if (id >= 64 && id % 16 == 0 && id / 16 - 4 < n) return table_.launch(id / 16 - 4, [this] { on_timer(); });
+    if (int entry = program_ids::entry_of_command(id, table_.size()); entry >= 0)
+        return table_.launch(entry, [this] { on_timer(); });
     switch (id) {
-    case 1103:
+    case TrayToggle:
     case kScMinimize:
-    case 32:
+    case SystemTrayToggle:
         set_tray(!tray_, false);
         break;
-    case 1107:
-    case 33018:
-    case 2064:
+    case PropertiesButton:
+    case TrayProperties:
+    case SystemProperties:
         show_properties();
         break;
-    case 1108:
-    case 33019:
-    case 2080:
+    case VersionButton:
+    case TrayVersion:
+    case SystemVersion:
         show_versions();
         break;
-    case 1106:
-    case 57664:
-    case 16:
+    case HelpButton:
+    case TrayHelp:
+    case SystemHelp:
         help(platform::ui::HelpContents, 0);
         break;
-    case 1104:
-    case 57665:
+    case ExitButton:
+    case TrayExit:
     case kScClose:
         exit_command();
         break;
@@ -360,17 +372,17 @@ platform::ui::CommandMenu CCorMenuDlg::build_system_menu() {
     auto running = table_.running_states();
     platform::ui::CommandMenu menu;
     for (int i = 0; i < table_.size(); ++i) {
-        int id = (4 + i) * 16;
+        int id = program_ids::system_item(i);
         menu.append_check(id, to_wx(table_.entry(i).menu_text), running[i]);
         menu.enable(id, !program_item_grayed(i, running));
     }
     menu.append_separator();
     menu.append(kScMinimize, to_wx("タスクトレイアイコンに入れる(&I)"));
     menu.append_separator();
-    menu.append(2064, to_wx("CorMenuのプロパティ(&P)..."));
+    menu.append(SystemProperties, to_wx("CorMenuのプロパティ(&P)..."));
     menu.append_separator();
-    menu.append(2080, to_wx("パージョン情報...(&V)"));
-    menu.append(16, to_wx("ヘルプ (&H)..."));
+    menu.append(SystemVersion, to_wx("パージョン情報...(&V)"));
+    menu.append(SystemHelp, to_wx("ヘルプ (&H)..."));
     menu.append_separator();
     menu.append(kScClose, to_wx("CorMenuの終了(&E)"));
     menu.enable(kScClose, !exit_item_grayed(running));
@@ -381,20 +393,20 @@ platform::ui::CommandMenu CCorMenuDlg::build_tray_menu() {
     auto running = table_.running_states();
     platform::ui::CommandMenu menu;
     for (int i = 0; i < table_.size(); ++i) {
-        int id = 33001 + i;
+        int id = program_ids::tray_item(i);
         menu.append_check(id, to_wx(table_.entry(i).menu_text), running[i]);
         menu.enable(id, !program_item_grayed(i, running));
     }
     menu.append_separator();
-    menu.append(1103, to_wx("通常のウィンドウに戻す(&D)"));
+    menu.append(TrayToggle, to_wx("通常のウィンドウに戻す(&D)"));
     menu.append_separator();
-    menu.append(33018, to_wx("CorMenuのプロパティ(&P)..."));
+    menu.append(TrayProperties, to_wx("CorMenuのプロパティ(&P)..."));
     menu.append_separator();
-    menu.append(33019, to_wx("パージョン情報...(&V)"));
-    menu.append(57664, to_wx("ヘルプ (&H)..."));
+    menu.append(TrayVersion, to_wx("パージョン情報...(&V)"));
+    menu.append(TrayHelp, to_wx("ヘルプ (&H)..."));
     menu.append_separator();
-    menu.append(57665, to_wx("CorMenuの終了(&E)"));
-    menu.enable(57665, !exit_item_grayed(running));
+    menu.append(TrayExit, to_wx("CorMenuの終了(&E)"));
+    menu.enable(TrayExit, !exit_item_grayed(running));
     return menu;
 }
 

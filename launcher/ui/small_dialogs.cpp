@@ -1,5 +1,7 @@
 #include "small_dialogs.h"
 
+#include "engine/launcher_ids.h"
+
 #include <platform/ui/app.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/wx_text.h>
@@ -12,17 +14,16 @@
 namespace launcher {
 
 using platform::ui::to_wx;
+using namespace dialog_ids;
 
 namespace {
-
-constexpr int kHelpButton = 57670;
 
 wxSizer* buttons(wxDialog* dialog, bool cancel, const std::function<void()>& help) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxButton(dialog, wxID_OK, "OK"), 0, wxALL, 4);
     if (cancel) row->Add(new wxButton(dialog, wxID_CANCEL, to_wx("キャンセル")), 0, wxALL, 4);
     if (help) {
-        auto* b = new wxButton(dialog, platform::ui::wx_id(kHelpButton), to_wx("ヘルプ(&H)"));
+        auto* b = new wxButton(dialog, platform::ui::wx_id(DialogHelpButton), to_wx("ヘルプ(&H)"));
         b->Bind(wxEVT_BUTTON, [help](wxCommandEvent&) { help(); });
         row->Add(b, 0, wxALL, 4);
     }
@@ -32,48 +33,50 @@ wxSizer* buttons(wxDialog* dialog, bool cancel, const std::function<void()>& hel
 } // namespace
 
 CPropertyDialog::CPropertyDialog(wxWindow* parent, int start_mode)
-    : CDialogWithHtmlHelp(parent, 130, to_wx("CorMenuのプロパティ")) {
+    : CDialogWithHtmlHelp(parent, Properties, to_wx("CorMenuのプロパティ")) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, to_wx("起動時のウィンドウ"));
     const char* labels[] = {"常に通常のウィンドウ(&N)", "常にタスクトレイアイコン(&T)", "直前の終了時と同じ状態(&L)"};
-    for (int i = 0; i < 3; ++i) {
-        modes_[i] = new wxRadioButton(this, 1109 + i, to_wx(labels[i]), wxDefaultPosition, wxDefaultSize,
+    for (int i = 0; i < StartModes; ++i) {
+        modes_[i] = new wxRadioButton(this, FirstStartMode + i, to_wx(labels[i]), wxDefaultPosition, wxDefaultSize,
                                       i == 0 ? wxRB_GROUP : 0);
         group->Add(modes_[i], 0, wxALL, 4);
     }
-    if (start_mode >= 0 && start_mode < 3) modes_[start_mode]->SetValue(true);
+    if (start_mode >= 0 && start_mode < StartModes) modes_[start_mode]->SetValue(true);
     top->Add(group, 0, wxEXPAND | wxALL, 8);
-    top->Add(buttons(this, true, [this] { help(1, 0x20082); }), 0, wxALIGN_RIGHT | wxALL, 4);
+    top->Add(buttons(this, true, [this] { help(platform::ui::HelpContext, PropertiesTopic); }), 0,
+             wxALIGN_RIGHT | wxALL, 4);
     SetSizerAndFit(top);
 }
 
 int CPropertyDialog::start_mode() const {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < StartModes; ++i)
         if (modes_[i]->GetValue()) return i;
     return 0;
 }
 
 CVersionDialog::CVersionDialog(wxWindow* parent, const std::vector<std::pair<std::string, std::string>>& rows,
                                const std::string& menu_version, const std::string& library_version)
-    : CDialogWithHtmlHelp(parent, 180, to_wx("Corvane 相場アプリケーション バージョン情報")) {
+    : CDialogWithHtmlHelp(parent, Version, to_wx("Corvane 相場アプリケーション バージョン情報")) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, 6, 16);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        grid->Add(new wxStaticText(this, 1305 + static_cast<int>(i), to_wx(rows[i].first)));
-        grid->Add(new wxStaticText(this, 1210 + static_cast<int>(i), to_wx(rows[i].second)));
+        grid->Add(new wxStaticText(this, FirstProgramTitle + static_cast<int>(i), to_wx(rows[i].first)));
+        grid->Add(new wxStaticText(this, FirstProgramVersion + static_cast<int>(i), to_wx(rows[i].second)));
     }
     top->Add(grid, 0, wxALL, 8);
     auto* menu = new wxStaticBoxSizer(wxVERTICAL, this, to_wx("相場アプリケーションメニュー"));
-    menu->Add(new wxStaticText(this, 1302, to_wx(menu_version)), 0, wxALL, 4);
+    menu->Add(new wxStaticText(this, MenuVersion, to_wx(menu_version)), 0, wxALL, 4);
     top->Add(menu, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
     auto* library = new wxStaticBoxSizer(wxVERTICAL, this, "libLedra");
-    library->Add(new wxStaticText(this, 1301, to_wx(library_version)), 0, wxALL, 4);
+    library->Add(new wxStaticText(this, LibraryVersion, to_wx(library_version)), 0, wxALL, 4);
     top->Add(library, 0, wxEXPAND | wxALL, 8);
-    top->Add(buttons(this, false, [this] { help(1, 0x200B4); }), 0, wxALIGN_RIGHT | wxALL, 4);
+    top->Add(buttons(this, false, [this] { help(platform::ui::HelpContext, VersionTopic); }), 0, wxALIGN_RIGHT | wxALL,
+             4);
     SetSizerAndFit(top);
 }
 
-AskStartupDialog::AskStartupDialog(wxWindow* parent) : wxDialog(parent, 182, to_wx("自動起動解除の確認")) {
+AskStartupDialog::AskStartupDialog(wxWindow* parent) : wxDialog(parent, AskStartup, to_wx("自動起動解除の確認")) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* text = new wxStaticText(
         this, wxID_ANY,
@@ -82,8 +85,8 @@ AskStartupDialog::AskStartupDialog(wxWindow* parent) : wxDialog(parent, 182, to_
                                       "この自動起動を解除しますか。"),
                                 380));
     top->Add(text, 0, wxALL, 8);
-    remove_ = new wxCheckBox(this, 1304, to_wx("自動起動を解除する(&C)"));
-    dont_ask_ = new wxCheckBox(this, 1305, to_wx("自動起動を解除せず、次回以降問い合わせない(&D)"));
+    remove_ = new wxCheckBox(this, RemoveStartupEntry, to_wx("自動起動を解除する(&C)"));
+    dont_ask_ = new wxCheckBox(this, DontAskAgain, to_wx("自動起動を解除せず、次回以降問い合わせない(&D)"));
     top->Add(remove_, 0, wxLEFT | wxRIGHT, 8);
     top->Add(dont_ask_, 0, wxALL, 8);
     auto* row = new wxBoxSizer(wxHORIZONTAL);

@@ -1,6 +1,7 @@
 #pragma once
 // The launcher's properties, version and start-up question dialogs.
 #include "cor_menu_dlg.h"
+#include "engine/launcher_ids.h"
 
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
@@ -17,7 +18,7 @@ public:
     int start_mode() const;
 
 private:
-    wxRadioButton* modes_[3];
+    wxRadioButton* modes_[dialog_ids::StartModes];
 };
 
 class CVersionDialog : public CDialogWithHtmlHelp {
