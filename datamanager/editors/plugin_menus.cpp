@@ -1,5 +1,6 @@
 #include "editors/plugin_menus.h"
 
+#include "engine/command_ids.h"
 #include "engine/plugin_list.h"
 
 #include <platform/ui/command_ids.h>
@@ -16,7 +17,7 @@ size_t insert_position(wxMenu* menu) {
     const wxMenuItemList& items = menu->GetMenuItems();
     size_t position = 0;
     for (const wxMenuItem* item : items) {
-        if (item->GetId() == platform::ui::wx_id(text_import_command)) return position;
+        if (item->GetId() == platform::ui::wx_id(commands::ImportOneDay)) return position;
         ++position;
     }
     return position;
@@ -33,8 +34,8 @@ bool build_plugin_menus(wxMenu* import_menu, wxMenu* settings_menu) {
         if (!list[i].has_menu_items) continue;
         const int slot = static_cast<int>(i);
         const wxString text = platform::ui::to_wx(list[i].menu_text);
-        import_menu->Insert(insert_position(import_menu), platform::ui::wx_id(plugin_import_command + slot), text);
-        settings_menu->Append(platform::ui::wx_id(plugin_settings_command + slot), text);
+        import_menu->Insert(insert_position(import_menu), platform::ui::wx_id(commands::plugin_import(slot)), text);
+        settings_menu->Append(platform::ui::wx_id(commands::plugin_settings(slot)), text);
     }
     return true;
 }

@@ -1,12 +1,9 @@
 #pragma once
 // The import plug-ins' menu items: each plug-in's text in the import submenu, before the
-// text-file import (32817), and in the settings submenu.
+// one-day text-file import, and in the settings submenu.
 class wxMenu;
 
 namespace datamanager {
-
-// The import item that the plug-ins precede.
-inline constexpr int text_import_command = 32817;
 
 // Reads the plug-in list (its error boxes come now) and adds the items; runs once per process,
 // later calls change nothing. Returns whether this call built them.

@@ -2,6 +2,7 @@
 // Dialog 110, "四本値編集": one day's prices. "休場日(&C)" turns every other control off,
 // "不出来(&I)" the prices and volume; the focus starts on the activated column's edit.
 #include "editors/price_edit.h"
+#include "editors/price_edit_ids.h"
 
 #include <wx/dialog.h>
 
@@ -12,18 +13,7 @@ namespace datamanager {
 
 class PriceEditDialog : public wxDialog {
 public:
-    enum Id {
-        IdOpen = 1009,
-        IdMarketClosed = 1013,
-        IdInstrument = 1014,
-        IdDate = 1015,
-        IdHigh = 1016,
-        IdLow = 1017,
-        IdClose = 1018,
-        IdVolume = 1019,
-        IdExRights = 1020,
-        IdNoTrade = 1022,
-    };
+    using enum price_edit_ids::Id;
 
     PriceEditDialog(wxWindow* parent, const PriceEditFields& fields);
     // The entry; call after OK.

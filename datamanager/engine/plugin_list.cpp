@@ -1,5 +1,6 @@
 #include "engine/plugin_list.h"
 
+#include "engine/command_ids.h"
 #include "engine/converter_plugin.h"
 
 #include <platform/message_box.h>
@@ -39,7 +40,7 @@ std::vector<PluginEntry> PluginList::read() {
     if (!platform::settings::key_exists(platform::Hive::Machine, daily_inc_key)) return list;
     // Slots beyond the tenth would have no command ids of their own.
     for (const std::string& subkey : platform::settings::subkeys(platform::Hive::Machine, daily_inc_key)) {
-        if (list.size() == static_cast<std::size_t>(plugin_slots)) break;
+        if (list.size() == static_cast<std::size_t>(commands::PluginSlots)) break;
         PluginEntry entry;
         entry.subkey = subkey;
         const std::string key = std::string(daily_inc_key) + "\\" + subkey;

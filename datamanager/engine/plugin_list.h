@@ -1,15 +1,13 @@
 #pragma once
 // The registered import plug-ins: one subkey each under the machine's DailyInc key, read once
-// per process. Slot i owns the import command 32844 + i and the settings command 32854 + i.
+// per process. Slot i owns the commands plugin_import(i) and plugin_settings(i), so there are at
+// most commands::PluginSlots.
 #include <string>
 #include <vector>
 
 namespace datamanager {
 
 inline constexpr const char* daily_inc_key = "Software\\Corvane\\Cor Data Manager\\DailyInc";
-inline constexpr int plugin_slots = 10;
-inline constexpr int plugin_import_command = 32844;
-inline constexpr int plugin_settings_command = 32854;
 
 struct PluginEntry {
     std::string subkey;

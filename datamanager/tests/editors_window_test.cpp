@@ -4,6 +4,7 @@
 #include "editors/plugin_menus.h"
 #include "editors/price_documents.h"
 #include "editors/price_edit_dialog.h"
+#include "engine/command_ids.h"
 
 #include <ledra/stock_modify.h>
 
@@ -144,19 +145,20 @@ TEST_F(PriceEditWindow, PluginItemsGoBeforeTheTextImportOnce) {
     platform::settings::set_string(platform::Hive::Machine, key + "\\A", "ProgID", "TestPlug.Converter");
     platform::settings::set_string(platform::Hive::Machine, key + "\\B", "menuCommand", "テストB");
     using platform::ui::wx_id;
+    using namespace datamanager::commands;
     wxMenu import_menu, settings_menu;
-    import_menu.Append(wx_id(32771), platform::ui::to_wx("&Corvane\tF5"));
-    import_menu.Append(wx_id(datamanager::text_import_command), "text");
+    import_menu.Append(wx_id(Download), platform::ui::to_wx("&Corvane\tF5"));
+    import_menu.Append(wx_id(ImportOneDay), "text");
     ASSERT_TRUE(datamanager::build_plugin_menus(&import_menu, &settings_menu));
     EXPECT_FALSE(datamanager::build_plugin_menus(&import_menu, &settings_menu));
     std::vector<int> order;
     for (const wxMenuItem* item : import_menu.GetMenuItems())
         order.push_back(platform::ui::command_id(item->GetId()));
-    EXPECT_EQ(order, (std::vector<int>{32771, 32844, 32845, 32817}));
-    EXPECT_EQ(platform::ui::from_wx(import_menu.GetLabelText(wx_id(32845))), "テストB");
+    EXPECT_EQ(order, (std::vector<int>{Download, plugin_import(0), plugin_import(1), ImportOneDay}));
+    EXPECT_EQ(platform::ui::from_wx(import_menu.GetLabelText(wx_id(plugin_import(1)))), "テストB");
     ASSERT_EQ(settings_menu.GetMenuItemCount(), 2u);
-    EXPECT_EQ(platform::ui::command_id(settings_menu.FindItemByPosition(0)->GetId()), 32854);
-    EXPECT_EQ(platform::ui::command_id(settings_menu.FindItemByPosition(1)->GetId()), 32855);
+    EXPECT_EQ(platform::ui::command_id(settings_menu.FindItemByPosition(0)->GetId()), plugin_settings(0));
+    EXPECT_EQ(platform::ui::command_id(settings_menu.FindItemByPosition(1)->GetId()), plugin_settings(1));
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].caption, "Optional Updater");
     EXPECT_EQ(boxes.boxes()[0].text,

@@ -1,5 +1,7 @@
 // Import plug-in runs through the driver against the scripted test plug-in, registered with
 // regsvr; the database is checked from the file.
+#include "engine/command_ids.h"
+
 #include <platform/paths.h>
 #include <platform/process.h>
 #include <platform/settings_store.h>
@@ -79,30 +81,39 @@ protected:
     }
 };
 
+// The driver's line for a plug-in's menu items: its import and settings commands, its text.
+std::string menu_items(int slot, const std::string& text) {
+    using namespace datamanager::commands;
+    return std::to_string(plugin_import(slot)) + " " + std::to_string(plugin_settings(slot)) + " " + text + "\n";
+}
+
 TEST_F(PluginDrive, ListGivesTheMenuItemsAndReportsBrokenEntries) {
     ProgramRun run = drive({"plugins"});
-    EXPECT_EQ(run.out, "32844 32854 テストA\n32845 32855 テストB\n");
+    EXPECT_EQ(run.out, menu_items(0, "テストA") + menu_items(1, "テストB"));
     EXPECT_EQ(run.err,
               "Optional Updater: データ変換プログラムの実行に失敗しました。\nB: getting program ID\ncode = 2, 0x2\n");
 
     platform::settings::set_number(Hive::Machine, std::string(daily_inc) + "\\A", "MenuCommand", 5);
     run = drive({"plugins"});
-    EXPECT_EQ(run.out, "32845 32855 テストB\n");
+    EXPECT_EQ(run.out, menu_items(1, "テストB"));
     EXPECT_TRUE(has(run.err, "A: getting menu command\ncode = 0, 0x0\n")) << run.err;
 
     platform::settings::delete_tree(Hive::Machine, daily_inc);
     run = drive({"plugins"});
     EXPECT_EQ(run.out + run.err, "");
 
-    for (int i = 0; i < 11; ++i) {
+    // One plug-in more than there are slots: the last has no menu items.
+    constexpr int slots = datamanager::commands::PluginSlots;
+    for (int i = 0; i < slots + 1; ++i) {
         const std::string key = std::string(daily_inc) + "\\P" + std::to_string(i + 10);
         platform::settings::set_string(Hive::Machine, key, "MenuCommand", "P" + std::to_string(i));
         platform::settings::set_string(Hive::Machine, key, "ProgID", "TestPlug.Converter");
     }
     run = drive({"plugins"});
-    EXPECT_TRUE(has(run.out, "32853 32863 P9\n")) << run.out;
-    EXPECT_FALSE(has(run.out, "P10")) << run.out;
-    EXPECT_EQ(drive({"plugin", "10"}).err, "cordtmgr-drive: no import plug-in 10\n");
+    EXPECT_TRUE(has(run.out, menu_items(slots - 1, "P" + std::to_string(slots - 1)))) << run.out;
+    EXPECT_FALSE(has(run.out, "P" + std::to_string(slots))) << run.out;
+    EXPECT_EQ(drive({"plugin", std::to_string(slots)}).err,
+              "cordtmgr-drive: no import plug-in " + std::to_string(slots) + "\n");
 }
 
 TEST_F(PluginDrive, RunEndsAsThePluginReturns) {

@@ -1,12 +1,16 @@
 // The child frames of the data manager: the text windows' and the price editors' frames.
 #include "child_frame.h"
 
+#include <engine/command_ids.h>
+
 #include <platform/ui/command_menu.h>
 #include <platform/ui/doc_view.h>
 #include <platform/ui/tab_close_button.h>
 #include <platform/ui/view_window.h>
 
 namespace cordtmgr {
+
+namespace commands = datamanager::commands;
 
 namespace {
 
@@ -67,13 +71,12 @@ bool PriceEditorFrame::TryBefore(wxEvent& event) {
 }
 
 bool PriceEditorFrame::run_command(int command) {
-    constexpr int Close = 57602;
     switch (command) {
-    case Close:
-        this->Close();
+    case commands::FileClose:
+        Close();
         return true;
-    case platform::ui::kCommandFilePrint:
-    case platform::ui::kCommandFilePrintPreview:
+    case commands::Print:
+    case commands::PrintPreview:
         if (auto* view = dynamic_cast<platform::ui::DocView*>(GetView()); view && view->window())
             return view->window()->run_command(command);
         return true;

@@ -90,7 +90,7 @@ CMainFrame::CMainFrame() : commands_(*this) {
     CreateStatusBar(1);
 
     wxAcceleratorEntry keys[] = {platform::ui::accelerator(wxACCEL_CTRL, 'P', Print),
-                                 platform::ui::accelerator(wxACCEL_NORMAL, WXK_F1, HelpId),
+                                 platform::ui::accelerator(wxACCEL_NORMAL, WXK_F1, Help),
                                  platform::ui::accelerator(wxACCEL_SHIFT, WXK_F1, ContextHelp),
                                  platform::ui::accelerator(wxACCEL_NORMAL, WXK_F5, Download),
                                  platform::ui::accelerator(wxACCEL_NORMAL, WXK_F6, NextPane),
@@ -112,12 +112,12 @@ CMainFrame::CMainFrame() : commands_(*this) {
     // GTK's widgets take F1 for their own help signal before the accelerators see it.
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == WXK_F1 && !e.ControlDown() && !e.AltDown()) {
-            run_command(e.ShiftDown() ? ContextHelp : HelpId);
+            run_command(e.ShiftDown() ? ContextHelp : Help);
             return;
         }
         e.Skip();
     });
-    Bind(wxEVT_HELP, [this](wxHelpEvent&) { run_command(HelpId); });
+    Bind(wxEVT_HELP, [this](wxHelpEvent&) { run_command(Help); });
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::on_close, this);
     // The placement written on close is that of the window neither maximized nor iconised.
     normal_rect_ = GetRect();

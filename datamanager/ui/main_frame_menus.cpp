@@ -132,11 +132,11 @@ wxMenuBar* text_menu() {
     auto* bar = new wxMenuBar();
     CommandMenu file;
     file.append(FileOpen, to_wx("開く(&O)...\tCtrl+O"));
-    file.append(57602, to_wx("閉じる(&C)"));
-    file.append(57603, to_wx("上書き保存(&S)\tCtrl+S"));
-    file.append(57604, to_wx("名前を付けて保存(&A)..."));
+    file.append(FileClose, to_wx("閉じる(&C)"));
+    file.append(FileSave, to_wx("上書き保存(&S)\tCtrl+S"));
+    file.append(FileSaveAs, to_wx("名前を付けて保存(&A)..."));
     file.append_separator();
-    file.append(57612, to_wx("メールで送信(&M)..."));
+    file.append(SendMail, to_wx("メールで送信(&M)..."));
     file.append_separator();
     file.append(Print, to_wx("印刷(&P)...\tCtrl+P"));
     file.append(PrintPreview, to_wx("印刷ﾌﾟﾚﾋﾞｭｰ(&V)"));
@@ -151,7 +151,7 @@ wxMenuBar* editor_menu() {
     auto* bar = new wxMenuBar();
     CommandMenu file;
     file.append(FileOpen, to_wx("開く(&O)...\tCtrl+O"));
-    file.append(57602, to_wx("閉じる(&C)"));
+    file.append(FileClose, to_wx("閉じる(&C)"));
     file.append_separator();
     file.append(Print, to_wx("印刷(&P)...\tCtrl+P"));
     file.append(PrintPreview, to_wx("印刷ﾌﾟﾚﾋﾞｭｰ(&V)"));
@@ -168,7 +168,7 @@ void CMainFrame::update_ui(wxUpdateUIEvent& event) {
         event.Enable(download_enabled_ == 1 && !runs_left_over());
     else if (is_data_command(command))
         event.Enable(!runs_left_over());
-    else if (command == 57612)
+    else if (command == SendMail)
         event.Enable(!mail_program().empty());
     else if (command == ToolBarToggle)
         event.Check(GetToolBar() && GetToolBar()->IsShown());
@@ -182,14 +182,12 @@ void CMainFrame::update_ui(wxUpdateUIEvent& event) {
 
 void CMainFrame::run_command(int command) {
     if (is_data_command(command) && runs_left_over()) return;
-    if (command >= datamanager::plugin_import_command &&
-        command < datamanager::plugin_import_command + datamanager::plugin_slots) {
-        if (!runs_left_over()) run_plugin(command - datamanager::plugin_import_command);
+    if (const int slot = slot_of_plugin_import(command); slot >= 0) {
+        if (!runs_left_over()) run_plugin(slot);
         return;
     }
-    if (command >= datamanager::plugin_settings_command &&
-        command < datamanager::plugin_settings_command + datamanager::plugin_slots) {
-        plugin_settings(command - datamanager::plugin_settings_command);
+    if (const int slot = slot_of_plugin_settings(command); slot >= 0) {
+        plugin_settings(slot);
         return;
     }
     switch (command) {
@@ -239,9 +237,9 @@ void CMainFrame::run_command(int command) {
     case HelpFinder:
         help(platform::ui::HelpFinder, 0);
         break;
-    case HelpId:
+    case Help:
     case ContextHelp:
-        help(platform::ui::HelpContext, 0x20000 + 2);
+        help(platform::ui::HelpContext, datamanager::help_topics::MainWindow);
         break;
     case DefaultHelp:
         help(platform::ui::HelpContents, 0);

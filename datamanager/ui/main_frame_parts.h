@@ -1,6 +1,5 @@
 #pragma once
-// What the main frame's source files share: the profile's sections and values, the framework's
-// command ids, and the menus.
+// What the main frame's source files share: the profile's sections and values, and the menus.
 #include <wx/gdicmn.h>
 
 class wxMenu;
@@ -10,10 +9,6 @@ namespace cordtmgr::frame_parts {
 
 constexpr const char* Geometry = "Geometry";
 constexpr const char* RecentFiles = "Recent File List";
-constexpr int FirstRecent = 57616, RecentCount = 4;
-constexpr int Exit = 57665, Print = 57607, PrintPreview = 57609, PrintSetup = 57606, About = 57664, HelpFinder = 57667, HelpId = 57670,
-              ContextHelp = 57669, DefaultHelp = 57671, NextPane = 57680, PreviousPane = 57681, FileOpen = 57601,
-              ToolBarToggle = 59392, StatusBarToggle = 59393, Cascade = 57650, Tile = 57651;
 
 // The data commands, shown while no child window is active.
 bool is_data_command(int command);

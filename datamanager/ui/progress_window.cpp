@@ -5,6 +5,7 @@
 #include <platform/ui/app.h>
 #include <platform/ui/window_handle.h>
 
+#include <engine/command_ids.h>
 #include <engine/users_updater.h>
 #include <platform/ui/wx_text.h>
 
@@ -60,15 +61,15 @@ void ProgressPoster::finished() {
 ProgressDialog::ProgressDialog(wxWindow* parent, std::shared_ptr<ProgressPoster> poster,
                                datamanager::BackgroundProgressDialog& run)
     : wxDialog(parent, wxID_ANY, to_wx("ﾃﾞｰﾀ更新")), poster_(std::move(poster)), run_(run) {
-    status_ =
-        new wxStaticText(this, wx_id(1082), to_wx("更新中..."), wxDefaultPosition, wxSize(360, -1), wxST_NO_AUTORESIZE);
-    bar_ = new wxGauge(this, wx_id(1083), 100, wxDefaultPosition, wxSize(300, -1));
-    percent_ = new wxStaticText(this, wx_id(1085), "0%", wxDefaultPosition, wxSize(48, -1),
+    status_ = new wxStaticText(this, wx_id(run_ids::Status), to_wx("更新中..."), wxDefaultPosition, wxSize(360, -1),
+                               wxST_NO_AUTORESIZE);
+    bar_ = new wxGauge(this, wx_id(run_ids::Bar), 100, wxDefaultPosition, wxSize(300, -1));
+    percent_ = new wxStaticText(this, wx_id(run_ids::Percent), "0%", wxDefaultPosition, wxSize(48, -1),
                                 wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
-    close_ = new wxButton(this, wx_id(1), to_wx("閉じる"));
+    close_ = new wxButton(this, wx_id(IdOk), to_wx("閉じる"));
     results_ = new wxButton(this, wx_id(ShowResults), to_wx("結果表示(&S)"));
-    cancel_ = new wxButton(this, wx_id(2), to_wx("ｷｬﾝｾﾙ"));
-    auto* help = new wxButton(this, wx_id(57670), to_wx("ﾍﾙﾌﾟ(&H)"));
+    cancel_ = new wxButton(this, wx_id(IdCancel), to_wx("ｷｬﾝｾﾙ"));
+    auto* help = new wxButton(this, wx_id(IdHelp), to_wx("ﾍﾙﾌﾟ(&H)"));
     close_->Disable();
     results_->Disable();
 
@@ -93,8 +94,9 @@ ProgressDialog::ProgressDialog(wxWindow* parent, std::shared_ptr<ProgressPoster>
         if (finished_) wxDialog::EndModal(ShowResults);
     });
     cancel_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { cancel(); });
-    help->Bind(wxEVT_BUTTON,
-               [](wxCommandEvent&) { platform::ui::HtmlHelp().request(platform::ui::HelpContext, 0x20000 + 140); });
+    help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+        platform::ui::HtmlHelp().request(platform::ui::HelpContext, datamanager::help_topics::UpdateRun);
+    });
     // Esc and the close box cancel a run; once it is over only the two buttons close.
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_ESCAPE) {

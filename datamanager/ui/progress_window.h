@@ -3,6 +3,8 @@
 // ProgressPoster, which carries each report to the UI thread and drops it once the window is
 // gone. Cancel (also Esc and the close box) waits for the worker off the UI thread, so boxes
 // the worker raises meanwhile still show.
+#include "rules/control_ids.h"
+
 #include <engine/background_progress_dialog.h>
 #include <engine/progress_sink.h>
 
@@ -43,7 +45,7 @@ private:
 
 class ProgressDialog : public wxDialog {
 public:
-    static constexpr int ShowResults = 3;
+    static constexpr int ShowResults = run_ids::ShowResults;
 
     ProgressDialog(wxWindow* parent, std::shared_ptr<ProgressPoster> poster,
                    datamanager::BackgroundProgressDialog& run);

@@ -20,13 +20,14 @@ wxBoxSizer* row_of(std::initializer_list<wxWindow*> windows) {
 }
 } // namespace
 
-NameSelectionDlg::NameSelectionDlg(wxWindow* parent, NameSelection& rules) : RulesDialog(parent, "銘柄選択", 102) {
+NameSelectionDlg::NameSelectionDlg(wxWindow* parent, NameSelection& rules)
+    : RulesDialog(parent, "銘柄選択", name_ids::Dialog) {
     using namespace name_ids;
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
     body->Add(row_of({make.Label(0, "銘柄ｺｰﾄﾞ(&C):"), make.Edit(Code, 7), make.Combo(Names)}), 0, wxBOTTOM, 6);
     body->Add(row_of({make.Radio(Spot, "現物(&S)", true), make.Radio(Futures, "先物(&F)", false),
-                      make.Radio(Hidden1, "", false), make.Radio(Hidden2, "", false),
+                      make.Radio(FrontContinuous, "", false), make.Radio(BackContinuous, "", false),
                       make.Radio(Call, "コール(&C)", false), make.Radio(Put, "プット(&P)", false)}),
               0, wxBOTTOM, 6);
     body->Add(row_of({make.Label(MonthLabel, "限月(&D):"), make.Combo(Month), make.Label(StrikeLabel, "行使価格(&K):"),
@@ -35,7 +36,7 @@ NameSelectionDlg::NameSelectionDlg(wxWindow* parent, NameSelection& rules) : Rul
 }
 
 NameDateSelectionDlg::NameDateSelectionDlg(wxWindow* parent, NameDateSelection& rules)
-    : RulesDialog(parent, "銘柄選択", 135) {
+    : RulesDialog(parent, "銘柄選択", name_date_ids::Dialog) {
     using namespace name_date_ids;
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
@@ -56,7 +57,8 @@ DateSelectionDlg::DateSelectionDlg(wxWindow* parent, DateSelection& rules) : Rul
     Complete(body, rules, false);
 }
 
-TradingTermDlg::TradingTermDlg(wxWindow* parent, TradingTerm& rules) : RulesDialog(parent, "取引期間", 125) {
+TradingTermDlg::TradingTermDlg(wxWindow* parent, TradingTerm& rules)
+    : RulesDialog(parent, "取引期間", term_ids::Dialog) {
     using namespace term_ids;
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
@@ -69,7 +71,7 @@ TradingTermDlg::TradingTermDlg(wxWindow* parent, TradingTerm& rules) : RulesDial
 }
 
 StockInfoEditDialog::StockInfoEditDialog(wxWindow* parent, StockInfoEdit& rules)
-    : RulesDialog(parent, "銘柄名変更", 141) {
+    : RulesDialog(parent, "銘柄名変更", rename_ids::Dialog) {
     using namespace rename_ids;
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
@@ -81,7 +83,7 @@ StockInfoEditDialog::StockInfoEditDialog(wxWindow* parent, StockInfoEdit& rules)
 }
 
 CorDataPreferenceDialog::CorDataPreferenceDialog(wxWindow* parent, DownloadPreference& rules)
-    : RulesDialog(parent, "データ管理の設定", 133) {
+    : RulesDialog(parent, "データ管理の設定", preference_ids::Dialog) {
     using namespace preference_ids;
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);

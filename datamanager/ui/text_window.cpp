@@ -1,5 +1,7 @@
 #include "text_window.h"
 
+#include <engine/command_ids.h>
+
 #include <platform/file_io.h>
 #include <platform/message_box.h>
 #include <platform/paths.h>
@@ -19,6 +21,7 @@
 
 namespace cordtmgr {
 
+namespace commands = datamanager::commands;
 using platform::ui::from_wx;
 using platform::ui::to_wx;
 
@@ -161,29 +164,29 @@ void TextEditor::send_mail() {
 
 bool TextEditor::run_command(int command) {
     switch (command) {
-    case 57602: // close
+    case commands::FileClose:
         Close();
         return true;
-    case 57603: // save
+    case commands::FileSave:
         if (path_.empty())
             save_as();
         else if (!save_file(path_))
             platform::message_box("ファイルを保存できません。", {}, platform::MbButtons::Ok, platform::MbIcon::Warning);
         return true;
-    case 57604:
+    case commands::FileSaveAs:
         save_as();
         return true;
-    case 57612:
+    case commands::SendMail:
         send_mail();
         return true;
     // Printed through the views' print path, in the view font, with the program's page header.
-    case platform::ui::kCommandFilePrint:
+    case commands::Print:
         platform::ui::print_view(*this, printed(), GetTitle(), true);
         return true;
-    case platform::ui::kCommandFilePrintPreview:
+    case commands::PrintPreview:
         platform::ui::preview_view(*this, printed(), GetTitle());
         return true;
-    case 57606: // printer set-up
+    case commands::PrintSetup:
         platform::ui::printer_setup(this);
         return true;
     }

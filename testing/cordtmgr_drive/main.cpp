@@ -9,6 +9,7 @@
 // progress message a plug-in posts to its window, then "result: N", or
 // "cancelled" / "cancel failed" when SIGINT cancelled the run. Exit 0 for result 0, 1 otherwise,
 // 2 for a wrong command line.
+#include "engine/command_ids.h"
 #include "engine/corhp_updater.h"
 #include "engine/day_purger.h"
 #include "engine/day_registerer.h"
@@ -174,8 +175,8 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             const int slot = static_cast<int>(i);
             if (list[i].has_menu_items)
-                platform::text::write_console(1, std::to_string(plugin_import_command + slot) + " " +
-                                                     std::to_string(plugin_settings_command + slot) + " " +
+                platform::text::write_console(1, std::to_string(commands::plugin_import(slot)) + " " +
+                                                     std::to_string(commands::plugin_settings(slot)) + " " +
                                                      list[i].menu_text + "\n");
         }
         return 0;

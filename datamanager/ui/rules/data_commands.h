@@ -9,6 +9,7 @@
 #include "rules/trading_term.h"
 
 #include <engine/background_progress_dialog.h>
+#include <engine/command_ids.h>
 
 #include <functional>
 #include <memory>
@@ -16,12 +17,7 @@
 
 namespace cordtmgr {
 
-// Command ids of the data commands.
-namespace commands {
-inline constexpr int Download = 32835, ImportOneDay = 32817, ImportDated = 32872, AddDay = 32802, PurgeDay = 32778,
-                     RegisterInstrument = 32818, DeleteInstrument = 32827, ChangeTerm = 32826, Rename = 32866,
-                     Settings = 32837, Font = 32832, CloseAll = 32777, FourPrices = 32781, AllMonths = 32824;
-} // namespace commands
+namespace commands = datamanager::commands;
 
 class CommandHost {
 public:

@@ -1,16 +1,13 @@
 #pragma once
 // Dialog 104 "日付選択": one date under the caller's prompt, preset to the newest calendar day.
 #include "common/instrument/dialog_controls.h"
+#include "rules/control_ids.h"
 
 #include <ledra/date.h>
 
 #include <string>
 
 namespace cordtmgr {
-
-namespace date_ids {
-inline constexpr int Dialog = 104, Prompt = 1036, Date = 1066;
-} // namespace date_ids
 
 class DateSelection {
 public:

@@ -1,16 +1,11 @@
 #pragma once
 // Dialog 133 "データ管理の設定": which kinds the download fetches, the proxy, the time-out.
 #include "common/instrument/dialog_controls.h"
+#include "rules/control_ids.h"
 
 #include <string>
 
 namespace cordtmgr {
-
-namespace preference_ids {
-inline constexpr int Dialog = 133, Stocks = 1087, StocksWithOse = 1091, Futures = 1088, Nikkei = 1090, Us = 1092,
-                     UseProxy = 1055, ProxyHost = 1056, ProxyService = 1057, ProxyHostLabel = 1058,
-                     ProxyServiceLabel = 1059, Timeout = 1086, AutoDisconnect = 1089;
-} // namespace preference_ids
 
 class DownloadPreference {
 public:

@@ -2,6 +2,7 @@
 // Dialog 135 "銘柄選択": a futures code and a date (the all-months editor's question).
 #include "common/instrument/dialog_controls.h"
 #include "common/instrument/stock_name_combo_box.h"
+#include "rules/control_ids.h"
 
 #include <ledra/date.h>
 #include <ledra/stock_code.h>
@@ -10,10 +11,6 @@
 #include <string>
 
 namespace cordtmgr {
-
-namespace name_date_ids {
-inline constexpr int Dialog = 135, Code = 1000, Names = 1025, Date = 1060, DateLabel = 1006;
-} // namespace name_date_ids
 
 class NameDateSelection {
 public:

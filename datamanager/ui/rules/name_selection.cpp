@@ -16,7 +16,7 @@ using namespace name_ids;
 using common::instrument::enable_all;
 
 namespace {
-const common::instrument::KindRadios radios{Spot, Futures, Hidden1, Hidden2, Call, Put};
+const common::instrument::KindRadios radios{Spot, Futures, FrontContinuous, BackContinuous, Call, Put};
 const common::instrument::ContractControls contract{Month, MonthLabel, Strike, StrikeLabel};
 
 std::string strike_number(float value) {
@@ -67,7 +67,7 @@ void NameSelection::OnInitDialog() {
         strike_text = strike_number(strike);
         kind = strike < 0 ? call : put;
     }
-    for (int id : {Hidden1, Hidden2})
+    for (int id : {FrontContinuous, BackContinuous})
         controls_->show(id, false);
     names_->Fill(common::instrument::AllKinds);
     for (int i = 0; i < 6; ++i)

@@ -6,6 +6,7 @@
 #include "common/instrument/kind_controls.h"
 #include "common/instrument/stock_name_combo_box.h"
 #include "common/instrument/strike_price_combo_box.h"
+#include "rules/control_ids.h"
 
 #include <ledra/date.h>
 #include <ledra/stock_code.h>
@@ -14,14 +15,6 @@
 #include <string>
 
 namespace cordtmgr {
-
-namespace name_ids {
-inline constexpr int Dialog = 102, Code = 1000, Names = 1025, Spot = 1063, Futures = 1064, Hidden1 = 1067,
-                     Hidden2 = 1068, Call = 1072, Put = 1073, Month = 1060, MonthLabel = 1006, Strike = 1062,
-                     StrikeLabel = 1093;
-// The kind index of each radio, in order.
-inline constexpr int Radios[] = {Spot, Futures, Hidden1, Hidden2, Call, Put};
-} // namespace name_ids
 
 class NameSelection {
 public:

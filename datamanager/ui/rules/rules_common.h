@@ -1,5 +1,7 @@
 #pragma once
 // What the data manager's dialogs and commands share: its profile, date texts, the name copy.
+#include "rules/control_ids.h"
+
 #include <ledra/date.h>
 
 #include <platform/settings_store.h>
@@ -22,8 +24,5 @@ std::string cut_cp932(const std::string& text, std::size_t limit);
 // Copies a name into a name record's field of `size` bytes: at most size - 1 bytes, cut at a
 // character boundary, always NUL-terminated.
 void copy_name(char* field, std::size_t size, const std::string& name);
-
-// Common control ids of the dialogs.
-inline constexpr int IdOk = 1, IdCancel = 2, IdHelp = 57670;
 
 } // namespace cordtmgr

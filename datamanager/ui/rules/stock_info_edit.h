@@ -3,6 +3,7 @@
 // never half a character.
 #include "common/instrument/dialog_controls.h"
 #include "common/instrument/stock_name_combo_box.h"
+#include "rules/control_ids.h"
 
 #include <ledra/stock_code.h>
 #include <ledra/stock_names.h>
@@ -11,11 +12,6 @@
 #include <string>
 
 namespace cordtmgr {
-
-namespace rename_ids {
-inline constexpr int Dialog = 141, Code = 1000, Names = 1025, Name = 1084;
-inline constexpr std::size_t CodeLimit = 8, NameLimit = 21;
-} // namespace rename_ids
 
 class StockInfoEdit {
 public:

@@ -3,6 +3,7 @@
 // and last trading days. Typing the code or the delivery of an existing contract fills its term.
 #include "common/instrument/dialog_controls.h"
 #include "common/instrument/stock_name_combo_box.h"
+#include "rules/control_ids.h"
 
 #include <ledra/date.h>
 #include <ledra/stock_code.h>
@@ -11,11 +12,6 @@
 #include <string>
 
 namespace cordtmgr {
-
-namespace term_ids {
-inline constexpr int Dialog = 125, Code = 1000, Names = 1025, Spot = 1063, Futures = 1064, Delivery = 1070,
-                     DeliveryLabel = 1006, First = 1080, Last = 1081;
-} // namespace term_ids
 
 class TradingTerm {
 public:

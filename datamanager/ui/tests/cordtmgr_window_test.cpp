@@ -1,6 +1,10 @@
 // cordtmgr driven as a user drives it: its menus through their mnemonics, its dialogs, boxes and
 // the progress dialog of a run, read back through the window probe of the test build. Any wx
 // assertion fails the test. The tests share one private database and profile, in their order.
+#include "editors/price_edit_ids.h"
+#include "engine/command_ids.h"
+#include "ui/rules/control_ids.h"
+
 #include <platform/paths.h>
 #include <platform/process.h>
 #include <platform/program_link.h>
@@ -36,7 +40,10 @@ const std::string kDate = "日付選択";
 const std::string kRun = "ﾃﾞｰﾀ更新";
 const std::string kSettings = "データ管理の設定";
 const std::string kHelpGap = "ヘルプの不備";
-constexpr int kOk = 1, kCancel = 2, kShowResults = 3;
+constexpr int kOk = cordtmgr::IdOk, kCancel = cordtmgr::IdCancel, kShowResults = cordtmgr::run_ids::ShowResults;
+namespace commands = datamanager::commands;
+namespace help_topics = datamanager::help_topics;
+using namespace cordtmgr;
 
 platform::Profile profile() {
     return platform::Profile("Cor Data Manager");
@@ -115,7 +122,7 @@ protected:
         menu("alt+d e f");
         const std::string names = "銘柄選択";
         ASSERT_TRUE(program.wait_for_window(names));
-        auto code = program.control(names, 1000);
+        auto code = program.control(names, name_ids::Code);
         ASSERT_TRUE(code);
         session.click(code->rect.centre_x(), code->rect.centre_y());
         session.press_keys("ctrl+a 7 2 0 3 Return");
@@ -126,7 +133,7 @@ protected:
     void enter_date(WindowProgram& program, const std::string& date, bool with_enter = false) {
         auto dialog = program.wait_for_window(kDate);
         ASSERT_TRUE(dialog);
-        auto edit = program.control(kDate, 1066);
+        auto edit = program.control(kDate, date_ids::Date);
         ASSERT_TRUE(edit);
         session.click(edit->rect.centre_x(), edit->rect.centre_y());
         session.press_keys(date_keys(date));
@@ -251,7 +258,7 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
     // page, the window's title and "n/m ページ" above it.
     std::optional<testing_support::WindowState> preview;
     for (int attempt = 0; attempt < 5 && !preview; ++attempt)
-        preview = testing_support::open_print_preview(session, program, *main, "f", 57609);
+        preview = testing_support::open_print_preview(session, program, *main, "f", commands::PrintPreview);
     ASSERT_TRUE(preview);
     const auto printed = testing_support::read_printout(program, preview->title, 600, 1.0);
     ASSERT_TRUE(printed);
@@ -327,10 +334,10 @@ TEST_F(Cordtmgr, RegistersAnInstrumentThroughItsDialogs) {
     auto type_into = [&](int id, const std::string& keys) {
         testing_support::type_into(session, program, term, id, keys);
     };
-    type_into(1000, "9 9 9 8");
-    ASSERT_TRUE(session.click_control(program, term, 1063));
-    type_into(1080, date_keys("25/03/03").substr(7));
-    type_into(1081, "BackSpace");
+    type_into(term_ids::Code, "9 9 9 8");
+    ASSERT_TRUE(session.click_control(program, term, term_ids::Spot));
+    type_into(term_ids::First, date_keys("25/03/03").substr(7));
+    type_into(term_ids::Last, "BackSpace");
     ASSERT_TRUE(session.click_control(program, term, kOk));
     ASSERT_TRUE(program.wait_for_window(kBox));
     EXPECT_TRUE(contains(program.text(kBox), "納会日が指定されていません。納会しないものとして扱いますか。"));
@@ -362,7 +369,7 @@ TEST_F(Cordtmgr, PriceEditorCarriesItsMenusAndClosesWithCloseAll) {
     ASSERT_FALSE(items.empty());
     bool close_all = false;
     for (const auto& item : items)
-        if (item.command == 32777) close_all = item.enabled && item.label == "すべて閉じる(&L)";
+        if (item.command == commands::CloseAll) close_all = item.enabled && item.label == "すべて閉じる(&L)";
     EXPECT_TRUE(close_all);
     session.press_keys("Escape");
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -393,7 +400,7 @@ TEST_F(Cordtmgr, EachDocumentWindowClosesAloneByItsTabsButtonAndCtrlF4LosingNoth
     const std::string original = "7203 00/00/00 0 2560 2600 2550 2590 41000 0\r\n";
     std::ofstream(file, std::ios::binary) << original;
     // The toolkit's own chooser (not listed by the probe): the path typed into its location.
-    ASSERT_TRUE(testing_support::choose_from_menu(session, program, *main, "f", 57601));
+    ASSERT_TRUE(testing_support::choose_from_menu(session, program, *main, "f", commands::FileOpen));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     session.press_keys("ctrl+l");
     session.press_keys(typing_keys(file));
@@ -443,7 +450,8 @@ TEST_F(Cordtmgr, EachDocumentWindowClosesAloneByItsTabsButtonAndCtrlF4LosingNoth
     };
     // Its open price entered anew.
     ASSERT_NO_FATAL_FAILURE(open_day("25/03/05"));
-    ASSERT_TRUE(testing_support::type_into(session, program, prices, 1009, "ctrl+a 2 5 4 7"));
+    ASSERT_TRUE(
+        testing_support::type_into(session, program, prices, datamanager::price_edit_ids::IdOpen, "ctrl+a 2 5 4 7"));
     answer_box(program, prices, kOk);
     // Its tab's button closes it without a question; the main menus are back.
     shown = tabs(1);
@@ -480,7 +488,7 @@ TEST_F(Cordtmgr, ThePriceEditorPrintsWholeValues) {
     // The editor's menus take the bar's place a moment after its text shows.
     std::optional<testing_support::WindowState> preview;
     for (int attempt = 0; attempt < 5 && !preview; ++attempt)
-        preview = testing_support::open_print_preview(session, program, *main, "f", 57609);
+        preview = testing_support::open_print_preview(session, program, *main, "f", commands::PrintPreview);
     ASSERT_TRUE(preview);
     EXPECT_EQ(testing_support::compare_page_with_reference(session, *preview, reference("four_prices_preview")), "");
     testing_support::check_print_preview(session, program, *preview, testing_support::page_of_pages);
@@ -533,10 +541,11 @@ TEST_F(Cordtmgr, HelpBookBesideTheProgramOpensAtTheTopicAsked) {
     std::system(("mkdir -p '" + bin + "' && cp '" + built + "/cordtmgr' '" + bin + "/' && ln -sfn '" + built +
                  "/../lib' '" + root + "/lib'")
                     .c_str());
-    ASSERT_TRUE(testing_support::write_help_book(bin + "/cordtmgr.htb",
-                                                 {{1, "Using the data manager", "How to update the data."},
-                                                  {0x20000 + 2, "Main window", "The data commands of the main window."},
-                                                  {0x20000 + 133, "Download settings", "What the download fetches."}}));
+    ASSERT_TRUE(testing_support::write_help_book(
+        bin + "/cordtmgr.htb",
+        {{1, "Using the data manager", "How to update the data."},
+         {help_topics::MainWindow, "Main window", "The data commands of the main window."},
+         {help_topics::Base + preference_ids::Dialog, "Download settings", "What the download fetches."}}));
     ASSERT_TRUE(session.ready());
     WindowProgram& program = session.start(bin + "/cordtmgr");
     main = program.wait_for_window(kMain);
@@ -556,7 +565,7 @@ TEST_F(Cordtmgr, HelpBookBesideTheProgramOpensAtTheTopicAsked) {
     ASSERT_TRUE(session.raise_window(kMain));
     menu("alt+d p c");
     ASSERT_TRUE(program.wait_for_window(kSettings));
-    ASSERT_TRUE(session.click_control(program, kSettings, 57670));
+    ASSERT_TRUE(session.click_control(program, kSettings, IdHelp));
     help = help_window(program, "Download settings");
     ASSERT_TRUE(help);
     EXPECT_TRUE(contains(program.text(help->title), "What the download fetches."));

@@ -1,6 +1,9 @@
 // cordtmgr with import plug-ins, driven as a user drives it: the start-up box of a broken
 // entry, the plug-in's item in the import menu, and a run of the test plug-in whose dialog
 // comes on the UI thread. Any wx assertion fails the test.
+#include "editors/price_edit_ids.h"
+#include "ui/rules/control_ids.h"
+
 #include <platform/paths.h>
 #include <platform/settings_store.h>
 #include <testing/suite_program.h>
@@ -22,7 +25,9 @@ using testing_support::WindowSession;
 const std::string kMain = "Corﾃﾞｰﾀ管理";
 const std::string kPluginBox = "Optional Updater";
 const std::string kRun = "ﾃﾞｰﾀ更新";
-constexpr int kOk = 1;
+constexpr int kOk = cordtmgr::IdOk;
+using datamanager::price_edit_ids::IdMarketClosed;
+using datamanager::price_edit_ids::IdOpen;
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -92,7 +97,7 @@ TEST(CordtmgrPlugins, FourPriceEditorOpensFromTheMenuAndEditsADay) {
     session.press_keys("alt+d e f");
     const std::string names = "銘柄選択";
     ASSERT_TRUE(program.wait_for_window(names));
-    auto code = program.control(names, 1000);
+    auto code = program.control(names, cordtmgr::name_ids::Code);
     ASSERT_TRUE(code);
     session.click(code->rect.centre_x(), code->rect.centre_y());
     session.press_keys("ctrl+a 7 2 0 3");
@@ -114,12 +119,12 @@ TEST(CordtmgrPlugins, FourPriceEditorOpensFromTheMenuAndEditsADay) {
     EXPECT_NEAR(dialog->rect.centre_x(), main->rect.centre_x(), 20);
     EXPECT_GT(dialog->rect.centre_y(), main->rect.centre_y());
     EXPECT_LT(dialog->rect.centre_y(), main->rect.centre_y() + 60);
-    auto open = program.control(prices, 1009);
+    auto open = program.control(prices, IdOpen);
     ASSERT_TRUE(open);
     EXPECT_TRUE(open->enabled);
-    ASSERT_TRUE(session.click_control(program, prices, 1013));
+    ASSERT_TRUE(session.click_control(program, prices, IdMarketClosed));
     ASSERT_TRUE(eventually([&] {
-        auto edit = program.control(prices, 1009);
+        auto edit = program.control(prices, IdOpen);
         return edit && !edit->enabled;
     }));
     ASSERT_TRUE(session.click_control(program, prices, 2));

@@ -234,8 +234,8 @@ struct NameDialog {
     NameSelection rules;
     ControlModel m;
     NameDialog() {
-        m.radio_group(
-            {name_ids::Spot, name_ids::Futures, name_ids::Hidden1, name_ids::Hidden2, name_ids::Call, name_ids::Put});
+        m.radio_group({name_ids::Spot, name_ids::Futures, name_ids::FrontContinuous, name_ids::BackContinuous,
+                       name_ids::Call, name_ids::Put});
         m.on_text = [this](int id) { rules.OnText(id); };
         m.on_click = [this](int id) { rules.OnClick(id); };
         m.on_selection = [this](int id) { rules.OnSelection(id); };
