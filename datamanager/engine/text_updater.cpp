@@ -346,17 +346,18 @@ unsigned TextUpdater::write_prices(const EncodedDay& day, StockModify& writer, i
     }
     // The day was encoded when it was checked: what is left of preparing it is its units.
     writer.take_units(day.record);
+    using Flags = ledra::RealP4VE;
     const int flags = day.flags;
     if (flags) {
         std::string text = std::to_string(line_number) + " 行目: ";
-        if (flags & 1) text += "四本値が矛盾しています。\n";
-        if (flags & 2)
+        if (flags & Flags::Inconsistent) text += "四本値が矛盾しています。\n";
+        if (flags & Flags::PriceOverflow)
             text += "価格が桁溢れをおこしました。修正しました。\n";
-        else if (flags & 4)
+        else if (flags & Flags::PriceRounded)
             text += "価格が桁落ちしました。修正を試みました。\n";
-        if (flags & 8)
+        if (flags & Flags::VolumeOverflow)
             text += "出来高が桁溢れをおこしました。修正しました。\n";
-        else if (flags & 16)
+        else if (flags & Flags::VolumeRounded)
             text += "出来高が桁落ちしました。修正を試みました。\n";
         note(text, true);
     }

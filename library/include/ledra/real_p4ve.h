@@ -13,6 +13,11 @@ struct RealP4VE {
     static constexpr int Inconsistent = 1;   // prices out of order, negative volume, ex-rights out of range
     static constexpr int PriceRounded = 4;   // the prices' magnitude forced a coarser unit
     static constexpr int VolumeRounded = 16; // the same for volume or open interest
+    // A price, or the volume, too large and corrected: part of the writer's flags, but put never
+    // corrects a value (one that does not fit is OutOfRange); the data manager's log still has
+    // their lines.
+    static constexpr int PriceOverflow = 2;
+    static constexpr int VolumeOverflow = 8;
     // A value the record cannot hold (a price mantissa beyond 0xFFFE, a volume or open-interest
     // mantissa beyond 24 bits, or a value that is not finite): the record is left blank.
     static constexpr int OutOfRange = 256;
