@@ -63,64 +63,69 @@ void append_window_and_help(wxMenuBar* bar) {
     bar->Append(help_menu().release(), to_wx("ﾍﾙﾌﾟ(&H)"));
 }
 
+// The main menu bar: file, view, data, help.
+constexpr std::size_t data_menu_position = 2;
+
+CommandMenu import_menu() {
+    CommandMenu import;
+    import.append(Download, to_wx("&Corvane\tF5"));
+    import.append_separator();
+    import.append(ImportOneDay, to_wx("ﾃｷｽﾄﾌｧｲﾙ - 1日分(&T)..."));
+    import.append(ImportDated, to_wx("ﾃｷｽﾄﾌｧｲﾙ - 日付付き(&D)..."));
+    return import;
+}
+
+CommandMenu prices_menu() {
+    CommandMenu prices;
+    prices.append(FourPrices, to_wx("四本値形式(&F)..."));
+    prices.append(AllMonths, to_wx("全限月場帳形式(&M)..."));
+    return prices;
+}
+
+CommandMenu instrument_menu() {
+    CommandMenu instrument;
+    instrument.append(RegisterInstrument, to_wx("登録(&N)..."));
+    instrument.append(DeleteInstrument, to_wx("削除(&R)..."));
+    instrument.append(ChangeTerm, to_wx("取引期間(&T)..."));
+    instrument.append(Rename, to_wx("銘柄名(&M)..."));
+    return instrument;
+}
+
+CommandMenu settings_menu() {
+    CommandMenu settings;
+    settings.append(Settings, to_wx("&Corvane..."));
+    return settings;
+}
+
+CommandMenu data_menu() {
+    CommandMenu data;
+    data.append_submenu(to_wx("取り込み(&I)"), import_menu());
+    data.append_submenu(to_wx("価格編集(&E)"), prices_menu());
+    data.append_separator();
+    data.append(AddDay, to_wx("日付追加(&D)..."));
+    data.append(PurgeDay, to_wx("最新日削除(&R)..."));
+    data.append_separator();
+    data.append_submenu(to_wx("銘柄(&N)"), instrument_menu());
+    data.append_submenu(to_wx("設定(&P)"), settings_menu());
+    return data;
+}
+
 } // namespace
 
 namespace frame_parts {
-
-bool is_data_command(int command) {
-    switch (command) {
-    case Download:
-    case ImportOneDay:
-    case ImportDated:
-    case AddDay:
-    case PurgeDay:
-    case RegisterInstrument:
-    case DeleteInstrument:
-    case ChangeTerm:
-    case Rename:
-    case Settings:
-        return true;
-    }
-    return false;
-}
 
 wxMenuBar* main_menu() {
     auto* bar = new wxMenuBar();
     CommandMenu file;
     file.append(FileOpen, to_wx("開く(&O)...\tCtrl+O"));
     append_file_and_view(bar, std::move(file));
-
-    CommandMenu import;
-    import.append(Download, to_wx("&Corvane\tF5"));
-    import.append_separator();
-    import.append(ImportOneDay, to_wx("ﾃｷｽﾄﾌｧｲﾙ - 1日分(&T)..."));
-    import.append(ImportDated, to_wx("ﾃｷｽﾄﾌｧｲﾙ - 日付付き(&D)..."));
-    CommandMenu instrument;
-    instrument.append(RegisterInstrument, to_wx("登録(&N)..."));
-    instrument.append(DeleteInstrument, to_wx("削除(&R)..."));
-    instrument.append(ChangeTerm, to_wx("取引期間(&T)..."));
-    instrument.append(Rename, to_wx("銘柄名(&M)..."));
-    CommandMenu settings;
-    settings.append(Settings, to_wx("&Corvane..."));
-    CommandMenu prices;
-    prices.append(FourPrices, to_wx("四本値形式(&F)..."));
-    prices.append(AllMonths, to_wx("全限月場帳形式(&M)..."));
-    CommandMenu data;
-    data.append_submenu(to_wx("取り込み(&I)"), std::move(import));
-    data.append_submenu(to_wx("価格編集(&E)"), std::move(prices));
-    data.append_separator();
-    data.append(AddDay, to_wx("日付追加(&D)..."));
-    data.append(PurgeDay, to_wx("最新日削除(&R)..."));
-    data.append_separator();
-    data.append_submenu(to_wx("銘柄(&N)"), std::move(instrument));
-    data.append_submenu(to_wx("設定(&P)"), std::move(settings));
-    bar->Append(data.release(), to_wx("ﾃﾞｰﾀ管理(&D)"));
+    bar->Append(data_menu().release(), to_wx("ﾃﾞｰﾀ管理(&D)"));
     bar->Append(help_menu().release(), to_wx("ﾍﾙﾌﾟ(&H)"));
     return bar;
 }
 
 wxMenu* submenu_with(wxMenuBar* bar, int command) {
-    wxMenu* data = bar ? bar->GetMenu(2) : nullptr;
+    wxMenu* data = bar ? bar->GetMenu(data_menu_position) : nullptr;
     if (!data) return nullptr;
     for (wxMenuItem* item : data->GetMenuItems())
         if (wxMenu* sub = item->GetSubMenu(); sub && sub->FindItem(wx_id(command))) return sub;
@@ -165,8 +170,8 @@ wxMenuBar* editor_menu() {
 void CMainFrame::update_ui(wxUpdateUIEvent& event) {
     int command = platform::ui::command_id(event.GetId());
     if (command == Download)
-        event.Enable(download_enabled_ == 1 && !runs_left_over());
-    else if (is_data_command(command))
+        event.Enable(download_enabled_ && !runs_left_over());
+    else if (DataCommands::is_data_command(command))
         event.Enable(!runs_left_over());
     else if (command == SendMail)
         event.Enable(!mail_program().empty());
@@ -181,7 +186,11 @@ void CMainFrame::update_ui(wxUpdateUIEvent& event) {
 }
 
 void CMainFrame::run_command(int command) {
-    if (is_data_command(command) && runs_left_over()) return;
+    if (DataCommands::is_data_command(command)) {
+        // The download also waits while a child window holds it back.
+        if (!runs_left_over() && (command != Download || download_enabled_)) commands_.run(command);
+        return;
+    }
     if (const int slot = slot_of_plugin_import(command); slot >= 0) {
         if (!runs_left_over()) run_plugin(slot);
         return;
@@ -194,36 +203,6 @@ void CMainFrame::run_command(int command) {
     case FourPrices:
     case AllMonths:
         open_price_editor(command);
-        break;
-    case Download:
-        if (download_enabled_) commands_.download();
-        break;
-    case ImportOneDay:
-        commands_.import_text(false);
-        break;
-    case ImportDated:
-        commands_.import_text(true);
-        break;
-    case AddDay:
-        commands_.add_day();
-        break;
-    case PurgeDay:
-        commands_.purge_day();
-        break;
-    case RegisterInstrument:
-        commands_.register_instrument();
-        break;
-    case DeleteInstrument:
-        commands_.delete_instrument();
-        break;
-    case ChangeTerm:
-        commands_.change_term();
-        break;
-    case Rename:
-        commands_.rename();
-        break;
-    case Settings:
-        commands_.settings();
         break;
     case Font:
         choose_font();

@@ -10,8 +10,6 @@ namespace cordtmgr::frame_parts {
 constexpr const char* Geometry = "Geometry";
 constexpr const char* RecentFiles = "Recent File List";
 
-// The data commands, shown while no child window is active.
-bool is_data_command(int command);
 // The main frame's own menu (resource 2), the text windows' menus (121) and the price editors'
 // (118, 123).
 wxMenuBar* main_menu();

@@ -48,7 +48,43 @@ void names_changed() {
     common::instrument::StockNameComboBox::FreeNameTable();
 }
 
+// The data menu: each command and what it runs.
+struct DataCommand {
+    int command;
+    void (*run)(DataCommands& commands);
+};
+constexpr DataCommand data_command_table[] = {
+    {commands::Download, [](DataCommands& c) { c.download(); }},
+    {commands::ImportOneDay, [](DataCommands& c) { c.import_text(false); }},
+    {commands::ImportDated, [](DataCommands& c) { c.import_text(true); }},
+    {commands::AddDay, [](DataCommands& c) { c.add_day(); }},
+    {commands::PurgeDay, [](DataCommands& c) { c.purge_day(); }},
+    {commands::RegisterInstrument, [](DataCommands& c) { c.register_instrument(); }},
+    {commands::DeleteInstrument, [](DataCommands& c) { c.delete_instrument(); }},
+    {commands::ChangeTerm, [](DataCommands& c) { c.change_term(); }},
+    {commands::Rename, [](DataCommands& c) { c.rename(); }},
+    // Whether the settings were saved matters only to the download.
+    {commands::Settings, [](DataCommands& c) { c.settings(); }},
+};
+
+const DataCommand* find_data_command(int command) {
+    for (const DataCommand& entry : data_command_table)
+        if (entry.command == command) return &entry;
+    return nullptr;
+}
+
 } // namespace
+
+bool DataCommands::is_data_command(int command) {
+    return find_data_command(command) != nullptr;
+}
+
+bool DataCommands::run(int command) {
+    const DataCommand* entry = find_data_command(command);
+    if (!entry) return false;
+    entry->run(*this);
+    return true;
+}
 
 void DataCommands::add_day() {
     ledra::Date last = ledra::Stock::latest_date();
@@ -90,7 +126,7 @@ void DataCommands::purge_day() {
     }
 }
 
-int DataCommands::ask_import_date(ledra::Date& date) {
+ImportDay DataCommands::ask_import_date(ledra::Date& date) {
     ledra::Date last = ledra::Stock::latest_date();
     DateSelection dialog;
     dialog.prompt = "既に " + date_text(last) + " までのデータがあります。取り込むデータの取引日を入力してください。";
@@ -99,17 +135,17 @@ int DataCommands::ask_import_date(ledra::Date& date) {
             if (platform::message_box("新しい日付を登録しますか。", "日付確認", MbButtons::YesNo, MbIcon::Question) ==
                 MbAnswer::Yes) {
                 date = dialog.date;
-                return 1;
+                return ImportDay::to_register;
             }
             continue;
         }
         if (dialog.date && ledra::Stock::datepos(dialog.date) >= 0) {
             date = dialog.date;
-            return 0;
+            return ImportDay::registered;
         }
         exclaim("その日付は登録されていません。", "日付選択");
     }
-    return -1;
+    return ImportDay::cancelled;
 }
 
 void DataCommands::import_text(bool dated) {
@@ -124,9 +160,9 @@ void DataCommands::import_text(bool dated) {
         ledra::Date date;
         bool register_first = false;
         if (!dated) {
-            int answer = ask_import_date(date);
-            if (answer < 0) return;
-            register_first = answer == 1;
+            const ImportDay day = ask_import_date(date);
+            if (day == ImportDay::cancelled) return;
+            register_first = day == ImportDay::to_register;
         }
         host_.run_update([file, date, register_first](ProgressSink& sink) {
             auto updater = std::make_unique<datamanager::TextUpdater>(sink);

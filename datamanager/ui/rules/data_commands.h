@@ -37,9 +37,21 @@ public:
     virtual void data_changed() = 0;
 };
 
+// What the date question of the one-day text import gave.
+enum class ImportDay {
+    cancelled,
+    registered,  // a day the calendar holds
+    to_register, // a new day, registered before the lines are read
+};
+
 class DataCommands {
 public:
     explicit DataCommands(CommandHost& host) : host_(host) {}
+
+    // The commands of the data menu (download, imports, days, instruments, settings).
+    static bool is_data_command(int command);
+    // Runs one of them; false for any other command.
+    bool run(int command);
 
     void add_day();
     void purge_day();
@@ -53,8 +65,8 @@ public:
     void change_term();
     void rename();
 
-    // -1 cancelled, 0 a registered day, 1 a new day to register; the date chosen.
-    int ask_import_date(ledra::Date& date);
+    // The day of a one-day import, into `date` unless cancelled.
+    [[nodiscard]] ImportDay ask_import_date(ledra::Date& date);
 
 private:
     CommandHost& host_;

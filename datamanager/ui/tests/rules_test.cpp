@@ -382,12 +382,15 @@ TEST(DataCommands, ImportDateQuestion) {
     struct Case {
         std::vector<std::string> entries;
         std::vector<MbAnswer> answers;
-        int result;
+        ImportDay result;
         std::vector<std::string> boxes;
     } cases[] = {
-        {{"25/03/06"}, {MbAnswer::Yes}, 1, {"新しい日付を登録しますか。"}},
-        {{"25/03/04"}, {}, 0, {}},
-        {{"25/03/01", "abc"}, {}, -1, {"その日付は登録されていません。", "その日付は登録されていません。"}},
+        {{"25/03/06"}, {MbAnswer::Yes}, ImportDay::to_register, {"新しい日付を登録しますか。"}},
+        {{"25/03/04"}, {}, ImportDay::registered, {}},
+        {{"25/03/01", "abc"},
+         {},
+         ImportDay::cancelled,
+         {"その日付は登録されていません。", "その日付は登録されていません。"}},
     };
     for (const Case& c : cases) {
         ScriptedHost host;
@@ -403,6 +406,58 @@ TEST(DataCommands, ImportDateQuestion) {
         for (const auto& b : boxes.boxes())
             EXPECT_EQ(b.caption, b.buttons == platform::MbButtons::YesNo ? "日付確認" : "日付選択");
     }
+}
+
+// The data menu's commands run through one table: each asks its own first question (here
+// cancelled), and no other command is one of them.
+TEST(DataCommands, EachDataCommandAsksItsOwnQuestion) {
+    struct AskingHost : ScriptedHost {
+        std::vector<std::string> asked;
+        bool ask_date(DateSelection& d) override {
+            asked.push_back(d.prompt.find("削除") != std::string::npos ? "purge date" : "new date");
+            return false;
+        }
+        bool ask_term(TradingTerm& d) override {
+            asked.push_back(d.mode == TradingTerm::Mode::term ? "term" : "code");
+            return false;
+        }
+        bool ask_rename(StockInfoEdit&) override {
+            asked.push_back("rename");
+            return false;
+        }
+        std::string ask_text_file() override {
+            asked.push_back("file");
+            return {};
+        }
+    };
+    namespace commands = datamanager::commands;
+    struct Case {
+        int command;
+        const char* asked;
+    } cases[] = {
+        {commands::ImportOneDay, "file"},       {commands::ImportDated, "file"},
+        {commands::AddDay, "new date"},         {commands::PurgeDay, "purge date"},
+        {commands::RegisterInstrument, "term"}, {commands::DeleteInstrument, "code"},
+        {commands::ChangeTerm, "term"},         {commands::Rename, "rename"},
+    };
+    for (const Case& c : cases) {
+        AskingHost host;
+        DataCommands data(host);
+        EXPECT_TRUE(DataCommands::is_data_command(c.command)) << c.command;
+        EXPECT_TRUE(data.run(c.command)) << c.command;
+        EXPECT_EQ(host.asked, std::vector<std::string>{c.asked}) << c.command;
+        EXPECT_EQ(host.runs, 0) << c.command;
+    }
+    for (int other : {commands::FourPrices, commands::AllMonths, commands::Font, commands::CloseAll, commands::FileOpen,
+                      commands::plugin_import(0), commands::plugin_settings(0)}) {
+        AskingHost host;
+        DataCommands data(host);
+        EXPECT_FALSE(DataCommands::is_data_command(other)) << other;
+        EXPECT_FALSE(data.run(other)) << other;
+        EXPECT_TRUE(host.asked.empty()) << other;
+    }
+    EXPECT_TRUE(DataCommands::is_data_command(commands::Download));
+    EXPECT_TRUE(DataCommands::is_data_command(commands::Settings));
 }
 
 TEST(DataCommands, UnreadableFileIsReported) {
