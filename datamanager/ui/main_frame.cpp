@@ -46,14 +46,30 @@ CMainFrame::CMainFrame() : commands_(*this) {
            wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
     child_maximized_ = profile().get_int(Geometry, "ChildMaximized", 0) != 0;
     GetClientWindow()->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
+    build_menus();
+    handle_ = platform::ui::attach_window_handle(this, [](unsigned, std::uintptr_t, std::intptr_t) {});
+    make_editor_templates();
+    build_bars();
+    bind_keys();
+    load_view_font();
+    print_page_headers();
+    Bind(wxEVT_MENU, [this](wxCommandEvent& e) { run_command(platform::ui::event_command(e)); });
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::update_ui, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::on_close, this);
+    track_normal_placement();
+    open_link();
+}
+
+void CMainFrame::build_menus() {
     load_recent();
     SetMenuBar(main_menu());
     platform::ui::track_menu_bar(this);
     show_recent(GetMenuBar());
     // The plug-ins' items, with their error boxes at start-up.
     datamanager::build_plugin_menus(submenu_with(GetMenuBar(), Download), submenu_with(GetMenuBar(), Settings));
-    handle_ = platform::ui::attach_window_handle(this, [](unsigned, std::uintptr_t, std::intptr_t) {});
+}
 
+void CMainFrame::make_editor_templates() {
     // The price editors: their windows hold the download back while they are open.
     documents_ = std::make_unique<wxDocManager>();
     auto frame = [this](wxDocument& document, platform::ui::DocView& view) -> wxWindow* {
@@ -74,10 +90,12 @@ CMainFrame::CMainFrame() : commands_(*this) {
         new datamanager::PriceEditorTemplate(documents_.get(), "all months", "*.*", "", "all months", "all months",
                                              wxCLASSINFO(datamanager::AllMonthsDocument),
                                              datamanager::make_monthly_spread_view, frame, wxTEMPLATE_INVISIBLE);
-    datamanager::set_download_flag_setter([this](bool enabled) { download_enabled_ = enabled ? 1 : 0; });
+    datamanager::set_download_flag_setter([this](bool enabled) { download_enabled_ = enabled; });
     // After every run the editors read again: a new day moves every position.
     on_data_changed(documents_.get(), [this] { datamanager::reread_price_documents(*documents_); });
+}
 
+void CMainFrame::build_bars() {
     auto* tools = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, wxID_ANY, to_wx("Corﾃﾞｰﾀ管理ﾂｰﾙﾊﾞｰ"));
     tools->AddTool(wx_id(Print), to_wx("印刷"), wxArtProvider::GetBitmap(wxART_PRINT, wxART_TOOLBAR), to_wx("印刷"));
     tools->AddTool(wx_id(Download), to_wx("取り込み"), wxArtProvider::GetBitmap(wxART_GO_DOWN, wxART_TOOLBAR),
@@ -88,7 +106,9 @@ CMainFrame::CMainFrame() : commands_(*this) {
                    to_wx("ﾍﾙﾌﾟ"));
     tools->Realize();
     CreateStatusBar(1);
+}
 
+void CMainFrame::bind_keys() {
     wxAcceleratorEntry keys[] = {platform::ui::accelerator(wxACCEL_CTRL, 'P', Print),
                                  platform::ui::accelerator(wxACCEL_NORMAL, WXK_F1, Help),
                                  platform::ui::accelerator(wxACCEL_SHIFT, WXK_F1, ContextHelp),
@@ -96,19 +116,6 @@ CMainFrame::CMainFrame() : commands_(*this) {
                                  platform::ui::accelerator(wxACCEL_NORMAL, WXK_F6, NextPane),
                                  platform::ui::accelerator(wxACCEL_SHIFT, WXK_F6, PreviousPane)};
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
-
-    load_view_font();
-    // Every printed page of the program, a price editor's table or a text window's text, carries
-    // its window's title and its page number.
-    platform::ui::set_page_header_printer(platform::ui::title_and_page_number_header(
-        [this] {
-            wxMDIChildFrame* child = GetActiveChild();
-            return child ? from_wx(child->GetTitle()) : std::string();
-        },
-        &grid_font_));
-
-    Bind(wxEVT_MENU, [this](wxCommandEvent& e) { run_command(platform::ui::event_command(e)); });
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::update_ui, this);
     // GTK's widgets take F1 for their own help signal before the accelerators see it.
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == WXK_F1 && !e.ControlDown() && !e.AltDown()) {
@@ -118,7 +125,20 @@ CMainFrame::CMainFrame() : commands_(*this) {
         e.Skip();
     });
     Bind(wxEVT_HELP, [this](wxHelpEvent&) { run_command(Help); });
-    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::on_close, this);
+}
+
+void CMainFrame::print_page_headers() {
+    // Every printed page of the program, a price editor's table or a text window's text, carries
+    // its window's title and its page number.
+    platform::ui::set_page_header_printer(platform::ui::title_and_page_number_header(
+        [this] {
+            wxMDIChildFrame* child = GetActiveChild();
+            return child ? from_wx(child->GetTitle()) : std::string();
+        },
+        &grid_font_));
+}
+
+void CMainFrame::track_normal_placement() {
     // The placement written on close is that of the window neither maximized nor iconised.
     normal_rect_ = GetRect();
     auto track = [this](wxEvent& e) {
@@ -127,7 +147,9 @@ CMainFrame::CMainFrame() : commands_(*this) {
     };
     Bind(wxEVT_SIZE, track);
     Bind(wxEVT_MOVE, track);
+}
 
+void CMainFrame::open_link() {
     link_ = platform::ProgramLink::open(
         "Wnd_cordtmgr", {Caption},
         [this](const platform::LinkRequest& r) -> platform::LinkAnswer {
@@ -185,7 +207,7 @@ TextEditor* CMainFrame::open_text_window(const std::string& path, bool remember)
     auto* window = new TextEditor(
         this, text_menu(), [this](int command) { run_command(command); }, font_description_,
         [this](TextEditor*, bool opened) {
-            download_enabled_ = opened ? 0 : 1;
+            download_enabled_ = !opened;
             if (!opened) child_gone();
         });
     show_recent(window->GetMenuBar());

@@ -57,7 +57,7 @@ public:
 
     // Waits for a worker left over after a failed cancel.
     void wait_leftover_runs();
-    bool download_enabled() const { return download_enabled_ != 0; }
+    bool download_enabled() const { return download_enabled_; }
 
 private:
     // PluginHost: the run's dialog, the date question and calls on the UI thread.
@@ -67,6 +67,18 @@ private:
     void run_plugin(int index);
     void plugin_settings(int index);
     void open_price_editor(int command);
+
+    // The constructor's steps.
+    void build_menus();
+    void make_editor_templates();
+    void build_bars();
+    // Accelerators, and F1 before GTK's widgets take it.
+    void bind_keys();
+    void print_page_headers();
+    // The placement saved on close: the window neither maximized nor iconised.
+    void track_normal_placement();
+    // A second start raises this window; a request to quit closes it.
+    void open_link();
 
     void run_command(int command);
     void on_close(wxCloseEvent& event);
@@ -101,7 +113,8 @@ private:
     std::vector<std::string> recent_;
     std::map<const void*, std::function<void()>> rereads_;
     DataCommands commands_;
-    int download_enabled_ = 1;
+    // Off while a price editor or a text window is open.
+    bool download_enabled_ = true;
     // Children are tabs: the flag is kept as the profile has it.
     bool child_maximized_ = false;
     wxRect normal_rect_;
