@@ -72,7 +72,7 @@ public:
 
 protected:
     // The update itself, on the worker thread; 0 on success.
-    virtual unsigned run() = 0;
+    [[nodiscard]] virtual unsigned run() = 0;
     // What a subclass does when the user cancels a running update, once the run is marked
     // cancelled and before the wait, outside the log's lock: the worker may need this to come
     // back at all.

@@ -34,7 +34,7 @@ public:
     static constexpr unsigned ok = 0, cancelled = 1, no_name_room = 3, no_index_room = 4, write_failed = 5;
 
     // The import itself; the download calls it directly after set_source.
-    unsigned run() override;
+    [[nodiscard]] unsigned run() override;
 
     // "stktmp.txt" in the private temporary folder: the price text the download and the
     // plug-ins write and the import reads. The path is given even when the folder cannot be
@@ -42,11 +42,12 @@ public:
     static std::string work_file_path(bool* folder_ready = nullptr);
 
 protected:
-    unsigned import_line(long line_number, const ledra::StockProperty& instrument, const ledra::RealP4VE& prices,
-                         ledra::Date date, int position);
-    unsigned register_instrument(long line_number, const ledra::StockProperty& instrument, ledra::Date date,
-                                 ledra::StockModify& writer);
-    unsigned write_prices(const EncodedDay& day, ledra::StockModify& writer, int position, long line_number);
+    [[nodiscard]] unsigned import_line(long line_number, const ledra::StockProperty& instrument,
+                                       const ledra::RealP4VE& prices, ledra::Date date, int position);
+    [[nodiscard]] unsigned register_instrument(long line_number, const ledra::StockProperty& instrument,
+                                               ledra::Date date, ledra::StockModify& writer);
+    [[nodiscard]] unsigned write_prices(const EncodedDay& day, ledra::StockModify& writer, int position,
+                                        long line_number);
 
 private:
     // Selects the instrument's record: exactly, or for a first-of-month delivery ("yy/mm")
@@ -60,9 +61,9 @@ private:
     // Writes the held text: all of it once committed, else what claims nothing.
     void release_notes(bool committed);
     // Writes what waits and commits everything done; next_line: the first line not yet done.
-    unsigned commit(long next_line);
+    [[nodiscard]] unsigned commit(long next_line);
     // The same, once what the library keeps to take changes back grows large.
-    unsigned commit_when_due(long next_line);
+    [[nodiscard]] unsigned commit_when_due(long next_line);
     // After a failed write: back to the last commit, with a log line naming the lines taken back
     // and the cause.
     void take_back();
@@ -70,14 +71,14 @@ private:
     static std::string code_text(const ledra::StockProperty& instrument);
 
     // The run proper; run adds the writing of what is still waiting.
-    unsigned import_lines();
+    [[nodiscard]] unsigned import_lines();
     // The index record of the line's instrument, as select_instrument chose it before: the
     // index only changes when an instrument is registered, which forgets the choices.
     void select_cached(ledra::StockModify& writer, const ledra::StockProperty& instrument);
     // Writes the waiting day records, each run of consecutive days of one instrument at once (a
     // later line's record for the same day wins, as written in order). A failure is logged with
     // the first line whose record it kept from the file.
-    unsigned write_waiting();
+    [[nodiscard]] unsigned write_waiting();
 
     struct WaitingDay {
         long line;

@@ -96,7 +96,7 @@ inline constexpr int OthersRunTip = 29001;
 
 // The channel's requests (the number a client sends).
 enum ChannelRequest : long {
-    ApplyStartupTrayState = 0, // posted by the dialog to itself once it runs
+    ApplyStartupTrayState = 0, // applied once, as the dialog does itself when it runs
     RunningMask = 1,           // answer: bit i set while entry i runs
     CloseIfIdle = 2,           // answer: 1 and the launcher ends when nothing runs, else 0
     LeaveTrayOrRaise = 3,      // answer: 1

@@ -67,7 +67,7 @@ public:
 };
 
 // The answer to the channel's request (a ChannelRequest; any other number is answered 1).
-std::int64_t answer_channel(std::int64_t request, ProgramTable& table, ChannelHost& host);
+[[nodiscard]] std::int64_t answer_channel(std::int64_t request, ProgramTable& table, ChannelHost& host);
 
 // What the exit rules need from the window.
 class ExitHost {
@@ -84,7 +84,7 @@ class StartupEntry;
 
 // Refuses while a program runs (string ExitRefused), saves WindowPos, asks about the start-up entry
 // when it exists and DontAskStartup is 0. True when the launcher ends.
-bool run_exit_rules(ProgramTable& table, ExitHost& host, StartupEntry& startup);
+[[nodiscard]] bool run_exit_rules(ProgramTable& table, ExitHost& host, StartupEntry& startup);
 // The position written when the launcher ends: the window's place, the stored start mode,
 // the current tray state.
 WindowPos window_pos_at_exit(int left, int top, bool in_tray);

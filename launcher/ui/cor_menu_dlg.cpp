@@ -106,7 +106,7 @@ CCorMenuDlg::CCorMenuDlg()
         });
     }
     // The start-up tray state is applied once the dialog runs.
-    CallAfter([this] { answer_channel(ApplyStartupTrayState, table_, *this); });
+    CallAfter([this] { apply_startup_tray_state(); });
 }
 
 CCorMenuDlg::~CCorMenuDlg() {
@@ -207,11 +207,10 @@ void CCorMenuDlg::build_controls() {
     SetAffirmativeId(wxID_NONE);
 }
 
-bool CCorMenuDlg::open_channel() {
+void CCorMenuDlg::open_channel() {
     link_ = platform::ProgramLink::open(
         kChannelName, {kDialogCaption}, [this](const platform::LinkRequest& r) { return answer(r); },
         platform::ui::ui_thread_executor());
-    return link_ != nullptr;
 }
 
 platform::LinkAnswer CCorMenuDlg::answer(const platform::LinkRequest& request) {

@@ -33,8 +33,9 @@ public:
     CCorMenuDlg();
     ~CCorMenuDlg() override;
 
-    // Registers the channel once the dialog can answer it.
-    bool open_channel();
+    // Registers the channel once the dialog can answer it. A launcher without its channel still
+    // runs: other programs then do not find it, as when none runs.
+    void open_channel();
     void run_command(int id);
 
     // ChannelHost
