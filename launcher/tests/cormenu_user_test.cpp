@@ -26,6 +26,8 @@ const std::string kProperties = "CorMenuのプロパティ";
 const std::string kVersions = "Corvane 相場アプリケーション バージョン情報";
 const std::string kHelpGap = "ヘルプの不備";
 constexpr int kOk = 1;
+// The system menu's Minimize and Close (platform::ui's kScMinimize and kScClose; this test
+// does not link the toolkit).
 constexpr int kScMinimize = 0xF020;
 constexpr int kScClose = 0xF060;
 using namespace launcher::control_ids;

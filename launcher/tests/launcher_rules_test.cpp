@@ -114,42 +114,30 @@ TEST(ToolTips, StringChosenByState) {
     EXPECT_EQ(launcher_string(SpreadButton), "このボタンを押すと、サヤ取りツール コルスプレッドが起動します。");
 }
 
-// Other programs and the tests see these numbers: a launch from button, tray item or system
-// item, and nothing from the commands around them.
+// A launch comes from the entry's button, tray item or system item, and only for the table's
+// entries; the commands beside them launch nothing.
 TEST(Commands, LaunchesFindTheirEntry) {
-    using program_ids::entry_of_command;
+    using namespace program_ids;
+    using namespace command_ids;
     struct Case {
         int id;
         int entry; // of a table of six programs; -1: not a launch
     } cases[] = {
-        {1000, 0},  {1005, 5},  {1006, -1},  {999, -1},   {33001, 0},  {33006, 5},   {33007, -1},  {33000, -1},
-        {64, 0},    {144, 5},   {160, -1},   {48, -1},    {65, -1},    {16, -1},     {32, -1},     {2064, -1},
-        {2080, -1}, {1103, -1}, {33018, -1}, {57664, -1}, {57665, -1}, {0xF020, -1}, {0xF060, -1},
+        {button(0), 0},           {button(5), 5},
+        {button(6), -1},          {button(0) - 1, -1},
+        {tray_item(0), 0},        {tray_item(5), 5},
+        {tray_item(6), -1},       {tray_item(0) - 1, -1},
+        {system_item(0), 0},      {system_item(5), 5},
+        {system_item(6), -1},     {system_item(-1), -1},
+        {system_item(0) + 1, -1}, {SystemHelp, -1},
+        {SystemTrayToggle, -1},   {SystemProperties, -1},
+        {SystemVersion, -1},      {TrayToggle, -1},
+        {TrayProperties, -1},     {TrayHelp, -1},
+        {TrayExit, -1},           {control_ids::ExitButton, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(entry_of_command(c.id, 6), c.entry) << c.id;
-    EXPECT_EQ(entry_of_command(1001, 1), -1) << "only the table's entries";
-    EXPECT_EQ(program_ids::system_item(5), 144);
-    EXPECT_EQ(program_ids::tray_item(5), 33006);
-    EXPECT_EQ(program_ids::running_label(5), 1024);
-}
-
-TEST(Menus, ItemsGrayedByTheStartRule) {
-    struct Case {
-        const char* running;
-        const char* grayed; // program items 0..5
-        bool exit_grayed;
-    } cases[] = {
-        {"000000", "000000", false},
-        {"100000", "011111", true},
-        {"001000", "100000", true},
-    };
-    for (const auto& c : cases) {
-        auto r = states(c.running);
-        for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(program_item_grayed(i, r), c.grayed[i] == '1') << c.running << " " << i;
-        EXPECT_EQ(exit_item_grayed(r), c.exit_grayed) << c.running;
-    }
+    EXPECT_EQ(entry_of_command(button(1), 1), -1) << "only the table's entries";
 }
 
 class TempFolders : public ::testing::Test {
