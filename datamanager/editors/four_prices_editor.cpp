@@ -18,12 +18,12 @@ void FourPricesEditor::WriteCell(std::ostream& out, platform::ui::Colorref&, int
     if (!doc_.is_open()) return;
     const Stock& stock = doc_.stock();
     const int p = stock.begin() + row;
-    if (column == 0) {
+    if (column == date_column) {
         out << Stock::date(p);
         return;
     }
     const bool inside = stock.is_inbound(p);
-    if (column == 6) {
+    if (column == exr_column) {
         // The ex-rights value also stands on a day without trade that has a record.
         if (inside && !stock.is_closed(p))
             out << stock.int_exr(p);
@@ -36,19 +36,19 @@ void FourPricesEditor::WriteCell(std::ostream& out, platform::ui::Colorref&, int
         return;
     }
     switch (column) {
-    case 1:
+    case open_column:
         stock.set_price_format(out) << stock.o(p);
         break;
-    case 2:
+    case high_column:
         stock.set_price_format(out) << stock.h(p);
         break;
-    case 3:
+    case low_column:
         stock.set_price_format(out) << stock.l(p);
         break;
-    case 4:
+    case close_column:
         stock.set_price_format(out) << stock.c(p);
         break;
-    case 5:
+    case volume_column:
         stock.set_volume_format(out) << stock.v(p);
         break;
     default:
@@ -60,11 +60,11 @@ void FourPricesEditor::GetInitialSelection(int& row, int& column) {
     int columns = 0;
     GetSize(row, columns);
     row -= 1;
-    column = 1;
+    column = open_column;
 }
 
 bool FourPricesEditor::IsSelectable(int, int column) {
-    return column > 0;
+    return column > date_column;
 }
 
 PriceEditFields FourPricesEditor::fields_for(int row, int column) const {
@@ -88,7 +88,7 @@ PriceEditFields FourPricesEditor::fields_for(int row, int column) const {
         fields.no_trade = true;
         fields.exr = stock.int_exr(p);
     }
-    fields.focus_column = column - 1;
+    fields.focus_column = column - open_column;
     return fields;
 }
 

@@ -10,11 +10,13 @@ namespace datamanager {
 
 class FourPricesEditor : public platform::ui::SelectionTable {
 public:
-    static constexpr int column_count = 7;
+    // The table's columns; the dialog's fields are the columns after the date, in this order.
+    enum Column { date_column, open_column, high_column, low_column, close_column, volume_column, exr_column };
+    static constexpr int column_count = exr_column + 1;
 
     FourPricesEditor(SingleFuturesDoc& document, PriceEditPrompt& prompt) : doc_(document), prompt_(prompt) {}
 
-    // The dialog's fields for a row, as Activate fills them (focus on column - 1).
+    // The dialog's fields for a row, as Activate fills them (the focus on the column's field).
     PriceEditFields fields_for(int row, int column) const;
     // Writes the fields for a row: the writer selects the very record the document read.
     WriteOutcome write(int row, const PriceEditFields& fields);
