@@ -58,8 +58,24 @@ CCorMenuDlg::CCorMenuDlg()
       timer_(this) {
     icon_ = platform::ui::make_icon(wxColour(0, 64, 128), "C");
     build_controls();
+    place_as_stored();
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { on_timer(); });
+    timer_.Start(kTimerMs);
+    bind_system_menu();
+    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
+        // Enter and Escape do nothing here.
+        if (event.GetKeyCode() == WXK_ESCAPE || event.GetKeyCode() == WXK_RETURN ||
+            event.GetKeyCode() == WXK_NUMPAD_ENTER)
+            return;
+        event.Skip();
+    });
+    SetIcon(icon_);
+    if (platform::ui::tray_available()) make_tray_icon();
+    // The start-up tray state is applied once the dialog runs.
+    CallAfter([this] { apply_startup_tray_state(); });
+}
 
-    // The stored position and start mode.
+void CCorMenuDlg::place_as_stored() {
     start_pos_ = load_window_pos();
     tray_ = start_pos_.starts_in_tray();
     wxRect screen = wxDisplay(0u).GetGeometry();
@@ -69,10 +85,9 @@ CCorMenuDlg::CCorMenuDlg()
     else
         CentreOnScreen();
     start_rect_ = GetRect();
+}
 
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { on_timer(); });
-    timer_.Start(kTimerMs);
-
+void CCorMenuDlg::bind_system_menu() {
     platform::ui::attach_system_menu(
         this, [this] { return build_system_menu(); }, [this](int id) { run_command(id); },
         [this] {
@@ -85,28 +100,18 @@ CCorMenuDlg::CCorMenuDlg()
         if (!event.IsIconized() && !tray_icon_) tray_ = false;
         event.Skip();
     });
-    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
-        // Enter and Escape do nothing here.
-        if (event.GetKeyCode() == WXK_ESCAPE || event.GetKeyCode() == WXK_RETURN ||
-            event.GetKeyCode() == WXK_NUMPAD_ENTER)
-            return;
-        event.Skip();
-    });
-    SetIcon(icon_);
+}
 
-    if (platform::ui::tray_available()) {
-        tray_icon_ = std::make_unique<wxTaskBarIcon>();
-        tray_icon_->Bind(wxEVT_TASKBAR_LEFT_DCLICK,
-                         [this](wxTaskBarIconEvent&) { CallAfter([this] { leave_tray_or_raise(); }); });
-        tray_icon_->Bind(wxEVT_TASKBAR_LEFT_DOWN, [this](wxTaskBarIconEvent&) {
-            // Raise() would also show a window hidden in the tray without leaving the tray
-            // state: only double click and the menu's command bring it out.
-            if (IsShown()) Raise();
-            if (!modal_ && !ending_) show_tray_menu();
-        });
-    }
-    // The start-up tray state is applied once the dialog runs.
-    CallAfter([this] { apply_startup_tray_state(); });
+void CCorMenuDlg::make_tray_icon() {
+    tray_icon_ = std::make_unique<wxTaskBarIcon>();
+    tray_icon_->Bind(wxEVT_TASKBAR_LEFT_DCLICK,
+                     [this](wxTaskBarIconEvent&) { CallAfter([this] { leave_tray_or_raise(); }); });
+    tray_icon_->Bind(wxEVT_TASKBAR_LEFT_DOWN, [this](wxTaskBarIconEvent&) {
+        // Raise() would also show a window hidden in the tray without leaving the tray
+        // state: only double click and the menu's command bring it out.
+        if (IsShown()) Raise();
+        if (!modal_ && !ending_) show_tray_menu();
+    });
 }
 
 CCorMenuDlg::~CCorMenuDlg() {

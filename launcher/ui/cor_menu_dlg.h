@@ -50,6 +50,11 @@ public:
 
 private:
     void build_controls();
+    // The stored position, when the window fits the screen there, and the start-up tray state.
+    void place_as_stored();
+    // The system menu's stand-in, and the iconising that stands in for the tray without one.
+    void bind_system_menu();
+    void make_tray_icon();
     void on_timer();
     void set_tray(bool state, bool forced);
     platform::ui::CommandMenu build_system_menu();
