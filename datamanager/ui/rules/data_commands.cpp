@@ -37,7 +37,7 @@ ledra::StockProperty property_of(const TradingTerm& dialog) {
     ledra::StockProperty p;
     p.code = dialog.code;
     p.market = 0;
-    p.delivery = dialog.kind == 1 ? dialog.delivery : ledra::Date();
+    p.delivery = dialog.kind == TradingTerm::futures ? dialog.delivery : ledra::Date();
     p.strike = 0;
     return p;
 }

@@ -31,7 +31,7 @@ NameSelection::NameSelection() {
     code_text = p.get_string(LastSelection, "Code1", "");
     month_text = p.get_string(LastSelection, "Month1", "");
     kind = p.get_int(LastSelection, "StockType1", 0);
-    if (kind < 0 || kind > 5) kind = 0;
+    if (kind < spot || kind > put) kind = spot;
     code = ledra::StockCode(code_text.c_str());
     market = ledra::StockCode::last_market;
     if (!without_contract(kind)) delivery = ledra::Month(month_text.c_str()).date();

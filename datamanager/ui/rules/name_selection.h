@@ -18,7 +18,8 @@ namespace cordtmgr {
 
 class NameSelection {
 public:
-    enum Kind { spot = 0, futures = 1, call = 4, put = 5 };
+    // The kind radios' indexes, as the profile's "StockType1" keeps them.
+    enum Kind { spot = 0, futures = 1, front_continuous = 2, back_continuous = 3, call = 4, put = 5 };
     NameSelection();
 
     void Attach(common::instrument::DialogControls& controls);
@@ -36,7 +37,9 @@ public:
     float strike = 0;
 
 private:
-    static bool without_contract(int kind) { return kind == 0 || kind == 2 || kind == 3; }
+    static bool without_contract(int kind) {
+        return kind == spot || kind == front_continuous || kind == back_continuous;
+    }
     int checked_kind() const;
     // Enables the contract lists by the kind and fills them.
     void contract_controls(int kind);

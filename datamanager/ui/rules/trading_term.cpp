@@ -15,7 +15,7 @@ using common::instrument::StockNameComboBox;
 TradingTerm::TradingTerm(Mode m) : mode(m) {
     auto p = profile();
     code_text = p.get_string(LastSelection, "Code1", "");
-    kind = p.get_int(LastSelection, "StockType1", 0) == 1 ? 1 : 0;
+    kind = p.get_int(LastSelection, "StockType1", spot) == futures ? futures : spot;
 }
 
 void TradingTerm::Attach(common::instrument::DialogControls& controls) {
@@ -26,9 +26,9 @@ void TradingTerm::Attach(common::instrument::DialogControls& controls) {
 void TradingTerm::OnInitDialog() {
     if (!controls_) return;
     names_->Fill(AllKinds);
-    controls_->set_checked(Spot, kind == 0);
-    controls_->set_checked(Futures, kind == 1);
-    common::instrument::enable_all(*controls_, {Delivery, DeliveryLabel}, kind == 1);
+    controls_->set_checked(Spot, kind == spot);
+    controls_->set_checked(Futures, kind == futures);
+    common::instrument::enable_all(*controls_, {Delivery, DeliveryLabel}, kind == futures);
     controls_->set_text(Code, code_text);
     controls_->set_text(Delivery, delivery_text);
     controls_->set_text(First, first_text);
@@ -79,7 +79,7 @@ void TradingTerm::read_fields() {
         delivery_text = controls_->text(Delivery);
         first_text = controls_->text(First);
         last_text = controls_->text(Last);
-        kind = controls_->checked(Futures) ? 1 : 0;
+        kind = controls_->checked(Futures) ? futures : spot;
     }
     code = ledra::StockCode(code_text.c_str());
     delivery = ledra::Date(delivery_text.c_str());
@@ -95,7 +95,7 @@ bool TradingTerm::refuse(const char* text, int focus) {
 
 bool TradingTerm::OnOK() {
     read_fields();
-    if (kind == 1 && !delivery) return refuse("受渡日の指定が誤っています。", Delivery);
+    if (kind == futures && !delivery) return refuse("受渡日の指定が誤っています。", Delivery);
     if (!first) return refuse("発会日の指定が誤っています。", First);
     if (mode == Mode::code) return true;
     if (!last) {
@@ -106,7 +106,7 @@ bool TradingTerm::OnOK() {
         return false;
     }
     if (last < first) return refuse("発会日は納会日より前でなければなりません。", First);
-    if (kind == 1 && delivery.forward_month(1) < last)
+    if (kind == futures && delivery.forward_month(1) < last)
         return refuse("納会日は受渡日より前でなければなりません。", Last);
     return true;
 }

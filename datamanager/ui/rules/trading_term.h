@@ -16,6 +16,8 @@ namespace cordtmgr {
 class TradingTerm {
 public:
     enum class Mode { term, code };
+    // The kind radios' indexes, as the profile's "StockType1" keeps them.
+    enum Kind { spot = 0, futures = 1 };
     explicit TradingTerm(Mode mode);
 
     void Attach(common::instrument::DialogControls& controls);
@@ -29,7 +31,7 @@ public:
 
     Mode mode;
     std::string code_text, delivery_text, first_text, last_text;
-    int kind = 0; // 0 spot, 1 futures
+    int kind = spot;
     ledra::StockCode code;
     ledra::Date delivery, first, last;
 

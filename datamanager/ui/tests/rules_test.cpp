@@ -159,16 +159,18 @@ TEST(TradingTermChecks, InTheirOrder) {
         std::string box;
         int focus;
     } cases[] = {
-        {1, "", "25/03/03", "25/06/13", MbAnswer::Ok, false, "受渡日の指定が誤っています。", term_ids::Delivery},
-        {0, "", "", "25/03/05", MbAnswer::Ok, false, "発会日の指定が誤っています。", term_ids::First},
-        {0, "", "25/03/03", "", MbAnswer::Yes, true, "納会日が指定されていません。納会しないものとして扱いますか。", 0},
-        {0, "", "25/03/03", "", MbAnswer::No, false, "納会日が指定されていません。納会しないものとして扱いますか。",
-         term_ids::Last},
-        {0, "", "25/03/05", "25/03/03", MbAnswer::Ok, false, "発会日は納会日より前でなければなりません。",
-         term_ids::First},
-        {1, "25/06/13", "25/03/03", "25/07/14", MbAnswer::Ok, false, "納会日は受渡日より前でなければなりません。",
-         term_ids::Last},
-        {1, "25/06/13", "25/03/03", "25/07/13", MbAnswer::Ok, true, "", 0},
+        {TradingTerm::futures, "", "25/03/03", "25/06/13", MbAnswer::Ok, false, "受渡日の指定が誤っています。",
+         term_ids::Delivery},
+        {TradingTerm::spot, "", "", "25/03/05", MbAnswer::Ok, false, "発会日の指定が誤っています。", term_ids::First},
+        {TradingTerm::spot, "", "25/03/03", "", MbAnswer::Yes, true,
+         "納会日が指定されていません。納会しないものとして扱いますか。", 0},
+        {TradingTerm::spot, "", "25/03/03", "", MbAnswer::No, false,
+         "納会日が指定されていません。納会しないものとして扱いますか。", term_ids::Last},
+        {TradingTerm::spot, "", "25/03/05", "25/03/03", MbAnswer::Ok, false,
+         "発会日は納会日より前でなければなりません。", term_ids::First},
+        {TradingTerm::futures, "25/06/13", "25/03/03", "25/07/14", MbAnswer::Ok, false,
+         "納会日は受渡日より前でなければなりません。", term_ids::Last},
+        {TradingTerm::futures, "25/06/13", "25/03/03", "25/07/13", MbAnswer::Ok, true, "", 0},
     };
     for (const Case& c : cases) {
         testing_support::MessageBoxRecorder boxes;
@@ -178,8 +180,8 @@ TEST(TradingTermChecks, InTheirOrder) {
         term.Attach(m);
         term.OnInitDialog();
         m.set_text(term_ids::Code, "9990");
-        m.set_checked(term_ids::Spot, c.kind == 0);
-        m.set_checked(term_ids::Futures, c.kind == 1);
+        m.set_checked(term_ids::Spot, c.kind == TradingTerm::spot);
+        m.set_checked(term_ids::Futures, c.kind == TradingTerm::futures);
         m.set_text(term_ids::Delivery, c.delivery);
         m.set_text(term_ids::First, c.first);
         m.set_text(term_ids::Last, c.last);
