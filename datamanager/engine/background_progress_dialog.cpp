@@ -50,14 +50,14 @@ void BackgroundProgressDialog::worker() {
     // reach it is taken back, so that no later flush stores what this run reported as failed.
     if (ledra::StockModify::commit() < 0) {
         ledra::StockModify::roll_back();
-        if (result == 0) result = 5;
+        if (result == ok) result = write_failed;
     }
     result_.store(result);
 
     std::lock_guard<std::mutex> lock(mutex_);
     worker_ended_ = true;
     if (state_.load() == RunState::running) {
-        if (result != 0) {
+        if (result != ok) {
             write_locked("* 更新失敗: " + std::to_string(result) + "\n");
             write_locked(std::string("* 「ファイル」メニューの「メールで送信」コマンドから ") + support_address() +
                          " にお送りください。\n");

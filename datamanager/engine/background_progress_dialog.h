@@ -25,6 +25,9 @@ public:
         not_running // the run was already over (or never started)
     };
     static constexpr int default_cancel_wait_ms = 30000;
+    // Results every run shares: success, and the tables that could not reach the file after the
+    // run. Each update adds results of its own.
+    static constexpr unsigned ok = 0, write_failed = 5;
 
     explicit BackgroundProgressDialog(ProgressSink& sink);
     BackgroundProgressDialog(const BackgroundProgressDialog&) = delete;
@@ -71,7 +74,7 @@ public:
     static const char* support_address();
 
 protected:
-    // The update itself, on the worker thread; 0 on success.
+    // The update itself, on the worker thread; ok on success.
     [[nodiscard]] virtual unsigned run() = 0;
     // What a subclass does when the user cancels a running update, once the run is marked
     // cancelled and before the wait, outside the log's lock: the worker may need this to come

@@ -137,7 +137,7 @@ int CorhpUpdater::fetch_all_kinds(Date end, CorhpGetter& getter) {
             if (rc > 0) return rc;
         }
     }
-    return 0;
+    return ok;
 }
 
 int CorhpUpdater::fetch_block(char letter, const char* name, Date& start, CorhpGetter& getter, bool quiet) {
@@ -219,7 +219,7 @@ int CorhpUpdater::fetch_block(char letter, const char* name, Date& start, CorhpG
     std::istringstream input(text);
     set_source(&input, start, start > Stock::latest_date());
     unsigned result = TextUpdater::run();
-    if (result == 0) ::unlink(path.c_str());
+    if (result == ok) ::unlink(path.c_str());
     return static_cast<int>(result);
 }
 

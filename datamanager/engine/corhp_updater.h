@@ -17,11 +17,11 @@ public:
     explicit CorhpUpdater(ProgressSink& sink) : TextUpdater(sink) {}
     ~CorhpUpdater() override { wait_worker(); }
 
-    unsigned run() override;
-    // 0, or the first positive block result.
-    int fetch_all_kinds(ledra::Date end, CorhpGetter& getter);
+    [[nodiscard]] unsigned run() override;
+    // ok, or the first positive block result.
+    [[nodiscard]] int fetch_all_kinds(ledra::Date end, CorhpGetter& getter);
     // One request and its import; start advances to the block's day.
-    int fetch_block(char letter, const char* name, ledra::Date& start, CorhpGetter& getter, bool quiet);
+    [[nodiscard]] int fetch_block(char letter, const char* name, ledra::Date& start, CorhpGetter& getter, bool quiet);
 
     // The last day already held of each kind.
     static ledra::Date stock_start_date();

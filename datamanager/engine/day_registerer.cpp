@@ -17,9 +17,9 @@ unsigned run_calendar_writer(BackgroundProgressDialog& dialog, ledra::Date date,
         std::ostringstream failure;
         failure << date << failed;
         dialog.log_and_show(failure.str());
-        return 1;
+        return calendar_refused;
     }
-    return 0;
+    return BackgroundProgressDialog::ok;
 }
 
 unsigned DayRegisterer::run() {

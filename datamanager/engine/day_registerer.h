@@ -7,8 +7,9 @@
 namespace datamanager {
 
 // A change of the calendar's newest end (append or purge): the writer cannot be interrupted,
-// so Cancel is off while it works; a refusal is one log line and result 1.
+// so Cancel is off while it works; a refusal is one log line and result calendar_refused.
 using CalendarWriter = int (*)(ledra::Date, void (*)(int, void*), void*);
+inline constexpr unsigned calendar_refused = 1;
 unsigned run_calendar_writer(BackgroundProgressDialog& dialog, ledra::Date date, CalendarWriter writer,
                              const char* doing, const char* failed);
 
@@ -20,7 +21,7 @@ public:
     ledra::Date date() const { return date_; }
 
 protected:
-    // 0, or 1 when the writer refused the day.
+    // ok, or calendar_refused.
     unsigned run() override;
 
     ledra::Date date_;

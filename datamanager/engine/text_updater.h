@@ -30,8 +30,8 @@ public:
     // The input (seekable, not owned) and its date; date 0 means every line carries its own.
     void set_source(std::istream* input, ledra::Date date, bool register_first);
 
-    // Result codes of the import.
-    static constexpr unsigned ok = 0, cancelled = 1, no_name_room = 3, no_index_room = 4, write_failed = 5;
+    // Result codes of the import, besides ok and write_failed.
+    static constexpr unsigned cancelled = 1, no_name_room = 3, no_index_room = 4;
 
     // The import itself; the download calls it directly after set_source.
     [[nodiscard]] unsigned run() override;
