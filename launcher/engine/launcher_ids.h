@@ -6,6 +6,8 @@ namespace launcher {
 
 // Entry i of the program table owns one id in each family below, up to 128 entries.
 namespace program_ids {
+// Entry 0 is the data manager, which runs alone; the others may run together.
+inline constexpr int DataManager = 0;
 inline constexpr int FirstButton = 1000;       // button 1000 + i (push-like check button)
 inline constexpr int FirstRunningLabel = 1019; // "起動中!!" of button i > 0: label 1019 + i
 inline constexpr int FirstTrayItem = 33001;    // tray-menu item 33001 + i
@@ -45,7 +47,7 @@ constexpr int entry_of_button(int control_id) {
 
 // The main dialog's controls besides the program buttons and their labels.
 namespace control_ids {
-inline constexpr int DataManagerButton = program_ids::button(0);
+inline constexpr int DataManagerButton = program_ids::button(program_ids::DataManager);
 inline constexpr int SpreadButton = program_ids::button(5); // the one program button without an icon
 inline constexpr int SpreadLabel = 1303;                    // "Cor Spread(D)" beside it
 // "※データ取り込み・編集中は…": shown while the data manager runs.
@@ -64,13 +66,16 @@ inline constexpr int TrayProperties = 33018, TrayVersion = 33019, TrayHelp = 576
 inline constexpr int SystemProperties = 2064, SystemVersion = 2080, SystemHelp = 16;
 } // namespace command_ids
 
+// How the launcher starts (WindowPos's third number): always as a window, always in the tray,
+// or as it was at the last exit.
+enum StartMode { AlwaysWindow = 0, AlwaysTray = 1, AsAtLastExit = 2 };
+
 // The small dialogs: their resource numbers (the windows' ids) and controls.
 namespace dialog_ids {
 inline constexpr int Properties = 130, Version = 180, AskStartup = 182;
-// Properties: radio buttons 1109 + start mode (0 always a window, 1 always the tray, 2 as at the
-// last exit).
+// Properties: radio buttons 1109 + start mode.
 inline constexpr int FirstStartMode = 1109;
-inline constexpr int StartModes = 3;
+inline constexpr int StartModes = AsAtLastExit + 1;
 // Version: entry i's window title in 1305 + i and its version in 1210 + i; the launcher's and
 // the library's versions.
 inline constexpr int FirstProgramTitle = 1305, FirstProgramVersion = 1210, MenuVersion = 1302, LibraryVersion = 1301;

@@ -24,8 +24,8 @@ std::string WindowPos::format() const {
 }
 
 bool WindowPos::starts_in_tray() const {
-    if (start_mode == 0) return false;
-    if (start_mode == 1) return true;
+    if (start_mode == AlwaysWindow) return false;
+    if (start_mode == AlwaysTray) return true;
     return tray != 0;
 }
 
@@ -51,46 +51,55 @@ bool placement_fits(int left, int top, int width, int height, int screen_width, 
            static_cast<long>(top) + height <= screen_height;
 }
 
-ControlStates control_states(const std::vector<bool>& running) {
-    ControlStates s;
-    std::size_t n = running.size();
-    bool manager = n > 0 && running[0];
+namespace {
+
+// Whether the data manager runs, and whether any other program does.
+struct WhatRuns {
+    bool data_manager = false;
     bool others = false;
-    for (std::size_t i = 1; i < n; ++i)
-        others = others || running[i];
-    s.checked = running;
-    s.enabled.assign(n, true);
-    s.label_shown.assign(n, false);
-    for (std::size_t i = 1; i < n; ++i) {
-        s.label_shown[i] = !manager && running[i];
-        s.enabled[i] = !manager;
+};
+
+WhatRuns what_runs(const std::vector<bool>& running) {
+    WhatRuns runs;
+    for (std::size_t i = 0; i < running.size(); ++i) {
+        if (i == program_ids::DataManager)
+            runs.data_manager = running[i];
+        else
+            runs.others = runs.others || running[i];
     }
-    if (n > 0) s.enabled[0] = manager || !others;
-    s.data_manager_runs_notice = manager;
-    s.others_run_notice = !manager && others;
+    return runs;
+}
+
+} // namespace
+
+ControlStates control_states(const std::vector<bool>& running) {
+    const WhatRuns runs = what_runs(running);
+    const std::size_t n = running.size();
+    ControlStates s;
+    s.checked = running;
+    s.enabled.assign(n, !runs.data_manager);
+    s.label_shown.assign(n, false);
+    for (std::size_t i = 0; i < n; ++i)
+        if (i != program_ids::DataManager) s.label_shown[i] = !runs.data_manager && running[i];
+    if (n > program_ids::DataManager) s.enabled[program_ids::DataManager] = runs.data_manager || !runs.others;
+    s.data_manager_runs_notice = runs.data_manager;
+    s.others_run_notice = !runs.data_manager && runs.others;
     return s;
 }
 
 int tooltip_string(int control_id, const std::vector<bool>& running) {
     const int i = program_ids::entry_of_button(control_id);
     if (i < 0) return control_id;
-    std::size_t n = running.size();
-    bool manager = n > 0 && running[0];
-    bool others = false;
-    for (std::size_t k = 1; k < n; ++k)
-        others = others || running[k];
-    if (static_cast<std::size_t>(i) < n && running[static_cast<std::size_t>(i)]) return string_ids::FirstRunningTip + i;
-    if (i == 0 && others) return string_ids::OthersRunTip;
-    if (i > 0 && manager) return string_ids::DataManagerRunsTip;
-    return control_id;
+    const WhatRuns runs = what_runs(running);
+    if (static_cast<std::size_t>(i) < running.size() && running[static_cast<std::size_t>(i)])
+        return string_ids::FirstRunningTip + i;
+    if (i == program_ids::DataManager) return runs.others ? string_ids::OthersRunTip : control_id;
+    return runs.data_manager ? string_ids::DataManagerRunsTip : control_id;
 }
 
 bool program_item_grayed(int i, const std::vector<bool>& running) {
-    bool manager = !running.empty() && running[0];
-    bool others = false;
-    for (std::size_t k = 1; k < running.size(); ++k)
-        others = others || running[k];
-    return i == 0 ? others : manager;
+    const WhatRuns runs = what_runs(running);
+    return i == program_ids::DataManager ? runs.others : runs.data_manager;
 }
 
 bool exit_item_grayed(const std::vector<bool>& running) {

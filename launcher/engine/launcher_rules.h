@@ -14,12 +14,11 @@ namespace launcher {
 
 inline constexpr const char* kSettingsKey = "Software\\Corvane\\CorMenu";
 
-// "left,top,start mode,tray state at the last exit"; start mode 0 = always a window,
-// 1 = always the tray, 2 = as at the last exit.
+// "left,top,start mode,tray state at the last exit".
 struct WindowPos {
     int left = -32768;
     int top = -32768;
-    int start_mode = 0;
+    int start_mode = AlwaysWindow;
     int tray = 0;
 
     // Fields that cannot be read keep their defaults (as a "%d,%d,%d,%d" scan would).

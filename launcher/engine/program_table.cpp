@@ -66,8 +66,8 @@ std::vector<bool> ProgramTable::running_states() {
 }
 
 bool ProgramTable::may_start(int i) {
-    if (i == 0) return running_count() == 0;
-    return !running(0) && !running(i);
+    if (i == program_ids::DataManager) return running_count() == 0;
+    return !running(program_ids::DataManager) && !running(i);
 }
 
 void ProgramTable::launch(int i, const std::function<void()>& started) {

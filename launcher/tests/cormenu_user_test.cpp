@@ -93,11 +93,11 @@ TEST_F(CorMenuAsAUser, MenusAndDialogsOpenAndClose) {
     ASSERT_TRUE(session.click_control(menu, kMain, PropertiesButton));
     ASSERT_TRUE(menu.wait_for_window(kProperties));
     testing_support::expect_texts_fit(menu, kProperties);
-    ASSERT_TRUE(session.click_control(menu, kProperties, launcher::dialog_ids::FirstStartMode + 1));
+    ASSERT_TRUE(session.click_control(menu, kProperties, launcher::dialog_ids::FirstStartMode + launcher::AlwaysTray));
     ASSERT_TRUE(session.click_control(menu, kProperties, kOk));
     EXPECT_TRUE(menu.wait_until_gone(kProperties));
     ASSERT_TRUE(saved_pos());
-    EXPECT_EQ(saved_pos()->start_mode, 1);
+    EXPECT_EQ(saved_pos()->start_mode, launcher::AlwaysTray);
 
     // Into the tray, then the tray icon's menu.
     ASSERT_TRUE(session.tray_ready()) << "trayer draws the tray";

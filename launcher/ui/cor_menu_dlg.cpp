@@ -241,14 +241,14 @@ void CCorMenuDlg::on_timer() {
     for (int i = 0; i < table_.size() && i < program_ids::Buttons; ++i) {
         wxToggleButton* b = buttons_[button(i)];
         if (b->GetValue() != s.checked[i]) b->SetValue(s.checked[i]);
-        if (i > 0) {
+        if (i != program_ids::DataManager) {
             controls_[running_label(i)]->Show(s.label_shown[i]);
             b->Enable(s.enabled[i]);
         }
     }
     controls_[DataManagerRunsNotice]->Show(s.data_manager_runs_notice);
     controls_[OthersRunNotice]->Show(s.others_run_notice);
-    buttons_[DataManagerButton]->Enable(s.enabled[0]);
+    buttons_[DataManagerButton]->Enable(s.enabled[program_ids::DataManager]);
     auto show_tooltip = [&](int id, wxWindow* w) {
         int string_id = tooltip_string(id, running);
         if (tooltips_[id] == string_id) return;

@@ -36,13 +36,14 @@ CPropertyDialog::CPropertyDialog(wxWindow* parent, int start_mode)
     : CDialogWithHtmlHelp(parent, Properties, to_wx("CorMenuのプロパティ")) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, to_wx("起動時のウィンドウ"));
+    // One radio button per start mode, in their order.
     const char* labels[] = {"常に通常のウィンドウ(&N)", "常にタスクトレイアイコン(&T)", "直前の終了時と同じ状態(&L)"};
-    for (int i = 0; i < StartModes; ++i) {
-        modes_[i] = new wxRadioButton(this, FirstStartMode + i, to_wx(labels[i]), wxDefaultPosition, wxDefaultSize,
-                                      i == 0 ? wxRB_GROUP : 0);
-        group->Add(modes_[i], 0, wxALL, 4);
+    for (int mode = AlwaysWindow; mode < StartModes; ++mode) {
+        modes_[mode] = new wxRadioButton(this, FirstStartMode + mode, to_wx(labels[mode]), wxDefaultPosition,
+                                         wxDefaultSize, mode == AlwaysWindow ? wxRB_GROUP : 0);
+        group->Add(modes_[mode], 0, wxALL, 4);
     }
-    if (start_mode >= 0 && start_mode < StartModes) modes_[start_mode]->SetValue(true);
+    if (start_mode >= AlwaysWindow && start_mode < StartModes) modes_[start_mode]->SetValue(true);
     top->Add(group, 0, wxEXPAND | wxALL, 8);
     top->Add(buttons(this, true, [this] { help(platform::ui::HelpContext, PropertiesTopic); }), 0,
              wxALIGN_RIGHT | wxALL, 4);
@@ -50,9 +51,9 @@ CPropertyDialog::CPropertyDialog(wxWindow* parent, int start_mode)
 }
 
 int CPropertyDialog::start_mode() const {
-    for (int i = 0; i < StartModes; ++i)
-        if (modes_[i]->GetValue()) return i;
-    return 0;
+    for (int mode = AlwaysWindow; mode < StartModes; ++mode)
+        if (modes_[mode]->GetValue()) return mode;
+    return AlwaysWindow;
 }
 
 CVersionDialog::CVersionDialog(wxWindow* parent, const std::vector<std::pair<std::string, std::string>>& rows,
