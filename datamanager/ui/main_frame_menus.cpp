@@ -199,6 +199,10 @@ void CMainFrame::run_command(int command) {
         plugin_settings(slot);
         return;
     }
+    if (command >= FirstRecent && command < FirstRecent + RecentCount) {
+        if (std::size_t i = command - FirstRecent; i < recent_.size()) open_text_window(std::string(recent_[i]));
+        return;
+    }
     switch (command) {
     case FourPrices:
     case AllMonths:
@@ -234,12 +238,6 @@ void CMainFrame::run_command(int command) {
         break;
     case PrintSetup:
         platform::ui::printer_setup(this);
-        break;
-    case FirstRecent:
-    case FirstRecent + 1:
-    case FirstRecent + 2:
-    case FirstRecent + 3:
-        if (std::size_t i = command - FirstRecent; i < recent_.size()) open_text_window(std::string(recent_[i]));
         break;
     case NextPane:
         ActivateNext();
