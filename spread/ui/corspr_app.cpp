@@ -18,7 +18,6 @@
 #include <platform/ui/command_ids.h>
 #include <platform/ui/doc_view.h>
 #include <platform/ui/font_description.h>
-#include <platform/ui/instance_hand_over.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/button.h>
@@ -35,8 +34,6 @@ namespace corspr {
 using platform::ui::to_wx;
 
 namespace {
-
-std::unique_ptr<platform::InstanceLock> startLock;
 
 constexpr int kAboutBox = 100;
 constexpr const char* kUnregistered = "指定された銘柄は登録されていません。";
@@ -75,12 +72,11 @@ public:
 
 // The lower pane of a chart window, sharing the upper pane's frame: the volume under the candles,
 // the spread under two contracts' closes.
-std::unique_ptr<platform::ui::View> MakeLowerPane(int resource, platform::ui::DocView& upper,
-                                                  SpreadDocument& document, const PendingSelection& pending) {
+std::unique_ptr<platform::ui::View> MakeLowerPane(int resource, platform::ui::DocView& upper, SpreadDocument& document,
+                                                  const platform::Profile& profile, const PendingSelection& pending) {
     auto* chart = dynamic_cast<ChartWindow*>(&upper.view());
     if (!chart || !document.single() || (resource != CandleChartResource && resource != DualChartResource))
         return nullptr;
-    const platform::Profile& profile = CCorsprApp::Get().profile();
     if (DualFuturesDoc* dual = document.dual())
         return std::make_unique<DualSpreadChart>(profile, chart->frame_link(), *dual, pending.markedPosition);
     return std::make_unique<VolumeChart>(profile, chart->frame_link(), *document.single());
@@ -88,10 +84,9 @@ std::unique_ptr<platform::ui::View> MakeLowerPane(int resource, platform::ui::Do
 
 // Each template's document is of the template's kind (the program makes it from the pending
 // selection before it asks for the view), so the view finds the document part it shows.
-std::unique_ptr<platform::ui::View> MakeView(const TemplateSpec& spec, SpreadDocument& document,
-                                             SpreadWindows& windows, ledra::Date day) {
-    const PendingSelection& pending = CCorsprApp::Get().pending();
-    const platform::Profile& profile = CCorsprApp::Get().profile();
+std::unique_ptr<platform::ui::View> MakeView(const TemplateSpec& spec, SpreadDocument& document, SpreadWindows& windows,
+                                             const platform::Profile& profile, const PendingSelection& pending) {
+    const ledra::Date day = pending.date1;
     switch (spec.resource) {
     case MonthlyChartResource:
         if (MultiFuturesDoc2* two = document.multi2())
@@ -135,15 +130,8 @@ private:
     const TemplateSpec& spec_;
 };
 
-CCorsprApp::CCorsprApp() : App(ProgramTitle) {}
-
-CCorsprApp& CCorsprApp::Get() {
-    return *static_cast<CCorsprApp*>(wxTheApp);
-}
-
-void CCorsprApp::SetStart(std::unique_ptr<platform::InstanceLock> lock) {
-    startLock = std::move(lock);
-}
+CCorsprApp::CCorsprApp(std::unique_ptr<platform::InstanceLock> startLock)
+    : App(ProgramTitle), instance_(std::move(startLock)) {}
 
 bool CCorsprApp::OnInit() {
     if (!App::OnInit()) return false;
@@ -154,16 +142,20 @@ bool CCorsprApp::OnInit() {
         templates_.push_back(new SpreadTemplate(
             manager_, spec,
             [this, &spec](wxDocument& document) -> std::unique_ptr<platform::ui::View> {
-                return MakeView(spec, static_cast<SpreadDocument&>(document), *this, pending_.date1);
+                return MakeView(spec, static_cast<SpreadDocument&>(document), *this, profile(), pending_);
             },
             [this, &spec](wxDocument& document, platform::ui::DocView& view) -> wxWindow* {
                 if (!frame_) return nullptr;
                 if (spec.resource == MonthlyChartResource) return new MonthlyChartBarFrame(&document, view, frame_);
+                auto runDocumentCommand = [this](wxDocument& shown, int command, int resource) {
+                    RunDocumentCommand(shown, command, resource);
+                };
                 if (std::unique_ptr<platform::ui::View> lower =
-                        MakeLowerPane(spec.resource, view, static_cast<SpreadDocument&>(document), pending_))
-                    return (new DualChartFrame(&document, view, frame_, spec.resource, std::move(lower)))
+                        MakeLowerPane(spec.resource, view, static_cast<SpreadDocument&>(document), profile(), pending_))
+                    return (new DualChartFrame(&document, view, frame_, spec.resource, runDocumentCommand, profile(),
+                                               std::move(lower)))
                         ->pane_parent();
-                return new CorsprMDIChildWnd(&document, view, frame_, spec.resource);
+                return new CorsprMDIChildWnd(&document, view, frame_, spec.resource, runDocumentCommand);
             }));
     untitled_.assign(templates_.size(), 0);
 
@@ -173,10 +165,7 @@ bool CCorsprApp::OnInit() {
         return false;
     }
     SetTopWindow(frame_);
-    frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == frame_) frame_ = nullptr;
-        event.Skip();
-    });
+    platform::ui::forget_when_destroyed(frame_);
     for (int command : {CmdFourPrices, CmdAllMonths, CmdBlock, CmdBlock2, CmdCandleChart, CmdDualChart, CmdSearch})
         frame_->Bind(
             wxEVT_MENU, [this, command](wxCommandEvent&) { OnOpeningCommand(command); }, platform::ui::wx_id(command));
@@ -197,15 +186,7 @@ bool CCorsprApp::OnInit() {
     if (profile().get_string(platform::ui::kFontSection, "FaceName").empty()) frame_->font_description().save(profile());
 
     // Only the first start answers a second one.
-    if (startLock)
-        link_ = platform::ui::open_raise_link(
-            InstanceName, ProgramTitle, [this] { platform::ui::restore_and_raise(frame_); },
-            [this] {
-                platform::ui::end_modal_dialogs([this] {
-                    if (frame_) frame_->Close();
-                });
-            },
-            platform::ui::ui_thread_executor());
+    if (instance_.holds_lock()) instance_.answer_raise(InstanceName, ProgramTitle, [this] { return frame_; });
 
     frame_->SendSizeEvent();
     if (profile().get_int("Geometry", "Maximized", 0) != 0) frame_->Maximize();
@@ -223,10 +204,10 @@ int CCorsprApp::OnExit() {
     // Child windows are tabs here: the value is kept as it was read.
     profile().write_int("Geometry", "ChildMaximized", profile().get_int("Geometry", "ChildMaximized", 0));
     platform::ui::set_page_header_printer({});
-    link_.reset();
+    instance_.stop_answering();
     delete manager_;
     manager_ = nullptr;
-    startLock.reset();
+    instance_.release();
     return App::OnExit();
 }
 

@@ -7,6 +7,7 @@
 
 #include <platform/program_link.h>
 #include <platform/ui/app.h>
+#include <platform/ui/main_window_link.h>
 #include <platform/ui/view_host.h>
 
 #include <wx/font.h>
@@ -28,10 +29,9 @@ class CSplashDialog;
 
 class CMorvidApp : public platform::ui::App, public ShellServices {
 public:
-    // Set by main before the toolkit starts: the edition and the instance lock this start holds.
-    static void set_start(const ProgramEdition& edition, std::unique_ptr<platform::InstanceLock> lock);
-
-    CMorvidApp();
+    // What main settled before the toolkit starts: the edition (which outlives the application)
+    // and the instance lock this start holds.
+    CMorvidApp(const ProgramEdition& edition, std::unique_ptr<platform::InstanceLock> lock);
     ~CMorvidApp() override;
     static CMorvidApp& get();
 
@@ -80,15 +80,13 @@ private:
     CChildFrame* ActiveChild() const;
     void ShowSplash();
     void WaitForSplash();
-    void OpenLink();
     void OnAppAbout();
     void OnPrintSetup();
 
     const ProgramEdition& edition_;
     // In the order of start-up.
     wxFont action_bar_font_;
-    std::unique_ptr<platform::InstanceLock> lock_;
-    std::unique_ptr<platform::ProgramLink> link_;
+    platform::ui::MainWindowLink instance_;
     wxDocManager* manager_ = nullptr;
     std::vector<CMorvidDocTemplate*> templates_;
     CSplashDialog* splash_ = nullptr;
