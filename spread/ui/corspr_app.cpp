@@ -82,31 +82,46 @@ std::unique_ptr<platform::ui::View> MakeLowerPane(int resource, platform::ui::Do
     return std::make_unique<VolumeChart>(profile, chart->frame_link(), *document.single());
 }
 
-// Each template's document is of the template's kind (the program makes it from the pending
-// selection before it asks for the view), so the view finds the document part it shows.
+// The view of a template over its document. The program makes each document of its template's
+// kind from the pending selection before it asks for the view, so the view finds the document
+// part it shows; a document without that part gets no view (and no window) rather than a view
+// over nothing.
 std::unique_ptr<platform::ui::View> MakeView(const TemplateSpec& spec, SpreadDocument& document, SpreadWindows& windows,
                                              const platform::Profile& profile, const PendingSelection& pending) {
-    const ledra::Date day = pending.date1;
     switch (spec.resource) {
     case MonthlyChartResource:
         if (MultiFuturesDoc2* two = document.multi2())
             return std::make_unique<MonthlyChartBar2>(profile, std::make_shared<StatusChartFrame>(), *two);
-        return std::make_unique<MonthlyChartBar>(profile, std::make_shared<StatusChartFrame>(), *document.multi());
+        if (MultiFuturesDoc* multi = document.multi())
+            return std::make_unique<MonthlyChartBar>(profile, std::make_shared<StatusChartFrame>(), *multi);
+        return nullptr;
     case CandleChartResource:
-        return std::make_unique<FourPricesChart>(profile, MakePaneFrame(), *document.single());
+        if (SingleFuturesDoc* single = document.single())
+            return std::make_unique<FourPricesChart>(profile, MakePaneFrame(), *single);
+        return nullptr;
     case DualChartResource:
-        return std::make_unique<DualClosesChart>(profile, MakePaneFrame(), *document.dual(), pending.markedPosition);
+        if (DualFuturesDoc* dual = document.dual())
+            return std::make_unique<DualClosesChart>(profile, MakePaneFrame(), *dual, pending.markedPosition);
+        return nullptr;
     case FourPricesResource:
-        return std::make_unique<FourPricesTable>(*document.single());
+        if (SingleFuturesDoc* single = document.single()) return std::make_unique<FourPricesTable>(*single);
+        return nullptr;
     case AllMonthsResource:
-        return std::make_unique<MonthlySpreadTable>(*document.multi(), windows);
+        if (MultiFuturesDoc* multi = document.multi()) return std::make_unique<MonthlySpreadTable>(*multi, windows);
+        return nullptr;
     case BlockResource:
-        return std::make_unique<SpreadBlockTable>(*document.multi(), windows, day);
+        if (MultiFuturesDoc* multi = document.multi())
+            return std::make_unique<SpreadBlockTable>(*multi, windows, pending.date1);
+        return nullptr;
     case Block2Resource:
-        return std::make_unique<SpreadBlockTable2>(*document.multi2(), windows, day);
+        if (MultiFuturesDoc2* two = document.multi2())
+            return std::make_unique<SpreadBlockTable2>(*two, windows, pending.date1);
+        return nullptr;
     case SearchResource:
     default:
-        return std::make_unique<PositioningView>(*document.searcher(), windows);
+        if (PositioningSearcher* searcher = document.searcher())
+            return std::make_unique<PositioningView>(*searcher, windows);
+        return nullptr;
     }
 }
 
