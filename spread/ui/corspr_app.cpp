@@ -28,6 +28,7 @@
 #include <wx/stattext.h>
 
 #include <clocale>
+#include <functional>
 
 namespace corspr {
 
@@ -125,6 +126,95 @@ std::unique_ptr<platform::ui::View> MakeView(const TemplateSpec& spec, SpreadDoc
     }
 }
 
+// An opening command's dialog, with the step that copies what was chosen in it into a selection.
+struct OpeningDialog {
+    SpreadSelectionDialog* dialog;
+    std::function<void(PendingSelection&)> take;
+};
+
+OpeningDialog ContractDialog(wxWindow* parent, const platform::Profile& settings) {
+    auto* contract = new ContractSelectionDlg(parent, settings);
+    return {contract, [contract](PendingSelection& pending) {
+                pending.code1 = contract->rules.code;
+                pending.date1 = contract->rules.month.date();
+            }};
+}
+
+// The contract's candles come with its volume below.
+OpeningDialog CandleContractDialog(wxWindow* parent, const platform::Profile& settings) {
+    OpeningDialog contract = ContractDialog(parent, settings);
+    return {contract.dialog, [take = std::move(contract.take)](PendingSelection& pending) {
+                take(pending);
+                pending.lowerPane = LowerPane::VolumeChart;
+            }};
+}
+
+OpeningDialog CodeDateDialog(wxWindow* parent, const platform::Profile& settings) {
+    auto* codeDate = new CodeDateSelectionDlg(parent, settings);
+    return {codeDate, [codeDate](PendingSelection& pending) {
+                pending.code1 = codeDate->rules.code;
+                pending.date1 = codeDate->rules.date;
+            }};
+}
+
+OpeningDialog TwoCommodityDialog(wxWindow* parent, const platform::Profile& settings) {
+    auto* two = new TwoCommoditySelectionDlg(parent, settings);
+    return {two, [two](PendingSelection& pending) {
+                pending.code1 = two->rules.code1;
+                pending.code2 = two->rules.code2;
+                pending.date1 = two->rules.date;
+                pending.ratio1 = two->rules.ratio1;
+                pending.ratio2 = two->rules.ratio2;
+            }};
+}
+
+OpeningDialog ContractPairDialog(wxWindow* parent, const platform::Profile& settings) {
+    auto* pair = new ContractPairSelectionDlg(parent, settings);
+    return {pair, [pair](PendingSelection& pending) {
+                pending.code1 = pair->rules.code1;
+                pending.code2 = pair->rules.code2;
+                pending.date1 = pair->rules.month1.date();
+                pending.date2 = pair->rules.month2.date();
+                pending.ratio1 = pair->rules.ratio1;
+                pending.ratio2 = pair->rules.ratio2;
+                pending.markedPosition = -1;
+                pending.lowerPane = LowerPane::DualSpreadChart;
+            }};
+}
+
+OpeningDialog PeriodDialog(wxWindow* parent, const platform::Profile& settings) {
+    auto* period = new PeriodSelectionDlg(parent, settings);
+    period->rules.prompt = kSearchPrompt;
+    return {period, [period](PendingSelection& pending) {
+                pending.date1 = period->rules.first;
+                pending.date2 = period->rules.last;
+            }};
+}
+
+// The opening commands of the main window: the dialog each shows, the window kind it opens and
+// the refusal shown when no window can be made from the selection.
+struct OpeningCommand {
+    int command;
+    int resource;
+    const char* refusal;
+    OpeningDialog (*makeDialog)(wxWindow* parent, const platform::Profile& settings);
+};
+const OpeningCommand kOpeningCommands[] = {
+    {CmdFourPrices, FourPricesResource, kUnregistered, ContractDialog},
+    {CmdAllMonths, AllMonthsResource, kNoMonthOnDay, CodeDateDialog},
+    {CmdBlock, BlockResource, kNoMonthOnDay, CodeDateDialog},
+    {CmdBlock2, Block2Resource, kNoMonthOnDay, TwoCommodityDialog},
+    {CmdCandleChart, CandleChartResource, kUnregistered, CandleContractDialog},
+    {CmdDualChart, DualChartResource, kNotTogether, ContractPairDialog},
+    {CmdSearch, SearchResource, NoTradingDayMessage, PeriodDialog},
+};
+
+const OpeningCommand* FindOpeningCommand(int command) {
+    for (const OpeningCommand& opening : kOpeningCommands)
+        if (opening.command == command) return &opening;
+    return nullptr;
+}
+
 } // namespace
 
 // A template of the program: its documents are never read from files; the program makes each
@@ -181,9 +271,10 @@ bool CCorsprApp::OnInit() {
     }
     SetTopWindow(frame_);
     platform::ui::forget_when_destroyed(frame_);
-    for (int command : {CmdFourPrices, CmdAllMonths, CmdBlock, CmdBlock2, CmdCandleChart, CmdDualChart, CmdSearch})
+    for (const OpeningCommand& opening : kOpeningCommands)
         frame_->Bind(
-            wxEVT_MENU, [this, command](wxCommandEvent&) { OnOpeningCommand(command); }, platform::ui::wx_id(command));
+            wxEVT_MENU, [this, command = opening.command](wxCommandEvent&) { OnOpeningCommand(command); },
+            platform::ui::wx_id(opening.command));
     frame_->Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnCloseAll(); }, platform::ui::wx_id(CmdCloseAll));
     frame_->Bind(
@@ -369,91 +460,17 @@ void CCorsprApp::RunDocumentCommand(wxDocument& base, int command, int resource)
 }
 
 void CCorsprApp::OnOpeningCommand(int command) {
-    if (!frame_) return;
-    const platform::Profile& settings = profile();
-    // Each command's dialog, made once: a refused selection reopens the same one.
-    SpreadSelectionDialog* dialog = nullptr;
-    std::function<void(PendingSelection&)> take;
-    int resource = 0;
-    const char* refusal = kUnregistered;
-    switch (command) {
-    case CmdFourPrices:
-    case CmdCandleChart: {
-        auto* contract = new ContractSelectionDlg(frame_, settings);
-        dialog = contract;
-        take = [contract, command](PendingSelection& pending) {
-            pending.code1 = contract->rules.code;
-            pending.date1 = contract->rules.month.date();
-            if (command == CmdCandleChart) pending.lowerPane = LowerPane::VolumeChart;
-        };
-        resource = command == CmdFourPrices ? FourPricesResource : CandleChartResource;
-        break;
-    }
-    case CmdAllMonths:
-    case CmdBlock: {
-        auto* codeDate = new CodeDateSelectionDlg(frame_, settings);
-        dialog = codeDate;
-        take = [codeDate](PendingSelection& pending) {
-            pending.code1 = codeDate->rules.code;
-            pending.date1 = codeDate->rules.date;
-        };
-        resource = command == CmdAllMonths ? AllMonthsResource : BlockResource;
-        refusal = kNoMonthOnDay;
-        break;
-    }
-    case CmdBlock2: {
-        auto* two = new TwoCommoditySelectionDlg(frame_, settings);
-        dialog = two;
-        take = [two](PendingSelection& pending) {
-            pending.code1 = two->rules.code1;
-            pending.code2 = two->rules.code2;
-            pending.date1 = two->rules.date;
-            pending.ratio1 = two->rules.ratio1;
-            pending.ratio2 = two->rules.ratio2;
-        };
-        resource = Block2Resource;
-        refusal = kNoMonthOnDay;
-        break;
-    }
-    case CmdDualChart: {
-        auto* pair = new ContractPairSelectionDlg(frame_, settings);
-        dialog = pair;
-        take = [pair](PendingSelection& pending) {
-            pending.code1 = pair->rules.code1;
-            pending.code2 = pair->rules.code2;
-            pending.date1 = pair->rules.month1.date();
-            pending.date2 = pair->rules.month2.date();
-            pending.ratio1 = pair->rules.ratio1;
-            pending.ratio2 = pair->rules.ratio2;
-            pending.markedPosition = -1;
-            pending.lowerPane = LowerPane::DualSpreadChart;
-        };
-        resource = DualChartResource;
-        refusal = kNotTogether;
-        break;
-    }
-    case CmdSearch: {
-        auto* period = new PeriodSelectionDlg(frame_, settings);
-        period->rules.prompt = kSearchPrompt;
-        dialog = period;
-        take = [period](PendingSelection& pending) {
-            pending.date1 = period->rules.first;
-            pending.date2 = period->rules.last;
-        };
-        resource = SearchResource;
-        refusal = NoTradingDayMessage;
-        break;
-    }
-    default:
-        return;
-    }
-    while (dialog->ShowModal() == wxID_OK) {
+    const OpeningCommand* opening = FindOpeningCommand(command);
+    if (!frame_ || !opening) return;
+    // The dialog is made once: a refused selection reopens it as it was left.
+    OpeningDialog shown = opening->makeDialog(frame_, profile());
+    while (shown.dialog->ShowModal() == wxID_OK) {
         PendingSelection pending = pending_;
-        take(pending);
-        if (Open(resource, pending)) break;
-        Refuse(refusal);
+        shown.take(pending);
+        if (Open(opening->resource, pending)) break;
+        Refuse(opening->refusal);
     }
-    dialog->Destroy();
+    shown.dialog->Destroy();
 }
 
 void CCorsprApp::OnCloseAll() {
