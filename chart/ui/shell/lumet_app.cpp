@@ -34,6 +34,9 @@ using platform::ui::wx_id;
 
 namespace {
 
+// The about box's dialog id.
+constexpr int kAboutBox = 100;
+
 constexpr const char* kStartUpHint = "起動時に開くファイルは「ツール」メニューの「設定」コマンドから指定できます。";
 
 } // namespace
@@ -261,7 +264,7 @@ void LumetApp::PrintPageHeader(platform::ui::Canvas& canvas, const platform::ui:
 }
 
 void LumetApp::OnAppAbout() {
-    wxDialog box(frame_, wx_id(100), platform::ui::to_wx("バージョン情報"));
+    wxDialog box(frame_, wx_id(kAboutBox), platform::ui::to_wx("バージョン情報"));
     auto* body = new wxBoxSizer(wxVERTICAL);
     body->Add(new wxStaticText(&box, wxID_ANY, std::string(kLumetTitle) + " Version " + LUMET_VERSION), 0, wxALL, 12);
     body->Add(new wxButton(&box, wxID_OK, "OK"), 0, wxALIGN_CENTER | wxBOTTOM, 12);
