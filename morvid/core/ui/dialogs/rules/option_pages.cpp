@@ -160,12 +160,12 @@ std::vector<std::pair<int, LineStyle>> LinePreset(int button) {
 
 OptimizeSummary SummariseOptimizeOptions(const DialogServices& services, const OptimizeOptions& options) {
     OptimizeSummary summary;
-    summary.steps = Formatted(services.String(IDS_VARIABLE_STEPS), static_cast<int>(options.lowest_n),
+    summary.steps = Formatted(services.String(IDS_OPTIMIZE_VARIABLE_STEPS), static_cast<int>(options.lowest_n),
                               static_cast<int>(options.highest_n), options.n_increment) +
                     "\r\n";
     // The futures edition also optimises against the standard step.
-    if (!services.stock_options) summary.steps = services.String(IDS_STANDARD_STEP) + "\r\n" + summary.steps;
-    summary.period = Formatted(services.String(IDS_YEARS), options.years);
+    if (!services.stock_options) summary.steps = services.String(IDS_OPTIMIZE_STANDARD_STEP) + "\r\n" + summary.steps;
+    summary.period = Formatted(services.String(IDS_OPTIMIZE_YEARS), options.years);
     std::istringstream taxes(services.String(IDS_TAX_METHODS));
     std::string line;
     for (int i = 0; std::getline(taxes, line, '\n'); ++i)
