@@ -423,31 +423,9 @@ void CCorsprApp::RunDocumentCommand(wxDocument& base, int command, int resource)
     case CmdFourPricesOfMonth:
         NewFrame(*document, TemplateOf(FourPricesResource, document->kind()));
         break;
-    case CmdTradeRatios: {
-        TradeRatioSelectionDlg dialog(frame_, profile());
-        if (DualFuturesDoc* dual = document->dual()) {
-            dialog.rules.name1 = dual->stock ? dual->stock->name() : "";
-            dialog.rules.name2 = dual->stock2 ? dual->stock2->name() : "";
-            dialog.rules.ratio1 = dual->ratio1;
-            dialog.rules.ratio2 = dual->ratio2;
-        } else if (MultiFuturesDoc2* multi = document->multi2()) {
-            dialog.rules.name1 = multi->futuresSpread->get_futures(0).name();
-            dialog.rules.name2 = multi->futuresSpread2->get_futures(0).name();
-            dialog.rules.ratio1 = multi->ratio1;
-            dialog.rules.ratio2 = multi->ratio2;
-        } else {
-            break;
-        }
-        if (dialog.ShowModal() != wxID_OK) break;
-        if (DualFuturesDoc* dual = document->dual()) {
-            dual->SetTradeRatios(dialog.rules.ratio1, dialog.rules.ratio2);
-        } else if (MultiFuturesDoc2* multi = document->multi2()) {
-            multi->ratio1 = dialog.rules.ratio1;
-            multi->ratio2 = dialog.rules.ratio2;
-        }
-        document->UpdateAllViews(nullptr, 0);
+    case CmdTradeRatios:
+        EditTradeRatios(*document);
         break;
-    }
     case CmdSwap:
         if (DualFuturesDoc* dual = document->dual()) dual->SwapContracts();
         if (MultiFuturesDoc2* multi = document->multi2()) multi->SwapCommodities();
@@ -457,6 +435,31 @@ void CCorsprApp::RunDocumentCommand(wxDocument& base, int command, int resource)
     default:
         break;
     }
+}
+
+void CCorsprApp::EditTradeRatios(SpreadDocument& document) {
+    TradeRatioSelectionDlg dialog(frame_, profile());
+    if (DualFuturesDoc* dual = document.dual()) {
+        dialog.rules.name1 = dual->stock ? dual->stock->name() : "";
+        dialog.rules.name2 = dual->stock2 ? dual->stock2->name() : "";
+        dialog.rules.ratio1 = dual->ratio1;
+        dialog.rules.ratio2 = dual->ratio2;
+    } else if (MultiFuturesDoc2* multi = document.multi2()) {
+        dialog.rules.name1 = multi->futuresSpread->get_futures(0).name();
+        dialog.rules.name2 = multi->futuresSpread2->get_futures(0).name();
+        dialog.rules.ratio1 = multi->ratio1;
+        dialog.rules.ratio2 = multi->ratio2;
+    } else {
+        return;
+    }
+    if (dialog.ShowModal() != wxID_OK) return;
+    if (DualFuturesDoc* dual = document.dual()) {
+        dual->SetTradeRatios(dialog.rules.ratio1, dialog.rules.ratio2);
+    } else if (MultiFuturesDoc2* multi = document.multi2()) {
+        multi->ratio1 = dialog.rules.ratio1;
+        multi->ratio2 = dialog.rules.ratio2;
+    }
+    document.UpdateAllViews(nullptr, 0);
 }
 
 void CCorsprApp::OnOpeningCommand(int command) {

@@ -50,6 +50,8 @@ private:
     wxWindow* NewFrame(SpreadDocument& document, int templateIndex);
     // The opening commands of the main window: their dialog until a window opens or Cancel.
     void OnOpeningCommand(int command);
+    // The trade ratios of a document of two contracts or two commodities, set in their dialog.
+    void EditTradeRatios(SpreadDocument& document);
     void OnCloseAll();
     void ShowAbout();
     void PrintPageHeader(platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info);
