@@ -73,10 +73,6 @@ CMorvidApp::CMorvidApp(const ProgramEdition& edition, std::unique_ptr<platform::
 
 CMorvidApp::~CMorvidApp() = default;
 
-CMorvidApp& CMorvidApp::get() {
-    return *static_cast<CMorvidApp*>(wxTheApp);
-}
-
 bool CMorvidApp::OnInit() {
     // One copy per user was settled in main, before any window. The settings files live in the
     // user's settings folder (MakeStartupPath): no start-up folder is set here.
@@ -185,7 +181,7 @@ int CMorvidApp::OnExit() {
 wxWindow* CMorvidApp::MakeChildFrame(int template_index, wxDocument& document, wxView& view) {
     if (!frame_) return nullptr;
     const int period = profile_ ? profile_->DefaultDayWidth(-1) : PERIOD_THREE_MONTHS;
-    auto* child = new CChildFrame(&document, &view, frame_, period, frame_->child_show());
+    auto* child = new CChildFrame(&document, &view, frame_, edition_, period, frame_->child_show());
     const TemplateSpec& spec = edition_.templates[static_cast<std::size_t>(template_index)];
     child->SetMenuBar(make_document_menu(edition_, spec.window_commands));
     platform::ui::track_menu_bar(child);
@@ -284,6 +280,10 @@ const void* CMorvidApp::ActiveFrame() {
 void CMorvidApp::UpdateAllDocuments() {
     for (CBaseDocument* document : CollectDocuments())
         if (wxDocument* shown = WindowDocumentOf(*document)) platform::ui::update_all_views(*shown, nullptr, 0);
+}
+
+void CMorvidApp::PostProgramCommand(int command) {
+    CallAfter([this, command] { RunCommand(command); });
 }
 
 int CMorvidApp::SaveViewAsText(const std::string& initial_name,
