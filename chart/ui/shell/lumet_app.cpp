@@ -162,9 +162,7 @@ void LumetApp::open_start_up_files() {
 
 void LumetApp::on_hand_over(const std::string& path) {
     if (!frame_) return;
-    if (frame_->IsIconized()) frame_->Iconize(false);
-    if (!frame_->IsMaximized()) frame_->Restore();
-    frame_->Raise();
+    platform::ui::restore_and_raise(frame_);
     if (!path.empty()) OpenDocumentFile(path);
 }
 
