@@ -27,8 +27,7 @@ using platform::ui::wx_id;
 
 namespace {
 
-// Help contexts: the framework's resource base plus the resource of the window asking.
-constexpr unsigned long kHelpResourceBase = 0x20000;
+// The resources whose help the frame asks for: its own, or the ledger window's.
 constexpr unsigned long kMainFrameResource = 128;
 constexpr unsigned long kLedgerResource = 130;
 
@@ -149,7 +148,7 @@ void CMainFrame::OnHelp(unsigned command) {
         break;
     default:
         help_.request(platform::ui::HelpContext,
-                      kHelpResourceBase + (GetActiveLedger() ? kLedgerResource : kMainFrameResource));
+                      platform::ui::kHelpResourceBase + (GetActiveLedger() ? kLedgerResource : kMainFrameResource));
         break;
     }
 }

@@ -14,7 +14,6 @@
 #include <platform/ui/command_ids.h>
 #include <platform/ui/doc_view.h>
 #include <platform/ui/framework_texts.h>
-#include <platform/ui/instance_hand_over.h>
 #include <platform/ui/recent_files.h>
 #include <platform/ui/wx_text.h>
 
@@ -94,7 +93,7 @@ void ShowAbout(wxWindow* parent) {
 } // namespace
 
 CTallybookApp::CTallybookApp(std::string startFile, std::unique_ptr<platform::InstanceLock> startLock)
-    : App(kApplicationTitle), startFile_(std::move(startFile)), startLock_(std::move(startLock)) {}
+    : App(kApplicationTitle), startFile_(std::move(startFile)), instance_(std::move(startLock)) {}
 
 bool CTallybookApp::OnInit() {
     if (!App::OnInit()) return false;
@@ -128,21 +127,10 @@ bool CTallybookApp::OnInit() {
     }
     SetTopWindow(frame_);
     frame_->Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(frame_); }, wxID_ABOUT);
-    frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == frame_) frame_ = nullptr;
-        event.Skip();
-    });
+    platform::ui::forget_when_destroyed(frame_);
 
     // Only the first start answers a second one.
-    if (startLock_)
-        link_ = platform::ui::open_raise_link(
-            kInstanceName, kFrameCaption, [this] { platform::ui::restore_and_raise(frame_); },
-            [this] {
-                platform::ui::end_modal_dialogs([this] {
-                    if (frame_) frame_->Close();
-                });
-            },
-            platform::ui::ui_thread_executor());
+    if (instance_.holds_lock()) instance_.answer_raise(kInstanceName, kFrameCaption, [this] { return frame_; });
 
     frame_->DragAcceptFiles(true);
     frame_->Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
@@ -155,7 +143,7 @@ bool CTallybookApp::OnInit() {
     frame_->Show();
     if (!startFile_.empty()) {
         if (!Open(startFile_)) {
-            link_.reset();
+            instance_.stop_answering();
             frame_->Destroy();
             return false;
         }
@@ -177,10 +165,10 @@ bool CTallybookApp::Open(const std::string& path) {
 int CTallybookApp::OnExit() {
     if (manager_) platform::ui::save_recent_files(*manager_->GetFileHistory(), profile());
     SetLedgerSound({});
-    link_.reset();
+    instance_.stop_answering();
     delete manager_;
     manager_ = nullptr;
-    startLock_.reset();
+    instance_.release();
     return App::OnExit();
 }
 

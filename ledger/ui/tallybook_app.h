@@ -4,6 +4,7 @@
 // ledger of the last run reopened at start.
 #include <platform/program_link.h>
 #include <platform/ui/app.h>
+#include <platform/ui/main_window_link.h>
 
 #include <memory>
 #include <string>
@@ -27,10 +28,9 @@ private:
     bool Open(const std::string& path);
 
     std::string startFile_;
-    std::unique_ptr<platform::InstanceLock> startLock_;
+    platform::ui::MainWindowLink instance_;
     wxDocManager* manager_ = nullptr;
     CMainFrame* frame_ = nullptr;
-    std::unique_ptr<platform::ProgramLink> link_;
 };
 
 } // namespace tallybook

@@ -1,12 +1,13 @@
 #include "rules/action_list.h"
 
 #include "rules/command_texts.h"
+#include "views/spread_commands.h"
 
 namespace corspr {
 
 namespace {
 
-const int commands[] = {32773, 32774, 32775, 32780, 32783, 32785, 0};
+const int commands[] = {CmdFourPrices, CmdAllMonths, CmdBlock, CmdBlock2, CmdCandleChart, CmdDualChart, 0};
 
 bool same_ignoring_ascii_case(const std::string& a, const char* b) {
     std::string::size_type i = 0;

@@ -17,6 +17,10 @@
 namespace corspr {
 
 namespace ids {
+// The dialogs.
+inline constexpr int ContractDialog = 102, CodeDateDialog = 134, ContractPairDialog = 125;
+inline constexpr int TwoCommodityDialog = 108, PeriodDialog = 128, TradeRatioDialog = 119;
+// Their controls.
 inline constexpr int Code1 = 1000, Code2 = 1002, Names1 = 1025, Names2 = 1026;
 inline constexpr int Spot1 = 1059, Futures1 = 1060, Spot2 = 1061, Futures2 = 1062;
 inline constexpr int MonthLabel1 = 1006, Month1 = 1057, MonthLabel2 = 1008, Month2 = 1058;

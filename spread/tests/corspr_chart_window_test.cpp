@@ -1,6 +1,7 @@
 // corspr's chart windows driven as a user drives them: the candle chart of a typed contract in its
 // two panes, the cursor moved by the arrow keys and by a click, drawn in the cursor pen's colour
-// at the chosen column of both panes. Any wx assertion or GTK critical fails the test.
+// at the chosen column of both panes; the trade ratios of a two-contract chart set in their
+// dialog. Any wx assertion or GTK critical fails the test.
 #include "corspr_user.h"
 
 #include <testing/printout_check.h>
@@ -11,8 +12,12 @@ using namespace corspr_user;
 using testing_support::Image;
 
 const std::string kContractDialog = "銘柄選択";
-constexpr int kCandleChart = 32783, kFont = 32832, kPrintPreview = 57609;
+const std::string kPairDialog = "2銘柄選択";
+const std::string kRatioDialog = "取引比率設定";
+constexpr int kCandleChart = 32783, kDualChart = 32785, kTradeRatios = 32804, kFont = 32832, kPrintPreview = 57609;
 constexpr int kCode = 1000, kFutures = 1060, kMonth = 1057;
+constexpr int kCode2 = 1002, kFutures2 = 1062, kMonth2 = 1058, kRatio1 = 1041, kRatio2 = 1010;
+constexpr int kTradeRatio1 = 1020, kTradeRatio2 = 1021;
 
 // The x of every column of the capture's row band that holds the cursor pen's colour (0x601010:
 // blue 0x60, green and red 0x10) in at least `rows` rows.
@@ -149,6 +154,52 @@ TEST_F(CorsprChartsAsAUser, ThePrintPreviewShowsBothPanesOnThePage) {
     testing_support::check_print_preview(session, program, *preview,
                                          [](int page, int) { return "Cor Spread   " + std::to_string(page); });
     ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
+
+    exit_through_menu(session, program);
+    no_faults(session);
+}
+
+// The trade ratios of a two-contract chart: its dialog shows the ratios the chart was opened with,
+// and the ratios set there are the chart's from then on (the dialog opened again shows them).
+TEST_F(CorsprChartsAsAUser, TheTradeRatiosOfATwoContractChartAreSetInTheirDialog) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start_quietly(session);
+    choose_from_menu(session, program, "t", kDualChart);
+    ASSERT_TRUE(program.wait_for_window(kPairDialog));
+    type_into(session, program, kPairDialog, kCode, "5 1 2");
+    ASSERT_TRUE(session.click_control(program, kPairDialog, kFutures));
+    type_into(session, program, kPairDialog, kMonth, "2 5 slash 1 1");
+    type_into(session, program, kPairDialog, kCode2, "5 1 2");
+    ASSERT_TRUE(session.click_control(program, kPairDialog, kFutures2));
+    type_into(session, program, kPairDialog, kMonth2, "2 5 slash 1 2");
+    type_into(session, program, kPairDialog, kRatio1, "2");
+    type_into(session, program, kPairDialog, kRatio2, "3");
+    ASSERT_TRUE(session.click_control(program, kPairDialog, kOk));
+    ASSERT_TRUE(program.wait_until_gone(kPairDialog));
+    ASSERT_EQ(testing_support::wait_for_tabs(program, kMain, 1).size(), 1u);
+
+    // The chart window's view menu opens the dialog with the chart's ratios.
+    auto open_ratios = [&] {
+        choose_from_menu(session, program, "v", kTradeRatios);
+        return program.wait_for_window(kRatioDialog).has_value();
+    };
+    ASSERT_TRUE(open_ratios());
+    std::string shown = program.text(kRatioDialog);
+    EXPECT_NE(shown.find("\n2\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\n3\n"), std::string::npos) << shown;
+    testing_support::expect_texts_fit(program, kRatioDialog);
+    type_into(session, program, kRatioDialog, kTradeRatio1, "4");
+    type_into(session, program, kRatioDialog, kTradeRatio2, "5");
+    ASSERT_TRUE(session.click_control(program, kRatioDialog, kOk));
+    ASSERT_TRUE(program.wait_until_gone(kRatioDialog));
+
+    ASSERT_TRUE(open_ratios());
+    shown = program.text(kRatioDialog);
+    EXPECT_NE(shown.find("\n4\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\n5\n"), std::string::npos) << shown;
+    ASSERT_TRUE(session.click_control(program, kRatioDialog, kCancel));
+    ASSERT_TRUE(program.wait_until_gone(kRatioDialog));
 
     exit_through_menu(session, program);
     no_faults(session);

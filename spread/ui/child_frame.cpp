@@ -1,6 +1,5 @@
 #include "ui/child_frame.h"
 
-#include "ui/corspr_app.h"
 #include "ui/spread_menus.h"
 #include "views/spread_tables.h"
 
@@ -27,10 +26,10 @@ bool IsDocumentCommand(int command) {
 } // namespace
 
 CorsprMDIChildWnd::CorsprMDIChildWnd(wxDocument* document, platform::ui::DocView& view, wxMDIParentFrame* parent,
-                                     int resource)
+                                     int resource, DocumentCommandRunner runDocumentCommand)
     : wxDocMDIChildFrame(document, &view, parent, wxID_ANY, document->GetUserReadableName(), wxDefaultPosition,
                          platform::ui::mdi_page_size(parent)),
-      view_(view), resource_(resource) {
+      view_(view), resource_(resource), runDocumentCommand_(std::move(runDocumentCommand)) {
     SetMenuBar(MakeMenuBar(resource));
     platform::ui::track_menu_bar(this);
     SetAcceleratorTable(MakeAccelerators(resource));
@@ -55,7 +54,7 @@ CorsprMDIChildWnd::CorsprMDIChildWnd(wxDocument* document, platform::ui::DocView
         Bind(
             wxEVT_MENU,
             [this, command](wxCommandEvent&) {
-                CCorsprApp::Get().RunDocumentCommand(*GetDocument(), command, resource_);
+                if (runDocumentCommand_ && GetDocument()) runDocumentCommand_(*GetDocument(), command, resource_);
             },
             platform::ui::wx_id(command));
     }

@@ -6,15 +6,22 @@
 // size and is never maximized on its own.
 #include <wx/docmdi.h>
 
+#include <functional>
+
 namespace platform::ui {
 class DocView;
 }
 
 namespace corspr {
 
+// Runs a command of a document's menu that the program serves, from a window of the kind
+// `resource` on that document.
+using DocumentCommandRunner = std::function<void(wxDocument& document, int command, int resource)>;
+
 class CorsprMDIChildWnd : public wxDocMDIChildFrame {
 public:
-    CorsprMDIChildWnd(wxDocument* document, platform::ui::DocView& view, wxMDIParentFrame* parent, int resource);
+    CorsprMDIChildWnd(wxDocument* document, platform::ui::DocView& view, wxMDIParentFrame* parent, int resource,
+                      DocumentCommandRunner runDocumentCommand);
 
     int resource() const { return resource_; }
     platform::ui::DocView& doc_view() const { return view_; }
@@ -28,6 +35,7 @@ private:
 
     platform::ui::DocView& view_;
     int resource_;
+    DocumentCommandRunner runDocumentCommand_;
 };
 
 } // namespace corspr

@@ -18,7 +18,6 @@
 #include <platform/ui/command_ids.h>
 #include <platform/ui/doc_view.h>
 #include <platform/ui/font_description.h>
-#include <platform/ui/instance_hand_over.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/button.h>
@@ -29,14 +28,13 @@
 #include <wx/stattext.h>
 
 #include <clocale>
+#include <functional>
 
 namespace corspr {
 
 using platform::ui::to_wx;
 
 namespace {
-
-std::unique_ptr<platform::InstanceLock> startLock;
 
 constexpr int kAboutBox = 100;
 constexpr const char* kUnregistered = "指定された銘柄は登録されていません。";
@@ -75,44 +73,146 @@ public:
 
 // The lower pane of a chart window, sharing the upper pane's frame: the volume under the candles,
 // the spread under two contracts' closes.
-std::unique_ptr<platform::ui::View> MakeLowerPane(int resource, platform::ui::DocView& upper,
-                                                  SpreadDocument& document, const PendingSelection& pending) {
+std::unique_ptr<platform::ui::View> MakeLowerPane(int resource, platform::ui::DocView& upper, SpreadDocument& document,
+                                                  const platform::Profile& profile, const PendingSelection& pending) {
     auto* chart = dynamic_cast<ChartWindow*>(&upper.view());
     if (!chart || !document.single() || (resource != CandleChartResource && resource != DualChartResource))
         return nullptr;
-    const platform::Profile& profile = CCorsprApp::Get().profile();
     if (DualFuturesDoc* dual = document.dual())
         return std::make_unique<DualSpreadChart>(profile, chart->frame_link(), *dual, pending.markedPosition);
     return std::make_unique<VolumeChart>(profile, chart->frame_link(), *document.single());
 }
 
-// Each template's document is of the template's kind (the program makes it from the pending
-// selection before it asks for the view), so the view finds the document part it shows.
-std::unique_ptr<platform::ui::View> MakeView(const TemplateSpec& spec, SpreadDocument& document,
-                                             SpreadWindows& windows, ledra::Date day) {
-    const PendingSelection& pending = CCorsprApp::Get().pending();
-    const platform::Profile& profile = CCorsprApp::Get().profile();
+// The view of a template over its document. The program makes each document of its template's
+// kind from the pending selection before it asks for the view, so the view finds the document
+// part it shows; a document without that part gets no view (and no window) rather than a view
+// over nothing.
+std::unique_ptr<platform::ui::View> MakeView(const TemplateSpec& spec, SpreadDocument& document, SpreadWindows& windows,
+                                             const platform::Profile& profile, const PendingSelection& pending) {
     switch (spec.resource) {
     case MonthlyChartResource:
         if (MultiFuturesDoc2* two = document.multi2())
             return std::make_unique<MonthlyChartBar2>(profile, std::make_shared<StatusChartFrame>(), *two);
-        return std::make_unique<MonthlyChartBar>(profile, std::make_shared<StatusChartFrame>(), *document.multi());
+        if (MultiFuturesDoc* multi = document.multi())
+            return std::make_unique<MonthlyChartBar>(profile, std::make_shared<StatusChartFrame>(), *multi);
+        return nullptr;
     case CandleChartResource:
-        return std::make_unique<FourPricesChart>(profile, MakePaneFrame(), *document.single());
+        if (SingleFuturesDoc* single = document.single())
+            return std::make_unique<FourPricesChart>(profile, MakePaneFrame(), *single);
+        return nullptr;
     case DualChartResource:
-        return std::make_unique<DualClosesChart>(profile, MakePaneFrame(), *document.dual(), pending.markedPosition);
+        if (DualFuturesDoc* dual = document.dual())
+            return std::make_unique<DualClosesChart>(profile, MakePaneFrame(), *dual, pending.markedPosition);
+        return nullptr;
     case FourPricesResource:
-        return std::make_unique<FourPricesTable>(*document.single());
+        if (SingleFuturesDoc* single = document.single()) return std::make_unique<FourPricesTable>(*single);
+        return nullptr;
     case AllMonthsResource:
-        return std::make_unique<MonthlySpreadTable>(*document.multi(), windows);
+        if (MultiFuturesDoc* multi = document.multi()) return std::make_unique<MonthlySpreadTable>(*multi, windows);
+        return nullptr;
     case BlockResource:
-        return std::make_unique<SpreadBlockTable>(*document.multi(), windows, day);
+        if (MultiFuturesDoc* multi = document.multi())
+            return std::make_unique<SpreadBlockTable>(*multi, windows, pending.date1);
+        return nullptr;
     case Block2Resource:
-        return std::make_unique<SpreadBlockTable2>(*document.multi2(), windows, day);
+        if (MultiFuturesDoc2* two = document.multi2())
+            return std::make_unique<SpreadBlockTable2>(*two, windows, pending.date1);
+        return nullptr;
     case SearchResource:
     default:
-        return std::make_unique<PositioningView>(*document.searcher(), windows);
+        if (PositioningSearcher* searcher = document.searcher())
+            return std::make_unique<PositioningView>(*searcher, windows);
+        return nullptr;
     }
+}
+
+// An opening command's dialog, with the step that copies what was chosen in it into a selection.
+struct OpeningDialog {
+    SpreadSelectionDialog* dialog;
+    std::function<void(PendingSelection&)> take;
+};
+
+OpeningDialog ContractDialog(wxWindow* parent, const platform::Profile& settings) {
+    auto* contract = new ContractSelectionDlg(parent, settings);
+    return {contract, [contract](PendingSelection& pending) {
+                pending.code1 = contract->rules.code;
+                pending.date1 = contract->rules.month.date();
+            }};
+}
+
+// The contract's candles come with its volume below.
+OpeningDialog CandleContractDialog(wxWindow* parent, const platform::Profile& settings) {
+    OpeningDialog contract = ContractDialog(parent, settings);
+    return {contract.dialog, [take = std::move(contract.take)](PendingSelection& pending) {
+                take(pending);
+                pending.lowerPane = LowerPane::VolumeChart;
+            }};
+}
+
+OpeningDialog CodeDateDialog(wxWindow* parent, const platform::Profile& settings) {
+    auto* codeDate = new CodeDateSelectionDlg(parent, settings);
+    return {codeDate, [codeDate](PendingSelection& pending) {
+                pending.code1 = codeDate->rules.code;
+                pending.date1 = codeDate->rules.date;
+            }};
+}
+
+OpeningDialog TwoCommodityDialog(wxWindow* parent, const platform::Profile& settings) {
+    auto* two = new TwoCommoditySelectionDlg(parent, settings);
+    return {two, [two](PendingSelection& pending) {
+                pending.code1 = two->rules.code1;
+                pending.code2 = two->rules.code2;
+                pending.date1 = two->rules.date;
+                pending.ratio1 = two->rules.ratio1;
+                pending.ratio2 = two->rules.ratio2;
+            }};
+}
+
+OpeningDialog ContractPairDialog(wxWindow* parent, const platform::Profile& settings) {
+    auto* pair = new ContractPairSelectionDlg(parent, settings);
+    return {pair, [pair](PendingSelection& pending) {
+                pending.code1 = pair->rules.code1;
+                pending.code2 = pair->rules.code2;
+                pending.date1 = pair->rules.month1.date();
+                pending.date2 = pair->rules.month2.date();
+                pending.ratio1 = pair->rules.ratio1;
+                pending.ratio2 = pair->rules.ratio2;
+                pending.markedPosition = -1;
+                pending.lowerPane = LowerPane::DualSpreadChart;
+            }};
+}
+
+OpeningDialog PeriodDialog(wxWindow* parent, const platform::Profile& settings) {
+    auto* period = new PeriodSelectionDlg(parent, settings);
+    period->rules.prompt = kSearchPrompt;
+    return {period, [period](PendingSelection& pending) {
+                pending.date1 = period->rules.first;
+                pending.date2 = period->rules.last;
+            }};
+}
+
+// The opening commands of the main window: the dialog each shows, the window kind it opens and
+// the refusal shown when no window can be made from the selection.
+struct OpeningCommand {
+    int command;
+    int resource;
+    const char* refusal;
+    OpeningDialog (*makeDialog)(wxWindow* parent, const platform::Profile& settings);
+};
+const OpeningCommand kOpeningCommands[] = {
+    {CmdFourPrices, FourPricesResource, kUnregistered, ContractDialog},
+    {CmdAllMonths, AllMonthsResource, kNoMonthOnDay, CodeDateDialog},
+    {CmdBlock, BlockResource, kNoMonthOnDay, CodeDateDialog},
+    {CmdBlock2, Block2Resource, kNoMonthOnDay, TwoCommodityDialog},
+    {CmdCandleChart, CandleChartResource, kUnregistered, CandleContractDialog},
+    {CmdDualChart, DualChartResource, kNotTogether, ContractPairDialog},
+    {CmdSearch, SearchResource, NoTradingDayMessage, PeriodDialog},
+};
+
+const OpeningCommand* FindOpeningCommand(int command) {
+    for (const OpeningCommand& opening : kOpeningCommands)
+        if (opening.command == command) return &opening;
+    return nullptr;
 }
 
 } // namespace
@@ -135,15 +235,8 @@ private:
     const TemplateSpec& spec_;
 };
 
-CCorsprApp::CCorsprApp() : App(ProgramTitle) {}
-
-CCorsprApp& CCorsprApp::Get() {
-    return *static_cast<CCorsprApp*>(wxTheApp);
-}
-
-void CCorsprApp::SetStart(std::unique_ptr<platform::InstanceLock> lock) {
-    startLock = std::move(lock);
-}
+CCorsprApp::CCorsprApp(std::unique_ptr<platform::InstanceLock> startLock)
+    : App(ProgramTitle), instance_(std::move(startLock)) {}
 
 bool CCorsprApp::OnInit() {
     if (!App::OnInit()) return false;
@@ -154,16 +247,20 @@ bool CCorsprApp::OnInit() {
         templates_.push_back(new SpreadTemplate(
             manager_, spec,
             [this, &spec](wxDocument& document) -> std::unique_ptr<platform::ui::View> {
-                return MakeView(spec, static_cast<SpreadDocument&>(document), *this, pending_.date1);
+                return MakeView(spec, static_cast<SpreadDocument&>(document), *this, profile(), pending_);
             },
             [this, &spec](wxDocument& document, platform::ui::DocView& view) -> wxWindow* {
                 if (!frame_) return nullptr;
                 if (spec.resource == MonthlyChartResource) return new MonthlyChartBarFrame(&document, view, frame_);
+                auto runDocumentCommand = [this](wxDocument& shown, int command, int resource) {
+                    RunDocumentCommand(shown, command, resource);
+                };
                 if (std::unique_ptr<platform::ui::View> lower =
-                        MakeLowerPane(spec.resource, view, static_cast<SpreadDocument&>(document), pending_))
-                    return (new DualChartFrame(&document, view, frame_, spec.resource, std::move(lower)))
+                        MakeLowerPane(spec.resource, view, static_cast<SpreadDocument&>(document), profile(), pending_))
+                    return (new DualChartFrame(&document, view, frame_, spec.resource, runDocumentCommand, profile(),
+                                               std::move(lower)))
                         ->pane_parent();
-                return new CorsprMDIChildWnd(&document, view, frame_, spec.resource);
+                return new CorsprMDIChildWnd(&document, view, frame_, spec.resource, runDocumentCommand);
             }));
     untitled_.assign(templates_.size(), 0);
 
@@ -173,13 +270,11 @@ bool CCorsprApp::OnInit() {
         return false;
     }
     SetTopWindow(frame_);
-    frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == frame_) frame_ = nullptr;
-        event.Skip();
-    });
-    for (int command : {CmdFourPrices, CmdAllMonths, CmdBlock, CmdBlock2, CmdCandleChart, CmdDualChart, CmdSearch})
+    platform::ui::forget_when_destroyed(frame_);
+    for (const OpeningCommand& opening : kOpeningCommands)
         frame_->Bind(
-            wxEVT_MENU, [this, command](wxCommandEvent&) { OnOpeningCommand(command); }, platform::ui::wx_id(command));
+            wxEVT_MENU, [this, command = opening.command](wxCommandEvent&) { OnOpeningCommand(command); },
+            platform::ui::wx_id(opening.command));
     frame_->Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnCloseAll(); }, platform::ui::wx_id(CmdCloseAll));
     frame_->Bind(
@@ -197,15 +292,7 @@ bool CCorsprApp::OnInit() {
     if (profile().get_string(platform::ui::kFontSection, "FaceName").empty()) frame_->font_description().save(profile());
 
     // Only the first start answers a second one.
-    if (startLock)
-        link_ = platform::ui::open_raise_link(
-            InstanceName, ProgramTitle, [this] { platform::ui::restore_and_raise(frame_); },
-            [this] {
-                platform::ui::end_modal_dialogs([this] {
-                    if (frame_) frame_->Close();
-                });
-            },
-            platform::ui::ui_thread_executor());
+    if (instance_.holds_lock()) instance_.answer_raise(InstanceName, ProgramTitle, [this] { return frame_; });
 
     frame_->SendSizeEvent();
     if (profile().get_int("Geometry", "Maximized", 0) != 0) frame_->Maximize();
@@ -223,10 +310,10 @@ int CCorsprApp::OnExit() {
     // Child windows are tabs here: the value is kept as it was read.
     profile().write_int("Geometry", "ChildMaximized", profile().get_int("Geometry", "ChildMaximized", 0));
     platform::ui::set_page_header_printer({});
-    link_.reset();
+    instance_.stop_answering();
     delete manager_;
     manager_ = nullptr;
-    startLock.reset();
+    instance_.release();
     return App::OnExit();
 }
 
@@ -336,31 +423,9 @@ void CCorsprApp::RunDocumentCommand(wxDocument& base, int command, int resource)
     case CmdFourPricesOfMonth:
         NewFrame(*document, TemplateOf(FourPricesResource, document->kind()));
         break;
-    case CmdTradeRatios: {
-        TradeRatioSelectionDlg dialog(frame_, profile());
-        if (DualFuturesDoc* dual = document->dual()) {
-            dialog.rules.name1 = dual->stock ? dual->stock->name() : "";
-            dialog.rules.name2 = dual->stock2 ? dual->stock2->name() : "";
-            dialog.rules.ratio1 = dual->ratio1;
-            dialog.rules.ratio2 = dual->ratio2;
-        } else if (MultiFuturesDoc2* multi = document->multi2()) {
-            dialog.rules.name1 = multi->futuresSpread->get_futures(0).name();
-            dialog.rules.name2 = multi->futuresSpread2->get_futures(0).name();
-            dialog.rules.ratio1 = multi->ratio1;
-            dialog.rules.ratio2 = multi->ratio2;
-        } else {
-            break;
-        }
-        if (dialog.ShowModal() != wxID_OK) break;
-        if (DualFuturesDoc* dual = document->dual()) {
-            dual->SetTradeRatios(dialog.rules.ratio1, dialog.rules.ratio2);
-        } else if (MultiFuturesDoc2* multi = document->multi2()) {
-            multi->ratio1 = dialog.rules.ratio1;
-            multi->ratio2 = dialog.rules.ratio2;
-        }
-        document->UpdateAllViews(nullptr, 0);
+    case CmdTradeRatios:
+        EditTradeRatios(*document);
         break;
-    }
     case CmdSwap:
         if (DualFuturesDoc* dual = document->dual()) dual->SwapContracts();
         if (MultiFuturesDoc2* multi = document->multi2()) multi->SwapCommodities();
@@ -372,92 +437,43 @@ void CCorsprApp::RunDocumentCommand(wxDocument& base, int command, int resource)
     }
 }
 
-void CCorsprApp::OnOpeningCommand(int command) {
-    if (!frame_) return;
-    const platform::Profile& settings = profile();
-    // Each command's dialog, made once: a refused selection reopens the same one.
-    SpreadSelectionDialog* dialog = nullptr;
-    std::function<void(PendingSelection&)> take;
-    int resource = 0;
-    const char* refusal = kUnregistered;
-    switch (command) {
-    case CmdFourPrices:
-    case CmdCandleChart: {
-        auto* contract = new ContractSelectionDlg(frame_, settings);
-        dialog = contract;
-        take = [contract, command](PendingSelection& pending) {
-            pending.code1 = contract->rules.code;
-            pending.date1 = contract->rules.month.date();
-            if (command == CmdCandleChart) pending.lowerPane = LowerPane::VolumeChart;
-        };
-        resource = command == CmdFourPrices ? FourPricesResource : CandleChartResource;
-        break;
-    }
-    case CmdAllMonths:
-    case CmdBlock: {
-        auto* codeDate = new CodeDateSelectionDlg(frame_, settings);
-        dialog = codeDate;
-        take = [codeDate](PendingSelection& pending) {
-            pending.code1 = codeDate->rules.code;
-            pending.date1 = codeDate->rules.date;
-        };
-        resource = command == CmdAllMonths ? AllMonthsResource : BlockResource;
-        refusal = kNoMonthOnDay;
-        break;
-    }
-    case CmdBlock2: {
-        auto* two = new TwoCommoditySelectionDlg(frame_, settings);
-        dialog = two;
-        take = [two](PendingSelection& pending) {
-            pending.code1 = two->rules.code1;
-            pending.code2 = two->rules.code2;
-            pending.date1 = two->rules.date;
-            pending.ratio1 = two->rules.ratio1;
-            pending.ratio2 = two->rules.ratio2;
-        };
-        resource = Block2Resource;
-        refusal = kNoMonthOnDay;
-        break;
-    }
-    case CmdDualChart: {
-        auto* pair = new ContractPairSelectionDlg(frame_, settings);
-        dialog = pair;
-        take = [pair](PendingSelection& pending) {
-            pending.code1 = pair->rules.code1;
-            pending.code2 = pair->rules.code2;
-            pending.date1 = pair->rules.month1.date();
-            pending.date2 = pair->rules.month2.date();
-            pending.ratio1 = pair->rules.ratio1;
-            pending.ratio2 = pair->rules.ratio2;
-            pending.markedPosition = -1;
-            pending.lowerPane = LowerPane::DualSpreadChart;
-        };
-        resource = DualChartResource;
-        refusal = kNotTogether;
-        break;
-    }
-    case CmdSearch: {
-        auto* period = new PeriodSelectionDlg(frame_, settings);
-        period->rules.prompt = kSearchPrompt;
-        dialog = period;
-        take = [period](PendingSelection& pending) {
-            pending.date1 = period->rules.first;
-            pending.date2 = period->rules.last;
-        };
-        resource = SearchResource;
-        refusal = NoTradingDayMessage;
-        break;
-    }
-    default:
+void CCorsprApp::EditTradeRatios(SpreadDocument& document) {
+    TradeRatioSelectionDlg dialog(frame_, profile());
+    if (DualFuturesDoc* dual = document.dual()) {
+        dialog.rules.name1 = dual->stock ? dual->stock->name() : "";
+        dialog.rules.name2 = dual->stock2 ? dual->stock2->name() : "";
+        dialog.rules.ratio1 = dual->ratio1;
+        dialog.rules.ratio2 = dual->ratio2;
+    } else if (MultiFuturesDoc2* multi = document.multi2()) {
+        dialog.rules.name1 = multi->futuresSpread->get_futures(0).name();
+        dialog.rules.name2 = multi->futuresSpread2->get_futures(0).name();
+        dialog.rules.ratio1 = multi->ratio1;
+        dialog.rules.ratio2 = multi->ratio2;
+    } else {
         return;
     }
-    while (dialog->ShowModal() == wxID_OK) {
-        PendingSelection pending = pending_;
-        take(pending);
-        if (Open(resource, pending)) break;
-        Refuse(refusal);
+    if (dialog.ShowModal() != wxID_OK) return;
+    if (DualFuturesDoc* dual = document.dual()) {
+        dual->SetTradeRatios(dialog.rules.ratio1, dialog.rules.ratio2);
+    } else if (MultiFuturesDoc2* multi = document.multi2()) {
+        multi->ratio1 = dialog.rules.ratio1;
+        multi->ratio2 = dialog.rules.ratio2;
     }
-    dialog->Destroy();
+    document.UpdateAllViews(nullptr, 0);
+}
+
+void CCorsprApp::OnOpeningCommand(int command) {
+    const OpeningCommand* opening = FindOpeningCommand(command);
+    if (!frame_ || !opening) return;
+    // The dialog is made once: a refused selection reopens it as it was left.
+    OpeningDialog shown = opening->makeDialog(frame_, profile());
+    while (shown.dialog->ShowModal() == wxID_OK) {
+        PendingSelection pending = pending_;
+        shown.take(pending);
+        if (Open(opening->resource, pending)) break;
+        Refuse(opening->refusal);
+    }
+    shown.dialog->Destroy();
 }
 
 void CCorsprApp::OnCloseAll() {

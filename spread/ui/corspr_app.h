@@ -10,6 +10,7 @@
 #include <platform/program_link.h>
 #include <platform/ui/app.h>
 #include <platform/ui/canvas.h>
+#include <platform/ui/main_window_link.h>
 #include <platform/ui/view.h>
 
 #include <memory>
@@ -24,16 +25,12 @@ class SpreadTemplate;
 
 class CCorsprApp : public platform::ui::App, public SpreadWindows {
 public:
-    CCorsprApp();
-    static CCorsprApp& Get();
-
-    // The instance lock main took (none for a further instance whose first did not answer).
-    static void SetStart(std::unique_ptr<platform::InstanceLock> lock);
+    // `startLock`: the instance lock main took (none for a further instance whose first did not
+    // answer).
+    explicit CCorsprApp(std::unique_ptr<platform::InstanceLock> startLock);
 
     bool OnInit() override;
     int OnExit() override;
-
-    const PendingSelection& pending() const { return pending_; }
 
     // SpreadWindows: a new window of a template over a selection.
     bool Open(int resource, const PendingSelection& pending) override;
@@ -53,6 +50,8 @@ private:
     wxWindow* NewFrame(SpreadDocument& document, int templateIndex);
     // The opening commands of the main window: their dialog until a window opens or Cancel.
     void OnOpeningCommand(int command);
+    // The trade ratios of a document of two contracts or two commodities, set in their dialog.
+    void EditTradeRatios(SpreadDocument& document);
     void OnCloseAll();
     void ShowAbout();
     void PrintPageHeader(platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info);
@@ -62,7 +61,7 @@ private:
     std::vector<SpreadTemplate*> templates_;
     std::vector<int> untitled_;
     PendingSelection pending_;
-    std::unique_ptr<platform::ProgramLink> link_;
+    platform::ui::MainWindowLink instance_;
 };
 
 } // namespace corspr

@@ -9,8 +9,6 @@
 
 #include <wx/init.h>
 
-wxIMPLEMENT_APP_NO_MAIN(corspr::CCorsprApp);
-
 namespace {
 
 constexpr int kAnswerMs = 5000;
@@ -21,7 +19,9 @@ int main(int argc, char** argv) {
     platform::ensure_standard_descriptors();
     platform::ui::RaiseStart start = platform::ui::lock_or_raise(corspr::InstanceName, kAnswerMs);
     if (start.raised) return 0;
-    corspr::CCorsprApp::SetStart(std::move(start.lock));
+    // The application object keeps the lock for the program's life; the toolkit takes it over and
+    // deletes it.
+    wxApp::SetInstance(new corspr::CCorsprApp(std::move(start.lock)));
     // The program takes no command line.
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};

@@ -1,6 +1,5 @@
 #include "ui/dual_chart_frame.h"
 
-#include "ui/corspr_app.h"
 #include "ui/main_frame.h"
 #include "ui/spread_dialogs.h"
 #include "views/chart_window.h"
@@ -16,8 +15,9 @@
 namespace corspr {
 
 DualChartFrame::DualChartFrame(wxDocument* document, platform::ui::DocView& view, wxMDIParentFrame* parent,
-                               int resource, std::unique_ptr<platform::ui::View> lower)
-    : CorsprMDIChildWnd(document, view, parent, resource) {
+                               int resource, DocumentCommandRunner runDocumentCommand, const platform::Profile& profile,
+                               std::unique_ptr<platform::ui::View> lower)
+    : CorsprMDIChildWnd(document, view, parent, resource, std::move(runDocumentCommand)), profile_(profile) {
     creationHeight_ = GetClientSize().y;
     splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, GetClientSize(), wxSP_3D | wxSP_LIVE_UPDATE);
     splitter_->SetMinimumPaneSize(20);
@@ -91,7 +91,7 @@ void DualChartFrame::OnPeriod() {
     DualPaneFrame* shared = panes();
     if (!shared) return;
     DualChartPanes& dual = shared->panes;
-    PeriodSelectionDlg dialog(this, CCorsprApp::Get().profile());
+    PeriodSelectionDlg dialog(this, profile_);
     dialog.rules.prompt = PeriodPrompt;
     if (dual.period_begin() >= 0) {
         dialog.rules.first = ledra::Stock::date(dual.period_begin());

@@ -1,10 +1,11 @@
 #pragma once
 // DualChartFrame: the window of the candle and the two-name spread charts: a price chart above,
-// a lower chart below in a splitter, both panes over one period (command 32845 chooses it), one
+// a lower chart below in a splitter, both panes over one period (CmdDisplayPeriod chooses it), one
 // cursor day and one read-out, scrolled and printed together. The upper pane is the template's
 // view; the frame makes the lower one on the same document.
 #include "ui/child_frame.h"
 
+#include <platform/settings_store.h>
 #include <platform/ui/doc_view.h>
 
 #include <wx/weakref.h>
@@ -19,7 +20,9 @@ class DualPaneFrame;
 
 class DualChartFrame : public CorsprMDIChildWnd {
 public:
+    // `profile`: where the period dialog keeps its settings.
     DualChartFrame(wxDocument* document, platform::ui::DocView& view, wxMDIParentFrame* parent, int resource,
+                   DocumentCommandRunner runDocumentCommand, const platform::Profile& profile,
                    std::unique_ptr<platform::ui::View> lower);
     ~DualChartFrame() override;
 
@@ -39,6 +42,7 @@ private:
     void OnPeriod();
     DualPaneFrame* panes() const;
 
+    const platform::Profile& profile_;
     wxSplitterWindow* splitter_;
     wxWeakRef<platform::ui::DocView> lower_;
     int creationHeight_;

@@ -25,13 +25,6 @@ namespace corspr {
 using platform::ui::to_wx;
 using platform::ui::wx_id;
 
-namespace {
-
-// Help contexts: the framework's resource base plus the resource of the window asking.
-constexpr unsigned long kHelpResourceBase = 0x20000;
-
-} // namespace
-
 CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
     : profile_(profile), font_(platform::ui::FontDescription::load(profile_)),
       viewFont_(platform::ui::view_font_of(font_)), placement_(profile_, wxSize(900, 650)) {
@@ -126,7 +119,7 @@ void CMainFrame::OnHelp(unsigned command) {
     if (auto* child = dynamic_cast<wxDocMDIChildFrame*>(GetActiveChild()))
         if (child->GetDocument() && child->GetDocument()->GetDocumentTemplate())
             resource = std::stoul(child->GetDocument()->GetDocumentTemplate()->GetDocumentName().ToStdString());
-    help_.request(platform::ui::HelpContext, kHelpResourceBase + resource);
+    help_.request(platform::ui::HelpContext, platform::ui::kHelpResourceBase + resource);
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {

@@ -76,7 +76,7 @@ int SpreadSelectionDialog::ShowModal() {
 }
 
 ContractSelectionDlg::ContractSelectionDlg(wxWindow* parent, const platform::Profile& profile)
-    : SpreadSelectionDialog(parent, "銘柄選択", 102, rules), rules(profile) {
+    : SpreadSelectionDialog(parent, "銘柄選択", ids::ContractDialog, rules), rules(profile) {
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
     AddInstrumentRows(make, body, "銘柄ｺｰﾄﾞ(&C):", ids::Code1, ids::Names1, "現物(&S)", ids::Spot1, "先物(&F)",
@@ -85,7 +85,7 @@ ContractSelectionDlg::ContractSelectionDlg(wxWindow* parent, const platform::Pro
 }
 
 CodeDateSelectionDlg::CodeDateSelectionDlg(wxWindow* parent, const platform::Profile& profile)
-    : SpreadSelectionDialog(parent, "銘柄選択", 134, rules), rules(profile) {
+    : SpreadSelectionDialog(parent, "銘柄選択", ids::CodeDateDialog, rules), rules(profile) {
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
     AddInstrumentRows(make, body, "銘柄ｺｰﾄﾞ(&C):", ids::Code1, ids::Names1);
@@ -94,7 +94,7 @@ CodeDateSelectionDlg::CodeDateSelectionDlg(wxWindow* parent, const platform::Pro
 }
 
 ContractPairSelectionDlg::ContractPairSelectionDlg(wxWindow* parent, const platform::Profile& profile)
-    : SpreadSelectionDialog(parent, "2銘柄選択", 125, rules), rules(profile) {
+    : SpreadSelectionDialog(parent, "2銘柄選択", ids::ContractPairDialog, rules), rules(profile) {
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
     AddInstrumentRows(make, body, "銘柄ｺｰﾄﾞ&1:", ids::Code1, ids::Names1, "現物(&S)", ids::Spot1, "先物(&F)",
@@ -107,7 +107,7 @@ ContractPairSelectionDlg::ContractPairSelectionDlg(wxWindow* parent, const platf
 }
 
 TwoCommoditySelectionDlg::TwoCommoditySelectionDlg(wxWindow* parent, const platform::Profile& profile)
-    : SpreadSelectionDialog(parent, "2銘柄選択", 108, rules), rules(profile) {
+    : SpreadSelectionDialog(parent, "2銘柄選択", ids::TwoCommodityDialog, rules), rules(profile) {
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
     AddInstrumentRows(make, body, "銘柄ｺｰﾄﾞ&1:", ids::Code1, ids::Names1);
@@ -118,7 +118,7 @@ TwoCommoditySelectionDlg::TwoCommoditySelectionDlg(wxWindow* parent, const platf
 }
 
 PeriodSelectionDlg::PeriodSelectionDlg(wxWindow* parent, const platform::Profile& profile)
-    : SpreadSelectionDialog(parent, "日付指定", 128, rules), rules(profile) {
+    : SpreadSelectionDialog(parent, "日付指定", ids::PeriodDialog, rules), rules(profile) {
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
     body->Add(make.Label(ids::Prompt, "表示したい日付を入力してください。"), 0, wxBOTTOM, 8);
@@ -128,7 +128,7 @@ PeriodSelectionDlg::PeriodSelectionDlg(wxWindow* parent, const platform::Profile
 }
 
 TradeRatioSelectionDlg::TradeRatioSelectionDlg(wxWindow* parent, const platform::Profile& profile)
-    : SpreadSelectionDialog(parent, "取引比率設定", 119, rules), rules(profile) {
+    : SpreadSelectionDialog(parent, "取引比率設定", ids::TradeRatioDialog, rules), rules(profile) {
     ControlBuilder make(this, windows_);
     auto* body = new wxFlexGridSizer(3, wxSize(6, 6));
     for (auto [name, edit, text] :
@@ -176,7 +176,7 @@ void RunActionList(wxWindow* parent, const platform::Profile& profile, std::func
         wxEVT_BUTTON,
         [](wxCommandEvent&) {
             platform::ui::HtmlHelp help;
-            help.request(platform::ui::HelpContext, 0x20000 + action_ids::Dialog);
+            help.request(platform::ui::HelpContext, platform::ui::kHelpResourceBase + action_ids::Dialog);
         },
         wxID_HELP);
     rules.OnInitDialog();

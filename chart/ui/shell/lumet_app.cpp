@@ -16,7 +16,6 @@
 #include <platform/text_encoding.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/doc_view.h>
-#include <platform/ui/instance_hand_over.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/button.h>
@@ -35,14 +34,15 @@ using platform::ui::wx_id;
 
 namespace {
 
-std::string start_file;
-std::unique_ptr<platform::InstanceLock> start_lock;
+// The about box's dialog id.
+constexpr int kAboutBox = 100;
 
 constexpr const char* kStartUpHint = "起動時に開くファイルは「ツール」メニューの「設定」コマンドから指定できます。";
 
 } // namespace
 
-LumetApp::LumetApp() : App(kLumetTitle) {}
+LumetApp::LumetApp(std::string startFile, std::unique_ptr<platform::InstanceLock> startLock)
+    : App(kLumetTitle), start_file_(std::move(startFile)), instance_(std::move(startLock)) {}
 
 LumetApp::~LumetApp() {
     delete manager_;
@@ -50,11 +50,6 @@ LumetApp::~LumetApp() {
 
 LumetApp& LumetApp::get() {
     return *static_cast<LumetApp*>(wxTheApp);
-}
-
-void LumetApp::set_start(std::string file, std::unique_ptr<platform::InstanceLock> lock) {
-    start_file = std::move(file);
-    start_lock = std::move(lock);
 }
 
 bool LumetApp::OnInit() {
@@ -77,10 +72,7 @@ bool LumetApp::OnInit() {
         for (int i = 0; i < event.GetNumberOfFiles(); ++i)
             OpenDocumentFile(event.GetFiles()[i].utf8_string());
     });
-    frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == frame_) frame_ = nullptr;
-        event.Skip();
-    });
+    platform::ui::forget_when_destroyed(frame_);
     bind_commands();
     platform::ui::set_page_header_printer(
         [this](platform::ui::Canvas& canvas, const platform::ui::PrintInfo& info) { PrintPageHeader(canvas, info); });
@@ -89,21 +81,15 @@ bool LumetApp::OnInit() {
     preferences_.load(profile());
     set_current_directory();
 
-    link_ = platform::ui::open_hand_over_link(
-        kInstanceName, kLumetTitle, [this](const std::string& path) { on_hand_over(path); },
-        [this] {
-            platform::ui::end_modal_dialogs([this] {
-                if (frame_) frame_->Close();
-            });
-        },
-        platform::ui::ui_thread_executor());
+    instance_.answer_hand_over(
+        kInstanceName, kLumetTitle, [this] { return frame_; }, [this](const std::string& path) { on_hand_over(path); });
 
     // The client area takes the frame's size before any document window opens in it: laid out at
     // its default few pixels, GTK would draw the tabs and scroll bars of what opens there
     // smaller than themselves.
     frame_->SendSizeEvent();
-    if (!start_file.empty() && !OpenDocumentFile(start_file)) {
-        link_.reset();
+    if (!start_file_.empty() && !OpenDocumentFile(start_file_)) {
+        instance_.stop_answering();
         frame_->Destroy();
         return false;
     }
@@ -113,7 +99,7 @@ bool LumetApp::OnInit() {
     // Keys reach the frame's accelerators through a focused window: without a document window
     // the client area takes the focus.
     if (!frame_->GetActiveChild() && frame_->GetClientWindow()) frame_->GetClientWindow()->SetFocus();
-    if (start_file.empty()) open_start_up_files();
+    if (start_file_.empty()) open_start_up_files();
     return true;
 }
 
@@ -125,10 +111,10 @@ int LumetApp::OnExit() {
     if (::getcwd(folder, sizeof folder)) write_profile_path(settings, kPreferencesSection, "CurrentDirectory", folder);
     if (manager_) manager_->save_recent_files(settings);
     platform::ui::set_page_header_printer({});
-    link_.reset();
+    instance_.stop_answering();
     delete manager_;
     manager_ = nullptr;
-    start_lock.reset();
+    instance_.release();
     return App::OnExit();
 }
 
@@ -176,9 +162,7 @@ void LumetApp::open_start_up_files() {
 
 void LumetApp::on_hand_over(const std::string& path) {
     if (!frame_) return;
-    if (frame_->IsIconized()) frame_->Iconize(false);
-    if (!frame_->IsMaximized()) frame_->Restore();
-    frame_->Raise();
+    platform::ui::restore_and_raise(frame_);
     if (!path.empty()) OpenDocumentFile(path);
 }
 
@@ -278,7 +262,7 @@ void LumetApp::PrintPageHeader(platform::ui::Canvas& canvas, const platform::ui:
 }
 
 void LumetApp::OnAppAbout() {
-    wxDialog box(frame_, wx_id(100), platform::ui::to_wx("バージョン情報"));
+    wxDialog box(frame_, wx_id(kAboutBox), platform::ui::to_wx("バージョン情報"));
     auto* body = new wxBoxSizer(wxVERTICAL);
     body->Add(new wxStaticText(&box, wxID_ANY, std::string(kLumetTitle) + " Version " + LUMET_VERSION), 0, wxALL, 12);
     body->Add(new wxButton(&box, wxID_OK, "OK"), 0, wxALIGN_CENTER | wxBOTTOM, 12);

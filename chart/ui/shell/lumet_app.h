@@ -11,6 +11,7 @@
 
 #include <platform/program_link.h>
 #include <platform/ui/app.h>
+#include <platform/ui/main_window_link.h>
 #include <platform/ui/view.h>
 
 #include <memory>
@@ -22,13 +23,11 @@ class CMainFrame;
 
 class LumetApp : public platform::ui::App, private DocumentOpener {
 public:
-    LumetApp();
+    // What main found before the toolkit started: the command line's file (absolute, empty:
+    // none) and the instance lock this start holds.
+    explicit LumetApp(std::string startFile = {}, std::unique_ptr<platform::InstanceLock> startLock = {});
     ~LumetApp() override;
     static LumetApp& get();
-
-    // Set by main before the toolkit starts: the command line's file (absolute, empty: none)
-    // and the instance lock this start holds.
-    static void set_start(std::string file, std::unique_ptr<platform::InstanceLock> lock);
 
     bool OnInit() override;
     int OnExit() override;
@@ -94,9 +93,10 @@ private:
     void bind_commands();
     wxWindow* make_child_frame(wxDocument& document, wxView& view);
 
+    std::string start_file_;
+    platform::ui::MainWindowLink instance_;
     LumetDocManager* manager_ = nullptr;
     CMainFrame* frame_ = nullptr;
-    std::unique_ptr<platform::ProgramLink> link_;
     LumetPreferences preferences_;
     DatabaseFolder database_folder_;
     int pending_kind_ = kAskKind;

@@ -14,8 +14,6 @@
 #include <cstdio>
 #include <filesystem>
 
-wxIMPLEMENT_APP_NO_MAIN(chart::LumetApp);
-
 int main(int argc, char** argv) {
     platform::ensure_standard_descriptors();
     if (argc > 2) {
@@ -33,10 +31,12 @@ int main(int argc, char** argv) {
     }
     platform::ui::InstanceStart start = platform::ui::lock_or_hand_over(chart::kInstanceName, file);
     if (start.handed_over) return 0;
-    chart::LumetApp::set_start(file, std::move(start.lock));
     chart::wire_lumet_documents();
     chart::wire_chart_templates();
     chart::wire_name_group_template();
+    // The application object keeps the lock for the program's life; the toolkit takes it over and
+    // deletes it.
+    wxApp::SetInstance(new chart::LumetApp(file, std::move(start.lock)));
     // The toolkit sees no argument of ours: a file named like one of its options stays a file.
     int toolkit_argc = 1;
     char* toolkit_argv[] = {argv[0], nullptr};

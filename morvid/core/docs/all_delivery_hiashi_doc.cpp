@@ -32,7 +32,7 @@ int CAllDeliveryHiashiDoc::OpenWithValue(std::int32_t value, PContext* context) 
     if (!months.GetTradedDates(0, first_date, unused) || !months.GetTradedDates(count - 1, unused, last_date)) return 0;
     ledra::Date proposed;
     if (context && context->document) context->document->GetCurrentDate(proposed);
-    chosen_date = host_.AskDate(first_date, last_date, proposed, std::string(LoadString(61536)));
+    chosen_date = host_.AskDate(first_date, last_date, proposed, std::string(LoadString(IDS_ALL_MONTHS_DATE_TITLE)));
     if (!chosen_date) return 0;
     months.SetCodeForDate(code, chosen_date);
     const int traded = static_cast<int>(months.months().size());
@@ -70,7 +70,7 @@ int CAllDeliveryHiashiDoc::LoadData() {
 }
 
 std::string CAllDeliveryHiashiDoc::HeaderText() const {
-    std::string header(LoadString(62013));
+    std::string header(LoadString(IDS_DAILY_BARS_HEADER));
     header.erase(header.find('\t'));
     for (ledra::Date month : months.months())
         header += "\t" + MonthCell(month);

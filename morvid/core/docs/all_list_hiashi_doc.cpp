@@ -17,13 +17,13 @@ int CAllListHiashiDoc::OpenWithValue(std::int32_t value, PContext*) {
     open_value = value;
     const int source = value & 0xFFFF;
     day_data_ = std::make_unique<PStockListData>(source == 1 ? LIST_FAVOURITES : LIST_ALL_CODES);
-    const std::string caption = source == 1 ? std::string(LoadString(62010)) : std::string();
+    const std::string caption = source == 1 ? std::string(LoadString(IDS_FAVOURITE_BARS_CAPTION)) : std::string();
     const ledra::Date last = ledra::Stock::latest_date();
     date_ = host_.AskDate(ledra::Stock::earliest_date(), last, last, caption);
     if (!date_) return 0;
     day_data_->SetDate(date_);
     char title[128];
-    std::snprintf(title, sizeof title, std::string(LoadString(61458)).c_str(),
+    std::snprintf(title, sizeof title, std::string(LoadString(IDS_DAILY_BARS_TITLE)).c_str(),
                   ShortDateText(date_.year(), date_.month(), date_.day()).c_str());
     title_ = title;
     return 1;
@@ -35,14 +35,15 @@ void CAllListHiashiDoc::OnInitialFill(TextSink* view) {
     CAllListInitializer initializer(host_);
     const int result = initializer.Execute(*this, view);
     if (result == 1 && !initializer.rows().empty()) {
-        std::string header(LoadString(62014));
+        std::string header(LoadString(IDS_ALL_CODES_HEADER));
         if (initializer.exrights_lines() == 0) header.erase(header.rfind('\t'));
         view->SetHeaderText(header);
         view->FitColumnWidth(0);
         view->SetPendingLine(0);
         return;
     }
-    if (result == 1) host_.Box(std::string(LoadString(61471)), platform::MbButtons::Ok, platform::MbIcon::Error);
+    if (result == 1)
+        host_.Box(std::string(LoadString(IDS_NO_PRICES_ON_DAY)), platform::MbButtons::Ok, platform::MbIcon::Error);
     view->Clear();
     host_.PostCommand(view, ID_FILE_CLOSE);
 }

@@ -132,7 +132,7 @@ int CBatchProgressBar::DoModal(ProgressHost& progress) {
 }
 
 void CBatchProgressBar::SetProgressCount(int count) {
-    progress_format_ = FormatText(LoadString(61483), count);
+    progress_format_ = FormatText(LoadString(IDS_BATCH_PROGRESS), count);
 }
 
 int CBatchProgressBar::Run() {

@@ -17,10 +17,11 @@ void RunBatchCommand(DocumentHost& host, int result) {
         host.OpenDocument(7, result, nullptr);
         break;
     case 1028:
-        if (host.Box(std::string(LoadString(61475)), platform::MbButtons::YesNo, platform::MbIcon::Warning, 1) ==
-            platform::MbAnswer::Yes) {
+        if (host.Box(std::string(LoadString(IDS_CLEAR_STEPS_QUESTION)), platform::MbButtons::YesNo,
+                     platform::MbIcon::Warning, 1) == platform::MbAnswer::Yes) {
             host.profile().ResetAllKizami();
-            host.Box(std::string(LoadString(61476)), platform::MbButtons::Ok, platform::MbIcon::Information);
+            host.Box(std::string(LoadString(IDS_STEPS_CLEARED)), platform::MbButtons::Ok,
+                     platform::MbIcon::Information);
         }
         break;
     default:

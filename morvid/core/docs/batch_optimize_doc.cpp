@@ -22,16 +22,16 @@ int CBatchOptimizeDoc::OpenWithValue(std::int32_t value, PContext*) {
     const int count = favourites ? static_cast<int>(host_.profile().favourites().size())
                                  : static_cast<int>(CollectCodes(0xFFFF).size());
     if (!host_.OptimizerInfo(options, count)) return 0;
-    if (host_.Box(std::string(LoadString(favourites ? 61477 : 61482)), platform::MbButtons::YesNo,
-                  platform::MbIcon::Warning, 1) != platform::MbAnswer::Yes)
+    if (host_.Box(std::string(LoadString(favourites ? IDS_LONG_RUN_QUESTION : IDS_VERY_LONG_RUN_QUESTION)),
+                  platform::MbButtons::YesNo, platform::MbIcon::Warning, 1) != platform::MbAnswer::Yes)
         return 0;
-    title_ = LoadString(favourites ? 61479 : 61478);
+    title_ = LoadString(favourites ? IDS_OPTIMIZE_FAVOURITES_TITLE : IDS_OPTIMIZE_ALL_TITLE);
     return 1;
 }
 
 void CBatchOptimizeDoc::OnInitialFill(TextSink* view) {
     if (!view) return;
-    view->SetHeaderText(std::string(LoadString(62015)));
+    view->SetHeaderText(std::string(LoadString(IDS_OPTIMIZED_HEADER)));
     view->SetColumnWidths({2, 36, 12, 14});
     view->SetBodyAlignments({0, 0, 2, 2});
     view->SetHeaderAlignments({0, 1, 2, 1, 1});
@@ -73,8 +73,8 @@ void CBatchOptimizeDoc::OnLineAction(TextSink*, int line) {
     }
     const int n = it->second;
     const std::string label = FormatOpenValueLabel(value, 0);
-    const std::string question =
-        n != 0 ? FormatText(LoadString(62018), label.c_str(), n) : FormatText(LoadString(62019), label.c_str());
+    const std::string question = n != 0 ? FormatText(LoadString(IDS_SET_VARIABLE_STEP_QUESTION), label.c_str(), n)
+                                        : FormatText(LoadString(IDS_SET_STANDARD_STEP_QUESTION), label.c_str());
     if (host_.Box(question, platform::MbButtons::YesNo, platform::MbIcon::Question) != platform::MbAnswer::Yes) return;
     ApplyStep(code, n);
     MarkLine(line);
@@ -96,7 +96,7 @@ void CBatchOptimizeDoc::ApplyStep(int code, int n) {
 void CBatchOptimizeDoc::MarkLine(int line) {
     if (!view_ || line < 0 || line >= view_->GetLineCount()) return;
     const std::string text = view_->GetLineText(line);
-    if (!IsMarked(text)) view_->SetLineText(line, std::string(LoadString(62021)) + text);
+    if (!IsMarked(text)) view_->SetLineText(line, std::string(LoadString(IDS_APPLIED_MARK)) + text);
 }
 
 bool CBatchOptimizeDoc::AnySelectedUnmarked() const {
@@ -141,7 +141,9 @@ bool CBatchOptimizeDoc::OnCommand(int id) {
     case ID_SET_SELECTED:
     case ID_SET_ALL: {
         const int count = ApplyLines(id == ID_SET_SELECTED);
-        if (count > 0) host_.Box(FormatText(LoadString(id == ID_SET_SELECTED ? 62023 : 62024), count));
+        if (count > 0)
+            host_.Box(
+                FormatText(LoadString(id == ID_SET_SELECTED ? IDS_SELECTED_STEPS_APPLIED : IDS_STEPS_APPLIED), count));
         return true;
     }
     case ID_MORVID:
@@ -186,11 +188,11 @@ bool CBatchOptimizeDoc::CanCloseFrame() {
             if (!IsMarked(view_->GetLineText(i)) && HasResult(i)) ++unmarked;
     if (unmarked == 0) return true;
     close_answered_ = true;
-    if (host_.Box(FormatText(LoadString(62020), unmarked), platform::MbButtons::YesNo, platform::MbIcon::Question) !=
-        platform::MbAnswer::Yes)
+    if (host_.Box(FormatText(LoadString(IDS_SET_UNSET_STEPS_QUESTION), unmarked), platform::MbButtons::YesNo,
+                  platform::MbIcon::Question) != platform::MbAnswer::Yes)
         return true;
     const int count = ApplyLines(false);
-    host_.Box(FormatText(LoadString(62024), count));
+    host_.Box(FormatText(LoadString(IDS_STEPS_APPLIED), count));
     return true;
 }
 

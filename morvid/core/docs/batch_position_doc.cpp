@@ -20,15 +20,16 @@ int CBatchPositionDoc::OpenWithValue(std::int32_t value, PContext*) {
     }
     const bool favourites = value == 1029;
     const ledra::Date last = ledra::Stock::latest_date();
-    date_ =
-        host_.AskDate(ledra::Stock::earliest_date(), last, last, std::string(LoadString(favourites ? 61489 : 61487)));
+    date_ = host_.AskDate(ledra::Stock::earliest_date(), last, last,
+                          std::string(LoadString(favourites ? IDS_FAVOURITES_DATE_TITLE : IDS_ALL_CODES_DATE_TITLE)));
     if (!date_) return 0;
-    if (host_.Box(std::string(LoadString(61477)), platform::MbButtons::YesNo, platform::MbIcon::Warning, 1) !=
-        platform::MbAnswer::Yes)
+    if (host_.Box(std::string(LoadString(IDS_LONG_RUN_QUESTION)), platform::MbButtons::YesNo, platform::MbIcon::Warning,
+                  1) != platform::MbAnswer::Yes)
         return 0;
     char title[256];
-    std::snprintf(title, sizeof title, std::string(LoadString(favourites ? 61481 : 61480)).c_str(), date_.year() % 100,
-                  date_.month(), date_.day());
+    std::snprintf(title, sizeof title,
+                  std::string(LoadString(favourites ? IDS_SIGNALS_FAVOURITES_TITLE : IDS_SIGNALS_ALL_TITLE)).c_str(),
+                  date_.year() % 100, date_.month(), date_.day());
     title_ = title;
     return 1;
 }
@@ -40,7 +41,7 @@ void CBatchPositionDoc::OnInitialFill(TextSink* view) {
     const int result = revealer.RunForDate(view, date_, open_value == 1029 ? -2 : -3, title_);
     revealer.CopyLineKeys(line_keys_);
     if (result == 1) {
-        if (view->GetLineCount() == 0) view->AppendText(std::string(LoadString(61485)), 0);
+        if (view->GetLineCount() == 0) view->AppendText(std::string(LoadString(IDS_NO_SIGNALS)), 0);
         view->SetPendingLine(0);
     } else {
         view->Clear();

@@ -80,7 +80,7 @@ void CHiashi4Doc::FillView(TextSink* view) {
     const int rows = static_cast<int>(closes.size());
     const int n = GetFrameDays();
     first_row = n < 1 || rows - n < 0 ? 0 : rows - n;
-    std::string header(LoadString(62013));
+    std::string header(LoadString(IDS_DAILY_BARS_HEADER));
     const bool futures = IsFuturesCode(OpenValueCode(open_value));
     if (futures) header.erase(header.rfind('\t'));
     view->Clear();

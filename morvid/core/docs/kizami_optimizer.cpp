@@ -226,14 +226,14 @@ void CKizamiOptimizer::RecordResult(int i) {
     const std::string name = FormatOpenValueLabel(item, LABEL_MODE_NAME);
     std::string line;
     if (best == LOWEST_SCORE) {
-        line = FormatText(LoadString(61496), name.c_str());
+        line = FormatText(LoadString(IDS_OPTIMIZED_NO_SIGNAL_LINE), name.c_str());
     } else {
         const double clamped = std::clamp(best, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
         const int profit = static_cast<int>(clamped);
         if (candidates_[winner] != 0)
-            line = FormatText(LoadString(61495), name.c_str(), candidates_[winner], profit);
+            line = FormatText(LoadString(IDS_OPTIMIZED_VARIABLE_LINE), name.c_str(), candidates_[winner], profit);
         else
-            line = FormatText(LoadString(61497), name.c_str(), profit);
+            line = FormatText(LoadString(IDS_OPTIMIZED_STANDARD_LINE), name.c_str(), profit);
         found_[i] = 1;
     }
     const std::int32_t key = static_cast<std::int32_t>((static_cast<std::uint32_t>(item) & 0xF000FFFFu) | (100u << 20));

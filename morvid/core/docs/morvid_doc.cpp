@@ -136,12 +136,14 @@ std::string CMorvidDoc::StepText(const PKizami& step, const PFuturesParam& param
     switch (step.kind) {
     case KIZAMI_FIXED: {
         const std::int32_t first = step.steps.empty() ? 0 : step.steps[0];
-        return futures ? FormatText(LoadString(61507), TickToDouble(first)) : FormatText(LoadString(61504), first);
+        return futures ? FormatText(LoadString(IDS_STEP_FIXED_TICKS), TickToDouble(first))
+                       : FormatText(LoadString(IDS_STEP_FIXED), first);
     }
     case KIZAMI_VARIABLE:
-        return FormatText(LoadString(61506), step.value);
+        return FormatText(LoadString(IDS_STEP_VARIABLE), step.value);
     default:
-        return futures ? FormatText(LoadString(61508), TickToDouble(param.tick)) : std::string(LoadString(61505));
+        return futures ? FormatText(LoadString(IDS_STEP_STANDARD_TICKS), TickToDouble(param.tick))
+                       : std::string(LoadString(IDS_STEP_STANDARD));
     }
 }
 
@@ -152,7 +154,7 @@ int CMorvidDoc::DoMorvid(const PKizami& step) {
     PFuturesParam param;
     param.code = code;
     if (futures && !host_.profile().GetFuturesParam(param)) {
-        host_.Box(std::string(LoadString(62035)), platform::MbButtons::Ok, platform::MbIcon::Warning);
+        host_.Box(std::string(LoadString(IDS_NO_CODE_PROPERTIES)), platform::MbButtons::Ok, platform::MbIcon::Warning);
         return 0;
     }
     WaitCursor wait(host_);

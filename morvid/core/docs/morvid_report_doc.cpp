@@ -27,7 +27,7 @@ int CMorvidReportDoc::OpenWithValue(std::int32_t value, PContext* context) {
 
 int CMorvidReportDoc::DoMorvid(const PKizami&) {
     if (!method_) return 0;
-    title_ = method_->title() + std::string(LoadString(61453));
+    title_ = method_->title() + std::string(LoadString(IDS_REPORT_TITLE));
     Fill(nullptr);
     return 1;
 }

@@ -61,64 +61,66 @@ int PMorvid::ConvertVariableStep(std::span<const double> prices) {
 
 int PMorvid::ConvertTwoStep(std::span<const double> prices) {
     const double upper = upper_step_, lower = lower_step_, ref = ref_price_;
-    double b = 0, a = lower, c = LEVEL_ORIGIN;
+    double previousPrice = 0, previousStep = lower, previousLevel = LEVEL_ORIGIN;
     for (std::size_t i = 0; i < prices.size(); ++i) {
-        const double p = prices[i];
-        const double d = p < ref ? lower : upper;
+        const double price = prices[i];
+        const double step = price < ref ? lower : upper;
         double level;
-        if (d == a) {
-            if (!(d > 0)) return 0;
-            level = c + (p - b) / d;
+        if (step == previousStep) {
+            if (!(step > 0)) return 0;
+            level = previousLevel + (price - previousPrice) / step;
         } else {
             // The move crosses the reference price: each side is measured in its own step.
             if (!(upper > 0) || !(lower > 0)) return 0;
-            if (p > b)
-                level = c + (ref - b) / lower + (p - ref) / upper;
+            if (price > previousPrice)
+                level = previousLevel + (ref - previousPrice) / lower + (price - ref) / upper;
             else
-                level = c - (b - ref) / upper - (ref - p) / lower;
+                level = previousLevel - (previousPrice - ref) / upper - (ref - price) / lower;
         }
-        a = d;
-        b = p;
-        c = level;
+        previousStep = step;
+        previousPrice = price;
+        previousLevel = level;
         levels_[i] = level;
     }
     return 1;
 }
 
 void PMorvid::ConvertBanded(std::span<const double> prices) {
-    double b = 0, c = LEVEL_ORIGIN;
-    int a = 1;
+    double previousPrice = 0, previousLevel = LEVEL_ORIGIN;
+    int previousUnit = 1;
     for (std::size_t i = 0; i < prices.size(); ++i) {
-        const double d = prices[i];
-        const int e = BandUnit(d);
+        const double price = prices[i];
+        const int unit = BandUnit(price);
         double level;
-        // 900 is the number of steps between 1000 and 10000.
-        switch (e - a) {
+        // A move into another band counts each band's part in that band's unit (the difference
+        // of the units tells which bands it crosses); 900 is the number of steps between 1000
+        // and 10000.
+        switch (unit - previousUnit) {
         case 9:
-            level = c + (1000 - b) + (d - 1000) / 10;
+            level = previousLevel + (1000 - previousPrice) + (price - 1000) / 10;
             break;
         case 90:
-            level = c + (10000 - b) / 10 + (d - 10000) / 100;
+            level = previousLevel + (10000 - previousPrice) / 10 + (price - 10000) / 100;
             break;
         case 99:
-            level = c + (1000 - b) + 900 + (d - 10000) / 100;
+            level = previousLevel + (1000 - previousPrice) + 900 + (price - 10000) / 100;
             break;
         case -9:
-            level = c - (b - 1000) / 10 - (1000 - d);
+            level = previousLevel - (previousPrice - 1000) / 10 - (1000 - price);
             break;
         case -90:
-            level = c - (b - 10000) / 100 - (10000 - d) / 10;
+            level = previousLevel - (previousPrice - 10000) / 100 - (10000 - price) / 10;
             break;
         case -99:
-            level = c - (b - 10000) / 100 - 900 - (1000 - d);
+            level = previousLevel - (previousPrice - 10000) / 100 - 900 - (1000 - price);
             break;
         default:
-            level = c + (d - b) / e;
+            level = previousLevel + (price - previousPrice) / unit;
             break;
         }
-        a = e;
-        b = d;
-        c = level;
+        previousUnit = unit;
+        previousPrice = price;
+        previousLevel = level;
         levels_[i] = level;
     }
 }

@@ -62,8 +62,9 @@ int StockBatchPositionDoc::OpenWithValue(std::int32_t command, morvid::PContext*
     }
     const bool favourites = command == COMMAND_SCAN_FAVOURITES;
     const ledra::Date last = ledra::Stock::latest_date();
-    date_ = host_.AskDate(ledra::Stock::earliest_date(), last, last,
-                          std::string(morvid::LoadString(favourites ? 61489 : 61487)));
+    date_ = host_.AskDate(
+        ledra::Stock::earliest_date(), last, last,
+        std::string(morvid::LoadString(favourites ? IDS_FAVOURITES_DATE_TITLE : IDS_ALL_CODES_DATE_TITLE)));
     if (!date_) return 0;
     // Only the run over all codes takes long enough to ask first.
     if (!favourites && !Confirmed(host_, std::string(LoadStockString(IDS_LONG_RUN)))) return 0;
@@ -78,7 +79,8 @@ void StockBatchPositionDoc::OnInitialFill(morvid::TextSink* view) {
     const int selection = open_value == COMMAND_SCAN_FAVOURITES ? SELECT_FAVOURITES : SELECT_ALL_CODES;
     const int result = revealer.RunForDate(view, date_, selection, title_);
     scan_lines_ = static_cast<int>(revealer.lines().size());
-    if (result == 1 && view->GetLineCount() == 0) view->AppendText(std::string(morvid::LoadString(61485)), 0);
+    if (result == 1 && view->GetLineCount() == 0)
+        view->AppendText(std::string(morvid::LoadString(morvid::IDS_NO_SIGNALS)), 0);
     if (!EndBatchView(host_, view, result)) scan_lines_ = 0;
 }
 
@@ -116,8 +118,10 @@ int StockBatchOptimizeDoc::OpenWithValue(std::int32_t command, morvid::PContext*
     const int count = static_cast<int>(favourites ? stock_host_.settings().Favourites().size()
                                                   : CollectCodes(morvid::CODE_KIND_SPOT).size());
     if (!host_.OptimizerInfo(options, count)) return 0;
-    if (!Confirmed(host_, std::string(morvid::LoadString(favourites ? 61477 : 61482)))) return 0;
-    title_ = morvid::LoadString(favourites ? 61479 : 61478);
+    if (!Confirmed(host_, std::string(morvid::LoadString(favourites ? morvid::IDS_LONG_RUN_QUESTION
+                                                                    : morvid::IDS_VERY_LONG_RUN_QUESTION))))
+        return 0;
+    title_ = morvid::LoadString(favourites ? morvid::IDS_OPTIMIZE_FAVOURITES_TITLE : morvid::IDS_OPTIMIZE_ALL_TITLE);
     return 1;
 }
 
@@ -154,8 +158,8 @@ void StockBatchOptimizeDoc::OnLineAction(morvid::TextSink* view, int line) {
         return;
     }
     const std::int32_t n = best_steps_.at(code);
-    const std::string question =
-        morvid::FormatText(morvid::LoadString(62018), FormatCodeLabel(code).c_str(), static_cast<int>(n));
+    const std::string question = morvid::FormatText(morvid::LoadString(morvid::IDS_SET_VARIABLE_STEP_QUESTION),
+                                                    FormatCodeLabel(code).c_str(), static_cast<int>(n));
     if (host_.Box(question, platform::MbButtons::YesNo, platform::MbIcon::Question) != platform::MbAnswer::Yes) return;
     ApplyStep(stock_host_.settings(), code, n);
     view->SetLineText(line, OptimizerResults::MARK + view->GetLineText(line));
@@ -191,7 +195,10 @@ bool StockBatchOptimizeDoc::OnCommand(int id) {
     case morvid::ID_SET_ALL: {
         const int count = ApplyLines(id == morvid::ID_SET_SELECTED);
         if (count > 0)
-            host_.Box(morvid::FormatText(morvid::LoadString(id == morvid::ID_SET_SELECTED ? 62023 : 62024), count));
+            host_.Box(
+                morvid::FormatText(morvid::LoadString(id == morvid::ID_SET_SELECTED ? morvid::IDS_SELECTED_STEPS_APPLIED
+                                                                                    : morvid::IDS_STEPS_APPLIED),
+                                   count));
         return true;
     }
     case morvid::ID_MORVID:
@@ -235,10 +242,10 @@ void StockBatchOptimizeDoc::PrepareContextMenu(morvid::TextSink*, std::vector<in
 bool StockBatchOptimizeDoc::CanCloseFrame() {
     const int unmarked = CountUnmarked(false);
     if (unmarked == 0) return true;
-    if (host_.Box(morvid::FormatText(morvid::LoadString(62020), unmarked), platform::MbButtons::YesNo,
-                  platform::MbIcon::Question) != platform::MbAnswer::Yes)
+    if (host_.Box(morvid::FormatText(morvid::LoadString(morvid::IDS_SET_UNSET_STEPS_QUESTION), unmarked),
+                  platform::MbButtons::YesNo, platform::MbIcon::Question) != platform::MbAnswer::Yes)
         return true;
-    host_.Box(morvid::FormatText(morvid::LoadString(62024), ApplyLines(false)));
+    host_.Box(morvid::FormatText(morvid::LoadString(morvid::IDS_STEPS_APPLIED), ApplyLines(false)));
     return true;
 }
 

@@ -15,12 +15,6 @@
 
 namespace morvid::stock {
 
-namespace {
-
-constexpr int IDS_REPORT_TITLE = 61453; // after the method chart's title
-
-} // namespace
-
 StockDocument::StockDocument(StockDocumentHost& host) : CBaseDocument(host), stock_host_(host) {}
 
 StockDocument::~StockDocument() = default;
@@ -255,7 +249,7 @@ int StockReportDocument::OpenWithCode(const std::string& code, morvid::PContext*
     code_ = code;
     method_ = method;
     method_->set_report(this);
-    SetTitle(method_->title() + std::string(morvid::LoadString(IDS_REPORT_TITLE)));
+    SetTitle(method_->title() + std::string(morvid::LoadString(morvid::IDS_REPORT_TITLE)));
     return 1;
 }
 

@@ -12,7 +12,8 @@ namespace morvid::stock {
 
 std::string ScanTitle(int command, ledra::Date date) {
     // The shared titles, with the full year.
-    const std::string format(morvid::LoadString(command == COMMAND_SCAN_FAVOURITES ? 61481 : 61480));
+    const std::string format(morvid::LoadString(
+        command == COMMAND_SCAN_FAVOURITES ? morvid::IDS_SIGNALS_FAVOURITES_TITLE : morvid::IDS_SIGNALS_ALL_TITLE));
     char text[128];
     std::snprintf(text, sizeof text, format.c_str(), date.year(), date.month(), date.day());
     return text;

@@ -9,7 +9,6 @@
 #include "stock_dialog_windows.h"
 #include "stock_program.h"
 
-#include "morvid_app.h"
 #include "stock/data/stock_strings.h"
 #include "stock/docs/stock_batch_docs.h"
 #include "stock/settings/stock_profile.h"
@@ -31,12 +30,6 @@ DialogServices WindowServices(PAppProfile* profile) {
     return services;
 }
 
-// The batch dialog opens once the code settings dialog has gone.
-void PostToMainWindow(int command) {
-    CMorvidApp& app = CMorvidApp::get();
-    app.CallAfter([&app, command] { app.RunCommand(command); });
-}
-
 StockConfigDialog::Optimizer CodeOptimizer(StockDocumentHost& host) {
     return [&host](const std::string& code, PKizami& setting) { return OptimizeCodeKizami(host, code, setting); };
 }
@@ -51,9 +44,9 @@ public:
         const DialogServices services = WindowServices(&profile());
         return AskTradingDate(
             services,
-            [&services](ledra::Date start, const std::string& caption) {
+            [this, &services](ledra::Date start, const std::string& caption) {
                 DaylyDialogWindow dialog(MainWindow(), services, start, caption,
-                                         [] { CMorvidApp::get().CloseSplash(); });
+                                         [this] { this->services().CloseSplash(); });
                 return dialog.ShowModal() == wxID_OK ? dialog.rules().date() : ledra::Date();
             },
             first, last, last, title);
@@ -76,7 +69,8 @@ public:
             save = dialog.rules().save_flag();
             return result;
         };
-        run.post_command = PostToMainWindow;
+        // The batch dialog opens once the code settings dialog has gone.
+        run.post_command = [this](int command) { services().PostProgramCommand(command); };
         return EditStockCodePropertiesFor(stock, code, record, run);
     }
 };
@@ -86,11 +80,12 @@ public:
     explicit StockDialogs(ShellServices& services) : services_(services) {}
     int BatchDialog() override { return RunBatchDialog(MainWindow()); }
 
-    void EditOptions(int command) override { RunOptionsCommand(WindowServices(&services_.Profile()), command); }
+    void EditOptions(int command) override {
+        RunOptionsCommand(services_, WindowServices(&services_.Profile()), command);
+    }
 
     OpenKey AskOpenValue() override {
-        StockOpenWindow dialog(MainWindow(), WindowServices(&services_.Profile()),
-                               [] { CMorvidApp::get().CloseSplash(); });
+        StockOpenWindow dialog(MainWindow(), WindowServices(&services_.Profile()), [this] { services_.CloseSplash(); });
         return OpenKey{0, dialog.Ask()};
     }
 
@@ -121,7 +116,7 @@ public:
 
     void EditCodeProperties() override {
         auto* stock = dynamic_cast<StockProfile*>(&services_.Profile());
-        auto* host = dynamic_cast<StockDocumentHost*>(&CMorvidApp::get().host());
+        auto* host = dynamic_cast<StockDocumentHost*>(&services_.Host());
         if (!stock || !host) return;
         CodePropertiesRun run;
         run.dialog = [stock, host](bool&) {
@@ -129,7 +124,8 @@ public:
             dialog.rules().optimizer = CodeOptimizer(*host);
             return dialog.ShowModal();
         };
-        run.post_command = PostToMainWindow;
+        // The batch dialog opens once the code settings dialog has gone.
+        run.post_command = [this](int command) { services_.PostProgramCommand(command); };
         EditStockCodeProperties(*stock, run);
     }
 

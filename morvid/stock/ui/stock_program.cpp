@@ -90,7 +90,7 @@ ProgramEdition MakeEdition() {
         return std::make_unique<StockBarCalendar>(*stock->source());
     };
     edition.method_help_book = "morvida.htb";
-    edition.method_help_command = 34105;
+    edition.method_help_command = ID_STOCK_METHOD_HELP;
     edition.load_string = LoadStockString;
     edition.views = StockEdition(edition.about_product);
     edition.templates = Templates();

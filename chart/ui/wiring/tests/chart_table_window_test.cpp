@@ -75,7 +75,6 @@ public:
                                        "ConfirmModification", 0);
         chart::wire_chart_templates();
         chart::wire_name_group_template();
-        chart::LumetApp::set_start({}, nullptr);
         wxApp::SetInstance(new chart::LumetApp);
         static char name[] = "lumet_chart_table_tests";
         static char* argv[] = {name, nullptr};

@@ -10,14 +10,14 @@
 
 #include <wx/init.h>
 
-wxIMPLEMENT_APP_NO_MAIN(morvid::CMorvidApp);
-
 int main(int, char** argv) {
     platform::ensure_standard_descriptors();
     static const morvid::ProgramEdition edition = morvid::WithFuturesDialogs(morvid::FuturesProgram());
     morvid::InstanceStart start = morvid::TakeInstance(edition.instance_name);
     if (!start.first) return 0;
-    morvid::CMorvidApp::set_start(edition, std::move(start.lock));
+    // The application object keeps the lock for the program's life; the toolkit takes it over and
+    // deletes it.
+    wxApp::SetInstance(new morvid::CMorvidApp(edition, std::move(start.lock)));
     // The toolkit sees no argument of ours.
     int toolkit_argc = 1;
     char* toolkit_argv[] = {argv[0], nullptr};

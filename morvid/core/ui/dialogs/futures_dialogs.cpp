@@ -8,7 +8,6 @@
 #include "rules/code_properties.h"
 #include "rules/display_font_command.h"
 
-#include "morvid_app.h"
 #include "rules/program_dialogs.h"
 #include "rules/shell_document_host.h"
 
@@ -45,16 +44,6 @@ wxWindow* MainWindow() {
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
 }
 
-void CloseSplash() {
-    CMorvidApp::get().CloseSplash();
-}
-
-// The batch dialog opens once the code settings dialog has gone.
-void PostToMainWindow(int command) {
-    CMorvidApp& app = CMorvidApp::get();
-    app.CallAfter([&app, command] { app.RunCommand(command); });
-}
-
 // The questions of the documents asked in the program's dialogs.
 class FuturesDocumentHost : public ShellDocumentHost {
 public:
@@ -64,15 +53,15 @@ public:
         const DialogServices services = FuturesDialogServices(&profile());
         return AskTradingDate(
             services,
-            [&services](ledra::Date start, const std::string& caption) {
-                DaylyDialogWindow dialog(MainWindow(), services, start, caption, CloseSplash);
+            [this, &services](ledra::Date start, const std::string& caption) {
+                DaylyDialogWindow dialog(MainWindow(), services, start, caption, close_splash());
                 return dialog.ShowModal() == wxID_OK ? dialog.rules().date() : ledra::Date();
             },
             first, last, proposed, title);
     }
 
     ledra::Date AskContractMonth(int code, ledra::Date preselected) override {
-        DeliveryDialogWindow dialog(MainWindow(), FuturesDialogServices(&profile()), CloseSplash);
+        DeliveryDialogWindow dialog(MainWindow(), FuturesDialogServices(&profile()), close_splash());
         return dialog.AskMonth(code, preselected);
     }
 
@@ -94,8 +83,14 @@ public:
             save = dialog.rules().save_flag();
             return result;
         };
-        run.post_command = PostToMainWindow;
+        // The batch dialog opens once the code settings dialog has gone.
+        run.post_command = [this](int command) { services().PostProgramCommand(command); };
         return EditCodePropertiesFor(profile(), code, record, run);
+    }
+
+private:
+    std::function<void()> close_splash() {
+        return [this] { services().CloseSplash(); };
     }
 };
 
@@ -107,18 +102,21 @@ public:
         CodePropertiesRun run;
         run.dialog = [this](bool&) {
             ConfigDialogWindow dialog(MainWindow(), FuturesDialogServices(&services_.Profile()));
-            dialog.rules().optimizer = [](std::int32_t code, PKizami& setting) {
-                return OptimizeCodeKizami(CMorvidApp::get().host(), code, setting);
+            dialog.rules().optimizer = [this](std::int32_t code, PKizami& setting) {
+                return OptimizeCodeKizami(services_.Host(), code, setting);
             };
             return dialog.ShowModal();
         };
-        run.post_command = PostToMainWindow;
+        // The batch dialog opens once the code settings dialog has gone.
+        run.post_command = [this](int command) { services_.PostProgramCommand(command); };
         morvid::EditCodeProperties(services_.Profile(), run);
     }
 
     void EditFont() override { RunFontCommand(services_); }
 
-    void EditOptions(int command) override { RunOptionsCommand(FuturesDialogServices(&services_.Profile()), command); }
+    void EditOptions(int command) override {
+        RunOptionsCommand(services_, FuturesDialogServices(&services_.Profile()), command);
+    }
 
     void EditFavourites() override {
         morvid::EditFavourites(services_.Profile(), [this](std::vector<std::uint16_t>& favourites) {
@@ -136,7 +134,8 @@ public:
     int BatchDialog() override { return RunBatchDialog(MainWindow()); }
 
     OpenKey AskOpenValue() override {
-        OpenDialogWindow dialog(MainWindow(), FuturesDialogServices(&services_.Profile()), CloseSplash);
+        OpenDialogWindow dialog(MainWindow(), FuturesDialogServices(&services_.Profile()),
+                                [this] { services_.CloseSplash(); });
         return dialog.ShowModal() == wxID_OK ? OpenKey{dialog.rules().value(), {}} : OpenKey{};
     }
 

@@ -2,7 +2,6 @@
 
 #include "common/selection/control_builder.h"
 #include "core/ui/controls/line_combo_box.h"
-#include "morvid_app.h"
 #include "rules/display_font_command.h"
 
 #include <platform/ui/font_dialog.h>
@@ -191,17 +190,17 @@ void RunFontCommand(ShellServices& services) {
     ApplyDisplayFont(profile, description);
     // The chart labels take it as at start-up; every view draws again.
     if (services.Edition().profile_ready) services.Edition().profile_ready(profile);
-    CMorvidApp::get().UpdateAllDocuments();
+    services.UpdateAllDocuments();
 }
 
-void RunOptionsCommand(const DialogServices& services, int command) {
+void RunOptionsCommand(ShellServices& shell, const DialogServices& services, int command) {
     if (!services.profile) return;
     wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     EditOptions(*services.profile, command,
                 [&services, main](int caption, int pages, OptimizeOptions& options, int& width, int& start_up) {
                     return OptionSheet(main, services, caption, pages, options, width, start_up);
                 });
-    CMorvidApp::get().UpdateAllDocuments();
+    shell.UpdateAllDocuments();
 }
 
 bool OptionSheet(wxWindow* parent, const DialogServices& services, int caption, int pages, OptimizeOptions& options,

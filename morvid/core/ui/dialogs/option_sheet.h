@@ -10,12 +10,12 @@ class wxWindow;
 
 namespace morvid {
 
-// Runs the sheet with the pages of the flags over the values; true for OK.
-// The display-font command (32772): the chosen font kept and shown by every view.
+// The display-font command (ID_FONT): the chosen font kept and shown by every view.
 void RunFontCommand(ShellServices& services);
-// The options command (32794, 34200) in the sheet over the main window; every view draws again
-// after it (the lines page may have changed the pens).
-void RunOptionsCommand(const DialogServices& services, int command);
+// The options command (ID_OPTIONS, ID_CHART_SETTINGS) in the sheet over the main window; every
+// view draws again after it (the lines page may have changed the pens).
+void RunOptionsCommand(ShellServices& shell, const DialogServices& services, int command);
+// Runs the sheet with the pages of the flags over the values; true for OK.
 bool OptionSheet(wxWindow* parent, const DialogServices& services, int caption, int pages, OptimizeOptions& options,
                  int& width, int& start_up);
 

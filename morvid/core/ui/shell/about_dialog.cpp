@@ -13,9 +13,16 @@ namespace morvid {
 
 using platform::ui::to_wx;
 
+namespace {
+
+// The about box's dialog id.
+constexpr int ABOUT_BOX = 100;
+
+} // namespace
+
 CAboutDlg::CAboutDlg(wxWindow* parent, const std::string& caption, const std::string& product,
                      const std::string& version)
-    : wxDialog(parent, platform::ui::wx_id(100), to_wx(caption)) {
+    : wxDialog(parent, platform::ui::wx_id(ABOUT_BOX), to_wx(caption)) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     wxIcon icon = platform::ui::make_icon(wxColour(150, 40, 40), "M", 32);

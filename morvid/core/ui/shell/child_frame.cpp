@@ -2,7 +2,6 @@
 
 #include "child_view_frame.h"
 #include "main_frame.h"
-#include "morvid_app.h"
 #include "morvid_doc_template.h"
 #include "rules/shell_commands.h"
 #include "zoom_dialog.h"
@@ -39,11 +38,11 @@ std::function<void()>& CChildFrame::idle_prompt() {
     return show;
 }
 
-CChildFrame::CChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* parent, int default_period,
-                         const int& child_show)
+CChildFrame::CChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* parent, const ProgramEdition& edition,
+                         int default_period, const int& child_show)
     : wxDocMDIChildFrame(document, view, parent, wxID_ANY, document->GetUserReadableName(), wxDefaultPosition,
                          platform::ui::mdi_page_size(parent), CHILD_STYLE),
-      child_show_(child_show) {
+      edition_(edition), child_show_(child_show) {
     period_.period = default_period;
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         if (event.GetActive()) {
@@ -87,11 +86,10 @@ CBaseDocument* CChildFrame::engine() const {
 }
 
 bool CChildFrame::AskPeriod(bool update) {
-    const ProgramEdition& edition = CMorvidApp::get().Edition();
     CBaseDocument* document = engine();
     std::unique_ptr<TradingCalendar> own =
-        edition.period_calendar && document ? edition.period_calendar(*document) : nullptr;
-    CZoomDialog dialog(this, own ? *own : DatabaseCalendar(), edition.zoom_layout);
+        edition_.period_calendar && document ? edition_.period_calendar(*document) : nullptr;
+    CZoomDialog dialog(this, own ? *own : DatabaseCalendar(), edition_.zoom_layout);
     dialog.period = period_.period;
     dialog.start_date = period_.start;
     if (dialog.ShowModal() != wxID_OK) return false;

@@ -1,7 +1,8 @@
 #pragma once
 // CChildFrame: the frame of every document window (a tab of the main window on GTK). It keeps the
-// window's display period and start date, asks for them with the period dialog (32793), and
+// window's display period and start date, asks for them with the period dialog, and
 // routes the commands that reach it to its view, then to its document.
+#include "rules/program_edition.h"
 #include "rules/zoom_rules.h"
 
 #include <wx/docmdi.h>
@@ -15,9 +16,10 @@ class CBaseDocument;
 
 class CChildFrame : public wxDocMDIChildFrame {
 public:
-    // `child_show` is the main window's show state of its child windows (3: maximized).
-    CChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* parent, int default_period,
-                const int& child_show);
+    // `child_show` is the main window's show state of its child windows (3: maximized); the
+    // period dialog is the edition's.
+    CChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* parent, const ProgramEdition& edition,
+                int default_period, const int& child_show);
     ~CChildFrame() override;
 
     // Runs the period dialog on the frame's period; on OK takes its period (and its start date
@@ -48,6 +50,7 @@ public:
 private:
     static std::function<void()>& idle_prompt();
 
+    const ProgramEdition& edition_;
     FramePeriod period_;
     std::string status_;
     const int& child_show_;

@@ -27,8 +27,7 @@ using platform::ui::wx_id;
 
 namespace {
 
-// The framework's help ids of windows lie above this base.
-constexpr unsigned long HELP_RESOURCE_BASE = 0x20000;
+// The main window's resource, whose help it asks for without a document window.
 constexpr int MAIN_RESOURCE = 158;
 // The status bar: the message, kana, caps, num and scroll panes.
 constexpr int STATUS_PANES = 5;
@@ -216,9 +215,9 @@ unsigned long CMainFrame::HelpContext() const {
         if (wxDocument* document = child->GetDocument())
             if (wxDocTemplate* templ = document->GetDocumentTemplate()) {
                 long resource = 0;
-                if (templ->GetDescription().ToLong(&resource)) return HELP_RESOURCE_BASE + resource;
+                if (templ->GetDescription().ToLong(&resource)) return platform::ui::kHelpResourceBase + resource;
             }
-    return HELP_RESOURCE_BASE + MAIN_RESOURCE;
+    return platform::ui::kHelpResourceBase + MAIN_RESOURCE;
 }
 
 void CMainFrame::Help(unsigned command, unsigned long data) {

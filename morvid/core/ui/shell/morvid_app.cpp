@@ -19,7 +19,6 @@
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
 #include <platform/ui/doc_view.h>
-#include <platform/ui/instance_hand_over.h>
 #include <platform/ui/view_window.h>
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
@@ -37,21 +36,12 @@ using platform::ui::wx_id;
 
 namespace {
 
-const ProgramEdition* start_edition = nullptr;
-std::unique_ptr<platform::InstanceLock> start_lock;
-
 // The pause of start-up after the splash shows.
 constexpr int START_PAUSE_MS = 1000;
 
-const ProgramEdition& StartEdition() {
-    // main sets the edition before the toolkit makes the application.
-    static const ProgramEdition none;
-    return start_edition ? *start_edition : none;
-}
-
 // The framework's file commands take the application's routes here: new and open are the
-// program's, save and its kin have no meaning (57603 is the views' text export), and every
-// command first meets the active document window.
+// program's, save and its kin have no meaning (ID_FILE_SAVE_TEXT is the views' text export), and
+// every command first meets the active document window.
 class MorvidDocManager : public wxDocManager {
 public:
     explicit MorvidDocManager(CMorvidApp& app) : wxDocManager(0, false) {
@@ -78,38 +68,23 @@ public:
 
 } // namespace
 
-void CMorvidApp::set_start(const ProgramEdition& edition, std::unique_ptr<platform::InstanceLock> lock) {
-    start_edition = &edition;
-    start_lock = std::move(lock);
-}
+CMorvidApp::CMorvidApp(const ProgramEdition& edition, std::unique_ptr<platform::InstanceLock> lock)
+    : App(edition.title), edition_(edition), instance_(std::move(lock)) {}
 
-CMorvidApp::CMorvidApp() : App(StartEdition().title), edition_(StartEdition()) {}
-
-CMorvidApp::~CMorvidApp() {
-    link_.reset();
-    lock_.reset();
-}
-
-CMorvidApp& CMorvidApp::get() {
-    return *static_cast<CMorvidApp*>(wxTheApp);
-}
+CMorvidApp::~CMorvidApp() = default;
 
 bool CMorvidApp::OnInit() {
-    // Steps 1 to 3 (one copy per user) ran in main before any window.
-    lock_ = std::move(start_lock);
-    // 4: the settings files live in the settings folder (MakeStartupPath).
-    // 5: the month marks.
+    // One copy per user was settled in main, before any window. The settings files live in the
+    // user's settings folder (MakeStartupPath): no start-up folder is set here.
     month_marks_ = edition_.String(IDS_MONTH_MARKS);
-    // 7: the profile under the application's title; no recent files. First, as the controls'
-    // face is set up there before any font is made.
+    // The profile under the application's title, without recent files. Before any font, as the
+    // controls' face is set up there.
     if (!App::OnInit()) return false;
-    // 6: the action bar's font: 12 pixels of the default Gothic face.
+    // The action bar's font: 12 pixels of the default Gothic face.
     action_bar_font_ = platform::ui::to_wx_font(platform::ui::Font{"ＭＳ Ｐゴシック", -12, 400});
-    // 8: the splash, then a pause in which it stays answering (an edition whose start-up waits
-    // for it shows it later).
+    // The splash, then a pause in which it stays answering (an edition whose start-up waits for
+    // it shows it later). The help book is the program's path + ".htb" (the main frame's).
     if (!edition_.splash_waits) ShowSplash();
-    // 9: the help book is the program's path + ".htb" (the main frame's).
-    // 10: the templates, in their order.
     manager_ = new MorvidDocManager(*this);
     for (std::size_t i = 0; i < edition_.templates.size(); ++i) {
         const int index = static_cast<int>(i);
@@ -120,7 +95,6 @@ bool CMorvidApp::OnInit() {
             });
         templates_.push_back(templ);
     }
-    // 11: the main window, found by the next start from now on.
     frame_ = new CMainFrame(manager_, edition_, profile(), action_bar_font_,
                             {[this](int command) { return RunCommand(command); },
                              [this]() { return profile_.get(); }});
@@ -131,21 +105,20 @@ bool CMorvidApp::OnInit() {
         return false;
     }
     SetTopWindow(frame_);
-    frame_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == frame_) frame_ = nullptr;
-        event.Skip();
-    });
-    OpenLink();
-    // 12: the command line is not read.
-    // 13: the settings object, the documents' host and the dialogs.
+    platform::ui::forget_when_destroyed(frame_);
+    // From now on a later start finds the main window and brings it forward.
+    instance_.answer_raise(
+        edition_.instance_name, edition_.caption, [this] { return frame_; },
+        [this] {
+            if (frame_) frame_->RestoreAndRaise();
+        });
+    // The command line is not read: no file named there opens.
     profile_ = edition_.make_profile ? edition_.make_profile() : std::make_unique<PAppProfile>();
     host_ = edition_.make_host ? edition_.make_host(*profile_, *this) : std::make_unique<DocumentHost>(*profile_);
     dialogs_ = edition_.make_dialogs(*this);
-    // 14: the chart views' label font.
+    // The chart views' label font.
     if (edition_.profile_ready) edition_.profile_ready(*profile_);
     frame_->RefreshFavouritesMenus();
-    // 15: file names given on the command line are ignored.
-    // 16: the main window in its stored show state.
     frame_->ShowWithCommand(ReadWindowInfo(profile()).show);
     // Without a window manager the newest window covers the others.
     if (splash_) splash_->Raise();
@@ -154,9 +127,8 @@ bool CMorvidApp::OnInit() {
     if (frame_->GetClientWindow()) frame_->GetClientWindow()->SetFocus();
     // The waiting splash: shown over the main window, start-up goes on once it has closed.
     if (edition_.splash_waits) WaitForSplash();
-    // 17: the first favourite.
     OpenFirstFavourite(*this);
-    // 18: start-up has ended; the splash goes at its next look.
+    // Start-up has ended; the splash goes at its next look.
     if (splash_) splash_->StartupFinished();
     return true;
 }
@@ -191,22 +163,8 @@ void CMorvidApp::CloseSplash() {
     splash->CloseWindow();
 }
 
-void CMorvidApp::OpenLink() {
-    link_ = platform::ui::open_raise_link(
-        edition_.instance_name, edition_.caption,
-        [this] {
-            if (frame_) frame_->RestoreAndRaise();
-        },
-        [this] {
-            platform::ui::end_modal_dialogs([this] {
-                if (frame_) frame_->Close();
-            });
-        },
-        platform::ui::ui_thread_executor());
-}
-
 int CMorvidApp::OnExit() {
-    link_.reset();
+    instance_.stop_answering();
     CloseSplash();
     delete manager_;
     manager_ = nullptr;
@@ -223,7 +181,7 @@ int CMorvidApp::OnExit() {
 wxWindow* CMorvidApp::MakeChildFrame(int template_index, wxDocument& document, wxView& view) {
     if (!frame_) return nullptr;
     const int period = profile_ ? profile_->DefaultDayWidth(-1) : PERIOD_THREE_MONTHS;
-    auto* child = new CChildFrame(&document, &view, frame_, period, frame_->child_show());
+    auto* child = new CChildFrame(&document, &view, frame_, edition_, period, frame_->child_show());
     const TemplateSpec& spec = edition_.templates[static_cast<std::size_t>(template_index)];
     child->SetMenuBar(make_document_menu(edition_, spec.window_commands));
     platform::ui::track_menu_bar(child);
@@ -322,6 +280,10 @@ const void* CMorvidApp::ActiveFrame() {
 void CMorvidApp::UpdateAllDocuments() {
     for (CBaseDocument* document : CollectDocuments())
         if (wxDocument* shown = WindowDocumentOf(*document)) platform::ui::update_all_views(*shown, nullptr, 0);
+}
+
+void CMorvidApp::PostProgramCommand(int command) {
+    CallAfter([this, command] { RunCommand(command); });
 }
 
 int CMorvidApp::SaveViewAsText(const std::string& initial_name,

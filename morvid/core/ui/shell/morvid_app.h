@@ -7,6 +7,7 @@
 
 #include <platform/program_link.h>
 #include <platform/ui/app.h>
+#include <platform/ui/main_window_link.h>
 #include <platform/ui/view_host.h>
 
 #include <wx/font.h>
@@ -28,12 +29,10 @@ class CSplashDialog;
 
 class CMorvidApp : public platform::ui::App, public ShellServices {
 public:
-    // Set by main before the toolkit starts: the edition and the instance lock this start holds.
-    static void set_start(const ProgramEdition& edition, std::unique_ptr<platform::InstanceLock> lock);
-
-    CMorvidApp();
+    // What main settled before the toolkit starts: the edition (which outlives the application)
+    // and the instance lock this start holds.
+    CMorvidApp(const ProgramEdition& edition, std::unique_ptr<platform::InstanceLock> lock);
     ~CMorvidApp() override;
-    static CMorvidApp& get();
 
     bool OnInit() override;
     int OnExit() override;
@@ -53,14 +52,14 @@ public:
     ledra::Date FrameDate(const CBaseDocument& document) override;
     void SetFrameRange(CBaseDocument& document, ledra::Date date, int days) override;
     const void* ActiveFrame() override;
+    DocumentHost& Host() override { return *host_; }
+    void UpdateAllDocuments() override;
+    void PostProgramCommand(int command) override;
+    void CloseSplash() override;
 
-    // Tells every open document to update all its views (after the font or the line styles
-    // changed).
-    void UpdateAllDocuments();
     // The save dialog of a text export owned by the active view: the file the view writes, or
     // 0 when cancelled.
     int SaveViewAsText(const std::string& initial_name, const std::function<int(const std::string& path)>& write);
-    void CloseSplash();
     // The application's commands (new, open, printer set-up, the first recent file, about) and
     // the program-wide ones; false for any other.
     bool RunCommand(int command);
@@ -69,7 +68,6 @@ public:
     bool RouteToActiveWindow(int command);
 
     CMainFrame* main_frame() const { return frame_; }
-    DocumentHost& host() const { return *host_; }
     const std::string& month_marks() const { return month_marks_; }
     const wxFont& action_bar_font() const { return action_bar_font_; }
 
@@ -80,15 +78,13 @@ private:
     CChildFrame* ActiveChild() const;
     void ShowSplash();
     void WaitForSplash();
-    void OpenLink();
     void OnAppAbout();
     void OnPrintSetup();
 
     const ProgramEdition& edition_;
     // In the order of start-up.
     wxFont action_bar_font_;
-    std::unique_ptr<platform::InstanceLock> lock_;
-    std::unique_ptr<platform::ProgramLink> link_;
+    platform::ui::MainWindowLink instance_;
     wxDocManager* manager_ = nullptr;
     std::vector<CMorvidDocTemplate*> templates_;
     CSplashDialog* splash_ = nullptr;

@@ -66,8 +66,8 @@ constexpr int PERIOD_COMMANDS[] = {ID_PERIOD_3_MONTHS, ID_PERIOD_6_MONTHS, ID_PE
 
 const std::map<int, const char*>& context_labels() {
     static const std::map<int, const char*> table{
-        {ID_EDIT_COPY_LINES, "コピー(&C)"},
-        {ID_EDIT_COPY_ALL_LINES, "すべてコピー(&A)"},
+        {ID_EDIT_COPY, "コピー(&C)"},
+        {ID_EDIT_COPY_ALL, "すべてコピー(&A)"},
         {ID_MORVID, "Morvid(&M)"},
         {ID_OTHER_STEP, "別キザミで表示(&K)..."},
         {ID_REPORT, "法示をテキスト表示(&R)"},
@@ -135,7 +135,7 @@ void append_common_menus(wxMenuBar* bar, const ProgramEdition& edition, bool has
 
 std::vector<int> context_menu_commands(int menu) {
     std::vector<int> commands;
-    if (menu == MENU_TEXT) commands = {ID_EDIT_COPY_LINES, ID_EDIT_COPY_ALL_LINES, 0};
+    if (menu == MENU_TEXT) commands = {ID_EDIT_COPY, ID_EDIT_COPY_ALL, 0};
     commands.insert(commands.end(), {ID_MORVID, ID_OTHER_STEP, ID_REPORT, ID_CANDLE, ID_SHEET, ID_ALL_MONTHS_SHEET, 0});
     if (menu == MENU_TEXT) commands.insert(commands.end(), {ID_SET_SELECTED, ID_SET_ALL, 0});
     commands.insert(commands.end(), std::begin(PERIOD_COMMANDS), std::end(PERIOD_COMMANDS));
@@ -197,8 +197,7 @@ wxMenuBar* make_document_menu(const ProgramEdition& edition, bool has_period) {
                       {ID_APP_EXIT, "アプリケーションの終了(&X)"}})
                     .release(),
                 to_wx("ファイル(&F)"));
-    bar->Append(menu({{ID_EDIT_COPY_LINES, "コピー(&C)\tCtrl+C"}, {ID_EDIT_COPY_ALL_LINES, "すべてコピー(&A)\tCtrl+A"}})
-                    .release(),
+    bar->Append(menu({{ID_EDIT_COPY, "コピー(&C)\tCtrl+C"}, {ID_EDIT_COPY_ALL, "すべてコピー(&A)\tCtrl+A"}}).release(),
                 to_wx("編集(&E)"));
     append_common_menus(bar, edition, has_period);
     return bar;
@@ -206,10 +205,10 @@ wxMenuBar* make_document_menu(const ProgramEdition& edition, bool has_period) {
 
 wxAcceleratorTable make_accelerators() {
     const wxAcceleratorEntry entries[] = {
-        accelerator(wxACCEL_CTRL, 'A', ID_EDIT_COPY_ALL_LINES), accelerator(wxACCEL_CTRL, 'C', ID_EDIT_COPY_LINES),
-        accelerator(wxACCEL_CTRL, 'O', ID_FILE_OPEN),           accelerator(wxACCEL_CTRL, 'P', ID_FILE_PRINT),
-        accelerator(wxACCEL_CTRL, 'Q', ID_APP_EXIT),            accelerator(wxACCEL_CTRL, 'S', ID_SAVE_TEXT),
-        accelerator(wxACCEL_CTRL, 'W', ID_FILE_CLOSE),          accelerator(wxACCEL_NORMAL, WXK_F1, ID_HELP),
+        accelerator(wxACCEL_CTRL, 'A', ID_EDIT_COPY_ALL),    accelerator(wxACCEL_CTRL, 'C', ID_EDIT_COPY),
+        accelerator(wxACCEL_CTRL, 'O', ID_FILE_OPEN),        accelerator(wxACCEL_CTRL, 'P', ID_FILE_PRINT),
+        accelerator(wxACCEL_CTRL, 'Q', ID_APP_EXIT),         accelerator(wxACCEL_CTRL, 'S', ID_SAVE_TEXT),
+        accelerator(wxACCEL_CTRL, 'W', ID_FILE_CLOSE),       accelerator(wxACCEL_NORMAL, WXK_F1, ID_HELP),
         accelerator(wxACCEL_SHIFT, WXK_F1, ID_CONTEXT_HELP),
     };
     return wxAcceleratorTable(static_cast<int>(std::size(entries)), entries);

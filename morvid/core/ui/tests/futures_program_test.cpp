@@ -65,8 +65,13 @@ struct RecordingServices : morvid::ShellServices {
     ledra::Date FrameDate(const CBaseDocument&) override { return {}; }
     void SetFrameRange(CBaseDocument&, ledra::Date, int) override {}
     const void* ActiveFrame() override { return nullptr; }
+    morvid::DocumentHost& Host() override { return host; }
+    void UpdateAllDocuments() override {}
+    void PostProgramCommand(int) override {}
+    void CloseSplash() override {}
 
     morvid::PAppProfile& profile_;
+    morvid::DocumentHost host{profile_};
     ScriptedDialogs dialogs;
     std::vector<CBaseDocument*> documents;
     std::vector<std::pair<int, std::int32_t>> opened;

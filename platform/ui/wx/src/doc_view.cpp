@@ -163,7 +163,9 @@ ViewTemplate::ViewTemplate(wxDocManager* manager, const wxString& description, c
       view_(std::move(view)), frame_(std::move(frame)) {}
 
 wxView* ViewTemplate::CreateView(wxDocument* document, long flags) {
-    auto view = std::make_unique<DocView>(view_(*document), frame_);
+    std::unique_ptr<View> shown = view_(*document);
+    if (!shown) return nullptr;
+    auto view = std::make_unique<DocView>(std::move(shown), frame_);
     view->SetDocument(document);
     if (!view->OnCreate(document, flags)) {
         document->RemoveView(view.get());

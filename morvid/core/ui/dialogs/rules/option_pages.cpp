@@ -2,6 +2,8 @@
 
 #include "config_dialog.h"
 
+#include "core/ui/shell/rules/shell_commands.h"
+
 #include <common/selection/number_text.h>
 
 #include <platform/ui/framework_texts.h>
@@ -14,8 +16,6 @@
 namespace morvid {
 
 namespace {
-
-constexpr int ID_CHART_SETTINGS = 34200;
 
 std::string PositiveText(long value) {
     return value > 0 ? std::to_string(value) : std::string();
@@ -160,13 +160,13 @@ std::vector<std::pair<int, LineStyle>> LinePreset(int button) {
 
 OptimizeSummary SummariseOptimizeOptions(const DialogServices& services, const OptimizeOptions& options) {
     OptimizeSummary summary;
-    summary.steps = Formatted(services.String(61488), static_cast<int>(options.lowest_n),
+    summary.steps = Formatted(services.String(IDS_OPTIMIZE_VARIABLE_STEPS), static_cast<int>(options.lowest_n),
                               static_cast<int>(options.highest_n), options.n_increment) +
                     "\r\n";
     // The futures edition also optimises against the standard step.
-    if (!services.stock_options) summary.steps = services.String(61491) + "\r\n" + summary.steps;
-    summary.period = Formatted(services.String(61490), options.years);
-    std::istringstream taxes(services.String(61492));
+    if (!services.stock_options) summary.steps = services.String(IDS_OPTIMIZE_STANDARD_STEP) + "\r\n" + summary.steps;
+    summary.period = Formatted(services.String(IDS_OPTIMIZE_YEARS), options.years);
+    std::istringstream taxes(services.String(IDS_TAX_METHODS));
     std::string line;
     for (int i = 0; std::getline(taxes, line, '\n'); ++i)
         if (i == options.tax_method) summary.tax = line;

@@ -43,6 +43,11 @@ inline constexpr int OPTION_PAGE_OPTIMIZE = 2;
 inline constexpr int OPTION_PAGE_LINES = 4;
 inline constexpr int IDS_OPTIONS_TITLE = 61448;
 inline constexpr int IDS_OPTIMIZE_OPTIONS_TITLE = 61486;
+// The optimisation summary's lines.
+inline constexpr int IDS_OPTIMIZE_VARIABLE_STEPS = 61488; // lowest n, highest n, increment
+inline constexpr int IDS_OPTIMIZE_YEARS = 61490;          // years
+inline constexpr int IDS_OPTIMIZE_STANDARD_STEP = 61491;
+inline constexpr int IDS_TAX_METHODS = 61492; // one line per tax method
 
 class CConfigDefaultPage {
 public:

@@ -4,25 +4,27 @@
 // the batch dialog). Each edition implements them with its own dialogs.
 #include "program_edition.h"
 
+// The commands named below are in shell_commands.h.
+
 namespace morvid {
 
 class ProgramDialogs {
 public:
     virtual ~ProgramDialogs() = default;
 
-    // 32772: the display-font dialog.
+    // ID_FONT: the display-font dialog.
     virtual void EditFont() = 0;
-    // 32794 (all pages) and 34200 (the lines page alone).
+    // ID_OPTIONS (all pages) and ID_CHART_SETTINGS (the lines page alone).
     virtual void EditOptions(int command) = 0;
-    // 32799.
+    // ID_FAVOURITES.
     virtual void EditFavourites() = 0;
-    // 32807.
+    // ID_CODE_PROPERTIES.
     virtual void EditCodeProperties() = 0;
-    // 32965: the key of the chosen favourite (an empty key when cancelled).
+    // ID_OTHER_FAVOURITES: the key of the chosen favourite (an empty key when cancelled).
     virtual OpenKey ChooseFavourite() = 0;
-    // 57601: the key chosen in the open dialog (an empty key when cancelled).
+    // ID_FILE_OPEN: the key chosen in the open dialog (an empty key when cancelled).
     virtual OpenKey AskOpenValue() = 0;
-    // 32805: the id of the button that ended the batch dialog.
+    // ID_BATCH (document_host.h): the id of the button that ended the batch dialog.
     virtual int BatchDialog() = 0;
 };
 

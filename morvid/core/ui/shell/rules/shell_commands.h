@@ -3,6 +3,7 @@
 // window commands, the main frame's program-wide commands and the bars. The documents' own
 // commands are in core/docs (document_host.h, base_document.h).
 #include "core/docs/base_document.h"
+#include "core/ui/views/view_frame.h"
 
 namespace morvid {
 
@@ -15,8 +16,7 @@ inline constexpr int ID_FILE_PRINT_PREVIEW = 57609;
 inline constexpr int ID_FILE_MRU_FIRST = 57616;
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
-inline constexpr int ID_EDIT_COPY_LINES = 57634;
-inline constexpr int ID_EDIT_COPY_ALL_LINES = 33017;
+// The copy commands are the views' (ID_EDIT_COPY, ID_EDIT_COPY_ALL in view_frame.h).
 
 // Help commands: the index, the finder, context help (Shift+F1), help (F1) and the default.
 inline constexpr int ID_HELP_INDEX = 57666;
@@ -35,7 +35,9 @@ inline constexpr int ID_FAVOURITE_FIRST = 32901;
 inline constexpr int ID_FAVOURITE_LAST = 32964;
 inline constexpr int ID_OTHER_FAVOURITES = 32965;
 inline constexpr int ID_ACTION_BAR = 34103;
+// The method's help: the futures edition's command, and the stock edition's.
 inline constexpr int ID_METHOD_HELP = 34107;
+inline constexpr int ID_STOCK_METHOD_HELP = 34105;
 inline constexpr int ID_CHART_SETTINGS = 34200;
 // The action bar's selection change, and the id of the tool-bar separator that holds it.
 inline constexpr int ID_ACTION_BAR_SELECT = 59616;

@@ -1,8 +1,8 @@
 #pragma once
 // ShellServices: what the program's windows offer its documents, document host and commands:
 // opening documents for a key through the templates, the open documents, their windows and
-// child frames, the wait cursor and the dialogs. The application implements it;
-// tests fake it.
+// child frames, the wait cursor, the dialogs, the documents' host and the splash. The
+// application implements it; tests fake it.
 #include "program_dialogs.h"
 #include "program_edition.h"
 
@@ -42,6 +42,15 @@ public:
     virtual void SetFrameRange(CBaseDocument& document, ledra::Date date, int days) = 0;
     // The main window's active child frame; null when none is active.
     virtual const void* ActiveFrame() = 0;
+
+    // The host the documents ask their questions through.
+    virtual DocumentHost& Host() = 0;
+    // Every open document's views draw again (after the font or the line styles changed).
+    virtual void UpdateAllDocuments() = 0;
+    // Runs a program-wide command once the command running now has returned.
+    virtual void PostProgramCommand(int command) = 0;
+    // The start-up splash goes: a dialog opens at start-up.
+    virtual void CloseSplash() = 0;
 };
 
 } // namespace morvid

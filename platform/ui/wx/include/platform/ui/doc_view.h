@@ -99,6 +99,7 @@ private:
 // A document template whose views are DocViews over views made by a factory.
 class ViewTemplate : public wxDocTemplate {
 public:
+    // Null when the document holds nothing the view could show: no view is made.
     using ViewFactory = std::function<std::unique_ptr<View>(wxDocument& document)>;
     ViewTemplate(wxDocManager* manager, const wxString& description, const wxString& filter, const wxString& extension,
                  const wxString& documentType, const wxString& viewType, wxClassInfo* documentClass, ViewFactory view,

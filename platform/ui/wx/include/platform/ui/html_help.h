@@ -11,6 +11,10 @@ namespace platform::ui {
 
 enum HelpCommand : unsigned { HelpContext = 1, HelpContents = 3, HelpFinder = 11 };
 
+// The context id of a window's help is this base plus the window's resource id (its menu or
+// dialog).
+inline constexpr unsigned long kHelpResourceBase = 0x20000;
+
 // What shows a help book; the wx controller in programs, a fake in tests.
 class HelpViewer {
 public:
