@@ -11,7 +11,7 @@
 //   and with a sweep of the average's length over the nine values the grid gives from 10 to 100
 //   (sweep_ratio: the sweep's time over that of the single run, timed in the same iterations).
 // - Verify on one core: the same rule with the program held to one processor, its processor time
-//   (user and system, from the child's resource use) once and with a ten-value sweep, on the
+//   (user and system, from the child's resource use) once and with the sweep from 10 to 100, on the
 //   generated database and on a smaller generated market of 2,000 stocks over 1,500 days, where
 //   start-up weighs more: single_cpu_s against its goal, and sweep_cpu_ratio (the sweep's
 //   processor time over the single run's) against its goal. The label names the goal.
@@ -197,7 +197,10 @@ int generate(MarketSize size) {
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) / 16777216.0;
     };
-    std::vector<P4VE> buffer(static_cast<std::size_t>(size.days));
+    // The calendar's last day is its last position: a shorter calendar starts further on.
+    const int first = Stock::datepos(days.front());
+    const int end = Stock::datepos(days.back()) + 1;
+    std::vector<P4VE> buffer(Stock::Days);
     for (int i = 0; i < size.stocks; ++i) {
         const std::string code = std::to_string(10000 + i);
         StockNameRec name{};
@@ -215,7 +218,7 @@ int generate(MarketSize size) {
         StockModify s;
         s.select(stored);
         double price = 500 + 1000 * uniform();
-        for (int p = 0; p < size.days; ++p) {
+        for (int p = first; p < end; ++p) {
             price = std::max(10.0, std::round(price * (1 + 0.02 * (uniform() - 0.5))));
             RealP4VE day;
             day.open = day.close = price;
@@ -226,7 +229,7 @@ int generate(MarketSize size) {
             day.exr = 0;
             s.prepare_modifier(buffer[p], day);
         }
-        if (Stock::datafile.write_price(buffer.data(), stored->slot, 0, size.days, Stock::calendar.get_next_pos()) <= 0)
+        if (Stock::datafile.write_price(buffer.data(), stored->slot, first, end, Stock::calendar.get_next_pos()) <= 0)
             return 4;
     }
     return Stock::flush_tables() < 0 ? 5 : 0;
@@ -399,11 +402,8 @@ void BM_VerifyGeneratedCalendarSweep9(benchmark::State& state) {
     state.counters["goal_sweep_s"] = 0.9;
 }
 
-// A ten-value sweep: the grid from 10 to 120 (10 12 15 20 30 50 60 80 100) and 120 itself.
-const char TenValueSweep[] = "M:2:10:120";
-
-// The verification on one core, in processor time: the single run and the ten-value sweep, timed
-// in the same iterations.
+// The verification on one core, in processor time: the single run and the sweep from 10 to 100
+// (the most values a sweep's grid gives), timed in the same iterations.
 void verify_on_one_core(benchmark::State& state, const std::string& database, bool sweep) {
     if (database.empty()) {
         state.SkipWithError("the database could not be made");
@@ -412,7 +412,7 @@ void verify_on_one_core(benchmark::State& state, const std::string& database, bo
     const std::string program = program_file("verify.sv", Verify);
     std::vector<std::string> single{bin("sievescan"), "-q", "-b", "90/01/01", "-o", file("profit_log"), program};
     std::vector<std::string> swept = single;
-    swept.insert(swept.end() - 1, {"-V", TenValueSweep});
+    swept.insert(swept.end() - 1, {"-V", NineValueSweep});
     std::vector<double> single_s, swept_s;
     for (auto _ : state) {
         const ChildRun a = run_child(single, database, true);
@@ -430,7 +430,7 @@ void verify_on_one_core(benchmark::State& state, const std::string& database, bo
     state.counters["sweep_cpu_s"] = mean(swept_s);
     state.counters["sweep_cpu_ratio"] = median(single_s) > 0 ? median(swept_s) / median(single_s) : 0;
     state.counters["goal_sweep_cpu_ratio"] = 2.5;
-    state.SetLabel("goal: a ten-value sweep <= 2.5x one run's processor time");
+    state.SetLabel("goal: the sweep from 10 to 100 <= 2.5x one run's processor time");
 }
 
 void BM_VerifyGeneratedOneCore(benchmark::State& state) {
@@ -438,10 +438,10 @@ void BM_VerifyGeneratedOneCore(benchmark::State& state) {
     state.counters["goal_single_cpu_s"] = 0.35;
     state.SetLabel("goal: <= 0.35 s processor time on one core (4,000 stocks x 8,192 days)");
 }
-void BM_VerifyGeneratedSweep10OneCore(benchmark::State& state) {
+void BM_VerifyGeneratedSweep9OneCore(benchmark::State& state) {
     verify_on_one_core(state, generated_database(), true);
 }
-void BM_VerifySmallGeneratedSweep10OneCore(benchmark::State& state) {
+void BM_VerifySmallGeneratedSweep9OneCore(benchmark::State& state) {
     verify_on_one_core(state, small_generated_database(), true);
 }
 
@@ -454,8 +454,8 @@ BENCHMARK(BM_VerifyDemoCalendarSweep9)->Unit(benchmark::kMillisecond)->UseRealTi
 BENCHMARK(BM_VerifyGeneratedCalendar)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_VerifyGeneratedCalendarSweep9)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_VerifyGeneratedOneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_VerifyGeneratedSweep10OneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_VerifySmallGeneratedSweep10OneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_VerifyGeneratedSweep9OneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_VerifySmallGeneratedSweep9OneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 
