@@ -30,19 +30,21 @@ inline float kept_if(bool keep, float v)
 inline int sign(int v) { return (v > 0) - (v < 0); }
 
 // The first position of [from, to) on which the positioning u (its values and flags from
-// position 0) trades, valid and not 0, or to (from when from is past to). Eight days at a time:
-// trades are rare, and the walks over positionings pass over the days between them.
+// position 0) trades, valid and not 0, or to (from when from is past to). Sixteen days at a time:
+// trades are rare, and the walks over positionings pass over the days between them; a signal
+// every week or two then mostly lies within the first sixteen, so the loop's end is foreseen.
 inline int next_trade(const short* u, const std::uint8_t* invalid, int from, int to)
 {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    for (; from + 8 <= to; from += 8) {
-        std::int64_t eight;
-        std::memcpy(&eight, invalid + from, sizeof eight);
-        const __m128i no_day = _mm_cmpeq_epi16(_mm_unpacklo_epi8(_mm_cvtsi64_si128(eight), zero), zero);
-        const __m128i no_trade = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + from)), zero);
-        const int trades = _mm_movemask_epi8(_mm_andnot_si128(no_trade, no_day));
-        if (trades != 0) return from + __builtin_ctz(static_cast<unsigned>(trades)) / 2;
+    for (; from + 16 <= to; from += 16) {
+        const __m128i day = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + from)), zero);
+        const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + from)), zero);
+        const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + from + 8)), zero);
+        // Each no-trade lane (all ones or zero) packs into one byte of the same meaning.
+        const __m128i no_trade = _mm_packs_epi16(low, high);
+        const int trades = _mm_movemask_epi8(_mm_andnot_si128(no_trade, day));
+        if (trades != 0) return from + __builtin_ctz(static_cast<unsigned>(trades));
     }
 #endif
     while (from < to && (invalid[from] != 0 || u[from] == 0))
