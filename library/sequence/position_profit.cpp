@@ -3,6 +3,7 @@
 #include "indicator_nodes.h"
 
 #include <cstdint>
+#include <typeinfo>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -32,6 +33,15 @@ int first_unpriced(const std::uint8_t* day_missing, const std::uint8_t* price_mi
     return from;
 }
 
+// The valuations of the two kinds, named so that their walks need no call per trade.
+float unit_value(float price, float, int units, float cost) {
+    return units * price - cost;
+}
+
+float proportional_value(float price, float entry_price, int units, float cost) {
+    return price / entry_price * units - cost;
+}
+
 } // namespace
 
 PositionProfit::PositionProfit(Positioning& p, RealSequence& entry, RealSequence& exit, bool daily, float cost)
@@ -46,6 +56,20 @@ int PositionProfit::set_node(int, int) {
     if (!set_common_range(p_, entry_)) return -1;
     if (!set_common_range(exit_)) return -1;
     invalidate_all();
+    if (typeid(*this) == typeid(UnitProfit))
+        return value_trades([](float price, float entry_price, int units, float cost) {
+            return unit_value(price, entry_price, units, cost);
+        });
+    if (typeid(*this) == typeid(ProportionalProfit))
+        return value_trades([](float price, float entry_price, int units, float cost) {
+            return proportional_value(price, entry_price, units, cost);
+        });
+    return value_trades([this](float price, float entry_price, int units, float cost) {
+        return inout(price, entry_price, units, cost);
+    });
+}
+
+template <class Value> int PositionProfit::value_trades(Value value) {
     int held = 0;
     float entry_price = 0;
     float open_sum = 0; // what the trade events of the open position have brought so far
@@ -75,7 +99,7 @@ int PositionProfit::set_node(int, int) {
         if (t != 0 && !against) entry_price = price;
         bool closed = false;
         if (t != 0 && ((held < 0 && t >= -held) || (held > 0 && t <= -held))) {
-            values_[i] = inout(price, entry_price, -held, cost_) + open_sum;
+            values_[i] = value(price, entry_price, -held, cost_) + open_sum;
             invalid_[i] = 0;
             ++count;
             t += held;
@@ -84,23 +108,23 @@ int PositionProfit::set_node(int, int) {
             closed = true;
         }
         if (t != 0) {
-            open_sum += inout(price, entry_price, t, cost_);
+            open_sum += value(price, entry_price, t, cost_);
             held += t;
         }
         if (daily_ && held != 0 && !closed) {
-            values_[i] = inout(price, entry_price, -held, cost_) + open_sum;
+            values_[i] = value(price, entry_price, -held, cost_) + open_sum;
             invalid_[i] = 0;
         }
     }
     return count;
 }
 
-float UnitProfit::inout(float price, float, int units, float cost) {
-    return units * price - cost;
+float UnitProfit::inout(float price, float entry_price, int units, float cost) {
+    return unit_value(price, entry_price, units, cost);
 }
 
 float ProportionalProfit::inout(float price, float entry_price, int units, float cost) {
-    return price / entry_price * units - cost;
+    return proportional_value(price, entry_price, units, cost);
 }
 
 } // namespace ledra
