@@ -52,6 +52,60 @@ inline int next_trade(const short* u, const std::uint8_t* invalid, int from, int
     return from;
 }
 
+// The days of [from, to) on which a positioning trades, one bit a day, for a walk that asks for the
+// next trade again and again: built in one pass without a branch per day, each question then
+// mostly reads one word, where a scan would stop at a place no branch predictor foresees.
+class TradeDays {
+public:
+    TradeDays(const short* u, const std::uint8_t* invalid, int from, int to) : to_(to)
+    {
+        if (from >= to) return;
+        // Sixteen days at a time from the multiple of sixteen at or before from: the series hold
+        // Size days, a multiple of sixteen, so the last group stays inside them.
+        static_assert(RealSequence::Size % 64 == 0);
+        const int start = from & ~15, stop = (to + 15) & ~15;
+        for (int d = start; d < stop; d += 16)
+            words_[d >> 6] |= static_cast<std::uint64_t>(trades16(u, invalid, d)) << (d & 63);
+        words_[from >> 6] &= ~std::uint64_t{0} << (from & 63);
+        if (to & 63) words_[to >> 6] &= ~(~std::uint64_t{0} << (to & 63));
+    }
+
+    // As next_trade over [from, to) for a from at or after the first day given.
+    int next(int from) const
+    {
+        if (from >= to_) return from;
+        int w = from >> 6;
+        std::uint64_t bits = words_[w] & (~std::uint64_t{0} << (from & 63));
+        const int last = (to_ - 1) >> 6;
+        while (bits == 0) {
+            if (++w > last) return to_;
+            bits = words_[w];
+        }
+        return (w << 6) + std::countr_zero(bits);
+    }
+
+private:
+    // Bit k: whether day d + k trades.
+    static unsigned trades16(const short* u, const std::uint8_t* invalid, int d)
+    {
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i day = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + d)), zero);
+        const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + d)), zero);
+        const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + d + 8)), zero);
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(_mm_packs_epi16(low, high), day)));
+#else
+        unsigned bits = 0;
+        for (int k = 0; k < 16; ++k)
+            bits |= static_cast<unsigned>(invalid[d + k] == 0 && u[d + k] != 0) << k;
+        return bits;
+#endif
+    }
+
+    int to_;
+    std::uint64_t words_[RealSequence::Size / 64] = {};
+};
+
 // The lag of a composite length, summed without overflow: a window never holds more than Size
 // days, so a larger lag asks for no more; a negative one (a length the node rejects) stays as it is.
 inline int lag_days(long long days)

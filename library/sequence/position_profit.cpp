@@ -76,13 +76,14 @@ template <class Value> int PositionProfit::value_trades(Value value) {
     int count = 0;
     const short* const trades = p_.dptr(0);
     const std::uint8_t* const trades_missing = p_.invalid_flags();
+    const detail::TradeDays trade_days(trades, trades_missing, begin_, end_);
     const std::uint8_t* const entry_missing = entry_.invalid_flags();
     for (int i = begin_; i < end_; ++i) {
         if (held == 0 || !daily_) {
             // Between trades nothing changes but the day: flat, a day without a trade is passed
             // over; holding without a daily value, such a day only needs its price. Straight on
             // to the next trade, or to a day held without a price, where the range ends.
-            const int next = detail::next_trade(trades, trades_missing, i, end_);
+            const int next = trade_days.next(i);
             i = held == 0 ? next : first_unpriced(trades_missing, entry_missing, i, next);
             if (i >= end_) break;
         }

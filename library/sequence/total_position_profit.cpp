@@ -164,8 +164,9 @@ int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net
     if (p_begin < p_end) first = std::min(first, p_begin);
     first = std::max(first, begin_);
     int run = first; // the first day the present realised profit is not yet added to
+    const detail::TradeDays trade_days(p.dptr(0), p.invalid_flags(), p_begin, p_end);
     for (int i = first; i < end_;) {
-        const int t = detail::next_trade(p.dptr(0), p.invalid_flags(), std::max(i, p_begin), p_end);
+        const int t = trade_days.next(std::max(i, p_begin));
         if (t >= p_end) break;
         // A trade on day t: its realised profit counts from the next day on.
         const bool has_profit = net_begin <= t && t < net_end && net.is_valid(t);
