@@ -52,25 +52,26 @@ inline int next_trade(const short* u, const std::uint8_t* invalid, int from, int
     return from;
 }
 
-// The days of [from, to) on which a positioning trades, one bit a day, for a walk that asks for the
-// next trade again and again: built in one pass without a branch per day, each question then
-// mostly reads one word, where a scan would stop at a place no branch predictor foresees.
-class TradeDays {
+// A set of the days of [from, to), one bit a day, for a walk that asks again and again for the
+// next day in it (the next trade) or for how many days of a stretch it holds (the valid ones):
+// built in one pass without a branch per day, each question then mostly reads one word, where a
+// scan would stop at a place no branch predictor foresees.
+class DayMap {
 public:
-    TradeDays(const short* u, const std::uint8_t* invalid, int from, int to) : to_(to)
+    // The days a positioning trades on: valid and not 0.
+    static DayMap trades(const short* u, const std::uint8_t* invalid, int from, int to)
     {
-        if (from >= to) return;
-        // Sixteen days at a time from the multiple of sixteen at or before from: the series hold
-        // Size days, a multiple of sixteen, so the last group stays inside them.
-        static_assert(RealSequence::Size % 64 == 0);
-        const int start = from & ~15, stop = (to + 15) & ~15;
-        for (int d = start; d < stop; d += 16)
-            words_[d >> 6] |= static_cast<std::uint64_t>(trades16(u, invalid, d)) << (d & 63);
-        words_[from >> 6] &= ~std::uint64_t{0} << (from & 63);
-        if (to & 63) words_[to >> 6] &= ~(~std::uint64_t{0} << (to & 63));
+        return DayMap(from, to, [u, invalid](int d) { return trades16(u, invalid, d); });
     }
 
-    // As next_trade over [from, to) for a from at or after the first day given.
+    // The days a series holds a value on.
+    static DayMap valid(const std::uint8_t* invalid, int from, int to)
+    {
+        return DayMap(from, to, [invalid](int d) { return valid16(invalid, d); });
+    }
+
+    // As next_trade over [from, to): the first day of the set at or after from (at or after the
+    // first day given), or to (from when from is past to).
     int next(int from) const
     {
         if (from >= to_) return from;
@@ -84,7 +85,35 @@ public:
         return (w << 6) + std::countr_zero(bits);
     }
 
+    // The days of the set in [from, to), a stretch inside the days given.
+    int count(int from, int to) const
+    {
+        if (from >= to) return 0;
+        const int first = from >> 6, last = (to - 1) >> 6;
+        int n = 0;
+        for (int w = first; w <= last; ++w) {
+            std::uint64_t bits = words_[w];
+            if (w == first) bits &= ~std::uint64_t{0} << (from & 63);
+            if (w == last && (to & 63) != 0) bits &= ~(~std::uint64_t{0} << (to & 63));
+            n += std::popcount(bits);
+        }
+        return n;
+    }
+
 private:
+    template <class Bits16> DayMap(int from, int to, Bits16 bits16) : to_(to)
+    {
+        if (from >= to) return;
+        // Sixteen days at a time from the multiple of sixteen at or before from: the series hold
+        // Size days, a multiple of sixteen, so the last group stays inside them.
+        static_assert(RealSequence::Size % 64 == 0);
+        const int start = from & ~15, stop = (to + 15) & ~15;
+        for (int d = start; d < stop; d += 16)
+            words_[d >> 6] |= static_cast<std::uint64_t>(bits16(d)) << (d & 63);
+        words_[from >> 6] &= ~std::uint64_t{0} << (from & 63);
+        if ((to & 63) != 0) words_[to >> 6] &= ~(~std::uint64_t{0} << (to & 63));
+    }
+
     // Bit k: whether day d + k trades.
     static unsigned trades16(const short* u, const std::uint8_t* invalid, int d)
     {
@@ -98,6 +127,20 @@ private:
         unsigned bits = 0;
         for (int k = 0; k < 16; ++k)
             bits |= static_cast<unsigned>(invalid[d + k] == 0 && u[d + k] != 0) << k;
+        return bits;
+#endif
+    }
+
+    // Bit k: whether day d + k has a value.
+    static unsigned valid16(const std::uint8_t* invalid, int d)
+    {
+#if defined(__SSE2__)
+        const __m128i flags = _mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + d));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(flags, _mm_setzero_si128())));
+#else
+        unsigned bits = 0;
+        for (int k = 0; k < 16; ++k)
+            bits |= static_cast<unsigned>(invalid[d + k] == 0) << k;
         return bits;
 #endif
     }

@@ -197,9 +197,10 @@ int ReversalPositioner::set_node(int begin, int end) {
     const std::uint8_t* const add_missing = add_.invalid_flags();
     short* const out = values_;
     std::uint8_t* const flags = invalid_;
-    const detail::TradeDays entry_days(entry, entry_missing, begin_, end_);
-    const detail::TradeDays exit_days(exit, exit_missing, begin_, end_);
-    const detail::TradeDays add_days(add, add_missing, begin_, end_);
+    const auto entry_days = detail::DayMap::trades(entry, entry_missing, begin_, end_);
+    const auto entry_valid = detail::DayMap::valid(entry_missing, begin_, end_);
+    const auto exit_days = detail::DayMap::trades(exit, exit_missing, begin_, end_);
+    const auto add_days = detail::DayMap::trades(add, add_missing, begin_, end_);
     int next_entry = -1, next_exit = -1, next_add = -1;
     for (int i = begin_; i < end_; ++i) {
         // The next signal of each input at or after i, found once and kept until i passes it.
@@ -217,8 +218,10 @@ int ReversalPositioner::set_node(int begin, int end) {
             int quiet = std::min({next_entry, next_exit, next_add});
             const long long room = static_cast<long long>(days_) - 1 - age;
             if (room < quiet - i) quiet = room > 0 ? i + static_cast<int>(room) : i;
-            for (; i < quiet; ++i)
-                age += entry_missing[i] == 0;
+            if (i < quiet) {
+                age += entry_valid.count(i, quiet);
+                i = quiet;
+            }
             if (i >= end_) break;
         }
         int trade = 0;

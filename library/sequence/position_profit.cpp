@@ -76,7 +76,7 @@ template <class Value> int PositionProfit::value_trades(Value value) {
     int count = 0;
     const short* const trades = p_.dptr(0);
     const std::uint8_t* const trades_missing = p_.invalid_flags();
-    const detail::TradeDays trade_days(trades, trades_missing, begin_, end_);
+    const auto trade_days = detail::DayMap::trades(trades, trades_missing, begin_, end_);
     const std::uint8_t* const entry_missing = entry_.invalid_flags();
     for (int i = begin_; i < end_; ++i) {
         if (held == 0 || !daily_) {

@@ -164,7 +164,7 @@ int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net
     if (p_begin < p_end) first = std::min(first, p_begin);
     first = std::max(first, begin_);
     int run = first; // the first day the present realised profit is not yet added to
-    const detail::TradeDays trade_days(p.dptr(0), p.invalid_flags(), p_begin, p_end);
+    const auto trade_days = detail::DayMap::trades(p.dptr(0), p.invalid_flags(), p_begin, p_end);
     for (int i = first; i < end_;) {
         const int t = trade_days.next(std::max(i, p_begin));
         if (t >= p_end) break;
