@@ -70,19 +70,33 @@ public:
         return DayMap(from, to, [invalid](int d) { return valid16(invalid, d); });
     }
 
+    // The days one series holds a value on and another lacks one.
+    static DayMap held_without(const std::uint8_t* held_missing, const std::uint8_t* lacking_missing, int from,
+                               int to)
+    {
+        return DayMap(from, to, [held_missing, lacking_missing](int d) {
+            return valid16(held_missing, d) & ~valid16(lacking_missing, d) & 0xFFFFu;
+        });
+    }
+
     // As next_trade over [from, to): the first day of the set at or after from (at or after the
     // first day given), or to (from when from is past to).
-    int next(int from) const
+    int next(int from) const { return next(from, to_); }
+
+    // The same over [from, to), to at or before the end of the days given: the words past to are
+    // not read, so a set with few days costs no more than a scan of the stretch.
+    int next(int from, int to) const
     {
-        if (from >= to_) return from;
+        if (from >= to) return from;
         int w = from >> 6;
         std::uint64_t bits = words_[w] & (~std::uint64_t{0} << (from & 63));
-        const int last = (to_ - 1) >> 6;
+        const int last = (to - 1) >> 6;
         while (bits == 0) {
-            if (++w > last) return to_;
+            if (++w > last) return to;
             bits = words_[w];
         }
-        return (w << 6) + std::countr_zero(bits);
+        const int day = (w << 6) + std::countr_zero(bits);
+        return day < to ? day : to;
     }
 
     // The days of the set in [from, to), a stretch inside the days given.

@@ -40,9 +40,16 @@ TEST(DayMap, NextTradeAnswersAsTheScanOverEveryRange) {
     const Positioning p;
     for (const Range& r : ranges) {
         const DayMap days = DayMap::trades(p.units.data(), p.missing.data(), r.from, r.to);
-        for (int from = r.from; from <= r.to + 1; ++from)
+        for (int from = r.from; from <= r.to + 1; ++from) {
             ASSERT_EQ(days.next(from), next_trade(p.units.data(), p.missing.data(), from, r.to))
                 << "range " << r.from << ".." << r.to << " from " << from;
+            // Asked up to a day short of the end: nothing past it is answered.
+            for (int to : {from, from + 1, from + 9, from + 70}) {
+                if (to > r.to) continue;
+                ASSERT_EQ(days.next(from, to), next_trade(p.units.data(), p.missing.data(), from, to))
+                    << "range " << r.from << ".." << r.to << " from " << from << " to " << to;
+            }
+        }
     }
 }
 
@@ -57,6 +64,20 @@ TEST(DayMap, CountsTheValidDaysOfEveryStretch) {
                     expected += p.missing[d] == 0;
                 ASSERT_EQ(valid.count(from, to), expected) << "stretch " << from << ".." << to;
             }
+    }
+}
+
+TEST(DayMap, DaysHeldWithoutAPrice) {
+    const Positioning p;
+    std::vector<std::uint8_t> price_missing(Size, 0);
+    for (int d : {3, 64, 65, 700, Size - 1})
+        price_missing[d] = 1;
+    const DayMap unpriced = DayMap::held_without(p.missing.data(), price_missing.data(), 0, Size);
+    for (int from = 0; from < Size; from += 5) {
+        int expected = from;
+        while (expected < Size && (p.missing[expected] != 0 || price_missing[expected] == 0))
+            ++expected;
+        ASSERT_EQ(unpriced.next(from), expected) << from;
     }
 }
 
