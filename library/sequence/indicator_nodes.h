@@ -29,29 +29,6 @@ inline float kept_if(bool keep, float v)
 // The direction of a trade or a holding: -1 bought, 1 sold, 0 none.
 inline int sign(int v) { return (v > 0) - (v < 0); }
 
-// The first position of [from, to) on which the positioning u (its values and flags from
-// position 0) trades, valid and not 0, or to (from when from is past to). Sixteen days at a time:
-// trades are rare, and the walks over positionings pass over the days between them; a signal
-// every week or two then mostly lies within the first sixteen, so the loop's end is foreseen.
-inline int next_trade(const short* u, const std::uint8_t* invalid, int from, int to)
-{
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; from + 16 <= to; from += 16) {
-        const __m128i day = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + from)), zero);
-        const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + from)), zero);
-        const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + from + 8)), zero);
-        // Each no-trade lane (all ones or zero) packs into one byte of the same meaning.
-        const __m128i no_trade = _mm_packs_epi16(low, high);
-        const int trades = _mm_movemask_epi8(_mm_andnot_si128(no_trade, day));
-        if (trades != 0) return from + __builtin_ctz(static_cast<unsigned>(trades));
-    }
-#endif
-    while (from < to && (invalid[from] != 0 || u[from] == 0))
-        ++from;
-    return from;
-}
-
 // A set of the days of [from, to), one bit a day, for a walk that asks again and again for the
 // next day in it (the next trade) or for how many days of a stretch it holds (the valid ones):
 // built in one pass without a branch per day, each question then mostly reads one word, where a
@@ -79,8 +56,8 @@ public:
         });
     }
 
-    // As next_trade over [from, to): the first day of the set at or after from (at or after the
-    // first day given), or to (from when from is past to).
+    // The first day of the set at or after from (at or after the first day given), or the end of
+    // the days given (from when from is past it).
     int next(int from) const { return next(from, to_); }
 
     // The same over [from, to), to at or before the end of the days given: the words past to are

@@ -1,4 +1,4 @@
-// The bit map of days answers every "next trade from here" as the scan over the positioning does,
+// The bit map of days answers every "next trade from here" as a scan day by day does,
 // and counts a stretch's valid days as a count day by day does, over ranges that start and end
 // inside and on the edges of its words.
 #include "indicator_nodes.h"
@@ -20,6 +20,14 @@ struct Range {
 const Range ranges[] = {{0, Size},        {0, 1},     {1, 63},    {15, 17},   {63, 65},
                         {64, 128},        {100, 1000}, {5000, Size}, {Size - 1, Size}, {Size - 17, Size - 3},
                         {300, 300},       {301, 300}};
+
+// The first day of [from, to) the positioning trades on, valid and not 0, day by day; to, or from
+// when from is past to.
+int next_trade(const short* u, const std::uint8_t* missing, int from, int to) {
+    while (from < to && (missing[from] != 0 || u[from] == 0))
+        ++from;
+    return from;
+}
 
 // Trades a week or two apart, a few days missing, some trades on missing days (which are none).
 struct Positioning {
