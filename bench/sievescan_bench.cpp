@@ -10,8 +10,13 @@
 // - Verify: an MA-cross rule over the whole calendar of the demo and the generated database, once
 //   and with a sweep of the average's length over the nine values the grid gives from 10 to 100
 //   (sweep_ratio: the sweep's time over that of the single run, timed in the same iterations).
-// The walks use every processor the program may run on, as the charting program's runs do; a
-// machine shared with other work slows them.
+// - Verify on one core: the same rule with the program held to one processor, its processor time
+//   (user and system, from the child's resource use) once and with the sweep from 10 to 100, on the
+//   generated database and on a smaller generated market of 2,000 stocks over 1,500 days, where
+//   start-up weighs more: single_cpu_s against its goal, and sweep_cpu_ratio (the sweep's
+//   processor time over the single run's) against its goal. The label names the goal.
+// The other walks use every processor the program may run on, as the charting program's runs do;
+// a machine shared with other work slows them.
 //
 // Each iteration runs the real sievescan as a child process; the databases are made once per run
 // in a private temporary folder (the generated one by this program itself, started again against
@@ -30,9 +35,11 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sched.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -41,7 +48,14 @@ using namespace ledra;
 
 namespace {
 
-constexpr int GeneratedStocks = 4000;
+// The generated markets: stocks over weekdays from 1990.
+struct MarketSize {
+    int stocks;
+    int days;
+};
+constexpr MarketSize Generated{4000, Stock::Days};
+constexpr MarketSize SmallGenerated{2000, 1500};
+constexpr int GeneratedStocks = Generated.stocks;
 
 const char Search[] = "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
                       "(SET 'V (SEQUENCE 'VOLUME *BASE-STOCK* T))\n"
@@ -72,15 +86,38 @@ std::string file(const char* name) {
     return platform::paths::join(folder(), name);
 }
 
-// Runs a program with the database; standard output and error go to /dev/null. The exit code.
-int run(const std::vector<std::string>& words, const std::string& database) {
+// What a child used: its exit code and its processor time (user and system), in seconds.
+struct ChildRun {
+    int code = -1;
+    double cpu_s = 0;
+};
+
+// The first processor this program may run on: a child held to one core runs there.
+int one_processor() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &set)) return cpu;
+    return 0;
+}
+
+// Runs a program with the database; standard output and error go to /dev/null. one_core: the
+// child may use one processor only (sievescan then walks on one thread).
+ChildRun run_child(const std::vector<std::string>& words, const std::string& database, bool one_core = false) {
     std::vector<std::string> copy = words;
     std::vector<char*> argv;
     for (std::string& w : copy)
         argv.push_back(w.data());
     argv.push_back(nullptr);
+    const int cpu = one_processor();
     const pid_t pid = fork();
     if (pid == 0) {
+        if (one_core) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(cpu, &set);
+            if (sched_setaffinity(0, sizeof set, &set) != 0) _exit(126);
+        }
         setenv("STOCKDATAPATH", database.c_str(), 1);
         setenv("CORVANE_SETTINGS_DIR", file("settings").c_str(), 1);
         const int null = open("/dev/null", O_RDWR);
@@ -91,8 +128,17 @@ int run(const std::vector<std::string>& words, const std::string& database) {
         _exit(127);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    rusage use{};
+    ChildRun r;
+    if (pid < 0 || wait4(pid, &status, 0, &use) != pid) return r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.cpu_s = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+              static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+    return r;
+}
+
+int run(const std::vector<std::string>& words, const std::string& database) {
+    return run_child(words, database).code;
 }
 
 double now_us() {
@@ -114,25 +160,34 @@ const std::string& demo_database() {
     return path;
 }
 
+std::string make_generated(const char* name, MarketSize size) {
+    const std::string p = file(name);
+    if (std::filesystem::exists(p)) return p;
+    const std::string building = p + ".new";
+    std::filesystem::remove(building);
+    if (run({bin("ledra-dbtool"), "mkdb", building}, building) != 0) return std::string();
+    if (run({platform::paths::program_path(), "--generate", std::to_string(size.stocks), std::to_string(size.days)},
+            building) != 0)
+        return std::string();
+    std::filesystem::rename(building, p);
+    return p;
+}
+
 const std::string& generated_database() {
-    static const std::string path = [] {
-        const std::string p = file("generated.dat");
-        if (std::filesystem::exists(p)) return p;
-        const std::string building = p + ".new";
-        std::filesystem::remove(building);
-        if (run({bin("ledra-dbtool"), "mkdb", building}, building) != 0) return std::string();
-        if (run({platform::paths::program_path(), "--generate"}, building) != 0) return std::string();
-        std::filesystem::rename(building, p);
-        return p;
-    }();
+    static const std::string path = make_generated("generated.dat", Generated);
     return path;
 }
 
-// Fills the database the library has opened: 8192 weekdays from 1990 and GeneratedStocks listed
+const std::string& small_generated_database() {
+    static const std::string path = make_generated("generated-2000x1500.dat", SmallGenerated);
+    return path;
+}
+
+// Fills the database the library has opened: size.days weekdays from 1990 and size.stocks listed
 // stocks with random-walk prices over all of them.
-int generate() {
+int generate(MarketSize size) {
     std::vector<Date> days;
-    for (Date d(1990, 1, 1); static_cast<int>(days.size()) < Stock::Days; d = d + 1) {
+    for (Date d(1990, 1, 1); static_cast<int>(days.size()) < size.days; d = d + 1) {
         if (d.day_of_week() == 0 || d.day_of_week() == 6) continue;
         if (StockModify::new_date(d, nullptr, nullptr) < 0) return 1;
         days.push_back(d);
@@ -142,8 +197,11 @@ int generate() {
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) / 16777216.0;
     };
+    // The calendar's last day is its last position: a shorter calendar starts further on.
+    const int first = Stock::datepos(days.front());
+    const int end = Stock::datepos(days.back()) + 1;
     std::vector<P4VE> buffer(Stock::Days);
-    for (int i = 0; i < GeneratedStocks; ++i) {
+    for (int i = 0; i < size.stocks; ++i) {
         const std::string code = std::to_string(10000 + i);
         StockNameRec name{};
         name.code = StockCode(code.c_str());
@@ -160,7 +218,7 @@ int generate() {
         StockModify s;
         s.select(stored);
         double price = 500 + 1000 * uniform();
-        for (int p = 0; p < Stock::Days; ++p) {
+        for (int p = first; p < end; ++p) {
             price = std::max(10.0, std::round(price * (1 + 0.02 * (uniform() - 0.5))));
             RealP4VE day;
             day.open = day.close = price;
@@ -171,8 +229,7 @@ int generate() {
             day.exr = 0;
             s.prepare_modifier(buffer[p], day);
         }
-        if (Stock::datafile.write_price(buffer.data(), stored->slot, 0, Stock::Days, Stock::calendar.get_next_pos()) <=
-            0)
+        if (Stock::datafile.write_price(buffer.data(), stored->slot, first, end, Stock::calendar.get_next_pos()) <= 0)
             return 4;
     }
     return Stock::flush_tables() < 0 ? 5 : 0;
@@ -345,6 +402,49 @@ void BM_VerifyGeneratedCalendarSweep9(benchmark::State& state) {
     state.counters["goal_sweep_s"] = 0.9;
 }
 
+// The verification on one core, in processor time: the single run and the sweep from 10 to 100
+// (the most values a sweep's grid gives), timed in the same iterations.
+void verify_on_one_core(benchmark::State& state, const std::string& database, bool sweep) {
+    if (database.empty()) {
+        state.SkipWithError("the database could not be made");
+        return;
+    }
+    const std::string program = program_file("verify.sv", Verify);
+    std::vector<std::string> single{bin("sievescan"), "-q", "-b", "90/01/01", "-o", file("profit_log"), program};
+    std::vector<std::string> swept = single;
+    swept.insert(swept.end() - 1, {"-V", NineValueSweep});
+    std::vector<double> single_s, swept_s;
+    for (auto _ : state) {
+        const ChildRun a = run_child(single, database, true);
+        const ChildRun b = sweep ? run_child(swept, database, true) : ChildRun{0, 0};
+        if (a.code != 0 || b.code != 0) {
+            state.SkipWithError("sievescan failed");
+            return;
+        }
+        single_s.push_back(a.cpu_s);
+        swept_s.push_back(b.cpu_s);
+    }
+    state.counters["single_cpu_s"] = mean(single_s);
+    state.counters["single_cpu_median_s"] = median(single_s);
+    if (!sweep) return;
+    state.counters["sweep_cpu_s"] = mean(swept_s);
+    state.counters["sweep_cpu_ratio"] = median(single_s) > 0 ? median(swept_s) / median(single_s) : 0;
+    state.counters["goal_sweep_cpu_ratio"] = 2.5;
+    state.SetLabel("goal: the sweep from 10 to 100 <= 2.5x one run's processor time");
+}
+
+void BM_VerifyGeneratedOneCore(benchmark::State& state) {
+    verify_on_one_core(state, generated_database(), false);
+    state.counters["goal_single_cpu_s"] = 0.35;
+    state.SetLabel("goal: <= 0.35 s processor time on one core (4,000 stocks x 8,192 days)");
+}
+void BM_VerifyGeneratedSweep9OneCore(benchmark::State& state) {
+    verify_on_one_core(state, generated_database(), true);
+}
+void BM_VerifySmallGeneratedSweep9OneCore(benchmark::State& state) {
+    verify_on_one_core(state, small_generated_database(), true);
+}
+
 BENCHMARK(BM_StartupDemo)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartupGenerated)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchDemoMarket)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -353,11 +453,15 @@ BENCHMARK(BM_VerifyDemoCalendar)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VerifyDemoCalendarSweep9)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VerifyGeneratedCalendar)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_VerifyGeneratedCalendarSweep9)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_VerifyGeneratedOneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_VerifyGeneratedSweep9OneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_VerifySmallGeneratedSweep9OneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--generate") == 0) return generate();
+    if (argc == 4 && std::strcmp(argv[1], "--generate") == 0)
+        return generate({std::atoi(argv[2]), std::atoi(argv[3])});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

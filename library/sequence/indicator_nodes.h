@@ -29,26 +29,116 @@ inline float kept_if(bool keep, float v)
 // The direction of a trade or a holding: -1 bought, 1 sold, 0 none.
 inline int sign(int v) { return (v > 0) - (v < 0); }
 
-// The first position of [from, to) on which the positioning u (its values and flags from
-// position 0) trades, valid and not 0, or to (from when from is past to). Eight days at a time:
-// trades are rare, and the walks over positionings pass over the days between them.
-inline int next_trade(const short* u, const std::uint8_t* invalid, int from, int to)
-{
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; from + 8 <= to; from += 8) {
-        std::int64_t eight;
-        std::memcpy(&eight, invalid + from, sizeof eight);
-        const __m128i no_day = _mm_cmpeq_epi16(_mm_unpacklo_epi8(_mm_cvtsi64_si128(eight), zero), zero);
-        const __m128i no_trade = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + from)), zero);
-        const int trades = _mm_movemask_epi8(_mm_andnot_si128(no_trade, no_day));
-        if (trades != 0) return from + __builtin_ctz(static_cast<unsigned>(trades)) / 2;
+// A set of the days of [from, to), one bit a day, for a walk that asks again and again for the
+// next day in it (the next trade) or for how many days of a stretch it holds (the valid ones):
+// built in one pass without a branch per day, each question then mostly reads one word, where a
+// scan would stop at a place no branch predictor foresees.
+class DayMap {
+public:
+    // The days a positioning trades on: valid and not 0.
+    static DayMap trades(const short* u, const std::uint8_t* invalid, int from, int to)
+    {
+        return DayMap(from, to, [u, invalid](int d) { return trades16(u, invalid, d); });
     }
+
+    // The days a series holds a value on.
+    static DayMap valid(const std::uint8_t* invalid, int from, int to)
+    {
+        return DayMap(from, to, [invalid](int d) { return valid16(invalid, d); });
+    }
+
+    // The days one series holds a value on and another lacks one.
+    static DayMap held_without(const std::uint8_t* held_missing, const std::uint8_t* lacking_missing, int from,
+                               int to)
+    {
+        return DayMap(from, to, [held_missing, lacking_missing](int d) {
+            return valid16(held_missing, d) & ~valid16(lacking_missing, d) & 0xFFFFu;
+        });
+    }
+
+    // The first day of the set at or after from (at or after the first day given), or the end of
+    // the days given (from when from is past it).
+    int next(int from) const { return next(from, to_); }
+
+    // The same over [from, to), to at or before the end of the days given: the words past to are
+    // not read, so a set with few days costs no more than a scan of the stretch.
+    int next(int from, int to) const
+    {
+        if (from >= to) return from;
+        int w = from >> 6;
+        std::uint64_t bits = words_[w] & (~std::uint64_t{0} << (from & 63));
+        const int last = (to - 1) >> 6;
+        while (bits == 0) {
+            if (++w > last) return to;
+            bits = words_[w];
+        }
+        const int day = (w << 6) + std::countr_zero(bits);
+        return day < to ? day : to;
+    }
+
+    // The days of the set in [from, to), a stretch inside the days given.
+    int count(int from, int to) const
+    {
+        if (from >= to) return 0;
+        const int first = from >> 6, last = (to - 1) >> 6;
+        int n = 0;
+        for (int w = first; w <= last; ++w) {
+            std::uint64_t bits = words_[w];
+            if (w == first) bits &= ~std::uint64_t{0} << (from & 63);
+            if (w == last && (to & 63) != 0) bits &= ~(~std::uint64_t{0} << (to & 63));
+            n += std::popcount(bits);
+        }
+        return n;
+    }
+
+private:
+    template <class Bits16> DayMap(int from, int to, Bits16 bits16) : to_(to)
+    {
+        if (from >= to) return;
+        // Sixteen days at a time from the multiple of sixteen at or before from: the series hold
+        // Size days, a multiple of sixteen, so the last group stays inside them.
+        static_assert(RealSequence::Size % 64 == 0);
+        const int start = from & ~15, stop = (to + 15) & ~15;
+        for (int d = start; d < stop; d += 16)
+            words_[d >> 6] |= static_cast<std::uint64_t>(bits16(d)) << (d & 63);
+        words_[from >> 6] &= ~std::uint64_t{0} << (from & 63);
+        if ((to & 63) != 0) words_[to >> 6] &= ~(~std::uint64_t{0} << (to & 63));
+    }
+
+    // Bit k: whether day d + k trades.
+    static unsigned trades16(const short* u, const std::uint8_t* invalid, int d)
+    {
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i day = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + d)), zero);
+        const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + d)), zero);
+        const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + d + 8)), zero);
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(_mm_packs_epi16(low, high), day)));
+#else
+        unsigned bits = 0;
+        for (int k = 0; k < 16; ++k)
+            bits |= static_cast<unsigned>(invalid[d + k] == 0 && u[d + k] != 0) << k;
+        return bits;
 #endif
-    while (from < to && (invalid[from] != 0 || u[from] == 0))
-        ++from;
-    return from;
-}
+    }
+
+    // Bit k: whether day d + k has a value.
+    static unsigned valid16(const std::uint8_t* invalid, int d)
+    {
+#if defined(__SSE2__)
+        const __m128i flags = _mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + d));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(flags, _mm_setzero_si128())));
+#else
+        unsigned bits = 0;
+        for (int k = 0; k < 16; ++k)
+            bits |= static_cast<unsigned>(invalid[d + k] == 0) << k;
+        return bits;
+#endif
+    }
+
+    int to_;
+    std::uint64_t words_[RealSequence::Size / 64] = {};
+};
 
 // The lag of a composite length, summed without overflow: a window never holds more than Size
 // days, so a larger lag asks for no more; a negative one (a length the node rejects) stays as it is.

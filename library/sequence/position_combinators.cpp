@@ -197,10 +197,14 @@ int ReversalPositioner::set_node(int begin, int end) {
     const std::uint8_t* const add_missing = add_.invalid_flags();
     short* const out = values_;
     std::uint8_t* const flags = invalid_;
+    const auto entry_days = detail::DayMap::trades(entry, entry_missing, begin_, end_);
+    const auto entry_valid = detail::DayMap::valid(entry_missing, begin_, end_);
+    const auto exit_days = detail::DayMap::trades(exit, exit_missing, begin_, end_);
+    const auto add_days = detail::DayMap::trades(add, add_missing, begin_, end_);
     int next_entry = -1, next_exit = -1, next_add = -1;
     for (int i = begin_; i < end_; ++i) {
         // The next signal of each input at or after i, found once and kept until i passes it.
-        if (next_entry < i) next_entry = detail::next_trade(entry, entry_missing, i, end_);
+        if (next_entry < i) next_entry = entry_days.next(i);
         if (held == 0) {
             // Flat: no exit or addition trades, only an entry, and the age counts for nothing
             // until one does (it starts afresh then). Straight on to the next entry signal.
@@ -209,13 +213,15 @@ int ReversalPositioner::set_node(int begin, int end) {
         } else {
             // Holding: a day without a signal in any input only ages the holding, and the days
             // before the age could reach the limit are passed over, their age counted.
-            if (next_exit < i) next_exit = detail::next_trade(exit, exit_missing, i, end_);
-            if (next_add < i) next_add = detail::next_trade(add, add_missing, i, end_);
+            if (next_exit < i) next_exit = exit_days.next(i);
+            if (next_add < i) next_add = add_days.next(i);
             int quiet = std::min({next_entry, next_exit, next_add});
             const long long room = static_cast<long long>(days_) - 1 - age;
             if (room < quiet - i) quiet = room > 0 ? i + static_cast<int>(room) : i;
-            for (; i < quiet; ++i)
-                age += entry_missing[i] == 0;
+            if (i < quiet) {
+                age += entry_valid.count(i, quiet);
+                i = quiet;
+            }
             if (i >= end_) break;
         }
         int trade = 0;

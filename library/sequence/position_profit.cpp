@@ -3,10 +3,8 @@
 #include "indicator_nodes.h"
 
 #include <cstdint>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <optional>
+#include <typeinfo>
 
 namespace ledra {
 
@@ -14,22 +12,13 @@ using detail::sign;
 
 namespace {
 
-// The first day of [from, to) that the positioning has (day_missing 0) and the price has not, or
-// to; sixteen days at a time.
-int first_unpriced(const std::uint8_t* day_missing, const std::uint8_t* price_missing, int from, int to) {
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; from + 16 <= to; from += 16) {
-        const __m128i day = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(day_missing + from)), zero);
-        const __m128i priced =
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(price_missing + from)), zero);
-        const int unpriced = _mm_movemask_epi8(_mm_andnot_si128(priced, day));
-        if (unpriced != 0) return from + __builtin_ctz(static_cast<unsigned>(unpriced));
-    }
-#endif
-    while (from < to && (day_missing[from] != 0 || price_missing[from] == 0))
-        ++from;
-    return from;
+// The valuations of the two kinds, named so that their walks need no call per trade.
+float unit_value(float price, float, int units, float cost) {
+    return units * price - cost;
+}
+
+float proportional_value(float price, float entry_price, int units, float cost) {
+    return price / entry_price * units - cost;
 }
 
 } // namespace
@@ -46,20 +35,37 @@ int PositionProfit::set_node(int, int) {
     if (!set_common_range(p_, entry_)) return -1;
     if (!set_common_range(exit_)) return -1;
     invalidate_all();
+    if (typeid(*this) == typeid(UnitProfit))
+        return value_trades([](float price, float entry_price, int units, float cost) {
+            return unit_value(price, entry_price, units, cost);
+        });
+    if (typeid(*this) == typeid(ProportionalProfit))
+        return value_trades([](float price, float entry_price, int units, float cost) {
+            return proportional_value(price, entry_price, units, cost);
+        });
+    return value_trades([this](float price, float entry_price, int units, float cost) {
+        return inout(price, entry_price, units, cost);
+    });
+}
+
+template <class Value> int PositionProfit::value_trades(Value value) {
     int held = 0;
     float entry_price = 0;
     float open_sum = 0; // what the trade events of the open position have brought so far
     int count = 0;
     const short* const trades = p_.dptr(0);
     const std::uint8_t* const trades_missing = p_.invalid_flags();
-    const std::uint8_t* const entry_missing = entry_.invalid_flags();
+    const auto trade_days = detail::DayMap::trades(trades, trades_missing, begin_, end_);
+    // The days held without a value need the price that is missing: the range ends there.
+    std::optional<detail::DayMap> unpriced;
+    if (!daily_) unpriced.emplace(detail::DayMap::held_without(trades_missing, entry_.invalid_flags(), begin_, end_));
     for (int i = begin_; i < end_; ++i) {
         if (held == 0 || !daily_) {
             // Between trades nothing changes but the day: flat, a day without a trade is passed
             // over; holding without a daily value, such a day only needs its price. Straight on
             // to the next trade, or to a day held without a price, where the range ends.
-            const int next = detail::next_trade(trades, trades_missing, i, end_);
-            i = held == 0 ? next : first_unpriced(trades_missing, entry_missing, i, next);
+            const int next = trade_days.next(i);
+            i = held == 0 ? next : unpriced->next(i, next);
             if (i >= end_) break;
         }
         if (!p_.is_valid(i)) continue;
@@ -75,7 +81,7 @@ int PositionProfit::set_node(int, int) {
         if (t != 0 && !against) entry_price = price;
         bool closed = false;
         if (t != 0 && ((held < 0 && t >= -held) || (held > 0 && t <= -held))) {
-            values_[i] = inout(price, entry_price, -held, cost_) + open_sum;
+            values_[i] = value(price, entry_price, -held, cost_) + open_sum;
             invalid_[i] = 0;
             ++count;
             t += held;
@@ -84,23 +90,23 @@ int PositionProfit::set_node(int, int) {
             closed = true;
         }
         if (t != 0) {
-            open_sum += inout(price, entry_price, t, cost_);
+            open_sum += value(price, entry_price, t, cost_);
             held += t;
         }
         if (daily_ && held != 0 && !closed) {
-            values_[i] = inout(price, entry_price, -held, cost_) + open_sum;
+            values_[i] = value(price, entry_price, -held, cost_) + open_sum;
             invalid_[i] = 0;
         }
     }
     return count;
 }
 
-float UnitProfit::inout(float price, float, int units, float cost) {
-    return units * price - cost;
+float UnitProfit::inout(float price, float entry_price, int units, float cost) {
+    return unit_value(price, entry_price, units, cost);
 }
 
 float ProportionalProfit::inout(float price, float entry_price, int units, float cost) {
-    return price / entry_price * units - cost;
+    return proportional_value(price, entry_price, units, cost);
 }
 
 } // namespace ledra

@@ -37,12 +37,17 @@ template <class Get> int PriceSequence::fill(Get get) {
     int exrights = 0;
     int last_traded = p;
     while (p < end_) {
-        if (stock_.is_closed(p)) {
+        if (stock_.is_traded(p)) {
+            // Most days are traded: their run is read in one loop that only tests for its end.
+            const P4VE* const day = &stock_.day(0);
+            do {
+                values_[p] = get(p);
+                exrights += day[p].exr != 0;
+                ++p;
+            } while (p < end_ && day[p].close != 0 && day[p].close != 0xFFFF);
+            last_traded = p - 1;
+        } else if (stock_.is_closed(p)) {
             invalid_[p++] = 1;
-        } else if (stock_.is_traded(p)) {
-            values_[p] = get(p);
-            if (stock_.int_exr(p) != 0) ++exrights;
-            last_traded = p++;
         } else if (!price_) {
             values_[p] = 0;
             if (stock_.int_exr(p) != 0) ++exrights;

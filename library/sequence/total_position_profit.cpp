@@ -98,12 +98,21 @@ int TotalPositionProfit::set_node(int begin, int end) {
 
 namespace {
 
+// v is a series of RealSequence::Size values.
 void add_to_each(float* v, int from, int to, float c) {
     int i = from;
 #if defined(__SSE2__)
     const __m128 add = _mm_set1_ps(c);
     for (; i + 4 <= to; i += 4)
         _mm_storeu_ps(v + i, _mm_add_ps(_mm_loadu_ps(v + i), add));
+    // The last one to three at once, the lanes past to keeping what they hold: a run of trades
+    // ends at any day, and a loop over the rest would stop where no branch predictor foresees.
+    if (i < to && i + 4 <= RealSequence::Size) {
+        const __m128 old = _mm_loadu_ps(v + i);
+        const __m128 in = _mm_castsi128_ps(_mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(to - i)));
+        _mm_storeu_ps(v + i, _mm_or_ps(_mm_and_ps(in, _mm_add_ps(old, add)), _mm_andnot_ps(in, old)));
+        return;
+    }
 #endif
     for (; i < to; ++i)
         v[i] += c;
@@ -164,8 +173,9 @@ int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net
     if (p_begin < p_end) first = std::min(first, p_begin);
     first = std::max(first, begin_);
     int run = first; // the first day the present realised profit is not yet added to
+    const auto trade_days = detail::DayMap::trades(p.dptr(0), p.invalid_flags(), p_begin, p_end);
     for (int i = first; i < end_;) {
-        const int t = detail::next_trade(p.dptr(0), p.invalid_flags(), std::max(i, p_begin), p_end);
+        const int t = trade_days.next(std::max(i, p_begin));
         if (t >= p_end) break;
         // A trade on day t: its realised profit counts from the next day on.
         const bool has_profit = net_begin <= t && t < net_end && net.is_valid(t);

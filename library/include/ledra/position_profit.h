@@ -21,6 +21,8 @@ public:
 protected:
     // daily: value the open position on every day it is held.
     PositionProfit(Positioning& p, RealSequence& entry, RealSequence& exit, bool daily, float cost);
+    // The walk over the trades, each valued with value(price, entry price, units, cost).
+    template <class Value> int value_trades(Value value);
 
     Positioning& p_;
     RealSequence& entry_;

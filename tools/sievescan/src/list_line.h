@@ -16,6 +16,6 @@ enum class ListLineKind {
 
 // An empty delivery or strike field means none; a strike ending in C or c is a call (stored
 // negative), P or p a put.
-ListLineKind parse_list_line(std::string_view line, ledra::StockProperty& property);
+[[nodiscard]] ListLineKind parse_list_line(std::string_view line, ledra::StockProperty& property);
 
 } // namespace sievescan

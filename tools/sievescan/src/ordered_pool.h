@@ -59,7 +59,7 @@ public:
     // The places the results go to: chunk_size times chunks_in_flight.
     std::size_t places() const { return chunk_ * window_; }
     // The place holding item's result, once computed. Items are acquired in order, each once.
-    std::size_t acquire(std::size_t item);
+    [[nodiscard]] std::size_t acquire(std::size_t item);
     // The taker is done with the item's place.
     void release(std::size_t item);
     // After the taker's last release: returns once every lane has taken every item.

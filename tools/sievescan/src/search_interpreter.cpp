@@ -40,14 +40,14 @@ using namespace ledra;
 
 namespace {
 
-// An argument after it was taken by its letter.
+// An argument after it was taken by its letter: the field its letter fills.
 struct Taken {
-    Stock* s = nullptr;
-    RealSequence* R = nullptr; // R and N (N may stay null)
-    Positioning* P = nullptr;
-    float r = 0;
-    int i = 0;
-    bool b = false;
+    Stock* instrument = nullptr;        // S
+    RealSequence* series = nullptr;     // R and N (N may stay null)
+    Positioning* positioning = nullptr; // P
+    float number = 0;                   // r
+    int integer = 0;                    // i, l, a, h
+    bool flag = false;                  // b
 };
 
 using Args = std::vector<Taken>;
@@ -93,20 +93,20 @@ template <class T, class... A> NodePtr make(A&&... a) {
 
 // The taken arguments the factories below read.
 RealSequence& real(Args& v, int k) {
-    return *v[k].R;
+    return *v[k].series;
 }
 Positioning& positioning(Args& v, int k) {
-    return *v[k].P;
+    return *v[k].positioning;
 }
 Stock& instrument(Args& v, int k) {
-    return *v[k].s;
+    return *v[k].instrument;
 }
 
 Check zero_real(int k, const char* text) {
     return [k, text](SvInterpreter& in, Args& v) {
-        if (v[k].r == 0) {
+        if (v[k].number == 0) {
             in.message(text);
-            v[k].r = 1;
+            v[k].number = 1;
         }
     };
 }
@@ -139,38 +139,38 @@ const std::vector<Entry>& entries() {
             t.push_back(Entry{SequenceKeyword{keyword, letters, input_class}, std::move(f), std::move(c)});
         };
         // Price sources.
-        add("OPEN", "Sb", [](Args& v) -> NodePtr { return make<OpenSequence>(instrument(v, 0), v[1].b); });
-        add("HIGH", "Sb", [](Args& v) -> NodePtr { return make<HighSequence>(instrument(v, 0), v[1].b); });
-        add("LOW", "Sb", [](Args& v) -> NodePtr { return make<LowSequence>(instrument(v, 0), v[1].b); });
-        add("CLOSE", "Sb", [](Args& v) -> NodePtr { return make<CloseSequence>(instrument(v, 0), v[1].b); });
-        add("VOLUME", "Sb", [](Args& v) -> NodePtr { return make<VolumeSequence>(instrument(v, 0), v[1].b); });
+        add("OPEN", "Sb", [](Args& v) -> NodePtr { return make<OpenSequence>(instrument(v, 0), v[1].flag); });
+        add("HIGH", "Sb", [](Args& v) -> NodePtr { return make<HighSequence>(instrument(v, 0), v[1].flag); });
+        add("LOW", "Sb", [](Args& v) -> NodePtr { return make<LowSequence>(instrument(v, 0), v[1].flag); });
+        add("CLOSE", "Sb", [](Args& v) -> NodePtr { return make<CloseSequence>(instrument(v, 0), v[1].flag); });
+        add("VOLUME", "Sb", [](Args& v) -> NodePtr { return make<VolumeSequence>(instrument(v, 0), v[1].flag); });
         add("OPENINTEREST", "Sb",
-            [](Args& v) -> NodePtr { return make<OpenInterestSequence>(instrument(v, 0), v[1].b); });
+            [](Args& v) -> NodePtr { return make<OpenInterestSequence>(instrument(v, 0), v[1].flag); });
         add("UNITADJUSTEDOPEN", "Sb",
-            [](Args& v) -> NodePtr { return make<UnitAdjustedOpenSequence>(instrument(v, 0), v[1].b); });
+            [](Args& v) -> NodePtr { return make<UnitAdjustedOpenSequence>(instrument(v, 0), v[1].flag); });
         add("UNITADJUSTEDHIGH", "Sb",
-            [](Args& v) -> NodePtr { return make<UnitAdjustedHighSequence>(instrument(v, 0), v[1].b); });
+            [](Args& v) -> NodePtr { return make<UnitAdjustedHighSequence>(instrument(v, 0), v[1].flag); });
         add("UNITADJUSTEDLOW", "Sb",
-            [](Args& v) -> NodePtr { return make<UnitAdjustedLowSequence>(instrument(v, 0), v[1].b); });
+            [](Args& v) -> NodePtr { return make<UnitAdjustedLowSequence>(instrument(v, 0), v[1].flag); });
         add("UNITADJUSTEDCLOSE", "Sb",
-            [](Args& v) -> NodePtr { return make<UnitAdjustedCloseSequence>(instrument(v, 0), v[1].b); });
+            [](Args& v) -> NodePtr { return make<UnitAdjustedCloseSequence>(instrument(v, 0), v[1].flag); });
         add("UNITADJUSTEDVOLUME", "Sb",
-            [](Args& v) -> NodePtr { return make<UnitAdjustedVolumeSequence>(instrument(v, 0), v[1].b); });
+            [](Args& v) -> NodePtr { return make<UnitAdjustedVolumeSequence>(instrument(v, 0), v[1].flag); });
         add("UNITADJUSTEDOPENINTEREST", "Sb",
-            [](Args& v) -> NodePtr { return make<UnitAdjustedOpenInterestSequence>(instrument(v, 0), v[1].b); });
-        add("CLOSEREFERENCE", "i", [](Args& v) -> NodePtr { return make<CloseReference>(v[0].i); });
+            [](Args& v) -> NodePtr { return make<UnitAdjustedOpenInterestSequence>(instrument(v, 0), v[1].flag); });
+        add("CLOSEREFERENCE", "i", [](Args& v) -> NodePtr { return make<CloseReference>(v[0].integer); });
 
         // Indicators.
-        add("MOVINGAVERAGE", "Rl", [](Args& v) -> NodePtr { return make<MovingAverage>(real(v, 0), v[1].i); });
+        add("MOVINGAVERAGE", "Rl", [](Args& v) -> NodePtr { return make<MovingAverage>(real(v, 0), v[1].integer); });
         add("MOVINGSTANDARDDEVIATION", "Rl",
-            [](Args& v) -> NodePtr { return make<MovingStandardDeviation>(real(v, 0), v[1].i); });
-        add("EXPMOVINGAVERAGE", "Rl", [](Args& v) -> NodePtr { return make<ExpMovingAverage>(real(v, 0), v[1].i); });
-        add("MOMENTUM", "Rl", [](Args& v) -> NodePtr { return make<Momentum>(real(v, 0), v[1].i); });
-        add("RATEOFCHANGE", "Rl", [](Args& v) -> NodePtr { return make<RateOfChange>(real(v, 0), v[1].i); });
+            [](Args& v) -> NodePtr { return make<MovingStandardDeviation>(real(v, 0), v[1].integer); });
+        add("EXPMOVINGAVERAGE", "Rl", [](Args& v) -> NodePtr { return make<ExpMovingAverage>(real(v, 0), v[1].integer); });
+        add("MOMENTUM", "Rl", [](Args& v) -> NodePtr { return make<Momentum>(real(v, 0), v[1].integer); });
+        add("RATEOFCHANGE", "Rl", [](Args& v) -> NodePtr { return make<RateOfChange>(real(v, 0), v[1].integer); });
         add("RANKCORRELATIONINDEX", "Rl",
-            [](Args& v) -> NodePtr { return make<RankCorrelationIndex>(real(v, 0), v[1].i); });
+            [](Args& v) -> NodePtr { return make<RankCorrelationIndex>(real(v, 0), v[1].integer); });
         add(
-            "BOLLINGERBAND", "Rlr", [](Args& v) -> NodePtr { return make<BollingerBand>(real(v, 0), v[1].i, v[2].r); },
+            "BOLLINGERBAND", "Rlr", [](Args& v) -> NodePtr { return make<BollingerBand>(real(v, 0), v[1].integer, v[2].number); },
             zero_real(2, "argument 4: zero factor"));
         add("DIVERGENCE", "RR", [](Args& v) -> NodePtr { return make<Divergence>(real(v, 0), real(v, 1)); });
         add("HEIKINASHIOPEN", "RR", [](Args& v) -> NodePtr { return make<HeikinAshiOpen>(real(v, 0), real(v, 1)); });
@@ -180,81 +180,81 @@ const std::vector<Entry>& entries() {
         add(
             "VOLATILITY", "Rl",
             [](Args& v) -> NodePtr {
-                return make<Volatility>(static_cast<RealChangeRatios&>(real(v, 0)), v[1].i, 250);
+                return make<Volatility>(static_cast<RealChangeRatios&>(real(v, 0)), v[1].integer, 250);
             },
             no_check, "REALCHANGERATIOS");
         add(
             "PSYCHOLOGICALLINE", "Rl",
-            [](Args& v) -> NodePtr { return make<PsychologicalLine>(static_cast<RealChanges&>(real(v, 0)), v[1].i); },
+            [](Args& v) -> NodePtr { return make<PsychologicalLine>(static_cast<RealChanges&>(real(v, 0)), v[1].integer); },
             no_check, "REALCHANGES");
         add(
             "RELATIVESTRENGTHINDEX", "Rl",
             [](Args& v) -> NodePtr {
-                return make<RelativeStrengthIndex>(static_cast<RealChanges&>(real(v, 0)), v[1].i);
+                return make<RelativeStrengthIndex>(static_cast<RealChanges&>(real(v, 0)), v[1].integer);
             },
             no_check, "REALCHANGES");
         add(
             "VOLUMERATIO", "RRl",
             [](Args& v) -> NodePtr {
-                return make<VolumeRatio>(static_cast<RealChanges&>(real(v, 0)), real(v, 1), v[2].i);
+                return make<VolumeRatio>(static_cast<RealChanges&>(real(v, 0)), real(v, 1), v[2].integer);
             },
             no_check, "REALCHANGES");
         add(
             "WAKOVOLUMERATIO", "RRl",
             [](Args& v) -> NodePtr {
-                return make<WakoVolumeRatio>(static_cast<RealChanges&>(real(v, 0)), real(v, 1), v[2].i);
+                return make<WakoVolumeRatio>(static_cast<RealChanges&>(real(v, 0)), real(v, 1), v[2].integer);
             },
             no_check, "REALCHANGES");
         add("STOCHASTICSFASTK", "RRRl",
-            [](Args& v) -> NodePtr { return make<StochasticsFastK>(real(v, 0), real(v, 1), real(v, 2), v[3].i); });
+            [](Args& v) -> NodePtr { return make<StochasticsFastK>(real(v, 0), real(v, 1), real(v, 2), v[3].integer); });
         add("STOCHASTICSFASTD", "RRRll", [](Args& v) -> NodePtr {
-            return make<StochasticsFastD>(real(v, 0), real(v, 1), real(v, 2), v[3].i, v[4].i);
+            return make<StochasticsFastD>(real(v, 0), real(v, 1), real(v, 2), v[3].integer, v[4].integer);
         });
         add("STOCHASTICSSLOWD", "RRRlll", [](Args& v) -> NodePtr {
-            return make<StochasticsSlowD>(real(v, 0), real(v, 1), real(v, 2), v[3].i, v[4].i, v[5].i);
+            return make<StochasticsSlowD>(real(v, 0), real(v, 1), real(v, 2), v[3].integer, v[4].integer, v[5].integer);
         });
         add("PERCENTAGERANGE", "RRRl",
-            [](Args& v) -> NodePtr { return make<PercentageRange>(real(v, 0), real(v, 1), real(v, 2), v[3].i); });
+            [](Args& v) -> NodePtr { return make<PercentageRange>(real(v, 0), real(v, 1), real(v, 2), v[3].integer); });
         add("PLUSDIRECTIONALINDICATOR", "RRRl", [](Args& v) -> NodePtr {
-            return make<PlusDirectionalIndicator>(real(v, 0), real(v, 1), real(v, 2), v[3].i);
+            return make<PlusDirectionalIndicator>(real(v, 0), real(v, 1), real(v, 2), v[3].integer);
         });
         add("MINUSDIRECTIONALINDICATOR", "RRRl", [](Args& v) -> NodePtr {
-            return make<MinusDirectionalIndicator>(real(v, 0), real(v, 1), real(v, 2), v[3].i);
+            return make<MinusDirectionalIndicator>(real(v, 0), real(v, 1), real(v, 2), v[3].integer);
         });
         add("DIRECTIONALINDEX", "RRl",
-            [](Args& v) -> NodePtr { return make<DirectionalIndex>(real(v, 0), real(v, 1), v[2].i); });
+            [](Args& v) -> NodePtr { return make<DirectionalIndex>(real(v, 0), real(v, 1), v[2].integer); });
         add("AVERAGEDIRECTIONALINDEX", "RRll",
-            [](Args& v) -> NodePtr { return make<AverageDirectionalIndex>(real(v, 0), real(v, 1), v[2].i, v[3].i); });
+            [](Args& v) -> NodePtr { return make<AverageDirectionalIndex>(real(v, 0), real(v, 1), v[2].integer, v[3].integer); });
         add("AVERAGEDIRECTIONALINDEXR", "RRlll", [](Args& v) -> NodePtr {
-            return make<AverageDirectionalIndexR>(real(v, 0), real(v, 1), v[2].i, v[3].i, v[4].i);
+            return make<AverageDirectionalIndexR>(real(v, 0), real(v, 1), v[2].integer, v[3].integer, v[4].integer);
         });
-        add("MACD", "Rll", [](Args& v) -> NodePtr { return make<MACD>(real(v, 0), v[1].i, v[2].i); });
+        add("MACD", "Rll", [](Args& v) -> NodePtr { return make<MACD>(real(v, 0), v[1].integer, v[2].integer); });
         add("MACDSIGNAL", "Rlll",
-            [](Args& v) -> NodePtr { return make<MACDSignal>(real(v, 0), v[1].i, v[2].i, v[3].i); });
+            [](Args& v) -> NodePtr { return make<MACDSignal>(real(v, 0), v[1].integer, v[2].integer, v[3].integer); });
         add("MACDHISTOGRAM", "Rlll",
-            [](Args& v) -> NodePtr { return make<MACDHistogram>(real(v, 0), v[1].i, v[2].i, v[3].i); });
+            [](Args& v) -> NodePtr { return make<MACDHistogram>(real(v, 0), v[1].integer, v[2].integer, v[3].integer); });
         add("STOPANDREVERSE", "RRrr",
-            [](Args& v) -> NodePtr { return make<StopAndReverse>(real(v, 0), real(v, 1), v[2].r, v[3].r); });
+            [](Args& v) -> NodePtr { return make<StopAndReverse>(real(v, 0), real(v, 1), v[2].number, v[3].number); });
         add("ICHIMOKUBASELINE", "RRl",
-            [](Args& v) -> NodePtr { return make<IchimokuBaseLine>(real(v, 0), real(v, 1), v[2].i); });
+            [](Args& v) -> NodePtr { return make<IchimokuBaseLine>(real(v, 0), real(v, 1), v[2].integer); });
         add("ICHIMOKULEADINGSPAN1", "RRlll", [](Args& v) -> NodePtr {
-            return make<IchimokuLeadingSpan1>(real(v, 0), real(v, 1), v[2].i, v[3].i, v[4].i);
+            return make<IchimokuLeadingSpan1>(real(v, 0), real(v, 1), v[2].integer, v[3].integer, v[4].integer);
         });
         add("ICHIMOKULEADINGSPAN2", "RRll",
-            [](Args& v) -> NodePtr { return make<IchimokuLeadingSpan2>(real(v, 0), real(v, 1), v[2].i, v[3].i); });
+            [](Args& v) -> NodePtr { return make<IchimokuLeadingSpan2>(real(v, 0), real(v, 1), v[2].integer, v[3].integer); });
         add("ICHIMOKULAGGINGSPAN", "Rl",
-            [](Args& v) -> NodePtr { return make<IchimokuLaggingSpan>(real(v, 0), v[1].i); });
+            [](Args& v) -> NodePtr { return make<IchimokuLaggingSpan>(real(v, 0), v[1].integer); });
         add("MINIMUMEVER", "Rl",
-            [](Args& v) -> NodePtr { return make<MinMaxEver<std::greater<float>, 1>>(real(v, 0), v[1].i); });
+            [](Args& v) -> NodePtr { return make<MinMaxEver<std::greater<float>, 1>>(real(v, 0), v[1].integer); });
         add("MAXIMUMEVER", "Rl",
-            [](Args& v) -> NodePtr { return make<MinMaxEver<std::less<float>, -1>>(real(v, 0), v[1].i); });
+            [](Args& v) -> NodePtr { return make<MinMaxEver<std::less<float>, -1>>(real(v, 0), v[1].integer); });
         add("LOCALMINIMUM", "Rl",
-            [](Args& v) -> NodePtr { return make<LocalMinMax<std::greater<float>, 1>>(real(v, 0), v[1].i); });
+            [](Args& v) -> NodePtr { return make<LocalMinMax<std::greater<float>, 1>>(real(v, 0), v[1].integer); });
         add("LOCALMAXIMUM", "Rl",
-            [](Args& v) -> NodePtr { return make<LocalMinMax<std::less<float>, -1>>(real(v, 0), v[1].i); });
+            [](Args& v) -> NodePtr { return make<LocalMinMax<std::less<float>, -1>>(real(v, 0), v[1].integer); });
         add("DAYOFWEEK", "", [](Args&) -> NodePtr { return make<DayOfWeek>(); });
         add(
-            "TWMINMAX", "Rr", [](Args& v) -> NodePtr { return make<TWMinMax>(real(v, 0), v[1].r); },
+            "TWMINMAX", "Rr", [](Args& v) -> NodePtr { return make<TWMinMax>(real(v, 0), v[1].number); },
             zero_real(1, "argument 3: zero TW ratio"));
         add(
             "DELTATW", "PR",
@@ -263,105 +263,105 @@ const std::vector<Entry>& entries() {
 
         // Comparators and position combinators.
         add("REALSEQUENCECONSTANTEQUAL", "Rra", [](Args& v) -> NodePtr {
-            return make<RealSequenceConstantEqual>(real(v, 0), v[1].r, static_cast<short>(v[2].i));
+            return make<RealSequenceConstantEqual>(real(v, 0), v[1].number, static_cast<short>(v[2].integer));
         });
         add("REALSEQUENCECONSTANTNOTEQUAL", "Rra", [](Args& v) -> NodePtr {
-            return make<RealSequenceConstantNotEqual>(real(v, 0), v[1].r, static_cast<short>(v[2].i));
+            return make<RealSequenceConstantNotEqual>(real(v, 0), v[1].number, static_cast<short>(v[2].integer));
         });
         add("REALSEQUENCECONSTANTLESS", "Rra", [](Args& v) -> NodePtr {
-            return make<RealSequenceConstantLess>(real(v, 0), v[1].r, static_cast<short>(v[2].i));
+            return make<RealSequenceConstantLess>(real(v, 0), v[1].number, static_cast<short>(v[2].integer));
         });
         add("REALSEQUENCECONSTANTGREATER", "Rra", [](Args& v) -> NodePtr {
-            return make<RealSequenceConstantGreater>(real(v, 0), v[1].r, static_cast<short>(v[2].i));
+            return make<RealSequenceConstantGreater>(real(v, 0), v[1].number, static_cast<short>(v[2].integer));
         });
         add("REALSEQUENCEEQUAL", "RRa", [](Args& v) -> NodePtr {
-            return make<RealSequenceEqual>(real(v, 0), real(v, 1), static_cast<short>(v[2].i));
+            return make<RealSequenceEqual>(real(v, 0), real(v, 1), static_cast<short>(v[2].integer));
         });
         add("REALSEQUENCELESS", "RRa", [](Args& v) -> NodePtr {
-            return make<RealSequenceLess>(real(v, 0), real(v, 1), static_cast<short>(v[2].i));
+            return make<RealSequenceLess>(real(v, 0), real(v, 1), static_cast<short>(v[2].integer));
         });
         add("REALSEQUENCEGREATER", "RRa", [](Args& v) -> NodePtr {
-            return make<RealSequenceGreater>(real(v, 0), real(v, 1), static_cast<short>(v[2].i));
+            return make<RealSequenceGreater>(real(v, 0), real(v, 1), static_cast<short>(v[2].integer));
         });
         add("REALDECREASING", "Ra", [](Args& v) -> NodePtr {
-            return make<RealDelta<std::less<float>>>(real(v, 0), static_cast<short>(v[1].i));
+            return make<RealDelta<std::less<float>>>(real(v, 0), static_cast<short>(v[1].integer));
         });
         add("REALINCREASING", "Ra", [](Args& v) -> NodePtr {
-            return make<RealDelta<std::greater<float>>>(real(v, 0), static_cast<short>(v[1].i));
+            return make<RealDelta<std::greater<float>>>(real(v, 0), static_cast<short>(v[1].integer));
         });
         add("VALLEY", "Ra", [](Args& v) -> NodePtr {
-            return make<Reversal<std::less<float>>>(real(v, 0), static_cast<short>(v[1].i));
+            return make<Reversal<std::less<float>>>(real(v, 0), static_cast<short>(v[1].integer));
         });
         add("PEAK", "Ra", [](Args& v) -> NodePtr {
-            return make<Reversal<std::greater<float>>>(real(v, 0), static_cast<short>(v[1].i));
+            return make<Reversal<std::greater<float>>>(real(v, 0), static_cast<short>(v[1].integer));
         });
         add("BREAKDOWN", "Rra", [](Args& v) -> NodePtr {
-            return make<BreakConstant<std::less<float>>>(real(v, 0), v[1].r, static_cast<short>(v[2].i));
+            return make<BreakConstant<std::less<float>>>(real(v, 0), v[1].number, static_cast<short>(v[2].integer));
         });
         add("BREAKUP", "Rra", [](Args& v) -> NodePtr {
-            return make<BreakConstant<std::greater<float>>>(real(v, 0), v[1].r, static_cast<short>(v[2].i));
+            return make<BreakConstant<std::greater<float>>>(real(v, 0), v[1].number, static_cast<short>(v[2].integer));
         });
         add("BREAKDOWN2", "RRa", [](Args& v) -> NodePtr {
-            return make<RealCross<std::less<float>>>(real(v, 0), real(v, 1), static_cast<short>(v[2].i));
+            return make<RealCross<std::less<float>>>(real(v, 0), real(v, 1), static_cast<short>(v[2].integer));
         });
         add("BREAKUP2", "RRa", [](Args& v) -> NodePtr {
-            return make<RealCross<std::greater<float>>>(real(v, 0), real(v, 1), static_cast<short>(v[2].i));
+            return make<RealCross<std::greater<float>>>(real(v, 0), real(v, 1), static_cast<short>(v[2].integer));
         });
         add("LATCH", "RP", [](Args& v) -> NodePtr { return make<Latch>(real(v, 0), positioning(v, 1)); });
         add("REALPOSITIONINGMULTIPLIER", "RP",
             [](Args& v) -> NodePtr { return make<RealPositioningMultiplier>(real(v, 0), positioning(v, 1)); });
         add("FLIPFLOP", "PP", [](Args& v) -> NodePtr { return make<FlipFlop>(positioning(v, 0), positioning(v, 1)); });
-        add("SUSTAINER", "Pl", [](Args& v) -> NodePtr { return make<Sustainer>(positioning(v, 0), v[1].i); });
+        add("SUSTAINER", "Pl", [](Args& v) -> NodePtr { return make<Sustainer>(positioning(v, 0), v[1].integer); });
         add("LARGESTPOSITIONS", "PRrb",
-            [](Args& v) -> NodePtr { return make<LargestPositions>(positioning(v, 0), real(v, 1), v[2].r, v[3].b); });
+            [](Args& v) -> NodePtr { return make<LargestPositions>(positioning(v, 0), real(v, 1), v[2].number, v[3].flag); });
         add(
             "DUPLICATIONDROPPER", "PPiib",
             [](Args& v) -> NodePtr {
-                return make<DuplicationDropper>(positioning(v, 0), positioning(v, 1), v[2].i, v[3].i, v[4].b);
+                return make<DuplicationDropper>(positioning(v, 0), positioning(v, 1), v[2].integer, v[3].integer, v[4].flag);
             },
             [](SvInterpreter& in, Args& v) {
-                if (v[2].i <= 0) {
+                if (v[2].integer <= 0) {
                     in.message("argument 4: first hit should be more than zero");
-                    v[2].i = 1;
+                    v[2].integer = 1;
                 }
-                if (v[3].i < v[2].i) {
+                if (v[3].integer < v[2].integer) {
                     in.message("argument 5: last hit should be more than first");
-                    v[3].i = 1;
+                    v[3].integer = 1;
                 }
             });
         add(
             "REVERSALPOSITIONER", "PPPiib",
             [](Args& v) -> NodePtr {
-                return make<ReversalPositioner>(positioning(v, 0), positioning(v, 1), positioning(v, 2), v[3].i, v[4].i,
-                                                v[5].b);
+                return make<ReversalPositioner>(positioning(v, 0), positioning(v, 1), positioning(v, 2), v[3].integer, v[4].integer,
+                                                v[5].flag);
             },
             [](SvInterpreter& in, Args& v) {
-                if (v[3].i == 0) {
+                if (v[3].integer == 0) {
                     in.message("argument 5: zero max_units");
-                    v[3].i = 1;
+                    v[3].integer = 1;
                 }
-                if (v[4].i == 0) {
+                if (v[4].integer == 0) {
                     in.message("argument 6: zero max_days_hold");
-                    v[4].i = 10;
+                    v[4].integer = 10;
                 }
             });
 
         // Profits.
         add("UNITPROFIT", "PRRbr", [](Args& v) -> NodePtr {
-            return make<UnitProfit>(positioning(v, 0), real(v, 1), real(v, 2), v[3].b, v[4].r);
+            return make<UnitProfit>(positioning(v, 0), real(v, 1), real(v, 2), v[3].flag, v[4].number);
         });
         add("PROPORTIONALPROFIT", "PRRbr", [](Args& v) -> NodePtr {
-            return make<ProportionalProfit>(positioning(v, 0), real(v, 1), real(v, 2), v[3].b, v[4].r);
+            return make<ProportionalProfit>(positioning(v, 0), real(v, 1), real(v, 2), v[3].flag, v[4].number);
         });
         add(
             "TOTALPOSITIONPROFIT", "RPbN",
             [](Args& v) -> NodePtr {
-                return make<TotalPositionProfit>(static_cast<PositionProfit&>(real(v, 0)), positioning(v, 1), v[2].b,
-                                                 v[3].R);
+                return make<TotalPositionProfit>(static_cast<PositionProfit&>(real(v, 0)), positioning(v, 1), v[2].flag,
+                                                 v[3].series);
             },
             no_check, "POSITIONPROFIT");
         add("TOTALDAYTRADEPROFIT", "RPbN", [](Args& v) -> NodePtr {
-            return make<TotalDaytradeProfit>(real(v, 0), positioning(v, 1), v[2].b, v[3].R);
+            return make<TotalDaytradeProfit>(real(v, 0), positioning(v, 1), v[2].flag, v[3].series);
         });
 
         // Operators and constants.
@@ -384,30 +384,30 @@ const std::vector<Entry>& entries() {
             return make<SequenceBinaryOperator<Positioning, multiply_equal>>(positioning(v, 0), positioning(v, 1));
         });
         add("REALSEQUENCECONSTANTADDER", "Ri",
-            [](Args& v) -> NodePtr { return make<RealUnary<seq_add, float>>(real(v, 0), static_cast<float>(v[1].i)); });
+            [](Args& v) -> NodePtr { return make<RealUnary<seq_add, float>>(real(v, 0), static_cast<float>(v[1].integer)); });
         add("REALSEQUENCECONSTANTSUBTRACTOR", "Ri", [](Args& v) -> NodePtr {
-            return make<RealUnary<seq_subtract, float>>(real(v, 0), static_cast<float>(v[1].i));
+            return make<RealUnary<seq_subtract, float>>(real(v, 0), static_cast<float>(v[1].integer));
         });
         add("REALSEQUENCECONSTANTMULTIPLIER", "Rr",
-            [](Args& v) -> NodePtr { return make<RealUnary<seq_multiply, float>>(real(v, 0), v[1].r); });
+            [](Args& v) -> NodePtr { return make<RealUnary<seq_multiply, float>>(real(v, 0), v[1].number); });
         add("REALSEQUENCECONSTANTDIVIDER", "Rr",
-            [](Args& v) -> NodePtr { return make<RealUnary<seq_divide, float>>(real(v, 0), v[1].r); });
+            [](Args& v) -> NodePtr { return make<RealUnary<seq_divide, float>>(real(v, 0), v[1].number); });
         add("REALSEQUENCECONSTANTABOVE", "Rr",
-            [](Args& v) -> NodePtr { return make<RealSequenceConstantAbove>(real(v, 0), v[1].r); });
+            [](Args& v) -> NodePtr { return make<RealSequenceConstantAbove>(real(v, 0), v[1].number); });
         add("REALSEQUENCECONSTANTBELOW", "Rr",
-            [](Args& v) -> NodePtr { return make<RealSequenceConstantBelow>(real(v, 0), v[1].r); });
+            [](Args& v) -> NodePtr { return make<RealSequenceConstantBelow>(real(v, 0), v[1].number); });
         add("POSITIONINGCONSTANTADDER", "Ph", [](Args& v) -> NodePtr {
-            return make<PosUnary<seq_add, short>>(positioning(v, 0), static_cast<short>(v[1].i));
+            return make<PosUnary<seq_add, short>>(positioning(v, 0), static_cast<short>(v[1].integer));
         });
         add("POSITIONINGNEGATER", "P",
             [](Args& v) -> NodePtr { return make<PosUnary<seq_negate, int>>(positioning(v, 0), 0); });
         add("SQUARE", "R", [](Args& v) -> NodePtr { return make<RealUnary<seq_square, int>>(real(v, 0), 0); });
         add("SQUAREROOT", "R", [](Args& v) -> NodePtr { return make<RealUnary<seq_square_root, int>>(real(v, 0), 0); });
         add("LOG10", "R", [](Args& v) -> NodePtr { return make<RealUnary<seq_log10, int>>(real(v, 0), 0); });
-        add("REALSEQUENCEDELAY", "Ri", [](Args& v) -> NodePtr { return delay(real(v, 0), v[1].i); });
-        add("REALSEQUENCEFORWARDER", "Ri", [](Args& v) -> NodePtr { return forward(real(v, 0), v[1].i); });
-        add("POSITIONINGDELAY", "Pi", [](Args& v) -> NodePtr { return delay(positioning(v, 0), v[1].i); });
-        add("POSITIONINGFORWARDER", "Pi", [](Args& v) -> NodePtr { return forward(positioning(v, 0), v[1].i); });
+        add("REALSEQUENCEDELAY", "Ri", [](Args& v) -> NodePtr { return delay(real(v, 0), v[1].integer); });
+        add("REALSEQUENCEFORWARDER", "Ri", [](Args& v) -> NodePtr { return forward(real(v, 0), v[1].integer); });
+        add("POSITIONINGDELAY", "Pi", [](Args& v) -> NodePtr { return delay(positioning(v, 0), v[1].integer); });
+        add("POSITIONINGFORWARDER", "Pi", [](Args& v) -> NodePtr { return forward(positioning(v, 0), v[1].integer); });
         add("NULLREALSEQUENCE", "", [](Args&) -> NodePtr { return make<NullSequence<Real>>(); });
         add("ZEROREALSEQUENCE", "", [](Args&) -> NodePtr { return make<ZeroSequence<Real>>(); });
         add("ZEROPOSITIONING", "", [](Args&) -> NodePtr { return make<ZeroSequence<Positioning>>(); });
@@ -454,10 +454,10 @@ bool is_required_class(const SequenceNetworkNode* node, const char* input_class)
 
 void use_default_of_class(Taken& t, const char* input_class) {
     const std::string_view c(input_class);
-    if (c == "REALCHANGERATIOS") t.R = &default_change_ratios();
-    if (c == "REALCHANGES") t.R = &default_changes();
-    if (c == "POSITIONPROFIT") t.R = &default_position_profit();
-    if (c == "TWMINMAX") t.P = &default_turning_points();
+    if (c == "REALCHANGERATIOS") t.series = &default_change_ratios();
+    if (c == "REALCHANGES") t.series = &default_changes();
+    if (c == "POSITIONPROFIT") t.series = &default_position_profit();
+    if (c == "TWMINMAX") t.positioning = &default_turning_points();
 }
 
 // Takes argument k (position k + 2) by its letter, writing the kind message when it does not fit.
@@ -467,37 +467,37 @@ Taken take(SvInterpreter& in, char letter, const SequenceArgument& a, int positi
     switch (letter) {
     case 'S':
         if (a.kind == ArgumentKind::instrument && a.stock) {
-            t.s = a.stock;
+            t.instrument = a.stock;
         } else {
             kind_error("Base stock is expected for the argument ");
-            t.s = &default_instrument();
+            t.instrument = &default_instrument();
         }
         break;
     case 'R':
     case 'N':
         if (a.kind == ArgumentKind::sequence && dynamic_cast<RealSequence*>(a.node)) {
-            t.R = static_cast<RealSequence*>(a.node);
+            t.series = static_cast<RealSequence*>(a.node);
         } else if (letter == 'N' && a.kind == ArgumentKind::boolean && !a.boolean) {
-            t.R = nullptr;
+            t.series = nullptr;
         } else {
             kind_error(letter == 'R' ? "Real sequence is expected for the argument "
                                      : "Real sequence or NIL is expected for the argument ");
-            t.R = &default_real_sequence();
+            t.series = &default_real_sequence();
         }
         break;
     case 'P':
         if (a.kind == ArgumentKind::sequence && dynamic_cast<Positioning*>(a.node)) {
-            t.P = static_cast<Positioning*>(a.node);
+            t.positioning = static_cast<Positioning*>(a.node);
         } else {
             kind_error("Positioning is expected for the argument ");
-            t.P = &default_positioning();
+            t.positioning = &default_positioning();
         }
         break;
     case 'r':
         if (a.kind == ArgumentKind::real)
-            t.r = a.real;
+            t.number = a.real;
         else if (a.kind == ArgumentKind::integer)
-            t.r = static_cast<float>(a.integer);
+            t.number = static_cast<float>(a.integer);
         else
             kind_error("Real is expected for the argument ");
         break;
@@ -506,13 +506,13 @@ Taken take(SvInterpreter& in, char letter, const SequenceArgument& a, int positi
     case 'l':
     case 'a':
         if (a.kind == ArgumentKind::integer)
-            t.i = a.integer;
+            t.integer = a.integer;
         else
             kind_error("Integer is expected for the argument ");
         break;
     case 'b':
         if (a.kind == ArgumentKind::boolean)
-            t.b = a.boolean;
+            t.flag = a.boolean;
         else
             kind_error("Bool is expected for the argument ");
         break;
@@ -619,14 +619,14 @@ SearchInterpreter::SearchInterpreter(std::istream& input, std::ostream& messages
         for (int k = 0; k < 9; ++k)
             t[k] = take(self, k < 6 ? 'R' : 'r', typed[k], k + 2);
         auto node = std::make_unique<ActiveXIndicator>();
-        if (node->init(progid.c_str(), t[0].R, t[1].R, t[2].R, t[3].R, t[4].R, t[5].R) != 0) {
+        if (node->init(progid.c_str(), t[0].series, t[1].series, t[2].series, t[3].series, t[4].series, t[5].series) != 0) {
             self.message_prefix() << "ACTIVEXSEQUENCE: initializing class " << progid << " failed\n";
             return -1;
         }
         const long n = node->num_params();
-        if (n >= 1) node->set_param1(t[6].r);
-        if (n >= 2) node->set_param2(t[7].r);
-        if (n >= 3) node->set_param3(t[8].r);
+        if (n >= 1) node->set_param1(t[6].number);
+        if (n >= 2) node->set_param2(t[7].number);
+        if (n >= 3) node->set_param3(t[8].number);
         result = make_sequence_atom(self.adopt_built(std::move(node), nullptr));
         return 0;
     });
@@ -685,29 +685,29 @@ SequenceNetworkNode* SearchInterpreter::create_node(const std::string& keyword,
         v.push_back(take(*this, e.keyword.letters[k], arguments[k], static_cast<int>(k) + 2));
     if (e.keyword.input_class) {
         Taken& t = v[0];
-        const SequenceNetworkNode* node = t.R ? static_cast<SequenceNetworkNode*>(t.R) : t.P;
+        const SequenceNetworkNode* node = t.series ? static_cast<SequenceNetworkNode*>(t.series) : t.positioning;
         if (!is_required_class(node, e.keyword.input_class)) {
             message_prefix() << "argument 2: class " << e.keyword.input_class << " is expected\n";
             use_default_of_class(t, e.keyword.input_class);
         }
     }
-    if (!trade_logs_ && (keyword == "TOTALPOSITIONPROFIT" || keyword == "TOTALDAYTRADEPROFIT")) v[2].b = false;
+    if (!trade_logs_ && (keyword == "TOTALPOSITIONPROFIT" || keyword == "TOTALDAYTRADEPROFIT")) v[2].flag = false;
     for (std::size_t k = 0; k < expected; ++k) {
         const int position = static_cast<int>(k) + 2;
         const char letter = e.keyword.letters[k];
-        if ((letter == 'a' || letter == 'h') && (v[k].i < -32768 || v[k].i > 32767)) {
+        if ((letter == 'a' || letter == 'h') && (v[k].integer < -32768 || v[k].integer > 32767)) {
             // The node keeps it in 16 bits: a larger value would wrap into another action.
             message_prefix() << "Integer from -32768 to 32767 is expected for the argument " << position << '\n';
-            v[k].i = 1;
-        } else if (letter == 'l' && v[k].i <= 0) {
-            message_prefix() << "argument " << position << (v[k].i == 0 ? ": zero length\n" : ": negative length\n");
-            v[k].i = 1;
-        } else if (letter == 'a' && v[k].i == 0) {
+            v[k].integer = 1;
+        } else if (letter == 'l' && v[k].integer <= 0) {
+            message_prefix() << "argument " << position << (v[k].integer == 0 ? ": zero length\n" : ": negative length\n");
+            v[k].integer = 1;
+        } else if (letter == 'a' && v[k].integer == 0) {
             if (keyword == "REALSEQUENCECONSTANTEQUAL" || keyword == "REALSEQUENCECONSTANTNOTEQUAL")
                 warning_prefix() << "argument 4: zero action\n";
             else
                 warning_prefix() << "argument " << position << ": Zero action\n";
-            v[k].i = 1;
+            v[k].integer = 1;
         }
     }
     if (e.check) e.check(*this, v);

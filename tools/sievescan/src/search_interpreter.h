@@ -60,9 +60,9 @@ public:
 
     // Binds *BASE-STOCK* to the instrument and runs the program; the node of its last value, or
     // nullptr (with a message when that value is no sequence).
-    ledra::SequenceNetworkNode* evaluate_program(std::shared_ptr<ledra::Stock> instrument);
+    [[nodiscard]] ledra::SequenceNetworkNode* evaluate_program(std::shared_ptr<ledra::Stock> instrument);
     // The node bound to the variable (the name is upper-cased in place); nullptr when there is none.
-    ledra::SequenceNetworkNode* find_node(std::string& name);
+    [[nodiscard]] ledra::SequenceNetworkNode* find_node(std::string& name);
 
     // Keeps a node until the run ends. Nodes are destroyed in the reverse order of their adoption,
     // so a node always goes before the nodes it reads.
@@ -75,7 +75,7 @@ public:
 
     // set_param on a node built by this interpreter: -1 also for a length parameter below 1,
     // which the library classes would take.
-    int set_param(ledra::SequenceNetworkNode* node, int index, float value) const;
+    [[nodiscard]] int set_param(ledra::SequenceNetworkNode* node, int index, float value) const;
 
     // Builds the node of a keyword from typed arguments (messages as SEQUENCE writes them).
     ledra::SequenceNetworkNode* create_node(const std::string& keyword, const std::vector<SequenceArgument>& arguments);

@@ -78,15 +78,15 @@ class Sievescan {
 public:
     Sievescan(const char* argv0, SievescanOptions& options, int threads, std::istream& in, std::ostream& out,
               std::ostream& err)
-        : argv0_(argv0), o_(options), threads_(threads), in_(in), out_(out), err_(err), progress_(err) {}
+        : argv0_(argv0), options_(options), threads_(threads), in_(in), out_(out), err_(err), progress_(err) {}
 
     int run();
 
 private:
-    int prepare(); // steps 3 to 7; exit_done when the walk may start
+    [[nodiscard]] int prepare(); // steps 3 to 7; exit_done when the walk may start
     int fail_unsuitable(const std::string& text, bool with_path = true);
     void market_walk();
-    int list_walk();
+    [[nodiscard]] int list_walk();
     void add_instrument(StockIndexRec* rec);
     void start_counting();
     int progress_total();
@@ -99,19 +99,22 @@ private:
     bool network_may_be_copied() const;
     void take_hit(const InstrumentOutcome& outcome);
     void evaluate_instrument();
-    int search_step();
-    int write_hit_line(const std::string& line);
-    int inspection_step();
+    // Neither step fails the walk: an instrument the condition cannot be computed for is no hit, a
+    // variant that cannot be computed takes no part of this instrument in its totals (as on several
+    // threads), and a failed write is reported where it happens and ends the run with exit_output.
+    void search_step();
+    void write_hit_line(const std::string& line);
+    void inspection_step();
     void write_sorted_results();
-    int write_profit_report();
+    [[nodiscard]] int write_profit_report();
     void write_failed(const std::string& where);
-    bool write_line(const std::string& line);
+    [[nodiscard]] bool write_line(const std::string& line);
     void report(int percent) {
-        if (!o_.quiet) progress_.report(percent);
+        if (!options_.quiet) progress_.report(percent);
     }
 
     const char* argv0_;
-    SievescanOptions& o_;
+    SievescanOptions& options_;
     int threads_; // 0: one per online processor
     std::istream& in_;
     std::ostream& out_;
@@ -141,7 +144,7 @@ private:
 
 int Sievescan::fail_unsuitable(const std::string& text, bool with_path) {
     err_ << argv0_ << ": ";
-    if (with_path) err_ << o_.program_path << ": ";
+    if (with_path) err_ << options_.program_path << ": ";
     err_ << text << '\n';
     return exit_unsuitable_result;
 }
@@ -149,9 +152,9 @@ int Sievescan::fail_unsuitable(const std::string& text, bool with_path) {
 int Sievescan::prepare() {
     walk_ = std::shared_ptr<Stock>(new Stock(0, Stock::Days));
     std::ifstream file;
-    if (!is_directory(o_.program_path)) file.open(o_.program_path);
+    if (!is_directory(options_.program_path)) file.open(options_.program_path);
     if (!file.is_open()) {
-        err_ << argv0_ << ": couldn't open " << o_.program_path << '\n';
+        err_ << argv0_ << ": couldn't open " << options_.program_path << '\n';
         return exit_program_file;
     }
     // Kept as text: a walk over several threads evaluates it once more on each.
@@ -162,7 +165,7 @@ int Sievescan::prepare() {
     interpreter_ = std::make_unique<SearchInterpreter>(*program_, err_, out_);
     SequenceNetworkNode* result = interpreter_->evaluate_program(walk_);
     if (interpreter_->error_count() > 0 || !result) {
-        err_ << argv0_ << ": " << o_.program_path << ": " << interpreter_->error_count() << " errors\n";
+        err_ << argv0_ << ": " << options_.program_path << ": " << interpreter_->error_count() << " errors\n";
         return exit_program_errors;
     }
 
@@ -175,7 +178,7 @@ int Sievescan::prepare() {
         condition_ = dynamic_cast<Positioning*>(interpreter_->find_node(name));
         if (accumulator) {
             // Without a variable there is nothing to sweep: one variant.
-            const int variants = o_.sweep_set && !o_.variable.empty() ? o_.sweep_count : 1;
+            const int variants = options_.sweep_set && !options_.variable.empty() ? options_.sweep_count : 1;
             auto* daytrade = dynamic_cast<TotalDaytradeProfit*>(accumulator);
             accumulators_.push_back(accumulator);
             for (int i = 1; i < variants; ++i) {
@@ -194,24 +197,24 @@ int Sievescan::prepare() {
             }
         }
     }
-    if (o_.inspection && !accumulator)
+    if (options_.inspection && !accumulator)
         return fail_unsuitable("TotalPositionProfit return value expected in inspection mode");
-    if (!o_.inspection && !condition_) return fail_unsuitable("Positioning return value expected in search mode");
+    if (!options_.inspection && !condition_) return fail_unsuitable("Positioning return value expected in search mode");
 
-    if (!o_.variable.empty()) {
-        SequenceNetworkNode* node = interpreter_->find_node(o_.variable);
-        if (!node) return fail_unsuitable("Couldn't find the sequence " + o_.variable);
-        if (o_.inspection) {
+    if (!options_.variable.empty()) {
+        SequenceNetworkNode* node = interpreter_->find_node(options_.variable);
+        if (!node) return fail_unsuitable("Couldn't find the sequence " + options_.variable);
+        if (options_.inspection) {
             if (!dynamic_cast<RealSequence*>(node) && !dynamic_cast<Positioning*>(node))
-                return fail_unsuitable("RealSequnce or Positioning is expected for " + o_.variable + " to optimize");
-            if (interpreter_->set_param(node, o_.sweep_index, o_.sweep_values[0]) < 0) {
-                err_ << argv0_ << ": Coudn't set " << o_.sweep_index << "-th argument of " << o_.variable << '\n';
+                return fail_unsuitable("RealSequnce or Positioning is expected for " + options_.variable + " to optimize");
+            if (interpreter_->set_param(node, options_.sweep_index, options_.sweep_values[0]) < 0) {
+                err_ << argv0_ << ": Coudn't set " << options_.sweep_index << "-th argument of " << options_.variable << '\n';
                 return exit_unsuitable_result;
             }
             sweep_node_ = node;
         } else {
             sort_node_ = dynamic_cast<RealSequence*>(node);
-            if (!sort_node_) return fail_unsuitable("RealSequnce is expected for " + o_.variable + " to sort");
+            if (!sort_node_) return fail_unsuitable("RealSequnce is expected for " + options_.variable + " to sort");
         }
     }
     return exit_done;
@@ -220,21 +223,21 @@ int Sievescan::prepare() {
 int Sievescan::run() {
     int code = prepare();
     if (code != exit_done) return code;
-    if (!o_.quiet) progress_.create(o_.program_path);
-    if (!o_.list_path.empty()) {
+    if (!options_.quiet) progress_.create(options_.program_path);
+    if (!options_.list_path.empty()) {
         if (list_walk() < 0) return exit_list_file;
     } else {
         market_walk();
     }
     walk();
-    if (o_.inspection) {
+    if (options_.inspection) {
         if (write_profit_report() < 0) return exit_output;
-    } else if (o_.sort != 0) {
+    } else if (options_.sort != 0) {
         write_sorted_results();
     }
     out_.flush();
     if (!out_) output_failed_ = true;
-    if (output_failed_ && !o_.inspection) {
+    if (output_failed_ && !options_.inspection) {
         write_failed("-");
         return exit_output;
     }
@@ -270,13 +273,13 @@ void Sievescan::add_instrument(StockIndexRec* rec) {
 }
 
 void Sievescan::market_walk() {
-    const Date d1 = Stock::date(o_.first);
-    const Date d2 = Stock::date(o_.end - 1);
+    const Date d1 = Stock::date(options_.first);
+    const Date d2 = Stock::date(options_.end - 1);
     int count = 0;
     Stock& s = *walk_;
-    for (s.select_first(); s; s.select_next(o_.skip)) {
-        count += o_.skip;
-        if (count % 100 == 0 && !o_.quiet) {
+    for (s.select_first(); s; s.select_next(options_.skip)) {
+        count += options_.skip;
+        if (count % 100 == 0 && !options_.quiet) {
             start_counting();
             steps_.push_back(WalkStep::share_report(count));
         }
@@ -285,7 +288,7 @@ void Sievescan::market_walk() {
         const unsigned char m = s.market();
         const bool listed = !s.delivery();
         bool accepted = true;
-        switch (o_.market) {
+        switch (options_.market) {
         case all:
             break;
         case japan:
@@ -318,14 +321,14 @@ void Sievescan::market_walk() {
 int Sievescan::list_walk() {
     std::ifstream file;
     std::istream* list = &in_;
-    if (o_.list_path[0] != '-') {
+    if (options_.list_path[0] != '-') {
         int error = EISDIR;
-        if (!is_directory(o_.list_path)) {
-            file.open(o_.list_path);
+        if (!is_directory(options_.list_path)) {
+            file.open(options_.list_path);
             error = errno;
         }
         if (!file.is_open()) {
-            err_ << o_.list_path << ": " << std::strerror(error) << '\n';
+            err_ << options_.list_path << ": " << std::strerror(error) << '\n';
             return -1;
         }
         list = &file;
@@ -334,7 +337,7 @@ int Sievescan::list_walk() {
     std::string line;
     while (std::getline(*list, line)) {
         ++line_number;
-        if (line_number % 100 == 0 && !o_.quiet) {
+        if (line_number % 100 == 0 && !options_.quiet) {
             start_counting();
             steps_.push_back(WalkStep::share_report(line_number));
         }
@@ -388,7 +391,7 @@ bool Sievescan::network_may_be_copied() const {
                std::find(counters_.begin(), counters_.end(), made) == counters_.end();
     });
     if (stateful) return false;
-    if (!o_.inspection) return true;
+    if (!options_.inspection) return true;
     if (!counters_.empty() && !accumulator->reads(*condition_)) return false;
     return !sweep_node_ || accumulator->reads(*sweep_node_);
 }
@@ -484,24 +487,24 @@ void Sievescan::walk_on_threads(int threads) {
     // inspection step is large, and its outcome holds series: one instrument at a time.
     const std::size_t count = instruments_.size();
     const std::size_t chunk =
-        o_.inspection ? 1 : std::clamp<std::size_t>(count / (8 * static_cast<std::size_t>(threads)), 1, 64);
+        options_.inspection ? 1 : std::clamp<std::size_t>(count / (8 * static_cast<std::size_t>(threads)), 1, 64);
     const std::size_t chunks_in_flight = 3 * static_cast<std::size_t>(threads);
     // Declared before the pool: the workers write into them until the pool has stopped.
     Outcomes outcomes(chunk * chunks_in_flight);
     std::optional<VariantStore> variants;
-    if (o_.inspection) variants.emplace(outcomes, nodes.variants);
-    InstrumentEvaluation own(nodes, o_, instruments_, outcomes);
+    if (options_.inspection) variants.emplace(outcomes, nodes.variants);
+    InstrumentEvaluation own(nodes, options_, instruments_, outcomes);
     // A sweep adds its variants' totals on whichever thread is free, each variant's in the walk's
     // order, and the walk itself only reports its progress as the instruments come. A single
     // total gains nothing from that: the walk adds it, on a thread that keeps it in its cache.
     std::unique_ptr<VariantTotals> totals;
-    if (o_.inspection)
-        totals = std::make_unique<VariantTotals>(o_.first, o_.end, accumulators_, counters_, outcomes, instruments_,
+    if (options_.inspection)
+        totals = std::make_unique<VariantTotals>(options_.first, options_.end, accumulators_, counters_, outcomes, instruments_,
                                                  accumulators_[0]->profit_input()->base_stock(), walk_.get());
     const int lanes = totals && nodes.variants > 1 ? nodes.variants : 0;
     OrderedPool pool(
         count, chunk, chunks_in_flight, threads - 1, own,
-        [&] { return replica_evaluation(program_text_, nodes, o_, instruments_, outcomes); }, lanes, totals.get());
+        [&] { return replica_evaluation(program_text_, nodes, options_, instruments_, outcomes); }, lanes, totals.get());
     go_through_steps([&](std::size_t item) {
         const std::size_t place = pool.acquire(item);
         if (!totals)
@@ -516,7 +519,7 @@ void Sievescan::walk_on_threads(int threads) {
 // What the search step does with its result, for an instrument evaluated elsewhere.
 void Sievescan::take_hit(const InstrumentOutcome& outcome) {
     if (!outcome.hit) return;
-    if (o_.sort == 0)
+    if (options_.sort == 0)
         write_hit_line(outcome.line);
     else if (!sort_node_)
         by_instrument_.insert(outcome.property);
@@ -525,7 +528,7 @@ void Sievescan::take_hit(const InstrumentOutcome& outcome) {
 }
 
 void Sievescan::evaluate_instrument() {
-    if (o_.inspection)
+    if (options_.inspection)
         inspection_step();
     else
         search_step();
@@ -540,31 +543,30 @@ bool Sievescan::write_line(const std::string& line) {
     return false;
 }
 
-int Sievescan::search_step() {
-    const int f = o_.first;
-    if (condition_->set(f, o_.end) < 0) return -1;
-    if (!condition_->is_inbound(f) || !condition_->is_valid(f) || condition_->get(f) == 0) return 0;
-    if (o_.sort == 0) {
+void Sievescan::search_step() {
+    const int f = options_.first;
+    if (condition_->set(f, options_.end) < 0) return;
+    if (!condition_->is_inbound(f) || !condition_->is_valid(f) || condition_->get(f) == 0) return;
+    if (options_.sort == 0) {
         std::ostringstream line;
-        walk_->show_info(line, o_.with_names) << '\n';
-        return write_hit_line(line.str());
+        walk_->show_info(line, options_.with_names) << '\n';
+        write_hit_line(line.str());
+        return;
     }
     StockProperty property;
     walk_->set_property(property);
     if (!sort_node_) {
         by_instrument_.insert(property);
-        return 0;
+        return;
     }
     const float value = sort_node_->is_inbound(f) && sort_node_->is_valid(f) ? sort_node_->get(f) : 0.0f;
     by_value_.emplace(value, property);
-    return 0;
 }
 
-// A hit's line, written at once; a failed write is reported and the walk goes on.
-int Sievescan::write_hit_line(const std::string& line) {
-    if (write_line(line)) return 0;
-    err_ << "Can't write search result.\n";
-    return -1;
+// A hit's line, written at once; a failed write is reported and the walk goes on (the run then
+// ends with exit_output).
+void Sievescan::write_hit_line(const std::string& line) {
+    if (!write_line(line)) err_ << "Can't write search result.\n";
 }
 
 void Sievescan::write_sorted_results() {
@@ -573,15 +575,16 @@ void Sievescan::write_sorted_results() {
         std::ostringstream line;
         line << property;
         if (value) line << '\t' << *value;
-        if (o_.with_names) {
+        if (options_.with_names) {
             name_stock->select(property);
             if (*name_stock) line << '\t' << name_stock->name();
         }
         line << '\n';
-        write_line(line.str());
+        // A failed line is marked in output_failed_, which the run's exit code reports.
+        (void)write_line(line.str());
     };
     if (!by_value_.empty()) {
-        if (o_.sort > 0)
+        if (options_.sort > 0)
             for (auto it = by_value_.begin(); it != by_value_.end(); ++it)
                 write(it->second, &it->first);
         else
@@ -589,7 +592,7 @@ void Sievescan::write_sorted_results() {
                 write(it->second, &it->first);
         return;
     }
-    if (o_.sort > 0)
+    if (options_.sort > 0)
         for (auto it = by_instrument_.begin(); it != by_instrument_.end(); ++it)
             write(*it, nullptr);
     else
@@ -597,10 +600,9 @@ void Sievescan::write_sorted_results() {
             write(*it, nullptr);
 }
 
-int Sievescan::inspection_step() {
-    const int f = o_.first, e = o_.end;
+void Sievescan::inspection_step() {
+    const int f = options_.first, e = options_.end;
     const int variants = static_cast<int>(accumulators_.size());
-    int status = 0;
     accumulators_[0]->clear_filled_recursively();
     int used = 0;
     for (int i = 0; i < variants; ++i) {
@@ -608,37 +610,27 @@ int Sievescan::inspection_step() {
         used = i;
         if (sweep_node_) {
             // A later value the node cannot take fails this variant only.
-            if (interpreter_->set_param(sweep_node_, o_.sweep_index, o_.sweep_values[i]) < 0) {
-                status = -1;
-                break;
-            }
+            if (interpreter_->set_param(sweep_node_, options_.sweep_index, options_.sweep_values[i]) < 0) break;
             sweep_node_->clear_filled_depended();
             sweep_node_->clear_filled();
         }
-        if (accumulators_[i]->set_recursively(f, e) < 0) {
-            status = -1;
-            break;
-        }
+        if (accumulators_[i]->set_recursively(f, e) < 0) break;
         if (!counters_.empty()) {
             counters_[i]->clear_filled();
-            if (counters_[i]->set_recursively(f, e) < 0) {
-                status = -1;
-                break;
-            }
+            if (counters_[i]->set_recursively(f, e) < 0) break;
         }
     }
     if (variants > 1 && used > 0) accumulators_[0]->replace_from(*accumulators_[used]);
-    return status;
 }
 
 int Sievescan::write_profit_report() {
     std::ofstream file;
     std::ostream* log = &out_;
-    const bool to_file = o_.profit_log_path[0] != '-';
+    const bool to_file = options_.profit_log_path[0] != '-';
     if (to_file) {
-        file.open(o_.profit_log_path, std::ios::out | std::ios::trunc);
+        file.open(options_.profit_log_path, std::ios::out | std::ios::trunc);
         if (!file) {
-            write_failed(o_.profit_log_path);
+            write_failed(options_.profit_log_path);
             return -1;
         }
         log = &file;
@@ -649,11 +641,11 @@ int Sievescan::write_profit_report() {
         int best = TotalPositionProfit::max_profit_elem(accumulators_.data(), variants);
         // With every total undefined no variant is best: name the first.
         if (best < 0 || best >= variants) best = 0;
-        out_ << "Best variable value: " << o_.sweep_values[best] << "\n\n";
+        out_ << "Best variable value: " << options_.sweep_values[best] << "\n\n";
     }
     for (int i = 0; i < variants; ++i) {
         accumulators_[i]->unlock();
-        const float* variable = sweep ? &o_.sweep_values[i] : nullptr;
+        const float* variable = sweep ? &options_.sweep_values[i] : nullptr;
         const bool last = i + 1 == variants;
         if (to_file) {
             accumulators_[i]->show_statistics(out_, variable);
@@ -666,7 +658,7 @@ int Sievescan::write_profit_report() {
     if (to_file) {
         file.close();
         if (file.fail()) {
-            write_failed(o_.profit_log_path);
+            write_failed(options_.profit_log_path);
             return -1;
         }
     }

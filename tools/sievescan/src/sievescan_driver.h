@@ -18,6 +18,6 @@ enum SievescanExitCode {
 // out: results (and PRINT output), err: every message. in: the list when it is read from standard
 // input. threads: how many threads walk the instruments at most; 0, one per online processor.
 // The output is the same whatever the number.
-int run_sievescan(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err, int threads = 0);
+[[nodiscard]] int run_sievescan(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err, int threads = 0);
 
 } // namespace sievescan

@@ -32,7 +32,7 @@ struct SievescanOptions {
 // Reads argv (options first, then the program path) with the library's getopt, then applies the
 // defaults of the mode. false on any error (getopt has then reported an unknown option itself).
 // Needs the library's calendar for dates.
-bool parse_command_line(int argc, char** argv, SievescanOptions& options);
+[[nodiscard]] bool parse_command_line(int argc, char** argv, SievescanOptions& options);
 
 // "Usage: " + argv0 and the option summary.
 void write_usage(std::ostream& os, const char* argv0);

@@ -103,7 +103,8 @@ TEST(SequenceKeywordTest, NodeBytesHaveALimit) {
     SearchInterpreter interpreter(program, messages, output);
     // Room for the prelude's four real series and two positionings, and one more real series.
     interpreter.set_node_byte_limit(7 * sizeof(ledra::RealSequence));
-    interpreter.evaluate_program(std::make_shared<ledra::Stock>(0, ledra::Stock::Days));
+    // The program's value is A, made before the limit was reached.
+    EXPECT_NE(interpreter.evaluate_program(std::make_shared<ledra::Stock>(0, ledra::Stock::Days)), nullptr);
     EXPECT_EQ(messages.str(), "3: heap exhausted\n");
     EXPECT_EQ(interpreter.error_count(), 1);
     EXPECT_EQ(output.str(), "1\n");

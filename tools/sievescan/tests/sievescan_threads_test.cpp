@@ -1,8 +1,9 @@
 // A walk over several threads writes what a walk on one thread writes: standard output, standard
 // error (the progress included: its mapping is kept from being made, so every value goes there),
 // the profit log, the trade log and the exit code, byte for byte, over the search and inspection
-// modes of several programs on the demo database. Below them the pool the walk runs on: every
-// lane takes every item in order, while the items take uneven times to compute and to take.
+// modes of several programs on the demo database. A sweep's variants each report what a single run
+// at their value reports. Below them the pool the walk runs on: every lane takes every item in
+// order, while the items take uneven times to compute and to take.
 #include "ordered_pool.h"
 #include "search_progress.h"
 #include "sievescan_driver.h"
@@ -162,6 +163,70 @@ TEST_F(SievescanThreadsTest, InspectionWritesTheSameOnSeveralThreads) {
     };
     for (const auto& args : cases)
         expect_same_on_threads(args);
+}
+
+// The blocks of a sweep's report, each variant's without its "Variable value" line, and the values.
+struct SweepReport {
+    std::vector<std::string> values;
+    std::vector<std::string> blocks;
+};
+
+SweepReport split_sweep(const std::string& report) {
+    const std::string mark = "Variable value";
+    SweepReport r;
+    for (std::size_t at = report.find(mark); at != std::string::npos;) {
+        const std::size_t line_end = report.find('\n', at);
+        const std::size_t value_at = report.find_first_not_of(' ', at + mark.size());
+        r.values.push_back(report.substr(value_at, line_end - value_at));
+        const std::size_t next = report.find("\n\n" + mark, line_end);
+        const std::size_t block_end = next == std::string::npos ? report.size() : next + 1;
+        r.blocks.push_back(report.substr(line_end + 1, block_end - line_end - 1));
+        at = next == std::string::npos ? next : next + 2;
+    }
+    return r;
+}
+
+// The cross program with its average's length written in.
+std::string cross_of_length(const std::string& length) {
+    std::string text = Cross;
+    const std::string average = "'MOVINGAVERAGE C 25";
+    text.replace(text.find(average), average.size(), "'MOVINGAVERAGE C " + length);
+    return text;
+}
+
+// Each variant of a sweep reports, in the statistics and in the profit log, what a single run at
+// its value reports; the trade log (the first variant's) is that of a single run at the first
+// value. On one thread and on several.
+TEST_F(SievescanThreadsTest, SweepVariantsReportWhatSingleRunsAtTheirValuesReport) {
+    const std::string cross = std::filesystem::absolute("cross.sv").string();
+    const std::string single = std::filesystem::absolute("single.sv").string();
+    // Lengths up to the program's own 25: the shared close is read once with the days before the
+    // range that the program's own length asks for, so a longer variant starts later than a
+    // single run at its length does.
+    for (const std::vector<std::string>& range : {std::vector<std::string>{"-b", "04/01/05", "-V", "M:2:10:15"},
+                                                  std::vector<std::string>{"-b", "05/06/01", "-V", "M:2:2:25"}}) {
+        std::vector<std::string> args = range;
+        args.insert(args.end(), {"-o", "profit_log", cross});
+        for (int threads : {1, 3}) {
+            const auto sweep = run(args, threads);
+            ASSERT_EQ(sweep.code, 0) << sweep.err;
+            const SweepReport statistics = split_sweep(sweep.out);
+            const SweepReport logs = split_sweep(sweep.profit_log);
+            ASSERT_GT(statistics.values.size(), 3u) << sweep.out;
+            ASSERT_EQ(logs.values, statistics.values);
+            for (std::size_t i = 0; i < statistics.values.size(); ++i) {
+                const std::string& value = statistics.values[i];
+                write_file(single, cross_of_length(value));
+                const auto one = run({range[0], range[1], "-o", "profit_log", single}, threads);
+                ASSERT_EQ(one.code, 0) << value << one.err;
+                EXPECT_EQ(statistics.blocks[i], one.out) << "length " << value << ", threads " << threads;
+                EXPECT_EQ(logs.blocks[i], one.profit_log) << "length " << value << ", threads " << threads;
+                if (i == 0) {
+                    EXPECT_EQ(sweep.trade_log, one.trade_log) << "threads " << threads;
+                }
+            }
+        }
+    }
 }
 
 // Work of an uneven length: a few items (different ones per lane) take far longer than the rest.
