@@ -33,7 +33,7 @@ void SelectionDialog::Finish(wxSizer* body, instrument::WxDialogControls::Reacti
             [this](wxCommandEvent&) {
                 // The framework's help: the topic of the dialog's resource in the program's book.
                 platform::ui::HtmlHelp help;
-                help.request(platform::ui::HelpContext, HelpTopicBase + helpTopic_);
+                help.request(platform::ui::HelpContext, platform::ui::kHelpResourceBase + helpTopic_);
             },
             wxID_HELP);
     }

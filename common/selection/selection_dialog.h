@@ -32,8 +32,6 @@ protected:
     instrument::WxDialogControls windows_;
 
 private:
-    // Help topics of dialogs lie above this base, as the framework numbers them.
-    static constexpr unsigned long HelpTopicBase = 0x20000;
     int helpTopic_;
 };
 
