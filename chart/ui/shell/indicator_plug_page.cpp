@@ -46,7 +46,6 @@ std::string hex(long code) {
 }
 
 using platform::com::Bstr;
-using platform::com::Ref;
 
 // Whether one interface of the class has a function named "NumInSequences"; its failing code otherwise.
 HRESULT HasNumInSequences(ITypeInfo& info, bool& found) {
@@ -78,7 +77,7 @@ HRESULT ScanClass(ITypeInfo& info, bool& found) {
     for (UINT i = 0; i < interfaces && !found; ++i) {
         HREFTYPE ref = 0;
         if (FAILED(hr = info.GetRefTypeOfImplType(i, &ref))) return hr;
-        Ref<ITypeInfo> implemented;
+        platform::com::Ref<ITypeInfo> implemented;
         if (FAILED(hr = info.GetRefTypeInfo(ref, implemented.put()))) return hr;
         if (FAILED(hr = HasNumInSequences(*implemented, found))) return hr;
     }
@@ -196,14 +195,14 @@ long IndicatorPlugPage::ScanPlugInClasses(const std::string& path, std::vector<s
     HRESULT hr = CoInitialize(nullptr);
     if (FAILED(hr)) return hr;
     const std::u16string wide = platform::text::utf8_to_utf16(path);
-    Ref<ITypeLib> library;
+    platform::com::Ref<ITypeLib> library;
     if (FAILED(hr = LoadTypeLib(wide.c_str(), library.put()))) return hr;
     Bstr name;
     if (FAILED(hr = library->GetDocumentation(-1, name.put(), nullptr, nullptr, nullptr))) return hr;
     const std::string library_name = name.cp932();
     const UINT count = library->GetTypeInfoCount();
     for (UINT i = 0; i < count; ++i) {
-        Ref<ITypeInfo> info;
+        platform::com::Ref<ITypeInfo> info;
         if (FAILED(hr = library->GetTypeInfo(i, info.put()))) return hr;
         Bstr class_name;
         if (FAILED(hr = info->GetDocumentation(-1, class_name.put(), nullptr, nullptr, nullptr))) return hr;

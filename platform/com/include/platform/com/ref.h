@@ -7,6 +7,8 @@
 //   HRESULT hr = unknown->QueryInterface(IID_IDispatch, object.put_void()); // an out-parameter
 //   Ref<IErrorInfo> info = Ref<IErrorInfo>::adopt(raw);    // a reference already counted
 //   Ref<IDispatch> mine = Ref<IDispatch>::share(borrowed); // a reference of its own
+//
+// Inside members of wx classes write platform::com::Ref: wxObject has a member named Ref.
 #include <platform/com/interfaces.h>
 
 #include <cstddef>
