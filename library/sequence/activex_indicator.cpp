@@ -369,7 +369,7 @@ int ActiveXIndicator::calc(int begin, int end)
 
     DISPID id = DISPID_UNKNOWN;
     HRESULT hr = lookup(u"Calc", id);
-    EXCEPINFO exception{};
+    platform::com::ExceptionInfo exception;
     if (SUCCEEDED(hr)) {
         std::vector<VARIANT> variants = args.variants();
         DISPPARAMS params{variants.data(), nullptr, static_cast<UINT>(variants.size()), 0};
@@ -393,9 +393,6 @@ int ActiveXIndicator::calc(int begin, int end)
     } else {
         show_ole_error(hr, "Calc");
     }
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
     return -1;
 }
 

@@ -2,6 +2,7 @@
 // optional, by-reference and array arguments, and a member that fails with an error object.
 #include "widget.h"
 
+#include <platform/com/bstr.h>
 #include <platform/com/server.h>
 #include <platform/settings_store.h>
 
@@ -121,9 +122,8 @@ public:
         if (!array) return platform::com::report_error(E_OUTOFMEMORY, "メモリが足りません。", source);
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             LONG index = static_cast<LONG>(i + 1);
-            BSTR element = SysAllocStringLen(pieces[i].data(), static_cast<UINT>(pieces[i].size()));
-            SafeArrayPutElement(array, &index, element);
-            SysFreeString(element);
+            const auto element = platform::com::Bstr::from_utf16(pieces[i]);
+            SafeArrayPutElement(array, &index, element.get());
         }
         SafeArrayDestroy(*words);
         *words = array;

@@ -146,4 +146,16 @@ TEST(Bstr, HoldsOneStringThroughMovesOutParametersAndDetach) {
     EXPECT_EQ(SysStringLen(again.get()), 4u);
 }
 
+// The strings a failed call leaves are freed with the holder (the leak check would see them).
+TEST(ExceptionInfo, StartsEmptyAndFreesWhatACallLeft) {
+    platform::com::ExceptionInfo exception;
+    EXCEPINFO* slot = &exception;
+    EXPECT_EQ(slot->bstrDescription, nullptr);
+    EXPECT_EQ(slot->pfnDeferredFillIn, nullptr);
+    EXPECT_EQ(slot->scode, S_OK);
+    slot->bstrSource = SysAllocString(u"CorvaneTest.Widget.1");
+    slot->bstrDescription = SysAllocString(u"失敗しました。");
+    slot->bstrHelpFile = SysAllocString(u"widget.chm");
+}
+
 } // namespace

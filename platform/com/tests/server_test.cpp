@@ -190,16 +190,13 @@ TEST_F(Widget, PropertiesTakeTheirValueAsTheNamedPutArgument) {
 }
 
 TEST_F(Widget, FailureByNameIsAnExceptionThatConsumesTheErrorObject) {
-    EXCEPINFO exception{};
+    platform::com::ExceptionInfo exception;
     EXPECT_EQ(call(u"Fail", {long_value(24)}, nullptr, DISPATCH_METHOD, &exception), DISP_E_EXCEPTION);
     EXPECT_EQ(exception.scode, static_cast<HRESULT>(0xC1010018u));
     EXPECT_EQ(platform::com::bstr_view(exception.bstrDescription), u"失敗しました。");
     EXPECT_EQ(platform::com::bstr_view(exception.bstrSource), u"CorvaneTest.Widget.1");
     EXPECT_EQ(platform::com::bstr_view(exception.bstrHelpFile), u"widget.chm");
     EXPECT_EQ(exception.dwHelpContext, 0x50018u);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrHelpFile);
     IErrorInfo* info = nullptr;
     EXPECT_EQ(GetErrorInfo(0, &info), S_FALSE);
     // Without room for the exception the member's own code comes back.

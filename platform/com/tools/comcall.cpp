@@ -344,7 +344,7 @@ bool run_call(IDispatch* object, ITypeInfo* info, const Call& call) {
                           static_cast<UINT>(block.size()), put ? 1u : 0u};
     VARIANT result;
     VariantInit(&result);
-    EXCEPINFO exception{};
+    platform::com::ExceptionInfo exception;
     UINT argument_error = 0;
     hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT,
                         put ? DISPATCH_PROPERTYPUT : static_cast<WORD>(DISPATCH_METHOD | DISPATCH_PROPERTYGET),
@@ -358,9 +358,6 @@ bool run_call(IDispatch* object, ITypeInfo* info, const Call& call) {
         } else if (hr == DISP_E_TYPEMISMATCH) {
             print("  argument: " + std::to_string(block.size() - argument_error));
         }
-        SysFreeString(exception.bstrSource);
-        SysFreeString(exception.bstrDescription);
-        SysFreeString(exception.bstrHelpFile);
         return false;
     }
     bool shown = false;

@@ -2,6 +2,7 @@
 // Everything a client of the component layer needs; servers add <platform/com/server.h>.
 #include <platform/com/automation.h>
 #include <platform/com/bstr.h>
+#include <platform/com/exception_info.h>
 #include <platform/com/interfaces.h>
 #include <platform/com/ref.h>
 #include <platform/com/runtime.h>
