@@ -121,15 +121,15 @@ KeyEvent ViewWindow::key_event(const wxKeyEvent& event) {
         key.key = VkEscape;
         break;
     case WXK_BACK:
-        key.key = VkBack;
+        key.key = VkBackspace;
         break;
     case WXK_PAGEUP:
     case WXK_NUMPAD_PAGEUP:
-        key.key = VkPrior;
+        key.key = VkPageUp;
         break;
     case WXK_PAGEDOWN:
     case WXK_NUMPAD_PAGEDOWN:
-        key.key = VkNext;
+        key.key = VkPageDown;
         break;
     case WXK_END:
     case WXK_NUMPAD_END:
