@@ -208,9 +208,10 @@ TEST_F(TableFixture, TheFontIsTakenUpAtTheNextUpdate) {
     };
     open(table, host);
     EXPECT_EQ(table.GetTableLayout().rowHeight, 14);
+    EXPECT_EQ(table.GetFont(), nullptr);
     Font big{"ＭＳ Ｐゴシック", -20};
-    const Font* previous = TableWindow::SetFont(&big);
-    EXPECT_EQ(previous, nullptr);
+    host.font = &big; // the owner of the window chose a font
+    EXPECT_EQ(table.GetFont(), &big);
     EXPECT_EQ(table.GetTableLayout().rowHeight, 14);
     table.update(nullptr, 0);
     EXPECT_EQ(table.GetTableLayout().rowHeight, 21);
@@ -219,7 +220,6 @@ TEST_F(TableFixture, TheFontIsTakenUpAtTheNextUpdate) {
     table.OnDraw(canvas);
     ASSERT_FALSE(canvas.of(RecordingCanvas::Op::Font).empty());
     EXPECT_EQ(canvas.of(RecordingCanvas::Op::Font)[0].text, big.face);
-    EXPECT_EQ(TableWindow::SetFont(previous), &big);
 }
 
 TEST_F(TableFixture, WritesTheExportRangeAsTabSeparatedLines) {
@@ -497,7 +497,6 @@ TEST_F(PrintFixture, AColumnWiderThanThePageShrinksTheTablesFont) {
                  {"a memo wider than the page, the default font", std::nullopt, 300, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Font* previous = TableWindow::SetFont(c.shared ? &*c.shared : nullptr);
         const std::string memo(c.memoBytes, 'M');
         Table t;
         t.rowCount = 20;
@@ -506,6 +505,7 @@ TEST_F(PrintFixture, AColumnWiderThanThePageShrinksTheTablesFont) {
         };
         FakeViewHost h;
         h.top_level = false;
+        h.font = c.shared ? &*c.shared : nullptr;
         open(t, h);
         PrintInfo i;
         i.page_pixels = {4800, 6600};
@@ -538,8 +538,7 @@ TEST_F(PrintFixture, AColumnWiderThanThePageShrinksTheTablesFont) {
             EXPECT_EQ(printedSize, c.shared ? c.shared->height : 0);
         }
         // The screen's font is the screen's again.
-        EXPECT_EQ(TableWindow::GetFont(), c.shared ? &*c.shared : nullptr);
-        TableWindow::SetFont(previous);
+        EXPECT_EQ(t.GetFont(), c.shared ? &*c.shared : nullptr);
     }
 }
 

@@ -11,8 +11,6 @@
 namespace platform::ui {
 namespace {
 
-const Font* shared_font = nullptr;
-
 // Integer results of the layout arithmetic held to int (a derived layout may be anything).
 int to_int(long long v) {
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
@@ -23,16 +21,6 @@ constexpr const char* kMeasureText = "00000000";
 } // namespace
 
 TableWindow::TableWindow() = default;
-
-const Font* TableWindow::SetFont(const Font* font) {
-    const Font* previous = shared_font;
-    shared_font = font;
-    return previous;
-}
-
-const Font* TableWindow::GetFont() {
-    return shared_font;
-}
 
 void TableWindow::GetLayout(TableLayout& out, Size unit, int count) {
     out.rowHeight = unit.cy + 1;
@@ -230,7 +218,7 @@ void TableWindow::OnUpdate(View* sender, long hint) {
     Size unit;
     {
         std::unique_ptr<Canvas> canvas = host().client_canvas();
-        if (shared_font) canvas->set_font(shared_font);
+        if (const Font* font = GetFont()) canvas->set_font(font);
         unit = canvas->text_extent(kMeasureText);
     }
     try {
@@ -390,7 +378,7 @@ bool TableWindow::OnCommand(int id) {
 void TableWindow::OnDraw(Canvas& canvas) {
     if (!HasLayout()) return;
     if (!printing()) {
-        if (shared_font) canvas.set_font(shared_font);
+        if (const Font* font = GetFont()) canvas.set_font(font);
         canvas.set_transparent_background(true);
         canvas.set_background_color(canvas.system_color(SystemColor::Window));
         canvas.set_text_color(canvas.system_color(SystemColor::WindowText));

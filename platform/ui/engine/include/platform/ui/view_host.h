@@ -113,6 +113,9 @@ public:
     virtual Size frame_size() const = 0;
     virtual bool frame_is_top_level() const = 0;
     virtual void resize_frame(Size size) = 0;
+    // The font the program's tables draw and measure with, kept by the window that owns this one
+    // (the main frame); none where nobody keeps one (the canvas's default).
+    virtual const Font* table_font() const { return nullptr; }
 };
 
 // Shows the wait cursor for a scope.

@@ -52,10 +52,9 @@ public:
 
     TableWindow();
 
-    // The font every table draws and measures with, owned by the caller (the main frame).
-    // Each view takes a new font up at its next update. Returns the previous one.
-    static const Font* SetFont(const Font* font);
-    static const Font* GetFont();
+    // The font the table draws and measures with: the one its window's owner keeps (the main
+    // frame), none without a window. A new font is taken up at the next update.
+    const Font* GetFont() const { return has_host() ? host().table_font() : nullptr; }
 
     void SetGeometry(TableGeometry geometry) { geometry_ = std::move(geometry); }
     const TableGeometry& GetGeometry() const { return geometry_; }
@@ -156,7 +155,7 @@ private:
     // The print font a step smaller, towards a widest column of `widest` dots fitting `room`;
     // nothing when it cannot get smaller.
     std::optional<Font> ShrunkPrintFont(const PrintInfo& info, int room, int widest) const;
-    // The font the table prints in: the shared font, or a smaller one for a column too wide for
+    // The font the table prints in: its screen font, or a smaller one for a column too wide for
     // the page.
     const Font* PrintFont() const { return print_font_ ? &*print_font_ : GetFont(); }
     // Font, layout, bands and row pages of a print; false when the layout cannot be allocated.
