@@ -251,7 +251,7 @@ void NameGroupTable::ShowStock(int index) {
         chart.ReplaceStock(old, stock);
     }
     currentIndex = index;
-    Select(index + 1, selectedColumn, false);
+    Select(index + 1, selected_column_, false);
 }
 
 void NameGroupTable::ShowNextStock() {
@@ -291,7 +291,7 @@ void NameGroupTable::ShowPreviousStock() {
 
 bool NameGroupTable::IsCommandEnabled(int id) {
     const int n = EntryCount();
-    const int r = selectedRow;
+    const int r = selected_row_;
     switch (id) {
     case CommandCut:
     case CommandCopy:
@@ -310,7 +310,7 @@ bool NameGroupTable::IsCommandEnabled(int id) {
 }
 
 bool NameGroupTable::OnCommand(int id) {
-    const int r = selectedRow;
+    const int r = selected_row_;
     switch (id) {
     case CommandCut:
     case CommandCopy:
@@ -349,11 +349,11 @@ bool NameGroupTable::OnCommand(int id) {
         return true;
     case CommandUp:
         doc.MoveEntryDown(r - 2);
-        Select(r - 1, selectedColumn, false);
+        Select(r - 1, selected_column_, false);
         return true;
     case CommandDown:
         doc.MoveEntryDown(r - 1);
-        Select(r + 1, selectedColumn, false);
+        Select(r + 1, selected_column_, false);
         return true;
     case CommandSort:
         doc.Sort();
@@ -400,7 +400,7 @@ bool NameGroupTable::OnKeyDown(const KeyEvent& key) {
 }
 
 void NameGroupTable::DeleteSelected() {
-    const int r = selectedRow;
+    const int r = selected_row_;
     if (r < 1 || r > EntryCount()) return;
     doc.DeleteEntry(r - 1);
     if (EntryCount() < r && r > 1) Select(r - 1, kNameColumn, false);
@@ -427,7 +427,7 @@ void NameGroupTable::Paste() {
     const std::optional<std::string> text = services.ClipboardText();
     if (!text) return;
     const std::vector<NameGroupEntry> rows = NameGroupFile::ReadRows(*text, NameGroupCodeExists);
-    int index = std::clamp(selectedRow - 1, 0, EntryCount());
+    int index = std::clamp(selected_row_ - 1, 0, EntryCount());
     for (const NameGroupEntry& entry : rows)
         doc.InsertEntry(index++, entry, false);
     if (document())
@@ -459,8 +459,8 @@ void NameGroupTable::DragRow(int row) {
 }
 
 int NameGroupTable::RowAt(Point point) const {
-    const int height = layout.rowHeight > 0 ? layout.rowHeight : 1;
-    return point.y / height + firstRow;
+    const int height = layout_.rowHeight > 0 ? layout_.rowHeight : 1;
+    return point.y / height + first_row_;
 }
 
 int NameGroupTable::OnDragOver(Point point, bool ctrl) {
@@ -501,7 +501,7 @@ std::string NameGroupTable::StockInfoUrl(const std::string& urlTemplate, const s
 }
 
 void NameGroupTable::ShowStockInformation() {
-    const int index = selectedRow - 1;
+    const int index = selected_row_ - 1;
     std::string code;
     if (index >= 0 && index < EntryCount()) code = doc.GetEntry(index).code.c_str();
     const auto at = [&](std::size_t i) { return i < code.size() ? code[i] : '\0'; };

@@ -152,7 +152,7 @@ void OptionTable::Activate(int row, int column, unsigned) {
 
 bool OptionTable::IsCommandEnabled(int id) const {
     if (id != kCommandChart) return document_.IsCommandEnabled(id);
-    return !(selectedRow >= 0 && selectedRow < FirstStrikeRow && selectedColumn != StrikeColumn);
+    return !(selected_row_ >= 0 && selected_row_ < FirstStrikeRow && selected_column_ != StrikeColumn);
 }
 
 bool OptionTable::OnCommand(int id) {
@@ -173,8 +173,8 @@ void OptionTable::OpenOptionChart() {
     d.instrument.kind = s.underlyingHasDelivery ? 1 : 0;
     d.id = 0;
     pending = PendingOptionChart();
-    const int row = selectedRow;
-    const int column = selectedColumn;
+    const int row = selected_row_;
+    const int column = selected_column_;
     const int i = row - FirstStrikeRow;
     if (i >= 0 && i < document_.numStrikes()) {
         const float strike = document_.Strike(i);

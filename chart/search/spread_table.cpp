@@ -215,7 +215,7 @@ void SpreadTable::OnSelectionChanged(int row, int) {
 }
 
 bool SpreadTable::IsCommandEnabled(int id) const {
-    if (id == kCommandChart) return selectedColumn != 0;
+    if (id == kCommandChart) return selected_column_ != 0;
     return document_.IsCommandEnabled(id);
 }
 
@@ -240,7 +240,7 @@ void SpreadTable::StartChart(int (*builder)(ChartDoc*)) {
 
 void SpreadTable::OpenContractChart(int leg) {
     if (leg < 0) leg = ListLeg();
-    const auto* contract = document_.Contract(leg, selectedColumn - 1);
+    const auto* contract = document_.Contract(leg, selected_column_ - 1);
     const int p = document_.DataPosition();
     if (!contract || p < 0 || !contract->is_inbound(p)) return;
     SeriesDefinition& d = SharedBuilderDefinition;
@@ -254,8 +254,8 @@ void SpreadTable::OpenContractChart(int leg) {
 }
 
 void SpreadTable::OpenSpreadChart() {
-    const BlockPlace place = PlaceOf(selectedRow);
-    const int column = selectedColumn;
+    const BlockPlace place = PlaceOf(selected_row_);
+    const int column = selected_column_;
     const ledra::ContinuousCloseSequence* first = nullptr;
     const ledra::ContinuousCloseSequence* second = nullptr;
     int legs[2] = {place.block, place.block};

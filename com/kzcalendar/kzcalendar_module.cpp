@@ -170,24 +170,9 @@ COM_EXPORT const platform::com::TypeLibDescription ComTypeLibrary{
     "KZCalendar", LIBID_KZCalendar, 1, 0, 0x409, "KZCalendar 1.0 Type Library", nullptr, 0, library_types};
 
 namespace {
-platform::com::ServerModule module_object(ComTypeLibrary, classes);
+platform::com::ServerModule module_object(ComTypeLibrary, classes, {scripts, platform::com::TypeLibrary::Register});
 }
 
-COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
-    return module_object.get_class_object(clsid, riid, object);
-}
-
-COM_EXPORT HRESULT DllCanUnloadNow() {
-    return module_object.can_unload_now();
-}
-
-COM_EXPORT HRESULT DllRegisterServer() {
-    const HRESULT hr = module_object.run_scripts(scripts, true);
-    if (FAILED(hr)) return hr;
-    return module_object.register_type_library();
-}
-
-// The type library stays registered.
-COM_EXPORT HRESULT DllUnregisterServer() {
-    return module_object.run_scripts(scripts, false);
+platform::com::ServerModule& platform::com::server_module() {
+    return module_object;
 }

@@ -2,6 +2,7 @@
 
 #include "qterra.h"
 
+#include <platform/com/bstr.h>
 #include <platform/com/server.h>
 
 #include <string>
@@ -33,10 +34,7 @@ std::string error_source() {
     if (FAILED(ProgIDFromCLSID(CLSID_Prices, &prog_id)) || !prog_id) return "Quoterra.Prices.1";
     std::u16string text(prog_id);
     CoTaskMemFree(prog_id);
-    BSTR copy = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-    std::string result = platform::com::cp932_from_bstr(copy);
-    SysFreeString(copy);
-    return result;
+    return platform::com::Bstr::from_utf16(text).cp932();
 }
 
 } // namespace

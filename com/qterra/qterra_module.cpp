@@ -40,25 +40,10 @@ constexpr RegistryEntry names_script[] =
 
 constexpr RegistryScript scripts[] = {prices_script, calendar_script, names_script};
 
-platform::com::ServerModule module_object(ComTypeLibrary, classes);
+platform::com::ServerModule module_object(ComTypeLibrary, classes, {scripts, platform::com::TypeLibrary::Register});
 
 } // namespace
 
-COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
-    return module_object.get_class_object(clsid, riid, object);
-}
-
-COM_EXPORT HRESULT DllCanUnloadNow() {
-    return module_object.can_unload_now();
-}
-
-COM_EXPORT HRESULT DllRegisterServer() {
-    const HRESULT hr = module_object.run_scripts(scripts, true);
-    if (FAILED(hr)) return hr;
-    return module_object.register_type_library();
-}
-
-// The type library stays registered.
-COM_EXPORT HRESULT DllUnregisterServer() {
-    return module_object.run_scripts(scripts, false);
+platform::com::ServerModule& platform::com::server_module() {
+    return module_object;
 }

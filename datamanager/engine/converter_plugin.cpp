@@ -1,5 +1,6 @@
 #include "engine/converter_plugin.h"
 
+#include <platform/com/bstr.h>
 #include <platform/text_encoding.h>
 
 #include <cstdint>
@@ -20,22 +21,19 @@ HRESULT ConverterPlugin::create() {
     CLSID clsid{};
     HRESULT hr = CLSIDFromProgID(name.c_str(), &clsid);
     if (FAILED(hr)) return hr;
-    IUnknown* unknown = nullptr;
-    hr = CoCreateInstance(clsid, nullptr, CLSCTX_SERVER, IID_IUnknown, reinterpret_cast<void**>(&unknown));
+    platform::com::Ref<IUnknown> unknown;
+    hr = CoCreateInstance(clsid, nullptr, CLSCTX_SERVER, IID_IUnknown, unknown.put_void());
     if (FAILED(hr)) return hr;
-    hr = unknown->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch_));
-    unknown->Release();
-    if (FAILED(hr)) dispatch_ = nullptr;
+    dispatch_ = unknown.query<IDispatch>(&hr);
     return hr;
 }
 
 void ConverterPlugin::release() {
-    if (dispatch_) dispatch_->Release();
-    dispatch_ = nullptr;
+    dispatch_.reset();
 }
 
 HRESULT ConverterPlugin::invoke(const char* name, VARIANT* arguments, unsigned count) {
-    return invoke_method(dispatch_, name, arguments, count);
+    return invoke_method(dispatch_.get(), name, arguments, count);
 }
 
 HRESULT invoke_method(IDispatch* object, const char* name, VARIANT* arguments, unsigned count) {
@@ -85,17 +83,16 @@ HRESULT ConverterPlugin::initialize(platform::Handle window, LONG message, LONG*
 
 HRESULT ConverterPlugin::convert(const std::string& path, LONG* year, LONG* month, LONG* day) {
     std::u16string wide = platform::text::utf8_to_utf16(path);
+    platform::com::Bstr text = platform::com::Bstr::from_utf16(wide);
+    if (!text) return E_OUTOFMEMORY;
     VARIANT arguments[4];
     VariantInit(&arguments[0]);
     arguments[0].vt = VT_BSTR;
-    arguments[0].bstrVal = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
-    if (!arguments[0].bstrVal) return E_OUTOFMEMORY;
+    arguments[0].bstrVal = text.get();
     arguments[1] = long_reference(year);
     arguments[2] = long_reference(month);
     arguments[3] = long_reference(day);
-    HRESULT hr = invoke("CDMConvert", arguments, 4);
-    SysFreeString(arguments[0].bstrVal);
-    return hr;
+    return invoke("CDMConvert", arguments, 4);
 }
 
 HRESULT ConverterPlugin::terminate() {

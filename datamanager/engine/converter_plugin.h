@@ -3,6 +3,7 @@
 // "CDMConvert", "CDMTerminate". Every method is positional, without a result; a negative
 // HRESULT is a failure.
 #include <platform/com/automation.h>
+#include <platform/com/ref.h>
 #include <platform/com/runtime.h>
 #include <platform/handles.h>
 
@@ -30,10 +31,10 @@ public:
     HRESULT terminate();
 
     const std::string& prog_id() const { return prog_id_; }
-    IDispatch* dispatch() const { return dispatch_; }
+    IDispatch* dispatch() const { return dispatch_.get(); }
 
 private:
-    IDispatch* dispatch_ = nullptr;
+    platform::com::Ref<IDispatch> dispatch_;
     std::string prog_id_;
 };
 

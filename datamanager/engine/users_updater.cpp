@@ -5,6 +5,7 @@
 #include <ledra/stock.h>
 #include <ledra/stock_modify.h>
 
+#include <platform/com/ref.h>
 #include <platform/paths.h>
 
 #include <atomic>
@@ -163,7 +164,7 @@ unsigned UsersUpdater::run() {
 }
 
 void UsersUpdater::on_cancel() {
-    IDispatch* object = nullptr;
+    platform::com::Ref<IDispatch> object;
     LONG value = 0;
     platform::Handle event = 0;
     {
@@ -172,10 +173,7 @@ void UsersUpdater::on_cancel() {
         // The plug-in may write the value from its own thread at any time.
         value = std::atomic_ref<LONG>(cancel_slot_).load();
         event = event_;
-        if (value == cancel_by_terminate && plugin_.dispatch()) {
-            object = plugin_.dispatch();
-            object->AddRef();
-        }
+        if (value == cancel_by_terminate) object = platform::com::Ref<IDispatch>::share(plugin_.dispatch());
     }
     if (value == cancel_by_event || static_cast<platform::Handle>(value) == event) {
         // The value still being the event's own handle means the plug-in chose nothing: the
@@ -185,11 +183,10 @@ void UsersUpdater::on_cancel() {
         if (!object) return;
         host_.run_on_ui([this, object] {
             CoInitialize(nullptr);
-            HRESULT hr = invoke_method(object, "CDMTerminate", nullptr, 0);
+            HRESULT hr = invoke_method(object.get(), "CDMTerminate", nullptr, 0);
             if (FAILED(hr)) fail_to_call("CDMTerminate", hr);
             CoUninitialize();
         });
-        object->Release();
     } else if (value == cancel_by_killing) {
         // A thread is never killed: the usual wait decides.
     } else if (value > 0 && platform::is_window(static_cast<platform::Handle>(value))) {

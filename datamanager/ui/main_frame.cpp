@@ -17,7 +17,6 @@
 #include <platform/ui/app.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
-#include <platform/ui/grid/table_window.h>
 #include <platform/ui/window_handle.h>
 #include <platform/ui/wx_text.h>
 
@@ -172,7 +171,6 @@ CMainFrame::~CMainFrame() {
     // The child windows tell this frame when they go: they go while it still exists.
     DestroyChildren();
     platform::ui::set_page_header_printer({});
-    platform::ui::TableWindow::SetFont(nullptr);
 }
 
 std::vector<wxMDIChildFrame*> CMainFrame::child_frames() const {

@@ -13,6 +13,7 @@
 #include <platform/ui/canvas.h>
 #include <platform/ui/font_description.h>
 #include <platform/ui/html_help.h>
+#include <platform/ui/table_font_owner.h>
 #include <platform/ui/view.h>
 
 #include <wx/font.h>
@@ -26,7 +27,10 @@
 
 namespace cordtmgr {
 
-class CMainFrame : public wxMDIParentFrame, public CommandHost, public datamanager::PluginHost {
+class CMainFrame : public wxMDIParentFrame,
+                   public CommandHost,
+                   public datamanager::PluginHost,
+                   public platform::ui::TableFontOwner {
 public:
     static constexpr const char* Caption = "Corﾃﾞｰﾀ管理";
 
@@ -35,6 +39,7 @@ public:
 
     // The font of views, frame and tool bar, from the "Font" values.
     void apply_font();
+    const platform::ui::Font* table_font() const override { return &grid_font_; }
     // A text window on a file (none: empty); `remember` puts the file first in the recent
     // files.
     TextEditor* open_text_window(const std::string& path, bool remember = true);

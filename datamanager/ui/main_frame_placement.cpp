@@ -5,7 +5,6 @@
 
 #include <platform/ui/bar_font.h>
 #include <platform/ui/font_dialog.h>
-#include <platform/ui/grid/table_window.h>
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
 
@@ -77,7 +76,6 @@ void CMainFrame::load_view_font() {
 // grids (from their next update), the text windows, the frame and its tool bar.
 void CMainFrame::apply_font() {
     grid_font_ = platform::ui::view_font_of(font_description_);
-    platform::ui::TableWindow::SetFont(&grid_font_);
     font_ = platform::ui::to_wx_font(font_description_);
     for (TextEditor* t : text_windows())
         t->set_font(font_description_);

@@ -12,7 +12,6 @@
 #include <platform/ui/font_dialog.h>
 #include <platform/ui/framework_texts.h>
 #include <platform/ui/wx_canvas.h>
-#include <platform/ui/grid/table_window.h>
 #include <platform/ui/view.h>
 #include <platform/ui/wx_text.h>
 
@@ -43,7 +42,6 @@ CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
       tableFont_(platform::ui::view_font_of(font_)) {
     Create(manager, nullptr, wxID_ANY, to_wx(kFrameCaption), wxDefaultPosition, wxSize(900, 600),
            wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
-    platform::ui::TableWindow::SetFont(&tableFont_);
     // Every printed page of a ledger carries the ledger's title and its page number.
     platform::ui::set_page_header_printer(platform::ui::title_and_page_number_header(
         [this] {
@@ -72,7 +70,6 @@ CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
 
 CMainFrame::~CMainFrame() {
     platform::ui::set_page_header_printer({});
-    platform::ui::TableWindow::SetFont(nullptr);
     // Only a font chosen in this run is written: the other "Font" values keep what they were.
     if (fontChanged_) font_.save(profile_);
 }
@@ -130,7 +127,6 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 void CMainFrame::OnFont() {
     if (!platform::ui::choose_font(this, font_)) return;
     tableFont_ = platform::ui::view_font_of(font_);
-    platform::ui::TableWindow::SetFont(&tableFont_);
     for (wxDocument* document : GetDocumentManager()->GetDocumentsVector())
         document->UpdateAllViews();
     platform::ui::set_bar_font(*this, platform::ui::to_wx_font(font_));

@@ -6,6 +6,7 @@
 #include <platform/ui/canvas.h>
 #include <platform/ui/font_description.h>
 #include <platform/ui/html_help.h>
+#include <platform/ui/table_font_owner.h>
 
 #include <wx/docmdi.h>
 
@@ -13,11 +14,13 @@
 
 namespace tallybook {
 
-class CMainFrame : public wxDocMDIParentFrame {
+class CMainFrame : public wxDocMDIParentFrame, public platform::ui::TableFontOwner {
 public:
     // The table font from the profile's "Font" values goes to every table.
     CMainFrame(wxDocManager* manager, const platform::Profile& profile);
     ~CMainFrame() override;
+
+    const platform::ui::Font* table_font() const override { return &tableFont_; }
 
     const platform::ui::FontDescription& font_description() const { return font_; }
 

@@ -100,10 +100,7 @@ ActiveXIndicator::ActiveXIndicator(const ActiveXIndicator& other)
       num_params_(other.num_params_), has_inputs_(other.has_inputs_), prog_id_(other.prog_id_)
 {
     array_ = nullptr;
-    if (other.dispatch_ && SUCCEEDED(CoInitialize(nullptr))) {
-        dispatch_ = other.dispatch_;
-        dispatch_->AddRef();
-    }
+    if (other.dispatch_ && SUCCEEDED(CoInitialize(nullptr))) dispatch_ = other.dispatch_;
 }
 
 ActiveXIndicator::~ActiveXIndicator() { unbind(); }
@@ -117,16 +114,12 @@ HRESULT ActiveXIndicator::bind(const char* prog_id)
     std::u16string name = platform::text::cp932_to_utf16(prog_id ? prog_id : prog_id_);
     if (name.size() > MaxProgIdChars) name.resize(MaxProgIdChars);
     CLSID clsid{};
-    IUnknown* unknown = nullptr;
+    platform::com::Ref<IUnknown> unknown;
     hr = CLSIDFromProgID(name.c_str(), &clsid);
     if (SUCCEEDED(hr))
         hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
-                              reinterpret_cast<void**>(&unknown));
-    if (SUCCEEDED(hr)) {
-        hr = unknown->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch_));
-        unknown->Release();
-        if (FAILED(hr)) dispatch_ = nullptr;
-    }
+                              unknown.put_void());
+    if (SUCCEEDED(hr)) dispatch_ = unknown.query<IDispatch>(&hr);
     // Unbound, nothing will end the initialisation later.
     if (FAILED(hr)) CoUninitialize();
     return FAILED(hr) ? hr : S_OK;
@@ -135,8 +128,7 @@ HRESULT ActiveXIndicator::bind(const char* prog_id)
 void ActiveXIndicator::unbind()
 {
     if (!dispatch_) return;
-    dispatch_->Release();
-    dispatch_ = nullptr;
+    dispatch_.reset();
     CoUninitialize();
 }
 
@@ -319,14 +311,14 @@ HRESULT ActiveXIndicator::put_base()
     const Stock* base = base_stock();
     if (!base || !base->index_rec() || !*base->index_rec()) return S_OK;
     const StockCode& code = base->code();
-    BSTR text = platform::com::bstr_from_cp932(std::string(code.c_str(), strnlen(code.c_str(), sizeof(StockCode))));
+    platform::com::Bstr text =
+        platform::com::Bstr::from_cp932(std::string(code.c_str(), strnlen(code.c_str(), sizeof(StockCode))));
     if (!text) return E_OUTOFMEMORY;
     VARIANT v;
     VariantInit(&v);
     v.vt = VT_BSTR;
-    v.bstrVal = text;
+    v.bstrVal = text.get();
     HRESULT hr = put_property(u"BaseCode", v);
-    SysFreeString(text);
     if (FAILED(hr)) return hr;
     VariantInit(&v);
     v.vt = VT_DATE;
@@ -377,7 +369,7 @@ int ActiveXIndicator::calc(int begin, int end)
 
     DISPID id = DISPID_UNKNOWN;
     HRESULT hr = lookup(u"Calc", id);
-    EXCEPINFO exception{};
+    platform::com::ExceptionInfo exception;
     if (SUCCEEDED(hr)) {
         std::vector<VARIANT> variants = args.variants();
         DISPPARAMS params{variants.data(), nullptr, static_cast<UINT>(variants.size()), 0};
@@ -401,9 +393,6 @@ int ActiveXIndicator::calc(int begin, int end)
     } else {
         show_ole_error(hr, "Calc");
     }
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
     return -1;
 }
 

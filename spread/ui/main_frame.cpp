@@ -12,7 +12,6 @@
 #include <platform/ui/font_dialog.h>
 #include <platform/ui/frame_placement.h>
 #include <platform/ui/framework_texts.h>
-#include <platform/ui/grid/table_window.h>
 #include <platform/ui/status_bar.h>
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
@@ -34,7 +33,6 @@ CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
     platform::ui::track_menu_bar(this);
     SetAcceleratorTable(MakeAccelerators(MainResource));
     CreateBars();
-    platform::ui::TableWindow::SetFont(&viewFont_);
     ChartWindow::set_font(&viewFont_);
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -66,7 +64,6 @@ CMainFrame::CMainFrame(wxDocManager* manager, const platform::Profile& profile)
 }
 
 CMainFrame::~CMainFrame() {
-    platform::ui::TableWindow::SetFont(nullptr);
     ChartWindow::set_font(nullptr);
 }
 
@@ -96,7 +93,6 @@ void CMainFrame::SetStatusText(const std::string& text) {
 }
 
 void CMainFrame::ApplyFont() {
-    platform::ui::TableWindow::SetFont(&viewFont_);
     ChartWindow::set_font(&viewFont_);
     for (wxDocument* document : GetDocumentManager()->GetDocumentsVector())
         document->UpdateAllViews();

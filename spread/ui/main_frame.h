@@ -7,6 +7,7 @@
 #include <platform/ui/font_description.h>
 #include <platform/ui/frame_placement.h>
 #include <platform/ui/html_help.h>
+#include <platform/ui/table_font_owner.h>
 
 #include <wx/docmdi.h>
 
@@ -14,10 +15,12 @@
 
 namespace corspr {
 
-class CMainFrame : public wxDocMDIParentFrame {
+class CMainFrame : public wxDocMDIParentFrame, public platform::ui::TableFontOwner {
 public:
     CMainFrame(wxDocManager* manager, const platform::Profile& profile);
     ~CMainFrame() override;
+
+    const platform::ui::Font* table_font() const override { return &viewFont_; }
 
     // The text of the status bar's pane, shown at once.
     void SetStatusText(const std::string& text);

@@ -1,5 +1,7 @@
 #include "engine/db_io.h"
 
+#include <platform/com/bstr.h>
+#include <platform/com/ref.h>
 #include <platform/text_encoding.h>
 
 #include <algorithm>
@@ -8,63 +10,35 @@ namespace swellmark {
 
 namespace {
 
+using platform::com::Bstr;
+using platform::com::Ref;
+
 // Creating an object leaves no error object behind when the class is not registered at all.
 const char* const CreationFailed = "サーバーのオブジェクトを作成できません。";
 
 // The thread's error object's description (code page 932), taken off the thread.
 std::string take_error_description() {
-    IErrorInfo* info = nullptr;
-    if (GetErrorInfo(0, &info) != S_OK || !info) return {};
-    BSTR text = nullptr;
-    info->GetDescription(&text);
-    std::string description = platform::text::utf16_to_cp932(platform::com::bstr_view(text));
-    SysFreeString(text);
-    info->Release();
-    return description;
+    Ref<IErrorInfo> info;
+    if (GetErrorInfo(0, info.put()) != S_OK || !info) return {};
+    Bstr text;
+    info->GetDescription(text.put());
+    return platform::text::utf16_to_cp932(text.view());
 }
 
 void check(HRESULT hr) {
     if (FAILED(hr)) throw ServerError(hr, take_error_description());
 }
 
-template <class I> I* create_object(ServerFactory& factory, REFCLSID clsid) {
+template <class I> Ref<I> create_object(ServerFactory& factory, REFCLSID clsid) {
     SetErrorInfo(0, nullptr);
-    void* object = nullptr;
-    HRESULT hr = factory.create(clsid, I::iid, &object);
+    Ref<I> object;
+    HRESULT hr = factory.create(clsid, I::iid, object.put_void());
     if (FAILED(hr) || !object) {
         std::string description = take_error_description();
         throw ServerError(FAILED(hr) ? hr : E_POINTER, description.empty() ? CreationFailed : description);
     }
-    return static_cast<I*>(object);
+    return object;
 }
-
-// One reference, released when the holder goes.
-template <class I> class Held {
-public:
-    explicit Held(I* object) : object_(object) {}
-    ~Held() {
-        if (object_) object_->Release();
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    I* operator->() const { return object_; }
-    I* get() const { return object_; }
-
-private:
-    I* object_;
-};
-
-class HeldBstr {
-public:
-    explicit HeldBstr(BSTR bstr) : bstr_(bstr) {}
-    ~HeldBstr() { SysFreeString(bstr_); }
-    HeldBstr(const HeldBstr&) = delete;
-    HeldBstr& operator=(const HeldBstr&) = delete;
-    operator BSTR() const { return bstr_; }
-
-private:
-    BSTR bstr_;
-};
 
 class HeldArray {
 public:
@@ -81,10 +55,9 @@ std::vector<std::string> texts_of(SAFEARRAY* array) {
     if (!array || FAILED(SafeArrayGetLBound(array, 1, &lower)) || FAILED(SafeArrayGetUBound(array, 1, &upper)))
         return out;
     for (LONG i = lower; i <= upper; ++i) {
-        BSTR text = nullptr;
-        if (SUCCEEDED(SafeArrayGetElement(array, &i, &text))) {
-            out.push_back(platform::com::cp932_from_bstr(text));
-            SysFreeString(text);
+        Bstr text;
+        if (SUCCEEDED(SafeArrayGetElement(array, &i, text.put()))) {
+            out.push_back(text.cp932());
         } else {
             out.emplace_back();
         }
@@ -101,20 +74,18 @@ DbIo::~DbIo() {
 }
 
 void DbIo::release() {
-    if (names_) names_->Release();
-    if (calendar_) calendar_->Release();
-    names_ = nullptr;
-    calendar_ = nullptr;
+    names_.reset();
+    calendar_.reset();
 }
 
 INames* DbIo::names() {
     if (!names_) names_ = create_object<INames>(*factory_, CLSID_Names);
-    return names_;
+    return names_.get();
 }
 
 ICalendar* DbIo::calendar() {
     if (!calendar_) calendar_ = create_object<ICalendar>(*factory_, CLSID_Calendar);
-    return calendar_;
+    return calendar_.get();
 }
 
 void DbIo::LoadNames(SwellState& state) {
@@ -137,9 +108,9 @@ void DbIo::LoadNames(SwellState& state) {
 void DbIo::LoadPrices(SwellState& state) {
     state.DayCount = 0;
     try {
-        Held<IPrices> prices(create_object<IPrices>(*factory_, CLSID_Prices));
-        HeldBstr code(platform::com::bstr_from_cp932(state.ChosenCode));
-        check(prices->Read(code, 0, 0));
+        Ref<IPrices> prices = create_object<IPrices>(*factory_, CLSID_Prices);
+        Bstr code = Bstr::from_cp932(state.ChosenCode);
+        check(prices->Read(code.get(), 0, 0));
         LONG begin = 0, end = -1;
         check(prices->Begin(&begin));
         check(prices->End(&end));

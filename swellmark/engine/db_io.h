@@ -4,6 +4,8 @@
 #include "engine/server_factory.h"
 #include "engine/swell_state.h"
 
+#include <platform/com/ref.h>
+
 #include <memory>
 
 namespace swellmark {
@@ -30,8 +32,8 @@ private:
     ICalendar* calendar();
 
     std::unique_ptr<ServerFactory> factory_;
-    INames* names_ = nullptr;
-    ICalendar* calendar_ = nullptr;
+    platform::com::Ref<INames> names_;
+    platform::com::Ref<ICalendar> calendar_;
 };
 
 // Backward ex-rights adjustment of days 1..DayCount in place: a day's rate scales every earlier

@@ -2,6 +2,7 @@
 // optional, by-reference and array arguments, and a member that fails with an error object.
 #include "widget.h"
 
+#include <platform/com/bstr.h>
 #include <platform/com/server.h>
 #include <platform/settings_store.h>
 
@@ -121,9 +122,8 @@ public:
         if (!array) return platform::com::report_error(E_OUTOFMEMORY, "メモリが足りません。", source);
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             LONG index = static_cast<LONG>(i + 1);
-            BSTR element = SysAllocStringLen(pieces[i].data(), static_cast<UINT>(pieces[i].size()));
-            SafeArrayPutElement(array, &index, element);
-            SysFreeString(element);
+            const auto element = platform::com::Bstr::from_utf16(pieces[i]);
+            SafeArrayPutElement(array, &index, element.get());
         }
         SafeArrayDestroy(*words);
         *words = array;
@@ -191,33 +191,33 @@ COM_EXPORT const platform::com::TypeLibDescription ComTypeLibrary{
     "CorvaneTest", LIBID_WidgetLib, 1, 2, 0x409, "Corvane Test 1.2 Type Library", "widget.chm", 0x20001, library_types};
 
 namespace {
-platform::com::ServerModule module_object(ComTypeLibrary, classes);
-}
 
-COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
-    return module_object.get_class_object(clsid, riid, object);
-}
+// Registers its own key as well, as an import plug-in's list entry.
+class WidgetModule final : public platform::com::ServerModule {
+public:
+    using ServerModule::ServerModule;
 
-COM_EXPORT HRESULT DllCanUnloadNow() {
-    return module_object.can_unload_now();
-}
+    // Its own key first, then the classes, then the type library.
+    HRESULT register_server() override {
+        if (!platform::settings::set_string(platform::Hive::Machine, plugin_key, "ProgID", "CorvaneTest.Widget.1"))
+            return E_ACCESSDENIED;
+        return ServerModule::register_server();
+    }
+    // The type library stays registered.
+    HRESULT unregister_server() override {
+        const HRESULT hr = ServerModule::unregister_server();
+        if (FAILED(hr)) return hr;
+        if (platform::settings::key_exists(platform::Hive::Machine, plugin_key) &&
+            !platform::settings::delete_tree(platform::Hive::Machine, plugin_key))
+            return SELFREG_E_CLASS;
+        return S_OK;
+    }
+};
 
-// Its own key first (as an import plug-in's list entry), then the classes, then the type
-// library.
-COM_EXPORT HRESULT DllRegisterServer() {
-    if (!platform::settings::set_string(platform::Hive::Machine, plugin_key, "ProgID", "CorvaneTest.Widget.1"))
-        return E_ACCESSDENIED;
-    HRESULT hr = module_object.run_scripts(scripts, true);
-    if (FAILED(hr)) return hr;
-    return module_object.register_type_library();
-}
+WidgetModule module_object(ComTypeLibrary, classes, {scripts, platform::com::TypeLibrary::Register});
 
-// The type library stays registered.
-COM_EXPORT HRESULT DllUnregisterServer() {
-    const HRESULT hr = module_object.run_scripts(scripts, false);
-    if (FAILED(hr)) return hr;
-    if (platform::settings::key_exists(platform::Hive::Machine, plugin_key) &&
-        !platform::settings::delete_tree(platform::Hive::Machine, plugin_key))
-        return SELFREG_E_CLASS;
-    return S_OK;
+} // namespace
+
+platform::com::ServerModule& platform::com::server_module() {
+    return module_object;
 }

@@ -2,6 +2,8 @@
 
 #include <engine/ole_date.h>
 
+#include <platform/com/bstr.h>
+#include <platform/com/ref.h>
 #include <platform/text_encoding.h>
 
 #include <algorithm>
@@ -244,12 +246,10 @@ public:
         *names = SafeArrayCreateVector(VT_BSTR, 1, static_cast<ULONG>(listed.size()));
         LONG i = 1;
         for (const auto& entry : listed) {
-            BSTR code = platform::com::bstr_from_cp932(entry.second->code);
-            BSTR name = platform::com::bstr_from_cp932(entry.second->name);
-            SafeArrayPutElement(*codes, &i, code);
-            SafeArrayPutElement(*names, &i, name);
-            SysFreeString(code);
-            SysFreeString(name);
+            const auto code = platform::com::Bstr::from_cp932(entry.second->code);
+            const auto name = platform::com::Bstr::from_cp932(entry.second->name);
+            SafeArrayPutElement(*codes, &i, code.get());
+            SafeArrayPutElement(*names, &i, name.get());
             ++i;
         }
         return S_OK;
@@ -378,18 +378,13 @@ const FakeQuoterra::Stock* FakeQuoterra::find(std::string_view code) const {
 }
 
 HRESULT FakeQuoterra::raise(HRESULT hresult) const {
-    ICreateErrorInfo* create = nullptr;
-    if (SUCCEEDED(CreateErrorInfo(&create)) && create) {
+    platform::com::Ref<ICreateErrorInfo> create;
+    if (SUCCEEDED(CreateErrorInfo(create.put())) && create) {
         std::u16string description = platform::text::cp932_to_utf16(description_of(hresult));
         std::u16string source = u"Quoterra.Prices.1";
         create->SetDescription(description.data());
         create->SetSource(source.data());
-        IErrorInfo* info = nullptr;
-        if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info))) && info) {
-            SetErrorInfo(0, info);
-            info->Release();
-        }
-        create->Release();
+        if (auto info = create.query<IErrorInfo>()) SetErrorInfo(0, info.get());
     }
     return hresult;
 }
@@ -407,17 +402,17 @@ HRESULT FakeQuoterra::create(REFCLSID clsid, REFIID iid, void** object) {
     if (!object) return E_POINTER;
     *object = nullptr;
     std::shared_ptr<FakeQuoterra> self(shared_from_this());
-    IUnknown* made = nullptr;
+    platform::com::Ref<IUnknown> made;
     HRESULT hr = S_OK;
     if (clsid == CLSID_Prices) {
         hr = enter(Method::CreatePrices);
-        if (SUCCEEDED(hr)) made = new FakePrices(self);
+        if (SUCCEEDED(hr)) made = platform::com::Ref<IUnknown>::adopt(new FakePrices(self));
     } else if (clsid == CLSID_Calendar) {
         hr = enter(Method::CreateCalendar);
-        if (SUCCEEDED(hr)) made = new FakeCalendar(self);
+        if (SUCCEEDED(hr)) made = platform::com::Ref<IUnknown>::adopt(new FakeCalendar(self));
     } else if (clsid == CLSID_Names) {
         hr = enter(Method::CreateNames);
-        if (SUCCEEDED(hr)) made = new FakeNames(self);
+        if (SUCCEEDED(hr)) made = platform::com::Ref<IUnknown>::adopt(new FakeNames(self));
     } else {
         return REGDB_E_CLASSNOTREG;
     }
@@ -425,9 +420,7 @@ HRESULT FakeQuoterra::create(REFCLSID clsid, REFIID iid, void** object) {
         SetErrorInfo(0, nullptr); // as creation itself fails: no error object
         return hr;
     }
-    hr = made->QueryInterface(iid, object);
-    made->Release();
-    return hr;
+    return made->QueryInterface(iid, object);
 }
 
 } // namespace testing_support

@@ -70,18 +70,9 @@ COM_EXPORT const platform::com::TypeLibDescription ComTypeLibrary{
     "TestQuoterra", platform::com::make_guid("6B1E3A52-9C0D-4E7F-8A21-3D5C7B9E0F14"), 1, 0};
 
 namespace {
-platform::com::ServerModule module_object(ComTypeLibrary, classes);
+platform::com::ServerModule module_object(ComTypeLibrary, classes, {scripts});
 }
 
-COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
-    return module_object.get_class_object(clsid, riid, object);
-}
-COM_EXPORT HRESULT DllCanUnloadNow() {
-    return module_object.can_unload_now();
-}
-COM_EXPORT HRESULT DllRegisterServer() {
-    return module_object.run_scripts(scripts, true);
-}
-COM_EXPORT HRESULT DllUnregisterServer() {
-    return module_object.run_scripts(scripts, false);
+platform::com::ServerModule& platform::com::server_module() {
+    return module_object;
 }

@@ -145,7 +145,7 @@ DocView* view_of(wxDocument* document, size_t index) {
 GridDemo create_grid_demo() {
     GridDemo demo;
     demo.manager = new wxDocManager;
-    demo.frame = new wxDocMDIParentFrame(demo.manager, nullptr, wxID_ANY, "Grid demo", wxPoint(0, 0), wxSize(900, 700));
+    demo.frame = new DemoFrame(demo.manager, nullptr, wxID_ANY, "Grid demo", wxPoint(0, 0), wxSize(900, 700));
     wxDocMDIParentFrame* parent = demo.frame;
     auto make = [&](const char* name, const char* title, auto view) {
         return new ViewTemplate(demo.manager, name, "*.*", "", name, name, wxCLASSINFO(DemoDocument), view,

@@ -5,6 +5,7 @@
 #include <platform/ui/doc_view.h>
 #include <platform/ui/grid/selection_table.h>
 #include <platform/ui/grid/table_editor.h>
+#include <platform/ui/table_font_owner.h>
 
 #include <wx/docmdi.h>
 #include <wx/docview.h>
@@ -93,9 +94,17 @@ private:
 // Menu ids of the demo and the commands they stand for (the demo's ids stay below 32767).
 int command_of_menu(int id);
 
+// The demo's main frame keeps the tables' font, as a program's main frame does.
+class DemoFrame : public wxDocMDIParentFrame, public TableFontOwner {
+public:
+    using wxDocMDIParentFrame::wxDocMDIParentFrame;
+    const Font* font = nullptr;
+    const Font* table_font() const override { return font; }
+};
+
 struct GridDemo {
     wxDocManager* manager = nullptr;
-    wxDocMDIParentFrame* frame = nullptr;
+    DemoFrame* frame = nullptr;
     DocView* prices = nullptr;
     DocView* list = nullptr;
     DocView* editor = nullptr;

@@ -237,20 +237,9 @@ COM_EXPORT const platform::com::TypeLibDescription ComTypeLibrary{
     "TestPlug", LIBID_TestPlug, 1, 0, 0x409, "Test import plug-in 1.0", "", 0, library_types};
 
 namespace {
-platform::com::ServerModule module_object(ComTypeLibrary, classes);
+platform::com::ServerModule module_object(ComTypeLibrary, classes, {scripts, platform::com::TypeLibrary::Register});
 }
 
-COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
-    return module_object.get_class_object(clsid, riid, object);
-}
-COM_EXPORT HRESULT DllCanUnloadNow() {
-    return module_object.can_unload_now();
-}
-COM_EXPORT HRESULT DllRegisterServer() {
-    HRESULT hr = module_object.run_scripts(scripts, true);
-    if (FAILED(hr)) return hr;
-    return module_object.register_type_library();
-}
-COM_EXPORT HRESULT DllUnregisterServer() {
-    return module_object.run_scripts(scripts, false);
+platform::com::ServerModule& platform::com::server_module() {
+    return module_object;
 }

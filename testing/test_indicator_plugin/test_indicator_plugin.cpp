@@ -245,23 +245,11 @@ COM_EXPORT const platform::com::TypeLibDescription ComTypeLibrary{
     "TestPlug", LIBID_TestIndicator, 1, 0, 0, "Test indicator plug-in", nullptr, 0, library_types};
 
 namespace {
-platform::com::ServerModule module_object(ComTypeLibrary, classes);
+platform::com::ServerModule module_object(ComTypeLibrary, classes, {scripts});
 }
 
-COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
-    return module_object.get_class_object(clsid, riid, object);
-}
-
-COM_EXPORT HRESULT DllCanUnloadNow() {
-    return module_object.can_unload_now();
-}
-
-COM_EXPORT HRESULT DllRegisterServer() {
-    return module_object.run_scripts(scripts, true);
-}
-
-COM_EXPORT HRESULT DllUnregisterServer() {
-    return module_object.run_scripts(scripts, false);
+platform::com::ServerModule& platform::com::server_module() {
+    return module_object;
 }
 
 // Test hooks: the setup takes effect for every later call; the record is cleared with it.

@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 
 namespace chart {
 
@@ -46,19 +45,7 @@ std::string hex(long code) {
     return text;
 }
 
-// A BSTR taken over and freed.
-std::string take(BSTR text) {
-    std::string result = text ? platform::text::utf16_to_cp932(std::u16string_view(text, SysStringLen(text))) : "";
-    SysFreeString(text);
-    return result;
-}
-
-struct Released {
-    void operator()(IUnknown* object) const {
-        if (object) object->Release();
-    }
-};
-template <class T> using ComPtr = std::unique_ptr<T, Released>;
+using platform::com::Bstr;
 
 // Whether one interface of the class has a function named "NumInSequences"; its failing code otherwise.
 HRESULT HasNumInSequences(ITypeInfo& info, bool& found) {
@@ -72,9 +59,9 @@ HRESULT HasNumInSequences(ITypeInfo& info, bool& found) {
         if (FAILED(hr = info.GetFuncDesc(f, &desc))) return hr;
         const MEMBERID member = desc->memid;
         info.ReleaseFuncDesc(desc);
-        BSTR name = nullptr;
-        if (FAILED(hr = info.GetDocumentation(member, &name, nullptr, nullptr, nullptr))) return hr;
-        found = take(name) == "NumInSequences";
+        Bstr name;
+        if (FAILED(hr = info.GetDocumentation(member, name.put(), nullptr, nullptr, nullptr))) return hr;
+        found = name.cp932() == "NumInSequences";
     }
     return S_OK;
 }
@@ -90,9 +77,8 @@ HRESULT ScanClass(ITypeInfo& info, bool& found) {
     for (UINT i = 0; i < interfaces && !found; ++i) {
         HREFTYPE ref = 0;
         if (FAILED(hr = info.GetRefTypeOfImplType(i, &ref))) return hr;
-        ITypeInfo* raw = nullptr;
-        if (FAILED(hr = info.GetRefTypeInfo(ref, &raw))) return hr;
-        ComPtr<ITypeInfo> implemented(raw);
+        platform::com::Ref<ITypeInfo> implemented;
+        if (FAILED(hr = info.GetRefTypeInfo(ref, implemented.put()))) return hr;
         if (FAILED(hr = HasNumInSequences(*implemented, found))) return hr;
     }
     return S_OK;
@@ -209,20 +195,18 @@ long IndicatorPlugPage::ScanPlugInClasses(const std::string& path, std::vector<s
     HRESULT hr = CoInitialize(nullptr);
     if (FAILED(hr)) return hr;
     const std::u16string wide = platform::text::utf8_to_utf16(path);
-    ITypeLib* raw = nullptr;
-    if (FAILED(hr = LoadTypeLib(wide.c_str(), &raw))) return hr;
-    ComPtr<ITypeLib> library(raw);
-    BSTR name = nullptr;
-    if (FAILED(hr = library->GetDocumentation(-1, &name, nullptr, nullptr, nullptr))) return hr;
-    const std::string library_name = take(name);
+    platform::com::Ref<ITypeLib> library;
+    if (FAILED(hr = LoadTypeLib(wide.c_str(), library.put()))) return hr;
+    Bstr name;
+    if (FAILED(hr = library->GetDocumentation(-1, name.put(), nullptr, nullptr, nullptr))) return hr;
+    const std::string library_name = name.cp932();
     const UINT count = library->GetTypeInfoCount();
     for (UINT i = 0; i < count; ++i) {
-        ITypeInfo* info_raw = nullptr;
-        if (FAILED(hr = library->GetTypeInfo(i, &info_raw))) return hr;
-        ComPtr<ITypeInfo> info(info_raw);
-        BSTR class_name = nullptr;
-        if (FAILED(hr = info->GetDocumentation(-1, &class_name, nullptr, nullptr, nullptr))) return hr;
-        const std::string type_name = take(class_name);
+        platform::com::Ref<ITypeInfo> info;
+        if (FAILED(hr = library->GetTypeInfo(i, info.put()))) return hr;
+        Bstr class_name;
+        if (FAILED(hr = info->GetDocumentation(-1, class_name.put(), nullptr, nullptr, nullptr))) return hr;
+        const std::string type_name = class_name.cp932();
         bool found = false;
         if (FAILED(hr = ScanClass(*info, found))) return hr;
         if (found) classes.push_back(library_name + "." + type_name);

@@ -12,7 +12,6 @@
 #include <platform/ui/doc_view.h>
 #include <platform/ui/font_dialog.h>
 #include <platform/ui/framework_texts.h>
-#include <platform/ui/grid/table_window.h>
 #include <platform/ui/status_bar.h>
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
@@ -34,8 +33,7 @@ constexpr unsigned long kFrameHelpContext = 0x20000 + 127;
 CMainFrame* current_frame = nullptr;
 
 std::vector<CMainFrame::FontReceiver>& font_receivers() {
-    static std::vector<CMainFrame::FontReceiver> receivers{
-        [](const platform::ui::Font* font) { platform::ui::TableWindow::SetFont(font); }};
+    static std::vector<CMainFrame::FontReceiver> receivers;
     return receivers;
 }
 

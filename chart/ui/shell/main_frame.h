@@ -7,6 +7,7 @@
 #include <platform/ui/font_description.h>
 #include <platform/ui/frame_placement.h>
 #include <platform/ui/html_help.h>
+#include <platform/ui/table_font_owner.h>
 
 #include <wx/docmdi.h>
 
@@ -15,7 +16,7 @@
 
 namespace chart {
 
-class CMainFrame : public wxDocMDIParentFrame {
+class CMainFrame : public wxDocMDIParentFrame, public platform::ui::TableFontOwner {
 public:
     // Takes the font (for every receiver) and the geometry from the profile.
     CMainFrame(wxDocManager* manager, const platform::Profile& profile);
@@ -24,11 +25,13 @@ public:
     // Sets the status pane's text and repaints it at once (CP932).
     void SetStatusText(const std::string& text);
 
-    // The views' font goes to each receiver (the table, chart and profit-curve view families)
-    // when it is registered and after every font change; null once the frame is gone.
+    // The views' font goes to each receiver (the chart and profit-curve view families) when it
+    // is registered and after every font change; null once the frame is gone. The tables find it
+    // through their windows.
     using FontReceiver = std::function<void(const platform::ui::Font* font)>;
     static void add_font_receiver(FontReceiver receiver);
     const platform::ui::Font& view_font() const { return view_font_; }
+    const platform::ui::Font* table_font() const override { return &view_font_; }
     const platform::ui::FontDescription& font_description() const { return font_; }
 
     // The command ids of the toolbar (0: a gap).

@@ -123,10 +123,10 @@ bool ChartView::OnKeyDown(const platform::ui::KeyEvent& key) {
     case platform::ui::VkTab:
         if (tree_ && chartHost_) chartHost_->activate_tree();
         return true;
-    case platform::ui::VkPrior:
+    case platform::ui::VkPageUp:
         ScrollColumns(firstColumn_ - endColumn_);
         return true;
-    case platform::ui::VkNext:
+    case platform::ui::VkPageDown:
         ScrollColumns(endColumn_ - firstColumn_);
         return true;
     case platform::ui::VkEnd:

@@ -7,6 +7,8 @@
 #include <ledra/price_sequence.h>
 #include <ledra/stock.h>
 
+#include <platform/com/bstr.h>
+#include <platform/com/ref.h>
 #include <platform/com/server.h>
 #include <platform/message_box.h>
 #include <platform/process.h>
@@ -56,9 +58,8 @@ int pos(int month, int day) {
 // the same slots, as a client built elsewhere calls them.
 class IIndicator {
 public:
-    explicit IIndicator(IDispatch* object) : object_(object) {}
-    IDispatch* object() const { return object_; }
-    void Release() { object_->Release(); }
+    explicit IIndicator(platform::com::Ref<IDispatch> object) : object_(std::move(object)) {}
+    IDispatch* object() const { return object_.get(); }
     HRESULT get_Version(LONG* v) { return slot(7, v); }
     HRESULT put_Version(LONG v) { return slot(8, v); }
     HRESULT get_Description(BSTR* v) { return slot(9, v); }
@@ -72,10 +73,10 @@ public:
 private:
     template <class... A> HRESULT slot(int n, A... args) {
         using Entry = HRESULT (*)(IDispatch*, A...);
-        void** table = *reinterpret_cast<void***>(object_);
-        return reinterpret_cast<Entry>(table[n])(object_, args...);
+        void** table = *reinterpret_cast<void***>(object_.get());
+        return reinterpret_cast<Entry>(table[n])(object_.get(), args...);
     }
-    IDispatch* object_;
+    platform::com::Ref<IDispatch> object_;
 };
 
 struct PluginClass {
@@ -119,20 +120,17 @@ protected:
         ASSERT_EQ(call_entry("DllRegisterServer"), S_OK) << module_path();
     }
     void TearDown() override {
-        for (IIndicator& object : objects_)
-            object.Release();
+        objects_.clear();
         for (SAFEARRAY* array : arrays_)
             SafeArrayDestroy(array);
         CoUninitialize();
     }
 
     IIndicator* create(const PluginClass& c) {
-        IDispatch* object = nullptr;
-        EXPECT_EQ(CoCreateInstance(c.clsid, nullptr, CLSCTX_INPROC_SERVER, c.iid, reinterpret_cast<void**>(&object)),
-                  S_OK)
-            << c.name;
+        platform::com::Ref<IDispatch> object;
+        EXPECT_EQ(CoCreateInstance(c.clsid, nullptr, CLSCTX_INPROC_SERVER, c.iid, object.put_void()), S_OK) << c.name;
         if (!object) return nullptr;
-        objects_.emplace_back(object);
+        objects_.emplace_back(std::move(object));
         return &objects_.back();
     }
 
@@ -163,9 +161,8 @@ TEST_F(PluginTest, PropertiesOfEveryClass) {
         ASSERT_EQ(object->put_Version(3), S_OK);
         ASSERT_EQ(object->put_NumInSequences(6), S_OK);
         ASSERT_EQ(object->put_NumParams(2), S_OK);
-        BSTR text = SysAllocString(u"x");
-        ASSERT_EQ(object->put_Description(text), S_OK);
-        SysFreeString(text);
+        auto text = platform::com::Bstr::from_utf16(u"x");
+        ASSERT_EQ(object->put_Description(text.get()), S_OK);
         LONG value = 0;
         EXPECT_EQ(object->get_Version(&value), S_OK);
         EXPECT_EQ(value, 65536);
@@ -173,10 +170,8 @@ TEST_F(PluginTest, PropertiesOfEveryClass) {
         EXPECT_EQ(value, 1);
         EXPECT_EQ(object->get_NumParams(&value), S_OK);
         EXPECT_EQ(value, 0);
-        text = nullptr;
-        EXPECT_EQ(object->get_Description(&text), S_OK);
-        EXPECT_EQ(platform::com::bstr_view(text), c.description);
-        SysFreeString(text);
+        EXPECT_EQ(object->get_Description(text.put()), S_OK);
+        EXPECT_EQ(text.view(), c.description);
     }
 }
 
@@ -326,19 +321,17 @@ TEST(Registration, KeysTypeLibraryAndRemoval) {
                   "both");
     }
 
-    ITypeLib* library = nullptr;
+    platform::com::Ref<ITypeLib> library;
     const std::u16string path(module.begin(), module.end());
-    ASSERT_EQ(LoadTypeLib(path.c_str(), &library), S_OK);
+    ASSERT_EQ(LoadTypeLib(path.c_str(), library.put()), S_OK);
     std::vector<std::u16string> prog_ids;
     for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
-        ITypeInfo* info = nullptr;
-        ASSERT_EQ(library->GetTypeInfo(i, &info), S_OK);
-        BSTR prog_id = nullptr;
-        if (info->GetProgID(&prog_id) == S_OK) prog_ids.emplace_back(platform::com::bstr_view(prog_id));
-        SysFreeString(prog_id);
-        info->Release();
+        platform::com::Ref<ITypeInfo> info;
+        ASSERT_EQ(library->GetTypeInfo(i, info.put()), S_OK);
+        platform::com::Bstr prog_id;
+        if (info->GetProgID(prog_id.put()) == S_OK) prog_ids.emplace_back(prog_id.view());
     }
-    library->Release();
+    library.reset();
     std::vector<std::u16string> expected;
     for (const PluginClass& c : plugin_classes) {
         const std::string text = std::string("KZCalendar.") + c.name + ".1";

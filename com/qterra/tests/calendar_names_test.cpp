@@ -81,10 +81,9 @@ std::vector<std::u16string> texts(SAFEARRAY* array, LONG* lower = nullptr) {
     SafeArrayGetUBound(array, 1, &high);
     if (lower) *lower = low;
     for (LONG i = low; i <= high; ++i) {
-        BSTR text = nullptr;
-        SafeArrayGetElement(array, &i, &text);
-        result.emplace_back(platform::com::bstr_view(text));
-        SysFreeString(text);
+        platform::com::Bstr text;
+        SafeArrayGetElement(array, &i, text.put());
+        result.emplace_back(text.view());
     }
     return result;
 }
@@ -170,11 +169,11 @@ TEST_F(NamesTest, DeliveriesAndStrikes) {
 }
 
 TEST_F(NamesTest, ErrorInfoSupportAndDispatchByName) {
-    ISupportErrorInfo* support = nullptr;
-    ASSERT_EQ(object_->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&support)), S_OK);
+    HRESULT hr = E_FAIL;
+    auto support = object_.query<ISupportErrorInfo>(&hr);
+    ASSERT_EQ(hr, S_OK);
     EXPECT_EQ(support->InterfaceSupportsErrorInfo(INames::iid), S_OK);
     EXPECT_EQ(support->InterfaceSupportsErrorInfo(IPrices::iid), S_FALSE);
-    support->Release();
 
     std::u16string name = u"allstrikes";
     LPOLESTR names[] = {name.data()};

@@ -56,13 +56,10 @@ TEST_F(PricesTest, ErrorsNameTheProgIDLookedUpOncePerObject) {
     EXPECT_EQ(object_->End(&l), QT_E_NOTREAD);
     EXPECT_EQ(take_error().source, u"Quoterra.Prices.1");
 
-    IPrices* later = nullptr;
-    ASSERT_EQ(
-        CoCreateInstance(CLSID_Prices, nullptr, CLSCTX_INPROC_SERVER, IPrices::iid, reinterpret_cast<void**>(&later)),
-        S_OK);
+    platform::com::Ref<IPrices> later;
+    ASSERT_EQ(CoCreateInstance(CLSID_Prices, nullptr, CLSCTX_INPROC_SERVER, IPrices::iid, later.put_void()), S_OK);
     EXPECT_EQ(later->End(&l), QT_E_NOTREAD);
     EXPECT_EQ(take_error().source, u"Renamed.Prices.1");
-    later->Release();
     ASSERT_TRUE(platform::settings::set_string(platform::Hive::Machine, key, "", "Quoterra.Prices.1"));
 }
 
@@ -164,10 +161,9 @@ TEST_F(PricesTest, ValuesAndErrorsPerPosition) {
     EXPECT_EQ(object_->OpenInterest(first, &value), S_OK);
     EXPECT_FLOAT_EQ(value, 0);
 
-    BSTR name = nullptr;
-    ASSERT_EQ(object_->Name(&name), S_OK);
-    EXPECT_EQ(platform::com::bstr_view(name), u"極洋");
-    SysFreeString(name);
+    platform::com::Bstr name;
+    ASSERT_EQ(object_->Name(name.put()), S_OK);
+    EXPECT_EQ(name.view(), u"極洋");
 }
 
 TEST_F(PricesTest, FailedReadAfterASuccessfulOne) {
@@ -265,17 +261,17 @@ TEST_F(PricesTest, ExRightsAdjustment) {
 }
 
 TEST_F(PricesTest, RawVtableSlots) {
-    void** table = *reinterpret_cast<void***>(object_);
+    IPrices* prices = object_.get();
+    void** table = *reinterpret_cast<void***>(prices);
     using ReadSlot = HRESULT (*)(IPrices*, BSTR, DATE, double);
     using NameSlot = HRESULT (*)(IPrices*, BSTR*);
     using RateSlot = HRESULT (*)(IPrices*, LONG, double*);
-    ASSERT_EQ(reinterpret_cast<ReadSlot>(table[7])(object_, Text(u"1301"), 0, 0), S_OK);
-    BSTR name = nullptr;
-    ASSERT_EQ(reinterpret_cast<NameSlot>(table[17])(object_, &name), S_OK);
-    EXPECT_EQ(platform::com::bstr_view(name), u"極洋");
-    SysFreeString(name);
+    ASSERT_EQ(reinterpret_cast<ReadSlot>(table[7])(prices, Text(u"1301"), 0, 0), S_OK);
+    platform::com::Bstr name;
+    ASSERT_EQ(reinterpret_cast<NameSlot>(table[17])(prices, name.put()), S_OK);
+    EXPECT_EQ(name.view(), u"極洋");
     double rate = 0;
-    ASSERT_EQ(reinterpret_cast<RateSlot>(table[18])(object_, pos(2000, 1, 11), &rate), S_OK);
+    ASSERT_EQ(reinterpret_cast<RateSlot>(table[18])(prices, pos(2000, 1, 11), &rate), S_OK);
     EXPECT_DOUBLE_EQ(rate, 0.5);
 }
 

@@ -3,6 +3,8 @@
 // created by class identifier, and the thread's error object read back.
 #include "qterra.h"
 
+#include <platform/com/bstr.h>
+#include <platform/com/ref.h>
 #include <platform/com/server.h>
 
 #include <gtest/gtest.h>
@@ -51,23 +53,17 @@ struct ErrorSeen {
 // Takes the thread's error object.
 inline ErrorSeen take_error() {
     ErrorSeen seen;
-    IErrorInfo* info = nullptr;
-    if (GetErrorInfo(0, &info) != S_OK || !info) return seen;
+    platform::com::Ref<IErrorInfo> info;
+    if (GetErrorInfo(0, info.put()) != S_OK || !info) return seen;
     seen.present = true;
-    BSTR text = nullptr;
-    info->GetDescription(&text);
-    seen.description = platform::com::bstr_view(text);
-    SysFreeString(text);
-    text = nullptr;
-    info->GetSource(&text);
-    seen.source = platform::com::bstr_view(text);
-    SysFreeString(text);
-    text = nullptr;
-    info->GetHelpFile(&text);
-    seen.help_file = platform::com::bstr_view(text);
-    SysFreeString(text);
+    platform::com::Bstr text;
+    info->GetDescription(text.put());
+    seen.description = text.view();
+    info->GetSource(text.put());
+    seen.source = text.view();
+    info->GetHelpFile(text.put());
+    seen.help_file = text.view();
     info->GetHelpContext(&seen.help_context);
-    info->Release();
     return seen;
 }
 
@@ -77,17 +73,16 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
         ASSERT_EQ(register_qterra(), S_OK) << module_path();
-        ASSERT_EQ(CoCreateInstance(clsid(), nullptr, CLSCTX_INPROC_SERVER, I::iid, reinterpret_cast<void**>(&object_)),
-                  S_OK);
+        ASSERT_EQ(CoCreateInstance(clsid(), nullptr, CLSCTX_INPROC_SERVER, I::iid, object_.put_void()), S_OK);
         take_error();
     }
     void TearDown() override {
-        if (object_) object_->Release();
+        object_.reset();
         CoUninitialize();
     }
     static CLSID clsid();
 
-    I* object_ = nullptr;
+    platform::com::Ref<I> object_;
 };
 
 template <> inline CLSID ObjectTest<IPrices>::clsid() {
@@ -100,17 +95,11 @@ template <> inline CLSID ObjectTest<INames>::clsid() {
     return CLSID_Names;
 }
 
-// A BSTR that frees itself.
-class Text {
+// A BSTR argument written in place: object_->Read(Text(u"1301"), 0, 0).
+class Text : public platform::com::Bstr {
 public:
-    explicit Text(const char16_t* text) : bstr_(SysAllocString(text)) {}
-    ~Text() { SysFreeString(bstr_); }
-    Text(const Text&) = delete;
-    Text& operator=(const Text&) = delete;
-    operator BSTR() const { return bstr_; }
-
-private:
-    BSTR bstr_;
+    explicit Text(const char16_t* text) : Bstr(adopt(SysAllocString(text))) {}
+    operator BSTR() const { return get(); }
 };
 
 } // namespace qterra_test

@@ -105,8 +105,8 @@ TEST(Registration, TypeLibrary) {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     const std::string module = std::filesystem::canonical(module_path()).string();
     const std::u16string path(module.begin(), module.end());
-    ITypeLib* library = nullptr;
-    ASSERT_EQ(LoadTypeLib(path.c_str(), &library), S_OK);
+    platform::com::Ref<ITypeLib> library;
+    ASSERT_EQ(LoadTypeLib(path.c_str(), library.put()), S_OK);
     TLIBATTR* attr = nullptr;
     ASSERT_EQ(library->GetLibAttr(&attr), S_OK);
     EXPECT_EQ(attr->guid, LIBID_Quoterra);
@@ -114,16 +114,13 @@ TEST(Registration, TypeLibrary) {
     EXPECT_EQ(attr->wMinorVerNum, 3);
     EXPECT_EQ(attr->lcid, 0x409u);
     library->ReleaseTLibAttr(attr);
-    BSTR name = nullptr, doc = nullptr, help_file = nullptr;
+    platform::com::Bstr name, doc, help_file;
     DWORD context = 0;
-    ASSERT_EQ(library->GetDocumentation(-1, &name, &doc, &context, &help_file), S_OK);
-    EXPECT_EQ(platform::com::bstr_view(name), u"Quoterra");
-    EXPECT_EQ(platform::com::bstr_view(doc), u"Cor Quoterra Database 1.3");
-    EXPECT_EQ(platform::com::bstr_view(help_file), u"qterra.chm");
+    ASSERT_EQ(library->GetDocumentation(-1, name.put(), doc.put(), &context, help_file.put()), S_OK);
+    EXPECT_EQ(name.view(), u"Quoterra");
+    EXPECT_EQ(doc.view(), u"Cor Quoterra Database 1.3");
+    EXPECT_EQ(help_file.view(), u"qterra.chm");
     EXPECT_EQ(context, 0x20001u);
-    SysFreeString(name);
-    SysFreeString(doc);
-    SysFreeString(help_file);
 
     const TYPEKIND kinds[] = {TKIND_ENUM,     TKIND_COCLASS, TKIND_DISPATCH, TKIND_COCLASS,
                               TKIND_DISPATCH, TKIND_COCLASS, TKIND_DISPATCH};
@@ -135,21 +132,19 @@ TEST(Registration, TypeLibrary) {
     }
 
     // Name sits in slot 17 of IPrices although its dispid is higher than ExRights'.
-    ITypeInfo* prices = nullptr;
-    ASSERT_EQ(library->GetTypeInfoOfGuid(IPrices::iid, &prices), S_OK);
+    platform::com::Ref<ITypeInfo> prices;
+    ASSERT_EQ(library->GetTypeInfoOfGuid(IPrices::iid, prices.put()), S_OK);
     FUNCDESC* desc = nullptr;
     ASSERT_EQ(prices->GetFuncDesc(10, &desc), S_OK);
     EXPECT_EQ(desc->memid, 0x20);
     EXPECT_EQ(desc->oVft, static_cast<SHORT>(17 * sizeof(void*)));
     prices->ReleaseFuncDesc(desc);
-    ASSERT_EQ(prices->GetDocumentation(0x1e, &name, &doc, &context, nullptr), S_OK);
-    EXPECT_EQ(platform::com::bstr_view(name), u"ExRights");
-    EXPECT_EQ(platform::com::bstr_view(doc), u"Get ex-rights rate");
+    ASSERT_EQ(prices->GetDocumentation(0x1e, name.put(), doc.put(), &context, nullptr), S_OK);
+    EXPECT_EQ(name.view(), u"ExRights");
+    EXPECT_EQ(doc.view(), u"Get ex-rights rate");
     EXPECT_EQ(context, 0x4001Eu);
-    SysFreeString(name);
-    SysFreeString(doc);
-    prices->Release();
-    library->Release();
+    prices.reset();
+    library.reset();
     CoUninitialize();
 }
 

@@ -29,7 +29,7 @@ public:
     // Creates the plug-in by ProgID (CP932; null: the stored one).
     HRESULT bind(const char* prog_id = nullptr);
     void unbind();
-    bool is_bound() const { return dispatch_ != nullptr; }
+    bool is_bound() const { return static_cast<bool>(dispatch_); }
 
     // Binds, reads the declarations and registers the inputs that Calc takes: close; then open,
     // high and low with four or more series; volume with five or more; open interest with six.
@@ -78,7 +78,7 @@ private:
     HRESULT put_base();
     int calc(int begin, int end);
 
-    IDispatch* dispatch_ = nullptr;
+    platform::com::Ref<IDispatch> dispatch_;
     RealSequence* open_ = nullptr;
     RealSequence* high_ = nullptr;
     RealSequence* low_ = nullptr;

@@ -115,6 +115,16 @@ HRESULT ServerModule::get_class_object(REFCLSID clsid, REFIID riid, void** objec
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
+HRESULT ServerModule::register_server() {
+    const HRESULT hr = run_scripts(registration_.scripts, true);
+    if (FAILED(hr) || registration_.type_library == TypeLibrary::Unregistered) return hr;
+    return register_type_library();
+}
+
+HRESULT ServerModule::unregister_server() {
+    return run_scripts(registration_.scripts, false);
+}
+
 std::string ServerModule::path() const {
     return module_path_of(this);
 }

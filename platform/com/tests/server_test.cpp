@@ -3,6 +3,8 @@
 #include "module_exports.h"
 #include "widget.h"
 
+#include <platform/com/bstr.h>
+#include <platform/com/ref.h>
 #include <platform/com/server.h>
 #include <platform/settings_store.h>
 #include <platform/text_encoding.h>
@@ -33,14 +35,11 @@ protected:
         ASSERT_EQ(reg(), S_OK);
         CLSID clsid{};
         ASSERT_EQ(CLSIDFromProgID(u"CorvaneTest.Widget", &clsid), S_OK);
-        ASSERT_EQ(
-            CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IWidget::iid, reinterpret_cast<void**>(&widget_)),
-            S_OK);
+        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IWidget::iid, widget_.put_void()), S_OK);
     }
     void TearDown() override {
-        for (BSTR text : strings_)
-            SysFreeString(text);
-        if (widget_) widget_->Release();
+        strings_.clear();
+        widget_.reset();
         CoUninitialize();
     }
 
@@ -69,14 +68,14 @@ protected:
         VARIANT v;
         VariantInit(&v);
         v.vt = VT_BSTR;
-        v.bstrVal = SysAllocString(s);
-        strings_.push_back(v.bstrVal);
+        strings_.push_back(platform::com::Bstr::from_utf16(s));
+        v.bstrVal = strings_.back().get();
         return v;
     }
 
     void* module_ = nullptr;
-    IWidget* widget_ = nullptr;
-    std::vector<BSTR> strings_;
+    platform::com::Ref<IWidget> widget_;
+    std::vector<platform::com::Bstr> strings_;
 };
 
 VARIANT long_value(LONG l) {
@@ -93,31 +92,28 @@ TEST_F(Widget, VtableSlotSevenIsTheFirstDeclaredMember) {
     EXPECT_EQ(sum, 5);
     // The same call through the raw table: the layout clients built elsewhere rely on.
     using AddSlot = HRESULT (*)(IWidget*, LONG, LONG, LONG*);
-    void** table = *reinterpret_cast<void***>(widget_);
+    void** table = *reinterpret_cast<void***>(widget_.get());
     sum = 0;
-    EXPECT_EQ(reinterpret_cast<AddSlot>(table[7])(widget_, 40, 2, &sum), S_OK);
+    EXPECT_EQ(reinterpret_cast<AddSlot>(table[7])(widget_.get(), 40, 2, &sum), S_OK);
     EXPECT_EQ(sum, 42);
 }
 
 TEST_F(Widget, FailureThroughTheVtableLeavesTheErrorObjectOnce) {
     EXPECT_EQ(widget_->Fail(1), static_cast<HRESULT>(0xC1010001u));
-    IErrorInfo* info = nullptr;
-    ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
-    BSTR text = nullptr;
-    info->GetDescription(&text);
-    EXPECT_EQ(platform::com::bstr_view(text), u"メモリが足りません。");
-    SysFreeString(text);
-    info->GetSource(&text);
-    EXPECT_EQ(platform::com::bstr_view(text), u"CorvaneTest.Widget.1");
-    SysFreeString(text);
-    info->Release();
-    EXPECT_EQ(GetErrorInfo(0, &info), S_FALSE);
+    platform::com::Ref<IErrorInfo> info;
+    ASSERT_EQ(GetErrorInfo(0, info.put()), S_OK);
+    platform::com::Bstr text;
+    info->GetDescription(text.put());
+    EXPECT_EQ(text.view(), u"メモリが足りません。");
+    info->GetSource(text.put());
+    EXPECT_EQ(text.view(), u"CorvaneTest.Widget.1");
+    EXPECT_EQ(GetErrorInfo(0, info.put()), S_FALSE);
 
-    ISupportErrorInfo* support = nullptr;
-    ASSERT_EQ(widget_->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&support)), S_OK);
+    HRESULT hr = E_FAIL;
+    auto support = widget_.query<ISupportErrorInfo>(&hr);
+    ASSERT_EQ(hr, S_OK);
     EXPECT_EQ(support->InterfaceSupportsErrorInfo(IWidget::iid), S_OK);
     EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IDispatch), S_FALSE);
-    support->Release();
 }
 
 TEST_F(Widget, NamesAreFoundWithoutCase) {
@@ -194,16 +190,13 @@ TEST_F(Widget, PropertiesTakeTheirValueAsTheNamedPutArgument) {
 }
 
 TEST_F(Widget, FailureByNameIsAnExceptionThatConsumesTheErrorObject) {
-    EXCEPINFO exception{};
+    platform::com::ExceptionInfo exception;
     EXPECT_EQ(call(u"Fail", {long_value(24)}, nullptr, DISPATCH_METHOD, &exception), DISP_E_EXCEPTION);
     EXPECT_EQ(exception.scode, static_cast<HRESULT>(0xC1010018u));
     EXPECT_EQ(platform::com::bstr_view(exception.bstrDescription), u"失敗しました。");
     EXPECT_EQ(platform::com::bstr_view(exception.bstrSource), u"CorvaneTest.Widget.1");
     EXPECT_EQ(platform::com::bstr_view(exception.bstrHelpFile), u"widget.chm");
     EXPECT_EQ(exception.dwHelpContext, 0x50018u);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrHelpFile);
     IErrorInfo* info = nullptr;
     EXPECT_EQ(GetErrorInfo(0, &info), S_FALSE);
     // Without room for the exception the member's own code comes back.
@@ -319,8 +312,7 @@ TEST_F(Widget, ModuleCanUnloadOnlyWithoutLiveObjects) {
         reinterpret_cast<DllCanUnloadNowFunction>(platform::com::module_symbol(module_, "DllCanUnloadNow"));
     ASSERT_NE(can_unload, nullptr);
     EXPECT_EQ(can_unload(), S_FALSE);
-    widget_->Release();
-    widget_ = nullptr;
+    widget_.reset();
     EXPECT_EQ(can_unload(), S_OK);
     IClassFactory* factory = nullptr;
     ASSERT_EQ(

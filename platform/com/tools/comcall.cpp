@@ -344,7 +344,7 @@ bool run_call(IDispatch* object, ITypeInfo* info, const Call& call) {
                           static_cast<UINT>(block.size()), put ? 1u : 0u};
     VARIANT result;
     VariantInit(&result);
-    EXCEPINFO exception{};
+    platform::com::ExceptionInfo exception;
     UINT argument_error = 0;
     hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT,
                         put ? DISPATCH_PROPERTYPUT : static_cast<WORD>(DISPATCH_METHOD | DISPATCH_PROPERTYGET),
@@ -358,9 +358,6 @@ bool run_call(IDispatch* object, ITypeInfo* info, const Call& call) {
         } else if (hr == DISP_E_TYPEMISMATCH) {
             print("  argument: " + std::to_string(block.size() - argument_error));
         }
-        SysFreeString(exception.bstrSource);
-        SysFreeString(exception.bstrDescription);
-        SysFreeString(exception.bstrHelpFile);
         return false;
     }
     bool shown = false;
@@ -416,21 +413,22 @@ int main(int argc, char** argv) {
     const std::u16string prog_id = from_argument(prog_id_text);
     CLSID clsid{};
     HRESULT hr = CLSIDFromString(prog_id.c_str(), &clsid);
-    IDispatch* object = nullptr;
-    if (SUCCEEDED(hr))
-        hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&object));
+    platform::com::Ref<IDispatch> object;
+    if (SUCCEEDED(hr)) hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.put_void());
     if (FAILED(hr)) {
         print(prog_id_text + ": error " + hex(hr));
         CoUninitialize();
         return 2;
     }
-    ITypeInfo* info = nullptr;
-    if (FAILED(object->GetTypeInfo(0, LOCALE_USER_DEFAULT, &info))) info = nullptr;
     bool all_succeeded = true;
-    for (const Call& call : calls)
-        all_succeeded = run_call(object, info, call) && all_succeeded;
-    if (info) info->Release();
-    object->Release();
+    {
+        platform::com::Ref<ITypeInfo> info;
+        // A failing call's out-parameter holds no reference, whatever it was left with.
+        if (FAILED(object->GetTypeInfo(0, LOCALE_USER_DEFAULT, info.put()))) static_cast<void>(info.detach());
+        for (const Call& call : calls)
+            all_succeeded = run_call(object.get(), info.get(), call) && all_succeeded;
+    }
+    object.reset();
     CoUninitialize();
     return all_succeeded ? 0 : 1;
 }

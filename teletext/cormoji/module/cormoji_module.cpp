@@ -115,37 +115,39 @@ COM_EXPORT const TypeLibDescription ComTypeLibrary{
     "CORMOJILib", LIBID_CORMOJILib, 1, 0, 0, "CorMoji 1.0 Type Library", nullptr, 0, library_types};
 
 namespace {
-ServerModule module_object(ComTypeLibrary, classes);
-}
 
-COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
-    return module_object.get_class_object(clsid, riid, object);
-}
+// Registers the data manager's plug-in entry as well, and removes its type library with it.
+class CorMojiModule final : public ServerModule {
+public:
+    using ServerModule::ServerModule;
 
-COM_EXPORT HRESULT DllCanUnloadNow() {
-    return module_object.can_unload_now();
-}
+    HRESULT register_server() override {
+        using platform::Hive;
+        namespace settings = platform::settings;
+        // A plug-in entry that could not be written would leave the data manager without the
+        // import: that is a failed registration, not a success.
+        if (!settings::set_string(Hive::Machine, plugin_key, "menuCommand", cormoji::texts::MenuCommand) ||
+            !settings::set_string(Hive::Machine, plugin_key, "menuPrompt", cormoji::texts::MenuPrompt) ||
+            !settings::set_string(Hive::Machine, plugin_key, "ProgID", "CorMoji.CorMoji.1"))
+            return SELFREG_E_CLASS;
+        return ServerModule::register_server();
+    }
 
-COM_EXPORT HRESULT DllRegisterServer() {
-    using platform::Hive;
-    namespace settings = platform::settings;
-    // A plug-in entry that could not be written would leave the data manager without the
-    // import: that is a failed registration, not a success.
-    if (!settings::set_string(Hive::Machine, plugin_key, "menuCommand", cormoji::texts::MenuCommand) ||
-        !settings::set_string(Hive::Machine, plugin_key, "menuPrompt", cormoji::texts::MenuPrompt) ||
-        !settings::set_string(Hive::Machine, plugin_key, "ProgID", "CorMoji.CorMoji.1"))
-        return SELFREG_E_CLASS;
-    const HRESULT hr = module_object.run_scripts(scripts, true);
-    if (FAILED(hr)) return hr;
-    return module_object.register_type_library();
-}
+    HRESULT unregister_server() override {
+        const HRESULT classes_removed = ServerModule::unregister_server();
+        const HRESULT library_removed = unregister_type_library();
+        const bool entry_removed = platform::settings::delete_tree(platform::Hive::Machine, plugin_key) ||
+                                   !platform::settings::key_exists(platform::Hive::Machine, plugin_key);
+        if (FAILED(classes_removed)) return classes_removed;
+        if (FAILED(library_removed)) return library_removed;
+        return entry_removed ? S_OK : SELFREG_E_CLASS;
+    }
+};
 
-COM_EXPORT HRESULT DllUnregisterServer() {
-    const HRESULT classes_removed = module_object.run_scripts(scripts, false);
-    const HRESULT library_removed = module_object.unregister_type_library();
-    const bool entry_removed = platform::settings::delete_tree(platform::Hive::Machine, plugin_key) ||
-                               !platform::settings::key_exists(platform::Hive::Machine, plugin_key);
-    if (FAILED(classes_removed)) return classes_removed;
-    if (FAILED(library_removed)) return library_removed;
-    return entry_removed ? S_OK : SELFREG_E_CLASS;
+CorMojiModule module_object(ComTypeLibrary, classes, {scripts, platform::com::TypeLibrary::Register});
+
+} // namespace
+
+ServerModule& platform::com::server_module() {
+    return module_object;
 }

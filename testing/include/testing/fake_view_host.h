@@ -46,6 +46,7 @@ public:
     std::vector<SaveDialogRequest> save_requests;
     std::vector<Box> boxes;
     std::vector<Size> frame_resizes;
+    const Font* font = nullptr;
 
     Size client_size() const override { return client; }
     void set_scroll_range(ScrollBar bar, int min, int max, bool) override;
@@ -73,6 +74,7 @@ public:
     bool frame_is_top_level() const override { return top_level; }
     // The client follows the frame by the same difference, as a frame without a window manager does.
     void resize_frame(Size size) override;
+    const Font* table_font() const override { return font; }
 };
 
 } // namespace testing_support

@@ -223,10 +223,10 @@ bool CTextView::OnKeyDown(const platform::ui::KeyEvent& key) {
     case VkDown:
         target = focus + line_step_;
         break;
-    case VkPrior:
+    case VkPageUp:
         target = focus - page_height_;
         break;
-    case VkNext:
+    case VkPageDown:
         target = focus + page_height_;
         break;
     case VkHome:

@@ -29,10 +29,10 @@ public:
     std::optional<std::array<int, 4>> exportRange;
     std::function<void(TableLayout&, Size, int)> layoutRule;
 
-    using Base::firstRow;
-    using Base::horizontalOffset;
-    using Base::pageRows;
-    using Base::pageWidth;
+    using Base::first_row_;
+    using Base::horizontal_offset_;
+    using Base::page_rows_;
+    using Base::page_width_;
 
     void GetSize(int& r, int& c) override {
         r = rowCount;

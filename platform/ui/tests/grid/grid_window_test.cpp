@@ -230,11 +230,11 @@ TEST_F(GridWindow, RowTableStepsColumnsWithTab) {
     // The table font, mapped to an installed face, is taken up at the next update.
     Font large{"ＭＳ Ｐゴシック", -30};
     int before = table.GetTableLayout().rowHeight;
-    const Font* previous = TableWindow::SetFont(&large);
+    demo.frame->font = &large; // the main frame keeps it; the table finds it through its window
     EXPECT_EQ(table.GetTableLayout().rowHeight, before);
     update_all_views(*demo.list->GetDocument(), nullptr, 0);
     EXPECT_GE(table.GetTableLayout().rowHeight, 30);
-    TableWindow::SetFont(previous);
+    demo.frame->font = nullptr;
     update_all_views(*demo.list->GetDocument(), nullptr, 0);
     EXPECT_EQ(table.GetTableLayout().rowHeight, before);
 }
@@ -417,6 +417,30 @@ TEST_F(GridWindow, ATopLevelFrameIsFittedToTheTable) {
         frame->Destroy();
         pump(100);
     }
+}
+
+// A table draws in the font its main frame keeps, found through its window: a tab through the
+// frame's parents, a window of its own through the program's top window.
+TEST_F(GridWindow, TablesTakeTheFontTheirMainFrameKeeps) {
+    Font chosen{"ＭＳ ゴシック", -16};
+    demo.frame->font = &chosen;
+    EXPECT_EQ(demo.list_table().GetFont(), &chosen);
+    EXPECT_EQ(demo.price_editor().GetFont(), &chosen);
+
+    wxFrame* frame = grid_demo::open_table_frame(5);
+    pump(100);
+    auto* window = dynamic_cast<ViewWindow*>(frame->GetChildren().front());
+    ASSERT_NE(window, nullptr);
+    auto* table = dynamic_cast<TableWindow*>(window->view());
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(wxTheApp->GetTopWindow(), demo.frame);
+    EXPECT_EQ(table->GetFont(), &chosen);
+
+    demo.frame->font = nullptr;
+    EXPECT_EQ(table->GetFont(), nullptr);
+    EXPECT_EQ(demo.list_table().GetFont(), nullptr);
+    frame->Destroy();
+    pump(100);
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST_F(SelectionFixture, CtrlKeysScrollAndEnterActivates) {
     EXPECT_EQ(table.GetFirstRow(), 1);
     EXPECT_EQ(table.selection(), (Cell{0, 0}));
     // Page keys scroll without Ctrl too; other keys are left to the window.
-    EXPECT_TRUE(table.OnKeyDown({VkPrior}));
+    EXPECT_TRUE(table.OnKeyDown({VkPageUp}));
     EXPECT_EQ(table.GetFirstRow(), 0);
     EXPECT_FALSE(table.OnKeyDown({'A'}));
     EXPECT_TRUE(table.OnKeyDown({VkReturn, false, false, 7}));
@@ -135,7 +135,7 @@ TEST_F(SelectionFixture, UpdatesKeepOrReturnToTheInitialCell) {
 
 TEST_F(SelectionFixture, TheFrameIsDrawnOnTheScreenOnly) {
     open(table, host);
-    table.firstRow = 1;
+    table.first_row_ = 1;
     host.invalidated.clear();
     table.Select(2, 1, false);
     // The old and the new frame are repainted (both in the current scroll position).
@@ -164,7 +164,7 @@ TEST_F(SelectionFixture, AnInitialCellOutsideTheTableIsNeverAskedFor) {
     open(table, host);
     // A table opening at its end would otherwise be scrolled to row -1.
     EXPECT_EQ(table.GetFirstRow(), 28);
-    table.firstRow = 0;
+    table.first_row_ = 0;
     table.update(nullptr, 1);
     EXPECT_EQ(table.GetFirstRow(), 0);
     RecordingCanvas canvas;
@@ -191,13 +191,13 @@ struct RowFixture : ::testing::Test {
 TEST_F(RowFixture, TabStepsTheColumnBeforeTheRow) {
     open(table, host);
     Rect frame;
-    table.firstRow = 1;
+    table.first_row_ = 1;
     RecordingCanvas canvas;
     table.Select(2, 0, false);
     table.OnDraw(canvas);
     ASSERT_EQ(canvas.of(RecordingCanvas::Op::Rectangle).size(), 1u);
     EXPECT_EQ(canvas.of(RecordingCanvas::Op::Rectangle)[0].rect, (Rect{0, 14, 172, 29}));
-    table.firstRow = 0;
+    table.first_row_ = 0;
     table.Select(0, 0, false);
     std::vector<std::pair<int, int>> seen;
     for (int i = 0; i < 3; ++i) {
@@ -284,7 +284,7 @@ TEST(TableGeometry, CellsAndFramesFromTheColumnEdges) {
     EdgeCells cells;
     cells.rowCount = 5;
     open(cells, host);
-    cells.firstRow = 1;
+    cells.first_row_ = 1;
     Rect cell, frame;
     cells.GetCellRect(cell, 2, 1);
     cells.GetSelectionRect(frame, 2, 1);
@@ -296,7 +296,7 @@ TEST(TableGeometry, CellsAndFramesFromTheColumnEdges) {
     EdgeRows rows;
     rows.rowCount = 5;
     open(rows, rowHost);
-    rows.firstRow = 1;
+    rows.first_row_ = 1;
     rows.GetSelectionRect(frame, 2, 0);
     EXPECT_EQ(frame, (Rect{0, 14, 172, 28}));
 }

@@ -210,13 +210,13 @@ TEST_F(EditorFixture, LongTextsAreCutWithoutSplittingACharacter) {
 
 TEST_F(EditorFixture, UpdatesAndScrollingFollowTheCell) {
     Font font{"ＭＳ Ｐゴシック", -12};
-    const Font* previous = TableWindow::SetFont(&font);
+    host.font = &font;
     table.stored[(Cell{1, 0})] = "55";
     table.update(nullptr, 0);
     EXPECT_EQ(table.edit->text_, "55");
     ASSERT_FALSE(table.edit->fonts.empty());
     EXPECT_EQ(table.edit->fonts.back(), font);
-    TableWindow::SetFont(previous);
+    host.font = nullptr;
     table.edit->moves.clear();
     table.OnSize(100, 300);
     table.OnVScroll(SbLineDown, 0);

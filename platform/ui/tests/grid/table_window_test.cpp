@@ -41,11 +41,11 @@ TEST_F(TableFixture, HitTestsAndRectangles) {
         int offset, x, column;
     } cases[] = {{0, 0, 0}, {0, 56, 0}, {0, 57, 1}, {0, 170, 2}, {0, 171, -1}, {10, 160, 2}, {10, 161, -1}};
     for (auto c : cases) {
-        table.horizontalOffset = c.offset;
+        table.horizontal_offset_ = c.offset;
         EXPECT_EQ(table.ColumnAt(c.x), c.column) << "x " << c.x << " offset " << c.offset;
     }
-    table.horizontalOffset = 0;
-    table.firstRow = 1;
+    table.horizontal_offset_ = 0;
+    table.first_row_ = 1;
     Rect cell, row;
     table.GetCellRect(cell, 2, 1);
     table.GetRowRect(row, 2);
@@ -69,14 +69,14 @@ TEST_F(TableFixture, VerticalScrolling) {
     } cases[] = {{75, SbPageDown, 80}, {80, SbLineDown, 80}, {79, SbLineDown, 80},      {5, SbPageUp, 0},
                  {0, SbLineUp, 0},     {3, SbLineUp, 2},     {10, SbThumbPosition, 42}, {10, SbThumbTrack, 10}};
     for (auto c : cases) {
-        table.firstRow = c.from;
+        table.first_row_ = c.from;
         table.OnVScroll(c.code, 42);
         EXPECT_EQ(table.GetFirstRow(), c.to) << "from " << c.from << " code " << c.code;
         if (c.to != c.from) {
             EXPECT_EQ(host.bars[ScrollBar::Vertical].pos, c.to);
         }
     }
-    table.firstRow = 0;
+    table.first_row_ = 0;
     table.EnsureVisible(50, 0);
     EXPECT_EQ(table.GetFirstRow(), 31);
     table.EnsureVisible(10, 0);
@@ -85,7 +85,7 @@ TEST_F(TableFixture, VerticalScrolling) {
     table.EnsureVisible(-1, 0);
     table.EnsureVisible(5, 3);
     EXPECT_EQ(table.GetFirstRow(), 10);
-    table.firstRow = 95;
+    table.first_row_ = 95;
     table.OnSize(400, 145);
     EXPECT_EQ(table.GetPageRows(), 10);
     EXPECT_EQ(table.GetFirstRow(), 90);
@@ -95,7 +95,7 @@ TEST_F(TableFixture, VerticalScrolling) {
     EXPECT_EQ(table.GetFirstRow(), 90);
     table.OnMouseWheel(120);
     EXPECT_EQ(table.GetFirstRow(), 89);
-    table.OnKeyDown({VkPrior});
+    table.OnKeyDown({VkPageUp});
     EXPECT_EQ(table.GetFirstRow(), 79);
 }
 
@@ -130,7 +130,7 @@ TEST_F(TableFixture, HorizontalScrolling) {
     table.EnsureVisible(0, 0);
     EXPECT_EQ(table.GetHorizontalOffset(), 0);
     // A narrower client pulls the offset back.
-    table.horizontalOffset = 601;
+    table.horizontal_offset_ = 601;
     table.OnSize(800, 300);
     EXPECT_EQ(table.GetHorizontalOffset(), 201);
 }
@@ -208,9 +208,10 @@ TEST_F(TableFixture, TheFontIsTakenUpAtTheNextUpdate) {
     };
     open(table, host);
     EXPECT_EQ(table.GetTableLayout().rowHeight, 14);
+    EXPECT_EQ(table.GetFont(), nullptr);
     Font big{"ＭＳ Ｐゴシック", -20};
-    const Font* previous = TableWindow::SetFont(&big);
-    EXPECT_EQ(previous, nullptr);
+    host.font = &big; // the owner of the window chose a font
+    EXPECT_EQ(table.GetFont(), &big);
     EXPECT_EQ(table.GetTableLayout().rowHeight, 14);
     table.update(nullptr, 0);
     EXPECT_EQ(table.GetTableLayout().rowHeight, 21);
@@ -219,7 +220,6 @@ TEST_F(TableFixture, TheFontIsTakenUpAtTheNextUpdate) {
     table.OnDraw(canvas);
     ASSERT_FALSE(canvas.of(RecordingCanvas::Op::Font).empty());
     EXPECT_EQ(canvas.of(RecordingCanvas::Op::Font)[0].text, big.face);
-    EXPECT_EQ(TableWindow::SetFont(previous), &big);
 }
 
 TEST_F(TableFixture, WritesTheExportRangeAsTabSeparatedLines) {
@@ -355,8 +355,8 @@ struct PrintFixture : TableFixture {
 TEST_F(PrintFixture, PrintLayoutIsTheScreenLayoutScaledToThePrinterText) {
     table.rowCount = 300;
     open(table, host);
-    table.firstRow = 7;
-    table.horizontalOffset = 3;
+    table.first_row_ = 7;
+    table.horizontal_offset_ = 3;
     ASSERT_TRUE(table.OnPreparePrinting(printer, info));
     EXPECT_EQ(info.max_page, 2);
     std::vector<int> rows = print_page(1);
@@ -370,7 +370,7 @@ TEST_F(PrintFixture, PrintLayoutIsTheScreenLayoutScaledToThePrinterText) {
     EXPECT_EQ(texts[1].rect, (Rect{1, 1, 171, 42}));
     EXPECT_EQ(texts[2].rect, (Rect{172, 1, 342, 42}));
     EXPECT_EQ(texts[3].rect, (Rect{343, 1, 513, 42}));
-    // pageRows 153, and one row more on each page.
+    // page_rows_ 153, and one row more on each page.
     ASSERT_EQ(rows.size(), 154u);
     EXPECT_EQ(rows.front(), 0);
     EXPECT_EQ(rows.back(), 153);
@@ -497,7 +497,6 @@ TEST_F(PrintFixture, AColumnWiderThanThePageShrinksTheTablesFont) {
                  {"a memo wider than the page, the default font", std::nullopt, 300, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Font* previous = TableWindow::SetFont(c.shared ? &*c.shared : nullptr);
         const std::string memo(c.memoBytes, 'M');
         Table t;
         t.rowCount = 20;
@@ -506,6 +505,7 @@ TEST_F(PrintFixture, AColumnWiderThanThePageShrinksTheTablesFont) {
         };
         FakeViewHost h;
         h.top_level = false;
+        h.font = c.shared ? &*c.shared : nullptr;
         open(t, h);
         PrintInfo i;
         i.page_pixels = {4800, 6600};
@@ -538,8 +538,7 @@ TEST_F(PrintFixture, AColumnWiderThanThePageShrinksTheTablesFont) {
             EXPECT_EQ(printedSize, c.shared ? c.shared->height : 0);
         }
         // The screen's font is the screen's again.
-        EXPECT_EQ(TableWindow::GetFont(), c.shared ? &*c.shared : nullptr);
-        TableWindow::SetFont(previous);
+        EXPECT_EQ(t.GetFont(), c.shared ? &*c.shared : nullptr);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <platform/ui/command_menu.h>
 #include <platform/ui/save_name.h>
+#include <platform/ui/table_font_owner.h>
 #include <platform/ui/view_printout.h>
 #include <platform/ui/view_window.h>
 #include <platform/ui/wx_canvas.h>
@@ -121,15 +122,15 @@ KeyEvent ViewWindow::key_event(const wxKeyEvent& event) {
         key.key = VkEscape;
         break;
     case WXK_BACK:
-        key.key = VkBack;
+        key.key = VkBackspace;
         break;
     case WXK_PAGEUP:
     case WXK_NUMPAD_PAGEUP:
-        key.key = VkPrior;
+        key.key = VkPageUp;
         break;
     case WXK_PAGEDOWN:
     case WXK_NUMPAD_PAGEDOWN:
-        key.key = VkNext;
+        key.key = VkPageDown;
         break;
     case WXK_END:
     case WXK_NUMPAD_END:
@@ -367,6 +368,15 @@ void ViewWindow::resize_frame(Size size) {
     // The frame lays its child out when GTK confirms the size, later: the view window takes the
     // size it will get now, so the view's size rules see it at once.
     SetSize(client.x + size.cx - old.x, client.y + size.cy - old.y);
+}
+
+const Font* ViewWindow::table_font() const {
+    for (wxWindow* w = GetParent(); w; w = w->GetParent())
+        if (auto* owner = dynamic_cast<const TableFontOwner*>(w)) return owner->table_font();
+    // A window of its own (a top-level frame without a parent) still shows the program's font.
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    auto* owner = dynamic_cast<const TableFontOwner*>(top);
+    return owner ? owner->table_font() : nullptr;
 }
 
 } // namespace platform::ui

@@ -178,8 +178,8 @@ TEST_F(TextViewTest, KeysMoveTheFocusAndTheSelection) {
         {platform::ui::VkDown, false, false, 9, {9}},
         {platform::ui::VkHome, false, false, 0, {0}},
         {platform::ui::VkUp, false, false, 0, {0}},
-        {platform::ui::VkNext, false, false, 9, {9}},
-        {platform::ui::VkPrior, true, false, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {platform::ui::VkPageDown, false, false, 9, {9}},
+        {platform::ui::VkPageUp, true, false, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
     };
     for (std::size_t n = 0; n < cases.size(); ++n) {
         const Case& c = cases[n];

@@ -6,7 +6,9 @@
 //
 // A server module is built with hidden visibility (corvane_add_com_module) and exports
 // only DllGetClassObject, DllCanUnloadNow, DllRegisterServer, DllUnregisterServer and its
-// type description ComTypeLibrary, each marked COM_EXPORT.
+// type description ComTypeLibrary, each marked COM_EXPORT. The four entry points are the same
+// in every module (platform/com/module/entry_points.cpp, which corvane_add_com_module adds):
+// each calls the module's one ServerModule, which the module hands out as server_module().
 //
 // A server in outline (testing/com_test_server is a complete one):
 //   struct IPrices : IDispatch { static constexpr IID iid = make_guid("..."); virtual HRESULT Read(...) = 0; ... };
@@ -17,8 +19,9 @@
 //   class CPrices : public DispatchObject<CPrices, IPrices, prices> { ... the members ... };
 //   constexpr ClassEntry classes[] = {{CLSID_Prices, &CPrices::create}};
 //   COM_EXPORT const TypeLibDescription ComTypeLibrary{...};
-//   ServerModule module(ComTypeLibrary, classes);   // a global of the module
-//   COM_EXPORT HRESULT DllGetClassObject(...) { return module.get_class_object(...); }  // and the other three
+//   constexpr RegistryScript scripts[] = {...};
+//   ServerModule module(ComTypeLibrary, classes, {scripts, TypeLibrary::Register});   // a global of the module
+//   ServerModule& platform::com::server_module() { return module; }
 //
 // Out arrays: a member destroys whatever array its out argument holds before it stores its
 // own; the caller destroys what the argument holds after the call and keeps no other
@@ -166,10 +169,22 @@ using RegistryScript = std::span<const RegistryEntry>;
 // SELFREG_E_CLASS after the other keys were still removed.
 HRESULT run_registry_script(RegistryScript script, bool register_mode, std::string_view module_path);
 
+// Whether a module registers its type library after its scripts.
+enum class TypeLibrary { Unregistered, Register };
+
+// How a module registers itself: its key scripts in order, then its type library when it has
+// one to register. Unregistering removes the scripts' keys; the type library stays registered.
+struct ServerRegistration {
+    std::span<const RegistryScript> scripts = {};
+    TypeLibrary type_library = TypeLibrary::Unregistered;
+};
+
 class ServerModule {
 public:
-    ServerModule(const TypeLibDescription& library, std::span<const ClassEntry> classes)
-        : library_(library), classes_(classes) {}
+    ServerModule(const TypeLibDescription& library, std::span<const ClassEntry> classes,
+                 ServerRegistration registration = {})
+        : library_(library), classes_(classes), registration_(registration) {}
+    virtual ~ServerModule() = default;
     ServerModule(const ServerModule&) = delete;
     ServerModule& operator=(const ServerModule&) = delete;
 
@@ -179,6 +194,11 @@ public:
     HRESULT get_class_object(REFCLSID clsid, REFIID riid, void** object);
     // DllCanUnloadNow: S_FALSE while objects or factory locks live.
     HRESULT can_unload_now() const { return locks_.load() == 0 ? S_OK : S_FALSE; }
+    // DllRegisterServer: the scripts (the first failure ends it), then the type library when
+    // the module registers one. A module with keys of its own overrides it.
+    virtual HRESULT register_server();
+    // DllUnregisterServer: the scripts' keys removed; the type library stays registered.
+    virtual HRESULT unregister_server();
 
     void lock() { locks_.fetch_add(1); }
     void unlock() { locks_.fetch_sub(1); }
@@ -193,11 +213,19 @@ public:
     // Removes TypeLib\{LIBID}\<major>.<minor> (and {LIBID} when nothing else is left).
     HRESULT unregister_type_library() const;
 
+protected:
+    const ServerRegistration& registration() const { return registration_; }
+
 private:
     const TypeLibDescription& library_;
     std::span<const ClassEntry> classes_;
+    ServerRegistration registration_;
     std::atomic<LONG> locks_{0};
 };
+
+// The one module object of a server module, defined by each module; the shared entry points
+// call it.
+ServerModule& server_module();
 
 // The object template. Dual is the object's dual interface (Dual::iid), Description its
 // description; Others are further interfaces it implements (each with its iid). Derived

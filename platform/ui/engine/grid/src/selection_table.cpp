@@ -26,9 +26,9 @@ bool SelectionTable::IsValidCell(int row, int column) {
 }
 
 void SelectionTable::Select(int row, int column, bool notify) {
-    if (selectedRow >= 0) DrawSelectionFrame(selectedRow, selectedColumn, false, nullptr);
-    selectedRow = row;
-    selectedColumn = column;
+    if (selected_row_ >= 0) DrawSelectionFrame(selected_row_, selected_column_, false, nullptr);
+    selected_row_ = row;
+    selected_column_ = column;
     DrawSelectionFrame(row, column, true, nullptr);
     EnsureVisible(row, column);
     if (notify) OnSelectionChanged(row, column);
@@ -36,7 +36,7 @@ void SelectionTable::Select(int row, int column, bool notify) {
 
 void SelectionTable::DrawSelectionFrame(int row, int column, bool highlight, Canvas* canvas) {
     Rect rect;
-    if (row >= 0 && column >= 0 && column < columns && HasLayout())
+    if (row >= 0 && column >= 0 && column < columns_ && HasLayout())
         GetSelectionRect(rect, row, column);
     else
         return;
@@ -50,7 +50,7 @@ void SelectionTable::DrawSelectionFrame(int row, int column, bool highlight, Can
 }
 
 bool SelectionTable::Move(CellStep step) {
-    auto cell = FindCell(step, selectedRow, selectedColumn, [this](int r, int c) { return IsSelectable(r, c); });
+    auto cell = FindCell(step, selected_row_, selected_column_, [this](int r, int c) { return IsSelectable(r, c); });
     if (!cell) {
         host().beep(kBeepExclamation);
         return false;
@@ -77,12 +77,12 @@ bool SelectionTable::MoveUp() {
 
 void SelectionTable::CopySelectedRow() {
     // Nothing selected, or a row an update took away: the clipboard is left as it is.
-    if (selectedRow < 0 || selectedRow >= rows) {
+    if (selected_row_ < 0 || selected_row_ >= rows_) {
         host().beep(kBeepExclamation);
         return;
     }
     std::ostringstream out;
-    WriteRow(out, selectedRow);
+    WriteRow(out, selected_row_);
     CopyToClipboard(out.str());
 }
 
@@ -104,7 +104,7 @@ void SelectionTable::OnUpdate(View* sender, long hint) {
 
 void SelectionTable::OnDraw(Canvas& canvas) {
     TableWindow::OnDraw(canvas);
-    if (!printing() && selectedRow >= 0) DrawSelectionFrame(selectedRow, selectedColumn, true, &canvas);
+    if (!printing() && selected_row_ >= 0) DrawSelectionFrame(selected_row_, selected_column_, true, &canvas);
 }
 
 bool SelectionTable::OnKeyDown(const KeyEvent& key) {
@@ -126,8 +126,8 @@ bool SelectionTable::OnKeyDown(const KeyEvent& key) {
         MoveUp();
         return true;
     case VkReturn:
-        if (IsCellInTable(selectedRow, selectedColumn))
-            Activate(selectedRow, selectedColumn, key.flags);
+        if (IsCellInTable(selected_row_, selected_column_))
+            Activate(selected_row_, selected_column_, key.flags);
         else
             host().beep(kBeepExclamation);
         return true;

@@ -10,12 +10,12 @@ bool TableEditor::IsValidEditCell(int row, int column) {
 }
 
 void TableEditor::SelectEditorText() {
-    if (editor) editor->select_all();
+    if (editor_) editor_->select_all();
 }
 
 void TableEditor::BeginEdit(int row, int column) {
-    currentRow = row;
-    currentColumn = column;
+    current_row_ = row;
+    current_column_ = column;
     LoadCellText();
     EnsureVisible(row, column);
     PositionEditor();
@@ -24,40 +24,40 @@ void TableEditor::BeginEdit(int row, int column) {
 void TableEditor::LoadCellText() {
     // A cell outside the table (no rows yet) loads as empty.
     std::string text;
-    if (IsCellInTable(currentRow, currentColumn)) {
+    if (IsCellInTable(current_row_, current_column_)) {
         std::ostringstream out;
         Colorref color = 0;
-        WriteCell(out, color, currentRow, currentColumn);
+        WriteCell(out, color, current_row_, current_column_);
         text = text::cut_cp932(out.str(), kMaxText);
     }
-    loadedText = text;
-    if (editor) {
-        editor->set_text(loadedText);
-        editor->select_all();
+    loaded_text_ = text;
+    if (editor_) {
+        editor_->set_text(loaded_text_);
+        editor_->select_all();
     }
 }
 
 void TableEditor::PositionEditor() {
-    if (!editor) return;
-    if (!HasLayout() || !IsCellInTable(currentRow, currentColumn)) {
-        editor->move(Rect{});
+    if (!editor_) return;
+    if (!HasLayout() || !IsCellInTable(current_row_, current_column_)) {
+        editor_->move(Rect{});
         return;
     }
     Rect rect;
-    GetCellRect(rect, currentRow, currentColumn);
+    GetCellRect(rect, current_row_, current_column_);
     rect.right += 2;
-    editor->move(rect);
+    editor_->move(rect);
 }
 
 bool TableEditor::CommitEdit() {
-    if (!editor) return true;
-    std::optional<std::string> typed = editor->text();
+    if (!editor_) return true;
+    std::optional<std::string> typed = editor_->text();
     if (!typed) return false;
     std::string text = text::cut_cp932(*typed, kMaxText);
-    if (text == loadedText) return true;
-    if (!IsCellInTable(currentRow, currentColumn)) return false;
+    if (text == loaded_text_) return true;
+    if (!IsCellInTable(current_row_, current_column_)) return false;
     std::istringstream in(text);
-    bool accepted = ParseCell(in, currentRow, currentColumn);
+    bool accepted = ParseCell(in, current_row_, current_column_);
     // The other views show the stored value; this one keeps its editor as it is.
     if (accepted && document()) document()->update_all_views(this, 0);
     return accepted;
@@ -92,7 +92,7 @@ bool TableEditor::MoveByKey(int key) {
 }
 
 bool TableEditor::Move(CellStep step) {
-    auto cell = FindCell(step, currentRow, currentColumn, [this](int r, int c) { return IsEditable(r, c); });
+    auto cell = FindCell(step, current_row_, current_column_, [this](int r, int c) { return IsEditable(r, c); });
     if (!cell) {
         host().beep(kBeepExclamation);
         SelectEditorText();
@@ -146,26 +146,26 @@ void TableEditor::OnInitialUpdate() {
     TableWindow::OnInitialUpdate();
     int row = -1, column = -1;
     GetInitialCell(row, column);
-    if (editorFactory_) editor = editorFactory_(*this, kEditorId);
-    if (editor && GetFont()) editor->set_font(*GetFont());
+    if (editor_factory_) editor_ = editor_factory_(*this, kEditorId);
+    if (editor_ && GetFont()) editor_->set_font(*GetFont());
     BeginEdit(row, column);
 }
 
 void TableEditor::OnUpdate(View* sender, long hint) {
     TableWindow::OnUpdate(sender, hint);
-    if (!editor) return;
-    if (GetFont()) editor->set_font(*GetFont());
-    BeginEdit(currentRow, currentColumn);
+    if (!editor_) return;
+    if (GetFont()) editor_->set_font(*GetFont());
+    BeginEdit(current_row_, current_column_);
 }
 
 void TableEditor::OnSetFocus() {
     TableWindow::OnSetFocus();
-    if (editor) editor->set_focus();
+    if (editor_) editor_->set_focus();
 }
 
 void TableEditor::OnSize(int cx, int cy) {
     TableWindow::OnSize(cx, cy);
-    if (currentRow != -1) PositionEditor();
+    if (current_row_ != -1) PositionEditor();
 }
 
 void TableEditor::OnHScroll(int code, int pos) {

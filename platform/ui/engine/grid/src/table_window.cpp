@@ -11,8 +11,6 @@
 namespace platform::ui {
 namespace {
 
-const Font* shared_font = nullptr;
-
 // Integer results of the layout arithmetic held to int (a derived layout may be anything).
 int to_int(long long v) {
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
@@ -23,16 +21,6 @@ constexpr const char* kMeasureText = "00000000";
 } // namespace
 
 TableWindow::TableWindow() = default;
-
-const Font* TableWindow::SetFont(const Font* font) {
-    const Font* previous = shared_font;
-    shared_font = font;
-    return previous;
-}
-
-const Font* TableWindow::GetFont() {
-    return shared_font;
-}
 
 void TableWindow::GetLayout(TableLayout& out, Size unit, int count) {
     out.rowHeight = unit.cy + 1;
@@ -45,9 +33,9 @@ void TableWindow::GetLayout(TableLayout& out, Size unit, int count) {
 
 void TableWindow::GetExportRange(int& first, int& end, int& firstColumn, int& endColumn) {
     first = 0;
-    end = rows;
+    end = rows_;
     firstColumn = 0;
-    endColumn = columns;
+    endColumn = columns_;
 }
 
 void TableWindow::OnClick(unsigned, int, int) {}
@@ -56,67 +44,67 @@ void TableWindow::OnDoubleClick(unsigned, int, int) {}
 
 void TableWindow::ClampedExportRange(int& first, int& end, int& firstColumn, int& endColumn) {
     GetExportRange(first, end, firstColumn, endColumn);
-    first = std::clamp(first, 0, rows);
-    end = std::clamp(end, first, rows);
-    firstColumn = std::clamp(firstColumn, 0, columns);
-    endColumn = std::clamp(endColumn, firstColumn, columns);
+    first = std::clamp(first, 0, rows_);
+    end = std::clamp(end, first, rows_);
+    firstColumn = std::clamp(firstColumn, 0, columns_);
+    endColumn = std::clamp(endColumn, firstColumn, columns_);
 }
 
 void TableWindow::GetCellRect(Rect& rect, int row, int column) const {
-    long long top = static_cast<long long>(row - firstRow) * layout.rowHeight;
+    long long top = static_cast<long long>(row - first_row_) * layout_.rowHeight;
     const int inset = geometry_.cellsFromLeftEdge ? 0 : 1;
-    rect.left = layout.columnEdges[column] - horizontalOffset + inset;
+    rect.left = layout_.columnEdges[column] - horizontal_offset_ + inset;
     rect.top = to_int(top + 1);
-    rect.right = layout.columnEdges[column + 1] - horizontalOffset - 1 + inset;
-    rect.bottom = to_int(top + layout.rowHeight);
+    rect.right = layout_.columnEdges[column + 1] - horizontal_offset_ - 1 + inset;
+    rect.bottom = to_int(top + layout_.rowHeight);
 }
 
 void TableWindow::GetRowRect(Rect& rect, int row) const {
-    long long top = static_cast<long long>(row - firstRow) * layout.rowHeight;
-    rect.left = -horizontalOffset;
+    long long top = static_cast<long long>(row - first_row_) * layout_.rowHeight;
+    rect.left = -horizontal_offset_;
     rect.top = to_int(top + 1);
-    rect.right = (HasLayout() ? layout.columnEdges[columns] : 0) - horizontalOffset - 1;
-    rect.bottom = to_int(top + layout.rowHeight);
+    rect.right = (HasLayout() ? layout_.columnEdges[columns_] : 0) - horizontal_offset_ - 1;
+    rect.bottom = to_int(top + layout_.rowHeight);
 }
 
 int TableWindow::ColumnAt(int x) const {
     if (!HasLayout()) return -1;
-    long long at = static_cast<long long>(x) + horizontalOffset;
-    for (int i = 1; i <= columns; ++i)
-        if (at < layout.columnEdges[i]) return i - 1;
+    long long at = static_cast<long long>(x) + horizontal_offset_;
+    for (int i = 1; i <= columns_; ++i)
+        if (at < layout_.columnEdges[i]) return i - 1;
     return -1;
 }
 
 void TableWindow::EnsureVisible(int row, int column) {
     if (!HasLayout() || !IsCellInTable(row, column)) return;
-    if (row < firstRow)
+    if (row < first_row_)
         OnVScroll(SbThumbPosition, row);
-    else if (row - pageRows >= firstRow)
-        OnVScroll(SbThumbPosition, row - pageRows + 1);
-    int left = layout.columnEdges[column];
-    int right = layout.columnEdges[column + 1];
-    if (left < horizontalOffset)
+    else if (row - page_rows_ >= first_row_)
+        OnVScroll(SbThumbPosition, row - page_rows_ + 1);
+    int left = layout_.columnEdges[column];
+    int right = layout_.columnEdges[column + 1];
+    if (left < horizontal_offset_)
         OnHScroll(SbThumbPosition, left);
-    else if (right - pageWidth > horizontalOffset)
-        OnHScroll(SbThumbPosition, right - pageWidth + 1);
+    else if (right - page_width_ > horizontal_offset_)
+        OnHScroll(SbThumbPosition, right - page_width_ + 1);
 }
 
 int TableWindow::AddRows(int count) {
-    rows = to_int(std::max(0LL, static_cast<long long>(rows) + count));
+    rows_ = to_int(std::max(0LL, static_cast<long long>(rows_) + count));
     Size client = host().client_size();
     ApplySizeRules(client.cx, client.cy);
-    host().set_scroll_range(ScrollBar::Vertical, 0, rows, true);
-    return rows;
+    host().set_scroll_range(ScrollBar::Vertical, 0, rows_, true);
+    return rows_;
 }
 
 void TableWindow::WriteRow(std::ostream& out, int row) {
-    WriteRowCells(out, row, 0, columns);
+    WriteRowCells(out, row, 0, columns_);
 }
 
 void TableWindow::WriteRowCells(std::ostream& out, int row, int firstColumn, int endColumn) {
-    if (row < 0 || row >= rows) return;
+    if (row < 0 || row >= rows_) return;
     firstColumn = std::max(firstColumn, 0);
-    endColumn = std::min(endColumn, columns);
+    endColumn = std::min(endColumn, columns_);
     for (int c = firstColumn; c < endColumn && out; ++c) {
         if (c > firstColumn) out << '\t';
         Colorref color = 0;
@@ -139,25 +127,25 @@ std::optional<std::pair<int, int>> TableWindow::FindCell(CellStep step, int row,
     auto in = [&](int r, int c) { return IsCellInTable(r, c) && accept(r, c); };
     switch (step) {
     case CellStep::Next:
-        for (int c = column + 1; c < columns; ++c)
+        for (int c = column + 1; c < columns_; ++c)
             if (in(row, c)) return std::pair{row, c};
-        for (int r = std::max(row + 1, 0); r < rows; ++r)
-            for (int c = 0; c < columns; ++c)
+        for (int r = std::max(row + 1, 0); r < rows_; ++r)
+            for (int c = 0; c < columns_; ++c)
                 if (in(r, c)) return std::pair{r, c};
         break;
     case CellStep::Previous:
-        for (int c = std::min(column, columns) - 1; c >= 0; --c)
+        for (int c = std::min(column, columns_) - 1; c >= 0; --c)
             if (in(row, c)) return std::pair{row, c};
-        for (int r = std::min(row, rows) - 1; r >= 0; --r)
-            for (int c = columns - 1; c >= 0; --c)
+        for (int r = std::min(row, rows_) - 1; r >= 0; --r)
+            for (int c = columns_ - 1; c >= 0; --c)
                 if (in(r, c)) return std::pair{r, c};
         break;
     case CellStep::Down:
-        for (int r = std::max(row + 1, 0); r < rows; ++r)
+        for (int r = std::max(row + 1, 0); r < rows_; ++r)
             if (in(r, column)) return std::pair{r, column};
         break;
     case CellStep::Up:
-        for (int r = std::min(row, rows) - 1; r >= 0; --r)
+        for (int r = std::min(row, rows_) - 1; r >= 0; --r)
             if (in(r, column)) return std::pair{r, column};
         break;
     }
@@ -200,9 +188,9 @@ void TableWindow::OnInitialUpdate() {
         // rows. Only a top-level frame is resized; a tab's size is its parent's.
         Size client = host().client_size();
         int rowHeight = RowHeight();
-        int wantWidth = to_int(std::min<long long>(layout.columnEdges[columns] + 1LL, client.cx));
+        int wantWidth = to_int(std::min<long long>(layout_.columnEdges[columns_] + 1LL, client.cx));
         const int extra = geometry_.fitExactHeight ? 0 : 1;
-        long long wantHeight = static_cast<long long>(rows) * layout.rowHeight + extra;
+        long long wantHeight = static_cast<long long>(rows_) * layout_.rowHeight + extra;
         if (wantHeight > client.cy) wantHeight = client.cy / rowHeight * rowHeight;
         if (host().frame_is_top_level()) {
             Size frame = host().frame_size();
@@ -212,55 +200,55 @@ void TableWindow::OnInitialUpdate() {
         client = host().client_size();
         ApplySizeRules(client.cx, client.cy);
     }
-    if (layout.startAtEnd) {
-        firstRow = std::max(0, rows - pageRows);
-        host().set_scroll_pos(ScrollBar::Vertical, firstRow, false);
+    if (layout_.startAtEnd) {
+        first_row_ = std::max(0, rows_ - page_rows_);
+        host().set_scroll_pos(ScrollBar::Vertical, first_row_, false);
     } else {
-        firstRow = 0;
+        first_row_ = 0;
     }
-    horizontalOffset = 0;
+    horizontal_offset_ = 0;
 }
 
 void TableWindow::OnUpdate(View* sender, long hint) {
     View::OnUpdate(sender, hint);
     int r = 0, c = 0;
     GetSize(r, c);
-    rows = std::max(r, 0);
-    columns = std::max(c, 0);
+    rows_ = std::max(r, 0);
+    columns_ = std::max(c, 0);
     Size unit;
     {
         std::unique_ptr<Canvas> canvas = host().client_canvas();
-        if (shared_font) canvas->set_font(shared_font);
+        if (const Font* font = GetFont()) canvas->set_font(font);
         unit = canvas->text_extent(kMeasureText);
     }
     try {
-        layout.columnEdges.assign(static_cast<std::size_t>(columns) + 1, 0);
-        layout.columnFormats.assign(static_cast<std::size_t>(columns), DtRight);
+        layout_.columnEdges.assign(static_cast<std::size_t>(columns_) + 1, 0);
+        layout_.columnFormats.assign(static_cast<std::size_t>(columns_), DtRight);
     } catch (const std::exception&) {
-        layout.columnEdges.clear();
-        layout.columnFormats.clear();
+        layout_.columnEdges.clear();
+        layout_.columnFormats.clear();
         return;
     }
-    GetLayout(layout, unit, columns);
+    GetLayout(layout_, unit, columns_);
     // A layout that changed the array sizes would be read past its end.
-    layout.columnEdges.resize(static_cast<std::size_t>(columns) + 1,
-                              layout.columnEdges.empty() ? 0 : layout.columnEdges.back());
-    layout.columnFormats.resize(static_cast<std::size_t>(columns), DtRight);
-    host().set_scroll_range(ScrollBar::Vertical, 0, rows - 1, false);
-    host().set_scroll_page(ScrollBar::Vertical, pageRows, false);
-    host().set_scroll_range(ScrollBar::Horizontal, 0, layout.columnEdges[columns], false);
-    host().set_scroll_page(ScrollBar::Horizontal, pageWidth, false);
+    layout_.columnEdges.resize(static_cast<std::size_t>(columns_) + 1,
+                              layout_.columnEdges.empty() ? 0 : layout_.columnEdges.back());
+    layout_.columnFormats.resize(static_cast<std::size_t>(columns_), DtRight);
+    host().set_scroll_range(ScrollBar::Vertical, 0, rows_ - 1, false);
+    host().set_scroll_page(ScrollBar::Vertical, page_rows_, false);
+    host().set_scroll_range(ScrollBar::Horizontal, 0, layout_.columnEdges[columns_], false);
+    host().set_scroll_page(ScrollBar::Horizontal, page_width_, false);
 }
 
 void TableWindow::ApplySizeRules(int cx, int cy) {
     if (!HasLayout()) return;
-    pageRows = std::max(cy, 0) / RowHeight();
-    firstRow = std::min(firstRow, std::max(0, rows - pageRows));
-    host().set_scroll_page(ScrollBar::Vertical, pageRows, false);
-    pageWidth = std::max(cx, 0);
-    horizontalOffset = std::min(
-        horizontalOffset, std::max(0, to_int(static_cast<long long>(layout.columnEdges[columns]) - pageWidth + 1)));
-    host().set_scroll_page(ScrollBar::Horizontal, pageWidth, false);
+    page_rows_ = std::max(cy, 0) / RowHeight();
+    first_row_ = std::min(first_row_, std::max(0, rows_ - page_rows_));
+    host().set_scroll_page(ScrollBar::Vertical, page_rows_, false);
+    page_width_ = std::max(cx, 0);
+    horizontal_offset_ = std::min(
+        horizontal_offset_, std::max(0, to_int(static_cast<long long>(layout_.columnEdges[columns_]) - page_width_ + 1)));
+    host().set_scroll_page(ScrollBar::Horizontal, page_width_, false);
 }
 
 void TableWindow::OnSize(int cx, int cy) {
@@ -269,19 +257,19 @@ void TableWindow::OnSize(int cx, int cy) {
 
 void TableWindow::OnHScroll(int code, int pos) {
     if (!HasLayout()) return;
-    long long offset = horizontalOffset;
+    long long offset = horizontal_offset_;
     switch (code) {
     case SbLineLeft:
-        offset -= pageWidth / 10;
+        offset -= page_width_ / 10;
         break;
     case SbLineRight:
-        offset += pageWidth / 10;
+        offset += page_width_ / 10;
         break;
     case SbPageLeft:
-        offset -= pageWidth;
+        offset -= page_width_;
         break;
     case SbPageRight:
-        offset += pageWidth;
+        offset += page_width_;
         break;
     case SbThumbPosition:
         offset = pos;
@@ -289,43 +277,43 @@ void TableWindow::OnHScroll(int code, int pos) {
     default:
         return;
     }
-    offset = std::min(offset, static_cast<long long>(layout.columnEdges[columns]) - pageWidth + 1);
+    offset = std::min(offset, static_cast<long long>(layout_.columnEdges[columns_]) - page_width_ + 1);
     offset = std::max(offset, 0LL);
-    int old = horizontalOffset;
+    int old = horizontal_offset_;
     if (offset == old) return;
-    horizontalOffset = to_int(offset);
-    host().set_scroll_pos(ScrollBar::Horizontal, horizontalOffset, true);
-    host().scroll_window(old - horizontalOffset, 0);
+    horizontal_offset_ = to_int(offset);
+    host().set_scroll_pos(ScrollBar::Horizontal, horizontal_offset_, true);
+    host().scroll_window(old - horizontal_offset_, 0);
 }
 
 void TableWindow::OnVScroll(int code, int pos) {
-    int row = firstRow;
+    int row = first_row_;
     switch (code) {
     case SbLineUp:
-        if (firstRow > 0) row = firstRow - 1;
+        if (first_row_ > 0) row = first_row_ - 1;
         break;
     case SbLineDown:
-        if (static_cast<long long>(firstRow) + pageRows < rows) row = firstRow + 1;
+        if (static_cast<long long>(first_row_) + page_rows_ < rows_) row = first_row_ + 1;
         break;
     case SbPageUp:
-        row = std::max(0, to_int(static_cast<long long>(firstRow) - pageRows));
+        row = std::max(0, to_int(static_cast<long long>(first_row_) - page_rows_));
         break;
     case SbPageDown:
-        if (rows - pageRows > 0)
-            row = to_int(std::min<long long>(static_cast<long long>(firstRow) + pageRows, rows - pageRows));
+        if (rows_ - page_rows_ > 0)
+            row = to_int(std::min<long long>(static_cast<long long>(first_row_) + page_rows_, rows_ - page_rows_));
         break;
     case SbThumbPosition:
-        row = std::clamp(pos, 0, std::max(0, rows - 1));
+        row = std::clamp(pos, 0, std::max(0, rows_ - 1));
         break;
     default:
         return;
     }
-    if (row == firstRow) return;
-    long long d = static_cast<long long>(firstRow) - row;
-    firstRow = row;
-    host().set_scroll_pos(ScrollBar::Vertical, firstRow, true);
-    if (d < pageRows) {
-        host().scroll_window(0, to_int(d * layout.rowHeight));
+    if (row == first_row_) return;
+    long long d = static_cast<long long>(first_row_) - row;
+    first_row_ = row;
+    host().set_scroll_pos(ScrollBar::Vertical, first_row_, true);
+    if (d < page_rows_) {
+        host().scroll_window(0, to_int(d * layout_.rowHeight));
         host().update_window();
     } else {
         host().invalidate();
@@ -342,10 +330,10 @@ bool TableWindow::OnMouseWheel(int delta) {
 
 bool TableWindow::OnKeyDown(const KeyEvent& key) {
     switch (key.key) {
-    case VkPrior:
+    case VkPageUp:
         OnVScroll(SbPageUp, 0);
         return true;
-    case VkNext:
+    case VkPageDown:
         OnVScroll(SbPageDown, 0);
         return true;
     case VkUp:
@@ -366,11 +354,11 @@ bool TableWindow::OnKeyDown(const KeyEvent& key) {
 }
 
 void TableWindow::OnLButtonDown(unsigned flags, Point point) {
-    OnClick(flags, point.y / RowHeight() + firstRow, ColumnAt(point.x));
+    OnClick(flags, point.y / RowHeight() + first_row_, ColumnAt(point.x));
 }
 
 void TableWindow::OnLButtonDblClk(unsigned flags, Point point) {
-    OnDoubleClick(flags, point.y / RowHeight() + firstRow, ColumnAt(point.x));
+    OnDoubleClick(flags, point.y / RowHeight() + first_row_, ColumnAt(point.x));
 }
 
 bool TableWindow::OnCommand(int id) {
@@ -390,20 +378,20 @@ bool TableWindow::OnCommand(int id) {
 void TableWindow::OnDraw(Canvas& canvas) {
     if (!HasLayout()) return;
     if (!printing()) {
-        if (shared_font) canvas.set_font(shared_font);
+        if (const Font* font = GetFont()) canvas.set_font(font);
         canvas.set_transparent_background(true);
         canvas.set_background_color(canvas.system_color(SystemColor::Window));
         canvas.set_text_color(canvas.system_color(SystemColor::WindowText));
     }
     // One partly visible row more than the page.
-    long long end = static_cast<long long>(firstRow) + pageRows + 1;
-    if (printing()) end = std::min<long long>(end, printEndRow);
-    end = std::min<long long>(end, rows);
+    long long end = static_cast<long long>(first_row_) + page_rows_ + 1;
+    if (printing()) end = std::min<long long>(end, print_end_row_);
+    end = std::min<long long>(end, rows_);
     Colorref standard = canvas.text_color();
     // A printed page holds one band of columns.
-    const int firstColumn = printing() ? printBandStart_ : 0;
-    const int endColumn = printing() ? std::min(printBandEnd_, columns) : columns;
-    for (int r = std::max(firstRow, 0); r < end; ++r) {
+    const int firstColumn = printing() ? print_band_start_ : 0;
+    const int endColumn = printing() ? std::min(print_band_end_, columns_) : columns_;
+    for (int r = std::max(first_row_, 0); r < end; ++r) {
         for (int c = firstColumn; c < endColumn; ++c) {
             Rect rect;
             GetCellRect(rect, r, c);
@@ -414,7 +402,7 @@ void TableWindow::OnDraw(Canvas& canvas) {
             std::string s = text.str();
             if (s.empty()) continue;
             if (color != standard) canvas.set_text_color(color);
-            canvas.draw_text(rect, s, layout.columnFormats[c]);
+            canvas.draw_text(rect, s, layout_.columnFormats[c]);
             if (color != standard) canvas.set_text_color(standard);
         }
     }
@@ -422,16 +410,16 @@ void TableWindow::OnDraw(Canvas& canvas) {
 
 bool TableWindow::ScalePrintLayout() {
     // A screen row height of 1 would divide by zero.
-    long long divisor = std::max(savedRowHeight - 1, 1);
+    long long divisor = std::max(saved_row_height_ - 1, 1);
     try {
-        printColumnEdges_.assign(savedColumnEdges.size(), 0);
+        print_column_edges_.assign(saved_column_edges_.size(), 0);
     } catch (const std::exception&) {
-        printColumnEdges_.clear();
+        print_column_edges_.clear();
         return false;
     }
-    for (std::size_t i = 0; i < savedColumnEdges.size(); ++i)
-        printColumnEdges_[i] = to_int(static_cast<long long>(savedColumnEdges[i]) * printTextHeight_ / divisor);
-    printRowHeight_ = std::max(1, to_int(static_cast<long long>(savedRowHeight) * printTextHeight_ / divisor));
+    for (std::size_t i = 0; i < saved_column_edges_.size(); ++i)
+        print_column_edges_[i] = to_int(static_cast<long long>(saved_column_edges_[i]) * print_text_height_ / divisor);
+    print_row_height_ = std::max(1, to_int(static_cast<long long>(saved_row_height_) * print_text_height_ / divisor));
     return true;
 }
 
@@ -439,37 +427,37 @@ void TableWindow::WidenPrintColumns(Canvas& printer) {
     // The screen's widths, scaled, were measured at another size (and rounded to its pixels):
     // a column grows until its widest printed value fits with half a digit to spare.
     const int spare = std::max(1, printer.text_extent("0").cx / 2);
-    const int end = std::min(printEndRow, rows);
+    const int end = std::min(print_end_row_, rows_);
     long long shift = 0;
-    for (int c = 0; c < columns; ++c) {
-        const long long left = printColumnEdges_[c] + shift;
-        long long width = static_cast<long long>(printColumnEdges_[c + 1]) - printColumnEdges_[c];
-        for (int r = printFirstRow; r < end; ++r) {
+    for (int c = 0; c < columns_; ++c) {
+        const long long left = print_column_edges_[c] + shift;
+        long long width = static_cast<long long>(print_column_edges_[c + 1]) - print_column_edges_[c];
+        for (int r = print_first_row_; r < end; ++r) {
             Colorref ignored = 0;
             std::ostringstream text;
             WriteCell(text, ignored, r, c);
             const std::string s = text.str();
             if (!s.empty()) width = std::max<long long>(width, printer.text_extent(s).cx + 1 + spare);
         }
-        printColumnEdges_[c] = to_int(left);
-        shift = left + width - printColumnEdges_[c + 1];
+        print_column_edges_[c] = to_int(left);
+        shift = left + width - print_column_edges_[c + 1];
     }
-    printColumnEdges_[columns] = to_int(printColumnEdges_[columns] + shift);
+    print_column_edges_[columns_] = to_int(print_column_edges_[columns_] + shift);
 }
 
 void TableWindow::SplitPrintBands(int room) {
     // Columns that do not fit beside the others go on a page of their own to the right: a value
     // is never cut at the page's edge.
-    printBands_.assign(1, 0);
-    for (int c = 1; c < columns; ++c)
-        if (printColumnEdges_[c + 1] - printColumnEdges_[printBands_.back()] > room) printBands_.push_back(c);
-    printBands_.push_back(columns);
+    print_bands_.assign(1, 0);
+    for (int c = 1; c < columns_; ++c)
+        if (print_column_edges_[c + 1] - print_column_edges_[print_bands_.back()] > room) print_bands_.push_back(c);
+    print_bands_.push_back(columns_);
 }
 
 int TableWindow::WidestPrintColumn() const {
     int widest = 0;
-    for (int c = 0; c < columns; ++c)
-        widest = std::max(widest, printColumnEdges_[c + 1] - printColumnEdges_[c]);
+    for (int c = 0; c < columns_; ++c)
+        widest = std::max(widest, print_column_edges_[c + 1] - print_column_edges_[c]);
     return widest;
 }
 
@@ -480,7 +468,7 @@ std::optional<Font> TableWindow::ShrunkPrintFont(const PrintInfo& info, int room
     // stands for it (a positive height is the line's).
     int size = std::abs(font.height);
     const int sign = font.height < 0 ? -1 : 1;
-    if (size == 0) size = to_int(static_cast<long long>(printTextHeight_) * 96 / std::max(info.dpi.cy, 1));
+    if (size == 0) size = to_int(static_cast<long long>(print_text_height_) * 96 / std::max(info.dpi.cy, 1));
     // Text does not narrow quite in proportion to its size: at least a unit a step.
     const int smaller = std::min(size - 1, to_int(static_cast<long long>(size) * room / std::max(widest, 1)));
     if (smaller < 1) return std::nullopt;
@@ -490,11 +478,11 @@ std::optional<Font> TableWindow::ShrunkPrintFont(const PrintInfo& info, int room
 
 bool TableWindow::PlanPrint(Canvas& printer, const PrintInfo& info) {
     // The table prints in the face and proportions the screen shows, at the printer's size.
-    printFont_.reset();
+    print_font_.reset();
     printer.set_font(PrintFont());
-    printTextHeight_ = printer.text_extent(kMeasureText).cy;
+    print_text_height_ = printer.text_extent(kMeasureText).cy;
     // The header's band and the page's margins keep the size of the screen's face.
-    printMarginHeight_ = printTextHeight_;
+    print_margin_height_ = print_text_height_;
     if (!ScalePrintLayout()) return false;
     WidenPrintColumns(printer);
     const int room = info.page_pixels.cx - info.page_pixels.cx / 16;
@@ -503,73 +491,73 @@ bool TableWindow::PlanPrint(Canvas& printer, const PrintInfo& info) {
     for (int widest = WidestPrintColumn(); widest > room;) {
         std::optional<Font> smaller = ShrunkPrintFont(info, room, widest);
         if (!smaller) break;
-        printFont_ = std::move(smaller);
+        print_font_ = std::move(smaller);
         printer.set_font(PrintFont());
-        printTextHeight_ = printer.text_extent(kMeasureText).cy;
+        print_text_height_ = printer.text_extent(kMeasureText).cy;
         if (!ScalePrintLayout()) return false;
         WidenPrintColumns(printer);
         widest = WidestPrintColumn();
     }
     SplitPrintBands(room);
     // A page too short for a row still prints one row a page.
-    printPageRows_ = std::max(
-        1, to_int((static_cast<long long>(info.page_pixels.cy) - 4LL * printMarginHeight_) / printRowHeight_));
-    printRowPages_ = (printEndRow - printFirstRow) / printPageRows_ + 1;
+    print_page_rows_ = std::max(
+        1, to_int((static_cast<long long>(info.page_pixels.cy) - 4LL * print_margin_height_) / print_row_height_));
+    print_row_pages_ = (print_end_row_ - print_first_row_) / print_page_rows_ + 1;
     return true;
 }
 
 bool TableWindow::OnPreparePrinting(Canvas& printer, PrintInfo& info) {
-    savedRowHeight = layout.rowHeight;
-    savedColumnEdges = layout.columnEdges;
-    savedPageRows = pageRows;
-    savedFirstRow = firstRow;
-    savedHorizontalOffset = horizontalOffset;
+    saved_row_height_ = layout_.rowHeight;
+    saved_column_edges_ = layout_.columnEdges;
+    saved_page_rows_ = page_rows_;
+    saved_first_row_ = first_row_;
+    saved_horizontal_offset_ = horizontal_offset_;
     int firstColumn, endColumn;
-    ClampedExportRange(printFirstRow, printEndRow, firstColumn, endColumn);
+    ClampedExportRange(print_first_row_, print_end_row_, firstColumn, endColumn);
     if (!PlanPrint(printer, info)) return true;
-    const int bands = static_cast<int>(printBands_.size()) - 1;
-    info.max_page = printRowPages_ * std::max(bands, 1);
+    const int bands = static_cast<int>(print_bands_.size()) - 1;
+    info.max_page = print_row_pages_ * std::max(bands, 1);
     return true;
 }
 
 void TableWindow::OnPrint(Canvas& printer, PrintInfo& info) {
     // The print layout is in place only while this page is drawn, so an open preview never
     // leaves it behind; it is planned again when the table's columns changed meanwhile.
-    savedRowHeight = layout.rowHeight;
-    savedColumnEdges = layout.columnEdges;
-    savedPageRows = pageRows;
-    savedFirstRow = firstRow;
-    savedHorizontalOffset = horizontalOffset;
+    saved_row_height_ = layout_.rowHeight;
+    saved_column_edges_ = layout_.columnEdges;
+    saved_page_rows_ = page_rows_;
+    saved_first_row_ = first_row_;
+    saved_horizontal_offset_ = horizontal_offset_;
     if (!HasLayout()) return;
-    if (printColumnEdges_.size() != layout.columnEdges.size() || printBands_.size() < 2) {
+    if (print_column_edges_.size() != layout_.columnEdges.size() || print_bands_.size() < 2) {
         if (!PlanPrint(printer, info)) return;
     } else {
         printer.set_font(PrintFont());
     }
     // The pages of one band of rows stand side by side: all columns of a row are on
     // consecutive pages.
-    const int bands = std::max(static_cast<int>(printBands_.size()) - 1, 1);
+    const int bands = std::max(static_cast<int>(print_bands_.size()) - 1, 1);
     const int rowPage = (info.current_page - 1) / bands;
     const int band = (info.current_page - 1) % bands;
-    printBandStart_ = printBands_[band];
-    printBandEnd_ = printBands_[std::min<std::size_t>(band + 1, printBands_.size() - 1)];
-    std::vector<int> screenEdges = layout.columnEdges;
-    layout.rowHeight = printRowHeight_;
-    layout.columnEdges = printColumnEdges_;
-    pageRows = printPageRows_;
-    horizontalOffset = printColumnEdges_[printBandStart_];
-    firstRow = to_int(static_cast<long long>(rowPage) * pageRows + printFirstRow);
+    print_band_start_ = print_bands_[band];
+    print_band_end_ = print_bands_[std::min<std::size_t>(band + 1, print_bands_.size() - 1)];
+    std::vector<int> screenEdges = layout_.columnEdges;
+    layout_.rowHeight = print_row_height_;
+    layout_.columnEdges = print_column_edges_;
+    page_rows_ = print_page_rows_;
+    horizontal_offset_ = print_column_edges_[print_band_start_];
+    first_row_ = to_int(static_cast<long long>(rowPage) * page_rows_ + print_first_row_);
     set_printing(true);
     print_page_header(printer, info);
     printer.set_font(PrintFont());
-    printer.set_origin({info.page_pixels.cx / 16, 2 * printMarginHeight_});
+    printer.set_origin({info.page_pixels.cx / 16, 2 * print_margin_height_});
     OnDraw(printer);
     set_printing(false);
-    layout.columnEdges.swap(screenEdges);
-    layout.rowHeight = savedRowHeight;
-    pageRows = savedPageRows;
-    firstRow = savedFirstRow;
-    horizontalOffset = savedHorizontalOffset;
+    layout_.columnEdges.swap(screenEdges);
+    layout_.rowHeight = saved_row_height_;
+    page_rows_ = saved_page_rows_;
+    first_row_ = saved_first_row_;
+    horizontal_offset_ = saved_horizontal_offset_;
 }
 
 void TableWindow::OnEndPrinting(PrintInfo&) {

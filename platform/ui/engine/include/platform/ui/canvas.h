@@ -44,7 +44,8 @@ struct Rect {
     }
 };
 
-// Text formats of DrawText, with their original values (column formats are stored as these).
+// How draw_text places text in its box, by the original platform's DrawText values (column
+// formats are stored as these).
 enum TextFormat : unsigned {
     DtLeft = 0x0,
     DtCenter = 0x1,

@@ -13,7 +13,8 @@ namespace platform::ui {
 
 enum class ScrollBar { Horizontal, Vertical };
 
-// Scroll request codes, with their original values.
+// Scroll request codes, with their original values (the views' scroll rules are written in
+// them): a line or page each way, the thumb moved or let go, either end, the end of a scroll.
 enum ScrollCode : int {
     SbLineUp = 0,
     SbLineLeft = 0,
@@ -30,17 +31,18 @@ enum ScrollCode : int {
     SbEndScroll = 8,
 };
 
-// Virtual key codes the views look at, with their original values.
+// The keys the views look at, by the original platform's key codes (the wx adapter maps onto
+// them); letters and digits are their upper-case character codes.
 enum VirtualKey : int {
-    VkBack = 0x08,
+    VkBackspace = 0x08,
     VkTab = 0x09,
     VkReturn = 0x0D,
     VkShift = 0x10,
     VkControl = 0x11,
     VkEscape = 0x1B,
     VkSpace = 0x20,
-    VkPrior = 0x21,
-    VkNext = 0x22,
+    VkPageUp = 0x21,
+    VkPageDown = 0x22,
     VkEnd = 0x23,
     VkHome = 0x24,
     VkLeft = 0x25,
@@ -51,7 +53,8 @@ enum VirtualKey : int {
     VkDelete = 0x2E,
 };
 
-// Mouse key flags of the original platform.
+// What was held with a mouse click, as the original platform's flags: the left or right
+// button, Shift, Ctrl.
 enum MouseFlag : unsigned { MkLButton = 0x1, MkRButton = 0x2, MkShift = 0x4, MkControl = 0x8 };
 
 // The exclamation beep (MessageBeep's MB_ICONEXCLAMATION).
@@ -110,6 +113,9 @@ public:
     virtual Size frame_size() const = 0;
     virtual bool frame_is_top_level() const = 0;
     virtual void resize_frame(Size size) = 0;
+    // The font the program's tables draw and measure with, kept by the window that owns this one
+    // (the main frame); none where nobody keeps one (the canvas's default).
+    virtual const Font* table_font() const { return nullptr; }
 };
 
 // Shows the wait cursor for a scope.

@@ -57,6 +57,8 @@ public:
     Size frame_size() const override;
     bool frame_is_top_level() const override;
     void resize_frame(Size size) override;
+    // The nearest TableFontOwner among the window's parents, else the application's top window.
+    const Font* table_font() const override;
 
     // The key of a wx key event as the views see it.
     static KeyEvent key_event(const wxKeyEvent& event);

@@ -8,8 +8,8 @@ namespace platform::ui {
 
 class SelectionTable : public TableWindow {
 public:
-    int GetSelectedRow() const { return selectedRow; }
-    int GetSelectedColumn() const { return selectedColumn; }
+    int GetSelectedRow() const { return selected_row_; }
+    int GetSelectedColumn() const { return selected_column_; }
 
     void Select(int row, int column, bool notify);
     bool IsValidCell(int row, int column);
@@ -38,8 +38,8 @@ protected:
     void OnClick(unsigned flags, int row, int column) override;
     void OnDoubleClick(unsigned flags, int row, int column) override;
 
-    int selectedRow = -1;
-    int selectedColumn = -1;
+    int selected_row_ = -1;
+    int selected_column_ = -1;
 
 private:
     bool Move(CellStep step);

@@ -37,12 +37,12 @@ public:
     // Creates the edit control as a child of the view's window (the wx adapter's TableItemEdit;
     // a fake in tests). Without one the view edits nothing.
     using EditorFactory = std::function<std::unique_ptr<ItemEditControl>(TableEditor& view, int id)>;
-    void SetEditorFactory(EditorFactory factory) { editorFactory_ = std::move(factory); }
+    void SetEditorFactory(EditorFactory factory) { editor_factory_ = std::move(factory); }
 
-    int GetCurrentRow() const { return currentRow; }
-    int GetCurrentColumn() const { return currentColumn; }
-    const std::string& GetLoadedText() const { return loadedText; }
-    ItemEditControl* GetEditor() const { return editor.get(); }
+    int GetCurrentRow() const { return current_row_; }
+    int GetCurrentColumn() const { return current_column_; }
+    const std::string& GetLoadedText() const { return loaded_text_; }
+    ItemEditControl* GetEditor() const { return editor_.get(); }
 
     void BeginEdit(int row, int column);
     void LoadCellText();
@@ -77,15 +77,15 @@ protected:
 
     void OnClick(unsigned flags, int row, int column) override;
 
-    std::unique_ptr<ItemEditControl> editor;
-    std::string loadedText;
-    int currentRow = -1;
-    int currentColumn = -1;
+    std::unique_ptr<ItemEditControl> editor_;
+    std::string loaded_text_;
+    int current_row_ = -1;
+    int current_column_ = -1;
 
 private:
     bool Move(CellStep step);
 
-    EditorFactory editorFactory_;
+    EditorFactory editor_factory_;
 };
 
 } // namespace platform::ui

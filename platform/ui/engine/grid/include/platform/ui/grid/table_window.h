@@ -52,21 +52,20 @@ public:
 
     TableWindow();
 
-    // The font every table draws and measures with, owned by the caller (the main frame).
-    // Each view takes a new font up at its next update. Returns the previous one.
-    static const Font* SetFont(const Font* font);
-    static const Font* GetFont();
+    // The font the table draws and measures with: the one its window's owner keeps (the main
+    // frame), none without a window. A new font is taken up at the next update.
+    const Font* GetFont() const { return has_host() ? host().table_font() : nullptr; }
 
     void SetGeometry(TableGeometry geometry) { geometry_ = std::move(geometry); }
     const TableGeometry& GetGeometry() const { return geometry_; }
 
-    int GetRowCount() const { return rows; }
-    int GetColumnCount() const { return columns; }
-    int GetFirstRow() const { return firstRow; }
-    int GetPageRows() const { return pageRows; }
-    int GetPageWidth() const { return pageWidth; }
-    int GetHorizontalOffset() const { return horizontalOffset; }
-    const TableLayout& GetTableLayout() const { return layout; }
+    int GetRowCount() const { return rows_; }
+    int GetColumnCount() const { return columns_; }
+    int GetFirstRow() const { return first_row_; }
+    int GetPageRows() const { return page_rows_; }
+    int GetPageWidth() const { return page_width_; }
+    int GetHorizontalOffset() const { return horizontal_offset_; }
+    const TableLayout& GetTableLayout() const { return layout_; }
 
     void GetCellRect(Rect& rect, int row, int column) const;
     void GetRowRect(Rect& rect, int row) const;
@@ -111,7 +110,7 @@ protected:
     virtual void OnClick(unsigned flags, int row, int column);
     virtual void OnDoubleClick(unsigned flags, int row, int column);
 
-    bool IsCellInTable(int row, int column) const { return row >= 0 && row < rows && column >= 0 && column < columns; }
+    bool IsCellInTable(int row, int column) const { return row >= 0 && row < rows_ && column >= 0 && column < columns_; }
     // The directions in which the selection and the editor move.
     enum class CellStep { Next, Previous, Down, Up };
     // The first cell after (row, column) in a direction for which `accept` holds: Next runs
@@ -125,25 +124,25 @@ protected:
     // The size rules for a client of cx by cy pixels.
     void ApplySizeRules(int cx, int cy);
 
-    int rows = 0;
-    int columns = 0;
-    TableLayout layout;
-    int horizontalOffset = 0;
-    int firstRow = 0;
-    int pageRows = 10000;
-    int pageWidth = 10000;
-    int savedRowHeight = 0;
-    std::vector<int> savedColumnEdges;
-    int savedPageRows = 0;
-    int savedFirstRow = 0;
-    int savedHorizontalOffset = 0;
-    int printFirstRow = 0;
-    int printEndRow = 0;
+    int rows_ = 0;
+    int columns_ = 0;
+    TableLayout layout_;
+    int horizontal_offset_ = 0;
+    int first_row_ = 0;
+    int page_rows_ = 10000;
+    int page_width_ = 10000;
+    int saved_row_height_ = 0;
+    std::vector<int> saved_column_edges_;
+    int saved_page_rows_ = 0;
+    int saved_first_row_ = 0;
+    int saved_horizontal_offset_ = 0;
+    int print_first_row_ = 0;
+    int print_end_row_ = 0;
 
-    bool HasLayout() const { return layout.columnEdges.size() == static_cast<std::size_t>(columns) + 1; }
+    bool HasLayout() const { return layout_.columnEdges.size() == static_cast<std::size_t>(columns_) + 1; }
 
 private:
-    int RowHeight() const { return layout.rowHeight > 0 ? layout.rowHeight : 1; }
+    int RowHeight() const { return layout_.rowHeight > 0 ? layout_.rowHeight : 1; }
     void ClampedExportRange(int& firstRow, int& endRow, int& firstColumn, int& endColumn);
     // The print layout for a printer text height, from the current screen layout.
     bool ScalePrintLayout();
@@ -156,23 +155,23 @@ private:
     // The print font a step smaller, towards a widest column of `widest` dots fitting `room`;
     // nothing when it cannot get smaller.
     std::optional<Font> ShrunkPrintFont(const PrintInfo& info, int room, int widest) const;
-    // The font the table prints in: the shared font, or a smaller one for a column too wide for
+    // The font the table prints in: its screen font, or a smaller one for a column too wide for
     // the page.
-    const Font* PrintFont() const { return printFont_ ? &*printFont_ : GetFont(); }
+    const Font* PrintFont() const { return print_font_ ? &*print_font_ : GetFont(); }
     // Font, layout, bands and row pages of a print; false when the layout cannot be allocated.
     bool PlanPrint(Canvas& printer, const PrintInfo& info);
 
     TableGeometry geometry_;
-    int printTextHeight_ = 0;
-    int printMarginHeight_ = 0;
-    std::optional<Font> printFont_;
-    int printRowHeight_ = 1;
-    int printPageRows_ = 1;
-    int printRowPages_ = 1;
-    std::vector<int> printColumnEdges_;
-    std::vector<int> printBands_;
-    int printBandStart_ = 0;
-    int printBandEnd_ = 0;
+    int print_text_height_ = 0;
+    int print_margin_height_ = 0;
+    std::optional<Font> print_font_;
+    int print_row_height_ = 1;
+    int print_page_rows_ = 1;
+    int print_row_pages_ = 1;
+    std::vector<int> print_column_edges_;
+    std::vector<int> print_bands_;
+    int print_band_start_ = 0;
+    int print_band_end_ = 0;
 };
 
 } // namespace platform::ui
