@@ -417,7 +417,7 @@ int fast_d_windows(const RealSequence& c, const Extremes& e, int m, std::uint8_t
     }
     if (count < m) return 0;
     double* const above_sums = w.sums;
-    double* const spread_sums = w.more;
+    double* const spread_sums = w.doubles(0);
     detail::window_sums(above, count, m, above_sums);
     detail::window_sums(spread, count, m, spread_sums);
     d = {from, to, above_sums + m - 1, spread_sums + m - 1};
@@ -439,16 +439,15 @@ int stochastic_extremes(const RealSequence& h, const RealSequence& l, const Real
 {
     if (n < 1 || n > RealSequence::Size) return 0;
     detail::DenseWindows& w = detail::dense_windows();
-    constexpr int Stride = detail::DenseWindows::Size + 16;
-    float* const scratch = reinterpret_cast<float*>(w.more);
     const float* v[3];
-    const int count = detail::shared_valid_values(h, l, c, scratch, v);
+    // The three series in floats(0) to floats(2), the spans in floats(3) and floats(4).
+    const int count = detail::shared_valid_values(h, l, c, w.floats(0), v);
     if (count < 0LL + n + at_least - 1 || !detail::plain_extremes(v[0], count) || !detail::plain_extremes(v[1], count))
         return 0;
-    float* const highest = scratch + 5 * Stride;
-    float* const lowest = scratch + 6 * Stride;
-    detail::window_extremes(v[0], count, n, -1, scratch + 3 * Stride, scratch + 4 * Stride, highest);
-    detail::window_extremes(v[1], count, n, 1, scratch + 3 * Stride, scratch + 4 * Stride, lowest);
+    float* const highest = w.floats(5);
+    float* const lowest = w.floats(6);
+    detail::window_extremes(v[0], count, n, -1, w.floats(3), w.floats(4), highest);
+    detail::window_extremes(v[1], count, n, 1, w.floats(3), w.floats(4), lowest);
     x = {v[2] + n - 1, highest + n - 1, lowest + n - 1};
     return count - n + 1;
 }
@@ -487,10 +486,10 @@ int stochastic_windows(const RealSequence& h, const RealSequence& l, const RealS
     }
     // The sums go where the highs and lows were, no longer needed.
     detail::window_sums(above, days, m, w.sums);
-    detail::window_sums(spread, days, m, w.more);
+    detail::window_sums(spread, days, m, w.doubles(0));
     const int from = c.begin(), to = c.end();
     std::memcpy(flags + from, c.invalid_flags() + from, to - from);
-    d = {extremes_begin(c, n), to, w.sums + m - 1, w.more + m - 1};
+    d = {extremes_begin(c, n), to, w.sums + m - 1, w.doubles(0) + m - 1};
     return days - m + 1;
 }
 
@@ -544,8 +543,7 @@ bool slow_d(const FastDWindows& d, int windows, int m, int k, float* values, std
         if (total == 0) return false;
         fast[j] = static_cast<float>(d.above[j]) / total;
     }
-    constexpr int Stride = detail::DenseWindows::Size + 16;
-    double* const sums = w.more + Stride;
+    double* const sums = w.doubles(1);
     detail::window_sums(fast, windows, k, sums);
     // Fast %D's range begins after the (m - 1)-th valid day, the average's after fast %D's
     // (k - 1)-th: the (m + k - 2)-th in all.

@@ -314,9 +314,9 @@ int directional_indicator(const RealSequence& h, const RealSequence& l, const Re
     const int from = h.begin(), to = h.end();
     const std::uint8_t* invalid = h.invalid_flags();
     detail::DenseWindows& w = detail::dense_windows();
-    constexpr int Stride = detail::DenseWindows::Size + 16;
     const float* v[3];
-    const int count = detail::shared_valid_values(h, l, c, reinterpret_cast<float*>(w.more), v);
+    // The three series in floats(0) to floats(2), which overlay doubles(0) and half of doubles(1).
+    const int count = detail::shared_valid_values(h, l, c, w.floats(0), v);
     const float* const hv = v[0];
     const float* const lv = v[1];
     const float* const cv = v[2];
@@ -342,7 +342,7 @@ int directional_indicator(const RealSequence& h, const RealSequence& l, const Re
         range[k - 1] = true_range(hh, ll, cc);
     }
     double* const kept_sums = w.sums;
-    double* const range_sums = w.more + 2 * Stride;
+    double* const range_sums = w.doubles(2);
     detail::window_sums(kept, days, n, kept_sums);
     detail::window_sums(range, days, n, range_sums);
     // The range begins after the n-th valid day; the (n + 1)-th takes the first window.
@@ -495,20 +495,21 @@ struct RiseFallWindow {
 
 // The window sums over n of the rises (the others as +0) and of the falls of count movements
 // whose sums are exact, formed several windows at a time: the first window's at rise[0] and
-// fall[0]. The rises are kept in w.variances, the falls at the start of w.more.
+// fall[0]. The rises are kept in w.variances and summed into w.sums, the falls kept in w.floats(0)
+// and summed into w.doubles(1).
 struct RiseFallWindowSums {
     const double* rise;
     const double* fall;
 };
 RiseFallWindowSums exact_rise_fall_windows(const float* v, int count, int n, detail::DenseWindows& w)
 {
-    constexpr int Stride = detail::DenseWindows::Size + 16;
+    double* const fall_sums = w.doubles(1);
     if (detail::wide_kernels()) {
-        detail::wide::exact_rise_fall_sums(v, count, n, w.sums, w.more + Stride);
-        return {w.sums + n - 1, w.more + Stride + n - 1};
+        detail::wide::exact_rise_fall_sums(v, count, n, w.sums, fall_sums);
+        return {w.sums + n - 1, fall_sums + n - 1};
     }
     float* const rises = w.variances;
-    float* const falls = reinterpret_cast<float*>(w.more);
+    float* const falls = w.floats(0);
     int k = 0;
 #if defined(__SSE2__)
     for (; k + 4 <= count; k += 4) {
@@ -522,8 +523,8 @@ RiseFallWindowSums exact_rise_fall_windows(const float* v, int count, int n, det
         falls[k] = detail::kept_if(v[k] < 0, v[k]);
     }
     detail::exact_window_sums(rises, count, n, w.sums);
-    detail::exact_window_sums(falls, count, n, w.more + Stride);
-    return {w.sums + n - 1, w.more + Stride + n - 1};
+    detail::exact_window_sums(falls, count, n, fall_sums);
+    return {w.sums + n - 1, fall_sums + n - 1};
 }
 
 // DX in one walk over the valid values side by side, with its state in locals so the loop keeps
@@ -633,7 +634,6 @@ bool average_directional_index(const RealSequence& dm, int n, int m, float* valu
     if (n < 1 || m < 1 || count < n || count - n + 1 < m || !detail::sums_exactly(v, count)) return false;
     const RiseFallWindowSums movement = exact_rise_fall_windows(v, count, n, w);
     // DX of each window, where the rises were (already summed).
-    constexpr int Stride = detail::DenseWindows::Size + 16;
     const int windows = count - n + 1;
     float* const dx = w.variances;
     const double* const rise_window = movement.rise;
@@ -655,7 +655,7 @@ bool average_directional_index(const RealSequence& dm, int n, int m, float* valu
         const RiseFallWindow s{rise_window[j], fall_window[j]};
         if (!s.index(dx[j])) return false;
     }
-    double* const sums = w.more + 2 * Stride;
+    double* const sums = w.doubles(2);
     detail::window_sums(dx, windows, m, sums);
     std::memcpy(flags + from, invalid + from, to - from);
     // DX's range begins after the (n - 1)-th valid day, its average's after DX's (m - 1)-th: the
