@@ -437,16 +437,24 @@ int Momentum::set_node(int, int end)
     begin_ = from;
     end_ = x_.end();
     exp_ = x_.exp();
-    copy_flags(invalid_, x_);
     const float* x = x_.dptr(0);
     float* out = values_;
     const int n = n_, to = x_.end();
     if (detail::wide_kernels() && n <= detail::wide::longest_delay) {
         // One walk in the wide registers, with or without missing days.
+        copy_flags(invalid_, x_);
         detail::wide::momentum(x, x_.invalid_flags(), x_.begin(), from, to, n, out);
         return 0;
     }
-    const auto [values, back] = has_gaps(x_, n, from) ? delayed_values(x_, n, from, out) : Delayed{x, n};
+    const bool gaps = has_gaps(x_, n, from);
+    if (gaps && detail::lane_kernels()) {
+        // The valid values packed and compared side by side: no walk over the gaps.
+        detail::lanes::momentum(x, x_.invalid_flags(), x_.begin(), from, to, detail::dense_windows().values, out,
+                                invalid_);
+        return 0;
+    }
+    copy_flags(invalid_, x_);
+    const auto [values, back] = gaps ? delayed_values(x_, n, from, out) : Delayed{x, n};
     const float* earlier = values + (from - back); // of position from + k at k
     int i = from;
 #if defined(__SSE2__)
@@ -480,17 +488,25 @@ int RateOfChange::set_node(int, int end)
     begin_ = from;
     end_ = x_.end();
     exp_ = x_.exp();
-    copy_flags(invalid_, x_);
     const float* x = x_.dptr(0);
     float* out = values_;
     std::uint8_t* flags = invalid_;
     const int n = n_, to = x_.end();
     if (detail::wide_kernels() && n <= detail::wide::longest_delay) {
         // One walk in the wide registers, with or without missing days.
+        copy_flags(invalid_, x_);
         detail::wide::rate_of_change(x, x_.invalid_flags(), x_.begin(), from, to, n, out, flags);
         return 0;
     }
-    const auto [values, back] = has_gaps(x_, n, from) ? delayed_values(x_, n, from, out) : Delayed{x, n};
+    const bool gaps = has_gaps(x_, n, from);
+    if (gaps && detail::lane_kernels()) {
+        // The valid values packed and compared side by side: no walk over the gaps.
+        detail::lanes::rate_of_change(x, x_.invalid_flags(), x_.begin(), from, to, detail::dense_windows().values,
+                                      out, flags);
+        return 0;
+    }
+    copy_flags(invalid_, x_);
+    const auto [values, back] = gaps ? delayed_values(x_, n, from, out) : Delayed{x, n};
     const float* earlier = values + (from - back); // of position from + k at k
     // Each position against its earlier value; invalid where that value is 0.
     int i = from;

@@ -23,6 +23,7 @@ namespace {
 // same results.
 struct Registers {
     bool wide = false;
+    bool lanes = false;
     bool widest = false;
 };
 
@@ -32,6 +33,7 @@ Registers processor_registers()
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
     r.wide = __builtin_cpu_supports("avx");
+    r.lanes = r.wide && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     r.widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
                __builtin_cpu_supports("popcnt");
@@ -41,6 +43,7 @@ Registers processor_registers()
 
 const Registers processor = processor_registers();
 bool wide_on = processor.widest;
+bool lanes_on = processor.lanes;
 
 } // namespace
 
@@ -54,9 +57,15 @@ bool wide_kernels()
     return wide_on;
 }
 
+bool lane_kernels()
+{
+    return lanes_on;
+}
+
 void use_wide_kernels(bool on)
 {
     wide_on = on && processor.widest;
+    lanes_on = on && processor.lanes;
 }
 
 #if defined(__x86_64__)

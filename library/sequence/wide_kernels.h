@@ -14,8 +14,11 @@ bool has_wide_registers();
 // Whether the wide forms serve the kernels below (sixteen floats a register, AVX-512): asked
 // once, as the library loads.
 bool wide_kernels();
-// Turns them on or off (on only where the processor has them): lets a test run the plain forms
-// too. Not for use while other threads compute.
+// Whether the kernels that move eight floats a register through lane permutes (AVX2) serve: asked
+// once, as the library loads.
+bool lane_kernels();
+// Turns both kinds on or off (on only where the processor has them): lets a test run the plain
+// forms too. Not for use while other threads compute.
 void use_wide_kernels(bool on);
 
 namespace wide {
@@ -41,4 +44,19 @@ void rate_of_change(const float* x, const std::uint8_t* invalid, int begin, int 
                     std::uint8_t* flags);
 
 } // namespace wide
+
+// Kernels in eight lanes of floats (lane_kernels), where those serve.
+namespace lanes {
+
+// momentum and rate of change as in wide, for any delay, in two passes: the valid values of
+// [begin, to) packed side by side into dense (room for a DenseWindows region), then each valid
+// day of [from, to) against the packed value n places before its own, taken to its day again;
+// from is the day after the n-th valid one. The flags of [begin, to) are copied into flags on the
+// way. Missing days get some value.
+void momentum(const float* x, const std::uint8_t* invalid, int begin, int from, int to, float* dense, float* out,
+              std::uint8_t* flags);
+void rate_of_change(const float* x, const std::uint8_t* invalid, int begin, int from, int to, float* dense,
+                    float* out, std::uint8_t* flags);
+
+} // namespace lanes
 } // namespace ledra::detail

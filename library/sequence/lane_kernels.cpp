@@ -1,0 +1,136 @@
+#include "wide_kernels.h"
+
+#include <bit>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+// GCC 12's headers make "undefined" registers from themselves (__Y = __Y), which its own
+// initialisation checks then report in every function that inlines them.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define LEDRA_LANES [[gnu::target("avx,popcnt")]]
+#endif
+
+namespace ledra::detail::lanes {
+
+#if defined(__x86_64__)
+namespace {
+
+// For each pattern of four days (bit k set: day k valid), the lanes of one register: packed[m]
+// takes the valid days' values to the front, in order; spread[m] gives day k the value of the
+// front lane that counts the valid days before k, which for a valid day is its own of the packed
+// values.
+struct FourLanes {
+    alignas(16) std::int32_t packed[16][4];
+    alignas(16) std::int32_t spread[16][4];
+};
+constexpr FourLanes four_lanes()
+{
+    FourLanes t{};
+    for (int m = 0; m < 16; ++m) {
+        int front = 0;
+        for (int k = 0; k < 4; ++k) {
+            t.packed[m][k] = 0;
+            t.spread[m][k] = front;
+            if ((m >> k & 1) == 0) continue;
+            t.packed[m][front] = k;
+            ++front;
+        }
+    }
+    return t;
+}
+constexpr FourLanes lanes_of_four = four_lanes();
+
+LEDRA_LANES inline __m128i lanes(const std::int32_t (&four)[4])
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(four));
+}
+
+// Packs the valid values of [begin, to) into dense, copying the flags into flags on the way.
+// Sixteen days at a time without a branch per four: a gappy series has missing days in about
+// half its sixteens, too many to predict.
+LEDRA_LANES void pack_valid(const float* x, const std::uint8_t* invalid, int begin, int to, float* dense,
+                            std::uint8_t* flags)
+{
+    int count = 0;
+    int i = begin;
+    for (; i + 16 <= to; i += 16) {
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + i), f);
+        const unsigned valid = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(f, _mm_setzero_si128())));
+#pragma GCC unroll 4
+        for (int q = 0; q < 16; q += 4) {
+            const unsigned four = valid >> q & 0xF;
+            _mm_storeu_ps(dense + count, _mm_permutevar_ps(_mm_loadu_ps(x + i + q), lanes(lanes_of_four.packed[four])));
+            count += std::popcount(four);
+        }
+    }
+    for (; i < to; ++i) {
+        flags[i] = invalid[i];
+        dense[count] = x[i];
+        count += invalid[i] == 0;
+    }
+}
+
+// Each valid day of [from, to) against the packed value n places before its own, which is the
+// k-th packed value for the (k + 1)-th valid day from `from` on.
+template <bool Rate>
+LEDRA_LANES void compare_delayed(const float* x, const std::uint8_t* invalid, int from, int to, const float* earlier,
+                                 float* out, std::uint8_t* flags)
+{
+    int i = from;
+    const __m128 zero = _mm_setzero_ps();
+    for (; i + 16 <= to; i += 16) {
+        const unsigned valid = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + i)), _mm_setzero_si128())));
+#pragma GCC unroll 4
+        for (int q = 0; q < 16; q += 4) {
+            const unsigned four = valid >> q & 0xF;
+            const __m128 e = _mm_permutevar_ps(_mm_loadu_ps(earlier), lanes(lanes_of_four.spread[four]));
+            const __m128 v = _mm_loadu_ps(x + i + q);
+            if constexpr (Rate) {
+                _mm_storeu_ps(out + i + q, _mm_div_ps(v, e));
+                // An earlier value of 0 has no ratio: rare, so a branch that is seldom taken.
+                for (unsigned zeros = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(e, zero))) & four; zeros != 0;
+                     zeros &= zeros - 1)
+                    flags[i + q + std::countr_zero(zeros)] = 1;
+            } else {
+                _mm_storeu_ps(out + i + q, _mm_sub_ps(v, e));
+            }
+            earlier += std::popcount(four);
+        }
+    }
+    for (; i < to; ++i) {
+        if (invalid[i] != 0) continue;
+        if constexpr (Rate) {
+            if (*earlier == 0.0f) flags[i] = 1;
+            out[i] = x[i] / *earlier;
+        } else {
+            out[i] = x[i] - *earlier;
+        }
+        ++earlier;
+    }
+}
+
+} // namespace
+
+void momentum(const float* x, const std::uint8_t* invalid, int begin, int from, int to, float* dense, float* out,
+              std::uint8_t* flags)
+{
+    pack_valid(x, invalid, begin, to, dense, flags);
+    compare_delayed<false>(x, invalid, from, to, dense, out, flags);
+}
+
+void rate_of_change(const float* x, const std::uint8_t* invalid, int begin, int from, int to, float* dense,
+                    float* out, std::uint8_t* flags)
+{
+    pack_valid(x, invalid, begin, to, dense, flags);
+    compare_delayed<true>(x, invalid, from, to, dense, out, flags);
+}
+#else
+void momentum(const float*, const std::uint8_t*, int, int, int, float*, float*, std::uint8_t*) {}
+void rate_of_change(const float*, const std::uint8_t*, int, int, int, float*, float*, std::uint8_t*) {}
+#endif
+
+} // namespace ledra::detail::lanes
