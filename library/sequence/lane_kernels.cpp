@@ -1,5 +1,6 @@
 #include "wide_kernels.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -113,6 +114,63 @@ LEDRA_LANES void compare_delayed(const float* x, const std::uint8_t* invalid, in
     }
 }
 
+// Walk w over the valid days of [from, to), its average in average.
+inline void walk_one(const ExpAverageWalk& w, double& average, int from, int to)
+{
+    const double alpha = w.alpha;
+    double a = average;
+    for (int i = from; i < to; ++i) {
+        if (w.invalid[i] != 0) continue;
+        a += alpha * (w.x[i] - a);
+        w.out[i] = static_cast<float>(a);
+    }
+    average = a;
+}
+
+// Four walks: each alone up to the first day all four walk, then side by side to the first day
+// one of them ends, then each alone again. A lane's step is the one-series walk's (no fused
+// multiply-add in this target, so each operation rounds as there); a missing day keeps the lane's
+// average through a blend rather than a branch.
+LEDRA_LANES void four_walks(const ExpAverageWalk* w)
+{
+    double average[4];
+    int shared_from = w[0].from, shared_to = w[0].to;
+    for (int s = 0; s < 4; ++s) {
+        average[s] = w[s].average;
+        shared_from = std::max(shared_from, w[s].from);
+        shared_to = std::min(shared_to, w[s].to);
+    }
+    if (shared_from >= shared_to) {
+        for (int s = 0; s < 4; ++s)
+            walk_one(w[s], average[s], w[s].from, w[s].to);
+        return;
+    }
+    for (int s = 0; s < 4; ++s)
+        walk_one(w[s], average[s], w[s].from, shared_from);
+    const float *x0 = w[0].x, *x1 = w[1].x, *x2 = w[2].x, *x3 = w[3].x;
+    const std::uint8_t *f0 = w[0].invalid, *f1 = w[1].invalid, *f2 = w[2].invalid, *f3 = w[3].invalid;
+    float *o0 = w[0].out, *o1 = w[1].out, *o2 = w[2].out, *o3 = w[3].out;
+    const __m256d alpha = _mm256_setr_pd(w[0].alpha, w[1].alpha, w[2].alpha, w[3].alpha);
+    __m256d a = _mm256_loadu_pd(average);
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = shared_from; i < shared_to; ++i) {
+        const __m128i flags = _mm_setr_epi32(f0[i], f1[i], f2[i], f3[i]);
+        const __m256d values = _mm256_cvtps_pd(_mm_setr_ps(x0[i], x1[i], x2[i], x3[i]));
+        const __m256d stepped = _mm256_add_pd(a, _mm256_mul_pd(alpha, _mm256_sub_pd(values, a)));
+        // A valid lane's flag compares equal to 0, -1 as a double: its sign bit takes the step.
+        a = _mm256_blendv_pd(a, stepped, _mm256_cvtepi32_pd(_mm_cmpeq_epi32(flags, zero)));
+        alignas(16) float out[4];
+        _mm_store_ps(out, _mm256_cvtpd_ps(a));
+        o0[i] = f0[i] == 0 ? out[0] : o0[i];
+        o1[i] = f1[i] == 0 ? out[1] : o1[i];
+        o2[i] = f2[i] == 0 ? out[2] : o2[i];
+        o3[i] = f3[i] == 0 ? out[3] : o3[i];
+    }
+    _mm256_storeu_pd(average, a);
+    for (int s = 0; s < 4; ++s)
+        walk_one(w[s], average[s], shared_to, w[s].to);
+}
+
 } // namespace
 
 void momentum(const float* x, const std::uint8_t* invalid, int begin, int from, int to, float* dense, float* out,
@@ -128,7 +186,30 @@ void rate_of_change(const float* x, const std::uint8_t* invalid, int begin, int 
     pack_valid(x, invalid, begin, to, dense, flags);
     compare_delayed<true>(x, invalid, from, to, dense, out, flags);
 }
+void exp_average_walks(const ExpAverageWalk* walks, int count)
+{
+    int k = 0;
+    if (lane_kernels())
+        for (; k + 4 <= count; k += 4)
+            four_walks(walks + k);
+    for (; k < count; ++k) {
+        double average = walks[k].average;
+        walk_one(walks[k], average, walks[k].from, walks[k].to);
+    }
+}
 #else
+void exp_average_walks(const ExpAverageWalk* walks, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        const ExpAverageWalk& w = walks[k];
+        double average = w.average;
+        for (int i = w.from; i < w.to; ++i) {
+            if (w.invalid[i] != 0) continue;
+            average += w.alpha * (w.x[i] - average);
+            w.out[i] = static_cast<float>(average);
+        }
+    }
+}
 void momentum(const float*, const std::uint8_t*, int, int, int, float*, float*, std::uint8_t*) {}
 void rate_of_change(const float*, const std::uint8_t*, int, int, int, float*, float*, std::uint8_t*) {}
 #endif

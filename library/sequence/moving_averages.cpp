@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -379,17 +380,15 @@ ExpMovingAverage::ExpMovingAverage(RealSequence& x, int n) : x_(x), n_(n)
     depends_on(x, detail::lag_days(3LL * n));
 }
 
-int ExpMovingAverage::set_node(int, int)
+// The seed: the plain average of the first n valid values, the range's first value, on the day of
+// the n-th; the flags up to that day copied (all of them when it fails).
+bool ExpMovingAverage::seed(double& average, int& day)
 {
-    if (n_ < 1) return -1;
     begin_ = x_.begin();
     end_ = x_.end();
     exp_ = x_.exp();
-    // The flags are copied a day at a time as the walk reads them: stores to spare beside the
-    // chain of dependent steps, where a copy of their own would come on top of it.
     const float* const x = x_.dptr(0);
     const std::uint8_t* const invalid = x_.invalid_flags();
-
     double ema = 0;
     int taken = 0;
     int i = begin_;
@@ -400,11 +399,25 @@ int ExpMovingAverage::set_node(int, int)
         if (++taken == n_) break;
     }
     // Failing, every flag has been copied: the walk above went to the end, or stopped on the last day.
-    if (taken < n_ || i == end_ - 1) return -1;
+    if (taken < n_ || i == end_ - 1) return false;
     begin_ = i;
     ema /= n_;
     values_[i] = static_cast<float>(ema);
+    average = ema;
+    day = i;
+    return true;
+}
 
+int ExpMovingAverage::set_node(int, int)
+{
+    if (n_ < 1) return -1;
+    double ema = 0;
+    int i = 0;
+    if (!seed(ema, i)) return -1;
+    // The flags are copied a day at a time as the walk reads them: stores to spare beside the
+    // chain of dependent steps, where a copy of their own would come on top of it.
+    const float* const x = x_.dptr(0);
+    const std::uint8_t* const invalid = x_.invalid_flags();
     const double alpha = 2.0 / (n_ + 1);
     for (++i; i < end_; ++i) {
         invalid_[i] = invalid[i];
@@ -419,6 +432,32 @@ int ExpMovingAverage::set_param(int index, float value)
 {
     if (index != 2) return RealSequence::set_param(index, value);
     return set_int_param(n_, value);
+}
+
+void ExpMovingAverage::set_side_by_side(std::span<ExpMovingAverage* const> nodes, int begin, int end)
+{
+    std::vector<detail::lanes::ExpAverageWalk> walks;
+    std::vector<ExpMovingAverage*> walking;
+    walks.reserve(nodes.size());
+    walking.reserve(nodes.size());
+    for (ExpMovingAverage* node : nodes) {
+        if (!node->inputs_computed(begin, end)) continue;
+        double average = 0;
+        int day = 0;
+        if (node->n_ < 1 || !node->seed(average, day)) {
+            node->keep_result(-1);
+            continue;
+        }
+        // The walk leaves the flags to this copy.
+        const RealSequence& x = node->x_;
+        const int first = day + 1, to = node->end_;
+        std::memcpy(node->invalid_ + first, x.invalid_flags() + first, static_cast<std::size_t>(to - first));
+        walks.push_back({x.dptr(0), x.invalid_flags(), first, to, average, 2.0 / (node->n_ + 1), node->values_});
+        walking.push_back(node);
+    }
+    detail::lanes::exp_average_walks(walks.data(), static_cast<int>(walks.size()));
+    for (ExpMovingAverage* node : walking)
+        node->keep_result(0);
 }
 
 // Momentum and RateOfChange

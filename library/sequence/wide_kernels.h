@@ -58,5 +58,24 @@ void momentum(const float* x, const std::uint8_t* invalid, int begin, int from, 
 void rate_of_change(const float* x, const std::uint8_t* invalid, int begin, int from, int to, float* dense,
                     float* out, std::uint8_t* flags);
 
+// One series' exponential average on its way: the series' values and flags from position 0, the
+// days [from, to) still to walk, the average before from in double, the weight of a new value
+// (2 / (n + 1)) and where the averages go (from position 0).
+struct ExpAverageWalk {
+    const float* x;
+    const std::uint8_t* invalid;
+    int from;
+    int to;
+    double average;
+    double alpha;
+    float* out;
+};
+// Moves each walk's average over the valid days of its [from, to) as the one-series walk does,
+// average += alpha * (value - average) in double, and writes each valid day's average as a float;
+// the missing days' values and all flags are left as they are. Four walks at a time move side by
+// side, one a lane of the 256-bit registers, over the days they share (where those serve): each a
+// dependent chain of steps, four chains cost little more than one.
+void exp_average_walks(const ExpAverageWalk* walks, int count);
+
 } // namespace lanes
 } // namespace ledra::detail

@@ -61,6 +61,14 @@ protected:
     void depends_on(SequenceNetworkNode& input, int lag);
     int requested_days();
 
+    // set_recursively in two halves, for a class that computes several of its nodes side by side:
+    // inputs_computed computes the inputs as set_recursively does and tells whether this node's
+    // computation is to run (false when the node is filled: with its cached result, an input's
+    // failure or the loss of an input); keep_result then fills the node with that computation's
+    // result.
+    [[nodiscard]] bool inputs_computed(int begin, int end);
+    void keep_result(int result);
+
     const std::vector<SequenceNetworkNode*>& inputs() const { return inputs_; }
     const std::vector<SequenceNetworkNode*>& dependents() const { return dependents_; }
     const std::vector<int>& lags() const { return lags_; }
