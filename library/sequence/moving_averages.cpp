@@ -411,9 +411,12 @@ bool ExpMovingAverage::seed(double& average, int& day)
 int ExpMovingAverage::set_node(int, int)
 {
     if (n_ < 1) return -1;
-    double ema = 0;
-    int i = 0;
-    if (!seed(ema, i)) return -1;
+    double seeded = 0;
+    int day = 0;
+    if (!seed(seeded, day)) return -1;
+    // In locals of their own, which the walk keeps in registers.
+    double ema = seeded;
+    int i = day;
     // The flags are copied a day at a time as the walk reads them: stores to spare beside the
     // chain of dependent steps, where a copy of their own would come on top of it.
     const float* const x = x_.dptr(0);
