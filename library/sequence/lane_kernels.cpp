@@ -1,5 +1,7 @@
 #include "wide_kernels.h"
 
+#include "four_series.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -147,28 +149,25 @@ LEDRA_LANES void four_walks(const ExpAverageWalk* w)
     }
     for (int s = 0; s < 4; ++s)
         walk_one(w[s], average[s], w[s].from, shared_from);
-    const float *x0 = w[0].x, *x1 = w[1].x, *x2 = w[2].x, *x3 = w[3].x;
-    const std::uint8_t *f0 = w[0].invalid, *f1 = w[1].invalid, *f2 = w[2].invalid, *f3 = w[3].invalid;
-    float *o0 = w[0].out, *o1 = w[1].out, *o2 = w[2].out, *o3 = w[3].out;
+    const FourSeries series{{w[0].x, w[1].x, w[2].x, w[3].x},
+                            {w[0].invalid, w[1].invalid, w[2].invalid, w[3].invalid},
+                            {w[0].out, w[1].out, w[2].out, w[3].out}};
     const __m256d alpha = _mm256_setr_pd(w[0].alpha, w[1].alpha, w[2].alpha, w[3].alpha);
     __m256d a = _mm256_loadu_pd(average);
-    const __m128i zero = _mm_setzero_si128();
-    for (int i = shared_from; i < shared_to; ++i) {
-        const __m128i flags = _mm_setr_epi32(f0[i], f1[i], f2[i], f3[i]);
-        const __m256d values = _mm256_cvtps_pd(_mm_setr_ps(x0[i], x1[i], x2[i], x3[i]));
-        const __m256d stepped = _mm256_add_pd(a, _mm256_mul_pd(alpha, _mm256_sub_pd(values, a)));
-        // A valid lane's flag compares equal to 0, -1 as a double: its sign bit takes the step.
-        a = _mm256_blendv_pd(a, stepped, _mm256_cvtepi32_pd(_mm_cmpeq_epi32(flags, zero)));
-        alignas(16) float out[4];
-        _mm_store_ps(out, _mm256_cvtpd_ps(a));
-        o0[i] = f0[i] == 0 ? out[0] : o0[i];
-        o1[i] = f1[i] == 0 ? out[1] : o1[i];
-        o2[i] = f2[i] == 0 ? out[2] : o2[i];
-        o3[i] = f3[i] == 0 ? out[3] : o3[i];
+    int i = shared_from;
+    for (; i + 4 <= shared_to; i += 4) {
+        const FourDays days = four_days(series, i);
+        __m128 result[4];
+        for (int d = 0; d < 4; ++d) {
+            const __m256d stepped = _mm256_add_pd(a, _mm256_mul_pd(alpha, _mm256_sub_pd(_mm256_cvtps_pd(days.value[d]), a)));
+            a = take(wide_lanes(days.valid[d]), stepped, a);
+            result[d] = _mm256_cvtpd_ps(a);
+        }
+        put_four_days(series, i, days, result);
     }
     _mm256_storeu_pd(average, a);
     for (int s = 0; s < 4; ++s)
-        walk_one(w[s], average[s], shared_to, w[s].to);
+        walk_one(w[s], average[s], i, w[s].to);
 }
 
 } // namespace
