@@ -45,11 +45,11 @@ LEDRA_FOUR_SERIES inline FourDays four_days(const FourSeries& s, int i)
     for (int k = 0; k < 4; ++k) {
         // Each series' byte of day k spread over its lane.
         const char b = static_cast<char>(k);
-        const __m128i day = _mm_setr_epi8(b, b, b, b, static_cast<char>(4 + b), static_cast<char>(4 + b),
-                                          static_cast<char>(4 + b), static_cast<char>(4 + b), static_cast<char>(8 + b),
-                                          static_cast<char>(8 + b), static_cast<char>(8 + b), static_cast<char>(8 + b),
-                                          static_cast<char>(12 + b), static_cast<char>(12 + b),
-                                          static_cast<char>(12 + b), static_cast<char>(12 + b));
+        const __m128i day =
+            _mm_setr_epi8(b, b, b, b, static_cast<char>(4 + b), static_cast<char>(4 + b), static_cast<char>(4 + b),
+                          static_cast<char>(4 + b), static_cast<char>(8 + b), static_cast<char>(8 + b),
+                          static_cast<char>(8 + b), static_cast<char>(8 + b), static_cast<char>(12 + b),
+                          static_cast<char>(12 + b), static_cast<char>(12 + b), static_cast<char>(12 + b));
         d.valid[k] = d.by_series[k] = _mm_castsi128_ps(_mm_shuffle_epi8(valid, day));
     }
     _MM_TRANSPOSE4_PS(d.by_series[0], d.by_series[1], d.by_series[2], d.by_series[3]);

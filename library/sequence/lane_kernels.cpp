@@ -51,8 +51,8 @@ LEDRA_LANES inline __m128i lanes(const std::int32_t (&four)[4])
 }
 
 // Packs the valid values of [begin, to) into dense, copying the flags into flags on the way.
-// Sixteen days at a time without a branch per four: a gappy series has missing days in about
-// half its sixteens, too many to predict.
+// Sixteen days at a time: a sixteen without a missing day is copied whole, any other without a
+// branch per day.
 LEDRA_LANES void pack_valid(const float* x, const std::uint8_t* invalid, int begin, int to, float* dense,
                             std::uint8_t* flags)
 {
@@ -62,6 +62,12 @@ LEDRA_LANES void pack_valid(const float* x, const std::uint8_t* invalid, int beg
         const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + i), f);
         const unsigned valid = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(f, _mm_setzero_si128())));
+        if (valid == 0xFFFF) {
+            _mm256_storeu_ps(dense + count, _mm256_loadu_ps(x + i));
+            _mm256_storeu_ps(dense + count + 8, _mm256_loadu_ps(x + i + 8));
+            count += 16;
+            continue;
+        }
 #pragma GCC unroll 4
         for (int q = 0; q < 16; q += 4) {
             const unsigned four = valid >> q & 0xF;
@@ -87,6 +93,24 @@ LEDRA_LANES void compare_delayed(const float* x, const std::uint8_t* invalid, in
     for (; i + 16 <= to; i += 16) {
         const unsigned valid = static_cast<unsigned>(_mm_movemask_epi8(
             _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + i)), _mm_setzero_si128())));
+        if (valid == 0xFFFF) {
+            // Sixteen valid days take the next sixteen earlier values as they stand.
+            for (int q = 0; q < 16; q += 8) {
+                const __m256 e = _mm256_loadu_ps(earlier + q);
+                const __m256 v = _mm256_loadu_ps(x + i + q);
+                if constexpr (Rate) {
+                    _mm256_storeu_ps(out + i + q, _mm256_div_ps(v, e));
+                    for (unsigned zeros = static_cast<unsigned>(
+                             _mm256_movemask_ps(_mm256_cmp_ps(e, _mm256_setzero_ps(), _CMP_EQ_OQ)));
+                         zeros != 0; zeros &= zeros - 1)
+                        flags[i + q + std::countr_zero(zeros)] = 1;
+                } else {
+                    _mm256_storeu_ps(out + i + q, _mm256_sub_ps(v, e));
+                }
+            }
+            earlier += 16;
+            continue;
+        }
 #pragma GCC unroll 4
         for (int q = 0; q < 16; q += 4) {
             const unsigned four = valid >> q & 0xF;
@@ -129,10 +153,10 @@ inline void walk_one(const ExpAverageWalk& w, double& average, int from, int to)
     average = a;
 }
 
-// Four walks: each alone up to the first day all four walk, then side by side to the first day
-// one of them ends, then each alone again. A lane's step is the one-series walk's (no fused
-// multiply-add in this target, so each operation rounds as there); a missing day keeps the lane's
-// average through a blend rather than a branch.
+// Four walks: each alone up to the first day all four walk, then side by side four days at a
+// time over the days they share, then each alone again. A lane's step is the one-series walk's (no
+// fused multiply-add in this target, so each operation rounds as there); a missing day keeps the
+// lane's average through a choice on the bits rather than a branch.
 LEDRA_LANES void four_walks(const ExpAverageWalk* w)
 {
     double average[4];
@@ -159,7 +183,8 @@ LEDRA_LANES void four_walks(const ExpAverageWalk* w)
         const FourDays days = four_days(series, i);
         __m128 result[4];
         for (int d = 0; d < 4; ++d) {
-            const __m256d stepped = _mm256_add_pd(a, _mm256_mul_pd(alpha, _mm256_sub_pd(_mm256_cvtps_pd(days.value[d]), a)));
+            const __m256d stepped =
+                _mm256_add_pd(a, _mm256_mul_pd(alpha, _mm256_sub_pd(_mm256_cvtps_pd(days.value[d]), a)));
             a = take(wide_lanes(days.valid[d]), stepped, a);
             result[d] = _mm256_cvtpd_ps(a);
         }
@@ -179,8 +204,8 @@ void momentum(const float* x, const std::uint8_t* invalid, int begin, int from, 
     compare_delayed<false>(x, invalid, from, to, dense, out, flags);
 }
 
-void rate_of_change(const float* x, const std::uint8_t* invalid, int begin, int from, int to, float* dense,
-                    float* out, std::uint8_t* flags)
+void rate_of_change(const float* x, const std::uint8_t* invalid, int begin, int from, int to, float* dense, float* out,
+                    std::uint8_t* flags)
 {
     pack_valid(x, invalid, begin, to, dense, flags);
     compare_delayed<true>(x, invalid, from, to, dense, out, flags);

@@ -165,9 +165,9 @@ template <bool Histogram>
 #endif
 
 #if defined(__x86_64__)
-// Four walks: each alone (macd_steps) up to the first day all four walk and from the first day one
-// of them ends, side by side in between. A missing day keeps a lane's averages through a blend; a
-// lane writes the line its walk asks for.
+// Four walks: each alone up to the first day all four walk and from the last four of the days
+// they share on (macd_steps), side by side in between, four days at a time. A missing day keeps a
+// lane's averages through a choice on the bits; a lane writes the line its walk asks for.
 [[gnu::target("avx,popcnt")]] void four_macd_walks(const MacdWalk* w)
 {
     int shared_from = w[0].from, shared_to = w[0].to;
@@ -182,11 +182,9 @@ template <bool Histogram>
     }
     double fast[4], slow[4], signal[4];
     for (int s = 0; s < 4; ++s) {
-        // The days before the shared ones alone; the averages they leave are read back from a
-        // one-day walk's state, so the steps go through the one-series code itself.
+        // The days before the shared ones alone, with the very operations of the one-series steps.
         MacdAverages a = w[s].averages;
         if (w[s].from < shared_from) {
-            // Each day on its own: a walk of one valid day at a time keeps the state in a.
             for (int i = w[s].from; i < shared_from; ++i) {
                 if (w[s].invalid[i] != 0) continue;
                 a.fast += a.fast_alpha * (w[s].v[i] - a.fast);
@@ -205,7 +203,8 @@ template <bool Histogram>
         slow[s] = a.slow;
         signal[s] = a.signal;
         if (w[s].from < w[s].to)
-            std::memcpy(w[s].flags + w[s].from, w[s].invalid + w[s].from, static_cast<std::size_t>(w[s].to - w[s].from));
+            std::memcpy(w[s].flags + w[s].from, w[s].invalid + w[s].from,
+                        static_cast<std::size_t>(w[s].to - w[s].from));
     }
     const __m256d fast_alpha = _mm256_setr_pd(w[0].averages.fast_alpha, w[1].averages.fast_alpha,
                                               w[2].averages.fast_alpha, w[3].averages.fast_alpha);
