@@ -93,21 +93,12 @@ LEDRA_LANES void compare_delayed(const float* x, const std::uint8_t* invalid, in
     for (; i + 16 <= to; i += 16) {
         const unsigned valid = static_cast<unsigned>(_mm_movemask_epi8(
             _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + i)), _mm_setzero_si128())));
-        if (valid == 0xFFFF) {
-            // Sixteen valid days take the next sixteen earlier values as they stand.
-            for (int q = 0; q < 16; q += 8) {
-                const __m256 e = _mm256_loadu_ps(earlier + q);
-                const __m256 v = _mm256_loadu_ps(x + i + q);
-                if constexpr (Rate) {
-                    _mm256_storeu_ps(out + i + q, _mm256_div_ps(v, e));
-                    for (unsigned zeros = static_cast<unsigned>(
-                             _mm256_movemask_ps(_mm256_cmp_ps(e, _mm256_setzero_ps(), _CMP_EQ_OQ)));
-                         zeros != 0; zeros &= zeros - 1)
-                        flags[i + q + std::countr_zero(zeros)] = 1;
-                } else {
-                    _mm256_storeu_ps(out + i + q, _mm256_sub_ps(v, e));
-                }
-            }
+        if (!Rate && valid == 0xFFFF) {
+            // Sixteen valid days take the next sixteen earlier values as they stand. (The rate's
+            // divisions cost more than the permutes: it gains nothing from this.)
+            for (int q = 0; q < 16; q += 8)
+                _mm256_storeu_ps(out + i + q,
+                                 _mm256_sub_ps(_mm256_loadu_ps(x + i + q), _mm256_loadu_ps(earlier + q)));
             earlier += 16;
             continue;
         }
