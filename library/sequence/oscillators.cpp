@@ -73,6 +73,43 @@ inline float fall_in(float d)
 #endif
 }
 
+// The windows of strength_windows from the day `first` on over a series with missing days, its
+// first k = n - 1 valid changes (in dense_windows().values) already in the sums r and f: the valid
+// changes gathered side by side, walked as a gap-free series (a missing day would add and take away
+// +0, which leaves the sums as they are), and the ratios put back to their days. False, with the
+// sums as they were, when some window's divisor is 0 (flat prices): the walk over the days then
+// marks those days itself.
+template <bool Index>
+bool dense_strength_windows(const RealSequence& x, int first, int k, int n, float& r, float& f, float* values,
+                            std::uint8_t* flags)
+{
+    const int to = x.end();
+    const std::uint8_t* const invalid = x.invalid_flags();
+    detail::DenseWindows& w = detail::dense_windows();
+    float* const taken = w.values;
+    const int count = k + detail::gather_all_valid(x.dptr(0), invalid, first, to, taken + k);
+    float* const ratios = w.variances;
+    float rises = r, falls = f;
+    bool zero = false;
+    for (int j = k; j < count; ++j) {
+        const float d = taken[j];
+        rises += rise_in(d);
+        falls -= fall_in(d);
+        const float divisor = Index ? rises + falls : falls;
+        ratios[j - k] = rises / divisor;
+        zero |= divisor == 0;
+        const float leaving = taken[j - n + 1];
+        rises -= rise_in(leaving);
+        falls += fall_in(leaving);
+    }
+    if (zero) return false;
+    detail::scatter_to_valid(ratios, invalid, first, to, values);
+    std::memcpy(flags + first, invalid + first, static_cast<std::size_t>(to - first));
+    r = rises;
+    f = falls;
+    return true;
+}
+
 // The relative strength (Index false) or its index over the changes x, as the engine's walk gives
 // it, in one pass over the days: each change split into its rise and fall, the window sums formed
 // in the walk's very order (each change added, the window's value taken, the leaving change taken
@@ -121,10 +158,11 @@ bool strength_windows(const RealSequence& x, int n, float* values, std::uint8_t*
             k += valid;
         }
     };
-    if (detail::first_invalid(invalid, first, to) == to)
+    if (detail::first_invalid(invalid, first, to) == to) {
         walk(std::false_type{});
-    else
+    } else if (!dense_strength_windows<Index>(x, first, k, n, r, f, values, flags)) {
         walk(std::true_type{});
+    }
     sums.rises = r;
     sums.falls = f;
     return true;
