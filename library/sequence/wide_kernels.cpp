@@ -17,10 +17,10 @@ namespace ledra::detail {
 
 namespace {
 
-// What the processor (and the system) has: the 256-bit registers' encoding (AVX) and the widest
-// registers with masks (AVX-512). Asked as the library loads (its initialisers may run before
-// the compiler's own); one asking before then gets neither, and the plain forms, which give the
-// same results.
+// What the processor (and the system) has: the 256-bit registers' encoding (AVX), that with a
+// population count (the lane kernels), and the widest registers with masks (AVX-512). Asked as
+// the library loads (its initialisers may run before the compiler's own); one asking before then
+// gets none, and the plain forms, which give the same results.
 struct Registers {
     bool wide = false;
     bool lanes = false;
@@ -33,7 +33,7 @@ Registers processor_registers()
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
     r.wide = __builtin_cpu_supports("avx");
-    r.lanes = r.wide && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    r.lanes = r.wide && __builtin_cpu_supports("popcnt");
     r.widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
                __builtin_cpu_supports("popcnt");

@@ -14,8 +14,9 @@ bool has_wide_registers();
 // Whether the wide forms serve the kernels below (sixteen floats a register, AVX-512): asked
 // once, as the library loads.
 bool wide_kernels();
-// Whether the kernels that move eight floats a register through lane permutes (AVX2) serve: asked
-// once, as the library loads.
+// Whether the lane kernels below (namespace lanes, and the MACD walks side by side) serve: the
+// processor has the 256-bit registers' encoding (AVX) and a population count. Asked once, as the
+// library loads.
 bool lane_kernels();
 // Turns both kinds on or off (on only where the processor has them): lets a test run the plain
 // forms too. Not for use while other threads compute.
@@ -45,7 +46,9 @@ void rate_of_change(const float* x, const std::uint8_t* invalid, int begin, int 
 
 } // namespace wide
 
-// Kernels in eight lanes of floats (lane_kernels), where those serve.
+// Kernels that move values through the lanes of the 256-bit registers (lane_kernels.cpp): lane
+// permutes of four floats, and several series side by side, one a lane; used where lane_kernels()
+// says they serve.
 namespace lanes {
 
 // momentum and rate of change as in wide, for any delay, in two passes: the valid values of
