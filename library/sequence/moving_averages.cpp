@@ -416,17 +416,36 @@ int ExpMovingAverage::set_node(int, int)
     if (!seed(seeded, day)) return -1;
     // In locals of their own, which the walk keeps in registers.
     double ema = seeded;
-    int i = day;
-    // The flags are copied a day at a time as the walk reads them: stores to spare beside the
-    // chain of dependent steps, where a copy of their own would come on top of it.
+    const int to = end_;
     const float* const x = x_.dptr(0);
     const std::uint8_t* const invalid = x_.invalid_flags();
     const double alpha = 2.0 / (n_ + 1);
-    for (++i; i < end_; ++i) {
-        invalid_[i] = invalid[i];
-        if (invalid[i] != 0) continue;
-        ema += alpha * (x[i] - ema);
-        values_[i] = static_cast<float>(ema);
+    int i = day + 1;
+    if (i < to) std::memcpy(invalid_ + i, invalid + i, static_cast<std::size_t>(to - i));
+    // A stretch of valid days at a time, four days a step whose four averages become floats in
+    // one conversion: a conversion of its own per day would compete with the chain of dependent
+    // steps for the processor's units (the steps and the floats are the same, so are the results).
+    while ((i = detail::first_valid(invalid, i, to)) < to) {
+        const int stretch_end = detail::first_invalid(invalid, i, to);
+        for (; i + 4 <= stretch_end; i += 4) {
+            const double a0 = ema += alpha * (x[i] - ema);
+            const double a1 = ema += alpha * (x[i + 1] - ema);
+            const double a2 = ema += alpha * (x[i + 2] - ema);
+            const double a3 = ema += alpha * (x[i + 3] - ema);
+#if defined(__SSE2__)
+            const __m128 low = _mm_cvtpd_ps(_mm_set_pd(a1, a0)), high = _mm_cvtpd_ps(_mm_set_pd(a3, a2));
+            _mm_storeu_ps(values_ + i, _mm_movelh_ps(low, high));
+#else
+            values_[i] = static_cast<float>(a0);
+            values_[i + 1] = static_cast<float>(a1);
+            values_[i + 2] = static_cast<float>(a2);
+            values_[i + 3] = static_cast<float>(a3);
+#endif
+        }
+        for (; i < stretch_end; ++i) {
+            ema += alpha * (x[i] - ema);
+            values_[i] = static_cast<float>(ema);
+        }
     }
     return 0;
 }
