@@ -8,6 +8,12 @@
 // days side by side in doubles, no validity flags, no library code), timed alternately on the same
 // data: node_ns and reference_ns per position (the fastest round of each), and ratio = reference
 // time / node time next to its goal (1.0 or more).
+//
+// The SideBySide/ benchmarks compute the exponential averages or the MACD histograms of many
+// series at once (ExpMovingAverage::set_side_by_side, MACDSignal::set_side_by_side, as a search
+// over many instruments or a sweep over lengths would), beside the one-series node on the first
+// of them and the plain loop: each per series, and ratio = reference time / the side-by-side time
+// per series next to its goal (1.0 or more).
 #include <ledra/calendar_indicators.h>
 #include <ledra/day_changes.h>
 #include <ledra/deviations.h>
@@ -26,6 +32,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,11 +79,11 @@ struct Market {
     Series& volume;
 };
 
-// A random walk of daily prices; with gaps, about one day in twenty has no record at all.
-Market make_market(Net& net, bool gaps)
+// A random walk of daily prices; with gaps, about one day in twenty has no record at all. Another
+// seed gives another instrument.
+Market make_market(Net& net, bool gaps, std::uint32_t seed = 12345)
 {
     Market m{net.add<Series>(), net.add<Series>(), net.add<Series>(), net.add<Series>(), net.add<Series>()};
-    std::uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) / 16777216.0f;
@@ -557,6 +564,56 @@ void run_family(benchmark::State& state, const Family& family, bool gaps)
     state.counters["goal_ratio"] = 1.0;
 }
 
+// One family computed side by side: its node on a close, the side-by-side computation and the
+// plain loop.
+template <class Node> struct SideBySide {
+    std::function<Node&(Net&, Series&)> node;
+    std::function<void(std::span<Node* const>)> together;
+    Reference reference;
+};
+
+// The family's nodes on the closes of state.range(0) instruments side by side, against the
+// one-series node on the first instrument and the plain loop on its valid days, in turn; the
+// fastest round of each counts.
+template <class Node> void run_side_by_side(benchmark::State& state, const SideBySide<Node>& family, bool gaps)
+{
+    const int count = static_cast<int>(state.range(0));
+    Net net;
+    std::vector<Node*> nodes;
+    Market first = make_market(net, gaps);
+    nodes.push_back(&family.node(net, first.close));
+    for (int k = 1; k < count; ++k)
+        nodes.push_back(&family.node(net, make_market(net, gaps, 12345u + 7919u * k).close));
+    Plain plain(first);
+    double one_ns = 1e300, together_ns = 1e300, reference_ns = 1e300;
+    for (auto _ : state) {
+        double start = now_ns();
+        int r = nodes[0]->set(0, window);
+        one_ns = std::min(one_ns, now_ns() - start);
+        benchmark::DoNotOptimize(r);
+        for (Node* node : nodes)
+            node->clear_filled_recursively();
+        start = now_ns();
+        family.together(nodes);
+        together_ns = std::min(together_ns, now_ns() - start);
+        if (nodes.back()->set_recursively(0, window) < 0) {
+            state.SkipWithError("computation failed");
+            break;
+        }
+        start = now_ns();
+        family.reference(plain);
+        reference_ns = std::min(reference_ns, now_ns() - start);
+        benchmark::DoNotOptimize(plain.a.data());
+        benchmark::ClobberMemory();
+    }
+    if (state.iterations() == 0) return;
+    state.counters["one_series_ns"] = one_ns;
+    state.counters["side_by_side_ns_per_series"] = together_ns / count;
+    state.counters["reference_ns"] = reference_ns;
+    state.counters["ratio"] = reference_ns / (together_ns / count);
+    state.counters["goal_ratio"] = 1.0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -567,6 +624,29 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(label.c_str(),
                                          [&family, gaps](benchmark::State& state) { run_family(state, family, gaps); });
         }
+    }
+    static const SideBySide<ExpMovingAverage> averages{
+        [](Net& n, Series& x) -> ExpMovingAverage& { return n.add<ExpMovingAverage>(x, 13); },
+        [](std::span<ExpMovingAverage* const> nodes) { ExpMovingAverage::set_side_by_side(nodes, 0, window); },
+        [](Plain& p) { plain_ema(p.c.data(), p.days, 13, p.a.data()); }};
+    static const SideBySide<MACDSignal> histograms{
+        [](Net& n, Series& x) -> MACDSignal& { return n.add<MACDHistogram>(x, 12, 26, 9); },
+        [](std::span<MACDSignal* const> nodes) { MACDSignal::set_side_by_side(nodes, 0, window); },
+        [](Plain& p) { plain_macd(p, 12, 26, 9, true); }};
+    for (bool gaps : {false, true}) {
+        const std::string suffix = gaps ? "/gaps" : "/gap_free";
+        benchmark::RegisterBenchmark(("SideBySide/ExpMovingAverage/13" + suffix).c_str(),
+                                     [gaps](benchmark::State& state) { run_side_by_side(state, averages, gaps); })
+            ->Arg(1)
+            ->Arg(4)
+            ->Arg(16)
+            ->Arg(64);
+        benchmark::RegisterBenchmark(("SideBySide/MACDHistogram/12/26/9" + suffix).c_str(),
+                                     [gaps](benchmark::State& state) { run_side_by_side(state, histograms, gaps); })
+            ->Arg(1)
+            ->Arg(4)
+            ->Arg(16)
+            ->Arg(64);
     }
     for (const auto& [name, build] : indicators) {
         for (bool gaps : {false, true}) {

@@ -69,7 +69,8 @@ void NameGroupDoc::RefreshValues(int index) {
         const int roll = entry.kind == NameGroupEntry::NearestContinuous ? 1 : -1;
         auto close = std::make_unique<ledra::ContinuousCloseSequence>(*set, roll, false,
                                                                       ledra::ContinuousPriceSequence::NoAdjust);
-        close->set(WindowEnd - 20, WindowEnd);
+        // Failed or not, the walk below reads only the valid days of the range it left.
+        static_cast<void>(close->set(WindowEnd - 20, WindowEnd));
         last_and_change(
             entry, WindowEnd - 1, std::max(0, close->begin()),
             [&](int p) { return close->is_inbound(p) && close->is_valid(p); }, [&](int p) { return close->get(p); });

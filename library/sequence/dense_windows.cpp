@@ -272,7 +272,7 @@ int shared_valid_values(const RealSequence& h, const RealSequence& l, const Real
         v[2] = c.dptr(from);
         return to - from;
     }
-    constexpr int Stride = DenseWindows::Size + 16;
+    constexpr int Stride = DenseWindows::Stride;
     float* const dense[3] = {scratch, scratch + Stride, scratch + 2 * Stride};
     for (int s = 0; s < 3; ++s)
         v[s] = dense[s];
@@ -376,7 +376,7 @@ int moving_extremes_of(const RealSequence& x, int n, float* values, std::uint8_t
     const float* const v = valid_values(x, w.values, count);
     if (n < 1 || count < n || !plain_extremes(v, count)) return 0;
     int span = 1;
-    const float* const m = extreme_spans<Sign>(v, count, n, w.variances, reinterpret_cast<float*>(w.more), span);
+    const float* const m = extreme_spans<Sign>(v, count, n, w.variances, w.floats(0), span);
     if (from < to) std::memcpy(flags + from, invalid + from, to - from);
     begin = n > 1 ? nth_valid_position(invalid, from, n - 1) + 1 : from;
     end = to;

@@ -24,16 +24,33 @@ bool sums_exactly(const float* v, int count);
 
 // The valid values of a series side by side, their window sums and other values per window:
 // scratch of one thread, reused by every computation on it.
+//
+// The rule that keeps it sound: a pointer into the scratch lives only inside the computation that
+// took dense_windows(), and while it lives no other computation runs on the thread (no inner node
+// is computed, no kernel that takes dense_windows() itself is called); such a kernel gets the
+// regions it may use as arguments. Otherwise the nested computation overwrites what the pointers
+// show.
 struct DenseWindows {
     static constexpr int Size = RealSequence::Size;
+    // The length of every region: a window's values, with room for the vector loops to run up to
+    // sixteen values past them.
+    static constexpr int Stride = Size + 16;
     // From the region the sequences come from: a thread's first computation would otherwise
     // fault in the pages it uses one by one.
     static void* operator new(std::size_t size);
     static void operator delete(void* p) noexcept;
-    alignas(16) float values[Size + 16];
-    alignas(16) double sums[Size + 16];
-    alignas(16) float variances[Size + 16];
-    alignas(16) double more[4 * (Size + 16)];
+
+    alignas(16) float values[Stride];
+    alignas(16) double sums[Stride];
+    alignas(16) float variances[Stride];
+
+    // Four further regions of Stride doubles, the same memory as eight of Stride floats: floats(2k)
+    // and floats(2k + 1) overlay doubles(k), so a computation takes either view of a part, never both.
+    double* doubles(int k) { return more_ + k * Stride; }
+    float* floats(int k) { return reinterpret_cast<float*>(more_) + k * Stride; }
+
+private:
+    alignas(16) double more_[4 * Stride];
 };
 DenseWindows& dense_windows();
 
@@ -131,13 +148,13 @@ void window_sums(const float* v, int count, int n, double* sums);
 
 // The valid values of the high, low and close side by side when the three share their range and
 // days: in v[0] to v[2], the series' own values when no day is missing, else gathered in one walk
-// into scratch (room for three arrays of Size + 16 values). Their count, or -1 when the ranges or
-// days differ or the range is empty.
+// into scratch (three regions of DenseWindows::Stride values, side by side). Their count, or -1
+// when the ranges or days differ or the range is empty.
 int shared_valid_values(const RealSequence& h, const RealSequence& l, const RealSequence& c, float* scratch,
                         const float* (&v)[3]);
 
 // The valid values of x side by side: x's own values when none is missing, else gathered into
-// to_values (room for Size + 16 values: gather_all_valid). Their count in count.
+// to_values (a region of DenseWindows::Stride values: gather_all_valid). Their count in count.
 const float* valid_values(const RealSequence& x, float* to_values, int& count);
 
 // Whether every value is finite and none is -0: of equal values any is the extreme, bit for bit.
@@ -151,9 +168,10 @@ void window_extremes(const float* v, int count, int n, int sign, float* spans0, 
 int nth_valid_position(const std::uint8_t* invalid, int from, int k);
 int last_valid_position(const std::uint8_t* invalid, int from, int to);
 
-// The valid values of x's range [from, to) side by side in to_values (room for Size + 16 values:
-// the gather may write up to three values past the count); their count. Sixteen days at a time: a block
-// without a missing day is copied whole, any other without a branch per day.
+// The valid values of x's range [from, to) side by side in to_values (a region of
+// DenseWindows::Stride values: the gather may write up to three values past the count); their
+// count. Sixteen days at a time: a block without a missing day is copied whole, any other without
+// a branch per day.
 int gather_all_valid(const float* x, const std::uint8_t* invalid, int from, int to, float* to_values);
 // gather_all_valid, and in exact whether the values gathered sum exactly (sums_exactly): in the
 // same pass where the wide kernels serve.

@@ -247,7 +247,7 @@ bool deviation_windows(const RealSequence& x, int n, const Output& output, float
     }
     // A gap-free series takes the windows in place; else they go to the valid days afterwards.
     float* const dense = gap_free ? values + begin : w.variances;
-    window_deviations(v, count, n, output, sums, dense, w.more);
+    window_deviations(v, count, n, output, sums, dense, w.doubles(0));
     if (!gap_free) detail::scatter_to_valid(dense, invalid, detail::nth_valid_position(invalid, from, n), to, values);
     return true;
 }

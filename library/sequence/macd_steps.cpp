@@ -1,9 +1,11 @@
 #include "macd_steps.h"
 
+#include "four_series.h"
 #include "wide_kernels.h"
 
 #include <ledra/flag_scans.h>
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -162,7 +164,111 @@ template <bool Histogram>
 }
 #endif
 
+#if defined(__x86_64__)
+// Four walks: each alone up to the first day all four walk and from the last four of the days
+// they share on (macd_steps), side by side in between, four days at a time. A missing day keeps a
+// lane's averages through a choice on the bits; a lane writes the line its walk asks for.
+[[gnu::target("avx,popcnt")]] void four_macd_walks(const MacdWalk* w)
+{
+    int shared_from = w[0].from, shared_to = w[0].to;
+    for (int s = 1; s < 4; ++s) {
+        shared_from = std::max(shared_from, w[s].from);
+        shared_to = std::min(shared_to, w[s].to);
+    }
+    if (shared_from >= shared_to) {
+        for (int s = 0; s < 4; ++s)
+            macd_steps(w[s].v, w[s].invalid, w[s].from, w[s].to, w[s].averages, w[s].line, w[s].out, w[s].flags);
+        return;
+    }
+    double fast[4], slow[4], signal[4];
+    for (int s = 0; s < 4; ++s) {
+        // The days before the shared ones alone, with the very operations of the one-series steps.
+        MacdAverages a = w[s].averages;
+        if (w[s].from < shared_from) {
+            for (int i = w[s].from; i < shared_from; ++i) {
+                if (w[s].invalid[i] != 0) continue;
+                a.fast += a.fast_alpha * (w[s].v[i] - a.fast);
+                a.slow += a.slow_alpha * (w[s].v[i] - a.slow);
+                const float macd = static_cast<float>(a.fast) - static_cast<float>(a.slow);
+                float value = macd;
+                if (w[s].line != MacdLine::macd) {
+                    a.signal += a.signal_alpha * (macd - a.signal);
+                    value = w[s].line == MacdLine::signal ? static_cast<float>(a.signal)
+                                                          : macd - static_cast<float>(a.signal);
+                }
+                w[s].out[i] = value;
+            }
+        }
+        fast[s] = a.fast;
+        slow[s] = a.slow;
+        signal[s] = a.signal;
+        if (w[s].from < w[s].to)
+            std::memcpy(w[s].flags + w[s].from, w[s].invalid + w[s].from,
+                        static_cast<std::size_t>(w[s].to - w[s].from));
+    }
+    const __m256d fast_alpha = _mm256_setr_pd(w[0].averages.fast_alpha, w[1].averages.fast_alpha,
+                                              w[2].averages.fast_alpha, w[3].averages.fast_alpha);
+    const __m256d slow_alpha = _mm256_setr_pd(w[0].averages.slow_alpha, w[1].averages.slow_alpha,
+                                              w[2].averages.slow_alpha, w[3].averages.slow_alpha);
+    const __m256d signal_alpha = _mm256_setr_pd(w[0].averages.signal_alpha, w[1].averages.signal_alpha,
+                                                w[2].averages.signal_alpha, w[3].averages.signal_alpha);
+    // Per lane, which line it writes: all bits set where it is that line.
+    auto lanes_of = [w](MacdLine line) {
+        return _mm_castsi128_ps(_mm_setr_epi32(-(w[0].line == line), -(w[1].line == line), -(w[2].line == line),
+                                               -(w[3].line == line)));
+    };
+    const __m128 macd_lanes = lanes_of(MacdLine::macd), signal_lanes = lanes_of(MacdLine::signal);
+    __m256d f = _mm256_loadu_pd(fast), sl = _mm256_loadu_pd(slow), sg = _mm256_loadu_pd(signal);
+    const FourSeries series{{w[0].v, w[1].v, w[2].v, w[3].v},
+                            {w[0].invalid, w[1].invalid, w[2].invalid, w[3].invalid},
+                            {w[0].out, w[1].out, w[2].out, w[3].out}};
+    int i = shared_from;
+    for (; i + 4 <= shared_to; i += 4) {
+        const FourDays days = four_days(series, i);
+        __m128 result[4];
+        for (int d = 0; d < 4; ++d) {
+            const __m256d valid = wide_lanes(days.valid[d]);
+            const __m256d x = _mm256_cvtps_pd(days.value[d]);
+            f = take(valid, _mm256_add_pd(f, _mm256_mul_pd(fast_alpha, _mm256_sub_pd(x, f))), f);
+            sl = take(valid, _mm256_add_pd(sl, _mm256_mul_pd(slow_alpha, _mm256_sub_pd(x, sl))), sl);
+            const __m128 macd = _mm_sub_ps(_mm256_cvtpd_ps(f), _mm256_cvtpd_ps(sl));
+            sg = take(valid, _mm256_add_pd(sg, _mm256_mul_pd(signal_alpha, _mm256_sub_pd(_mm256_cvtps_pd(macd), sg))),
+                      sg);
+            const __m128 signal_float = _mm256_cvtpd_ps(sg);
+            result[d] = _mm_blendv_ps(_mm_blendv_ps(_mm_sub_ps(macd, signal_float), signal_float, signal_lanes), macd,
+                                      macd_lanes);
+        }
+        put_four_days(series, i, days, result);
+    }
+    _mm256_storeu_pd(fast, f);
+    _mm256_storeu_pd(slow, sl);
+    _mm256_storeu_pd(signal, sg);
+    for (int s = 0; s < 4; ++s) {
+        if (i >= w[s].to) continue;
+        MacdAverages a = w[s].averages;
+        a.fast = fast[s];
+        a.slow = slow[s];
+        a.signal = signal[s];
+        macd_steps(w[s].v, w[s].invalid, i, w[s].to, a, w[s].line, w[s].out, w[s].flags);
+    }
+}
+#endif
+
 } // namespace
+
+void macd_walks(const MacdWalk* walks, int count)
+{
+    int k = 0;
+#if defined(__x86_64__)
+    if (lane_kernels())
+        for (; k + 4 <= count; k += 4)
+            four_macd_walks(walks + k);
+#endif
+    for (; k < count; ++k) {
+        const MacdWalk& w = walks[k];
+        macd_steps(w.v, w.invalid, w.from, w.to, w.averages, w.line, w.out, w.flags);
+    }
+}
 
 void macd_steps_narrow(const float* v, const std::uint8_t* invalid, int from, int to, const MacdAverages& averages,
                        MacdLine line, float* out, std::uint8_t* flags)

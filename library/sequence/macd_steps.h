@@ -30,4 +30,21 @@ bool macd_steps_wide(const float* v, const std::uint8_t* invalid, int from, int 
 void macd_steps(const float* v, const std::uint8_t* invalid, int from, int to, const MacdAverages& averages,
                 MacdLine line, float* out, std::uint8_t* flags);
 
+// One series' macd_steps, as its arguments.
+struct MacdWalk {
+    const float* v;
+    const std::uint8_t* invalid;
+    int from;
+    int to;
+    MacdAverages averages;
+    MacdLine line;
+    float* out;
+    std::uint8_t* flags;
+};
+// macd_steps for each walk, four walks at a time side by side, one a lane of the 256-bit
+// registers, over the days they share (where the lane kernels serve): each walk's averages are
+// dependent chains of steps, and four series' chains cost little more than one's. Each lane does
+// the very operations of the one-series steps, so each walk's results are theirs bit for bit.
+void macd_walks(const MacdWalk* walks, int count);
+
 } // namespace ledra::detail

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -379,17 +380,15 @@ ExpMovingAverage::ExpMovingAverage(RealSequence& x, int n) : x_(x), n_(n)
     depends_on(x, detail::lag_days(3LL * n));
 }
 
-int ExpMovingAverage::set_node(int, int)
+// The seed: the plain average of the first n valid values, the range's first value, on the day of
+// the n-th; the flags up to that day copied (all of them when it fails).
+bool ExpMovingAverage::seed(double& average, int& day)
 {
-    if (n_ < 1) return -1;
     begin_ = x_.begin();
     end_ = x_.end();
     exp_ = x_.exp();
-    // The flags are copied a day at a time as the walk reads them: stores to spare beside the
-    // chain of dependent steps, where a copy of their own would come on top of it.
     const float* const x = x_.dptr(0);
     const std::uint8_t* const invalid = x_.invalid_flags();
-
     double ema = 0;
     int taken = 0;
     int i = begin_;
@@ -400,17 +399,53 @@ int ExpMovingAverage::set_node(int, int)
         if (++taken == n_) break;
     }
     // Failing, every flag has been copied: the walk above went to the end, or stopped on the last day.
-    if (taken < n_ || i == end_ - 1) return -1;
+    if (taken < n_ || i == end_ - 1) return false;
     begin_ = i;
     ema /= n_;
     values_[i] = static_cast<float>(ema);
+    average = ema;
+    day = i;
+    return true;
+}
 
+int ExpMovingAverage::set_node(int, int)
+{
+    if (n_ < 1) return -1;
+    double seeded = 0;
+    int day = 0;
+    if (!seed(seeded, day)) return -1;
+    // In locals of their own, which the walk keeps in registers.
+    double ema = seeded;
+    const int to = end_;
+    const float* const x = x_.dptr(0);
+    const std::uint8_t* const invalid = x_.invalid_flags();
     const double alpha = 2.0 / (n_ + 1);
-    for (++i; i < end_; ++i) {
-        invalid_[i] = invalid[i];
-        if (invalid[i] != 0) continue;
-        ema += alpha * (x[i] - ema);
-        values_[i] = static_cast<float>(ema);
+    int i = day + 1;
+    if (i < to) std::memcpy(invalid_ + i, invalid + i, static_cast<std::size_t>(to - i));
+    // A stretch of valid days at a time, four days a step whose four averages become floats in
+    // one conversion: a conversion of its own per day would compete with the chain of dependent
+    // steps for the processor's units (the steps and the floats are the same, so are the results).
+    while ((i = detail::first_valid(invalid, i, to)) < to) {
+        const int stretch_end = detail::first_invalid(invalid, i, to);
+        for (; i + 4 <= stretch_end; i += 4) {
+            const double a0 = ema += alpha * (x[i] - ema);
+            const double a1 = ema += alpha * (x[i + 1] - ema);
+            const double a2 = ema += alpha * (x[i + 2] - ema);
+            const double a3 = ema += alpha * (x[i + 3] - ema);
+#if defined(__SSE2__)
+            const __m128 low = _mm_cvtpd_ps(_mm_set_pd(a1, a0)), high = _mm_cvtpd_ps(_mm_set_pd(a3, a2));
+            _mm_storeu_ps(values_ + i, _mm_movelh_ps(low, high));
+#else
+            values_[i] = static_cast<float>(a0);
+            values_[i + 1] = static_cast<float>(a1);
+            values_[i + 2] = static_cast<float>(a2);
+            values_[i + 3] = static_cast<float>(a3);
+#endif
+        }
+        for (; i < stretch_end; ++i) {
+            ema += alpha * (x[i] - ema);
+            values_[i] = static_cast<float>(ema);
+        }
     }
     return 0;
 }
@@ -419,6 +454,32 @@ int ExpMovingAverage::set_param(int index, float value)
 {
     if (index != 2) return RealSequence::set_param(index, value);
     return set_int_param(n_, value);
+}
+
+void ExpMovingAverage::set_side_by_side(std::span<ExpMovingAverage* const> nodes, int begin, int end)
+{
+    std::vector<detail::lanes::ExpAverageWalk> walks;
+    std::vector<ExpMovingAverage*> walking;
+    walks.reserve(nodes.size());
+    walking.reserve(nodes.size());
+    for (ExpMovingAverage* node : nodes) {
+        if (!node->inputs_computed(begin, end)) continue;
+        double average = 0;
+        int day = 0;
+        if (node->n_ < 1 || !node->seed(average, day)) {
+            node->keep_result(-1);
+            continue;
+        }
+        // The walk leaves the flags to this copy.
+        const RealSequence& x = node->x_;
+        const int first = day + 1, to = node->end_;
+        std::memcpy(node->invalid_ + first, x.invalid_flags() + first, static_cast<std::size_t>(to - first));
+        walks.push_back({x.dptr(0), x.invalid_flags(), first, to, average, 2.0 / (node->n_ + 1), node->values_});
+        walking.push_back(node);
+    }
+    detail::lanes::exp_average_walks(walks.data(), static_cast<int>(walks.size()));
+    for (ExpMovingAverage* node : walking)
+        node->keep_result(0);
 }
 
 // Momentum and RateOfChange
@@ -437,16 +498,24 @@ int Momentum::set_node(int, int end)
     begin_ = from;
     end_ = x_.end();
     exp_ = x_.exp();
-    copy_flags(invalid_, x_);
     const float* x = x_.dptr(0);
     float* out = values_;
     const int n = n_, to = x_.end();
     if (detail::wide_kernels() && n <= detail::wide::longest_delay) {
         // One walk in the wide registers, with or without missing days.
+        copy_flags(invalid_, x_);
         detail::wide::momentum(x, x_.invalid_flags(), x_.begin(), from, to, n, out);
         return 0;
     }
-    const auto [values, back] = has_gaps(x_, n, from) ? delayed_values(x_, n, from, out) : Delayed{x, n};
+    const bool gaps = has_gaps(x_, n, from);
+    if (gaps && detail::lane_kernels()) {
+        // The valid values packed and compared side by side: no walk over the gaps.
+        detail::lanes::momentum(x, x_.invalid_flags(), x_.begin(), from, to, detail::dense_windows().values, out,
+                                invalid_);
+        return 0;
+    }
+    copy_flags(invalid_, x_);
+    const auto [values, back] = gaps ? delayed_values(x_, n, from, out) : Delayed{x, n};
     const float* earlier = values + (from - back); // of position from + k at k
     int i = from;
 #if defined(__SSE2__)
@@ -480,17 +549,25 @@ int RateOfChange::set_node(int, int end)
     begin_ = from;
     end_ = x_.end();
     exp_ = x_.exp();
-    copy_flags(invalid_, x_);
     const float* x = x_.dptr(0);
     float* out = values_;
     std::uint8_t* flags = invalid_;
     const int n = n_, to = x_.end();
     if (detail::wide_kernels() && n <= detail::wide::longest_delay) {
         // One walk in the wide registers, with or without missing days.
+        copy_flags(invalid_, x_);
         detail::wide::rate_of_change(x, x_.invalid_flags(), x_.begin(), from, to, n, out, flags);
         return 0;
     }
-    const auto [values, back] = has_gaps(x_, n, from) ? delayed_values(x_, n, from, out) : Delayed{x, n};
+    const bool gaps = has_gaps(x_, n, from);
+    if (gaps && detail::lane_kernels()) {
+        // The valid values packed and compared side by side: no walk over the gaps.
+        detail::lanes::rate_of_change(x, x_.invalid_flags(), x_.begin(), from, to, detail::dense_windows().values,
+                                      out, flags);
+        return 0;
+    }
+    copy_flags(invalid_, x_);
+    const auto [values, back] = gaps ? delayed_values(x_, n, from, out) : Delayed{x, n};
     const float* earlier = values + (from - back); // of position from + k at k
     // Each position against its earlier value; invalid where that value is 0.
     int i = from;

@@ -73,6 +73,43 @@ inline float fall_in(float d)
 #endif
 }
 
+// The windows of strength_windows from the day `first` on over a series with missing days, its
+// first k = n - 1 valid changes (in dense_windows().values) already in the sums r and f: the valid
+// changes gathered side by side, walked as a gap-free series (a missing day would add and take away
+// +0, which leaves the sums as they are), and the ratios put back to their days. False, with the
+// sums as they were, when some window's divisor is 0 (flat prices): the walk over the days then
+// marks those days itself.
+template <bool Index>
+bool dense_strength_windows(const RealSequence& x, int first, int k, int n, float& r, float& f, float* values,
+                            std::uint8_t* flags)
+{
+    const int to = x.end();
+    const std::uint8_t* const invalid = x.invalid_flags();
+    detail::DenseWindows& w = detail::dense_windows();
+    float* const taken = w.values;
+    const int count = k + detail::gather_all_valid(x.dptr(0), invalid, first, to, taken + k);
+    float* const ratios = w.variances;
+    float rises = r, falls = f;
+    bool zero = false;
+    for (int j = k; j < count; ++j) {
+        const float d = taken[j];
+        rises += rise_in(d);
+        falls -= fall_in(d);
+        const float divisor = Index ? rises + falls : falls;
+        ratios[j - k] = rises / divisor;
+        zero |= divisor == 0;
+        const float leaving = taken[j - n + 1];
+        rises -= rise_in(leaving);
+        falls += fall_in(leaving);
+    }
+    if (zero) return false;
+    detail::scatter_to_valid(ratios, invalid, first, to, values);
+    std::memcpy(flags + first, invalid + first, static_cast<std::size_t>(to - first));
+    r = rises;
+    f = falls;
+    return true;
+}
+
 // The relative strength (Index false) or its index over the changes x, as the engine's walk gives
 // it, in one pass over the days: each change split into its rise and fall, the window sums formed
 // in the walk's very order (each change added, the window's value taken, the leaving change taken
@@ -121,10 +158,11 @@ bool strength_windows(const RealSequence& x, int n, float* values, std::uint8_t*
             k += valid;
         }
     };
-    if (detail::first_invalid(invalid, first, to) == to)
+    if (detail::first_invalid(invalid, first, to) == to) {
         walk(std::false_type{});
-    else
+    } else if (!dense_strength_windows<Index>(x, first, k, n, r, f, values, flags)) {
         walk(std::true_type{});
+    }
     sums.rises = r;
     sums.falls = f;
     return true;
@@ -417,7 +455,7 @@ int fast_d_windows(const RealSequence& c, const Extremes& e, int m, std::uint8_t
     }
     if (count < m) return 0;
     double* const above_sums = w.sums;
-    double* const spread_sums = w.more;
+    double* const spread_sums = w.doubles(0);
     detail::window_sums(above, count, m, above_sums);
     detail::window_sums(spread, count, m, spread_sums);
     d = {from, to, above_sums + m - 1, spread_sums + m - 1};
@@ -439,16 +477,15 @@ int stochastic_extremes(const RealSequence& h, const RealSequence& l, const Real
 {
     if (n < 1 || n > RealSequence::Size) return 0;
     detail::DenseWindows& w = detail::dense_windows();
-    constexpr int Stride = detail::DenseWindows::Size + 16;
-    float* const scratch = reinterpret_cast<float*>(w.more);
     const float* v[3];
-    const int count = detail::shared_valid_values(h, l, c, scratch, v);
+    // The three series in floats(0) to floats(2), the spans in floats(3) and floats(4).
+    const int count = detail::shared_valid_values(h, l, c, w.floats(0), v);
     if (count < 0LL + n + at_least - 1 || !detail::plain_extremes(v[0], count) || !detail::plain_extremes(v[1], count))
         return 0;
-    float* const highest = scratch + 5 * Stride;
-    float* const lowest = scratch + 6 * Stride;
-    detail::window_extremes(v[0], count, n, -1, scratch + 3 * Stride, scratch + 4 * Stride, highest);
-    detail::window_extremes(v[1], count, n, 1, scratch + 3 * Stride, scratch + 4 * Stride, lowest);
+    float* const highest = w.floats(5);
+    float* const lowest = w.floats(6);
+    detail::window_extremes(v[0], count, n, -1, w.floats(3), w.floats(4), highest);
+    detail::window_extremes(v[1], count, n, 1, w.floats(3), w.floats(4), lowest);
     x = {v[2] + n - 1, highest + n - 1, lowest + n - 1};
     return count - n + 1;
 }
@@ -487,10 +524,10 @@ int stochastic_windows(const RealSequence& h, const RealSequence& l, const RealS
     }
     // The sums go where the highs and lows were, no longer needed.
     detail::window_sums(above, days, m, w.sums);
-    detail::window_sums(spread, days, m, w.more);
+    detail::window_sums(spread, days, m, w.doubles(0));
     const int from = c.begin(), to = c.end();
     std::memcpy(flags + from, c.invalid_flags() + from, to - from);
-    d = {extremes_begin(c, n), to, w.sums + m - 1, w.more + m - 1};
+    d = {extremes_begin(c, n), to, w.sums + m - 1, w.doubles(0) + m - 1};
     return days - m + 1;
 }
 
@@ -544,8 +581,7 @@ bool slow_d(const FastDWindows& d, int windows, int m, int k, float* values, std
         if (total == 0) return false;
         fast[j] = static_cast<float>(d.above[j]) / total;
     }
-    constexpr int Stride = detail::DenseWindows::Size + 16;
-    double* const sums = w.more + Stride;
+    double* const sums = w.doubles(1);
     detail::window_sums(fast, windows, k, sums);
     // Fast %D's range begins after the (m - 1)-th valid day, the average's after fast %D's
     // (k - 1)-th: the (m + k - 2)-th in all.

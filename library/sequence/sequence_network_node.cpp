@@ -101,25 +101,36 @@ int SequenceNetworkNode::set(int begin, int end)
 
 int SequenceNetworkNode::set_recursively(int begin, int end)
 {
-    if (filled_) return last_result_;
+    if (inputs_computed(begin, end)) keep_result(set_node(begin, end));
+    return last_result_;
+}
+
+bool SequenceNetworkNode::inputs_computed(int begin, int end)
+{
+    if (filled_) return false;
     for (const LifePtr& life : input_lives_) {
         if (!alive(life)) input_lost_ = true;
     }
-    int result = 0;
     if (input_lost_) {
         // The series it reads is gone: keep the values, never compute again.
-        result = -1;
-    } else {
-        for (SequenceNetworkNode* input : inputs_) {
-            result = input->set_recursively(begin, end);
-            last_result_ = result;
-            if (result < 0) break;
-        }
-        if (result >= 0) result = set_node(begin, end);
+        keep_result(-1);
+        return false;
     }
+    for (SequenceNetworkNode* input : inputs_) {
+        const int result = input->set_recursively(begin, end);
+        last_result_ = result;
+        if (result < 0) {
+            keep_result(result);
+            return false;
+        }
+    }
+    return true;
+}
+
+void SequenceNetworkNode::keep_result(int result)
+{
     last_result_ = result;
     filled_ = true;
-    return result;
 }
 
 void SequenceNetworkNode::clear_filled_recursively()

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -66,8 +68,11 @@ struct RunningAverage {
 // starts where both averages have begun, the signal line (and the histogram) at the k-th valid
 // day of the MACD line. Writes the chosen line into out (valid days of its range), x's flags of
 // that range into flags and its first day into begin; false when a line it needs fails.
-bool walk_macd(const RealSequence& x, int s, int l, int k, MacdLine line, float* out, std::uint8_t* flags,
-               int& begin)
+//
+// In two halves: seed_macd walks until every average the line needs has begun and leaves the
+// rest of the walk in `rest` (macd_steps' arguments), which it runs alone or beside other walks.
+bool seed_macd(const RealSequence& x, int s, int l, int k, MacdLine line, float* out, std::uint8_t* flags,
+               int& begin, detail::MacdWalk& rest)
 {
     const int from = x.begin(), to = x.end();
     const float* v = x.dptr(0);
@@ -101,10 +106,19 @@ bool walk_macd(const RealSequence& x, int s, int l, int k, MacdLine line, float*
     }
     begin = line == MacdLine::macd ? macd_begin : signal_begin;
     if (begin < 0) return false;
-    // The days after every average has begun, in one tight loop.
     std::memcpy(flags + begin, invalid + begin, i - begin);
     const detail::MacdAverages averages{fast.state, slow.state, signal.state, fast.alpha, slow.alpha, signal.alpha};
-    detail::macd_steps(v, invalid, i, to, averages, line, out, flags);
+    rest = {v, invalid, i, to, averages, line, out, flags};
+    return true;
+}
+
+bool walk_macd(const RealSequence& x, int s, int l, int k, MacdLine line, float* out, std::uint8_t* flags,
+               int& begin)
+{
+    detail::MacdWalk rest{};
+    if (!seed_macd(x, s, l, k, line, out, flags, begin, rest)) return false;
+    // The days after every average has begun, in one tight loop.
+    detail::macd_steps(rest.v, rest.invalid, rest.from, rest.to, rest.averages, rest.line, rest.out, rest.flags);
     return true;
 }
 
@@ -131,6 +145,51 @@ int MACD::set_param(int index, float value)
     if (index == 2) return set_int_param(s_, value);
     if (index == 3) return set_int_param(l_, value);
     return RealSequence::set_param(index, value);
+}
+
+namespace {
+
+// The side-by-side computation of MACD nodes. For each node: ready(node) computes its inputs
+// (false when the node is filled), seed(node, rest) seeds its walk as its own computation does
+// (false when it fails) and keep(node, result) fills it; the walks of those seeded run together.
+template <class Node, class Ready, class Seed, class Keep>
+void macd_side_by_side(std::span<Node* const> nodes, Ready ready, Seed seed, Keep keep)
+{
+    std::vector<detail::MacdWalk> walks;
+    std::vector<Node*> walking;
+    walks.reserve(nodes.size());
+    walking.reserve(nodes.size());
+    for (Node* node : nodes) {
+        if (!ready(*node)) continue;
+        detail::MacdWalk rest{};
+        if (!seed(*node, rest)) {
+            keep(*node, -1);
+            continue;
+        }
+        walks.push_back(rest);
+        walking.push_back(node);
+    }
+    detail::macd_walks(walks.data(), static_cast<int>(walks.size()));
+    for (Node* node : walking)
+        keep(*node, node->begin() < node->end() ? 0 : -1);
+}
+
+} // namespace
+
+void MACD::set_side_by_side(std::span<MACD* const> nodes, int begin, int end)
+{
+    const auto ready = [begin, end](MACD& node) { return node.inputs_computed(begin, end); };
+    const auto keep = [](MACD& node, int result) { node.keep_result(result); };
+    macd_side_by_side(nodes, ready, [](MACD& node, detail::MacdWalk& rest) {
+        int first = 0;
+        if (node.s_ < 1 || node.l_ < 1 ||
+            !seed_macd(node.x_, node.s_, node.l_, 1, MacdLine::macd, node.values_, node.invalid_, first, rest))
+            return false;
+        node.begin_ = first;
+        node.end_ = node.x_.end();
+        node.exp_ = node.x_.exp();
+        return true;
+    }, keep);
 }
 
 MACDSignal::MACDSignal(RealSequence& x, int s, int l, int k) : x_(x), s_(s), l_(l), k_(k)
@@ -166,6 +225,23 @@ int MACDSignal::set_param(int index, float value)
     default:
         return RealSequence::set_param(index, value);
     }
+}
+
+void MACDSignal::set_side_by_side(std::span<MACDSignal* const> nodes, int begin, int end)
+{
+    const auto ready = [begin, end](MACDSignal& node) { return node.inputs_computed(begin, end); };
+    const auto keep = [](MACDSignal& node, int result) { node.keep_result(result); };
+    macd_side_by_side(nodes, ready, [](MACDSignal& node, detail::MacdWalk& rest) {
+        const MacdLine line = dynamic_cast<const MACDHistogram*>(&node) ? MacdLine::histogram : MacdLine::signal;
+        int first = 0;
+        if (node.s_ < 1 || node.l_ < 1 || node.k_ < 1 ||
+            !seed_macd(node.x_, node.s_, node.l_, node.k_, line, node.values_, node.invalid_, first, rest))
+            return false;
+        node.begin_ = first;
+        node.end_ = node.x_.end();
+        node.exp_ = node.x_.exp();
+        return true;
+    }, keep);
 }
 
 MACDHistogram::MACDHistogram(RealSequence& x, int s, int l, int k) : MACDSignal(x, s, l, k) {}
@@ -314,9 +390,9 @@ int directional_indicator(const RealSequence& h, const RealSequence& l, const Re
     const int from = h.begin(), to = h.end();
     const std::uint8_t* invalid = h.invalid_flags();
     detail::DenseWindows& w = detail::dense_windows();
-    constexpr int Stride = detail::DenseWindows::Size + 16;
     const float* v[3];
-    const int count = detail::shared_valid_values(h, l, c, reinterpret_cast<float*>(w.more), v);
+    // The three series in floats(0) to floats(2), which overlay doubles(0) and half of doubles(1).
+    const int count = detail::shared_valid_values(h, l, c, w.floats(0), v);
     const float* const hv = v[0];
     const float* const lv = v[1];
     const float* const cv = v[2];
@@ -342,7 +418,7 @@ int directional_indicator(const RealSequence& h, const RealSequence& l, const Re
         range[k - 1] = true_range(hh, ll, cc);
     }
     double* const kept_sums = w.sums;
-    double* const range_sums = w.more + 2 * Stride;
+    double* const range_sums = w.doubles(2);
     detail::window_sums(kept, days, n, kept_sums);
     detail::window_sums(range, days, n, range_sums);
     // The range begins after the n-th valid day; the (n + 1)-th takes the first window.
@@ -495,20 +571,21 @@ struct RiseFallWindow {
 
 // The window sums over n of the rises (the others as +0) and of the falls of count movements
 // whose sums are exact, formed several windows at a time: the first window's at rise[0] and
-// fall[0]. The rises are kept in w.variances, the falls at the start of w.more.
+// fall[0]. The rises are kept in w.variances and summed into w.sums, the falls kept in w.floats(0)
+// and summed into w.doubles(1).
 struct RiseFallWindowSums {
     const double* rise;
     const double* fall;
 };
 RiseFallWindowSums exact_rise_fall_windows(const float* v, int count, int n, detail::DenseWindows& w)
 {
-    constexpr int Stride = detail::DenseWindows::Size + 16;
+    double* const fall_sums = w.doubles(1);
     if (detail::wide_kernels()) {
-        detail::wide::exact_rise_fall_sums(v, count, n, w.sums, w.more + Stride);
-        return {w.sums + n - 1, w.more + Stride + n - 1};
+        detail::wide::exact_rise_fall_sums(v, count, n, w.sums, fall_sums);
+        return {w.sums + n - 1, fall_sums + n - 1};
     }
     float* const rises = w.variances;
-    float* const falls = reinterpret_cast<float*>(w.more);
+    float* const falls = w.floats(0);
     int k = 0;
 #if defined(__SSE2__)
     for (; k + 4 <= count; k += 4) {
@@ -522,8 +599,8 @@ RiseFallWindowSums exact_rise_fall_windows(const float* v, int count, int n, det
         falls[k] = detail::kept_if(v[k] < 0, v[k]);
     }
     detail::exact_window_sums(rises, count, n, w.sums);
-    detail::exact_window_sums(falls, count, n, w.more + Stride);
-    return {w.sums + n - 1, w.more + Stride + n - 1};
+    detail::exact_window_sums(falls, count, n, fall_sums);
+    return {w.sums + n - 1, fall_sums + n - 1};
 }
 
 // DX in one walk over the valid values side by side, with its state in locals so the loop keeps
@@ -633,7 +710,6 @@ bool average_directional_index(const RealSequence& dm, int n, int m, float* valu
     if (n < 1 || m < 1 || count < n || count - n + 1 < m || !detail::sums_exactly(v, count)) return false;
     const RiseFallWindowSums movement = exact_rise_fall_windows(v, count, n, w);
     // DX of each window, where the rises were (already summed).
-    constexpr int Stride = detail::DenseWindows::Size + 16;
     const int windows = count - n + 1;
     float* const dx = w.variances;
     const double* const rise_window = movement.rise;
@@ -655,7 +731,7 @@ bool average_directional_index(const RealSequence& dm, int n, int m, float* valu
         const RiseFallWindow s{rise_window[j], fall_window[j]};
         if (!s.index(dx[j])) return false;
     }
-    double* const sums = w.more + 2 * Stride;
+    double* const sums = w.doubles(2);
     detail::window_sums(dx, windows, m, sums);
     std::memcpy(flags + from, invalid + from, to - from);
     // DX's range begins after the (n - 1)-th valid day, its average's after DX's (m - 1)-th: the

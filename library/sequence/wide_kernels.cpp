@@ -17,12 +17,13 @@ namespace ledra::detail {
 
 namespace {
 
-// What the processor (and the system) has: the 256-bit registers' encoding (AVX) and the widest
-// registers with masks (AVX-512). Asked as the library loads (its initialisers may run before
-// the compiler's own); one asking before then gets neither, and the plain forms, which give the
-// same results.
+// What the processor (and the system) has: the 256-bit registers' encoding (AVX), that with a
+// population count (the lane kernels), and the widest registers with masks (AVX-512). Asked as
+// the library loads (its initialisers may run before the compiler's own); one asking before then
+// gets none, and the plain forms, which give the same results.
 struct Registers {
     bool wide = false;
+    bool lanes = false;
     bool widest = false;
 };
 
@@ -32,6 +33,7 @@ Registers processor_registers()
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
     r.wide = __builtin_cpu_supports("avx");
+    r.lanes = r.wide && __builtin_cpu_supports("popcnt");
     r.widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
                __builtin_cpu_supports("popcnt");
@@ -41,6 +43,7 @@ Registers processor_registers()
 
 const Registers processor = processor_registers();
 bool wide_on = processor.widest;
+bool lanes_on = processor.lanes;
 
 } // namespace
 
@@ -54,9 +57,15 @@ bool wide_kernels()
     return wide_on;
 }
 
+bool lane_kernels()
+{
+    return lanes_on;
+}
+
 void use_wide_kernels(bool on)
 {
     wide_on = on && processor.widest;
+    lanes_on = on && processor.lanes;
 }
 
 #if defined(__x86_64__)

@@ -14,8 +14,12 @@ bool has_wide_registers();
 // Whether the wide forms serve the kernels below (sixteen floats a register, AVX-512): asked
 // once, as the library loads.
 bool wide_kernels();
-// Turns them on or off (on only where the processor has them): lets a test run the plain forms
-// too. Not for use while other threads compute.
+// Whether the lane kernels below (namespace lanes, and the MACD walks side by side) serve: the
+// processor has the 256-bit registers' encoding (AVX) and a population count. Asked once, as the
+// library loads.
+bool lane_kernels();
+// Turns both kinds on or off (on only where the processor has them): lets a test run the plain
+// forms too. Not for use while other threads compute.
 void use_wide_kernels(bool on);
 
 namespace wide {
@@ -41,4 +45,40 @@ void rate_of_change(const float* x, const std::uint8_t* invalid, int begin, int 
                     std::uint8_t* flags);
 
 } // namespace wide
+
+// Kernels that move values through the lanes of the 256-bit registers (lane_kernels.cpp): lane
+// permutes of four floats, and several series side by side, one a lane; used where lane_kernels()
+// says they serve.
+namespace lanes {
+
+// momentum and rate of change as in wide, for any delay, in two passes: the valid values of
+// [begin, to) packed side by side into dense (room for a DenseWindows region), then each valid
+// day of [from, to) against the packed value n places before its own, taken to its day again;
+// from is the day after the n-th valid one. The flags of [begin, to) are copied into flags on the
+// way. Missing days get some value.
+void momentum(const float* x, const std::uint8_t* invalid, int begin, int from, int to, float* dense, float* out,
+              std::uint8_t* flags);
+void rate_of_change(const float* x, const std::uint8_t* invalid, int begin, int from, int to, float* dense,
+                    float* out, std::uint8_t* flags);
+
+// One series' exponential average on its way: the series' values and flags from position 0, the
+// days [from, to) still to walk, the average before from in double, the weight of a new value
+// (2 / (n + 1)) and where the averages go (from position 0).
+struct ExpAverageWalk {
+    const float* x;
+    const std::uint8_t* invalid;
+    int from;
+    int to;
+    double average;
+    double alpha;
+    float* out;
+};
+// Moves each walk's average over the valid days of its [from, to) as the one-series walk does,
+// average += alpha * (value - average) in double, and writes each valid day's average as a float;
+// the missing days' values and all flags are left as they are. Four walks at a time move side by
+// side, one a lane of the 256-bit registers, over the days they share (where those serve): each a
+// dependent chain of steps, four chains cost little more than one.
+void exp_average_walks(const ExpAverageWalk* walks, int count);
+
+} // namespace lanes
 } // namespace ledra::detail

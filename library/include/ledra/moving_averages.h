@@ -8,6 +8,8 @@
 #include <ledra/moving_fifo.h>
 #include <ledra/sequence.h>
 
+#include <span>
+
 namespace ledra {
 
 // Sum of the last n valid values, kept in double precision while the window slides.
@@ -79,7 +81,19 @@ public:
     int set_node(int begin, int end) override;
     int set_param(int index, float value) override;
 
+    // Computes each node as set_recursively (begin, end) would (its inputs first; a filled node
+    // keeps its result), with the day-by-day walks of those that compute moved side by side, one
+    // series a lane of the vector registers: each walk is one dependent chain of steps, and
+    // several chains side by side cost little more than one. For the walks that compute many
+    // averages (the instruments of a search, the lengths of a sweep). Every node's values, flags
+    // and result are those of its own computation, bit for bit; set_recursively then returns its
+    // result. Nodes whose inputs are among the nodes are computed first, as inputs, on their own.
+    static void set_side_by_side(std::span<ExpMovingAverage* const> nodes, int begin, int end);
+
 private:
+    // The range up to the first average, at the n-th valid value: false when there is no day after it.
+    bool seed(double& average, int& day);
+
     RealSequence& x_;
     int n_;
 };

@@ -23,13 +23,20 @@ public:
     SequenceNetworkNode(const SequenceNetworkNode& other);
     SequenceNetworkNode& operator=(const SequenceNetworkNode&) = delete;
 
-    // Computes this node's series from its inputs: negative on failure, 0 or more on success.
-    virtual int set_node(int begin, int end) = 0;
+    // The result of a computation, the same in every node: -1 (any negative value) when it failed,
+    // else 0 or more. A success may also carry a count its class gives (the window engines, the
+    // stop-and-reverse and the limit widths the length of their range, the profit nodes their
+    // trades); most nodes give 0. A caller that asks whether the node has values compares with 0,
+    // never with a count. A node whose computation cannot fail (a constant, a series filled from
+    // outside) returns 0.
+    //
+    // Computes this node's series from its inputs.
+    [[nodiscard]] virtual int set_node(int begin, int end) = 0;
     // Detaches the node from its inputs and from its dependents, so a network may be destroyed in
     // any order; a dependent that loses an input keeps its values but fails its next computation.
     virtual ~SequenceNetworkNode();
-    // Sets the parameter at a constructor-argument position (from 1); -1 when there is none.
-    virtual int set_param(int index, float value);
+    // Sets the parameter at a constructor-argument position (from 1): 0, or -1 when there is none.
+    [[nodiscard]] virtual int set_param(int index, float value);
     // The instrument the series derives from: by default that of the first input, null without one.
     virtual const Stock* base_stock() const;
     virtual int requested_days_recursively();
@@ -41,8 +48,9 @@ public:
     void set_filled() { filled_ = true; }
     void clear_filled() { filled_ = false; }
 
-    int set(int begin, int end);
-    int set_recursively(int begin, int end);
+    // The results of set_node as above, the node's cached one when it is filled.
+    [[nodiscard]] int set(int begin, int end);
+    [[nodiscard]] int set_recursively(int begin, int end);
     void clear_filled_recursively();
     void clear_filled_depended();
     void replace_from(const SequenceNetworkNode& other);
@@ -52,6 +60,14 @@ public:
 protected:
     void depends_on(SequenceNetworkNode& input, int lag);
     int requested_days();
+
+    // set_recursively in two halves, for a class that computes several of its nodes side by side:
+    // inputs_computed computes the inputs as set_recursively does and tells whether this node's
+    // computation is to run (false when the node is filled: with its cached result, an input's
+    // failure or the loss of an input); keep_result then fills the node with that computation's
+    // result.
+    [[nodiscard]] bool inputs_computed(int begin, int end);
+    void keep_result(int result);
 
     const std::vector<SequenceNetworkNode*>& inputs() const { return inputs_; }
     const std::vector<SequenceNetworkNode*>& dependents() const { return dependents_; }

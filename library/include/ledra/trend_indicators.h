@@ -6,6 +6,8 @@
 #include <ledra/sequence.h>
 #include <ledra/sequence_operator.h>
 
+#include <span>
+
 namespace ledra {
 
 // EMA(x, s) - EMA(x, l).
@@ -17,6 +19,15 @@ public:
 
     int set_node(int begin, int end) override;
     int set_param(int index, float value) override;
+
+    // Computes each node as set_recursively (begin, end) would (its input first; a filled node
+    // keeps its result), with the walks of those that compute moved side by side, one series a
+    // lane of the vector registers: each walk is a few dependent chains of steps, and several
+    // series' chains side by side cost little more than one's. For the walks that compute many
+    // (the instruments of a search, the lengths of a sweep). Every node's values, flags and
+    // result are those of its own computation, bit for bit; set_recursively then returns its
+    // result.
+    static void set_side_by_side(std::span<MACD* const> nodes, int begin, int end);
 
 private:
     RealSequence& x_;
@@ -33,6 +44,15 @@ public:
 
     int set_node(int begin, int end) override;
     int set_param(int index, float value) override;
+
+    // Computes each node as set_recursively (begin, end) would (its input first; a filled node
+    // keeps its result), with the walks of those that compute moved side by side, one series a
+    // lane of the vector registers: each walk is a few dependent chains of steps, and several
+    // series' chains side by side cost little more than one's. For the walks that compute many
+    // (the instruments of a search, the lengths of a sweep). Every node's values, flags and
+    // result are those of its own computation, bit for bit; set_recursively then returns its
+    // result. The nodes may be signal lines and histograms alike.
+    static void set_side_by_side(std::span<MACDSignal* const> nodes, int begin, int end);
 
 protected:
     // The signal line (line 1) or the histogram (line 2), computed in one walk with the averages.

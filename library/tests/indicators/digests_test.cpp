@@ -322,6 +322,94 @@ TEST_P(IndicatorDigests, EveryValueAndFlagStaysAsItWas)
     }
 }
 
+// The exponential averages of all three series' prices at several lengths (the lengths of a sweep,
+// the instruments of a search), computed side by side: each as its own computation leaves it.
+// Among them lengths that fail, a node whose input fails, a node computed before (it keeps its
+// result) and one whose input is another of them.
+TEST_P(IndicatorDigests, ExpMovingAveragesSideBySideAreEachOnItsOwn)
+{
+    struct Failing : RealSequence {
+        int set_node(int, int) override { return -1; }
+    };
+    Net together, alone;
+    std::vector<Market> markets_together, markets_alone;
+    for (Kind kind : {Kind::clean, Kind::gappy, Kind::index_level}) {
+        markets_together.push_back(make_market(together, kind));
+        markets_alone.push_back(make_market(alone, kind));
+    }
+    std::vector<ExpMovingAverage*> nodes, own;
+    auto add = [&](RealSequence& x, RealSequence& twin, int n) {
+        nodes.push_back(&together.add<ExpMovingAverage>(x, n));
+        own.push_back(&alone.add<ExpMovingAverage>(twin, n));
+    };
+    for (std::size_t k = 0; k < markets_together.size(); ++k) {
+        Market& m = markets_together[k];
+        Market& twin = markets_alone[k];
+        for (int n : {1, 2, 5, 12, 13, 26, 200, 7900, 0})
+            add(m.close, twin.close, n);
+        add(m.open, twin.open, 9);
+        add(m.high, twin.high, 9);
+        add(m.low, twin.low, 9);
+        add(m.volume, twin.volume, 9);
+    }
+    add(together.add<Failing>(), alone.add<Failing>(), 5);
+    add(*nodes[3], *own[3], 4);
+    ASSERT_EQ(nodes[5]->set(0, window), own[5]->set(0, window));
+
+    ExpMovingAverage::set_side_by_side(nodes, 0, window);
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        SCOPED_TRACE("node " + std::to_string(k));
+        ASSERT_TRUE(nodes[k]->is_filled());
+        const int result = own[k]->set_recursively(0, window);
+        EXPECT_EQ(digest(*nodes[k], nodes[k]->set_recursively(0, window)), digest(*own[k], result));
+    }
+}
+
+// The same for the MACD lines: lines, signal lines and histograms of several lengths, mixed.
+TEST_P(IndicatorDigests, MACDLinesSideBySideAreEachOnItsOwn)
+{
+    struct Lengths {
+        int s, l, k; // k 0: the MACD line
+    };
+    const Lengths lengths[] = {{12, 26, 9}, {12, 26, 0}, {5, 35, 5}, {1, 1, 1},  {26, 12, 9},
+                               {3, 10, 16}, {0, 26, 9},  {12, 26, 0}, {9, 4000, 3}, {12, 26, 9}};
+    Net together, alone;
+    std::vector<MACD*> lines, own_lines;
+    std::vector<MACDSignal*> signals, own_signals;
+    for (Kind kind : {Kind::clean, Kind::gappy, Kind::index_level}) {
+        Market m = make_market(together, kind), twin = make_market(alone, kind);
+        for (std::size_t j = 0; j < std::size(lengths); ++j) {
+            const auto [s, l, k] = lengths[j];
+            RealSequence& x = j % 3 == 2 ? static_cast<RealSequence&>(m.volume) : m.close;
+            RealSequence& y = j % 3 == 2 ? static_cast<RealSequence&>(twin.volume) : twin.close;
+            if (k == 0) {
+                lines.push_back(&together.add<MACD>(x, s, l));
+                own_lines.push_back(&alone.add<MACD>(y, s, l));
+            } else if (j % 2 == 0) {
+                signals.push_back(&together.add<MACDHistogram>(x, s, l, k));
+                own_signals.push_back(&alone.add<MACDHistogram>(y, s, l, k));
+            } else {
+                signals.push_back(&together.add<MACDSignal>(x, s, l, k));
+                own_signals.push_back(&alone.add<MACDSignal>(y, s, l, k));
+            }
+        }
+    }
+    ASSERT_EQ(signals[1]->set(0, window), own_signals[1]->set(0, window));
+
+    MACD::set_side_by_side(lines, 0, window);
+    MACDSignal::set_side_by_side(signals, 0, window);
+    auto compare = [](const auto& nodes, const auto& own) {
+        for (std::size_t k = 0; k < nodes.size(); ++k) {
+            SCOPED_TRACE("node " + std::to_string(k));
+            ASSERT_TRUE(nodes[k]->is_filled());
+            const int result = own[k]->set_recursively(0, window);
+            EXPECT_EQ(digest(*nodes[k], nodes[k]->set_recursively(0, window)), digest(*own[k], result));
+        }
+    };
+    compare(lines, own_lines);
+    compare(signals, own_signals);
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, IndicatorDigests, ::testing::Bool(), indtest::kernel_form_name);
 
 } // namespace

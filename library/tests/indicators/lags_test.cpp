@@ -264,7 +264,8 @@ TEST_P(Params, OutOfRangeValuesAreHeldToTheirType)
             RealSequence& node = c.make(net, in);
             EXPECT_EQ(node.set_param(index, value), 0) << "index " << index;
             node.clear_filled_recursively();
-            node.set_recursively(0, RealSequence::Size);
+            // Computed or refused alike: what counts is that the sanitizer finds nothing.
+            static_cast<void>(node.set_recursively(0, RealSequence::Size));
         }
     }
 }

@@ -4,11 +4,13 @@
 // and fast %D against the nodes they are built from; the Bollinger band's average against the
 // walk's, and the deviation of a series with missing days against that of its valid values side
 // by side; momentum and rate of change against the day-by-day walk over many patterns of missing
-// days. Every value is compared bit for bit.
+// days; the relative strength and its index against the day-by-day walk over missing days and
+// flat prices. Every value is compared bit for bit.
 #include "series.h"
 
 #include "dense_windows.h"
 
+#include <ledra/day_changes.h>
 #include <ledra/deviations.h>
 #include <ledra/extremes.h>
 #include <ledra/moving_averages.h>
@@ -594,6 +596,72 @@ TEST_P(WindowKernels, MomentumAndRateOfChangeAreTheWalks)
                     if (any) {
                         EXPECT_TRUE(identical(node, want)) << (rate ? "rate" : "momentum");
                     }
+                }
+            }
+        }
+    }
+}
+
+// The relative strength (index false) or its index as the day-by-day walk forms them over the
+// changes d: each valid change's rise added to the rises and its fall taken from the falls, the
+// window's ratio taken (invalid where its divisor is 0), then the leaving change's taken out, all
+// in float. The range begins after the (n - 1)-th valid change. Returns whether there is a window.
+bool walked_strength(const RealSequence& d, int n, bool index, Values& out)
+{
+    out.take(d);
+    std::deque<float> window;
+    float rises = 0, falls = 0;
+    int begin = d.begin();
+    bool any = false;
+    for (int i = d.begin(); i < d.end(); ++i) {
+        if (!d.is_valid(i)) continue;
+        const float v = d.get(i);
+        rises += keep_rises(v);
+        falls -= keep_falls(v);
+        window.push_back(v);
+        if (static_cast<int>(window.size()) < n) {
+            begin = i + 1;
+            continue;
+        }
+        const float divisor = index ? rises + falls : falls;
+        out.put(i, divisor != 0 ? rises / divisor : 0.0f, divisor != 0);
+        any = true;
+        rises -= keep_rises(window.front());
+        falls += keep_falls(window.front());
+        window.pop_front();
+    }
+    out.range(begin, d.end());
+    return any;
+}
+
+TEST_P(WindowKernels, StrengthOverMissingDaysIsTheWalks)
+{
+    for (Gaps gaps : {Gaps::scattered, Gaps::many, Gaps::long_runs, Gaps::at_start, Gaps::few_valid}) {
+        for (bool flats : {false, true}) {
+            Values x;
+            fill(x, Kind::ticks, 23u + static_cast<std::uint32_t>(gaps), false);
+            Random r{7u + static_cast<std::uint32_t>(gaps)};
+            // With flats, stretches of unchanged prices: windows without a rise, or without any change.
+            for (int p = 0; p < Days; ++p) {
+                const bool flat = flats && p % 300 >= 260;
+                x.put(p, flat ? x.get(p - p % 300 + 259) : x.get(p), !missing(gaps, p, r));
+            }
+            for (int n : {1, 3, 14}) {
+                for (bool index : {false, true}) {
+                    SCOPED_TRACE("gaps " + std::to_string(static_cast<int>(gaps)) + (flats ? ", flats" : "") +
+                                 ", n " + std::to_string(n) + (index ? ", index" : ", strength"));
+                    Net net;
+                    auto& changes = net.add<RealChanges>(x);
+                    RealSequence& node = index ? static_cast<RealSequence&>(net.add<RelativeStrengthIndex>(changes, n))
+                                               : static_cast<RealSequence&>(net.add<RelativeStrength>(changes, n));
+                    const int result = node.set(0, RealSequence::Size);
+                    Values want;
+                    if (!walked_strength(changes, n, index, want)) {
+                        EXPECT_LT(result, 0);
+                        continue;
+                    }
+                    ASSERT_GE(result, 0);
+                    EXPECT_TRUE(identical(node, want));
                 }
             }
         }

@@ -118,8 +118,14 @@ TEST(ImpliedVolatility, HugeOrInfiniteGuessesEnd)
     BlackScholes m;
     m.bs_prepare(100, 0.25f, 0.2f, 0);
     m.bs_prepare_strike(100);
-    m.bs_iv_call(3.99f, 1e30f);
-    m.bs_iv_put(3.99f, std::numeric_limits<float>::infinity());
+    // Newton's steps from such a sigma go nowhere, and the scan down from the guess ends at its
+    // first step, where 0.001 is lost in the rounding: a huge guess is the scan's only and so its
+    // best sigma. An infinite guess has no error the scan could take, so the last Newton value
+    // (not a number) is returned.
+    EXPECT_EQ(m.bs_iv_call(3.99f, 1e30f), 1e30f);
+    EXPECT_EQ(m.bs_iv_put(3.99f, 1e30f), 1e30f);
+    EXPECT_TRUE(std::isnan(m.bs_iv_call(3.99f, std::numeric_limits<float>::infinity())));
+    EXPECT_TRUE(std::isnan(m.bs_iv_put(3.99f, std::numeric_limits<float>::infinity())));
 }
 
 } // namespace

@@ -142,7 +142,7 @@ TEST(Evaluation, ClearingAnUnfilledNodeLeavesUpstreamFilled)
 {
     Probe source;
     Probe top(source, 0);
-    top.set(0, 8192);
+    EXPECT_GE(top.set(0, 8192), 0);
     top.clear_filled();
     top.clear_filled_recursively();
     EXPECT_TRUE(source.is_filled());
@@ -153,7 +153,7 @@ TEST(ReplaceFrom, SelfKeepsListsAndClearsDownstream)
     Probe source;
     Probe mid(source, 1);
     Probe top(mid, 2);
-    top.set(0, 8192);
+    EXPECT_GE(top.set(0, 8192), 0);
     mid.replace_from(mid);
     EXPECT_EQ(mid.inputs(), Nodes{&source});
     EXPECT_EQ(mid.dependents(), Nodes{&top});
@@ -173,7 +173,7 @@ TEST(ReplaceFrom, CopyTakesThePlaceOfTheOriginal)
     copy->replace_from(*original);
     EXPECT_EQ(source->dependents(), Nodes{copy.get()});
     EXPECT_EQ(source->lags(), std::vector<int>{4});
-    source->set(0, 8192);
+    EXPECT_GE(source->set(0, 8192), 0);
     copy->clear_filled();
     EXPECT_EQ(copy->set_recursively(0, 8192), 0);
     EXPECT_EQ(copy->computed, 1);
@@ -224,10 +224,15 @@ TEST(Destruction, SnapshotOutlivesTheNetwork)
     auto node = std::make_unique<Probe>(*source, 0);
     auto top = std::make_unique<Probe>(*node, 0);
     auto snapshot = std::make_unique<Probe>(*node);
+    ASSERT_EQ(snapshot->inputs(), Nodes{source.get()});
+    ASSERT_EQ(snapshot->dependents(), Nodes{top.get()});
     top.reset();
     source.reset();
     node.reset();
-    snapshot.reset(); // its lists name only destroyed nodes
+    // Its lists name only destroyed nodes: it fails without computing, and goes without touching them.
+    EXPECT_EQ(snapshot->set(0, 8192), -1);
+    EXPECT_EQ(snapshot->computed, 0);
+    snapshot.reset();
 }
 
 TEST(Destruction, NodesOutsideTheListsNeverTouchAGoneNode)

@@ -52,7 +52,7 @@ TEST(ConstantComparators, ConstantIsParameterTwo) {
     RealSequenceConstantGreater cmp(x, 2.0f, 1);
     EXPECT_EQ(cmp.set_param(2, 5.0f), 0);
     EXPECT_EQ(cmp.set_param(3, 5.0f), -1);
-    cmp.set(0, 8192);
+    EXPECT_GE(cmp.set(0, 8192), 0);
     EXPECT_EQ(render(cmp, 5, 17), "0 0 * 0 0 0 0 0 1 1 0 0");
 }
 
@@ -67,9 +67,9 @@ TEST(ConstantComparators, WholeWindowMatchesPlainComparison) {
     RealSequenceConstantGreater gt(x, 2.0f, 4);
     RealSequenceConstantLess lt(x, 2.0f, -4);
     RealSequenceConstantEqual eq(x, 2.0f, 1);
-    gt.set(0, 8192);
-    lt.set(0, 8192);
-    eq.set(0, 8192);
+    EXPECT_GE(gt.set(0, 8192), 0);
+    EXPECT_GE(lt.set(0, 8192), 0);
+    EXPECT_GE(eq.set(0, 8192), 0);
     for (int i = x.begin(); i < x.end(); ++i) {
         const float v = x.get(i);
         ASSERT_EQ(gt.get(i), v > 2 ? 4 : 0) << i;
@@ -86,9 +86,9 @@ TEST(BinaryComparators, IntersectRangesAndCombineInvalidPositions) {
     RealSequenceEqual same(a, a, 5);
     EXPECT_EQ(gt.set(0, 8192), 8);
     EXPECT_EQ(render(gt, 4, 14), "- 0 2 * * 2 2 2 2 -");
-    lt.set(0, 8192);
+    EXPECT_GE(lt.set(0, 8192), 0);
     EXPECT_EQ(render(lt, 4, 14), "- 2 0 * * 0 0 0 0 -");
-    same.set(0, 8192);
+    EXPECT_GE(same.set(0, 8192), 0);
     EXPECT_EQ(render(same, 2, 14), "- 5 5 5 5 5 * 5 5 5 5 -");
 
     Series far(100, {1, 2});
@@ -100,14 +100,14 @@ TEST(PercentBands, ScaleByPercentAndConvertTheParameter) {
     Series x(0, {100, 200});
     RealSequenceConstantAbove above(x, 10);
     RealSequenceConstantBelow below(x, 10);
-    above.set(0, 8192);
-    below.set(0, 8192);
+    EXPECT_GE(above.set(0, 8192), 0);
+    EXPECT_GE(below.set(0, 8192), 0);
     EXPECT_FLOAT_EQ(above.get(1), 220);
     EXPECT_FLOAT_EQ(below.get(0), 90);
     EXPECT_EQ(above.set_param(2, 50), 0);
     EXPECT_EQ(below.set_param(2, 50), 0);
-    above.set(0, 8192);
-    below.set(0, 8192);
+    EXPECT_GE(above.set(0, 8192), 0);
+    EXPECT_GE(below.set(0, 8192), 0);
     EXPECT_FLOAT_EQ(above.get(0), 150);
     EXPECT_FLOAT_EQ(below.get(1), 100);
 }

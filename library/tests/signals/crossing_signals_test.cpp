@@ -54,14 +54,14 @@ TEST(DayToDaySignals, LevelIsParameterTwo) {
     BreakConstant<std::greater<float>> up(x, 2.0f, 1);
     EXPECT_EQ(up.set_param(2, 4.0f), 0);
     EXPECT_EQ(up.set_param(3, 4.0f), -1);
-    up.set(0, 8192);
+    EXPECT_GE(up.set(0, 8192), 0);
     EXPECT_EQ(render(up, 0, 3), "- 0 1");
 }
 
 TEST(BreakOutSignals, FallThroughLowerAndRiseThroughUpper) {
     Series x(0, {15, 9, 12, 25, 25, 5, 30});
     BreakOut out(x, 10.0f, 20.0f, -1, 1);
-    out.set(0, 8192);
+    EXPECT_GE(out.set(0, 8192), 0);
     EXPECT_EQ(render(out, 0, 7), "- -1 0 1 0 -1 1");
 
     Series a(0, {5, 3, 6, 9}), low(0, {4, 4, 4, 4}), high(0, {8, 8, 8, 8});
@@ -74,8 +74,8 @@ TEST(CrossingSignals, TouchIsNoCrossingAndTheMoveBeyondIs) {
     Series a(0, {1, 2, 2, 3, 1}), b(0, {2, 2, 2, 2, 2});
     RealCross<std::greater<float>> above(a, b, 1);
     RealCross<std::less<float>> below(a, b, -1);
-    above.set(0, 8192);
-    below.set(0, 8192);
+    EXPECT_GE(above.set(0, 8192), 0);
+    EXPECT_GE(below.set(0, 8192), 0);
     EXPECT_EQ(render(above, 0, 5), "- 0 0 1 0");
     EXPECT_EQ(render(below, 0, 5), "- 0 0 0 -1");
 

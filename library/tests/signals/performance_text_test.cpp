@@ -20,8 +20,8 @@ namespace {
 struct DayTrades {
     explicit DayTrades(const std::vector<float>& profits)
         : net(7000, profits), p(7000, std::vector<short>(profits.size(), -1)), total(net, p, false), holdings(p) {
-        total.set(7000, 7000 + static_cast<int>(profits.size()));
-        holdings.set(7000, 8192);
+        EXPECT_GE(total.set(7000, 7000 + static_cast<int>(profits.size())), 0);
+        EXPECT_GE(holdings.set(7000, 8192), 0);
     }
     std::string text(const float* variable = nullptr) const {
         std::ostringstream os;

@@ -35,7 +35,7 @@ TEST(Sustainer, HoldsASignalForNDaysAfterItsOwn) {
 TEST(FlipFlop, HoldsTheSetSignalUntilAResetWhichWinsTies) {
     Signals set(0, {0, 1, 0, 0, 1, 0}), reset(0, {0, 0, 0, 1, 1, 0});
     FlipFlop ff(set, reset);
-    ff.set(0, 8192);
+    EXPECT_GE(ff.set(0, 8192), 0);
     EXPECT_EQ(render(ff, 0, 6), "- 1 1 0 0 0");
 }
 
@@ -43,7 +43,7 @@ TEST(Latch, CarriesTheValueOfTheLastSignalDay) {
     Series x(0, {10, 11, 12, 13, NA, 15});
     Signals p(0, {0, 0, 1, 0, 0, 0});
     Latch latch(x, p);
-    latch.set(0, 8192);
+    EXPECT_GE(latch.set(0, 8192), 0);
     EXPECT_EQ(render(latch, 0, 6), "- * 12 12 * 12");
 }
 
@@ -179,7 +179,7 @@ TEST(ReversalPositioner, LimitAndDaysAreParametersFourAndFive) {
     EXPECT_EQ(rp.set_param(4, 2.9f), 0);
     EXPECT_EQ(rp.set_param(5, 3), 0);
     EXPECT_EQ(rp.set_param(3, 1), -1);
-    rp.set(0, 8192);
+    EXPECT_GE(rp.set(0, 8192), 0);
     EXPECT_EQ(render(rp, 0, 1), "2");
     // The requested window narrows the range.
     Signals e2(0, {-1, 0, 1}), a2(0, {0, 0, 0}), x2(0, {0, 0, 0});
@@ -190,7 +190,7 @@ TEST(ReversalPositioner, LimitAndDaysAreParametersFourAndFive) {
 TEST(CurrentPosition, IsTheRunningSum) {
     Signals p(0, {-1, 0, Gap, -1, 2});
     CurrentPosition held(p);
-    held.set(0, 8192);
+    EXPECT_GE(held.set(0, 8192), 0);
     EXPECT_EQ(render(held, 0, 5), "-1 -1 * -2 0");
 }
 
@@ -199,10 +199,10 @@ TEST(CurrentPosition, IsTheRunningSum) {
 TEST(TotalNumPositions, HoldingRunsOnOverManyDaysAndMissingOnes) {
     Signals p(0, {2, 0, 0, 0, 0, -1, 0, 0, 0, Gap, 0, -3, 0, 0, 0, 0, 0, 2, 0, 0});
     TotalNumPositions holdings(p);
-    holdings.set(0, 8192);
+    EXPECT_GE(holdings.set(0, 8192), 0);
     EXPECT_EQ(render(holdings, 0, 20), "2 2 2 2 2 1 1 1 1 * 1 -2 -2 -2 -2 -2 -2 0 0 0");
     p.load(4, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0});
-    holdings.set(0, 8192);
+    EXPECT_GE(holdings.set(0, 8192), 0);
     EXPECT_EQ(render(holdings, 0, 20), "2 2 2 2 3 2 2 2 2 1 2 -1 -1 -1 -2 -2 -2 0 0 0");
 }
 
@@ -210,18 +210,18 @@ TEST(TotalNumPositions, AccumulatesOverInstrumentsUntilInit) {
     Signals p(0, {1, 0, -1});
     TotalNumPositions holdings(p);
     TotalNumDaytrades trades(p);
-    holdings.set(0, 8192);
-    trades.set(0, 8192);
+    EXPECT_GE(holdings.set(0, 8192), 0);
+    EXPECT_GE(trades.set(0, 8192), 0);
     p.load(1, {-1, 0, 2});
-    holdings.set(0, 8192);
-    trades.set(0, 8192);
+    EXPECT_GE(holdings.set(0, 8192), 0);
+    EXPECT_GE(trades.set(0, 8192), 0);
     EXPECT_EQ(render(holdings, 0, 5), "1 0 -1 1 -");
     EXPECT_EQ(render(trades, 0, 5), "1 -1 -1 2 -");
 
     // Totals stay once unlocked, whatever the network computes next.
     holdings.unlock();
     p.load(0, {5});
-    holdings.set_recursively(0, 8192);
+    EXPECT_GE(holdings.set_recursively(0, 8192), 0);
     EXPECT_EQ(render(holdings, 0, 5), "1 0 -1 1 -");
 
     holdings.init();

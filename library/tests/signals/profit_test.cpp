@@ -93,7 +93,7 @@ TEST_F(TotalProfitTest, CountsTradesAndSumsEquityOverInstruments) {
 }
 
 TEST_F(TotalProfitTest, CopyKeepsTheTotals) {
-    total.set(0, 8192);
+    EXPECT_GE(total.set(0, 8192), 0);
     TotalPositionProfit copy(total);
     EXPECT_EQ(copy.num_trades(), 2);
     EXPECT_EQ(copy.get(2), 10);
@@ -101,7 +101,7 @@ TEST_F(TotalProfitTest, CopyKeepsTheTotals) {
     // Once unlocked, the totals stay whatever the network computes next.
     total.unlock();
     p.load(0, {-1, 1});
-    total.set_recursively(0, 8192);
+    EXPECT_GE(total.set_recursively(0, 8192), 0);
     EXPECT_EQ(total.num_trades(), 2);
     EXPECT_EQ(render(total, 0, 3), "0 0 10");
 }
@@ -142,7 +142,7 @@ TEST(TotalPositionProfit, DrawdownAndFlatPeriod) {
         Series net(0, change);
         Signals p(0, std::vector<short>(change.size(), -1));
         TotalDaytradeProfit total(net, p, false);
-        total.set(0, static_cast<int>(change.size()));
+        EXPECT_GE(total.set(0, static_cast<int>(change.size())), 0);
         int peak, trough, flat_start, flat_end;
         total.get_drawdowns(peak, trough, flat_start, flat_end);
         EXPECT_EQ(peak, c.peak);
@@ -211,8 +211,8 @@ TEST(TotalPositionProfit, MergesAndPicksTheBest) {
     Series net_a(0, {10, -4, 6}), net_b(1, {20, 0, 0});
     Signals trade_a(0, {-1, -1, -1}), trade_b(1, {-1, 0, 0});
     TotalDaytradeProfit a(net_a, trade_a, false), b(net_b, trade_b, false);
-    a.set(0, 3);
-    b.set(1, 4);
+    EXPECT_GE(a.set(0, 3), 0);
+    EXPECT_GE(b.set(1, 4), 0);
     TotalPositionProfit results[3] = {a, b, b};
     EXPECT_EQ(TotalPositionProfit::max_profit_elem(results, 3), 1);
     const TotalPositionProfit* pointers[2] = {&a, &b};

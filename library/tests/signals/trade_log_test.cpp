@@ -106,7 +106,7 @@ TEST_F(TradeLogTest, StatisticsAndTradeLogOfAVerification) {
     auto total = std::make_unique<TotalPositionProfit>(profit, p, true, &ref);
     TotalNumPositions holdings(p);
     EXPECT_EQ(total->set(0, 8192), 3);
-    holdings.set(0, 8192);
+    EXPECT_GE(holdings.set(0, 8192), 0);
     EXPECT_EQ(total->holding_days(), 12);
 
     const float variable = 25;
@@ -125,7 +125,7 @@ TEST_F(TradeLogTest, StatisticsAndTradeLogOfAVerification) {
 
     // The copy takes the totals but never writes to the log.
     TotalPositionProfit copy(*total);
-    copy.set(0, 8192);
+    EXPECT_GE(copy.set(0, 8192), 0);
     EXPECT_EQ(copy.num_trades(), 6);
     total.reset();
     EXPECT_EQ(log_text(), instrument_ + "\t05/01/03\t05/01/11\t1000\t100\n" +  //
@@ -146,7 +146,7 @@ TEST_F(TradeLogTest, DayTradeLogMarksWhatIsMissing) {
     net.stock = stock_.get();
     {
         TotalDaytradeProfit total(net, p, true);
-        total.set(0, 8192);
+        EXPECT_GE(total.set(0, 8192), 0);
     }
     EXPECT_EQ(log_text(), instrument_ + "\t05/01/04\t5\n" + instrument_ + "\t05/01/06\t-3\n");
 }

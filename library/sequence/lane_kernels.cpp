@@ -1,0 +1,232 @@
+#include "wide_kernels.h"
+
+#include "four_series.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+// GCC 12's headers make "undefined" registers from themselves (__Y = __Y), which its own
+// initialisation checks then report in every function that inlines them.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define LEDRA_LANES [[gnu::target("avx,popcnt")]]
+#endif
+
+namespace ledra::detail::lanes {
+
+#if defined(__x86_64__)
+namespace {
+
+// For each pattern of four days (bit k set: day k valid), the lanes of one register: packed[m]
+// takes the valid days' values to the front, in order; spread[m] gives day k the value of the
+// front lane that counts the valid days before k, which for a valid day is its own of the packed
+// values.
+struct FourLanes {
+    alignas(16) std::int32_t packed[16][4];
+    alignas(16) std::int32_t spread[16][4];
+};
+constexpr FourLanes four_lanes()
+{
+    FourLanes t{};
+    for (int m = 0; m < 16; ++m) {
+        int front = 0;
+        for (int k = 0; k < 4; ++k) {
+            t.packed[m][k] = 0;
+            t.spread[m][k] = front;
+            if ((m >> k & 1) == 0) continue;
+            t.packed[m][front] = k;
+            ++front;
+        }
+    }
+    return t;
+}
+constexpr FourLanes lanes_of_four = four_lanes();
+
+LEDRA_LANES inline __m128i lanes(const std::int32_t (&four)[4])
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(four));
+}
+
+// Packs the valid values of [begin, to) into dense, copying the flags into flags on the way.
+// Sixteen days at a time: a sixteen without a missing day is copied whole, any other without a
+// branch per day.
+LEDRA_LANES void pack_valid(const float* x, const std::uint8_t* invalid, int begin, int to, float* dense,
+                            std::uint8_t* flags)
+{
+    int count = 0;
+    int i = begin;
+    for (; i + 16 <= to; i += 16) {
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + i), f);
+        const unsigned valid = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(f, _mm_setzero_si128())));
+        if (valid == 0xFFFF) {
+            _mm256_storeu_ps(dense + count, _mm256_loadu_ps(x + i));
+            _mm256_storeu_ps(dense + count + 8, _mm256_loadu_ps(x + i + 8));
+            count += 16;
+            continue;
+        }
+#pragma GCC unroll 4
+        for (int q = 0; q < 16; q += 4) {
+            const unsigned four = valid >> q & 0xF;
+            _mm_storeu_ps(dense + count, _mm_permutevar_ps(_mm_loadu_ps(x + i + q), lanes(lanes_of_four.packed[four])));
+            count += std::popcount(four);
+        }
+    }
+    for (; i < to; ++i) {
+        flags[i] = invalid[i];
+        dense[count] = x[i];
+        count += invalid[i] == 0;
+    }
+}
+
+// Each valid day of [from, to) against the packed value n places before its own, which is the
+// k-th packed value for the (k + 1)-th valid day from `from` on.
+template <bool Rate>
+LEDRA_LANES void compare_delayed(const float* x, const std::uint8_t* invalid, int from, int to, const float* earlier,
+                                 float* out, std::uint8_t* flags)
+{
+    int i = from;
+    const __m128 zero = _mm_setzero_ps();
+    for (; i + 16 <= to; i += 16) {
+        const unsigned valid = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + i)), _mm_setzero_si128())));
+        if (!Rate && valid == 0xFFFF) {
+            // Sixteen valid days take the next sixteen earlier values as they stand. (The rate's
+            // divisions cost more than the permutes: it gains nothing from this.)
+            for (int q = 0; q < 16; q += 8)
+                _mm256_storeu_ps(out + i + q,
+                                 _mm256_sub_ps(_mm256_loadu_ps(x + i + q), _mm256_loadu_ps(earlier + q)));
+            earlier += 16;
+            continue;
+        }
+#pragma GCC unroll 4
+        for (int q = 0; q < 16; q += 4) {
+            const unsigned four = valid >> q & 0xF;
+            const __m128 e = _mm_permutevar_ps(_mm_loadu_ps(earlier), lanes(lanes_of_four.spread[four]));
+            const __m128 v = _mm_loadu_ps(x + i + q);
+            if constexpr (Rate) {
+                _mm_storeu_ps(out + i + q, _mm_div_ps(v, e));
+                // An earlier value of 0 has no ratio: rare, so a branch that is seldom taken.
+                for (unsigned zeros = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(e, zero))) & four; zeros != 0;
+                     zeros &= zeros - 1)
+                    flags[i + q + std::countr_zero(zeros)] = 1;
+            } else {
+                _mm_storeu_ps(out + i + q, _mm_sub_ps(v, e));
+            }
+            earlier += std::popcount(four);
+        }
+    }
+    for (; i < to; ++i) {
+        if (invalid[i] != 0) continue;
+        if constexpr (Rate) {
+            if (*earlier == 0.0f) flags[i] = 1;
+            out[i] = x[i] / *earlier;
+        } else {
+            out[i] = x[i] - *earlier;
+        }
+        ++earlier;
+    }
+}
+
+// Walk w over the valid days of [from, to), its average in average.
+inline void walk_one(const ExpAverageWalk& w, double& average, int from, int to)
+{
+    const double alpha = w.alpha;
+    double a = average;
+    for (int i = from; i < to; ++i) {
+        if (w.invalid[i] != 0) continue;
+        a += alpha * (w.x[i] - a);
+        w.out[i] = static_cast<float>(a);
+    }
+    average = a;
+}
+
+// Four walks: each alone up to the first day all four walk, then side by side four days at a
+// time over the days they share, then each alone again. A lane's step is the one-series walk's (no
+// fused multiply-add in this target, so each operation rounds as there); a missing day keeps the
+// lane's average through a choice on the bits rather than a branch.
+LEDRA_LANES void four_walks(const ExpAverageWalk* w)
+{
+    double average[4];
+    int shared_from = w[0].from, shared_to = w[0].to;
+    for (int s = 0; s < 4; ++s) {
+        average[s] = w[s].average;
+        shared_from = std::max(shared_from, w[s].from);
+        shared_to = std::min(shared_to, w[s].to);
+    }
+    if (shared_from >= shared_to) {
+        for (int s = 0; s < 4; ++s)
+            walk_one(w[s], average[s], w[s].from, w[s].to);
+        return;
+    }
+    for (int s = 0; s < 4; ++s)
+        walk_one(w[s], average[s], w[s].from, shared_from);
+    const FourSeries series{{w[0].x, w[1].x, w[2].x, w[3].x},
+                            {w[0].invalid, w[1].invalid, w[2].invalid, w[3].invalid},
+                            {w[0].out, w[1].out, w[2].out, w[3].out}};
+    const __m256d alpha = _mm256_setr_pd(w[0].alpha, w[1].alpha, w[2].alpha, w[3].alpha);
+    __m256d a = _mm256_loadu_pd(average);
+    int i = shared_from;
+    for (; i + 4 <= shared_to; i += 4) {
+        const FourDays days = four_days(series, i);
+        __m128 result[4];
+        for (int d = 0; d < 4; ++d) {
+            const __m256d stepped =
+                _mm256_add_pd(a, _mm256_mul_pd(alpha, _mm256_sub_pd(_mm256_cvtps_pd(days.value[d]), a)));
+            a = take(wide_lanes(days.valid[d]), stepped, a);
+            result[d] = _mm256_cvtpd_ps(a);
+        }
+        put_four_days(series, i, days, result);
+    }
+    _mm256_storeu_pd(average, a);
+    for (int s = 0; s < 4; ++s)
+        walk_one(w[s], average[s], i, w[s].to);
+}
+
+} // namespace
+
+void momentum(const float* x, const std::uint8_t* invalid, int begin, int from, int to, float* dense, float* out,
+              std::uint8_t* flags)
+{
+    pack_valid(x, invalid, begin, to, dense, flags);
+    compare_delayed<false>(x, invalid, from, to, dense, out, flags);
+}
+
+void rate_of_change(const float* x, const std::uint8_t* invalid, int begin, int from, int to, float* dense, float* out,
+                    std::uint8_t* flags)
+{
+    pack_valid(x, invalid, begin, to, dense, flags);
+    compare_delayed<true>(x, invalid, from, to, dense, out, flags);
+}
+void exp_average_walks(const ExpAverageWalk* walks, int count)
+{
+    int k = 0;
+    if (lane_kernels())
+        for (; k + 4 <= count; k += 4)
+            four_walks(walks + k);
+    for (; k < count; ++k) {
+        double average = walks[k].average;
+        walk_one(walks[k], average, walks[k].from, walks[k].to);
+    }
+}
+#else
+void exp_average_walks(const ExpAverageWalk* walks, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        const ExpAverageWalk& w = walks[k];
+        double average = w.average;
+        for (int i = w.from; i < w.to; ++i) {
+            if (w.invalid[i] != 0) continue;
+            average += w.alpha * (w.x[i] - average);
+            w.out[i] = static_cast<float>(average);
+        }
+    }
+}
+void momentum(const float*, const std::uint8_t*, int, int, int, float*, float*, std::uint8_t*) {}
+void rate_of_change(const float*, const std::uint8_t*, int, int, int, float*, float*, std::uint8_t*) {}
+#endif
+
+} // namespace ledra::detail::lanes
