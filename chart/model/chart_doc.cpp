@@ -1,5 +1,6 @@
 #include "model/chart_doc.h"
 
+#include "model/indicator_catalog.h"
 #include "model/series_factory.h"
 
 #include <ledra/stock.h>
@@ -18,9 +19,6 @@ ChartBuilder PendingChartBuilder = nullptr;
 SeriesDefinition SharedBuilderDefinition;
 
 namespace {
-
-constexpr int FirstSpreadId = 46;
-constexpr int LastSpreadId = 47;
 
 const char* StepName(int step) {
     switch (step) {
@@ -222,7 +220,7 @@ std::unique_ptr<ChartSeries> ChartDoc::AskSeries(ChartSeries* existing) {
         definition.print_color = choice.printAutomatic ? SeriesDefinition::AutomaticColor : choice.printColour;
         if (!choice.printAutomatic) definition.print_pen_width = choice.printWidth;
 
-        if (definition.id == FirstSpreadId || definition.id == LastSpreadId) {
+        if (indicator::IsSpread(definition.id)) {
             if (platform::message_box("サヤグラフが選択されました。2銘柄目を指定してください。", {},
                                       platform::MbButtons::OkCancel,
                                       platform::MbIcon::Question) != platform::MbAnswer::Ok)

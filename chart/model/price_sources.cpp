@@ -69,7 +69,6 @@ std::unique_ptr<RealSequence> make_unifier(Field field, std::unique_ptr<RealSequ
     }
 }
 
-
 // The common steps of every source over the fields asked for. Unified outputs replace the daily
 // ones; a failed unifier fails the source only when `checkUnifiers`.
 bool make_sources(PriceSources::Instruments& objects, const SeriesInstrument& instrument,
@@ -78,14 +77,14 @@ bool make_sources(PriceSources::Instruments& objects, const SeriesInstrument& in
     bool adjust = preferences.AdjustExrights();
     bool named = preferences.NameOnPropertyPane();
     ledra::StockProperty key = StockPropertyOf(instrument);
-    if (instrument.kind == 2 || instrument.kind == 3) {
+    if (instrument.kind == KindFront || instrument.kind == KindBack) {
         if (!objects.futures) objects.futures = std::make_unique<ledra::FuturesSet>();
         ledra::FuturesSet& set = *objects.futures;
         if (set.select_futures(key, 0, WindowEnd) <= 0) {
             title << "??";
             return false;
         }
-        int roll = instrument.kind == 2 ? 1 : -1;
+        int roll = instrument.kind == KindFront ? 1 : -1;
         auto mode = ledra::ContinuousPriceSequence::NoAdjust;
         if (wanted[Open]) out[Open] = std::make_unique<ledra::ContinuousOpenSequence>(set, roll, adjust, mode);
         if (wanted[High]) out[High] = std::make_unique<ledra::ContinuousHighSequence>(set, roll, adjust, mode);

@@ -1,6 +1,7 @@
 #include "option_table.h"
 
 #include "ledger_values.h"
+#include "model/indicator_catalog.h"
 
 #include <iomanip>
 #include <sstream>
@@ -13,9 +14,6 @@ constexpr int FirstStrikeRow = 3;
 constexpr int Columns = 11;
 constexpr int StrikeColumn = 5;
 constexpr int MarkerSize = 3;
-constexpr int TheoreticalPriceIndicator = 44;
-constexpr int ImpliedVolatilityIndicator = 45;
-constexpr int VolatilityIndicator = 17;
 constexpr int VolatilityPeriod = 20;
 
 const char* const Titles[Columns] = {"コール", "理論値", "IV", "デルタ", "セータ", "行使",
@@ -170,7 +168,7 @@ void OptionTable::OpenOptionChart() {
     d.Reset();
     d.instrument.code = s.Code();
     if (s.underlyingHasDelivery) d.instrument.delivery = s.delivery;
-    d.instrument.kind = s.underlyingHasDelivery ? 1 : 0;
+    d.instrument.kind = s.underlyingHasDelivery ? KindFutures : KindSpot;
     d.id = 0;
     pending = PendingOptionChart();
     const int row = selectedRow;
@@ -181,10 +179,10 @@ void OptionTable::OpenOptionChart() {
         pending.option = true;
         d.second.code = s.Code();
         d.second.delivery = s.delivery;
-        d.second.kind = column <= 4 ? 4 : 5;
+        d.second.kind = column <= 4 ? KindCall : KindPut;
         d.second.strike = column <= 4 ? -strike : strike;
-        if (column == 1 || column == 7) pending.indicator = TheoreticalPriceIndicator;
-        if (column == 2 || column == 8) pending.indicator = ImpliedVolatilityIndicator;
+        if (column == 1 || column == 7) pending.indicator = indicator::OptionFairValue;
+        if (column == 2 || column == 8) pending.indicator = indicator::OptionImpliedVolatility;
     }
     pending.cursorPosition = document_.DataPosition();
     PendingChartBuilder = &OptionTable::BuildChart;
@@ -204,17 +202,17 @@ int OptionTable::BuildChart(ChartDoc* document) {
         option.Reset();
         option.instrument = request.second;
         if (!AppendLedgerSeries(*document, option)) return -1;
-        if (chart.indicator == TheoreticalPriceIndicator) {
-            option.id = TheoreticalPriceIndicator;
+        if (chart.indicator == indicator::OptionFairValue) {
+            option.id = indicator::OptionFairValue;
             if (!AppendLedgerSeries(*document, option)) return -1;
         }
         document->ClosePane();
-        if (chart.indicator == ImpliedVolatilityIndicator) {
+        if (chart.indicator == indicator::OptionImpliedVolatility) {
             SeriesDefinition volatility = underlying;
-            volatility.id = VolatilityIndicator;
+            volatility.id = indicator::Volatility;
             volatility.p1 = VolatilityPeriod;
             if (!AppendLedgerSeries(*document, volatility)) return -1;
-            option.id = ImpliedVolatilityIndicator;
+            option.id = indicator::OptionImpliedVolatility;
             if (!AppendLedgerSeries(*document, option)) return -1;
             document->ClosePane();
         }

@@ -122,7 +122,7 @@ std::string SearcherDoc::GetConditionText(int index) const {
     std::ostringstream out;
     PrepareProgramStream(out);
     const auto side = [&](int id, const double* p, const std::string& progId) {
-        if (id >= 1 && id <= 43) {
+        if (id >= indicator::Constant && id <= indicator::WakoVolumeRatio) {
             if (IndicatorCatalog[id].labelWriter) IndicatorCatalog[id].labelWriter(out, c.step, p[0], p[1], p[2]);
         } else {
             out << progId << '(' << p[0] << ',' << p[1] << ',' << p[2] << ')';

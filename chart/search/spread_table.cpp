@@ -1,6 +1,7 @@
 #include "spread_table.h"
 
 #include "ledger_values.h"
+#include "model/indicator_catalog.h"
 
 #include <algorithm>
 #include <sstream>
@@ -8,10 +9,6 @@
 namespace chart {
 
 namespace {
-
-constexpr int CloseIndicator = 5;
-constexpr int SpreadBarsIndicator = 46;
-constexpr int FuturesKind = 1;
 
 // What the builders make: the shared definition holds the instrument (and the second one of a
 // pair with the ratios as parameters).
@@ -246,7 +243,7 @@ void SpreadTable::OpenContractChart(int leg) {
     SeriesDefinition& d = SharedBuilderDefinition;
     d.Reset();
     d.instrument.code = document_.Code(leg);
-    d.instrument.kind = FuturesKind;
+    d.instrument.kind = KindFutures;
     d.instrument.delivery = contract->delivery(p).date();
     d.id = 0;
     pending.title = InstrumentName(d.instrument.code);
@@ -276,14 +273,14 @@ void SpreadTable::OpenSpreadChart() {
     SeriesDefinition& d = SharedBuilderDefinition;
     d.Reset();
     d.instrument.code = document_.Code(legs[0]);
-    d.instrument.kind = FuturesKind;
+    d.instrument.kind = KindFutures;
     d.instrument.delivery = first->delivery(p).date();
     d.second.code = document_.Code(legs[1]);
-    d.second.kind = FuturesKind;
+    d.second.kind = KindFutures;
     d.second.delivery = second->delivery(p).date();
     d.p1 = ratios[0];
     d.p2 = ratios[1];
-    d.id = CloseIndicator;
+    d.id = indicator::Close;
     pending.title = document_.Title() + "チャート";
     StartChart(&SpreadTable::BuildSpreadChart);
 }
@@ -307,14 +304,14 @@ int SpreadTable::BuildSpreadChart(ChartDoc* document) {
         SeriesDefinition close;
         close.Reset();
         close.instrument = leg == 0 ? request.instrument : request.second;
-        close.id = CloseIndicator;
+        close.id = indicator::Close;
         close.p1 = 0;
         close.p2 = leg == 0 ? request.p1 : request.p2;
         if (!AppendLedgerSeries(*document, close)) return -1;
     }
     document->ClosePane();
     SeriesDefinition bars = request;
-    bars.id = SpreadBarsIndicator;
+    bars.id = indicator::SpreadBars;
     if (!AppendLedgerSeries(*document, bars)) return -1;
     document->ClosePane();
     document->SetCursorPosition(chart.cursorPosition);

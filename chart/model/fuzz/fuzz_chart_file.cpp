@@ -36,7 +36,7 @@ struct StandInDates : chart::ColumnDates {
 struct Environment : chart::ChartFileEnvironment {
     StandInDates dates;
     std::unique_ptr<chart::ChartSeries> CreateSeries(const chart::SeriesDefinition& definition) override {
-        if (definition.id > 47) return nullptr;
+        if (definition.id >= chart::IndicatorCount) return nullptr;
         auto series = std::make_unique<StandInSeries>(definition);
         series->SetVisible(definition.visible);
         return series;

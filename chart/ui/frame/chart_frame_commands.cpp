@@ -75,7 +75,7 @@ std::vector<int> ChartFrameCommands::StepCommands() {
 bool ChartFrameCommands::Matches(const SeriesInstrument& series, const SeriesInstrument& old) {
     if (series.code != old.code || series.market != old.market || series.kind != old.kind) return false;
     // Futures and options of one code differ by their delivery month.
-    const bool dated = series.kind == 1 || series.kind == 4 || series.kind == 5;
+    const bool dated = series.kind == KindFutures || series.kind == KindCall || series.kind == KindPut;
     if (dated && series.delivery != old.delivery) return false;
     return series.strike == old.strike;
 }

@@ -203,7 +203,7 @@ Check CheckInspect(InspectSettings& s) {
     MarketArgument(s.market_index, s.name_group_path, s.market);
     if (s.entry_indicator < 0) return Refusal{"条件に合致したらいつ仕掛けるか指定してください。", 1158};
     if (s.exit_indicator < 0) return Refusal{"条件に合致したらいつ手仕舞うか指定してください。", 1166};
-    auto isPrice = [](int id) { return id >= 2 && id <= 5; };
+    auto isPrice = [](int id) { return id >= indicator::Open && id <= indicator::Close; };
     if (s.hold == 0 && isPrice(s.entry_indicator) && isPrice(s.exit_indicator) && s.exit_args[0] > s.entry_args[0])
         return Refusal{"手仕舞いは仕掛けより後でなければなりません。", 1166};
     if (s.hold == 1 && s.exit_path.empty())

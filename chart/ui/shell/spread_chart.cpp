@@ -2,6 +2,7 @@
 
 #include "selection/name_selection_page_window.h"
 
+#include "model/indicator_catalog.h"
 #include "search/ledger_chart.h"
 #include <platform/message_box.h>
 #include <platform/ui/wx_text.h>
@@ -9,9 +10,6 @@
 namespace chart {
 
 namespace {
-
-constexpr int kCloseId = 5;
-constexpr int kSpreadId = 46;
 
 SeriesInstrument InstrumentOf(const selection::NameSelectionPage& page) {
     SeriesInstrument instrument;
@@ -38,7 +36,7 @@ void FillSpreadDefinition(const selection::NameSelectionPage& first, const selec
 int BuildSpreadChart(ChartDoc* document) {
     const SeriesDefinition record = SharedBuilderDefinition;
     SeriesDefinition first = record;
-    first.id = kCloseId;
+    first.id = indicator::Close;
     first.p1 = 0;
     first.p2 = record.p1;
     first.second.clear();
@@ -54,7 +52,7 @@ int BuildSpreadChart(ChartDoc* document) {
     document->ClosePane();
 
     SeriesDefinition spread = record;
-    spread.id = kSpreadId;
+    spread.id = indicator::SpreadBars;
     auto c = document->CreateSeries(spread);
     if (!c) return -1;
     document->AppendSeries(std::move(c));
