@@ -15,9 +15,6 @@
 
 namespace chart {
 
-ChartBuilder PendingChartBuilder = nullptr;
-SeriesDefinition SharedBuilderDefinition;
-
 namespace {
 
 const char* StepName(int step) {
@@ -144,12 +141,10 @@ bool ChartDoc::OnNewDocument() {
     }
     step_ = step;
 
-    if (PendingChartBuilder) {
-        const ChartBuilder builder = PendingChartBuilder;
-        PendingChartBuilder = nullptr;
+    if (const ChartBuilder builder = preferences_.TakeChartBuilder()) {
         int result = -1;
         try {
-            result = builder(this);
+            result = builder(*this);
         } catch (...) {
             pending_.clear();
             throw;

@@ -19,15 +19,6 @@ constexpr int VolatilityPeriod = 20;
 const char* const Titles[Columns] = {"コール", "理論値", "IV", "デルタ", "セータ", "行使",
                                      "プット", "理論値", "IV", "デルタ", "セータ"};
 
-// What the builder makes: the definition is the shared one (the underlying, and the option as
-// the second instrument for a strike cell).
-struct PendingOptionChart {
-    bool option = false;
-    int indicator = 0;
-    int cursorPosition = 0;
-};
-PendingOptionChart pending;
-
 bool is_computed(int column) {
     return column != 0 && column != StrikeColumn && column != 6;
 }
@@ -164,61 +155,59 @@ bool OptionTable::OnCommand(int id) {
 
 void OptionTable::OpenOptionChart() {
     const OptionLedgerSettings& s = document_.settings();
-    SeriesDefinition& d = SharedBuilderDefinition;
+    LedgerChartRequest request;
+    request.build = &OptionTable::BuildChart;
+    // The underlying, and the option as the second instrument for a strike cell.
+    SeriesDefinition& d = request.definition;
     d.Reset();
     d.instrument.code = s.Code();
     if (s.underlyingHasDelivery) d.instrument.delivery = s.delivery;
     d.instrument.kind = s.underlyingHasDelivery ? KindFutures : KindSpot;
-    d.id = 0;
-    pending = PendingOptionChart();
+    d.id = indicator::FourPrices;
     const int row = selectedRow;
     const int column = selectedColumn;
     const int i = row - FirstStrikeRow;
     if (i >= 0 && i < document_.numStrikes()) {
         const float strike = document_.Strike(i);
-        pending.option = true;
+        request.option = true;
         d.second.code = s.Code();
         d.second.delivery = s.delivery;
         d.second.kind = column <= 4 ? KindCall : KindPut;
         d.second.strike = column <= 4 ? -strike : strike;
-        if (column == 1 || column == 7) pending.indicator = indicator::OptionFairValue;
-        if (column == 2 || column == 8) pending.indicator = indicator::OptionImpliedVolatility;
+        if (column == 1 || column == 7) request.optionIndicator = indicator::OptionFairValue;
+        if (column == 2 || column == 8) request.optionIndicator = indicator::OptionImpliedVolatility;
     }
-    pending.cursorPosition = document_.DataPosition();
-    PendingChartBuilder = &OptionTable::BuildChart;
-    if (openChart_) openChart_();
+    request.cursorPosition = document_.DataPosition();
+    if (openChart_) openChart_(request);
 }
 
-int OptionTable::BuildChart(ChartDoc* document) {
-    const SeriesDefinition request = SharedBuilderDefinition;
-    const PendingOptionChart chart = pending;
-    pending = PendingOptionChart();
-    SeriesDefinition underlying = request;
+int OptionTable::BuildChart(ChartDoc& document, const LedgerChartRequest& request) {
+    SeriesDefinition underlying = request.definition;
     underlying.second.clear();
-    if (!AppendLedgerSeries(*document, underlying)) return -1;
-    document->ClosePane();
-    if (chart.option) {
+    if (!AppendLedgerSeries(document, underlying)) return -1;
+    document.ClosePane();
+    if (request.option) {
         SeriesDefinition option;
         option.Reset();
-        option.instrument = request.second;
-        if (!AppendLedgerSeries(*document, option)) return -1;
-        if (chart.indicator == indicator::OptionFairValue) {
+        option.instrument = request.definition.second;
+        if (!AppendLedgerSeries(document, option)) return -1;
+        if (request.optionIndicator == indicator::OptionFairValue) {
             option.id = indicator::OptionFairValue;
-            if (!AppendLedgerSeries(*document, option)) return -1;
+            if (!AppendLedgerSeries(document, option)) return -1;
         }
-        document->ClosePane();
-        if (chart.indicator == indicator::OptionImpliedVolatility) {
+        document.ClosePane();
+        if (request.optionIndicator == indicator::OptionImpliedVolatility) {
             SeriesDefinition volatility = underlying;
             volatility.id = indicator::Volatility;
             volatility.p1 = VolatilityPeriod;
-            if (!AppendLedgerSeries(*document, volatility)) return -1;
+            if (!AppendLedgerSeries(document, volatility)) return -1;
             option.id = indicator::OptionImpliedVolatility;
-            if (!AppendLedgerSeries(*document, option)) return -1;
-            document->ClosePane();
+            if (!AppendLedgerSeries(document, option)) return -1;
+            document.ClosePane();
         }
     }
-    document->SetCursorPosition(chart.cursorPosition);
-    document->SetChartTitle(ledra::StockCode(""), InstrumentName(request.instrument.code).c_str());
+    document.SetCursorPosition(request.cursorPosition);
+    document.SetChartTitle(ledra::StockCode(""), InstrumentName(request.definition.instrument.code).c_str());
     return 0;
 }
 

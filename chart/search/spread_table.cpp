@@ -10,14 +10,6 @@ namespace chart {
 
 namespace {
 
-// What the builders make: the shared definition holds the instrument (and the second one of a
-// pair with the ratios as parameters).
-struct PendingSpreadChart {
-    int cursorPosition = 0;
-    std::string title;
-};
-PendingSpreadChart pending;
-
 void write_month(std::ostream& out, const ledra::ContinuousCloseSequence* s, int pos) {
     // No contract at the position: no month (never "00/00").
     if (s && pos >= 0 && s->is_inbound(pos) && s->delivery(pos)) out << s->delivery(pos);
@@ -229,10 +221,9 @@ bool SpreadTable::OnCommand(int id) {
     return SelectionTable::OnCommand(id);
 }
 
-void SpreadTable::StartChart(int (*builder)(ChartDoc*)) {
-    pending.cursorPosition = document_.DataPosition();
-    PendingChartBuilder = builder;
-    if (openChart_) openChart_();
+void SpreadTable::StartChart(LedgerChartRequest& request) {
+    request.cursorPosition = document_.DataPosition();
+    if (openChart_) openChart_(request);
 }
 
 void SpreadTable::OpenContractChart(int leg) {
@@ -240,14 +231,16 @@ void SpreadTable::OpenContractChart(int leg) {
     const auto* contract = document_.Contract(leg, selectedColumn - 1);
     const int p = document_.DataPosition();
     if (!contract || p < 0 || !contract->is_inbound(p)) return;
-    SeriesDefinition& d = SharedBuilderDefinition;
+    LedgerChartRequest request;
+    request.build = &SpreadTable::BuildContractChart;
+    SeriesDefinition& d = request.definition;
     d.Reset();
     d.instrument.code = document_.Code(leg);
     d.instrument.kind = KindFutures;
     d.instrument.delivery = contract->delivery(p).date();
-    d.id = 0;
-    pending.title = InstrumentName(d.instrument.code);
-    StartChart(&SpreadTable::BuildContractChart);
+    d.id = indicator::FourPrices;
+    request.title = InstrumentName(d.instrument.code);
+    StartChart(request);
 }
 
 void SpreadTable::OpenSpreadChart() {
@@ -270,7 +263,10 @@ void SpreadTable::OpenSpreadChart() {
     }
     const int p = document_.DataPosition();
     if (!first || !second || p < 0 || !first->is_inbound(p) || !second->is_inbound(p)) return;
-    SeriesDefinition& d = SharedBuilderDefinition;
+    // The pair's instruments with their ratios as the parameters.
+    LedgerChartRequest request;
+    request.build = &SpreadTable::BuildSpreadChart;
+    SeriesDefinition& d = request.definition;
     d.Reset();
     d.instrument.code = document_.Code(legs[0]);
     d.instrument.kind = KindFutures;
@@ -281,41 +277,36 @@ void SpreadTable::OpenSpreadChart() {
     d.p1 = ratios[0];
     d.p2 = ratios[1];
     d.id = indicator::Close;
-    pending.title = document_.Title() + "チャート";
-    StartChart(&SpreadTable::BuildSpreadChart);
+    request.title = document_.Title() + "チャート";
+    StartChart(request);
 }
 
-int SpreadTable::BuildContractChart(ChartDoc* document) {
-    const SeriesDefinition request = SharedBuilderDefinition;
-    const PendingSpreadChart chart = pending;
-    pending = PendingSpreadChart();
-    if (!AppendLedgerSeries(*document, request)) return -1;
-    document->ClosePane();
-    document->SetCursorPosition(chart.cursorPosition);
-    document->SetChartTitle(ledra::StockCode(""), chart.title.c_str());
+int SpreadTable::BuildContractChart(ChartDoc& document, const LedgerChartRequest& request) {
+    if (!AppendLedgerSeries(document, request.definition)) return -1;
+    document.ClosePane();
+    document.SetCursorPosition(request.cursorPosition);
+    document.SetChartTitle(ledra::StockCode(""), request.title.c_str());
     return 0;
 }
 
-int SpreadTable::BuildSpreadChart(ChartDoc* document) {
-    const SeriesDefinition request = SharedBuilderDefinition;
-    const PendingSpreadChart chart = pending;
-    pending = PendingSpreadChart();
+int SpreadTable::BuildSpreadChart(ChartDoc& document, const LedgerChartRequest& request) {
+    const SeriesDefinition& pair = request.definition;
     for (int leg = 0; leg < 2; ++leg) {
         SeriesDefinition close;
         close.Reset();
-        close.instrument = leg == 0 ? request.instrument : request.second;
+        close.instrument = leg == 0 ? pair.instrument : pair.second;
         close.id = indicator::Close;
         close.p1 = 0;
-        close.p2 = leg == 0 ? request.p1 : request.p2;
-        if (!AppendLedgerSeries(*document, close)) return -1;
+        close.p2 = leg == 0 ? pair.p1 : pair.p2;
+        if (!AppendLedgerSeries(document, close)) return -1;
     }
-    document->ClosePane();
-    SeriesDefinition bars = request;
+    document.ClosePane();
+    SeriesDefinition bars = pair;
     bars.id = indicator::SpreadBars;
-    if (!AppendLedgerSeries(*document, bars)) return -1;
-    document->ClosePane();
-    document->SetCursorPosition(chart.cursorPosition);
-    document->SetChartTitle(ledra::StockCode(""), chart.title.c_str());
+    if (!AppendLedgerSeries(document, bars)) return -1;
+    document.ClosePane();
+    document.SetCursorPosition(request.cursorPosition);
+    document.SetChartTitle(ledra::StockCode(""), request.title.c_str());
     return 0;
 }
 

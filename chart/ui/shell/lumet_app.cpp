@@ -187,8 +187,11 @@ void LumetApp::new_document(TemplateId id, int pending_kind) {
     manager_->create_new(id);
 }
 
-void LumetApp::OnNewDailyChart() {
+void LumetApp::OnNewDailyChart(ChartBuilder builder) {
+    pending_builder_ = std::move(builder);
     new_document(TemplateId::Chart, 0);
+    // A chart that failed before its builder ran leaves no builder for the next one.
+    pending_builder_ = nullptr;
 }
 
 wxWindow* LumetApp::CreateTableFrame(wxDocument* chart) {
@@ -287,9 +290,11 @@ void LumetApp::OnAppAbout() {
 }
 
 void LumetApp::OnNewSpreadChart() {
-    if (!AskSpreadLegs(frame_, profile(), [](platform::ui::PropertySheet& sheet) { return sheet.ShowModal(); })) return;
-    PendingChartBuilder = BuildSpreadChart;
-    OnNewDailyChart();
+    SeriesDefinition legs;
+    if (!AskSpreadLegs(
+            frame_, profile(), [](platform::ui::PropertySheet& sheet) { return sheet.ShowModal(); }, legs))
+        return;
+    OnNewDailyChart([legs](ChartDoc& document) { return BuildSpreadChart(document, legs); });
 }
 
 void LumetApp::OnPreferences() {

@@ -178,7 +178,9 @@ void wire_lumet_documents() {
         LedgerWindowsEnvironment& ledgers = LedgerWindowsEnvironment::Get();
         if (!ledgers.profile) {
             ledgers.profile = &LumetApp::get().profile();
-            ledgers.openDailyChart = [] { LumetApp::get().OnNewDailyChart(); };
+            ledgers.openDailyChart = [](const LedgerChartRequest& request) {
+                LumetApp::get().OnNewDailyChart(BuilderFor(request));
+            };
             CMainFrame::add_font_receiver([](const platform::ui::Font* font) {
                 ProfitCurveView::SetFont(font ? std::optional<platform::ui::Font>(*font) : std::nullopt);
             });
