@@ -129,7 +129,7 @@ void ChartFrameCommands::RebuildSeries(ChartSeries* series, const SeriesDefiniti
     if (created) {
         now = created.get();
         const bool built = created->IsBuilt();
-        static_cast<ChartPane*>(series->pane)->ReplaceSeries(series, created.release());
+        static_cast<ChartPane*>(series->pane)->ReplaceSeries(series, std::move(created));
         if (built) return;
     }
     if (host_.GetConfirmFailedReplacement()) failures_.push_back(now->GetName() + FailedText);

@@ -241,7 +241,7 @@ void IndicatorView::AppendPane(std::unique_ptr<PaneRecord> record) {
 
 void IndicatorView::AppendSeries(std::unique_ptr<ChartSeries> series) {
     if (!GetLastPane()) throw std::logic_error("a series before its pane");
-    GetLastPane()->AppendSeries(series.release());
+    GetLastPane()->AppendSeries(std::move(series));
 }
 
 ChartPane* IndicatorView::PaneAt(int index) const {
