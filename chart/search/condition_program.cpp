@@ -184,8 +184,8 @@ std::ostream& SearchConditionSet::WriteEvaluator(std::ostream& out, ProgramState
     };
     price("ENTRY-PR", settings.entry_indicator, settings.entry_args);
     price("EXIT-PR", settings.exit_indicator, settings.exit_args);
-    const bool sell = settings.direction != 0;
-    const bool perYen = settings.unit != 0;
+    const bool sell = settings.direction != EntryBuy;
+    const bool perYen = settings.unit != ResultPerUnit;
     const double cost = settings.commission;
     if (exitResult.empty()) {
         out << "(SET 'RAW-PROFIT (SEQUENCE '" << (perYen ? "REALSEQUENCEDROPRATE" : "REALSEQUENCESUBTRACTOR")
