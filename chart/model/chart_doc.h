@@ -148,10 +148,10 @@ public:
     // their series are freed. Storing writes the view's panes, or the pending ones without a view.
     void Load(Archive& ar);
     void Store(Archive& ar) const;
-    int ReadPanes(Archive& ar, int version);
+    [[nodiscard]] int ReadPanes(Archive& ar, int version);
     void WritePanes(Archive& ar, const PaneList& panes) const;
     // Stores into a temporary file beside path and renames it over path; false leaves the old file.
-    bool SaveFile(const std::string& path) const;
+    [[nodiscard]] bool SaveFile(const std::string& path) const;
 
 private:
     class SetDates;

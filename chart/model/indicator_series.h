@@ -9,12 +9,13 @@ namespace chart {
 
 // The build of catalogue row `row` into `data`: true when the series has its values. The title
 // and the definition copy are set also when it fails (except where a row fails before).
-bool BuildIndicatorRow(int row, SingleSeriesData& data, const SeriesDefinition& definition, int chartStep);
+[[nodiscard]] bool BuildIndicatorRow(int row, SingleSeriesData& data, const SeriesDefinition& definition,
+                                     int chartStep);
 
 // p truncated toward zero; false for NaN and values beyond int.
-bool IntParameter(double p, int& value);
+[[nodiscard]] bool IntParameter(double p, int& value);
 // p as the nearest float; false for NaN and values beyond the float range.
-bool FloatParameter(double p, float& value);
+[[nodiscard]] bool FloatParameter(double p, float& value);
 
 template <int Row, class B = PolylineChart> class IndicatorSeries : public SingleSeries<B> {
 public:

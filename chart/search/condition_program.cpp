@@ -116,7 +116,7 @@ std::ostream& SearchConditionSet::WriteProgram(std::ostream& out, ProgramState& 
     int firstVariable = -1;
     for (int i = 0; i < size(); ++i) {
         const SearchCondition& c = (*this)[i];
-        if (c.leftId == 0) continue;
+        if (c.leftId == indicator::FourPrices) continue; // "(条件なし)": no condition
         // A relation outside the table cannot be written.
         if (c.relation < 0 || c.relation > 8) {
             out.setstate(std::ios::failbit);
@@ -129,7 +129,7 @@ std::ostream& SearchConditionSet::WriteProgram(std::ostream& out, ProgramState& 
         if (!WriteSide(out, state, resultArg, left, c.leftId, c.leftParams, c.leftProgId, i)) return out;
         if (c.relation >= 5) {
             out << "(SET '" << p << " (SEQUENCE '" << oneSide[c.relation - 5] << ' ' << left;
-        } else if (c.rightKind == 1) {
+        } else if (c.rightKind == indicator::Constant) {
             const double constant = c.rightParams[0];
             if (!CheckNumbers(out, state, &constant, 1, i)) return out;
             if (constant == VariableParameter) {

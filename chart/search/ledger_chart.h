@@ -12,7 +12,7 @@
 namespace chart {
 
 // Makes the series and appends it to the open pane; false when it could not be built.
-bool AppendLedgerSeries(ChartDoc& document, const SeriesDefinition& definition);
+[[nodiscard]] bool AppendLedgerSeries(ChartDoc& document, const SeriesDefinition& definition);
 
 // The name record's text of a code; empty without a record.
 std::string InstrumentName(const ledra::StockCode& code);

@@ -89,9 +89,9 @@ void IndicatorComboBoxForInspect::Exchange(bool saving) {
 std::optional<ParameterDisplay> IndicatorComboBoxForInspect::ParametersAfterChange(int step) const {
     auto display = ShowParameters(true, step);
     if (!display) return display;
-    const int position = GetCurSel();
-    if (position == 0) display->edits[0].text = "-1";
-    if (position == 1 || position == 2) display->edits[0].text = "1";
+    const int id = IdOfPosition(GetCurSel());
+    if (id == indicator::Open) display->edits[0].text = "-1";
+    if (id == indicator::High || id == indicator::Low) display->edits[0].text = "1";
     return display;
 }
 

@@ -6,6 +6,8 @@ namespace chart {
 
 namespace {
 
+// The tree pane's width is one setting of the program, so the last width seen is kept for the
+// program, whichever chart frame reports it (-1: none since the last forgetting).
 int lastWidth = -1;
 
 ChartPane* AsChartPane(SeriesPane* pane) {

@@ -8,7 +8,7 @@ void ShowMarketList(common::instrument::DialogControls& controls, int list, int 
     controls.clear_items(list);
     for (int i = 0; i < 5; ++i)
         controls.append_item(list, MarketNames[i], i);
-    controls.select(list, index >= 0 && index < 5 ? index : -1);
+    controls.select(list, index >= AllMarkets && index <= NameGroupMarket ? index : -1);
 }
 
 SearchProperty::SearchProperty(const platform::Profile& profile, ledra::Date latest) : profile_(profile) {
