@@ -1,7 +1,8 @@
 // libFuzzer entry: any bytes as a chart file. Loading must end with a header cause or with pending
 // lists that keep their invariant; what loaded must write and read back to the same panes, series
-// definitions and lines. The factory is a stand-in: ids above 47 are unknown.
+// definitions and lines. The factory is a stand-in: ids beyond the catalogue are unknown.
 #include "model/chart_file.h"
+#include "model/indicator_catalog.h"
 
 #include <cmath>
 #include <cstddef>
