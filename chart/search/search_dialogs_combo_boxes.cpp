@@ -56,7 +56,7 @@ void IndicatorComboBoxForSearch::SelectUserClass(const char* progId) {
 }
 
 IndicatorComboBoxForInspect::IndicatorComboBoxForInspect(bool exit)
-    : IndicatorComboBoxForSearch(PriceNames(exit), {}, UserIndicators) {
+    : IndicatorComboBoxForSearch(PriceNames(exit), {}, ProgramUserIndicators()) {
     index_ = -1;
 }
 
