@@ -19,11 +19,11 @@ namespace {
 
 const char* StepName(int step) {
     switch (step) {
-    case 0:
+    case DailyStep:
         return "日足";
-    case 1:
+    case WeeklyStep:
         return "週足";
-    case 2:
+    case MonthlyStep:
         return "月足";
     default:
         return "年足";
@@ -32,11 +32,11 @@ const char* StepName(int step) {
 
 const char* TitleSuffix(int step) {
     switch (step) {
-    case 1:
+    case WeeklyStep:
         return "(週足)";
-    case 2:
+    case MonthlyStep:
         return "(月足)";
-    case 6:
+    case YearlyStep:
         return "(年足)";
     default:
         return "";
@@ -57,9 +57,9 @@ void Exclaim(const std::string& text) {
     platform::message_box(text, {}, platform::MbButtons::Ok, platform::MbIcon::Warning);
 }
 
-// A stored "ChartStep" outside 0 to 2 is yearly, as the step page shows it.
+// A stored "ChartStep" other than daily, weekly or monthly is yearly, as the step page shows it.
 int ChartStepOf(int stored) {
-    return stored >= 0 && stored <= 2 ? stored : 6;
+    return stored >= DailyStep && stored <= MonthlyStep ? stored : YearlyStep;
 }
 
 } // namespace

@@ -108,8 +108,8 @@ bool finish_price(SingleSeriesData& data, std::unique_ptr<RealSequence> result, 
 }
 
 int periods_per_year(int step) {
-    if (step == 0) return 250;
-    if (step == 2) return 12;
+    if (step == DailyStep) return 250;
+    if (step == MonthlyStep) return 12;
     return 1;
 }
 

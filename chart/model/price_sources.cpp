@@ -42,10 +42,10 @@ std::unique_ptr<RealSequence> make_unifier(Field field, std::unique_ptr<RealSequ
     using Key = int (ledra::Date::*)() const;
     Key key = &ledra::Date::day_of_week;
     int n = 5;
-    if (step == 2) {
+    if (step == MonthlyStep) {
         key = &ledra::Date::day;
         n = 23;
-    } else if (step == 6) {
+    } else if (step == YearlyStep) {
         key = &ledra::Date::day_in_year;
         n = 260;
     }
@@ -129,7 +129,7 @@ bool make_sources(PriceSources::Instruments& objects, const SeriesInstrument& in
         }
         if (named) WriteStockLabel(title, stock);
     }
-    if (step == 0) return true;
+    if (step == DailyStep) return true;
     for (int f = 0; f < FieldCount; ++f) {
         if (!out[f]) continue;
         out[f] = make_unifier(static_cast<Field>(f), std::move(out[f]), step);

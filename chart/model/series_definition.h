@@ -12,6 +12,10 @@
 
 namespace chart {
 
+// The time frame of a chart: what one column stands for. Files, the profile's "ChartStep" and the
+// step units of the catalogue's captions (3 to 5 name no step) use these values.
+enum ChartStep : int { DailyStep = 0, WeeklyStep = 1, MonthlyStep = 2, YearlyStep = 6 };
+
 // What an instrument is, as records store it and the instrument page's radio buttons list it.
 enum InstrumentKind : std::int8_t {
     KindSpot = 0,

@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(pending.empty());
             continue;
         }
-        Check(step == 0 || step == 1 || step == 2 || step == 6);
+        Check(step == chart::DailyStep || step == chart::WeeklyStep || step == chart::MonthlyStep ||
+              step == chart::YearlyStep);
         const StandInDates dates;
         chart::Archive out;
         chart::WriteChartFile(out, step, pending, dates);

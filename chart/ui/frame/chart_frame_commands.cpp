@@ -14,10 +14,10 @@ constexpr FrameCommand widths[] = {
     {IdWidthSmallest, 2, "最小(&A)\tCtrl+1"},
 };
 constexpr FrameCommand steps[] = {
-    {IdStepDaily, 0, "日足へ(&D)\tCtrl+6"},
-    {IdStepWeekly, 1, "週足へ(&W)\tCtrl+7"},
-    {IdStepMonthly, 2, "月足へ(&M)\tCtrl+8"},
-    {IdStepYearly, 6, "年足へ(&A)\tCtrl+9"},
+    {IdStepDaily, DailyStep, "日足へ(&D)\tCtrl+6"},
+    {IdStepWeekly, WeeklyStep, "週足へ(&W)\tCtrl+7"},
+    {IdStepMonthly, MonthlyStep, "月足へ(&M)\tCtrl+8"},
+    {IdStepYearly, YearlyStep, "年足へ(&A)\tCtrl+9"},
 };
 constexpr FrameCommand others[] = {
     {IdReplaceStock, 0, "銘柄置換(&E)...\tCtrl+H"},

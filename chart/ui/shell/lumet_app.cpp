@@ -189,7 +189,7 @@ void LumetApp::new_document(TemplateId id, int pending_kind) {
 
 void LumetApp::OnNewDailyChart(ChartBuilder builder) {
     pending_builder_ = std::move(builder);
-    new_document(TemplateId::Chart, 0);
+    new_document(TemplateId::Chart, DailyStep);
     // A chart that failed before its builder ran leaves no builder for the next one.
     pending_builder_ = nullptr;
 }
@@ -216,10 +216,10 @@ void LumetApp::bind_commands() {
     };
     static constexpr NewCommand kNewCommands[] = {
         {kCommandNewChart, TemplateId::Chart, kAskKind},
-        {kCommandNewDailyChart, TemplateId::Chart, 0},
-        {kCommandNewWeeklyChart, TemplateId::Chart, 1},
-        {kCommandNewMonthlyChart, TemplateId::Chart, 2},
-        {kCommandNewYearlyChart, TemplateId::Chart, 6},
+        {kCommandNewDailyChart, TemplateId::Chart, DailyStep},
+        {kCommandNewWeeklyChart, TemplateId::Chart, WeeklyStep},
+        {kCommandNewMonthlyChart, TemplateId::Chart, MonthlyStep},
+        {kCommandNewYearlyChart, TemplateId::Chart, YearlyStep},
         {kCommandNewNameGroup, TemplateId::NameGroup, kAskKind},
         {kCommandNewSpreadLedger, TemplateId::SpreadLedger, kAskKind},
         {kCommandNewOptionLedger, TemplateId::OptionLedger, kAskKind},

@@ -159,7 +159,8 @@ wxAcceleratorTable document_accelerators() {
 wxBitmap tool_picture(int command) {
     const wxString tip = to_wx(command_texts(command).tip);
     const wxString letter = tip.empty() ? wxString("?") : tip.Left(1);
-    const wxColour colour = command >= 57600 ? wxColour(40, 90, 160) : wxColour(30, 130, 70);
+    // The framework's commands (from the new-file command on) in blue, the program's own in green.
+    const wxColour colour = command >= kCommandNew ? wxColour(40, 90, 160) : wxColour(30, 130, 70);
     wxBitmap square(platform::ui::make_icon(colour, letter, 16));
     return wxBitmap(square.ConvertToImage().Size(wxSize(16, 15), wxPoint(0, 0)));
 }
