@@ -113,8 +113,9 @@ int periods_per_year(int step) {
     return 1;
 }
 
-// What a row's recipe builds from: the base series (null where the row's source fetched none), the definition's
-// parameters read through one reader, and the intermediate nodes the result reads (kept alive until the build ends).
+// What a row's recipe builds from: the base series (null where the row's source fetched none),
+// the definition's parameters read through one reader, and the intermediate nodes the result
+// reads (kept alive until the build ends).
 struct RowInputs {
     RealSequence* high;
     RealSequence* low;

@@ -12,7 +12,15 @@ namespace {
 
 constexpr int FirstStrikeRow = 3;
 constexpr int Columns = 11;
+// The call's columns left of the strike, the put's the same to its right: price, model value,
+// IV, delta, theta.
+constexpr int CallPriceColumn = 0;
+constexpr int CallModelColumn = 1;
+constexpr int CallVolatilityColumn = 2;
 constexpr int StrikeColumn = 5;
+constexpr int PutPriceColumn = 6;
+constexpr int PutModelColumn = 7;
+constexpr int PutVolatilityColumn = 8;
 constexpr int MarkerSize = 3;
 constexpr int VolatilityPeriod = 20;
 
@@ -20,7 +28,7 @@ const char* const Titles[Columns] = {"コール", "理論値", "IV", "デルタ"
                                      "プット", "理論値", "IV", "デルタ", "セータ"};
 
 bool is_computed(int column) {
-    return column != 0 && column != StrikeColumn && column != 6;
+    return column != CallPriceColumn && column != StrikeColumn && column != PutPriceColumn;
 }
 
 } // namespace
@@ -129,7 +137,7 @@ void OptionTable::GetInitialSelection(int& row, int& column) {
 bool OptionTable::IsSelectable(int row, int column) {
     if (row == 0) return column == 0 || column == StrikeColumn;
     if (row < FirstStrikeRow) return false;
-    return column <= 2 || (column >= 6 && column <= 8);
+    return column <= CallVolatilityColumn || (column >= PutPriceColumn && column <= PutVolatilityColumn);
 }
 
 void OptionTable::Activate(int row, int column, unsigned) {
@@ -172,10 +180,12 @@ void OptionTable::OpenOptionChart() {
         request.option = true;
         d.second.code = s.Code();
         d.second.delivery = s.delivery;
-        d.second.kind = column <= 4 ? KindCall : KindPut;
-        d.second.strike = column <= 4 ? -strike : strike;
-        if (column == 1 || column == 7) request.optionIndicator = indicator::OptionFairValue;
-        if (column == 2 || column == 8) request.optionIndicator = indicator::OptionImpliedVolatility;
+        const bool call = column < StrikeColumn;
+        d.second.kind = call ? KindCall : KindPut;
+        d.second.strike = call ? -strike : strike;
+        if (column == CallModelColumn || column == PutModelColumn) request.optionIndicator = indicator::OptionFairValue;
+        if (column == CallVolatilityColumn || column == PutVolatilityColumn)
+            request.optionIndicator = indicator::OptionImpliedVolatility;
     }
     request.cursorPosition = document_.DataPosition();
     if (openChart_) openChart_(request);
