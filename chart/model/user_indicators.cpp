@@ -6,7 +6,7 @@
 
 namespace chart {
 
-UserIndicatorList& ProgramUserIndicators() {
+UserIndicatorList& UserIndicators() {
     static UserIndicatorList list;
     return list;
 }

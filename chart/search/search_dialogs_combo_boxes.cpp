@@ -56,7 +56,7 @@ void IndicatorComboBoxForSearch::SelectUserClass(const char* progId) {
 }
 
 IndicatorComboBoxForInspect::IndicatorComboBoxForInspect(bool exit)
-    : IndicatorComboBoxForSearch(PriceNames(exit), {}, ProgramUserIndicators()) {
+    : IndicatorComboBoxForSearch(PriceNames(exit), {}, UserIndicators()) {
     index_ = -1;
 }
 

@@ -48,7 +48,7 @@ public:
     // Without a loader the user indicators are loaded from the profile's "UsersIndicator".
     NameSelectionPage(const platform::Profile& profile, int step, PageVariant variant = PageVariant::Full,
                       chart::IndicatorComboBox::Loader loader = {},
-                      chart::UserIndicatorList& users = chart::ProgramUserIndicators());
+                      chart::UserIndicatorList& users = chart::UserIndicators());
 
     PageVariant variant() const { return variant_; }
     int step() const { return step_; }
@@ -123,7 +123,7 @@ public:
 class NameSelectionPageForSpread : public NameSelectionPage {
 public:
     NameSelectionPageForSpread(const platform::Profile& profile, int step, chart::IndicatorComboBox::Loader loader = {},
-                               chart::UserIndicatorList& users = chart::ProgramUserIndicators())
+                               chart::UserIndicatorList& users = chart::UserIndicators())
         : NameSelectionPage(profile, step, PageVariant::ForSpread, std::move(loader), users) {}
 };
 
