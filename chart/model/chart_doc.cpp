@@ -1,5 +1,6 @@
 #include "model/chart_doc.h"
 
+#include "model/indicator_catalog.h"
 #include "model/series_factory.h"
 
 #include <ledra/stock.h>
@@ -14,21 +15,15 @@
 
 namespace chart {
 
-ChartBuilder PendingChartBuilder = nullptr;
-SeriesDefinition SharedBuilderDefinition;
-
 namespace {
-
-constexpr int FirstSpreadId = 46;
-constexpr int LastSpreadId = 47;
 
 const char* StepName(int step) {
     switch (step) {
-    case 0:
+    case DailyStep:
         return "日足";
-    case 1:
+    case WeeklyStep:
         return "週足";
-    case 2:
+    case MonthlyStep:
         return "月足";
     default:
         return "年足";
@@ -37,11 +32,11 @@ const char* StepName(int step) {
 
 const char* TitleSuffix(int step) {
     switch (step) {
-    case 1:
+    case WeeklyStep:
         return "(週足)";
-    case 2:
+    case MonthlyStep:
         return "(月足)";
-    case 6:
+    case YearlyStep:
         return "(年足)";
     default:
         return "";
@@ -62,9 +57,9 @@ void Exclaim(const std::string& text) {
     platform::message_box(text, {}, platform::MbButtons::Ok, platform::MbIcon::Warning);
 }
 
-// A stored "ChartStep" outside 0 to 2 is yearly, as the step page shows it.
+// A stored "ChartStep" other than daily, weekly or monthly is yearly, as the step page shows it.
 int ChartStepOf(int stored) {
-    return stored >= 0 && stored <= 2 ? stored : 6;
+    return stored >= DailyStep && stored <= MonthlyStep ? stored : YearlyStep;
 }
 
 } // namespace
@@ -146,12 +141,10 @@ bool ChartDoc::OnNewDocument() {
     }
     step_ = step;
 
-    if (PendingChartBuilder) {
-        const ChartBuilder builder = PendingChartBuilder;
-        PendingChartBuilder = nullptr;
+    if (const ChartBuilder builder = preferences_.TakeChartBuilder()) {
         int result = -1;
         try {
-            result = builder(this);
+            result = builder(*this);
         } catch (...) {
             pending_.clear();
             throw;
@@ -222,7 +215,7 @@ std::unique_ptr<ChartSeries> ChartDoc::AskSeries(ChartSeries* existing) {
         definition.print_color = choice.printAutomatic ? SeriesDefinition::AutomaticColor : choice.printColour;
         if (!choice.printAutomatic) definition.print_pen_width = choice.printWidth;
 
-        if (definition.id == FirstSpreadId || definition.id == LastSpreadId) {
+        if (indicator::IsSpread(definition.id)) {
             if (platform::message_box("サヤグラフが選択されました。2銘柄目を指定してください。", {},
                                       platform::MbButtons::OkCancel,
                                       platform::MbIcon::Question) != platform::MbAnswer::Ok)

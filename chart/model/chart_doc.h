@@ -23,13 +23,10 @@ namespace chart {
 
 class ChartDoc;
 
-// A builder fills a new chart instead of the series sheet: set by the commands that open a chart
-// for a chosen instrument, cleared by the next new chart before it is called. A negative result
+// A builder fills a new chart instead of the series sheet: the commands that open a chart for a
+// chosen instrument hand one, holding what it builds, to the open-chart call. A negative result
 // fails the new chart.
-using ChartBuilder = int (*)(ChartDoc* document);
-extern ChartBuilder PendingChartBuilder;
-// The one definition builders fill before they open the chart.
-extern SeriesDefinition SharedBuilderDefinition;
+using ChartBuilder = std::function<int(ChartDoc& document)>;
 
 // The application's side: the charting shell implements it.
 class ChartDocPreferences {
@@ -37,6 +34,9 @@ public:
     virtual ~ChartDocPreferences() = default;
     // The step the next chart takes (0, 1, 2, 6), or -1: ask.
     virtual int PendingKind() const = 0;
+    // The builder handed to the open-chart call that is making this document, once; none for
+    // a chart the user fills through the series sheet.
+    virtual ChartBuilder TakeChartBuilder() { return {}; }
     // "Preferences"/"NoAskChartStep" and "Preferences"/"ChartStep".
     virtual int NoAskChartStep() const = 0;
     virtual int ChartStep() const = 0;
@@ -148,10 +148,10 @@ public:
     // their series are freed. Storing writes the view's panes, or the pending ones without a view.
     void Load(Archive& ar);
     void Store(Archive& ar) const;
-    int ReadPanes(Archive& ar, int version);
+    [[nodiscard]] int ReadPanes(Archive& ar, int version);
     void WritePanes(Archive& ar, const PaneList& panes) const;
     // Stores into a temporary file beside path and renames it over path; false leaves the old file.
-    bool SaveFile(const std::string& path) const;
+    [[nodiscard]] bool SaveFile(const std::string& path) const;
 
 private:
     class SetDates;

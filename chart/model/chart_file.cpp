@@ -11,7 +11,7 @@ namespace chart {
 namespace {
 
 constexpr bool is_chart_step(std::int32_t step) {
-    return step == 0 || step == 1 || step == 2 || step == 6;
+    return step == DailyStep || step == WeeklyStep || step == MonthlyStep || step == YearlyStep;
 }
 
 // Versions 2 and 3 kept the step in the leading field of each series record: the first one

@@ -35,7 +35,7 @@ ChartFileHeader ReadChartFileHeader(Archive& ar, int pendingKind);
 
 // Reads the pane groups into pending and returns how many panes got at least one series. On an
 // exception pending may hold what was read so far: the caller clears it.
-int ReadPanes(Archive& ar, int version, PendingPanes& pending, ChartFileEnvironment& environment);
+[[nodiscard]] int ReadPanes(Archive& ar, int version, PendingPanes& pending, ChartFileEnvironment& environment);
 
 // The header with the current version and the step, then the panes.
 void WriteChartFile(Archive& ar, int step, const PaneList& panes, const ColumnDates& dates);

@@ -10,8 +10,80 @@
 
 namespace chart {
 
+// The catalogue rows by name: the values are what chart files, search conditions and the
+// profile store, so they never change. A negative id names a user indicator by its progId.
+namespace indicator {
+enum Id : int {
+    FourPrices = 0,
+    Constant = 1,
+    // The price rows: the base series delayed and multiplied.
+    Open = 2,
+    High = 3,
+    Low = 4,
+    Close = 5,
+    VolumeBars = 6, // in a condition program: the close as quoted
+    VolumeLine = 7,
+    OpenInterest = 8,
+    PeriodHigh = 9,
+    PeriodLow = 10,
+    MovingAverage = 11,
+    ExpMovingAverage = 12,
+    BollingerBand = 13,
+    Divergence = 14,
+    Momentum = 15,
+    RateOfChange = 16,
+    Volatility = 17,
+    PsychologicalLine = 18,
+    StochasticsFastK = 19,
+    StochasticsFastD = 20,
+    StochasticsSlowD = 21,
+    PercentageRange = 22,
+    MACD = 23,
+    MACDSignal = 24,
+    MACDHistogram = 25,
+    RelativeStrengthIndex = 26,
+    RankCorrelationIndex = 27,
+    DeltaTW = 28,
+    PlusDirectional = 29,
+    MinusDirectional = 30,
+    DirectionalIndex = 31,
+    AverageDirectionalIndex = 32,
+    AverageDirectionalIndexRating = 33,
+    StopAndReverse = 34,
+    IchimokuConversionLine = 35,
+    IchimokuBaseLine = 36,
+    IchimokuLeadingSpan1 = 37,
+    IchimokuLeadingSpan2 = 38,
+    IchimokuLaggingSpan = 39,
+    VolumeAverage = 40,
+    OnBalanceVolume = 41,
+    VolumeRatio = 42,
+    WakoVolumeRatio = 43,
+    // The option rows need a call or put; the spread rows a second instrument.
+    OptionFairValue = 44,
+    OptionImpliedVolatility = 45,
+    SpreadBars = 46,
+    SpreadLine = 47,
+};
+
+// The rows a condition program can compute (their script writers exist).
+inline constexpr bool IsScripted(int id) {
+    return id >= Open && id <= WakoVolumeRatio;
+}
+// The price rows whose period parameter is a delay.
+inline constexpr bool IsPrice(int id) {
+    return id >= Open && id <= OpenInterest;
+}
+inline constexpr bool IsOption(int id) {
+    return id == OptionFairValue || id == OptionImpliedVolatility;
+}
+inline constexpr bool IsSpread(int id) {
+    return id == SpreadBars || id == SpreadLine;
+}
+} // namespace indicator
+
 // Every test whether an id is built in or a user indicator compares with this count.
-inline constexpr int IndicatorCount = 48;
+inline constexpr int IndicatorCount = indicator::SpreadLine + 1;
 
 // A parameter the indicator does not take (its edit is hidden); only in defaults.
 inline constexpr double AbsentParameter = std::numeric_limits<double>::max();

@@ -35,7 +35,7 @@ public:
     using Loader = std::function<void(UserIndicatorList&)>;
 
     // The list starts with the 48 catalogue names.
-    explicit IndicatorComboBox(Loader loader = {}, UserIndicatorList& users = UserIndicators);
+    explicit IndicatorComboBox(Loader loader = {}, UserIndicatorList& users = UserIndicators());
     virtual ~IndicatorComboBox() = default;
 
     // The entry of the selected list position: a catalogue row, a user entry, or none.

@@ -60,17 +60,17 @@ inline constexpr const char* IndicatorChartNames[IndicatorCount] = {
 };
 
 // The search list holds ids 0 to 43; user indicators follow it from this position.
-inline constexpr int SearchIndicatorCount = 44;
+inline constexpr int SearchIndicatorCount = indicator::OptionFairValue;
 
 namespace detail {
 constexpr std::array<const char*, SearchIndicatorCount> search_names() {
     std::array<const char*, SearchIndicatorCount> names{};
     for (int id = 0; id < SearchIndicatorCount; ++id)
         names[id] = IndicatorChartNames[id];
-    names[0] = "(条件なし)";
-    names[6] = "終値(呼値)";
-    names[7] = "出来高";
-    names[8] = "建玉数(225先物)";
+    names[indicator::FourPrices] = "(条件なし)";
+    names[indicator::VolumeBars] = "終値(呼値)";
+    names[indicator::VolumeLine] = "出来高";
+    names[indicator::OpenInterest] = "建玉数(225先物)";
     return names;
 }
 } // namespace detail

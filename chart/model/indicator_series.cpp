@@ -34,15 +34,9 @@ using Node = std::unique_ptr<ledra::SequenceNetworkNode>;
 constexpr int WindowEnd = ledra::Stock::Days;
 
 enum Field { Open, High, Low, Close, Volume, OpenInterest, FieldCount };
+// Which base series a row fetches from the price sources.
 enum class Source { Close, Volume, FourPrices, SixSeries };
 using Bases = std::array<std::unique_ptr<RealSequence>, FieldCount>;
-
-Source source_of(int row) {
-    if (row == 5 || (row >= 11 && row <= 18) || (row >= 23 && row <= 28)) return Source::Close;
-    if (row == 6 || row == 7) return Source::Volume;
-    if (row == 8 || row >= 40) return Source::SixSeries;
-    return Source::FourPrices;
-}
 
 bool fetch(Source source, PriceSources& sources, const SeriesDefinition& d, std::ostream& title, int step,
            Bases& bases) {
@@ -72,21 +66,23 @@ bool fetch(Source source, PriceSources& sources, const SeriesDefinition& d, std:
 
 void write_label(int row, std::ostream& title, int step, const SeriesDefinition& d) {
     if (!d.title.empty()) return;
-    // Row 6's writer describes the quoted close of the search conditions.
-    if (LabelWriter writer = IndicatorCatalog[row == 6 ? 7 : row].labelWriter) writer(title, step, d.p1, d.p2, d.p3);
+    // The volume bars' writer would describe the quoted close of the search conditions.
+    const int labelRow = row == indicator::VolumeBars ? indicator::VolumeLine : row;
+    if (LabelWriter writer = IndicatorCatalog[labelRow].labelWriter) writer(title, step, d.p1, d.p2, d.p3);
 }
 
-// Parameters from a file: a value that no int or float holds fails the build.
-struct Parameters {
-    bool ok = true;
-    int I(double p) {
+// Reads parameters from a file as the library's nodes take them: a value that no int or float
+// holds fails the build (`valid` turns false and stays so).
+struct ParameterReader {
+    bool valid = true;
+    int Whole(double p) {
         int v = 1;
-        if (!IntParameter(p, v)) ok = false;
-        return ok ? v : 1;
+        if (!IntParameter(p, v)) valid = false;
+        return valid ? v : 1;
     }
-    float F(double p) {
+    float Real(double p) {
         float v = 0;
-        if (!FloatParameter(p, v)) ok = false;
+        if (!FloatParameter(p, v)) valid = false;
         return v;
     }
 };
@@ -99,30 +95,234 @@ bool finish(SingleSeriesData& data, std::unique_ptr<RealSequence> result, float 
     return true;
 }
 
-// A price row: the source's sequence delayed by p1 and multiplied by p2 (for rows 9 and 10 the
-// parameters after the period).
+// A price-like result: delayed by `delay` and multiplied by `factor`.
 bool finish_price(SingleSeriesData& data, std::unique_ptr<RealSequence> result, double delay, double factor) {
-    Parameters p;
-    int n = delay > 0 ? p.I(delay) : 0;
-    float f = factor != 1 ? p.F(factor) : 1.0f;
-    if (!p.ok) return false;
-    if (delay > 0) result->shift_backward(n);
-    if (factor != 1) *result *= f;
+    ParameterReader read;
+    const int days = delay > 0 ? read.Whole(delay) : 0;
+    const float times = factor != 1 ? read.Real(factor) : 1.0f;
+    if (!read.valid) return false;
+    if (delay > 0) result->shift_backward(days);
+    if (factor != 1) *result *= times;
     data.Keep(result.release());
     return true;
 }
 
 int periods_per_year(int step) {
-    if (step == 0) return 250;
-    if (step == 2) return 12;
+    if (step == DailyStep) return 250;
+    if (step == MonthlyStep) return 12;
     return 1;
 }
+
+// What a row's recipe builds from: the base series (null where the row's source fetched none),
+// the definition's parameters read through one reader, and the intermediate nodes the result
+// reads (kept alive until the build ends).
+struct RowInputs {
+    RealSequence* high;
+    RealSequence* low;
+    RealSequence* close;
+    RealSequence* volume;
+    const SeriesDefinition& definition;
+    int step;
+    ParameterReader& read;
+    std::vector<Node>& intermediates;
+
+    // Parameter n (1 to 3) as a whole number (a period) or as a real.
+    int whole(int n) { return read.Whole(parameter(n)); }
+    float real(int n) { return read.Real(parameter(n)); }
+    double parameter(int n) const { return n == 1 ? definition.p1 : n == 2 ? definition.p2 : definition.p3; }
+
+    template <class T> T& keep(std::unique_ptr<T> node) {
+        T& kept = *node;
+        intermediates.push_back(std::move(node));
+        return kept;
+    }
+};
+
+// How a row's result becomes the series.
+enum class Finish {
+    Price,   // the base series `field` delayed by p1 and multiplied by p2
+    Extreme, // computed, then delayed by p2 and multiplied by p3
+    Plain,   // computed as it is
+    Percent, // computed, times 100
+    TimesP2, // computed, times p2
+};
+
+using Recipe = std::unique_ptr<RealSequence> (*)(RowInputs& in);
+
+struct RowRecipe {
+    int row;
+    Source source;
+    Finish finish;
+    Field field;   // Finish::Price only
+    Recipe recipe; // null for Finish::Price
+};
+
+template <class T, class... A> std::unique_ptr<RealSequence> make(A&&... arguments) {
+    return std::make_unique<T>(std::forward<A>(arguments)...);
+}
+
+using ledra::RealChanges;
+
+// The rows 2 to 43 in id order.
+constexpr RowRecipe RowRecipes[] = {
+    {indicator::Open, Source::FourPrices, Finish::Price, Open, nullptr},
+    {indicator::High, Source::FourPrices, Finish::Price, High, nullptr},
+    {indicator::Low, Source::FourPrices, Finish::Price, Low, nullptr},
+    {indicator::Close, Source::Close, Finish::Price, Close, nullptr},
+    {indicator::VolumeBars, Source::Volume, Finish::Price, Volume, nullptr},
+    {indicator::VolumeLine, Source::Volume, Finish::Price, Volume, nullptr},
+    {indicator::OpenInterest, Source::SixSeries, Finish::Price, OpenInterest, nullptr},
+    {indicator::PeriodHigh, Source::FourPrices, Finish::Extreme, FieldCount,
+     [](RowInputs& in) { return make<ledra::LocalMinMax<std::less<float>, -1>>(*in.high, in.whole(1)); }},
+    {indicator::PeriodLow, Source::FourPrices, Finish::Extreme, FieldCount,
+     [](RowInputs& in) { return make<ledra::LocalMinMax<std::greater<float>, 1>>(*in.low, in.whole(1)); }},
+    {indicator::MovingAverage, Source::Close, Finish::TimesP2, FieldCount,
+     [](RowInputs& in) { return make<ledra::MovingAverage>(*in.close, in.whole(1)); }},
+    {indicator::ExpMovingAverage, Source::Close, Finish::TimesP2, FieldCount,
+     [](RowInputs& in) { return make<ledra::ExpMovingAverage>(*in.close, in.whole(1)); }},
+    {indicator::BollingerBand, Source::Close, Finish::Plain, FieldCount,
+     [](RowInputs& in) { return make<ledra::BollingerBand>(*in.close, in.whole(1), in.real(2)); }},
+    {indicator::Divergence, Source::Close, Finish::Percent, FieldCount,
+     [](RowInputs& in) {
+         auto& average = in.keep(std::make_unique<ledra::MovingAverage>(*in.close, in.whole(1)));
+         return make<ledra::Divergence>(*in.close, average);
+     }},
+    {indicator::Momentum, Source::Close, Finish::Plain, FieldCount,
+     [](RowInputs& in) { return make<ledra::Momentum>(*in.close, in.whole(1)); }},
+    {indicator::RateOfChange, Source::Close, Finish::Percent, FieldCount,
+     [](RowInputs& in) { return make<ledra::RateOfChange>(*in.close, in.whole(1)); }},
+    {indicator::Volatility, Source::Close, Finish::Percent, FieldCount,
+     [](RowInputs& in) {
+         auto& ratios = in.keep(std::make_unique<ledra::RealChangeRatios>(*in.close));
+         return make<ledra::Volatility>(ratios, in.whole(1), periods_per_year(in.step));
+     }},
+    {indicator::PsychologicalLine, Source::Close, Finish::Percent, FieldCount,
+     [](RowInputs& in) {
+         auto& changes = in.keep(std::make_unique<RealChanges>(*in.close));
+         return make<ledra::PsychologicalLine>(changes, in.whole(1));
+     }},
+    {indicator::StochasticsFastK, Source::FourPrices, Finish::Percent, FieldCount,
+     [](RowInputs& in) { return make<ledra::StochasticsFastK>(*in.high, *in.low, *in.close, in.whole(1)); }},
+    {indicator::StochasticsFastD, Source::FourPrices, Finish::Percent, FieldCount,
+     [](RowInputs& in) {
+         return make<ledra::StochasticsFastD>(*in.high, *in.low, *in.close, in.whole(1), in.whole(2));
+     }},
+    {indicator::StochasticsSlowD, Source::FourPrices, Finish::Percent, FieldCount,
+     [](RowInputs& in) {
+         return make<ledra::StochasticsSlowD>(*in.high, *in.low, *in.close, in.whole(1), in.whole(2), in.whole(3));
+     }},
+    {indicator::PercentageRange, Source::FourPrices, Finish::Percent, FieldCount,
+     [](RowInputs& in) { return make<ledra::PercentageRange>(*in.high, *in.low, *in.close, in.whole(1)); }},
+    {indicator::MACD, Source::Close, Finish::Plain, FieldCount,
+     [](RowInputs& in) { return make<ledra::MACD>(*in.close, in.whole(1), in.whole(2)); }},
+    {indicator::MACDSignal, Source::Close, Finish::Plain, FieldCount,
+     [](RowInputs& in) { return make<ledra::MACDSignal>(*in.close, in.whole(1), in.whole(2), in.whole(3)); }},
+    {indicator::MACDHistogram, Source::Close, Finish::Plain, FieldCount,
+     [](RowInputs& in) { return make<ledra::MACDHistogram>(*in.close, in.whole(1), in.whole(2), in.whole(3)); }},
+    {indicator::RelativeStrengthIndex, Source::Close, Finish::Percent, FieldCount,
+     [](RowInputs& in) {
+         auto& changes = in.keep(std::make_unique<RealChanges>(*in.close));
+         return make<ledra::RelativeStrengthIndex>(changes, in.whole(1));
+     }},
+    {indicator::RankCorrelationIndex, Source::Close, Finish::Percent, FieldCount,
+     [](RowInputs& in) { return make<ledra::RankCorrelationIndex>(*in.close, in.whole(1)); }},
+    {indicator::DeltaTW, Source::Close, Finish::Percent, FieldCount,
+     [](RowInputs& in) {
+         // p1 is the wave rate in percent.
+         auto& turns = in.keep(std::make_unique<ledra::TWMinMax>(*in.close, in.read.Real(in.definition.p1 / 100)));
+         return make<ledra::DeltaTW>(turns, *in.close);
+     }},
+    {indicator::PlusDirectional, Source::FourPrices, Finish::Percent, FieldCount,
+     [](RowInputs& in) { return make<ledra::PlusDirectionalIndicator>(*in.high, *in.low, *in.close, in.whole(1)); }},
+    {indicator::MinusDirectional, Source::FourPrices, Finish::Percent, FieldCount,
+     [](RowInputs& in) { return make<ledra::MinusDirectionalIndicator>(*in.high, *in.low, *in.close, in.whole(1)); }},
+    {indicator::DirectionalIndex, Source::FourPrices, Finish::Percent, FieldCount,
+     [](RowInputs& in) { return make<ledra::DirectionalIndex>(*in.high, *in.low, in.whole(1)); }},
+    {indicator::AverageDirectionalIndex, Source::FourPrices, Finish::Percent, FieldCount,
+     [](RowInputs& in) { return make<ledra::AverageDirectionalIndex>(*in.high, *in.low, in.whole(1), in.whole(2)); }},
+    {indicator::AverageDirectionalIndexRating, Source::FourPrices, Finish::Percent, FieldCount,
+     [](RowInputs& in) {
+         return make<ledra::AverageDirectionalIndexR>(*in.high, *in.low, in.whole(1), in.whole(2), in.whole(3));
+     }},
+    {indicator::StopAndReverse, Source::FourPrices, Finish::Plain, FieldCount,
+     [](RowInputs& in) { return make<ledra::StopAndReverse>(*in.high, *in.low, in.real(1), in.real(2)); }},
+    // The conversion line is the base line's computation on its own (shorter) period.
+    {indicator::IchimokuConversionLine, Source::FourPrices, Finish::Plain, FieldCount,
+     [](RowInputs& in) { return make<ledra::IchimokuBaseLine>(*in.high, *in.low, in.whole(1)); }},
+    {indicator::IchimokuBaseLine, Source::FourPrices, Finish::Plain, FieldCount,
+     [](RowInputs& in) { return make<ledra::IchimokuBaseLine>(*in.high, *in.low, in.whole(1)); }},
+    {indicator::IchimokuLeadingSpan1, Source::FourPrices, Finish::Plain, FieldCount,
+     [](RowInputs& in) {
+         return make<ledra::IchimokuLeadingSpan1>(*in.high, *in.low, in.whole(1), in.whole(2), in.whole(3));
+     }},
+    {indicator::IchimokuLeadingSpan2, Source::FourPrices, Finish::Plain, FieldCount,
+     [](RowInputs& in) { return make<ledra::IchimokuLeadingSpan2>(*in.high, *in.low, in.whole(1), in.whole(2)); }},
+    {indicator::IchimokuLaggingSpan, Source::FourPrices, Finish::Plain, FieldCount,
+     [](RowInputs& in) { return make<ledra::IchimokuLaggingSpan>(*in.close, in.whole(1)); }},
+    {indicator::VolumeAverage, Source::SixSeries, Finish::TimesP2, FieldCount,
+     [](RowInputs& in) { return make<ledra::MovingAverage>(*in.volume, in.whole(1)); }},
+    {indicator::OnBalanceVolume, Source::SixSeries, Finish::Plain, FieldCount,
+     [](RowInputs& in) { return make<ledra::OnBalanceVolume>(*in.close, *in.volume); }},
+    {indicator::VolumeRatio, Source::SixSeries, Finish::Percent, FieldCount,
+     [](RowInputs& in) {
+         auto& changes = in.keep(std::make_unique<RealChanges>(*in.close));
+         return make<ledra::VolumeRatio>(changes, *in.volume, in.whole(1));
+     }},
+    {indicator::WakoVolumeRatio, Source::SixSeries, Finish::Percent, FieldCount,
+     [](RowInputs& in) {
+         auto& changes = in.keep(std::make_unique<RealChanges>(*in.close));
+         return make<ledra::WakoVolumeRatio>(changes, *in.volume, in.whole(1));
+     }},
+};
+
+constexpr bool RecipesInIdOrder() {
+    int row = indicator::Open;
+    for (const RowRecipe& recipe : RowRecipes)
+        if (recipe.row != row++) return false;
+    return row == indicator::WakoVolumeRatio + 1;
+}
+static_assert(RecipesInIdOrder());
+
+// Runs a computed row's recipe on the fetched base series and finishes its result.
+bool compute_row(const RowRecipe& recipe, SingleSeriesData& data, const SeriesDefinition& d, int step, Bases& bases) {
+    ParameterReader read;
+    std::vector<Node> intermediates;
+    // A row reads only the base series its source fetched.
+    RowInputs in{bases[High].get(), bases[Low].get(), bases[Close].get(), bases[Volume].get(), d, step, read,
+                 intermediates};
+    std::unique_ptr<RealSequence> result = recipe.recipe(in);
+    switch (recipe.finish) {
+    case Finish::Extreme:
+        if (!read.valid) return false;
+        if (result->set(0, WindowEnd) < 0) return false;
+        return finish_price(data, std::move(result), d.p2, d.p3);
+    case Finish::Percent:
+        if (!read.valid) return false;
+        return finish(data, std::move(result), 100, true);
+    case Finish::TimesP2: {
+        const float times = in.real(2);
+        if (!read.valid) return false;
+        return finish(data, std::move(result), times, true);
+    }
+    case Finish::Plain:
+    case Finish::Price:
+        break;
+    }
+    if (!read.valid) return false;
+    return finish(data, std::move(result), 1, false);
+}
+
+// The option rows' model: the underlying's historical volatility over 20 days and a fixed rate;
+// the Nikkei 225's options deliver on its own rule when the stored delivery is a month.
+constexpr int VolatilityPeriod = 20;
+constexpr float InterestRate = 0.0087f;
+constexpr std::string_view Nikkei225Code = "1001";
 
 bool build_option(int row, SingleSeriesData& data, const SeriesDefinition& d, int step) {
     // The copy comes first: a failed series is saved again with the chart.
     data.CopyDefinition(d);
     const SeriesInstrument& option = d.instrument;
-    if ((option.kind != 4 && option.kind != 5) || !option.delivery || option.strike == 0) return false;
+    if ((option.kind != KindCall && option.kind != KindPut) || !option.delivery || option.strike == 0) return false;
     auto underlying = std::make_unique<ledra::Stock>(0, WindowEnd);
     ledra::StockProperty key;
     key.clear();
@@ -132,20 +332,21 @@ bool build_option(int row, SingleSeriesData& data, const SeriesDefinition& d, in
     auto underlyingClose = std::make_unique<ledra::CloseSequence>(*underlying, true);
     ledra::Date delivery = option.delivery;
     std::string_view code(option.code.c_str(), strnlen(option.code.c_str(), sizeof option.code));
-    if (code == "1001" && delivery.day() == 1) delivery = ledra::OptionsSet::delivery_date_nikkei(delivery);
+    if (code == Nikkei225Code && delivery.day() == 1) delivery = ledra::OptionsSet::delivery_date_nikkei(delivery);
     std::ostringstream title;
     std::unique_ptr<RealSequence> optionClose(data.context.sources->CloseSource(d, title, step));
     write_label(row, title, step, d);
     data.SetGeneratedTitle(title);
     if (!optionClose) return false;
-    const float rate = 0.0087f;
     std::unique_ptr<RealSequence> result;
-    if (row == 44)
-        result = std::make_unique<ledra::FairValue>(*underlyingClose, delivery, option.strike, 20, rate);
+    if (row == indicator::OptionFairValue)
+        result = std::make_unique<ledra::FairValue>(*underlyingClose, delivery, option.strike, VolatilityPeriod,
+                                                    InterestRate);
     else
-        result = std::make_unique<ledra::ImpliedVolatility>(*underlyingClose, *optionClose, delivery, option.strike, 20,
-                                                            rate);
-    return finish(data, std::move(result), 100, row == 45);
+        result = std::make_unique<ledra::ImpliedVolatility>(*underlyingClose, *optionClose, delivery, option.strike,
+                                                            VolatilityPeriod, InterestRate);
+    // The implied volatility is shown in percent.
+    return finish(data, std::move(result), 100, row == indicator::OptionImpliedVolatility);
 }
 
 bool build_spread(SingleSeriesData& data, const SeriesDefinition& d, int step) {
@@ -157,22 +358,23 @@ bool build_spread(SingleSeriesData& data, const SeriesDefinition& d, int step) {
     std::unique_ptr<RealSequence> second(data.context.sources->SecondCloseSource(d, title, step));
     if (!second) return false;
     data.SetGeneratedTitle(title);
-    std::vector<Node> parts;
+    std::vector<Node> intermediates;
     std::unique_ptr<RealSequence> result;
     if (d.p1 == 0 && d.p2 == 0) {
         result = std::make_unique<ledra::SequenceBinaryOperator<RealSequence, ledra::divide_equal>>(*first, *second);
     } else {
-        Parameters p;
-        float f1 = p.F(d.p1);
-        float f2 = p.F(d.p2);
-        if (!p.ok) return false;
+        ParameterReader read;
+        const float firstTimes = read.Real(d.p1);
+        const float secondTimes = read.Real(d.p2);
+        if (!read.valid) return false;
         // Scaled by nodes: computing the result computes its inputs again.
         using Scaled = ledra::SequenceUnaryOperator<RealSequence, ledra::seq_multiply, float, 0>;
-        auto a = std::make_unique<Scaled>(*first, f1);
-        auto b = std::make_unique<Scaled>(*second, f2);
-        result = std::make_unique<ledra::SequenceBinaryOperator<RealSequence, ledra::minus_equal>>(*a, *b);
-        parts.push_back(std::move(a));
-        parts.push_back(std::move(b));
+        auto firstScaled = std::make_unique<Scaled>(*first, firstTimes);
+        auto secondScaled = std::make_unique<Scaled>(*second, secondTimes);
+        result = std::make_unique<ledra::SequenceBinaryOperator<RealSequence, ledra::minus_equal>>(*firstScaled,
+                                                                                                   *secondScaled);
+        intermediates.push_back(std::move(firstScaled));
+        intermediates.push_back(std::move(secondScaled));
     }
     return finish(data, std::move(result), 1, false);
 }
@@ -194,208 +396,22 @@ bool FloatParameter(double p, float& value) {
 }
 
 bool BuildIndicatorRow(int row, SingleSeriesData& data, const SeriesDefinition& d, int step) {
-    if (row == 44 || row == 45) return build_option(row, data, d, step);
-    if (row == 46 || row == 47) return build_spread(data, d, step);
-    if (row < 2 || row > 43) {
+    if (indicator::IsOption(row)) return build_option(row, data, d, step);
+    if (indicator::IsSpread(row)) return build_spread(data, d, step);
+    if (!indicator::IsScripted(row)) {
         data.CopyDefinition(d);
         return false;
     }
+    const RowRecipe& recipe = RowRecipes[row - indicator::Open];
     std::ostringstream title;
-    Bases b;
-    bool fetched = fetch(source_of(row), *data.context.sources, d, title, step, b);
+    Bases bases;
+    const bool fetched = fetch(recipe.source, *data.context.sources, d, title, step, bases);
     data.CopyDefinition(d);
     write_label(row, title, step, d);
     data.SetGeneratedTitle(title);
     if (!fetched) return false;
-
-    switch (row) {
-    case 2:
-        return finish_price(data, std::move(b[Open]), d.p1, d.p2);
-    case 3:
-        return finish_price(data, std::move(b[High]), d.p1, d.p2);
-    case 4:
-        return finish_price(data, std::move(b[Low]), d.p1, d.p2);
-    case 5:
-        return finish_price(data, std::move(b[Close]), d.p1, d.p2);
-    case 6:
-    case 7:
-        return finish_price(data, std::move(b[Volume]), d.p1, d.p2);
-    case 8:
-        return finish_price(data, std::move(b[OpenInterest]), d.p1, d.p2);
-    default:
-        break;
-    }
-
-    Parameters p;
-    RealSequence* h = b[High].get();
-    RealSequence* l = b[Low].get();
-    RealSequence* c = b[Close].get();
-    RealSequence* v = b[Volume].get();
-    std::vector<Node> parts;
-    std::unique_ptr<RealSequence> r;
-    float scale = 1;
-    bool scaled = false;
-    auto percent = [&] {
-        scale = 100;
-        scaled = true;
-    };
-    switch (row) {
-    case 9:
-    case 10: {
-        int n = p.I(d.p1);
-        if (!p.ok) return false;
-        std::unique_ptr<RealSequence> extreme;
-        if (row == 9)
-            extreme = std::make_unique<ledra::LocalMinMax<std::less<float>, -1>>(*h, n);
-        else
-            extreme = std::make_unique<ledra::LocalMinMax<std::greater<float>, 1>>(*l, n);
-        if (extreme->set(0, WindowEnd) < 0) return false;
-        return finish_price(data, std::move(extreme), d.p2, d.p3);
-    }
-    case 11:
-        r = std::make_unique<ledra::MovingAverage>(*c, p.I(d.p1));
-        scale = p.F(d.p2);
-        scaled = true;
-        break;
-    case 12:
-        r = std::make_unique<ledra::ExpMovingAverage>(*c, p.I(d.p1));
-        scale = p.F(d.p2);
-        scaled = true;
-        break;
-    case 13:
-        r = std::make_unique<ledra::BollingerBand>(*c, p.I(d.p1), p.F(d.p2));
-        break;
-    case 14: {
-        auto average = std::make_unique<ledra::MovingAverage>(*c, p.I(d.p1));
-        r = std::make_unique<ledra::Divergence>(*c, *average);
-        parts.push_back(std::move(average));
-        percent();
-        break;
-    }
-    case 15:
-        r = std::make_unique<ledra::Momentum>(*c, p.I(d.p1));
-        break;
-    case 16:
-        r = std::make_unique<ledra::RateOfChange>(*c, p.I(d.p1));
-        percent();
-        break;
-    case 17: {
-        auto ratios = std::make_unique<ledra::RealChangeRatios>(*c);
-        r = std::make_unique<ledra::Volatility>(*ratios, p.I(d.p1), periods_per_year(step));
-        parts.push_back(std::move(ratios));
-        percent();
-        break;
-    }
-    case 18: {
-        auto changes = std::make_unique<ledra::RealChanges>(*c);
-        r = std::make_unique<ledra::PsychologicalLine>(*changes, p.I(d.p1));
-        parts.push_back(std::move(changes));
-        percent();
-        break;
-    }
-    case 19:
-        r = std::make_unique<ledra::StochasticsFastK>(*h, *l, *c, p.I(d.p1));
-        percent();
-        break;
-    case 20:
-        r = std::make_unique<ledra::StochasticsFastD>(*h, *l, *c, p.I(d.p1), p.I(d.p2));
-        percent();
-        break;
-    case 21:
-        r = std::make_unique<ledra::StochasticsSlowD>(*h, *l, *c, p.I(d.p1), p.I(d.p2), p.I(d.p3));
-        percent();
-        break;
-    case 22:
-        r = std::make_unique<ledra::PercentageRange>(*h, *l, *c, p.I(d.p1));
-        percent();
-        break;
-    case 23:
-        r = std::make_unique<ledra::MACD>(*c, p.I(d.p1), p.I(d.p2));
-        break;
-    case 24:
-        r = std::make_unique<ledra::MACDSignal>(*c, p.I(d.p1), p.I(d.p2), p.I(d.p3));
-        break;
-    case 25:
-        r = std::make_unique<ledra::MACDHistogram>(*c, p.I(d.p1), p.I(d.p2), p.I(d.p3));
-        break;
-    case 26: {
-        auto changes = std::make_unique<ledra::RealChanges>(*c);
-        r = std::make_unique<ledra::RelativeStrengthIndex>(*changes, p.I(d.p1));
-        parts.push_back(std::move(changes));
-        percent();
-        break;
-    }
-    case 27:
-        r = std::make_unique<ledra::RankCorrelationIndex>(*c, p.I(d.p1));
-        percent();
-        break;
-    case 28: {
-        auto turns = std::make_unique<ledra::TWMinMax>(*c, p.F(d.p1 / 100));
-        r = std::make_unique<ledra::DeltaTW>(*turns, *c);
-        parts.push_back(std::move(turns));
-        percent();
-        break;
-    }
-    case 29:
-        r = std::make_unique<ledra::PlusDirectionalIndicator>(*h, *l, *c, p.I(d.p1));
-        percent();
-        break;
-    case 30:
-        r = std::make_unique<ledra::MinusDirectionalIndicator>(*h, *l, *c, p.I(d.p1));
-        percent();
-        break;
-    case 31:
-        r = std::make_unique<ledra::DirectionalIndex>(*h, *l, p.I(d.p1));
-        percent();
-        break;
-    case 32:
-        r = std::make_unique<ledra::AverageDirectionalIndex>(*h, *l, p.I(d.p1), p.I(d.p2));
-        percent();
-        break;
-    case 33:
-        r = std::make_unique<ledra::AverageDirectionalIndexR>(*h, *l, p.I(d.p1), p.I(d.p2), p.I(d.p3));
-        percent();
-        break;
-    case 34:
-        r = std::make_unique<ledra::StopAndReverse>(*h, *l, p.F(d.p1), p.F(d.p2));
-        break;
-    case 35:
-    case 36:
-        r = std::make_unique<ledra::IchimokuBaseLine>(*h, *l, p.I(d.p1));
-        break;
-    case 37:
-        r = std::make_unique<ledra::IchimokuLeadingSpan1>(*h, *l, p.I(d.p1), p.I(d.p2), p.I(d.p3));
-        break;
-    case 38:
-        r = std::make_unique<ledra::IchimokuLeadingSpan2>(*h, *l, p.I(d.p1), p.I(d.p2));
-        break;
-    case 39:
-        r = std::make_unique<ledra::IchimokuLaggingSpan>(*c, p.I(d.p1));
-        break;
-    case 40:
-        r = std::make_unique<ledra::MovingAverage>(*v, p.I(d.p1));
-        scale = p.F(d.p2);
-        scaled = true;
-        break;
-    case 41:
-        r = std::make_unique<ledra::OnBalanceVolume>(*c, *v);
-        break;
-    case 42:
-    case 43: {
-        auto changes = std::make_unique<ledra::RealChanges>(*c);
-        if (row == 42)
-            r = std::make_unique<ledra::VolumeRatio>(*changes, *v, p.I(d.p1));
-        else
-            r = std::make_unique<ledra::WakoVolumeRatio>(*changes, *v, p.I(d.p1));
-        parts.push_back(std::move(changes));
-        percent();
-        break;
-    }
-    default:
-        return false;
-    }
-    if (!p.ok) return false;
-    return finish(data, std::move(r), scale, scaled);
+    if (recipe.finish == Finish::Price) return finish_price(data, std::move(bases[recipe.field]), d.p1, d.p2);
+    return compute_row(recipe, data, d, step, bases);
 }
 
 } // namespace chart

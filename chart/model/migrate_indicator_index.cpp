@@ -22,7 +22,7 @@ bool MigrateIndicatorIndex(int& id, double& p1, double& p2, double& /*p3*/, int 
     if (version >= MigratedVersion) return false;
     bool barChart = false;
     if (id == OldBarChart && !searchMode) {
-        id = 0;
+        id = indicator::FourPrices;
         barChart = true;
     }
     // An id beyond the catalogue (a damaged file) names no row before or after: it stays as read.
@@ -30,8 +30,8 @@ bool MigrateIndicatorIndex(int& id, double& p1, double& p2, double& /*p3*/, int 
         for (const Insertion& insertion : Insertions)
             if (id >= insertion.from) id += insertion.added;
     // Old files kept the close's and the volume's multiplier in p1; p1 is now the delay.
-    if (id == 5 || id == 6 || id == 7) {
-        p2 = id == 5 ? p1 : 1.0;
+    if (id == indicator::Close || id == indicator::VolumeBars || id == indicator::VolumeLine) {
+        p2 = id == indicator::Close ? p1 : 1.0;
         p1 = 0;
     }
     return barChart;

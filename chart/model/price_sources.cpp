@@ -42,10 +42,10 @@ std::unique_ptr<RealSequence> make_unifier(Field field, std::unique_ptr<RealSequ
     using Key = int (ledra::Date::*)() const;
     Key key = &ledra::Date::day_of_week;
     int n = 5;
-    if (step == 2) {
+    if (step == MonthlyStep) {
         key = &ledra::Date::day;
         n = 23;
-    } else if (step == 6) {
+    } else if (step == YearlyStep) {
         key = &ledra::Date::day_in_year;
         n = 260;
     }
@@ -69,7 +69,6 @@ std::unique_ptr<RealSequence> make_unifier(Field field, std::unique_ptr<RealSequ
     }
 }
 
-
 // The common steps of every source over the fields asked for. Unified outputs replace the daily
 // ones; a failed unifier fails the source only when `checkUnifiers`.
 bool make_sources(PriceSources::Instruments& objects, const SeriesInstrument& instrument,
@@ -78,14 +77,14 @@ bool make_sources(PriceSources::Instruments& objects, const SeriesInstrument& in
     bool adjust = preferences.AdjustExrights();
     bool named = preferences.NameOnPropertyPane();
     ledra::StockProperty key = StockPropertyOf(instrument);
-    if (instrument.kind == 2 || instrument.kind == 3) {
+    if (instrument.kind == KindFront || instrument.kind == KindBack) {
         if (!objects.futures) objects.futures = std::make_unique<ledra::FuturesSet>();
         ledra::FuturesSet& set = *objects.futures;
         if (set.select_futures(key, 0, WindowEnd) <= 0) {
             title << "??";
             return false;
         }
-        int roll = instrument.kind == 2 ? 1 : -1;
+        int roll = instrument.kind == KindFront ? 1 : -1;
         auto mode = ledra::ContinuousPriceSequence::NoAdjust;
         if (wanted[Open]) out[Open] = std::make_unique<ledra::ContinuousOpenSequence>(set, roll, adjust, mode);
         if (wanted[High]) out[High] = std::make_unique<ledra::ContinuousHighSequence>(set, roll, adjust, mode);
@@ -130,7 +129,7 @@ bool make_sources(PriceSources::Instruments& objects, const SeriesInstrument& in
         }
         if (named) WriteStockLabel(title, stock);
     }
-    if (step == 0) return true;
+    if (step == DailyStep) return true;
     for (int f = 0; f < FieldCount; ++f) {
         if (!out[f]) continue;
         out[f] = make_unifier(static_cast<Field>(f), std::move(out[f]), step);

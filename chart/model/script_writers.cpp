@@ -75,7 +75,7 @@ std::string delay(const std::string& input, const std::string& days) {
     return "REALSEQUENCEDELAY " + input + " " + days;
 }
 
-// Rows 2 to 8: p1 a delay, p2 a multiplier.
+// The price rows: p1 a delay, p2 a multiplier.
 void write_price(Writer& w, const std::string& input, double p1, double p2) {
     if (p1 == 0 && p2 == 1) {
         w.set(w.v(), input);
@@ -93,7 +93,7 @@ void write_price(Writer& w, const std::string& input, double p1, double p2) {
     }
 }
 
-// Rows 9 and 10: p1 the period, p2 a delay, p3 a multiplier.
+// The period high and low: p1 the period, p2 a delay, p3 a multiplier.
 void write_extreme(Writer& w, const std::string& keyword, double p1, double p2, double p3) {
     const std::string extreme = keyword + " " + w.number(0, p1);
     if (p2 == 0 && p3 == 1) {
@@ -117,7 +117,7 @@ void write_extreme(Writer& w, const std::string& keyword, double p1, double p2, 
     }
 }
 
-// Rows 11, 12 and 40: p1 the period, p2 a multiplier.
+// The averages of the close and the volume: p1 the period, p2 a multiplier.
 void write_average(Writer& w, const std::string& keyword, double p1, double p2) {
     const std::string average = keyword + " " + w.number(0, p1);
     if (p2 == 1) {
@@ -142,33 +142,33 @@ struct SequenceRow {
 
 // Rows of one line on v.
 constexpr SequenceRow OneLineRows[] = {
-    {13, "BOLLINGERBAND C", 2, 2, {Stand::One, Stand::Marker}},
-    {15, "MOMENTUM C", 1, 2, {}},
-    {23, "MACD C", 2, 2, {}},
-    {24, "MACDSIGNAL C", 3, 2, {}},
-    {25, "MACDHISTOGRAM C", 3, 2, {}},
-    {34, "STOPANDREVERSE H L", 2, 3, {Stand::Default, Stand::Default}},
-    {35, "ICHIMOKUBASELINE H L", 1, 3, {}},
-    {36, "ICHIMOKUBASELINE H L", 1, 3, {}},
-    {37, "ICHIMOKULEADINGSPAN1 H L", 3, 3, {}},
-    {38, "ICHIMOKULEADINGSPAN2 H L", 2, 3, {}},
-    {39, "ICHIMOKULAGGINGSPAN C", 1, 2, {}},
-    {41, "ONBALANCEVOLUME C V", 0, 0, {}},
+    {indicator::BollingerBand, "BOLLINGERBAND C", 2, 2, {Stand::One, Stand::Marker}},
+    {indicator::Momentum, "MOMENTUM C", 1, 2, {}},
+    {indicator::MACD, "MACD C", 2, 2, {}},
+    {indicator::MACDSignal, "MACDSIGNAL C", 3, 2, {}},
+    {indicator::MACDHistogram, "MACDHISTOGRAM C", 3, 2, {}},
+    {indicator::StopAndReverse, "STOPANDREVERSE H L", 2, 3, {Stand::Default, Stand::Default}},
+    {indicator::IchimokuConversionLine, "ICHIMOKUBASELINE H L", 1, 3, {}},
+    {indicator::IchimokuBaseLine, "ICHIMOKUBASELINE H L", 1, 3, {}},
+    {indicator::IchimokuLeadingSpan1, "ICHIMOKULEADINGSPAN1 H L", 3, 3, {}},
+    {indicator::IchimokuLeadingSpan2, "ICHIMOKULEADINGSPAN2 H L", 2, 3, {}},
+    {indicator::IchimokuLaggingSpan, "ICHIMOKULAGGINGSPAN C", 1, 2, {}},
+    {indicator::OnBalanceVolume, "ONBALANCEVOLUME C V", 0, 0, {}},
 };
 
 // Percentage rows: the form on vT, then v = vT x 100.
 constexpr SequenceRow PercentageRows[] = {
-    {16, "RATEOFCHANGE C", 1, 2, {}},
-    {19, "STOCHASTICSFASTK H L C", 1, 4, {}},
-    {20, "STOCHASTICSFASTD H L C", 2, 4, {}},
-    {21, "STOCHASTICSSLOWD H L C", 3, 4, {}},
-    {22, "PERCENTAGERANGE H L C", 1, 4, {}},
-    {27, "RANKCORRELATIONINDEX C", 1, 2, {}},
-    {29, "PLUSDIRECTIONALINDICATOR H L C", 1, 4, {}},
-    {30, "MINUSDIRECTIONALINDICATOR H L C", 1, 4, {}},
-    {31, "DIRECTIONALINDEX H L", 1, 3, {}},
-    {32, "AVERAGEDIRECTIONALINDEX H L", 2, 3, {}},
-    {33, "AVERAGEDIRECTIONALINDEXR H L", 3, 3, {}},
+    {indicator::RateOfChange, "RATEOFCHANGE C", 1, 2, {}},
+    {indicator::StochasticsFastK, "STOCHASTICSFASTK H L C", 1, 4, {}},
+    {indicator::StochasticsFastD, "STOCHASTICSFASTD H L C", 2, 4, {}},
+    {indicator::StochasticsSlowD, "STOCHASTICSSLOWD H L C", 3, 4, {}},
+    {indicator::PercentageRange, "PERCENTAGERANGE H L C", 1, 4, {}},
+    {indicator::RankCorrelationIndex, "RANKCORRELATIONINDEX C", 1, 2, {}},
+    {indicator::PlusDirectional, "PLUSDIRECTIONALINDICATOR H L C", 1, 4, {}},
+    {indicator::MinusDirectional, "MINUSDIRECTIONALINDICATOR H L C", 1, 4, {}},
+    {indicator::DirectionalIndex, "DIRECTIONALINDEX H L", 1, 3, {}},
+    {indicator::AverageDirectionalIndex, "AVERAGEDIRECTIONALINDEX H L", 2, 3, {}},
+    {indicator::AverageDirectionalIndexRating, "AVERAGEDIRECTIONALINDEXR H L", 3, 3, {}},
 };
 
 // Percentage rows of three lines: vT = the changes of C, vT2 = the indicator on them, v = x 100.
@@ -180,9 +180,11 @@ struct ChangesRow {
 };
 
 constexpr ChangesRow ChangesRows[] = {
-    {17, "REALCHANGERATIOS", "VOLATILITY", ""},       {18, "REALCHANGES", "PSYCHOLOGICALLINE", ""},
-    {26, "REALCHANGES", "RELATIVESTRENGTHINDEX", ""}, {42, "REALCHANGES", "VOLUMERATIO", "V"},
-    {43, "REALCHANGES", "WAKOVOLUMERATIO", "V"},
+    {indicator::Volatility, "REALCHANGERATIOS", "VOLATILITY", ""},
+    {indicator::PsychologicalLine, "REALCHANGES", "PSYCHOLOGICALLINE", ""},
+    {indicator::RelativeStrengthIndex, "REALCHANGES", "RELATIVESTRENGTHINDEX", ""},
+    {indicator::VolumeRatio, "REALCHANGES", "VOLUMERATIO", "V"},
+    {indicator::WakoVolumeRatio, "REALCHANGES", "WAKOVOLUMERATIO", "V"},
 };
 
 // The form of a sequence row on name; the first variable parameter is reported on name.
@@ -203,7 +205,7 @@ void write_changes_row(Writer& w, const ChangesRow& row, double p1) {
     w.report(p1, w.vt2(), *row.extra ? 3 : 2);
 }
 
-// Row 14: the divergence of C from its average, in percent.
+// The divergence of C from its average, in percent.
 void write_divergence(Writer& w, double p1) {
     w.sequence(w.vt(), "MOVINGAVERAGE C " + w.number(0, p1));
     w.sequence(w.vt2(), "DIVERGENCE C " + w.vt());
@@ -211,7 +213,7 @@ void write_divergence(Writer& w, double p1) {
     w.report(p1, w.vt(), 2);
 }
 
-// Row 28: the change between turning points of the wave method, p1 the wave rate in percent.
+// DeltaTW: the change between turning points of the wave method, p1 the wave rate in percent.
 void write_delta_tw(Writer& w, double p1) {
     w.sequence(w.vt(), "TWMINMAX C " + (is_variable(p1) ? std::string("1") : real_text(p1 / 100)));
     w.sequence(w.vt2(), "DELTATW " + w.vt() + " C");
@@ -221,48 +223,48 @@ void write_delta_tw(Writer& w, double p1) {
 
 const char* price_input(int row) {
     static constexpr const char* inputs[] = {"O", "H", "L", "C", "ORIG-C", "V", "OI"};
-    return inputs[row - 2];
+    return inputs[row - indicator::Open];
 }
 
 } // namespace
 
 std::ostream& WriteIndicatorScript(int row, std::ostream& out, std::string& nodeName, int& argumentIndex, const char* v,
                                    double p1, double p2, double p3) {
-    if (row < 2 || row > 43) return out;
+    if (!indicator::IsScripted(row)) return out;
     Writer w(out, nodeName, argumentIndex, v, row);
     const double p[3] = {p1, p2, p3};
     switch (row) {
-    case 6:
+    case indicator::VolumeBars:
         // The close as quoted: defined again by every call, so each condition stands alone.
         w.sequence("ORIG-C", "CLOSE *BASE-STOCK* T");
         [[fallthrough]];
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 7:
-    case 8:
+    case indicator::Open:
+    case indicator::High:
+    case indicator::Low:
+    case indicator::Close:
+    case indicator::VolumeLine:
+    case indicator::OpenInterest:
         write_price(w, price_input(row), p1, p2);
         return out;
-    case 9:
+    case indicator::PeriodHigh:
         write_extreme(w, "LOCALMAXIMUM H", p1, p2, p3);
         return out;
-    case 10:
+    case indicator::PeriodLow:
         write_extreme(w, "LOCALMINIMUM L", p1, p2, p3);
         return out;
-    case 11:
+    case indicator::MovingAverage:
         write_average(w, "MOVINGAVERAGE C", p1, p2);
         return out;
-    case 12:
+    case indicator::ExpMovingAverage:
         write_average(w, "EXPMOVINGAVERAGE C", p1, p2);
         return out;
-    case 40:
+    case indicator::VolumeAverage:
         write_average(w, "MOVINGAVERAGE V", p1, p2);
         return out;
-    case 14:
+    case indicator::Divergence:
         write_divergence(w, p1);
         return out;
-    case 28:
+    case indicator::DeltaTW:
         write_delta_tw(w, p1);
         return out;
     default:

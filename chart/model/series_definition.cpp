@@ -32,7 +32,7 @@ void read_instrument(Archive& ar, SeriesInstrument& in) {
 
 void SeriesInstrument::clear() {
     std::memset(static_cast<void*>(&code), 0, sizeof code);
-    kind = 0;
+    kind = KindSpot;
     market = 0;
     delivery = ledra::Date();
     strike = 0;

@@ -12,12 +12,25 @@
 
 namespace chart {
 
+// The time frame of a chart: what one column stands for. Files, the profile's "ChartStep" and the
+// step units of the catalogue's captions (3 to 5 name no step) use these values.
+enum ChartStep : int { DailyStep = 0, WeeklyStep = 1, MonthlyStep = 2, YearlyStep = 6 };
+
+// What an instrument is, as records store it and the instrument page's radio buttons list it.
+enum InstrumentKind : std::int8_t {
+    KindSpot = 0,
+    KindFutures = 1, // one contract
+    KindFront = 2,   // continuous futures, front month
+    KindBack = 3,    // continuous futures, back month
+    KindCall = 4,
+    KindPut = 5,
+};
+
 // One 20-byte instrument group of the record.
 struct SeriesInstrument {
-    ledra::StockCode code; // NUL-padded
-    // 0 spot, 1 futures contract, 2 continuous futures front month, 3 back month, 4 call, 5 put.
-    std::int8_t kind = 0;
-    unsigned char market = 0; // market letter, 0 for none
+    ledra::StockCode code;       // NUL-padded
+    std::int8_t kind = KindSpot; // an InstrumentKind
+    unsigned char market = 0;    // market letter, 0 for none
     ledra::Date delivery;
     float strike = 0; // negative for a call, positive for a put, 0 for none
 

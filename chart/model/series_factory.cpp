@@ -26,102 +26,102 @@ private:
 std::unique_ptr<ChartSeries> NewSeries(int id, const SeriesContext& context) {
     if (id < 0) return std::make_unique<ActiveXIndicatorSeries<>>(context);
     switch (id) {
-    case 0:
+    case indicator::FourPrices:
         if (context.preferences->UseBarchart()) return std::make_unique<OHLCSeries<OHLCBarChart>>(context);
         return std::make_unique<OHLCSeries<OHLCCandleChart>>(context);
-    case 1:
+    case indicator::Constant:
         return std::make_unique<ConstantSeries<>>();
-    case 2:
+    case indicator::Open:
         return std::make_unique<OpenSeries>(context);
-    case 3:
+    case indicator::High:
         return std::make_unique<HighSeries>(context);
-    case 4:
+    case indicator::Low:
         return std::make_unique<LowSeries>(context);
-    case 5:
+    case indicator::Close:
         return std::make_unique<CloseSeries>(context);
-    case 6:
+    case indicator::VolumeBars:
         return std::make_unique<VolumeSeries<BarChart>>(context);
-    case 7:
+    case indicator::VolumeLine:
         return std::make_unique<VolumeSeries<>>(context);
-    case 8:
+    case indicator::OpenInterest:
         return std::make_unique<OpenInterestSeries>(context);
-    case 9:
+    case indicator::PeriodHigh:
         return std::make_unique<MaximumSeries>(context);
-    case 10:
+    case indicator::PeriodLow:
         return std::make_unique<MinimumSeries>(context);
-    case 11:
+    case indicator::MovingAverage:
         return std::make_unique<MovingAverageSeries>(context);
-    case 12:
+    case indicator::ExpMovingAverage:
         return std::make_unique<ExpMovingAverageSeries>(context);
-    case 13:
+    case indicator::BollingerBand:
         return std::make_unique<BollingerBandSeries>(context);
-    case 14:
+    case indicator::Divergence:
         return std::make_unique<DivergenceSeries>(context);
-    case 15:
+    case indicator::Momentum:
         return std::make_unique<MomentumSeries>(context);
-    case 16:
+    case indicator::RateOfChange:
         return std::make_unique<RateOfChangeSeries>(context);
-    case 17:
+    case indicator::Volatility:
         return std::make_unique<VolatilitySeries>(context);
-    case 18:
+    case indicator::PsychologicalLine:
         return std::make_unique<PsychologicalLineSeries>(context);
-    case 19:
+    case indicator::StochasticsFastK:
         return std::make_unique<StochasticsFastKSeries>(context);
-    case 20:
+    case indicator::StochasticsFastD:
         return std::make_unique<StochasticsFastDSeries>(context);
-    case 21:
+    case indicator::StochasticsSlowD:
         return std::make_unique<StochasticsSlowDSeries>(context);
-    case 22:
+    case indicator::PercentageRange:
         return std::make_unique<PercentageRangeSeries>(context);
-    case 23:
+    case indicator::MACD:
         return std::make_unique<MACDSeries>(context);
-    case 24:
+    case indicator::MACDSignal:
         return std::make_unique<MACDSignalSeries>(context);
-    case 25:
+    case indicator::MACDHistogram:
         return std::make_unique<MACDHistogramSeries>(context);
-    case 26:
+    case indicator::RelativeStrengthIndex:
         return std::make_unique<RelativeStrengthIndexSeries>(context);
-    case 27:
+    case indicator::RankCorrelationIndex:
         return std::make_unique<RankCorrelationIndexSeries>(context);
-    case 28:
+    case indicator::DeltaTW:
         return std::make_unique<DeltaTWSeries>(context);
-    case 29:
+    case indicator::PlusDirectional:
         return std::make_unique<PlusDirectionalIndicatorSeries>(context);
-    case 30:
+    case indicator::MinusDirectional:
         return std::make_unique<MinusDirectionalIndicatorSeries>(context);
-    case 31:
+    case indicator::DirectionalIndex:
         return std::make_unique<DirectionalIndexSeries>(context);
-    case 32:
+    case indicator::AverageDirectionalIndex:
         return std::make_unique<AverageDirectionalIndexSeries>(context);
-    case 33:
+    case indicator::AverageDirectionalIndexRating:
         return std::make_unique<AverageDirectionalIndexRSeries>(context);
-    case 34:
+    case indicator::StopAndReverse:
         return std::make_unique<StopAndReverseSeries>(context);
-    case 35:
+    case indicator::IchimokuConversionLine:
         return std::make_unique<IchimokuConversionLineSeries>(context);
-    case 36:
+    case indicator::IchimokuBaseLine:
         return std::make_unique<IchimokuBaseLineSeries>(context);
-    case 37:
+    case indicator::IchimokuLeadingSpan1:
         return std::make_unique<IchimokuLeadingSpan1Series>(context);
-    case 38:
+    case indicator::IchimokuLeadingSpan2:
         return std::make_unique<IchimokuLeadingSpan2Series>(context);
-    case 39:
+    case indicator::IchimokuLaggingSpan:
         return std::make_unique<IchimokuLaggingSpanSeries>(context);
-    case 40:
+    case indicator::VolumeAverage:
         return std::make_unique<VolumeAverageSeries>(context);
-    case 41:
+    case indicator::OnBalanceVolume:
         return std::make_unique<OnBalanceVolumeSeries>(context);
-    case 42:
+    case indicator::VolumeRatio:
         return std::make_unique<VolumeRatioSeries>(context);
-    case 43:
+    case indicator::WakoVolumeRatio:
         return std::make_unique<WakoVolumeRatioSeries>(context);
-    case 44:
+    case indicator::OptionFairValue:
         return std::make_unique<OptionFairValueSeries>(context);
-    case 45:
+    case indicator::OptionImpliedVolatility:
         return std::make_unique<OptionIVSeries>(context);
-    case 46:
+    case indicator::SpreadBars:
         return std::make_unique<SpreadSeries<BarChart>>(context);
-    case 47:
+    case indicator::SpreadLine:
         return std::make_unique<SpreadSeries<>>(context);
     default:
         return nullptr;

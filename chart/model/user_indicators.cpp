@@ -6,7 +6,10 @@
 
 namespace chart {
 
-UserIndicatorList UserIndicators;
+UserIndicatorList& UserIndicators() {
+    static UserIndicatorList list;
+    return list;
+}
 
 namespace {
 

@@ -43,7 +43,9 @@ private:
     bool loaded_ = false;
 };
 
-extern UserIndicatorList UserIndicators;
+// The program's list: the lists and dialogs that are given none share it, loaded on first use
+// and cleared when the plug-in settings change.
+UserIndicatorList& UserIndicators();
 
 // Where the ProgIDs are listed: the profile section "UsersIndicator" in the program.
 class UserIndicatorProfile {
@@ -70,6 +72,6 @@ public:
 // loaded. A plug-in that cannot be bound is reported in a box and left out, so the ids of
 // those after it shift; one whose parameter count cannot be read is left out silently.
 void LoadUserIndicators(UserIndicatorProfile& profile, IndicatorPluginBinder& binder,
-                        UserIndicatorList& list = UserIndicators);
+                        UserIndicatorList& list = UserIndicators());
 
 } // namespace chart

@@ -14,6 +14,10 @@ bool AppendLedgerSeries(ChartDoc& document, const SeriesDefinition& definition) 
     return true;
 }
 
+ChartBuilder BuilderFor(LedgerChartRequest request) {
+    return [request = std::move(request)](ChartDoc& document) { return request.build(document, request); };
+}
+
 std::string InstrumentName(const ledra::StockCode& code) {
     const ledra::StockNameRec* record = code ? ledra::Stock::namerec(code) : nullptr;
     if (!record) return {};

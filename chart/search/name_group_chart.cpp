@@ -4,13 +4,6 @@
 
 namespace chart {
 
-namespace {
-
-// The cursor of the chart being prepared; read once by its builder.
-int pendingCursor = -1;
-
-} // namespace
-
 SeriesInstrument NameGroupInstrument(const NameGroupEntry& entry) {
     SeriesInstrument instrument;
     CopyInstrument(entry, instrument);
@@ -23,23 +16,22 @@ NameGroupEntry NameGroupStock(const SeriesInstrument& instrument) {
     return entry;
 }
 
-void PrepareNameGroupChart(const NameGroupEntry& entry, int cursor) {
-    SharedBuilderDefinition.Reset();
-    SharedBuilderDefinition.instrument = NameGroupInstrument(entry);
-    pendingCursor = cursor;
-    PendingChartBuilder = &BuildNameGroupChart;
+LedgerChartRequest NameGroupChartRequest(const NameGroupEntry& entry, int cursor) {
+    LedgerChartRequest request;
+    request.build = &BuildNameGroupChart;
+    request.definition.Reset();
+    request.definition.instrument = NameGroupInstrument(entry);
+    request.cursorPosition = cursor;
+    return request;
 }
 
-int BuildNameGroupChart(ChartDoc* document) {
-    const SeriesDefinition definition = SharedBuilderDefinition;
-    const int cursor = pendingCursor;
-    pendingCursor = -1;
-    if (!AppendLedgerSeries(*document, definition)) return -1;
-    document->ClosePane();
-    document->SetCursorPosition(cursor);
+int BuildNameGroupChart(ChartDoc& document, const LedgerChartRequest& request) {
+    if (!AppendLedgerSeries(document, request.definition)) return -1;
+    document.ClosePane();
+    document.SetCursorPosition(request.cursorPosition);
     ledra::StockCode noCode;
     noCode.invalidate();
-    document->SetChartTitle(noCode, InstrumentName(definition.instrument.code).c_str());
+    document.SetChartTitle(noCode, InstrumentName(request.definition.instrument.code).c_str());
     return 0;
 }
 

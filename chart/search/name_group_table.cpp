@@ -28,14 +28,6 @@ constexpr int kColumns = 7;
 constexpr int kNameColumn = 3;
 constexpr int kRemarkColumn = 6;
 
-// The table a drag started from, in this process, and the entry it carries: a drop from it
-// inserts the entry itself rather than re-reading its display text.
-NameGroupTable* dragSource = nullptr;
-NameGroupEntry draggedEntry;
-int draggedRow = 0;
-// Set by a drop into the source itself above the dragged row: the dragged entry moved down.
-bool droppedAboveInSource = false;
-
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -68,6 +60,8 @@ bool starts_with_no_case(const std::string& text, const char* prefix) {
 }
 
 } // namespace
+
+NameGroupTable* NameGroupTable::dragSource = nullptr;
 
 NameGroupTable::NameGroupTable(NameGroupDoc& doc, NameGroupChart& chart, NameGroupTableServices& services)
     : doc(doc), chart(chart), services(services) {}
@@ -443,15 +437,13 @@ void NameGroupTable::DragRow(int row) {
     if (row < 1 || row > EntryCount()) return;
     std::ostringstream text;
     WriteRow(text, row);
+    drag = Drag{doc.GetEntry(row - 1), row, false};
     dragSource = this;
-    draggedEntry = doc.GetEntry(row - 1);
-    draggedRow = row;
-    droppedAboveInSource = false;
     const int effect = services.DoDragDrop(text.str());
-    const bool sameTableAbove = droppedAboveInSource;
-    droppedAboveInSource = false;
+    const bool sameTableAbove = drag->droppedAboveInSource;
     // A later drop from another program must not be taken for this drag.
     dragSource = nullptr;
+    drag.reset();
     if (effect == EffectMove) {
         doc.DeleteEntry(sameTableAbove ? row : row - 1);
         if (EntryCount() < row && row > 1) Select(row - 1, kNameColumn, false);
@@ -473,12 +465,13 @@ bool NameGroupTable::OnDrop(const std::string& text, Point point) {
     const bool fromHere = dragSource == this;
     int target = std::clamp(RowAt(point), 1, fromHere ? std::max(n, 1) : n + 1);
     if (RowAt(point) <= 0) return false;
-    if (dragSource) {
+    if (dragSource && dragSource->drag) {
         // A row of a name-group table of this program: the entry itself, as it was.
+        Drag& from = *dragSource->drag;
         int index = target - 1;
-        if (fromHere && draggedRow < target) index = target;
-        if (fromHere && draggedRow >= target) droppedAboveInSource = true;
-        doc.InsertEntry(index, draggedEntry, true);
+        if (fromHere && from.row < target) index = target;
+        if (fromHere && from.row >= target) from.droppedAboveInSource = true;
+        doc.InsertEntry(index, from.entry, true);
     } else {
         for (const NameGroupEntry& entry : NameGroupFile::ReadRows(text, NameGroupCodeExists))
             doc.InsertEntry(target - 1, entry, true);

@@ -8,6 +8,7 @@
 
 #include <platform/ui/grid/selection_table.h>
 
+#include <optional>
 #include <string>
 
 namespace chart {
@@ -72,12 +73,24 @@ private:
     int RowAt(platform::ui::Point point) const;
     int RemarkCursor(const std::string& remark) const;
 
+    // A drag from this table while it runs: the entry it carries and its row; set by a drop into
+    // this table itself above that row (the dragged entry then moved down).
+    struct Drag {
+        NameGroupEntry entry;
+        int row = 0;
+        bool droppedAboveInSource = false;
+    };
+
     NameGroupDoc& doc;
     NameGroupChart& chart;
     NameGroupTableServices& services;
     int currentIndex = 0;
     bool leftButton = false;
     platform::ui::Colorref negativeColor = 255;
+    std::optional<Drag> drag;
+    // The table a drag in this program started from, since a drag spans two windows: a drop from
+    // it inserts the entry itself rather than re-reading its display text.
+    static NameGroupTable* dragSource;
 };
 
 } // namespace chart

@@ -1,6 +1,7 @@
 #include "option_table.h"
 
 #include "ledger_values.h"
+#include "model/indicator_catalog.h"
 
 #include <iomanip>
 #include <sstream>
@@ -11,27 +12,23 @@ namespace {
 
 constexpr int FirstStrikeRow = 3;
 constexpr int Columns = 11;
+// The call's columns left of the strike, the put's the same to its right: price, model value,
+// IV, delta, theta.
+constexpr int CallPriceColumn = 0;
+constexpr int CallModelColumn = 1;
+constexpr int CallVolatilityColumn = 2;
 constexpr int StrikeColumn = 5;
+constexpr int PutPriceColumn = 6;
+constexpr int PutModelColumn = 7;
+constexpr int PutVolatilityColumn = 8;
 constexpr int MarkerSize = 3;
-constexpr int TheoreticalPriceIndicator = 44;
-constexpr int ImpliedVolatilityIndicator = 45;
-constexpr int VolatilityIndicator = 17;
 constexpr int VolatilityPeriod = 20;
 
 const char* const Titles[Columns] = {"コール", "理論値", "IV", "デルタ", "セータ", "行使",
                                      "プット", "理論値", "IV", "デルタ", "セータ"};
 
-// What the builder makes: the definition is the shared one (the underlying, and the option as
-// the second instrument for a strike cell).
-struct PendingOptionChart {
-    bool option = false;
-    int indicator = 0;
-    int cursorPosition = 0;
-};
-PendingOptionChart pending;
-
 bool is_computed(int column) {
-    return column != 0 && column != StrikeColumn && column != 6;
+    return column != CallPriceColumn && column != StrikeColumn && column != PutPriceColumn;
 }
 
 } // namespace
@@ -140,7 +137,7 @@ void OptionTable::GetInitialSelection(int& row, int& column) {
 bool OptionTable::IsSelectable(int row, int column) {
     if (row == 0) return column == 0 || column == StrikeColumn;
     if (row < FirstStrikeRow) return false;
-    return column <= 2 || (column >= 6 && column <= 8);
+    return column <= CallVolatilityColumn || (column >= PutPriceColumn && column <= PutVolatilityColumn);
 }
 
 void OptionTable::Activate(int row, int column, unsigned) {
@@ -166,61 +163,61 @@ bool OptionTable::OnCommand(int id) {
 
 void OptionTable::OpenOptionChart() {
     const OptionLedgerSettings& s = document_.settings();
-    SeriesDefinition& d = SharedBuilderDefinition;
+    LedgerChartRequest request;
+    request.build = &OptionTable::BuildChart;
+    // The underlying, and the option as the second instrument for a strike cell.
+    SeriesDefinition& d = request.definition;
     d.Reset();
     d.instrument.code = s.Code();
     if (s.underlyingHasDelivery) d.instrument.delivery = s.delivery;
-    d.instrument.kind = s.underlyingHasDelivery ? 1 : 0;
-    d.id = 0;
-    pending = PendingOptionChart();
+    d.instrument.kind = s.underlyingHasDelivery ? KindFutures : KindSpot;
+    d.id = indicator::FourPrices;
     const int row = selected_row_;
     const int column = selected_column_;
     const int i = row - FirstStrikeRow;
     if (i >= 0 && i < document_.numStrikes()) {
         const float strike = document_.Strike(i);
-        pending.option = true;
+        request.option = true;
         d.second.code = s.Code();
         d.second.delivery = s.delivery;
-        d.second.kind = column <= 4 ? 4 : 5;
-        d.second.strike = column <= 4 ? -strike : strike;
-        if (column == 1 || column == 7) pending.indicator = TheoreticalPriceIndicator;
-        if (column == 2 || column == 8) pending.indicator = ImpliedVolatilityIndicator;
+        const bool call = column < StrikeColumn;
+        d.second.kind = call ? KindCall : KindPut;
+        d.second.strike = call ? -strike : strike;
+        if (column == CallModelColumn || column == PutModelColumn) request.optionIndicator = indicator::OptionFairValue;
+        if (column == CallVolatilityColumn || column == PutVolatilityColumn)
+            request.optionIndicator = indicator::OptionImpliedVolatility;
     }
-    pending.cursorPosition = document_.DataPosition();
-    PendingChartBuilder = &OptionTable::BuildChart;
-    if (openChart_) openChart_();
+    request.cursorPosition = document_.DataPosition();
+    if (openChart_) openChart_(request);
 }
 
-int OptionTable::BuildChart(ChartDoc* document) {
-    const SeriesDefinition request = SharedBuilderDefinition;
-    const PendingOptionChart chart = pending;
-    pending = PendingOptionChart();
-    SeriesDefinition underlying = request;
+int OptionTable::BuildChart(ChartDoc& document, const LedgerChartRequest& request) {
+    SeriesDefinition underlying = request.definition;
     underlying.second.clear();
-    if (!AppendLedgerSeries(*document, underlying)) return -1;
-    document->ClosePane();
-    if (chart.option) {
+    if (!AppendLedgerSeries(document, underlying)) return -1;
+    document.ClosePane();
+    if (request.option) {
         SeriesDefinition option;
         option.Reset();
-        option.instrument = request.second;
-        if (!AppendLedgerSeries(*document, option)) return -1;
-        if (chart.indicator == TheoreticalPriceIndicator) {
-            option.id = TheoreticalPriceIndicator;
-            if (!AppendLedgerSeries(*document, option)) return -1;
+        option.instrument = request.definition.second;
+        if (!AppendLedgerSeries(document, option)) return -1;
+        if (request.optionIndicator == indicator::OptionFairValue) {
+            option.id = indicator::OptionFairValue;
+            if (!AppendLedgerSeries(document, option)) return -1;
         }
-        document->ClosePane();
-        if (chart.indicator == ImpliedVolatilityIndicator) {
+        document.ClosePane();
+        if (request.optionIndicator == indicator::OptionImpliedVolatility) {
             SeriesDefinition volatility = underlying;
-            volatility.id = VolatilityIndicator;
+            volatility.id = indicator::Volatility;
             volatility.p1 = VolatilityPeriod;
-            if (!AppendLedgerSeries(*document, volatility)) return -1;
-            option.id = ImpliedVolatilityIndicator;
-            if (!AppendLedgerSeries(*document, option)) return -1;
-            document->ClosePane();
+            if (!AppendLedgerSeries(document, volatility)) return -1;
+            option.id = indicator::OptionImpliedVolatility;
+            if (!AppendLedgerSeries(document, option)) return -1;
+            document.ClosePane();
         }
     }
-    document->SetCursorPosition(chart.cursorPosition);
-    document->SetChartTitle(ledra::StockCode(""), InstrumentName(request.instrument.code).c_str());
+    document.SetCursorPosition(request.cursorPosition);
+    document.SetChartTitle(ledra::StockCode(""), InstrumentName(request.definition.instrument.code).c_str());
     return 0;
 }
 

@@ -25,8 +25,8 @@ public:
     // The at-the-money triangle, or nothing while the underlying has no price.
     std::optional<std::vector<platform::ui::Point>> MarkerPoints() const;
 
-    // The chart builder installed by OpenOptionChart; public for tests.
-    static int BuildChart(ChartDoc* document);
+    // The builder of OpenOptionChart's request; public for tests.
+    static int BuildChart(ChartDoc& document, const LedgerChartRequest& request);
 
 protected:
     void GetSize(int& rows, int& columns) override;

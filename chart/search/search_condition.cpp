@@ -1,5 +1,7 @@
 #include "search/search_condition.h"
 
+#include "model/indicator_catalog.h"
+
 namespace chart {
 
 const char* RelationText(std::int32_t relation) {
@@ -11,9 +13,9 @@ const char* RelationText(std::int32_t relation) {
 
 SearchCondition SearchCondition::Default() {
     SearchCondition c;
-    c.leftId = 7;
+    c.leftId = indicator::VolumeLine;
     c.leftParams[1] = 1.0;
-    c.rightKind = 1;
+    c.rightKind = indicator::Constant;
     c.rightParams[0] = 1000.0;
     c.relation = RelationAbove;
     return c;

@@ -13,6 +13,13 @@ std::vector<std::string> PriceNames(bool exit) {
             "期間安値",         "移動平均", "指数平均", "標準偏差バンド"};
 }
 
+// The catalogue ids of the price list in its order: the four prices, then from the period high on.
+constexpr int PriceIds[IndicatorComboBoxForInspect::PriceCount] = {
+    indicator::Open,         indicator::High,      indicator::Low,           indicator::Close,
+    indicator::PeriodHigh,   indicator::PeriodLow, indicator::MovingAverage, indicator::ExpMovingAverage,
+    indicator::BollingerBand};
+constexpr int FirstPeriodPosition = 4;
+
 } // namespace
 
 IndicatorComboBoxForSearch::IndicatorComboBoxForSearch(Loader loader, UserIndicatorList& users)
@@ -49,18 +56,21 @@ void IndicatorComboBoxForSearch::SelectUserClass(const char* progId) {
 }
 
 IndicatorComboBoxForInspect::IndicatorComboBoxForInspect(bool exit)
-    : IndicatorComboBoxForSearch(PriceNames(exit), {}, UserIndicators) {
+    : IndicatorComboBoxForSearch(PriceNames(exit), {}, UserIndicators()) {
     index_ = -1;
 }
 
 int IndicatorComboBoxForInspect::IdOfPosition(int position) {
     if (position < 0 || position >= PriceCount) return -1;
-    return position < 4 ? position + 2 : position + 5;
+    return PriceIds[position];
 }
 
 int IndicatorComboBoxForInspect::PositionOfId(int id) {
     if (id < 0) return -1;
-    const int position = id < 6 ? id - 2 : id - 5;
+    // Counted from the first id of its part of the list, so the volume and open-interest ids
+    // between the parts land on positions of the first part, as stored conditions always read.
+    const int position =
+        id <= indicator::Close ? id - PriceIds[0] : id - PriceIds[FirstPeriodPosition] + FirstPeriodPosition;
     return position >= 0 && position < PriceCount ? position : -1;
 }
 
@@ -79,9 +89,9 @@ void IndicatorComboBoxForInspect::Exchange(bool saving) {
 std::optional<ParameterDisplay> IndicatorComboBoxForInspect::ParametersAfterChange(int step) const {
     auto display = ShowParameters(true, step);
     if (!display) return display;
-    const int position = GetCurSel();
-    if (position == 0) display->edits[0].text = "-1";
-    if (position == 1 || position == 2) display->edits[0].text = "1";
+    const int id = IdOfPosition(GetCurSel());
+    if (id == indicator::Open) display->edits[0].text = "-1";
+    if (id == indicator::High || id == indicator::Low) display->edits[0].text = "1";
     return display;
 }
 

@@ -9,7 +9,7 @@ namespace chart {
 
 class IndicatorComboBoxForSearch : public IndicatorComboBox {
 public:
-    explicit IndicatorComboBoxForSearch(Loader loader = {}, UserIndicatorList& users = UserIndicators);
+    explicit IndicatorComboBoxForSearch(Loader loader = {}, UserIndicatorList& users = UserIndicators());
 
     const IndicatorCatalogEntry* GetEntry() const override;
     void Exchange(bool saving) override;

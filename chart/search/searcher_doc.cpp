@@ -122,7 +122,7 @@ std::string SearcherDoc::GetConditionText(int index) const {
     std::ostringstream out;
     PrepareProgramStream(out);
     const auto side = [&](int id, const double* p, const std::string& progId) {
-        if (id >= 1 && id <= 43) {
+        if (id >= indicator::Constant && id <= indicator::WakoVolumeRatio) {
             if (IndicatorCatalog[id].labelWriter) IndicatorCatalog[id].labelWriter(out, c.step, p[0], p[1], p[2]);
         } else {
             out << progId << '(' << p[0] << ',' << p[1] << ',' << p[2] << ')';
@@ -248,7 +248,9 @@ int SearcherDoc::Search(BatchOwner* owner, const SearchSettings& settings) {
                                      settings.search_date, "-m", MarketForTool(settings.market)};
     const std::string key = state.lastLeft;
     args.push_back("-O");
-    args.push_back(settings.sort == 1 ? "+" + key : settings.sort == 2 ? "-" + key : "+");
+    args.push_back(settings.sort == SortAscendingOrder    ? "+" + key
+                   : settings.sort == SortDescendingOrder ? "-" + key
+                                                          : "+");
     if (settings.test) {
         args.push_back("-s");
         args.push_back("20");
@@ -279,7 +281,7 @@ int SearcherDoc::Inspect(BatchOwner* owner, const InspectSettings& settings) {
     PrepareProgramStream(program);
     bool told = false;
     ProgramState state = NewProgramState(told);
-    conditions_.WriteProgram(program, state, "", settings.direction == 0);
+    conditions_.WriteProgram(program, state, "", settings.direction == EntryBuy);
     const std::string entry = state.result;
     if (program) exits.WriteProgram(program, state, "E", settings.direction != 0);
     const std::string exit = state.result;

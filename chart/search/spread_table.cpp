@@ -1,6 +1,7 @@
 #include "spread_table.h"
 
 #include "ledger_values.h"
+#include "model/indicator_catalog.h"
 
 #include <algorithm>
 #include <sstream>
@@ -8,18 +9,6 @@
 namespace chart {
 
 namespace {
-
-constexpr int CloseIndicator = 5;
-constexpr int SpreadBarsIndicator = 46;
-constexpr int FuturesKind = 1;
-
-// What the builders make: the shared definition holds the instrument (and the second one of a
-// pair with the ratios as parameters).
-struct PendingSpreadChart {
-    int cursorPosition = 0;
-    std::string title;
-};
-PendingSpreadChart pending;
 
 void write_month(std::ostream& out, const ledra::ContinuousCloseSequence* s, int pos) {
     // No contract at the position: no month (never "00/00").
@@ -232,10 +221,9 @@ bool SpreadTable::OnCommand(int id) {
     return SelectionTable::OnCommand(id);
 }
 
-void SpreadTable::StartChart(int (*builder)(ChartDoc*)) {
-    pending.cursorPosition = document_.DataPosition();
-    PendingChartBuilder = builder;
-    if (openChart_) openChart_();
+void SpreadTable::StartChart(LedgerChartRequest& request) {
+    request.cursorPosition = document_.DataPosition();
+    if (openChart_) openChart_(request);
 }
 
 void SpreadTable::OpenContractChart(int leg) {
@@ -243,14 +231,16 @@ void SpreadTable::OpenContractChart(int leg) {
     const auto* contract = document_.Contract(leg, selected_column_ - 1);
     const int p = document_.DataPosition();
     if (!contract || p < 0 || !contract->is_inbound(p)) return;
-    SeriesDefinition& d = SharedBuilderDefinition;
+    LedgerChartRequest request;
+    request.build = &SpreadTable::BuildContractChart;
+    SeriesDefinition& d = request.definition;
     d.Reset();
     d.instrument.code = document_.Code(leg);
-    d.instrument.kind = FuturesKind;
+    d.instrument.kind = KindFutures;
     d.instrument.delivery = contract->delivery(p).date();
-    d.id = 0;
-    pending.title = InstrumentName(d.instrument.code);
-    StartChart(&SpreadTable::BuildContractChart);
+    d.id = indicator::FourPrices;
+    request.title = InstrumentName(d.instrument.code);
+    StartChart(request);
 }
 
 void SpreadTable::OpenSpreadChart() {
@@ -273,52 +263,50 @@ void SpreadTable::OpenSpreadChart() {
     }
     const int p = document_.DataPosition();
     if (!first || !second || p < 0 || !first->is_inbound(p) || !second->is_inbound(p)) return;
-    SeriesDefinition& d = SharedBuilderDefinition;
+    // The pair's instruments with their ratios as the parameters.
+    LedgerChartRequest request;
+    request.build = &SpreadTable::BuildSpreadChart;
+    SeriesDefinition& d = request.definition;
     d.Reset();
     d.instrument.code = document_.Code(legs[0]);
-    d.instrument.kind = FuturesKind;
+    d.instrument.kind = KindFutures;
     d.instrument.delivery = first->delivery(p).date();
     d.second.code = document_.Code(legs[1]);
-    d.second.kind = FuturesKind;
+    d.second.kind = KindFutures;
     d.second.delivery = second->delivery(p).date();
     d.p1 = ratios[0];
     d.p2 = ratios[1];
-    d.id = CloseIndicator;
-    pending.title = document_.Title() + "チャート";
-    StartChart(&SpreadTable::BuildSpreadChart);
+    d.id = indicator::Close;
+    request.title = document_.Title() + "チャート";
+    StartChart(request);
 }
 
-int SpreadTable::BuildContractChart(ChartDoc* document) {
-    const SeriesDefinition request = SharedBuilderDefinition;
-    const PendingSpreadChart chart = pending;
-    pending = PendingSpreadChart();
-    if (!AppendLedgerSeries(*document, request)) return -1;
-    document->ClosePane();
-    document->SetCursorPosition(chart.cursorPosition);
-    document->SetChartTitle(ledra::StockCode(""), chart.title.c_str());
+int SpreadTable::BuildContractChart(ChartDoc& document, const LedgerChartRequest& request) {
+    if (!AppendLedgerSeries(document, request.definition)) return -1;
+    document.ClosePane();
+    document.SetCursorPosition(request.cursorPosition);
+    document.SetChartTitle(ledra::StockCode(""), request.title.c_str());
     return 0;
 }
 
-int SpreadTable::BuildSpreadChart(ChartDoc* document) {
-    const SeriesDefinition request = SharedBuilderDefinition;
-    const PendingSpreadChart chart = pending;
-    pending = PendingSpreadChart();
+int SpreadTable::BuildSpreadChart(ChartDoc& document, const LedgerChartRequest& request) {
+    const SeriesDefinition& pair = request.definition;
     for (int leg = 0; leg < 2; ++leg) {
         SeriesDefinition close;
         close.Reset();
-        close.instrument = leg == 0 ? request.instrument : request.second;
-        close.id = CloseIndicator;
+        close.instrument = leg == 0 ? pair.instrument : pair.second;
+        close.id = indicator::Close;
         close.p1 = 0;
-        close.p2 = leg == 0 ? request.p1 : request.p2;
-        if (!AppendLedgerSeries(*document, close)) return -1;
+        close.p2 = leg == 0 ? pair.p1 : pair.p2;
+        if (!AppendLedgerSeries(document, close)) return -1;
     }
-    document->ClosePane();
-    SeriesDefinition bars = request;
-    bars.id = SpreadBarsIndicator;
-    if (!AppendLedgerSeries(*document, bars)) return -1;
-    document->ClosePane();
-    document->SetCursorPosition(chart.cursorPosition);
-    document->SetChartTitle(ledra::StockCode(""), chart.title.c_str());
+    document.ClosePane();
+    SeriesDefinition bars = pair;
+    bars.id = indicator::SpreadBars;
+    if (!AppendLedgerSeries(document, bars)) return -1;
+    document.ClosePane();
+    document.SetCursorPosition(request.cursorPosition);
+    document.SetChartTitle(ledra::StockCode(""), request.title.c_str());
     return 0;
 }
 

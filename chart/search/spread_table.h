@@ -34,9 +34,9 @@ public:
     int block2Start() const { return block2Start_; }
     platform::ui::Colorref negativeColor() const { return negativeColor_; }
 
-    // The chart builders installed by the two openers; public for tests.
-    static int BuildContractChart(ChartDoc* document);
-    static int BuildSpreadChart(ChartDoc* document);
+    // The builders of the two openers' requests; public for tests.
+    static int BuildContractChart(ChartDoc& document, const LedgerChartRequest& request);
+    static int BuildSpreadChart(ChartDoc& document, const LedgerChartRequest& request);
 
 protected:
     void GetSize(int& rows, int& columns) override;
@@ -59,7 +59,8 @@ private:
     void BuildRowMap();
     void WriteBlockCell(std::ostream& out, platform::ui::Colorref& color, int row, int column);
     void WriteListCell(std::ostream& out, int row, int column);
-    void StartChart(int (*builder)(ChartDoc*));
+    // Puts the cursor on the ledger's date and hands the request to the open-chart call.
+    void StartChart(LedgerChartRequest& request);
 
     SpreadDoc& document_;
     const platform::Profile& profile_;

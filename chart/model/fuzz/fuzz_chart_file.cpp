@@ -1,7 +1,8 @@
 // libFuzzer entry: any bytes as a chart file. Loading must end with a header cause or with pending
 // lists that keep their invariant; what loaded must write and read back to the same panes, series
-// definitions and lines. The factory is a stand-in: ids above 47 are unknown.
+// definitions and lines. The factory is a stand-in: ids beyond the catalogue are unknown.
 #include "model/chart_file.h"
+#include "model/indicator_catalog.h"
 
 #include <cmath>
 #include <cstddef>
@@ -36,7 +37,7 @@ struct StandInDates : chart::ColumnDates {
 struct Environment : chart::ChartFileEnvironment {
     StandInDates dates;
     std::unique_ptr<chart::ChartSeries> CreateSeries(const chart::SeriesDefinition& definition) override {
-        if (definition.id > 47) return nullptr;
+        if (definition.id >= chart::IndicatorCount) return nullptr;
         auto series = std::make_unique<StandInSeries>(definition);
         series->SetVisible(definition.visible);
         return series;
@@ -76,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(pending.empty());
             continue;
         }
-        Check(step == 0 || step == 1 || step == 2 || step == 6);
+        Check(step == chart::DailyStep || step == chart::WeeklyStep || step == chart::MonthlyStep ||
+              step == chart::YearlyStep);
         const StandInDates dates;
         chart::Archive out;
         chart::WriteChartFile(out, step, pending, dates);

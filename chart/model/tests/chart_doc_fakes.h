@@ -6,6 +6,7 @@
 #include "model/series_preferences.h"
 
 #include <string>
+#include <utility>
 
 namespace chart::test {
 
@@ -15,7 +16,11 @@ struct ChartPreferences : ChartDocPreferences, SeriesPreferences {
     bool confirmModification = false;
     bool nameOnPropertyPane = true;
 
+    // The builder handed to the next new chart.
+    ChartBuilder builder;
+
     int PendingKind() const override { return pendingKind; }
+    ChartBuilder TakeChartBuilder() override { return std::exchange(builder, nullptr); }
     int NoAskChartStep() const override { return noAskChartStep; }
     int ChartStep() const override { return 0; }
     bool ConfirmModification() const override { return confirmModification; }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <optional>
+#include <utility>
 
 namespace chart {
 namespace {
@@ -27,7 +28,13 @@ struct FakePreferences : ChartDocPreferences {
     bool replaceName = false;
     bool replaceNameWithCode = false;
     FakeSeriesPreferences* series = nullptr;
+    ChartBuilder builder;
+    int takenBuilders = 0;
     int PendingKind() const override { return pendingKind; }
+    ChartBuilder TakeChartBuilder() override {
+        ++takenBuilders;
+        return std::exchange(builder, nullptr);
+    }
     int NoAskChartStep() const override { return noAsk; }
     int ChartStep() const override { return chartStep; }
     bool ConfirmModification() const override { return confirm; }
@@ -436,33 +443,33 @@ TEST_F(ChartDocument, NewDocumentSteps) {
     }
 }
 
-int BuildTwoPanes(ChartDoc* doc) {
-    doc->AppendSeries(doc->CreateSeries(Close("1301")));
-    doc->ClosePane();
-    doc->AppendSeries(doc->CreateSeries(Close("7203")));
-    doc->ClosePane();
-    doc->SetCursorPosition(7);
+int BuildTwoPanes(ChartDoc& doc) {
+    doc.AppendSeries(doc.CreateSeries(Close("1301")));
+    doc.ClosePane();
+    doc.AppendSeries(doc.CreateSeries(Close("7203")));
+    doc.ClosePane();
+    doc.SetCursorPosition(7);
     return 0;
 }
 
-int FailAfterASeries(ChartDoc* doc) {
-    doc->AppendSeries(doc->CreateSeries(Close("1301")));
+int FailAfterASeries(ChartDoc& doc) {
+    doc.AppendSeries(doc.CreateSeries(Close("1301")));
     return -1;
 }
 
 TEST_F(ChartDocument, NewDocumentThroughABuilder) {
-    PendingChartBuilder = BuildTwoPanes;
+    preferences.builder = BuildTwoPanes;
     auto doc = Document();
     ASSERT_TRUE(doc->OnNewDocument());
-    EXPECT_EQ(PendingChartBuilder, nullptr);
+    EXPECT_EQ(preferences.takenBuilders, 1);
     EXPECT_EQ(doc->pending().PaneCount(), 2);
     EXPECT_EQ(doc->cursorPosition(), 7);
     EXPECT_TRUE(host.shown.empty());
 
-    PendingChartBuilder = FailAfterASeries;
+    preferences.builder = FailAfterASeries;
     doc = Document();
     EXPECT_FALSE(doc->OnNewDocument());
-    EXPECT_EQ(PendingChartBuilder, nullptr);
+    EXPECT_EQ(preferences.takenBuilders, 2);
     EXPECT_TRUE(doc->pending().empty());
     EXPECT_EQ(doc->set().num_real_sequences(), 0);
 }

@@ -57,7 +57,7 @@ TEST(DemoLedgers, EveryIndexOptionSeriesOpensWithItsUnderlying) {
             ASSERT_GT(doc.UnderlyingPrice(), 0) << delivery << " day " << doc.CurrentDate();
         }
         testing_support::FakeViewHost viewHost;
-        Cells<OptionTable> table(doc, [] {});
+        Cells<OptionTable> table(doc, OpenDailyChart{});
         table.attach(&viewHost);
         table.initial_update();
         int rows = 0, columns = 0;
@@ -81,7 +81,7 @@ TEST(DemoLedgers, SpreadBlocksNameAMonthForEveryRankOnEveryDay) {
         SpreadDoc doc(host, profile);
         ASSERT_TRUE(doc.OnNewDocument()) << code;
         testing_support::FakeViewHost viewHost;
-        Cells<SpreadTable> table(doc, profile, [] {});
+        Cells<SpreadTable> table(doc, profile, OpenDailyChart{});
         host.table = &table;
         table.attach(&viewHost);
         table.initial_update();

@@ -1,8 +1,8 @@
 // The ledgers' chart builders over a real chart document: the panes and series each cell opens,
 // and a series that cannot be built failing the whole chart.
 #include "model/price_sources.h"
-#include "model/tests/chart_doc_fakes.h"
 #include "model/series_preferences.h"
+#include "model/tests/chart_doc_fakes.h"
 #include "name_group_chart.h"
 #include "option_table.h"
 #include "scripted_option_host.h"
@@ -16,7 +16,6 @@
 
 namespace chart {
 namespace {
-
 
 // One pane's series as (indicator id, first code's delivery set, p1, p2).
 struct Made {
@@ -37,7 +36,9 @@ struct LedgerChartTest : ::testing::Test {
     bool opened = false;
     testing_support::FakeViewHost viewHost;
 
-    void OpenChart() {
+    // The new daily chart a table or name group asks for, filled by the request's builder.
+    void OpenChart(const LedgerChartRequest& request) {
+        preferences.builder = BuilderFor(request);
         SeriesMaker factory = FactorySeriesMaker(sources, preferences, nullptr);
         chart = std::make_unique<ChartDoc>(
             preferences, chartHost, [this, factory](const SeriesDefinition& d, int step, ledra::SequenceSet& set) {
@@ -66,7 +67,7 @@ TEST_F(LedgerChartTest, OptionCellsOpenTheUnderlyingAndTheOption) {
     OptionDoc doc(host);
     host.series = {{ledra::StockCode("1001"), ledra::Date(2008, 6, 13)}};
     ASSERT_TRUE(doc.OnNewDocument());
-    OptionTable table(doc, [this] { OpenChart(); });
+    OptionTable table(doc, [this](const LedgerChartRequest& request) { OpenChart(request); });
     table.attach(&viewHost);
     table.initial_update();
     struct Case {
@@ -94,7 +95,7 @@ TEST_F(LedgerChartTest, SpreadCellsOpenTheCloseAndTheSpreadBars) {
     SpreadDoc doc(host, profile);
     host.pairs = {Pair("1001", "1002", 1, 2)};
     ASSERT_TRUE(doc.OnNewDocument());
-    SpreadTable table(doc, profile, [this] { OpenChart(); });
+    SpreadTable table(doc, profile, [this](const LedgerChartRequest& request) { OpenChart(request); });
     table.attach(&viewHost);
     table.initial_update();
     // The cross block's first body cell: 1001's nearest against 1002's nearest, ratios 1 and 2.
@@ -116,7 +117,7 @@ TEST_F(LedgerChartTest, AnUnbuiltSeriesFailsTheChart) {
     OptionDoc doc(host);
     host.series = {{ledra::StockCode("1001"), ledra::Date(2008, 6, 13)}};
     ASSERT_TRUE(doc.OnNewDocument());
-    OptionTable table(doc, [this] { OpenChart(); });
+    OptionTable table(doc, [this](const LedgerChartRequest& request) { OpenChart(request); });
     table.attach(&viewHost);
     table.initial_update();
     for (int fail : {0, 2, 3}) {
@@ -144,10 +145,10 @@ TEST_F(LedgerChartTest, NameGroupEntriesOpenTheirPriceSeries) {
     for (const Case& c : cases) {
         NameGroupEntry entry;
         ASSERT_TRUE(entry.Parse(c.line, false)) << c.line;
-        PrepareNameGroupChart(entry, c.cursor);
-        ASSERT_EQ(PendingChartBuilder, &BuildNameGroupChart);
-        OpenChart();
-        EXPECT_EQ(PendingChartBuilder, nullptr);
+        const LedgerChartRequest request = NameGroupChartRequest(entry, c.cursor);
+        ASSERT_EQ(request.build, &BuildNameGroupChart);
+        OpenChart(request);
+        EXPECT_FALSE(preferences.builder) << "the new chart takes its builder";
         ASSERT_EQ(opened, c.built) << c.line;
         if (!c.built) {
             EXPECT_TRUE(chart->pending().empty());

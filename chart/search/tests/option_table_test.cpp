@@ -28,7 +28,7 @@ struct OptionTableTest : ::testing::Test {
     OptionDoc doc{docHost};
     testing_support::FakeViewHost viewHost;
     int charts = 0;
-    OpenTable table{doc, [this] { ++charts; }};
+    OpenTable table{doc, [this](const LedgerChartRequest&) { ++charts; }};
     void SetUp() override {
         docHost.series = {{ledra::StockCode("1001"), ledra::Date(2008, 6, 13)}};
         ASSERT_TRUE(doc.OnNewDocument());

@@ -28,8 +28,12 @@ struct SpreadTableTest : ::testing::Test {
     ScriptedSpreadHost host;
     SpreadDoc doc{host, profile};
     testing_support::FakeViewHost viewHost;
-    std::vector<ChartBuilder> charts;
-    OpenTable table{doc, profile, [this] { charts.push_back(PendingChartBuilder); }};
+    std::vector<LedgerChartRequest::Build> charts;
+    LedgerChartRequest request; // the last one asked for
+    OpenTable table{doc, profile, [this](const LedgerChartRequest& asked) {
+                        charts.push_back(asked.build);
+                        request = asked;
+                    }};
     int rows = 0, columns = 0;
 
     void Open(SpreadPairChoice pair, ledra::Date date, int view = -1) {
@@ -129,7 +133,7 @@ TEST_F(SpreadTableTest, ActivationOpensTheContractOrThePair) {
     Open(Pair("1001", "1002", 1, 2), ledra::Date(2008, 6, 5));
     struct Case {
         int row, column;
-        ChartBuilder builder;
+        LedgerChartRequest::Build builder;
         const char* second; // the pair's second code, or null
     } cases[] = {
         {3, 1, &SpreadTable::BuildContractChart, nullptr}, // first leg's price diagonal
@@ -141,19 +145,17 @@ TEST_F(SpreadTableTest, ActivationOpensTheContractOrThePair) {
         charts.clear();
         table.Select(c.row, c.column, false);
         table.Activate(c.row, c.column, 0);
-        ASSERT_EQ(charts, std::vector<ChartBuilder>{c.builder}) << c.row << "," << c.column;
+        ASSERT_EQ(charts, std::vector<LedgerChartRequest::Build>{c.builder}) << c.row << "," << c.column;
         if (c.second) {
-            EXPECT_STREQ(SharedBuilderDefinition.second.code.c_str(), c.second);
+            EXPECT_STREQ(request.definition.second.code.c_str(), c.second);
         }
-        PendingChartBuilder = nullptr;
     }
     // The chart command always opens the pair.
     charts.clear();
     table.Select(3, 1, false);
     table.OnCommand(SpreadTable::kCommandChart);
-    EXPECT_EQ(charts, std::vector<ChartBuilder>{&SpreadTable::BuildSpreadChart});
-    EXPECT_EQ(SharedBuilderDefinition.p1, 1);
-    PendingChartBuilder = nullptr;
+    EXPECT_EQ(charts, std::vector<LedgerChartRequest::Build>{&SpreadTable::BuildSpreadChart});
+    EXPECT_EQ(request.definition.p1, 1);
 }
 
 TEST_F(SpreadTableTest, SpreadCellsOfTheFirstBlockNeverOpenTheSecondLeg) {
@@ -163,10 +165,9 @@ TEST_F(SpreadTableTest, SpreadCellsOfTheFirstBlockNeverOpenTheSecondLeg) {
     ASSERT_EQ(doc.ActiveContracts(1), 1);
     table.Select(4, 4, false);
     table.Activate(4, 4, 0);
-    ASSERT_EQ(charts, std::vector<ChartBuilder>{&SpreadTable::BuildSpreadChart});
-    EXPECT_STREQ(SharedBuilderDefinition.instrument.code.c_str(), "1004");
-    EXPECT_STREQ(SharedBuilderDefinition.second.code.c_str(), "1004");
-    PendingChartBuilder = nullptr;
+    ASSERT_EQ(charts, std::vector<LedgerChartRequest::Build>{&SpreadTable::BuildSpreadChart});
+    EXPECT_STREQ(request.definition.instrument.code.c_str(), "1004");
+    EXPECT_STREQ(request.definition.second.code.c_str(), "1004");
 }
 
 TEST_F(SpreadTableTest, ListViewSeparatesRollOvers) {

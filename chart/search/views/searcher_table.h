@@ -33,6 +33,9 @@ public:
 
 class SearcherTable : public platform::ui::RowSelectionTable {
 public:
+    // The condition list's menus: the edit menu and the context menu.
+    static constexpr int EditMenu = 149;
+    static constexpr int ContextMenu = 151;
     static constexpr int CommandProperties = 32784;
     static constexpr int CommandAdd = 32773;
     static constexpr int CommandInsert = 32774;

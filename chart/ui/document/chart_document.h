@@ -41,7 +41,7 @@ public:
     bool OnNewDocument() override;
     bool OnSaveModified() override;
     void OnChangedViewList() override;
-    // Command 32793.
+    // ChartDoc::ViewTableCommand.
     void OnViewTable() { doc_->OnViewTable(); }
 
 protected:

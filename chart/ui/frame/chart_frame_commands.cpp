@@ -14,10 +14,10 @@ constexpr FrameCommand widths[] = {
     {IdWidthSmallest, 2, "最小(&A)\tCtrl+1"},
 };
 constexpr FrameCommand steps[] = {
-    {IdStepDaily, 0, "日足へ(&D)\tCtrl+6"},
-    {IdStepWeekly, 1, "週足へ(&W)\tCtrl+7"},
-    {IdStepMonthly, 2, "月足へ(&M)\tCtrl+8"},
-    {IdStepYearly, 6, "年足へ(&A)\tCtrl+9"},
+    {IdStepDaily, DailyStep, "日足へ(&D)\tCtrl+6"},
+    {IdStepWeekly, WeeklyStep, "週足へ(&W)\tCtrl+7"},
+    {IdStepMonthly, MonthlyStep, "月足へ(&M)\tCtrl+8"},
+    {IdStepYearly, YearlyStep, "年足へ(&A)\tCtrl+9"},
 };
 constexpr FrameCommand others[] = {
     {IdReplaceStock, 0, "銘柄置換(&E)...\tCtrl+H"},
@@ -75,7 +75,7 @@ std::vector<int> ChartFrameCommands::StepCommands() {
 bool ChartFrameCommands::Matches(const SeriesInstrument& series, const SeriesInstrument& old) {
     if (series.code != old.code || series.market != old.market || series.kind != old.kind) return false;
     // Futures and options of one code differ by their delivery month.
-    const bool dated = series.kind == 1 || series.kind == 4 || series.kind == 5;
+    const bool dated = series.kind == KindFutures || series.kind == KindCall || series.kind == KindPut;
     if (dated && series.delivery != old.delivery) return false;
     return series.strike == old.strike;
 }
@@ -129,7 +129,7 @@ void ChartFrameCommands::RebuildSeries(ChartSeries* series, const SeriesDefiniti
     if (created) {
         now = created.get();
         const bool built = created->IsBuilt();
-        static_cast<ChartPane*>(series->pane)->ReplaceSeries(series, created.release());
+        static_cast<ChartPane*>(series->pane)->ReplaceSeries(series, std::move(created));
         if (built) return;
     }
     if (host_.GetConfirmFailedReplacement()) failures_.push_back(now->GetName() + FailedText);

@@ -4,6 +4,7 @@
 // rebuilds wait until the views are up to date again, so that nothing repaints from a destroyed
 // series while a message box is open. User lines keep their dates across a change of step.
 #include "frame/property_tree.h"
+#include "shell/chart_window_commands.h"
 
 #include <model/series_definition.h>
 
@@ -32,22 +33,6 @@ public:
     virtual void DeleteAllLines() = 0;
     virtual void KeepLinesByDate() = 0;
     virtual void RestoreLinesByDate() = 0;
-};
-
-// Command ids of the chart frame.
-enum ChartFrameCommand : int {
-    IdWidthLargest = 32777,
-    IdWidthLarge = 32778,
-    IdWidthMedium = 32779,
-    IdWidthSmall = 32780,
-    IdWidthSmallest = 32782,
-    IdStepDaily = 32814,
-    IdStepWeekly = 32815,
-    IdStepMonthly = 32813,
-    IdStepYearly = 32839,
-    IdReplaceStock = 57641,
-    IdNextStock = 32821,
-    IdPreviousStock = 32822,
 };
 
 class ChartFrameCommands {

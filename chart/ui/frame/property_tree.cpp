@@ -6,6 +6,8 @@ namespace chart {
 
 namespace {
 
+// The tree pane's width is one setting of the program, so the last width seen is kept for the
+// program, whichever chart frame reports it (-1: none since the last forgetting).
 int lastWidth = -1;
 
 ChartPane* AsChartPane(SeriesPane* pane) {
@@ -132,13 +134,15 @@ bool PropertyTree::Settings() {
     if (!item) return false;
     if (!items_.GetParent(item)) {
         ChartPane* pane = PaneOf(item);
-        return pane && pane->Settings();
+        if (!pane) return false;
+        pane->Settings();
+        return true;
     }
     ChartSeries* series = SeriesOf(item);
     if (!series) return false;
     std::unique_ptr<ChartSeries> replacement = host_.AskSeries(series);
     if (!replacement) return false;
-    AsChartPane(series->pane)->ReplaceSeries(series, replacement.release());
+    AsChartPane(series->pane)->ReplaceSeries(series, std::move(replacement));
     if (ChartViewDocument* document = view_->GetChartDocument()) document->UpdateAllViews(1);
     return true;
 }
@@ -151,7 +155,7 @@ void PropertyTree::AddOrInsert(bool after) {
         if (!series) return;
         ChartPane* pane = host_.NewPane();
         view_->AppendPane(pane);
-        pane->AppendSeries(series.release());
+        pane->AppendSeries(std::move(series));
         return;
     }
     if (ChartSeries* selected = SeriesOf(item)) {
@@ -160,7 +164,7 @@ void PropertyTree::AddOrInsert(bool after) {
         ChartPane* pane = AsChartPane(selected->pane);
         ChartSeries* first = pane->GetFirstSeries();
         if (series->IsPercentage() && first && !first->IsPercentage()) host_.ShowNotice(PercentageNotice);
-        pane->InsertSeries(after ? selected->next : selected, series.release());
+        pane->InsertSeries(after ? selected->next : selected, std::move(series));
         return;
     }
     ChartPane* selected = PaneOf(item);
@@ -169,7 +173,7 @@ void PropertyTree::AddOrInsert(bool after) {
     if (!series) return;
     ChartPane* pane = host_.NewPane();
     view_->InsertPane(after ? selected->GetNext() : selected, pane);
-    pane->AppendSeries(series.release());
+    pane->AppendSeries(std::move(series));
 }
 
 bool PropertyTree::DeleteSelected() {

@@ -4,6 +4,7 @@
 // edit the chart's structure from the tree. No toolkit types: the items live in a TreeItems and
 // the dialogs and messages go through the host.
 #include "frame/tree_items.h"
+#include "shell/chart_window_commands.h"
 #include "view/chart_view.h"
 
 #include <ledra/sequence.h>
@@ -27,18 +28,6 @@ public:
     // The document's table view, when there is one, follows the tree's selection.
     virtual void FollowTreeSelection() = 0;
     virtual void ActivateChartView() = 0;
-};
-
-// Command ids of the tree (edit menu and popup).
-enum PropertyTreeCommand : int {
-    IdSettings = 32784,
-    IdHide = 32783,
-    IdAdd = 32773,
-    IdInsert = 32774,
-    IdDelete = 32772,
-    IdRename = 32808,
-    IdUp = 32789,
-    IdDown = 32790,
 };
 
 struct CommandState {

@@ -20,8 +20,8 @@ OptionLedgerDocument::~OptionLedgerDocument() = default;
 
 std::unique_ptr<platform::ui::View> OptionLedgerDocument::MakeTable(wxDocument& document) {
     auto& ledger = dynamic_cast<OptionLedgerDocument&>(document);
-    return std::make_unique<OptionTable>(ledger.doc(), [] {
-        if (LedgerWindowsEnvironment::Get().openDailyChart) LedgerWindowsEnvironment::Get().openDailyChart();
+    return std::make_unique<OptionTable>(ledger.doc(), [](const LedgerChartRequest& request) {
+        if (LedgerWindowsEnvironment::Get().openDailyChart) LedgerWindowsEnvironment::Get().openDailyChart(request);
     });
 }
 

@@ -24,9 +24,11 @@ SpreadLedgerDocument::~SpreadLedgerDocument() = default;
 
 std::unique_ptr<platform::ui::View> SpreadLedgerDocument::MakeTable(wxDocument& document) {
     auto& ledger = dynamic_cast<SpreadLedgerDocument&>(document);
-    return std::make_unique<SpreadTable>(ledger.doc(), LedgerWindowsEnvironment::Get().Profile(), [] {
-        if (LedgerWindowsEnvironment::Get().openDailyChart) LedgerWindowsEnvironment::Get().openDailyChart();
-    });
+    return std::make_unique<SpreadTable>(ledger.doc(), LedgerWindowsEnvironment::Get().Profile(),
+                                         [](const LedgerChartRequest& request) {
+                                             if (LedgerWindowsEnvironment::Get().openDailyChart)
+                                                 LedgerWindowsEnvironment::Get().openDailyChart(request);
+                                         });
 }
 
 bool SpreadLedgerDocument::OnNewDocument() {

@@ -1,14 +1,18 @@
 #include "ledgers/spread_position_view.h"
 
+#include <memory>
+
 namespace chart {
 
 void SpreadPositionView::OnInitialUpdate() {
     auto* pane = new SpreadPositionPane;
-    series0_ = new SpreadPositionSeries(document_, 0);
-    pane->AppendSeries(series0_);
+    auto first = std::make_unique<SpreadPositionSeries>(document_, 0);
+    series0_ = first.get();
+    pane->AppendSeries(std::move(first));
     if (document_.legCount() > 1) {
-        series1_ = new SpreadPositionSeries(document_, 1);
-        pane->AppendSeries(series1_);
+        auto second = std::make_unique<SpreadPositionSeries>(document_, 1);
+        series1_ = second.get();
+        pane->AppendSeries(std::move(second));
     }
     AppendPane(pane);
     columns_.Rebuild(document_, *series0_, series1_);

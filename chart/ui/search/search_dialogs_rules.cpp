@@ -1,6 +1,9 @@
 #include "search/search_dialogs_rules.h"
 
 #include "model/indicator_catalog.h"
+#include "search/search_dialogs_condition.h"
+#include "search/search_dialogs_search_property.h"
+#include "search/search_dialogs_verification.h"
 
 #include "common/selection/number_text.h"
 #include <ledra/stock.h>
@@ -16,6 +19,7 @@
 namespace chart::search_dialogs {
 
 namespace texts = platform::ui::framework_texts;
+namespace Inspect = inspect_property_ids;
 
 namespace {
 
@@ -151,11 +155,11 @@ bool IsDatabaseTradingDay(ledra::Date date) {
 Check CheckSearch(SearchSettings& settings, const TradingDay& tradingDay) {
     MarketArgument(settings.market_index, settings.name_group_path, settings.market);
     const ledra::Date date = ParseDate(settings.date_text);
-    if (!date) return Refusal{"検索日を「年/月/日」の形で指定してください。", 1057};
-    if (!tradingDay(date)) return Refusal{"その日付は休場日です。", 1057};
+    if (!date) return Refusal{"検索日を「年/月/日」の形で指定してください。", search_property_ids::Date};
+    if (!tradingDay(date)) return Refusal{"その日付は休場日です。", search_property_ids::Date};
     // Without a name group the tool would start with an empty market.
-    if (settings.market_index == 4 && settings.name_group_path.empty())
-        return Refusal{"検索、検証対象の銘柄群ファイルを指定してください。", 1153};
+    if (settings.market_index == NameGroupMarket && settings.name_group_path.empty())
+        return Refusal{"検索、検証対象の銘柄群ファイルを指定してください。", search_property_ids::NameGroup};
     settings.search_date = DateText(date);
     return std::nullopt;
 }
@@ -184,46 +188,48 @@ Check ExchangeInspect(const InspectTexts& t, InspectSettings& s) {
         return std::nullopt;
     };
     for (int i = 0; i < 3; ++i)
-        if (auto refusal = variable(t.entryArgs[i], s.entry_args[i], 1159 + i)) return refusal;
+        if (auto refusal = variable(t.entryArgs[i], s.entry_args[i], Inspect::EntryParameters.edits[i])) return refusal;
     for (int i = 0; i < 3; ++i)
-        if (auto refusal = variable(t.exitArgs[i], s.exit_args[i], 1167 + i)) return refusal;
-    if (auto refusal = plain(t.optimMin, s.optim_min, 1174)) return refusal;
-    if (auto refusal = plain(t.optimMax, s.optim_max, 1175)) return refusal;
-    if (auto refusal = plain(t.commission, s.commission, 1152)) return refusal;
-    if (s.commission < 0 || s.commission > 10) return Refusal{texts::number_out_of_range(0, 10), 1152};
-    if (auto refusal = variable(t.cutRate, s.cut_rate, 1155)) return refusal;
+        if (auto refusal = variable(t.exitArgs[i], s.exit_args[i], Inspect::ExitParameters.edits[i])) return refusal;
+    if (auto refusal = plain(t.optimMin, s.optim_min, Inspect::OptimMin)) return refusal;
+    if (auto refusal = plain(t.optimMax, s.optim_max, Inspect::OptimMax)) return refusal;
+    if (auto refusal = plain(t.commission, s.commission, Inspect::Commission)) return refusal;
+    if (s.commission < 0 || s.commission > 10) return Refusal{texts::number_out_of_range(0, 10), Inspect::Commission};
+    if (auto refusal = variable(t.cutRate, s.cut_rate, Inspect::CutRate)) return refusal;
     // The marker is the evaluator's to sweep; numbers keep the range.
     if (s.cut_rate > Marker && (s.cut_rate < 0 || s.cut_rate > 100))
-        return Refusal{texts::number_out_of_range(0, 100), 1155};
-    if (auto refusal = variable(t.cutDays, s.cut_days, 1156)) return refusal;
+        return Refusal{texts::number_out_of_range(0, 100), Inspect::CutRate};
+    if (auto refusal = variable(t.cutDays, s.cut_days, Inspect::CutDays)) return refusal;
     return std::nullopt;
 }
 
 Check CheckInspect(InspectSettings& s) {
     MarketArgument(s.market_index, s.name_group_path, s.market);
-    if (s.entry_indicator < 0) return Refusal{"条件に合致したらいつ仕掛けるか指定してください。", 1158};
-    if (s.exit_indicator < 0) return Refusal{"条件に合致したらいつ手仕舞うか指定してください。", 1166};
-    auto isPrice = [](int id) { return id >= 2 && id <= 5; };
-    if (s.hold == 0 && isPrice(s.entry_indicator) && isPrice(s.exit_indicator) && s.exit_args[0] > s.entry_args[0])
-        return Refusal{"手仕舞いは仕掛けより後でなければなりません。", 1166};
-    if (s.hold == 1 && s.exit_path.empty())
-        return Refusal{"手仕舞い条件の検索条件ファイルを作り、指定してください。", 1140};
-    if (s.market_index == 4 && s.name_group_path.empty())
-        return Refusal{"検索、検証対象の銘柄群ファイルを指定してください。", 1153};
+    if (s.entry_indicator < 0) return Refusal{"条件に合致したらいつ仕掛けるか指定してください。", Inspect::Entry};
+    if (s.exit_indicator < 0) return Refusal{"条件に合致したらいつ手仕舞うか指定してください。", Inspect::Exit};
+    auto isPrice = [](int id) { return id >= indicator::Open && id <= indicator::Close; };
+    if (s.hold == HoldSameDay && isPrice(s.entry_indicator) && isPrice(s.exit_indicator) &&
+        s.exit_args[0] > s.entry_args[0])
+        return Refusal{"手仕舞いは仕掛けより後でなければなりません。", Inspect::Exit};
+    if (s.hold == HoldUntilExit && s.exit_path.empty())
+        return Refusal{"手仕舞い条件の検索条件ファイルを作り、指定してください。", Inspect::ExitPath};
+    if (s.market_index == NameGroupMarket && s.name_group_path.empty())
+        return Refusal{"検索、検証対象の銘柄群ファイルを指定してください。", Inspect::NameGroup};
     const ledra::Date first = ParseDate(s.first_text);
-    if (!first) return Refusal{"開始日を「年/月/日」の形で指定してください。", 1146};
+    if (!first) return Refusal{"開始日を「年/月/日」の形で指定してください。", Inspect::First};
     const ledra::Date last = ParseDate(s.last_text);
-    if (!last) return Refusal{"終了日を「年/月/日」の形で指定してください。", 1147};
+    if (!last) return Refusal{"終了日を「年/月/日」の形で指定してください。", Inspect::Last};
     s.first_date = DateText(first);
     s.last_date = DateText(last);
     return std::nullopt;
 }
 
 Check CheckCondition(int leftPosition, int relation, int rightPosition) {
-    if (leftPosition < 0) return Refusal{"1番目の指標を選んでください。", 1043};
-    if (relation < 0) return Refusal{"条件を選んでください。", 1046};
-    if (relation <= RelationCrossedUp && rightPosition <= 0) return Refusal{"2番目の指標が必要です。", 1044};
-    if (leftPosition == 1) return Refusal{"定数との比較が誤っています。", 1043};
+    if (leftPosition < 0) return Refusal{"1番目の指標を選んでください。", condition_ids::Left};
+    if (relation < 0) return Refusal{"条件を選んでください。", condition_ids::Relation};
+    if (relation <= RelationCrossedUp && rightPosition <= 0)
+        return Refusal{"2番目の指標が必要です。", condition_ids::Right};
+    if (leftPosition == indicator::Constant) return Refusal{"定数との比較が誤っています。", condition_ids::Left};
     return std::nullopt;
 }
 

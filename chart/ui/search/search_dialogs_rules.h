@@ -57,8 +57,8 @@ using LatestDay = std::function<ledra::Date()>;
 // The programs' trading-day check: the database's calendar holds the date.
 bool IsDatabaseTradingDay(ledra::Date date);
 
-// Search OK: the date (edit 1057), a trading day, a name group for market 4 (1153). Sets the
-// search date and the market argument.
+// Search OK: the date (its edit), a trading day, a name group for the name-group market (its
+// edit). Sets the search date and the market argument.
 Check CheckSearch(SearchSettings& settings, const TradingDay& tradingDay);
 
 // The real edits of the verification dialog, as typed.

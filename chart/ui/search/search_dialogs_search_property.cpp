@@ -8,7 +8,7 @@ void ShowMarketList(common::instrument::DialogControls& controls, int list, int 
     controls.clear_items(list);
     for (int i = 0; i < 5; ++i)
         controls.append_item(list, MarketNames[i], i);
-    controls.select(list, index >= 0 && index < 5 ? index : -1);
+    controls.select(list, index >= AllMarkets && index <= NameGroupMarket ? index : -1);
 }
 
 SearchProperty::SearchProperty(const platform::Profile& profile, ledra::Date latest) : profile_(profile) {
@@ -20,10 +20,10 @@ void SearchProperty::OnInitDialog() {
     ShowMarketList(c, Market, settings.market_index);
     c.set_text(NameGroup, settings.name_group_path);
     c.set_text(Date, settings.date_text);
-    const int sort = settings.sort >= 0 && settings.sort <= 2 ? settings.sort : 0;
-    c.set_checked(SortNone, sort == 0);
-    c.set_checked(SortAscending, sort == 1);
-    c.set_checked(SortDescending, sort == 2);
+    const int sort = settings.sort >= SortNoOrder && settings.sort <= SortDescendingOrder ? settings.sort : SortNoOrder;
+    c.set_checked(SortNone, sort == SortNoOrder);
+    c.set_checked(SortAscending, sort == SortAscendingOrder);
+    c.set_checked(SortDescending, sort == SortDescendingOrder);
     c.set_checked(TestMode, settings.test);
     EnableNameGroup();
 }
@@ -47,7 +47,9 @@ bool SearchProperty::OnOK(const search_dialogs::TradingDay& tradingDay, const Ex
     settings.market_index = c.selection(Market);
     settings.name_group_path = c.text(NameGroup);
     settings.date_text = c.text(Date);
-    settings.sort = c.checked(SortDescending) ? 2 : c.checked(SortAscending) ? 1 : 0;
+    settings.sort = c.checked(SortDescending)  ? SortDescendingOrder
+                    : c.checked(SortAscending) ? SortAscendingOrder
+                                               : SortNoOrder;
     settings.test = c.checked(TestMode);
     if (auto refusal = search_dialogs::CheckSearch(settings, tradingDay)) {
         exclaim(refusal->text);

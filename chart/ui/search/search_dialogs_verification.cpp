@@ -22,10 +22,10 @@ void InspectProperty::Attach(common::instrument::DialogControls& controls) {
 void InspectProperty::OnInitDialog() {
     auto& c = *controls_;
     const auto& s = settings;
-    c.set_checked(Buy, s.direction == 0);
-    c.set_checked(Sell, s.direction != 0);
-    c.set_checked(DayTrade, s.hold == 0);
-    c.set_checked(Hold, s.hold != 0);
+    c.set_checked(Buy, s.direction == EntryBuy);
+    c.set_checked(Sell, s.direction != EntryBuy);
+    c.set_checked(DayTrade, s.hold == HoldSameDay);
+    c.set_checked(Hold, s.hold != HoldSameDay);
     c.set_text(ExitPath, s.exit_path);
     entryList_->SyncItems();
     exitList_->SyncItems();
@@ -49,8 +49,8 @@ void InspectProperty::OnInitDialog() {
     c.set_text(NameGroup, s.name_group_path);
     c.set_text(OptimMin, texts.optimMin);
     c.set_text(OptimMax, texts.optimMax);
-    c.set_checked(PerUnit, s.unit == 0);
-    c.set_checked(PerYen, s.unit != 0);
+    c.set_checked(PerUnit, s.unit == ResultPerUnit);
+    c.set_checked(PerYen, s.unit != ResultPerUnit);
     c.set_text(Commission, texts.commission);
     c.set_text(CutRate, texts.cutRate);
     c.set_text(CutDays, texts.cutDays);
@@ -96,8 +96,8 @@ bool InspectProperty::OnOK(const Exclaim& exclaim) {
         return false;
     };
     InspectSettings s = settings;
-    s.direction = c.checked(Sell) ? 1 : 0;
-    s.hold = c.checked(Hold) ? 1 : 0;
+    s.direction = c.checked(Sell) ? EntrySell : EntryBuy;
+    s.hold = c.checked(Hold) ? HoldUntilExit : HoldSameDay;
     s.exit_path = c.text(ExitPath);
     search_dialogs::InspectTexts texts;
     for (int i = 0; i < 3; ++i) {
@@ -121,7 +121,7 @@ bool InspectProperty::OnOK(const Exclaim& exclaim) {
     s.test = c.checked(TestMode);
     s.market_index = c.selection(Market);
     s.name_group_path = c.text(NameGroup);
-    s.unit = c.checked(PerYen) ? 1 : 0;
+    s.unit = c.checked(PerYen) ? ResultPerYen : ResultPerUnit;
     if (auto refusal = search_dialogs::CheckInspect(s)) return refuse(*refusal);
     settings = s;
     search_dialogs::StoreInspectSettings(profile_, settings);

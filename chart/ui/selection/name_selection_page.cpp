@@ -3,6 +3,7 @@
 #include "common/instrument/code_text.h"
 #include "common/selection/last_selection.h"
 #include "common/selection/number_text.h"
+#include "model/indicator_catalog.h"
 #include "model/number_text.h"
 
 #include <ledra/futures_set.h>
@@ -251,13 +252,14 @@ bool NameSelectionPage::CheckIndicator() {
     const int id = indicator_.GetIndex();
     const char* periodAtLeast0 = "期間は0以上でなければなりません。";
     if (id == -1 && indicator_.GetUserClassName().empty()) return Refuse("指標を指定してください。", Indicator);
-    if (id >= 2 && id <= 8 && parameters[0] < 0) return Refuse(periodAtLeast0, Edit1);
-    if ((id == 9 || id == 10) && parameters[1] < 0) return Refuse(periodAtLeast0, Edit2);
-    if (id == 34 && !(parameters[0] > 0 && parameters[1] > parameters[0]))
+    if (indicator::IsPrice(id) && parameters[0] < 0) return Refuse(periodAtLeast0, Edit1);
+    if ((id == indicator::PeriodHigh || id == indicator::PeriodLow) && parameters[1] < 0)
+        return Refuse(periodAtLeast0, Edit2);
+    if (id == indicator::StopAndReverse && !(parameters[0] > 0 && parameters[1] > parameters[0]))
         return Refuse("2つの加速因子は正数で、左側が小さくなければなりません。", Edit1);
-    if ((id == 44 || id == 45) && ((kind != KindCall && kind != KindPut) || !delivery || strike == 0))
+    if (indicator::IsOption(id) && ((kind != KindCall && kind != KindPut) || !delivery || strike == 0))
         return Refuse("この指標はオプション用です。", Indicator);
-    if (id > 10) {
+    if (id > indicator::PeriodLow) {
         const IndicatorCatalogEntry* entry = indicator_.GetEntry();
         for (int k = 0; entry && k < 3; ++k)
             if (entry->captions[k + 1] == StepUnitMarker && !(parameters[k] > 0))

@@ -10,6 +10,7 @@
 #include "common/instrument/stock_name_combo_box.h"
 #include "common/instrument/strike_price_combo_box.h"
 #include "model/indicator_combo_box.h"
+#include "model/series_definition.h"
 #include "selection/indicator_list_adapter.h"
 
 #include <ledra/date.h>
@@ -39,15 +40,15 @@ inline constexpr int Unit1 = 1024, Unit2 = 1025, Unit3 = 1026;
 
 enum class PageVariant { Full, WithoutIndicator, ForSpread };
 
-// Kinds, the positions of the radio group.
-enum InstrumentKind { KindSpot = 0, KindFutures = 1, KindFront = 2, KindBack = 3, KindCall = 4, KindPut = 5 };
+// The kinds are the positions of the radio group.
+using chart::InstrumentKind;
 
 class NameSelectionPage {
 public:
     // Without a loader the user indicators are loaded from the profile's "UsersIndicator".
     NameSelectionPage(const platform::Profile& profile, int step, PageVariant variant = PageVariant::Full,
                       chart::IndicatorComboBox::Loader loader = {},
-                      chart::UserIndicatorList& users = chart::UserIndicators);
+                      chart::UserIndicatorList& users = chart::UserIndicators());
 
     PageVariant variant() const { return variant_; }
     int step() const { return step_; }
@@ -122,7 +123,7 @@ public:
 class NameSelectionPageForSpread : public NameSelectionPage {
 public:
     NameSelectionPageForSpread(const platform::Profile& profile, int step, chart::IndicatorComboBox::Loader loader = {},
-                               chart::UserIndicatorList& users = chart::UserIndicators)
+                               chart::UserIndicatorList& users = chart::UserIndicators())
         : NameSelectionPage(profile, step, PageVariant::ForSpread, std::move(loader), users) {}
 };
 

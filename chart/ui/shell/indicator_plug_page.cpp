@@ -152,7 +152,7 @@ void IndicatorPlugPage::OnOK() {
         profile_.write_string(kSection, std::to_string(i + 1), classes[i]);
     // The empty value ends the list for every reader; longer earlier lists are not read beyond it.
     profile_.write_string(kSection, std::to_string(classes.size() + 1), "");
-    UserIndicators.clear();
+    UserIndicators().clear();
 }
 
 void IndicatorPlugPage::OnAdd() {

@@ -171,8 +171,11 @@ void LumetApp::new_document(TemplateId id, int pending_kind) {
     manager_->create_new(id);
 }
 
-void LumetApp::OnNewDailyChart() {
-    new_document(TemplateId::Chart, 0);
+void LumetApp::OnNewDailyChart(ChartBuilder builder) {
+    pending_builder_ = std::move(builder);
+    new_document(TemplateId::Chart, DailyStep);
+    // A chart that failed before its builder ran leaves no builder for the next one.
+    pending_builder_ = nullptr;
 }
 
 wxWindow* LumetApp::CreateTableFrame(wxDocument* chart) {
@@ -197,10 +200,10 @@ void LumetApp::bind_commands() {
     };
     static constexpr NewCommand kNewCommands[] = {
         {kCommandNewChart, TemplateId::Chart, kAskKind},
-        {kCommandNewDailyChart, TemplateId::Chart, 0},
-        {kCommandNewWeeklyChart, TemplateId::Chart, 1},
-        {kCommandNewMonthlyChart, TemplateId::Chart, 2},
-        {kCommandNewYearlyChart, TemplateId::Chart, 6},
+        {kCommandNewDailyChart, TemplateId::Chart, DailyStep},
+        {kCommandNewWeeklyChart, TemplateId::Chart, WeeklyStep},
+        {kCommandNewMonthlyChart, TemplateId::Chart, MonthlyStep},
+        {kCommandNewYearlyChart, TemplateId::Chart, YearlyStep},
         {kCommandNewNameGroup, TemplateId::NameGroup, kAskKind},
         {kCommandNewSpreadLedger, TemplateId::SpreadLedger, kAskKind},
         {kCommandNewOptionLedger, TemplateId::OptionLedger, kAskKind},
@@ -271,9 +274,11 @@ void LumetApp::OnAppAbout() {
 }
 
 void LumetApp::OnNewSpreadChart() {
-    if (!AskSpreadLegs(frame_, profile(), [](platform::ui::PropertySheet& sheet) { return sheet.ShowModal(); })) return;
-    PendingChartBuilder = BuildSpreadChart;
-    OnNewDailyChart();
+    SeriesDefinition legs;
+    if (!AskSpreadLegs(
+            frame_, profile(), [](platform::ui::PropertySheet& sheet) { return sheet.ShowModal(); }, legs))
+        return;
+    OnNewDailyChart([legs](ChartDoc& document) { return BuildSpreadChart(document, legs); });
 }
 
 void LumetApp::OnPreferences() {

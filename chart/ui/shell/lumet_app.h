@@ -2,6 +2,7 @@
 // The charting program's application: start-up, the document templates and the routing of
 // every opened file, one instance per user, the application-wide preferences and window
 // lists, and what is written back at exit.
+#include "model/chart_doc.h"
 #include "shell/batch_runner.h"
 #include "shell/document_router.h"
 #include "shell/lumet_doc_manager.h"
@@ -16,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace chart {
 
@@ -61,8 +63,10 @@ public:
     // The name group a chart's next-stock and previous-stock commands walk (null: none).
     NameGroupWindow* current_name_group() const { return name_groups_.front(); }
 
-    // A new daily chart (the pending kind 0).
-    void OnNewDailyChart();
+    // A new daily chart (the pending kind 0), filled by the builder when one is given.
+    void OnNewDailyChart(ChartBuilder builder = {});
+    // The builder of the chart being made by OnNewDailyChart, once.
+    ChartBuilder TakeChartBuilder() { return std::exchange(pending_builder_, nullptr); }
     // A table frame on an existing chart document (template 131), given its initial update.
     wxWindow* CreateTableFrame(wxDocument* chart);
 
@@ -100,6 +104,8 @@ private:
     LumetPreferences preferences_;
     DatabaseFolder database_folder_;
     int pending_kind_ = kAskKind;
+    // Only while OnNewDailyChart makes its document.
+    ChartBuilder pending_builder_;
     BatchRunner batch_;
     WindowList<ChartFrameWindow> chart_frames_;
     WindowList<NameGroupWindow> name_groups_;

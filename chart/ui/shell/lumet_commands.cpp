@@ -1,5 +1,6 @@
 #include "shell/lumet_commands.h"
 
+#include "shell/chart_window_commands.h"
 #include "shell/file_history_menu.h"
 
 #include <platform/ui/app.h>
@@ -35,12 +36,12 @@ const std::map<int, CommandTexts>& texts() {
         {kCommandNewSearch, {"検索・検証条件を新規に作成します", "検索・検証条件"}},
         {kCommandOpen, {"既存のドキュメントを開きます", "開く"}},
         {kCommandSave, {"アクティブなドキュメントを上書きして保存します", "上書き保存"}},
-        {32784, {"選択した枠または線の設定を変更します", "設定"}},
-        {32773, {"選択位置の後に指標を追加します", "指標の追加"}},
-        {32772, {"選択した枠または線を削除します", "削除"}},
-        {57641, {"表示している銘柄を置き換えます", "銘柄の置換"}},
-        {32821, {"銘柄群の次の銘柄を表示します", "次の銘柄"}},
-        {32822, {"銘柄群の前の銘柄を表示します", "前の銘柄"}},
+        {IdSettings, {"選択した枠または線の設定を変更します", "設定"}},
+        {IdAdd, {"選択位置の後に指標を追加します", "指標の追加"}},
+        {IdDelete, {"選択した枠または線を削除します", "削除"}},
+        {IdReplaceStock, {"表示している銘柄を置き換えます", "銘柄の置換"}},
+        {IdNextStock, {"銘柄群の次の銘柄を表示します", "次の銘柄"}},
+        {IdPreviousStock, {"銘柄群の前の銘柄を表示します", "前の銘柄"}},
         {kCommandPrint, {"アクティブなドキュメントを印刷します", "印刷"}},
         {kCommandAbout, {"プログラムの情報、バージョン、著作権を表示します", "バージョン情報"}},
         {kCommandContextHelp, {"ボタン、メニュー、ウィンドウのヘルプを表示します", "ヘルプ"}},
@@ -158,7 +159,8 @@ wxAcceleratorTable document_accelerators() {
 wxBitmap tool_picture(int command) {
     const wxString tip = to_wx(command_texts(command).tip);
     const wxString letter = tip.empty() ? wxString("?") : tip.Left(1);
-    const wxColour colour = command >= 57600 ? wxColour(40, 90, 160) : wxColour(30, 130, 70);
+    // The framework's commands (from the new-file command on) in blue, the program's own in green.
+    const wxColour colour = command >= kCommandNew ? wxColour(40, 90, 160) : wxColour(30, 130, 70);
     wxBitmap square(platform::ui::make_icon(colour, letter, 16));
     return wxBitmap(square.ConvertToImage().Size(wxSize(16, 15), wxPoint(0, 0)));
 }

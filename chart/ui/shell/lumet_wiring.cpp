@@ -71,10 +71,10 @@ std::unique_ptr<platform::ui::View> make_searcher_list(wxDocument& document) {
     return std::make_unique<SearcherList>(dynamic_cast<SearcherDocument&>(document));
 }
 
-// The condition list's edit menu (149) or its context menu (151): the same commands, the
+// The condition list's edit menu or its context menu: the same commands, the
 // context menu's verify item without its key text.
 LedgerContextMenu searcher_menu(SearcherTable& table, bool context) {
-    return {context ? 151 : 149,
+    return {context ? SearcherTable::ContextMenu : SearcherTable::EditMenu,
             {{SearcherTable::CommandProperties, "設定(&P)...\tEnter"},
              {0, ""},
              {SearcherTable::CommandAdd, "追加(&A)"},
@@ -178,7 +178,9 @@ void wire_lumet_documents() {
         LedgerWindowsEnvironment& ledgers = LedgerWindowsEnvironment::Get();
         if (!ledgers.profile) {
             ledgers.profile = &LumetApp::get().profile();
-            ledgers.openDailyChart = [] { LumetApp::get().OnNewDailyChart(); };
+            ledgers.openDailyChart = [](const LedgerChartRequest& request) {
+                LumetApp::get().OnNewDailyChart(BuilderFor(request));
+            };
             CMainFrame::add_font_receiver([](const platform::ui::Font* font) {
                 ProfitCurveView::SetFont(font ? std::optional<platform::ui::Font>(*font) : std::nullopt);
             });

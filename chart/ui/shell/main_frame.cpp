@@ -1,12 +1,13 @@
 #include "shell/main_frame.h"
 
+#include "shell/chart_window_commands.h"
 #include "shell/lumet_commands.h"
 #include "shell/lumet_doc_manager.h"
 #include "shell/lumet_templates.h"
 #include "shell/splash_wnd.h"
 
-#include <platform/ui/bar_font.h>
 #include <platform/ui/app.h>
+#include <platform/ui/bar_font.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
 #include <platform/ui/doc_view.h>
@@ -111,8 +112,26 @@ void CMainFrame::create_bars() {
 }
 
 const std::vector<int>& CMainFrame::toolbar_commands() {
-    static const std::vector<int> commands{32844, 32799, 32818, 32823, 0,     57601, 57603, 0,     32784, 32773,
-                                           32772, 0,     57641, 32821, 32822, 0,     57607, 57664, 57669};
+    constexpr int Separator = 0;
+    static const std::vector<int> commands{kCommandNewChart,
+                                           kCommandNewSpreadLedger,
+                                           kCommandNewOptionLedger,
+                                           kCommandNewSearch,
+                                           Separator,
+                                           kCommandOpen,
+                                           kCommandSave,
+                                           Separator,
+                                           IdSettings,
+                                           IdAdd,
+                                           IdDelete,
+                                           Separator,
+                                           IdReplaceStock,
+                                           IdNextStock,
+                                           IdPreviousStock,
+                                           Separator,
+                                           kCommandPrint,
+                                           kCommandAbout,
+                                           kCommandContextHelp};
     return commands;
 }
 

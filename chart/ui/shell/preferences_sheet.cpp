@@ -4,6 +4,7 @@
 #include "shell/start_up_files.h"
 
 #include "ledgers/spread_property_page_window.h"
+#include "model/series_definition.h"
 
 #include <platform/message_box.h>
 #include <platform/ui/command_ids.h>
@@ -190,7 +191,7 @@ void PreferencesPage::OnOK() {
 
 ChartStepPage::ChartStepPage(const platform::Profile& profile, bool write)
     : PropertyPage("新規チャート"), profile_(profile), write_(write),
-      step_(profile.get_int(kPreferencesSection, kChartStep, 0)),
+      step_(profile.get_int(kPreferencesSection, kChartStep, DailyStep)),
       noAsk_(profile.get_int(kPreferencesSection, kNoAskChartStep, 0) != 0) {}
 
 void ChartStepPage::CreateControls() {
@@ -214,13 +215,14 @@ void ChartStepPage::CreateControls() {
 
 void ChartStepPage::OnInitPage() {
     // Steps above monthly are all shown as yearly.
-    const int index = step_ < 0 ? 0 : step_ > 2 ? 3 : step_;
+    // The buttons in the order of kSteps; a stored step beyond monthly shows as yearly.
+    const int index = step_ < DailyStep ? 0 : step_ > MonthlyStep ? 3 : step_;
     steps_[index]->SetValue(true);
     (noAsk_ ? noAskButton_ : ask_)->SetValue(true);
 }
 
 void ChartStepPage::OnOK() {
-    constexpr int kSteps[] = {0, 1, 2, 6};
+    constexpr int kSteps[] = {DailyStep, WeeklyStep, MonthlyStep, YearlyStep};
     for (int i = 0; i < 4; ++i)
         if (steps_[i]->GetValue()) step_ = kSteps[i];
     noAsk_ = noAskButton_->GetValue();

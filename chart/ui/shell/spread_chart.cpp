@@ -2,6 +2,7 @@
 
 #include "selection/name_selection_page_window.h"
 
+#include "model/indicator_catalog.h"
 #include "search/ledger_chart.h"
 #include <platform/message_box.h>
 #include <platform/ui/wx_text.h>
@@ -9,9 +10,6 @@
 namespace chart {
 
 namespace {
-
-constexpr int kCloseId = 5;
-constexpr int kSpreadId = 46;
 
 SeriesInstrument InstrumentOf(const selection::NameSelectionPage& page) {
     SeriesInstrument instrument;
@@ -26,50 +24,51 @@ bool SameSpreadLeg(const selection::NameSelectionPage& first, const selection::N
            first.delivery == second.delivery && first.strike == second.strike;
 }
 
-void FillSpreadDefinition(const selection::NameSelectionPage& first, const selection::NameSelectionPage& second) {
-    SeriesDefinition& record = SharedBuilderDefinition;
-    record.Reset();
-    record.instrument = InstrumentOf(first);
-    record.second = InstrumentOf(second);
-    record.p1 = first.parameters[0];
-    record.p2 = second.parameters[0];
+SeriesDefinition SpreadLegsDefinition(const selection::NameSelectionPage& first,
+                                      const selection::NameSelectionPage& second) {
+    SeriesDefinition legs;
+    legs.Reset();
+    legs.instrument = InstrumentOf(first);
+    legs.second = InstrumentOf(second);
+    legs.p1 = first.parameters[0];
+    legs.p2 = second.parameters[0];
+    return legs;
 }
 
-int BuildSpreadChart(ChartDoc* document) {
-    const SeriesDefinition record = SharedBuilderDefinition;
-    SeriesDefinition first = record;
-    first.id = kCloseId;
+int BuildSpreadChart(ChartDoc& document, const SeriesDefinition& legs) {
+    SeriesDefinition first = legs;
+    first.id = indicator::Close;
     first.p1 = 0;
-    first.p2 = record.p1;
+    first.p2 = legs.p1;
     first.second.clear();
     SeriesDefinition second = first;
-    second.instrument = record.second;
-    second.p2 = record.p2;
-    auto a = document->CreateSeries(first);
-    if (!a) return -1;
-    auto b = document->CreateSeries(second);
-    if (!b) return -1;
-    document->AppendSeries(std::move(a));
-    document->AppendSeries(std::move(b));
-    document->ClosePane();
+    second.instrument = legs.second;
+    second.p2 = legs.p2;
+    auto firstClose = document.CreateSeries(first);
+    if (!firstClose) return -1;
+    auto secondClose = document.CreateSeries(second);
+    if (!secondClose) return -1;
+    document.AppendSeries(std::move(firstClose));
+    document.AppendSeries(std::move(secondClose));
+    document.ClosePane();
 
-    SeriesDefinition spread = record;
-    spread.id = kSpreadId;
-    auto c = document->CreateSeries(spread);
-    if (!c) return -1;
-    document->AppendSeries(std::move(c));
-    document->ClosePane();
+    SeriesDefinition spread = legs;
+    spread.id = indicator::SpreadBars;
+    auto spreadBars = document.CreateSeries(spread);
+    if (!spreadBars) return -1;
+    document.AppendSeries(std::move(spreadBars));
+    document.ClosePane();
 
-    std::string title = InstrumentName(record.instrument.code);
-    if (std::string(record.instrument.code.c_str()) != record.second.code.c_str())
-        title += " - " + InstrumentName(record.second.code);
-    document->SetChartTitle(ledra::StockCode(""), (title + " サヤチャート").c_str());
-    document->SetModifiedFlag(true);
+    std::string title = InstrumentName(legs.instrument.code);
+    if (std::string(legs.instrument.code.c_str()) != legs.second.code.c_str())
+        title += " - " + InstrumentName(legs.second.code);
+    document.SetChartTitle(ledra::StockCode(""), (title + " サヤチャート").c_str());
+    document.SetModifiedFlag(true);
     return 0;
 }
 
 bool AskSpreadLegs(wxWindow* parent, const platform::Profile& profile,
-                   const std::function<int(platform::ui::PropertySheet&)>& run) {
+                   const std::function<int(platform::ui::PropertySheet&)>& run, SeriesDefinition& legs) {
     const int step = profile.get_int("Preferences", "ChartStep", 0);
     selection::NameSelectionPageForSpread first(profile, step), second(profile, step);
     for (auto* page : {&first, &second})
@@ -86,7 +85,7 @@ bool AskSpreadLegs(wxWindow* parent, const platform::Profile& profile,
         else if (!first.IsStockAvailable() || !second.IsStockAvailable())
             refusal = "指定した銘柄を読み込めません。";
         if (!refusal) {
-            FillSpreadDefinition(first, second);
+            legs = SpreadLegsDefinition(first, second);
             chosen = true;
             break;
         }

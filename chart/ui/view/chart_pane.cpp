@@ -1,13 +1,13 @@
 #include "view/chart_pane.h"
 
 #include "view/chart_view.h"
-#include "view/linked_list.h"
 
 #include <ledra/stock.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -27,15 +27,27 @@ bool FitsFloat(double v) {
 } // namespace
 
 ChartPane::~ChartPane() {
-    ChartSeries* series = firstSeries_;
-    while (series) {
-        ChartSeries* next = series->next;
-        delete series;
-        series = next;
-    }
+    while (!series_.empty())
+        series_.pop_front();
 }
 
-bool ChartPane::Settings() {
+ChartPane::SeriesList::iterator ChartPane::Find(const ChartSeries* series) {
+    return std::find_if(series_.begin(), series_.end(), [series](const auto& s) { return s.get() == series; });
+}
+
+void ChartPane::Relink() {
+    ChartSeries* previous = nullptr;
+    for (const auto& series : series_) {
+        series->previous = previous;
+        series->next = nullptr;
+        if (previous) previous->next = series.get();
+        previous = series.get();
+    }
+    firstSeries_ = series_.empty() ? nullptr : series_.front().get();
+    lastSeries_ = previous;
+}
+
+void ChartPane::Settings() {
     PaneScaleForm form = GetScaleForm();
     ChartHost* host = view_ ? view_->GetChartHost() : nullptr;
     if (host && host->edit_pane_scale(*this, form)) {
@@ -43,7 +55,6 @@ bool ChartPane::Settings() {
         Refresh();
         if (ChartViewDocument* document = view_->GetChartDocument()) document->SetModifiedFlag();
     }
-    return true;
 }
 
 void ChartPane::WriteValues(std::ostream& out, int column) {
@@ -53,7 +64,7 @@ void ChartPane::WriteValues(std::ostream& out, int column) {
     }
 }
 
-bool ChartPane::WriteScaleValue(std::ostream& out, double value) {
+void ChartPane::WriteScaleValue(std::ostream& out, double value) {
     if (value >= 100000) {
         // Volume sums pass 2^31: rounded in 64 bits, beyond that as a whole number in any case.
         const double rounded = value + 0.5;
@@ -68,7 +79,6 @@ bool ChartPane::WriteScaleValue(std::ostream& out, double value) {
     } else {
         out << value;
     }
-    return true;
 }
 
 std::string ChartPane::GetName() const {
@@ -219,7 +229,7 @@ void ChartPane::DrawScale(platform::ui::Canvas& dc, int left, int right) {
     for (double v : values) {
         const int y = ValueToY(v);
         std::ostringstream label;
-        if (!WriteScaleValue(label, v)) continue;
+        WriteScaleValue(label, v);
         SeriesPen pen;
         SeriesBrush brush;
         if (v == 0) {
@@ -243,26 +253,26 @@ void ChartPane::DrawScale(platform::ui::Canvas& dc, int left, int right) {
     }
 }
 
-void ChartPane::InsertSeries(ChartSeries* before, ChartSeries* series) {
-    series->pane = this;
-    Links().InsertBefore(before, series);
-    ChartSeries* previous = series->previous;
-    ++seriesCount_;
-    if (!view_) return;
-    if (ChartTree* tree = view_->GetTree()) tree->InsertSeriesItem(*series, previous);
+ChartSeries& ChartPane::InsertSeries(ChartSeries* before, std::unique_ptr<ChartSeries> taken) {
+    ChartSeries& series = *taken;
+    series.pane = this;
+    series_.insert(before ? Find(before) : series_.end(), std::move(taken));
+    Relink();
+    if (!view_) return series;
+    if (ChartTree* tree = view_->GetTree()) tree->InsertSeriesItem(series, series.previous);
     if (view_->GetColumnCount() > 0) {
         if (ChartViewDocument* document = view_->GetChartDocument()) document->UpdateAllViews(0);
         Refresh();
     }
+    return series;
 }
 
 void ChartPane::RemoveSeries(ChartSeries* series) {
     if (!series || series->pane != this) return;
     ChartTree* tree = view_ ? view_->GetTree() : nullptr;
     if (tree && series->treeItem) tree->DeleteItem(series->treeItem);
-    Links().Unlink(series);
-    delete series;
-    --seriesCount_;
+    series_.erase(Find(series));
+    Relink();
     if (!view_) return;
     if (ChartViewDocument* document = view_->GetChartDocument()) {
         document->UpdateAllViews(0);
@@ -275,7 +285,9 @@ void ChartPane::MoveSeriesDown(ChartSeries* series, bool select) {
     if (!series || series->pane != this || !series->next) return;
     ChartTree* tree = view_ ? view_->GetTree() : nullptr;
     if (tree && series->treeItem) tree->MoveItemDown(series->treeItem, select);
-    Links().SwapWithNext(series);
+    const SeriesList::iterator at = Find(series);
+    std::iter_swap(at, std::next(at));
+    Relink();
     if (!view_) return;
     if (ChartViewDocument* document = view_->GetChartDocument()) {
         document->UpdateAllViews(0);
@@ -284,13 +296,14 @@ void ChartPane::MoveSeriesDown(ChartSeries* series, bool select) {
     Refresh();
 }
 
-void ChartPane::ReplaceSeries(ChartSeries* old, ChartSeries* replacement) {
-    if (!old || old->pane != this || !replacement || old == replacement) return;
+void ChartPane::ReplaceSeries(ChartSeries* old, std::unique_ptr<ChartSeries> taken) {
+    if (!old || old->pane != this || !taken) return;
+    ChartSeries* replacement = taken.get();
     replacement->pane = this;
     replacement->treeItem = old->treeItem;
-    Links().InsertBefore(old, replacement);
-    Links().Unlink(old);
-    delete old;
+    // The old series is freed when the slot's pointer is overwritten.
+    *Find(old) = std::move(taken);
+    Relink();
     if (!view_) return;
     if (ChartViewDocument* document = view_->GetChartDocument()) document->SetModifiedFlag();
     if (ChartTree* tree = view_->GetTree(); tree && replacement->treeItem)
@@ -349,15 +362,16 @@ void ChartPane::ApplyScaleForm(const PaneScaleForm& form) {
 
 std::optional<PaneScaleRefusal> ChartPane::CheckScaleForm(const PaneScaleForm& form) {
     if (form.minimum == form.maximum)
-        return PaneScaleRefusal{"最小値と最大値は違う値でなければなりません。", IdcScaleMinimum};
-    if (!(form.step > 0)) return PaneScaleRefusal{"目盛幅は正数でなければなりません。", IdcScaleStep};
+        return PaneScaleRefusal{"最小値と最大値は違う値でなければなりません。", ScaleMinimumEdit};
+    if (!(form.step > 0)) return PaneScaleRefusal{"目盛幅は正数でなければなりません。", ScaleStepEdit};
     if (form.logarithmic && !(form.minimum > 0))
-        return PaneScaleRefusal{"対数チャートでは非正数を表示できません。", IdcScaleMinimum};
+        return PaneScaleRefusal{"対数チャートでは非正数を表示できません。", ScaleMinimumEdit};
     if (form.logarithmic) {
         double minimum = 0, maximum = 0;
         const int columns = view_ ? view_->GetColumnCount() : 0;
         if (GetRange(minimum, maximum, 0, columns) && minimum <= 0)
-            return PaneScaleRefusal{"この段は非正数を含むため、対数チャートでは表示できません。", IdcScaleLogarithmic};
+            return PaneScaleRefusal{"この段は非正数を含むため、対数チャートでは表示できません。",
+                                    ScaleLogarithmicCheck};
     }
     return std::nullopt;
 }

@@ -10,6 +10,8 @@
 #include <model/pane_record.h>
 #include <model/series_pane.h>
 
+#include <list>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -28,15 +30,15 @@ struct PaneScaleForm {
     int stepFixed = 0;
 };
 
-// Dialog controls the checks move the focus to.
+// The scale dialog's edits and check boxes (the checks move the focus to them).
 enum PaneScaleControl : int {
-    IdcScaleMinimum = 1001,
-    IdcScaleMaximum = 1003,
-    IdcScaleStep = 1005,
-    IdcScaleLogarithmic = 1006,
-    IdcScaleMinimumFixed = 1009,
-    IdcScaleMaximumFixed = 1010,
-    IdcScaleStepFixed = 1012,
+    ScaleMinimumEdit = 1001,
+    ScaleMaximumEdit = 1003,
+    ScaleStepEdit = 1005,
+    ScaleLogarithmicCheck = 1006,
+    ScaleMinimumFixedCheck = 1009,
+    ScaleMaximumFixedCheck = 1010,
+    ScaleStepFixedCheck = 1012,
 };
 
 struct PaneScaleRefusal {
@@ -50,16 +52,16 @@ public:
     ChartPane(const ChartPane&) = delete;
     ChartPane& operator=(const ChartPane&) = delete;
 
-    // Deletes every series of the pane.
+    // Frees the series first to last.
     ~ChartPane() override;
-    // Runs the scale dialog; always true.
-    virtual bool Settings();
+    // Runs the scale dialog.
+    virtual void Settings();
     // The settings a derived pane keeps; untouched when it keeps none.
     virtual void GetStoredScale(PaneScaleSettings& settings) = 0;
     // Every series' value text at the column, each followed by a blank.
     virtual void WriteValues(std::ostream& out, int column);
-    // The label of a grid value; false: neither line nor label is drawn.
-    virtual bool WriteScaleValue(std::ostream& out, double value);
+    // The label of a grid value.
+    virtual void WriteScaleValue(std::ostream& out, double value);
     virtual std::string GetName() const;
     virtual void SetName(const std::string& name);
     // The series over the columns [from, to).
@@ -75,11 +77,14 @@ public:
     // Horizontal grid lines and value labels; the caller has the scale pen selected.
     void DrawScale(platform::ui::Canvas& dc, int left, int right);
 
-    void InsertSeries(ChartSeries* before, ChartSeries* series);
-    void AppendSeries(ChartSeries* series) { InsertSeries(nullptr, series); }
+    // The pane takes the series, placed before `before` (at the end when null or not of this pane).
+    ChartSeries& InsertSeries(ChartSeries* before, std::unique_ptr<ChartSeries> series);
+    ChartSeries& AppendSeries(std::unique_ptr<ChartSeries> series) { return InsertSeries(nullptr, std::move(series)); }
+    // Frees the series.
     void RemoveSeries(ChartSeries* series);
     void MoveSeriesDown(ChartSeries* series, bool select);
-    void ReplaceSeries(ChartSeries* old, ChartSeries* replacement);
+    // The replacement takes the old series' place and tree item; the old one is freed.
+    void ReplaceSeries(ChartSeries* old, std::unique_ptr<ChartSeries> replacement);
 
     // Whether the scale can place anything: a span of 0 or not finite draws no grid and no series.
     bool HasUsableSpan() const;
@@ -107,7 +112,7 @@ public:
     ChartPane* GetPrevious() const { return previous_; }
     ChartSeries* GetFirstSeries() const { return firstSeries_; }
     ChartSeries* GetLastSeries() const { return lastSeries_; }
-    int GetSeriesCount() const { return seriesCount_; }
+    int GetSeriesCount() const { return static_cast<int>(series_.size()); }
     const PaneScaleSettings& GetScale() const { return scale_; }
     double GetSpan() const { return span_; }
     int GetTop() const { return top_; }
@@ -121,14 +126,18 @@ public:
 private:
     friend class ChartView;
     template <typename T> friend struct ListLinks;
-    ListLinks<ChartSeries> Links() { return {firstSeries_, lastSeries_, &ChartSeries::previous, &ChartSeries::next}; }
+    using SeriesList = std::list<std::unique_ptr<ChartSeries>>;
+    SeriesList::iterator Find(const ChartSeries* series);
+    // Sets the series' previous and next links and the first and last pointers from the list.
+    void Relink();
 
     ChartView* view_ = nullptr;
     ChartPane* previous_ = nullptr;
     ChartPane* next_ = nullptr;
+    // The series in their order, owned here; the links mirror this order for walking the pane.
+    SeriesList series_;
     ChartSeries* firstSeries_ = nullptr;
     ChartSeries* lastSeries_ = nullptr;
-    int seriesCount_ = 0;
     PaneScaleSettings scale_;
     double span_ = 0;
     int top_ = 0;

@@ -11,18 +11,18 @@ ChartPaneDlg::ChartPaneDlg(wxWindow* parent, ChartPane& pane, PaneScaleForm& for
     common::selection::ControlBuilder build(this, windows_);
     auto* grid = new wxFlexGridSizer(3, 5, 10);
     grid->Add(build.Label(0, "最大値"), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(build.Edit(IdcScaleMaximum), 1, wxEXPAND);
-    grid->Add(build.Check(IdcScaleMaximumFixed, "最大値固定(&X)"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(build.Edit(ScaleMaximumEdit), 1, wxEXPAND);
+    grid->Add(build.Check(ScaleMaximumFixedCheck, "最大値固定(&X)"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(build.Label(0, "最小値"), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(build.Edit(IdcScaleMinimum), 1, wxEXPAND);
-    grid->Add(build.Check(IdcScaleMinimumFixed, "最小値固定(&N)"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(build.Edit(ScaleMinimumEdit), 1, wxEXPAND);
+    grid->Add(build.Check(ScaleMinimumFixedCheck, "最小値固定(&N)"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(build.Label(0, "目盛幅"), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(build.Edit(IdcScaleStep), 1, wxEXPAND);
-    grid->Add(build.Check(IdcScaleStepFixed, "目盛幅固定(&S)"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(build.Edit(ScaleStepEdit), 1, wxEXPAND);
+    grid->Add(build.Check(ScaleStepFixedCheck, "目盛幅固定(&S)"), 0, wxALIGN_CENTER_VERTICAL);
     grid->AddGrowableCol(1);
     auto* body = new wxBoxSizer(wxVERTICAL);
     body->Add(grid, 1, wxEXPAND);
-    body->Add(build.Check(IdcScaleLogarithmic, "対数(&L)"), 0, wxTOP, 8);
+    body->Add(build.Check(ScaleLogarithmicCheck, "対数(&L)"), 0, wxTOP, 8);
     common::instrument::WxDialogControls::Reactions reactions;
     reactions.click = [this](int id) { rules_.Click(id); };
     Finish(

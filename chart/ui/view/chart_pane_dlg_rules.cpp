@@ -20,24 +20,24 @@ std::string NumberText(double value) {
 } // namespace
 
 void ChartPaneDlgRules::Init() {
-    controls_.set_text(IdcScaleMaximum, NumberText(form_.maximum));
-    controls_.set_text(IdcScaleMinimum, NumberText(form_.minimum));
-    controls_.set_text(IdcScaleStep, NumberText(form_.step));
-    controls_.set_checked(IdcScaleLogarithmic, form_.logarithmic != 0);
-    controls_.set_checked(IdcScaleMaximumFixed, form_.maximumFixed != 0);
-    controls_.set_checked(IdcScaleMinimumFixed, form_.minimumFixed != 0);
-    controls_.set_checked(IdcScaleStepFixed, form_.stepFixed != 0);
+    controls_.set_text(ScaleMaximumEdit, NumberText(form_.maximum));
+    controls_.set_text(ScaleMinimumEdit, NumberText(form_.minimum));
+    controls_.set_text(ScaleStepEdit, NumberText(form_.step));
+    controls_.set_checked(ScaleLogarithmicCheck, form_.logarithmic != 0);
+    controls_.set_checked(ScaleMaximumFixedCheck, form_.maximumFixed != 0);
+    controls_.set_checked(ScaleMinimumFixedCheck, form_.minimumFixed != 0);
+    controls_.set_checked(ScaleStepFixedCheck, form_.stepFixed != 0);
     ApplyEnabling();
 }
 
 void ChartPaneDlgRules::Click(int id) {
-    if (id == IdcScaleMinimumFixed || id == IdcScaleMaximumFixed || id == IdcScaleStepFixed) ApplyEnabling();
+    if (id == ScaleMinimumFixedCheck || id == ScaleMaximumFixedCheck || id == ScaleStepFixedCheck) ApplyEnabling();
 }
 
 void ChartPaneDlgRules::ApplyEnabling() {
-    controls_.enable(IdcScaleMinimum, controls_.checked(IdcScaleMinimumFixed));
-    controls_.enable(IdcScaleMaximum, controls_.checked(IdcScaleMaximumFixed));
-    controls_.enable(IdcScaleStep, controls_.checked(IdcScaleStepFixed));
+    controls_.enable(ScaleMinimumEdit, controls_.checked(ScaleMinimumFixedCheck));
+    controls_.enable(ScaleMaximumEdit, controls_.checked(ScaleMaximumFixedCheck));
+    controls_.enable(ScaleStepEdit, controls_.checked(ScaleStepFixedCheck));
 }
 
 bool ChartPaneDlgRules::ReadNumber(int id, double& value) {
@@ -61,13 +61,13 @@ bool ChartPaneDlgRules::ReadNumber(int id, double& value) {
 
 bool ChartPaneDlgRules::Ok() {
     PaneScaleForm form;
-    if (!ReadNumber(IdcScaleMaximum, form.maximum) || !ReadNumber(IdcScaleMinimum, form.minimum) ||
-        !ReadNumber(IdcScaleStep, form.step))
+    if (!ReadNumber(ScaleMaximumEdit, form.maximum) || !ReadNumber(ScaleMinimumEdit, form.minimum) ||
+        !ReadNumber(ScaleStepEdit, form.step))
         return false;
-    form.logarithmic = controls_.checked(IdcScaleLogarithmic);
-    form.maximumFixed = controls_.checked(IdcScaleMaximumFixed);
-    form.minimumFixed = controls_.checked(IdcScaleMinimumFixed);
-    form.stepFixed = controls_.checked(IdcScaleStepFixed);
+    form.logarithmic = controls_.checked(ScaleLogarithmicCheck);
+    form.maximumFixed = controls_.checked(ScaleMaximumFixedCheck);
+    form.minimumFixed = controls_.checked(ScaleMinimumFixedCheck);
+    form.stepFixed = controls_.checked(ScaleStepFixedCheck);
     if (auto refusal = pane_.CheckScaleForm(form)) {
         platform::message_box(refusal->message, caption_, platform::MbButtons::Ok, platform::MbIcon::Warning);
         controls_.focus(refusal->focus);

@@ -20,7 +20,6 @@ constexpr int MinimumColumnWidth = 1;
 constexpr int MaximumColumnWidth = 64;
 
 const platform::ui::Font* viewFont = nullptr;
-bool windowResourcesMade = false;
 
 int UsableColumnWidth(int width) {
     return width >= MinimumColumnWidth && width <= MaximumColumnWidth ? width : ChartView::DefaultColumnWidth;
@@ -109,8 +108,6 @@ void ChartView::OnInitialUpdate() {
     tracking_ = false;
     autoScrollInterval_ = 0;
     hitKind_ = 0;
-    // The window's cursors and the handle brush are the host's; made once per process.
-    windowResourcesMade = true;
     View::OnInitialUpdate();
     if (!has_host()) return;
     const int needed = layout_.columnCount * columnWidth_ + scaleWidth_;

@@ -51,7 +51,7 @@ void ChartView::ApplyPrinterMetrics(Canvas& printer, const platform::ui::PrintIn
     if (plan_.summary && tree_) {
         int items = 0;
         for (ChartPane* pane = firstPane_; pane; pane = pane->next_)
-            items += 1 + pane->seriesCount_;
+            items += 1 + pane->GetSeriesCount();
         plan_.summaryHeight = static_cast<int>(std::min<long long>(items * b, 1LL << 30));
     }
     // A small printer font would make the columns vanish.

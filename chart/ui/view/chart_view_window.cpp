@@ -3,6 +3,8 @@
 #include "view/chart_pane_dlg.h"
 #include "view/indicator_view.h"
 
+#include <shell/chart_window_commands.h>
+#include <shell/lumet_commands.h>
 #include <shell/main_frame.h>
 
 #include <platform/ui/command_ids.h>
@@ -126,16 +128,16 @@ void ChartViewWindow::activate_tree() {
 platform::ui::CommandMenu ChartViewWindow::ContextMenu(const ChartView& view) {
     using platform::ui::to_wx;
     platform::ui::CommandMenu menu;
-    menu.append(57607, to_wx("印刷(&P)..."));
-    menu.append(57609, to_wx("印刷プレビュー(&V)"));
-    menu.append(57641, to_wx("銘柄置換(&E)...\tCtrl+H"));
-    menu.append(32821, to_wx("次の銘柄(&X)\tShift+Down"));
-    menu.append(32822, to_wx("前の銘柄(&R)\tShift+Up"));
+    menu.append(kCommandPrint, to_wx("印刷(&P)..."));
+    menu.append(kCommandPrintPreview, to_wx("印刷プレビュー(&V)"));
+    menu.append(IdReplaceStock, to_wx("銘柄置換(&E)...\tCtrl+H"));
+    menu.append(IdNextStock, to_wx("次の銘柄(&X)\tShift+Down"));
+    menu.append(IdPreviousStock, to_wx("前の銘柄(&R)\tShift+Up"));
     platform::ui::CommandMenu steps;
-    steps.append(32814, to_wx("日足へ(&D)"));
-    steps.append(32815, to_wx("週足へ(&W)"));
-    steps.append(32813, to_wx("月足へ(&M)"));
-    steps.append(32839, to_wx("年足へ(&A)"));
+    steps.append(IdStepDaily, to_wx("日足へ(&D)"));
+    steps.append(IdStepWeekly, to_wx("週足へ(&W)"));
+    steps.append(IdStepMonthly, to_wx("月足へ(&M)"));
+    steps.append(IdStepYearly, to_wx("年足へ(&A)"));
     menu.append_submenu(to_wx("時間枠変更(&T)"), std::move(steps));
     menu.append_separator();
     for (int id : IndicatorView::LineCommands) {

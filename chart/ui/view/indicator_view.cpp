@@ -82,7 +82,7 @@ void IndicatorView::WriteValues(std::ostream& out, int column) {
     const int n = doc_.NumDates();
     if (n <= 0 || column < 0 || column >= n) return;
     const ledra::Date d = doc_.DateOf(column);
-    const bool daily = doc_.Step() == 0;
+    const bool daily = doc_.Step() == DailyStep;
     const int anchor = GetBaseColumn();
     if (anchor < 0 || anchor >= n) {
         out << d << ' ';
@@ -241,7 +241,7 @@ void IndicatorView::AppendPane(std::unique_ptr<PaneRecord> record) {
 
 void IndicatorView::AppendSeries(std::unique_ptr<ChartSeries> series) {
     if (!GetLastPane()) throw std::logic_error("a series before its pane");
-    GetLastPane()->AppendSeries(series.release());
+    GetLastPane()->AppendSeries(std::move(series));
 }
 
 ChartPane* IndicatorView::PaneAt(int index) const {

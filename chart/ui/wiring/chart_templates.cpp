@@ -19,6 +19,7 @@ namespace {
 class AppPreferences : public ChartDocPreferences, public SeriesPreferences {
 public:
     int PendingKind() const override { return app().GetPendingKind(); }
+    ChartBuilder TakeChartBuilder() override { return app().TakeChartBuilder(); }
     int NoAskChartStep() const override { return app().profile().get_int(kPreferencesSection, "NoAskChartStep", 0); }
     int ChartStep() const override { return app().profile().get_int(kPreferencesSection, "ChartStep", 0); }
     bool ConfirmModification() const override { return app().GetConfirmModification(); }

@@ -52,10 +52,7 @@ public:
         if (document::ChartDocument* chart = Document()) chart->doc().SetCursorPosition(position);
     }
     void NewChart(const NameGroupEntry& stock, int cursor) override {
-        PrepareNameGroupChart(stock, cursor);
-        LumetApp::get().OnNewDailyChart();
-        // A chart that failed before its builder ran leaves no builder for the next one.
-        PendingChartBuilder = nullptr;
+        LumetApp::get().OnNewDailyChart(BuilderFor(NameGroupChartRequest(stock, cursor)));
     }
 
 private:

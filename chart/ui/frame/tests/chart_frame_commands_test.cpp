@@ -90,7 +90,7 @@ struct FrameChart : TreeChart {
         for (const auto& d : definitions) {
             auto* pane = new NamedPane;
             view.AppendPane(pane);
-            pane->AppendSeries(new DefinedSeries(d, true));
+            pane->AppendSeries(std::make_unique<DefinedSeries>(d, true));
         }
         document.updates.clear();
     }

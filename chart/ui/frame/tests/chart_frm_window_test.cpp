@@ -125,7 +125,7 @@ protected:
                     set.append(*sequences.back());
                     own.push_back(sequences.back().get());
                 }
-                pane->AppendSeries(new SequenceSeries(series, own));
+                pane->AppendSeries(std::make_unique<SequenceSeries>(series, own));
             }
         }
         view.initial_update();

@@ -84,10 +84,10 @@ struct TableChart {
             candle = new SequenceSeries(
                 "candle", {sequences[0].get(), sequences[1].get(), sequences[2].get(), sequences[3].get()});
             average = new SequenceSeries("average", {sequences[4].get()});
-            pane->AppendSeries(candle);
-            pane->AppendSeries(average);
+            pane->AppendSeries(std::unique_ptr<chart::ChartSeries>(candle));
+            pane->AppendSeries(std::unique_ptr<chart::ChartSeries>(average));
         } else {
-            pane->AppendSeries(new SequenceSeries("constant"));
+            pane->AppendSeries(std::make_unique<SequenceSeries>("constant"));
         }
         view.initial_update();
         links = {};

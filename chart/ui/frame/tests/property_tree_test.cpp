@@ -29,8 +29,8 @@ TEST(PropertyTree, PaneLabelsFollowPositionsUnlessNamed) {
 
 TEST(PropertyTree, InsertsGoAfterTheirNeighbourOrFirst) {
     TreeChart chart({{"", {"a", "c"}}});
-    chart.Pane(0)->InsertSeries(chart.Series(0, 1), new SequenceSeries("b"));
-    chart.Pane(0)->InsertSeries(chart.Series(0, 0), new SequenceSeries("first"));
+    chart.Pane(0)->InsertSeries(chart.Series(0, 1), std::make_unique<SequenceSeries>("b"));
+    chart.Pane(0)->InsertSeries(chart.Series(0, 0), std::make_unique<SequenceSeries>("first"));
     EXPECT_EQ(chart.items.Shape(), "1段目[first,a,b,c]");
     EXPECT_EQ(chart.items.GetSelection(), chart.Series(0, 0)->treeItem);
     chart.view.InsertPane(chart.Pane(0), new NamedPane("top"));
@@ -41,7 +41,7 @@ TEST(PropertyTree, ReplacedSeriesKeepsTheItemWithItsName) {
     TreeChart chart({{"", {"a", "b"}}});
     void* item = chart.Series(0, 1)->treeItem;
     auto* replacement = new SequenceSeries("new");
-    chart.Pane(0)->ReplaceSeries(chart.Series(0, 1), replacement);
+    chart.Pane(0)->ReplaceSeries(chart.Series(0, 1), std::unique_ptr<chart::ChartSeries>(replacement));
     EXPECT_EQ(chart.items.Shape(), "1段目[a,new]");
     EXPECT_EQ(replacement->treeItem, item);
     EXPECT_EQ(chart.tree.SeriesOf(item), replacement);

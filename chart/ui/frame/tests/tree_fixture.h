@@ -172,7 +172,7 @@ struct TreeChart {
             auto* pane = new NamedPane(name);
             view.AppendPane(pane);
             for (const auto& s : series)
-                pane->AppendSeries(new SequenceSeries(s));
+                pane->AppendSeries(std::make_unique<SequenceSeries>(s));
         }
         view.initial_update();
         document.updates.clear();

@@ -251,7 +251,7 @@ TEST_F(LumetSheets, PlugInListIsWrittenSortedAndEndedByAnEmptyValue) {
     EXPECT_EQ(kProfile.get_string("UsersIndicator", "1"), "a.Y");
     EXPECT_EQ(kProfile.get_string("UsersIndicator", "2"), "b.X");
     EXPECT_EQ(kProfile.get_string("UsersIndicator", "3", "<none>"), "");
-    EXPECT_FALSE(chart::UserIndicators.loaded());
+    EXPECT_FALSE(chart::UserIndicators().loaded());
 
     OnPlugInPage([](PropertySheet& sheet, chart::IndicatorPlugPage& page) {
         auto* list = control<wxListBox>(sheet, chart::IndicatorPlugPage::List);

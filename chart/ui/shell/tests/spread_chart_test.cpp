@@ -16,7 +16,6 @@
 namespace chart {
 namespace {
 
-
 class SpreadChart : public ::testing::Test {
 protected:
     test::ChartPreferences preferences;
@@ -33,19 +32,21 @@ protected:
                 return refuse && made.size() == 3 ? nullptr : factory(d, step, set);
             });
     }
-    static void Fill(const char* first, double m1, const char* second, double m2) {
-        SharedBuilderDefinition.Reset();
-        SharedBuilderDefinition.instrument.code = ledra::StockCode(first);
-        SharedBuilderDefinition.second.code = ledra::StockCode(second);
-        SharedBuilderDefinition.p1 = m1;
-        SharedBuilderDefinition.p2 = m2;
+    static SeriesDefinition LegsOf(const char* first, double m1, const char* second, double m2) {
+        SeriesDefinition legs;
+        legs.Reset();
+        legs.instrument.code = ledra::StockCode(first);
+        legs.second.code = ledra::StockCode(second);
+        legs.p1 = m1;
+        legs.p2 = m2;
+        return legs;
     }
 };
 
 TEST_F(SpreadChart, BuildsTheLegsPaneAndTheSpreadPane) {
-    Fill("1301", 1, "7203", 2);
+    const SeriesDefinition legs = LegsOf("1301", 1, "7203", 2);
     auto document = Document();
-    ASSERT_EQ(BuildSpreadChart(document.get()), 0);
+    ASSERT_EQ(BuildSpreadChart(*document, legs), 0);
     ASSERT_EQ(made.size(), 3u);
     struct Expected {
         int id;
@@ -69,17 +70,17 @@ TEST_F(SpreadChart, BuildsTheLegsPaneAndTheSpreadPane) {
 }
 
 TEST_F(SpreadChart, OneCodeTwiceTakesItsNameOnce) {
-    Fill("1301", 1, "1301", 1);
+    const SeriesDefinition legs = LegsOf("1301", 1, "1301", 1);
     auto document = Document();
-    ASSERT_EQ(BuildSpreadChart(document.get()), 0);
+    ASSERT_EQ(BuildSpreadChart(*document, legs), 0);
     EXPECT_EQ(host.title, "AAA サヤチャート");
 }
 
 TEST_F(SpreadChart, FailsWhenASeriesCannotBeMade) {
-    Fill("1301", 1, "7203", 2);
+    const SeriesDefinition legs = LegsOf("1301", 1, "7203", 2);
     refuse = true;
     auto document = Document();
-    EXPECT_EQ(BuildSpreadChart(document.get()), -1);
+    EXPECT_EQ(BuildSpreadChart(*document, legs), -1);
     EXPECT_FALSE(host.modified);
 }
 
@@ -126,17 +127,17 @@ TEST_F(SpreadSheet, EqualOrUnknownLegsShowTheSheetAgain) {
     };
     for (const Case& c : cases) {
         testing_support::MessageBoxRecorder boxes;
-        SharedBuilderDefinition.Reset();
-        EXPECT_EQ(AskSpreadLegs(nullptr, profile, Legs(c.shows)), c.chosen);
+        SeriesDefinition legs;
+        EXPECT_EQ(AskSpreadLegs(nullptr, profile, Legs(c.shows), legs), c.chosen);
         std::vector<std::string> shown;
         for (const auto& box : boxes.boxes())
             shown.push_back(box.text);
         EXPECT_EQ(shown, c.boxes);
         if (c.chosen) {
-            EXPECT_STREQ(SharedBuilderDefinition.instrument.code.c_str(), "1301");
-            EXPECT_STREQ(SharedBuilderDefinition.second.code.c_str(), "7203");
-            EXPECT_EQ(SharedBuilderDefinition.p1, 1);
-            EXPECT_EQ(SharedBuilderDefinition.p2, 1);
+            EXPECT_STREQ(legs.instrument.code.c_str(), "1301");
+            EXPECT_STREQ(legs.second.code.c_str(), "7203");
+            EXPECT_EQ(legs.p1, 1);
+            EXPECT_EQ(legs.p2, 1);
         }
     }
 }

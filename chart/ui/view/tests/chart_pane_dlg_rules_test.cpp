@@ -26,7 +26,7 @@ struct Dialog {
         view.attach(&host);
         view.AttachChart(&host, &profile);
         view.AppendPane(pane);
-        pane->AppendSeries(new TableSeries(std::move(values)));
+        pane->AppendSeries(std::make_unique<TableSeries>(std::move(values)));
         view.initial_update();
         controls.on_click = [this](int id) { rules.Click(id); };
     }
@@ -36,14 +36,14 @@ TEST(ChartPaneDlg, EachEditFollowsItsFixedBox) {
     Dialog dialog;
     dialog.form = {200, 100, 20, 0, 1, 0, 1};
     dialog.rules.Init();
-    EXPECT_EQ(dialog.controls.text(chart::IdcScaleMaximum), "200");
-    EXPECT_TRUE(dialog.controls.enabled(chart::IdcScaleMaximum));
-    EXPECT_FALSE(dialog.controls.enabled(chart::IdcScaleMinimum));
-    EXPECT_TRUE(dialog.controls.enabled(chart::IdcScaleStep));
-    dialog.controls.click(chart::IdcScaleMinimumFixed);
-    dialog.controls.click(chart::IdcScaleStepFixed);
-    EXPECT_TRUE(dialog.controls.enabled(chart::IdcScaleMinimum));
-    EXPECT_FALSE(dialog.controls.enabled(chart::IdcScaleStep));
+    EXPECT_EQ(dialog.controls.text(chart::ScaleMaximumEdit), "200");
+    EXPECT_TRUE(dialog.controls.enabled(chart::ScaleMaximumEdit));
+    EXPECT_FALSE(dialog.controls.enabled(chart::ScaleMinimumEdit));
+    EXPECT_TRUE(dialog.controls.enabled(chart::ScaleStepEdit));
+    dialog.controls.click(chart::ScaleMinimumFixedCheck);
+    dialog.controls.click(chart::ScaleStepFixedCheck);
+    EXPECT_TRUE(dialog.controls.enabled(chart::ScaleMinimumEdit));
+    EXPECT_FALSE(dialog.controls.enabled(chart::ScaleStepEdit));
 }
 
 TEST(ChartPaneDlg, RefusalsInOrderWithTheirFocus) {
@@ -55,12 +55,12 @@ TEST(ChartPaneDlg, RefusalsInOrderWithTheirFocus) {
         int focus;
     };
     const Case cases[] = {
-        {"5", "5", "0", false, false, "最小値と最大値は違う値でなければなりません。", chart::IdcScaleMinimum},
-        {"1", "5", "0", false, false, "目盛幅は正数でなければなりません。", chart::IdcScaleStep},
-        {"0", "5", "1", true, false, "対数チャートでは非正数を表示できません。", chart::IdcScaleMinimum},
+        {"5", "5", "0", false, false, "最小値と最大値は違う値でなければなりません。", chart::ScaleMinimumEdit},
+        {"1", "5", "0", false, false, "目盛幅は正数でなければなりません。", chart::ScaleStepEdit},
+        {"0", "5", "1", true, false, "対数チャートでは非正数を表示できません。", chart::ScaleMinimumEdit},
         {"1", "100", "10", true, true, "この段は非正数を含むため、対数チャートでは表示できません。",
-         chart::IdcScaleLogarithmic},
-        {"abc", "100", "10", false, false, "数値を入力してください。", chart::IdcScaleMinimum},
+         chart::ScaleLogarithmicCheck},
+        {"abc", "100", "10", false, false, "数値を入力してください。", chart::ScaleMinimumEdit},
         {"1", "100", "10", true, false, nullptr, 0},
     };
     for (const auto& c : cases) {
@@ -68,10 +68,10 @@ TEST(ChartPaneDlg, RefusalsInOrderWithTheirFocus) {
         if (c.zeroOutsideTheView) values[0] = 0;
         Dialog dialog(values);
         dialog.rules.Init(); // every fixed box unchecked: the values are checked all the same
-        dialog.controls.type(chart::IdcScaleMinimum, c.minimum);
-        dialog.controls.type(chart::IdcScaleMaximum, c.maximum);
-        dialog.controls.type(chart::IdcScaleStep, c.step);
-        dialog.controls.set_checked(chart::IdcScaleLogarithmic, c.logarithmic);
+        dialog.controls.type(chart::ScaleMinimumEdit, c.minimum);
+        dialog.controls.type(chart::ScaleMaximumEdit, c.maximum);
+        dialog.controls.type(chart::ScaleStepEdit, c.step);
+        dialog.controls.set_checked(chart::ScaleLogarithmicCheck, c.logarithmic);
         testing_support::MessageBoxRecorder boxes;
         const bool accepted = dialog.rules.Ok();
         EXPECT_EQ(accepted, c.message == nullptr) << c.minimum;

@@ -63,7 +63,7 @@ TEST(ChartPane, RangeIsPaddedWithoutCrossingZero) {
     };
     for (const auto& c : cases) {
         Chart chart;
-        chart.pane->AppendSeries(new TableSeries(c.values));
+        chart.pane->AppendSeries(std::make_unique<TableSeries>(c.values));
         double minimum = 0, maximum = 0;
         ASSERT_TRUE(chart.pane->GetRange(minimum, maximum, 0, 300));
         EXPECT_DOUBLE_EQ(minimum, c.minimum);
@@ -74,13 +74,13 @@ TEST(ChartPane, RangeIsPaddedWithoutCrossingZero) {
 TEST(ChartPane, RangeCountsHiddenSeriesButNotUnbuiltOnes) {
     Chart chart;
     double minimum = 5, maximum = 6;
-    chart.pane->AppendSeries(new TableSeries({1000, 2000}, "unbuilt", false));
+    chart.pane->AppendSeries(std::make_unique<TableSeries>(std::vector<double>{1000, 2000}, "unbuilt", false));
     EXPECT_FALSE(chart.pane->GetRange(minimum, maximum, 0, 2));
     EXPECT_EQ(minimum, 5); // untouched
     auto* hidden = new TableSeries({-100, 0});
     hidden->SetVisible(false);
-    chart.pane->AppendSeries(new TableSeries({10, 20}));
-    chart.pane->AppendSeries(hidden);
+    chart.pane->AppendSeries(std::make_unique<TableSeries>(std::vector<double>{10, 20}));
+    chart.pane->AppendSeries(std::unique_ptr<chart::ChartSeries>(hidden));
     ASSERT_TRUE(chart.pane->GetRange(minimum, maximum, 0, 2));
     EXPECT_DOUBLE_EQ(minimum, -100 - 120.0 / 50);
     EXPECT_DOUBLE_EQ(maximum, 20 + 120.0 / 50);
@@ -88,7 +88,7 @@ TEST(ChartPane, RangeCountsHiddenSeriesButNotUnbuiltOnes) {
 
 TEST(ChartPane, AutoRangeMovesOnlyTheEndsThatAreNotFixed) {
     Chart chart;
-    chart.pane->AppendSeries(new TableSeries({20, 30, 40, 50}));
+    chart.pane->AppendSeries(std::make_unique<TableSeries>(std::vector<double>{20, 30, 40, 50}));
     PaneScaleForm form = chart.pane->GetScaleForm();
     form.minimum = 10;
     form.minimumFixed = 1;
@@ -173,7 +173,7 @@ TEST(ChartPane, ScaleLabels) {
     Chart chart;
     for (const auto& c : cases) {
         std::ostringstream out;
-        EXPECT_TRUE(chart.pane->WriteScaleValue(out, c.value));
+        chart.pane->WriteScaleValue(out, c.value);
         EXPECT_EQ(out.str(), c.text);
     }
 }
@@ -194,7 +194,7 @@ TEST(ChartPane, UnusableScalesDrawNothingAndEnd) {
     for (const auto& c : cases) {
         Chart chart;
         auto* series = new TableSeries({1, 2, 3});
-        chart.pane->AppendSeries(series);
+        chart.pane->AppendSeries(std::unique_ptr<chart::ChartSeries>(series));
         chart.fix(c.minimum, c.maximum, c.logarithmic, c.step);
         RecordingCanvas dc;
         chart.pane->DrawScale(dc, 56, 857);
@@ -213,9 +213,9 @@ TEST(ChartPane, DrawsVisibleSeriesWithTheirPensFromTheFirstColumn) {
     auto* hidden = new TableSeries({1, 2, 3, 4});
     auto* second = new TableSeries({1, 2, 3, 4}, "unbuilt", false);
     hidden->SetVisible(false);
-    chart.pane->AppendSeries(first);
-    chart.pane->AppendSeries(hidden);
-    chart.pane->AppendSeries(second);
+    chart.pane->AppendSeries(std::unique_ptr<chart::ChartSeries>(first));
+    chart.pane->AppendSeries(std::unique_ptr<chart::ChartSeries>(hidden));
+    chart.pane->AppendSeries(std::unique_ptr<chart::ChartSeries>(second));
     chart.fix(0, 10);
     RecordingCanvas dc;
     chart.pane->Draw(dc, 1, 4);
@@ -233,12 +233,12 @@ TEST(ChartPane, DrawsVisibleSeriesWithTheirPensFromTheFirstColumn) {
 TEST(ChartPane, SettingsCopyBackOnOkOnly) {
     Chart chart;
     const auto before = chart.pane->GetScale();
-    EXPECT_TRUE(chart.pane->Settings());
+    chart.pane->Settings();
     EXPECT_EQ(chart.pane->GetScale(), before);
     EXPECT_EQ(chart.document.modified, 0);
     PaneScaleForm form{200, 100, 20, 0, 1, 1, 1};
     chart.host.dialog_answer = form;
-    EXPECT_TRUE(chart.pane->Settings());
+    chart.pane->Settings();
     EXPECT_EQ(chart.pane->GetMinimum(), 100);
     EXPECT_EQ(chart.pane->GetMaximum(), 200);
     EXPECT_TRUE(chart.pane->GetScale().stepFixed);
@@ -251,9 +251,9 @@ TEST(ChartPane, SeriesListKeepsTreeAndDocumentInStep) {
     auto* a = new TableSeries({1}, "a");
     auto* b = new TableSeries({2}, "b");
     auto* c = new TableSeries({3}, "c");
-    chart.pane->AppendSeries(a);
-    chart.pane->AppendSeries(c);
-    chart.pane->InsertSeries(c, b);
+    chart.pane->AppendSeries(std::unique_ptr<chart::ChartSeries>(a));
+    chart.pane->AppendSeries(std::unique_ptr<chart::ChartSeries>(c));
+    chart.pane->InsertSeries(c, std::unique_ptr<chart::ChartSeries>(b));
     EXPECT_EQ(chart.pane->IndexOfSeries(b), 1);
     EXPECT_EQ(chart.pane->IndexOfSeries(nullptr), -1);
     EXPECT_EQ(chart.tree.calls, (std::vector<std::string>{"series after none", "series after a", "series after a"}));
@@ -266,7 +266,7 @@ TEST(ChartPane, SeriesListKeepsTreeAndDocumentInStep) {
     EXPECT_EQ(chart.pane->GetLastSeries(), c);
     auto* d = new TableSeries({4}, "d");
     void* item = c->treeItem;
-    chart.pane->ReplaceSeries(c, d);
+    chart.pane->ReplaceSeries(c, std::unique_ptr<chart::ChartSeries>(d));
     EXPECT_EQ(d->treeItem, item);
     EXPECT_EQ(chart.pane->GetLastSeries(), d);
     chart.pane->RemoveSeries(b);

@@ -124,7 +124,7 @@ TEST(ChartView, StoredColumnWidthOutsideItsRangeIsEight) {
 
 TEST(ChartView, CursorExtendsAndClearsTheSelection) {
     Chart chart(300, false);
-    chart.view.GetFirstPane()->AppendSeries(new TableSeries(std::vector<double>(300, 12)));
+    chart.view.GetFirstPane()->AppendSeries(std::make_unique<TableSeries>(std::vector<double>(300, 12)));
     chart.start();
     chart.view.SetCursorColumn(10, false);
     chart.host.clear();
@@ -159,7 +159,7 @@ TEST(ChartView, ColumnScrollMovesPixelsOrRepaintsWhenAScaleChanges) {
     std::vector<double> rising(300);
     for (int i = 0; i < 300; ++i)
         rising[i] = i;
-    chart.view.GetFirstPane()->AppendSeries(new TableSeries(rising));
+    chart.view.GetFirstPane()->AppendSeries(std::make_unique<TableSeries>(rising));
     chart.host.clear();
     chart.view.ScrollColumns(-1);
     EXPECT_TRUE(chart.host.rect_scrolls.empty());
@@ -225,7 +225,7 @@ TEST(ChartView, PensComeFromTheProfileAndAutomaticOnesAreRewritten) {
 TEST(ChartView, DrawingOrder) {
     Chart chart(300, false, 2);
     auto* series = new TableSeries(std::vector<double>(300, 5));
-    chart.view.GetFirstPane()->AppendSeries(series);
+    chart.view.GetFirstPane()->AppendSeries(std::unique_ptr<chart::ChartSeries>(series));
     chart.start();
     chart.view.ScrollColumns(5);
     chart.view.SetCursorColumn(50, false);

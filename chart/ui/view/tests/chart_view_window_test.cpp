@@ -51,7 +51,8 @@ platform::ui::Colorref pixel(const wxImage& image, int x, int y) {
 class ChartViewWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!testing_support::wx_in_process_running()) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
+        if (!testing_support::wx_in_process_running())
+            GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
         frame = new wxFrame(nullptr, wxID_ANY, "chart", wxPoint(20, 20), wxSize(800, 500));
         view.wanted.columnCount = 120;
         pane = new TestPane;
@@ -60,7 +61,7 @@ protected:
         std::vector<double> values(120);
         for (int i = 0; i < 120; ++i)
             values[i] = 80 + i % 7;
-        pane->AppendSeries(new TableSeries(values));
+        pane->AppendSeries(std::make_unique<TableSeries>(values));
         view.AppendPane(pane);
         window = new chart::ChartViewWindow(frame, view, &profile);
         window->set_status_sink([this](const std::string& text) { status = text; });
@@ -115,8 +116,8 @@ TEST_F(ChartViewWindowTest, ScaleDialogTakesRealInput) {
     chart::ChartPaneDlg dialog(frame, *pane, form);
     dialog.Show();
     pump(300);
-    auto* minimumFixed = dynamic_cast<wxCheckBox*>(dialog.controls().window(chart::IdcScaleMinimumFixed));
-    auto* minimum = dynamic_cast<wxTextCtrl*>(dialog.controls().window(chart::IdcScaleMinimum));
+    auto* minimumFixed = dynamic_cast<wxCheckBox*>(dialog.controls().window(chart::ScaleMinimumFixedCheck));
+    auto* minimum = dynamic_cast<wxTextCtrl*>(dialog.controls().window(chart::ScaleMinimumEdit));
     ASSERT_TRUE(minimumFixed && minimum);
     EXPECT_TRUE(minimum->IsEnabled());
     wxUIActionSimulator sim;

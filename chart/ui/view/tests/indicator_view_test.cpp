@@ -87,7 +87,7 @@ struct Chart {
             std::vector<double> values(std::max<std::size_t>(doc.dates.size(), 1));
             for (std::size_t c = 0; c < values.size(); ++c)
                 values[c] = 100 + static_cast<double>(c % 50);
-            pane->AppendSeries(new TableSeries(values));
+            pane->AppendSeries(std::make_unique<TableSeries>(values));
         }
     }
     void start() {
@@ -504,7 +504,7 @@ struct Printing {
         view.AttachChart(&host, &profile, &document, &tree);
         auto* pane = new IndicatorPane;
         view.AppendPane(pane);
-        pane->AppendSeries(series);
+        pane->AppendSeries(std::unique_ptr<chart::ChartSeries>(series));
         view.initial_update();
         view.OnSize(host.client.cx, host.client.cy);
         printer.set_printing(true);
