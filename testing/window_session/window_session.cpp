@@ -32,7 +32,9 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <functional>
 #include <iostream>
+#include <signal.h>
 #include <sstream>
 #include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 #include <thread>
@@ -179,6 +181,32 @@ bool WindowProgram::wait_until_gone(const std::string& title, int timeout_ms) {
             if (w.title == title && w.shown) return false;
         return true;
     });
+}
+
+namespace {
+
+// The probe answers "1" when nothing waits behind its answer; idle handlers run after each
+// answer, so a second "1" in a row also covers what they posted.
+bool wait_until_probe_idle(pid_t pid, int timeout_ms, const std::function<bool()>& running) {
+    int idle_answers = 0;
+    bool ended = false;
+    poll_until(timeout_ms, [&] {
+        ended = !running();
+        auto answer = ended ? std::nullopt : ask_window_probe(pid, "idle");
+        idle_answers = answer && answer->rfind("1", 0) == 0 ? idle_answers + 1 : 0;
+        return ended || idle_answers >= 2;
+    });
+    return !ended && idle_answers >= 2;
+}
+
+} // namespace
+
+bool WindowProgram::wait_until_idle(int timeout_ms) {
+    return wait_until_probe_idle(pid(), timeout_ms, [this] { return process_.running(); });
+}
+
+bool wait_until_idle(pid_t pid, int timeout_ms) {
+    return wait_until_probe_idle(pid, timeout_ms, [pid] { return ::kill(pid, 0) == 0; });
 }
 
 std::optional<ControlState> WindowProgram::control(const std::string& title, int command) {
@@ -435,11 +463,21 @@ void WindowSession::move_pointer(int x, int y) {
 
 void WindowSession::click(int x, int y, int button) {
     if (!display_) return;
+    // GTK's defaults (no settings daemon runs on the session's screen): 400 ms and 5 pixels;
+    // a little more of both is kept.
+    constexpr auto kDoubleClickTime = std::chrono::milliseconds(500);
+    constexpr int kDoubleClickDistance = 8;
+    if (last_click_ && last_click_->button == button && std::abs(last_click_->x - x) <= kDoubleClickDistance &&
+        std::abs(last_click_->y - y) <= kDoubleClickDistance) {
+        const auto apart = std::chrono::steady_clock::now() - last_click_->at;
+        if (apart < kDoubleClickTime) std::this_thread::sleep_for(kDoubleClickTime - apart);
+    }
     move_pointer(x, y);
     XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
     sync();
     XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
     sync();
+    last_click_ = Click{x, y, button, std::chrono::steady_clock::now()};
 }
 
 bool WindowSession::click_control(WindowProgram& program, const std::string& title, int command) {

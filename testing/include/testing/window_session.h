@@ -35,6 +35,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,14 @@ public:
     // the program ended.
     std::optional<WindowState> wait_for_window(const std::string& title, int timeout_ms = 15000);
     bool wait_until_gone(const std::string& title, int timeout_ms = 15000);
+    // Waits until the program has handled all it was given (the input sent so far, the events
+    // it and the toolkit posted in turn) and has run its idle handlers: what an action has not
+    // done by then, it does not do (a timer's later work aside). False when the program stayed
+    // busy, ended or did not answer.
+    //   session.press_keys("Escape");
+    //   ASSERT_TRUE(program.wait_until_idle());
+    //   EXPECT_FALSE(program.menu_open());
+    bool wait_until_idle(int timeout_ms = 15000);
     // The control with the program's command id in the window titled `title` (empty: any).
     std::optional<ControlState> control(const std::string& title, int command);
     // The texts of a window's controls (labels, static texts, text fields, HTML pages), a line each.
@@ -160,6 +169,9 @@ public:
 
     // Input, as a user gives it.
     void move_pointer(int x, int y);
+    // A single click, also right after another: a second click of the button near the same
+    // place within the toolkit's double-click time would reach the program as a double click,
+    // so it waits out what is left of that time first (as a user's separate clicks are apart).
     void click(int x, int y, int button = 1);
     void right_click(int x, int y) { click(x, y, 3); }
     // Clicks the centre of a control, with its window raised first (as a window manager raises a
@@ -218,11 +230,19 @@ private:
     std::optional<platform::Process> tray_;
     std::deque<WindowProgram> programs_;
     int started_ = 0;
+    struct Click {
+        int x = 0, y = 0, button = 0;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::optional<Click> last_click_;
 };
 
 // Asks the window probe of the program with that process id (one a session started, or one it
 // started in turn): the probe's answer, nothing when the program has no probe or did not answer.
 std::optional<std::string> ask_window_probe(pid_t pid, const std::string& request);
+// WindowProgram::wait_until_idle for a program with that process id that the session did not
+// start itself (one a session's program started in turn).
+bool wait_until_idle(pid_t pid, int timeout_ms = 15000);
 
 // What the screen of DISPLAY shows in the rectangle (for tests that run wx in their own process).
 Image capture_screen(const Rect& rect);

@@ -25,6 +25,12 @@
 //                             restores the window (Xvfb has none)
 //   "printout<TAB>TITLE<TAB>DPI<TAB>ZOOM" the pages of the print preview titled TITLE, drawn
 //                             by its view at DPI (printout_probe.h)
+//   "idle"                    "1" when nothing waits behind this answer: no event posted to the
+//                             program (its own or the toolkit's) and no input or other source
+//                             of the toolkit's loop ready; else "0". Answers are worked out
+//                             where the program handles its posted events, right before its
+//                             idle handlers run, so two "1" in a row mean the program has
+//                             handled what it was given and run its idle handlers in between
 // It only reads and reports; commands reach the program through real input only.
 #include "../src/gtk_calls.h"
 #include "../src/open_windows.h"
@@ -38,6 +44,7 @@
 #include <platform/ui/text_fit.h>
 #include <platform/ui/wx_text.h>
 
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -270,6 +277,13 @@ std::string iconize(const std::vector<std::string>& args) {
     return "1\n";
 }
 
+std::string idle() {
+    using Pending = int (*)();
+    static const Pending toolkit_pending = gtk_call<Pending>("gtk_events_pending");
+    const bool busy = wxTheApp->HasPendingEvents() || (toolkit_pending && toolkit_pending());
+    return busy ? "0\n" : "1\n";
+}
+
 LinkAnswer answer(const LinkRequest& request) {
     auto args = split_tabs(request.text);
     const std::string& what = args[0];
@@ -292,6 +306,8 @@ LinkAnswer answer(const LinkRequest& request) {
         result = iconize(args);
     else if (what == "printout")
         result = printout_pages(args);
+    else if (what == "idle")
+        result = idle();
     return {result.empty() ? 0 : 1, result};
 }
 
