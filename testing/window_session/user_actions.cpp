@@ -58,6 +58,21 @@ void pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+ShownProgram start_shown(WindowSession& session, const std::string& program, const MainWindowWait& main_window,
+                         const std::vector<std::string>& args) {
+    if (!session.ready()) ADD_FAILURE() << "no screen to start " << program << " on";
+    WindowProgram& started = session.start(program, args);
+    std::optional<WindowState> main = main_window(started);
+    if (!main) ADD_FAILURE() << program << " showed no main window:\n" << started.errors().substr(0, 3000);
+    return {started, main};
+}
+
+ShownProgram start_shown(WindowSession& session, const std::string& program, const std::string& main_title,
+                         const std::vector<std::string>& args) {
+    return start_shown(
+        session, program, [&main_title](WindowProgram& started) { return started.wait_for_window(main_title); }, args);
+}
+
 bool offers(const std::vector<MenuItemState>& items, int command) {
     return std::any_of(items.begin(), items.end(), [command](const MenuItemState& item) {
         return !item.separator && item.enabled && item.command == command;
