@@ -58,6 +58,16 @@ void pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+bool shows_no_window_once_idle(WindowProgram& program, const std::string& title) {
+    if (!program.wait_until_idle()) {
+        ADD_FAILURE() << "the program did not become idle";
+        return false;
+    }
+    for (const WindowState& window : program.windows())
+        if (window.shown && window.title == title) return false;
+    return true;
+}
+
 ShownProgram start_shown(WindowSession& session, const std::string& program, const MainWindowWait& main_window,
                          const std::vector<std::string>& args) {
     if (!session.ready()) ADD_FAILURE() << "no screen to start " << program << " on";

@@ -17,6 +17,12 @@ namespace testing_support {
 // Lets the program follow for `ms` (where no condition tells that it has).
 void pause(int ms);
 
+// Whether the program shows no window titled `title` once it is idle (WindowProgram::wait_until_idle):
+// how a test proves that an action opened none. A program that does not become idle fails the test.
+//   session.press_keys("F5");
+//   EXPECT_TRUE(testing_support::shows_no_window_once_idle(program, settings_title));
+bool shows_no_window_once_idle(WindowProgram& program, const std::string& title);
+
 // A program a window test started, and its main window once shown (nothing when it did not show).
 struct ShownProgram {
     WindowProgram& program;
