@@ -502,6 +502,31 @@ std::optional<unsigned long> WindowSession::shown_window(const std::string& titl
     return std::nullopt;
 }
 
+std::vector<unsigned long> WindowSession::screen_windows() {
+    std::vector<unsigned long> windows;
+    if (!display_) return windows;
+    for (const auto& entry : viewable_top_windows(display_))
+        windows.push_back(entry.first);
+    return windows;
+}
+
+std::optional<unsigned long> WindowSession::wait_for_new_window(const std::vector<unsigned long>& before,
+                                                                int timeout_ms) {
+    std::optional<unsigned long> found;
+    if (!display_) return found;
+    poll_until(timeout_ms, [&] {
+        for (unsigned long window : screen_windows())
+            if (std::find(before.begin(), before.end(), window) == before.end()) found = window;
+        return found.has_value();
+    });
+    return found;
+}
+
+bool WindowSession::window_shown(unsigned long window) {
+    const auto shown = screen_windows();
+    return std::find(shown.begin(), shown.end(), window) != shown.end();
+}
+
 bool WindowSession::raise_window(const std::string& title) {
     auto window = shown_window(title);
     if (!window) return false;

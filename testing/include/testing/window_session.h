@@ -203,6 +203,22 @@ public:
     // not in the menu, cannot be chosen, or the menu did not follow the keys.
     bool choose_menu_item(WindowProgram& program, int command);
 
+    // The shown top-level windows of the screen as X lists them (without a window manager: the
+    // programs' windows, open menus, the tray), also the toolkit's own dialogs (file and font
+    // choosers) that no probe lists.
+    std::vector<unsigned long> screen_windows();
+    // The top-level window not among `before`, once one shows: how a test knows that a toolkit
+    // dialog the probe does not list is up (it takes the program's keys: it holds the toolkit's
+    // grab). Nothing after the time-out. The toolkit closes such a dialog a moment after its key
+    // (its own timers, which no idle mark covers): the test waits for its window to go.
+    //   const auto before = session.screen_windows();
+    //   ... (the command that opens the toolkit's font dialog)
+    //   const auto dialog = session.wait_for_new_window(before);
+    //   session.press_keys("Return");
+    //   EXPECT_TRUE(testing_support::eventually([&] { return !session.window_shown(*dialog); }));
+    std::optional<unsigned long> wait_for_new_window(const std::vector<unsigned long>& before, int timeout_ms = 15000);
+    bool window_shown(unsigned long window);
+
     Image capture(const Rect& rect);
 
     // The wx assertion lines every program of the session has written so far.
