@@ -185,18 +185,26 @@ bool WindowProgram::wait_until_gone(const std::string& title, int timeout_ms) {
 
 namespace {
 
-// The probe answers "1" when nothing waits behind its answer; idle handlers run after each
-// answer, so a second "1" in a row also covers what they posted.
+// The probe answers "1" when nothing waits behind its answer, with the count of events the
+// program has handled. Idle handlers run after each answer: a second "1" whose count grew by the
+// second request's own event alone means nothing else was handled in between, those included.
 bool wait_until_probe_idle(pid_t pid, int timeout_ms, const std::function<bool()>& running) {
-    int idle_answers = 0;
-    bool ended = false;
+    std::optional<unsigned long> idle_at; // the count of the last "1" answer
+    bool ended = false, settled = false;
     poll_until(timeout_ms, [&] {
         ended = !running();
         auto answer = ended ? std::nullopt : ask_window_probe(pid, "idle");
-        idle_answers = answer && answer->rfind("1", 0) == 0 ? idle_answers + 1 : 0;
-        return ended || idle_answers >= 2;
+        const auto fields = answer ? split(*answer, '\t') : std::vector<std::string>{};
+        if (fields.size() < 2 || fields[0] != "1") {
+            idle_at.reset();
+            return ended;
+        }
+        const unsigned long count = std::strtoul(fields[1].c_str(), nullptr, 10);
+        settled = idle_at && count == *idle_at + 1;
+        idle_at = count;
+        return settled;
     });
-    return !ended && idle_answers >= 2;
+    return !ended && settled;
 }
 
 } // namespace
@@ -478,6 +486,16 @@ void WindowSession::click(int x, int y, int button) {
     XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
     sync();
     last_click_ = Click{x, y, button, std::chrono::steady_clock::now()};
+}
+
+void WindowSession::double_click(int x, int y) {
+    click(x, y);
+    if (!display_) return;
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    sync();
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    sync();
+    last_click_ = Click{x, y, 1, std::chrono::steady_clock::now()};
 }
 
 bool WindowSession::click_control(WindowProgram& program, const std::string& title, int command) {

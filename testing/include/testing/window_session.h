@@ -173,6 +173,8 @@ public:
     // place within the toolkit's double-click time would reach the program as a double click,
     // so it waits out what is left of that time first (as a user's separate clicks are apart).
     void click(int x, int y, int button = 1);
+    // Two clicks of the left button at once: a double click.
+    void double_click(int x, int y);
     void right_click(int x, int y) { click(x, y, 3); }
     // Clicks the centre of a control, with its window raised first (as a window manager raises a
     // window the user clicks; Xvfb has none, and the newest window covers the others).
