@@ -68,6 +68,25 @@ bool shows_no_window_once_idle(WindowProgram& program, const std::string& title)
     return true;
 }
 
+bool answer_toolkit_dialog(WindowSession& session, WindowProgram& program, const std::string& keys,
+                           const std::function<void()>& open) {
+    const auto before = session.screen_windows();
+    open();
+    const auto dialog = session.wait_for_new_window(before);
+    if (!dialog) {
+        ADD_FAILURE() << "no dialog of the toolkit's came";
+        return false;
+    }
+    if (!program.wait_until_idle()) ADD_FAILURE() << "the program did not become idle";
+    session.press_keys(keys);
+    // The toolkit closes it on timers of its own, which no idle mark covers.
+    if (!eventually([&] { return !session.window_shown(*dialog); })) {
+        ADD_FAILURE() << "the toolkit's dialog stayed after " << keys;
+        return false;
+    }
+    return program.wait_until_idle();
+}
+
 ShownProgram start_shown(WindowSession& session, const std::string& program, const MainWindowWait& main_window,
                          const std::vector<std::string>& args) {
     if (!session.ready()) ADD_FAILURE() << "no screen to start " << program << " on";

@@ -23,6 +23,13 @@ void pause(int ms);
 //   EXPECT_TRUE(testing_support::shows_no_window_once_idle(program, settings_title));
 bool shows_no_window_once_idle(WindowProgram& program, const std::string& title);
 
+// Opens a dialog of the toolkit's own that the probe does not list (a font chooser) with `open`,
+// presses `keys` once it is up (its window on the screen, the program idle), and waits for it to
+// go and the program to be idle again. False, the test failed, when it did not come or not go.
+//   answer_toolkit_dialog(session, program, "Return", [&] { choose_from_menu(...); });
+bool answer_toolkit_dialog(WindowSession& session, WindowProgram& program, const std::string& keys,
+                           const std::function<void()>& open);
+
 // A program a window test started, and its main window once shown (nothing when it did not show).
 struct ShownProgram {
     WindowProgram& program;
