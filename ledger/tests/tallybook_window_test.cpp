@@ -382,14 +382,8 @@ TEST_F(TallybookAsAUser, TheFontIsWrittenAtExitOnlyAfterTheFontCommand) {
         if (change) {
             // The toolkit's own font dialog, which the window probe does not see: its OK once it
             // is up, and it has gone.
-            const auto before = session.screen_windows();
-            choose_from_menu(session, program, "v", kFont);
-            const auto dialog = session.wait_for_new_window(before);
-            ASSERT_TRUE(dialog);
-            ASSERT_TRUE(program.wait_until_idle());
-            session.press_keys("Return");
-            ASSERT_TRUE(eventually([&] { return !session.window_shown(*dialog); }));
-            ASSERT_TRUE(program.wait_until_idle());
+            ASSERT_TRUE(testing_support::answer_toolkit_dialog(
+                session, program, "Return", [&] { choose_from_menu(session, program, "v", kFont); }));
             testing_support::expect_texts_fit(program, kMain);
         }
         exit_through_menu(session, program);
