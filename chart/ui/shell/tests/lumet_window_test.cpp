@@ -160,9 +160,7 @@ TEST_F(LumetAsAUser, SplashEatsTheFirstKey) {
     session.press_keys("F1");
     ASSERT_TRUE(lumet.wait_until_gone(kSplash)) << lumet.errors().substr(0, 2000);
     // Once lumet has handled the key and all it led to, no help box has come.
-    ASSERT_TRUE(lumet.wait_until_idle());
-    for (const auto& window : lumet.windows())
-        EXPECT_NE(window.title, kHelpGap);
+    EXPECT_TRUE(testing_support::shows_no_window_once_idle(lumet, kHelpGap));
     auto main = lumet.wait_for_window(kMain);
     ASSERT_TRUE(main);
     session.focus_at(main->rect.centre_x(), main->rect.centre_y());
@@ -376,8 +374,8 @@ TEST_F(LumetAsAUser, EndsWhenAskedWithADialogOpen) {
     struct Case {
         std::string menu;
         int command;
-        // Empty: the toolkit's own font dialog, which the window probe does not see; lumet is
-        // idle once it has opened.
+        // Empty: the toolkit's own font dialog, which the window probe does not see, known by its
+        // window on the screen.
         std::string dialog;
         std::vector<std::string> files = {};
     };
@@ -388,9 +386,10 @@ TEST_F(LumetAsAUser, EndsWhenAskedWithADialogOpen) {
         ASSERT_TRUE(session.ready());
         WindowProgram& lumet = session.start("lumet", c.files);
         ASSERT_TRUE(wait_ready(lumet));
+        const auto before = session.screen_windows();
         choose(session, lumet, open_menu(session, lumet, c.menu), c.command);
         if (c.dialog.empty())
-            ASSERT_TRUE(lumet.wait_until_idle()); // the toolkit's dialog runs its own loop, idle once up
+            ASSERT_TRUE(session.wait_for_new_window(before));
         else
             ASSERT_TRUE(lumet.wait_for_window(c.dialog));
         auto running = platform::find_program_by_name(chart::kInstanceName);
