@@ -78,7 +78,9 @@ TEST_F(MorvidsOnTheDemo, AFavouriteWithoutStockPricesSaysWhyNothingOpens) {
     WindowProgram& morvids = session.start("morvids");
     ASSERT_TRUE(morvids.wait_for_window(BOX, 60000)) << morvids.errors().substr(0, 3000);
     Answer(session, morvids, "銘柄[581]の株価がデータベースにありません。");
-    // The main window stands alone, and a stock of the demo opens from the open dialog.
+    // The main window stands alone once the answer and all it led to are handled, and a stock of
+    // the demo opens from the open dialog.
+    ASSERT_TRUE(morvids.wait_until_idle());
     EXPECT_EQ(MainWindow(morvids)->title, MAIN);
     RunFromMenu(session, morvids, "f", 57601);
     ASSERT_TRUE(morvids.wait_for_window("開く"));
