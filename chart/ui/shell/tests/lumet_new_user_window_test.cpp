@@ -365,6 +365,8 @@ TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     EXPECT_TRUE((exit - 1)->separator);
     choose(session, lumet, file, recent->command);
     ASSERT_TRUE(eventually([&] { return tree_series(texts()).size() == 2; })) << texts();
+    // The chart's menus take the menu bar once lumet has done with opening it.
+    ASSERT_TRUE(lumet.wait_until_idle());
 
     // The preview: the range question, then pages whose first strip spans the printable width.
     const auto preview = testing_support::open_print_preview(session, lumet, *main, "f", kPrintPreview, [&] {
