@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -140,13 +139,16 @@ TEST_F(CorMenuAsAUser, MainDialogLooksAsStored) {
     WindowProgram& menu = session.start("CorMenu");
     auto main = menu.wait_for_window(kMain);
     ASSERT_TRUE(main);
-    // The texts are in place once the first timer tick has run.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // The texts are in place once the first timer tick has run: the picture is compared until then.
     const char* source = std::getenv("CORVANE_SOURCE_DIR");
     ASSERT_TRUE(source);
-    EXPECT_EQ(testing_support::compare_with_reference(
-                  session.capture(main->rect), std::string(source) + "/launcher/tests/references/cormenu_main.png"),
-              "");
+    const std::string reference = std::string(source) + "/launcher/tests/references/cormenu_main.png";
+    std::string difference;
+    eventually([&] {
+        difference = testing_support::compare_with_reference(session.capture(main->rect), reference);
+        return difference.empty();
+    });
+    EXPECT_EQ(difference, "");
     testing_support::expect_texts_fit(menu, kMain);
 }
 

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -18,6 +20,17 @@
 namespace {
 
 using namespace launcher;
+
+// The processes this test has started and not yet reaped (of all its threads, ended ones too).
+std::set<pid_t> children() {
+    std::set<pid_t> found;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream list(task.path() / "children");
+        for (pid_t pid = 0; list >> pid;)
+            found.insert(pid);
+    }
+    return found;
+}
 
 // A private program folder holding the stub window program under the names of some of the
 // suite's programs; each copy registers its entry's title.
@@ -145,13 +158,15 @@ TEST_F(StubPrograms, LaunchFailureAndActivationOfOutsidePrograms) {
     std::ofstream("swellmark") << "#!/bin/sh\ntouch ran-from-cwd\n";
     ::chmod("swellmark", 0755);
     ProgramTable table;
+    const std::set<pid_t> before = children();
     table.launch(3, {});
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "実行できませんでした。再インストールをお勧めします。");
     EXPECT_EQ(boxes.boxes()[0].caption, "CorMenu");
     EXPECT_EQ(boxes.boxes()[0].icon, platform::MbIcon::Warning);
     EXPECT_FALSE(table.running(3));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // No process was started that could run it.
+    EXPECT_EQ(children(), before);
     EXPECT_NE(::access("ran-from-cwd", F_OK), 0);
 
     // A window whose title starts with the entry's title is brought to the front instead;

@@ -21,7 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::eventually;
 using testing_support::open_menu;
-using testing_support::pause;
 using testing_support::read_whole_file;
 using testing_support::type_into;
 using testing_support::WindowProgram;
@@ -88,7 +87,7 @@ protected:
         choose_from_menu(session, program, "e", kNewDeal);
         const std::string dialog = "仕掛け";
         ASSERT_TRUE(program.wait_for_window(dialog));
-        pause(300);
+        ASSERT_TRUE(program.wait_until_idle());
         testing_support::expect_texts_fit(program, dialog);
         type_into(session, program, dialog, kCode, "1 3 0 1 Tab");
         type_into(session, program, dialog, kPrice, "1 0 0 0");
@@ -116,11 +115,9 @@ TEST_F(TallybookAsAUser, ReopensTheLastLedgerAndTakesATypedDeal) {
     const fs::path ledger = write_ledger("last.lqp", "1;LQP1\n" + kFirstDeal);
     remember_last(ledger);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& program = session.start("tallybook");
-    auto main = program.wait_for_window(kMain);
-    ASSERT_TRUE(main) << program.errors().substr(0, 3000);
-    pause(1000);
+    auto [program, main] = testing_support::start_shown(session, "tallybook", kMain);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(program.wait_until_idle());
     const std::string reference =
         platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "ledger/tests/references/tallybook_table.png");
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), reference), "");
@@ -138,12 +135,12 @@ TEST_F(TallybookAsAUser, ReopensTheLastLedgerAndTakesATypedDeal) {
         }
     }
     session.press_keys("Escape");
-    pause(300);
+    ASSERT_TRUE(program.wait_until_idle());
 
     enter_deal(session, program);
     // The typed deal above the first one: open, its buying side the latest close in grey, its
     // loss in red and the total changed.
-    pause(1000);
+    ASSERT_TRUE(program.wait_until_idle());
     EXPECT_EQ(testing_support::compare_with_reference(
                   session.capture(main->rect),
                   platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "ledger/tests/references/tallybook_typed_deal.png")),
@@ -173,13 +170,11 @@ TEST_F(TallybookAsAUser, TheLedgerPrintsWholeValues) {
     const fs::path ledger = write_ledger("last.lqp", "1;LQP1\n" + kFirstDeal);
     remember_last(ledger);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& program = session.start("tallybook");
-    auto main = program.wait_for_window(kMain);
-    ASSERT_TRUE(main) << program.errors().substr(0, 3000);
-    pause(1000);
+    auto [program, main] = testing_support::start_shown(session, "tallybook", kMain);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(program.wait_until_idle());
     enter_deal(session, program);
-    pause(500);
+    ASSERT_TRUE(program.wait_until_idle());
     auto preview = testing_support::open_print_preview(session, program, *main, "f", 57609);
     ASSERT_TRUE(preview);
     EXPECT_EQ(testing_support::compare_page_with_reference(
@@ -202,11 +197,9 @@ TEST_F(TallybookAsAUser, ARemarkWiderThanThePagePrintsWhole) {
     const fs::path ledger = write_ledger("long.lqp", "1;LQP1\n" + deal);
     remember_last(ledger);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& program = session.start("tallybook");
-    auto main = program.wait_for_window(kMain);
-    ASSERT_TRUE(main) << program.errors().substr(0, 3000);
-    pause(1000);
+    auto [program, main] = testing_support::start_shown(session, "tallybook", kMain);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(program.wait_until_idle());
     auto preview = testing_support::open_print_preview(session, program, *main, "f", 57609);
     ASSERT_TRUE(preview);
     const auto printed = testing_support::read_printout(program, preview->title, 600, 1.0);
@@ -235,9 +228,8 @@ TEST_F(TallybookAsAUser, AMissingOrDamagedLastLedgerGivesItsErrorAndNoLedger) {
         const fs::path ledger = c.content.empty() ? dir_ / c.file : write_ledger(c.file, c.content);
         remember_last(ledger);
         WindowSession session;
-        ASSERT_TRUE(session.ready());
-        WindowProgram& program = session.start("tallybook");
-        ASSERT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
+        auto [program, main] = testing_support::start_shown(session, "tallybook", kMain);
+        ASSERT_TRUE(main);
         auto shown = lines_of(boxes);
         ASSERT_EQ(shown.size(), 1u) << c.file;
         EXPECT_EQ(shown[0].rfind(kBoxCaption + "\t", 0), 0u) << shown[0];
@@ -247,7 +239,7 @@ TEST_F(TallybookAsAUser, AMissingOrDamagedLastLedgerGivesItsErrorAndNoLedger) {
         for (const auto& item : items)
             EXPECT_NE(item.command, 57603) << c.file;
         session.press_keys("Escape");
-        pause(300);
+        ASSERT_TRUE(program.wait_until_idle());
         exit_through_menu(session, program);
         EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
         EXPECT_EQ(user_string("LastSelection", "PSaveFile"), "");
@@ -300,9 +292,8 @@ TEST_F(TallybookAsAUser, ADamagedLedgerNamedOnTheCommandLineIsRefusedWithoutItsW
     const std::string content = "1;LQP1\n" + kFirstDeal;
     const fs::path ledger = write_ledger("good.lqp", content);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& program = session.start("tallybook", {ledger.string()});
-    ASSERT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
+    auto [program, main] = testing_support::start_shown(session, "tallybook", kMain, {ledger.string()});
+    ASSERT_TRUE(main);
     std::optional<std::vector<testing_support::TabState>> tabs;
     eventually([&] { return (tabs = program.tabs(kMain)) && tabs->size() == 1; }, 5000);
     ASSERT_TRUE(tabs && tabs->size() == 1u);
@@ -315,9 +306,8 @@ TEST_F(TallybookAsAUser, ADamagedLedgerNamedOnTheCommandLineIsRefusedWithoutItsW
 
 TEST_F(TallybookAsAUser, ASecondStartLeavesOneProgramAndEnds) {
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& first = session.start("tallybook");
-    ASSERT_TRUE(first.wait_for_window(kMain)) << first.errors().substr(0, 3000);
+    auto [first, main] = testing_support::start_shown(session, "tallybook", kMain);
+    ASSERT_TRUE(main);
     WindowProgram& second = session.start("tallybook", {write_ledger("other.lqp", "0;LQP1\n").string()});
     EXPECT_EQ(second.wait_exit(), 0) << second.errors().substr(0, 3000);
     EXPECT_TRUE(first.wait_for_window(kMain, 1000));
@@ -326,7 +316,7 @@ TEST_F(TallybookAsAUser, ASecondStartLeavesOneProgramAndEnds) {
     for (const auto& item : items)
         EXPECT_NE(item.command, 57603);
     session.press_keys("Escape");
-    pause(300);
+    ASSERT_TRUE(first.wait_until_idle());
     exit_through_menu(session, first);
     EXPECT_EQ(first.wait_exit(), 0) << first.errors().substr(0, 3000);
     EXPECT_TRUE(session.wx_assertions().empty());
@@ -338,10 +328,8 @@ TEST_F(TallybookAsAUser, TheLedgersWindowClosesByItsTabsButtonAndCtrlF4) {
     const fs::path earlier = write_ledger("earlier.lqp", "0;LQP1\n");
     remember_last(earlier);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& program = session.start("tallybook");
-    const auto main = program.wait_for_window(kMain);
-    ASSERT_TRUE(main) << program.errors().substr(0, 3000);
+    auto [program, main] = testing_support::start_shown(session, "tallybook", kMain);
+    ASSERT_TRUE(main);
     const auto tabs = [&](std::size_t count) { return testing_support::wait_for_tabs(program, kMain, count); };
     const auto shown = tabs(1);
     ASSERT_EQ(shown.size(), 1u);
@@ -364,16 +352,15 @@ TEST_F(TallybookAsAUser, ClosingAnUnsavedNewLedgerWithNoClearsTheLastLedger) {
     const fs::path earlier = write_ledger("earlier.lqp", "0;LQP1\n");
     remember_last(earlier);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& program = session.start("tallybook");
-    ASSERT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
-    pause(500);
+    auto [program, main] = testing_support::start_shown(session, "tallybook", kMain);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(program.wait_until_idle());
     choose_from_menu(session, program, "f", kFileNew);
-    pause(1000);
+    ASSERT_TRUE(program.wait_until_idle());
     enter_deal(session, program);
     exit_through_menu(session, program);
     ASSERT_TRUE(program.wait_for_window(kBoxCaption));
-    pause(300);
+    ASSERT_TRUE(program.wait_until_idle());
     ASSERT_TRUE(session.click_control(program, kBoxCaption, kNo));
     EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
     EXPECT_EQ(user_string("LastSelection", "PSaveFile"), "");
@@ -389,16 +376,14 @@ TEST_F(TallybookAsAUser, TheFontIsWrittenAtExitOnlyAfterTheFontCommand) {
             for (auto [name, value] : {std::pair<const char*, std::uint32_t>{"PointSize", 140}, {"Weight", 700}})
                 platform::settings::set_number(platform::Hive::User, std::string(kProfileKey) + "\\Font", name, value);
         WindowSession session;
-        ASSERT_TRUE(session.ready());
-        WindowProgram& program = session.start("tallybook");
-        ASSERT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
-        pause(500);
+        auto [program, main] = testing_support::start_shown(session, "tallybook", kMain);
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(program.wait_until_idle());
         if (change) {
-            choose_from_menu(session, program, "v", kFont);
-            // The toolkit's own font dialog, which the window probe does not see: its OK.
-            pause(2000);
-            session.press_keys("Return");
-            pause(1000);
+            // The toolkit's own font dialog, which the window probe does not see: its OK once it
+            // is up, and it has gone.
+            ASSERT_TRUE(testing_support::answer_toolkit_dialog(
+                session, program, "Return", [&] { choose_from_menu(session, program, "v", kFont); }));
             testing_support::expect_texts_fit(program, kMain);
         }
         exit_through_menu(session, program);
@@ -425,7 +410,7 @@ TEST_F(TallybookAsAUser, LumetsPositionLedgerCommandStartsIt) {
     auto items = open_menu(session, lumet, "Lumetra", "t");
     ASSERT_FALSE(items.empty());
     ASSERT_EQ(items.front().command, 32810);
-    pause(300);
+    ASSERT_TRUE(lumet.wait_until_idle());
     session.press_keys("Return");
     std::optional<platform::LinkPeer> ledger;
     eventually([&] { return (ledger = platform::find_program_by_name("Wnd_tallybook")).has_value(); }, 20000);

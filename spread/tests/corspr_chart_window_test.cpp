@@ -40,7 +40,7 @@ protected:
     void open_candle_chart(WindowSession& session, WindowProgram& program) {
         choose_from_menu(session, program, "t", kCandleChart);
         ASSERT_TRUE(program.wait_for_window(kContractDialog));
-        pause(300);
+        ASSERT_TRUE(program.wait_until_idle());
         testing_support::expect_texts_fit(program, kContractDialog);
         type_into(session, program, kContractDialog, kCode, "5 1 2");
         ASSERT_TRUE(session.click_control(program, kContractDialog, kFutures));
@@ -62,7 +62,7 @@ TEST_F(CorsprChartsAsAUser, TheCandleChartsCursorFollowsKeysAndClicksInBothPanes
     open_candle_chart(session, program);
     auto main = program.wait_for_window(kMain);
     ASSERT_TRUE(main);
-    pause(1000);
+    ASSERT_TRUE(program.wait_until_idle());
 
     // The cursor stands on the last day in both panes: one column of the pen's colour each.
     const int h = main->rect.height;
@@ -75,20 +75,20 @@ TEST_F(CorsprChartsAsAUser, TheCandleChartsCursorFollowsKeysAndClicksInBothPanes
 
     // Two steps left with the keys: 16 pixels, both panes.
     session.click(main->rect.x + last - 3 * 8, main->rect.y + h / 3);
-    pause(300);
+    ASSERT_TRUE(program.wait_until_idle());
     shot = session.capture(main->rect);
     upper = cursor_columns(shot, 0, h / 2, 40);
     ASSERT_EQ(upper.size(), 1u);
     EXPECT_EQ(upper[0], last - 3 * 8) << "a click takes the column under the pointer";
     session.press_keys("Left Left");
-    pause(300);
+    ASSERT_TRUE(program.wait_until_idle());
     shot = session.capture(main->rect);
     upper = cursor_columns(shot, 0, h / 2, 40);
     ASSERT_EQ(upper.size(), 1u);
     EXPECT_EQ(upper[0], last - 5 * 8);
     EXPECT_EQ(cursor_columns(shot, h / 2, h, 40), upper);
     session.press_keys("Right");
-    pause(300);
+    ASSERT_TRUE(program.wait_until_idle());
     shot = session.capture(main->rect);
     EXPECT_EQ(cursor_columns(shot, 0, h / 2, 40), std::vector<int>{last - 4 * 8});
 
@@ -109,13 +109,11 @@ TEST_F(CorsprChartsAsAUser, TheChartsDrawInTheProgramsFontAndRedrawAfterTheFontC
     ASSERT_TRUE(session.ready());
     WindowProgram& program = start_quietly(session);
     open_candle_chart(session, program);
-    pause(1000);
+    ASSERT_TRUE(program.wait_until_idle());
     // The font command: the toolkit's own dialog, which the window probe does not see; its OK
     // keeps the font, and every chart is laid out and drawn again in it.
-    choose_from_menu(session, program, "v", kFont);
-    pause(2000);
-    session.press_keys("Return");
-    pause(1000);
+    ASSERT_TRUE(testing_support::answer_toolkit_dialog(session, program, "Return",
+                                                       [&] { choose_from_menu(session, program, "v", kFont); }));
     auto main = program.wait_for_window(kMain);
     ASSERT_TRUE(main);
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), reference("corspr_chart_large_font")),
@@ -132,7 +130,7 @@ TEST_F(CorsprChartsAsAUser, ThePrintPreviewShowsBothPanesOnThePage) {
     ASSERT_TRUE(session.ready());
     WindowProgram& program = start_quietly(session);
     open_candle_chart(session, program);
-    pause(1000);
+    ASSERT_TRUE(program.wait_until_idle());
     const auto main = program.wait_for_window(kMain);
     ASSERT_TRUE(main);
     const auto preview = testing_support::open_print_preview(session, program, *main, "f", kPrintPreview);

@@ -40,7 +40,7 @@ TEST_F(CorsprNewcomer, TheSearchOverTheLastYearListsSignalsAndADoubleClickOpensT
     ASSERT_TRUE(main);
     choose_from_menu(session, program, "a", kSearch);
     ASSERT_TRUE(program.wait_for_window(kPeriodDialog));
-    pause(300);
+    ASSERT_TRUE(program.wait_until_idle());
     // The demo's last year.
     ASSERT_TRUE(session.click_control(program, kPeriodDialog, kFirstDate));
     session.press_keys("ctrl+a 0 5 slash 0 1 slash 0 1");
@@ -65,7 +65,7 @@ TEST_F(CorsprNewcomer, TheSearchOverTheLastYearListsSignalsAndADoubleClickOpensT
         return same;
     }));
     session.press_keys("Down");
-    pause(300);
+    ASSERT_TRUE(program.wait_until_idle());
     const Image blank_selected = session.capture(table);
     session.press_keys("Down");
     Image signal_selected;
@@ -78,8 +78,7 @@ TEST_F(CorsprNewcomer, TheSearchOverTheLastYearListsSignalsAndADoubleClickOpensT
     // The lower of the two rows that changed is the signal's.
     const int signal_y = table.y + rows.second - (rows.second - rows.first) / 4;
     // On its date, in the first column.
-    session.click(table.x + 20, signal_y);
-    session.click(table.x + 20, signal_y);
+    session.double_click(table.x + 20, signal_y);
 
     // The pair's chart opens as a second window, titled with the two contracts' name.
     ASSERT_TRUE(eventually([&] {

@@ -29,19 +29,19 @@ protected:
         ASSERT_TRUE(preview);
         testing_support::check_print_preview(session, program, *preview, footer_mark);
         ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
-        pause(300);
+        ASSERT_TRUE(program.wait_until_idle());
     }
 
     void choose_contract(WindowSession& session, WindowProgram& program, int command, const std::string& month) {
         choose_from_menu(session, program, "t", command);
         ASSERT_TRUE(program.wait_for_window(kContractDialog));
-        pause(300);
+        ASSERT_TRUE(program.wait_until_idle());
         type_into(session, program, kContractDialog, kCode, "5 1 2");
         ASSERT_TRUE(session.click_control(program, kContractDialog, kFutures));
         type_into(session, program, kContractDialog, kMonth, month);
         ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
         ASSERT_TRUE(program.wait_until_gone(kContractDialog));
-        pause(1000);
+        ASSERT_TRUE(program.wait_until_idle());
     }
 };
 
@@ -57,17 +57,17 @@ TEST_F(CorsprPrintsAsAUser, TablesAndChartsPrintWholeValuesWithNumberedFooters) 
     // All months of a day, then the block of that day.
     choose_from_menu(session, program, "t", kAllMonths);
     ASSERT_TRUE(program.wait_for_window(kContractDialog));
-    pause(300);
+    ASSERT_TRUE(program.wait_until_idle());
     type_into(session, program, kContractDialog, kCode, "5 1 2");
     type_into(session, program, kContractDialog, kDate, "2 5 slash 0 6 slash 1 6");
     ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
     ASSERT_TRUE(program.wait_until_gone(kContractDialog));
-    pause(1000);
+    ASSERT_TRUE(program.wait_until_idle());
     ASSERT_TRUE(session.raise_window(kMain));
-    pause(300);
+    ASSERT_TRUE(program.wait_until_idle());
     ASSERT_NO_FATAL_FAILURE(check_preview(session, program));
     session.press_keys("Return");
-    pause(1500);
+    ASSERT_TRUE(program.wait_until_idle());
     ASSERT_NO_FATAL_FAILURE(check_preview(session, program));
 
     // The two panes of a candle chart.

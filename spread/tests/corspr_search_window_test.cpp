@@ -42,7 +42,7 @@ protected:
         EXPECT_TRUE(program.wait_until_gone(kActionList));
         choose_from_menu(session, program, "a", kSearch);
         EXPECT_TRUE(program.wait_for_window(kPeriodDialog));
-        pause(300);
+        EXPECT_TRUE(program.wait_until_idle());
         EXPECT_TRUE(session.click_control(program, kPeriodDialog, kFirstDate));
         session.press_keys("ctrl+a 2 5 slash 0 1 slash 0 6");
         EXPECT_TRUE(session.click_control(program, kPeriodDialog, kLastDate));
@@ -158,7 +158,7 @@ TEST_F(CorsprSearchAsAUser, ClosingEveryWindowOrEndingTheProgramStopsARunningSea
 
     choose_from_menu(session, program, "a", kSearch);
     ASSERT_TRUE(program.wait_for_window(kPeriodDialog));
-    pause(300);
+    ASSERT_TRUE(program.wait_until_idle());
     ASSERT_TRUE(session.click_control(program, kPeriodDialog, kOk));
     ASSERT_TRUE(program.wait_until_gone(kPeriodDialog));
     ASSERT_TRUE(eventually([&] { return shows(session, program, "corspr_search_running", false); }));

@@ -53,7 +53,7 @@ protected:
             return item.command == kFileClose;
         });
         session.press_keys("Escape");
-        pause(200);
+        EXPECT_TRUE(program.wait_until_idle());
         return found;
     }
 
@@ -62,7 +62,7 @@ protected:
         platform::Profile("Cor Spread").write_string("ActionList", "ShowOnBoot", "no");
         WindowProgram& program = session.start("corspr");
         EXPECT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
-        pause(500);
+        EXPECT_TRUE(program.wait_until_idle());
         return program;
     }
 

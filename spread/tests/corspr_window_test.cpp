@@ -28,12 +28,12 @@ protected:
     void open_all_months(WindowSession& session, WindowProgram& program) {
         choose_from_menu(session, program, "t", kAllMonths);
         ASSERT_TRUE(program.wait_for_window(kContractDialog));
-        pause(300);
+        ASSERT_TRUE(program.wait_until_idle());
         type_into(session, program, kContractDialog, kCode, "5 1 2");
         type_into(session, program, kContractDialog, kDate, "2 5 slash 0 6 slash 1 6");
         ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
         ASSERT_TRUE(program.wait_until_gone(kContractDialog));
-        pause(1000);
+        ASSERT_TRUE(program.wait_until_idle());
     }
 
     // The bar chart's own window: the one shown beside the main window.
@@ -54,7 +54,7 @@ TEST_F(CorsprAsAUser, TheLaunchersButtonStartsItAndASecondPressRaisesIt) {
     ASSERT_TRUE(session.ready());
     WindowProgram& launcher = session.start(platform::paths::suite_bin_dir() + "/CorMenu");
     ASSERT_TRUE(launcher.wait_for_window(kLauncher));
-    pause(500);
+    ASSERT_TRUE(launcher.wait_until_idle());
     ASSERT_TRUE(session.click_control(launcher, kLauncher, 1005));
     ASSERT_TRUE(eventually([] { return platform::find_program_by_name("Wnd_corspr").has_value(); }));
     const pid_t corspr = platform::find_program_by_name("Wnd_corspr")->pid;
@@ -64,7 +64,8 @@ TEST_F(CorsprAsAUser, TheLaunchersButtonStartsItAndASecondPressRaisesIt) {
     EXPECT_EQ(program.wait_exit(), 0) << "a second start hands over";
     // A second press of the button raises the running one rather than starting another.
     ASSERT_TRUE(session.click_control(launcher, kLauncher, 1005));
-    pause(1000);
+    ASSERT_TRUE(launcher.wait_until_idle());
+    ASSERT_TRUE(testing_support::wait_until_idle(corspr));
     int copies = 0;
     for (const auto& peer : platform::list_programs())
         if (peer.name == "Wnd_corspr") ++copies;
@@ -101,7 +102,7 @@ TEST_F(CorsprAsAUser, TheFourPricesOfATypedContractOpenAtTheirLastRows) {
 
     choose_from_menu(session, program, "t", kFourPrices);
     ASSERT_TRUE(program.wait_for_window(kContractDialog));
-    pause(300);
+    ASSERT_TRUE(program.wait_until_idle());
     testing_support::expect_texts_fit(program, kContractDialog);
     type_into(session, program, kContractDialog, kCode, "9 9 9 9");
     ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
@@ -118,7 +119,7 @@ TEST_F(CorsprAsAUser, TheFourPricesOfATypedContractOpenAtTheirLastRows) {
     ASSERT_TRUE(program.wait_until_gone(kContractDialog));
     auto main = program.wait_for_window(kMain);
     ASSERT_TRUE(main);
-    pause(1000);
+    ASSERT_TRUE(program.wait_until_idle());
     const std::string reference =
         platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "spread/tests/references/corspr_four_prices.png");
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), reference), "");
@@ -141,8 +142,7 @@ TEST_F(CorsprAsAUser, AllMonthsOpenTheBlockOfADayThatStepsWithShiftDown) {
     ASSERT_TRUE(session.ready());
     WindowProgram& program = session.start("corspr");
     ASSERT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
-    pause(500);
-    EXPECT_FALSE(program.wait_for_window(kActionList, 500));
+    EXPECT_TRUE(testing_support::shows_no_window_once_idle(program, kActionList));
 
     open_all_months(session, program);
 
@@ -155,11 +155,11 @@ TEST_F(CorsprAsAUser, AllMonthsOpenTheBlockOfADayThatStepsWithShiftDown) {
     EXPECT_EQ(chart->rect.x + chart->rect.width, main->rect.x + main->rect.width);
     EXPECT_GT(chart->rect.y, main->rect.y + 40);
     ASSERT_TRUE(session.raise_window(chart->title));
-    pause(500);
+    ASSERT_TRUE(program.wait_until_idle());
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(chart->rect), reference("corspr_monthly_companion")),
               "");
     ASSERT_TRUE(session.raise_window(kMain));
-    pause(300);
+    ASSERT_TRUE(program.wait_until_idle());
 
     // The keyboard's context menu: menu 142.
     session.press_keys("Menu");
@@ -168,13 +168,13 @@ TEST_F(CorsprAsAUser, AllMonthsOpenTheBlockOfADayThatStepsWithShiftDown) {
         commands.push_back(item.separator ? 0 : item.command);
     EXPECT_EQ(commands, (std::vector<int>{kBlockOfDay, kFourPricesOfMonth, kCandleOfMonth, 0, kHelp}));
     session.press_keys("Escape");
-    pause(300);
+    ASSERT_TRUE(program.wait_until_idle());
 
     // Enter opens the block of the selected day; Shift+Down shows the next day.
     session.press_keys("Return");
-    pause(1500);
+    ASSERT_TRUE(program.wait_until_idle());
     session.press_keys("shift+Down");
-    pause(1000);
+    ASSERT_TRUE(program.wait_until_idle());
     main = program.wait_for_window(kMain);
     ASSERT_TRUE(main);
     const std::string reference =

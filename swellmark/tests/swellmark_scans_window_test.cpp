@@ -240,7 +240,7 @@ TEST_F(SwellmarkScans, OverReactionsByTradingDayInTheBarGraph) {
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->rect.x, 0);
     EXPECT_EQ(chart->rect.y, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(app.wait_until_idle());
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(chart->rect), reference("appear.png")), "");
     testing_support::expect_texts_fit(app, DownTitle);
 

@@ -131,7 +131,7 @@ TEST_F(Swellmark, OnlyTheMenuShowsWithItsButtonsAndTheProgramLinksFindIt) {
 
     // Its close box is refused.
     EXPECT_TRUE(session.close_window(Menu));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(app.wait_until_idle());
     EXPECT_TRUE(only_shown(app, {Menu}));
     ASSERT_TRUE(session.click_control(app, Menu, ids::command(1)));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
@@ -149,7 +149,8 @@ TEST_F(Swellmark, TheLauncherStartsItOnceAndTheStopperEndsIt) {
 
     // A second press brings the running program forward instead of starting another.
     ASSERT_TRUE(session.click_control(launcher, "", 1003));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(launcher.wait_until_idle());
+    ASSERT_TRUE(testing_support::wait_until_idle(started->pid));
     int running = 0;
     for (const auto& peer : platform::list_programs())
         for (const auto& title : peer.titles)
@@ -209,7 +210,7 @@ TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
     EXPECT_TRUE(eventually([&] { return app.text(picker).find("2001 日本製粉") != std::string::npos; }));
     EXPECT_TRUE(eventually([&] { return red_cell(session, app, picker) == std::pair{2, 1}; }));
     click_cell(session, app, picker, 2, 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(app.wait_until_idle());
     EXPECT_NE(app.text(picker).find("2001 日本製粉"), std::string::npos);
     EXPECT_EQ(red_cell(session, app, picker), (std::pair{2, 1}));
 
@@ -336,7 +337,7 @@ TEST_F(Swellmark, AllStockAnalysisRefusesARateOf200AndItsHistogramLeadsBackToIts
     // and leads straight back to the histogram, which counts the listed stocks.
     EXPECT_EQ(label(app, histogram, ids::label(1)), "全銘柄数＝9");
     ASSERT_TRUE(session.click_control(app, histogram, ids::command(1)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(app.wait_until_idle());
     ASSERT_TRUE(app.wait_for_window(histogram));
     EXPECT_TRUE(only_shown(app, {histogram}));
     EXPECT_TRUE(eventually([&] { return label(app, histogram, ids::label(1)) == "全銘柄数＝9"; }))

@@ -58,6 +58,50 @@ void pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+bool shows_no_window_once_idle(WindowProgram& program, const std::string& title) {
+    if (!program.wait_until_idle()) {
+        ADD_FAILURE() << "the program did not become idle";
+        return false;
+    }
+    for (const WindowState& window : program.windows())
+        if (window.shown && window.title == title) return false;
+    return true;
+}
+
+bool answer_toolkit_dialog(WindowSession& session, WindowProgram& program, const std::string& keys,
+                           const std::function<void()>& open) {
+    const auto before = session.screen_windows();
+    open();
+    const auto dialog = session.wait_for_new_window(before);
+    if (!dialog) {
+        ADD_FAILURE() << "no dialog of the toolkit's came";
+        return false;
+    }
+    if (!program.wait_until_idle()) ADD_FAILURE() << "the program did not become idle";
+    session.press_keys(keys);
+    // The toolkit closes it on timers of its own, which no idle mark covers.
+    if (!eventually([&] { return !session.window_shown(*dialog); })) {
+        ADD_FAILURE() << "the toolkit's dialog stayed after " << keys;
+        return false;
+    }
+    return program.wait_until_idle();
+}
+
+ShownProgram start_shown(WindowSession& session, const std::string& program, const MainWindowWait& main_window,
+                         const std::vector<std::string>& args) {
+    if (!session.ready()) ADD_FAILURE() << "no screen to start " << program << " on";
+    WindowProgram& started = session.start(program, args);
+    std::optional<WindowState> main = main_window(started);
+    if (!main) ADD_FAILURE() << program << " showed no main window:\n" << started.errors().substr(0, 3000);
+    return {started, main};
+}
+
+ShownProgram start_shown(WindowSession& session, const std::string& program, const std::string& main_title,
+                         const std::vector<std::string>& args) {
+    return start_shown(
+        session, program, [&main_title](WindowProgram& started) { return started.wait_for_window(main_title); }, args);
+}
+
 bool offers(const std::vector<MenuItemState>& items, int command) {
     return std::any_of(items.begin(), items.end(), [command](const MenuItemState& item) {
         return !item.separator && item.enabled && item.command == command;

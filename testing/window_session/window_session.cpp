@@ -32,7 +32,9 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <functional>
 #include <iostream>
+#include <signal.h>
 #include <sstream>
 #include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 #include <thread>
@@ -179,6 +181,40 @@ bool WindowProgram::wait_until_gone(const std::string& title, int timeout_ms) {
             if (w.title == title && w.shown) return false;
         return true;
     });
+}
+
+namespace {
+
+// The probe answers "1" when nothing waits behind its answer, with the count of events the
+// program has handled. Idle handlers run after each answer: a second "1" whose count grew by the
+// second request's own event alone means nothing else was handled in between, those included.
+bool wait_until_probe_idle(pid_t pid, int timeout_ms, const std::function<bool()>& running) {
+    std::optional<unsigned long> idle_at; // the count of the last "1" answer
+    bool ended = false, settled = false;
+    poll_until(timeout_ms, [&] {
+        ended = !running();
+        auto answer = ended ? std::nullopt : ask_window_probe(pid, "idle");
+        const auto fields = answer ? split(*answer, '\t') : std::vector<std::string>{};
+        if (fields.size() < 2 || fields[0] != "1") {
+            idle_at.reset();
+            return ended;
+        }
+        const unsigned long count = std::strtoul(fields[1].c_str(), nullptr, 10);
+        settled = idle_at && count == *idle_at + 1;
+        idle_at = count;
+        return settled;
+    });
+    return !ended && settled;
+}
+
+} // namespace
+
+bool WindowProgram::wait_until_idle(int timeout_ms) {
+    return wait_until_probe_idle(pid(), timeout_ms, [this] { return process_.running(); });
+}
+
+bool wait_until_idle(pid_t pid, int timeout_ms) {
+    return wait_until_probe_idle(pid, timeout_ms, [pid] { return ::kill(pid, 0) == 0; });
 }
 
 std::optional<ControlState> WindowProgram::control(const std::string& title, int command) {
@@ -435,11 +471,31 @@ void WindowSession::move_pointer(int x, int y) {
 
 void WindowSession::click(int x, int y, int button) {
     if (!display_) return;
+    // GTK's defaults (no settings daemon runs on the session's screen): 400 ms and 5 pixels;
+    // a little more of both is kept.
+    constexpr auto kDoubleClickTime = std::chrono::milliseconds(500);
+    constexpr int kDoubleClickDistance = 8;
+    if (last_click_ && last_click_->button == button && std::abs(last_click_->x - x) <= kDoubleClickDistance &&
+        std::abs(last_click_->y - y) <= kDoubleClickDistance) {
+        const auto apart = std::chrono::steady_clock::now() - last_click_->at;
+        if (apart < kDoubleClickTime) std::this_thread::sleep_for(kDoubleClickTime - apart);
+    }
     move_pointer(x, y);
     XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
     sync();
     XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
     sync();
+    last_click_ = Click{x, y, button, std::chrono::steady_clock::now()};
+}
+
+void WindowSession::double_click(int x, int y) {
+    click(x, y);
+    if (!display_) return;
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    sync();
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    sync();
+    last_click_ = Click{x, y, 1, std::chrono::steady_clock::now()};
 }
 
 bool WindowSession::click_control(WindowProgram& program, const std::string& title, int command) {
@@ -462,6 +518,31 @@ std::optional<unsigned long> WindowSession::shown_window(const std::string& titl
     for (const auto& entry : viewable_top_windows(display_))
         if (property(display_, entry.first, "_NET_WM_NAME", utf8_atom) == utf8) return entry.first;
     return std::nullopt;
+}
+
+std::vector<unsigned long> WindowSession::screen_windows() {
+    std::vector<unsigned long> windows;
+    if (!display_) return windows;
+    for (const auto& entry : viewable_top_windows(display_))
+        windows.push_back(entry.first);
+    return windows;
+}
+
+std::optional<unsigned long> WindowSession::wait_for_new_window(const std::vector<unsigned long>& before,
+                                                                int timeout_ms) {
+    std::optional<unsigned long> found;
+    if (!display_) return found;
+    poll_until(timeout_ms, [&] {
+        for (unsigned long window : screen_windows())
+            if (std::find(before.begin(), before.end(), window) == before.end()) found = window;
+        return found.has_value();
+    });
+    return found;
+}
+
+bool WindowSession::window_shown(unsigned long window) {
+    const auto shown = screen_windows();
+    return std::find(shown.begin(), shown.end(), window) != shown.end();
 }
 
 bool WindowSession::raise_window(const std::string& title) {

@@ -4,6 +4,7 @@
 #include <platform/paths.h>
 #include <platform/ui/html_help.h>
 #include <testing/message_box_recorder.h>
+#include <testing/user_actions.h>
 #include <testing/window_session.h>
 
 #include <gtest/gtest-spi.h>
@@ -11,12 +12,14 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
 
 namespace {
 
 using testing_support::Image;
+using testing_support::WindowSession;
 
 // Lines of "words" (thin dark stems) on a light ground, like a dialog's labels.
 Image page(int width, int height, int shift = 0) {
@@ -87,6 +90,23 @@ TEST(ToolkitFaults, AProgramsGtkCriticalFailsTheTest) {
     };
     EXPECT_NONFATAL_FAILURE(run(true), "Gtk-CRITICAL **: boom");
     run(false);
+}
+
+// The idle mark: work a click starts, in steps posted to each other and run at idle time, is done
+// when the program is idle, so a window it ends in is there at the first look, and a window
+// never opened is known as such without a wait.
+TEST(IdleMark, TheWorkAClickStartsIsDoneOnceTheProgramIsIdle) {
+    WindowSession session;
+    auto [demo, main] = testing_support::start_shown(session, "corvane-idle-demo", "Idle demo");
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(testing_support::shows_no_window_once_idle(demo, "Idle demo done"));
+    session.click(main->rect.centre_x(), main->rect.centre_y());
+    ASSERT_TRUE(demo.wait_until_idle());
+    const auto windows = demo.windows();
+    EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [](const testing_support::WindowState& window) {
+        return window.shown && window.title == "Idle demo done";
+    }));
+    EXPECT_FALSE(testing_support::shows_no_window_once_idle(demo, "Idle demo done"));
 }
 
 TEST(HelpBook, ContextContentsAndFinderOpenTheBookAMissingTopicIsReported) {

@@ -24,8 +24,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
-#include <thread>
 
 #include <sys/resource.h>
 
@@ -89,14 +89,26 @@ std::string typing_keys(const std::string& text) {
     return keys;
 }
 
-// A file name typed into the toolkit's file chooser (not listed by the probe) as a user types
-// it: the location field (Ctrl+L), then Return once its completion has settled.
-void choose_file(WindowSession& session, const std::string& path) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+// A file name typed into the toolkit's file chooser (not listed by the probe, known by its window
+// on the screen), which `open` opens, as a user types it: the location field (Ctrl+L), then
+// Return. The field completes what is typed on timers of its own, and a Return that came before
+// its completion settled only takes the completion: Return is pressed again while the chooser
+// stays.
+void choose_file(WindowSession& session, WindowProgram& program, const std::string& path,
+                 const std::function<void()>& open) {
+    const auto before = session.screen_windows();
+    open();
+    const auto chooser = session.wait_for_new_window(before);
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(program.wait_until_idle());
     session.press_keys("ctrl+l");
     session.press_keys(typing_keys(path));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    session.press_keys("Return");
+    for (int keys = 0; keys < 5 && session.window_shown(*chooser); ++keys) {
+        ASSERT_TRUE(program.wait_until_idle());
+        session.press_keys("Return");
+        eventually([&] { return !session.window_shown(*chooser); }, 2000);
+    }
+    EXPECT_FALSE(session.window_shown(*chooser));
 }
 
 class Cordtmgr : public ::testing::Test {
@@ -167,7 +179,7 @@ TEST_F(Cordtmgr, FirstStartWritesTheFontAndEndsWritingItsPlacement) {
     EXPECT_NEAR(main->rect.height, 682, 2);
     EXPECT_NEAR(main->rect.centre_x(), 640, 2);
     EXPECT_NEAR(main->rect.centre_y(), 512, 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(program.wait_until_idle());
     const char* source = std::getenv("CORVANE_SOURCE_DIR");
     ASSERT_TRUE(source);
     EXPECT_EQ(testing_support::compare_with_reference(
@@ -248,7 +260,7 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
     EXPECT_FALSE(program.control(kRun, kCancel)->enabled);
     // Esc does nothing once the run is over.
     session.press_keys("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(program.wait_until_idle());
     EXPECT_TRUE(program.wait_for_window(kRun, 100));
 
     answer_box(program, kRun, kShowResults);
@@ -273,14 +285,13 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
 
     // The download is off while a text window is open.
     session.press_keys("F5");
-    EXPECT_FALSE(program.wait_for_window(kSettings, 1000));
+    EXPECT_TRUE(testing_support::shows_no_window_once_idle(program, kSettings));
 
     // A second text window from a file; saving writes the bytes shown.
     std::string file = platform::paths::join(platform::paths::temp_dir(), "prices.txt");
     const std::string original = "7203 00/00/00 0 2560 2600 2550 2590 41000 0\r\nトヨタ\r\n";
     std::ofstream(file, std::ios::binary) << original;
-    menu("ctrl+o");
-    choose_file(session, file);
+    choose_file(session, program, file, [&] { menu("ctrl+o"); });
     ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "トヨタ"); }));
     EXPECT_EQ(profile().get_string("Recent File List", "File1", ""), file); // newest first
     // The log shown after the run is a work file: it never entered the list.
@@ -318,7 +329,7 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
     EXPECT_TRUE(contains(program.text(kBox), "取得するデータが指定されていません。"));
     answer_box(program, kBox, kOk);
     answer_box(program, kSettings, kCancel);
-    EXPECT_FALSE(program.wait_for_window(kRun, 500));
+    EXPECT_TRUE(testing_support::shows_no_window_once_idle(program, kRun));
 
     menu("alt+f x");
     EXPECT_EQ(program.wait_exit(), 0);
@@ -372,7 +383,7 @@ TEST_F(Cordtmgr, PriceEditorCarriesItsMenusAndClosesWithCloseAll) {
         if (item.command == commands::CloseAll) close_all = item.enabled && item.label == "すべて閉じる(&L)";
     EXPECT_TRUE(close_all);
     session.press_keys("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(program.wait_until_idle());
     menu("alt+w l");
     ASSERT_TRUE(eventually([&] { return !contains(program.text(kMain), "トヨタ自動車"); }));
 
@@ -400,12 +411,8 @@ TEST_F(Cordtmgr, EachDocumentWindowClosesAloneByItsTabsButtonAndCtrlF4LosingNoth
     const std::string original = "7203 00/00/00 0 2560 2600 2550 2590 41000 0\r\n";
     std::ofstream(file, std::ios::binary) << original;
     // The toolkit's own chooser (not listed by the probe): the path typed into its location.
-    ASSERT_TRUE(testing_support::choose_from_menu(session, program, *main, "f", commands::FileOpen));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    session.press_keys("ctrl+l");
-    session.press_keys(typing_keys(file));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    session.press_keys("Return");
+    choose_file(session, program, file,
+                [&] { ASSERT_TRUE(testing_support::choose_from_menu(session, program, *main, "f", commands::FileOpen)); });
     auto shown = tabs(2);
     ASSERT_EQ(shown.size(), 2u);
     ASSERT_TRUE(contains(shown[1].title, "kept.txt")) << shown[1].title;
@@ -458,7 +465,7 @@ TEST_F(Cordtmgr, EachDocumentWindowClosesAloneByItsTabsButtonAndCtrlF4LosingNoth
     ASSERT_EQ(shown.size(), 1u);
     session.click(shown[0].close->centre_x(), shown[0].close->centre_y());
     EXPECT_TRUE(tabs(0).empty());
-    EXPECT_FALSE(program.wait_for_window(kBox, 500));
+    EXPECT_TRUE(testing_support::shows_no_window_once_idle(program, kBox));
     // Opened again, its day holds what was entered; Ctrl+F4 closes it.
     ASSERT_NO_FATAL_FAILURE(open_price_editor(program));
     ASSERT_NO_FATAL_FAILURE(open_day("25/03/05"));
@@ -467,7 +474,7 @@ TEST_F(Cordtmgr, EachDocumentWindowClosesAloneByItsTabsButtonAndCtrlF4LosingNoth
     session.click(main->rect.centre_x(), main->rect.centre_y());
     session.press_keys("ctrl+F4");
     EXPECT_TRUE(tabs(0).empty());
-    EXPECT_FALSE(program.wait_for_window(kBox, 500));
+    EXPECT_TRUE(testing_support::shows_no_window_once_idle(program, kBox));
     menu("alt+f x");
     EXPECT_EQ(program.wait_exit(), 0);
 }
@@ -505,17 +512,9 @@ TEST_F(Cordtmgr, FontDialogOpensAndCancels) {
     ASSERT_TRUE(main);
     // The toolkit's own font chooser, which the probe does not list: Esc cancels it, and the
     // frame takes commands again.
-    menu("alt+v f");
-    // A chooser slow to come (a loaded machine) takes a later Escape.
-    bool about = false;
-    for (int attempt = 0; attempt < 10 && !about; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        session.press_keys("Escape");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        menu("alt+h a");
-        about = program.wait_for_window("ﾊﾞｰｼﾞｮﾝ情報", 2000).has_value();
-    }
-    ASSERT_TRUE(about);
+    ASSERT_TRUE(testing_support::answer_toolkit_dialog(session, program, "Escape", [&] { menu("alt+v f"); }));
+    menu("alt+h a");
+    ASSERT_TRUE(program.wait_for_window("ﾊﾞｰｼﾞｮﾝ情報"));
     answer_box(program, "ﾊﾞｰｼﾞｮﾝ情報", kOk);
     EXPECT_EQ(profile().get_string("Font", "FaceName", ""), "ＭＳ Ｐゴシック");
     menu("alt+f x");
@@ -632,8 +631,7 @@ TEST_F(Cordtmgr, AFullDiskShowsItsWholeLineInTheProgressBox) {
     ASSERT_TRUE(main);
 
     // One day's text, for the day the database already has.
-    menu("alt+d i t");
-    choose_file(session, day);
+    choose_file(session, program, day, [&] { menu("alt+d i t"); });
     ASSERT_TRUE(program.wait_for_window(kDate));
     enter_date(program, "25/03/05");
     const std::string library = "libLedra";

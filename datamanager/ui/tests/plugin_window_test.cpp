@@ -15,7 +15,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 namespace {
 
@@ -68,7 +67,7 @@ TEST(CordtmgrPlugins, MenusRunAndDialogOnTheUiThread) {
     session.focus_at(main->rect.x + 40, main->rect.y + 40);
     // The import submenu opens on its first item, "&Corvane"; the plug-in's item follows.
     session.press_keys("alt+d i");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(program.wait_until_idle());
     session.press_keys("Down Return");
     ASSERT_TRUE(program.wait_for_window(kRun));
     ASSERT_TRUE(eventually([&] { return contains(program.text(kRun), "データの更新を終了しました。"); }))
@@ -108,9 +107,9 @@ TEST(CordtmgrPlugins, FourPriceEditorOpensFromTheMenuAndEditsADay) {
     // day's open) opens the day's dialog.
     const std::string prices = "四本値編集";
     ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "トヨタ自動車"); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(program.wait_until_idle());
     session.click(main->rect.centre_x(), main->rect.y + main->rect.height * 3 / 4);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(program.wait_until_idle());
     session.press_keys("Return");
     auto dialog = program.wait_for_window(prices);
     ASSERT_TRUE(dialog);

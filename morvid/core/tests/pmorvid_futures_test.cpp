@@ -242,7 +242,7 @@ TEST(FuturesRun, OneContractFollowsTheEngine) {
         EXPECT_EQ(text, expected.text) << bar;
         EXPECT_EQ(engine.GetFlags(bar) & ~SIG_FUTURES_AGAIN_NORMAL, expected.flags) << bar;
     }
-    EXPECT_EQ(engine.GetFlags(16), 0x11081u);
+    EXPECT_EQ(engine.GetFlags(16), TURN_YO_AGAIN_NORMAL | SIG_FUTURES_AGAIN_NORMAL);
     EXPECT_EQ(engine.bars()[16].position, 2);
     EXPECT_EQ(engine.bars()[14].position, -1);
 }
@@ -256,7 +256,7 @@ TEST(FuturesRun, ATurnOfTheContractBeingLeftTurnsThePosition) {
     ASSERT_EQ(run_fixed(engine, market, roll_rule(20, 0)), 1);
     ASSERT_EQ(engine.bars()[14].contract2, 0);
     EXPECT_EQ(engine.GetStateByte(14), 0x21);
-    EXPECT_EQ(engine.GetFlags(14), 0x3002u);
+    EXPECT_EQ(engine.GetFlags(14), TURN_IN_NORMAL);
 }
 
 // A: series A on 04/01-04/17, then 130; B: 130 from 04/20.
@@ -310,10 +310,10 @@ TEST(FuturesSignalText, EventsInTheFuturesWords) {
         {0x20, SIG_CLOSE_3, "0/3 売 手仕舞い －Ⅲ　"},
         {0x12, SIG_ADD, "2/3 買 増玉 －Ⅰ　"},
         {0x23, SIG_ADD, "3/3 売 増玉 　Ⅰ－"},
-        {0x21, 0x3002, "1/3 売 普通転換 (陰転)"},
-        {0x12, 0x11081, "2/3 買 普通転換 (再陽転)"},
-        {0x22, 0x4182, "2/3 売 42分転換 (再陰転)"},
-        {0x11, 0x2001, "1/3 買 エラー (陽転)"},
+        {0x21, TURN_IN_NORMAL, "1/3 売 普通転換 (陰転)"},
+        {0x12, TURN_YO_AGAIN_NORMAL | SIG_FUTURES_AGAIN_NORMAL, "2/3 買 普通転換 (再陽転)"},
+        {0x22, TURN_IN_AGAIN_42, "2/3 売 42分転換 (再陰転)"},
+        {0x11, SIG_TURN_YO | SIG_TURN_PLAIN, "1/3 買 エラー (陽転)"},
     };
     for (const auto& c : cases) {
         engine.bars_[2].flags = c.flags;
@@ -334,16 +334,23 @@ TEST(FuturesMerge, TurnsOfTwoSubEnginesBecomeOnePosition) {
         int new_state, thirds;
         int armed_current, armed_outgoing;
     } cases[] = {
-        {"repeated turn dropped against the other's plain turn", true, STATE_YO, 0x3002, 0x10082, 0x3002, STATE_IN, 1,
-         0, 0},
-        {"the other's plain turn drops the current repeat", true, STATE_YO, 0x4082, 0x3002, 0x3002, STATE_IN, 1, 0, 0},
-        {"a repeat alone takes its rule bit and two thirds", true, STATE_YO, 0x10082, 0, 0x11082, STATE_IN, 2, 0, 0},
-        {"a 42 repeat arms only the contract not inherited", true, STATE_IN, 0x4081, 0, 0x4181, STATE_YO, 2, 0, 1},
-        {"plain and repeat in one sub-engine", true, STATE_YO, 0x2102 | 0x10082, 0, 0x2102, STATE_IN, 1, 0, 1},
-        {"42 rule and 42 repeat lose both rule bits", true, STATE_YO, 0x2102 | 0x4082, 0, 0x2002, STATE_IN, 1, 0, 0},
-        {"without a roll", false, STATE_YO, 0x10082, 0, 0x11082, STATE_IN, 2, 0, 0},
-        {"the followed contract decides opposite first turns", true, STATE_NEUTRAL, 0x3001, 0x3002, 0x3001, STATE_YO, 1,
-         0, 0},
+        {"repeated turn dropped against the other's plain turn", true, STATE_YO, TURN_IN_NORMAL,
+         SIG_TURN_IN | SIG_AGAIN | SIG_FUTURES_AGAIN_NORMAL, TURN_IN_NORMAL, STATE_IN, 1, 0, 0},
+        {"the other's plain turn drops the current repeat", true, STATE_YO, SIG_TURN_IN | SIG_AGAIN | SIG_AGAIN_42,
+         TURN_IN_NORMAL, TURN_IN_NORMAL, STATE_IN, 1, 0, 0},
+        {"a repeat alone takes its rule bit and two thirds", true, STATE_YO,
+         SIG_TURN_IN | SIG_AGAIN | SIG_FUTURES_AGAIN_NORMAL, 0, TURN_IN_AGAIN_NORMAL | SIG_FUTURES_AGAIN_NORMAL,
+         STATE_IN, 2, 0, 0},
+        {"a 42 repeat arms only the contract not inherited", true, STATE_IN, SIG_TURN_YO | SIG_AGAIN | SIG_AGAIN_42, 0,
+         TURN_YO_AGAIN_42, STATE_YO, 2, 0, 1},
+        {"plain and repeat in one sub-engine", true, STATE_YO,
+         TURN_IN_42 | SIG_TURN_IN | SIG_AGAIN | SIG_FUTURES_AGAIN_NORMAL, 0, TURN_IN_42, STATE_IN, 1, 0, 1},
+        {"42 rule and 42 repeat lose both rule bits", true, STATE_YO,
+         TURN_IN_42 | SIG_TURN_IN | SIG_AGAIN | SIG_AGAIN_42, 0, SIG_TURN_IN | SIG_TURN_PLAIN, STATE_IN, 1, 0, 0},
+        {"without a roll", false, STATE_YO, SIG_TURN_IN | SIG_AGAIN | SIG_FUTURES_AGAIN_NORMAL, 0,
+         TURN_IN_AGAIN_NORMAL | SIG_FUTURES_AGAIN_NORMAL, STATE_IN, 2, 0, 0},
+        {"the followed contract decides opposite first turns", true, STATE_NEUTRAL, TURN_YO_NORMAL, TURN_IN_NORMAL,
+         TURN_YO_NORMAL, STATE_YO, 1, 0, 0},
     };
     for (const auto& c : cases) {
         ProbedFutures engine;
@@ -372,7 +379,7 @@ TEST(FuturesMerge, ARepeatedNormalTurnWatchesTheExtremeOnlyOnceConfirmed) {
         engine.roll(false);
         engine.state_ = STATE_YO;
         FuturesSubEngine& sub = engine.subs_[1];
-        sub.flags = 0x10082;
+        sub.flags = SIG_TURN_IN | SIG_AGAIN | SIG_FUTURES_AGAIN_NORMAL;
         sub.confirmed = confirmed;
         sub.extreme = 150;
         sub.again_normal_candidate = 140;

@@ -105,15 +105,15 @@ TEST(MethodRun, ExampleSeriesTurnsAddsAndTurnsBack) {
         {0x00, 0, "0/3 -- "},
         {0x00, 0, "0/3 -- "},
         {0x00, 0, "0/3 -- "},
-        {0x11, 0x3001, "1/3 買 普通転換 (陽転)"},
+        {0x11, TURN_YO_NORMAL, "1/3 買 普通転換 (陽転)"},
         {0x11, 0, "1/3 買 "},
         {0x12, 0x4, "2/3 買 増玉 －Ⅰ　"},
         {0x13, 0x4, "3/3 買 増玉 －Ⅰ　"},
         {0x13, 0, "3/3 買 "},
         {0x13, 0, "3/3 買 "},
-        {0x21, 0x3002, "1/3 売 普通転換 (陰転)"},
+        {0x21, TURN_IN_NORMAL, "1/3 売 普通転換 (陰転)"},
         {0x21, 0, "1/3 売 "},
-        {0x12, 0x1081, "2/3 買 普通転換 (再陽転)"},
+        {0x12, TURN_YO_AGAIN_NORMAL, "2/3 買 普通転換 (再陽転)"},
     };
     auto run = run_method(SERIES_A);
     ASSERT_EQ(run.result, 1);
@@ -139,13 +139,18 @@ TEST(MethodRun, RulesOnTheirOwnBars) {
     } cases[] = {
         {"close-out I after three growing moves", series_a_then(13, {125, 135, 146}), 15, 0x12, 0x10,
          "2/3 買 手仕舞い 　Ⅰ－"},
-        {"42 rule after a big move", series_a_then(9, {250, 255, 260, 205}), 12, 0x21, 0x2102,
+        {"42 rule after a big move", series_a_then(9, {250, 255, 260, 205}), 12, 0x21, TURN_IN_42,
          "1/3 売 42分転換 (陰転)"},
-        {"first turn down", {200, 200, 200, 195, 190, 196, 200, 190, 179}, 8, 0x21, 0x3002, "1/3 売 普通転換 (陰転)"},
+        {"first turn down",
+         {200, 200, 200, 195, 190, 196, 200, 190, 179},
+         8,
+         0x21,
+         TURN_IN_NORMAL,
+         "1/3 売 普通転換 (陰転)"},
         {"counter-move of exactly twice the last adds", series_a_then(10, {119, 120, 126, 114}), 13, 0x13, 0x4,
          "3/3 買 増玉 －Ⅰ　"},
-        {"counter-move of more than twice the last turns", series_a_then(10, {119, 120, 126, 113.5}), 13, 0x21, 0x3002,
-         "1/3 売 普通転換 (陰転)"},
+        {"counter-move of more than twice the last turns", series_a_then(10, {119, 120, 126, 113.5}), 13, 0x21,
+         TURN_IN_NORMAL, "1/3 売 普通転換 (陰転)"},
     };
     for (const auto& c : cases) {
         auto run = run_method(c.prices);
@@ -164,11 +169,11 @@ TEST(MethodRun, FirstTurnComparesTolerantlyAndStrictlyAsTheRulesSay) {
         int byte;
         std::uint32_t flags;
     } cases[] = {
-        {103.999995, 113, 0x11, 0x3001}, // a swing of 3.999995 counts as 4
-        {103.9999, 113, 0x00, 0},        // 3.9999 does not
-        {106, 112, 0x00, 0},             // a rise of exactly twice the swing
-        {106, 112.5, 0x11, 0x3001},
-        {105, 111.99999, 0x11, 0x3001}, // 12 steps within the tolerance
+        {103.999995, 113, 0x11, TURN_YO_NORMAL}, // a swing of 3.999995 counts as 4
+        {103.9999, 113, 0x00, 0},                // 3.9999 does not
+        {106, 112, 0x00, 0},                     // a rise of exactly twice the swing
+        {106, 112.5, 0x11, TURN_YO_NORMAL},
+        {105, 111.99999, 0x11, TURN_YO_NORMAL}, // 12 steps within the tolerance
     };
     for (const auto& c : cases) {
         auto run = run_method({100, 100, 100, c.x, 100, c.y}, {}, morvid::test::fixed_step(1));
@@ -205,9 +210,9 @@ TEST(MethodRun, MarkedBarsRebaseTheMethod) {
     for (int bar = 0; bar <= 13; ++bar)
         EXPECT_EQ(early.bars[static_cast<std::size_t>(bar)].state_byte, 0) << "bar " << bar;
     EXPECT_EQ(early.bars[14].state_byte, 0x21);
-    EXPECT_EQ(early.bars[14].flags, 0x3002u);
+    EXPECT_EQ(early.bars[14].flags, TURN_IN_NORMAL);
     EXPECT_EQ(early.bars[16].state_byte, 0x12);
-    EXPECT_EQ(early.bars[16].flags, 0x1081u);
+    EXPECT_EQ(early.bars[16].flags, TURN_YO_AGAIN_NORMAL);
     for (int bar : {0, 7, 16}) {
         auto ordinary = marked(bar, 100);
         for (std::size_t i = 0; i < SERIES_A.size(); ++i) {
@@ -221,13 +226,13 @@ TEST(TurnResolution, PlainTurnWinsOverARepeatedTurnOnTheSameBar) {
     struct Case {
         std::uint32_t fired, resolved;
     } cases[] = {
-        {TURN_IN_42 | TURN_IN_AGAIN_NORMAL, 0x3102},
-        {TURN_IN_AGAIN_42 | TURN_IN_NORMAL, 0x3002},
-        {TURN_IN_AGAIN_42 | TURN_IN_42, 0x2002},
-        {TURN_IN_AGAIN_NORMAL, 0x1082},
-        {TURN_YO_AGAIN_42, 0x4181},
-        {TURN_YO_AGAIN_42 | TURN_YO_NORMAL, 0x3001},
-        {TURN_IN_AGAIN_42 | TURN_IN_AGAIN_NORMAL, 0x5182},
+        {TURN_IN_42 | TURN_IN_AGAIN_NORMAL, TURN_IN_42 | SIG_RULE_NORMAL},
+        {TURN_IN_AGAIN_42 | TURN_IN_NORMAL, TURN_IN_NORMAL},
+        {TURN_IN_AGAIN_42 | TURN_IN_42, SIG_TURN_IN | SIG_TURN_PLAIN},
+        {TURN_IN_AGAIN_NORMAL, TURN_IN_AGAIN_NORMAL},
+        {TURN_YO_AGAIN_42, TURN_YO_AGAIN_42},
+        {TURN_YO_AGAIN_42 | TURN_YO_NORMAL, TURN_YO_NORMAL},
+        {TURN_IN_AGAIN_42 | TURN_IN_AGAIN_NORMAL, TURN_IN_AGAIN_42 | SIG_RULE_NORMAL},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ResolveTurn(c.fired), c.resolved) << std::hex << c.fired;
@@ -267,11 +272,11 @@ TEST(SignalText, PrefixAndFirstEventByStateAndFlags) {
     } cases[] = {
         {0x00, 0, "0/3 -- ", 0},
         {0x22, 0, "2/3 売 ", 0},
-        {0x21, 0x3002, "1/3 売 普通転換 (陰転)", 1},
-        {0x22, 0x1082, "2/3 売 普通転換 (再陰転)", 1},
-        {0x11, 0x3101, "1/3 買 同時転換 (陽転)", 1},
-        {0x21, 0x2102, "1/3 売 42分転換 (陰転)", 1},
-        {0x21, 0x2002, "1/3 売 エラー (陰転)", 1},
+        {0x21, TURN_IN_NORMAL, "1/3 売 普通転換 (陰転)", 1},
+        {0x22, TURN_IN_AGAIN_NORMAL, "2/3 売 普通転換 (再陰転)", 1},
+        {0x11, TURN_YO_42 | SIG_RULE_NORMAL, "1/3 買 同時転換 (陽転)", 1},
+        {0x21, TURN_IN_42, "1/3 売 42分転換 (陰転)", 1},
+        {0x21, SIG_TURN_IN | SIG_TURN_PLAIN, "1/3 売 エラー (陰転)", 1},
         {0x12, SIG_CLOSE_1, "2/3 買 手仕舞い 　Ⅰ－", 1},
         {0x22, SIG_CLOSE_1, "2/3 売 手仕舞い －Ⅰ　", 1},
         {0x11, SIG_CLOSE_2, "1/3 買 手仕舞い 　Ⅱ－", 1},

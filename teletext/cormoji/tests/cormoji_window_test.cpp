@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -70,7 +69,7 @@ protected:
     void choose_plugin_item(const char* submenu) {
         session_.focus_at(main_->rect.x + 40, main_->rect.y + 40);
         session_.press_keys(std::string("alt+d ") + submenu);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(program_->wait_until_idle());
         session_.press_keys("Down Return");
     }
     std::optional<testing_support::WindowState> open_settings() {
@@ -95,7 +94,7 @@ TEST_F(CorMojiWindows, SettingsDialogShowsWritesAndCancels) {
         EXPECT_TRUE(enabled(control)) << control;
     // Channel 0 names no entry: the first, "01", shows; an empty program list shows the
     // broadcaster's programs.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(program_->wait_until_idle());
     const char* source = std::getenv("CORVANE_SOURCE_DIR");
     ASSERT_TRUE(source);
     EXPECT_EQ(testing_support::compare_with_reference(
@@ -104,8 +103,11 @@ TEST_F(CorMojiWindows, SettingsDialogShowsWritesAndCancels) {
               "");
 
     // The saved capture needs no line: its controls go grey.
+    // The choice's list opens in a window of the toolkit's own, which takes the keys.
+    const auto before = session_.screen_windows();
     ASSERT_TRUE(session_.click_control(*program_, kSettings, kHardware));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(session_.wait_for_new_window(before));
+    ASSERT_TRUE(program_->wait_until_idle());
     session_.press_keys("Down Down Return");
     ASSERT_TRUE(eventually([&] { return !enabled(kPort); }));
     EXPECT_FALSE(enabled(kChannel));

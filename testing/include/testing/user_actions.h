@@ -8,6 +8,7 @@
 #include <testing/window_session.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,39 @@ namespace testing_support {
 
 // Lets the program follow for `ms` (where no condition tells that it has).
 void pause(int ms);
+
+// Whether the program shows no window titled `title` once it is idle (WindowProgram::wait_until_idle):
+// how a test proves that an action opened none. A program that does not become idle fails the test.
+//   session.press_keys("F5");
+//   EXPECT_TRUE(testing_support::shows_no_window_once_idle(program, settings_title));
+bool shows_no_window_once_idle(WindowProgram& program, const std::string& title);
+
+// Opens a dialog of the toolkit's own that the probe does not list (a font chooser) with `open`,
+// presses `keys` once it is up (its window on the screen, the program idle), and waits for it to
+// go and the program to be idle again. False, the test failed, when it did not come or not go.
+//   answer_toolkit_dialog(session, program, "Return", [&] { choose_from_menu(...); });
+bool answer_toolkit_dialog(WindowSession& session, WindowProgram& program, const std::string& keys,
+                           const std::function<void()>& open);
+
+// A program a window test started, and its main window once shown (nothing when it did not show).
+struct ShownProgram {
+    WindowProgram& program;
+    std::optional<WindowState> main;
+};
+// How a test knows its program's main window has shown: the window, or nothing after a time-out.
+using MainWindowWait = std::function<std::optional<WindowState>(WindowProgram&)>;
+
+// The start of a program's window test: the program started on the session's screen with the
+// arguments a user gives it, and its main window awaited. When the window does not come the test
+// has failed, with the start of what the program wrote to standard error, and `main` is nothing:
+//   WindowSession session;
+//   auto [tallybook, main] = testing_support::start_shown(session, "tallybook", kMain);
+//   ASSERT_TRUE(main);
+ShownProgram start_shown(WindowSession& session, const std::string& program, const MainWindowWait& main_window,
+                         const std::vector<std::string>& args = {});
+// The same for a main window known by its whole title.
+ShownProgram start_shown(WindowSession& session, const std::string& program, const std::string& main_title,
+                         const std::vector<std::string>& args = {});
 
 // Asks `check` every 20 ms until it holds or `timeout_ms` have passed; whether it held.
 template <class Check> bool eventually(Check check, int timeout_ms = 15000) {

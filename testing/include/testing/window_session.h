@@ -35,6 +35,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,14 @@ public:
     // the program ended.
     std::optional<WindowState> wait_for_window(const std::string& title, int timeout_ms = 15000);
     bool wait_until_gone(const std::string& title, int timeout_ms = 15000);
+    // Waits until the program has handled all it was given (the input sent so far, the events
+    // it and the toolkit posted in turn) and has run its idle handlers: what an action has not
+    // done by then, it does not do (a timer's later work aside). False when the program stayed
+    // busy, ended or did not answer.
+    //   session.press_keys("Escape");
+    //   ASSERT_TRUE(program.wait_until_idle());
+    //   EXPECT_FALSE(program.menu_open());
+    bool wait_until_idle(int timeout_ms = 15000);
     // The control with the program's command id in the window titled `title` (empty: any).
     std::optional<ControlState> control(const std::string& title, int command);
     // The texts of a window's controls (labels, static texts, text fields, HTML pages), a line each.
@@ -160,7 +169,12 @@ public:
 
     // Input, as a user gives it.
     void move_pointer(int x, int y);
+    // A single click, also right after another: a second click of the button near the same
+    // place within the toolkit's double-click time would reach the program as a double click,
+    // so it waits out what is left of that time first (as a user's separate clicks are apart).
     void click(int x, int y, int button = 1);
+    // Two clicks of the left button at once: a double click.
+    void double_click(int x, int y);
     void right_click(int x, int y) { click(x, y, 3); }
     // Clicks the centre of a control, with its window raised first (as a window manager raises a
     // window the user clicks; Xvfb has none, and the newest window covers the others).
@@ -191,6 +205,22 @@ public:
     // not in the menu, cannot be chosen, or the menu did not follow the keys.
     bool choose_menu_item(WindowProgram& program, int command);
 
+    // The shown top-level windows of the screen as X lists them (without a window manager: the
+    // programs' windows, open menus, the tray), also the toolkit's own dialogs (file and font
+    // choosers) that no probe lists.
+    std::vector<unsigned long> screen_windows();
+    // The top-level window not among `before`, once one shows: how a test knows that a toolkit
+    // dialog the probe does not list is up (it takes the program's keys: it holds the toolkit's
+    // grab). Nothing after the time-out. The toolkit closes such a dialog a moment after its key
+    // (its own timers, which no idle mark covers): the test waits for its window to go.
+    //   const auto before = session.screen_windows();
+    //   ... (the command that opens the toolkit's font dialog)
+    //   const auto dialog = session.wait_for_new_window(before);
+    //   session.press_keys("Return");
+    //   EXPECT_TRUE(testing_support::eventually([&] { return !session.window_shown(*dialog); }));
+    std::optional<unsigned long> wait_for_new_window(const std::vector<unsigned long>& before, int timeout_ms = 15000);
+    bool window_shown(unsigned long window);
+
     Image capture(const Rect& rect);
 
     // The wx assertion lines every program of the session has written so far.
@@ -218,11 +248,19 @@ private:
     std::optional<platform::Process> tray_;
     std::deque<WindowProgram> programs_;
     int started_ = 0;
+    struct Click {
+        int x = 0, y = 0, button = 0;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::optional<Click> last_click_;
 };
 
 // Asks the window probe of the program with that process id (one a session started, or one it
 // started in turn): the probe's answer, nothing when the program has no probe or did not answer.
 std::optional<std::string> ask_window_probe(pid_t pid, const std::string& request);
+// WindowProgram::wait_until_idle for a program with that process id that the session did not
+// start itself (one a session's program started in turn).
+bool wait_until_idle(pid_t pid, int timeout_ms = 15000);
 
 // What the screen of DISPLAY shows in the rectangle (for tests that run wx in their own process).
 Image capture_screen(const Rect& rect);

@@ -212,11 +212,8 @@ TEST_F(NewUser, ColumnWidthCommandsRedrawTheChartAtOnceAndMarkTheirItem) {
     for (const auto& [entry, value] : {std::pair<const char*, std::uint32_t>{"X", 0}, {"Y", 0}, {"Width", 1260}, {"Height", 980}})
         platform::settings::set_number(platform::Hive::User, geometry, entry, value);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram* started = nullptr;
-    const auto main = start_lumet(session, started, {path});
-    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
-    WindowProgram& lumet = *started;
+    auto [lumet, main] = start_lumet(session, {path});
+    ASSERT_TRUE(main);
     const Rect area = chart_area(main->rect);
     ASSERT_TRUE(eventually([&] { return candle_columns(session.capture(main->rect), area) > area.width / 4; }));
 
@@ -250,11 +247,8 @@ TEST_F(NewUser, ANewConditionListRunWithF5FindsStocks) {
     platform::settings::set_string(platform::Hive::User, std::string(kProfileKey) + "\\Preferences",
                                    "CurrentDirectory", dir_.string());
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram* started = nullptr;
-    const auto main = start_lumet(session, started, {});
-    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
-    WindowProgram& lumet = *started;
+    auto [lumet, main] = start_lumet(session, {});
+    ASSERT_TRUE(main);
 
     choose(session, lumet, open_submenu(session, lumet, "f"), kNewConditionList);
     ASSERT_EQ(wait_for_tabs(lumet, 1).size(), 1u);
@@ -279,11 +273,8 @@ TEST_F(NewUser, ANewConditionListRunWithF5FindsStocks) {
 TEST_F(NewUser, EnterOnAChoiceBoxPressesTheDefaultButton) {
     ASSERT_NO_FATAL_FAILURE(use_demo_database());
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram* started = nullptr;
-    const auto main = start_lumet(session, started, {});
-    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
-    WindowProgram& lumet = *started;
+    auto [lumet, main] = start_lumet(session, {});
+    ASSERT_TRUE(main);
     ASSERT_NO_FATAL_FAILURE(begin_daily_chart_of_1301(session, lumet, main->rect));
     // The indicator box has the keyboard once Down has stepped its choice.
     session.press_keys("alt+i");
@@ -306,10 +297,8 @@ TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     WindowSession session;
     ASSERT_TRUE(session.ready());
     session.move_pointer(0, 0);
-    WindowProgram* started = nullptr;
-    const auto main = start_lumet(session, started, {});
-    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
-    WindowProgram& lumet = *started;
+    auto [lumet, main] = start_lumet(session, {});
+    ASSERT_TRUE(main);
     const Rect area = chart_area(main->rect);
     auto texts = [&] { return platform::text::cp932_to_utf8(lumet.text(kMain)); };
 
@@ -376,6 +365,8 @@ TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     EXPECT_TRUE((exit - 1)->separator);
     choose(session, lumet, file, recent->command);
     ASSERT_TRUE(eventually([&] { return tree_series(texts()).size() == 2; })) << texts();
+    // The chart's menus take the menu bar once lumet has done with opening it.
+    ASSERT_TRUE(lumet.wait_until_idle());
 
     // The preview: the range question, then pages whose first strip spans the printable width.
     const auto preview = testing_support::open_print_preview(session, lumet, *main, "f", kPrintPreview, [&] {

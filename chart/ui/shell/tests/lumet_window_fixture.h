@@ -125,13 +125,16 @@ protected:
         return lumet.wait_for_window(kMain).has_value() && lumet.wait_until_gone(kSplash);
     }
 
-    // lumet started on the files, once its main window shows (with its first file's tab); the
-    // main window, or nothing when it did not come.
-    std::optional<testing_support::WindowState> start_lumet(WindowSession& session, WindowProgram*& lumet,
-                                                            const std::vector<std::string>& files) {
-        lumet = &session.start("lumet", files);
-        if (!wait_ready(*lumet)) return std::nullopt;
-        return lumet->wait_for_window(kMain);
+    // lumet started on the files, once its main window shows (with its first file's tab) and the
+    // splash has gone.
+    testing_support::ShownProgram start_lumet(WindowSession& session, const std::vector<std::string>& files = {}) {
+        return testing_support::start_shown(
+            session, "lumet",
+            [this](WindowProgram& lumet) -> std::optional<testing_support::WindowState> {
+                if (!wait_ready(lumet)) return std::nullopt;
+                return lumet.wait_for_window(kMain);
+            },
+            files);
     }
 
     // Waits until lumet shows `count` tabs, each with its close button; the tabs then (the last

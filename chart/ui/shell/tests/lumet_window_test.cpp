@@ -31,7 +31,6 @@
 #include <map>
 #include <set>
 #include <sstream>
-#include <thread>
 
 using namespace chart::test;
 
@@ -71,9 +70,8 @@ std::string spread_ledger_file() {
 
 TEST_F(LumetAsAUser, FreshStartShowsItsMenusAndWritesItsSettingsAtExit) {
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& lumet = session.start("lumet");
-    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+    auto [lumet, main] = start_lumet(session);
+    ASSERT_TRUE(main);
 
     struct Menu {
         std::string key;
@@ -89,7 +87,7 @@ TEST_F(LumetAsAUser, FreshStartShowsItsMenusAndWritesItsSettingsAtExit) {
         auto items = open_menu(session, lumet, menu.key);
         EXPECT_EQ(commands(items), menu.expected) << menu.key;
         session.press_keys("Escape");
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(lumet.wait_until_idle());
     }
     auto file = open_menu(session, lumet, "f");
     auto file_commands = commands(file);
@@ -161,8 +159,8 @@ TEST_F(LumetAsAUser, SplashEatsTheFirstKey) {
     session.focus_at(splash->rect.centre_x(), splash->rect.centre_y());
     session.press_keys("F1");
     ASSERT_TRUE(lumet.wait_until_gone(kSplash)) << lumet.errors().substr(0, 2000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_FALSE(lumet.wait_for_window(kHelpGap, 300));
+    // Once lumet has handled the key and all it led to, no help box has come.
+    EXPECT_TRUE(testing_support::shows_no_window_once_idle(lumet, kHelpGap));
     auto main = lumet.wait_for_window(kMain);
     ASSERT_TRUE(main);
     session.focus_at(main->rect.centre_x(), main->rect.centre_y());
@@ -234,17 +232,14 @@ TEST_F(LumetAsAUser, ReportsAndConditionListsPrintWholeValues) {
     const std::string report = write(dir_ / "R.lqi", chart::test::CurveText(2, 50, 1, 20, {{3, 10}, {4, 40}}, "3"));
     const std::string conditions = write(dir_ / "C.lqs", condition_list_file());
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& lumet = session.start("lumet");
-    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+    auto [lumet, main] = start_lumet(session);
+    ASSERT_TRUE(main);
     // The report's curves fill their page with no header line; the list's pages are headed.
     const testing_support::PageMark headed = [](int page, int) { return "]  " + std::to_string(page); };
     for (const auto& [file, mark] : {std::pair{report, testing_support::PageMark{}}, std::pair{conditions, headed}}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(session.start("lumet", {file}).wait_exit(), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const auto main = lumet.wait_for_window(kMain);
-        ASSERT_TRUE(main);
+        ASSERT_TRUE(lumet.wait_until_idle());
         const auto preview = testing_support::open_print_preview(session, lumet, *main, "f", 57609);
         ASSERT_TRUE(preview);
         testing_support::check_print_preview(session, lumet, *preview, mark);
@@ -260,13 +255,12 @@ TEST_F(LumetAsAUser, OpensLedgersReportsAndConditionLists) {
     const std::string report = write(dir_ / "R.lqi", chart::test::CurveText(2, 50, 1, 20, {{3, 10}, {4, 40}}, "3"));
     const std::string conditions = write(dir_ / "C.lqs", condition_list_file());
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& lumet = session.start("lumet");
-    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+    auto [lumet, main] = start_lumet(session);
+    ASSERT_TRUE(main);
     // Each comes as a user's second start, the condition list last, on top; none needs a box.
     for (const std::string& file : {option, spread, report, conditions}) {
         EXPECT_EQ(session.start("lumet", {file}).wait_exit(), 0) << file;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(lumet.wait_until_idle());
         for (const auto& window : lumet.windows())
             EXPECT_FALSE(window.modal) << file << ": " << window.title;
     }
@@ -278,14 +272,12 @@ TEST_F(LumetAsAUser, OpensLedgersReportsAndConditionLists) {
     // Its add command opens the condition dialog.
     choose(session, lumet, list_menu, 32773);
     ASSERT_TRUE(lumet.wait_for_window("検索条件"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(lumet.wait_until_idle());
     session.press_keys("Escape");
     ASSERT_TRUE(lumet.wait_until_gone("検索条件"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(lumet.wait_until_idle());
 
     // The empty list's menu: conditions may be added, nothing searched yet.
-    auto main = lumet.wait_for_window(kMain);
-    ASSERT_TRUE(main);
     session.right_click(main->rect.centre_x(), main->rect.centre_y());
     auto items = lumet.wait_for_menu();
     std::map<int, bool> enabled;
@@ -312,12 +304,9 @@ TEST_F(LumetAsAUser, LedgerContextMenusRunTheirCommandsAndDialogs) {
     const std::string boxes = (dir_ / "boxes.txt").string();
     ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes.c_str(), 1);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& lumet = session.start("lumet", {spread});
-    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
-    auto main = lumet.wait_for_window(kMain);
+    auto [lumet, main] = start_lumet(session, {spread});
     ASSERT_TRUE(main);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(lumet.wait_until_idle());
     // A right click opens the context menu over the cell it selects.
     auto popup = [&](int x, int y) {
         session.right_click(x, y);
@@ -338,37 +327,37 @@ TEST_F(LumetAsAUser, LedgerContextMenusRunTheirCommandsAndDialogs) {
     for (const auto& [command, dialog] : {std::pair<int, std::string>{32806, "取引比率設定"}, {32796, "日付指定"}}) {
         choose(session, lumet, items, command);
         ASSERT_TRUE(lumet.wait_for_window(dialog)) << command;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(lumet.wait_until_idle());
         session.press_keys("Escape");
         ASSERT_TRUE(lumet.wait_until_gone(dialog)) << command;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(lumet.wait_until_idle());
         items = popup(x, y);
     }
     // The first leg's closes, then the day before and the legs swapped: the view choice stays.
     for (int command : {32803, 32791, 32831}) {
         choose(session, lumet, items, command);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(lumet.wait_until_idle());
         items = popup(x, y);
     }
     EXPECT_EQ(checked(items), std::vector<int>{32803});
     session.press_keys("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(lumet.wait_until_idle());
 
     // The option ledger, handed over by a second start: its date dialog, then its chart.
     EXPECT_EQ(session.start("lumet", {option}).wait_exit(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(lumet.wait_until_idle());
     // The first strike's call price (rows of the view font's 12-pixel text).
     const int cx = main->rect.x + 28, cy = main->rect.y + 175;
     items = popup(cx, cy);
     EXPECT_EQ(commands(items), (std::vector<int>{32786, 32791, 32796, 32817}));
     choose(session, lumet, items, 32796);
     ASSERT_TRUE(lumet.wait_for_window("日付指定"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(lumet.wait_until_idle());
     session.press_keys("Escape");
     ASSERT_TRUE(lumet.wait_until_gone("日付指定"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(lumet.wait_until_idle());
     choose(session, lumet, popup(cx, cy), 32817);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(lumet.wait_until_idle());
     // The chart of the cell's instrument opened beside the ledgers, titled with its name.
     EXPECT_NE(lumet.text(kMain).find("甲指数"), std::string::npos) << lumet.text(kMain);
     EXPECT_EQ(lines_of(boxes), std::vector<std::string>{});
@@ -385,8 +374,8 @@ TEST_F(LumetAsAUser, EndsWhenAskedWithADialogOpen) {
     struct Case {
         std::string menu;
         int command;
-        // Empty: the toolkit's own font dialog, which the window probe does not see; it is given
-        // the time to open.
+        // Empty: the toolkit's own font dialog, which the window probe does not see, known by its
+        // window on the screen.
         std::string dialog;
         std::vector<std::string> files = {};
     };
@@ -397,9 +386,10 @@ TEST_F(LumetAsAUser, EndsWhenAskedWithADialogOpen) {
         ASSERT_TRUE(session.ready());
         WindowProgram& lumet = session.start("lumet", c.files);
         ASSERT_TRUE(wait_ready(lumet));
+        const auto before = session.screen_windows();
         choose(session, lumet, open_menu(session, lumet, c.menu), c.command);
         if (c.dialog.empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+            ASSERT_TRUE(session.wait_for_new_window(before));
         else
             ASSERT_TRUE(lumet.wait_for_window(c.dialog));
         auto running = platform::find_program_by_name(chart::kInstanceName);
@@ -469,12 +459,9 @@ TEST_F(LumetAsAUser, OpensDrawsEditsAndSavesAChart) {
     const std::string boxes = (dir_ / "boxes.txt").string();
     ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes.c_str(), 1);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& lumet = session.start("lumet", {path});
-    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
-    auto main = lumet.wait_for_window(kMain);
+    auto [lumet, main] = start_lumet(session, {path});
     ASSERT_TRUE(main);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(lumet.wait_until_idle());
 
     // The tree and the chart are drawn: the window holds more than a few colours.
     const testing_support::Image shot = session.capture(main->rect);
@@ -492,7 +479,7 @@ TEST_F(LumetAsAUser, OpensDrawsEditsAndSavesAChart) {
     EXPECT_EQ(edit, (std::vector<int>{32784, 32783, 32773, 32774, 32772, 32808, 32789, 32790, 32828, 32829, 32832,
                                       32833, 57641, 32821, 32822}));
     choose(session, lumet, items, 32829);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(lumet.wait_until_idle());
     items = open_menu(session, lumet, "e");
     for (const auto& item : items) {
         if (item.command == 32828 || item.command == 32829) {
@@ -505,20 +492,20 @@ TEST_F(LumetAsAUser, OpensDrawsEditsAndSavesAChart) {
     EXPECT_NE(std::find(view.begin(), view.end(), 32771), view.end());
     // "表形式(&B)" opens the chart's table, whose own view menu brings the chart back.
     choose(session, lumet, items, 32793);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(lumet.wait_until_idle());
     items = open_menu(session, lumet, "v");
     view = commands(items);
     ASSERT_NE(std::find(view.begin(), view.end(), 32794), view.end());
     choose(session, lumet, items, 32794);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(lumet.wait_until_idle());
 
     // The cursor moves with the keys; Tab gives the tree the keyboard, where Delete takes away
     // the first pane's first series; the chart is saved without a question.
     session.click(main->rect.centre_x(), main->rect.centre_y());
     session.press_keys("Left Left Right Tab Home Down Delete");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(lumet.wait_until_idle());
     session.press_keys("ctrl+s");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(lumet.wait_until_idle());
     EXPECT_LT(fs::file_size(path), demo_chart().size());
     EXPECT_EQ(lines_of(boxes), std::vector<std::string>{});
     exit_through_menu(session, lumet);
@@ -531,11 +518,8 @@ TEST_F(LumetAsAUser, TabCloseButtonsCloseTheirDocumentAskingToSaveAChangedOne) {
     const std::string boxes = (dir_ / "boxes.txt").string();
     ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes.c_str(), 1);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram* started = nullptr;
-    const auto main = start_lumet(session, started, {first});
-    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
-    WindowProgram& lumet = *started;
+    auto [lumet, main] = start_lumet(session, {first});
+    ASSERT_TRUE(main);
     // The second chart comes as a second start hands it over.
     EXPECT_EQ(session.start("lumet", {second}).wait_exit(), 0);
 
@@ -591,11 +575,8 @@ TEST_F(LumetAsAUser, ChartsTitledByTheirStockStepCloseAndEndWithoutToolkitCompla
     platform::settings::set_number(platform::Hive::User, preferences, "ConfirmModification", 0);
     platform::settings::set_number(platform::Hive::User, preferences, "ReplaceName", 1);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram* started = nullptr;
-    const auto main = start_lumet(session, started, {group});
-    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
-    WindowProgram& lumet = *started;
+    auto [lumet, main] = start_lumet(session, {group});
+    ASSERT_TRUE(main);
     auto open_chart = [&](const std::string& name) {
         EXPECT_EQ(session.start("lumet", {write(dir_ / name, demo_chart())}).wait_exit(), 0);
     };
@@ -647,11 +628,8 @@ TEST_F(LumetAsAUser, ChartsTitledByTheirStockStepCloseAndEndWithoutToolkitCompla
 TEST_F(LumetAsAUser, TheMainWindowShrunkBelowItsBarsAndBackKeepsItsLeastSizeWithoutToolkitComplaints) {
     ASSERT_NO_FATAL_FAILURE(use_demo_database());
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram* started = nullptr;
-    const auto main = start_lumet(session, started, {write(dir_ / "first.lqg", demo_chart())});
-    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
-    WindowProgram& lumet = *started;
+    auto [lumet, main] = start_lumet(session, {write(dir_ / "first.lqg", demo_chart())});
+    ASSERT_TRUE(main);
     for (const char* name : {"second.lqg", "third.lqg"})
         EXPECT_EQ(session.start("lumet", {write(dir_ / name, demo_chart())}).wait_exit(), 0);
     ASSERT_EQ(wait_for_tabs(lumet, 3).size(), 3u);
@@ -705,11 +683,8 @@ TEST_F(LumetAsAUser, TheTipOfADeletedSeriesDoesNotStayOrComeBack) {
                                    "ChartPropertyPaneWidth", 100);
     const std::string path = write(dir_ / "chart.lqg", demo_chart());
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram* started = nullptr;
-    const auto main = start_lumet(session, started, {path});
-    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
-    WindowProgram& lumet = *started;
+    auto [lumet, main] = start_lumet(session, {path});
+    ASSERT_TRUE(main);
     ASSERT_EQ(wait_for_tabs(lumet, 1).size(), 1u);
 
     // The sample chart's third series (its 75-day average): its label is cut by the narrow tree,
@@ -725,7 +700,11 @@ TEST_F(LumetAsAUser, TheTipOfADeletedSeriesDoesNotStayOrComeBack) {
     session.press_keys("Delete");
     session.move_pointer(x, y + 4);
     session.move_pointer(x + 1, y + 5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    // A tip comes only once the pointer has rested the toolkit's hover delay (half a second on
+    // GTK, longer on a loaded machine, as the first tip above shows): that real clock is waited
+    // out, then everything the rest led to.
+    testing_support::pause(2000);
+    ASSERT_TRUE(lumet.wait_until_idle());
     EXPECT_LT(dark_pixels(session, below), 1000);
     EXPECT_TRUE(session.wx_assertions().empty());
 }
@@ -735,11 +714,8 @@ TEST_F(LumetAsAUser, RemovingAPaneInLineModeSelectsRangesAgain) {
     const std::string path = write(dir_ / "chart.lqg", demo_chart());
     ::setenv("CORVANE_MESSAGE_BOX_LOG", (dir_ / "boxes.txt").c_str(), 1);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram* started = nullptr;
-    const auto main = start_lumet(session, started, {path});
-    ASSERT_TRUE(main) << started->errors().substr(0, 3000);
-    WindowProgram& lumet = *started;
+    auto [lumet, main] = start_lumet(session, {path});
+    ASSERT_TRUE(main);
     ASSERT_EQ(wait_for_tabs(lumet, 1).size(), 1u);
     const auto tree_shows = [&](const std::string& label, bool shown) {
         return testing_support::eventually(
@@ -795,12 +771,9 @@ TEST_F(LumetAsAUser, NameGroupsShareRowsAndStepTheChart) {
     platform::settings::set_number(platform::Hive::User, preferences, "ReplaceName", 1);
     platform::settings::set_number(platform::Hive::User, preferences, "ReplaceNameWithCode", 1);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& lumet = session.start("lumet", {a});
-    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
-    auto main = lumet.wait_for_window(kMain);
+    auto [lumet, main] = start_lumet(session, {a});
     ASSERT_TRUE(main);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(lumet.wait_until_idle());
 
     // The group's window has its edit menu after the file menu, and the same commands on the
     // keyboard's context menu; nothing on the clipboard yet, so nothing to paste.
@@ -814,24 +787,24 @@ TEST_F(LumetAsAUser, NameGroupsShareRowsAndStepTheChart) {
         }
     }
     session.press_keys("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(lumet.wait_until_idle());
     session.click(main->rect.centre_x(), main->rect.centre_y());
     session.press_keys("shift+F10");
     items = lumet.wait_for_menu();
     EXPECT_EQ(commands(items), edit);
     session.press_keys("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(lumet.wait_until_idle());
 
     // Every row copied from A, B opened by a second start: pasted before B's entry, in order
     // (text from the clipboard names no continuous futures: those rows come back as the stock).
     session.press_keys("ctrl+shift+c");
     EXPECT_EQ(session.start("lumet", {b}).wait_exit(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(lumet.wait_until_idle());
     session.click(main->rect.centre_x(), main->rect.centre_y());
     session.press_keys("ctrl+v");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(lumet.wait_until_idle());
     session.press_keys("ctrl+s");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(lumet.wait_until_idle());
     std::vector<std::string> expected = lines_of(a);
     expected[5] = expected[6] = "1001\t00/00/00\t0\t";
     expected.push_back("1000\t00/00/00\t0\tlast");
@@ -841,16 +814,16 @@ TEST_F(LumetAsAUser, NameGroupsShareRowsAndStepTheChart) {
     // box, then a new chart of that stock. The chart's context menu steps it through B past the
     // end (the box), its Shift+Down to the next entry.
     session.press_keys("Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    ASSERT_TRUE(lumet.wait_until_idle());
     auto shown = lines_of(boxes);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].find("新規作成の確認\t"), 0u);
     session.right_click(main->rect.centre_x() + 100, main->rect.centre_y());
     auto menu = lumet.wait_for_menu();
     choose(session, lumet, menu, 32821);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(lumet.wait_until_idle());
     session.press_keys("shift+Down");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(lumet.wait_until_idle());
     shown = lines_of(boxes);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].find("銘柄群の最後\t"), 0u);
@@ -881,8 +854,7 @@ TEST_F(LumetAsAUser, ToolsAndHelpCommandsOpenTheirSheetsAndBoxes) {
 
     // No position ledger program beside this one: the start's error number.
     choose(session, lumet, open_menu(session, lumet, "t"), 32810);
-    for (int i = 0; i < 50 && lines_of(boxes).empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    testing_support::eventually([&] { return !lines_of(boxes).empty(); }, 5000);
     auto shown = lines_of(boxes);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("玉帳プログラムを実行できません。Status: 2"), std::string::npos) << shown[0];
@@ -897,14 +869,14 @@ TEST_F(LumetAsAUser, ToolsAndHelpCommandsOpenTheirSheetsAndBoxes) {
                           Case{"h", 57664, "バージョン情報", "Return"}}) {
         choose(session, lumet, open_menu(session, lumet, c.menu), c.command);
         ASSERT_TRUE(lumet.wait_for_window(c.dialog)) << c.command;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(lumet.wait_until_idle());
         session.press_keys(c.keys);
         ASSERT_TRUE(lumet.wait_until_gone(c.dialog)) << c.command;
     }
     // The spread chart's sheet from the file menu's "new" submenu.
     choose(session, lumet, open_submenu(session, lumet, "f"), 32812);
     ASSERT_TRUE(lumet.wait_for_window("2銘柄選択"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(lumet.wait_until_idle());
     session.press_keys("Escape");
     ASSERT_TRUE(lumet.wait_until_gone("2銘柄選択"));
 
@@ -921,9 +893,8 @@ TEST_F(LumetAsAUser, ToolsAndHelpCommandsOpenTheirSheetsAndBoxes) {
 TEST_F(LumetAsAUser, ManyChartsDrawTheirTabsWithoutComplaint) {
     ASSERT_NO_FATAL_FAILURE(use_demo_database());
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& lumet = session.start("lumet");
-    ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
+    auto [lumet, main] = start_lumet(session);
+    ASSERT_TRUE(main);
     constexpr std::size_t kCharts = 16;
     for (std::size_t i = 1; i <= kCharts; ++i) {
         const std::string chart = write(dir_ / ("moving-average-chart-" + std::to_string(i) + ".lqg"), demo_chart());
@@ -933,12 +904,10 @@ TEST_F(LumetAsAUser, ManyChartsDrawTheirTabsWithoutComplaint) {
             return tabs && tabs->size() == i;
         })) << i;
     }
-    auto main = lumet.wait_for_window(kMain);
-    ASSERT_TRUE(main);
     session.focus_at(main->rect.centre_x(), main->rect.centre_y());
     for (const char* keys : {"ctrl+Prior", "ctrl+Prior", "ctrl+Next", "ctrl+Prior", "ctrl+Prior"}) {
         session.press_keys(keys);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(lumet.wait_until_idle());
     }
     EXPECT_EQ(lumet.errors().find("Gtk-WARNING"), std::string::npos) << lumet.errors().substr(0, 3000);
     exit_through_menu(session, lumet);

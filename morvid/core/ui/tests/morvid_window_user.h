@@ -3,6 +3,7 @@
 // choose from the menu bar with the keys (testing/user_actions.h), answer boxes and end the program. Each edition's
 // fixture derives from MorvidUser with its main window's title.
 #include <platform/program_link.h>
+#include <testing/pixels.h>
 #include <testing/user_actions.h>
 #include <testing/window_session.h>
 
@@ -18,7 +19,6 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace morvid_window {
@@ -133,15 +133,7 @@ protected:
         // machine the keys may still come too early; the name is then typed again.
         for (int attempt = 0; attempt < 3 && !saved; ++attempt) {
             if (!session.raise_window("名前を付けて保存")) break;
-            const testing_support::Rect screen{0, 0, 1280, 1024};
-            testing_support::Image last = session.capture(screen);
-            eventually([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(150));
-                testing_support::Image now = session.capture(screen);
-                const bool alike = now.rgb == last.rgb;
-                last = std::move(now);
-                return alike;
-            });
+            testing_support::settled_capture(session, {0, 0, 1280, 1024});
             session.press_keys("ctrl+a");
             session.type_text(path);
             session.press_keys("Return");

@@ -38,7 +38,7 @@ protected:
         WindowProgram& morvidf = session.start("morvidf");
         ASSERT_TRUE(morvidf.wait_until_gone(SPLASH));
         ASSERT_TRUE(MainWindow(morvidf, CHART_581)) << morvidf.errors().substr(0, 3000);
-        testing_support::pause(1000);
+        ASSERT_TRUE(morvidf.wait_until_idle());
         std::optional<WindowState> window = MainWindow(morvidf);
         if (command) {
             const std::string chart_title = window->title;
@@ -57,7 +57,7 @@ protected:
                 return window && window->title.find(title_part) != std::string::npos &&
                        (window->title != chart_title || session.capture(window->rect).rgb != before.rgb);
             })) << (window ? window->title : "");
-            testing_support::pause(1500);
+            ASSERT_TRUE(morvidf.wait_until_idle());
             window = MainWindow(morvidf);
         }
         ASSERT_TRUE(window);

@@ -133,10 +133,18 @@ protected:
             << "[Params]\r\n101=1,1000,0,32767,1,0,15\r\n581=1,1000,0,32767,1,0,15\r\n";
     }
 
-    // Started, its splash gone and its main window shown (titled after the prefix).
+    // Started, its splash gone and its main window shown (titled after the prefix). The splash
+    // comes with the main window: the start has to be that far before its going means anything.
     static std::optional<WindowState> Ready(WindowProgram& program, const std::string& prefix = MAIN) {
-        if (!program.wait_until_gone(SPLASH)) return std::nullopt;
+        if (!MainWindow(program, prefix) || !program.wait_until_idle() || !program.wait_until_gone(SPLASH))
+            return std::nullopt;
         return MainWindow(program, prefix);
+    }
+    // morvidf started on the session, once Ready.
+    static testing_support::ShownProgram StartShown(WindowSession& session, const std::string& prefix = MAIN,
+                                                    const std::vector<std::string>& args = {}) {
+        return testing_support::start_shown(
+            session, "morvidf", [&prefix](WindowProgram& program) { return Ready(program, prefix); }, args);
     }
 
     std::string settings_;
@@ -170,10 +178,8 @@ TEST_F(MorvidfAsAUser, AFreshStartShowsTheSplashThenTheFirstFavouritesChart) {
 
 TEST_F(MorvidfAsAUser, TheFirstChartIsDrawnAndItsReportListsItsSignals) {
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvidf = session.start("morvidf");
-    auto main = Ready(morvidf, CHART_581);
-    ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
+    auto [morvidf, main] = StartShown(session, CHART_581);
+    ASSERT_TRUE(main);
     // Below the tool bar and the window's tab, above the status bar.
     const int top = 110, bottom = main->rect.height - 40;
     // The method line of 581 runs in its states' colours over three months of prices, well
@@ -209,14 +215,12 @@ TEST_F(MorvidfAsAUser, TheFirstChartIsDrawnAndItsReportListsItsSignals) {
 TEST_F(MorvidfAsAUser, WithoutAutoOpenTheMainWindowStandsAloneAndMatchesItsReference) {
     Store("General", "AutoOpen", 0);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
     // A file named on the command line is not opened either: the program reads no argument.
     std::ofstream("a.txt") << "581\n";
-    WindowProgram& morvidf = session.start("morvidf", {"a.txt"});
-    auto main = Ready(morvidf);
-    ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
+    auto [morvidf, main] = StartShown(session, MAIN, {"a.txt"});
+    ASSERT_TRUE(main);
     EXPECT_EQ(main->title, MAIN);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(morvidf.wait_until_idle());
     const std::string reference =
         std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/morvid/core/ui/tests/references/morvidf_main.png";
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), reference), "");
@@ -238,7 +242,7 @@ TEST_F(MorvidfAsAUser, WithoutAutoOpenTheMainWindowStandsAloneAndMatchesItsRefer
     for (const Menu& menu : menus) {
         EXPECT_EQ(Commands(OpenMenu(session, morvidf, menu.key)), menu.commands) << menu.key;
         session.press_keys("Escape");
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(morvidf.wait_until_idle());
     }
     Exit(session, morvidf);
     EXPECT_EQ(Stored("WindowInfo-Summary", "Maximized"), 5);
@@ -247,9 +251,8 @@ TEST_F(MorvidfAsAUser, WithoutAutoOpenTheMainWindowStandsAloneAndMatchesItsRefer
 TEST_F(MorvidfAsAUser, TheActionBarRunsItsCommandsAndCanBeHidden) {
     Store("General", "AutoOpen", 0);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvidf = session.start("morvidf");
-    ASSERT_TRUE(Ready(morvidf)) << morvidf.errors().substr(0, 3000);
+    auto [morvidf, main] = StartShown(session);
+    ASSERT_TRUE(main);
     auto bar = morvidf.control(MAIN, ACTION_BAR);
     ASSERT_TRUE(bar);
     EXPECT_TRUE(bar->shown);
@@ -259,7 +262,7 @@ TEST_F(MorvidfAsAUser, TheActionBarRunsItsCommandsAndCanBeHidden) {
 
     // "バッチ処理" opens the batch dialog; the bar goes back to its first item.
     ASSERT_TRUE(session.click_control(morvidf, MAIN, ACTION_BAR));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(morvidf.wait_until_idle());
     session.press_keys("Down Down Down Down Return");
     ASSERT_TRUE(morvidf.wait_for_window("バッチ処理")) << morvidf.errors().substr(0, 3000);
     EXPECT_EQ(morvidf.control(MAIN, ACTION_BAR)->label, "実行する機能をここから選べます。");
@@ -268,11 +271,11 @@ TEST_F(MorvidfAsAUser, TheActionBarRunsItsCommandsAndCanBeHidden) {
     ASSERT_TRUE(session.click_control(morvidf, "バッチ処理", CANCEL));
     ASSERT_TRUE(morvidf.wait_until_gone("バッチ処理"));
 
-    // The first item does nothing.
+    // The first item does nothing: once the key and all it led to are handled, no window has come.
     ASSERT_TRUE(session.click_control(morvidf, MAIN, ACTION_BAR));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(morvidf.wait_until_idle());
     session.press_keys("Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(morvidf.wait_until_idle());
     EXPECT_EQ(morvidf.windows().size(), 1u);
 
     // 34103 hides and shows it; checked while shown.
@@ -292,9 +295,8 @@ TEST_F(MorvidfAsAUser, TheActionBarRunsItsCommandsAndCanBeHidden) {
 TEST_F(MorvidfAsAUser, ASecondStartBringsTheFirstForwardAndEnds) {
     Store("General", "AutoOpen", 0);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& first = session.start("morvidf");
-    ASSERT_TRUE(Ready(first)) << first.errors().substr(0, 3000);
+    auto [first, main] = StartShown(session);
+    ASSERT_TRUE(main);
     ASSERT_TRUE(first.iconize(MAIN, true));
 
     // No splash: with a splash of a minute the second start still ends long before it.
@@ -322,9 +324,8 @@ TEST_F(MorvidfAsAUser, ASecondStartBringsTheFirstForwardAndEnds) {
 TEST_F(MorvidfAsAUser, ClosingAnIconisedWindowStoresItMinimized) {
     Store("General", "AutoOpen", 0);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvidf = session.start("morvidf");
-    ASSERT_TRUE(Ready(morvidf));
+    auto [morvidf, main] = StartShown(session);
+    ASSERT_TRUE(main);
     ASSERT_TRUE(morvidf.iconize(MAIN, true));
     Exit(session, morvidf);
     EXPECT_EQ(Stored("WindowInfo-Summary", "Maximized"), 2);
@@ -352,7 +353,8 @@ TEST_F(MorvidfAsAUser, TheLaunchersButtonStartsItAndThenRaisesIt) {
 
     // Pressed again: the running copy comes forward, no other starts.
     ASSERT_TRUE(session.click_control(menu, launcher_title, 1002));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(menu.wait_until_idle());
+    ASSERT_TRUE(testing_support::wait_until_idle(morvidf->pid));
     int copies = 0;
     for (const auto& peer : platform::list_programs())
         copies += peer.name == INSTANCE ? 1 : 0;
@@ -368,9 +370,8 @@ TEST_F(MorvidfAsAUser, TheFavouritesMenuOpensEachFavourite) {
     platform::settings::set_binary(platform::Hive::User, std::string(PROFILE_KEY) + "\\Favorites", "Codes",
                                    {0x45, 0x02, 0x65, 0x00, 0x7B, 0x02});
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvidf = session.start("morvidf");
-    ASSERT_TRUE(Ready(morvidf, CHART_581)) << morvidf.errors().substr(0, 3000);
+    auto [morvidf, main] = StartShown(session, CHART_581);
+    ASSERT_TRUE(main);
     auto favourites = OpenMenu(session, morvidf, "a");
     ASSERT_EQ(Commands(favourites), (std::vector<int>{32799, 32901, 32902, 32903}));
     EXPECT_EQ(Item(favourites, 32901)->label, "581  581 futures 標準モード");
@@ -383,24 +384,22 @@ TEST_F(MorvidfAsAUser, TheFavouritesMenuOpensEachFavourite) {
     favourites = OpenMenu(session, morvidf, "a");
     ASSERT_TRUE(session.choose_menu_item(morvidf, 32903));
     Answer(session, morvidf, BOX, "銘柄のプロパティを読み込めませんでした。");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(testing_support::shows_no_window_once_idle(morvidf, BOX));
     EXPECT_TRUE(MainWindow(morvidf, CHART_101));
-    EXPECT_FALSE(morvidf.wait_for_window(BOX, 500));
     Exit(session, morvidf);
 }
 
 TEST_F(MorvidfAsAUser, ThePeriodOfAChartIsChosenFromItsMenus) {
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvidf = session.start("morvidf");
-    ASSERT_TRUE(Ready(morvidf, CHART_581)) << morvidf.errors().substr(0, 3000);
+    auto [morvidf, main] = StartShown(session, CHART_581);
+    ASSERT_TRUE(main);
     struct Case {
         int command;
         int choice;
     } cases[] = {{32802, 1024}, {32803, 1021}, {32801, 1020}, {33005, 1022}};
     for (const Case& c : cases) {
         RunFromMenu(session, morvidf, "v", c.command);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(morvidf.wait_until_idle());
         RunFromMenu(session, morvidf, "v", 32793);
         ASSERT_TRUE(morvidf.wait_for_window(PERIOD)) << c.command;
         EXPECT_EQ(morvidf.control(PERIOD, c.choice)->value, "1") << c.command;
@@ -433,9 +432,8 @@ TEST_F(MorvidfAsAUser, ThePeriodOfAChartIsChosenFromItsMenus) {
 
 TEST_F(MorvidfAsAUser, APeriodChosenOnTheChartReachesItsOpenSignalList) {
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvidf = session.start("morvidf");
-    ASSERT_TRUE(Ready(morvidf, CHART_581)) << morvidf.errors().substr(0, 3000);
+    auto [morvidf, main] = StartShown(session, CHART_581);
+    ASSERT_TRUE(main);
     const auto active_title = [&] {
         auto active = MainWindow(morvidf);
         return active ? active->title : std::string();
@@ -481,9 +479,8 @@ TEST_F(MorvidfAsAUser, APeriodChosenOnTheChartReachesItsOpenSignalList) {
 TEST_F(MorvidfAsAUser, MissingHelpBooksAreReported) {
     Store("General", "AutoOpen", 0);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvidf = session.start("morvidf");
-    ASSERT_TRUE(Ready(morvidf)) << morvidf.errors().substr(0, 3000);
+    auto [morvidf, main] = StartShown(session);
+    ASSERT_TRUE(main);
     struct Case {
         int command;
         std::string text;
@@ -506,9 +503,8 @@ TEST_F(MorvidfAsAUser, MissingHelpBooksAreReported) {
 
 TEST_F(MorvidfAsAUser, TheOpenDialogOpensACodeAndAFailedOpenLeavesTheOtherWindowsAsTheyWere) {
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvidf = session.start("morvidf");
-    ASSERT_TRUE(Ready(morvidf, CHART_581)) << morvidf.errors().substr(0, 3000);
+    auto [morvidf, main] = StartShown(session, CHART_581);
+    ASSERT_TRUE(main);
     const std::string OPEN = "開く";
     // 635 has no trading parameters: its document says so and goes, while 581's window keeps
     // its menus (a failed open once attached its menu bar a second time).
@@ -548,9 +544,8 @@ TEST_F(MorvidfAsAUser, TheOpenDialogOpensACodeAndAFailedOpenLeavesTheOtherWindow
 TEST_F(MorvidfAsAUser, TheCodeSettingsRefuseAZeroMultiplierAndStayOpen) {
     Store("General", "AutoOpen", 0);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvidf = session.start("morvidf");
-    ASSERT_TRUE(Ready(morvidf)) << morvidf.errors().substr(0, 3000);
+    auto [morvidf, main] = StartShown(session);
+    ASSERT_TRUE(main);
     const std::string SETTINGS = "銘柄のプロパティ";
     RunFromMenu(session, morvidf, "t", 32807);
     auto dialog = morvidf.wait_for_window(SETTINGS);
@@ -591,9 +586,8 @@ std::map<std::string, std::string> SettingsFiles(const std::string& folder) {
 TEST_F(MorvidfAsAUser, EntriesThatCannotWorkAreRefusedInTheirDialogsWhichStayOpenAndStoreNothing) {
     Store("General", "AutoOpen", 0);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvidf = session.start("morvidf");
-    ASSERT_TRUE(Ready(morvidf)) << morvidf.errors().substr(0, 3000);
+    auto [morvidf, main] = StartShown(session);
+    ASSERT_TRUE(main);
     const auto before = SettingsFiles(settings_);
     const std::string OPTIONS = "オプション設定", SETTINGS = "銘柄のプロパティ";
     const auto refuse = [&](const std::string& dialog, int field, const std::string& keys, const std::string& message) {
@@ -640,9 +634,8 @@ TEST_F(MorvidfAsAUser, EntriesThatCannotWorkAreRefusedInTheirDialogsWhichStayOpe
 TEST_F(MorvidfAsAUser, TheBatchDialogRunsTheOptimiserWhichEscapeAborts) {
     Store("General", "AutoOpen", 0);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvidf = session.start("morvidf");
-    ASSERT_TRUE(Ready(morvidf)) << morvidf.errors().substr(0, 3000);
+    auto [morvidf, main] = StartShown(session);
+    ASSERT_TRUE(main);
     const std::string BATCH = "バッチ処理", SUMMARY = "キザミ最適化", RUN = "全銘柄の最適キザミの計算";
     constexpr int YES = 6, ALL_STEPS = 1030;
     RunFromMenu(session, morvidf, "t", 32805);
@@ -673,10 +666,8 @@ TEST_F(MorvidfAsAUser, TheBatchDialogRunsTheOptimiserWhichEscapeAborts) {
 
 TEST_F(MorvidfAsAUser, AChartsOtherStepOpensTheSingleCodeSettings) {
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvidf = session.start("morvidf");
-    auto main = Ready(morvidf, CHART_581);
-    ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
+    auto [morvidf, main] = StartShown(session, CHART_581);
+    ASSERT_TRUE(main);
     const std::string OTHER_STEP = "別キザミで表示";
     session.right_click(main->rect.centre_x(), main->rect.centre_y());
     ASSERT_TRUE(Item(morvidf.wait_for_menu(), 33004));
@@ -706,10 +697,8 @@ void ExpectTidySeparators(const std::vector<MenuItemState>& items) {
 
 TEST_F(MorvidfAsAUser, TheChartsReportIsOpenedFromItsContextMenuAndFollowsTheChart) {
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvidf = session.start("morvidf");
-    auto main = Ready(morvidf, CHART_581);
-    ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
+    auto [morvidf, main] = StartShown(session, CHART_581);
+    ASSERT_TRUE(main);
     const auto report_shown = [&] {
         auto active = MainWindow(morvidf);
         return active && active->title.find("法示一覧") != std::string::npos;
@@ -735,7 +724,7 @@ TEST_F(MorvidfAsAUser, TheChartsReportIsOpenedFromItsContextMenuAndFollowsTheCha
     EXPECT_TRUE(Item(report_menu, 33017));
     EXPECT_TRUE(Item(report_menu, 32773));
     session.press_keys("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(morvidf.wait_until_idle());
 
     // The chart's tab brings it forward: while its report is open it offers no second one.
     session.click(main->rect.x + 100, main->rect.y + 90);
@@ -744,7 +733,7 @@ TEST_F(MorvidfAsAUser, TheChartsReportIsOpenedFromItsContextMenuAndFollowsTheCha
     ASSERT_TRUE(Item(window, 33003));
     EXPECT_FALSE(Item(window, 33003)->enabled);
     session.press_keys("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(morvidf.wait_until_idle());
 
     // Closing the chart closes its report.
     session.press_keys("ctrl+w");
@@ -766,10 +755,8 @@ TEST_F(MorvidfAsAUser, TheChartsReportIsOpenedFromItsContextMenuAndFollowsTheCha
 
 TEST_F(MorvidfAsAUser, TheReportsWindowMenuBringsItsChartForward) {
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvidf = session.start("morvidf");
-    auto main = Ready(morvidf, CHART_581);
-    ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
+    auto [morvidf, main] = StartShown(session, CHART_581);
+    ASSERT_TRUE(main);
     const auto active_title = [&] {
         auto active = MainWindow(morvidf);
         return active ? active->title : std::string();
@@ -786,7 +773,7 @@ TEST_F(MorvidfAsAUser, TheReportsWindowMenuBringsItsChartForward) {
         EXPECT_FALSE(Item(view, period)->enabled) << period;
     }
     session.press_keys("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(morvidf.wait_until_idle());
 
     // Its window menu: Morvid and the related windows, no second report.
     auto window = OpenMenu(session, morvidf, "w");
@@ -811,10 +798,8 @@ TEST_F(MorvidfAsAUser, TheReportsWindowMenuBringsItsChartForward) {
 
 TEST_F(MorvidfAsAUser, TheChartsCandleCommandAsksTheContractMonthAtItsCursor) {
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvidf = session.start("morvidf");
-    auto main = Ready(morvidf, CHART_581);
-    ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
+    auto [morvidf, main] = StartShown(session, CHART_581);
+    ASSERT_TRUE(main);
     const std::string MONTH = "限月の指定";
     session.right_click(main->rect.centre_x(), main->rect.centre_y());
     ASSERT_TRUE(Item(morvidf.wait_for_menu(), 32796));
@@ -840,10 +825,8 @@ TEST_F(MorvidfAsAUser, TheOptimisersSheetWritesAStepOnADoubleClickAndAsksBeforeC
     platform::settings::set_binary(platform::Hive::User, std::string(PROFILE_KEY) + "\\KizamiOptimize", "Options",
                                    {100, 0, 0, 0, 200, 0, 0, 0, 50, 0, 3, 0});
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvidf = session.start("morvidf");
-    auto main = Ready(morvidf);
-    ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
+    auto [morvidf, main] = StartShown(session);
+    ASSERT_TRUE(main);
     const std::string BATCH = "バッチ処理", SUMMARY = "キザミ最適化", RUN = "全お気に入り銘柄の最適キザミの計算";
     constexpr int YES = 6, NO = 7, FAVOURITE_STEPS = 1027;
     const auto optimise = [&] {
@@ -901,7 +884,7 @@ TEST_F(MorvidfAsAUser, TheOptimisersSheetWritesAStepOnADoubleClickAndAsksBeforeC
     EXPECT_TRUE(eventually([&] { return stored_step().has_value(); }));
     session.press_keys("ctrl+w");
     EXPECT_TRUE(eventually([&] { return MainWindow(morvidf)->title == MAIN; }));
-    EXPECT_FALSE(morvidf.wait_for_window(BOX, 500));
+    EXPECT_TRUE(testing_support::shows_no_window_once_idle(morvidf, BOX));
     Exit(session, morvidf);
 }
 

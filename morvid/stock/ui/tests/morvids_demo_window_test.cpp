@@ -40,10 +40,8 @@ std::vector<bool> ColumnsWith(const testing_support::Image& image, unsigned rgb)
 
 TEST_F(MorvidsOnTheDemo, AFirstStartOpensTheDefaultFavouritesChartWithItsSignals) {
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvids = session.start("morvids");
-    auto chart = MainWindow(morvids, MAIN + " - 1001");
-    ASSERT_TRUE(chart) << morvids.errors().substr(0, 3000);
+    auto [morvids, chart] = StartShown(session, MAIN + " - 1001");
+    ASSERT_TRUE(chart);
     // The close line drawn in the pens of the method's states: red while it holds the buying side,
     // black while it holds the selling side (the value labels beside the plot are black too, so
     // black counts only between the first and the last red column). The standard step turns the
@@ -80,7 +78,9 @@ TEST_F(MorvidsOnTheDemo, AFavouriteWithoutStockPricesSaysWhyNothingOpens) {
     WindowProgram& morvids = session.start("morvids");
     ASSERT_TRUE(morvids.wait_for_window(BOX, 60000)) << morvids.errors().substr(0, 3000);
     Answer(session, morvids, "銘柄[581]の株価がデータベースにありません。");
-    // The main window stands alone, and a stock of the demo opens from the open dialog.
+    // The main window stands alone once the answer and all it led to are handled, and a stock of
+    // the demo opens from the open dialog.
+    ASSERT_TRUE(morvids.wait_until_idle());
     EXPECT_EQ(MainWindow(morvids)->title, MAIN);
     RunFromMenu(session, morvids, "f", 57601);
     ASSERT_TRUE(morvids.wait_for_window("開く"));
@@ -100,9 +100,8 @@ TEST_F(MorvidsOnTheDemo, ManyWindowsInANarrowingFrameDrawTheirTabsWithoutComplai
         favourites += (k ? "," : "") + std::to_string(1301 + 27 * k);
     platform::settings::set_string(platform::Hive::User, std::string(PROFILE_KEY) + "\\Favorites", "Codes", favourites);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvids = session.start("morvids");
-    ASSERT_TRUE(MainWindow(morvids, MAIN + " - 1301")) << morvids.errors().substr(0, 3000);
+    auto [morvids, main] = StartShown(session, MAIN + " - 1301");
+    ASSERT_TRUE(main);
     for (int k = 1; k < 16; ++k) {
         RunFromMenu(session, morvids, "a", 32901 + k);
         ASSERT_TRUE(MainWindow(morvids, MAIN + " - " + std::to_string(1301 + 27 * k))) << k;
@@ -122,7 +121,7 @@ TEST_F(MorvidsOnTheDemo, ManyWindowsInANarrowingFrameDrawTheirTabsWithoutComplai
             ASSERT_TRUE(now);
             session.focus_at(now->rect.centre_x(), now->rect.centre_y());
             session.press_keys(keys);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ASSERT_TRUE(morvids.wait_until_idle());
         }
     }
     const auto tabs = morvids.tabs(MainWindow(morvids)->title);

@@ -2,6 +2,8 @@
 // last favourite, the lettered code K12, is reached through the choice dialog and opens its chart.
 #include "morvids_window_fixture.h"
 
+#include <testing/pixels.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,9 +23,8 @@ TEST_F(MorvidsAsAUser, TheFavouriteChoiceOpensALetteredCode) {
     platform::settings::set_string(platform::Hive::User, std::string(PROFILE_KEY) + "\\Favorites", "Codes",
                                    favourites);
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvids = session.start("morvids");
-    ASSERT_TRUE(MainWindow(morvids)) << morvids.errors().substr(0, 3000);
+    auto [morvids, main] = StartShown(session);
+    ASSERT_TRUE(main);
 
     // The menu lists the first favourites, not K12, and offers the rest through the dialog.
     const std::string CHOICE = "お気に入り銘柄から開く";
@@ -48,8 +49,10 @@ TEST_F(MorvidsAsAUser, TheFavouriteChoiceOpensALetteredCode) {
     session.press_keys("End");
     const auto list = morvids.control(CHOICE, CHOICE_LIST);
     ASSERT_TRUE(list);
-    // The list scrolls a moment after the key.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The list scrolls on the toolkit's frame clock, a moment after the key: its last row is
+    // clicked once the list has stopped moving.
+    ASSERT_TRUE(morvids.wait_until_idle());
+    testing_support::settled_capture(session, list->rect);
     session.click(list->rect.x + 40, list->rect.y + list->rect.height - 12);
     ASSERT_TRUE(session.click_control(morvids, CHOICE, OK));
     ASSERT_TRUE(morvids.wait_until_gone(CHOICE));

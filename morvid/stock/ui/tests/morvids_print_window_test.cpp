@@ -25,10 +25,9 @@ protected:
     void check_printout(int command, const std::string& picture = {}) {
         testing_support::fix_print_time();
         WindowSession session;
-        ASSERT_TRUE(session.ready());
-        WindowProgram& morvids = session.start("morvids");
-        ASSERT_TRUE(MainWindow(morvids, MAIN + " - 7203")) << morvids.errors().substr(0, 3000);
-        testing_support::pause(1000);
+        auto [morvids, main] = StartShown(session, MAIN + " - 7203");
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(morvids.wait_until_idle());
         const std::string chart_title = MainWindow(morvids)->title;
         std::optional<WindowState> window = MainWindow(morvids);
         if (command) {
@@ -39,7 +38,7 @@ protected:
                 window = MainWindow(morvids);
                 return window && (window->title != chart_title || session.capture(window->rect).rgb != before.rgb);
             }));
-            testing_support::pause(1000);
+            ASSERT_TRUE(morvids.wait_until_idle());
             window = MainWindow(morvids);
         }
         ASSERT_TRUE(window);

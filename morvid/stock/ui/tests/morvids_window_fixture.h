@@ -43,6 +43,12 @@ protected:
         Answer(session, program, BOX, text);
     }
 
+    // morvids started on the session, once its main window titled after the prefix shows.
+    static testing_support::ShownProgram StartShown(WindowSession& session, const std::string& prefix = MAIN) {
+        return testing_support::start_shown(session, "morvids",
+                                            [&prefix](WindowProgram& program) { return MainWindow(program, prefix); });
+    }
+
     static void NoAutoOpen() {
         platform::settings::set_number(platform::Hive::User, std::string(PROFILE_KEY) + "\\General", "AutoOpen", 0);
     }

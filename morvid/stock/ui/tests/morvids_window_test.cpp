@@ -16,10 +16,8 @@ using namespace morvids_window;
 
 TEST_F(MorvidsAsAUser, StartsOnTheFirstFavouriteAndRunsOnce) {
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvids = session.start("morvids");
-    auto chart = MainWindow(morvids, MAIN + " - 7203");
-    ASSERT_TRUE(chart) << morvids.errors().substr(0, 3000);
+    auto [morvids, chart] = StartShown(session, MAIN + " - 7203");
+    ASSERT_TRUE(chart);
     // A second copy only brings the first forward and ends.
     WindowProgram& second = session.start("morvids");
     EXPECT_EQ(second.wait_exit(), 0);
@@ -37,7 +35,7 @@ TEST_F(MorvidsAsAUser, TheSplashWaitsOverTheMainWindowThenTheFirstFavouriteOpens
     // The main window is up, and no chart opens while the splash stays.
     auto main = MainWindow(morvids);
     ASSERT_TRUE(main);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(morvids.wait_until_idle());
     EXPECT_EQ(MainWindow(morvids)->title, MAIN);
     // A click on the picture closes it; then the first favourite's chart opens.
     std::optional<WindowState> splash;
@@ -57,9 +55,8 @@ TEST_F(MorvidsAsAUser, TheSplashWaitsOverTheMainWindowThenTheFirstFavouriteOpens
 
 TEST_F(MorvidsAsAUser, TheSheetAndCandlesOfACodeOpenFromItsChart) {
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvids = session.start("morvids");
-    ASSERT_TRUE(MainWindow(morvids, MAIN + " - 7203")) << morvids.errors().substr(0, 3000);
+    auto [morvids, main] = StartShown(session, MAIN + " - 7203");
+    ASSERT_TRUE(main);
     ExpectMainTextsFit(morvids);
     // The window menu's daily sheet, then from the sheet its candle chart.
     RunFromMenu(session, morvids, "w", 32773);
@@ -84,9 +81,8 @@ TEST_F(MorvidsAsAUser, TheSheetAndCandlesOfACodeOpenFromItsChart) {
 TEST_F(MorvidsAsAUser, TheCodeSettingsKeepTheFavouritesWhileAStepIsRefusedAndStoreNothingOnTheWayToTheBatch) {
     NoAutoOpen();
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvids = session.start("morvids");
-    ASSERT_TRUE(MainWindow(morvids)) << morvids.errors().substr(0, 3000);
+    auto [morvids, main] = StartShown(session);
+    ASSERT_TRUE(main);
     RunFromMenu(session, morvids, "t", 32807);
     ASSERT_TRUE(morvids.wait_for_window(SETTINGS)) << morvids.errors().substr(0, 3000);
     testing_support::expect_texts_fit(morvids, SETTINGS);
@@ -125,10 +121,8 @@ TEST_F(MorvidsAsAUser, TheCodeSettingsKeepTheFavouritesWhileAStepIsRefusedAndSto
 
 TEST_F(MorvidsAsAUser, AChartsOwnStepSettingsAndDisplayPeriod) {
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvids = session.start("morvids");
-    auto chart = MainWindow(morvids, MAIN + " - 7203");
-    ASSERT_TRUE(chart) << morvids.errors().substr(0, 3000);
+    auto [morvids, chart] = StartShown(session, MAIN + " - 7203");
+    ASSERT_TRUE(chart);
     session.right_click(chart->rect.centre_x(), chart->rect.centre_y());
     const auto menu = morvids.wait_for_menu();
     ASSERT_TRUE(std::any_of(menu.begin(), menu.end(), [](const MenuItemState& item) { return item.command == 33004; }));
@@ -165,14 +159,12 @@ TEST_F(MorvidsAsAUser, AChartsOwnStepSettingsAndDisplayPeriod) {
 TEST_F(MorvidsAsAUser, TheOpenDialogTakesLetterCodesAndRefusesUnknownOnes) {
     NoAutoOpen();
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvids = session.start("morvids");
-    auto main = MainWindow(morvids);
-    ASSERT_TRUE(main) << morvids.errors().substr(0, 3000);
+    auto [morvids, main] = StartShown(session);
+    ASSERT_TRUE(main);
     // The splash shows over the main window for its time: the picture is taken once it is gone
     // and the window has drawn itself again.
     ASSERT_TRUE(morvids.wait_until_gone(SPLASH));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(morvids.wait_until_idle());
     // The main window as a new user first sees it: menus, tool bar, action bar and status bar.
     const std::string reference =
         std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/morvid/stock/ui/tests/references/morvids_main.png";
@@ -224,7 +216,8 @@ TEST_F(MorvidsAsAUser, TheLaunchersButtonStartsItBesideTheFuturesEditionAndThenR
 
     // Pressed again: the running copy comes forward, no other starts.
     ASSERT_TRUE(session.click_control(menu, launcher, 1001));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(menu.wait_until_idle());
+    ASSERT_TRUE(testing_support::wait_until_idle(morvids->pid));
     int copies = 0;
     for (const auto& peer : platform::list_programs())
         copies += peer.name == STOCK ? 1 : 0;
@@ -239,9 +232,8 @@ TEST_F(MorvidsAsAUser, TheLaunchersButtonStartsItBesideTheFuturesEditionAndThenR
 TEST_F(MorvidsAsAUser, TheFavouritesAreSortedAndStoredAsCodeTexts) {
     NoAutoOpen();
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvids = session.start("morvids");
-    ASSERT_TRUE(MainWindow(morvids)) << morvids.errors().substr(0, 3000);
+    auto [morvids, main] = StartShown(session);
+    ASSERT_TRUE(main);
     const std::string FAVOURITES = "お気に入り銘柄設定";
     RunFromMenu(session, morvids, "a", 32799);
     ASSERT_TRUE(morvids.wait_for_window(FAVOURITES)) << morvids.errors().substr(0, 3000);
@@ -257,9 +249,8 @@ TEST_F(MorvidsAsAUser, TheFavouritesAreSortedAndStoredAsCodeTexts) {
 
 TEST_F(MorvidsAsAUser, APeriodChosenOnTheChartReachesItsOpenSignalList) {
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvids = session.start("morvids");
-    ASSERT_TRUE(MainWindow(morvids, MAIN + " - 7203")) << morvids.errors().substr(0, 3000);
+    auto [morvids, main] = StartShown(session, MAIN + " - 7203");
+    ASSERT_TRUE(main);
     ExpectMainTextsFit(morvids);
     const auto active_title = [&] {
         auto active = MainWindow(morvids);
@@ -297,9 +288,8 @@ TEST_F(MorvidsAsAUser, APeriodChosenOnTheChartReachesItsOpenSignalList) {
 
 TEST_F(MorvidsAsAUser, AChartsSignalListClosesWithTheChart) {
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvids = session.start("morvids");
-    ASSERT_TRUE(MainWindow(morvids, MAIN + " - 7203")) << morvids.errors().substr(0, 3000);
+    auto [morvids, main] = StartShown(session, MAIN + " - 7203");
+    ASSERT_TRUE(main);
     ExpectMainTextsFit(morvids);
     RunFromMenu(session, morvids, "w", 33003);
     std::optional<WindowState> list;
@@ -319,7 +309,7 @@ TEST_F(MorvidsAsAUser, AChartsSignalListClosesWithTheChart) {
         EXPECT_EQ(item->enabled, command != 33003) << command;
     }
     session.press_keys("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(morvids.wait_until_idle());
     // Back to the chart (the list's context menu), whose window closes with its list.
     session.right_click(list->rect.centre_x(), list->rect.centre_y());
     const auto menu = morvids.wait_for_menu();
@@ -338,9 +328,8 @@ TEST_F(MorvidsAsAUser, AFavouritesDailyListWithoutCodesStaysOpenEmptyWithoutABox
     NoAutoOpen();
     platform::settings::set_string(platform::Hive::User, std::string(PROFILE_KEY) + "\\Favorites", "Codes", "");
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvids = session.start("morvids");
-    ASSERT_TRUE(MainWindow(morvids)) << morvids.errors().substr(0, 3000);
+    auto [morvids, main] = StartShown(session);
+    ASSERT_TRUE(main);
     const std::string DATE = "場帖－お気に入り銘柄日足";
     RunFromMenu(session, morvids, "b", 34100);
     ASSERT_TRUE(morvids.wait_for_window(DATE)) << morvids.errors().substr(0, 3000);
@@ -353,7 +342,7 @@ TEST_F(MorvidsAsAUser, AFavouritesDailyListWithoutCodesStaysOpenEmptyWithoutABox
         return list && list->title.find("日足  2006/02/27") != std::string::npos;
     })) << (list ? list->title : "");
     ExpectMainTextsFit(morvids);
-    EXPECT_FALSE(morvids.wait_for_window(BOX, 1000));
+    EXPECT_TRUE(testing_support::shows_no_window_once_idle(morvids, BOX));
     Exit(session, morvids);
 }
 
@@ -361,9 +350,8 @@ TEST_F(MorvidsAsAUser, AFavouritesDailyListWithoutCodesStaysOpenEmptyWithoutABox
 TEST_F(MorvidsAsAUser, TheScansAskTheDateFirstAndOpenTheChartOfALine) {
     NoAutoOpen();
     WindowSession session;
-    ASSERT_TRUE(session.ready());
-    WindowProgram& morvids = session.start("morvids");
-    ASSERT_TRUE(MainWindow(morvids)) << morvids.errors().substr(0, 3000);
+    auto [morvids, main] = StartShown(session);
+    ASSERT_TRUE(main);
     const std::string BATCH = "バッチ処理";
     constexpr int YES = 6, SCAN_FAVOURITES = 1029, SCAN_ALL = 1031;
     struct Case {
@@ -389,7 +377,7 @@ TEST_F(MorvidsAsAUser, TheScansAskTheDateFirstAndOpenTheChartOfALine) {
         // The date comes first, nothing asked before it.
         ASSERT_TRUE(morvids.wait_for_window(scan.date_title)) << morvids.errors().substr(0, 3000);
         testing_support::expect_texts_fit(morvids, scan.date_title);
-        EXPECT_FALSE(morvids.wait_for_window(BOX, 300));
+        EXPECT_TRUE(testing_support::shows_no_window_once_idle(morvids, BOX));
         for (const auto& [field, value] : {std::pair{1011, "2005"}, std::pair{1012, "3"}, std::pair{1013, "1"}}) {
             ASSERT_TRUE(session.click_control(morvids, scan.date_title, field));
             session.press_keys("ctrl+a");
@@ -411,9 +399,13 @@ TEST_F(MorvidsAsAUser, TheScansAskTheDateFirstAndOpenTheChartOfALine) {
             return list && list->title.find(scan.scan_title) != std::string::npos;
         })) << (list ? list->title : "");
         ExpectMainTextsFit(morvids);
-        EXPECT_FALSE(morvids.wait_for_window(BOX, 300));
+        EXPECT_TRUE(testing_support::shows_no_window_once_idle(morvids, BOX));
         // The first line (130 over all codes, 7203 among the favourites) lies just under the tab bar.
         const int line_x = list->rect.x + 40, first_line_y = list->rect.y + FIRST_LINE_Y;
+        // The pointer comes to the line before the press, as a user's hand does: a press that
+        // comes with the pointer into the just opened list is not seen as the list's.
+        session.move_pointer(line_x, first_line_y);
+        ASSERT_TRUE(morvids.wait_until_idle());
         session.right_click(line_x, first_line_y);
         const auto menu = morvids.wait_for_menu();
         EXPECT_FALSE(menu.empty());
@@ -423,8 +415,7 @@ TEST_F(MorvidsAsAUser, TheScansAskTheDateFirstAndOpenTheChartOfALine) {
                 << hidden;
         session.press_keys("Escape");
         ASSERT_TRUE(eventually([&] { return !morvids.menu_open(); }));
-        session.click(line_x, first_line_y);
-        session.click(line_x, first_line_y);
+        session.double_click(line_x, first_line_y);
         std::optional<WindowState> chart;
         EXPECT_TRUE(eventually([&] {
             chart = MainWindow(morvids);

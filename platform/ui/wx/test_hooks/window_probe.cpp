@@ -25,6 +25,17 @@
 //                             restores the window (Xvfb has none)
 //   "printout<TAB>TITLE<TAB>DPI<TAB>ZOOM" the pages of the print preview titled TITLE, drawn
 //                             by its view at DPI (printout_probe.h)
+//   "idle"                    "1" when nothing waits behind this answer (no event posted to the
+//                             program, its own or the toolkit's, and no input or other source of
+//                             the toolkit's loop ready; what it drew has reached the screen),
+//                             else "0"; then the number of events the program has handled so
+//                             far (idle and user-interface-update events aside). Answers are
+//                             worked out where the program handles its posted events, right
+//                             before its idle handlers run: two "1" whose counts differ by one
+//                             (the second request's own event) mean the program handled nothing
+//                             but that between them, its idle handlers included. Timers (the
+//                             program's, the toolkit's: a tool tip's delay, a dialog's closing)
+//                             are not waited for
 // It only reads and reports; commands reach the program through real input only.
 #include "../src/gtk_calls.h"
 #include "../src/open_windows.h"
@@ -38,9 +49,11 @@
 #include <platform/ui/text_fit.h>
 #include <platform/ui/wx_text.h>
 
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/listbox.h>
 #include <wx/mdi.h>
 #include <wx/menu.h>
@@ -270,6 +283,34 @@ std::string iconize(const std::vector<std::string>& args) {
     return "1\n";
 }
 
+// Counts the events the program handles, but those it gets whenever it is idle.
+class HandledEvents : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type != wxEVT_IDLE && type != wxEVT_UPDATE_UI) ++count;
+        return Event_Skip;
+    }
+    unsigned long count = 0;
+};
+
+HandledEvents* handled_events = nullptr;
+
+std::string idle() {
+    using Pending = int (*)();
+    using DefaultDisplay = void* (*)();
+    using SyncDisplay = void (*)(void* display);
+    static const Pending toolkit_pending = gtk_call<Pending>("gtk_events_pending");
+    static const DefaultDisplay default_display = gtk_call<DefaultDisplay>("gdk_display_get_default");
+    static const SyncDisplay sync_display = gtk_call<SyncDisplay>("gdk_display_sync");
+    const std::string count = std::to_string(handled_events ? handled_events->count : 0) + "\n";
+    if (wxTheApp->HasPendingEvents() || (toolkit_pending && toolkit_pending())) return "0\t" + count;
+    // What the program has drawn has reached the screen before the test hears "idle" and looks.
+    if (default_display && sync_display)
+        if (void* display = default_display()) sync_display(display);
+    return "1\t" + count;
+}
+
 LinkAnswer answer(const LinkRequest& request) {
     auto args = split_tabs(request.text);
     const std::string& what = args[0];
@@ -292,6 +333,8 @@ LinkAnswer answer(const LinkRequest& request) {
         result = iconize(args);
     else if (what == "printout")
         result = printout_pages(args);
+    else if (what == "idle")
+        result = idle();
     return {result.empty() ? 0 : 1, result};
 }
 
@@ -299,6 +342,9 @@ LinkAnswer answer(const LinkRequest& request) {
 
 void start_window_probe() {
     if (!std::getenv("CORVANE_TEST_PROBE")) return;
+    // Registered for the life of the process (a filter is never deleted while registered).
+    handled_events = new HandledEvents;
+    wxEvtHandler::AddFilter(handled_events);
     // Lives as long as the process; the executor answers nothing once the application is gone.
     static std::unique_ptr<ProgramLink> probe =
         ProgramLink::open("corvane-window-probe", {}, answer, ui_thread_executor());
