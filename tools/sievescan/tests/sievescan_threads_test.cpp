@@ -200,11 +200,12 @@ std::string cross_of_length(const std::string& length) {
 TEST_F(SievescanThreadsTest, SweepVariantsReportWhatSingleRunsAtTheirValuesReport) {
     const std::string cross = std::filesystem::absolute("cross.sv").string();
     const std::string single = std::filesystem::absolute("single.sv").string();
-    // Lengths up to the program's own 25: the shared close is read once with the days before the
-    // range that the program's own length asks for, so a longer variant starts later than a
-    // single run at its length does.
+    // Lengths below and above the program's own 25: each variant reads as many days before the
+    // range as its own length asks for. The longest fail on instruments with fewer days.
     for (const std::vector<std::string>& range : {std::vector<std::string>{"-b", "04/01/05", "-V", "M:2:10:15"},
-                                                  std::vector<std::string>{"-b", "05/06/01", "-V", "M:2:2:25"}}) {
+                                                  std::vector<std::string>{"-b", "05/06/01", "-V", "M:2:2:25"},
+                                                  std::vector<std::string>{"-b", "05/06/01", "-V", "M:2:5:300"},
+                                                  std::vector<std::string>{"-b", "04/06/01", "-V", "M:2:40:60"}}) {
         std::vector<std::string> args = range;
         args.insert(args.end(), {"-o", "profit_log", cross});
         for (int threads : {1, 3}) {
