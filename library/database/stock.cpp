@@ -170,7 +170,17 @@ Stock::Filled Stock::filling(int to, int n, int floor) const
 // would have moved the range held).
 Stock& Stock::read_filling(int to, int n, int floor)
 {
-    if (end_ > 0 && filling(to, n, floor) == filled_) return *this;
+    if (end_ > 0) {
+        Filled asked = filling(to, n, floor);
+        if (asked == filled_) return *this;
+        // More days asked of days that already reach down to the instrument's first day or the
+        // floor: reading again would end at the same place (a sweep's longer variants ask so).
+        asked.n = filled_.n;
+        if (n > filled_.n && asked == filled_ && begin_ <= std::max({floor, floor_, term_begin_})) {
+            filled_.n = n;
+            return *this;
+        }
+    }
     filled_ = {};
     fill_days(to, n, floor);
     if (end_ > 0) filled_ = filling(to, n, floor);

@@ -13,6 +13,15 @@ int PriceSequence::set_node(int begin, int end) {
     if (!stock_) return -1;
     stock_.read_filling(end, requested_days() + end - begin, 0);
     if (!stock_) return -1;
+    const Stock::Filled days = stock_.days_filled();
+    if (days.end_ > 0 && days == made_from_) return made_result_;
+    made_from_ = {};
+    made_result_ = make();
+    if (days.end_ > 0) made_from_ = days;
+    return made_result_;
+}
+
+int PriceSequence::make() {
     // The common fields are read with their accessor named, so the loop calls nothing per day.
     const Stock& s = stock_;
     if (accessor_ == &Stock::c) return fill([&s](int p) { return s.c(p); });

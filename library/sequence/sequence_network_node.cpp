@@ -200,6 +200,60 @@ void SequenceNetworkNode::depends_on(SequenceNetworkNode& input, int lag)
     input.lags_.push_back(lag);
 }
 
+int* SequenceNetworkNode::asked_lag(std::size_t k) const
+{
+    if (!alive(input_lives_[k])) return nullptr;
+    SequenceNetworkNode& input = *inputs_[k];
+    // An input read twice has one entry per reading, in the order of the readings.
+    std::size_t earlier = 0;
+    for (std::size_t j = 0; j < k; ++j)
+        if (input_lives_[j] == input_lives_[k]) ++earlier;
+    for (std::size_t d = 0; d < input.dependents_.size(); ++d)
+        if (input.dependent_lives_[d] == life_ && earlier-- == 0) return &input.lags_[d];
+    return nullptr;
+}
+
+std::vector<int> SequenceNetworkNode::asked_lags() const
+{
+    std::vector<int> lags;
+    for (std::size_t k = 0; k < inputs_.size(); ++k) {
+        const int* lag = asked_lag(k);
+        lags.push_back(lag ? *lag : 0);
+    }
+    return lags;
+}
+
+void SequenceNetworkNode::ask_lags(const std::vector<int>& lags)
+{
+    if (lags.size() != inputs_.size() || lags == asked_lags()) return;
+    // Everything upstream, with the days each was asked for until now.
+    std::vector<SequenceNetworkNode*> upstream;
+    const auto gather_inputs = [&upstream](const SequenceNetworkNode& n) {
+        for (std::size_t k = 0; k < n.inputs_.size(); ++k) {
+            SequenceNetworkNode* input = n.inputs_[k];
+            if (alive(n.input_lives_[k]) && std::find(upstream.begin(), upstream.end(), input) == upstream.end())
+                upstream.push_back(input);
+        }
+    };
+    gather_inputs(*this);
+    for (std::size_t i = 0; i < upstream.size(); ++i)
+        gather_inputs(*upstream[i]);
+    std::vector<int> before;
+    before.reserve(upstream.size());
+    for (SequenceNetworkNode* n : upstream)
+        before.push_back(n->requested_days_recursively());
+    for (std::size_t k = 0; k < inputs_.size(); ++k)
+        if (int* lag = asked_lag(k)) *lag = lags[k];
+    for (SequenceNetworkNode* n : upstream)
+        n->forget_requested_days();
+    for (std::size_t i = 0; i < upstream.size(); ++i) {
+        SequenceNetworkNode& n = *upstream[i];
+        if (n.requested_days_recursively() == before[i]) continue;
+        n.clear_filled_depended();
+        n.clear_filled();
+    }
+}
+
 int SequenceNetworkNode::requested_days()
 {
     return requested_days_ >= 0 ? requested_days_ : requested_days_recursively();

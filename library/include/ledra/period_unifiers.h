@@ -39,6 +39,11 @@ public:
         return result;
     }
 
+    void forget_requested_days() override {
+        S::forget_requested_days();
+        requested_ = -1;
+    }
+
     int days_per_period() const { return days_per_period_; }
 
 protected:

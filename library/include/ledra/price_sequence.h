@@ -27,11 +27,17 @@ protected:
     PriceSequence(const PriceSequence& other, Stock& stock);
 
 private:
+    // The series from the days read.
+    int make();
     // The series from the read days, each value taken by get(p).
     template <class Get> int fill(Get get);
     void adjust_exrights();
 
     Stock& stock_;
+    // The days the series was last made from, and that computation's result: a network asking for
+    // more days before the range (a sweep's longer variant) may read the very same days again.
+    Stock::Filled made_from_{};
+    int made_result_ = -1;
     Accessor accessor_;
     bool adjust_exrights_;
     bool price_;

@@ -40,6 +40,13 @@ public:
     // The instrument the series derives from: by default that of the first input, null without one.
     virtual const Stock* base_stock() const;
     virtual int requested_days_recursively();
+    // The lag this node asks of each input, in the order of its inputs.
+    std::vector<int> asked_lags() const;
+    // Asks lags[k] of input k instead (lags as asked_lags gives them, say those of a node built over
+    // the same inputs with the parameters set_param gave this one). Where that changes the days
+    // requested of a node upstream, that node and everything computed from it are computed afresh
+    // on the next set: a price series reads as many days as it would in a network built that way.
+    void ask_lags(const std::vector<int>& lags);
 
     const char* name() const { return has_name_ ? name_.c_str() : nullptr; }
     void set_name(const char* text);
@@ -60,6 +67,8 @@ public:
 protected:
     void depends_on(SequenceNetworkNode& input, int lag);
     int requested_days();
+    // Drops the requested days kept from an earlier computation (a class keeping its own drops it too).
+    virtual void forget_requested_days() { requested_days_ = -1; }
 
     // set_recursively in two halves, for a class that computes several of its nodes side by side:
     // inputs_computed computes the inputs as set_recursively does and tells whether this node's
@@ -83,6 +92,8 @@ private:
     using LifePtr = std::shared_ptr<Life>;
 
     void remove_dependent(const LifePtr& life);
+    // The entry holding the lag this node asks of input k, in the input's lists; null when gone.
+    int* asked_lag(std::size_t k) const;
     bool remove_input(const LifePtr& life);
 
     LifePtr life_;

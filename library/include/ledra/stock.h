@@ -118,6 +118,23 @@ public:
     Stock& read(int from, int to);
     Stock& read_append(int from, int to);
     Stock& read_filling(int to, int n, int floor);
+    // What the last read_filling read, so that the next one with the same request (every price
+    // series of a network reads the same instrument) takes the days already here.
+    struct Filled {
+        std::array<unsigned char, sizeof(StockIndexRec)> rec; // the index record's bytes
+        const StockIndexRec* irec;
+        int to, n, floor, floor_, limit_, next_pos, begin_, end_;
+        unsigned long changes;
+        bool operator==(const Filled&) const = default;
+    };
+    // The days the last read_filling left, whatever number it asked for: two equal answers hold the
+    // same days of the same instrument from the same file (end_ 0: none held).
+    Filled days_filled() const
+    {
+        Filled f = filled_;
+        f.n = 0;
+        return f;
+    }
 
     const P4VE& day(int p) const { return days_[p]; }
     float o(int p) const { return price(days_[p].open, p); }
@@ -221,15 +238,6 @@ protected:
     int term_end_ = Days;
 
 private:
-    // What the last read_filling read, so that the next one with the same request (every price
-    // series of a network reads the same instrument) takes the days already here.
-    struct Filled {
-        std::array<unsigned char, sizeof(StockIndexRec)> rec; // the index record's bytes
-        const StockIndexRec* irec;
-        int to, n, floor, floor_, limit_, next_pos, begin_, end_;
-        unsigned long changes;
-        bool operator==(const Filled&) const = default;
-    };
     // A read_filling request together with everything the days it reads depend on.
     Filled filling(int to, int n, int floor) const;
     void fill_days(int to, int n, int floor);

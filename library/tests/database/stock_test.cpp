@@ -210,6 +210,21 @@ TEST_F(StockTest, RepeatedFillingSeesWhatChangedSinceTheLastRead)
     EXPECT_EQ(s.begin(), 8162);
     EXPECT_EQ(s.end(), 8192);
 
+    // More days than the instrument has, then more again (held already), a write, and fewer.
+    s.read_filling(8192, 400, 0);
+    EXPECT_EQ(s.begin(), 7892);
+    s.read_filling(8192, 500, 0);
+    EXPECT_EQ(s.begin(), 7892);
+    changed.close = 777;
+    db->file().modify_price(0, Stock::calendar.tpos_to_fpos(7900), changed);
+    s.read_filling(8192, 600, 0);
+    EXPECT_EQ(s.begin(), 7892);
+    EXPECT_EQ(s.day(7900).close, 777);
+    s.read_filling(8192, 500, 0);
+    EXPECT_EQ(s.begin(), 7892);
+    s.read_filling(8192, 30, 0);
+    EXPECT_EQ(s.begin(), 8162);
+
     // The instrument's term, changed in the tables the process holds.
     StockIndexRec* rec = Stock::index.select(0, 0, Date(), 0, true);
     ASSERT_NE(rec, nullptr);

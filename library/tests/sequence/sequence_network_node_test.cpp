@@ -77,6 +77,57 @@ TEST(RequestedDays, KeptWhenADependentIsAddedLater)
     EXPECT_EQ(a.days(), 2);
 }
 
+// A lag asked anew moves the days requested upstream, as a node built with it asks them; the nodes
+// whose days changed are computed afresh with everything computed from them, the others not.
+TEST(RequestedDays, AskedLagsFollowANewLag)
+{
+    // source <- mid (lag 3) <- swept (lag 5); source <- other (lag 20); swept reads source twice.
+    Probe source;
+    Probe mid(source, 3);
+    Probe other(source, 20);
+    Probe swept(mid, 5);
+    swept.add_input(source, 1);
+    Probe top(swept, 0);
+    Probe beside(other, 0);
+    EXPECT_EQ(swept.asked_lags(), (std::vector<int>{5, 1}));
+    EXPECT_EQ(source.days(), 20);
+    EXPECT_EQ(mid.days(), 5);
+    for (Probe* n : {&top, &beside}) ASSERT_GE(n->set(0, 10), 0);
+
+    struct Step {
+        const char* name;
+        std::vector<int> lags;
+        int source_days, mid_days;
+        bool source_again, mid_again, other_again;
+    };
+    const Step steps[] = {
+        {"longer, still under the other reading", {10, 1}, 20, 10, false, true, false},
+        {"longer than the other reading", {30, 1}, 33, 30, true, true, true},
+        {"the second reading of the same input", {30, 40}, 40, 30, true, false, true},
+        {"unchanged", {30, 40}, 40, 30, false, false, false},
+        {"back to the start", {5, 1}, 20, 5, true, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int source_before = source.computed, mid_before = mid.computed, other_before = other.computed;
+        swept.ask_lags(step.lags);
+        EXPECT_EQ(swept.asked_lags(), step.lags);
+        EXPECT_EQ(source.days(), step.source_days);
+        EXPECT_EQ(mid.days(), step.mid_days);
+        EXPECT_EQ(other.days(), 0);
+        // What depends on the swept node is computed again by its own clearing, as a sweep does.
+        swept.clear_filled_depended();
+        swept.clear_filled();
+        for (Probe* n : {&top, &beside}) ASSERT_GE(n->set_recursively(0, 10), 0);
+        EXPECT_EQ(source.computed - source_before, step.source_again ? 1 : 0);
+        EXPECT_EQ(mid.computed - mid_before, step.mid_again || step.source_again ? 1 : 0);
+        EXPECT_EQ(other.computed - other_before, step.other_again ? 1 : 0);
+    }
+    // Lags for another number of inputs are no lags of this node.
+    swept.ask_lags({7});
+    EXPECT_EQ(swept.asked_lags(), (std::vector<int>{5, 1}));
+}
+
 TEST(Evaluation, FailureOfTheSecondInputIsPassedUpAndCached)
 {
     Probe first(0);

@@ -26,6 +26,7 @@
 #include <ledra/volume_indicators.h>
 #include <ledra/wave_method.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -711,7 +712,29 @@ SequenceNetworkNode* SearchInterpreter::create_node(const std::string& keyword,
         }
     }
     if (e.check) e.check(*this, v);
-    return adopt_built(e.make(v), &e.keyword);
+    SequenceNetworkNode* node = adopt_built(e.make(v), &e.keyword);
+    nodes_.back().like = [&e, built = v](int index, float value) -> NodePtr {
+        Args v = built;
+        switch (e.keyword.letters[index - 1]) {
+        case 'l':
+        case 'i':
+        case 'a':
+        case 'h':
+            v[index - 1].integer = truncate_param<int>(value);
+            break;
+        case 'r':
+            v[index - 1].number = value;
+            break;
+        default:
+            return nullptr;
+        }
+        // Built only for its lags: it writes no trade log.
+        if (std::strcmp(e.keyword.keyword, "TOTALPOSITIONPROFIT") == 0 ||
+            std::strcmp(e.keyword.keyword, "TOTALDAYTRADEPROFIT") == 0)
+            v[2].flag = false;
+        return e.make(v);
+    };
+    return node;
 }
 
 int SearchInterpreter::set_param(SequenceNetworkNode* node, int index, float value) const {
@@ -726,9 +749,24 @@ int SearchInterpreter::set_param(SequenceNetworkNode* node, int index, float val
         // a number) cannot be set, rather than being converted with an undefined result.
         if ((letter == 'l' || letter == 'i') && !(value >= -2147483648.0f && value < 2147483648.0f)) return -1;
         if ((letter == 'a' || letter == 'h') && !(value >= -32768.0f && value <= 32767.0f)) return -1;
-        break;
+        const int r = node->set_param(index, value);
+        if (r >= 0) ask_lags_as_built(a, index, value);
+        return r;
     }
     return node->set_param(index, value);
+}
+
+void SearchInterpreter::ask_lags_as_built(const Adopted& a, int index, float value) {
+    if (!a.like) return;
+    auto at = std::find_if(a.lags_at.begin(), a.lags_at.end(),
+                           [index, value](const Adopted::Lags& l) { return l.index == index && l.value == value; });
+    if (at == a.lags_at.end()) {
+        NodePtr like = a.like(index, value);
+        if (!like) return;
+        a.lags_at.push_back({index, value, like->asked_lags()});
+        at = a.lags_at.end() - 1;
+    }
+    a.node->ask_lags(at->lags);
 }
 
 SequenceNetworkNode* SearchInterpreter::evaluate_program(std::shared_ptr<Stock> instrument) {

@@ -74,7 +74,9 @@ public:
     ledra::SequenceNetworkNode* adopt(std::unique_ptr<ledra::SequenceNetworkNode> node, const SequenceKeyword* keyword);
 
     // set_param on a node built by this interpreter: -1 also for a length parameter below 1,
-    // which the library classes would take.
+    // which the library classes would take. The node then asks of its inputs the days a node built
+    // with that value asks, so that what it reads is what a run of the program with that value
+    // written in reads.
     [[nodiscard]] int set_param(ledra::SequenceNetworkNode* node, int index, float value) const;
 
     // Builds the node of a keyword from typed arguments (messages as SEQUENCE writes them).
@@ -99,7 +101,21 @@ private:
     struct Adopted {
         std::unique_ptr<ledra::SequenceNetworkNode> node;
         const SequenceKeyword* keyword;
+        // Builds a node over the same inputs with the same arguments but the one at a position (as
+        // set_param counts) set to a value: the lags it asks are those of the node set so. Empty
+        // for a node built otherwise, and where the argument is no number.
+        std::function<std::unique_ptr<ledra::SequenceNetworkNode>(int, float)> like = {};
+        // The lags found for each position and value set so far: a sweep sets the same few again
+        // for every instrument.
+        struct Lags {
+            int index;
+            float value;
+            std::vector<int> lags;
+        };
+        mutable std::vector<Lags> lags_at = {};
     };
+    // Has the node ask of its inputs what a node built with the parameter it was just given asks.
+    static void ask_lags_as_built(const Adopted& a, int index, float value);
     void destroy_nodes();
 
     ConstantSymbol* base_stock_ = nullptr;

@@ -186,11 +186,9 @@ SweepReport split_sweep(const std::string& report) {
     return r;
 }
 
-// The cross program with its average's length written in.
-std::string cross_of_length(const std::string& length) {
-    std::string text = Cross;
-    const std::string average = "'MOVINGAVERAGE C 25";
-    text.replace(text.find(average), average.size(), "'MOVINGAVERAGE C " + length);
+// The text with the first occurrence of from replaced by to.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
     return text;
 }
 
@@ -198,15 +196,29 @@ std::string cross_of_length(const std::string& length) {
 // its value reports; the trade log (the first variant's) is that of a single run at the first
 // value. On one thread and on several.
 TEST_F(SievescanThreadsTest, SweepVariantsReportWhatSingleRunsAtTheirValuesReport) {
-    const std::string cross = std::filesystem::absolute("cross.sv").string();
     const std::string single = std::filesystem::absolute("single.sv").string();
-    // Lengths up to the program's own 25: the shared close is read once with the days before the
-    // range that the program's own length asks for, so a longer variant starts later than a
-    // single run at its length does.
-    for (const std::vector<std::string>& range : {std::vector<std::string>{"-b", "04/01/05", "-V", "M:2:10:15"},
-                                                  std::vector<std::string>{"-b", "05/06/01", "-V", "M:2:2:25"}}) {
-        std::vector<std::string> args = range;
-        args.insert(args.end(), {"-o", "profit_log", cross});
+    // The cross on an exponential average, which takes in every day it is given before the range:
+    // a variant given the history of another length reports what no single run reports.
+    const std::string exponential = replaced(Cross, "'MOVINGAVERAGE C 25", "'EXPMOVINGAVERAGE C 25");
+    write_file("exponential.sv", exponential);
+    struct Case {
+        const char* program;
+        std::string text, average;
+        std::vector<std::string> range;
+    };
+    // Lengths below and above the program's own 25: each variant reads as many days before the
+    // range as its own length asks for. The longest fail on instruments with fewer days.
+    const std::vector<Case> cases = {
+        {"cross.sv", Cross, "'MOVINGAVERAGE", {"-b", "04/01/05", "-V", "M:2:10:15"}},
+        {"cross.sv", Cross, "'MOVINGAVERAGE", {"-b", "05/06/01", "-V", "M:2:2:25"}},
+        {"cross.sv", Cross, "'MOVINGAVERAGE", {"-b", "05/06/01", "-V", "M:2:5:300"}},
+        {"cross.sv", Cross, "'MOVINGAVERAGE", {"-b", "04/06/01", "-V", "M:2:40:60"}},
+        {"exponential.sv", exponential, "'EXPMOVINGAVERAGE", {"-b", "05/01/04", "-V", "M:2:10:20"}},
+        {"exponential.sv", exponential, "'EXPMOVINGAVERAGE", {"-b", "04/01/05", "-V", "M:2:10:40"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.range;
+        args.insert(args.end(), {"-o", "profit_log", std::filesystem::absolute(c.program).string()});
         for (int threads : {1, 3}) {
             const auto sweep = run(args, threads);
             ASSERT_EQ(sweep.code, 0) << sweep.err;
@@ -216,13 +228,15 @@ TEST_F(SievescanThreadsTest, SweepVariantsReportWhatSingleRunsAtTheirValuesRepor
             ASSERT_EQ(logs.values, statistics.values);
             for (std::size_t i = 0; i < statistics.values.size(); ++i) {
                 const std::string& value = statistics.values[i];
-                write_file(single, cross_of_length(value));
-                const auto one = run({range[0], range[1], "-o", "profit_log", single}, threads);
+                write_file(single, replaced(c.text, c.average + " C 25", c.average + " C " + value));
+                const auto one = run({c.range[0], c.range[1], "-o", "profit_log", single}, threads);
                 ASSERT_EQ(one.code, 0) << value << one.err;
-                EXPECT_EQ(statistics.blocks[i], one.out) << "length " << value << ", threads " << threads;
-                EXPECT_EQ(logs.blocks[i], one.profit_log) << "length " << value << ", threads " << threads;
+                const std::string where =
+                    std::string(c.program) + ' ' + c.range[3] + ", length " + value + ", threads " + std::to_string(threads);
+                EXPECT_EQ(statistics.blocks[i], one.out) << where;
+                EXPECT_EQ(logs.blocks[i], one.profit_log) << where;
                 if (i == 0) {
-                    EXPECT_EQ(sweep.trade_log, one.trade_log) << "threads " << threads;
+                    EXPECT_EQ(sweep.trade_log, one.trade_log) << where;
                 }
             }
         }
