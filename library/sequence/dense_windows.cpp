@@ -1,5 +1,6 @@
 #include "dense_windows.h"
 #include "block_region.h"
+#include "four_lanes.h"
 #include "wide_kernels.h"
 
 #include <algorithm>
@@ -415,36 +416,6 @@ void window_extremes(const float* v, int count, int n, int sign, float* spans0, 
 
 #if defined(__x86_64__) || defined(__i386__)
 namespace {
-
-// For each pattern of four days (bit k set: day k valid), the lanes that move a stretch of four
-// values: Packed[m] takes the valid days' values to the front, in order; Spread[m] takes the
-// front values to the valid days; Taken[m] marks the valid days' lanes.
-struct FourLanes {
-    alignas(16) std::int32_t packed[16][4];
-    alignas(16) std::int32_t spread[16][4];
-    alignas(16) std::int32_t taken[16][4];
-};
-constexpr FourLanes four_lanes()
-{
-    FourLanes t{};
-    for (int m = 0; m < 16; ++m) {
-        int front = 0;
-        for (int k = 0; k < 4; ++k) {
-            t.packed[m][k] = 0;
-            t.spread[m][k] = 0;
-            t.taken[m][k] = 0;
-        }
-        for (int k = 0; k < 4; ++k) {
-            if ((m >> k & 1) == 0) continue;
-            t.packed[m][front] = k;
-            t.spread[m][k] = front;
-            t.taken[m][k] = -1;
-            ++front;
-        }
-    }
-    return t;
-}
-constexpr FourLanes lanes_of_four = four_lanes();
 
 // gather_all_valid and scatter_to_valid where the processor has the 256-bit registers' encoding
 // and its lane permutes: a four with a missing day moves through one permute, without a branch

@@ -1,5 +1,6 @@
 #include "wide_kernels.h"
 
+#include "four_lanes.h"
 #include "four_series.h"
 
 #include <algorithm>
@@ -19,31 +20,6 @@ namespace ledra::detail::lanes {
 
 #if defined(__x86_64__)
 namespace {
-
-// For each pattern of four days (bit k set: day k valid), the lanes of one register: packed[m]
-// takes the valid days' values to the front, in order; spread[m] gives day k the value of the
-// front lane that counts the valid days before k, which for a valid day is its own of the packed
-// values.
-struct FourLanes {
-    alignas(16) std::int32_t packed[16][4];
-    alignas(16) std::int32_t spread[16][4];
-};
-constexpr FourLanes four_lanes()
-{
-    FourLanes t{};
-    for (int m = 0; m < 16; ++m) {
-        int front = 0;
-        for (int k = 0; k < 4; ++k) {
-            t.packed[m][k] = 0;
-            t.spread[m][k] = front;
-            if ((m >> k & 1) == 0) continue;
-            t.packed[m][front] = k;
-            ++front;
-        }
-    }
-    return t;
-}
-constexpr FourLanes lanes_of_four = four_lanes();
 
 LEDRA_LANES inline __m128i lanes(const std::int32_t (&four)[4])
 {

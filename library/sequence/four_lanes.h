@@ -1,0 +1,39 @@
+#pragma once
+// Lane tables for moving a stretch of four days through one register permute, shared by the
+// kernels that pack a gappy series' valid days together and spread results back.
+#include <cstdint>
+
+namespace ledra::detail {
+
+// For each pattern of four days (bit k set: day k valid):
+// - packed[m] takes the valid days' values to the front, in order;
+// - spread[m] gives day k the front lane that counts the valid days before k, so a valid day
+//   gets its own of the packed values back (and a missing day the next valid day's);
+// - taken[m] marks the valid days' lanes (all bits set), for a blend that leaves missing days be.
+struct FourLanes {
+    alignas(16) std::int32_t packed[16][4];
+    alignas(16) std::int32_t spread[16][4];
+    alignas(16) std::int32_t taken[16][4];
+};
+
+constexpr FourLanes make_four_lanes()
+{
+    FourLanes t{};
+    for (int m = 0; m < 16; ++m) {
+        int front = 0;
+        for (int k = 0; k < 4; ++k) {
+            t.packed[m][k] = 0;
+            t.spread[m][k] = front;
+            t.taken[m][k] = 0;
+            if ((m >> k & 1) == 0) continue;
+            t.packed[m][front] = k;
+            t.taken[m][k] = -1;
+            ++front;
+        }
+    }
+    return t;
+}
+
+inline constexpr FourLanes lanes_of_four = make_four_lanes();
+
+} // namespace ledra::detail
