@@ -33,13 +33,7 @@ namespace {
 using datamanager::PriceEditDialog;
 using datamanager::PriceEditFields;
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { testing_support::start_wx_in_process("cordtmgr_editors_window_test"); }
-    void TearDown() override { testing_support::end_wx_in_process(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+[[maybe_unused]] const auto* const environment = testing_support::add_wx_in_process("cordtmgr_editors_window_test");
 
 void click_check(wxWindow* dialog, int id, bool value) {
     auto* box = static_cast<wxCheckBox*>(dialog->FindWindow(id));

@@ -984,6 +984,22 @@ bool wx_in_process_running() {
 }
 
 namespace {
+class WxInProcess : public ::testing::Environment {
+public:
+    explicit WxInProcess(const char* program_name) : name_(program_name) {}
+    void SetUp() override { start_wx_in_process(name_.c_str()); }
+    void TearDown() override { end_wx_in_process(); }
+
+private:
+    std::string name_;
+};
+} // namespace
+
+const void* add_wx_in_process(const char* program_name) {
+    return ::testing::AddGlobalTestEnvironment(new WxInProcess(program_name));
+}
+
+namespace {
 
 // The shown controls inside `window`, with the group boxes left out.
 void collect_shown_controls(wxWindow* window, std::vector<wxWindow*>& found) {

@@ -20,13 +20,7 @@
 
 namespace {
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { testing_support::start_wx_in_process("main_window_link_window_test"); }
-    void TearDown() override { testing_support::end_wx_in_process(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+[[maybe_unused]] const auto* const environment = testing_support::add_wx_in_process("main_window_link_window_test");
 
 // Ends the dialog with its own code if nothing else has ended it: the test fails instead of
 // waiting for ever.

@@ -12,13 +12,7 @@
 
 namespace {
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { testing_support::start_wx_in_process("view_template_window_test"); }
-    void TearDown() override { testing_support::end_wx_in_process(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+[[maybe_unused]] const auto* const environment = testing_support::add_wx_in_process("view_template_window_test");
 
 TEST(ViewTemplate, AFactoryWithNothingToShowMakesNoView) {
     if (!testing_support::wx_in_process_running()) GTEST_SKIP() << "no display";

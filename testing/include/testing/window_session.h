@@ -303,6 +303,10 @@ void fail_on_gtk_criticals();
 void start_wx_in_process(const char* program_name);
 void end_wx_in_process();
 bool wx_in_process_running();
+// The usual environment for that: registered once at file scope,
+//   [[maybe_unused]] const auto* const environment = testing_support::add_wx_in_process("name");
+// it starts wx before the program's first test and ends it after the last.
+const void* add_wx_in_process(const char* program_name);
 // Lets wx in the test's own process handle its events (pending, idle, painting) for `ms`.
 void pump_wx_events(int ms);
 // The pairs of shown controls of `container` (buttons, labels, edits, lists: windows without

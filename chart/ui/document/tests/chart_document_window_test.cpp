@@ -25,13 +25,7 @@
 namespace chart::document {
 namespace {
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { testing_support::start_wx_in_process("chart_document_window_test"); }
-    void TearDown() override { testing_support::end_wx_in_process(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+[[maybe_unused]] const auto* const environment = testing_support::add_wx_in_process("chart_document_window_test");
 
 // Stands in for the step page until the real one exists.
 class StepPage : public platform::ui::PropertyPage {

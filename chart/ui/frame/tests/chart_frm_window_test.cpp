@@ -28,13 +28,7 @@ namespace {
 
 using namespace chart_test;
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { testing_support::start_wx_in_process("chart_frm_window_test"); }
-    void TearDown() override { testing_support::end_wx_in_process(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+[[maybe_unused]] const auto* const environment = testing_support::add_wx_in_process("chart_frm_window_test");
 
 void pump(int ms = 150) {
     wxStopWatch watch;

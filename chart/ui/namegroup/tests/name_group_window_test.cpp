@@ -27,25 +27,7 @@
 namespace chart {
 namespace {
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) return;
-        static int argc = 1;
-        static char name[] = "name_group_window_test";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        running = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-        testing_support::fail_on_wx_assertions();
-    }
-    void TearDown() override {
-        if (running) wxEntryCleanup();
-    }
-    static inline bool running = false;
-};
-
-[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+[[maybe_unused]] const auto* const environment = testing_support::add_wx_in_process("name_group_window_test");
 
 struct NoChart : NameGroupChart {
     bool HasActiveChart() override { return true; }
@@ -61,7 +43,7 @@ struct NoChart : NameGroupChart {
 class NameGroupWindows : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!WxEnvironment::running) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
+        if (!testing_support::wx_in_process_running()) GTEST_SKIP() << "no display (the test command runs these under Xvfb)";
         manager = std::make_unique<wxDocManager>(0, false);
         new platform::ui::ViewTemplate(
             manager.get(), "NameGroup", "*.lqn", wxEmptyString, "lqn", "NameGroup", wxCLASSINFO(NameGroupDocument),

@@ -5,11 +5,6 @@
 
 namespace {
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { testing_support::start_wx_in_process("chart_search_views_window_test"); }
-    void TearDown() override { testing_support::end_wx_in_process(); }
-};
-[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+[[maybe_unused]] const auto* const environment = testing_support::add_wx_in_process("chart_search_views_window_test");
 
 } // namespace

@@ -35,13 +35,7 @@ using platform::ui::to_wx;
 namespace date_ids = common::selection::date_ids;
 namespace dual_ids = common::selection::dual_ids;
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { testing_support::start_wx_in_process("selection_window_test"); }
-    void TearDown() override { testing_support::end_wx_in_process(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+[[maybe_unused]] const auto* const environment = testing_support::add_wx_in_process("selection_window_test");
 
 void pump() {
     for (int i = 0; i < 5; ++i) {
