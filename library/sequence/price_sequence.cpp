@@ -1,6 +1,27 @@
 #include <ledra/price_sequence.h>
 
+#include <array>
+#include <cstdint>
+
 namespace ledra {
+
+namespace {
+
+// Stock::spow10 for every code a day's byte can hold (the codes past 10 scale to 0), so a day's
+// price is read without a range test.
+constexpr std::array<float, 256> PriceScales = [] {
+    std::array<float, 256> scales{};
+    for (int code = 0; code <= 10; ++code)
+        scales[code] = Stock::Pow10[code];
+    return scales;
+}();
+
+// A day's price field as Stock::o/h/l/c give it.
+float price_of(std::uint16_t mantissa, const P4VE& day) {
+    return mantissa * PriceScales[day.pcode()];
+}
+
+} // namespace
 
 PriceSequence::PriceSequence(Stock& stock, Accessor accessor, bool adjust_exrights, bool price, bool unit_adjust)
     : stock_(stock), accessor_(accessor), adjust_exrights_(adjust_exrights), price_(price), unit_adjust_(unit_adjust) {}
@@ -22,15 +43,16 @@ int PriceSequence::set_node(int begin, int end) {
 }
 
 int PriceSequence::make() {
-    // The common fields are read with their accessor named, so the loop calls nothing per day.
+    // The common fields are read from the day's record itself, so the loop calls nothing per day;
+    // the others through their accessor.
+    if (accessor_ == &Stock::c) return fill([](const P4VE& d, int) { return price_of(d.close, d); });
+    if (accessor_ == &Stock::h) return fill([](const P4VE& d, int) { return price_of(d.high, d); });
+    if (accessor_ == &Stock::l) return fill([](const P4VE& d, int) { return price_of(d.low, d); });
+    if (accessor_ == &Stock::o) return fill([](const P4VE& d, int) { return price_of(d.open, d); });
     const Stock& s = stock_;
-    if (accessor_ == &Stock::c) return fill([&s](int p) { return s.c(p); });
-    if (accessor_ == &Stock::h) return fill([&s](int p) { return s.h(p); });
-    if (accessor_ == &Stock::l) return fill([&s](int p) { return s.l(p); });
-    if (accessor_ == &Stock::o) return fill([&s](int p) { return s.o(p); });
-    if (accessor_ == &Stock::v) return fill([&s](int p) { return s.v(p); });
+    if (accessor_ == &Stock::v) return fill([&s](const P4VE&, int p) { return s.v(p); });
     const Accessor accessor = accessor_;
-    return fill([&s, accessor](int p) { return (s.*accessor)(p); });
+    return fill([&s, accessor](const P4VE&, int p) { return (s.*accessor)(p); });
 }
 
 template <class Get> int PriceSequence::fill(Get get) {
@@ -43,23 +65,25 @@ template <class Get> int PriceSequence::fill(Get get) {
     while (p < end_ && !stock_.is_traded(p))
         invalid_[p++] = 1;
 
-    int exrights = 0;
+    int exrights = 0; // other than 0 once a day has an ex-rights event
     int last_traded = p;
     while (p < end_) {
         if (stock_.is_traded(p)) {
-            // Most days are traded: their run is read in one loop that only tests for its end.
+            // Most days are traded: their run is read in one loop that only tests for its end (a
+            // close of 0 or 0xFFFF, both outside 1 to 0xFFFE), each record read once.
             const P4VE* const day = &stock_.day(0);
             do {
-                values_[p] = get(p);
-                exrights += day[p].exr != 0;
+                const P4VE& d = day[p];
+                values_[p] = get(d, p);
+                exrights |= d.exr;
                 ++p;
-            } while (p < end_ && day[p].close != 0 && day[p].close != 0xFFFF);
+            } while (p < end_ && static_cast<std::uint16_t>(day[p].close - 1u) < 0xFFFEu);
             last_traded = p - 1;
         } else if (stock_.is_closed(p)) {
             invalid_[p++] = 1;
         } else if (!price_) {
             values_[p] = 0;
-            if (stock_.int_exr(p) != 0) ++exrights;
+            if (stock_.int_exr(p) != 0) exrights = 1;
             ++p;
         } else {
             // The close of the last trade stands for every following day without trade; an
@@ -73,13 +97,13 @@ template <class Get> int PriceSequence::fill(Get get) {
                 }
                 if (stock_.int_exr(p) != 0) {
                     carried *= stock_.exr(p);
-                    ++exrights;
+                    exrights = 1;
                 }
                 values_[p] = carried;
             }
         }
     }
-    if (adjust_exrights_ && exrights > 0) adjust_exrights();
+    if (adjust_exrights_ && exrights != 0) adjust_exrights();
     return end_;
 }
 
