@@ -1,7 +1,13 @@
 #include <ledra/price_sequence.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ledra {
 
@@ -16,10 +22,49 @@ constexpr std::array<float, 256> PriceScales = [] {
     return scales;
 }();
 
-// A day's price field as Stock::o/h/l/c give it.
-float price_of(std::uint16_t mantissa, const P4VE& day) {
-    return mantissa * PriceScales[day.pcode()];
+// The 16 bits at offset in a day's record.
+int word_at(const P4VE& day, std::size_t offset) {
+    std::uint16_t word;
+    std::memcpy(&word, reinterpret_cast<const char*>(&day) + offset, sizeof word);
+    return word;
 }
+
+// A price field of the day's record (the one at Offset), read as Stock::o/h/l/c read it.
+template <std::size_t Offset> struct PriceField {
+    static constexpr std::size_t offset = Offset;
+    float operator()(const P4VE& day, int) const {
+        return word_at(day, Offset) * PriceScales[day.pcode()];
+    }
+};
+
+#if defined(__SSE2__)
+// The 16 bits at offset of eight days' records, one a lane.
+__m128i eight_words(const P4VE* day, std::size_t offset) {
+    auto w = [day, offset](int k) { return static_cast<short>(word_at(day[k], offset)); };
+    return _mm_setr_epi16(w(0), w(1), w(2), w(3), w(4), w(5), w(6), w(7));
+}
+
+// Eight traded days from day, all with one price code: their prices (the field at Offset) into
+// out, as PriceField reads them (the same product of the same two floats), and exrights set where
+// one has an ex-rights event. False, with nothing written, when one of them is not traded or has
+// another code: the day-by-day loop takes them then.
+template <std::size_t Offset> bool eight_prices(const P4VE* day, float* out, int& exrights) {
+    const __m128i close = eight_words(day, offsetof(P4VE, close));
+    const __m128i untraded =
+        _mm_or_si128(_mm_cmpeq_epi16(close, _mm_setzero_si128()), _mm_cmpeq_epi16(close, _mm_set1_epi16(-1)));
+    const __m128i codes = _mm_and_si128(eight_words(day, offsetof(P4VE, oi)), _mm_set1_epi16(0xFF));
+    const __m128i same_code = _mm_cmpeq_epi16(codes, _mm_set1_epi16(static_cast<short>(day[0].pcode())));
+    if (_mm_movemask_epi8(untraded) != 0 || _mm_movemask_epi8(same_code) != 0xFFFF) return false;
+    const __m128i field = Offset == offsetof(P4VE, close) ? close : eight_words(day, Offset);
+    const __m128 scale = _mm_set1_ps(PriceScales[day[0].pcode()]);
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_ps(out, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(field, zero)), scale));
+    _mm_storeu_ps(out + 4, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(field, zero)), scale));
+    const __m128i exr = eight_words(day, offsetof(P4VE, exr));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(exr, zero)) != 0xFFFF) exrights = 1;
+    return true;
+}
+#endif
 
 } // namespace
 
@@ -45,10 +90,10 @@ int PriceSequence::set_node(int begin, int end) {
 int PriceSequence::make() {
     // The common fields are read from the day's record itself, so the loop calls nothing per day;
     // the others through their accessor.
-    if (accessor_ == &Stock::c) return fill([](const P4VE& d, int) { return price_of(d.close, d); });
-    if (accessor_ == &Stock::h) return fill([](const P4VE& d, int) { return price_of(d.high, d); });
-    if (accessor_ == &Stock::l) return fill([](const P4VE& d, int) { return price_of(d.low, d); });
-    if (accessor_ == &Stock::o) return fill([](const P4VE& d, int) { return price_of(d.open, d); });
+    if (accessor_ == &Stock::c) return fill(PriceField<offsetof(P4VE, close)>());
+    if (accessor_ == &Stock::h) return fill(PriceField<offsetof(P4VE, high)>());
+    if (accessor_ == &Stock::l) return fill(PriceField<offsetof(P4VE, low)>());
+    if (accessor_ == &Stock::o) return fill(PriceField<offsetof(P4VE, open)>());
     const Stock& s = stock_;
     if (accessor_ == &Stock::v) return fill([&s](const P4VE&, int p) { return s.v(p); });
     const Accessor accessor = accessor_;
@@ -73,6 +118,15 @@ template <class Get> int PriceSequence::fill(Get get) {
             // close of 0 or 0xFFFF, both outside 1 to 0xFFFE), each record read once.
             const P4VE* const day = &stock_.day(0);
             do {
+#if defined(__SSE2__)
+                // A price field, eight days at a time while they are all traded with one code.
+                if constexpr (requires { Get::offset; }) {
+                    if (p + 8 <= end_ && eight_prices<Get::offset>(day + p, values_ + p, exrights)) {
+                        p += 8;
+                        continue;
+                    }
+                }
+#endif
                 const P4VE& d = day[p];
                 values_[p] = get(d, p);
                 exrights |= d.exr;
