@@ -86,12 +86,26 @@ public:
             std::uint64_t bits = words_[w];
             if (w == first) bits &= ~std::uint64_t{0} << (from & 63);
             if (w == last && (to & 63) != 0) bits &= ~(~std::uint64_t{0} << (to & 63));
-            n += std::popcount(bits);
+            n += days_in(bits);
         }
         return n;
     }
 
 private:
+    // The days of a word. std::popcount, where the library is built for processors without the
+    // count instruction, is a call per word; this is a few operations inline.
+    static int days_in(std::uint64_t bits)
+    {
+#if defined(__POPCNT__)
+        return std::popcount(bits);
+#else
+        bits -= (bits >> 1) & 0x5555555555555555u;
+        bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+        bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+        return static_cast<int>((bits * 0x0101010101010101u) >> 56);
+#endif
+    }
+
     template <class Bits16> DayMap(int from, int to, Bits16 bits16) : to_(to)
     {
         if (from >= to) return;

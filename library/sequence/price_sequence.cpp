@@ -1,6 +1,72 @@
 #include <ledra/price_sequence.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ledra {
+
+namespace {
+
+// Stock::spow10 for every code a day's byte can hold (the codes past 10 scale to 0), so a day's
+// price is read without a range test.
+constexpr std::array<float, 256> PriceScales = [] {
+    std::array<float, 256> scales{};
+    for (int code = 0; code <= 10; ++code)
+        scales[code] = Stock::Pow10[code];
+    return scales;
+}();
+
+// The 16 bits at offset in a day's record.
+int word_at(const P4VE& day, std::size_t offset) {
+    std::uint16_t word;
+    std::memcpy(&word, reinterpret_cast<const char*>(&day) + offset, sizeof word);
+    return word;
+}
+
+// A price field of the day's record (the one at Offset), read as Stock::o/h/l/c read it.
+template <std::size_t Offset> struct PriceField {
+    static constexpr std::size_t offset = Offset;
+    float operator()(const P4VE& day, int) const {
+        return word_at(day, Offset) * PriceScales[day.pcode()];
+    }
+};
+
+#if defined(__SSE2__)
+// The 16 bits at offset of eight days' records, one a lane.
+__m128i eight_words(const P4VE* day, std::size_t offset) {
+    auto w = [day, offset](int k) { return static_cast<short>(word_at(day[k], offset)); };
+    return _mm_setr_epi16(w(0), w(1), w(2), w(3), w(4), w(5), w(6), w(7));
+}
+
+// Eight traded days from day, all with one price code: their prices (the field at Offset) into
+// out, as PriceField reads them (the same product of the same two floats), and exrights set where
+// one has an ex-rights event. False, with nothing written, when one of them is not traded or has
+// another code: the day-by-day loop takes them then.
+template <std::size_t Offset> bool eight_prices(const P4VE* day, float* out, int& exrights) {
+    const __m128i close = eight_words(day, offsetof(P4VE, close));
+    const __m128i untraded =
+        _mm_or_si128(_mm_cmpeq_epi16(close, _mm_setzero_si128()), _mm_cmpeq_epi16(close, _mm_set1_epi16(-1)));
+    const __m128i codes = _mm_and_si128(eight_words(day, offsetof(P4VE, oi)), _mm_set1_epi16(0xFF));
+    const __m128i same_code = _mm_cmpeq_epi16(codes, _mm_set1_epi16(static_cast<short>(day[0].pcode())));
+    if (_mm_movemask_epi8(untraded) != 0 || _mm_movemask_epi8(same_code) != 0xFFFF) return false;
+    const __m128i field = Offset == offsetof(P4VE, close) ? close : eight_words(day, Offset);
+    const __m128 scale = _mm_set1_ps(PriceScales[day[0].pcode()]);
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_ps(out, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(field, zero)), scale));
+    _mm_storeu_ps(out + 4, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(field, zero)), scale));
+    const __m128i exr = eight_words(day, offsetof(P4VE, exr));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(exr, zero)) != 0xFFFF) exrights = 1;
+    return true;
+}
+#endif
+
+} // namespace
 
 PriceSequence::PriceSequence(Stock& stock, Accessor accessor, bool adjust_exrights, bool price, bool unit_adjust)
     : stock_(stock), accessor_(accessor), adjust_exrights_(adjust_exrights), price_(price), unit_adjust_(unit_adjust) {}
@@ -22,15 +88,16 @@ int PriceSequence::set_node(int begin, int end) {
 }
 
 int PriceSequence::make() {
-    // The common fields are read with their accessor named, so the loop calls nothing per day.
+    // The common fields are read from the day's record itself, so the loop calls nothing per day;
+    // the others through their accessor.
+    if (accessor_ == &Stock::c) return fill(PriceField<offsetof(P4VE, close)>());
+    if (accessor_ == &Stock::h) return fill(PriceField<offsetof(P4VE, high)>());
+    if (accessor_ == &Stock::l) return fill(PriceField<offsetof(P4VE, low)>());
+    if (accessor_ == &Stock::o) return fill(PriceField<offsetof(P4VE, open)>());
     const Stock& s = stock_;
-    if (accessor_ == &Stock::c) return fill([&s](int p) { return s.c(p); });
-    if (accessor_ == &Stock::h) return fill([&s](int p) { return s.h(p); });
-    if (accessor_ == &Stock::l) return fill([&s](int p) { return s.l(p); });
-    if (accessor_ == &Stock::o) return fill([&s](int p) { return s.o(p); });
-    if (accessor_ == &Stock::v) return fill([&s](int p) { return s.v(p); });
+    if (accessor_ == &Stock::v) return fill([&s](const P4VE&, int p) { return s.v(p); });
     const Accessor accessor = accessor_;
-    return fill([&s, accessor](int p) { return (s.*accessor)(p); });
+    return fill([&s, accessor](const P4VE&, int p) { return (s.*accessor)(p); });
 }
 
 template <class Get> int PriceSequence::fill(Get get) {
@@ -43,23 +110,34 @@ template <class Get> int PriceSequence::fill(Get get) {
     while (p < end_ && !stock_.is_traded(p))
         invalid_[p++] = 1;
 
-    int exrights = 0;
+    int exrights = 0; // other than 0 once a day has an ex-rights event
     int last_traded = p;
     while (p < end_) {
         if (stock_.is_traded(p)) {
-            // Most days are traded: their run is read in one loop that only tests for its end.
+            // Most days are traded: their run is read in one loop that only tests for its end (a
+            // close of 0 or 0xFFFF, both outside 1 to 0xFFFE), each record read once.
             const P4VE* const day = &stock_.day(0);
             do {
-                values_[p] = get(p);
-                exrights += day[p].exr != 0;
+#if defined(__SSE2__)
+                // A price field, eight days at a time while they are all traded with one code.
+                if constexpr (requires { Get::offset; }) {
+                    if (p + 8 <= end_ && eight_prices<Get::offset>(day + p, values_ + p, exrights)) {
+                        p += 8;
+                        continue;
+                    }
+                }
+#endif
+                const P4VE& d = day[p];
+                values_[p] = get(d, p);
+                exrights |= d.exr;
                 ++p;
-            } while (p < end_ && day[p].close != 0 && day[p].close != 0xFFFF);
+            } while (p < end_ && static_cast<std::uint16_t>(day[p].close - 1u) < 0xFFFEu);
             last_traded = p - 1;
         } else if (stock_.is_closed(p)) {
             invalid_[p++] = 1;
         } else if (!price_) {
             values_[p] = 0;
-            if (stock_.int_exr(p) != 0) ++exrights;
+            if (stock_.int_exr(p) != 0) exrights = 1;
             ++p;
         } else {
             // The close of the last trade stands for every following day without trade; an
@@ -73,13 +151,13 @@ template <class Get> int PriceSequence::fill(Get get) {
                 }
                 if (stock_.int_exr(p) != 0) {
                     carried *= stock_.exr(p);
-                    ++exrights;
+                    exrights = 1;
                 }
                 values_[p] = carried;
             }
         }
     }
-    if (adjust_exrights_ && exrights > 0) adjust_exrights();
+    if (adjust_exrights_ && exrights != 0) adjust_exrights();
     return end_;
 }
 
