@@ -166,6 +166,7 @@ bool SerialPort::start_reader(DataHandler on_data, ErrorHandler on_error, std::s
     if (fd_ < 0 || reader_.joinable() || chunk == 0) return false;
     stop_fd_ = ::eventfd(0, EFD_CLOEXEC);
     if (stop_fd_ < 0) return false;
+    parked_ = false;
     try {
         reader_ = std::thread(&SerialPort::read_loop, this, std::move(on_data), std::move(on_error), chunk);
     } catch (const std::system_error&) {
@@ -190,7 +191,10 @@ void SerialPort::read_loop(DataHandler on_data, ErrorHandler on_error, std::size
     std::vector<unsigned char> buffer(chunk);
     bool failed = false;
     for (;;) {
-        pollfd p[2] = {{stop_fd_, POLLIN, 0}, {failed ? -1 : fd_, POLLIN, 0}};
+        // A failed line is watched no more: only the request to stop can end the wait.
+        const int line = failed ? -1 : fd_;
+        if (line < 0) parked_ = true;
+        pollfd p[2] = {{stop_fd_, POLLIN, 0}, {line, POLLIN, 0}};
         if (::poll(p, 2, -1) < 0) {
             if (errno == EINTR) continue;
             return;

@@ -169,7 +169,10 @@ TEST_F(SerialPortOnALine, HangUpIsReportedOnce) {
     pty.release_slave();
     pty.close_master();
     ASSERT_TRUE(got.wait([&] { return got.errors > 0; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Once parked, the reader reports nothing more: the count is final.
+    for (int i = 0; i < 500 && !port.reader_parked(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(port.reader_parked());
     EXPECT_EQ(got.errors, 1);
     port.close(); // the reader still ends on request
 }

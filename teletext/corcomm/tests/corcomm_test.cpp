@@ -213,14 +213,15 @@ TEST_F(CorCommOnALine, HangUpIsOneError) {
     pty.release_slave();
     pty.close_master();
     ASSERT_TRUE(caller.wait([](const std::vector<Delivery>& seen) { return !seen.empty(); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_EQ(caller.deliveries().size(), 1u);
-    EXPECT_EQ(caller.deliveries()[0].status, CorCommError);
-    EXPECT_EQ(caller.deliveries()[0].length, 0);
     // A write on the dead line fails at once.
     EXPECT_EQ(CorCommWrite(&caller.handle, "x", 1), 0);
-    EXPECT_EQ(caller.deliveries().back().status, CorCommError);
+    // Ending waits for the reader: everything it delivered is in, and the hang-up came once.
     EXPECT_EQ(CorCommEnd(&caller.handle), 1);
+    const std::vector<Delivery> seen = caller.deliveries();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].status, CorCommError);
+    EXPECT_EQ(seen[0].length, 0);
+    EXPECT_EQ(seen[1].status, CorCommError);
 }
 
 TEST_F(CorCommOnALine, WritesReachTheLineOrReportTheShortfall) {

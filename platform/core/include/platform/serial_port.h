@@ -2,6 +2,7 @@
 // Serial ports: termios on a device path (/dev/ttyS0, /dev/ttyUSB0, a pseudo-terminal in tests)
 // in raw mode, opened exclusively (TIOCEXCL, and an flock held while the port is open), with a
 // reader thread woken by poll for received bytes and by an eventfd when it is to stop.
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -63,6 +64,9 @@ public:
     // reader's own handlers.
     void stop_reader();
     bool reader_running() const { return reader_.joinable(); }
+    // True once the running reader has reported its line failed and only waits to be stopped:
+    // from then on it reports nothing more.
+    bool reader_parked() const { return parked_; }
     // Stops the reader, releases the exclusive hold and closes the device.
     void close();
 
@@ -72,6 +76,7 @@ private:
     int fd_ = -1;
     int stop_fd_ = -1;
     std::thread reader_;
+    std::atomic<bool> parked_{false};
 };
 
 } // namespace platform
