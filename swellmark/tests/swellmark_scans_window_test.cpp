@@ -347,6 +347,8 @@ TEST_F(SwellmarkScans, CalendarPicksADateAndTheListShowsItsStocks) {
     }
     auto finished = app.wait_for_window(list);
     ASSERT_TRUE(finished);
+    // The last run's list is painted after its texts are set.
+    ASSERT_TRUE(app.wait_until_idle());
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(finished->rect), reference("maklst.png")), "");
     testing_support::expect_texts_fit(app, list);
 
