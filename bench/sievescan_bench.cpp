@@ -360,15 +360,24 @@ void BM_SearchGeneratedMarket(benchmark::State& state) {
 // The sweep's nine values: the grid from 10 to 100 (10 12 15 20 30 50 60 80 100).
 const char NineValueSweep[] = "M:2:10:100";
 
+// The verification's command lines: one run, and the same with the nine-value sweep.
+struct VerifyRuns {
+    std::vector<std::string> single, swept;
+};
+VerifyRuns verify_runs() {
+    const std::string program = program_file("verify.sv", Verify);
+    VerifyRuns runs{{bin("sievescan"), "-q", "-b", "90/01/01", "-o", file("profit_log"), program}, {}};
+    runs.swept = runs.single;
+    runs.swept.insert(runs.swept.end() - 1, {"-V", NineValueSweep});
+    return runs;
+}
+
 void verify(benchmark::State& state, const std::string& database, bool sweep) {
     if (database.empty()) {
         state.SkipWithError("the database could not be made");
         return;
     }
-    const std::string program = program_file("verify.sv", Verify);
-    std::vector<std::string> single{bin("sievescan"), "-q", "-b", "90/01/01", "-o", file("profit_log"), program};
-    std::vector<std::string> swept = single;
-    swept.insert(swept.end() - 1, {"-V", NineValueSweep});
+    const auto [single, swept] = verify_runs();
     double single_ms = 0, swept_ms = 0;
     for (auto _ : state) {
         const double a = timed_run(single, database);
@@ -409,10 +418,7 @@ void verify_on_one_core(benchmark::State& state, const std::string& database, bo
         state.SkipWithError("the database could not be made");
         return;
     }
-    const std::string program = program_file("verify.sv", Verify);
-    std::vector<std::string> single{bin("sievescan"), "-q", "-b", "90/01/01", "-o", file("profit_log"), program};
-    std::vector<std::string> swept = single;
-    swept.insert(swept.end() - 1, {"-V", NineValueSweep});
+    const auto [single, swept] = verify_runs();
     std::vector<double> single_s, swept_s;
     for (auto _ : state) {
         const ChildRun a = run_child(single, database, true);
