@@ -14,7 +14,8 @@ using testing_support::Image;
 const std::string kContractDialog = "銘柄選択";
 const std::string kPairDialog = "2銘柄選択";
 const std::string kRatioDialog = "取引比率設定";
-constexpr int kCandleChart = 32783, kDualChart = 32785, kTradeRatios = 32804, kFont = 32832, kPrintPreview = 57609;
+constexpr int kCandleChart = corspr::CmdCandleChart, kDualChart = corspr::CmdDualChart,
+              kTradeRatios = corspr::CmdTradeRatios, kFont = corspr::CmdFont, kPrintPreview = corspr::CmdPrintPreview;
 constexpr int kCode = 1000, kFutures = 1060, kMonth = 1057;
 constexpr int kCode2 = 1002, kFutures2 = 1062, kMonth2 = 1058, kRatio1 = 1041, kRatio2 = 1010;
 constexpr int kTradeRatio1 = 1020, kTradeRatio2 = 1021;

@@ -12,7 +12,7 @@ using testing_support::Image;
 using testing_support::Rect;
 
 const std::string kPeriodDialog = "日付指定";
-constexpr int kSearch = 32828;
+constexpr int kSearch = corspr::CmdSearch;
 constexpr int kFirstDate = 1062, kLastDate = 1063;
 
 class CorsprNewcomer : public CorsprUser {};

@@ -11,7 +11,8 @@ namespace {
 using namespace corspr_user;
 
 const std::string kContractDialog = "銘柄選択";
-constexpr int kFourPrices = 32773, kAllMonths = 32774, kCandleChart = 32783, kPrintPreview = 57609;
+constexpr int kFourPrices = corspr::CmdFourPrices, kAllMonths = corspr::CmdAllMonths,
+              kCandleChart = corspr::CmdCandleChart, kPrintPreview = corspr::CmdPrintPreview;
 constexpr int kCode = 1000, kFutures = 1060, kMonth = 1057, kDate = 1057;
 
 // The footer of page n: the date, the program and the page's number.

@@ -14,7 +14,7 @@ using namespace corspr_user;
 using testing_support::Image;
 
 const std::string kPeriodDialog = "日付指定";
-constexpr int kSearch = 32828, kCloseAll = 32777;
+constexpr int kSearch = corspr::CmdSearch, kCloseAll = corspr::CmdCloseAll;
 constexpr int kFirstDate = 1062, kLastDate = 1063;
 
 class CorsprSearchAsAUser : public CorsprUser {

@@ -2,6 +2,8 @@
 // What corspr's window tests share: a fresh profile, the program's menus chosen with the keys as
 // a user chooses them, typing into a dialog's control, whether a window is open in the main
 // window, the reference pictures, and no other program left running afterwards.
+#include "views/spread_commands.h"
+
 #include <platform/paths.h>
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
@@ -24,7 +26,7 @@ using testing_support::WindowSession;
 inline const std::string kMain = "Cor Spread";
 inline const std::string kActionList = "ｱｸｼｮﾝﾘｽﾄ";
 inline const char* kProfileKey = "Software\\Corvane\\Cor Spread";
-inline constexpr int kFileClose = 57602, kExit = 57665, kOk = 1, kCancel = 2;
+inline constexpr int kFileClose = corspr::CmdFileClose, kExit = corspr::CmdExit, kOk = 1, kCancel = 2;
 
 using testing_support::eventually;
 using testing_support::pause;

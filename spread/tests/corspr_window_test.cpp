@@ -12,8 +12,9 @@ using namespace corspr_user;
 
 const std::string kLauncher = "CorMenu - Corvane  相場アプリケーション";
 const std::string kContractDialog = "銘柄選択";
-constexpr int kFourPrices = 32773, kAllMonths = 32774, kNewWindow = 57648;
-constexpr int kBlockOfDay = 32839, kFourPricesOfMonth = 32810, kCandleOfMonth = 32809, kHelp = 57670;
+constexpr int kFourPrices = corspr::CmdFourPrices, kAllMonths = corspr::CmdAllMonths, kNewWindow = corspr::CmdNewWindow;
+constexpr int kBlockOfDay = corspr::CmdBlockOfDay, kFourPricesOfMonth = corspr::CmdFourPricesOfMonth,
+              kCandleOfMonth = corspr::CmdCandleOfMonth, kHelp = corspr::CmdHelp;
 constexpr int kDate = 1057;
 constexpr int kCode = 1000, kFutures = 1060, kMonth = 1057, kShowOnBoot = 1031, kList = 1032;
 
