@@ -1,6 +1,8 @@
 // tallybook driven as a user drives it on a screen of the test's own: the ledger of the last run,
 // a deal typed into the deal dialog, the boxes, the second start, the font kept at exit and the
 // start from lumet's tools menu. Any wx assertion fails the test.
+#include "engine/ledger_commands.h"
+
 #include <platform/paths.h>
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
@@ -29,7 +31,9 @@ using testing_support::WindowSession;
 const std::string kMain = "Cor玉帳";
 const std::string kBoxCaption = "tallybook";
 const char* kProfileKey = "Software\\Corvane\\tallybook";
-constexpr int kFileNew = 57600, kNewDeal = 32772, kShowAll = 32778, kFilter = 32773, kFont = 32797, kExit = 57665;
+constexpr int kFileNew = tallybook::CmdFileNew, kNewDeal = tallybook::CmdNewDeal, kShowAll = tallybook::CmdShowAll,
+              kFilter = tallybook::CmdFilter, kFont = tallybook::CmdFont, kExit = tallybook::CmdExit,
+              kPrintPreview = tallybook::CmdPrintPreview, kFileSave = tallybook::CmdFileSave;
 constexpr int kCode = 1001, kPrice = 1015, kQuantity = 1045, kMultiplier = 1022, kOk = 1, kNo = 7;
 
 // The first deal: 1301 bought on 24/03/01 at 900 and sold on 24/03/15 at 1000, a profit of 9810.
@@ -175,7 +179,7 @@ TEST_F(TallybookAsAUser, TheLedgerPrintsWholeValues) {
     ASSERT_TRUE(program.wait_until_idle());
     enter_deal(session, program);
     ASSERT_TRUE(program.wait_until_idle());
-    auto preview = testing_support::open_print_preview(session, program, *main, "f", 57609);
+    auto preview = testing_support::open_print_preview(session, program, *main, "f", kPrintPreview);
     ASSERT_TRUE(preview);
     EXPECT_EQ(testing_support::compare_page_with_reference(
                   session, *preview,
@@ -200,7 +204,7 @@ TEST_F(TallybookAsAUser, ARemarkWiderThanThePagePrintsWhole) {
     auto [program, main] = testing_support::start_shown(session, "tallybook", kMain);
     ASSERT_TRUE(main);
     ASSERT_TRUE(program.wait_until_idle());
-    auto preview = testing_support::open_print_preview(session, program, *main, "f", 57609);
+    auto preview = testing_support::open_print_preview(session, program, *main, "f", kPrintPreview);
     ASSERT_TRUE(preview);
     const auto printed = testing_support::read_printout(program, preview->title, 600, 1.0);
     ASSERT_TRUE(printed);
@@ -237,7 +241,7 @@ TEST_F(TallybookAsAUser, AMissingOrDamagedLastLedgerGivesItsErrorAndNoLedger) {
         // No ledger: the file menu has no save.
         auto items = open_menu(session, program, kMain, "f");
         for (const auto& item : items)
-            EXPECT_NE(item.command, 57603) << c.file;
+            EXPECT_NE(item.command, kFileSave) << c.file;
         session.press_keys("Escape");
         ASSERT_TRUE(program.wait_until_idle());
         exit_through_menu(session, program);
@@ -314,7 +318,7 @@ TEST_F(TallybookAsAUser, ASecondStartLeavesOneProgramAndEnds) {
     // Its file was not passed on: the first still has no ledger.
     auto items = open_menu(session, first, kMain, "f");
     for (const auto& item : items)
-        EXPECT_NE(item.command, 57603);
+        EXPECT_NE(item.command, kFileSave);
     session.press_keys("Escape");
     ASSERT_TRUE(first.wait_until_idle());
     exit_through_menu(session, first);
