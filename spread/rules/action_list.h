@@ -2,6 +2,7 @@
 // The start-up action list (dialog 124) without its window: the six ledger commands as sentences,
 // run by the main window as if chosen from its menu; whether it opens at start-up and which entry
 // it selects are kept in "ActionList".
+#include "rules/dialog_ids.h"
 #include "common/instrument/dialog_controls.h"
 
 #include <platform/settings_store.h>
@@ -10,11 +11,6 @@
 #include <string>
 
 namespace corspr {
-
-namespace action_ids {
-inline constexpr int Dialog = 124;
-inline constexpr int ShowOnBoot = 1031, List = 1032;
-} // namespace action_ids
 
 inline constexpr const char* ActionListSection = "ActionList";
 

@@ -3,6 +3,7 @@
 // code and day (134), two contracts (125), two futures codes and a day (108), a period (128) and
 // the trade ratios (119). Each reads its defaults from "LastSelection", refuses a bad entry with
 // its message (focus moved, dialog kept open) and writes the profile only on a successful OK.
+#include "rules/dialog_ids.h"
 #include "common/instrument/delivery_month_combo_box.h"
 #include "common/instrument/dialog_controls.h"
 #include "common/instrument/stock_name_combo_box.h"
@@ -15,21 +16,6 @@
 #include <string>
 
 namespace corspr {
-
-namespace ids {
-// The dialogs.
-inline constexpr int ContractDialog = 102, CodeDateDialog = 134, ContractPairDialog = 125;
-inline constexpr int TwoCommodityDialog = 108, PeriodDialog = 128, TradeRatioDialog = 119;
-// Their controls.
-inline constexpr int Code1 = 1000, Code2 = 1002, Names1 = 1025, Names2 = 1026;
-inline constexpr int Spot1 = 1059, Futures1 = 1060, Spot2 = 1061, Futures2 = 1062;
-inline constexpr int MonthLabel1 = 1006, Month1 = 1057, MonthLabel2 = 1008, Month2 = 1058;
-inline constexpr int DateLabel = 1006, DateEdit = 1057;
-inline constexpr int Ratio1 = 1041, Ratio2 = 1010;
-inline constexpr int Prompt = 1036, FirstDate = 1062, LastDate = 1063;
-inline constexpr int RatioName1 = 1022, RatioName2 = 1023, TradeRatio1 = 1020, TradeRatio2 = 1021;
-inline constexpr int Help = 57670;
-} // namespace ids
 
 inline constexpr const char* BadMonth = "限月の指定が誤っています。";
 inline constexpr const char* BadDate = "日付の指定が誤っています。";

@@ -16,9 +16,9 @@ const std::string kPairDialog = "2銘柄選択";
 const std::string kRatioDialog = "取引比率設定";
 constexpr int kCandleChart = corspr::CmdCandleChart, kDualChart = corspr::CmdDualChart,
               kTradeRatios = corspr::CmdTradeRatios, kFont = corspr::CmdFont, kPrintPreview = corspr::CmdPrintPreview;
-constexpr int kCode = 1000, kFutures = 1060, kMonth = 1057;
-constexpr int kCode2 = 1002, kFutures2 = 1062, kMonth2 = 1058, kRatio1 = 1041, kRatio2 = 1010;
-constexpr int kTradeRatio1 = 1020, kTradeRatio2 = 1021;
+constexpr int kCode = corspr::ids::Code1, kFutures = corspr::ids::Futures1, kMonth = corspr::ids::Month1;
+constexpr int kCode2 = corspr::ids::Code2, kFutures2 = corspr::ids::Futures2, kMonth2 = corspr::ids::Month2, kRatio1 = corspr::ids::Ratio1, kRatio2 = corspr::ids::Ratio2;
+constexpr int kTradeRatio1 = corspr::ids::TradeRatio1, kTradeRatio2 = corspr::ids::TradeRatio2;
 
 // The x of every column of the capture's row band that holds the cursor pen's colour (0x601010:
 // blue 0x60, green and red 0x10) in at least `rows` rows.

@@ -13,7 +13,7 @@ using testing_support::Rect;
 
 const std::string kPeriodDialog = "日付指定";
 constexpr int kSearch = corspr::CmdSearch;
-constexpr int kFirstDate = 1062, kLastDate = 1063;
+constexpr int kFirstDate = corspr::ids::FirstDate, kLastDate = corspr::ids::LastDate;
 
 class CorsprNewcomer : public CorsprUser {};
 

@@ -13,7 +13,7 @@ using namespace corspr_user;
 const std::string kContractDialog = "銘柄選択";
 constexpr int kFourPrices = corspr::CmdFourPrices, kAllMonths = corspr::CmdAllMonths,
               kCandleChart = corspr::CmdCandleChart, kPrintPreview = corspr::CmdPrintPreview;
-constexpr int kCode = 1000, kFutures = 1060, kMonth = 1057, kDate = 1057;
+constexpr int kCode = corspr::ids::Code1, kFutures = corspr::ids::Futures1, kMonth = corspr::ids::Month1, kDate = corspr::ids::DateEdit;
 
 // The footer of page n: the date, the program and the page's number.
 std::string footer_mark(int page, int) {

@@ -15,7 +15,7 @@ using testing_support::Image;
 
 const std::string kPeriodDialog = "日付指定";
 constexpr int kSearch = corspr::CmdSearch, kCloseAll = corspr::CmdCloseAll;
-constexpr int kFirstDate = 1062, kLastDate = 1063;
+constexpr int kFirstDate = corspr::ids::FirstDate, kLastDate = corspr::ids::LastDate;
 
 class CorsprSearchAsAUser : public CorsprUser {
 protected:

@@ -2,6 +2,7 @@
 // What corspr's window tests share: a fresh profile, the program's menus chosen with the keys as
 // a user chooses them, typing into a dialog's control, whether a window is open in the main
 // window, the reference pictures, and no other program left running afterwards.
+#include "rules/dialog_ids.h"
 #include "views/spread_commands.h"
 
 #include <platform/paths.h>

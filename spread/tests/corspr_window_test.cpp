@@ -3,6 +3,7 @@
 // dialog, a code the database does not know, and a second start that hands over and ends. Any wx
 // assertion or GTK critical fails the test.
 #include "corspr_user.h"
+#include "launcher/engine/launcher_ids.h"
 
 #include <cstdio>
 
@@ -15,8 +16,8 @@ const std::string kContractDialog = "銘柄選択";
 constexpr int kFourPrices = corspr::CmdFourPrices, kAllMonths = corspr::CmdAllMonths, kNewWindow = corspr::CmdNewWindow;
 constexpr int kBlockOfDay = corspr::CmdBlockOfDay, kFourPricesOfMonth = corspr::CmdFourPricesOfMonth,
               kCandleOfMonth = corspr::CmdCandleOfMonth, kHelp = corspr::CmdHelp;
-constexpr int kDate = 1057;
-constexpr int kCode = 1000, kFutures = 1060, kMonth = 1057, kShowOnBoot = 1031, kList = 1032;
+constexpr int kDate = corspr::ids::DateEdit;
+constexpr int kCode = corspr::ids::Code1, kFutures = corspr::ids::Futures1, kMonth = corspr::ids::Month1, kShowOnBoot = corspr::action_ids::ShowOnBoot, kList = corspr::action_ids::List;
 
 class CorsprAsAUser : public CorsprUser {
 protected:
@@ -56,7 +57,7 @@ TEST_F(CorsprAsAUser, TheLaunchersButtonStartsItAndASecondPressRaisesIt) {
     WindowProgram& launcher = session.start(platform::paths::suite_bin_dir() + "/CorMenu");
     ASSERT_TRUE(launcher.wait_for_window(kLauncher));
     ASSERT_TRUE(launcher.wait_until_idle());
-    ASSERT_TRUE(session.click_control(launcher, kLauncher, 1005));
+    ASSERT_TRUE(session.click_control(launcher, kLauncher, launcher::control_ids::SpreadButton));
     ASSERT_TRUE(eventually([] { return platform::find_program_by_name("Wnd_corspr").has_value(); }));
     const pid_t corspr = platform::find_program_by_name("Wnd_corspr")->pid;
 
@@ -64,7 +65,7 @@ TEST_F(CorsprAsAUser, TheLaunchersButtonStartsItAndASecondPressRaisesIt) {
     WindowProgram& program = session.start("corspr");
     EXPECT_EQ(program.wait_exit(), 0) << "a second start hands over";
     // A second press of the button raises the running one rather than starting another.
-    ASSERT_TRUE(session.click_control(launcher, kLauncher, 1005));
+    ASSERT_TRUE(session.click_control(launcher, kLauncher, launcher::control_ids::SpreadButton));
     ASSERT_TRUE(launcher.wait_until_idle());
     ASSERT_TRUE(testing_support::wait_until_idle(corspr));
     int copies = 0;
