@@ -38,10 +38,34 @@ template <std::size_t Offset> struct PriceField {
 };
 
 #if defined(__SSE2__)
-// The 16 bits at offset of eight days' records, one a lane.
-__m128i eight_words(const P4VE* day, std::size_t offset) {
-    auto w = [day, offset](int k) { return static_cast<short>(word_at(day[k], offset)); };
-    return _mm_setr_epi16(w(0), w(1), w(2), w(3), w(4), w(5), w(6), w(7));
+// Eight days' records, 18 bytes apart, each loaded as the 16 bytes that start with the last word of
+// the record before it: word 0 is the ex-rights value of the day before, 1 the close, 2 the low, 3
+// the high, 4 the open and 7 the low half of the open-interest word, whose low byte is the price
+// code. So one load a day holds all a price series reads but that day's own ex-rights value. The
+// first day's load starts at its own record (the day before may lie outside the days read) and is
+// moved to the same place, with 0 for the ex-rights value before it.
+struct EightRecords {
+    static constexpr int ExRightsBefore = 0, Close = 1, PriceCode = 7;
+    static constexpr int word_of(std::size_t offset) { return static_cast<int>(offset / 2) + 1; }
+    __m128i record[8];
+    explicit EightRecords(const P4VE* day) {
+        const char* at = reinterpret_cast<const char*>(day);
+        record[0] = _mm_slli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), 2);
+        for (int k = 1; k < 8; ++k)
+            record[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k * sizeof(P4VE) - 2));
+    }
+};
+
+// Word w of each of the eight records, one a lane: a transposition of the eight loads. Inserting
+// the words one by one costs a load and an insert per lane; three rounds of unpacking share most
+// of their steps between the words a caller takes.
+template <int W> __m128i word_lanes(const EightRecords& r) {
+    static_assert(W >= 0 && W < 8);
+    auto pairs = [](__m128i a, __m128i b) { return W < 4 ? _mm_unpacklo_epi16(a, b) : _mm_unpackhi_epi16(a, b); };
+    auto quads = [](__m128i a, __m128i b) { return W % 4 < 2 ? _mm_unpacklo_epi32(a, b) : _mm_unpackhi_epi32(a, b); };
+    const __m128i low = quads(pairs(r.record[0], r.record[1]), pairs(r.record[2], r.record[3]));
+    const __m128i high = quads(pairs(r.record[4], r.record[5]), pairs(r.record[6], r.record[7]));
+    return W % 2 == 0 ? _mm_unpacklo_epi64(low, high) : _mm_unpackhi_epi64(low, high);
 }
 
 // Eight traded days from day, all with one price code: their prices (the field at Offset) into
@@ -49,19 +73,23 @@ __m128i eight_words(const P4VE* day, std::size_t offset) {
 // one has an ex-rights event. False, with nothing written, when one of them is not traded or has
 // another code: the day-by-day loop takes them then.
 template <std::size_t Offset> bool eight_prices(const P4VE* day, float* out, int& exrights) {
-    const __m128i close = eight_words(day, offsetof(P4VE, close));
+    static_assert(offsetof(P4VE, close) == 0 && offsetof(P4VE, oi) == 12 && offsetof(P4VE, exr) == 16);
+    static_assert(Offset % 2 == 0 && Offset < offsetof(P4VE, volume));
+    const EightRecords records(day);
+    const __m128i close = word_lanes<EightRecords::Close>(records);
     const __m128i untraded =
         _mm_or_si128(_mm_cmpeq_epi16(close, _mm_setzero_si128()), _mm_cmpeq_epi16(close, _mm_set1_epi16(-1)));
-    const __m128i codes = _mm_and_si128(eight_words(day, offsetof(P4VE, oi)), _mm_set1_epi16(0xFF));
+    const __m128i codes = _mm_and_si128(word_lanes<EightRecords::PriceCode>(records), _mm_set1_epi16(0xFF));
     const __m128i same_code = _mm_cmpeq_epi16(codes, _mm_set1_epi16(static_cast<short>(day[0].pcode())));
-    if (_mm_movemask_epi8(untraded) != 0 || _mm_movemask_epi8(same_code) != 0xFFFF) return false;
-    const __m128i field = Offset == offsetof(P4VE, close) ? close : eight_words(day, Offset);
+    if (_mm_movemask_epi8(_mm_andnot_si128(untraded, same_code)) != 0xFFFF) return false;
+    const __m128i field = Offset == 0 ? close : word_lanes<EightRecords::word_of(Offset)>(records);
     const __m128 scale = _mm_set1_ps(PriceScales[day[0].pcode()]);
     const __m128i zero = _mm_setzero_si128();
     _mm_storeu_ps(out, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(field, zero)), scale));
     _mm_storeu_ps(out + 4, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(field, zero)), scale));
-    const __m128i exr = eight_words(day, offsetof(P4VE, exr));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(exr, zero)) != 0xFFFF) exrights = 1;
+    // The first seven days' values are the words before the next seven; the last day's is read alone.
+    const __m128i exrights_before = word_lanes<EightRecords::ExRightsBefore>(records);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(exrights_before, zero)) != 0xFFFF || day[7].exr != 0) exrights = 1;
     return true;
 }
 #endif

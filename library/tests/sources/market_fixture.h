@@ -9,8 +9,8 @@
 //   September (05/09/09)  first 8090  last 8191  close 110
 //
 // Code 9902 has one contract whose first day is position 0; 1005 trades every day from 8000
-// except 8150 to 8169. Switching to another database (an empty index) is possible for a test and
-// undone at its end.
+// except 8150 to 8169; 1010 to 1017 each have one ex-rights day in a run of eight traded days.
+// Switching to another database (an empty index) is possible for a test and undone at its end.
 #include <ledra/date.h>
 #include <ledra/sequence.h>
 

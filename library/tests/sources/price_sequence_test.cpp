@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace ledra;
 using namespace srctest;
@@ -133,6 +135,24 @@ TEST_P(PriceSeries, FollowTheDailyRecords) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, PriceSeries, ::testing::ValuesIn(series_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The days of a traded run are read eight at a time: a share becoming two on any one of the eight
+// puts every earlier close on the new basis, the day of another price code before them included.
+class ExRightsLane : public ::testing::TestWithParam<int> {};
+
+TEST_P(ExRightsLane, AdjustsEveryEarlierClose) {
+    const int lane = GetParam();
+    const std::string code = "101" + std::to_string(lane);
+    Stock stock;
+    CloseSequence adjusted(selected(stock, code.c_str()), true);
+    ASSERT_EQ(adjusted.set(8181, Stock::Days), Stock::Days);
+    std::vector<float> want{50000};
+    for (int i = 0; i < 10; ++i)
+        want.push_back(i < lane ? (60 + i) / 2.0f : 60 + i);
+    EXPECT_EQ(values(adjusted, 8181, Stock::Days - 8181), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ExRightsLane, ::testing::Range(0, 8));
 
 TEST(PriceSequence, ReadsBackUntilTheRequestedTradedDaysAreHeld) {
     // 20 days asked for before the window [8100, 8192) of 92 days: 112 traded days, of which the
