@@ -56,6 +56,7 @@ void InstrumentEvaluation::inspect(InstrumentOutcome& outcome) {
     RealSequence& profit = *accumulator.profit_input();
     Positioning& positioning = *accumulator.positioning_input();
     RealSequence* reference = accumulator.reference_input();
+    if (nodes_.sweep_node) nodes_.interpreter->clear_every_filled();
     accumulator.clear_filled_recursively();
     outcome.variants_done = 0;
     for (int i = 0; i < nodes_.variants; ++i) {

@@ -603,6 +603,7 @@ void Sievescan::write_sorted_results() {
 void Sievescan::inspection_step() {
     const int f = options_.first, e = options_.end;
     const int variants = static_cast<int>(accumulators_.size());
+    if (sweep_node_) interpreter_->clear_every_filled();
     accumulators_[0]->clear_filled_recursively();
     int used = 0;
     for (int i = 0; i < variants; ++i) {

@@ -201,6 +201,12 @@ TEST_F(SievescanThreadsTest, SweepVariantsReportWhatSingleRunsAtTheirValuesRepor
     // a variant given the history of another length reports what no single run reports.
     const std::string exponential = replaced(Cross, "'MOVINGAVERAGE C 25", "'EXPMOVINGAVERAGE C 25");
     write_file("exponential.sv", exponential);
+    // The exit read from the low: a variant that fails on a short contract (its average longer
+    // than the contract's days) fails before the low's cross is computed, and the next instrument
+    // must not see that contract's lows.
+    const std::string low_exit = replaced(replaced(Cross, "'BREAKDOWN2 C M", "'BREAKDOWN2 L M"), "(SET 'M",
+                                          "(SET 'L (SEQUENCE 'LOW *BASE-STOCK* T))\n(SET 'M");
+    write_file("low_exit.sv", low_exit);
     struct Case {
         const char* program;
         std::string text, average;
@@ -215,6 +221,7 @@ TEST_F(SievescanThreadsTest, SweepVariantsReportWhatSingleRunsAtTheirValuesRepor
         {"cross.sv", Cross, "'MOVINGAVERAGE", {"-b", "04/06/01", "-V", "M:2:40:60"}},
         {"exponential.sv", exponential, "'EXPMOVINGAVERAGE", {"-b", "05/01/04", "-V", "M:2:10:20"}},
         {"exponential.sv", exponential, "'EXPMOVINGAVERAGE", {"-b", "04/01/05", "-V", "M:2:10:40"}},
+        {"low_exit.sv", low_exit, "'MOVINGAVERAGE", {"-b", "95/01/01", "-V", "M:2:3:40"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.range;
