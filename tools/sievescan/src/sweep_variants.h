@@ -1,0 +1,66 @@
+#pragma once
+// The swept node of an inspection's sweep, set to one variant's value after another for each
+// instrument. Each variant is computed as a single run at its value computes it: the node takes
+// the value and asks of its inputs the days a node built with it asks, and everything computed
+// from it is computed afresh.
+//
+// An exponential average, a MACD line or a moving average, the node's variants are computed
+// together instead, once per instrument: a twin of the node per value, built over the same inputs,
+// and all twins computed side by side (the averages' and MACD's walks a series a vector lane, the
+// moving averages' windows from sums formed once); each variant's turn then moves its twin's series
+// into the node, whose dependents read it from there. The twins ask nothing of their inputs (they
+// have no dependents), so what the price series read is still decided by the network's own node.
+// The twins are good for every variant whose inputs read the same days of the instrument: when a
+// variant's value has a price series read other days (an instrument with history before the
+// longest variant's start), the twins are computed again from that variant on.
+#include <ledra/sequence.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace sievescan {
+
+class SearchInterpreter;
+
+class SweepVariants {
+public:
+    // node: the swept node of a network the interpreter built; index and values: the sweep's.
+    SweepVariants(const SearchInterpreter& interpreter, ledra::SequenceNetworkNode& node, int index,
+                  std::vector<float> values);
+    ~SweepVariants();
+    SweepVariants(const SweepVariants&) = delete;
+    SweepVariants& operator=(const SweepVariants&) = delete;
+
+    // A new instrument: nothing is computed for it yet.
+    void next_instrument() { computed_from_ = -1; }
+    // Variant i's value in the node, and every node computed from it cleared; the node itself
+    // filled when its twins serve. -1 when the node cannot take the value. Variants are set in
+    // order, from the first, for each instrument.
+    [[nodiscard]] int set(int i, int begin, int end);
+
+    // Whether the variants are computed together (the node's class has twins, and no price series
+    // its inputs read asks other days for some variant without telling by its range).
+    bool together() const { return kind_ != Kind::alone; }
+
+private:
+    enum class Kind { alone, moving_average, exp_average, macd, macd_signal };
+
+    void compute_twins(int from, int begin, int end);
+    void take_twin(int i);
+
+    const SearchInterpreter& interpreter_;
+    ledra::SequenceNetworkNode& node_;
+    int index_;
+    std::vector<float> values_;
+    Kind kind_ = Kind::alone;
+    std::vector<std::unique_ptr<ledra::SequenceNetworkNode>> twins_;
+    std::vector<int> results_; // the twins' results as computed
+    // The price series the node reads (through its inputs) that variants ask for different days,
+    // and the range of each the twins were computed with.
+    std::vector<ledra::RealSequence*> sources_;
+    std::vector<std::pair<int, int>> computed_ranges_;
+    int computed_from_ = -1; // the first variant whose twin is computed for this instrument; -1 none
+};
+
+} // namespace sievescan
