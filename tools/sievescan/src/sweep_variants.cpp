@@ -89,16 +89,46 @@ int SweepVariants::set(int i, int begin, int end) {
     if (interpreter_.set_param(&node_, index_, values_[i]) < 0) return -1;
     node_.clear_filled_depended();
     node_.clear_filled();
-    if (kind_ == Kind::alone) return 0;
+    if (kind_ == Kind::alone || instrument_ == Instrument::apart) return 0;
     // The days the price series read for this variant; when one fails the node computes (and
     // fails) as its own.
-    bool same = computed_from_ >= 0;
+    bool same = true;
     for (std::size_t k = 0; k < sources_.size(); ++k) {
         RealSequence& source = *sources_[k];
-        if (source.set_recursively(begin, end) < 0) return 0;
-        same = same && computed_ranges_[k] == std::pair(source.begin(), source.end());
+        if (source.set_recursively(begin, end) < 0) {
+            instrument_ = Instrument::apart;
+            return 0;
+        }
+        const std::pair range(source.begin(), source.end());
+        if (instrument_ == Instrument::unknown) computed_ranges_[k] = range;
+        same = same && computed_ranges_[k] == range;
     }
-    if (!same) compute_twins(i, begin, end);
+    switch (instrument_) {
+    case Instrument::unknown:
+        // With price series that read other days for other variants, the first variant is
+        // computed as its own: the twins wait for a second variant that reads the same days.
+        if (!sources_.empty()) {
+            instrument_ = Instrument::first_alone;
+            return 0;
+        }
+        compute_twins(i, begin, end);
+        break;
+    case Instrument::first_alone:
+        if (!same) {
+            instrument_ = Instrument::apart;
+            return 0;
+        }
+        compute_twins(i, begin, end);
+        break;
+    case Instrument::together:
+        if (!same) {
+            instrument_ = Instrument::apart;
+            return 0;
+        }
+        break;
+    case Instrument::apart:
+        return 0;
+    }
     take_twin(i);
     return 0;
 }
@@ -125,11 +155,7 @@ void SweepVariants::compute_twins(int from, int begin, int end) {
     }
     for (std::size_t k = static_cast<std::size_t>(from); k < twins_.size(); ++k)
         results_[k] = twins_[k]->set_recursively(begin, end);
-    for (std::size_t k = 0; k < sources_.size(); ++k) {
-        const RealSequence& source = *sources_[k];
-        computed_ranges_[k] = {source.begin(), source.end()};
-    }
-    computed_from_ = from;
+    instrument_ = Instrument::together;
 }
 
 void SweepVariants::take_twin(int i) {

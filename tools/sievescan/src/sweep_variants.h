@@ -10,9 +10,11 @@
 // moving averages' windows from sums formed once); each variant's turn then moves its twin's series
 // into the node, whose dependents read it from there. The twins ask nothing of their inputs (they
 // have no dependents), so what the price series read is still decided by the network's own node.
-// The twins are good for every variant whose inputs read the same days of the instrument: when a
-// variant's value has a price series read other days (an instrument with history before the
-// longest variant's start), the twins are computed again from that variant on.
+// The twins are good for every variant whose inputs read the same days of the instrument. Where a
+// variant's value has a price series read other days than another's (an instrument with history
+// before the range, and a value that asks for more days before it or fewer), the first variant is
+// computed as its own and the twins of the rest only when the second reads the same days as the
+// first; from a variant that reads other days on, each is computed as its own.
 #include <ledra/sequence.h>
 
 #include <memory>
@@ -33,7 +35,7 @@ public:
     SweepVariants& operator=(const SweepVariants&) = delete;
 
     // A new instrument: nothing is computed for it yet.
-    void next_instrument() { computed_from_ = -1; }
+    void next_instrument() { instrument_ = Instrument::unknown; }
     // Variant i's value in the node, and every node computed from it cleared; the node itself
     // filled when its twins serve. -1 when the node cannot take the value. Variants are set in
     // order, from the first, for each instrument.
@@ -45,6 +47,10 @@ public:
 
 private:
     enum class Kind { alone, moving_average, exp_average, macd, macd_signal };
+    // How the variants of the instrument in hand are computed: not yet known; the first as its own,
+    // the price series' days it read kept; the twins computed, for variants that read those days;
+    // each as its own.
+    enum class Instrument { unknown, first_alone, together, apart };
 
     void compute_twins(int from, int begin, int end);
     void take_twin(int i);
@@ -57,10 +63,10 @@ private:
     std::vector<std::unique_ptr<ledra::SequenceNetworkNode>> twins_;
     std::vector<int> results_; // the twins' results as computed
     // The price series the node reads (through its inputs) that variants ask for different days,
-    // and the range of each the twins were computed with.
+    // and the range of each as the instrument's first variant read it.
     std::vector<ledra::RealSequence*> sources_;
     std::vector<std::pair<int, int>> computed_ranges_;
-    int computed_from_ = -1; // the first variant whose twin is computed for this instrument; -1 none
+    Instrument instrument_ = Instrument::unknown;
 };
 
 } // namespace sievescan
