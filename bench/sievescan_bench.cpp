@@ -74,13 +74,14 @@ const char Verify[] = "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
                       "(SEQUENCE 'TOTALPOSITIONPROFIT P *POSITIONING* NIL NIL)\n";
 
 // The same rule on an exponential average, whose variants a sweep computes side by side.
-const char ExpVerify[] = "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
-                         "(SET 'M (SEQUENCE 'EXPMOVINGAVERAGE C 25))\n"
-                         "(SET 'B (SEQUENCE 'BREAKUP2 C M -1))\n"
-                         "(SET 'S (SEQUENCE 'BREAKDOWN2 C M 1))\n"
-                         "(SET '*POSITIONING* (SEQUENCE 'REVERSALPOSITIONER B (SEQUENCE 'ZEROPOSITIONING) S 1 20 NIL))\n"
-                         "(SET 'P (SEQUENCE 'UNITPROFIT *POSITIONING* C C NIL 0))\n"
-                         "(SEQUENCE 'TOTALPOSITIONPROFIT P *POSITIONING* NIL NIL)\n";
+const char ExpVerify[] =
+    "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
+    "(SET 'M (SEQUENCE 'EXPMOVINGAVERAGE C 25))\n"
+    "(SET 'B (SEQUENCE 'BREAKUP2 C M -1))\n"
+    "(SET 'S (SEQUENCE 'BREAKDOWN2 C M 1))\n"
+    "(SET '*POSITIONING* (SEQUENCE 'REVERSALPOSITIONER B (SEQUENCE 'ZEROPOSITIONING) S 1 20 NIL))\n"
+    "(SET 'P (SEQUENCE 'UNITPROFIT *POSITIONING* C C NIL 0))\n"
+    "(SEQUENCE 'TOTALPOSITIONPROFIT P *POSITIONING* NIL NIL)\n";
 
 std::string folder() {
     static const std::string dir = [] {

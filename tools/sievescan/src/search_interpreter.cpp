@@ -767,7 +767,7 @@ int SearchInterpreter::set_param(SequenceNetworkNode* node, int index, float val
 }
 
 std::unique_ptr<SequenceNetworkNode> SearchInterpreter::build_like(const SequenceNetworkNode& node, int index,
-                                                                  float value) const {
+                                                                   float value) const {
     for (const Adopted& a : nodes_) {
         if (a.node.get() != &node) continue;
         if (!a.like || !a.keyword || index < 1 || static_cast<std::size_t>(index) > std::strlen(a.keyword->letters))

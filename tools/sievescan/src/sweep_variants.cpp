@@ -16,7 +16,8 @@ using namespace ledra;
 namespace {
 
 // The twins of one class, side by side; each keeps its result.
-template <class Node> void side_by_side(std::span<const std::unique_ptr<SequenceNetworkNode>> twins, int begin, int end) {
+template <class Node>
+void side_by_side(std::span<const std::unique_ptr<SequenceNetworkNode>> twins, int begin, int end) {
     std::vector<Node*> nodes;
     nodes.reserve(twins.size());
     for (const auto& twin : twins)

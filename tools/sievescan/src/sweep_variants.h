@@ -4,17 +4,18 @@
 // the value and asks of its inputs the days a node built with it asks, and everything computed
 // from it is computed afresh.
 //
-// An exponential average, a MACD line or a moving average, the node's variants are computed
-// together instead, once per instrument: a twin of the node per value, built over the same inputs,
-// and all twins computed side by side (the averages' and MACD's walks a series a vector lane, the
-// moving averages' windows from sums formed once); each variant's turn then moves its twin's series
-// into the node, whose dependents read it from there. The twins ask nothing of their inputs (they
-// have no dependents), so what the price series read is still decided by the network's own node.
-// The twins are good for every variant whose inputs read the same days of the instrument. Where a
-// variant's value has a price series read other days than another's (an instrument with history
-// before the range, and a value that asks for more days before it or fewer), the first variant is
-// computed as its own and the twins of the rest only when the second reads the same days as the
-// first; from a variant that reads other days on, each is computed as its own.
+// Where the node is an exponential average, a moving average or a MACD line, signal line or
+// histogram, its variants are computed together instead, once per instrument: a twin of the node
+// per value, built over the same inputs, and all twins computed side by side (the averages' and
+// MACD's walks a series a vector lane, the moving averages' windows from sums formed once); each
+// variant's turn then moves its twin's series into the node, whose dependents read it from there.
+// The twins ask nothing of their inputs (they have no dependents), so what the price series read
+// is still decided by the network's own node. The twins are good for every variant whose inputs
+// read the same days of the instrument. Where a variant's value has a price series read other days
+// than another's (an instrument with history before the range, and a value that asks for more
+// days before it or fewer), the first variant is computed as its own and the twins of the rest
+// only when the second reads the same days as the first; from a variant that reads other days on,
+// each is computed as its own.
 #include <ledra/sequence.h>
 
 #include <memory>
@@ -40,10 +41,6 @@ public:
     // filled when its twins serve. -1 when the node cannot take the value. Variants are set in
     // order, from the first, for each instrument.
     [[nodiscard]] int set(int i, int begin, int end);
-
-    // Whether the variants are computed together (the node's class has twins, and no price series
-    // its inputs read asks other days for some variant without telling by its range).
-    bool together() const { return kind_ != Kind::alone; }
 
 private:
     enum class Kind { alone, moving_average, exp_average, macd, macd_signal };

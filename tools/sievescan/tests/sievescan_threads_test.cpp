@@ -202,15 +202,14 @@ TEST_F(SievescanThreadsTest, SweepVariantsReportWhatSingleRunsAtTheirValuesRepor
     const std::string exponential = replaced(Cross, "'MOVINGAVERAGE C 25", "'EXPMOVINGAVERAGE C 25");
     write_file("exponential.sv", exponential);
     // The MACD line crossing its signal line, each with lengths of its own.
-    const std::string macd =
-        replaced(Cross,
-                 "(SET 'M (SEQUENCE 'MOVINGAVERAGE C 25))\n"
-                 "(SET 'B (SEQUENCE 'BREAKUP2 C M -1))\n"
-                 "(SET 'S (SEQUENCE 'BREAKDOWN2 C M 1))\n",
-                 "(SET 'M (SEQUENCE 'MACD C 12 26))\n"
-                 "(SET 'G (SEQUENCE 'MACDSIGNAL C 12 26 9))\n"
-                 "(SET 'B (SEQUENCE 'BREAKUP2 M G -1))\n"
-                 "(SET 'S (SEQUENCE 'BREAKDOWN2 M G 1))\n");
+    const std::string macd = replaced(Cross,
+                                      "(SET 'M (SEQUENCE 'MOVINGAVERAGE C 25))\n"
+                                      "(SET 'B (SEQUENCE 'BREAKUP2 C M -1))\n"
+                                      "(SET 'S (SEQUENCE 'BREAKDOWN2 C M 1))\n",
+                                      "(SET 'M (SEQUENCE 'MACD C 12 26))\n"
+                                      "(SET 'G (SEQUENCE 'MACDSIGNAL C 12 26 9))\n"
+                                      "(SET 'B (SEQUENCE 'BREAKUP2 M G -1))\n"
+                                      "(SET 'S (SEQUENCE 'BREAKDOWN2 M G 1))\n");
     write_file("macd.sv", macd);
     // swept + own: the swept parameter as the program writes it; a single run writes swept + value.
     struct Case {
@@ -250,9 +249,8 @@ TEST_F(SievescanThreadsTest, SweepVariantsReportWhatSingleRunsAtTheirValuesRepor
                 write_file(single, replaced(c.text, c.swept + c.own, c.swept + value));
                 const auto one = run({c.range[0], c.range[1], "-o", "profit_log", single}, threads);
                 ASSERT_EQ(one.code, 0) << value << one.err;
-                const std::string where =
-                    std::string(c.program) + ' ' + c.range[1] + ' ' + c.range[3] + ", value " + value + ", threads " +
-                    std::to_string(threads);
+                const std::string where = std::string(c.program) + ' ' + c.range[1] + ' ' + c.range[3] + ", value " +
+                                          value + ", threads " + std::to_string(threads);
                 EXPECT_EQ(statistics.blocks[i], one.out) << where;
                 EXPECT_EQ(logs.blocks[i], one.profit_log) << where;
                 if (i == 0) {
