@@ -57,6 +57,7 @@ void InstrumentEvaluation::inspect(InstrumentOutcome& outcome) {
     RealSequence& profit = *accumulator.profit_input();
     Positioning& positioning = *accumulator.positioning_input();
     RealSequence* reference = accumulator.reference_input();
+    if (nodes_.sweep_node) nodes_.interpreter->clear_every_filled();
     accumulator.clear_filled_recursively();
     if (nodes_.sweep) nodes_.sweep->next_instrument();
     outcome.variants_done = 0;
@@ -111,6 +112,7 @@ bool ReplicaEvaluation::build(const NetworkNodes& like, const SievescanOptions& 
                               Outcomes& outcomes) {
     NetworkNodes nodes;
     nodes.instrument = std::shared_ptr<Stock>(new Stock(0, Stock::Days));
+    nodes.interpreter = &interpreter_;
     nodes.variants = like.variants;
     SequenceNetworkNode* result = interpreter_.evaluate_program(nodes.instrument);
     if (!result || interpreter_.error_count() > 0) return false;

@@ -34,6 +34,7 @@ public:
 // The nodes of one network that an instrument's evaluation reads.
 struct NetworkNodes {
     std::shared_ptr<ledra::Stock> instrument; // the walk instrument the price nodes read
+    SearchInterpreter* interpreter = nullptr; // its nodes: cleared for each instrument of a sweep
     ledra::Positioning* condition = nullptr;  // search
     ledra::RealSequence* sort_node = nullptr; // search with a sort by value
     ledra::TotalPositionProfit* accumulator = nullptr;

@@ -642,6 +642,11 @@ void SearchInterpreter::destroy_nodes() {
         nodes_.pop_back();
 }
 
+void SearchInterpreter::clear_every_filled() {
+    for (const Adopted& a : nodes_)
+        a.node->clear_filled();
+}
+
 bool SearchInterpreter::any_node(const std::function<bool(const SequenceNetworkNode&)>& test) const {
     for (const Adopted& a : nodes_)
         if (test(*a.node)) return true;

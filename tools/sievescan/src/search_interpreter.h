@@ -100,6 +100,11 @@ public:
     // Profit totals built from now on write no trade log, whatever the program asks: for a second
     // network of the same program, whose run's own network writes the log.
     void write_no_trade_logs() { trade_logs_ = false; }
+    // Marks every node kept for the run not computed. A sweep needs this between instruments: a
+    // variant that fails at one input leaves the node's other inputs computed, and after the
+    // variants' clear_filled_depended such an input can sit behind a node that is not computed,
+    // where clearing from the result node stops. It would keep the last instrument's values.
+    void clear_every_filled();
     // Whether any node kept for the run passes the test.
     bool any_node(const std::function<bool(const ledra::SequenceNetworkNode&)>& test) const;
     // The nodes kept for the run that have no inputs (the price series, constants) and that the

@@ -482,6 +482,7 @@ private:
 void Sievescan::walk_on_threads(int threads) {
     NetworkNodes nodes;
     nodes.instrument = walk_;
+    nodes.interpreter = interpreter_.get();
     nodes.condition = condition_;
     nodes.sort_node = sort_node_;
     nodes.accumulator = accumulators_.empty() ? nullptr : accumulators_[0];
@@ -609,6 +610,7 @@ void Sievescan::write_sorted_results() {
 void Sievescan::inspection_step() {
     const int f = options_.first, e = options_.end;
     const int variants = static_cast<int>(accumulators_.size());
+    if (sweep_node_) interpreter_->clear_every_filled();
     accumulators_[0]->clear_filled_recursively();
     if (sweep_) sweep_->next_instrument();
     int used = 0;

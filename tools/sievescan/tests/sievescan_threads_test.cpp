@@ -201,6 +201,12 @@ TEST_F(SievescanThreadsTest, SweepVariantsReportWhatSingleRunsAtTheirValuesRepor
     // a variant given the history of another length reports what no single run reports.
     const std::string exponential = replaced(Cross, "'MOVINGAVERAGE C 25", "'EXPMOVINGAVERAGE C 25");
     write_file("exponential.sv", exponential);
+    // The exit read from the low: a variant that fails on a short contract (its average longer
+    // than the contract's days) fails before the low's cross is computed, and the next instrument
+    // must not see that contract's lows.
+    const std::string low_exit = replaced(replaced(Cross, "'BREAKDOWN2 C M", "'BREAKDOWN2 L M"), "(SET 'M",
+                                          "(SET 'L (SEQUENCE 'LOW *BASE-STOCK* T))\n(SET 'M");
+    write_file("low_exit.sv", low_exit);
     // The MACD line crossing its signal line, each with lengths of its own.
     const std::string macd = replaced(Cross,
                                       "(SET 'M (SEQUENCE 'MOVINGAVERAGE C 25))\n"
@@ -229,6 +235,7 @@ TEST_F(SievescanThreadsTest, SweepVariantsReportWhatSingleRunsAtTheirValuesRepor
         {"exponential.sv", exponential, "'EXPMOVINGAVERAGE C ", "25", {"-b", "05/01/04", "-V", "M:2:10:20"}},
         {"exponential.sv", exponential, "'EXPMOVINGAVERAGE C ", "25", {"-b", "04/01/05", "-V", "M:2:10:40"}},
         {"exponential.sv", exponential, "'EXPMOVINGAVERAGE C ", "25", {"-b", "80/01/01", "-V", "M:2:10:100"}},
+        {"low_exit.sv", low_exit, "'MOVINGAVERAGE C ", "25", {"-b", "95/01/01", "-V", "M:2:3:40"}},
         {"macd.sv", macd, "'MACD C ", "12", {"-b", "04/01/05", "-V", "M:2:5:20"}},
         {"macd.sv", macd, "'MACD C 12 ", "26", {"-b", "80/01/01", "-V", "M:3:15:60"}},
         {"macd.sv", macd, "'MACDSIGNAL C 12 26 ", "9", {"-b", "05/01/04", "-V", "G:4:3:15"}},
