@@ -14,7 +14,8 @@
 //   (user and system, from the child's resource use) once and with the sweep from 10 to 100, on the
 //   generated database and on a smaller generated market of 2,000 stocks over 1,500 days, where
 //   start-up weighs more: single_cpu_s against its goal, and sweep_cpu_ratio (the sweep's
-//   processor time over the single run's) against its goal. The label names the goal.
+//   processor time over the single run's) against its goal. The label names the goal. The same
+//   rule on an exponential average beside them: its variants are computed side by side.
 // The other walks use every processor the program may run on, as the charting program's runs do;
 // a machine shared with other work slows them.
 //
@@ -71,6 +72,16 @@ const char Verify[] = "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
                       "(SET '*POSITIONING* (SEQUENCE 'REVERSALPOSITIONER B (SEQUENCE 'ZEROPOSITIONING) S 1 20 NIL))\n"
                       "(SET 'P (SEQUENCE 'UNITPROFIT *POSITIONING* C C NIL 0))\n"
                       "(SEQUENCE 'TOTALPOSITIONPROFIT P *POSITIONING* NIL NIL)\n";
+
+// The same rule on an exponential average, whose variants a sweep computes side by side.
+const char ExpVerify[] =
+    "(SET 'C (SEQUENCE 'CLOSE *BASE-STOCK* T))\n"
+    "(SET 'M (SEQUENCE 'EXPMOVINGAVERAGE C 25))\n"
+    "(SET 'B (SEQUENCE 'BREAKUP2 C M -1))\n"
+    "(SET 'S (SEQUENCE 'BREAKDOWN2 C M 1))\n"
+    "(SET '*POSITIONING* (SEQUENCE 'REVERSALPOSITIONER B (SEQUENCE 'ZEROPOSITIONING) S 1 20 NIL))\n"
+    "(SET 'P (SEQUENCE 'UNITPROFIT *POSITIONING* C C NIL 0))\n"
+    "(SEQUENCE 'TOTALPOSITIONPROFIT P *POSITIONING* NIL NIL)\n";
 
 std::string folder() {
     static const std::string dir = [] {
@@ -364,8 +375,8 @@ const char NineValueSweep[] = "M:2:10:100";
 struct VerifyRuns {
     std::vector<std::string> single, swept;
 };
-VerifyRuns verify_runs() {
-    const std::string program = program_file("verify.sv", Verify);
+VerifyRuns verify_runs(const char* name = "verify.sv", const char* text = Verify) {
+    const std::string program = program_file(name, text);
     VerifyRuns runs{{bin("sievescan"), "-q", "-b", "90/01/01", "-o", file("profit_log"), program}, {}};
     runs.swept = runs.single;
     runs.swept.insert(runs.swept.end() - 1, {"-V", NineValueSweep});
@@ -413,12 +424,13 @@ void BM_VerifyGeneratedCalendarSweep9(benchmark::State& state) {
 
 // The verification on one core, in processor time: the single run and the sweep from 10 to 100
 // (the most values a sweep's grid gives), timed in the same iterations.
-void verify_on_one_core(benchmark::State& state, const std::string& database, bool sweep) {
+void verify_on_one_core(benchmark::State& state, const std::string& database, bool sweep,
+                        const VerifyRuns& runs = verify_runs()) {
     if (database.empty()) {
         state.SkipWithError("the database could not be made");
         return;
     }
-    const auto [single, swept] = verify_runs();
+    const auto& [single, swept] = runs;
     std::vector<double> single_s, swept_s;
     for (auto _ : state) {
         const ChildRun a = run_child(single, database, true);
@@ -450,6 +462,10 @@ void BM_VerifyGeneratedSweep9OneCore(benchmark::State& state) {
 void BM_VerifySmallGeneratedSweep9OneCore(benchmark::State& state) {
     verify_on_one_core(state, small_generated_database(), true);
 }
+void BM_VerifyGeneratedExpSweep9OneCore(benchmark::State& state) {
+    verify_on_one_core(state, generated_database(), true, verify_runs("verify_exp.sv", ExpVerify));
+    state.SetLabel("the sweep from 10 to 100 over an exponential average");
+}
 
 BENCHMARK(BM_StartupDemo)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartupGenerated)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -462,6 +478,7 @@ BENCHMARK(BM_VerifyGeneratedCalendarSweep9)->Unit(benchmark::kMillisecond)->UseR
 BENCHMARK(BM_VerifyGeneratedOneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_VerifyGeneratedSweep9OneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_VerifySmallGeneratedSweep9OneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_VerifyGeneratedExpSweep9OneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

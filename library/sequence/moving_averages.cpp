@@ -373,6 +373,149 @@ int MovingAverage::set_node(int, int)
     return slide_sum(keep_all, static_cast<float>(length()));
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// p[0] and p[1] as doubles; p need only be a float's alignment.
+inline __m128d pair_as_doubles(const float* p)
+{
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+}
+#endif
+
+// sums[k] = v[0] + ... + v[k - 1] for k from 0 to count, each exact (sums_exactly), so formed in
+// any order: four at a time from the one before them, the running sum waiting on one addition per
+// four rather than per value. None is -0: they start from +0.
+void exact_sums_from_first(const float* v, int count, double* sums)
+{
+    sums[0] = 0;
+    double sum = 0;
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd();
+    __m128d running = zero;
+    for (; k + 4 <= count; k += 4) {
+        const __m128d a = pair_as_doubles(v + k), b = pair_as_doubles(v + k + 2);
+        const __m128d a_sums = _mm_add_pd(a, _mm_unpacklo_pd(zero, a));
+        const __m128d b_sums = _mm_add_pd(_mm_add_pd(b, _mm_unpacklo_pd(zero, b)), _mm_unpackhi_pd(a_sums, a_sums));
+        _mm_storeu_pd(sums + k + 1, _mm_add_pd(running, a_sums));
+        _mm_storeu_pd(sums + k + 3, _mm_add_pd(running, b_sums));
+        running = _mm_add_pd(running, _mm_unpackhi_pd(b_sums, b_sums));
+    }
+    sum = _mm_cvtsd_f64(running);
+#endif
+    for (; k < count; ++k)
+        sums[k + 1] = sum += v[k];
+}
+
+// out[k] = the sum of window k (sums[k + n] - sums[k], exact where the sums are) as a float divided
+// by divisor, for the count - n + 1 windows: the windows exact_windows_taken takes, of the same sums.
+void windows_of_sums(const double* sums, int count, int n, float divisor, float* out)
+{
+    const int windows = count - n + 1;
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128 d = _mm_set1_ps(divisor);
+    for (; k + 4 <= windows; k += 4) {
+        const __m128d low = _mm_sub_pd(_mm_loadu_pd(sums + k + n), _mm_loadu_pd(sums + k));
+        const __m128d high = _mm_sub_pd(_mm_loadu_pd(sums + k + n + 2), _mm_loadu_pd(sums + k + 2));
+        _mm_storeu_ps(out + k, _mm_div_ps(_mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)), d));
+    }
+#endif
+    for (; k < windows; ++k)
+        out[k] = static_cast<float>(sums[k + n] - sums[k]) / divisor;
+}
+
+} // namespace
+
+void MovingAverage::set_side_by_side(std::span<MovingAverage* const> nodes, int begin, int end)
+{
+    // Every input first: the lengths below hold the thread's scratch, and nothing may compute then.
+    std::vector<MovingAverage*> computing;
+    computing.reserve(nodes.size());
+    for (MovingAverage* node : nodes)
+        if (node->inputs_computed(begin, end)) computing.push_back(node);
+    std::vector<MovingAverage*> group;
+    for (std::size_t i = 0; i < computing.size(); ++i) {
+        if (!computing[i]) continue;
+        const RealSequence* input = &computing[i]->input_;
+        group.clear();
+        for (std::size_t j = i; j < computing.size(); ++j) {
+            if (!computing[j] || &computing[j]->input_ != input) continue;
+            // One that is also another's input was computed as that one's input.
+            if (!computing[j]->is_filled()) group.push_back(computing[j]);
+            computing[j] = nullptr;
+        }
+        set_lengths(group);
+    }
+}
+
+// As slide_sum over the shared sums: the same range, flags, values and running sum.
+void MovingAverage::set_lengths(std::span<MovingAverage* const> nodes)
+{
+    if (nodes.empty()) return;
+    const RealSequence& x = nodes.front()->input_;
+    const int from = x.begin(), to = x.end();
+    const std::uint8_t* invalid = x.invalid_flags();
+    const bool gap_free = detail::first_invalid(invalid, from, to) == to;
+    detail::DenseWindows& w = detail::dense_windows();
+    const float* dense = w.values;
+    int count = 0;
+    bool exact = false;
+    if (nodes.size() > 1 && from < to) {
+        if (gap_free) {
+            dense = x.dptr(from);
+            count = to - from;
+            exact = detail::sums_exactly(dense, count);
+        } else {
+            count = detail::gather_exactly(x.dptr(0), invalid, from, to, w.values, exact);
+        }
+    }
+    if (!exact) {
+        // One length, or sums that depend on their order: each its own walk.
+        for (MovingAverage* node : nodes)
+            node->keep_result(node->set_node(0, 0));
+        return;
+    }
+    double* const sums = w.sums;
+    exact_sums_from_first(dense, count, sums);
+    for (MovingAverage* node : nodes) {
+        const int n = node->length();
+        if (n < 1) {
+            node->keep_result(-1);
+            continue;
+        }
+        node->begin_ = from;
+        node->end_ = to;
+        node->exp_ = x.exp();
+        node->copy_invalid_flags(x);
+        if (count < n) {
+            if (n > 1 && count > 0) node->begin_ = detail::last_valid_position(invalid, from, to) + 1;
+            node->sum_ = sums[count];
+            node->keep_result(-1);
+            continue;
+        }
+        float* const windows = gap_free ? node->values_ + from + n - 1 : w.variances;
+        windows_of_sums(sums, count, n, static_cast<float>(n), windows);
+        if (gap_free) {
+            node->begin_ = from + n - 1;
+        } else {
+            const int first = detail::nth_valid_position(invalid, from, n);
+            node->begin_ = n > 1 ? detail::nth_valid_position(invalid, from, n - 1) + 1 : from;
+            detail::scatter_to_valid(windows, invalid, first, to, node->values_);
+        }
+        node->sum_ = (sums[count] - sums[count - n]) - dense[count - n];
+        node->keep_result(node->end_ - node->begin_ <= 0 ? -1 : node->end_ - node->begin_);
+    }
+}
+
+void MovingAverage::take_twin(const MovingAverage& twin, int result)
+{
+    copy(twin);
+    sum_ = twin.sum_;
+    keep_result(result);
+}
+
 // ExpMovingAverage
 
 ExpMovingAverage::ExpMovingAverage(RealSequence& x, int n) : x_(x), n_(n)
@@ -480,6 +623,12 @@ void ExpMovingAverage::set_side_by_side(std::span<ExpMovingAverage* const> nodes
     detail::lanes::exp_average_walks(walks.data(), static_cast<int>(walks.size()));
     for (ExpMovingAverage* node : walking)
         node->keep_result(0);
+}
+
+void ExpMovingAverage::take_twin(const ExpMovingAverage& twin, int result)
+{
+    copy(twin);
+    keep_result(result);
 }
 
 // Momentum and RateOfChange

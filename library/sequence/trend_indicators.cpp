@@ -192,6 +192,12 @@ void MACD::set_side_by_side(std::span<MACD* const> nodes, int begin, int end)
     }, keep);
 }
 
+void MACD::take_twin(const MACD& twin, int result)
+{
+    copy(twin);
+    keep_result(result);
+}
+
 MACDSignal::MACDSignal(RealSequence& x, int s, int l, int k) : x_(x), s_(s), l_(l), k_(k)
 {
     depends_on(x, detail::lag_days(2LL * l + 2LL * k));
@@ -242,6 +248,12 @@ void MACDSignal::set_side_by_side(std::span<MACDSignal* const> nodes, int begin,
         node.exp_ = node.x_.exp();
         return true;
     }, keep);
+}
+
+void MACDSignal::take_twin(const MACDSignal& twin, int result)
+{
+    copy(twin);
+    keep_result(result);
 }
 
 MACDHistogram::MACDHistogram(RealSequence& x, int s, int l, int k) : MACDSignal(x, s, l, k) {}

@@ -68,6 +68,24 @@ public:
     ~MovingAverage() override = default;
 
     int set_node(int begin, int end) override;
+
+    // Computes each node as set_recursively (begin, end) would (its input first; a filled node
+    // keeps its result). Averages of several lengths over one input (the lengths of a sweep) share
+    // the work: where the sums of the input's valid values are exact, the sums from its first
+    // value on are formed once, and each window's sum is the difference of two of them, the very
+    // sum the node's own walk forms. Every node's values, flags and result are those of its own
+    // computation, bit for bit; set_recursively then returns its result.
+    static void set_side_by_side(std::span<MovingAverage* const> nodes, int begin, int end);
+
+    // Fills this node, as its own computation would, with the series, state and result (as
+    // set_recursively returned it) of a twin: a node of this class over the same input with the
+    // length this one has, computed since that input last changed. A sweep computes its variants'
+    // nodes side by side and moves each into the network's own node in turn.
+    void take_twin(const MovingAverage& twin, int result);
+
+private:
+    // The nodes of set_side_by_side that read one input, none of them filled.
+    static void set_lengths(std::span<MovingAverage* const> nodes);
 };
 
 // Seeded with the plain average of the first n valid values; the running value is carried in
@@ -89,6 +107,12 @@ public:
     // and result are those of its own computation, bit for bit; set_recursively then returns its
     // result. Nodes whose inputs are among the nodes are computed first, as inputs, on their own.
     static void set_side_by_side(std::span<ExpMovingAverage* const> nodes, int begin, int end);
+
+    // Fills this node, as its own computation would, with the series and result (as
+    // set_recursively returned it) of a twin: a node of this class over the same input with the
+    // length this one has, computed since that input last changed (set_side_by_side computes a
+    // sweep's variants so, and each then moves into the network's own node in turn).
+    void take_twin(const ExpMovingAverage& twin, int result);
 
 private:
     // The range up to the first average, at the n-th valid value: false when there is no day after it.

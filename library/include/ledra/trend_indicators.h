@@ -29,6 +29,11 @@ public:
     // result.
     static void set_side_by_side(std::span<MACD* const> nodes, int begin, int end);
 
+    // Fills this node, as its own computation would, with the series and result (as
+    // set_recursively returned it) of a twin: a node of this class over the same input with the
+    // lengths this one has, computed since that input last changed (a sweep's variants).
+    void take_twin(const MACD& twin, int result);
+
 private:
     RealSequence& x_;
     int s_;
@@ -53,6 +58,12 @@ public:
     // result are those of its own computation, bit for bit; set_recursively then returns its
     // result. The nodes may be signal lines and histograms alike.
     static void set_side_by_side(std::span<MACDSignal* const> nodes, int begin, int end);
+
+    // Fills this node, as its own computation would, with the series and result (as
+    // set_recursively returned it) of a twin: a node of this class (a histogram's of a histogram)
+    // over the same input with the lengths this one has, computed since that input last changed
+    // (a sweep's variants).
+    void take_twin(const MACDSignal& twin, int result);
 
 protected:
     // The signal line (line 1) or the histogram (line 2), computed in one walk with the averages.

@@ -410,6 +410,105 @@ TEST_P(IndicatorDigests, MACDLinesSideBySideAreEachOnItsOwn)
     compare(signals, own_signals);
 }
 
+// Moving averages of the lengths of a sweep over each price of the three series, computed side by
+// side: each as its own computation leaves it, its running sum too (a length past the values fails,
+// one of 0 fails untouched). Among them averages of an average, whose sums are not exact, a node
+// whose input fails and one computed before (it keeps its result). A twin of each, taken over by a
+// node of the same length over the same input, leaves that node as its own computation would.
+TEST_P(IndicatorDigests, MovingAveragesSideBySideAreEachOnItsOwn)
+{
+    struct Failing : RealSequence {
+        int set_node(int, int) override { return -1; }
+    };
+    // The state a node keeps besides its series, which the next computation starts from.
+    struct Average : MovingAverage {
+        using MovingAverage::MovingAverage;
+        double sum() const { return sum_; }
+    };
+    Net together, alone, taking;
+    std::vector<MovingAverage*> nodes, takers;
+    std::vector<Average*> sums, own;
+    auto add = [&](RealSequence& x, RealSequence& twin, int n) {
+        sums.push_back(&together.add<Average>(x, n));
+        nodes.push_back(sums.back());
+        takers.push_back(&taking.add<MovingAverage>(x, n));
+        own.push_back(&alone.add<Average>(twin, n));
+    };
+    for (Kind kind : {Kind::clean, Kind::gappy, Kind::index_level}) {
+        Market m = make_market(together, kind), twin = make_market(alone, kind);
+        for (int n : {10, 13, 17, 22, 28, 36, 46, 60, 77, 100, 1, 2, 25, 0, 7900, 8192})
+            add(m.close, twin.close, n);
+        for (int n : {5, 25})
+            add(m.volume, twin.volume, n);
+        const std::size_t inner = nodes.size() - 1;
+        for (int n : {3, 9})
+            add(*nodes[inner], *own[inner], n);
+    }
+    add(together.add<Failing>(), alone.add<Failing>(), 5);
+    ASSERT_EQ(nodes[4]->set(0, window), own[4]->set(0, window));
+
+    MovingAverage::set_side_by_side(nodes, 0, window);
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        SCOPED_TRACE("node " + std::to_string(k));
+        ASSERT_TRUE(nodes[k]->is_filled());
+        const int result = nodes[k]->set_recursively(0, window);
+        const int own_result = own[k]->set_recursively(0, window);
+        const std::string want = digest(*own[k], own_result);
+        EXPECT_EQ(digest(*nodes[k], result), want);
+        takers[k]->take_twin(*nodes[k], result);
+        ASSERT_TRUE(takers[k]->is_filled());
+        EXPECT_EQ(digest(*takers[k], takers[k]->set_recursively(0, window)), want);
+        // The running sum the walk leaves, where the walk got to its values.
+        if (own_result >= 0) {
+            EXPECT_EQ(sums[k]->sum(), own[k]->sum());
+        }
+    }
+}
+
+// Exponential averages and MACD lines computed side by side, each taken over by a twin of the
+// network's: the twin then holds what its own computation gives, a failure too.
+TEST_P(IndicatorDigests, TwinsTakeOverWhatTheirOwnComputationGives)
+{
+    Net together, taking, alone;
+    std::vector<ExpMovingAverage*> averages, average_takers, own_averages;
+    std::vector<MACD*> lines, line_takers, own_lines;
+    std::vector<MACDSignal*> signals, signal_takers, own_signals;
+    for (Kind kind : {Kind::clean, Kind::gappy, Kind::index_level}) {
+        Market m = make_market(together, kind), twin = make_market(alone, kind);
+        for (int n : {5, 13, 200, 7900}) {
+            averages.push_back(&together.add<ExpMovingAverage>(m.close, n));
+            average_takers.push_back(&taking.add<ExpMovingAverage>(m.close, n));
+            own_averages.push_back(&alone.add<ExpMovingAverage>(twin.close, n));
+        }
+        for (int s : {8, 12, 4000}) {
+            lines.push_back(&together.add<MACD>(m.close, s, 26));
+            line_takers.push_back(&taking.add<MACD>(m.close, s, 26));
+            own_lines.push_back(&alone.add<MACD>(twin.close, s, 26));
+            signals.push_back(&together.add<MACDSignal>(m.close, s, 26, 9));
+            signal_takers.push_back(&taking.add<MACDSignal>(m.close, s, 26, 9));
+            own_signals.push_back(&alone.add<MACDSignal>(twin.close, s, 26, 9));
+            signals.push_back(&together.add<MACDHistogram>(m.close, 12, s, 9));
+            signal_takers.push_back(&taking.add<MACDHistogram>(m.close, 12, s, 9));
+            own_signals.push_back(&alone.add<MACDHistogram>(twin.close, 12, s, 9));
+        }
+    }
+    ExpMovingAverage::set_side_by_side(averages, 0, window);
+    MACD::set_side_by_side(lines, 0, window);
+    MACDSignal::set_side_by_side(signals, 0, window);
+    auto compare = [](const auto& nodes, const auto& takers, const auto& own) {
+        for (std::size_t k = 0; k < nodes.size(); ++k) {
+            SCOPED_TRACE("node " + std::to_string(k));
+            takers[k]->take_twin(*nodes[k], nodes[k]->set_recursively(0, window));
+            ASSERT_TRUE(takers[k]->is_filled());
+            EXPECT_EQ(digest(*takers[k], takers[k]->set_recursively(0, window)),
+                      digest(*own[k], own[k]->set_recursively(0, window)));
+        }
+    };
+    compare(averages, average_takers, own_averages);
+    compare(lines, line_takers, own_lines);
+    compare(signals, signal_takers, own_signals);
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, IndicatorDigests, ::testing::Bool(), indtest::kernel_form_name);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "instrument_evaluation.h"
 
 #include "search_interpreter.h"
+#include "sweep_variants.h"
 
 #include <ledra/total_position_profit.h>
 
@@ -58,14 +59,10 @@ void InstrumentEvaluation::inspect(InstrumentOutcome& outcome) {
     RealSequence* reference = accumulator.reference_input();
     if (nodes_.sweep_node) nodes_.interpreter->clear_every_filled();
     accumulator.clear_filled_recursively();
+    if (nodes_.sweep) nodes_.sweep->next_instrument();
     outcome.variants_done = 0;
     for (int i = 0; i < nodes_.variants; ++i) {
-        if (nodes_.sweep_node) {
-            if (nodes_.interpreter->set_param(nodes_.sweep_node, options_.sweep_index, options_.sweep_values[i]) < 0)
-                return;
-            nodes_.sweep_node->clear_filled_depended();
-            nodes_.sweep_node->clear_filled();
-        }
+        if (nodes_.sweep && nodes_.sweep->set(i, f, e) < 0) return;
         int r = profit.set_recursively(f, e);
         if (r >= 0) r = positioning.set_recursively(f, e);
         if (r >= 0 && reference) r = reference->set_recursively(f, e);
@@ -107,6 +104,7 @@ private:
     std::istringstream program_;
     std::ostream nowhere_;
     SearchInterpreter interpreter_;
+    std::unique_ptr<SweepVariants> sweep_;
     std::unique_ptr<InstrumentEvaluation> evaluation_;
 };
 
@@ -135,8 +133,13 @@ bool ReplicaEvaluation::build(const NetworkNodes& like, const SievescanOptions& 
     if (!nodes.condition != !like.condition || !nodes.accumulator != !like.accumulator || !nodes.held != !like.held ||
         !nodes.sort_node != !like.sort_node || !nodes.sweep_node != !like.sweep_node)
         return false;
-    if (nodes.sweep_node && interpreter_.set_param(nodes.sweep_node, options.sweep_index, options.sweep_values[0]) < 0)
-        return false;
+    if (nodes.sweep_node) {
+        if (interpreter_.set_param(nodes.sweep_node, options.sweep_index, options.sweep_values[0]) < 0) return false;
+        sweep_ = std::make_unique<SweepVariants>(
+            interpreter_, *nodes.sweep_node, options.sweep_index,
+            std::vector<float>(options.sweep_values, options.sweep_values + like.variants));
+        nodes.sweep = sweep_.get();
+    }
     evaluation_ = std::make_unique<InstrumentEvaluation>(nodes, options, instruments, outcomes);
     return true;
 }

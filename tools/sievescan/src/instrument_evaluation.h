@@ -22,6 +22,7 @@ class TotalPositionProfit;
 namespace sievescan {
 
 class SearchInterpreter;
+class SweepVariants;
 
 // A copy of a series' range, values and flags, for adding it up later.
 template <class Base> class SeriesCopy : public Base {
@@ -33,13 +34,14 @@ public:
 // The nodes of one network that an instrument's evaluation reads.
 struct NetworkNodes {
     std::shared_ptr<ledra::Stock> instrument; // the walk instrument the price nodes read
-    SearchInterpreter* interpreter = nullptr; // for the sweep's set_param
+    SearchInterpreter* interpreter = nullptr; // its nodes: cleared for each instrument of a sweep
     ledra::Positioning* condition = nullptr;  // search
     ledra::RealSequence* sort_node = nullptr; // search with a sort by value
     ledra::TotalPositionProfit* accumulator = nullptr;
     ledra::Positioning* held = nullptr; // inspection with holdings: the positioning they count
     ledra::SequenceNetworkNode* sweep_node = nullptr;
-    int variants = 1; // the accumulators: one per sweep value
+    SweepVariants* sweep = nullptr; // sets the sweep node to each variant's value
+    int variants = 1;               // the accumulators: one per sweep value
 };
 
 struct InstrumentOutcome {

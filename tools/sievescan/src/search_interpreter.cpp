@@ -653,6 +653,16 @@ bool SearchInterpreter::any_node(const std::function<bool(const SequenceNetworkN
     return false;
 }
 
+std::vector<SequenceNetworkNode*> SearchInterpreter::sources_of(const SequenceNetworkNode& node) const {
+    std::vector<SequenceNetworkNode*> sources;
+    for (const Adopted& a : nodes_) {
+        // A node asks a lag of each of its inputs: none, no inputs.
+        if (a.node.get() != &node && a.node->asked_lags().empty() && node.reads(*a.node))
+            sources.push_back(a.node.get());
+    }
+    return sources;
+}
+
 SequenceNetworkNode* SearchInterpreter::adopt(std::unique_ptr<SequenceNetworkNode> node,
                                               const SequenceKeyword* keyword) {
     SequenceNetworkNode* p = node.get();
@@ -759,6 +769,17 @@ int SearchInterpreter::set_param(SequenceNetworkNode* node, int index, float val
         return r;
     }
     return node->set_param(index, value);
+}
+
+std::unique_ptr<SequenceNetworkNode> SearchInterpreter::build_like(const SequenceNetworkNode& node, int index,
+                                                                   float value) const {
+    for (const Adopted& a : nodes_) {
+        if (a.node.get() != &node) continue;
+        if (!a.like || !a.keyword || index < 1 || static_cast<std::size_t>(index) > std::strlen(a.keyword->letters))
+            return nullptr;
+        return a.like(index, value);
+    }
+    return nullptr;
 }
 
 void SearchInterpreter::ask_lags_as_built(const Adopted& a, int index, float value) {

@@ -78,6 +78,12 @@ public:
     // with that value asks, so that what it reads is what a run of the program with that value
     // written in reads.
     [[nodiscard]] int set_param(ledra::SequenceNetworkNode* node, int index, float value) const;
+    // A node built as this interpreter built the node, over the same inputs with the same
+    // arguments but the one at a position (as set_param counts) set to a value, for the caller to
+    // keep: it registers with those inputs as a node of the program would. nullptr for a node
+    // built otherwise, and where that argument is no number.
+    [[nodiscard]] std::unique_ptr<ledra::SequenceNetworkNode> build_like(const ledra::SequenceNetworkNode& node,
+                                                                         int index, float value) const;
 
     // Builds the node of a keyword from typed arguments (messages as SEQUENCE writes them).
     ledra::SequenceNetworkNode* create_node(const std::string& keyword, const std::vector<SequenceArgument>& arguments);
@@ -101,6 +107,9 @@ public:
     void clear_every_filled();
     // Whether any node kept for the run passes the test.
     bool any_node(const std::function<bool(const ledra::SequenceNetworkNode&)>& test) const;
+    // The nodes kept for the run that have no inputs (the price series, constants) and that the
+    // node reads, directly or through other nodes.
+    std::vector<ledra::SequenceNetworkNode*> sources_of(const ledra::SequenceNetworkNode& node) const;
 
 private:
     struct Adopted {

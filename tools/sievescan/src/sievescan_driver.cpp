@@ -6,6 +6,7 @@
 #include "search_interpreter.h"
 #include "search_progress.h"
 #include "sievescan_options.h"
+#include "sweep_variants.h"
 
 #include <ledra/activex_indicator.h>
 #include <ledra/stock.h>
@@ -135,6 +136,7 @@ private:
     std::vector<TotalPositionProfit*> accumulators_;
     std::vector<TotalNumPositions*> counters_;
     SequenceNetworkNode* sweep_node_ = nullptr;
+    std::unique_ptr<SweepVariants> sweep_; // sets sweep_node_ to each variant's value
 
     std::vector<WalkStep> steps_;
     Instruments instruments_;   // those of the instrument steps, in order
@@ -212,6 +214,10 @@ int Sievescan::prepare() {
                 return exit_unsuitable_result;
             }
             sweep_node_ = node;
+            const int variants = static_cast<int>(accumulators_.size());
+            sweep_ = std::make_unique<SweepVariants>(
+                *interpreter_, *node, options_.sweep_index,
+                std::vector<float>(options_.sweep_values, options_.sweep_values + variants));
         } else {
             sort_node_ = dynamic_cast<RealSequence*>(node);
             if (!sort_node_) return fail_unsuitable("RealSequnce is expected for " + options_.variable + " to sort");
@@ -482,6 +488,7 @@ void Sievescan::walk_on_threads(int threads) {
     nodes.accumulator = accumulators_.empty() ? nullptr : accumulators_[0];
     nodes.held = counters_.empty() ? nullptr : condition_;
     nodes.sweep_node = sweep_node_;
+    nodes.sweep = sweep_.get();
     nodes.variants = static_cast<int>(accumulators_.size());
     // A search step is small: the threads take runs of instruments, so they meet seldom. An
     // inspection step is large, and its outcome holds series: one instrument at a time.
@@ -605,16 +612,13 @@ void Sievescan::inspection_step() {
     const int variants = static_cast<int>(accumulators_.size());
     if (sweep_node_) interpreter_->clear_every_filled();
     accumulators_[0]->clear_filled_recursively();
+    if (sweep_) sweep_->next_instrument();
     int used = 0;
     for (int i = 0; i < variants; ++i) {
         if (i > 0) accumulators_[i]->replace_from(*accumulators_[i - 1]);
         used = i;
-        if (sweep_node_) {
-            // A later value the node cannot take fails this variant only.
-            if (interpreter_->set_param(sweep_node_, options_.sweep_index, options_.sweep_values[i]) < 0) break;
-            sweep_node_->clear_filled_depended();
-            sweep_node_->clear_filled();
-        }
+        // A later value the node cannot take fails this variant only.
+        if (sweep_ && sweep_->set(i, f, e) < 0) break;
         if (accumulators_[i]->set_recursively(f, e) < 0) break;
         if (!counters_.empty()) {
             counters_[i]->clear_filled();

@@ -207,21 +207,39 @@ TEST_F(SievescanThreadsTest, SweepVariantsReportWhatSingleRunsAtTheirValuesRepor
     const std::string low_exit = replaced(replaced(Cross, "'BREAKDOWN2 C M", "'BREAKDOWN2 L M"), "(SET 'M",
                                           "(SET 'L (SEQUENCE 'LOW *BASE-STOCK* T))\n(SET 'M");
     write_file("low_exit.sv", low_exit);
+    // The MACD line crossing its signal line, each with lengths of its own.
+    const std::string macd = replaced(Cross,
+                                      "(SET 'M (SEQUENCE 'MOVINGAVERAGE C 25))\n"
+                                      "(SET 'B (SEQUENCE 'BREAKUP2 C M -1))\n"
+                                      "(SET 'S (SEQUENCE 'BREAKDOWN2 C M 1))\n",
+                                      "(SET 'M (SEQUENCE 'MACD C 12 26))\n"
+                                      "(SET 'G (SEQUENCE 'MACDSIGNAL C 12 26 9))\n"
+                                      "(SET 'B (SEQUENCE 'BREAKUP2 M G -1))\n"
+                                      "(SET 'S (SEQUENCE 'BREAKDOWN2 M G 1))\n");
+    write_file("macd.sv", macd);
+    // swept + own: the swept parameter as the program writes it; a single run writes swept + value.
     struct Case {
         const char* program;
-        std::string text, average;
+        std::string text, swept, own;
         std::vector<std::string> range;
     };
-    // Lengths below and above the program's own 25: each variant reads as many days before the
-    // range as its own length asks for. The longest fail on instruments with fewer days.
+    // Lengths below and above the program's own: each variant reads as many days before the range
+    // as its own lengths ask for. The longest fail on instruments with fewer days. From the
+    // calendar's first day every variant reads the same days.
     const std::vector<Case> cases = {
-        {"cross.sv", Cross, "'MOVINGAVERAGE", {"-b", "04/01/05", "-V", "M:2:10:15"}},
-        {"cross.sv", Cross, "'MOVINGAVERAGE", {"-b", "05/06/01", "-V", "M:2:2:25"}},
-        {"cross.sv", Cross, "'MOVINGAVERAGE", {"-b", "05/06/01", "-V", "M:2:5:300"}},
-        {"cross.sv", Cross, "'MOVINGAVERAGE", {"-b", "04/06/01", "-V", "M:2:40:60"}},
-        {"exponential.sv", exponential, "'EXPMOVINGAVERAGE", {"-b", "05/01/04", "-V", "M:2:10:20"}},
-        {"exponential.sv", exponential, "'EXPMOVINGAVERAGE", {"-b", "04/01/05", "-V", "M:2:10:40"}},
-        {"low_exit.sv", low_exit, "'MOVINGAVERAGE", {"-b", "95/01/01", "-V", "M:2:3:40"}},
+        {"cross.sv", Cross, "'MOVINGAVERAGE C ", "25", {"-b", "04/01/05", "-V", "M:2:10:15"}},
+        {"cross.sv", Cross, "'MOVINGAVERAGE C ", "25", {"-b", "05/06/01", "-V", "M:2:2:25"}},
+        {"cross.sv", Cross, "'MOVINGAVERAGE C ", "25", {"-b", "05/06/01", "-V", "M:2:5:300"}},
+        {"cross.sv", Cross, "'MOVINGAVERAGE C ", "25", {"-b", "04/06/01", "-V", "M:2:40:60"}},
+        {"cross.sv", Cross, "'MOVINGAVERAGE C ", "25", {"-b", "80/01/01", "-V", "M:2:10:100"}},
+        {"exponential.sv", exponential, "'EXPMOVINGAVERAGE C ", "25", {"-b", "05/01/04", "-V", "M:2:10:20"}},
+        {"exponential.sv", exponential, "'EXPMOVINGAVERAGE C ", "25", {"-b", "04/01/05", "-V", "M:2:10:40"}},
+        {"exponential.sv", exponential, "'EXPMOVINGAVERAGE C ", "25", {"-b", "80/01/01", "-V", "M:2:10:100"}},
+        {"low_exit.sv", low_exit, "'MOVINGAVERAGE C ", "25", {"-b", "95/01/01", "-V", "M:2:3:40"}},
+        {"macd.sv", macd, "'MACD C ", "12", {"-b", "04/01/05", "-V", "M:2:5:20"}},
+        {"macd.sv", macd, "'MACD C 12 ", "26", {"-b", "80/01/01", "-V", "M:3:15:60"}},
+        {"macd.sv", macd, "'MACDSIGNAL C 12 26 ", "9", {"-b", "05/01/04", "-V", "G:4:3:15"}},
+        {"macd.sv", macd, "'MACDSIGNAL C 12 26 ", "9", {"-b", "80/01/01", "-V", "G:4:3:15"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.range;
@@ -235,11 +253,11 @@ TEST_F(SievescanThreadsTest, SweepVariantsReportWhatSingleRunsAtTheirValuesRepor
             ASSERT_EQ(logs.values, statistics.values);
             for (std::size_t i = 0; i < statistics.values.size(); ++i) {
                 const std::string& value = statistics.values[i];
-                write_file(single, replaced(c.text, c.average + " C 25", c.average + " C " + value));
+                write_file(single, replaced(c.text, c.swept + c.own, c.swept + value));
                 const auto one = run({c.range[0], c.range[1], "-o", "profit_log", single}, threads);
                 ASSERT_EQ(one.code, 0) << value << one.err;
-                const std::string where =
-                    std::string(c.program) + ' ' + c.range[3] + ", length " + value + ", threads " + std::to_string(threads);
+                const std::string where = std::string(c.program) + ' ' + c.range[1] + ' ' + c.range[3] + ", value " +
+                                          value + ", threads " + std::to_string(threads);
                 EXPECT_EQ(statistics.blocks[i], one.out) << where;
                 EXPECT_EQ(logs.blocks[i], one.profit_log) << where;
                 if (i == 0) {
