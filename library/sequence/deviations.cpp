@@ -91,6 +91,14 @@ void finish_windows(const float* variance, const float* total, int count, const 
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+// Eight floats as two loads of four: the windows' variances and totals were just stored four at a
+// time, and a load of eight would wait for both stores to reach the cache rather than take them
+// from the stores.
+[[gnu::target("avx")]] inline __m256 eight_stored_by_fours(const float* p)
+{
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p)), _mm_loadu_ps(p + 4), 1);
+}
+
 [[gnu::target("avx")]] void finish_windows_wide(const float* variance, const float* total, int count,
                                                 const Output& output, float* out)
 {
@@ -98,11 +106,11 @@ void finish_windows(const float* variance, const float* total, int count, const 
     const __m256 zero = _mm256_setzero_ps(), lengths = _mm256_set1_ps(output.length);
     const __m256 factors = _mm256_set1_ps(output.factor);
     for (; j + 8 <= count; j += 8) {
-        const __m256 x = _mm256_loadu_ps(variance + j);
+        const __m256 x = eight_stored_by_fours(variance + j);
         const __m256 deviation =
             _mm256_and_ps(_mm256_cmp_ps(x, zero, _CMP_GT_OQ), _mm256_sqrt_ps(_mm256_max_ps(x, zero)));
         if (output.band)
-            _mm256_storeu_ps(out + j, _mm256_add_ps(_mm256_div_ps(_mm256_loadu_ps(total + j), lengths),
+            _mm256_storeu_ps(out + j, _mm256_add_ps(_mm256_div_ps(eight_stored_by_fours(total + j), lengths),
                                                     _mm256_mul_ps(deviation, factors)));
         else
             _mm256_storeu_ps(out + j, deviation);
