@@ -4,9 +4,7 @@
 #include "wide_kernels.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -56,56 +54,6 @@ int constant_windows(const float* v, int count, int n, int* constant)
         if (k >= n - 1 && last_change <= k - n + 1) constant[found++] = k;
     }
     return found;
-}
-
-// One look over the values v (side by side) for what the windows need to know before they are
-// taken: whether any value repeats the one before it (else no window has all its values equal),
-// and whether the values' exponents lie close, the first test of sums_exactly (every value a
-// normal, finite number, the largest exponent at most 15 above the smallest: then every sum of
-// them is exact; looked at with Exponents only). One pass instead of one for each.
-struct FirstLook {
-    bool repeats;
-    bool exponents_close;
-};
-
-template <bool Exponents> FirstLook first_look(const float* v, int count)
-{
-    bool changes = true;
-    std::uint32_t lowest = 0xFF, highest = 0;
-    int k = 1;
-#if defined(__SSE2__)
-    const __m128i field = _mm_set1_epi32(0xFF);
-    __m128i low = _mm_set1_epi32(0xFF), high = _mm_setzero_si128();
-    __m128 all = _mm_castsi128_ps(_mm_set1_epi32(-1));
-    for (; k + 4 <= count; k += 4) {
-        const __m128 values = _mm_loadu_ps(v + k);
-        all = _mm_and_ps(all, _mm_cmpneq_ps(values, _mm_loadu_ps(v + k - 1)));
-        if (!Exponents) continue;
-        const __m128i exponent = _mm_and_si128(_mm_srli_epi32(_mm_castps_si128(values), 23), field);
-        low = _mm_min_epi16(low, exponent);
-        high = _mm_max_epi16(high, exponent);
-    }
-    changes = _mm_movemask_ps(all) == 0xF;
-    alignas(16) std::uint32_t lows[4], highs[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lows), low);
-    _mm_store_si128(reinterpret_cast<__m128i*>(highs), high);
-    for (int q = 0; q < 4; ++q) {
-        lowest = std::min(lowest, lows[q]);
-        highest = std::max(highest, highs[q]);
-    }
-#endif
-    for (; k < count; ++k) {
-        changes = changes && v[k] != v[k - 1];
-        const std::uint32_t exponent = std::bit_cast<std::uint32_t>(v[k]) >> 23 & 0xFF;
-        lowest = std::min(lowest, exponent);
-        highest = std::max(highest, exponent);
-    }
-    if (count > 0) {
-        const std::uint32_t exponent = std::bit_cast<std::uint32_t>(v[0]) >> 23 & 0xFF;
-        lowest = std::min(lowest, exponent);
-        highest = std::max(highest, exponent);
-    }
-    return {!changes, lowest > 0 && highest < 0xFF && highest <= lowest + 15};
 }
 
 // What a deviation node writes for a window: the deviation itself, or the Bollinger band (the
@@ -185,7 +133,7 @@ void finish_windows(const float* variance, const float* total, int count, const 
 // between registers; the same operations, so the same results).
 [[gnu::target_clones("avx", "default")]] void window_deviations(const float* v, int count, int n,
                                                                  const Output& output, const double* sums,
-                                                                 bool repeats, float* out, double* scratch)
+                                                                 float* out, double* scratch)
 {
     constexpr int Block = 64;
     const double per_value = 1.0 / n, per_degree = 1.0 / (n - 1), windows = n;
@@ -290,9 +238,7 @@ void finish_windows(const float* variance, const float* total, int count, const 
 #endif
         finish_windows(variances, totals, last - first, output, block_out);
     }
-    // Constant windows: deviation 0 exactly, whatever rounding the sums of squares carry. There are
-    // none where no value repeats the one before it.
-    if (!repeats) return;
+    // Constant windows: deviation 0 exactly, whatever rounding the sums of squares carry.
     int* const constant = reinterpret_cast<int*>(scratch + 2 * (count + 16));
     const int constants = constant_windows(v, count, n, constant);
     for (int c = 0; c < constants; ++c) {
@@ -324,16 +270,14 @@ bool deviation_windows(const RealSequence& x, int n, const Output& output, float
     std::memcpy(flags + begin, invalid + begin, to - begin);
     // The band's window sums as the walk forms them: from the distances when every sum is exact,
     // else walked.
-    // The deviation alone needs no sums.
-    const FirstLook look = output.band ? first_look<true>(v, count) : first_look<false>(v, count);
     const double* sums = nullptr;
-    if (output.band && (n > 4096 || (!look.exponents_close && !detail::sums_exactly(v, count)))) {
+    if (output.band && (n > 4096 || !detail::sums_exactly(v, count))) {
         detail::walked_window_sums(v, count, n, w.sums);
         sums = w.sums;
     }
     // A gap-free series takes the windows in place; else they go to the valid days afterwards.
     float* const dense = gap_free ? values + begin : w.variances;
-    window_deviations(v, count, n, output, sums, look.repeats, dense, w.doubles(0));
+    window_deviations(v, count, n, output, sums, dense, w.doubles(0));
     if (!gap_free) detail::scatter_to_valid(dense, invalid, detail::nth_valid_position(invalid, from, n), to, values);
     return true;
 }
