@@ -447,6 +447,32 @@ namespace {
     return count;
 }
 
+// The same eight days at a time through the permutes across the register's halves. The eight-day
+// steps leave at least sixteen days to the four-day form, so that their stores (eight values from
+// the count on) stay inside the region whatever the days left hold.
+[[gnu::target("avx2,popcnt")]] int gather_all_valid_avx2(const float* x, const std::uint8_t* invalid, int from,
+                                                         int to, float* to_values)
+{
+    int count = 0;
+    int i = from;
+    for (; i + 32 <= to; i += 16) {
+        const std::uint32_t valid = valid_mask16(invalid + i);
+        if (valid == 0xFFFF) {
+            _mm256_storeu_ps(to_values + count, _mm256_loadu_ps(x + i));
+            _mm256_storeu_ps(to_values + count + 8, _mm256_loadu_ps(x + i + 8));
+            count += 16;
+            continue;
+        }
+        for (int q = 0; q < 16; q += 8) {
+            const std::uint32_t eight = valid >> q & 0xFF;
+            const __m256i packed = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes_of_eight.packed[eight]));
+            _mm256_storeu_ps(to_values + count, _mm256_permutevar8x32_ps(_mm256_loadu_ps(x + i + q), packed));
+            count += std::popcount(eight);
+        }
+    }
+    return count + gather_all_valid_avx(x, invalid, i, to, to_values + count);
+}
+
 [[gnu::target("avx")]] void scatter_to_valid_avx(const float* dense, const std::uint8_t* invalid, int from, int to,
                                                  float* out)
 {
@@ -480,6 +506,7 @@ int gather_all_valid(const float* x, const std::uint8_t* invalid, int from, int 
 {
     if (wide_kernels()) return wide::gather_all_valid(x, invalid, from, to, to_values);
 #if defined(__x86_64__) || defined(__i386__)
+    if (has_wide_permutes()) return gather_all_valid_avx2(x, invalid, from, to, to_values);
     if (has_wide_registers()) return gather_all_valid_avx(x, invalid, from, to, to_values);
 #endif
     int count = 0;

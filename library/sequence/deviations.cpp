@@ -91,6 +91,14 @@ void finish_windows(const float* variance, const float* total, int count, const 
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+// Eight floats as two loads of four: the windows' variances and totals were just stored four at a
+// time, and a load of eight would wait for both stores to reach the cache rather than take them
+// from the stores.
+[[gnu::target("avx")]] inline __m256 eight_stored_by_fours(const float* p)
+{
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p)), _mm_loadu_ps(p + 4), 1);
+}
+
 [[gnu::target("avx")]] void finish_windows_wide(const float* variance, const float* total, int count,
                                                 const Output& output, float* out)
 {
@@ -98,11 +106,11 @@ void finish_windows(const float* variance, const float* total, int count, const 
     const __m256 zero = _mm256_setzero_ps(), lengths = _mm256_set1_ps(output.length);
     const __m256 factors = _mm256_set1_ps(output.factor);
     for (; j + 8 <= count; j += 8) {
-        const __m256 x = _mm256_loadu_ps(variance + j);
+        const __m256 x = eight_stored_by_fours(variance + j);
         const __m256 deviation =
             _mm256_and_ps(_mm256_cmp_ps(x, zero, _CMP_GT_OQ), _mm256_sqrt_ps(_mm256_max_ps(x, zero)));
         if (output.band)
-            _mm256_storeu_ps(out + j, _mm256_add_ps(_mm256_div_ps(_mm256_loadu_ps(total + j), lengths),
+            _mm256_storeu_ps(out + j, _mm256_add_ps(_mm256_div_ps(eight_stored_by_fours(total + j), lengths),
                                                     _mm256_mul_ps(deviation, factors)));
         else
             _mm256_storeu_ps(out + j, deviation);
@@ -134,6 +142,32 @@ void finish_windows(const float* variance, const float* total, int count, const 
     // A block's variances and (for the band) window sums as floats.
     alignas(16) float variances[Block], totals[Block];
     const bool band = output.band;
+    // Each block's first window: its distances and their squares summed in order, each sum a
+    // chain of dependent additions. Four blocks' chains side by side here, where one block's
+    // chain at a time would hold up the block's own work.
+    constexpr int Blocks = RealSequence::Size / Block + 1;
+    double first_distances[Blocks + 3], first_squares[Blocks + 3];
+    const int blocks = (count - (n - 1) + Block - 1) / Block;
+    for (int q = 0; q < blocks; q += 4) {
+        double a[4] = {}, b[4] = {}, anchors[4];
+        const float* starts[4];
+        for (int s = 0; s < 4; ++s) {
+            // Past the last block: the last block again, its sums not kept.
+            const int first = n - 1 + Block * std::min(q + s, blocks - 1);
+            anchors[s] = v[first];
+            starts[s] = v + first - n + 1;
+        }
+        for (int t = 0; t < n; ++t)
+            for (int s = 0; s < 4; ++s) {
+                const double distance = starts[s][t] - anchors[s];
+                a[s] += distance;
+                b[s] += distance * distance;
+            }
+        for (int s = 0; s < 4; ++s) {
+            first_distances[q + s] = a[s];
+            first_squares[q + s] = b[s];
+        }
+    }
     for (int first = n - 1; first < count; first += Block) {
         const int last = first + Block < count ? first + Block : count;
         const double anchor = v[first];
@@ -151,11 +185,7 @@ void finish_windows(const float* variance, const float* total, int count, const 
             dq[2 * j] = v[j] - anchor;
             dq[2 * j + 1] = dq[2 * j] * dq[2 * j];
         }
-        double a = 0, b = 0;
-        for (j = first - n + 1; j <= first; ++j) {
-            a += dq[2 * j];
-            b += dq[2 * j + 1];
-        }
+        double a = first_distances[(first - (n - 1)) / Block], b = first_squares[(first - (n - 1)) / Block];
         // The window ending at first, then four at a time, each from the one before.
         const auto one = [&](int k, double distances, double squares) {
             variances[k - first] = static_cast<float>((squares - distances * distances * per_value) * per_degree);

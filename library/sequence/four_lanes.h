@@ -1,5 +1,5 @@
 #pragma once
-// Lane tables for moving a stretch of four days through one register permute, shared by the
+// Lane tables for moving a stretch of four (or eight) days through one register permute, shared by the
 // kernels that pack a gappy series' valid days together and spread results back.
 #include <cstdint>
 
@@ -35,5 +35,28 @@ constexpr FourLanes make_four_lanes()
 }
 
 inline constexpr FourLanes lanes_of_four = make_four_lanes();
+
+// packed for eight days (bit k set: day k valid), for the permutes across the two halves of the
+// 256-bit registers.
+struct EightLanes {
+    alignas(32) std::int32_t packed[256][8];
+};
+
+constexpr EightLanes make_eight_lanes()
+{
+    EightLanes t{};
+    for (int m = 0; m < 256; ++m) {
+        int front = 0;
+        for (int k = 0; k < 8; ++k) {
+            t.packed[m][k] = 0;
+            if ((m >> k & 1) == 0) continue;
+            t.packed[m][front] = k;
+            ++front;
+        }
+    }
+    return t;
+}
+
+inline constexpr EightLanes lanes_of_eight = make_eight_lanes();
 
 } // namespace ledra::detail

@@ -121,46 +121,70 @@ template <bool Histogram>
     __m128 m0 = _mm_set_ss(first[0]), m1 = _mm_set_ss(first[1]), m2 = _mm_set_ss(first[2]),
            m3 = _mm_set_ss(first[3]);
     int d0 = day[0], d1 = day[1], d2 = day[2], d3 = day[3];
-    const __m128d zero = _mm_setzero_pd();
-    for (;; ++i) {
+    // The last valid day: the steps end there, after which only missing days remain.
+    int last_valid = to - 1;
+    while (last_valid >= i && invalid[last_valid] != 0)
+        --last_valid;
+    // One step on the next valid day: m holds the MACD value the signal average takes now (Trail
+    // valid days back) and d its day; they take the new MACD value and its day. False after the
+    // last valid day.
+    const auto step = [&](__m128& m, int& d) __attribute__((target("avx"), always_inline)) {
         // Past the missing days first: the step below then has every register it needs.
-        while (i < to && invalid[i] != 0) {
+        // (No bound: a valid day lies ahead up to the last.)
+        while (invalid[i] != 0) {
             flags[i] = invalid[i];
             ++i;
         }
-        if (i >= to) break;
         flags[i] = 0;
-        const __m128d x = _mm_cvtps_pd(_mm_broadcast_ss(v + i));
-        const __m256d values = _mm256_insertf128_pd(_mm256_castpd128_pd256(x), _mm_cvtss_sd(zero, m0), 1);
+        // The day's value in the fast and slow lanes, m in the signal's; the fourth lane, whose
+        // weight is 0, takes what m holds beside.
+        const __m256d values = _mm256_cvtps_pd(_mm_movelh_ps(_mm_broadcast_ss(v + i), m));
         averages = _mm256_add_pd(averages, _mm256_mul_pd(alphas, _mm256_sub_pd(values, averages)));
         const __m128 as_floats = _mm256_cvtpd_ps(averages);
-        __m128 macd;
         if constexpr (Histogram) {
-            // (fast, m0) less (slow, signal): the new MACD value and the histogram of the day
-            // m0 belongs to in one subtraction.
-            const __m128 both = _mm_sub_ps(_mm_unpacklo_ps(as_floats, m0),
+            // (fast, m) less (slow, signal): the new MACD value and the histogram of the day m
+            // belongs to in one subtraction.
+            const __m128 both = _mm_sub_ps(_mm_unpacklo_ps(as_floats, m),
                                            _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(as_floats), 4)));
-            _mm_store_ss(out + d0, _mm_movehdup_ps(both));
-            macd = both;
+            _mm_store_ss(out + d, _mm_movehdup_ps(both));
+            m = both;
         } else {
-            _mm_store_ss(out + d0, _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(as_floats), 8)));
-            macd = _mm_sub_ss(as_floats, _mm_castsi128_ps(_mm_srli_epi64(_mm_castps_si128(as_floats), 32)));
+            _mm_store_ss(out + d, _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(as_floats), 8)));
+            m = _mm_sub_ss(as_floats, _mm_castsi128_ps(_mm_srli_epi64(_mm_castps_si128(as_floats), 32)));
         }
-        d0 = d1;
-        d1 = d2;
-        d2 = d3;
-        d3 = i;
-        m0 = m1;
-        m1 = m2;
-        m2 = m3;
-        m3 = macd;
+        d = i++;
+        return i <= last_valid;
+    };
+    // Four steps a round, each with the registers of its own place among four: the values wait in
+    // place rather than move along the registers each step. oldest: the place of the oldest value.
+    int oldest = 0;
+    if (i <= last_valid) {
+        for (;;) {
+            if (!step(m0, d0)) {
+                oldest = 1;
+                break;
+            }
+            if (!step(m1, d1)) {
+                oldest = 2;
+                break;
+            }
+            if (!step(m2, d2)) {
+                oldest = 3;
+                break;
+            }
+            if (!step(m3, d3)) break;
+        }
     }
-    // The signal average's last Trail steps.
+    for (int k = std::max(i, last_valid + 1); k < to; ++k)
+        flags[k] = invalid[k];
+    // The signal average's last Trail steps, from the oldest MACD value on.
     signal = _mm_cvtsd_f64(_mm256_extractf128_pd(averages, 1));
     const float last[Trail] = {_mm_cvtss_f32(m0), _mm_cvtss_f32(m1), _mm_cvtss_f32(m2), _mm_cvtss_f32(m3)};
     const int last_days[Trail] = {d0, d1, d2, d3};
-    for (unsigned t = 0; t < Trail; ++t)
-        out[last_days[t]] = signal_step<Histogram>(signal, a.signal_alpha, last[t]);
+    for (unsigned t = 0; t < Trail; ++t) {
+        const unsigned k = (oldest + t) % Trail;
+        out[last_days[k]] = signal_step<Histogram>(signal, a.signal_alpha, last[k]);
+    }
 }
 #endif
 

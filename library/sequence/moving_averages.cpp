@@ -564,13 +564,18 @@ int ExpMovingAverage::set_node(int, int)
     const std::uint8_t* const invalid = x_.invalid_flags();
     const double alpha = 2.0 / (n_ + 1);
     int i = day + 1;
-    if (i < to) std::memcpy(invalid_ + i, invalid + i, static_cast<std::size_t>(to - i));
     // A stretch of valid days at a time, four days a step whose four averages become floats in
     // one conversion: a conversion of its own per day would compete with the chain of dependent
     // steps for the processor's units (the steps and the floats are the same, so are the results).
-    while ((i = detail::first_valid(invalid, i, to)) < to) {
-        const int stretch_end = detail::first_invalid(invalid, i, to);
+    // The flags are copied on the way, and a stretch is looked for 64 days at most ahead: the
+    // walk is one chain of dependent steps, beside which these cost nothing, where a copy or a
+    // scan of their own would come before the first step.
+    while (i < to) {
+        for (; i < to && invalid[i] != 0; ++i)
+            invalid_[i] = invalid[i];
+        const int stretch_end = detail::first_invalid(invalid, i, std::min(to, i + 64));
         for (; i + 4 <= stretch_end; i += 4) {
+            std::memset(invalid_ + i, 0, 4);
             const double a0 = ema += alpha * (x[i] - ema);
             const double a1 = ema += alpha * (x[i + 1] - ema);
             const double a2 = ema += alpha * (x[i + 2] - ema);
@@ -586,6 +591,7 @@ int ExpMovingAverage::set_node(int, int)
 #endif
         }
         for (; i < stretch_end; ++i) {
+            invalid_[i] = 0;
             ema += alpha * (x[i] - ema);
             values_[i] = static_cast<float>(ema);
         }

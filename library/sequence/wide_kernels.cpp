@@ -18,12 +18,14 @@ namespace ledra::detail {
 namespace {
 
 // What the processor (and the system) has: the 256-bit registers' encoding (AVX), that with a
-// population count (the lane kernels), and the widest registers with masks (AVX-512). Asked as
+// population count (the lane kernels) and with the permutes across the registers' halves (AVX2),
+// and the widest registers with masks (AVX-512). Asked as
 // the library loads (its initialisers may run before the compiler's own); one asking before then
 // gets none, and the plain forms, which give the same results.
 struct Registers {
     bool wide = false;
     bool lanes = false;
+    bool permutes = false;
     bool widest = false;
 };
 
@@ -34,6 +36,7 @@ Registers processor_registers()
     __builtin_cpu_init();
     r.wide = __builtin_cpu_supports("avx");
     r.lanes = r.wide && __builtin_cpu_supports("popcnt");
+    r.permutes = r.lanes && __builtin_cpu_supports("avx2");
     r.widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
                __builtin_cpu_supports("popcnt");
@@ -50,6 +53,11 @@ bool lanes_on = processor.lanes;
 bool has_wide_registers()
 {
     return processor.wide;
+}
+
+bool has_wide_permutes()
+{
+    return processor.permutes;
 }
 
 bool wide_kernels()

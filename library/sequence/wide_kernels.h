@@ -11,6 +11,10 @@ namespace ledra::detail {
 // kernels take where they have it: asked once.
 bool has_wide_registers();
 
+// Whether the processor has the permutes across the halves of the 256-bit registers (AVX2),
+// which the gathers of the valid days take where they have them: asked once.
+bool has_wide_permutes();
+
 // Whether the wide forms serve the kernels below (sixteen floats a register, AVX-512): asked
 // once, as the library loads.
 bool wide_kernels();

@@ -36,6 +36,11 @@ const Pattern patterns[] = {
     {"alternate days", 0, Days, [](int d) { return d % 2 == 1; }},
     {"missing at both ends", 0, Days, [](int d) { return d < 40 || d >= Days - 25; }},
     {"one stretch of four", 0, Days, [](int d) { return d < 300 || d >= 304; }},
+    // Past the first four valid days, the walk ends one to four days into a round of four.
+    {"a stretch of five", 0, Days, [](int d) { return d < 300 || d >= 305; }},
+    {"six valid days, a gap among them", 0, Days, [](int d) { return d < 300 || d == 302 || d >= 307; }},
+    {"seven valid days, missing days after", 0, Days, [](int d) { return d < 300 || d >= 307; }},
+    {"eight valid days up to the end", Days - 60, Days, [](int d) { return d < Days - 8; }},
     {"three valid days", 0, Days, [](int d) { return d != 5 && d != 17 && d != 600; }},
     {"one valid day", 0, Days, [](int d) { return d != 350; }},
     {"none valid", 0, Days, [](int) { return true; }},
