@@ -51,10 +51,22 @@ inline std::uint32_t valid_mask16(const std::uint8_t* flags)
 
 // Calls f(i) for each valid position i of [from, to) whose position before is invalid; the
 // position before from counts as valid.
+// Sixty-four days a block: the loop over a block's starts ends once a block rather than once in
+// every sixteen days, and where it ends cannot be foreseen (missing days fall at random).
 template <class F> void for_each_valid_after_invalid(const std::uint8_t* flags, int from, int to, F f)
 {
-    std::uint32_t before_valid = 1; // of the position before the block
+    std::uint64_t before_valid = 1; // of the position before the block
     int block = from;
+    for (; block + 64 <= to; block += 64) {
+        const std::uint64_t valid = std::uint64_t(valid_mask16(flags + block)) |
+                                    std::uint64_t(valid_mask16(flags + block + 16)) << 16 |
+                                    std::uint64_t(valid_mask16(flags + block + 32)) << 32 |
+                                    std::uint64_t(valid_mask16(flags + block + 48)) << 48;
+        const std::uint64_t starts = valid & ~((valid << 1) | before_valid);
+        before_valid = valid >> 63;
+        for (std::uint64_t left = starts; left != 0; left &= left - 1)
+            f(block + __builtin_ctzll(left));
+    }
     for (; block + 16 <= to; block += 16) {
         const std::uint32_t valid = valid_mask16(flags + block);
         const std::uint32_t starts = valid & ~((valid << 1) | before_valid) & 0xFFFF;
