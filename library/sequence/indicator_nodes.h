@@ -26,6 +26,28 @@ inline float kept_if(bool keep, float v)
     return std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) & (0u - static_cast<std::uint32_t>(keep)));
 }
 
+// a where the condition holds, else b, chosen on the bits: for a walk over trades, where whether a
+// trade closes a holding comes at random on prices.
+// Chosen in the vector registers the values live in: a value that goes from one walk step to the
+// next then waits for no move to and from the integer registers.
+inline float chosen(bool c, float a, float b)
+{
+#if defined(__SSE2__)
+    const __m128 mask = _mm_castsi128_ps(_mm_cvtsi32_si128(-static_cast<int>(c)));
+    return _mm_cvtss_f32(_mm_or_ps(_mm_and_ps(mask, _mm_set_ss(a)), _mm_andnot_ps(mask, _mm_set_ss(b))));
+#else
+    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(c);
+    return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) | (std::bit_cast<std::uint32_t>(b) & ~mask));
+#endif
+}
+
+// v where the condition holds, else -0: an addend that leaves every sum as it is where it does not
+// hold (x + -0 is x for every x, -0 included, where +0 would turn a -0 into +0).
+inline float added_if(bool add, float v)
+{
+    return chosen(add, v, -0.0f);
+}
+
 // The direction of a trade or a holding: -1 bought, 1 sold, 0 none.
 inline int sign(int v) { return (v > 0) - (v < 0); }
 
@@ -39,6 +61,16 @@ public:
     static DayMap trades(const short* u, const std::uint8_t* invalid, int from, int to)
     {
         return DayMap(from, to, [u, invalid](int d) { return trades16(u, invalid, d); });
+    }
+
+    // The days any of three positionings trades on.
+    static DayMap trades_of_any(const short* u1, const std::uint8_t* invalid1, const short* u2,
+                                const std::uint8_t* invalid2, const short* u3, const std::uint8_t* invalid3, int from,
+                                int to)
+    {
+        return DayMap(from, to, [=](int d) {
+            return trades16(u1, invalid1, d) | trades16(u2, invalid2, d) | trades16(u3, invalid3, d);
+        });
     }
 
     // The days a series holds a value on.
@@ -150,8 +182,43 @@ private:
 #endif
     }
 
+    template <class> friend class DayList;
+
     int to_;
     std::uint64_t words_[RealSequence::Size / 64] = {};
+};
+
+// The days of [from, to) a positioning trades on (valid and not 0), in order, for a walk that
+// takes every trade one after another: it then needs no search per trade, and the only branch
+// whose outcome the data decides is the one ending each word's days (a word holds 64 days).
+template <class Day = int> class DayList {
+public:
+    DayList(const short* u, const std::uint8_t* invalid, int from, int to)
+        : DayList(DayMap::trades(u, invalid, from, to), from, to)
+    {
+    }
+
+    // The days of a map in [from, to), the days it was made for.
+    DayList(const DayMap& map, int from, int to)
+    {
+        if (from >= to) return;
+        for (int w = from >> 6, last = (to - 1) >> 6; w <= last; ++w) {
+            std::uint64_t bits = map.words_[w];
+            while (bits != 0) {
+                days_[size_++] = static_cast<Day>((w << 6) + std::countr_zero(bits));
+                bits &= bits - 1;
+            }
+        }
+    }
+
+    int size() const { return size_; }
+    const Day* begin() const { return days_; }
+    const Day* end() const { return days_ + size_; }
+    Day operator[](int k) const { return days_[k]; }
+
+private:
+    int size_ = 0;
+    Day days_[RealSequence::Size];
 };
 
 // The lag of a composite length, summed without overflow: a window never holds more than Size

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ledra {
 
 using detail::sign;
@@ -14,6 +18,21 @@ namespace {
 
 bool opposite(int a, int b) {
     return sign(a) * sign(b) < 0;
+}
+// Whether two series have a value on every day of [from, to).
+bool all_valid(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
+    int i = from;
+    unsigned missing = 0;
+#if defined(__SSE2__)
+    __m128i any = _mm_setzero_si128();
+    for (; i + 16 <= to; i += 16)
+        any = _mm_or_si128(any, _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
+    missing = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128()))) != 0xFFFFu;
+#endif
+    for (; i < to; ++i)
+        missing |= a[i] | b[i];
+    return missing == 0;
 }
 bool signalled(const Positioning& s, int i) {
     return s.is_inbound(i) && s.is_valid(i) && s.get(i) != 0;
@@ -197,6 +216,56 @@ int ReversalPositioner::set_node(int begin, int end) {
     const std::uint8_t* const add_missing = add_.invalid_flags();
     short* const out = values_;
     std::uint8_t* const flags = invalid_;
+    if (all_valid(entry_missing, exit_missing, begin_, end_)) {
+        // Entry and exit have a value every day, so the holding ages a day a day and only the days
+        // some input signals on, and the day the holding reaches its age limit, can trade: a walk
+        // over those days alone.
+        const long long age_limit = std::max(days_, 1);
+        long long expires = 0; // the day the holding reaches its age limit
+        for (const int i : detail::DayList<std::int16_t>(
+                 detail::DayMap::trades_of_any(entry, entry_missing, exit, exit_missing, add, add_missing, begin_, end_),
+                 begin_, end_)) {
+            if (held != 0 && expires < i) {
+                out[expires] = static_cast<short>(-held);
+                held = 0;
+            }
+            int trade = 0;
+            bool traded = false;
+            const int e = entry[i];
+            if (e != 0 && (held == 0 || opposite(e, held))) {
+                trade = e - held;
+                held = e;
+                limit(trade);
+                expires = i + age_limit;
+                traded = true;
+            }
+            if (!traded && held != 0) {
+                const int x = exit[i];
+                if (i >= expires) {
+                    trade = -held;
+                    held = 0;
+                    traded = true;
+                } else if (opposite(x, held)) {
+                    if (closeall_ || std::abs(x) > std::abs(held)) {
+                        trade = -held;
+                        held = 0;
+                    } else {
+                        trade = x;
+                        held += x;
+                    }
+                    traded = true;
+                }
+            }
+            if (!traded && add_missing[i] == 0 && held != 0 && sign(add[i]) == sign(held)) {
+                trade = add[i];
+                held += trade;
+                limit(trade);
+            }
+            if (trade != 0) out[i] = static_cast<short>(trade);
+        }
+        if (held != 0 && expires < end_) out[expires] = static_cast<short>(-held);
+        return 0;
+    }
     const auto entry_days = detail::DayMap::trades(entry, entry_missing, begin_, end_);
     const auto entry_valid = detail::DayMap::valid(entry_missing, begin_, end_);
     const auto exit_days = detail::DayMap::trades(exit, exit_missing, begin_, end_);

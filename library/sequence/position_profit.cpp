@@ -6,8 +6,14 @@
 #include <optional>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ledra {
 
+using detail::added_if;
+using detail::chosen;
 using detail::sign;
 
 namespace {
@@ -48,13 +54,39 @@ int PositionProfit::set_node(int, int) {
     });
 }
 
+namespace {
+
+// Whether a day of [from, to) has a trade value and no entry price.
+bool any_held_without(const std::uint8_t* trades_missing, const std::uint8_t* entry_missing, int from, int to) {
+    int i = from;
+    unsigned found = 0;
+#if defined(__SSE2__)
+    __m128i any = _mm_setzero_si128();
+    for (; i + 16 <= to; i += 16) {
+        const __m128i trade = _mm_loadu_si128(reinterpret_cast<const __m128i*>(trades_missing + i));
+        const __m128i price = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entry_missing + i));
+        any = _mm_or_si128(any, _mm_andnot_si128(trade, price));
+    }
+    found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128()))) != 0xFFFFu;
+#endif
+    for (; i < to; ++i)
+        found |= trades_missing[i] == 0 && entry_missing[i] != 0;
+    return found != 0;
+}
+
+} // namespace
+
 template <class Value> int PositionProfit::value_trades(Value value) {
+    const short* const trades = p_.dptr(0);
+    const std::uint8_t* const trades_missing = p_.invalid_flags();
+    // Without a daily value and with a price for every day of the positioning, only the trade days
+    // count: their list, each trade decided on the bits.
+    if (!daily_ && !any_held_without(trades_missing, entry_.invalid_flags(), begin_, end_))
+        return value_trade_days(value);
     int held = 0;
     float entry_price = 0;
     float open_sum = 0; // what the trade events of the open position have brought so far
     int count = 0;
-    const short* const trades = p_.dptr(0);
-    const std::uint8_t* const trades_missing = p_.invalid_flags();
     const auto trade_days = detail::DayMap::trades(trades, trades_missing, begin_, end_);
     // The days held without a value need the price that is missing: the range ends there.
     std::optional<detail::DayMap> unpriced;
@@ -97,6 +129,38 @@ template <class Value> int PositionProfit::value_trades(Value value) {
             values_[i] = value(price, entry_price, -held, cost_) + open_sum;
             invalid_[i] = 0;
         }
+    }
+    return count;
+}
+
+// The walk above over the trade days alone, each step the same on the bits of its outcome.
+template <class Value> int PositionProfit::value_trade_days(Value value) {
+    const short* const trades = p_.dptr(0);
+    const float* const entry = entry_.dptr(0);
+    const float* const exit = exit_.dptr(0);
+    const std::uint8_t* const entry_missing = entry_.invalid_flags();
+    const std::uint8_t* const exit_missing = exit_.invalid_flags();
+    int held = 0;
+    float entry_price = 0;
+    float open_sum = 0;
+    int count = 0;
+    for (const int i : detail::DayList<std::int16_t>(trades, p_.invalid_flags(), begin_, end_)) {
+        int t = trades[i];
+        const bool against = (held != 0) & ((t ^ held) < 0);
+        if (((exit_missing[i] != 0) & against) | ((entry_missing[i] != 0) & !against)) {
+            end_ = i;
+            break;
+        }
+        const float price = chosen(against, exit[i], entry[i]);
+        entry_price = chosen(against, entry_price, price);
+        const bool closes = ((held < 0) & (t >= -held)) | ((held > 0) & (t <= -held));
+        values_[i] = chosen(closes, value(price, entry_price, -held, cost_) + open_sum, values_[i]);
+        invalid_[i] = !closes;
+        count += closes;
+        t = closes ? t + held : t;
+        held = closes ? 0 : held;
+        open_sum = chosen(closes, 0.0f, open_sum) + added_if(t != 0, value(price, entry_price, t, cost_));
+        held += t;
     }
     return count;
 }
