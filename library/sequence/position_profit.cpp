@@ -12,8 +12,6 @@
 
 namespace ledra {
 
-using detail::added_if;
-using detail::chosen;
 using detail::sign;
 
 namespace {
@@ -133,34 +131,41 @@ template <class Value> int PositionProfit::value_trades(Value value) {
     return count;
 }
 
-// The walk above over the trade days alone, each step the same on the bits of its outcome.
+// The walk above over the trade days alone. Whether a trade opens, closes or reverses a holding
+// follows the positioner's rules, which a branch predictor learns (a positioner of one unit
+// alternates opening and closing); the days between trades, which fall at random, are no branch.
 template <class Value> int PositionProfit::value_trade_days(Value value) {
     const short* const trades = p_.dptr(0);
     const float* const entry = entry_.dptr(0);
     const float* const exit = exit_.dptr(0);
     const std::uint8_t* const entry_missing = entry_.invalid_flags();
     const std::uint8_t* const exit_missing = exit_.invalid_flags();
+    const float cost = cost_; // in a register: the stores into the values could change a member
     int held = 0;
     float entry_price = 0;
-    float open_sum = 0;
+    float open_sum = 0; // what the trade events of the open position have brought so far
     int count = 0;
     for (const int i : detail::DayList<std::int16_t>(trades, p_.invalid_flags(), begin_, end_)) {
         int t = trades[i];
-        const bool against = (held != 0) & ((t ^ held) < 0);
-        if (((exit_missing[i] != 0) & against) | ((entry_missing[i] != 0) & !against)) {
+        const bool against = held != 0 && (t ^ held) < 0;
+        if ((against ? exit_missing[i] : entry_missing[i]) != 0) {
             end_ = i;
             break;
         }
-        const float price = chosen(against, exit[i], entry[i]);
-        entry_price = chosen(against, entry_price, price);
-        const bool closes = ((held < 0) & (t >= -held)) | ((held > 0) & (t <= -held));
-        values_[i] = chosen(closes, value(price, entry_price, -held, cost_) + open_sum, values_[i]);
-        invalid_[i] = !closes;
-        count += closes;
-        t = closes ? t + held : t;
-        held = closes ? 0 : held;
-        open_sum = chosen(closes, 0.0f, open_sum) + added_if(t != 0, value(price, entry_price, t, cost_));
-        held += t;
+        const float price = against ? exit[i] : entry[i];
+        if (!against) entry_price = price;
+        if ((held < 0 && t >= -held) || (held > 0 && t <= -held)) {
+            values_[i] = value(price, entry_price, -held, cost) + open_sum;
+            invalid_[i] = 0;
+            ++count;
+            t += held;
+            held = 0;
+            open_sum = 0;
+        }
+        if (t != 0) {
+            open_sum += value(price, entry_price, t, cost);
+            held += t;
+        }
     }
     return count;
 }
