@@ -4,10 +4,12 @@
 // and a scratch series for intermediate element-wise results.
 #include <ledra/sequence.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -219,6 +221,35 @@ public:
 private:
     int size_ = 0;
     Day days_[RealSequence::Size];
+};
+
+// The trade days of a positioning in [from, to): the list its node made while it walked them,
+// when it made one that covers the stretch, else found here.
+class TradeDayWalk {
+public:
+    TradeDayWalk(const Positioning& p, int from, int to)
+    {
+        if (from >= to) return;
+        const Positioning::TradeDays* listed = p.trade_days();
+        if (listed != nullptr && listed->from <= from && to <= listed->to) {
+            const std::int16_t* const days = listed->days.data();
+            const std::int16_t* const end = days + listed->days.size();
+            first_ = std::lower_bound(days, end, from);
+            last_ = std::lower_bound(first_, end, to);
+            return;
+        }
+        found_.emplace(p.dptr(0), p.invalid_flags(), from, to);
+        first_ = found_->begin();
+        last_ = found_->end();
+    }
+
+    const std::int16_t* begin() const { return first_; }
+    const std::int16_t* end() const { return last_; }
+
+private:
+    std::optional<DayList<std::int16_t>> found_;
+    const std::int16_t* first_ = nullptr;
+    const std::int16_t* last_ = nullptr;
 };
 
 // The lag of a composite length, summed without overflow: a window never holds more than Size

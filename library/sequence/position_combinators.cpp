@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -187,6 +188,7 @@ int ReversalPositioner::set_param(int index, float value) {
 }
 
 int ReversalPositioner::set_node(int begin, int end) {
+    listed_ = false;
     exp_ = 0;
     if (!set_common_range(entry_, add_)) return -1;
     if (!set_common_range(exit_)) return -1;
@@ -216,6 +218,17 @@ int ReversalPositioner::set_node(int begin, int end) {
     const std::uint8_t* const add_missing = add_.invalid_flags();
     short* const out = values_;
     std::uint8_t* const flags = invalid_;
+    // The trade days as they come, for the nodes that read the trades (a day's trade is final
+    // once the walk has passed it; the days come in order).
+    std::vector<std::int16_t>& traded_days = trade_days_.days;
+    traded_days.clear();
+    traded_days.reserve(static_cast<std::size_t>(end_ - begin_));
+    auto listed = [this] {
+        trade_days_.from = begin_;
+        trade_days_.to = end_;
+        listed_ = true;
+        return 0;
+    };
     if (all_valid(entry_missing, exit_missing, begin_, end_)) {
         // Entry and exit have a value every day, so the holding ages a day a day and only the days
         // some input signals on, and the day the holding reaches its age limit, can trade: a walk
@@ -227,6 +240,7 @@ int ReversalPositioner::set_node(int begin, int end) {
                  begin_, end_)) {
             if (held != 0 && expires < i) {
                 out[expires] = static_cast<short>(-held);
+                traded_days.push_back(static_cast<std::int16_t>(expires));
                 held = 0;
             }
             int trade = 0;
@@ -261,10 +275,16 @@ int ReversalPositioner::set_node(int begin, int end) {
                 held += trade;
                 limit(trade);
             }
-            if (trade != 0) out[i] = static_cast<short>(trade);
+            if (trade != 0) {
+                out[i] = static_cast<short>(trade);
+                traded_days.push_back(static_cast<std::int16_t>(i));
+            }
         }
-        if (held != 0 && expires < end_) out[expires] = static_cast<short>(-held);
-        return 0;
+        if (held != 0 && expires < end_) {
+            out[expires] = static_cast<short>(-held);
+            traded_days.push_back(static_cast<std::int16_t>(expires));
+        }
+        return listed();
     }
     const auto entry_days = detail::DayMap::trades(entry, entry_missing, begin_, end_);
     const auto entry_valid = detail::DayMap::valid(entry_missing, begin_, end_);
@@ -333,9 +353,10 @@ int ReversalPositioner::set_node(int begin, int end) {
             // An exit or addition may fall on a day the entry sequence has no value: the trade
             // still happens, so the day must not read as missing.
             flags[i] = 0;
+            traded_days.push_back(static_cast<std::int16_t>(i));
         }
     }
-    return 0;
+    return listed();
 }
 
 CurrentPosition::CurrentPosition(Positioning& p) : p_(p) {

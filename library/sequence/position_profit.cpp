@@ -145,7 +145,7 @@ template <class Value> int PositionProfit::value_trade_days(Value value) {
     float entry_price = 0;
     float open_sum = 0; // what the trade events of the open position have brought so far
     int count = 0;
-    for (const int i : detail::DayList<std::int16_t>(trades, p_.invalid_flags(), begin_, end_)) {
+    for (const int i : detail::TradeDayWalk(p_, begin_, end_)) {
         int t = trades[i];
         const bool against = held != 0 && (t ^ held) < 0;
         if ((against ? exit_missing[i] : entry_missing[i]) != 0) {

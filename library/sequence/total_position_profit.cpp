@@ -194,7 +194,7 @@ int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net
     const short* const units = p.dptr(0);
     const float* const profits = net.dptr(0);
     const std::uint8_t* const no_profit = net.invalid_flags();
-    const detail::DayList<std::int16_t> trades(units, p.invalid_flags(), p_begin, p_end);
+    const detail::TradeDayWalk trades(p, p_begin, p_end);
     Closes closes;
     int held = 0;
     int entry = -1;

@@ -170,9 +170,10 @@ TEST(PositionProfit, ValuesAsADayByDayWalk) {
         ASSERT_EQ(profit->end(), walk.end);
         for (int i = walk.begin; i < walk.end; ++i) {
             ASSERT_EQ(profit->is_valid(i), walk.valid[i]) << i;
-            if (walk.valid[i])
+            if (walk.valid[i]) {
                 ASSERT_EQ(std::bit_cast<std::uint32_t>(profit->get(i)), std::bit_cast<std::uint32_t>(walk.values[i]))
                     << i;
+            }
         }
     }
     EXPECT_GT(priced_every_day, 30) << "the rounds that take the trade days alone";
