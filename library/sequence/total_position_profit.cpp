@@ -174,10 +174,11 @@ struct Closes {
 
 // Each day from the first the inputs give on takes the realised profit of the trades before it,
 // then the day's profit: (total + realised) + profit, as a day-by-day walk adds them. First the
-// trades, each decided on the bits (whether one closes comes at random on prices, and a branch
-// would be mispredicted), then the realised profit of every run between two closes, then the days.
-// A day without a profit adds 0, which leaves a sum as it is (none is -0: sums that start at +0
-// never become -0).
+// trades (whether one opens or closes follows the positioner's rules, which a branch predictor
+// learns), then the realised profit of every run between two closes, counted without a branch on
+// whether it wins, then the days all at once: the days between trades, which fall at random, are
+// no branch. A day without a profit adds 0, which leaves a sum as it is (none is -0: sums that
+// start at +0 never become -0).
 int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net, const Positioning& p,
                                      const RealSequence* ref, const Stock* instrument) {
     take_range(begin, end, net);
@@ -200,17 +201,23 @@ int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net
     int entry = -1;
     for (const int t : trades) {
         // A trade on day t: its realised profit counts from the next day on.
-        const bool has_profit = (net_begin <= t) & (t < net_end) & (no_profit[t] == 0);
         const int u = units[t];
-        const bool closed = (((held < 0) & (u >= -held)) | ((held > 0) & (u <= -held))) & has_profit;
-        closes.day[closes.count] = static_cast<std::int16_t>(t);
-        closes.entry[closes.count] = static_cast<std::int16_t>(entry);
-        closes.profit[closes.count] = profits[t];
-        closes.count += closed;
-        const int now = held + u;
-        const bool opens = held == 0 || (closed && now != 0);
-        entry = opens ? t : closed ? -1 : entry;
-        held = now;
+        if (held == 0) {
+            entry = t;
+            held = u;
+            continue;
+        }
+        if (((held < 0 && u >= -held) || (held > 0 && u <= -held)) && net_begin <= t && t < net_end &&
+            no_profit[t] == 0) {
+            closes.day[closes.count] = static_cast<std::int16_t>(t);
+            closes.entry[closes.count] = static_cast<std::int16_t>(entry);
+            closes.profit[closes.count] = profits[t];
+            ++closes.count;
+            held += u;
+            entry = held != 0 ? t : -1;
+        } else {
+            held += u;
+        }
     }
     if (log_) {
         for (int k = 0; k < closes.count; ++k) {
