@@ -232,8 +232,8 @@ public:
         if (from >= to) return;
         const Positioning::TradeDays* listed = p.trade_days();
         if (listed != nullptr && listed->from <= from && to <= listed->to) {
-            const std::int16_t* const days = listed->days.data();
-            const std::int16_t* const end = days + listed->days.size();
+            const std::int16_t* const days = listed->begin();
+            const std::int16_t* const end = listed->end();
             first_ = std::lower_bound(days, end, from);
             last_ = std::lower_bound(first_, end, to);
             return;

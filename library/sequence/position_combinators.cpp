@@ -220,12 +220,13 @@ int ReversalPositioner::set_node(int begin, int end) {
     std::uint8_t* const flags = invalid_;
     // The trade days as they come, for the nodes that read the trades (a day's trade is final
     // once the walk has passed it; the days come in order).
-    std::vector<std::int16_t>& traded_days = trade_days_.days;
-    traded_days.clear();
-    traded_days.reserve(static_cast<std::size_t>(end_ - begin_));
-    auto listed = [this] {
+    if (trade_days_.days.size() < Size) trade_days_.days.resize(Size);
+    std::int16_t* const first_day = trade_days_.days.data();
+    std::int16_t* listed_day = first_day;
+    auto listed = [this, first_day, &listed_day] {
         trade_days_.from = begin_;
         trade_days_.to = end_;
+        trade_days_.count = static_cast<int>(listed_day - first_day);
         listed_ = true;
         return 0;
     };
@@ -240,7 +241,7 @@ int ReversalPositioner::set_node(int begin, int end) {
                  begin_, end_)) {
             if (held != 0 && expires < i) {
                 out[expires] = static_cast<short>(-held);
-                traded_days.push_back(static_cast<std::int16_t>(expires));
+                *listed_day++ = static_cast<std::int16_t>(expires);
                 held = 0;
             }
             int trade = 0;
@@ -277,12 +278,12 @@ int ReversalPositioner::set_node(int begin, int end) {
             }
             if (trade != 0) {
                 out[i] = static_cast<short>(trade);
-                traded_days.push_back(static_cast<std::int16_t>(i));
+                *listed_day++ = static_cast<std::int16_t>(i);
             }
         }
         if (held != 0 && expires < end_) {
             out[expires] = static_cast<short>(-held);
-            traded_days.push_back(static_cast<std::int16_t>(expires));
+            *listed_day++ = static_cast<std::int16_t>(expires);
         }
         return listed();
     }
@@ -353,7 +354,7 @@ int ReversalPositioner::set_node(int begin, int end) {
             // An exit or addition may fall on a day the entry sequence has no value: the trade
             // still happens, so the day must not read as missing.
             flags[i] = 0;
-            traded_days.push_back(static_cast<std::int16_t>(i));
+            *listed_day++ = static_cast<std::int16_t>(i);
         }
     }
     return listed();

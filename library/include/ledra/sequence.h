@@ -384,10 +384,14 @@ class Positioning : public Sequence<short, Is16vec8> {
 public:
     Positioning(const Positioning&) = default;
 
-    // The days of [from, to) a positioning trades on (valid and not 0), in order.
+    // The days of [from, to) a positioning trades on (valid and not 0), in order: the first count
+    // of days (which holds room for every day, so that a computation fills it without a check).
     struct TradeDays {
         int from = 0, to = 0;
+        int count = 0;
         std::vector<std::int16_t> days;
+        const std::int16_t* begin() const { return days.data(); }
+        const std::int16_t* end() const { return days.data() + count; }
     };
     // The trade days as the node that computed this positioning listed them while it walked its
     // days, so that the nodes reading it need not look for them again; null when it did not, or

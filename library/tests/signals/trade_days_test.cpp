@@ -68,7 +68,7 @@ TEST(TradeDays, ThePositionerListsTheDaysAScanFinds) {
             ASSERT_NE(listed, nullptr) << "gaps " << gaps << " days " << days;
             EXPECT_EQ(listed->from, rp.begin());
             EXPECT_EQ(listed->to, rp.end());
-            EXPECT_EQ(std::vector<int>(listed->days.begin(), listed->days.end()), scanned_trade_days(rp));
+            EXPECT_EQ(std::vector<int>(listed->begin(), listed->end()), scanned_trade_days(rp));
             // A positioning no node listed has none.
             EXPECT_EQ(in.entry.trade_days(), nullptr);
         }
@@ -147,7 +147,8 @@ TEST(TradeDays, ACopyKeepsTheListWithTheValues) {
     ASSERT_EQ(rp.set(0, Size), 0);
     const ReversalPositioner copy(rp);
     ASSERT_NE(copy.trade_days(), nullptr);
-    EXPECT_EQ(copy.trade_days()->days, rp.trade_days()->days);
+    EXPECT_EQ(std::vector<int>(copy.trade_days()->begin(), copy.trade_days()->end()),
+              std::vector<int>(rp.trade_days()->begin(), rp.trade_days()->end()));
 }
 
 // A positioning with the same values and flags and no list.
@@ -189,7 +190,7 @@ TEST(TradeDays, TheReadersComeOutTheSameWithAndWithoutTheList) {
         ASSERT_EQ(rp.set(0, Size), 0);
         if (c.change) {
             // A trade moved by a day: the list would name the old one.
-            const int day = rp.trade_days()->days[10];
+            const int day = rp.trade_days()->begin()[10];
             rp.set_elem(day + 1, rp.get(day));
             rp.set_elem(day, 0);
             ASSERT_EQ(rp.trade_days(), nullptr);
