@@ -28,26 +28,12 @@ inline float kept_if(bool keep, float v)
     return std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) & (0u - static_cast<std::uint32_t>(keep)));
 }
 
-// a where the condition holds, else b, chosen on the bits: for a walk over trades, where whether a
-// trade closes a holding comes at random on prices.
-// Chosen in the vector registers the values live in: a value that goes from one walk step to the
-// next then waits for no move to and from the integer registers.
-inline float chosen(bool c, float a, float b)
-{
-#if defined(__SSE2__)
-    const __m128 mask = _mm_castsi128_ps(_mm_cvtsi32_si128(-static_cast<int>(c)));
-    return _mm_cvtss_f32(_mm_or_ps(_mm_and_ps(mask, _mm_set_ss(a)), _mm_andnot_ps(mask, _mm_set_ss(b))));
-#else
-    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(c);
-    return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) | (std::bit_cast<std::uint32_t>(b) & ~mask));
-#endif
-}
-
 // v where the condition holds, else -0: an addend that leaves every sum as it is where it does not
-// hold (x + -0 is x for every x, -0 included, where +0 would turn a -0 into +0).
+// hold (x + -0 is x for every x, -0 included, where +0 would turn a -0 into +0), chosen on the bits
+// so that a sum over trades whose outcome comes at random takes no branch.
 inline float added_if(bool add, float v)
 {
-    return chosen(add, v, -0.0f);
+    return std::bit_cast<float>(add ? std::bit_cast<std::uint32_t>(v) : 0x80000000u);
 }
 
 // The direction of a trade or a holding: -1 bought, 1 sold, 0 none.
@@ -216,7 +202,6 @@ public:
     int size() const { return size_; }
     const Day* begin() const { return days_; }
     const Day* end() const { return days_ + size_; }
-    Day operator[](int k) const { return days_[k]; }
 
 private:
     int size_ = 0;
