@@ -396,7 +396,7 @@ public:
     // The trade days as the node that computed this positioning listed them while it walked its
     // days, so that the nodes reading it need not look for them again; null when it did not, or
     // when the values or flags have changed since.
-    const TradeDays* trade_days() const { return listed_ ? &trade_days_ : nullptr; }
+    const TradeDays* trade_days() const { return listed_ ? listed_trade_days() : nullptr; }
 
     std::ostream& show(std::ostream& os, int pos) const override;
     std::ostream& show_name(std::ostream& os) const override;
@@ -408,8 +408,9 @@ public:
 protected:
     Positioning() = default;
 
-    // Filled by a computation that lists its trade days, which then sets listed_.
-    TradeDays trade_days_;
+    // The list of a class whose computation lists its trade days (and then sets listed_); kept
+    // there, so that every other positioning stays the size it was.
+    virtual const TradeDays* listed_trade_days() const { return nullptr; }
 };
 
 // One line per position of [begin, end): the position in four columns, a blank, the value.
