@@ -78,7 +78,7 @@ template <class Value> int PositionProfit::value_trades(Value value) {
     const short* const trades = p_.dptr(0);
     const std::uint8_t* const trades_missing = p_.invalid_flags();
     // Without a daily value and with a price for every day of the positioning, only the trade days
-    // count: their list, each trade decided on the bits.
+    // count: a walk over their list (the one the positioner made, when it made one).
     if (!daily_ && !any_held_without(trades_missing, entry_.invalid_flags(), begin_, end_))
         return value_trade_days(value);
     int held = 0;
