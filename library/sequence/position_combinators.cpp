@@ -20,17 +20,22 @@ namespace {
 bool opposite(int a, int b) {
     return sign(a) * sign(b) < 0;
 }
-// Whether two series have a value on every day of [from, to).
+// Whether two series have a value on every day of [from, to): 64 days at a time, up to the first
+// stretch with a missing one.
 bool all_valid(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
     int i = from;
-    unsigned missing = 0;
 #if defined(__SSE2__)
-    __m128i any = _mm_setzero_si128();
-    for (; i + 16 <= to; i += 16)
-        any = _mm_or_si128(any, _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
-                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
-    missing = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128()))) != 0xFFFFu;
+    auto either16 = [a, b](int d) {
+        return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + d)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + d)));
+    };
+    for (; i + 64 <= to; i += 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(either16(i), either16(i + 16)),
+                                         _mm_or_si128(either16(i + 32), either16(i + 48)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF) return false;
+    }
 #endif
+    unsigned missing = 0;
     for (; i < to; ++i)
         missing |= a[i] | b[i];
     return missing == 0;
