@@ -4,10 +4,12 @@
 // and a scratch series for intermediate element-wise results.
 #include <ledra/sequence.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -26,6 +28,14 @@ inline float kept_if(bool keep, float v)
     return std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) & (0u - static_cast<std::uint32_t>(keep)));
 }
 
+// v where the condition holds, else -0: an addend that leaves every sum as it is where it does not
+// hold (x + -0 is x for every x, -0 included, where +0 would turn a -0 into +0), chosen on the bits
+// so that a sum over trades whose outcome comes at random takes no branch.
+inline float added_if(bool add, float v)
+{
+    return std::bit_cast<float>(add ? std::bit_cast<std::uint32_t>(v) : 0x80000000u);
+}
+
 // The direction of a trade or a holding: -1 bought, 1 sold, 0 none.
 inline int sign(int v) { return (v > 0) - (v < 0); }
 
@@ -39,6 +49,16 @@ public:
     static DayMap trades(const short* u, const std::uint8_t* invalid, int from, int to)
     {
         return DayMap(from, to, [u, invalid](int d) { return trades16(u, invalid, d); });
+    }
+
+    // The days any of three positionings trades on.
+    static DayMap trades_of_any(const short* u1, const std::uint8_t* invalid1, const short* u2,
+                                const std::uint8_t* invalid2, const short* u3, const std::uint8_t* invalid3, int from,
+                                int to)
+    {
+        return DayMap(from, to, [=](int d) {
+            return trades16(u1, invalid1, d) | trades16(u2, invalid2, d) | trades16(u3, invalid3, d);
+        });
     }
 
     // The days a series holds a value on.
@@ -150,8 +170,71 @@ private:
 #endif
     }
 
+    template <class> friend class DayList;
+
     int to_;
     std::uint64_t words_[RealSequence::Size / 64] = {};
+};
+
+// The days of [from, to) a positioning trades on (valid and not 0), in order, for a walk that
+// takes every trade one after another: it then needs no search per trade, and the only branch
+// whose outcome the data decides is the one ending each word's days (a word holds 64 days).
+template <class Day = int> class DayList {
+public:
+    DayList(const short* u, const std::uint8_t* invalid, int from, int to)
+        : DayList(DayMap::trades(u, invalid, from, to), from, to)
+    {
+    }
+
+    // The days of a map in [from, to), the days it was made for.
+    DayList(const DayMap& map, int from, int to)
+    {
+        if (from >= to) return;
+        for (int w = from >> 6, last = (to - 1) >> 6; w <= last; ++w) {
+            std::uint64_t bits = map.words_[w];
+            while (bits != 0) {
+                days_[size_++] = static_cast<Day>((w << 6) + std::countr_zero(bits));
+                bits &= bits - 1;
+            }
+        }
+    }
+
+    int size() const { return size_; }
+    const Day* begin() const { return days_; }
+    const Day* end() const { return days_ + size_; }
+
+private:
+    int size_ = 0;
+    Day days_[RealSequence::Size];
+};
+
+// The trade days of a positioning in [from, to): the list its node made while it walked them,
+// when it made one that covers the stretch, else found here.
+class TradeDayWalk {
+public:
+    TradeDayWalk(const Positioning& p, int from, int to)
+    {
+        if (from >= to) return;
+        const Positioning::TradeDays* listed = p.trade_days();
+        if (listed != nullptr && listed->from <= from && to <= listed->to) {
+            const std::int16_t* const days = listed->begin();
+            const std::int16_t* const end = listed->end();
+            first_ = std::lower_bound(days, end, from);
+            last_ = std::lower_bound(first_, end, to);
+            return;
+        }
+        found_.emplace(p.dptr(0), p.invalid_flags(), from, to);
+        first_ = found_->begin();
+        last_ = found_->end();
+    }
+
+    const std::int16_t* begin() const { return first_; }
+    const std::int16_t* end() const { return last_; }
+
+private:
+    std::optional<DayList<std::int16_t>> found_;
+    const std::int16_t* first_ = nullptr;
+    const std::int16_t* last_ = nullptr;
 };
 
 // The lag of a composite length, summed without overflow: a window never holds more than Size

@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ledra {
 
@@ -14,6 +19,26 @@ namespace {
 
 bool opposite(int a, int b) {
     return sign(a) * sign(b) < 0;
+}
+// Whether two series have a value on every day of [from, to): 64 days at a time, up to the first
+// stretch with a missing one.
+bool all_valid(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
+    int i = from;
+#if defined(__SSE2__)
+    auto either16 = [a, b](int d) {
+        return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + d)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + d)));
+    };
+    for (; i + 64 <= to; i += 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(either16(i), either16(i + 16)),
+                                         _mm_or_si128(either16(i + 32), either16(i + 48)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF) return false;
+    }
+#endif
+    unsigned missing = 0;
+    for (; i < to; ++i)
+        missing |= a[i] | b[i];
+    return missing == 0;
 }
 bool signalled(const Positioning& s, int i) {
     return s.is_inbound(i) && s.is_valid(i) && s.get(i) != 0;
@@ -168,6 +193,7 @@ int ReversalPositioner::set_param(int index, float value) {
 }
 
 int ReversalPositioner::set_node(int begin, int end) {
+    listed_ = false;
     exp_ = 0;
     if (!set_common_range(entry_, add_)) return -1;
     if (!set_common_range(exit_)) return -1;
@@ -197,6 +223,75 @@ int ReversalPositioner::set_node(int begin, int end) {
     const std::uint8_t* const add_missing = add_.invalid_flags();
     short* const out = values_;
     std::uint8_t* const flags = invalid_;
+    // The trade days as they come, for the nodes that read the trades (a day's trade is final
+    // once the walk has passed it; the days come in order).
+    if (trade_days_.days.size() < Size) trade_days_.days.resize(Size);
+    std::int16_t* const first_day = trade_days_.days.data();
+    std::int16_t* listed_day = first_day;
+    auto listed = [this, first_day, &listed_day] {
+        trade_days_.from = begin_;
+        trade_days_.to = end_;
+        trade_days_.count = static_cast<int>(listed_day - first_day);
+        listed_ = true;
+        return 0;
+    };
+    if (all_valid(entry_missing, exit_missing, begin_, end_)) {
+        // Entry and exit have a value every day, so the holding ages a day a day and only the days
+        // some input signals on, and the day the holding reaches its age limit, can trade: a walk
+        // over those days alone.
+        const long long age_limit = std::max(days_, 1);
+        long long expires = 0; // the day the holding reaches its age limit
+        for (const int i : detail::DayList<std::int16_t>(
+                 detail::DayMap::trades_of_any(entry, entry_missing, exit, exit_missing, add, add_missing, begin_, end_),
+                 begin_, end_)) {
+            if (held != 0 && expires < i) {
+                out[expires] = static_cast<short>(-held);
+                *listed_day++ = static_cast<std::int16_t>(expires);
+                held = 0;
+            }
+            int trade = 0;
+            bool traded = false;
+            const int e = entry[i];
+            if (e != 0 && (held == 0 || opposite(e, held))) {
+                trade = e - held;
+                held = e;
+                limit(trade);
+                expires = i + age_limit;
+                traded = true;
+            }
+            if (!traded && held != 0) {
+                const int x = exit[i];
+                if (i >= expires) {
+                    trade = -held;
+                    held = 0;
+                    traded = true;
+                } else if (opposite(x, held)) {
+                    if (closeall_ || std::abs(x) > std::abs(held)) {
+                        trade = -held;
+                        held = 0;
+                    } else {
+                        trade = x;
+                        held += x;
+                    }
+                    traded = true;
+                }
+            }
+            if (!traded && add_missing[i] == 0 && held != 0 && sign(add[i]) == sign(held)) {
+                trade = add[i];
+                held += trade;
+                limit(trade);
+            }
+            if (trade != 0) {
+                out[i] = static_cast<short>(trade);
+                *listed_day++ = static_cast<std::int16_t>(i);
+            }
+        }
+        if (held != 0 && expires < end_) {
+            out[expires] = static_cast<short>(-held);
+            *listed_day++ = static_cast<std::int16_t>(expires);
+        }
+        return listed();
+    }
     const auto entry_days = detail::DayMap::trades(entry, entry_missing, begin_, end_);
     const auto entry_valid = detail::DayMap::valid(entry_missing, begin_, end_);
     const auto exit_days = detail::DayMap::trades(exit, exit_missing, begin_, end_);
@@ -264,9 +359,10 @@ int ReversalPositioner::set_node(int begin, int end) {
             // An exit or addition may fall on a day the entry sequence has no value: the trade
             // still happens, so the day must not read as missing.
             flags[i] = 0;
+            *listed_day++ = static_cast<std::int16_t>(i);
         }
     }
-    return 0;
+    return listed();
 }
 
 CurrentPosition::CurrentPosition(Positioning& p) : p_(p) {

@@ -91,60 +91,70 @@ template <> void Sequence<short, Is16vec8>::or_flags(const std::uint8_t* a, cons
 
 template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator+=(T c)
 {
+    listed_ = false;
     if (c != T(0)) Kernels::add_constant(values_, invalid_, begin_, end_, c);
     return *this;
 }
 
 template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator-=(T c)
 {
+    listed_ = false;
     if (c != T(0)) Kernels::subtract_constant(values_, invalid_, begin_, end_, c);
     return *this;
 }
 
 template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator*=(T c)
 {
+    listed_ = false;
     if (c != T(1)) Kernels::multiply_constant(values_, invalid_, begin_, end_, c);
     return *this;
 }
 
 template <class T, class V> Sequence<T, V>& Sequence<T, V>::operator/=(T c)
 {
+    listed_ = false;
     if (c != T(1)) Kernels::divide_constant(values_, invalid_, begin_, end_, c);
     return *this;
 }
 
 template <class T, class V> Sequence<T, V>& Sequence<T, V>::abs()
 {
+    listed_ = false;
     Kernels::abs(values_, invalid_, begin_, end_);
     return *this;
 }
 
 template <class T, class V> Sequence<T, V>& Sequence<T, V>::negate()
 {
+    listed_ = false;
     Kernels::negate(values_, invalid_, begin_, end_);
     return *this;
 }
 
 template <class T, class V> Sequence<T, V>& Sequence<T, V>::square()
 {
+    listed_ = false;
     Kernels::square(values_, invalid_, begin_, end_);
     return *this;
 }
 
 template <class T, class V> Sequence<T, V>& Sequence<T, V>::square_root()
 {
+    listed_ = false;
     Kernels::square_root(values_, invalid_, begin_, end_);
     return *this;
 }
 
 template <class T, class V> Sequence<T, V>& Sequence<T, V>::log10()
 {
+    listed_ = false;
     Kernels::log10(values_, invalid_, begin_, end_);
     return *this;
 }
 
 template <class T, class V> bool Sequence<T, V>::prepare_binary(const Sequence& other, int& from, int& to)
 {
+    listed_ = false;
     if (!set_common_range(other)) return false;
     set_common_invalid(other);
     // Whole vectors at both ends, so the loops need no scalar tail; the storage is aligned and
@@ -192,11 +202,13 @@ template <class T, class V> Sequence<T, V>& Sequence<T, V>::drop_rate(const Sequ
 
 template <class T, class V> void Sequence<T, V>::shift_backward(int n)
 {
+    listed_ = false;
     Kernels::shift_backward(values_, invalid_, begin_, end_, n);
 }
 
 template <class T, class V> void Sequence<T, V>::shift_forward(int n)
 {
+    listed_ = false;
     Kernels::shift_forward(values_, invalid_, begin_, end_, n);
 }
 
@@ -220,6 +232,7 @@ std::ostream& Positioning::show_name(std::ostream& os) const
 
 void Positioning::drop_duplicates(const Positioning& reset, int first, int last)
 {
+    listed_ = false;
     int count = 0;
     for (int i = begin_; i < end_; ++i) {
         if (invalid_[i] != 0) continue;

@@ -4,6 +4,7 @@
 #include "indicator_nodes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,8 @@
 #endif
 
 namespace ledra {
+
+using detail::added_if;
 
 namespace {
 
@@ -98,28 +101,19 @@ int TotalPositionProfit::set_node(int begin, int end) {
 
 namespace {
 
-// v is a series of RealSequence::Size values.
-void add_to_each(float* v, int from, int to, float c) {
+// v[d] + add[d] over [from, to): the runs outside the profits' range.
+void add_each(float* v, const float* add, int from, int to) {
     int i = from;
 #if defined(__SSE2__)
-    const __m128 add = _mm_set1_ps(c);
     for (; i + 4 <= to; i += 4)
-        _mm_storeu_ps(v + i, _mm_add_ps(_mm_loadu_ps(v + i), add));
-    // The last one to three at once, the lanes past to keeping what they hold: a run of trades
-    // ends at any day, and a loop over the rest would stop where no branch predictor foresees.
-    if (i < to && i + 4 <= RealSequence::Size) {
-        const __m128 old = _mm_loadu_ps(v + i);
-        const __m128 in = _mm_castsi128_ps(_mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(to - i)));
-        _mm_storeu_ps(v + i, _mm_or_ps(_mm_and_ps(in, _mm_add_ps(old, add)), _mm_andnot_ps(in, old)));
-        return;
-    }
+        _mm_storeu_ps(v + i, _mm_add_ps(_mm_loadu_ps(v + i), _mm_loadu_ps(add + i)));
 #endif
     for (; i < to; ++i)
-        v[i] += c;
+        v[i] += add[i];
 }
 
-// v + x where x is valid, v + 0 elsewhere.
-void add_where_valid(float* v, const float* x, const std::uint8_t* invalid, int from, int to) {
+// (v[d] + add[d]) + (x[d] where x is valid, else 0) over [from, to), as two walks would add them.
+void add_each_and_valid(float* v, const float* add, const float* x, const std::uint8_t* invalid, int from, int to) {
     int i = from;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -128,11 +122,29 @@ void add_where_valid(float* v, const float* x, const std::uint8_t* invalid, int 
         std::memcpy(&four, invalid + i, sizeof four);
         const __m128i flags = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero);
         const __m128 valid = _mm_castsi128_ps(_mm_cmpeq_epi32(flags, zero));
-        _mm_storeu_ps(v + i, _mm_add_ps(_mm_loadu_ps(v + i), _mm_and_ps(valid, _mm_loadu_ps(x + i))));
+        const __m128 realised = _mm_add_ps(_mm_loadu_ps(v + i), _mm_loadu_ps(add + i));
+        _mm_storeu_ps(v + i, _mm_add_ps(realised, _mm_and_ps(valid, _mm_loadu_ps(x + i))));
     }
 #endif
     for (; i < to; ++i)
-        v[i] += invalid[i] != 0 ? 0.0f : x[i];
+        v[i] = (v[i] + add[i]) + (invalid[i] != 0 ? 0.0f : x[i]);
+}
+
+// The days of [from, to) take a: written 32 days at a time from from, whatever the run's length
+// (the days past to belong to later runs, written after it, or lie past the range), so that only
+// the runs longer than that need a loop that ends where no branch predictor foresees.
+constexpr int RunBlock = 32;
+void fill_run(float* days, int from, int to, float a) {
+#if defined(__SSE2__)
+    const __m128 four = _mm_set1_ps(a);
+    for (int k = 0; k < RunBlock; k += 4)
+        _mm_storeu_ps(days + from + k, four);
+    for (int i = from + RunBlock; i < to; i += 4)
+        _mm_storeu_ps(days + i, four);
+#else
+    for (int i = from; i < to; ++i)
+        days[i] = a;
+#endif
 }
 
 // Valid wherever the other flags are valid.
@@ -150,19 +162,26 @@ void validate_where_valid(std::uint8_t* flags, const std::uint8_t* other, int fr
         if (other[i] == 0) flags[i] = 0;
 }
 
+// The trades of one instrument that close or reverse a holding and realise a profit, in order.
+struct Closes {
+    int count = 0;
+    std::int16_t day[RealSequence::Size];
+    std::int16_t entry[RealSequence::Size];
+    float profit[RealSequence::Size];
+};
+
 } // namespace
 
 // Each day from the first the inputs give on takes the realised profit of the trades before it,
-// then the day's profit: (total + realised) + profit, as a day-by-day walk adds them. The days
-// between two changes of the realised profit take the same one, so each such run is added a
-// series at a time, then the profits and the flags over the whole range at once. A day without a
-// profit adds 0, which leaves a sum as it is (none is -0: sums that start at +0 never become -0).
+// then the day's profit: (total + realised) + profit, as a day-by-day walk adds them. First the
+// trades (whether one opens or closes follows the positioner's rules, which a branch predictor
+// learns), then the realised profit of every run between two closes, counted without a branch on
+// whether it wins, then the days all at once: the days between trades, which fall at random, are
+// no branch. A day without a profit adds 0, which leaves a sum as it is (none is -0: sums that
+// start at +0 never become -0).
 int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net, const Positioning& p,
                                      const RealSequence* ref, const Stock* instrument) {
     take_range(begin, end, net);
-    float realised = 0;
-    int held = 0;
-    int entry = -1;
     // Outside their ranges the flags of the inputs say nothing (they may still hold another
     // instrument's values), so only positions inside count. Before the first of them nothing is
     // added yet.
@@ -172,39 +191,70 @@ int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net
     if (net_begin < net_end) first = std::min(first, net_begin);
     if (p_begin < p_end) first = std::min(first, p_begin);
     first = std::max(first, begin_);
-    int run = first; // the first day the present realised profit is not yet added to
-    const auto trade_days = detail::DayMap::trades(p.dptr(0), p.invalid_flags(), p_begin, p_end);
-    for (int i = first; i < end_;) {
-        const int t = trade_days.next(std::max(i, p_begin));
-        if (t >= p_end) break;
+
+    const short* const units = p.dptr(0);
+    const float* const profits = net.dptr(0);
+    const std::uint8_t* const no_profit = net.invalid_flags();
+    const detail::TradeDayWalk trades(p, p_begin, p_end);
+    Closes closes;
+    int held = 0;
+    int entry = -1;
+    for (const int t : trades) {
         // A trade on day t: its realised profit counts from the next day on.
-        const bool has_profit = net_begin <= t && t < net_end && net.is_valid(t);
-        const float profit = has_profit ? net.get(t) : 0.0f;
-        const int u = p.get(t);
+        const int u = units[t];
         if (held == 0) {
             entry = t;
             held = u;
-        } else if (((held < 0 && u >= -held) || (held > 0 && u <= -held)) && has_profit) {
-            if (log_) {
-                write_instrument(instrument);
-                *log_ << '\t' << Stock::date(entry) << '\t' << Stock::date(t);
-                write_reference(ref, entry);
-                *log_ << '\t' << profit << '\n';
-            }
-            if (realised != 0.0f) add_to_each(values_, run, t + 1, realised);
-            run = t + 1;
-            realised += profit;
-            count_trade(profit);
-            holding_days_ += t - entry;
+            continue;
+        }
+        if (((held < 0 && u >= -held) || (held > 0 && u <= -held)) && net_begin <= t && t < net_end &&
+            no_profit[t] == 0) {
+            closes.day[closes.count] = static_cast<std::int16_t>(t);
+            closes.entry[closes.count] = static_cast<std::int16_t>(entry);
+            closes.profit[closes.count] = profits[t];
+            ++closes.count;
             held += u;
             entry = held != 0 ? t : -1;
         } else {
             held += u;
         }
-        i = t + 1;
     }
-    if (realised != 0.0f) add_to_each(values_, run, end_, realised);
-    add_where_valid(values_, net.dptr(0), net.invalid_flags(), std::max(first, net_begin), std::min(end_, net_end));
+    if (log_) {
+        for (int k = 0; k < closes.count; ++k) {
+            write_instrument(instrument);
+            *log_ << '\t' << Stock::date(closes.entry[k]) << '\t' << Stock::date(closes.day[k]);
+            write_reference(ref, closes.entry[k]);
+            *log_ << '\t' << closes.profit[k] << '\n';
+        }
+    }
+
+    // The realised profit each day of [first, end_) adds: -0 until the first close.
+    alignas(16) float realised_on[RealSequence::Size + RunBlock];
+    float realised = 0;
+    int run = first;
+    for (int k = 0; k < closes.count; ++k) {
+        const int t = closes.day[k];
+        const float profit = closes.profit[k];
+        fill_run(realised_on, run, t + 1, added_if(realised != 0.0f, realised));
+        run = t + 1;
+        realised += profit;
+        const bool win = profit > 0;
+        wins_ += win;
+        losses_ += !win;
+        win_sum_ += added_if(win, profit);
+        loss_sum_ += added_if(!win, profit);
+        holding_days_ += t - closes.entry[k];
+    }
+    if (first < end_) fill_run(realised_on, run, end_, added_if(realised != 0.0f, realised));
+
+    const int with_profit = std::max(first, net_begin), without_profit = std::min(end_, net_end);
+    if (with_profit < without_profit) {
+        add_each(values_, realised_on, first, with_profit);
+        add_each_and_valid(values_, realised_on, profits, no_profit, with_profit, without_profit);
+        add_each(values_, realised_on, without_profit, end_);
+    } else {
+        add_each(values_, realised_on, first, end_);
+    }
     // A day the positioning covers is a day of the curve.
     validate_where_valid(invalid_, p.invalid_flags(), std::max(first, p_begin), p_end);
     return num_trades();

@@ -95,6 +95,9 @@ public:
     // 4 = limit, 5 = days.
     int set_param(int index, float value) override;
 
+protected:
+    const TradeDays* listed_trade_days() const override { return &trade_days_; }
+
 private:
     Positioning& entry_;
     Positioning& add_;
@@ -102,6 +105,7 @@ private:
     int limit_;
     int days_;
     bool closeall_;
+    TradeDays trade_days_; // the days the last computation traded on
 };
 
 // The holding: the running sum of the trades.

@@ -23,6 +23,7 @@ protected:
     PositionProfit(Positioning& p, RealSequence& entry, RealSequence& exit, bool daily, float cost);
     // The walk over the trades, each valued with value(price, entry price, units, cost).
     template <class Value> int value_trades(Value value);
+    template <class Value> int value_trade_days(Value value);
 
     Positioning& p_;
     RealSequence& entry_;

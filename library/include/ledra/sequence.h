@@ -21,6 +21,7 @@
 #include <limits>
 #include <ostream>
 #include <type_traits>
+#include <vector>
 
 namespace ledra {
 
@@ -55,7 +56,7 @@ public:
 
     Sequence() { std::memset(invalid_, 1, sizeof invalid_); }
     Sequence(const Sequence& other)
-        : SequenceNetworkNode(other), begin_(other.begin_), end_(other.end_), exp_(other.exp_)
+        : SequenceNetworkNode(other), begin_(other.begin_), end_(other.end_), exp_(other.exp_), listed_(other.listed_)
     {
         std::memcpy(invalid_, other.invalid_, sizeof invalid_);
         std::memcpy(values_, other.values_, sizeof values_);
@@ -86,6 +87,7 @@ public:
     T get(int pos, int n) const;
     void set_elem(int pos, T x)
     {
+        listed_ = false;
         values_[pos] = x;
         invalid_[pos] = 0;
         if (pos < begin_) begin_ = pos;
@@ -96,7 +98,11 @@ public:
     const std::uint8_t* invalid_flags() const { return invalid_; }
     const V* vend(int pos) const { return reinterpret_cast<const V*>(values_ + pos); }
     const V* vbegin(int pos) const { return reinterpret_cast<const V*>(values_ + vector_start(pos)); }
-    V* vvbegin(int pos) { return reinterpret_cast<V*>(values_ + vector_start(pos)); }
+    V* vvbegin(int pos)
+    {
+        listed_ = false;
+        return reinterpret_cast<V*>(values_ + vector_start(pos));
+    }
 
     T min(int from, int to) const;
     T max(int from, int to) const;
@@ -154,6 +160,7 @@ protected:
 
     template <class U, class W> void copy(const Sequence<U, W>& other)
     {
+        listed_ = false;
         begin_ = other.begin_;
         end_ = other.end_;
         exp_ = other.exp_;
@@ -167,19 +174,23 @@ protected:
     }
     template <class U, class W> void copy_invalid_flags(const Sequence<U, W>& other)
     {
+        listed_ = false;
         if (begin_ < end_) std::memcpy(invalid_ + begin_, other.invalid_ + begin_, end_ - begin_);
     }
     void zero_all() { fill_all(T(0)); }
     void fill_all(T x)
     {
+        listed_ = false;
         for (int i = begin_; i < end_; ++i) values_[i] = x;
     }
     void validate_all()
     {
+        listed_ = false;
         if (begin_ < end_) std::memset(invalid_ + begin_, 0, end_ - begin_);
     }
     void invalidate_all()
     {
+        listed_ = false;
         if (begin_ < end_) std::memset(invalid_ + begin_, 1, end_ - begin_);
     }
     template <class U, class W> bool set_common_range(const Sequence<U, W>& other)
@@ -196,11 +207,13 @@ protected:
     }
     template <class U, class W> void set_common_invalid(const Sequence<U, W>& other)
     {
+        listed_ = false;
         or_flags(invalid_, other.invalid_);
     }
     template <class U, class W, class X, class Y>
     void set_common_invalid(const Sequence<U, W>& a, const Sequence<X, Y>& b)
     {
+        listed_ = false;
         or_flags(a.invalid_, b.invalid_);
     }
     void get_common_range(int& from, int& to) const
@@ -212,6 +225,9 @@ protected:
     int begin_ = 0;
     int end_ = 0;
     int exp_ = 0;
+    // Whether a list a node made of these values and flags as it computed them (a positioning's
+    // trade days) still holds: every change through the members above drops it.
+    bool listed_ = false;
     alignas(16) std::uint8_t invalid_[Size];
     alignas(16) T values_[Size] = {};
 
@@ -368,6 +384,20 @@ class Positioning : public Sequence<short, Is16vec8> {
 public:
     Positioning(const Positioning&) = default;
 
+    // The days of [from, to) a positioning trades on (valid and not 0), in order: the first count
+    // of days (which holds room for every day, so that a computation fills it without a check).
+    struct TradeDays {
+        int from = 0, to = 0;
+        int count = 0;
+        std::vector<std::int16_t> days;
+        const std::int16_t* begin() const { return days.data(); }
+        const std::int16_t* end() const { return days.data() + count; }
+    };
+    // The trade days as the node that computed this positioning listed them while it walked its
+    // days, so that the nodes reading it need not look for them again; null when it did not, or
+    // when the values or flags have changed since.
+    const TradeDays* trade_days() const { return listed_ ? listed_trade_days() : nullptr; }
+
     std::ostream& show(std::ostream& os, int pos) const override;
     std::ostream& show_name(std::ostream& os) const override;
 
@@ -377,6 +407,10 @@ public:
 
 protected:
     Positioning() = default;
+
+    // The list of a class whose computation lists its trade days (and then sets listed_); kept
+    // there, so that every other positioning stays the size it was.
+    virtual const TradeDays* listed_trade_days() const { return nullptr; }
 };
 
 // One line per position of [begin, end): the position in four columns, a blank, the value.

@@ -1,6 +1,6 @@
 // The bit map of days answers every "next trade from here" as a scan day by day does,
 // and counts a stretch's valid days as a count day by day does, over ranges that start and end
-// inside and on the edges of its words.
+// inside and on the edges of its words; the list of the days holds what such a scan finds.
 #include "indicator_nodes.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +86,41 @@ TEST(DayMap, DaysHeldWithoutAPrice) {
         while (expected < Size && (p.missing[expected] != 0 || price_missing[expected] == 0))
             ++expected;
         ASSERT_EQ(unpriced.next(from), expected) << from;
+    }
+}
+
+TEST(DayList, ListsTheTradeDaysOfEveryRangeInOrder) {
+    const Positioning p;
+    for (const Range& r : ranges) {
+        std::vector<int> expected;
+        for (int d = r.from; d < r.to; ++d)
+            if (p.missing[d] == 0 && p.units[d] != 0) expected.push_back(d);
+        const DayList<std::int16_t> days(p.units.data(), p.missing.data(), r.from, r.to);
+        EXPECT_EQ(std::vector<int>(days.begin(), days.end()), expected) << "range " << r.from << ".." << r.to;
+    }
+}
+
+// The signal days of three inputs: a day any of them trades on, once.
+TEST(DayList, ListsTheDaysAnyOfThreeTradesOn) {
+    const Positioning a;
+    std::vector<short> b(Size, 0), c(Size, 0);
+    std::vector<std::uint8_t> b_missing(Size, 0), c_missing(Size, 1);
+    for (int d : {0, 5, 63, 64, 1000, Size - 1})
+        b[d] = -1;
+    for (int d : {5, 6, 2000}) {
+        c[d] = 2;
+        c_missing[d] = 0;
+    }
+    c[7] = 1; // missing: no trade
+    for (const Range& r : ranges) {
+        std::vector<int> expected;
+        for (int d = r.from; d < r.to; ++d)
+            if ((a.missing[d] == 0 && a.units[d] != 0) || b[d] != 0 || (c_missing[d] == 0 && c[d] != 0))
+                expected.push_back(d);
+        const DayList<int> days(DayMap::trades_of_any(a.units.data(), a.missing.data(), b.data(), b_missing.data(),
+                                                      c.data(), c_missing.data(), r.from, r.to),
+                                r.from, r.to);
+        EXPECT_EQ(std::vector<int>(days.begin(), days.end()), expected) << "range " << r.from << ".." << r.to;
     }
 }
 

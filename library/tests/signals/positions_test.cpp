@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
 using namespace ledra;
 using namespace sigtest;
 
@@ -231,3 +236,114 @@ TEST(TotalNumPositions, AccumulatesOverInstrumentsUntilInit) {
 }
 
 } // namespace
+
+// The positioner's trades against a walk over every day written from the rule. Random inputs with
+// and without missing days (with entry and exit present every day the walk takes only the signal
+// days), inputs whose ranges differ, requested windows that start and end inside them, age limits
+// from one day to more than any window, every combination of limit and close-all.
+struct DayByDayPositioner {
+    std::vector<short> trades = std::vector<short>(RealSequence::Size);
+    std::vector<bool> valid = std::vector<bool>(RealSequence::Size);
+    int begin = 0, end = 0;
+
+    DayByDayPositioner(const Positioning& entry, const Positioning& add, const Positioning& exit, int limit, int days,
+                       bool closeall, int from, int to) {
+        begin = std::max({entry.begin(), add.begin(), exit.begin(), from});
+        end = std::min({entry.end(), add.end(), exit.end(), to});
+        auto sign = [](int v) { return (v > 0) - (v < 0); };
+        int held = 0, age = 0;
+        for (int i = begin; i < end; ++i) {
+            valid[i] = entry.is_valid(i);
+            int trade = 0;
+            bool traded = false;
+            auto within_limit = [&] {
+                const int over = held > limit ? held - limit : held < -limit ? held + limit : 0;
+                trade -= over;
+                held -= over;
+            };
+            if (entry.is_valid(i)) {
+                ++age;
+                const int e = entry.get(i);
+                if (e != 0 && (held == 0 || sign(e) == -sign(held))) {
+                    trade = e - held;
+                    held = e;
+                    within_limit();
+                    age = 0;
+                    traded = true;
+                }
+            }
+            if (!traded && exit.is_valid(i)) {
+                const int x = exit.get(i);
+                if (age >= days) {
+                    trade = -held;
+                    held = 0;
+                    traded = true;
+                } else if (held != 0 && sign(x) == -sign(held)) {
+                    if (closeall || std::abs(x) > std::abs(held)) {
+                        trade = -held;
+                        held = 0;
+                    } else {
+                        trade = x;
+                        held += x;
+                    }
+                    traded = true;
+                }
+            }
+            if (!traded && add.is_valid(i) && held != 0 && sign(add.get(i)) == sign(held)) {
+                trade = add.get(i);
+                held += trade;
+                within_limit();
+            }
+            trades[i] = static_cast<short>(trade);
+            if (trade != 0) valid[i] = true;
+        }
+    }
+};
+
+TEST(ReversalPositioner, TradesAsADayByDayWalk) {
+    std::uint32_t seed = 5;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    // Signals about every few days, missing days only where asked.
+    auto signals = [&next](int length, int every, int gap_every) {
+        std::vector<short> v(static_cast<std::size_t>(length));
+        for (short& u : v)
+            u = gap_every > 0 && next(gap_every) == 0 ? Gap : next(every) == 0 ? short(next(7) - 3) : short(0);
+        return v;
+    };
+    const int ages[] = {1, 2, 5, 20, 1 << 30};
+    Signals entry(0, {}), add(0, {}), exit(0, {});
+    int walks_of_signal_days = 0;
+    for (int round = 0; round < 200; ++round) {
+        const bool every_day = round % 2 == 0;
+        const int start = next(6000), length = 1 + next(8192 - start);
+        const int every = 1 + next(round % 3 == 0 ? 3 : 25);
+        const int exit_start = every_day ? start : std::min(start + next(40), 8191);
+        const int add_start = std::min(start + next(40), 8191);
+        entry.load(start, signals(length, every, every_day ? 0 : 11));
+        exit.load(exit_start, signals(std::min(length, 8192 - exit_start), every, every_day ? 0 : 7));
+        add.load(add_start, signals(std::min(length, 8192 - add_start), every * 2, 5));
+        const int limit = 1 + next(4), days = ages[next(5)];
+        const bool closeall = next(2) == 0;
+        const int from = next(3) == 0 ? start + next(length) : 0, to = next(3) == 0 ? from + next(8192 - from) + 1 : 8192;
+        SCOPED_TRACE(testing::Message() << "round " << round << " limit " << limit << " days " << days);
+        ReversalPositioner rp(entry, add, exit, limit, days, closeall);
+        const DayByDayPositioner walk(entry, add, exit, limit, days, closeall, from, to);
+        const int result = rp.set(from, to);
+        if (walk.begin >= walk.end) {
+            EXPECT_LT(result, 0);
+            continue;
+        }
+        ASSERT_EQ(result, 0);
+        ASSERT_EQ(rp.begin(), walk.begin);
+        ASSERT_EQ(rp.end(), walk.end);
+        walks_of_signal_days += every_day;
+        for (int i = walk.begin; i < walk.end; ++i) {
+            ASSERT_EQ(rp.is_valid(i), walk.valid[i]) << i;
+            ASSERT_EQ(rp.get(i), walk.trades[i]) << i;
+        }
+    }
+    EXPECT_GT(walks_of_signal_days, 50) << "the inputs without missing days";
+}

@@ -64,6 +64,121 @@ TEST(ProportionalProfit, IsTheReturnOnTheEntryPrice) {
     EXPECT_FLOAT_EQ(profit.get(1), 0.1f);
 }
 
+// The profits against a walk over every day written from the rule: each kind of valuation, with and
+// without daily values, prices that miss days the positioning has (the range ends at the first one
+// needed) and prices that have every day (the walk then takes only the trade days), trades now rare
+// and now daily. Every value and flag of the range, the range's end and the count must come out the
+// same, bit for bit.
+struct DayByDayProfit {
+    std::vector<float> values = std::vector<float>(RealSequence::Size);
+    std::vector<bool> valid = std::vector<bool>(RealSequence::Size);
+    int begin = 0, end = 0, count = 0;
+
+    DayByDayProfit(const Positioning& p, const RealSequence& entry, const RealSequence& exit, bool daily, float cost,
+                   const std::function<float(float, float, int, float)>& value) {
+        begin = std::max({p.begin(), entry.begin(), exit.begin()});
+        end = std::min({p.end(), entry.end(), exit.end()});
+        auto sign = [](int v) { return (v > 0) - (v < 0); };
+        int held = 0;
+        float entry_price = 0, open_sum = 0;
+        for (int i = begin; i < end; ++i) {
+            if (!p.is_valid(i)) continue;
+            int t = p.get(i);
+            if (t == 0 && held == 0) continue;
+            const bool against = sign(t) * sign(held) < 0;
+            const RealSequence& source = against ? exit : entry;
+            if (!source.is_valid(i)) {
+                end = i;
+                break;
+            }
+            const float price = source.get(i);
+            if (t != 0 && !against) entry_price = price;
+            bool closed = false;
+            if (t != 0 && ((held < 0 && t >= -held) || (held > 0 && t <= -held))) {
+                values[i] = value(price, entry_price, -held, cost) + open_sum;
+                valid[i] = true;
+                ++count;
+                t += held;
+                held = 0;
+                open_sum = 0;
+                closed = true;
+            }
+            if (t != 0) {
+                open_sum += value(price, entry_price, t, cost);
+                held += t;
+            }
+            if (daily && held != 0 && !closed) {
+                values[i] = value(price, entry_price, -held, cost) + open_sum;
+                valid[i] = true;
+            }
+        }
+    }
+};
+
+TEST(PositionProfit, ValuesAsADayByDayWalk) {
+    std::uint32_t seed = 17;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    auto unit = [](float price, float, int units, float cost) { return units * price - cost; };
+    auto proportional = [](float price, float entry_price, int units, float cost) {
+        return price / entry_price * units - cost;
+    };
+    Signals p(0, {});
+    Series entry(0, {}), exit(0, {});
+    int priced_every_day = 0;
+    for (int round = 0; round < 160; ++round) {
+        const int start = next(6000), length = 1 + next(8192 - start);
+        const int trade_every = 1 + next(round % 3 == 0 ? 2 : 30);
+        // Prices miss a day now and then in odd rounds only; the positioning in every third.
+        const bool gaps = round % 2 == 1;
+        std::vector<short> trades(static_cast<std::size_t>(length));
+        for (short& u : trades)
+            u = round % 3 == 0 && next(17) == 0 ? Gap : next(trade_every) == 0 ? short(next(7) - 3) : short(0);
+        auto prices = [&](int n) {
+            std::vector<float> v(static_cast<std::size_t>(n));
+            for (float& x : v)
+                x = gaps && next(60) == 0 ? NA : 50.0f + static_cast<float>(next(10000)) / 64.0f;
+            return v;
+        };
+        const int exit_start = std::min(start + next(30), 8191);
+        p.load(start, trades);
+        entry.load(start, prices(length));
+        exit.load(exit_start, prices(std::min(length, 8192 - exit_start)));
+        const bool daily = next(3) == 0;
+        const float cost = next(2) == 0 ? 0.0f : 0.25f;
+        const bool proportional_kind = next(2) == 0;
+        SCOPED_TRACE(testing::Message() << "round " << round << (daily ? " daily" : "")
+                                        << (proportional_kind ? " proportional" : " unit"));
+        std::unique_ptr<PositionProfit> profit;
+        if (proportional_kind)
+            profit = std::make_unique<ProportionalProfit>(p, entry, exit, daily, cost);
+        else
+            profit = std::make_unique<UnitProfit>(p, entry, exit, daily, cost);
+        const DayByDayProfit walk(p, entry, exit, daily, cost,
+                                  proportional_kind ? std::function<float(float, float, int, float)>(proportional)
+                                                    : std::function<float(float, float, int, float)>(unit));
+        const int count = profit->set(0, 8192);
+        if (std::max({p.begin(), entry.begin(), exit.begin()}) >= std::min({p.end(), entry.end(), exit.end()})) {
+            EXPECT_LT(count, 0);
+            continue;
+        }
+        priced_every_day += !gaps && !daily;
+        ASSERT_EQ(count, walk.count);
+        ASSERT_EQ(profit->begin(), walk.begin);
+        ASSERT_EQ(profit->end(), walk.end);
+        for (int i = walk.begin; i < walk.end; ++i) {
+            ASSERT_EQ(profit->is_valid(i), walk.valid[i]) << i;
+            if (walk.valid[i]) {
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(profit->get(i)), std::bit_cast<std::uint32_t>(walk.values[i]))
+                    << i;
+            }
+        }
+    }
+    EXPECT_GT(priced_every_day, 30) << "the rounds that take the trade days alone";
+}
+
 // One instrument: a long trade +10 (positions 0 to 2), then a short one that breaks even (4 to 6).
 class TotalProfitTest : public ::testing::Test {
 protected:

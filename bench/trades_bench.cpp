@@ -1,0 +1,150 @@
+// The trade nodes of a verification over a full window of 8192 positions: the positioner, the
+// profit of each closed trade and the totals over instruments, on the moving-average cross of a
+// random walk (it crosses its 25-day average every few days: hundreds of trades a window, at
+// random, so a branch per trade costs more than the days between). Clean prices, and prices with
+// 5 % of the days missing (the walks then take every day the signals leave open). The counter
+// ns_per_trade is the time of one computation per trade of the positioning.
+#include <ledra/position_combinators.h>
+#include <ledra/position_profit.h>
+#include <ledra/total_num_positions.h>
+#include <ledra/total_position_profit.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+using namespace ledra;
+
+namespace {
+
+constexpr int window = RealSequence::Size;
+
+class Prices : public RealSequence {
+public:
+    Prices(bool gaps, std::uint32_t seed)
+    {
+        begin_ = 0;
+        end_ = window;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) / 16777216.0f;
+        };
+        float close = 1000;
+        for (int p = 0; p < window; ++p) {
+            close = close * (0.98f + 0.04f * next());
+            values_[p] = close;
+            invalid_[p] = gaps && next() < 0.05f ? 1 : 0;
+        }
+    }
+    int set_node(int, int) override { return 0; }
+};
+
+// The signal of a cross of the prices over their 25-day average (up: buy -1, down: sell 1), valid
+// where the average is; a missing price is a missing signal.
+class Cross : public Positioning {
+public:
+    Cross(const RealSequence& x, bool up)
+    {
+        constexpr int n = 25;
+        begin_ = n;
+        end_ = window;
+        float previous = 0;
+        for (int p = n; p < window; ++p) {
+            float sum = 0;
+            for (int k = p - n + 1; k <= p; ++k)
+                sum += x.get(k);
+            const float above = x.get(p) - sum / n;
+            const bool crosses = up ? above > 0 && previous <= 0 : above < 0 && previous >= 0;
+            values_[p] = crosses ? short(up ? -1 : 1) : short(0);
+            invalid_[p] = x.is_valid(p) ? 0 : 1;
+            previous = above;
+        }
+    }
+    int set_node(int, int) override { return 0; }
+};
+
+class Zero : public Positioning {
+public:
+    Zero()
+    {
+        begin_ = 0;
+        end_ = window;
+        validate_all();
+    }
+    int set_node(int, int) override { return 0; }
+};
+
+struct Verification {
+    std::unique_ptr<Prices> close;
+    std::unique_ptr<Cross> up, down;
+    std::unique_ptr<Zero> zero;
+    std::unique_ptr<ReversalPositioner> positioner;
+    std::unique_ptr<UnitProfit> profit;
+    int trades = 0;
+
+    explicit Verification(bool gaps)
+        : close(new Prices(gaps, 12345)), up(new Cross(*close, true)), down(new Cross(*close, false)), zero(new Zero)
+    {
+        positioner.reset(new ReversalPositioner(*up, *zero, *down, 1, 20, false));
+        profit.reset(new UnitProfit(*positioner, *close, *close, false, 0));
+        if (profit->set(0, window) < 0) throw std::runtime_error("the profit fails");
+        for (int p = positioner->begin(); p < positioner->end(); ++p)
+            trades += positioner->is_valid(p) && positioner->get(p) != 0;
+    }
+};
+
+void per_trade(benchmark::State& state, int trades)
+{
+    state.counters["trades"] = trades;
+    state.counters["ns_per_trade"] =
+        benchmark::Counter(static_cast<double>(trades), benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+
+void BM_ReversalPositioner(benchmark::State& state)
+{
+    Verification v(state.range(0) != 0);
+    for (auto _ : state) {
+        v.positioner->clear_filled();
+        benchmark::DoNotOptimize(v.positioner->set(0, window));
+    }
+    per_trade(state, v.trades);
+}
+BENCHMARK(BM_ReversalPositioner)->ArgName("gaps")->Arg(0)->Arg(1);
+
+void BM_UnitProfit(benchmark::State& state)
+{
+    Verification v(state.range(0) != 0);
+    for (auto _ : state) {
+        v.profit->clear_filled();
+        benchmark::DoNotOptimize(v.profit->set(0, window));
+    }
+    per_trade(state, v.trades);
+}
+BENCHMARK(BM_UnitProfit)->ArgName("gaps")->Arg(0)->Arg(1);
+
+void BM_TotalPositionProfit(benchmark::State& state)
+{
+    Verification v(state.range(0) != 0);
+    auto total = std::make_unique<TotalPositionProfit>(*v.profit, *v.positioner, false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(total->add_profits(0, window, *v.profit, *v.positioner, nullptr, nullptr));
+    per_trade(state, v.trades);
+}
+BENCHMARK(BM_TotalPositionProfit)->ArgName("gaps")->Arg(0)->Arg(1);
+
+void BM_TotalNumPositions(benchmark::State& state)
+{
+    Verification v(state.range(0) != 0);
+    auto total = std::make_unique<TotalNumPositions>(*v.positioner);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(total->add_holdings(*v.positioner));
+    per_trade(state, v.trades);
+}
+BENCHMARK(BM_TotalNumPositions)->ArgName("gaps")->Arg(0)->Arg(1);
+
+} // namespace
+
+BENCHMARK_MAIN();
