@@ -223,6 +223,25 @@ int ReversalPositioner::set_node(int begin, int end) {
     const std::uint8_t* const add_missing = add_.invalid_flags();
     short* const out = values_;
     std::uint8_t* const flags = invalid_;
+    // An exit signal against the holding: it closes the whole holding (always with closeall, or
+    // when larger than the holding) or takes its size off it. Returns the trade.
+    auto exit_by = [this, &held](int x) {
+        if (closeall_ || std::abs(x) > std::abs(held)) {
+            const int trade = -held;
+            held = 0;
+            return trade;
+        }
+        held += x;
+        return x;
+    };
+    // An addition on day i in the holding's direction, kept within the limit; 0 when there is none.
+    auto add_on = [&](int i) {
+        if (add_missing[i] != 0 || held == 0 || sign(add[i]) != sign(held)) return 0;
+        int trade = add[i];
+        held += trade;
+        limit(trade);
+        return trade;
+    };
     // The trade days as they come, for the nodes that read the trades (a day's trade is final
     // once the walk has passed it; the days come in order).
     if (trade_days_.days.size() < Size) trade_days_.days.resize(Size);
@@ -266,21 +285,11 @@ int ReversalPositioner::set_node(int begin, int end) {
                     held = 0;
                     traded = true;
                 } else if (opposite(x, held)) {
-                    if (closeall_ || std::abs(x) > std::abs(held)) {
-                        trade = -held;
-                        held = 0;
-                    } else {
-                        trade = x;
-                        held += x;
-                    }
+                    trade = exit_by(x);
                     traded = true;
                 }
             }
-            if (!traded && add_missing[i] == 0 && held != 0 && sign(add[i]) == sign(held)) {
-                trade = add[i];
-                held += trade;
-                limit(trade);
-            }
+            if (!traded) trade = add_on(i);
             if (trade != 0) {
                 out[i] = static_cast<short>(trade);
                 *listed_day++ = static_cast<std::int16_t>(i);
@@ -339,21 +348,11 @@ int ReversalPositioner::set_node(int begin, int end) {
                 held = 0;
                 traded = true;
             } else if (opposite(x, held)) {
-                if (closeall_ || std::abs(x) > std::abs(held)) {
-                    trade = -held;
-                    held = 0;
-                } else {
-                    trade = x;
-                    held += x;
-                }
+                trade = exit_by(x);
                 traded = true;
             }
         }
-        if (!traded && add_missing[i] == 0 && held != 0 && sign(add[i]) == sign(held)) {
-            trade = add[i];
-            held += trade;
-            limit(trade);
-        }
+        if (!traded) trade = add_on(i);
         if (trade != 0) {
             out[i] = static_cast<short>(trade);
             // An exit or addition may fall on a day the entry sequence has no value: the trade
