@@ -134,26 +134,31 @@ int SweepVariants::set(int i, int begin, int end) {
     return 0;
 }
 
+template <class F> void SweepVariants::with_class(F f) const {
+    switch (kind_) {
+    case Kind::moving_average:
+        f.template operator()<MovingAverage>();
+        break;
+    case Kind::exp_average:
+        f.template operator()<ExpMovingAverage>();
+        break;
+    case Kind::macd:
+        f.template operator()<MACD>();
+        break;
+    case Kind::macd_signal:
+        f.template operator()<MACDSignal>();
+        break;
+    case Kind::alone:
+        break;
+    }
+}
+
 void SweepVariants::compute_twins(int from, int begin, int end) {
+    if (kind_ == Kind::alone) return;
     const std::span<const std::unique_ptr<SequenceNetworkNode>> twins(twins_.begin() + from, twins_.end());
     for (const auto& twin : twins)
         twin->clear_filled();
-    switch (kind_) {
-    case Kind::moving_average:
-        side_by_side<MovingAverage>(twins, begin, end);
-        break;
-    case Kind::exp_average:
-        side_by_side<ExpMovingAverage>(twins, begin, end);
-        break;
-    case Kind::macd:
-        side_by_side<MACD>(twins, begin, end);
-        break;
-    case Kind::macd_signal:
-        side_by_side<MACDSignal>(twins, begin, end);
-        break;
-    case Kind::alone:
-        return;
-    }
+    with_class([&]<class Node>() { side_by_side<Node>(twins, begin, end); });
     for (std::size_t k = static_cast<std::size_t>(from); k < twins_.size(); ++k)
         results_[k] = twins_[k]->set_recursively(begin, end);
     instrument_ = Instrument::together;
@@ -162,22 +167,7 @@ void SweepVariants::compute_twins(int from, int begin, int end) {
 void SweepVariants::take_twin(int i) {
     const SequenceNetworkNode& twin = *twins_[static_cast<std::size_t>(i)];
     const int result = results_[static_cast<std::size_t>(i)];
-    switch (kind_) {
-    case Kind::moving_average:
-        take<MovingAverage>(node_, twin, result);
-        break;
-    case Kind::exp_average:
-        take<ExpMovingAverage>(node_, twin, result);
-        break;
-    case Kind::macd:
-        take<MACD>(node_, twin, result);
-        break;
-    case Kind::macd_signal:
-        take<MACDSignal>(node_, twin, result);
-        break;
-    case Kind::alone:
-        break;
-    }
+    with_class([&]<class Node>() { take<Node>(node_, twin, result); });
 }
 
 } // namespace sievescan

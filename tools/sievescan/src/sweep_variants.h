@@ -49,6 +49,8 @@ private:
     // each as its own.
     enum class Instrument { unknown, first_alone, together, apart };
 
+    // Calls f.template operator()<C>() with the swept node's class C; nothing for Kind::alone.
+    template <class F> void with_class(F f) const;
     void compute_twins(int from, int begin, int end);
     void take_twin(int i);
 
