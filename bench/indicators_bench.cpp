@@ -533,6 +533,26 @@ const std::vector<Family> families = {
      [](Plain& p) { plain_macd(p, 12, 26, 9, true); }},
 };
 
+// One timed call of f, whose result it returns; best keeps the fastest call so far.
+template <class F> int fastest(double& best, F f)
+{
+    const double start = now_ns();
+    const int r = f();
+    best = std::min(best, now_ns() - start);
+    return r;
+}
+
+// One timed run of the plain loop, kept from being optimised away.
+void run_reference(const Reference& reference, Plain& plain, double& best)
+{
+    fastest(best, [&] {
+        reference(plain);
+        return 0;
+    });
+    benchmark::DoNotOptimize(plain.a.data());
+    benchmark::ClobberMemory();
+}
+
 // The node and its reference loop in turn on the same data, each timed on its own; the fastest
 // of the rounds counts (other programs share the machine).
 void run_family(benchmark::State& state, const Family& family, bool gaps)
@@ -543,19 +563,13 @@ void run_family(benchmark::State& state, const Family& family, bool gaps)
     Plain plain(m);
     double node_ns = 1e300, reference_ns = 1e300;
     for (auto _ : state) {
-        double start = now_ns();
-        int r = node.set(0, window);
-        node_ns = std::min(node_ns, now_ns() - start);
+        const int r = fastest(node_ns, [&] { return node.set(0, window); });
         benchmark::DoNotOptimize(r);
         if (r < 0) {
             state.SkipWithError("computation failed");
             break;
         }
-        start = now_ns();
-        family.reference(plain);
-        reference_ns = std::min(reference_ns, now_ns() - start);
-        benchmark::DoNotOptimize(plain.a.data());
-        benchmark::ClobberMemory();
+        run_reference(family.reference, plain, reference_ns);
     }
     if (state.iterations() == 0) return;
     state.counters["node_ns"] = node_ns / window;
@@ -587,24 +601,19 @@ template <class Node> void run_side_by_side(benchmark::State& state, const SideB
     Plain plain(first);
     double one_ns = 1e300, together_ns = 1e300, reference_ns = 1e300;
     for (auto _ : state) {
-        double start = now_ns();
-        int r = nodes[0]->set(0, window);
-        one_ns = std::min(one_ns, now_ns() - start);
+        const int r = fastest(one_ns, [&] { return nodes[0]->set(0, window); });
         benchmark::DoNotOptimize(r);
         for (Node* node : nodes)
             node->clear_filled_recursively();
-        start = now_ns();
-        family.together(nodes);
-        together_ns = std::min(together_ns, now_ns() - start);
+        fastest(together_ns, [&] {
+            family.together(nodes);
+            return 0;
+        });
         if (nodes.back()->set_recursively(0, window) < 0) {
             state.SkipWithError("computation failed");
             break;
         }
-        start = now_ns();
-        family.reference(plain);
-        reference_ns = std::min(reference_ns, now_ns() - start);
-        benchmark::DoNotOptimize(plain.a.data());
-        benchmark::ClobberMemory();
+        run_reference(family.reference, plain, reference_ns);
     }
     if (state.iterations() == 0) return;
     state.counters["one_series_ns"] = one_ns;
