@@ -115,17 +115,13 @@ int SweepVariants::set(int i, int begin, int end) {
         compute_twins(i, begin, end);
         break;
     case Instrument::first_alone:
-        if (!same) {
-            instrument_ = Instrument::apart;
-            return 0;
-        }
-        compute_twins(i, begin, end);
-        break;
     case Instrument::together:
+        // A variant that reads other days than the first computes each variant as its own.
         if (!same) {
             instrument_ = Instrument::apart;
             return 0;
         }
+        if (instrument_ == Instrument::first_alone) compute_twins(i, begin, end);
         break;
     case Instrument::apart:
         return 0;
