@@ -31,9 +31,11 @@ inline float kept_if(bool keep, float v)
 // v where the condition holds, else -0: an addend that leaves every sum as it is where it does not
 // hold (x + -0 is x for every x, -0 included, where +0 would turn a -0 into +0), chosen on the bits
 // so that a sum over trades whose outcome comes at random takes no branch.
+// Written as a mask: a conditional choice of the bits is turned back into a branch by the compiler.
 inline float added_if(bool add, float v)
 {
-    return std::bit_cast<float>(add ? std::bit_cast<std::uint32_t>(v) : 0x80000000u);
+    const std::uint32_t keep = 0u - static_cast<std::uint32_t>(add);
+    return std::bit_cast<float>((std::bit_cast<std::uint32_t>(v) & keep) | (0x80000000u & ~keep));
 }
 
 // The direction of a trade or a holding: -1 bought, 1 sold, 0 none.

@@ -232,6 +232,9 @@ int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net
     alignas(16) float realised_on[RealSequence::Size + RunBlock];
     float realised = 0;
     int run = first;
+    // The counts in locals: stored into the members each close, they would wait on the stores.
+    int wins = wins_, losses = losses_, holding_days = holding_days_;
+    float win_sum = win_sum_, loss_sum = loss_sum_;
     for (int k = 0; k < closes.count; ++k) {
         const int t = closes.day[k];
         const float profit = closes.profit[k];
@@ -239,12 +242,17 @@ int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net
         run = t + 1;
         realised += profit;
         const bool win = profit > 0;
-        wins_ += win;
-        losses_ += !win;
-        win_sum_ += added_if(win, profit);
-        loss_sum_ += added_if(!win, profit);
-        holding_days_ += t - closes.entry[k];
+        wins += win;
+        losses += !win;
+        win_sum += added_if(win, profit);
+        loss_sum += added_if(!win, profit);
+        holding_days += t - closes.entry[k];
     }
+    wins_ = wins;
+    losses_ = losses;
+    win_sum_ = win_sum;
+    loss_sum_ = loss_sum;
+    holding_days_ = holding_days;
     if (first < end_) fill_run(realised_on, run, end_, added_if(realised != 0.0f, realised));
 
     const int with_profit = std::max(first, net_begin), without_profit = std::min(end_, net_end);
