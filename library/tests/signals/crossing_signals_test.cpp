@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <random>
+#include <vector>
 
 using namespace ledra;
 using namespace sigtest;
@@ -96,6 +100,51 @@ TEST(CrossingSignals, DaysAfterAGapCompareWithTheLastDayBothSeriesHave) {
     EXPECT_GT(below.set(0, 8192), 0);
     EXPECT_EQ(render(above, 0, 20), "- 1 0 0 0 1 * 0 1 0 * 1 0 0 1 0 1 0 0 1");
     EXPECT_EQ(render(below, 0, 20), "- 0 0 -1 0 0 * -1 0 -1 * 0 -1 0 0 -1 0 0 -1 0");
+}
+
+// Random walks around each other with missing days in runs of one to five, falling anywhere among
+// the days taken several at once (block edges included), one series starting on a missing day:
+// every day of both crossings as a day-by-day walk gives it.
+TEST(CrossingSignals, EveryDayIsWhatADayByDayWalkGives) {
+    constexpr float NA = std::numeric_limits<float>::quiet_NaN();
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+        std::mt19937 random(seed);
+        auto walk = [&random](int days, float level) {
+            std::vector<float> v;
+            for (int d = 0; d < days; ++d) {
+                level += static_cast<float>(static_cast<int>(random() % 5) - 2);
+                v.push_back(level);
+            }
+            for (int d = 0; d < days; d += 1 + static_cast<int>(random() % 23)) {
+                for (int k = d, run = 1 + static_cast<int>(random() % 5); k < d + run && k < days; ++k)
+                    v[k] = NA;
+            }
+            return v;
+        };
+        std::vector<float> a_values = walk(300, 50), b_values = walk(290, 50);
+        b_values[0] = NA;
+        Series a(3, a_values), b(7, b_values);
+        SCOPED_TRACE(seed);
+        auto expect_walk = [&](auto&& node, auto cmp, short s) {
+            ASSERT_GT(node.set(0, 8192), 0);
+            const int from = 7, to = 297;
+            auto valid = [&](int i) { return a.is_valid(i) && b.is_valid(i); };
+            int first = from;
+            while (!valid(first))
+                ++first;
+            ASSERT_EQ(node.begin(), first + 1);
+            ASSERT_EQ(node.end(), to);
+            for (int i = first + 1, p = first; i < to; ++i) {
+                ASSERT_EQ(node.is_valid(i), valid(i)) << i;
+                if (!valid(i)) continue;
+                const short expected = cmp(a.get(i), b.get(i)) && !cmp(a.get(p), b.get(p)) ? s : short(0);
+                ASSERT_EQ(node.get(i), expected) << i;
+                p = i;
+            }
+        };
+        expect_walk(RealCross<std::greater<float>>(a, b, 1), std::greater<float>(), 1);
+        expect_walk(RealCross<std::less<float>>(a, b, -1), std::less<float>(), -1);
+    }
 }
 
 } // namespace
