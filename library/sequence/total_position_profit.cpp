@@ -113,17 +113,22 @@ void add_each(float* v, const float* add, int from, int to) {
 }
 
 // (v[d] + add[d]) + (x[d] where x is valid, else 0) over [from, to), as two walks would add them.
+// Sixteen days at a time: one load of their flags for four additions.
 void add_each_and_valid(float* v, const float* add, const float* x, const std::uint8_t* invalid, int from, int to) {
     int i = from;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    for (; i + 4 <= to; i += 4) {
-        std::int32_t four;
-        std::memcpy(&four, invalid + i, sizeof four);
-        const __m128i flags = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero);
-        const __m128 valid = _mm_castsi128_ps(_mm_cmpeq_epi32(flags, zero));
-        const __m128 realised = _mm_add_ps(_mm_loadu_ps(v + i), _mm_loadu_ps(add + i));
-        _mm_storeu_ps(v + i, _mm_add_ps(realised, _mm_and_ps(valid, _mm_loadu_ps(x + i))));
+    auto add4 = [=](int d, __m128i valid) {
+        const __m128 realised = _mm_add_ps(_mm_loadu_ps(v + d), _mm_loadu_ps(add + d));
+        _mm_storeu_ps(v + d, _mm_add_ps(realised, _mm_and_ps(_mm_castsi128_ps(valid), _mm_loadu_ps(x + d))));
+    };
+    for (; i + 16 <= to; i += 16) {
+        const __m128i valid = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + i)), zero);
+        const __m128i low = _mm_unpacklo_epi8(valid, valid), high = _mm_unpackhi_epi8(valid, valid);
+        add4(i, _mm_unpacklo_epi16(low, low));
+        add4(i + 4, _mm_unpackhi_epi16(low, low));
+        add4(i + 8, _mm_unpacklo_epi16(high, high));
+        add4(i + 12, _mm_unpackhi_epi16(high, high));
     }
 #endif
     for (; i < to; ++i)
