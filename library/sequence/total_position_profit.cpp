@@ -167,23 +167,15 @@ void validate_where_valid(std::uint8_t* flags, const std::uint8_t* other, int fr
         if (other[i] == 0) flags[i] = 0;
 }
 
-// The trades of one instrument that close or reverse a holding and realise a profit, in order.
-struct Closes {
-    int count = 0;
-    std::int16_t day[RealSequence::Size];
-    std::int16_t entry[RealSequence::Size];
-    float profit[RealSequence::Size];
-};
-
 } // namespace
 
 // Each day from the first the inputs give on takes the realised profit of the trades before it,
 // then the day's profit: (total + realised) + profit, as a day-by-day walk adds them. First the
 // trades (whether one opens or closes follows the positioner's rules, which a branch predictor
-// learns), then the realised profit of every run between two closes, counted without a branch on
-// whether it wins, then the days all at once: the days between trades, which fall at random, are
-// no branch. A day without a profit adds 0, which leaves a sum as it is (none is -0: sums that
-// start at +0 never become -0).
+// learns), each close giving the realised profit of the run of days before it, counted without a
+// branch on whether it wins, then the days all at once: the days between trades, which fall at
+// random, are no branch. A day without a profit adds 0, which leaves a sum as it is (none is -0:
+// sums that start at +0 never become -0).
 int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net, const Positioning& p,
                                      const RealSequence* ref, const Stock* instrument) {
     take_range(begin, end, net);
@@ -201,7 +193,13 @@ int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net
     const float* const profits = net.dptr(0);
     const std::uint8_t* const no_profit = net.invalid_flags();
     const detail::TradeDayWalk trades(p, p_begin, p_end);
-    Closes closes;
+    // The realised profit each day of [first, end_) adds: -0 until the first close.
+    alignas(16) float realised_on[RealSequence::Size + RunBlock];
+    float realised = 0;
+    int run = first;
+    // The counts in locals: stored into the members each close, they would wait on the stores.
+    int wins = wins_, losses = losses_, holding_days = holding_days_;
+    float win_sum = win_sum_, loss_sum = loss_sum_;
     int held = 0;
     int entry = -1;
     for (const int t : trades) {
@@ -214,44 +212,28 @@ int TotalPositionProfit::add_profits(int begin, int end, const RealSequence& net
         }
         if (((held < 0 && u >= -held) || (held > 0 && u <= -held)) && net_begin <= t && t < net_end &&
             no_profit[t] == 0) {
-            closes.day[closes.count] = static_cast<std::int16_t>(t);
-            closes.entry[closes.count] = static_cast<std::int16_t>(entry);
-            closes.profit[closes.count] = profits[t];
-            ++closes.count;
+            // A close: the run of days since the last one takes the profit realised before it.
+            const float profit = profits[t];
+            if (log_) {
+                write_instrument(instrument);
+                *log_ << '\t' << Stock::date(entry) << '\t' << Stock::date(t);
+                write_reference(ref, entry);
+                *log_ << '\t' << profit << '\n';
+            }
+            fill_run(realised_on, run, t + 1, added_if(realised != 0.0f, realised));
+            run = t + 1;
+            realised += profit;
+            const bool win = profit > 0;
+            wins += win;
+            losses += !win;
+            win_sum += added_if(win, profit);
+            loss_sum += added_if(!win, profit);
+            holding_days += t - entry;
             held += u;
             entry = held != 0 ? t : -1;
         } else {
             held += u;
         }
-    }
-    if (log_) {
-        for (int k = 0; k < closes.count; ++k) {
-            write_instrument(instrument);
-            *log_ << '\t' << Stock::date(closes.entry[k]) << '\t' << Stock::date(closes.day[k]);
-            write_reference(ref, closes.entry[k]);
-            *log_ << '\t' << closes.profit[k] << '\n';
-        }
-    }
-
-    // The realised profit each day of [first, end_) adds: -0 until the first close.
-    alignas(16) float realised_on[RealSequence::Size + RunBlock];
-    float realised = 0;
-    int run = first;
-    // The counts in locals: stored into the members each close, they would wait on the stores.
-    int wins = wins_, losses = losses_, holding_days = holding_days_;
-    float win_sum = win_sum_, loss_sum = loss_sum_;
-    for (int k = 0; k < closes.count; ++k) {
-        const int t = closes.day[k];
-        const float profit = closes.profit[k];
-        fill_run(realised_on, run, t + 1, added_if(realised != 0.0f, realised));
-        run = t + 1;
-        realised += profit;
-        const bool win = profit > 0;
-        wins += win;
-        losses += !win;
-        win_sum += added_if(win, profit);
-        loss_sum += added_if(!win, profit);
-        holding_days += t - closes.entry[k];
     }
     wins_ = wins;
     losses_ = losses;
