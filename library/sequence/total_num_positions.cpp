@@ -48,23 +48,25 @@ int TotalNumPositions::add_holdings(const Positioning& p) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     __m128i holding = zero; // held in every lane
-    for (; i + 8 <= to; i += 8) {
-        std::int64_t eight;
-        std::memcpy(&eight, missing + i, sizeof eight);
-        const __m128i present = _mm_cmpeq_epi8(_mm_cvtsi64_si128(eight), zero);
-        std::int64_t old;
-        std::memcpy(&old, invalid_ + i, sizeof old);
-        const std::int64_t now = _mm_cvtsi128_si64(_mm_andnot_si128(present, _mm_cvtsi64_si128(old)));
-        std::memcpy(invalid_ + i, &now, sizeof now);
-        const __m128i days = _mm_unpacklo_epi8(present, present);
-        __m128i sums = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(trades + i)), days);
+    // Eight days' holdings from the trades and the days that count (all ones in their lanes).
+    auto add8 = [&](int d, __m128i days) {
+        __m128i sums = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(trades + d)), days);
         sums = _mm_add_epi16(sums, _mm_slli_si128(sums, 2));
         sums = _mm_add_epi16(sums, _mm_slli_si128(sums, 4));
         sums = _mm_add_epi16(sums, _mm_slli_si128(sums, 8));
         const __m128i day_held = _mm_add_epi16(holding, sums);
-        __m128i* v = reinterpret_cast<__m128i*>(values_ + i);
+        __m128i* v = reinterpret_cast<__m128i*>(values_ + d);
         _mm_storeu_si128(v, _mm_add_epi16(_mm_loadu_si128(v), _mm_and_si128(day_held, days)));
         holding = _mm_unpackhi_epi64(_mm_shufflehi_epi16(day_held, 0xFF), _mm_shufflehi_epi16(day_held, 0xFF));
+    };
+    // Sixteen days a step: one load and store of their flags for two steps of eight.
+    for (; i + 16 <= to; i += 16) {
+        const __m128i present =
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(missing + i)), zero);
+        __m128i* flags = reinterpret_cast<__m128i*>(invalid_ + i);
+        _mm_storeu_si128(flags, _mm_andnot_si128(present, _mm_loadu_si128(flags)));
+        add8(i, _mm_unpacklo_epi8(present, present));
+        add8(i + 8, _mm_unpackhi_epi8(present, present));
     }
     held = static_cast<short>(_mm_cvtsi128_si32(holding));
 #endif
