@@ -450,63 +450,91 @@ void MovingAverage::set_side_by_side(std::span<MovingAverage* const> nodes, int 
     }
 }
 
+MovingAverageSums::MovingAverageSums()
+    : own_values_(new float[detail::DenseWindows::Stride]), own_sums_(new double[detail::DenseWindows::Stride]),
+      values_(own_values_.get()), sums_(own_sums_.get())
+{
+}
+
+MovingAverageSums::MovingAverageSums(float* values, double* sums) : values_(values), sums_(sums) {}
+
+MovingAverageSums::~MovingAverageSums() = default;
+
+bool MovingAverage::sums_of(const RealSequence& x, MovingAverageSums& s)
+{
+    const int from = x.begin(), to = x.end();
+    if (from >= to) return false;
+    const std::uint8_t* invalid = x.invalid_flags();
+    bool exact = false;
+    s.input_ = &x;
+    s.gap_free_ = detail::first_invalid(invalid, from, to) == to;
+    if (s.gap_free_) {
+        s.dense_ = x.dptr(from);
+        s.count_ = to - from;
+        exact = detail::sums_exactly(s.dense_, s.count_);
+    } else {
+        s.dense_ = s.values_;
+        s.count_ = detail::gather_exactly(x.dptr(0), invalid, from, to, s.values_, exact);
+    }
+    if (!exact) return false;
+    exact_sums_from_first(s.dense_, s.count_, s.sums_);
+    return true;
+}
+
 // As slide_sum over the shared sums: the same range, flags, values and running sum.
+void MovingAverage::take_sums(const MovingAverageSums& s)
+{
+    const int n = length();
+    if (n < 1) {
+        keep_result(-1);
+        return;
+    }
+    const RealSequence& x = *s.input_;
+    const int from = x.begin(), to = x.end();
+    const std::uint8_t* invalid = x.invalid_flags();
+    const double* const sums = s.sums_;
+    const int count = s.count_;
+    begin_ = from;
+    end_ = to;
+    exp_ = x.exp();
+    copy_invalid_flags(x);
+    if (count < n) {
+        if (n > 1 && count > 0) begin_ = detail::last_valid_position(invalid, from, to) + 1;
+        sum_ = sums[count];
+        keep_result(-1);
+        return;
+    }
+    float* const windows = s.gap_free_ ? values_ + from + n - 1 : detail::dense_windows().variances;
+    windows_of_sums(sums, count, n, static_cast<float>(n), windows);
+    if (s.gap_free_) {
+        begin_ = from + n - 1;
+    } else {
+        const int first = detail::nth_valid_position(invalid, from, n);
+        begin_ = n > 1 ? detail::nth_valid_position(invalid, from, n - 1) + 1 : from;
+        detail::scatter_to_valid(windows, invalid, first, to, values_);
+    }
+    sum_ = (sums[count] - sums[count - n]) - s.dense_[count - n];
+    keep_result(end_ - begin_ <= 0 ? -1 : end_ - begin_);
+}
+
 void MovingAverage::set_lengths(std::span<MovingAverage* const> nodes)
 {
     if (nodes.empty()) return;
-    const RealSequence& x = nodes.front()->input_;
-    const int from = x.begin(), to = x.end();
-    const std::uint8_t* invalid = x.invalid_flags();
-    const bool gap_free = detail::first_invalid(invalid, from, to) == to;
     detail::DenseWindows& w = detail::dense_windows();
-    const float* dense = w.values;
-    int count = 0;
-    bool exact = false;
-    if (nodes.size() > 1 && from < to) {
-        if (gap_free) {
-            dense = x.dptr(from);
-            count = to - from;
-            exact = detail::sums_exactly(dense, count);
-        } else {
-            count = detail::gather_exactly(x.dptr(0), invalid, from, to, w.values, exact);
-        }
-    }
-    if (!exact) {
+    MovingAverageSums sums(w.values, w.sums);
+    if (nodes.size() < 2 || !sums_of(nodes.front()->input_, sums)) {
         // One length, or sums that depend on their order: each its own walk.
         for (MovingAverage* node : nodes)
             node->keep_result(node->set_node(0, 0));
         return;
     }
-    double* const sums = w.sums;
-    exact_sums_from_first(dense, count, sums);
-    for (MovingAverage* node : nodes) {
-        const int n = node->length();
-        if (n < 1) {
-            node->keep_result(-1);
-            continue;
-        }
-        node->begin_ = from;
-        node->end_ = to;
-        node->exp_ = x.exp();
-        node->copy_invalid_flags(x);
-        if (count < n) {
-            if (n > 1 && count > 0) node->begin_ = detail::last_valid_position(invalid, from, to) + 1;
-            node->sum_ = sums[count];
-            node->keep_result(-1);
-            continue;
-        }
-        float* const windows = gap_free ? node->values_ + from + n - 1 : w.variances;
-        windows_of_sums(sums, count, n, static_cast<float>(n), windows);
-        if (gap_free) {
-            node->begin_ = from + n - 1;
-        } else {
-            const int first = detail::nth_valid_position(invalid, from, n);
-            node->begin_ = n > 1 ? detail::nth_valid_position(invalid, from, n - 1) + 1 : from;
-            detail::scatter_to_valid(windows, invalid, first, to, node->values_);
-        }
-        node->sum_ = (sums[count] - sums[count - n]) - dense[count - n];
-        node->keep_result(node->end_ - node->begin_ <= 0 ? -1 : node->end_ - node->begin_);
-    }
+    for (MovingAverage* node : nodes)
+        node->take_sums(sums);
+}
+
+bool MovingAverage::form_sums(int begin, int end, MovingAverageSums& sums)
+{
+    return inputs_computed(begin, end) && sums_of(input_, sums);
 }
 
 void MovingAverage::take_twin(const MovingAverage& twin, int result)

@@ -8,9 +8,36 @@
 #include <ledra/moving_fifo.h>
 #include <ledra/sequence.h>
 
+#include <memory>
 #include <span>
 
 namespace ledra {
+
+class MovingAverage;
+
+// The sums of an input's valid values from its first value on, formed once for averages of
+// several lengths over that input: each window's sum is the difference of two of them. The room
+// for them is its own, or (inside the library) the thread's scratch.
+class MovingAverageSums {
+public:
+    MovingAverageSums();
+    ~MovingAverageSums();
+    MovingAverageSums(const MovingAverageSums&) = delete;
+    MovingAverageSums& operator=(const MovingAverageSums&) = delete;
+
+private:
+    friend class MovingAverage;
+    MovingAverageSums(float* values, double* sums);
+
+    std::unique_ptr<float[]> own_values_;
+    std::unique_ptr<double[]> own_sums_;
+    float* values_;
+    double* sums_;
+    const RealSequence* input_ = nullptr;
+    const float* dense_ = nullptr; // the valid values side by side
+    int count_ = 0;
+    bool gap_free_ = false;
+};
 
 // Sum of the last n valid values, kept in double precision while the window slides.
 class MovingSum : public MovingFIFO<float, RealSequence, RealSequence> {
@@ -83,9 +110,19 @@ public:
     // nodes side by side and moves each into the network's own node in turn.
     void take_twin(const MovingAverage& twin, int result);
 
+    // For a sweep that sets one length after another: computes the input as set_recursively
+    // (begin, end) would and forms the sums of its valid values in sums. False when the input
+    // fails or sums of its values depend on their order: each length then computes as its own.
+    bool form_sums(int begin, int end, MovingAverageSums& sums);
+    // Fills this node, as its own computation with its length would, from sums formed for its
+    // input since that input last changed, and keeps its result.
+    void take_sums(const MovingAverageSums& sums);
+
 private:
     // The nodes of set_side_by_side that read one input, none of them filled.
     static void set_lengths(std::span<MovingAverage* const> nodes);
+    // The sums of x's valid values; false when they are not exact.
+    static bool sums_of(const RealSequence& x, MovingAverageSums& sums);
 };
 
 // Seeded with the plain average of the first n valid values; the running value is carried in

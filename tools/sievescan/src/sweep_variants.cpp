@@ -68,6 +68,13 @@ SweepVariants::SweepVariants(const SearchInterpreter& interpreter, SequenceNetwo
         sources_.push_back(price);
     }
 
+    if (kind == Kind::moving_average) {
+        // The node itself takes each length in turn from sums formed once: no twins.
+        average_sums_ = std::make_unique<MovingAverageSums>();
+        computed_ranges_.resize(sources_.size());
+        kind_ = kind;
+        return;
+    }
     for (float value : values_) {
         std::unique_ptr<SequenceNetworkNode> twin = interpreter.build_like(node, index, value);
         if (!twin || typeid(*twin) != type) {
@@ -151,6 +158,11 @@ template <class F> void SweepVariants::with_class(F f) const {
 
 void SweepVariants::compute_twins(int from, int begin, int end) {
     if (kind_ == Kind::alone) return;
+    if (kind_ == Kind::moving_average) {
+        sums_formed_ = static_cast<MovingAverage&>(node_).form_sums(begin, end, *average_sums_);
+        instrument_ = Instrument::together;
+        return;
+    }
     const std::span<const std::unique_ptr<SequenceNetworkNode>> twins(twins_.begin() + from, twins_.end());
     for (const auto& twin : twins)
         twin->clear_filled();
@@ -161,6 +173,11 @@ void SweepVariants::compute_twins(int from, int begin, int end) {
 }
 
 void SweepVariants::take_twin(int i) {
+    if (kind_ == Kind::moving_average) {
+        // Without sums the node computes as its own when asked.
+        if (sums_formed_) static_cast<MovingAverage&>(node_).take_sums(*average_sums_);
+        return;
+    }
     const SequenceNetworkNode& twin = *twins_[static_cast<std::size_t>(i)];
     const int result = results_[static_cast<std::size_t>(i)];
     with_class([&]<class Node>() { take<Node>(node_, twin, result); });

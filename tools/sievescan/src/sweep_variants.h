@@ -4,11 +4,12 @@
 // the value and asks of its inputs the days a node built with it asks, and everything computed
 // from it is computed afresh.
 //
-// Where the node is an exponential average, a moving average or a MACD line, signal line or
-// histogram, its variants are computed together instead, once per instrument: a twin of the node
-// per value, built over the same inputs, and all twins computed side by side (the averages' and
-// MACD's walks a series a vector lane, the moving averages' windows from sums formed once); each
+// Where the node is an exponential average or a MACD line, signal line or histogram, its variants
+// are computed together instead, once per instrument: a twin of the node per value, built over the
+// same inputs, and all twins computed side by side (the walks a series a vector lane); each
 // variant's turn then moves its twin's series into the node, whose dependents read it from there.
+// A moving average needs no twins: the sums of its input's valid values are formed once per
+// instrument, and each variant's turn computes the node's windows from them.
 // The twins ask nothing of their inputs (they have no dependents), so what the price series read
 // is still decided by the network's own node. The twins are good for every variant whose inputs
 // read the same days of the instrument. Where a variant's value has a price series read other days
@@ -21,6 +22,10 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+namespace ledra {
+class MovingAverageSums;
+}
 
 namespace sievescan {
 
@@ -60,6 +65,10 @@ private:
     std::vector<float> values_;
     Kind kind_ = Kind::alone;
     std::vector<std::unique_ptr<ledra::SequenceNetworkNode>> twins_;
+    // A moving average's: the sums its lengths share, and whether they were formed for the
+    // instrument in hand.
+    std::unique_ptr<ledra::MovingAverageSums> average_sums_;
+    bool sums_formed_ = false;
     std::vector<int> results_; // the twins' results as computed
     // The price series the node reads (through its inputs) that variants ask for different days,
     // and the range of each as the instrument's first variant read it.

@@ -217,6 +217,12 @@ TEST_F(SievescanThreadsTest, SweepVariantsReportWhatSingleRunsAtTheirValuesRepor
                                       "(SET 'B (SEQUENCE 'BREAKUP2 M G -1))\n"
                                       "(SET 'S (SEQUENCE 'BREAKDOWN2 M G 1))\n");
     write_file("macd.sv", macd);
+    // An average of squared ratios between day-to-day changes: values of every size, whose sums
+    // depend on their order on most instruments, so that each variant's average walks its own way.
+    const std::string ratios = replaced(replaced(replaced(Cross, "'MOVINGAVERAGE C 25", "'MOVINGAVERAGE R 25"),
+                                                 "'BREAKUP2 C M", "'BREAKUP2 R M"),
+                                        "(SET 'M", "(SET 'R (SEQUENCE 'SQUARE (SEQUENCE 'RATEOFCHANGE (SEQUENCE 'MOMENTUM C 1) 1)))\n(SET 'M");
+    write_file("ratios.sv", ratios);
     // swept + own: the swept parameter as the program writes it; a single run writes swept + value.
     struct Case {
         const char* program;
@@ -236,6 +242,7 @@ TEST_F(SievescanThreadsTest, SweepVariantsReportWhatSingleRunsAtTheirValuesRepor
         {"exponential.sv", exponential, "'EXPMOVINGAVERAGE C ", "25", {"-b", "04/01/05", "-V", "M:2:10:40"}},
         {"exponential.sv", exponential, "'EXPMOVINGAVERAGE C ", "25", {"-b", "80/01/01", "-V", "M:2:10:100"}},
         {"low_exit.sv", low_exit, "'MOVINGAVERAGE C ", "25", {"-b", "95/01/01", "-V", "M:2:3:40"}},
+        {"ratios.sv", ratios, "'MOVINGAVERAGE R ", "25", {"-b", "04/01/05", "-V", "M:2:10:40"}},
         {"macd.sv", macd, "'MACD C ", "12", {"-b", "04/01/05", "-V", "M:2:5:20"}},
         {"macd.sv", macd, "'MACD C 12 ", "26", {"-b", "80/01/01", "-V", "M:3:15:60"}},
         {"macd.sv", macd, "'MACDSIGNAL C 12 26 ", "9", {"-b", "05/01/04", "-V", "G:4:3:15"}},
