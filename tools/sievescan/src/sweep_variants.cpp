@@ -119,7 +119,7 @@ int SweepVariants::set(int i, int begin, int end) {
             instrument_ = Instrument::first_alone;
             return 0;
         }
-        compute_twins(i, begin, end);
+        compute_together(i, begin, end);
         break;
     case Instrument::first_alone:
     case Instrument::together:
@@ -128,12 +128,12 @@ int SweepVariants::set(int i, int begin, int end) {
             instrument_ = Instrument::apart;
             return 0;
         }
-        if (instrument_ == Instrument::first_alone) compute_twins(i, begin, end);
+        if (instrument_ == Instrument::first_alone) compute_together(i, begin, end);
         break;
     case Instrument::apart:
         return 0;
     }
-    take_twin(i);
+    take_variant(i);
     return 0;
 }
 
@@ -156,7 +156,7 @@ template <class F> void SweepVariants::with_class(F f) const {
     }
 }
 
-void SweepVariants::compute_twins(int from, int begin, int end) {
+void SweepVariants::compute_together(int from, int begin, int end) {
     if (kind_ == Kind::alone) return;
     if (kind_ == Kind::moving_average) {
         sums_formed_ = static_cast<MovingAverage&>(node_).form_sums(begin, end, *average_sums_);
@@ -172,7 +172,7 @@ void SweepVariants::compute_twins(int from, int begin, int end) {
     instrument_ = Instrument::together;
 }
 
-void SweepVariants::take_twin(int i) {
+void SweepVariants::take_variant(int i) {
     if (kind_ == Kind::moving_average) {
         // Without sums the node computes as its own when asked.
         if (sums_formed_) static_cast<MovingAverage&>(node_).take_sums(*average_sums_);

@@ -56,8 +56,12 @@ private:
 
     // Calls f.template operator()<C>() with the swept node's class C; nothing for Kind::alone.
     template <class F> void with_class(F f) const;
-    void compute_twins(int from, int begin, int end);
-    void take_twin(int i);
+    // The variants from `from` on, computed together: the twins side by side, or the sums a moving
+    // average's lengths share.
+    void compute_together(int from, int begin, int end);
+    // Variant i's series moved into the node (or computed there from the shared sums).
+    // A moving average without shared sums is left to compute as its own.
+    void take_variant(int i);
 
     const SearchInterpreter& interpreter_;
     ledra::SequenceNetworkNode& node_;
