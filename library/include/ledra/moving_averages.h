@@ -13,8 +13,6 @@
 
 namespace ledra {
 
-class MovingAverage;
-
 // The sums of an input's valid values from its first value on, formed once for averages of
 // several lengths over that input: each window's sum is the difference of two of them. The room
 // for them is its own, or (inside the library) the thread's scratch.
