@@ -2,16 +2,20 @@
 // profit of each closed trade and the totals over instruments, on the moving-average cross of a
 // random walk (it crosses its 25-day average every few days: hundreds of trades a window, at
 // random, so a branch per trade costs more than the days between). Clean prices, and prices with
-// 5 % of the days missing (the walks then take every day the signals leave open). The counter
-// ns_per_trade is the time of one computation per trade of the positioning.
+// 5 % of the days missing (the walks then take every day the signals leave open). The positioner
+// also on the crossing nodes the verification's program names, alone and with their computation.
+// The counter ns_per_trade is the time of one computation per trade of the positioning.
+#include <ledra/crossing_signals.h>
 #include <ledra/position_combinators.h>
 #include <ledra/position_profit.h>
+#include <ledra/sequence_operator.h>
 #include <ledra/total_num_positions.h>
 #include <ledra/total_position_profit.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -95,6 +99,48 @@ struct Verification {
     }
 };
 
+// The 25-day average of the prices, missing where they are.
+class Average : public RealSequence {
+public:
+    explicit Average(const RealSequence& x)
+    {
+        constexpr int n = 25;
+        begin_ = n - 1;
+        end_ = window;
+        for (int p = begin_; p < window; ++p) {
+            float sum = 0;
+            for (int k = p - n + 1; k <= p; ++k)
+                sum += x.get(k);
+            values_[p] = sum / n;
+            invalid_[p] = x.is_valid(p) ? 0 : 1;
+        }
+    }
+    int set_node(int, int) override { return 0; }
+};
+
+// The same rule as the verification states it: the crossing nodes over the prices and their
+// average, and the positioning that never trades as the addition.
+struct CrossVerification {
+    std::unique_ptr<Prices> close;
+    std::unique_ptr<Average> average;
+    std::unique_ptr<RealCross<std::greater<float>>> up;
+    std::unique_ptr<RealCross<std::less<float>>> down;
+    std::unique_ptr<ZeroSequence<Positioning>> zero;
+    std::unique_ptr<ReversalPositioner> positioner;
+    int trades = 0;
+
+    explicit CrossVerification(bool gaps)
+        : close(new Prices(gaps, 12345)), average(new Average(*close)),
+          up(new RealCross<std::greater<float>>(*close, *average, -1)),
+          down(new RealCross<std::less<float>>(*close, *average, 1)), zero(new ZeroSequence<Positioning>)
+    {
+        positioner.reset(new ReversalPositioner(*up, *zero, *down, 1, 20, false));
+        if (positioner->set(0, window) < 0) throw std::runtime_error("the positioner fails");
+        for (int p = positioner->begin(); p < positioner->end(); ++p)
+            trades += positioner->is_valid(p) && positioner->get(p) != 0;
+    }
+};
+
 void per_trade(benchmark::State& state, int trades)
 {
     state.counters["trades"] = trades;
@@ -113,6 +159,29 @@ void BM_ReversalPositioner(benchmark::State& state)
     per_trade(state, v.trades);
 }
 BENCHMARK(BM_ReversalPositioner)->ArgName("gaps")->Arg(0)->Arg(1);
+
+// The positioner on the crossing nodes' signals, computed once.
+void BM_ReversalPositionerOnCrosses(benchmark::State& state)
+{
+    CrossVerification v(state.range(0) != 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(v.positioner->set_node(0, window));
+    per_trade(state, v.trades);
+}
+BENCHMARK(BM_ReversalPositionerOnCrosses)->ArgName("gaps")->Arg(0)->Arg(1);
+
+// The two crossings and the positioner on them, as each instrument of a verification computes them.
+void BM_CrossesAndPositioner(benchmark::State& state)
+{
+    CrossVerification v(state.range(0) != 0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(v.up->set_node(0, window));
+        benchmark::DoNotOptimize(v.down->set_node(0, window));
+        benchmark::DoNotOptimize(v.positioner->set_node(0, window));
+    }
+    per_trade(state, v.trades);
+}
+BENCHMARK(BM_CrossesAndPositioner)->ArgName("gaps")->Arg(0)->Arg(1);
 
 void BM_UnitProfit(benchmark::State& state)
 {

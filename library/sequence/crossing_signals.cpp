@@ -1,7 +1,10 @@
 #include <ledra/crossing_signals.h>
 #include <ledra/flag_scans.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -25,6 +28,18 @@ template <class Cmp> inline __m128i holds8(const float* a, const float* b) {
 }
 #endif
 
+// Sixteen days of a map of days, day d being bit d % 64 of word d / 64: the piece of days from 16k.
+inline void store_piece(std::uint64_t* words, int k, std::uint32_t days16) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const auto piece = static_cast<std::uint16_t>(days16);
+        std::memcpy(reinterpret_cast<unsigned char*>(words) + 2 * k, &piece, sizeof piece);
+    } else {
+        const int shift = 16 * (k & 3);
+        std::uint64_t& word = words[k >> 2];
+        word = (word & ~(std::uint64_t{0xFFFF} << shift)) | (std::uint64_t{days16 & 0xFFFFu} << shift);
+    }
+}
+
 } // namespace
 
 // One pass over the days, sixteen at a time: the output's flags (as detail::combine_flags gives
@@ -33,7 +48,10 @@ template <class Cmp> inline __m128i holds8(const float* a, const float* b) {
 // gives them). Separate passes over the day arrays cost more than the work on each day. The
 // signal is chosen on the bits: a crossing comes at random on prices, and a branch per day would
 // be mispredicted; the day before's comparison is the lane before's, not compared again.
+// The days it signals on go into a map while the signals are still in registers, for the position
+// managers that read it (a scan of the stored signals would load them all again).
 template <class Cmp> int RealCross<Cmp>::set_node(int, int) {
+    this->listed_ = false;
     int from = 0, to = 0;
     if (!this->start_range(from, to)) return -1;
     this->exp_ = 0;
@@ -44,26 +62,57 @@ template <class Cmp> int RealCross<Cmp>::set_node(int, int) {
     std::uint8_t* const flags = this->invalid_;
     short* const out = this->values_;
     const short s = signal_;
+    std::uint64_t* const days = signal_days_.words;
     auto flag_of = [=](int i) -> std::uint8_t { return a_missing[i] != 0 ? a_missing[i] : b_missing[i] != 0 ? 1 : 0; };
     // The first day both inputs hold has no day before to compare with: the range begins after it.
     int first = from;
     while (first < to && (a_missing[first] | b_missing[first]) != 0)
         ++first;
     if (first >= to) {
+        // No day holds a value: none signals.
         detail::combine_flags(flags, a_missing, b_missing, nullptr, from, to);
+        std::fill(days + (from >> 6), days + ((to - 1) >> 6) + 1, std::uint64_t{0});
+        signal_days_.from = from;
+        signal_days_.to = to;
+        this->listed_ = true;
         return to - from;
     }
     detail::combine_flags(flags, a_missing, b_missing, nullptr, from, first + 1);
     const int begin = first + 1;
+    this->begin_ = begin;
+    if (begin >= to) return -1;
     // A valid day after missing ones compares with the last valid day (there is one: first).
+    // Whether it signals.
     auto after_missing = [=](int i) {
         int p = i - 2;
         while (flags[p] != 0)
             --p;
         out[i] = Cmp()(a[i], b[i]) && !Cmp()(a[p], b[p]) ? s : short(0);
+        return out[i] != 0;
     };
+    std::uint32_t before_valid = 1; // of the day before the next one: first, or a day taken before
+    // Days [i, stop) of one sixteen-day piece of the map's words taken one at a time; returns the
+    // days of them that signal, day d as bit d % 16.
+    auto one_by_one = [&](int i, int stop) {
+        std::uint32_t on = 0;
+        for (int d = i; d < stop; ++d) {
+            flags[d] = flag_of(d);
+            out[d] = Cmp()(a[d], b[d]) && !Cmp()(a[d - 1], b[d - 1]) ? s : short(0);
+            const std::uint32_t valid = flags[d] == 0;
+            if (valid && !before_valid) after_missing(d);
+            on |= static_cast<std::uint32_t>(valid && out[d] != 0) << (d & 15);
+            before_valid = valid;
+        }
+        return on;
+    };
+    // The blocks of sixteen days start where the map's pieces of sixteen do, so that each block
+    // stores its signal days as one piece: the days before the first such start, one at a time.
     int i = begin;
-    std::uint32_t before_valid = 1; // of the day before i: first, or a day of the block before
+    if ((i & 15) != 0) {
+        const int stop = std::min((i | 15) + 1, to);
+        store_piece(days, i >> 4, one_by_one(i, stop));
+        i = stop;
+    }
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i one = _mm_set1_epi8(1);
@@ -81,25 +130,30 @@ template <class Cmp> int RealCross<Cmp>::set_node(int, int) {
         const __m128i low_before = _mm_or_si128(_mm_slli_si128(low, 2), _mm_srli_si128(held_before, 14));
         const __m128i high_before = _mm_or_si128(_mm_slli_si128(high, 2), _mm_srli_si128(low, 14));
         held_before = high;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_andnot_si128(low_before, low), signal));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8),
-                         _mm_and_si128(_mm_andnot_si128(high_before, high), signal));
+        const __m128i low_crossed = _mm_andnot_si128(low_before, low);
+        const __m128i high_crossed = _mm_andnot_si128(high_before, high);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(low_crossed, signal));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_and_si128(high_crossed, signal));
         const auto valid = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(f, zero)));
+        std::uint32_t on =
+            valid & static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low_crossed, high_crossed)));
         const std::uint32_t starts = valid & ~((valid << 1) | before_valid) & 0xFFFFu;
         before_valid = valid >> 15;
-        for (std::uint32_t left = starts; left != 0; left &= left - 1)
-            after_missing(i + __builtin_ctz(left));
+        for (std::uint32_t left = starts; left != 0; left &= left - 1) {
+            const int k = __builtin_ctz(left);
+            on = (on & ~(1u << k)) | (static_cast<std::uint32_t>(after_missing(i + k)) << k);
+        }
+        store_piece(days, i >> 4, on);
     }
 #endif
-    for (; i < to; ++i) {
-        flags[i] = flag_of(i);
-        out[i] = Cmp()(a[i], b[i]) && !Cmp()(a[i - 1], b[i - 1]) ? s : short(0);
-        const std::uint32_t valid = flags[i] == 0;
-        if (valid && !before_valid) after_missing(i);
-        before_valid = valid;
-    }
-    this->begin_ = begin;
-    return begin < to ? to - begin : -1;
+    for (; i < to; i += 16)
+        store_piece(days, i >> 4, one_by_one(i, std::min(i + 16, to)));
+    // A signal of 0 is no signal, though the crossings are there.
+    if (s == 0) std::fill(days + (begin >> 6), days + ((to - 1) >> 6) + 1, std::uint64_t{0});
+    signal_days_.from = begin;
+    signal_days_.to = to;
+    this->listed_ = true;
+    return to - begin;
 }
 
 template class RealDelta<std::less<float>>;

@@ -63,6 +63,18 @@ public:
         });
     }
 
+    // The days any of the maps given holds in [from, to), a stretch each of them covers: their
+    // words or'ed, where a scan would load every day's values and flags again.
+    template <class... Words> static DayMap listed(int from, int to, const Words*... words)
+    {
+        DayMap map(to);
+        if (from >= to) return map;
+        for (int w = from >> 6, last = (to - 1) >> 6; w <= last; ++w)
+            map.words_[w] = (words[w] | ...);
+        map.keep(from, to);
+        return map;
+    }
+
     // The days a series holds a value on.
     static DayMap valid(const std::uint8_t* invalid, int from, int to)
     {
@@ -128,6 +140,8 @@ private:
 #endif
     }
 
+    explicit DayMap(int to) : to_(to) {}
+
     template <class Bits16> DayMap(int from, int to, Bits16 bits16) : to_(to)
     {
         if (from >= to) return;
@@ -137,6 +151,12 @@ private:
         const int start = from & ~15, stop = (to + 15) & ~15;
         for (int d = start; d < stop; d += 16)
             words_[d >> 6] |= static_cast<std::uint64_t>(bits16(d)) << (d & 63);
+        keep(from, to);
+    }
+
+    // Clears the days of the first and last words that lie outside [from, to).
+    void keep(int from, int to)
+    {
         words_[from >> 6] &= ~std::uint64_t{0} << (from & 63);
         if ((to & 63) != 0) words_[to >> 6] &= ~(~std::uint64_t{0} << (to & 63));
     }

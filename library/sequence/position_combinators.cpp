@@ -40,6 +40,12 @@ bool all_valid(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
         missing |= a[i] | b[i];
     return missing == 0;
 }
+// The words of the map of trade days the node of p made, when it made one that covers [from, to);
+// else null, and the days must be found in p's values and flags.
+const std::uint64_t* listed_days(const Positioning& p, int from, int to) {
+    const Positioning::TradeDayMap* map = p.trade_day_map();
+    return map != nullptr && map->from <= from && to <= map->to ? map->words : nullptr;
+}
 bool signalled(const Positioning& s, int i) {
     return s.is_inbound(i) && s.is_valid(i) && s.get(i) != 0;
 }
@@ -254,15 +260,20 @@ int ReversalPositioner::set_node(int begin, int end) {
         listed_ = true;
         return 0;
     };
+    const std::uint64_t* const entry_listed = listed_days(entry_, begin_, end_);
+    const std::uint64_t* const exit_listed = listed_days(exit_, begin_, end_);
+    const std::uint64_t* const add_listed = listed_days(add_, begin_, end_);
     if (all_valid(entry_missing, exit_missing, begin_, end_)) {
         // Entry and exit have a value every day, so the holding ages a day a day and only the days
         // some input signals on, and the day the holding reaches its age limit, can trade: a walk
         // over those days alone.
         const long long age_limit = std::max(days_, 1);
         long long expires = 0; // the day the holding reaches its age limit
-        for (const int i : detail::DayList<std::int16_t>(
-                 detail::DayMap::trades_of_any(entry, entry_missing, exit, exit_missing, add, add_missing, begin_, end_),
-                 begin_, end_)) {
+        const auto signal_days =
+            entry_listed != nullptr && exit_listed != nullptr && add_listed != nullptr
+                ? detail::DayMap::listed(begin_, end_, entry_listed, exit_listed, add_listed)
+                : detail::DayMap::trades_of_any(entry, entry_missing, exit, exit_missing, add, add_missing, begin_, end_);
+        for (const int i : detail::DayList<std::int16_t>(signal_days, begin_, end_)) {
             if (held != 0 && expires < i) {
                 out[expires] = static_cast<short>(-held);
                 *listed_day++ = static_cast<std::int16_t>(expires);
@@ -301,10 +312,14 @@ int ReversalPositioner::set_node(int begin, int end) {
         }
         return listed();
     }
-    const auto entry_days = detail::DayMap::trades(entry, entry_missing, begin_, end_);
+    auto days_of = [this](const std::uint64_t* listed, const short* u, const std::uint8_t* missing) {
+        return listed != nullptr ? detail::DayMap::listed(begin_, end_, listed)
+                                 : detail::DayMap::trades(u, missing, begin_, end_);
+    };
+    const auto entry_days = days_of(entry_listed, entry, entry_missing);
     const auto entry_valid = detail::DayMap::valid(entry_missing, begin_, end_);
-    const auto exit_days = detail::DayMap::trades(exit, exit_missing, begin_, end_);
-    const auto add_days = detail::DayMap::trades(add, add_missing, begin_, end_);
+    const auto exit_days = days_of(exit_listed, exit, exit_missing);
+    const auto add_days = days_of(add_listed, add, add_missing);
     int next_entry = -1, next_exit = -1, next_add = -1;
     for (int i = begin_; i < end_; ++i) {
         // The next signal of each input at or after i, found once and kept until i passes it.

@@ -74,8 +74,10 @@ protected:
     short elem(float const* const a, float const* const b) override {
         return Cmp()(a[0], b[0]) && !Cmp()(a[1], b[1]) ? signal_ : short(0);
     }
+    const TradeDayMap* listed_trade_day_map() const override { return &signal_days_; }
 
     short signal_;
+    TradeDayMap signal_days_; // the days the last computation signalled on
 };
 
 // s1 when x fell through the lower level a; s2 when it rose through the upper level b, which is

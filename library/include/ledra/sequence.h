@@ -225,8 +225,8 @@ protected:
     int begin_ = 0;
     int end_ = 0;
     int exp_ = 0;
-    // Whether a list a node made of these values and flags as it computed them (a positioning's
-    // trade days) still holds: every change through the members above drops it.
+    // Whether a list or map a node made of these values and flags as it computed them (a
+    // positioning's trade days) still holds: every change through the members above drops it.
     bool listed_ = false;
     alignas(16) std::uint8_t invalid_[Size];
     alignas(16) T values_[Size] = {};
@@ -398,6 +398,16 @@ public:
     // when the values or flags have changed since.
     const TradeDays* trade_days() const { return listed_ ? listed_trade_days() : nullptr; }
 
+    // The same days of [from, to) as a set, one bit a day: day d is bit d % 64 of words[d / 64].
+    // Only the words that hold days of [from, to) have a meaning, and of them only those days' bits.
+    struct TradeDayMap {
+        int from = 0, to = 0;
+        std::uint64_t words[Size / 64] = {};
+    };
+    // The map as the node that computed this positioning made it while it formed the values, for a
+    // reader that asks which days any of several positionings trades on; null as trade_days is.
+    const TradeDayMap* trade_day_map() const { return listed_ ? listed_trade_day_map() : nullptr; }
+
     std::ostream& show(std::ostream& os, int pos) const override;
     std::ostream& show_name(std::ostream& os) const override;
 
@@ -408,9 +418,10 @@ public:
 protected:
     Positioning() = default;
 
-    // The list of a class whose computation lists its trade days (and then sets listed_); kept
-    // there, so that every other positioning stays the size it was.
+    // The list or map of a class whose computation lists its trade days (and then sets listed_);
+    // kept there, so that every other positioning stays the size it was.
     virtual const TradeDays* listed_trade_days() const { return nullptr; }
+    virtual const TradeDayMap* listed_trade_day_map() const { return nullptr; }
 };
 
 // One line per position of [begin, end): the position in four columns, a blank, the value.

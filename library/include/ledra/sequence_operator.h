@@ -138,4 +138,28 @@ public:
     int set_node(int, int) override { return 0; }
 };
 
+// The positioning that never trades (an input a position manager is given for a signal it does
+// not use): it tells its readers so with an empty map of trade days, and they need not look.
+template <> class ZeroSequence<Positioning> : public Positioning {
+public:
+    ZeroSequence()
+    {
+        begin_ = 0;
+        end_ = Size;
+        exp_ = 0;
+        zero_all();
+        validate_all();
+        listed_ = true;
+    }
+    ZeroSequence(const ZeroSequence&) = default;
+    int set_node(int, int) override { return 0; }
+
+protected:
+    const TradeDayMap* listed_trade_day_map() const override
+    {
+        static constexpr TradeDayMap none{0, Size, {}};
+        return &none;
+    }
+};
+
 } // namespace ledra
