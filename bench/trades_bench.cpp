@@ -3,7 +3,7 @@
 // random walk (it crosses its 25-day average every few days: hundreds of trades a window, at
 // random, so a branch per trade costs more than the days between). Clean prices, and prices with
 // 5 % of the days missing (the walks then take every day the signals leave open). The positioner
-// also on the crossing nodes the verification's program names, alone and with their computation.
+// also on the crossing nodes the verification's program names, the crossings alone, and both.
 // The counter ns_per_trade is the time of one computation per trade of the positioning.
 #include <ledra/crossing_signals.h>
 #include <ledra/position_combinators.h>
@@ -169,6 +169,18 @@ void BM_ReversalPositionerOnCrosses(benchmark::State& state)
     per_trade(state, v.trades);
 }
 BENCHMARK(BM_ReversalPositionerOnCrosses)->ArgName("gaps")->Arg(0)->Arg(1);
+
+// The two crossings alone.
+void BM_Crossings(benchmark::State& state)
+{
+    CrossVerification v(state.range(0) != 0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(v.up->set_node(0, window));
+        benchmark::DoNotOptimize(v.down->set_node(0, window));
+    }
+    per_trade(state, v.trades);
+}
+BENCHMARK(BM_Crossings)->ArgName("gaps")->Arg(0)->Arg(1);
 
 // The two crossings and the positioner on them, as each instrument of a verification computes them.
 void BM_CrossesAndPositioner(benchmark::State& state)
