@@ -269,10 +269,10 @@ int ReversalPositioner::set_node(int begin, int end) {
         // over those days alone.
         const long long age_limit = std::max(days_, 1);
         long long expires = 0; // the day the holding reaches its age limit
-        const auto signal_days =
-            entry_listed != nullptr && exit_listed != nullptr && add_listed != nullptr
-                ? detail::DayMap::listed(begin_, end_, entry_listed, exit_listed, add_listed)
-                : detail::DayMap::trades_of_any(entry, entry_missing, exit, exit_missing, add, add_missing, begin_, end_);
+        const auto signal_days = entry_listed != nullptr && exit_listed != nullptr && add_listed != nullptr
+                                     ? detail::DayMap::listed(begin_, end_, entry_listed, exit_listed, add_listed)
+                                     : detail::DayMap::trades_of_any(entry, entry_missing, exit, exit_missing, add,
+                                                                     add_missing, begin_, end_);
         for (const int i : detail::DayList<std::int16_t>(signal_days, begin_, end_)) {
             if (held != 0 && expires < i) {
                 out[expires] = static_cast<short>(-held);
