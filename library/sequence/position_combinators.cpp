@@ -20,6 +20,12 @@ namespace {
 bool opposite(int a, int b) {
     return sign(a) * sign(b) < 0;
 }
+// opposite for two values known not to be 0: their sign bits differ. The walk over the signal days
+// asks it every day with the holding, which the day before set: the product of signs would lie
+// on that chain from one day to the next.
+bool against(int a, int b) {
+    return (a ^ b) < 0;
+}
 // Whether two series have a value on every day of [from, to): 64 days at a time, up to the first
 // stretch with a missing one.
 bool all_valid(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
@@ -282,7 +288,7 @@ int ReversalPositioner::set_node(int begin, int end) {
             int trade = 0;
             bool traded = false;
             const int e = entry[i];
-            if (e != 0 && (held == 0 || opposite(e, held))) {
+            if (e != 0 && (held == 0 || against(e, held))) {
                 trade = e - held;
                 held = e;
                 limit(trade);
@@ -295,7 +301,7 @@ int ReversalPositioner::set_node(int begin, int end) {
                     trade = -held;
                     held = 0;
                     traded = true;
-                } else if (opposite(x, held)) {
+                } else if (x != 0 && against(x, held)) {
                     trade = exit_by(x);
                     traded = true;
                 }
