@@ -9,6 +9,7 @@
 #include <bit>
 #include <cfloat>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -408,6 +409,20 @@ struct DayByDayTotal {
     }
 };
 
+void expect_same_totals(const TotalPositionProfit& total, const DayByDayTotal& walk) {
+    ASSERT_EQ(total.begin(), walk.begin);
+    ASSERT_EQ(total.end(), walk.end);
+    ASSERT_EQ(total.wins(), walk.wins);
+    ASSERT_EQ(total.losses(), walk.losses);
+    ASSERT_EQ(total.holding_days(), walk.holding_days);
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(total.win_sum()), std::bit_cast<std::uint32_t>(walk.win_sum));
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(total.loss_sum()), std::bit_cast<std::uint32_t>(walk.loss_sum));
+    for (int i = total.begin(); i < total.end(); ++i) {
+        ASSERT_EQ(total.is_valid(i), walk.invalid[i] == 0) << i;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(total.get(i)), std::bit_cast<std::uint32_t>(walk.values[i])) << i;
+    }
+}
+
 TEST(TotalPositionProfit, AddsUpAsADayByDayWalk) {
     std::uint32_t seed = 99;
     auto next = [&seed](int n) {
@@ -432,20 +447,82 @@ TEST(TotalPositionProfit, AddsUpAsADayByDayWalk) {
         const int from = next(3) == 0 ? next(8192) : 0, to = next(3) == 0 ? from + next(8192 - from) + 1 : 8192;
         total.add_profits(from, to, net, p, nullptr, nullptr);
         walk.add(from, to, net, p);
-        ASSERT_EQ(total.begin(), walk.begin) << instrument;
-        ASSERT_EQ(total.end(), walk.end) << instrument;
-        ASSERT_EQ(total.wins(), walk.wins) << instrument;
-        ASSERT_EQ(total.losses(), walk.losses) << instrument;
-        ASSERT_EQ(total.holding_days(), walk.holding_days) << instrument;
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(total.win_sum()), std::bit_cast<std::uint32_t>(walk.win_sum));
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(total.loss_sum()), std::bit_cast<std::uint32_t>(walk.loss_sum));
-        for (int i = total.begin(); i < total.end(); ++i) {
-            ASSERT_EQ(total.is_valid(i), walk.invalid[i] == 0) << instrument << ' ' << i;
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(total.get(i)), std::bit_cast<std::uint32_t>(walk.values[i]))
-                << instrument << ' ' << i;
-        }
+        SCOPED_TRACE(instrument);
+        expect_same_totals(total, walk);
+        if (HasFatalFailure()) return;
     }
     EXPECT_GT(total.num_trades(), 100) << "the instruments trade";
+}
+
+// The same on the stretches where a profit has its value on a few days: valued at the closes
+// only (the verification's profit), daily, at profits of +0 and -0, with the profits' range
+// narrower than the positioning's, a window that starts or ends inside both, trades on the
+// positioning's first and last days and on the window's first and last days.
+TEST(TotalPositionProfit, AddsUpAsADayByDayWalkWhereTheProfitsAreFew) {
+    enum Kind { Closes, Daily, Zeros };
+    struct Case {
+        const char* name;
+        Kind kind;
+        int p_from, p_to, price_from, price_to, from, to;
+    } cases[] = {
+        {"the whole window", Closes, 0, 8192, 0, 8192, 0, 8192},
+        {"prices narrower than the positioning", Closes, 0, 8192, 700, 7500, 0, 8192},
+        {"daily values", Daily, 30, 8192, 0, 8192, 0, 8192},
+        {"daily values, prices narrower", Daily, 0, 8000, 100, 6000, 0, 8192},
+        {"profits of +0 and -0", Zeros, 0, 8192, 0, 8192, 0, 8192},
+        {"a window inside both", Closes, 10, 8100, 20, 8150, 4001, 6001},
+        {"a window from a close", Closes, 2000, 8192, 2000, 8192, 2003, 8192},
+        {"a window ending on a close", Closes, 0, 3000, 0, 3000, 0, 2999},
+        {"a positioning of a few days", Closes, 5000, 5003, 5000, 5003, 0, 8192},
+    };
+    std::uint32_t seed = 7;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    TotalPositionProfit total;
+    DayByDayTotal walk;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Bought and sold in turn (one unit, or a reversal of two), with a trade on the first and
+        // last day and on every third day of the window's ends; a gap now and then.
+        std::vector<short> trades(static_cast<std::size_t>(c.p_to - c.p_from));
+        int held = 0;
+        for (int d = c.p_from; d < c.p_to; ++d) {
+            const bool edge = d == c.p_from || d == c.p_to - 1 || (d - c.from) % 3 == 0 || (c.to - 1 - d) % 3 == 0;
+            const bool near_edge = std::abs(d - c.from) < 9 || std::abs(c.to - 1 - d) < 9;
+            short u = 0;
+            if ((edge && (near_edge || d == c.p_from || d == c.p_to - 1)) || next(6) == 0) {
+                u = held == 0 ? short(next(2) == 0 ? -1 : 1) : short(next(3) == 0 ? -2 * held : -held);
+                held += u;
+            } else if (next(40) == 0) {
+                u = Gap;
+            }
+            trades[static_cast<std::size_t>(d - c.p_from)] = u;
+        }
+        Signals p(c.p_from, trades);
+        std::vector<float> closes(static_cast<std::size_t>(c.price_to - c.price_from));
+        float close = 1000;
+        for (float& x : closes)
+            x = close = close + static_cast<float>(next(41) - 20) / 4.0f;
+        Series price(c.price_from, closes);
+        UnitProfit valued(p, price, price, c.kind == Daily, 0.5f);
+        ASSERT_GE(valued.set(0, 8192), 0);
+        Series zeros(0, {});
+        if (c.kind == Zeros) {
+            std::vector<float> signed_zeros(static_cast<std::size_t>(valued.end() - valued.begin()), NA);
+            int k = 0;
+            for (int d = valued.begin(); d < valued.end(); ++d)
+                if (valued.is_valid(d)) signed_zeros[static_cast<std::size_t>(d - valued.begin())] = k++ % 2 == 0 ? 0.0f : -0.0f;
+            zeros.load(valued.begin(), signed_zeros);
+        }
+        const RealSequence& net = c.kind == Zeros ? static_cast<const RealSequence&>(zeros) : valued;
+        total.add_profits(c.from, c.to, net, p, nullptr, nullptr);
+        walk.add(c.from, c.to, net, p);
+        expect_same_totals(total, walk);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(total.num_trades(), 1000) << "the stretches trade";
 }
 
 } // namespace
