@@ -513,7 +513,8 @@ TEST(TotalPositionProfit, AddsUpAsADayByDayWalkWhereTheProfitsAreFew) {
             std::vector<float> signed_zeros(static_cast<std::size_t>(valued.end() - valued.begin()), NA);
             int k = 0;
             for (int d = valued.begin(); d < valued.end(); ++d)
-                if (valued.is_valid(d)) signed_zeros[static_cast<std::size_t>(d - valued.begin())] = k++ % 2 == 0 ? 0.0f : -0.0f;
+                if (valued.is_valid(d))
+                    signed_zeros[static_cast<std::size_t>(d - valued.begin())] = k++ % 2 == 0 ? 0.0f : -0.0f;
             zeros.load(valued.begin(), signed_zeros);
         }
         const RealSequence& net = c.kind == Zeros ? static_cast<const RealSequence&>(zeros) : valued;
