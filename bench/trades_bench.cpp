@@ -4,7 +4,8 @@
 // random, so a branch per trade costs more than the days between). Clean prices, and prices with
 // 5 % of the days missing (the walks then take every day the signals leave open). The positioner
 // also on the crossing nodes the verification's program names, the crossings alone, and both.
-// The counter ns_per_trade is the time of one computation per trade of the positioning.
+// The counter ns_per_trade is the time of one computation per trade of the positioning. Last, the
+// least the series of one variant of a sweep can cost on this processor.
 #include <ledra/crossing_signals.h>
 #include <ledra/position_combinators.h>
 #include <ledra/position_profit.h>
@@ -14,7 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -27,8 +30,7 @@ constexpr int window = RealSequence::Size;
 
 class Prices : public RealSequence {
 public:
-    Prices(bool gaps, std::uint32_t seed)
-    {
+    Prices(bool gaps, std::uint32_t seed) {
         begin_ = 0;
         end_ = window;
         auto next = [&seed] {
@@ -49,8 +51,7 @@ public:
 // where the average is; a missing price is a missing signal.
 class Cross : public Positioning {
 public:
-    Cross(const RealSequence& x, bool up)
-    {
+    Cross(const RealSequence& x, bool up) {
         constexpr int n = 25;
         begin_ = n;
         end_ = window;
@@ -71,8 +72,7 @@ public:
 
 class Zero : public Positioning {
 public:
-    Zero()
-    {
+    Zero() {
         begin_ = 0;
         end_ = window;
         validate_all();
@@ -89,8 +89,7 @@ struct Verification {
     int trades = 0;
 
     explicit Verification(bool gaps)
-        : close(new Prices(gaps, 12345)), up(new Cross(*close, true)), down(new Cross(*close, false)), zero(new Zero)
-    {
+        : close(new Prices(gaps, 12345)), up(new Cross(*close, true)), down(new Cross(*close, false)), zero(new Zero) {
         positioner.reset(new ReversalPositioner(*up, *zero, *down, 1, 20, false));
         profit.reset(new UnitProfit(*positioner, *close, *close, false, 0));
         if (profit->set(0, window) < 0) throw std::runtime_error("the profit fails");
@@ -102,8 +101,7 @@ struct Verification {
 // The 25-day average of the prices, missing where they are.
 class Average : public RealSequence {
 public:
-    explicit Average(const RealSequence& x)
-    {
+    explicit Average(const RealSequence& x) {
         constexpr int n = 25;
         begin_ = n - 1;
         end_ = window;
@@ -132,8 +130,7 @@ struct CrossVerification {
     explicit CrossVerification(bool gaps)
         : close(new Prices(gaps, 12345)), average(new Average(*close)),
           up(new RealCross<std::greater<float>>(*close, *average, -1)),
-          down(new RealCross<std::less<float>>(*close, *average, 1)), zero(new ZeroSequence<Positioning>)
-    {
+          down(new RealCross<std::less<float>>(*close, *average, 1)), zero(new ZeroSequence<Positioning>) {
         positioner.reset(new ReversalPositioner(*up, *zero, *down, 1, 20, false));
         if (positioner->set(0, window) < 0) throw std::runtime_error("the positioner fails");
         for (int p = positioner->begin(); p < positioner->end(); ++p)
@@ -141,16 +138,13 @@ struct CrossVerification {
     }
 };
 
-void per_trade(benchmark::State& state, int trades)
-{
+void per_trade(benchmark::State& state, int trades) {
     state.counters["trades"] = trades;
-    state.counters["ns_per_trade"] =
-        benchmark::Counter(static_cast<double>(trades), benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["ns_per_trade"] = benchmark::Counter(
+        static_cast<double>(trades), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_ReversalPositioner(benchmark::State& state)
-{
+void BM_ReversalPositioner(benchmark::State& state) {
     Verification v(state.range(0) != 0);
     for (auto _ : state) {
         v.positioner->clear_filled();
@@ -161,8 +155,7 @@ void BM_ReversalPositioner(benchmark::State& state)
 BENCHMARK(BM_ReversalPositioner)->ArgName("gaps")->Arg(0)->Arg(1);
 
 // The positioner on the crossing nodes' signals, computed once.
-void BM_ReversalPositionerOnCrosses(benchmark::State& state)
-{
+void BM_ReversalPositionerOnCrosses(benchmark::State& state) {
     CrossVerification v(state.range(0) != 0);
     for (auto _ : state)
         benchmark::DoNotOptimize(v.positioner->set_node(0, window));
@@ -171,8 +164,7 @@ void BM_ReversalPositionerOnCrosses(benchmark::State& state)
 BENCHMARK(BM_ReversalPositionerOnCrosses)->ArgName("gaps")->Arg(0)->Arg(1);
 
 // The two crossings alone.
-void BM_Crossings(benchmark::State& state)
-{
+void BM_Crossings(benchmark::State& state) {
     CrossVerification v(state.range(0) != 0);
     for (auto _ : state) {
         benchmark::DoNotOptimize(v.up->set_node(0, window));
@@ -183,8 +175,7 @@ void BM_Crossings(benchmark::State& state)
 BENCHMARK(BM_Crossings)->ArgName("gaps")->Arg(0)->Arg(1);
 
 // The two crossings and the positioner on them, as each instrument of a verification computes them.
-void BM_CrossesAndPositioner(benchmark::State& state)
-{
+void BM_CrossesAndPositioner(benchmark::State& state) {
     CrossVerification v(state.range(0) != 0);
     for (auto _ : state) {
         benchmark::DoNotOptimize(v.up->set_node(0, window));
@@ -195,8 +186,7 @@ void BM_CrossesAndPositioner(benchmark::State& state)
 }
 BENCHMARK(BM_CrossesAndPositioner)->ArgName("gaps")->Arg(0)->Arg(1);
 
-void BM_UnitProfit(benchmark::State& state)
-{
+void BM_UnitProfit(benchmark::State& state) {
     Verification v(state.range(0) != 0);
     for (auto _ : state) {
         v.profit->clear_filled();
@@ -206,8 +196,7 @@ void BM_UnitProfit(benchmark::State& state)
 }
 BENCHMARK(BM_UnitProfit)->ArgName("gaps")->Arg(0)->Arg(1);
 
-void BM_TotalPositionProfit(benchmark::State& state)
-{
+void BM_TotalPositionProfit(benchmark::State& state) {
     Verification v(state.range(0) != 0);
     auto total = std::make_unique<TotalPositionProfit>(*v.profit, *v.positioner, false);
     for (auto _ : state)
@@ -216,8 +205,7 @@ void BM_TotalPositionProfit(benchmark::State& state)
 }
 BENCHMARK(BM_TotalPositionProfit)->ArgName("gaps")->Arg(0)->Arg(1);
 
-void BM_TotalNumPositions(benchmark::State& state)
-{
+void BM_TotalNumPositions(benchmark::State& state) {
     Verification v(state.range(0) != 0);
     auto total = std::make_unique<TotalNumPositions>(*v.positioner);
     for (auto _ : state)
@@ -225,6 +213,68 @@ void BM_TotalNumPositions(benchmark::State& state)
     per_trade(state, v.trades);
 }
 BENCHMARK(BM_TotalNumPositions)->ArgName("gaps")->Arg(0)->Arg(1);
+
+// The least one variant of a sweep over the average's length can cost, whatever the code: each
+// series the variant's nodes hold (the average, the two crossings, the positioning, the profit,
+// and its additions to the totals and the holdings) written once over the window from inputs read
+// once, with the least arithmetic (a window as a difference of running sums, no division) and no
+// walk over signals or trades. The nodes themselves also walk the signals and trades, which this
+// leaves out.
+struct VariantSeries {
+    float close[window], sums[window], average[window], profit[window], totals[window], realised[window];
+    short up[window], down[window], positioning[window], holdings[window];
+    std::uint8_t no_close[window], no_average[window], no_up[window], no_down[window], no_position[window],
+        no_profit[window], no_total[window], no_holding[window];
+};
+
+void BM_VariantSeriesFloor(benchmark::State& state) {
+    // The prices copied beside the series: the compiler then knows that no series overlaps them.
+    const Prices prices(state.range(0) != 0, 12345);
+    auto s = std::make_unique<VariantSeries>();
+    const float* c = s->close;
+    const std::uint8_t* no_close = s->no_close;
+    float sum = 0;
+    for (int p = 0; p < window; ++p) {
+        s->close[p] = prices.get(p);
+        s->no_close[p] = prices.is_valid(p) ? 0 : 1;
+        sum += c[p];
+        s->sums[p] = sum;
+        s->realised[p] = 0;
+    }
+    constexpr int n = 25;
+    for (auto _ : state) {
+        for (int p = n; p < window; ++p)
+            s->average[p] = s->sums[p] - s->sums[p - n];
+        std::memcpy(s->no_average, no_close, window);
+        for (int p = n + 1; p < window; ++p) {
+            const bool above = c[p] > s->average[p], was_above = c[p - 1] > s->average[p - 1];
+            s->up[p] = static_cast<short>(-(above && !was_above));
+            s->down[p] = static_cast<short>(!above && was_above);
+            s->no_up[p] = s->no_down[p] = no_close[p] | s->no_average[p] | no_close[p - 1] | s->no_average[p - 1];
+        }
+        for (int p = 0; p < window; ++p)
+            s->positioning[p] = static_cast<short>(s->up[p] + s->down[p]);
+        std::memcpy(s->no_position, s->no_up, window);
+        for (int p = 1; p < window; ++p) {
+            s->profit[p] = (c[p] - c[p - 1]) * static_cast<float>(s->positioning[p]);
+            s->no_profit[p] = s->no_position[p] | no_close[p];
+        }
+        for (int p = 0; p < window; ++p) {
+            // The profit where valid, else +0, as a mask: a branch here would not vectorise.
+            const std::uint32_t valid = 0u - static_cast<std::uint32_t>(s->no_profit[p] == 0);
+            const float profit = std::bit_cast<float>(std::bit_cast<std::uint32_t>(s->profit[p]) & valid);
+            s->totals[p] = (s->totals[p] + s->realised[p]) + profit;
+            s->no_total[p] &= s->no_position[p];
+        }
+        for (int p = 0; p < window; ++p) {
+            const short valid = static_cast<short>(-static_cast<short>(s->no_position[p] == 0));
+            s->holdings[p] = static_cast<short>(s->holdings[p] + (s->positioning[p] & valid));
+            s->no_holding[p] &= s->no_position[p];
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_VariantSeriesFloor)->ArgName("gaps")->Arg(0)->Arg(1);
 
 } // namespace
 
