@@ -14,7 +14,8 @@ add_executable(fuzz_download_block ${dm_harness}/fuzz_download_block.cpp ${dm_ro
 # them alive through the coverage tables.
 add_executable(fuzz_price_text ${dm_harness}/fuzz_price_text.cpp ${dm_root}/engine/price_text_reader.cpp
     ${CORVANE_ROOT}/library/database/date.cpp ${CORVANE_ROOT}/library/database/stock_code.cpp
-    ${CORVANE_ROOT}/library/database/real_p4ve.cpp ${CORVANE_ROOT}/library/database/stock.cpp)
+    ${CORVANE_ROOT}/library/database/real_p4ve.cpp ${CORVANE_ROOT}/library/database/stock.cpp
+    ${CORVANE_ROOT}/library/database/delivery_text.cpp)
 target_compile_options(fuzz_price_text PRIVATE -ffunction-sections -fdata-sections)
 target_link_options(fuzz_price_text PRIVATE -fuse-ld=lld -Wl,--gc-sections)
 

@@ -50,6 +50,10 @@ bool DbFileReader::load(const std::string& path) {
     return true;
 }
 
+std::string DbFileReader::index_bytes() const {
+    return std::string(bytes_.begin() + index_offset, bytes_.begin() + index_offset + index_records * 24);
+}
+
 bool DbFileReader::has_day(std::uint16_t date) const {
     return ring_slot(date) >= 0;
 }

@@ -1,5 +1,7 @@
 #include "engine/price_text_reader.h"
 
+#include <ledra/delivery_text.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -117,22 +119,34 @@ bool two_digits(std::string_view word, std::size_t at) {
     return is_digit(word[at]) && is_digit(word[at + 1]);
 }
 
-// The delivery word as the instrument reader takes it: a date, else a contract month.
-ledra::Date delivery_of(std::string_view word) {
+// The delivery word as the import takes it: a day, a contract month "yy/mm" or "00/00/00" for
+// none; false for anything else (the library's reader also takes "0" and "00/00" for none, forms
+// no price text is written in). The common forms are read directly, the rest as the library
+// reads them.
+bool delivery_of(std::string_view word, ledra::Date& delivery) {
     const auto number = [&](std::size_t at) { return (word[at] - '0') * 10 + (word[at + 1] - '0'); };
     if (word.size() == 8 && word[2] == '/' && word[5] == '/' && two_digits(word, 0) && two_digits(word, 3) &&
         two_digits(word, 6)) {
-        const ledra::Date date(number(0), number(3), number(6));
-        return date ? date : ledra::Date(number(0), number(3), 1);
+        delivery = ledra::Date(number(0), number(3), number(6));
+        return delivery || word == "00/00/00";
     }
-    if (word.size() == 5 && word[2] == '/' && two_digits(word, 0) && two_digits(word, 3))
-        return ledra::Date(number(0), number(3), 1);
-    const std::string text(word);
-    ledra::Date date(text.c_str());
-    return date ? date : ledra::Month(text.c_str()).date();
+    if (word.size() == 5 && word[2] == '/' && two_digits(word, 0) && two_digits(word, 3)) {
+        delivery = ledra::Date(number(0), number(3), 1);
+        return static_cast<bool>(delivery);
+    }
+    switch (ledra::read_delivery(word, delivery)) {
+    case ledra::DeliveryText::date:
+    case ledra::DeliveryText::month:
+        return true;
+    case ledra::DeliveryText::none:
+        return word == "00/00/00";
+    case ledra::DeliveryText::unreadable:
+        break;
+    }
+    return false;
 }
 
-enum class Quick { ok, too_few, too_many, other_form };
+enum class Quick { ok, too_few, too_many, bad_delivery, other_form };
 
 // The line read directly; other_form where a word needs the stream readers.
 Quick parse_quickly(const std::string& line, bool dated, PriceLine& out) {
@@ -150,10 +164,12 @@ Quick parse_quickly(const std::string& line, bool dated, PriceLine& out) {
         out.instrument.market = ledra::StockCode::last_market;
     }
     if (!words.next(word)) return Quick::too_few;
-    const std::string_view delivery = word;
+    if (!delivery_of(word, out.instrument.delivery)) {
+        out.delivery_text = word;
+        return Quick::bad_delivery;
+    }
     if (!words.next(word)) return Quick::too_few;
     if (!read_number(word, out.instrument.strike)) return Quick::other_form;
-    out.instrument.delivery = delivery_of(delivery);
     ledra::RealP4VE& day = out.prices;
     for (double* value : {&day.open, &day.high, &day.low, &day.close, &day.volume, &day.oi}) {
         if (!words.next(word)) return Quick::too_few;
@@ -165,7 +181,7 @@ Quick parse_quickly(const std::string& line, bool dated, PriceLine& out) {
         day.exr = static_cast<std::int16_t>(std::clamp(exr, -32768, 32767));
         return words.next(word) ? Quick::too_many : Quick::ok;
     }
-    day.exr = day.oi >= -99 && day.oi <= 30000 ? static_cast<std::int16_t>(day.oi) : 0;
+    day.exr = 0;
     return Quick::ok;
 }
 
@@ -226,6 +242,8 @@ PriceTextReader::Parse PriceTextReader::parse(const std::string& line, bool date
         return Parse::too_few;
     case Quick::too_many:
         return Parse::too_many;
+    case Quick::bad_delivery:
+        return Parse::bad_delivery;
     case Quick::other_form:
         break;
     }
@@ -237,6 +255,17 @@ PriceTextReader::Parse PriceTextReader::parse_by_streams(const std::string& line
     is.imbue(std::locale::classic());
     out = PriceLine();
     if (dated) is >> out.date;
+    // The delivery is looked at before the instrument is read, for the refusal to name it.
+    const auto instrument_at = is.tellg();
+    std::string code, delivery;
+    if (!(is >> code >> delivery)) return Parse::too_few;
+    ledra::Date checked;
+    if (!delivery_of(delivery, checked)) {
+        out.instrument.set_code(code.c_str());
+        out.delivery_text = delivery;
+        return Parse::bad_delivery;
+    }
+    is.seekg(instrument_at);
     is >> out.instrument >> out.prices;
     if (!is) return Parse::too_few;
     is >> std::ws;

@@ -18,12 +18,16 @@ struct PriceLine {
     ledra::Date date; // dated mode only
     ledra::StockProperty instrument;
     ledra::RealP4VE prices;
+    // A refused delivery word, as the line gave it.
+    std::string delivery_text;
 };
 
 class PriceTextReader {
 public:
     static constexpr std::size_t max_line = 255;
-    enum class Parse { ok, too_few, too_many };
+    // bad_delivery: the instrument's delivery is no day, contract month or "00/00/00"; the line
+    // names no instrument and is refused whole.
+    enum class Parse { ok, too_few, too_many, bad_delivery };
 
     // Reads from the input's current position; the reader buffers, so the input is its own
     // until the reader is done with it.

@@ -179,6 +179,14 @@ unsigned TextUpdater::import_lines() {
         case PriceTextReader::Parse::too_many:
             log_for_line(i, "項目が多すぎます。", false);
             continue;
+        case PriceTextReader::Parse::bad_delivery:
+            // Nothing is registered or written for it: read as spot or as another day, its
+            // prices would land on an instrument the line does not name.
+            log_for_line(i,
+                         code_text(parsed.instrument) + " 受渡日「" + parsed.delivery_text +
+                             "」が日付、限月、00/00/00 のいずれでもないため書き込みませんでした。",
+                         false);
+            continue;
         case PriceTextReader::Parse::ok:
             break;
         }

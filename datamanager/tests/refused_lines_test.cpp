@@ -1,6 +1,7 @@
 // Price lines the database cannot hold, over the demo database, on every way prices arrive (a
-// price text in both modes, a downloaded block, an import plug-in): such a line writes nothing,
-// so the stored day stays byte for byte; the log names it in one complete line; the lines
+// price text in both modes, a downloaded block, an import plug-in, which is also the way the
+// teletext receiver's lines come): such a line writes and registers nothing, so the stored day
+// and the instrument index stay byte for byte; the log names it in one complete line; the lines
 // after it are written. The driver runs as a program; the file is read byte by byte.
 #include <platform/paths.h>
 #include <platform/settings_store.h>
@@ -38,9 +39,14 @@ struct Hostile {
 const char* const price_refused = " 価格が範囲外のため書き込みませんでした。";
 const char* const volume_refused = " 出来高が範囲外のため書き込みませんでした。";
 
+std::string delivery_refused(const std::string& code, const std::string& delivery) {
+    return code + " 受渡日「" + delivery + "」が日付、限月、00/00/00 のいずれでもないため書き込みませんでした。";
+}
+
 const std::vector<Hostile>& hostile_lines() {
     static const std::vector<Hostile> lines = {
-        {"1301.t 00/00/00 0 70000000 70000000 70000000 70000000 309000 0", "1301", std::string("1301.t") + price_refused},
+        {"1301.t 00/00/00 0 70000000 70000000 70000000 70000000 309000 0", "1301",
+         std::string("1301.t") + price_refused},
         {"1328.t 00/00/00 0 99999999999999999999 99999999999999999999 99999999999999999999 99999999999999999999 "
          "1000 0",
          "1328", std::string("1328.t") + price_refused},
@@ -54,6 +60,15 @@ const std::vector<Hostile>& hostile_lines() {
         {"\x80\xFF 00/00/00 0 500 510 490 505 1000 0", "", "銘柄コードが正しくないため書き込みませんでした。"},
         {"13\xFD\x01 00/00/00 0 500 510 490 505 1000 0", "", "銘柄コードが正しくないため書き込みませんでした。"},
         {"ABCDEFGHIJ 00/00/00 0 500 510 490 505 1000 0", "", "銘柄コードが正しくないため書き込みませんでした。"},
+        // A delivery that is no day, contract month or "00/00/00" names no instrument: read as
+        // spot it would overwrite the stock's day, read as the 1st of its month it would register
+        // a contract that does not exist.
+        {"1301.t 99/99/99 0 1 2 3 4 5 6", "1301", delivery_refused("1301.t", "99/99/99")},
+        {"1328.t 05/02/30 0 500 510 490 505 1000 0", "1328", delivery_refused("1328.t", "05/02/30")},
+        {"1355.t 05/13 0 500 510 490 505 1000 0", "1355", delivery_refused("1355.t", "05/13")},
+        {"1382.o 06/O3 0 500 510 490 505 1000 0", "1382", delivery_refused("1382.o", "06/O3")},
+        {"1409.t 0 0 500 510 490 505 1000 0", "1409", delivery_refused("1409.t", "0")},
+        {"1001 06/03/10x 0 16000 16100 15900 16050 1000 7", "", delivery_refused("1001", "06/03/10x")},
     };
     return lines;
 }
@@ -62,13 +77,20 @@ const std::vector<Hostile>& hostile_lines() {
 struct Good {
     std::string line;
     std::string code;
+    std::uint16_t delivery;
     DbFixtureBuilder::Day day;
 };
 
 const std::vector<Good>& good_lines() {
     static const std::vector<Good> lines = {
-        {"1544.t 00/00/00 0 700 720 690 710 12000 0", "1544", DbFixtureBuilder::encode(700, 720, 690, 710, 12000, 0, 0)},
-        {"1598.t 00/00/00 0 300 305 295 301 5000 0", "1598", DbFixtureBuilder::encode(300, 305, 295, 301, 5000, 0, 0)},
+        {"1544.t 00/00/00 0 700 720 690 710 12000 0", "1544", 0,
+         DbFixtureBuilder::encode(700, 720, 690, 710, 12000, 0, 0)},
+        {"1598.t 00/00/00 0 300 305 295 301 5000 0", "1598", 0,
+         DbFixtureBuilder::encode(300, 305, 295, 301, 5000, 0, 0)},
+        // The month names the month's contract; without the ex-rights column the open interest
+        // is stored as open interest and no ex-rights event.
+        {"1001 06/03 0 16000 16100 15900 16050 1000 7", "1001", DbFixtureBuilder::date(2006, 3, 10),
+         DbFixtureBuilder::encode(16000, 16100, 15900, 16050, 1000, 7, 0)},
     };
     return lines;
 }
@@ -99,16 +121,31 @@ std::map<std::string, std::string> refused_days(const DbFileReader& db) {
     return days;
 }
 
-// After a run: every refused day as it was, every good line written.
-void expect_refused_kept_and_good_written(const std::map<std::string, std::string>& before) {
+// What a run must leave as it was: the stored day of every instrument a refused line names, and
+// the instrument index (the good lines write days of instruments it holds, in their units).
+struct Kept {
+    std::map<std::string, std::string> days;
+    std::string index;
+};
+
+Kept kept(const DbFileReader& db) {
+    return {refused_days(db), db.index_bytes()};
+}
+
+// After a run: every refused day and the index as they were, every good line written.
+void expect_refused_kept_and_good_written(const Kept& before) {
     DbFileReader after = database();
-    EXPECT_EQ(refused_days(after), before);
+    EXPECT_EQ(refused_days(after), before.days);
+    EXPECT_TRUE(after.index_bytes() == before.index) << "the instrument index changed";
+    EXPECT_FALSE(after.has_instrument("1328", DbFixtureBuilder::date(2005, 2, 1)));
     for (const Good& g : good_lines()) {
-        auto day = after.day(g.code, 0, stored_day);
+        auto day = after.day(g.code, g.delivery, stored_day);
         ASSERT_TRUE(day) << g.code;
         EXPECT_EQ(day->close, g.day.close) << g.code;
         EXPECT_EQ(day->open, g.day.open) << g.code;
         EXPECT_EQ(day->volume, g.day.volume) << g.code;
+        EXPECT_EQ(day->oi, g.day.oi) << g.code;
+        EXPECT_EQ(day->exr, 0) << g.code;
         EXPECT_EQ(day->pcode, g.day.pcode) << g.code;
     }
 }
@@ -132,7 +169,7 @@ std::string price_text(const std::string& date_prefix) {
 }
 
 TEST(RefusedLines, PriceTextLeavesTheStoredDaysAndWritesTheLinesAfter) {
-    const auto before = refused_days(database());
+    const Kept before = kept(database());
     std::ofstream("prices.txt", std::ios::binary) << price_text("");
     ProgramRun run = run_suite_program("cordtmgr-drive", {"import", "prices.txt", "05/12/30"});
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
@@ -155,7 +192,7 @@ TEST(RefusedLines, DatedTextOfRefusedLinesLeavesTheDatabaseByteForByte) {
 }
 
 TEST(RefusedLines, DownloadedBlockWithAnOutOfRangeLine) {
-    const auto before = refused_days(database());
+    const Kept before = kept(database());
     // Served as the day after the start date the empty reference stocks give (six months back).
     testing_support::FakeDownloadProgram server("block h 05/12/30\n" + price_text("") + "end\n");
     ASSERT_NE(server.port(), 0);
@@ -187,7 +224,7 @@ TEST(RefusedLines, ImportPluginOutputWithRefusedLines) {
     std::ofstream(script_path, std::ios::binary) << script;
     setenv("CORVANE_TESTPLUG_SCRIPT", script_path.c_str(), 1);
 
-    const auto before = refused_days(database());
+    const Kept before = kept(database());
     ProgramRun run = run_suite_program("cordtmgr-drive", {"plugin", "0"}, 30000);
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_EQ(run_log(), refusal_log(1) + "* 正常終了\n");

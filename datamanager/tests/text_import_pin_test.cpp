@@ -154,13 +154,15 @@ TEST(TextImportPin, LogProgressAndDatabaseStayByteForByte) {
         one_day += maker.line(false);
     one_day += "\n9501 00/00/00 0 1 1 1 1 1 0\n"; // after the empty line nothing is read
 
+    // Recorded when deliveries other than a day, a month or "00/00/00" came to be refused and a
+    // line without the ex-rights column to store none.
     const Pinned dated_run = import_file(dated, Date(), false);
-    EXPECT_EQ(dated_run.log, 4319172605312627269ull);
+    EXPECT_EQ(dated_run.log, 7045494889823102645ull);
     EXPECT_EQ(dated_run.percents, 6883080206628628430ull);
     const Pinned new_day_run = import_file(one_day, Date(2025, 3, 6), true);
-    EXPECT_EQ(new_day_run.log, 14183662678072364110ull);
+    EXPECT_EQ(new_day_run.log, 15143549086373010014ull);
     EXPECT_EQ(new_day_run.percents, 9461530841033831174ull);
-    EXPECT_EQ(digest(file_bytes(std::getenv("STOCKDATAPATH"))), 9068859950379787555ull);
+    EXPECT_EQ(digest(file_bytes(std::getenv("STOCKDATAPATH"))), 15175717510487126852ull);
 }
 
 } // namespace

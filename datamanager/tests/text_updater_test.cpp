@@ -1,5 +1,6 @@
 #include "engine/day_purger.h"
 #include "engine/day_registerer.h"
+#include "engine/price_text_reader.h"
 #include "engine/text_updater.h"
 #include "engine_test_support.h"
 
@@ -78,6 +79,53 @@ TEST(TextImport, OneDayImportRegistersTheDayAndLogsEachProblem) {
     EXPECT_EQ(close_on("1001", Date(2025, 3, 4), day), std::nullopt);
     auto statuses = sink.statuses();
     EXPECT_NE(std::find(statuses.begin(), statuses.end(), "25/03/06 のデータを更新しています。"), statuses.end());
+}
+
+// The delivery of a line is a day, a contract month or "00/00/00"; anything else refuses the line
+// whatever follows, the same on the direct reading and through the library's stream readers.
+TEST(PriceLines, DeliveryIsADayAMonthOrNone) {
+    using Parse = PriceTextReader::Parse;
+    struct Case {
+        const char* line;
+        bool dated;
+        Parse parse;
+        Date delivery;       // when read
+        const char* refused; // the word named when refused
+    } cases[] = {
+        {"1301 00/00/00 0 1 2 3 4 5 6", false, Parse::ok, Date(), ""},
+        {"1001 06/03 0 1 2 3 4 5 7", false, Parse::ok, Date(2006, 3, 1), ""},
+        {"1001 06/03/10 0 1e3 1e3 1e3 1e3 5 7", false, Parse::ok, Date(2006, 3, 10), ""},
+        {"1001 2006-03-10 0 1 2 3 4 5 7", false, Parse::ok, Date(2006, 3, 10), ""},
+        {"1001 06/02/00 0 1 2 3 4 5 7", false, Parse::ok, Date(2006, 2, 28), ""},
+        {"05/12/30 1001 06/03 0 1 2 3 4 5 7", true, Parse::ok, Date(2006, 3, 1), ""},
+        {"1301 99/99/99 0 1 2 3 4 5 6", false, Parse::bad_delivery, Date(), "99/99/99"},
+        {"1328 05/02/30 0 1 2 3 4 5 6", false, Parse::bad_delivery, Date(), "05/02/30"},
+        {"1328 05/02/30", false, Parse::bad_delivery, Date(), "05/02/30"},
+        {"1328 05/02/30 0 1 2 3 4 5 6 7 8", false, Parse::bad_delivery, Date(), "05/02/30"},
+        {"1328 05/13 0 1 2 3 4 5 6", false, Parse::bad_delivery, Date(), "05/13"},
+        {"1328 2006/13/10 0 1e3 1e3 1e3 1e3 5 7", false, Parse::bad_delivery, Date(), "2006/13/10"},
+        {"1328 06/03/10x 0 1 2 3 4 5 6", false, Parse::bad_delivery, Date(), "06/03/10x"},
+        {"1301 0 0 1 2 3 4 5 6", false, Parse::bad_delivery, Date(), "0"},
+        {"1301 00/00 0 1 2 3 4 5 6", false, Parse::bad_delivery, Date(), "00/00"},
+        {"05/12/30 1301 99/99/99 0 1 2 3 4 5 6", true, Parse::bad_delivery, Date(), "99/99/99"},
+        {"2005-12-30 1301 abc 0 1e3 1e3 1e3 1e3 5 6", true, Parse::bad_delivery, Date(), "abc"},
+        {"1301", false, Parse::too_few, Date(), ""},
+    };
+    for (const Case& c : cases) {
+        for (bool streams : {false, true}) {
+            PriceLine line;
+            const Parse parse = streams ? PriceTextReader::parse_by_streams(c.line, c.dated, line)
+                                        : PriceTextReader::parse(c.line, c.dated, line);
+            EXPECT_EQ(parse, c.parse) << c.line << (streams ? " (streams)" : "");
+            if (parse == Parse::ok) {
+                EXPECT_EQ(line.instrument.delivery, c.delivery) << c.line;
+                EXPECT_EQ(line.prices.exr, 0) << c.line << ": no ex-rights column, no ex-rights event";
+            }
+            if (parse == Parse::bad_delivery) {
+                EXPECT_EQ(line.delivery_text, c.refused) << c.line;
+            }
+        }
+    }
 }
 
 TEST(TextImport, LinesAreCutAt255CharactersAndEndAtAnEmptyLine) {

@@ -119,9 +119,9 @@ std::istream& operator>>(std::istream& is, RealP4VE& day)
         day.exr = static_cast<std::int16_t>(std::clamp(exr, -32768, 32767));
     } else {
         is.clear(is.rdstate() & ~std::ios::failbit);
-        // Without an ex-rights value the open interest stands for it, but only a value that is
-        // one: anything outside the ex-rights range would convert to garbage.
-        day.exr = day.oi >= -99 && day.oi <= 30000 ? static_cast<std::int16_t>(day.oi) : 0;
+        // A line without the column has no ex-rights event. Its open interest is no ex-rights
+        // value: taken as one, a futures contract's open interest would re-base its history.
+        day.exr = 0;
     }
     return is;
 }

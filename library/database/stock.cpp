@@ -1,5 +1,6 @@
 #include "block_region.h"
 
+#include <ledra/delivery_text.h>
 #include <ledra/stock.h>
 
 #include <algorithm>
@@ -424,10 +425,13 @@ std::istream& operator>>(std::istream& is, StockProperty& p)
 {
     std::string delivery;
     float strike = 0;
-    is >> p.code >> delivery >> strike;
+    is >> p.code >> delivery;
     p.market = StockCode::last_market;
-    p.delivery = Date(delivery.c_str());
-    if (!p.delivery) p.delivery = Month(delivery.c_str()).date();
+    p.delivery = Date();
+    // A delivery that is no day, month or none fails the reading: taken as none or as another
+    // day, the property would name an instrument the text does not.
+    if (is && read_delivery(delivery, p.delivery) == DeliveryText::unreadable) is.setstate(std::ios::failbit);
+    if (is) is >> strike;
     p.strike = strike;
     return is;
 }

@@ -406,6 +406,10 @@ TEST(StockPropertyTest, TextForms)
         {"8301.o 05/03 15000", "8301", 'o', Date(2005, 3, 1), 15000},
         {"8301 05/03/11 -15000", "8301", 0, Date(2005, 3, 11), -15000},
         {"7203.t 0 0", "7203", 't', Date(), 0},
+        {"7203.t 00/00/00 0", "7203", 't', Date(), 0},
+        {"7203.t 00/00 0", "7203", 't', Date(), 0},
+        {"1001 2005/03/10 0", "1001", 0, Date(2005, 3, 10), 0},
+        {"1001 05/02/00 0", "1001", 0, Date(2005, 2, 28), 0},
     };
     for (const auto& c : cases) {
         StockProperty r;
@@ -419,6 +423,15 @@ TEST(StockPropertyTest, TextForms)
     std::istringstream missing("8301.o 05/03");
     StockProperty r;
     EXPECT_FALSE(missing >> r);
+    // A delivery that is no day, month or none names no instrument: it is neither spot nor the
+    // 1st of its month.
+    for (const char* text : {"1301 99/99/99 0", "1328 05/02/30 0", "1328 05/13 0", "1328 abc 0", "1328 05/03/10x 0",
+                             "1328 05/03x 0", "1328 - 0"}) {
+        StockProperty bad;
+        std::istringstream is(text);
+        EXPECT_FALSE(is >> bad) << text;
+        EXPECT_EQ(bad.delivery, Date()) << text;
+    }
     EXPECT_TRUE(q < p);
 }
 

@@ -24,6 +24,8 @@ public:
     std::optional<std::string> day_bytes(const std::string& code, std::uint16_t delivery, std::uint16_t date) const;
     // Whether an index record of the code (and delivery) exists.
     bool has_instrument(const std::string& code, std::uint16_t delivery) const;
+    // The instrument index as the file holds it, byte for byte.
+    std::string index_bytes() const;
 
 private:
     int ring_slot(std::uint16_t date) const;
