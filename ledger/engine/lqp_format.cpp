@@ -96,7 +96,10 @@ std::optional<float> StrictDecimal(std::string_view text) {
     return value;
 }
 
-enum class FieldRule { Text, Date, Integer, Multiplier, Number, NotNegative };
+// Kind: one of the deal kinds; Flag: 0 or 1 (the opening side, the fixed-fee flag). Any other
+// value would be taken as something it does not say (a kind 9 as a spot deal) and written back
+// changed on the next save.
+enum class FieldRule { Text, Date, Kind, Flag, Multiplier, Number, NotNegative };
 
 struct FieldCheck {
     LqpField field;
@@ -109,7 +112,7 @@ constexpr FieldCheck kFieldChecks[] = {
     {LqpField::Code, kCode, FieldRule::Text},
     {LqpField::Delivery, kDelivery, FieldRule::Date},
     {LqpField::Strike, kStrike, FieldRule::Number},
-    {LqpField::Kind, kKind, FieldRule::Integer},
+    {LqpField::Kind, kKind, FieldRule::Kind},
     {LqpField::Multiplier, kMultiplier, FieldRule::Multiplier},
     {LqpField::SellDate, kSellDate, FieldRule::Date},
     {LqpField::SellPrice, kSellPrice, FieldRule::NotNegative},
@@ -117,8 +120,8 @@ constexpr FieldCheck kFieldChecks[] = {
     {LqpField::BuyDate, kBuyDate, FieldRule::Date},
     {LqpField::BuyPrice, kBuyPrice, FieldRule::NotNegative},
     {LqpField::BuyQuantity, kBuyQuantity, FieldRule::NotNegative},
-    {LqpField::OpeningSide, kOpeningSide, FieldRule::Integer},
-    {LqpField::FixedFee, kFixedFee, FieldRule::Integer},
+    {LqpField::OpeningSide, kOpeningSide, FieldRule::Flag},
+    {LqpField::FixedFee, kFixedFee, FieldRule::Flag},
     {LqpField::Fee, kFee, FieldRule::NotNegative},
     {LqpField::Closed, kClosed, FieldRule::Text},
 };
@@ -129,8 +132,14 @@ bool Follows(FieldRule rule, std::string_view text) {
         return true;
     case FieldRule::Date:
         return ReadsAsDate(text);
-    case FieldRule::Integer:
-        return StrictInteger(text).has_value();
+    case FieldRule::Kind: {
+        const std::optional<long> kind = StrictInteger(text);
+        return kind && (*kind == SpotKind || *kind == FuturesKind || *kind == CallKind || *kind == PutKind);
+    }
+    case FieldRule::Flag: {
+        const std::optional<long> flag = StrictInteger(text);
+        return flag && (*flag == 0 || *flag == 1);
+    }
     case FieldRule::Multiplier: {
         // At least 1: a "-1" would read as four thousand million.
         const std::optional<long> multiplier = StrictInteger(text);

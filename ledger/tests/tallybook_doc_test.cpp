@@ -161,10 +161,19 @@ TEST_F(LedgerDocument, ADamagedFileShowsWhereAndReadsNothing) {
          "ファイルの形式（売日付）が異なっています。\n" + file + "3 行目の売日付「24/13/45」\n"},
         {"1;LQP1\r\n" + with(74, "24/02/30") + "\r\n",
          "ファイルの形式（買日付）が異なっています。\n" + file + "2 行目の買日付「24/02/30」\n"},
-        {"1;LQP1\n" + with(47, "            nan"), "ファイルの形式（売値）が異なっています。\n" + file + "2 行目の売値「nan」\n"},
-        {"1;LQP1\n" + with(83, "            inf"), "ファイルの形式（買値）が異なっています。\n" + file + "2 行目の買値「inf」\n"},
-        {"1;LQP1\n" + with(47, "          1e+38"), "ファイルの形式（売値）が異なっています。\n" + file + "2 行目の売値「1e+38」\n"},
+        {"1;LQP1\n" + with(47, "            nan"),
+         "ファイルの形式（売値）が異なっています。\n" + file + "2 行目の売値「nan」\n"},
+        {"1;LQP1\n" + with(83, "            inf"),
+         "ファイルの形式（買値）が異なっています。\n" + file + "2 行目の買値「inf」\n"},
+        {"1;LQP1\n" + with(47, "          1e+38"),
+         "ファイルの形式（売値）が異なっています。\n" + file + "2 行目の売値「1e+38」\n"},
         {"1;LQP1\n" + with(31, "    -1"), "ファイルの形式（倍率）が異なっています。\n" + file + "2 行目の倍率「-1」\n"},
+        // A kind, side or fee kind outside its values would open as something else and be saved
+        // back changed.
+        {"1;LQP1\n" + with(29, "9"), "ファイルの形式（種類）が異なっています。\n" + file + "2 行目の種類「9」\n"},
+        {"1;LQP1\n" + with(110, "2"), "ファイルの形式（売買）が異なっています。\n" + file + "2 行目の売買「2」\n"},
+        {"1;LQP1\n" + with(112, "5"),
+         "ファイルの形式（手数料の種類）が異なっています。\n" + file + "2 行目の手数料の種類「5」\n"},
         {"2;LQP1\n" + good + "\n" + good.substr(0, 70) + "\n",
          "ファイルの形式（売数量）が異なっています。\n" + file + "3 行目は売数量で途切れています。\n"},
     };
