@@ -31,6 +31,9 @@ std::unique_ptr<platform::ProgramLink> open_hand_over_link(const std::string& in
         instance_name, {title},
         [open = std::move(open), quit = std::move(quit)](const platform::LinkRequest& request) {
             if (request.kind == platform::LinkRequestKind::OpenFile) open(request.text);
+            // The launcher asks a running program to come to the front: a hand-over without a
+            // file, which does just that.
+            if (request.kind == platform::LinkRequestKind::Raise) open(std::string());
             if (request.kind == platform::LinkRequestKind::Quit) quit();
             return platform::LinkAnswer{1, {}};
         },

@@ -26,7 +26,7 @@ InstanceStart lock_or_hand_over(const std::string& instance_name, const std::str
 
 // The running program's side: its registration under `instance_name` with `title`, answering
 // each hand-over on the UI thread through `open` after the file is open (or refused); a request
-// to end runs `quit`.
+// to come forward (the launcher's) is a hand-over without a file; a request to end runs `quit`.
 std::unique_ptr<platform::ProgramLink> open_hand_over_link(const std::string& instance_name, const std::string& title,
                                                            std::function<void(const std::string& path)> open,
                                                            std::function<void()> quit,
