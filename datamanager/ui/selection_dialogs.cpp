@@ -2,6 +2,7 @@
 
 #include "common/selection/control_builder.h"
 
+#include <platform/ui/phrase_label.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/sizer.h>
@@ -50,8 +51,12 @@ DateSelectionDlg::DateSelectionDlg(wxWindow* parent, DateSelection& rules) : Rul
     using namespace date_ids;
     ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
-    auto* prompt = make.Label(Prompt, "");
-    prompt->SetMinSize(wxSize(360, 40));
+    // The prompt ("既に yy/mm/dd までのデータがあります。…") breaks between its phrases.
+    constexpr int promptWidth = 360;
+    auto* prompt =
+        new platform::ui::PhraseLabel(this, common::instrument::WxDialogControls::WindowId(Prompt), {}, promptWidth);
+    windows_.add(Prompt, prompt);
+    prompt->SetMinSize(wxSize(promptWidth, 40));
     body->Add(prompt, 0, wxEXPAND | wxBOTTOM, 8);
     body->Add(row_of({make.Label(0, "日付(&D):"), make.Edit(Date)}));
     Complete(body, rules, false);
@@ -93,9 +98,16 @@ CorDataPreferenceDialog::CorDataPreferenceDialog(wxWindow* parent, DownloadPrefe
     body->Add(make.Check(Nikkei, "日経平均先物、オプションのデータを取得(&N)"));
     body->Add(make.Check(Us, "米国主要株のデータを取得(&U)"));
     auto* proxy = new wxStaticBoxSizer(wxVERTICAL, this, platform::ui::to_wx("代理サーバの設定"));
-    proxy->Add(make.Check(UseProxy, "HTTP代理サーバを使用(&P)"));
-    proxy->Add(row_of({make.Label(ProxyHostLabel, "ホスト名(&H):"), make.Edit(ProxyHost)}));
-    proxy->Add(row_of({make.Label(ProxyServiceLabel, "サービス名(&V):"), make.Edit(ProxyService)}));
+    // Inside the box's border, the two edits one under the other in a column of their own.
+    constexpr int inset = 8;
+    proxy->Add(make.Check(UseProxy, "HTTP代理サーバを使用(&P)"), 0, wxLEFT | wxRIGHT | wxTOP, inset);
+    auto* fields = new wxFlexGridSizer(2, 4, 6);
+    fields->Add(make.Label(ProxyHostLabel, "ホスト名(&H):"), 0, wxALIGN_CENTER_VERTICAL);
+    fields->Add(make.Edit(ProxyHost), 1, wxEXPAND);
+    fields->Add(make.Label(ProxyServiceLabel, "サービス名(&V):"), 0, wxALIGN_CENTER_VERTICAL);
+    fields->Add(make.Edit(ProxyService), 1, wxEXPAND);
+    fields->AddGrowableCol(1);
+    proxy->Add(fields, 0, wxEXPAND | wxALL, inset);
     body->Add(proxy, 0, wxEXPAND | wxTOP | wxBOTTOM, 6);
     body->Add(row_of({make.Label(0, "応答待ち時間(&T):"), make.Edit(Timeout), make.Label(0, "秒")}));
     body->Add(make.Check(AutoDisconnect, "終了時にダイヤルアップを切断(&D)"), 0, wxTOP, 6);

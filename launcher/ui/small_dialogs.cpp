@@ -1,5 +1,7 @@
 #include "small_dialogs.h"
 
+#include <algorithm>
+
 #include "engine/launcher_ids.h"
 
 #include <platform/ui/app.h>
@@ -66,10 +68,18 @@ CVersionDialog::CVersionDialog(wxWindow* parent, const std::vector<std::pair<std
         grid->Add(new wxStaticText(this, FirstProgramVersion + static_cast<int>(i), to_wx(rows[i].second)));
     }
     top->Add(grid, 0, wxALL, 8);
+    // A box is at least as wide as its caption with its frame: narrower, the toolkit draws the
+    // frame wider than the room it was given, out past the dialog's edge.
+    auto holds_caption = [](wxStaticBoxSizer* box) {
+        const int caption = box->GetStaticBox()->GetTextExtent(box->GetStaticBox()->GetLabel()).x;
+        box->SetMinSize(wxSize(std::max(box->GetStaticBox()->GetBestSize().x, caption + 32), -1));
+    };
     auto* menu = new wxStaticBoxSizer(wxVERTICAL, this, to_wx("相場アプリケーションメニュー"));
+    holds_caption(menu);
     menu->Add(new wxStaticText(this, MenuVersion, to_wx(menu_version)), 0, wxALL, 4);
     top->Add(menu, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
     auto* library = new wxStaticBoxSizer(wxVERTICAL, this, "libLedra");
+    holds_caption(library);
     library->Add(new wxStaticText(this, LibraryVersion, to_wx(library_version)), 0, wxALL, 4);
     top->Add(library, 0, wxEXPAND | wxALL, 8);
     top->Add(buttons(this, false, [this] { help(platform::ui::HelpContext, VersionTopic); }), 0, wxALIGN_RIGHT | wxALL,

@@ -238,7 +238,11 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
     ASSERT_TRUE(main);
     menu("alt+d d");
     ASSERT_TRUE(program.wait_for_window(kDate));
-    EXPECT_TRUE(contains(program.text(kDate), "既に 25/03/05 までのデータがあります。"));
+    // The prompt's lines break between its phrases only, never inside "入力" or "ください".
+    const std::string prompt = program.text(kDate);
+    EXPECT_TRUE(contains(prompt, "既に 25/03/05 までのデータがあります。")) << prompt;
+    EXPECT_TRUE(contains(prompt, "新しい取引日を")) << prompt;
+    EXPECT_TRUE(contains(prompt, "入力してください。")) << prompt;
     testing_support::expect_texts_fit(program, kDate);
     // Enter presses OK, the dialog's default button.
     enter_date(program, "25/03/05", true);
@@ -324,6 +328,20 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
     session.press_keys("F5");
     // "DownloadUs" was never saved: the settings come first.
     ASSERT_TRUE(program.wait_for_window(kSettings));
+    testing_support::expect_texts_fit(program, kSettings);
+    {
+        // The proxy's two edits stand one under the other, right of both labels.
+        using namespace cordtmgr::preference_ids;
+        auto host = program.control(kSettings, ProxyHost), service = program.control(kSettings, ProxyService);
+        auto hostLabel = program.control(kSettings, ProxyHostLabel);
+        auto serviceLabel = program.control(kSettings, ProxyServiceLabel);
+        ASSERT_TRUE(host && service && hostLabel && serviceLabel);
+        EXPECT_EQ(host->rect.x, service->rect.x);
+        EXPECT_EQ(host->rect.width, service->rect.width);
+        EXPECT_LE(hostLabel->rect.x + hostLabel->rect.width, host->rect.x);
+        EXPECT_LE(serviceLabel->rect.x + serviceLabel->rect.width, service->rect.x);
+        EXPECT_EQ(hostLabel->rect.x, serviceLabel->rect.x);
+    }
     ASSERT_TRUE(session.click_control(program, kSettings, kOk));
     ASSERT_TRUE(program.wait_for_window(kBox));
     EXPECT_TRUE(contains(program.text(kBox), "取得するデータが指定されていません。"));
