@@ -99,7 +99,12 @@ TEST(DemoCapture, TheReadmesTeletextCommandImportsTheShippedPage) {
         return readme.find(platform::text::cp932_to_utf8(text)) != std::string::npos;
     };
     EXPECT_TRUE(in_readme("日経ﾃﾚﾌﾟﾚｽ系"));
-    ASSERT_TRUE(cormoji::MojiSettings(ini).write_properties({0, port, 1, 5, command[3]}));
+    // The program as the settings dialog's list offers it: the broadcaster's whole list, every
+    // program of which the tuner serves.
+    const std::string programs = "801-827,830-833 (日経ﾃﾚﾌﾟﾚｽ系)";
+    EXPECT_TRUE(in_readme(programs));
+    EXPECT_EQ(command[3], "801-827,830-833");
+    ASSERT_TRUE(cormoji::MojiSettings(ini).write_properties({0, port, 1, 5, programs}));
     cormoji::MojiSettings names(ini);
     for (const PageRecord& record : kPage) {
         EXPECT_TRUE(in_readme(std::string(record.name) + " " + record.code)) << record.code;
