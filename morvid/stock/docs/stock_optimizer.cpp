@@ -119,6 +119,17 @@ void StockKizamiOptimizer::RunAll() {
     }
 }
 
+void StockKizamiOptimizer::Absorb(StockKizamiOptimizer& next) {
+    for (OptimizerLine& line : next.lines_) {
+        if (auto it = next.results_.find(line.code); it != next.results_.end()) results_[line.code] = it->second;
+        lines_.push_back(std::move(line));
+    }
+    next.lines_.clear();
+    runs_ += next.runs_;
+    item_ = std::min(items_.size(), item_ + next.items_.size());
+    position_ = 0;
+}
+
 void StockKizamiOptimizer::RecordResult(const std::string& code) {
     const int winner = PickBest(scores_);
     OptimizerLine line;
