@@ -391,11 +391,18 @@ HRESULT FakeQuoterra::raise(HRESULT hresult) const {
 
 HRESULT FakeQuoterra::enter(Method method, long position) {
     int index = static_cast<int>(method);
-    int call = ++calls_[index];
-    if (recording && position >= 0) positions_[index].push_back(position);
-    for (const Failure& f : failures_)
-        if (f.method == method && (f.nth == 0 || f.nth == call)) return raise(f.hresult);
-    return S_OK;
+    HRESULT failure = S_OK;
+    {
+        std::lock_guard lock(mutex_);
+        int call = ++calls_[index];
+        if (recording && position >= 0) positions_[index].push_back(position);
+        for (const Failure& f : failures_)
+            if (f.method == method && (f.nth == 0 || f.nth == call)) {
+                failure = f.hresult;
+                break;
+            }
+    }
+    return failure == S_OK ? S_OK : raise(failure);
 }
 
 HRESULT FakeQuoterra::create(REFCLSID clsid, REFIID iid, void** object) {
