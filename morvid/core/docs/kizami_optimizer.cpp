@@ -258,9 +258,19 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
     return true;
 }
 
+int CKizamiOptimizer::Context::Position(ledra::Date date) {
+    if (last_position >= 0 && date == last_date) return last_position;
+    if (last_position >= 0 && last_position + 1 < ledra::Stock::Days && ledra::Stock::date(last_position + 1) == date)
+        ++last_position;
+    else
+        last_position = ledra::Stock::datepos(date);
+    last_date = date;
+    return last_position;
+}
+
 int CKizamiOptimizer::BarCallback(Context& context, ledra::Date month, ledra::Date date, ContractDay& prices) {
     const std::int32_t contract = WithContractMonth(context.callback_value, month);
-    const int p = ledra::Stock::datepos(date);
+    const int p = context.Position(date);
     if (p < 0) return 0;
     if (context.cache_bars) {
         auto it = context.cache.find(contract);
