@@ -391,18 +391,17 @@ HRESULT FakeQuoterra::raise(HRESULT hresult) const {
 
 HRESULT FakeQuoterra::enter(Method method, long position) {
     int index = static_cast<int>(method);
-    HRESULT failure = S_OK;
-    {
+    // Not recording, and without failures to count calls for, nothing is counted: a market of
+    // thousands of stocks loaded on several threads does not meet on one counter.
+    if (!recording && failures_.empty()) return S_OK;
+    const int call = ++calls_[index];
+    if (recording && position >= 0) {
         std::lock_guard lock(mutex_);
-        int call = ++calls_[index];
-        if (recording && position >= 0) positions_[index].push_back(position);
-        for (const Failure& f : failures_)
-            if (f.method == method && (f.nth == 0 || f.nth == call)) {
-                failure = f.hresult;
-                break;
-            }
+        positions_[index].push_back(position);
     }
-    return failure == S_OK ? S_OK : raise(failure);
+    for (const Failure& f : failures_)
+        if (f.method == method && (f.nth == 0 || f.nth == call)) return raise(f.hresult);
+    return S_OK;
 }
 
 HRESULT FakeQuoterra::create(REFCLSID clsid, REFIID iid, void** object) {

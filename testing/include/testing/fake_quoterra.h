@@ -68,7 +68,8 @@ public:
     // The nth call (1-based; 0: every call) of the method answers `hresult` with the error object.
     void fail(Method method, HRESULT hresult, int nth = 0);
 
-    int calls(Method method) const { return calls_[static_cast<int>(method)]; }
+    // The calls of a method (counted while `recording` or while a failure is set).
+    int calls(Method method) const { return calls_[static_cast<int>(method)].load(); }
     // The positions asked of a member that takes one, in order (kept while `recording`).
     const std::vector<long>& positions(Method method) const { return positions_[static_cast<int>(method)]; }
     // The codes given to Read, in order (kept while `recording`).
@@ -108,11 +109,12 @@ private:
     std::vector<double> dates_;
     std::vector<Stock> stocks_;
     std::vector<Failure> failures_;
-    std::array<int, static_cast<int>(Method::Count)> calls_{};
+    std::array<std::atomic<int>, static_cast<int>(Method::Count)> calls_{};
     std::array<std::vector<long>, static_cast<int>(Method::Count)> positions_;
     std::vector<std::string> codes_read_;
     std::atomic<int> live_prices_{0};
-    // The objects may be called from several threads at once (a scan's workers).
+    // The objects may be called from several threads at once (a scan's workers): the counts
+    // are atomic, what is recorded is kept under the lock; failures are set before the calls.
     std::mutex mutex_;
 };
 
