@@ -259,13 +259,27 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
 }
 
 int CKizamiOptimizer::Context::Position(ledra::Date date) {
-    if (last_position >= 0 && date == last_date) return last_position;
-    if (last_position >= 0 && last_position + 1 < ledra::Stock::Days && ledra::Stock::date(last_position + 1) == date)
-        ++last_position;
-    else
-        last_position = ledra::Stock::datepos(date);
-    last_date = date;
-    return last_position;
+    if (last_position >= 0) {
+        // The holdings ask for a day, its neighbours, then the next day.
+        for (int p : {last_position, last_position + 1, last_position - 1})
+            if (p >= 0 && p < ledra::Stock::Days && ledra::Stock::date(p) == date) {
+                last_position = p;
+                return p;
+            }
+    }
+    // The calendar's positions hold ascending dates (none before its first day): a binary search
+    // instead of a walk through all of them.
+    int low = 0, high = ledra::Stock::Days;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (ledra::Stock::date(middle) < date)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    const int found = low < ledra::Stock::Days && date && ledra::Stock::date(low) == date ? low : -1;
+    if (found >= 0) last_position = found;
+    return found;
 }
 
 int CKizamiOptimizer::BarCallback(Context& context, ledra::Date month, ledra::Date date, ContractDay& prices) {

@@ -71,10 +71,9 @@ private:
         // refused (its message is due).
         bool failed = false;
         bool refused_mode = false;
-        // The calendar position of a date the holdings ask for: they ask day after day, so the
-        // last answer or the position after it mostly is the one.
+        // The calendar position of a date the holdings ask for (-1 for no trading day): they ask
+        // day after day, so the last answer or a neighbour of it mostly is the one.
         int Position(ledra::Date date);
-        ledra::Date last_date;
         int last_position = -1;
     };
     // What a code's worker found, until the code is taken in order.
