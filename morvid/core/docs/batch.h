@@ -138,7 +138,8 @@ public:
     // Units: the number of sub-steps of every unit, the items of the run being units times that;
     // 0 when the items do not fall into units (they then run one by one).
     virtual int UnitSteps() const { return 0; }
-    // A worker of its own for another thread; none when the units cannot run on other threads.
+    // A worker of its own for another thread; a batch with units gives one to every thread that
+    // asks.
     virtual std::unique_ptr<UnitWorker> MakeUnitWorker() { return nullptr; }
     // Takes a sub-step of a computed unit, in item order, on the batch's worker thread: what
     // DoItem shows at that sub-step (its messages).
