@@ -98,7 +98,7 @@ bool StockKizamiOptimizer::Step() {
     } else {
         record_.value = candidates_[k];
         ++runs_;
-        if (!runner_.CalcMorvid(record_, series_->closes, series_->exrights) && on_failure_) on_failure_();
+        if (!runner_.CalcMorvidWithoutTexts(record_, series_->closes, series_->exrights) && on_failure_) on_failure_();
         const double profit = runner_.ProfitRun(code, options_.taxMethod, series_->first_row, series_->dates,
                                                 series_->opens, series_->exrights, last_close_);
         scores_[k] = ProfitScore(profit);
