@@ -12,9 +12,17 @@ int ScanProcessors() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+namespace {
+
+// Stocks a worker takes at once: workers meet on the lock once per few stocks, not per stock.
+constexpr std::size_t ChunkStocks = 8;
+
+} // namespace
+
 StockPipeline::StockPipeline(const SwellState& state, DbIo& db, int workers, std::vector<int> stocks, Compute compute)
-    : stocks_(std::move(stocks)), compute_(std::move(compute)), window_(4 * static_cast<std::size_t>(workers)),
-      status_(stocks_.size(), Pending), values_(stocks_.size()), failures_(stocks_.size()), working_(workers) {
+    : stocks_(std::move(stocks)), compute_(std::move(compute)),
+      window_(4 * ChunkStocks * static_cast<std::size_t>(workers)), status_(stocks_.size(), Pending),
+      values_(stocks_.size()), failures_(stocks_.size()), working_(workers) {
     // Each worker's copy is made here, before the scan goes on changing the state.
     for (int w = 0; w < workers; ++w)
         states_.push_back(std::make_unique<SwellState>(state));
@@ -27,7 +35,7 @@ StockPipeline::~StockPipeline() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    changed_.notify_all();
+    room_.notify_all();
     for (std::thread& t : threads_)
         t.join();
 }
@@ -38,30 +46,36 @@ void StockPipeline::work(SwellState& own, DbIo& db) {
     if (!server) {
         std::lock_guard lock(mutex_);
         --working_;
-        changed_.notify_all();
+        ready_.notify_all();
         return;
     }
     std::vector<double> values;
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [&] { return stopping_ || next_ >= stocks_.size() || next_ < taken_ + window_; });
+        room_.wait(lock, [&] { return stopping_ || next_ >= stocks_.size() || next_ < taken_ + window_; });
         if (stopping_ || next_ >= stocks_.size()) break;
-        const std::size_t i = next_++;
+        const std::size_t first = next_, end = std::min(stocks_.size(), next_ + ChunkStocks);
+        next_ = end;
         lock.unlock();
-        values.clear();
-        char status = Done;
-        std::exception_ptr failure;
-        try {
-            compute_(own, *server, stocks_[i], values);
-        } catch (...) {
-            status = Failed; // thrown to the scan in the stock's turn
-            failure = std::current_exception();
+        for (std::size_t i = first; i < end; ++i) {
+            values.clear();
+            char status = Done;
+            std::exception_ptr failure;
+            try {
+                compute_(own, *server, stocks_[i], values);
+            } catch (...) {
+                status = Failed; // thrown to the scan in the stock's turn
+                failure = std::current_exception();
+            }
+            lock.lock();
+            values_[i] = std::move(values);
+            failures_[i] = failure;
+            status_[i] = status;
+            const bool awaited = waiting_ == i;
+            lock.unlock();
+            if (awaited) ready_.notify_one();
         }
         lock.lock();
-        values_[i] = std::move(values);
-        failures_[i] = failure;
-        status_[i] = status;
-        changed_.notify_all();
     }
     lock.unlock();
     server.reset(); // released on the thread that made it
@@ -70,9 +84,14 @@ void StockPipeline::work(SwellState& own, DbIo& db) {
 
 bool StockPipeline::take(std::size_t i, std::vector<double>& values) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return status_[i] != Pending || working_ == 0; });
+    if (status_[i] == Pending && working_ > 0) {
+        waiting_ = i;
+        ready_.wait(lock, [&] { return status_[i] != Pending || working_ == 0; });
+        waiting_ = NoStock;
+    }
     taken_ = i + 1;
-    changed_.notify_all();
+    // The workers wait only for room; it grows by a chunk at a time.
+    if (taken_ % ChunkStocks == 0) room_.notify_all();
     if (status_[i] == Failed) std::rethrow_exception(failures_[i]);
     if (status_[i] != Done) return false;
     values = std::move(values_[i]);

@@ -61,8 +61,11 @@ private:
     std::vector<int> stocks_;
     Compute compute_;
     std::size_t window_;
+    static constexpr std::size_t NoStock = static_cast<std::size_t>(-1);
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable room_;  // the window moved on, or the pipeline stops
+    std::condition_variable ready_; // the stock the scan waits for is computed
+    std::size_t waiting_ = NoStock; // the stock the scan waits for
     std::vector<char> status_;
     std::vector<std::vector<double>> values_;
     std::vector<std::exception_ptr> failures_;
