@@ -101,34 +101,32 @@ std::string file(const char* name) {
 struct ChildRun {
     int code = -1;
     double cpu_s = 0;
+    double peak_mb = 0; // its largest resident size
 };
 
-// The first processor this program may run on: a child held to one core runs there.
-int one_processor() {
-    cpu_set_t set;
+// The first `cores` processors this program may run on: a child held to them runs there.
+cpu_set_t first_processors(int cores) {
+    cpu_set_t set, chosen;
+    CPU_ZERO(&chosen);
     if (sched_getaffinity(0, sizeof set, &set) == 0)
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-            if (CPU_ISSET(cpu, &set)) return cpu;
-    return 0;
+        for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&chosen) < cores; ++cpu)
+            if (CPU_ISSET(cpu, &set)) CPU_SET(cpu, &chosen);
+    if (CPU_COUNT(&chosen) == 0) CPU_SET(0, &chosen);
+    return chosen;
 }
 
-// Runs a program with the database; standard output and error go to /dev/null. one_core: the
-// child may use one processor only (sievescan then walks on one thread).
-ChildRun run_child(const std::vector<std::string>& words, const std::string& database, bool one_core = false) {
+// Runs a program with the database; standard output and error go to /dev/null. cores: the
+// child may use that many processors only (one: sievescan then walks on one thread); 0 all.
+ChildRun run_child(const std::vector<std::string>& words, const std::string& database, int cores = 0) {
     std::vector<std::string> copy = words;
     std::vector<char*> argv;
     for (std::string& w : copy)
         argv.push_back(w.data());
     argv.push_back(nullptr);
-    const int cpu = one_processor();
+    const cpu_set_t set = first_processors(cores);
     const pid_t pid = fork();
     if (pid == 0) {
-        if (one_core) {
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            CPU_SET(cpu, &set);
-            if (sched_setaffinity(0, sizeof set, &set) != 0) _exit(126);
-        }
+        if (cores > 0 && sched_setaffinity(0, sizeof set, &set) != 0) _exit(126);
         setenv("STOCKDATAPATH", database.c_str(), 1);
         setenv("CORVANE_SETTINGS_DIR", file("settings").c_str(), 1);
         const int null = open("/dev/null", O_RDWR);
@@ -145,6 +143,7 @@ ChildRun run_child(const std::vector<std::string>& words, const std::string& dat
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.cpu_s = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
               static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+    r.peak_mb = static_cast<double>(use.ru_maxrss) / 1024.0;
     return r;
 }
 
@@ -467,6 +466,114 @@ void BM_VerifyGeneratedExpSweep9OneCore(benchmark::State& state) {
     state.SetLabel("the sweep from 10 to 100 over an exponential average");
 }
 
+// The search tool's two long jobs over the generated market as lumet runs them through it: the
+// condition search (the three-condition program over every stock) and the verification (the
+// MA-cross rule over the whole calendar), each once on one core (processor time) and once on six
+// (wall time), per stock, beside the floor: the same rule's arithmetic written plainly over the
+// same prices in this program (a 25-day average of the close, the conditions or the crosses and
+// the profit of the position they give), timed in the same iterations. The memory is the
+// child's largest resident size.
+double ma_cross_floor(const std::vector<float>& closes, const std::vector<float>& volumes, bool search) {
+    double sum_c = 0, sum_v = 0, profit = 0, entry = 0;
+    int side = 0, hits = 0;
+    const std::size_t n = closes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        sum_c += closes[i];
+        sum_v += volumes[i];
+        if (i >= 25) {
+            sum_c -= closes[i - 25];
+            sum_v -= volumes[i - 25];
+        }
+        if (i < 24) continue;
+        const double ma = sum_c / 25, mv = sum_v / 25;
+        if (search) {
+            hits += closes[i] > ma && volumes[i] > mv && i >= 5 && closes[i] > closes[i - 5];
+            continue;
+        }
+        const int now = closes[i] > ma ? 1 : -1;
+        if (now != side) {
+            if (side != 0) profit += side * (closes[i] - entry);
+            entry = closes[i];
+            side = now;
+        }
+    }
+    return search ? hits : profit;
+}
+
+// The generated market's prices as generate() writes them.
+void generated_prices(MarketSize size, std::vector<std::vector<float>>& closes,
+                      std::vector<std::vector<float>>& volumes) {
+    std::uint32_t seed = 12345;
+    auto uniform = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / 16777216.0;
+    };
+    closes.assign(static_cast<std::size_t>(size.stocks), {});
+    volumes.assign(static_cast<std::size_t>(size.stocks), {});
+    for (int i = 0; i < size.stocks; ++i) {
+        double price = 500 + 1000 * uniform();
+        for (int p = 0; p < size.days; ++p) {
+            price = std::max(10.0, std::round(price * (1 + 0.02 * (uniform() - 0.5))));
+            closes[static_cast<std::size_t>(i)].push_back(static_cast<float>(price));
+            volumes[static_cast<std::size_t>(i)].push_back(
+                static_cast<float>(std::round(1000 + 9000 * uniform()) * 1000));
+        }
+    }
+}
+
+void long_job(benchmark::State& state, const std::vector<std::string>& words, bool search) {
+    const std::string& database = generated_database();
+    if (database.empty()) {
+        state.SkipWithError("the database could not be made");
+        return;
+    }
+    std::vector<std::vector<float>> closes, volumes;
+    generated_prices(Generated, closes, volumes);
+    std::vector<double> one_cpu, six_wall, six_cpu, floor_s;
+    double peak_mb = 0, sink = 0;
+    for (auto _ : state) {
+        const ChildRun one = run_child(words, database, 1);
+        const double start = now_us();
+        const ChildRun six = run_child(words, database, 6);
+        const double wall = (now_us() - start) / 1e6;
+        if (one.code != 0 || six.code != 0) {
+            state.SkipWithError("sievescan failed");
+            return;
+        }
+        one_cpu.push_back(one.cpu_s);
+        six_wall.push_back(wall);
+        six_cpu.push_back(six.cpu_s);
+        peak_mb = std::max({peak_mb, one.peak_mb, six.peak_mb});
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        for (std::size_t i = 0; i < closes.size(); ++i)
+            sink += ma_cross_floor(closes[i], volumes[i], search);
+        getrusage(RUSAGE_SELF, &after);
+        floor_s.push_back(static_cast<double>(after.ru_utime.tv_sec - before.ru_utime.tv_sec) +
+                          static_cast<double>(after.ru_utime.tv_usec - before.ru_utime.tv_usec) / 1e6);
+    }
+    benchmark::DoNotOptimize(sink);
+    const double stocks = GeneratedStocks;
+    state.counters["one_core_cpu_s"] = median(one_cpu);
+    state.counters["six_cores_wall_s"] = median(six_wall);
+    state.counters["six_cores_cpu_s"] = median(six_cpu);
+    state.counters["cpu_us_per_stock"] = median(one_cpu) / stocks * 1e6;
+    state.counters["floor_us_per_stock"] = median(floor_s) / stocks * 1e6;
+    state.counters["cpu_over_floor"] = median(floor_s) > 0 ? median(one_cpu) / median(floor_s) : 0;
+    state.counters["six_wall_over_one_cpu"] = median(one_cpu) > 0 ? median(six_wall) / median(one_cpu) : 0;
+    state.counters["peak_mb"] = peak_mb;
+    state.SetLabel("goal: one-core cpu <= 3x floor per stock; six-core wall <= one-core cpu / 4");
+}
+
+void BM_ConditionSearchLongJob(benchmark::State& state) {
+    long_job(state, search_words(program_file("search.sv", Search)), true);
+}
+void BM_VerificationLongJob(benchmark::State& state) {
+    long_job(state, verify_runs().single, false);
+}
+
+BENCHMARK(BM_ConditionSearchLongJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_VerificationLongJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_StartupDemo)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartupGenerated)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchDemoMarket)->Unit(benchmark::kMillisecond)->UseRealTime();

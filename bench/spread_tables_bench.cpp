@@ -1,9 +1,12 @@
 // The spread program's tables over a market of 8,192 trading days: every cell of the all-months
 // table of every block of contract months, and every cell of the spread block on every day, as an
 // export or a full repaint writes them; a two-pane chart window painted whole; and a signal search
-// over the whole calendar.
+// over the whole calendar (one worker: the search runs on one), per pair of contracts beside its
+// floor, its goal and the memory it took. A machine shared with other work slows every figure.
 #include "bench_market.h"
 #include "engine/positioning_searcher.h"
+#include "engine/vasko_searcher.h"
+#include "long_job_figures.h"
 #include "views/chart_kinds.h"
 #include "views/dual_chart_panes.h"
 #include "views/spread_tables.h"
@@ -177,25 +180,72 @@ void BM_TwoPaneChartPainted(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoPaneChartPainted)->Unit(benchmark::kMillisecond);
 
+// The pairs a search examines and their common days: the search's own iteration, each pair
+// counted instead of examined.
+class PairCounter : public corspr::VaskoSearcher {
+public:
+    using VaskoSearcher::VaskoSearcher;
+    int foreach (ledra::Stock& first, ledra::Stock&, int from, int to) override {
+        if (!corspr::is_signal_contract(first)) return 0;
+        ++pairs;
+        days += std::max(0, to - from);
+        return 0;
+    }
+    double pairs = 0, days = 0;
+};
+
+// The floor of one pair: the spread of the two closes every common day against its moving
+// average of 25 days, a signal where it crosses: the search's arithmetic without its series.
+int pair_floor(const std::vector<double>& a, const std::vector<double>& b, int from, int to) {
+    int signals = 0;
+    double mean = a[static_cast<std::size_t>(from)] - b[static_cast<std::size_t>(from)];
+    int side = 0;
+    for (int i = from; i < to; ++i) {
+        const double spread = a[static_cast<std::size_t>(i)] - b[static_cast<std::size_t>(i)];
+        mean += (spread - mean) / 25;
+        const int now = spread > mean ? 1 : -1;
+        if (now != side) ++signals;
+        side = now;
+    }
+    return signals;
+}
+
 // A signal search from the calendar's first trading day to its last, as its worker runs it (to
-// its end or to the table's limit of rows).
+// its end or to the table's limit of rows), per pair of contracts, beside its floor and goal and
+// the memory it took.
 void BM_SearchOverTheWholeCalendar(benchmark::State& state) {
     corspr::PendingSelection range;
     range.date1 = ledra::Stock::date(0);
     range.date2 = ledra::Stock::date(TradingDays - 1);
-    int rows = 0;
-    for (auto _ : state) {
-        auto searcher = std::make_unique<corspr::PositioningSearcher>();
-        if (!searcher->OnNewDocument(range)) {
-            state.SkipWithError("no trading day in the calendar");
-            break;
-        }
-        searcher->RunSearch();
-        rows = searcher->rowCount.load();
+    PairCounter counter(0, TradingDays);
+    counter.doall();
+    const double pairs = counter.pairs, days = counter.days;
+    std::vector<double> a(TradingDays), b(TradingDays);
+    for (int i = 0; i < TradingDays; ++i) {
+        a[static_cast<std::size_t>(i)] = 1000 + i % 500;
+        b[static_cast<std::size_t>(i)] = 1001 + i % 500;
     }
+    int rows = 0;
+    const int per_pair = pairs > 0 ? static_cast<int>(days / pairs) : 0;
+    bench::measure(
+        state,
+        [&] {
+            auto searcher = std::make_unique<corspr::PositioningSearcher>();
+            if (!searcher->OnNewDocument(range)) return false;
+            searcher->RunSearch();
+            rows = searcher->rowCount.load();
+            return true;
+        },
+        [&] {
+            for (int p = 0; p < static_cast<int>(pairs); ++p)
+                benchmark::DoNotOptimize(pair_floor(a, b, 0, std::min(per_pair, TradingDays)));
+        },
+        pairs, "pair", 0);
     state.counters["rows"] = rows;
+    state.counters["pairs"] = pairs;
+    state.counters["days_per_pair"] = pairs > 0 ? days / pairs : 0;
 }
-BENCHMARK(BM_SearchOverTheWholeCalendar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchOverTheWholeCalendar)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::string text(sys_days d) {
     year_month_day ymd(d);

@@ -1,15 +1,20 @@
 // The wave method: one turning-point pass over a whole window of 8192 days (every wave window
 // runs it when it opens), the chart screens drawn on a recording canvas, and the all-stock wave
-// and over-reaction scans over 4,000 stocks of 2,000 days served by the fake server (the scans'
-// loads, adjustments and passes, stock after stock, with nothing to do at their yields); the
-// stock picker's fill over 4,000 names.
+// and over-reaction scans and the all-stock change-rate histogram over 4,000 stocks of 2,000
+// days served by the fake server (the scans' loads, adjustments and passes, with nothing to do at
+// their yields), each on 1 worker and on 6 beside its floor (the same arithmetic written plainly,
+// timed in the same iterations), its goal and the memory it took; the stock picker's fill over
+// 4,000 names. A machine shared with other work slows every figure.
+#include "long_job_figures.h"
+
 #include "engine/candle_chart.h"
 #include "engine/db_io.h"
+#include "engine/histogram_chart.h"
 #include "engine/ole_date.h"
 #include "engine/over_reaction_scan.h"
 #include "engine/picker_grid.h"
-#include "engine/wave_scan.h"
 #include "engine/wave_chart.h"
+#include "engine/wave_scan.h"
 #include "engine/wave_turning_points.h"
 
 #include <platform/ui/recording_canvas.h>
@@ -19,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -117,6 +123,55 @@ std::shared_ptr<FakeQuoterra> generated_market() {
     return server;
 }
 
+// The floor of a wave scan's stock: the turning points of its closes at the wave rate (a
+// turning point is confirmed once the price has gone back by the rate from the extreme since
+// the last one) and each change rate counted into its bin: the scan's arithmetic without its
+// tables and loads.
+int wave_floor(const std::vector<float>& closes, float rate, std::vector<std::int32_t>& bins) {
+    int counted = 0;
+    float extreme = closes.front(), last_turn = 0;
+    int side = 0; // 1 rising from a bottom, -1 falling from a top
+    for (float c : closes) {
+        if (side >= 0 && c > extreme) extreme = c;
+        if (side <= 0 && c < extreme) extreme = c;
+        const bool turned = side >= 0 ? c < extreme * (1 - rate) : c > extreme * (1 + rate);
+        if (!turned) continue;
+        if (last_turn > 0) {
+            const float r = (extreme - last_turn) * 200 / (extreme + last_turn);
+            ++bins[static_cast<std::size_t>(std::clamp(static_cast<int>(r * 10 + 1500.5f), 0, 3000))];
+            ++counted;
+        }
+        last_turn = extreme;
+        extreme = c;
+        side = side >= 0 ? -1 : 1;
+    }
+    return counted;
+}
+
+// The floor of an over-reaction scan's stock: each day's change against the day before and its
+// moving range tested against the reaction rate, a hit counted on its day.
+int over_reaction_floor(const std::vector<float>& closes, float rate, std::vector<std::int32_t>& days) {
+    int hits = 0;
+    float mean = closes.front();
+    for (std::size_t d = 1; d < closes.size(); ++d) {
+        const float change = (closes[d] - closes[d - 1]) / closes[d - 1];
+        mean += (closes[d] - mean) / 25;
+        if (std::fabs(change) > rate * 0.1f && std::fabs(closes[d] - mean) > rate * 0.1f * mean) {
+            ++days[d];
+            ++hits;
+        }
+    }
+    return hits;
+}
+
+// The generated market's histories, as the floors walk them.
+std::vector<std::vector<float>> market_histories() {
+    std::vector<std::vector<float>> histories;
+    for (int h = 0; h < 16; ++h)
+        histories.push_back(random_walk(100 + h, 2000));
+    return histories;
+}
+
 void BM_WaveScanOfTheMarket(benchmark::State& state) {
     auto s = std::make_unique<swellmark::SwellState>();
     swellmark::DbIo db(std::make_unique<testing_support::FakeServerFactory>(generated_market()));
@@ -124,14 +179,61 @@ void BM_WaveScanOfTheMarket(benchmark::State& state) {
     s->WaveRatePercent = 10;
     s->WaveRate = 0.1f;
     const std::int16_t listed = s->ListCount;
-    for (auto _ : state) {
-        s->ListCount = listed; // a completed scan leaves the number scanned there
-        swellmark::WaveScan scan(*s, db);
-        benchmark::DoNotOptimize(scan.press());
-    }
-    state.SetItemsProcessed(state.iterations() * listed);
+    const auto histories = market_histories();
+    std::vector<std::int32_t> bins(3001);
+    bench::measure(
+        state,
+        [&] {
+            s->ListCount = listed; // a completed scan leaves the number scanned there
+            swellmark::WaveScan scan(*s, db);
+            scan.set_workers(static_cast<int>(state.range(0)));
+            return scan.press() == swellmark::ScanOutcome::Completed;
+        },
+        [&] {
+            for (int i = 0; i < listed; ++i)
+                benchmark::DoNotOptimize(wave_floor(histories[static_cast<std::size_t>(i % 16)], 0.1f, bins));
+        },
+        listed, "stock", 0);
 }
-BENCHMARK(BM_WaveScanOfTheMarket)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaveScanOfTheMarket)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The all-stock change-rate histogram as its window shows it: the scan it is drawn from, then
+// the histogram of the scan's bins drawn on a canvas that only records.
+void BM_ChangeRateHistogramOfTheMarket(benchmark::State& state) {
+    auto s = std::make_unique<swellmark::SwellState>();
+    swellmark::DbIo db(std::make_unique<testing_support::FakeServerFactory>(generated_market()));
+    db.LoadNames(*s);
+    s->AnalysisType = 8;
+    s->WaveRatePercent = 10;
+    s->WaveRate = 0.1f;
+    const std::int16_t listed = s->ListCount;
+    const auto histories = market_histories();
+    std::vector<std::int32_t> bins(3001);
+    platform::ui::RecordingCanvas canvas;
+    swellmark::Picture picture(canvas, {785, 449});
+    bench::measure(
+        state,
+        [&] {
+            s->ListCount = listed;
+            swellmark::WaveScan scan(*s, db);
+            scan.set_workers(static_cast<int>(state.range(0)));
+            if (scan.press() != swellmark::ScanOutcome::Completed) return false;
+            canvas.calls.clear();
+            swellmark::HistogramChart::all_stocks(*s).draw(picture);
+            return !canvas.calls.empty();
+        },
+        [&] {
+            for (int i = 0; i < listed; ++i)
+                benchmark::DoNotOptimize(wave_floor(histories[static_cast<std::size_t>(i % 16)], 0.1f, bins));
+        },
+        listed, "stock", 0);
+}
+BENCHMARK(BM_ChangeRateHistogramOfTheMarket)
+    ->Arg(1)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The over-reaction scan by trading day at the default rates: every stock's over-reactions
 // counted on the reference calendar of "1301".
@@ -143,12 +245,23 @@ void BM_OverReactionScanOfTheMarket(benchmark::State& state) {
     s->WaveRatePercent = 25;
     s->WaveRate = 0.25f;
     s->ReactionRatePercent = 60;
-    swellmark::OverReactionScan scan(*s, db, {[] {}, {}});
-    for (auto _ : state)
-        benchmark::DoNotOptimize(scan.press());
-    state.SetItemsProcessed(state.iterations() * s->ListCount);
+    const double listed = s->ListCount;
+    const auto histories = market_histories();
+    std::vector<std::int32_t> days(2000);
+    bench::measure(
+        state,
+        [&] {
+            swellmark::OverReactionScan scan(*s, db, {[] {}, {}});
+            scan.set_workers(static_cast<int>(state.range(0)));
+            return scan.press() == swellmark::ScanOutcome::Completed;
+        },
+        [&] {
+            for (int i = 0; i < static_cast<int>(listed); ++i)
+                benchmark::DoNotOptimize(over_reaction_floor(histories[static_cast<std::size_t>(i % 16)], 0.6f, days));
+        },
+        listed, "stock", 0);
 }
-BENCHMARK(BM_OverReactionScanOfTheMarket)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverReactionScanOfTheMarket)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The stock picker's load without its window: the name list of 4,000 stocks read through the
 // server, then the count and every cell of the grid, eight stocks a row.

@@ -1,6 +1,103 @@
 #include "engine/all_stock_scan.h"
 
+#include <algorithm>
+#include <sched.h>
+
 namespace swellmark {
+
+int ScanProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+namespace {
+
+// Stocks a worker takes at once: workers meet on the lock once per few stocks, not per stock.
+constexpr std::size_t ChunkStocks = 8;
+
+} // namespace
+
+StockPipeline::StockPipeline(const SwellState& state, DbIo& db, int workers, std::vector<int> stocks, Compute compute)
+    : stocks_(std::move(stocks)), compute_(std::move(compute)),
+      window_(4 * ChunkStocks * static_cast<std::size_t>(workers)), status_(stocks_.size(), Pending),
+      values_(stocks_.size()), failures_(stocks_.size()), working_(workers) {
+    // Each worker's copy is made here, before the scan goes on changing the state.
+    for (int w = 0; w < workers; ++w)
+        states_.push_back(std::make_unique<SwellState>(state));
+    for (int w = 0; w < workers; ++w)
+        threads_.emplace_back([this, w, &db] { work(*states_[static_cast<std::size_t>(w)], db); });
+}
+
+StockPipeline::~StockPipeline() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    room_.notify_all();
+    for (std::thread& t : threads_)
+        t.join();
+}
+
+void StockPipeline::work(SwellState& own, DbIo& db) {
+    // The server objects are the worker's own, made on its thread.
+    std::unique_ptr<DbIo> server = db.for_this_thread();
+    if (!server) {
+        std::lock_guard lock(mutex_);
+        --working_;
+        ready_.notify_all();
+        return;
+    }
+    std::vector<double> values;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        room_.wait(lock, [&] { return stopping_ || next_ >= stocks_.size() || next_ < taken_ + window_; });
+        if (stopping_ || next_ >= stocks_.size()) break;
+        const std::size_t first = next_, end = std::min(stocks_.size(), next_ + ChunkStocks);
+        next_ = end;
+        lock.unlock();
+        for (std::size_t i = first; i < end; ++i) {
+            values.clear();
+            char status = Done;
+            std::exception_ptr failure;
+            try {
+                compute_(own, *server, stocks_[i], values);
+            } catch (...) {
+                status = Failed; // thrown to the scan in the stock's turn
+                failure = std::current_exception();
+            }
+            lock.lock();
+            values_[i] = std::move(values);
+            failures_[i] = failure;
+            status_[i] = status;
+            const bool awaited = waiting_ == i;
+            lock.unlock();
+            if (awaited) ready_.notify_one();
+        }
+        lock.lock();
+    }
+    lock.unlock();
+    server.reset(); // released on the thread that made it
+    lock.lock();
+}
+
+bool StockPipeline::take(std::size_t i, std::vector<double>& values) {
+    std::unique_lock lock(mutex_);
+    if (status_[i] == Pending && working_ > 0) {
+        waiting_ = i;
+        ready_.wait(lock, [&] { return status_[i] != Pending || working_ == 0; });
+        waiting_ = NoStock;
+    }
+    taken_ = i + 1;
+    // The workers wait only for room; it grows by a chunk at a time.
+    if (taken_ % ChunkStocks == 0) room_.notify_all();
+    if (status_[i] == Failed) std::rethrow_exception(failures_[i]);
+    if (status_[i] != Done) return false;
+    values = std::move(values_[i]);
+    values_[i] = {};
+    return true;
+}
 
 AllStockScan::AllStockScan(SwellState& state, DbIo& db, ScanHooks hooks)
     : state_(state), db_(db), hooks_(std::move(hooks)) {}
@@ -18,6 +115,15 @@ ScanOutcome AllStockScan::start_or_stop() {
     }
     running_ = 0;
     return outcome;
+}
+
+bool AllStockScan::take(StockPipeline& ahead, std::size_t i, std::vector<double>& values) {
+    try {
+        return ahead.take(i, values);
+    } catch (...) {
+        state_.DayCount = 0;
+        throw;
+    }
 }
 
 void AllStockScan::yield() const {

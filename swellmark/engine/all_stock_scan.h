@@ -5,8 +5,14 @@
 #include "engine/db_io.h"
 #include "engine/swell_state.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace swellmark {
 
@@ -25,6 +31,52 @@ enum class ScanOutcome {
     NoReferenceData, // the over-reaction scan: stock "1301" has no data, nothing was scanned
 };
 
+// The processors this program may run on.
+int ScanProcessors();
+
+// Stocks loaded and passed ahead of a scan on worker threads, each worker with a copy of the
+// state and server objects of its own: the scan takes the stocks' results in its own order and
+// folds them into the public results itself, so they come out as a scan of one stock after the
+// other gives them. Workers run at most a window of stocks ahead of the scan.
+class StockPipeline {
+public:
+    // What a worker does with the stock of list index k on its state: the values the scan folds.
+    using Compute = std::function<void(SwellState& state, DbIo& db, int k, std::vector<double>& values)>;
+
+    StockPipeline(const SwellState& state, DbIo& db, int workers, std::vector<int> stocks, Compute compute);
+    // Stops the workers after the stock each is on.
+    ~StockPipeline();
+    StockPipeline(const StockPipeline&) = delete;
+    StockPipeline& operator=(const StockPipeline&) = delete;
+
+    // The values of the i-th stock given (taken once each, in order); false when no worker could
+    // reach the server (the scan then does that stock itself). A failure of the server on that
+    // stock is thrown here, in the stock's turn.
+    bool take(std::size_t i, std::vector<double>& values);
+
+private:
+    enum : char { Pending, Done, Failed };
+    void work(SwellState& own, DbIo& db);
+
+    std::vector<int> stocks_;
+    Compute compute_;
+    std::size_t window_;
+    static constexpr std::size_t NoStock = static_cast<std::size_t>(-1);
+    std::mutex mutex_;
+    std::condition_variable room_;  // the window moved on, or the pipeline stops
+    std::condition_variable ready_; // the stock the scan waits for is computed
+    std::size_t waiting_ = NoStock; // the stock the scan waits for
+    std::vector<char> status_;
+    std::vector<std::vector<double>> values_;
+    std::vector<std::exception_ptr> failures_;
+    std::size_t next_ = 0;  // the first stock no worker has started
+    std::size_t taken_ = 0; // the first stock the scan has not taken
+    int working_ = 0;       // workers that reach the server
+    bool stopping_ = false;
+    std::vector<std::unique_ptr<SwellState>> states_;
+    std::vector<std::thread> threads_;
+};
+
 class AllStockScan {
 public:
     virtual ~AllStockScan() = default;
@@ -32,6 +84,10 @@ public:
     AllStockScan& operator=(const AllStockScan&) = delete;
 
     bool running() const { return running_ == -1; }
+    // The threads the stocks may be loaded and passed on: by default every processor the
+    // program may use.
+    void set_workers(int workers) { workers_ = workers < 1 ? 1 : workers; }
+    int workers() const { return workers_; }
 
 protected:
     AllStockScan(SwellState& state, DbIo& db, ScanHooks hooks);
@@ -45,6 +101,9 @@ protected:
     bool stop_asked() const { return running_ != -1; }
     void yield() const;
     void progress(int index) const;
+    // A stock the pipeline took ahead; a failure of the server on it leaves no stock loaded,
+    // as a failed load does.
+    bool take(StockPipeline& ahead, std::size_t i, std::vector<double>& values);
 
     SwellState& state_;
     DbIo& db_;
@@ -52,6 +111,7 @@ protected:
 private:
     ScanHooks hooks_;
     std::int16_t running_ = 0; // −1 while a scan runs
+    int workers_ = 1;
 };
 
 } // namespace swellmark

@@ -73,6 +73,12 @@ DbIo::~DbIo() {
     release();
 }
 
+std::unique_ptr<DbIo> DbIo::for_this_thread() {
+    std::unique_ptr<ServerFactory> factory = factory_->another();
+    if (!factory) return nullptr;
+    return std::make_unique<DbIo>(std::move(factory));
+}
+
 void DbIo::release() {
     names_.reset();
     calendar_.reset();

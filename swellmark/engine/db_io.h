@@ -26,6 +26,9 @@ public:
     void LoadPrices(SwellState& state);
     // Releases the Names and Calendar objects (the program's end); a later call creates them again.
     void release();
+    // Server objects of their own for the calling thread, made and used on it only; none when
+    // the server cannot serve another thread.
+    std::unique_ptr<DbIo> for_this_thread();
 
 private:
     INames* names();

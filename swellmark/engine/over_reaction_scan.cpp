@@ -4,6 +4,8 @@
 #include "engine/over_reaction.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace swellmark {
 
@@ -29,17 +31,49 @@ ScanOutcome OverReactionScan::run() {
     reference_.take_loaded(s);
     if (reference_.count() == 0) return ScanOutcome::NoReferenceData;
 
+    // The stocks the scan takes; on several workers all but the last and the reference stock are
+    // loaded and searched ahead of it, each giving the dates of its over-reactions, which the scan
+    // counts on the reference calendar in list order. The others it does itself, as it does a
+    // stock it stops at, so that the state holds the last stock as one stock after the other
+    // leaves it.
+    std::vector<int> stocks;
+    for (int n = 1; n <= s.listed_count(); ++n)
+        if (scan_takes_code(s.ListCodes[n], OverReactionScansPassOver)) stocks.push_back(n);
+    std::unique_ptr<StockPipeline> ahead;
+    std::vector<int> ahead_stocks;
+    if (workers() > 1 && stocks.size() > 2) {
+        for (std::size_t i = 0; i + 1 < stocks.size(); ++i)
+            if (s.ListCodes[stocks[i]] != ReferenceCode) ahead_stocks.push_back(stocks[i]);
+        ahead = std::make_unique<StockPipeline>(
+            s, db_, workers(), ahead_stocks, [](SwellState& own, DbIo& db, int n, std::vector<double>& dates) {
+                own.ChosenCode = own.ListCodes[n];
+                db.LoadPrices(own);
+                auto rates = std::make_unique<DayFloats>();
+                FindOverReactions(own, ScanStartThreshold, *rates, [&](int day) { dates.push_back(own.DayDate[day]); });
+            });
+    }
+    std::size_t taken = 0;
+    std::vector<double> dates;
     for (int n = 1; n <= s.listed_count(); ++n) {
         const std::string& code = s.ListCodes[n];
         if (!scan_takes_code(code, OverReactionScansPassOver) || stop_asked()) continue;
         yield();
-        s.ChosenCode = code;
-        db_.LoadPrices(s);
-        if (s.ChosenCode == ReferenceCode) reference_.take_loaded(s);
-        FindOverReactions(s, ScanStartThreshold, rates_, [&](int day) {
-            int k = reference_.day_on_or_after(s.DayDate[day]);
-            if (k > 0) ++s.ScanBins[k];
-        });
+        const bool ahead_stock = ahead && taken < ahead_stocks.size() && ahead_stocks[taken] == n;
+        if (ahead_stock) ++taken;
+        if (ahead_stock && !stop_asked() && take(*ahead, taken - 1, dates)) {
+            for (double date : dates) {
+                int k = reference_.day_on_or_after(date);
+                if (k > 0) ++s.ScanBins[k];
+            }
+        } else {
+            s.ChosenCode = code;
+            db_.LoadPrices(s);
+            if (s.ChosenCode == ReferenceCode) reference_.take_loaded(s);
+            FindOverReactions(s, ScanStartThreshold, rates_, [&](int day) {
+                int k = reference_.day_on_or_after(s.DayDate[day]);
+                if (k > 0) ++s.ScanBins[k];
+            });
+        }
         progress(n);
     }
     return stop_asked() ? ScanOutcome::Stopped : ScanOutcome::Completed;

@@ -4,6 +4,7 @@
 // factory of their own (a fake server); the program uses ComServerFactory.
 #include <qterra/qterra.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     virtual ~ServerFactory() = default;
     // Creates an object as CoCreateInstance does: S_OK and a referenced interface, or a failure.
     virtual HRESULT create(REFCLSID clsid, REFIID iid, void** object) = 0;
+    // A factory of the same server for the calling thread, made and used on that thread only;
+    // none when the server cannot be used from another thread.
+    virtual std::unique_ptr<ServerFactory> another() { return nullptr; }
 };
 
 // The registered server, in process. Initialises COM on the creating thread for its lifetime.
@@ -38,6 +42,8 @@ public:
     ComServerFactory& operator=(const ComServerFactory&) = delete;
 
     HRESULT create(REFCLSID clsid, REFIID iid, void** object) override;
+    // The in-process server serves every thread that has initialised COM.
+    std::unique_ptr<ServerFactory> another() override { return std::make_unique<ComServerFactory>(); }
 
 private:
     bool initialised_ = false;

@@ -10,6 +10,19 @@ namespace swellmark {
 
 WaveScan::WaveScan(SwellState& state, DbIo& db, ScanHooks hooks) : AllStockScan(state, db, std::move(hooks)) {}
 
+namespace {
+
+// One stock of the scan on a state: loaded, adjusted, its turning points found over all its days.
+void pass_stock(SwellState& s, DbIo& db, const TurningPointTable& table) {
+    db.LoadPrices(s);
+    s.WaveFirstDay = 1;
+    s.WaveLastDay = s.DayCount;
+    AdjustForExRights(s);
+    s.WaveFirstDay = FindWaveTurningPoints(s, table, s.WaveFirstDay, s.WaveLastDay);
+}
+
+} // namespace
+
 ScanOutcome WaveScan::run() {
     SwellState& s = state_;
     s.ScanBinOffset = AllStockBinOffset;
@@ -24,7 +37,32 @@ ScanOutcome WaveScan::run() {
         s.ScanMean = statistics.mean();
         s.ScanDeviation = statistics.deviation();
     };
+    auto count = [&](float r) {
+        statistics.add(r);
+        ++s.ScanBins[rate_bin(r, s.ScanBinOffset)];
+    };
 
+    // The stocks the scan takes; on several workers all but the last are loaded and passed ahead
+    // of it, and it folds their rates in list order. The last it passes itself, as it passes any
+    // stock it stops at, so that the state holds that stock and its turning points as a scan of
+    // one stock after the other leaves them.
+    std::vector<int> stocks;
+    for (int k = 1; k <= s.listed_count(); ++k)
+        if (scan_takes_code(s.ListCodes[k], WaveScanPassesOver)) stocks.push_back(k);
+    std::unique_ptr<StockPipeline> ahead;
+    if (workers() > 1 && stocks.size() > 2) {
+        std::vector<int> passed(stocks.begin(), stocks.end() - 1);
+        ahead = std::make_unique<StockPipeline>(s, db_, workers(), std::move(passed),
+                                                [](SwellState& own, DbIo& db, int k, std::vector<double>& rates) {
+                                                    own.ChosenCode = own.ListCodes[k];
+                                                    TurningPointTable own_table = own.scan_turning_points();
+                                                    pass_stock(own, db, own_table);
+                                                    for (int j = 2; j <= own.WaveTurnCount; ++j)
+                                                        rates.push_back(turning_point_rate(own_table, j));
+                                                });
+    }
+    std::size_t taken = 0;
+    std::vector<double> rates;
     TurningPointTable table = s.scan_turning_points();
     for (int k = 1; k <= s.listed_count(); ++k) {
         s.ChosenCode = s.ListCodes[k];
@@ -32,19 +70,21 @@ ScanOutcome WaveScan::run() {
         if (!scan_takes_code(s.ChosenCode, WaveScanPassesOver) || stop_asked()) continue;
         ++scanned_;
         yield();
-        db_.LoadPrices(s);
-        s.WaveFirstDay = 1;
-        s.WaveLastDay = s.DayCount;
-        AdjustForExRights(s);
-        s.WaveFirstDay = FindWaveTurningPoints(s, table, s.WaveFirstDay, s.WaveLastDay);
-        for (int j = 2; j <= s.WaveTurnCount; ++j) {
-            float r = turning_point_rate(table, j);
-            if (r == NoValue) continue;
-            statistics.add(r);
-            ++s.ScanBins[rate_bin(r, s.ScanBinOffset)];
+        const std::size_t i = taken++;
+        if (ahead && i + 1 < stocks.size() && !stop_asked() && take(*ahead, i, rates)) {
+            for (double r : rates)
+                if (static_cast<float>(r) != NoValue) count(static_cast<float>(r));
+        } else {
+            pass_stock(s, db_, table);
+            for (int j = 2; j <= s.WaveTurnCount; ++j) {
+                float r = turning_point_rate(table, j);
+                if (r == NoValue) continue;
+                count(r);
+            }
         }
         progress(k);
     }
+    ahead.reset();
     publish();
     if (stop_asked()) return ScanOutcome::Stopped;
     s.ScanBinPeak = *std::max_element(s.ScanBins.begin(), s.ScanBins.begin() + 2 * AllStockBinOffset + 1);

@@ -276,5 +276,134 @@ TEST(OverReactionTexts, TitleByDirection) {
     EXPECT_EQ(over_reaction_title(state), "ＴＷ波動率 .5％、上昇率-30％過剰反応の発生状況");
 }
 
+// A market of the scans' shape, small: 60 stocks (codes 1301 on) of 300 days over 7 random
+// walks, some stocks without data, one with an ex-rights change.
+std::shared_ptr<FakeQuoterra> walked_market() {
+    auto server = std::make_shared<FakeQuoterra>();
+    server->recording = false;
+    constexpr int Days = 300;
+    for (int d = 0; d < Days + 5; ++d) // the stocks start on one of the first five
+        server->add_date(36526 + d);
+    std::uint32_t seed = 7;
+    auto uniform = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>((seed >> 8) / 16777216.0);
+    };
+    std::vector<std::shared_ptr<const std::vector<FakeQuoterra::Day>>> walks;
+    for (int w = 0; w < 7; ++w) {
+        std::vector<FakeQuoterra::Day> days;
+        float close = 100 + 900 * uniform();
+        for (int d = 0; d < Days; ++d) {
+            close = std::max(1.0f, close * (1 + 0.08f * (uniform() - 0.5f)));
+            days.push_back(FakeQuoterra::Day::traded(close));
+        }
+        if (w == 3) days[150].rate = 0.5f;
+        walks.push_back(std::make_shared<const std::vector<FakeQuoterra::Day>>(std::move(days)));
+    }
+    auto none = std::make_shared<const std::vector<FakeQuoterra::Day>>();
+    for (int i = 0; i < 60; ++i)
+        server->add_stock(std::to_string(1301 + i), "銘柄", i % 11 == 5 ? none : walks[static_cast<std::size_t>(i % 7)],
+                          i % 5);
+    return server;
+}
+
+// What a scan leaves in the public state and its progress, to compare byte for byte.
+std::string scan_record(const SwellState& s, const std::vector<int>& progress) {
+    std::string out;
+    auto put = [&out](const void* data, std::size_t size) { out.append(static_cast<const char*>(data), size); };
+    put(s.ScanBins.data(), sizeof s.ScanBins);
+    put(&s.ScanCount, sizeof s.ScanCount);
+    for (float f : {s.ScanMean, s.ScanDeviation, s.ScanMin, s.ScanMax})
+        put(&f, sizeof f);
+    put(&s.ScanBinPeak, sizeof s.ScanBinPeak);
+    put(&s.ListCount, sizeof s.ListCount);
+    out += s.ChosenCode + "|" + s.ChosenName + "|";
+    put(&s.DayCount, sizeof s.DayCount);
+    put(s.DayClose.data(), sizeof(float) * static_cast<std::size_t>(s.DayCount + 1));
+    put(s.DayDate.data(), sizeof(double) * static_cast<std::size_t>(s.DayCount + 1));
+    put(&s.WaveTurnCount, sizeof s.WaveTurnCount);
+    put(s.WaveTurnValue.data(), sizeof(float) * static_cast<std::size_t>(s.WaveTurnCount + 1));
+    put(s.WaveTurnDay.data(), sizeof(std::int16_t) * static_cast<std::size_t>(s.WaveTurnCount + 1));
+    put(&s.WaveFirstDay, sizeof s.WaveFirstDay);
+    put(&s.ReferenceDayCount, sizeof s.ReferenceDayCount);
+    for (int k : progress)
+        out += std::to_string(k) + ",";
+    return out;
+}
+
+// Each scan on 1 worker and on 4, to its end and stopped at the 20th stock's yield: the same
+// public results and progress byte for byte; after the stop the next scan is complete.
+TEST(AllStockScans, SameResultsOnOneAndOnSeveralWorkers) {
+    enum Kind { Wave, Reaction };
+    for (Kind kind : {Wave, Reaction}) {
+        std::string complete[2], stopped[2], again[2];
+        for (int w = 0; w < 2; ++w) {
+            const int workers = w == 0 ? 1 : 4;
+            auto server = walked_market();
+            DbIo db(std::make_unique<FakeServerFactory>(server));
+            auto state = std::make_unique<SwellState>();
+            state->WaveRatePercent = 5;
+            state->WaveRate = 0.05f;
+            state->ReactionRatePercent = 10;
+            state->AnalysisType = 9;
+            db.LoadNames(*state);
+            const std::int16_t listed = state->ListCount;
+            auto run = [&](int stop_at, std::string& record) {
+                std::vector<int> progress;
+                int yields = 0;
+                AllStockScan* scan = nullptr;
+                ScanHooks hooks{[&] {
+                                    if (++yields == stop_at) {
+                                        if (kind == Wave)
+                                            static_cast<WaveScan*>(scan)->press();
+                                        else
+                                            static_cast<OverReactionScan*>(scan)->press();
+                                    }
+                                },
+                                [&](int k) { progress.push_back(k); }};
+                state->ListCount = listed;
+                ScanOutcome outcome;
+                if (kind == Wave) {
+                    WaveScan s(*state, db, hooks);
+                    s.set_workers(workers);
+                    scan = &s;
+                    outcome = s.press();
+                } else {
+                    OverReactionScan s(*state, db, hooks);
+                    s.set_workers(workers);
+                    scan = &s;
+                    outcome = s.press();
+                }
+                EXPECT_EQ(outcome, stop_at ? ScanOutcome::Stopped : ScanOutcome::Completed) << kind << workers;
+                record = scan_record(*state, progress);
+            };
+            run(0, complete[w]);
+            run(20, stopped[w]);
+            run(0, again[w]);
+        }
+        EXPECT_EQ(complete[0], complete[1]) << kind;
+        EXPECT_EQ(stopped[0], stopped[1]) << kind;
+        EXPECT_EQ(again[0], complete[0]) << kind;
+        EXPECT_EQ(again[1], complete[1]) << kind;
+        EXPECT_NE(stopped[0], complete[0]) << kind;
+    }
+}
+
+// A failure of the server on a stock loaded ahead ends the scan in that stock's turn.
+TEST(AllStockScans, ServerFailureOnAWorkerEndsTheScan) {
+    auto server = walked_market();
+    server->fail(Method::Open, static_cast<HRESULT>(0xC1010018), 40);
+    DbIo db(std::make_unique<FakeServerFactory>(server));
+    auto state = std::make_unique<SwellState>();
+    state->WaveRatePercent = 5;
+    state->WaveRate = 0.05f;
+    db.LoadNames(*state);
+    WaveScan scan(*state, db);
+    scan.set_workers(4);
+    EXPECT_THROW(scan.press(), ServerError);
+    EXPECT_FALSE(scan.running());
+    EXPECT_EQ(state->DayCount, 0);
+}
+
 } // namespace
 } // namespace swellmark

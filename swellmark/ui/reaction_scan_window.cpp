@@ -14,6 +14,8 @@ using namespace forms::palette;
 ReactionScanWindow::ReactionScanWindow(Frame& frame)
     : ScanWindow(frame, forms::FormDesign(window::ReactionScan, 4245, 2385)),
       scan_(frame.state(), frame.db(), hooks()) {
+    // The stocks are loaded and passed on every processor the program may use.
+    scan_.set_workers(ScanProcessors());
     new forms::Label(*this, ids::label(1), {1080, 240, 2055, 255}, ScanTakesTime, Green, forms::Alignment::Centre);
     label2_ = new forms::Label(*this, ids::label(2), {240, 660, 3735, 255}, "", Blue, forms::Alignment::Centre);
     command1_ = new forms::CommandButton(*this, ids::command(1), {1440, 1140, 1335, 375}, "実　　　　行",

@@ -14,6 +14,8 @@ using namespace forms::palette;
 WaveScanWindow::WaveScanWindow(Frame& frame)
     : ScanWindow(frame, forms::FormDesign(window::WaveScan, 4545, 2580).titled("計算します")),
       scan_(frame.state(), frame.db(), hooks()) {
+    // The stocks are loaded and passed on every processor the program may use.
+    scan_.set_workers(ScanProcessors());
     new forms::Label(*this, ids::label(1), {1200, 240, 1935, 255}, ScanTakesTime, Green);
     label2_ = new forms::Label(*this, ids::label(2), {480, 720, 3615, 255}, "", Blue);
     command1_ = new forms::CommandButton(*this, ids::command(1), {1560, 1320, 1335, 375}, "実　　　行",

@@ -391,8 +391,14 @@ HRESULT FakeQuoterra::raise(HRESULT hresult) const {
 
 HRESULT FakeQuoterra::enter(Method method, long position) {
     int index = static_cast<int>(method);
-    int call = ++calls_[index];
-    if (recording && position >= 0) positions_[index].push_back(position);
+    // Not recording, and without failures to count calls for, nothing is counted: a market of
+    // thousands of stocks loaded on several threads does not meet on one counter.
+    if (!recording && failures_.empty()) return S_OK;
+    const int call = ++calls_[index];
+    if (recording && position >= 0) {
+        std::lock_guard lock(mutex_);
+        positions_[index].push_back(position);
+    }
     for (const Failure& f : failures_)
         if (f.method == method && (f.nth == 0 || f.nth == call)) return raise(f.hresult);
     return S_OK;

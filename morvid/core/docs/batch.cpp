@@ -7,8 +7,10 @@
 #include "core/data/delivery_time_list.h"
 #include "core/data/string_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <sched.h>
 #include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 
 namespace morvid {
@@ -19,43 +21,13 @@ constexpr int DIALOG_POLLS = 50;
 constexpr auto DIALOG_POLL = std::chrono::milliseconds(100);
 constexpr auto TIMER_PERIOD = std::chrono::milliseconds(250);
 
-std::mutex hosts_mutex;
-std::map<int, ProgressHost*> hosts;
-int next_host_id = 1;
-
 } // namespace
 
-int RegisterProgressHost(ProgressHost& host) {
-    std::lock_guard lock(hosts_mutex);
-    const int id = next_host_id++;
-    if (next_host_id <= 0) next_host_id = 1;
-    hosts[id] = &host;
-    return id;
-}
-
-void UnregisterProgressHost(int id) {
-    std::lock_guard lock(hosts_mutex);
-    hosts.erase(id);
-}
-
-bool PostToProgressHost(int id, int state, int value) {
-    std::lock_guard lock(hosts_mutex);
-    auto it = hosts.find(id);
-    if (it == hosts.end()) return false;
-    it->second->PostEnd(state, value);
-    return true;
-}
-
-void ItemDoneToProgressHost(int id, int index) {
-    ProgressHost* host = nullptr;
-    {
-        std::lock_guard lock(hosts_mutex);
-        auto it = hosts.find(id);
-        if (it == hosts.end()) return;
-        host = it->second;
-    }
-    // The host outlives the worker's notifications: its owner joins the worker after RunModal.
-    host->ItemDone(index);
+int AvailableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // PBatch
@@ -70,8 +42,25 @@ int PBatch::Notify(int value) {
         shared_item_.store(value);
         return 1;
     }
-    PostToProgressHost(id, state_.load(), value);
+    PostEndToDisplay(state_.load(), value);
     return 1;
+}
+
+void PBatch::AttachDisplay(ProgressHost* display) {
+    std::lock_guard lock(display_mutex_);
+    display_ = display;
+    host_id_.store(display ? 1 : -1);
+}
+
+void PBatch::PostEndToDisplay(int state, int value) {
+    std::lock_guard lock(display_mutex_);
+    if (display_) display_->PostEnd(state, value);
+}
+
+void PBatch::ItemDoneToDisplay(int index) {
+    // Held while the display takes it: the display does not end meanwhile.
+    std::lock_guard lock(display_mutex_);
+    if (display_) display_->ItemDone(index);
 }
 
 void PBatch::Finish() {
@@ -136,21 +125,110 @@ void CBatchProgressBar::SetProgressCount(int count) {
 }
 
 int CBatchProgressBar::Run() {
+    const int steps = UnitSteps();
+    const long long items = static_cast<long long>(last()) - first() + 1;
+    if (workers_ > 1 && steps > 0 && items > steps && items % steps == 0) {
+        RunUnits(steps);
+        Finish();
+        return 0;
+    }
     for (int value = first(), index = 0; value <= last(); ++value, ++index) {
         if (!Notify(value)) break;
         if (state_.load() == BATCH_ABORT_REQUESTED) break;
         DoItem(index);
-        const int id = host_id_.load();
-        if (id > 0) ItemDoneToProgressHost(id, index);
+        ItemDoneToDisplay(index);
     }
     Finish();
     return 0;
 }
 
-void CBatchProgressBar::OnInitDialog(int host_id) {
+void CBatchProgressBar::RunUnits(int steps) {
+    const int units = static_cast<int>((static_cast<long long>(last()) - first() + 1) / steps);
+    const int helpers = std::min(workers_, units);
+    const int window = 2 * helpers;
+    std::mutex mutex;
+    std::condition_variable computed, claimable;
+    std::vector<char> done(static_cast<std::size_t>(units), 0);
+    int next = 0;      // the first unit no worker has started
+    int taken = 0;     // the first unit not yet committed
+    bool stop = false; // the run ends: workers start no further unit and give up the one they are on
+    std::atomic<long long> steps_done{0};
+    auto work = [&] {
+        std::unique_ptr<UnitWorker> worker = MakeUnitWorker();
+        std::unique_lock lock(mutex);
+        if (!worker) return;
+        for (;;) {
+            claimable.wait(lock, [&] { return stop || next >= units || next < taken + window; });
+            if (stop || next >= units) return;
+            const int unit = next++;
+            lock.unlock();
+            int position = 0;
+            for (; position < steps && state_.load() != BATCH_ABORT_REQUESTED; ++position) {
+                worker->Compute(unit, position);
+                steps_done.fetch_add(1);
+            }
+            lock.lock();
+            if (position < steps) {
+                stop = true; // abort: the unit is given up
+                claimable.notify_all();
+            }
+            done[static_cast<std::size_t>(unit)] = 1;
+            computed.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < helpers; ++t)
+        threads.emplace_back(work);
+    // What the display shows: the sub-steps computed so far, never behind the one taken.
+    auto shown = [&](int value) {
+        const long long ahead = first() + steps_done.load();
+        return static_cast<int>(std::clamp<long long>(std::max<long long>(value, ahead), first(), last()));
+    };
+    bool ended = false;
+    for (int unit = 0; unit < units && !ended; ++unit) {
+        const int base = first() + unit * steps;
+        {
+            std::unique_lock lock(mutex);
+            while (!done[static_cast<std::size_t>(unit)] && !ended) {
+                computed.wait_for(lock, std::chrono::milliseconds(50));
+                lock.unlock();
+                ended = !Notify(shown(base)) || state_.load() == BATCH_ABORT_REQUESTED;
+                lock.lock();
+            }
+        }
+        for (int position = 0; position < steps && !ended; ++position) {
+            const int index = unit * steps + position;
+            if (!Notify(shown(base + position)) || state_.load() == BATCH_ABORT_REQUESTED) {
+                ended = true;
+                break;
+            }
+            TakeStep(unit, position);
+            if (position == steps - 1) CommitUnit(unit);
+            ItemDoneToDisplay(index);
+        }
+        if (!ended) {
+            std::lock_guard lock(mutex);
+            taken = unit + 1;
+            claimable.notify_all();
+        }
+    }
+    {
+        std::lock_guard lock(mutex);
+        stop = true;
+        claimable.notify_all();
+    }
+    for (std::thread& t : threads)
+        t.join();
+    // After an abort the unit taken last and those computed ahead of it are dropped: nothing of
+    // them reaches the lines.
+    for (int unit = taken; unit < units; ++unit)
+        DropUnit(unit);
+}
+
+void CBatchProgressBar::OnInitDialog(ProgressHost& display) {
     SetPercent(first());
     item_published_.store(1);
-    host_id_.store(host_id);
+    AttachDisplay(&display);
 }
 
 void CBatchProgressBar::OnTimer() {
@@ -175,7 +253,7 @@ int CBatchProgressBar::OnCancel() {
 }
 
 void CBatchProgressBar::OnDestroy() {
-    host_id_.store(-1);
+    AttachDisplay(nullptr);
 }
 
 // CBatch
@@ -258,12 +336,11 @@ int CBatch::Execute(TextSink* view, int selection, int mode) {
 // HeadlessProgressHost
 
 int HeadlessProgressHost::RunModal(CBatchProgressBar& bar) {
-    const int id = RegisterProgressHost(*this);
     {
         std::lock_guard lock(mutex_);
         bar_ = &bar;
     }
-    bar.OnInitDialog(id);
+    bar.OnInitDialog(*this);
     int result = 0;
     std::unique_lock lock(mutex_);
     while (!result) {
@@ -290,7 +367,6 @@ int HeadlessProgressHost::RunModal(CBatchProgressBar& bar) {
     changed_.notify_all();
     lock.unlock();
     bar.OnDestroy();
-    UnregisterProgressHost(id);
     return result;
 }
 

@@ -34,8 +34,8 @@ inline constexpr int BATCH_FINISHED = 2;
 inline constexpr int BATCH_ABORT_REQUESTED = 3;
 inline constexpr int BATCH_ABORTED = 4;
 
-// The progress display. Its thread runs RunModal; the worker reaches it only by its id through
-// PostToProgressHost, which drops the message once the display has ended.
+// The progress display. Its thread runs RunModal; the worker reaches it only through the batch
+// the display is attached to, which drops the message once the display has ended.
 class ProgressHost {
 public:
     virtual ~ProgressHost() = default;
@@ -47,12 +47,8 @@ public:
     virtual void ItemDone(int) {}
 };
 
-// Hosts are registered by id while they show a batch.
-int RegisterProgressHost(ProgressHost& host);
-void UnregisterProgressHost(int id);
-// False when no host of that id is shown any more.
-bool PostToProgressHost(int id, int state, int value);
-void ItemDoneToProgressHost(int id, int index);
+// The processors this program may run on.
+int AvailableProcessors();
 
 class PBatch {
 public:
@@ -64,14 +60,24 @@ public:
 
     int state() const { return state_.load(); }
     int shared_item() const { return shared_item_.load(); }
+    // 0 until the display exists, 1 while it is shown, -1 once it has ended.
     int host_id() const { return host_id_.load(); }
 
 protected:
+    // The display this batch is shown in (none before it exists and once it has ended): the
+    // end message and the item done go to it, or nowhere.
+    void AttachDisplay(ProgressHost* display);
+    void PostEndToDisplay(int state, int value);
+    void ItemDoneToDisplay(int index);
+
     std::atomic<std::int32_t> state_{BATCH_IDLE};
     std::atomic<std::int32_t> shared_item_{0};
     std::atomic<std::int32_t> item_published_{0};
-    // 0 until the display exists, then its id; -1 once it has ended.
     std::atomic<std::int32_t> host_id_{0};
+
+private:
+    std::mutex display_mutex_;
+    ProgressHost* display_ = nullptr;
 };
 
 class CProgressBar {
@@ -97,6 +103,17 @@ private:
     std::string title_;
 };
 
+// What one worker of a batch needs to compute its units (its own data objects and method
+// runner): a batch whose items fall into independent units of a fixed number of sub-steps (a
+// code and its candidates) computes them on several workers at once.
+class UnitWorker {
+public:
+    virtual ~UnitWorker() = default;
+    // Computes sub-step `position` (0 first) of the unit into the unit's result; the sub-steps of
+    // a unit come in order on one worker.
+    virtual void Compute(int unit, int position) = 0;
+};
+
 class CBatchProgressBar : public CProgressBar, public PBatch {
 public:
     explicit CBatchProgressBar(DocumentHost& host) : host_(host) {}
@@ -110,7 +127,7 @@ public:
     virtual void DoItem(int index) = 0;
 
     // The display's side (its thread).
-    void OnInitDialog(int host_id);
+    void OnInitDialog(ProgressHost& display);
     void OnTimer();
     // The end message: the dialog's result, or 0 to stay open.
     int OnBatchEnd(int state);
@@ -118,17 +135,41 @@ public:
     int OnCancel();
     void OnDestroy();
 
+    // Units: the number of sub-steps of every unit, the items of the run being units times that;
+    // 0 when the items do not fall into units (they then run one by one).
+    virtual int UnitSteps() const { return 0; }
+    // A worker of its own for another thread; a batch with units gives one to every thread that
+    // asks.
+    virtual std::unique_ptr<UnitWorker> MakeUnitWorker() { return nullptr; }
+    // Takes a sub-step of a computed unit, in item order, on the batch's worker thread: what
+    // DoItem shows at that sub-step (its messages).
+    virtual void TakeStep(int, int) {}
+    // Takes the result of a computed unit, in unit order, on the batch's worker thread: what
+    // DoItem does at the unit's last sub-step.
+    virtual void CommitUnit(int) {}
+    // Forgets the result of a unit that will not be committed (an aborted run).
+    virtual void DropUnit(int) {}
+
     // The progress text's format for a run of count items (string 61483).
     void SetProgressCount(int count);
     const std::string& progress_format() const { return progress_format_; }
     DocumentHost& document_host() const { return host_; }
+    // The workers the batch's items may run on: by default every processor the program may use.
+    void set_workers(int workers) { workers_ = workers < 1 ? 1 : workers; }
+    int workers() const { return workers_; }
 
 protected:
     std::string progress_format_;
     DocumentHost& host_;
 
 private:
+    // The run over units on the workers: units are computed ahead of the one taken next, as far
+    // as a window of twice the workers, and taken in order; progress, the end notification and
+    // the abort behave as item by item.
+    void RunUnits(int steps);
+
     std::thread worker_;
+    int workers_ = AvailableProcessors();
 };
 
 class CBatch : public CBatchProgressBar {

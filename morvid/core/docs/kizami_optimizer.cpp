@@ -21,6 +21,8 @@ namespace morvid {
 namespace {
 
 constexpr double LOWEST_SCORE = -3.4028234663852886e38;
+constexpr const char* RUN_FAILURE_MESSAGE = "Internal Error. CMorvid::CalcMorvid() failure.";
+constexpr const char* ILLEGAL_MODE_MESSAGE = "Error! CMorvidDoc:DoMorvid() illegal parameter.";
 // More candidates than any sensible range gives; a stored range beyond it runs nothing.
 constexpr long long MAX_CANDIDATES = 1000000;
 
@@ -46,8 +48,7 @@ ledra::Date OptimizerCutoff(ledra::Date last, int years) {
 CKizamiOptimizer::CKizamiOptimizer(DocumentHost& host, const OptimizeOptions& options)
     : CBatch(host), options_(options) {
     step_.kind = KIZAMI_VARIABLE;
-    price_data_ = std::make_unique<PStockHiashiData>();
-    day_data_ = std::make_unique<PStock1DayData>();
+    own_.step.kind = KIZAMI_VARIABLE;
 }
 
 int CKizamiOptimizer::Execute(TextSink* view, int selection, int mode) {
@@ -79,35 +80,67 @@ void CKizamiOptimizer::Prepare() {
     current_item_ = 0;
     position_ = 0;
     SetProgressCount(last);
+    // Every code's settings are read here, on one thread, for workers that read no settings.
+    PAppProfile& profile = host_.profile();
+    settings_.assign(items_.size(), {});
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const int code = OpenValueCode(items_[i]);
+        profile.GetKizami(code, settings_[i].step);
+        settings_[i].params.code = code;
+        settings_[i].params_read = profile.GetFuturesParam(settings_[i].params);
+    }
+    results_.clear();
+    results_.resize(items_.size());
+    NoTradingDayPositions(); // built once, before workers read it
+}
+
+void CKizamiOptimizer::ComputeIn(Context& context, int item, int position, std::vector<double>& scores,
+                                 const ItemSettings* settings) {
+    const std::int32_t value = items_[static_cast<std::size_t>(item)];
+    const bool per_month = OpenValueMode(value) == 1;
+    if (position == 0) {
+        context.failed = context.refused_mode = false;
+        context.cache.clear();
+        context.prepared = per_month || LoadItemIn(context, value, settings);
+    } else if (!context.prepared) {
+        // A code that cannot be prepared scores nothing.
+        scores[static_cast<std::size_t>(position - 1)] = std::numeric_limits<double>::quiet_NaN();
+    } else if (per_month) {
+        PDeliveryTimeList months;
+        months.SetCode(OpenValueCode(value));
+        double sum = 0;
+        bool any = false;
+        for (auto it = months.months().rbegin(); it != months.months().rend(); ++it) {
+            if (!LoadItemIn(context, WithContractMonth(value, *it), settings)) continue;
+            sum += ScoreIn(context, position);
+            any = true;
+        }
+        scores[static_cast<std::size_t>(position - 1)] = any ? sum : std::numeric_limits<double>::quiet_NaN();
+    } else {
+        scores[static_cast<std::size_t>(position - 1)] = ScoreIn(context, position);
+    }
 }
 
 void CKizamiOptimizer::DoItem(int) {
     const int n = static_cast<int>(items_.size());
     if (current_item_ >= n) return;
-    const std::int32_t item = items_[current_item_];
     const int count = static_cast<int>(candidates_.size());
-    const bool per_month = OpenValueMode(item) == 1;
+    const ItemSettings* settings = current_item_ < static_cast<int>(settings_.size())
+                                       ? &settings_[static_cast<std::size_t>(current_item_)]
+                                       : nullptr;
     if (position_ == 0) {
         failure_shown_ = false;
-        cache_.clear();
-        prepared_ = per_month || LoadItem(item);
         loaded_ = 5;
-    } else if (!prepared_) {
-        // A code that cannot be prepared scores nothing.
-        scores_[position_ - 1] = std::numeric_limits<double>::quiet_NaN();
-    } else if (per_month) {
-        PDeliveryTimeList months;
-        months.SetCode(OpenValueCode(item));
-        double sum = 0;
-        bool any = false;
-        for (auto it = months.months().rbegin(); it != months.months().rend(); ++it) {
-            if (!LoadItem(WithContractMonth(item, *it))) continue;
-            sum += Score(position_);
-            any = true;
-        }
-        scores_[position_ - 1] = any ? sum : std::numeric_limits<double>::quiet_NaN();
-    } else {
-        scores_[position_ - 1] = Score(position_);
+    }
+    ComputeIn(own_, current_item_, position_, scores_, settings);
+    // This thread's messages are shown as the runs call for them, the failure once per code.
+    if (own_.refused_mode) {
+        own_.refused_mode = false;
+        host_.Box(ILLEGAL_MODE_MESSAGE);
+    }
+    if (own_.failed && !failure_shown_) {
+        failure_shown_ = true;
+        host_.Box(RUN_FAILURE_MESSAGE);
     }
     if (++position_ == count + 1) {
         RecordResult(current_item_);
@@ -116,34 +149,146 @@ void CKizamiOptimizer::DoItem(int) {
     }
 }
 
+// One worker's context, scoring whole codes.
+class CKizamiOptimizer::Worker : public UnitWorker {
+public:
+    explicit Worker(CKizamiOptimizer& optimizer) : optimizer_(optimizer) {
+        context_.cache_bars = optimizer.own_.cache_bars;
+    }
+    void Compute(int unit, int position) override {
+        if (position == 0) {
+            result_ = std::make_unique<UnitResult>();
+            result_->scores.assign(optimizer_.candidates_.size(), 0);
+        }
+        optimizer_.ComputeIn(context_, unit, position, result_->scores,
+                             &optimizer_.settings_[static_cast<std::size_t>(unit)]);
+        if (context_.refused_mode && result_->refused_at < 0) result_->refused_at = position;
+        if (context_.failed && result_->failed_at < 0) result_->failed_at = position;
+        if (position == static_cast<int>(optimizer_.candidates_.size())) {
+            std::lock_guard lock(optimizer_.results_mutex_);
+            optimizer_.results_[static_cast<std::size_t>(unit)] = std::move(result_);
+        }
+    }
+
+private:
+    CKizamiOptimizer& optimizer_;
+    Context context_;
+    std::unique_ptr<UnitResult> result_;
+};
+
+int CKizamiOptimizer::UnitSteps() const {
+    return static_cast<int>(candidates_.size()) + 1;
+}
+
+std::unique_ptr<UnitWorker> CKizamiOptimizer::MakeUnitWorker() {
+    return std::make_unique<Worker>(*this);
+}
+
+void CKizamiOptimizer::CommitUnit(int unit) {
+    std::unique_ptr<UnitResult> result;
+    {
+        std::lock_guard lock(results_mutex_);
+        result = std::move(results_[static_cast<std::size_t>(unit)]);
+    }
+    if (!result) return;
+    scores_ = std::move(result->scores);
+    loaded_ = 5;
+    RecordResult(unit);
+    current_item_ = unit + 1;
+}
+
+void CKizamiOptimizer::TakeStep(int unit, int position) {
+    // The messages of the code's runs, shown at the sub-step that called for them.
+    int refused_at = -1, failed_at = -1;
+    {
+        std::lock_guard lock(results_mutex_);
+        if (const UnitResult* result = results_[static_cast<std::size_t>(unit)].get()) {
+            refused_at = result->refused_at;
+            failed_at = result->failed_at;
+        }
+    }
+    if (position == refused_at) host_.Box(ILLEGAL_MODE_MESSAGE);
+    if (position == failed_at) host_.Box(RUN_FAILURE_MESSAGE);
+}
+
+void CKizamiOptimizer::DropUnit(int unit) {
+    std::lock_guard lock(results_mutex_);
+    if (unit < static_cast<int>(results_.size())) results_[static_cast<std::size_t>(unit)].reset();
+}
+
 bool CKizamiOptimizer::LoadItem(std::int32_t value) {
-    current_value_ = callback_value_ = value;
-    PAppProfile& profile = host_.profile();
-    profile.GetKizami(OpenValueCode(value), step_);
-    step_.kind = KIZAMI_VARIABLE;
-    params_ = PFuturesParam();
-    params_.code = OpenValueCode(value);
-    if (!profile.GetFuturesParam(params_)) return false;
+    const bool loaded = LoadItemIn(own_, value, nullptr);
+    if (own_.refused_mode) {
+        own_.refused_mode = false;
+        host_.Box(ILLEGAL_MODE_MESSAGE);
+    }
+    return loaded;
+}
+
+bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const ItemSettings* settings) {
+    context.callback_value = value;
+    const int code = OpenValueCode(value);
+    if (settings) {
+        context.step = settings->step;
+        context.params = settings->params;
+    } else {
+        host_.profile().GetKizami(code, context.step);
+        context.params = PFuturesParam();
+        context.params.code = code;
+    }
+    context.step.kind = KIZAMI_VARIABLE;
+    if (settings ? !settings->params_read : !host_.profile().GetFuturesParam(context.params)) return false;
+    // Only the method modes a run can prepare; the refusal's message is the caller's to show.
+    if (context.step.mode != 0 && context.step.mode != 1) {
+        context.refused_mode = true;
+        return false;
+    }
     std::vector<ledra::Date> months, dates;
     int first = 0, line_count = 1;
-    if (!PrepareFuturesRun(host_, value, step_, *price_data_, months, dates, first, line_count)) return false;
+    if (!PrepareFuturesRun(host_, value, context.step, context.price_data, months, dates, first, line_count))
+        return false;
     if (!dates.empty()) DropThrough(dates, OptimizerCutoff(dates.back(), options_.years));
     if (!months.empty()) DropThrough(months, OptimizerCutoff(months.back(), options_.years));
-    runner_.UseFuturesEngine();
+    context.runner.UseFuturesEngine();
     FuturesDayTable table;
-    if (!runner_.SetMorvidParam(step_, ToFuturesParameters(params_), dates, table, months, MakeContractLoader(value)))
+    if (!context.runner.SetMorvidParam(context.step, ToFuturesParameters(context.params), dates, table, months,
+                                       MakeContractLoader(value)))
         return false;
-    runner_.SetIdentityMap();
+    context.runner.SetIdentityMap();
     return true;
 }
 
-int CKizamiOptimizer::BarCallback(ledra::Date month, ledra::Date date, ContractDay& prices) {
-    const std::int32_t contract = WithContractMonth(callback_value_, month);
-    const int p = ledra::Stock::datepos(date);
+int CKizamiOptimizer::Context::Position(ledra::Date date) {
+    if (last_position >= 0) {
+        // The holdings ask for a day, its neighbours, then the next day.
+        for (int p : {last_position, last_position + 1, last_position - 1})
+            if (p >= 0 && p < ledra::Stock::Days && ledra::Stock::date(p) == date) {
+                last_position = p;
+                return p;
+            }
+    }
+    // The calendar's positions hold ascending dates (none before its first day): a binary search
+    // instead of a walk through all of them.
+    int low = 0, high = ledra::Stock::Days;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (ledra::Stock::date(middle) < date)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    const int found = low < ledra::Stock::Days && date && ledra::Stock::date(low) == date ? low : -1;
+    if (found >= 0) last_position = found;
+    return found;
+}
+
+int CKizamiOptimizer::BarCallback(Context& context, ledra::Date month, ledra::Date date, ContractDay& prices) {
+    const std::int32_t contract = WithContractMonth(context.callback_value, month);
+    const int p = context.Position(date);
     if (p < 0) return 0;
-    if (cache_bars_) {
-        auto it = cache_.find(contract);
-        if (it == cache_.end()) {
+    if (context.cache_bars) {
+        auto it = context.cache.find(contract);
+        if (it == context.cache.end()) {
             ContractBars bars;
             PStockHiashiData source;
             source.SetOpenValue(contract, true);
@@ -159,7 +304,7 @@ int CKizamiOptimizer::BarCallback(ledra::Date month, ledra::Date date, ContractD
                 }
                 bars.price_scale = source.GetPriceScale(); // known once the prices are filled
             }
-            it = cache_.emplace(contract, std::move(bars)).first;
+            it = context.cache.emplace(contract, std::move(bars)).first;
         }
         const ContractBars& bars = it->second;
         const int i = p - bars.begin;
@@ -174,10 +319,10 @@ int CKizamiOptimizer::BarCallback(ledra::Date month, ledra::Date date, ContractD
     }
     DailyBar bar;
     double price_scale = 1, volume_scale = 1;
-    if (!day_data_->ReadDayBar(contract, date, bar, price_scale, volume_scale)) return 0;
+    if (!context.day_data.ReadDayBar(contract, date, bar, price_scale, volume_scale)) return 0;
     // Outside the contract's traded days there is no price (the read gives the last day's).
-    int begin = day_data_->stock().begin(), end = day_data_->stock().end();
-    if (!TrimToTradedDays(day_data_->stock(), begin, end) || p > end) return 0;
+    int begin = context.day_data.stock().begin(), end = context.day_data.stock().end();
+    if (!TrimToTradedDays(context.day_data.stock(), begin, end) || p > end) return 0;
     prices.unit = price_scale;
     prices.open = bar.open;
     prices.high = bar.high;
@@ -188,24 +333,31 @@ int CKizamiOptimizer::BarCallback(ledra::Date month, ledra::Date date, ContractD
 }
 
 double CKizamiOptimizer::Score(int position) {
-    if (position == 1) {
-        step_.kind = KIZAMI_STANDARD;
-        step_.value = 0;
-    } else {
-        step_.kind = KIZAMI_VARIABLE;
-        step_.value = candidates_[position - 1];
+    const double score = ScoreIn(own_, position);
+    if (own_.failed && !failure_shown_) {
+        failure_shown_ = true;
+        host_.Box(RUN_FAILURE_MESSAGE);
     }
-    int ok = runner_.SetFuturesStep(step_, ToFuturesParameters(params_));
+    return score;
+}
+
+double CKizamiOptimizer::ScoreIn(Context& context, int position) {
+    if (position == 1) {
+        context.step.kind = KIZAMI_STANDARD;
+        context.step.value = 0;
+    } else {
+        context.step.kind = KIZAMI_VARIABLE;
+        context.step.value = candidates_[static_cast<std::size_t>(position - 1)];
+    }
+    int ok = context.runner.SetFuturesStep(context.step, ToFuturesParameters(context.params));
     if (ok)
-        ok = runner_.CalcMorvid([this](ledra::Date month, ledra::Date date, ContractDay& prices) {
-            return BarCallback(month, date, prices);
-        });
-    const PMorvidFutures* engine = runner_.futures_engine();
+        ok = context.runner.CalcMorvidWithoutTexts(
+            [this, &context](ledra::Date month, ledra::Date date, ContractDay& prices) {
+                return BarCallback(context, month, date, prices);
+            });
+    const PMorvidFutures* engine = context.runner.futures_engine();
     if (!ok || !engine || engine->bars().empty()) {
-        if (!failure_shown_) {
-            failure_shown_ = true;
-            host_.Box("Internal Error. CMorvid::CalcMorvid() failure.");
-        }
+        context.failed = true;
         return std::numeric_limits<double>::quiet_NaN();
     }
     return engine->bars().back().open_equity;

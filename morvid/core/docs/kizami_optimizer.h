@@ -8,6 +8,8 @@
 #include "core/engine/cmorvid.h"
 
 #include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace morvid {
@@ -31,7 +33,14 @@ public:
 
     void SetTitleText(const std::string& title) { SetTitle(title); }
     // Reads the bars of the holdings' callback per contract from a per-item cache.
-    void set_cache_bars(bool cache) { cache_bars_ = cache; }
+    void set_cache_bars(bool cache) { own_.cache_bars = cache; }
+
+    // Codes are units: the preparation and one sub-step per candidate, on several workers.
+    int UnitSteps() const override;
+    std::unique_ptr<UnitWorker> MakeUnitWorker() override;
+    void TakeStep(int unit, int position) override;
+    void CommitUnit(int unit) override;
+    void DropUnit(int unit) override;
 
     const std::vector<int>& candidates() const { return candidates_; }
     std::vector<double>& scores() { return scores_; }
@@ -45,22 +54,63 @@ private:
         double price_scale = 1;
         std::vector<std::int32_t> open, high, low, close, volume;
     };
-    int BarCallback(ledra::Date month, ledra::Date date, ContractDay& prices);
+    // What scoring one code takes: the method runner, the price data and the code's bars, its
+    // step record and trading parameters. The batch has one for its own thread, each further
+    // worker one of its own.
+    struct Context {
+        CMorvid runner;
+        PStockHiashiData price_data;
+        PStock1DayData day_data;
+        std::map<std::int32_t, ContractBars> cache;
+        PKizami step;
+        PFuturesParam params;
+        std::int32_t callback_value = 0;
+        bool cache_bars = true;
+        bool prepared = false;
+        // A run failed (the internal-error message is due) or the code's method mode is
+        // refused (its message is due).
+        bool failed = false;
+        bool refused_mode = false;
+        // The calendar position of a date the holdings ask for (-1 for no trading day): they ask
+        // day after day, so the last answer or a neighbour of it mostly is the one.
+        int Position(ledra::Date date);
+        int last_position = -1;
+    };
+    // What a code's worker found, until the code is taken in order.
+    struct UnitResult {
+        std::vector<double> scores;
+        // The sub-steps whose messages are due (-1: none): the refused mode's, the first failed
+        // run's.
+        int refused_at = -1;
+        int failed_at = -1;
+    };
+    // The step record and trading parameters of an item, read before the run.
+    struct ItemSettings {
+        PKizami step;
+        PFuturesParam params;
+        bool params_read = false;
+    };
+    class Worker;
+
+    bool LoadItemIn(Context& context, std::int32_t value, const ItemSettings* settings);
+    double ScoreIn(Context& context, int position);
+    int BarCallback(Context& context, ledra::Date month, ledra::Date date, ContractDay& prices);
+    // One sub-step of an item into its scores.
+    void ComputeIn(Context& context, int item, int position, std::vector<double>& scores, const ItemSettings* settings);
 
     const OptimizeOptions options_;
-    CMorvid runner_;
+    Context own_;
     std::vector<int> candidates_;
     std::vector<double> scores_;
     std::vector<int> best_steps_;
     std::vector<char> found_;
+    std::vector<ItemSettings> settings_;
+    std::vector<std::unique_ptr<UnitResult>> results_;
+    std::mutex results_mutex_;
     int current_item_ = 0;
     int position_ = 0;
     int loaded_ = 0;
-    bool prepared_ = false;
     bool failure_shown_ = false;
-    bool cache_bars_ = true;
-    PFuturesParam params_;
-    std::map<std::int32_t, ContractBars> cache_;
 };
 
 // The cutoff of the optimiser's period: the date years before the last day, none when that

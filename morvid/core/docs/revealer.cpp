@@ -20,33 +20,97 @@ int CRevealer::RunForDate(TextSink* view, ledra::Date date, int selection, const
     return Execute(view, selection, -1);
 }
 
-void CRevealer::DoItem(int index) {
-    if (index < 0 || index >= static_cast<int>(items_.size())) return;
-    CMorvid runner;
-    const std::int32_t value = items_[index];
-    current_value_ = callback_value_ = value;
+void CRevealer::Prepare() {
+    CBatch::Prepare();
+    // Every code's settings are read here, on one thread, for workers that read no settings.
     PAppProfile& profile = host_.profile();
-    profile.GetKizami(OpenValueCode(value), step_);
-    PFuturesParam param;
-    param.code = OpenValueCode(value);
-    // A code whose trading parameters cannot be read is refused, as the chart refuses it.
-    if (!profile.GetFuturesParam(param)) return;
+    settings_.assign(items_.size(), {});
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const int code = OpenValueCode(items_[i]);
+        profile.GetKizami(code, settings_[i].step);
+        settings_[i].params.code = code;
+        // A code whose trading parameters cannot be read is refused, as the chart refuses it.
+        settings_[i].params_read = profile.GetFuturesParam(settings_[i].params);
+    }
+    results_.assign(items_.size(), std::nullopt);
+    NoTradingDayPositions(); // built once, before workers read it
+}
+
+std::optional<CRevealer::Line> CRevealer::Scan(int index, const ItemSettings& settings, PStockHiashiData& price_data) {
+    CMorvid runner;
+    const std::int32_t value = items_[static_cast<std::size_t>(index)];
+    PKizami step = settings.step;
+    if (!settings.params_read) return std::nullopt;
     std::vector<ledra::Date> months, dates;
     int first = 0, line_count = 1;
-    if (!PrepareFuturesRun(host_, value, step_, *price_data_, months, dates, first, line_count)) return;
+    if (!PrepareFuturesRun(host_, value, step, price_data, months, dates, first, line_count)) return std::nullopt;
     runner.UseFuturesEngine();
     FuturesDayTable table;
-    if (!runner.SetMorvidParam(step_, ToFuturesParameters(param), dates, table, months, MakeContractLoader(value)))
-        return;
+    if (!runner.SetMorvidParam(step, ToFuturesParameters(settings.params), dates, table, months,
+                               MakeContractLoader(value)))
+        return std::nullopt;
     runner.SetIdentityMap();
-    if (!runner.CalcMorvid(MorvidBarCallback())) return;
+    if (!runner.CalcMorvid(MorvidBarCallback())) return std::nullopt;
     const int bar = runner.FindBarByDate(date_);
-    if (bar < 0) return;
+    if (bar < 0) return std::nullopt;
     int state = 0, thirds = 0;
     runner.engine().GetState(bar, state, thirds);
     const std::string signal = bar < static_cast<int>(runner.texts().size()) ? runner.texts()[bar] : std::string();
-    AddLine(FormatOpenValueLabel(value, LABEL_CONTRACT_MONTH | LABEL_MODE_NAME) + "  " + signal,
-            state == 1 ? COLOUR_RED : 0, value);
+    return Line{FormatOpenValueLabel(value, LABEL_CONTRACT_MONTH | LABEL_MODE_NAME) + "  " + signal,
+                state == 1 ? COLOUR_RED : 0u};
+}
+
+void CRevealer::DoItem(int index) {
+    if (index < 0 || index >= static_cast<int>(items_.size())) return;
+    const std::int32_t value = items_[static_cast<std::size_t>(index)];
+    current_value_ = callback_value_ = value;
+    ItemSettings settings;
+    if (index < static_cast<int>(settings_.size())) {
+        settings = settings_[static_cast<std::size_t>(index)];
+    } else {
+        PAppProfile& profile = host_.profile();
+        profile.GetKizami(OpenValueCode(value), settings.step);
+        settings.params.code = OpenValueCode(value);
+        settings.params_read = profile.GetFuturesParam(settings.params);
+    }
+    step_ = settings.step;
+    if (auto line = Scan(index, settings, *price_data_)) AddLine(line->text, line->colour, value);
+}
+
+// One worker: price data of its own.
+class CRevealer::Worker : public UnitWorker {
+public:
+    explicit Worker(CRevealer& scan) : scan_(scan) {}
+    void Compute(int unit, int) override {
+        std::optional<Line> line = scan_.Scan(unit, scan_.settings_[static_cast<std::size_t>(unit)], price_data_);
+        std::lock_guard lock(scan_.results_mutex_);
+        scan_.results_[static_cast<std::size_t>(unit)] = std::move(line);
+    }
+
+private:
+    CRevealer& scan_;
+    PStockHiashiData price_data_;
+};
+
+std::unique_ptr<UnitWorker> CRevealer::MakeUnitWorker() {
+    return std::make_unique<Worker>(*this);
+}
+
+void CRevealer::CommitUnit(int unit) {
+    std::optional<Line> line;
+    {
+        std::lock_guard lock(results_mutex_);
+        line = std::move(results_[static_cast<std::size_t>(unit)]);
+        results_[static_cast<std::size_t>(unit)].reset();
+    }
+    const std::int32_t value = items_[static_cast<std::size_t>(unit)];
+    current_value_ = callback_value_ = value;
+    if (line) AddLine(line->text, line->colour, value);
+}
+
+void CRevealer::DropUnit(int unit) {
+    std::lock_guard lock(results_mutex_);
+    if (unit < static_cast<int>(results_.size())) results_[static_cast<std::size_t>(unit)].reset();
 }
 
 } // namespace morvid

@@ -89,6 +89,9 @@ public:
     // Runs the futures engine, simulating holdings when a callback is given: 1 with one line
     // per bar, or 0 with none.
     int CalcMorvid(MorvidBarCallback callback);
+    // The same run without the signal texts, for a caller that reads only the bar records (the
+    // optimiser scores a run by its last bar).
+    int CalcMorvidWithoutTexts(MorvidBarCallback callback);
     // The bar of the date, or -1.
     int FindBarByDate(ledra::Date date) const;
     // The lowest positive low and the highest high (x unit) of both slots over from..to; low

@@ -157,6 +157,14 @@ int CMorvid::SetFuturesStep(const PKizami& record, const FuturesParameters& para
 }
 
 int CMorvid::CalcMorvid(MorvidBarCallback callback) {
+    if (!CalcMorvidWithoutTexts(std::move(callback))) return 0;
+    texts_.resize(static_cast<std::size_t>(count_));
+    for (int i = 0; i < count_; ++i)
+        futures_engine_->GetSignalText(i, texts_[static_cast<std::size_t>(i)]);
+    return 1;
+}
+
+int CMorvid::CalcMorvidWithoutTexts(MorvidBarCallback callback) {
     bar_callback_ = std::move(callback);
     texts_.clear();
     if (!futures_engine_) return 0;
@@ -167,9 +175,6 @@ int CMorvid::CalcMorvid(MorvidBarCallback callback) {
         };
     if (!futures_engine_->RunWithCallback(std::move(prices))) return 0;
     count_ = futures_engine_->count();
-    texts_.resize(static_cast<std::size_t>(count_));
-    for (int i = 0; i < count_; ++i)
-        futures_engine_->GetSignalText(i, texts_[static_cast<std::size_t>(i)]);
     return 1;
 }
 

@@ -40,11 +40,54 @@ int StockRevealer::RunForDate(morvid::TextSink* view, ledra::Date date, int sele
     return Execute(view, selection);
 }
 
+void StockRevealer::Prepare() {
+    StockBatch::Prepare();
+    // Every code's step is read here, on one thread, for workers that read no settings.
+    steps_.clear();
+    for (const std::string& code : items_)
+        steps_.push_back(stock_host_.settings().GetKizami(code));
+    results_.assign(items_.size(), std::nullopt);
+}
+
 void StockRevealer::DoItem(int index) {
     if (index < 0 || index >= static_cast<int>(items_.size()) || scan_position_ < 0) return;
     const std::string& code = items_[static_cast<std::size_t>(index)];
-    if (auto line = ScanCode(code, scan_position_, stock_host_.settings().GetKizami(code)))
-        AddLine(line->text, line->red ? morvid::COLOUR_RED : 0);
+    const PKizami step = index < static_cast<int>(steps_.size()) ? steps_[static_cast<std::size_t>(index)]
+                                                                 : stock_host_.settings().GetKizami(code);
+    if (auto line = ScanCode(code, scan_position_, step)) AddLine(line->text, line->red ? morvid::COLOUR_RED : 0);
+}
+
+class StockRevealer::Worker : public morvid::UnitWorker {
+public:
+    explicit Worker(StockRevealer& scan) : scan_(scan) {}
+    void Compute(int unit, int) override {
+        const auto u = static_cast<std::size_t>(unit);
+        std::optional<ScanLine> line = ScanCode(scan_.items_[u], scan_.scan_position_, scan_.steps_[u]);
+        std::lock_guard lock(scan_.results_mutex_);
+        scan_.results_[u] = std::move(line);
+    }
+
+private:
+    StockRevealer& scan_;
+};
+
+std::unique_ptr<morvid::UnitWorker> StockRevealer::MakeUnitWorker() {
+    return std::make_unique<Worker>(*this);
+}
+
+void StockRevealer::CommitUnit(int unit) {
+    std::optional<ScanLine> line;
+    {
+        std::lock_guard lock(results_mutex_);
+        line = std::move(results_[static_cast<std::size_t>(unit)]);
+        results_[static_cast<std::size_t>(unit)].reset();
+    }
+    if (line) AddLine(line->text, line->red ? morvid::COLOUR_RED : 0);
+}
+
+void StockRevealer::DropUnit(int unit) {
+    std::lock_guard lock(results_mutex_);
+    if (unit < static_cast<int>(results_.size())) results_[static_cast<std::size_t>(unit)].reset();
 }
 
 StockOptimizerBatch::StockOptimizerBatch(StockDocumentHost& host, const OptimizerOptions& options)
@@ -62,16 +105,83 @@ void StockOptimizerBatch::Prepare() {
     const int last = steps > INT32_MAX ? INT32_MAX : static_cast<int>(steps);
     SetRange(1, last);
     SetProgressCount(static_cast<int>(items_.size()));
+    units_.clear();
+    units_.resize(items_.size());
+}
+
+void StockOptimizerBatch::TakeNewLines() {
+    const auto& lines = optimizer_->lines();
+    for (; lines_seen_ < lines.size(); ++lines_seen_)
+        AddLine(lines[lines_seen_].text, lines[lines_seen_].red ? morvid::COLOUR_RED : 0);
 }
 
 void StockOptimizerBatch::DoItem(int) {
     if (!optimizer_) return;
     const std::size_t item_before = optimizer_->lines().size();
     optimizer_->Step();
-    const auto& lines = optimizer_->lines();
-    if (lines.size() != item_before) failure_shown_ = false;
-    for (; lines_seen_ < lines.size(); ++lines_seen_)
-        AddLine(lines[lines_seen_].text, lines[lines_seen_].red ? morvid::COLOUR_RED : 0);
+    if (optimizer_->lines().size() != item_before) failure_shown_ = false;
+    TakeNewLines();
+}
+
+// One worker: each code it takes optimised by an optimiser of the code alone.
+class StockOptimizerBatch::Worker : public morvid::UnitWorker {
+public:
+    explicit Worker(StockOptimizerBatch& batch) : batch_(batch) {}
+    void Compute(int unit, int position) override {
+        if (position == 0) {
+            result_ = std::make_unique<UnitResult>();
+            result_->optimizer = std::make_unique<StockKizamiOptimizer>(
+                batch_.options_, std::vector<std::string>{batch_.items_[static_cast<std::size_t>(unit)]});
+            UnitResult* result = result_.get();
+            result_->optimizer->set_failure_handler([result] {
+                if (result->failed_at < 0) result->failed_at = result->position;
+            });
+        }
+        result_->position = position;
+        result_->optimizer->Step();
+        if (position == batch_.UnitSteps() - 1) {
+            std::lock_guard lock(batch_.units_mutex_);
+            batch_.units_[static_cast<std::size_t>(unit)] = std::move(result_);
+        }
+    }
+
+private:
+    StockOptimizerBatch& batch_;
+    std::unique_ptr<UnitResult> result_;
+};
+
+int StockOptimizerBatch::UnitSteps() const {
+    return optimizer_ ? static_cast<int>(optimizer_->candidates().size()) : 0;
+}
+
+std::unique_ptr<morvid::UnitWorker> StockOptimizerBatch::MakeUnitWorker() {
+    return std::make_unique<Worker>(*this);
+}
+
+void StockOptimizerBatch::CommitUnit(int unit) {
+    std::unique_ptr<UnitResult> result;
+    {
+        std::lock_guard lock(units_mutex_);
+        result = std::move(units_[static_cast<std::size_t>(unit)]);
+    }
+    if (!result || !optimizer_) return;
+    optimizer_->Absorb(*result->optimizer);
+    TakeNewLines();
+}
+
+void StockOptimizerBatch::TakeStep(int unit, int position) {
+    // The code's one message, shown at the sub-step whose run the engine refused first.
+    int failed_at = -1;
+    {
+        std::lock_guard lock(units_mutex_);
+        if (const UnitResult* result = units_[static_cast<std::size_t>(unit)].get()) failed_at = result->failed_at;
+    }
+    if (position == failed_at) host_.Box(StockMethodDocument::RUN_FAILURE);
+}
+
+void StockOptimizerBatch::DropUnit(int unit) {
+    std::lock_guard lock(units_mutex_);
+    if (unit < static_cast<int>(units_.size())) units_[static_cast<std::size_t>(unit)].reset();
 }
 
 const std::map<std::string, std::int32_t>& StockOptimizerBatch::results() const {

@@ -8,6 +8,8 @@
 #include "stock/docs/stock_settings.h"
 
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,10 +48,23 @@ public:
     using StockBatch::StockBatch;
     // The batch over the selection for the date; 1 completed.
     int RunForDate(morvid::TextSink* view, ledra::Date date, int selection, const std::string& title = {});
+    void Prepare() override;
     void DoItem(int index) override;
 
+    // Every code is a unit of its own, scanned on several workers.
+    int UnitSteps() const override { return scan_position_ >= 0 ? 1 : 0; }
+    std::unique_ptr<morvid::UnitWorker> MakeUnitWorker() override;
+    void CommitUnit(int unit) override;
+    void DropUnit(int unit) override;
+
 private:
+    class Worker;
+
     int scan_position_ = -1;
+    // The step records, read before the run; the lines scanned ahead, until taken in order.
+    std::vector<PKizami> steps_;
+    std::vector<std::optional<ScanLine>> results_;
+    std::mutex results_mutex_;
 };
 
 // The step optimiser: items x candidates sub-steps.
@@ -61,11 +76,29 @@ public:
     const std::map<std::string, std::int32_t>& results() const;
     const std::vector<OptimizerLine>& result_lines() const;
 
+    // Codes are units of one sub-step per candidate, optimised on several workers.
+    int UnitSteps() const override;
+    std::unique_ptr<morvid::UnitWorker> MakeUnitWorker() override;
+    void TakeStep(int unit, int position) override;
+    void CommitUnit(int unit) override;
+    void DropUnit(int unit) override;
+
 private:
+    class Worker;
+    // A code optimised on a worker, until it is taken in order.
+    struct UnitResult {
+        std::unique_ptr<StockKizamiOptimizer> optimizer;
+        int position = 0;   // the sub-step being computed
+        int failed_at = -1; // the sub-step of the first run the engine refused, -1 none
+    };
+    void TakeNewLines();
+
     OptimizerOptions options_;
     std::unique_ptr<StockKizamiOptimizer> optimizer_;
     std::size_t lines_seen_ = 0;
     bool failure_shown_ = false;
+    std::vector<std::unique_ptr<UnitResult>> units_;
+    std::mutex units_mutex_;
 };
 
 // The rows of the daily list.

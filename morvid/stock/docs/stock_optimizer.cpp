@@ -98,7 +98,7 @@ bool StockKizamiOptimizer::Step() {
     } else {
         record_.value = candidates_[k];
         ++runs_;
-        if (!runner_.CalcMorvid(record_, series_->closes, series_->exrights) && on_failure_) on_failure_();
+        if (!runner_.CalcMorvidWithoutTexts(record_, series_->closes, series_->exrights) && on_failure_) on_failure_();
         const double profit = runner_.ProfitRun(code, options_.taxMethod, series_->first_row, series_->dates,
                                                 series_->opens, series_->exrights, last_close_);
         scores_[k] = ProfitScore(profit);
@@ -117,6 +117,17 @@ bool StockKizamiOptimizer::Step() {
 void StockKizamiOptimizer::RunAll() {
     while (Step()) {
     }
+}
+
+void StockKizamiOptimizer::Absorb(StockKizamiOptimizer& next) {
+    for (OptimizerLine& line : next.lines_) {
+        if (auto it = next.results_.find(line.code); it != next.results_.end()) results_[line.code] = it->second;
+        lines_.push_back(std::move(line));
+    }
+    next.lines_.clear();
+    runs_ += next.runs_;
+    item_ = std::min(items_.size(), item_ + next.items_.size());
+    position_ = 0;
 }
 
 void StockKizamiOptimizer::RecordResult(const std::string& code) {

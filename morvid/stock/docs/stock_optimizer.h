@@ -71,6 +71,9 @@ public:
     int runs() const { return runs_; }
     // Called for a run the engine refused.
     void set_failure_handler(std::function<void()> handler) { on_failure_ = std::move(handler); }
+    // Takes over the lines, results and runs of an optimiser that ran the next codes on its own,
+    // as if this one had run them.
+    void Absorb(StockKizamiOptimizer& next);
 
 private:
     bool Prepare(const std::string& code);

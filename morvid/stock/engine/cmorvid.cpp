@@ -81,12 +81,23 @@ int CMorvid::CalcMorvid(const PKizami& record, std::span<const std::int32_t> pri
 }
 
 int CMorvid::CalcMorvid(const PKizami& record) {
-    texts_.clear();
-    ran_ = false;
-    if (!ApplyStep(record) || !engine_.Init(kept_prices_, kept_bytes_) || !engine_.Run()) return 0;
+    if (!CalcMorvidWithoutTexts(record)) return 0;
     texts_.resize(kept_prices_.size());
     for (int i = 0; i < count(); ++i)
         engine_.GetSignalText(i, texts_[static_cast<std::size_t>(i)]);
+    return 1;
+}
+
+int CMorvid::CalcMorvidWithoutTexts(const PKizami& record, std::span<const std::int32_t> prices,
+                                    std::span<const std::int32_t> exrights) {
+    SetPrices(prices, exrights);
+    return CalcMorvidWithoutTexts(record);
+}
+
+int CMorvid::CalcMorvidWithoutTexts(const PKizami& record) {
+    texts_.clear();
+    ran_ = false;
+    if (!ApplyStep(record) || !engine_.Init(kept_prices_, kept_bytes_) || !engine_.Run()) return 0;
     ran_ = true;
     return 1;
 }

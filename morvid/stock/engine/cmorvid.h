@@ -35,6 +35,11 @@ public:
     int CalcMorvid(const PKizami& record, std::span<const std::int32_t> prices,
                    std::span<const std::int32_t> exrights = {});
     int CalcMorvid(const PKizami& record);
+    // The same runs without the signal texts, for a caller that reads only the engine's states
+    // (the optimiser values a run by its trades).
+    int CalcMorvidWithoutTexts(const PKizami& record, std::span<const std::int32_t> prices,
+                               std::span<const std::int32_t> exrights = {});
+    int CalcMorvidWithoutTexts(const PKizami& record);
 
     // Values the last run as trades of a position object (tax method as CreatePosition):
     // caller bar i has the date dates[firstBar + i], the trade price tradePrices[i] (the

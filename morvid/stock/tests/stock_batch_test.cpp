@@ -2,6 +2,7 @@
 #include "stock_market.h"
 #include "stock_test_host.h"
 
+#include "stock/docs/stock_batches.h"
 #include "stock/docs/stock_daily_list.h"
 #include "stock/docs/stock_optimizer.h"
 #include "stock/docs/stock_scan.h"
@@ -175,3 +176,88 @@ TEST(StockBatch, DailyListGivesEveryCodeARow) {
 }
 
 } // namespace
+
+namespace {
+
+struct BatchOutcome {
+    int result = 0;
+    std::string record;
+};
+
+// The optimiser batch over the favourites on that many workers, aborted once that many
+// sub-steps are done (0: never): its lines, colours, best steps and messages.
+BatchOutcome OptimiseFavourites(const std::vector<std::string>& favourites, int workers, int abort_after = 0) {
+    TestHost host;
+    host.abort_after = abort_after;
+    host.settings_store.favourites = favourites;
+    OptimizerOptions options;
+    options.from = 100;
+    options.to = 3000;
+    options.interval = 100; // 30 candidates
+    StockOptimizerBatch batch(host, options);
+    batch.set_workers(workers);
+    BatchOutcome outcome;
+    outcome.result = batch.Execute(nullptr, 0);
+    for (std::size_t i = 0; i < batch.lines().size(); ++i)
+        outcome.record += batch.lines()[i] + " | " + std::to_string(batch.colours()[i]) + "\n";
+    for (const auto& [code, n] : batch.results())
+        outcome.record += code + "=" + std::to_string(n) + "\n";
+    for (const std::string& box : host.boxes)
+        outcome.record += "box " + box + "\n";
+    outcome.record += "last " + std::to_string(batch.last());
+    return outcome;
+}
+
+} // namespace
+
+TEST(StockBatch, OptimiserBatchIsTheSameOnOneAndOnSeveralWorkers) {
+    EnsureCodeTables();
+    // Codes without data (no line), a code that never leaves neutral, a code twice.
+    const std::vector<std::string> favourites = {"9990", "9991", "A123", "130", "7203", "130"};
+    const BatchOutcome one = OptimiseFavourites(favourites, 1);
+    ASSERT_EQ(one.result, 1);
+    for (int workers : {2, 3, 8}) {
+        const BatchOutcome several = OptimiseFavourites(favourites, workers);
+        EXPECT_EQ(several.result, 1);
+        EXPECT_EQ(several.record, one.record) << workers << " workers";
+    }
+}
+
+TEST(StockBatch, OptimiserBatchAbortLeavesWholeCodesAndTheNextRunIsComplete) {
+    EnsureCodeTables();
+    const std::vector<std::string> favourites = {"9990", "130", "7203", "130"};
+    const BatchOutcome complete = OptimiseFavourites(favourites, 1);
+    // Aborted in the third code's sixth sub-step: the first two codes only.
+    const BatchOutcome aborted_one = OptimiseFavourites(favourites, 1, 2 * 30 + 6);
+    EXPECT_EQ(aborted_one.result, 2);
+    EXPECT_EQ(aborted_one.record.substr(0, aborted_one.record.find("130=")),
+              complete.record.substr(0, complete.record.find("\t" + FormatCodeLabel("7203"))));
+    for (int workers : {3, 8}) {
+        const BatchOutcome aborted = OptimiseFavourites(favourites, workers, 2 * 30 + 6);
+        EXPECT_EQ(aborted.result, 2);
+        EXPECT_EQ(aborted.record, aborted_one.record) << workers << " workers";
+        const BatchOutcome again = OptimiseFavourites(favourites, workers);
+        EXPECT_EQ(again.record, complete.record) << workers << " workers";
+    }
+}
+
+TEST(StockBatch, ScanBatchIsTheSameOnOneAndOnSeveralWorkers) {
+    EnsureCodeTables();
+    auto scan = [](int workers, int abort_after) {
+        TestHost host;
+        host.abort_after = abort_after;
+        StockRevealer batch(host);
+        batch.set_workers(workers);
+        std::string record = std::to_string(batch.RunForDate(nullptr, ledra::Date(2005, 3, 1), SELECT_ALL_CODES));
+        for (std::size_t i = 0; i < batch.lines().size(); ++i)
+            record += "\n" + batch.lines()[i] + " | " + std::to_string(batch.colours()[i]);
+        return record;
+    };
+    const std::string one = scan(1, 0);
+    EXPECT_EQ(one.rfind("1\n", 0), 0u) << one;
+    for (int workers : {2, 8}) {
+        EXPECT_EQ(scan(workers, 0), one) << workers << " workers";
+        // Aborted after the second code: what one worker leaves.
+        EXPECT_EQ(scan(workers, 2), scan(1, 2)) << workers << " workers";
+    }
+}

@@ -17,7 +17,9 @@
 #include <engine/server_factory.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,7 +68,8 @@ public:
     // The nth call (1-based; 0: every call) of the method answers `hresult` with the error object.
     void fail(Method method, HRESULT hresult, int nth = 0);
 
-    int calls(Method method) const { return calls_[static_cast<int>(method)]; }
+    // The calls of a method (counted while `recording` or while a failure is set).
+    int calls(Method method) const { return calls_[static_cast<int>(method)].load(); }
     // The positions asked of a member that takes one, in order (kept while `recording`).
     const std::vector<long>& positions(Method method) const { return positions_[static_cast<int>(method)]; }
     // The codes given to Read, in order (kept while `recording`).
@@ -91,6 +94,7 @@ public:
     const std::vector<Stock>& stocks() const { return stocks_; }
     const std::vector<double>& dates() const { return dates_; }
     void read_asked(std::string code) {
+        std::lock_guard lock(mutex_);
         if (recording) codes_read_.push_back(std::move(code));
     }
     void prices_born() { ++live_prices_; }
@@ -105,10 +109,13 @@ private:
     std::vector<double> dates_;
     std::vector<Stock> stocks_;
     std::vector<Failure> failures_;
-    std::array<int, static_cast<int>(Method::Count)> calls_{};
+    std::array<std::atomic<int>, static_cast<int>(Method::Count)> calls_{};
     std::array<std::vector<long>, static_cast<int>(Method::Count)> positions_;
     std::vector<std::string> codes_read_;
-    int live_prices_ = 0;
+    std::atomic<int> live_prices_{0};
+    // The objects may be called from several threads at once (a scan's workers): the counts
+    // are atomic, what is recorded is kept under the lock; failures are set before the calls.
+    std::mutex mutex_;
 };
 
 // The factory the wave program's core takes, serving a fake server.
@@ -116,6 +123,10 @@ class FakeServerFactory : public swellmark::ServerFactory {
 public:
     explicit FakeServerFactory(std::shared_ptr<FakeQuoterra> server) : server_(std::move(server)) {}
     HRESULT create(REFCLSID clsid, REFIID iid, void** object) override { return server_->create(clsid, iid, object); }
+    // Another thread's factory serves the same server.
+    std::unique_ptr<swellmark::ServerFactory> another() override {
+        return std::make_unique<FakeServerFactory>(server_);
+    }
 
 private:
     std::shared_ptr<FakeQuoterra> server_;

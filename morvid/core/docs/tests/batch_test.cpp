@@ -36,7 +36,8 @@ TEST_F(DocsTest, ProgressTextAndBar) {
     CountingBatch batch(*host_);
     batch.SetItemCount(120);
     EXPECT_EQ(batch.progress_format(), "全 120件中  %d件 処理中…");
-    batch.OnInitDialog(7);
+    HeadlessProgressHost display;
+    batch.OnInitDialog(display);
     EXPECT_EQ(batch.percent(), 0);
     batch.Publish(37);
     batch.OnTimer();
@@ -47,7 +48,7 @@ TEST_F(DocsTest, ProgressTextAndBar) {
     // One item before its notification: no division by zero.
     CountingBatch one(*host_);
     one.SetItemCount(1);
-    one.OnInitDialog(8);
+    one.OnInitDialog(display);
     one.OnTimer();
     EXPECT_EQ(one.percent(), 0);
     one.Publish(1);

@@ -107,8 +107,7 @@ int WxProgressHost::RunModal(CBatchProgressBar& bar) {
         show();
     });
 
-    const int id = RegisterProgressHost(*this);
-    bar.OnInitDialog(id);
+    bar.OnInitDialog(*this);
     show();
     timer.Start(TIMER_MS);
     const int result = dialog.ShowModal();
@@ -119,7 +118,6 @@ int WxProgressHost::RunModal(CBatchProgressBar& bar) {
         shared_->bar = nullptr;
     }
     bar.OnDestroy();
-    UnregisterProgressHost(id);
     return result == 1 || result == 2 ? result : 2;
 }
 

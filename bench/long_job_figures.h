@@ -1,0 +1,126 @@
+#pragma once
+// What the long jobs' benchmarks share: the figures of a job beside its floor and goal, and the
+// floor of one run of the position method.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <time.h>
+#include <vector>
+
+namespace bench {
+
+// The memory a piece of work takes: the process's peak resident size is set back to what it
+// holds now, and peak_mb() is how far the peak rose above that since.
+class PeakMemory {
+public:
+    PeakMemory() {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        base_kb_ = read_kb("VmRSS:");
+    }
+    double peak_mb() const { return static_cast<double>(read_kb("VmHWM:") - base_kb_) / 1024.0; }
+
+private:
+    static long read_kb(const char* field) {
+        std::ifstream status("/proc/self/status");
+        std::string word;
+        while (status >> word)
+            if (word == field) {
+                long kb = 0;
+                status >> kb;
+                return kb;
+            }
+        return 0;
+    }
+    long base_kb_ = 0;
+};
+
+// The processor time of this whole process so far, in seconds (every thread's).
+inline double process_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+inline double wall_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The floor of one method run: a position that turns when the price has gone back by `turn`
+// steps of 1/n of the price from its extreme since the last turn, its profit counted at every
+// turn and at the end. The same walk over the same bars the method makes, without its records.
+inline double step_walk(const std::vector<double>& closes, int n) {
+    if (closes.empty()) return 0;
+    const double part = n > 0 ? 1.0 / n : 0.01;
+    constexpr double turn = 3;
+    double extreme = closes[0], entry = closes[0], profit = 0;
+    int side = 1;
+    for (double c : closes) {
+        const double step = c * part;
+        if (side > 0) {
+            if (c > extreme) extreme = c;
+            if (c < extreme - turn * step) {
+                profit += c - entry;
+                entry = extreme = c;
+                side = -1;
+            }
+        } else {
+            if (c < extreme) extreme = c;
+            if (c > extreme + turn * step) {
+                profit += entry - c;
+                entry = extreme = c;
+                side = 1;
+            }
+        }
+    }
+    return profit + side * (closes.back() - entry);
+}
+
+// Figures of one run of a job over `units` units of work.
+inline void report(benchmark::State& state, double wall_s, double cpu_s, double units, double floor_s, double peak_mb,
+                   const char* unit, double goal_ns) {
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["workers"] = static_cast<double>(state.range(0));
+    state.counters["cpu_s"] = cpu_s / iterations;
+    state.counters[std::string("cpu_ns_per_") + unit] = cpu_s / iterations / units * 1e9;
+    state.counters[std::string("wall_ns_per_") + unit] = wall_s / iterations / units * 1e9;
+    state.counters[std::string("floor_ns_per_") + unit] = floor_s / iterations / units * 1e9;
+    state.counters["cpu_over_floor"] = floor_s > 0 ? cpu_s / floor_s : 0;
+    state.counters["wall_over_cpu"] = cpu_s > 0 ? wall_s / cpu_s : 0;
+    state.counters["peak_mb"] = peak_mb;
+    char label[200];
+    if (goal_ns > 0)
+        std::snprintf(label, sizeof label, "goal: cpu <= 3x floor and <= %.0f ns per %s; on 6 workers wall <= cpu/4",
+                      goal_ns, unit);
+    else
+        std::snprintf(label, sizeof label, "goal: cpu <= 3x floor per %s; on 6 workers wall <= cpu/4", unit);
+    state.SetLabel(label);
+}
+
+// Runs the job once per iteration (false: it did not complete), then its floor, and reports both.
+template <class Job, class Floor>
+void measure(benchmark::State& state, Job&& job, Floor&& floor, double units, const char* unit, double goal_ns) {
+    double wall_s = 0, cpu_s = 0, floor_s = 0, peak_mb = 0;
+    for (auto _ : state) {
+        bench::PeakMemory memory;
+        const double cpu0 = bench::process_cpu_seconds();
+        const double t0 = bench::wall_seconds();
+        if (!job()) {
+            state.SkipWithError("the run did not complete");
+            return;
+        }
+        wall_s += bench::wall_seconds() - t0;
+        cpu_s += bench::process_cpu_seconds() - cpu0;
+        peak_mb = std::max(peak_mb, memory.peak_mb());
+        const double f0 = bench::process_cpu_seconds();
+        floor();
+        floor_s += bench::process_cpu_seconds() - f0;
+    }
+    report(state, wall_s, cpu_s, units, floor_s, peak_mb, unit, goal_ns);
+}
+
+} // namespace bench
