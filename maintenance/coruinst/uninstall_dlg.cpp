@@ -8,10 +8,9 @@
 #include <platform/ui/wx_text.h>
 
 #include <wx/button.h>
-#include <wx/scrolwin.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <unistd.h>
 
@@ -59,15 +58,10 @@ CUninstallDlg::CUninstallDlg(Places places, InstallRecord record, std::function<
     text_ = new wxStaticText(this, platform::ui::wx_id(kStatusText), wxString(), wxDefaultPosition,
                              wxSize(kTextWidth, -1));
     top->Add(text_, 1, wxALL | wxEXPAND, 12);
-    // What stays, one item a line, a long line wrapped (a path has no blanks to break at),
-    // scrolled down when long; hidden until the run has ended.
-    items_left_ = new wxScrolledWindow(this, platform::ui::wx_id(kItemsLeft), wxDefaultPosition,
-                                       wxSize(kTextWidth, kItemsLeftHeight), wxVSCROLL | wxBORDER_SUNKEN);
-    items_text_ = new wxStaticText(items_left_, wxID_ANY, wxString());
-    auto* list = new wxBoxSizer(wxVERTICAL);
-    list->Add(items_text_, 0, wxALL, 4);
-    items_left_->SetSizer(list);
-    items_left_->SetScrollRate(0, 8);
+    // What stays, one item a line, a long line wrapped wherever it must (a path has no blanks to
+    // break at), scrolled down when long; hidden until the run has ended.
+    items_left_ = new wxTextCtrl(this, platform::ui::wx_id(kItemsLeft), wxString(), wxDefaultPosition,
+                                 wxSize(kTextWidth, kItemsLeftHeight), wxTE_MULTILINE | wxTE_READONLY | wxTE_BESTWRAP);
     items_left_->Hide();
     top->Add(items_left_, 0, wxLEFT | wxRIGHT | wxEXPAND, 12);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -114,15 +108,11 @@ void CUninstallDlg::show_status(int status) {
     cancel_->Enable(!running);
     if (status >= 6 && worker_.joinable()) worker_.join();
     if (status >= 6 && GetSizer() && !lines_left_.empty()) {
-        // Room for the text beside the scroll bar and the border.
-        const int width = kTextWidth - 8 - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, items_left_) - 4;
         wxString lines;
         for (const std::string& line : lines_left_)
-            lines +=
-                (lines.empty() ? "" : "\n") + platform::ui::wrap_text(items_text_, platform::ui::to_wx(line), width);
-        items_text_->SetLabel(lines);
+            lines += (lines.empty() ? "" : "\n") + platform::ui::to_wx(line);
+        items_left_->ChangeValue(lines);
         items_left_->Show();
-        items_left_->FitInside();
         GetSizer()->SetSizeHints(this);
     }
     if (GetSizer()) Layout();

@@ -11,8 +11,8 @@
 #include <vector>
 
 class wxButton;
-class wxScrolledWindow;
 class wxStaticText;
+class wxTextCtrl;
 
 namespace coruinst {
 
@@ -39,8 +39,7 @@ private:
     std::function<void(int)> done_;
     int status_ = 0;
     wxStaticText* text_ = nullptr;
-    wxScrolledWindow* items_left_ = nullptr; // shown when the run has ended and something stays
-    wxStaticText* items_text_ = nullptr;
+    wxTextCtrl* items_left_ = nullptr;    // shown when the run has ended and something stays
     std::vector<std::string> lines_left_; // code page 932
     wxButton* ok_ = nullptr;
     wxButton* cancel_ = nullptr;

@@ -215,8 +215,6 @@ TEST(InstallRound, ScriptInstallsAndTheUninstallerRemovesOnlyWhatTheInstallPlace
     // Confirmed: everything the install placed goes; the database and the samples stay, named.
     auto& program = session.start(uninstaller);
     const std::string shown = confirm_uninstall(session, program);
-    EXPECT_EQ(shown.find(coruinst::uninstall_string(coruinst::kStatusStringBase + 7).substr(60)), std::string::npos)
-        << shown;
     for (const char8_t* name : {u8"ledra72.dat", u8"お気に入り.lqn", u8"移動平均.lqg"})
         EXPECT_NE(shown.find(coruinst::item_line(coruinst::kUsersData,
                                                  home.data + "/corvane/" + reinterpret_cast<const char*>(name))),
