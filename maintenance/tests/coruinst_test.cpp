@@ -174,6 +174,7 @@ TEST_F(TempInstall, WrongRecordIsRefusedAndChangesNothing) {
 }
 
 TEST_F(TempInstall, FullRunRemovesTheInstallationAndKeepsTheUsersData) {
+    fs::remove(user_hive() + ".lock"); // the fixture's writing made it
     Statuses sink;
     EXPECT_EQ(run(sink), 6);
     EXPECT_EQ(sink.seen, (std::vector<int>{1, 2, 3, 4, 5, 6}));
@@ -194,6 +195,7 @@ TEST_F(TempInstall, FullRunRemovesTheInstallationAndKeepsTheUsersData) {
     EXPECT_TRUE(user.key_exists("Software\\Classes\\.lqp"));
     EXPECT_EQ(user.get_string("Software\\Other", "Kept"), "yes");
     EXPECT_FALSE(exists(root + "/etc")) << "the machine hive is not made again";
+    EXPECT_FALSE(exists(user_hive() + ".lock")) << "the uninstaller leaves no lock of its own";
 }
 
 // The folders the install made go when the uninstall leaves them empty, with the caches the

@@ -308,6 +308,8 @@ TEST(InstallCheck, RefusesTheUsersAndTheSystemsFolders) {
     fs::create_directories(home.home + "/.local/opt");
     fs::create_directories(home.home + "/prices");
     std::ofstream(prices) << "prices";
+    std::ofstream(home.config + "/user-dirs.dirs")
+        << "XDG_DESKTOP_DIR=\"$HOME/" << reinterpret_cast<const char*>(u8"デスクトップ") << "\"\n";
 
     struct Case {
         std::string prefix;
@@ -327,6 +329,10 @@ TEST(InstallCheck, RefusesTheUsersAndTheSystemsFolders) {
         {"/", "/ is a system folder"},
         {"/usr", "/usr is a system folder"},
         {"/proc/x", "/proc/x lies inside the system folder /proc"},
+        // Both desktop folders are the user's when user-dirs.dirs names another than ~/Desktop.
+        {home.home + "/Desktop", home.home + "/Desktop is the desktop folder"},
+        {home.home + reinterpret_cast<const char*>(u8"/デスクトップ"),
+         home.home + reinterpret_cast<const char*>(u8"/デスクトップ is the desktop folder")},
         {home.home + "/.local/opt/corvane", ""},
     };
     const auto before = install_test::listing(home.root);
