@@ -173,6 +173,19 @@ TEST_F(TempInstall, WrongRecordIsRefusedAndChangesNothing) {
     }
 }
 
+// The repair command the refusal of a moved install names is typed into a shell as shown: a
+// folder's name with blanks, quotes or any other character comes back whole.
+TEST(RepairCommand, IsQuotedForTheShell) {
+    for (const std::string path :
+         {std::string("/home/a/.local/opt/corvane"), std::string(reinterpret_cast<const char*>(u8"/h/相場 アプリ 2")),
+          std::string("/h/it's $HOME `x` \\ \"q\""), std::string("/h/a*b?[c]")}) {
+        const std::string quoted = install_record::shell_quoted(path);
+        const auto echoed = testing_support::run_program("/bin/sh", {"-c", "printf %s " + quoted});
+        EXPECT_EQ(echoed.out, path) << quoted;
+    }
+    EXPECT_EQ(install_record::shell_quoted("/home/a/corvane"), "/home/a/corvane") << "a plain path stays as it is";
+}
+
 TEST_F(TempInstall, FullRunRemovesTheInstallationAndKeepsTheUsersData) {
     fs::remove(user_hive() + ".lock"); // the fixture's writing made it
     Statuses sink;
