@@ -56,11 +56,13 @@ done
 if ! cmake --install "$build" --prefix "$prefix"; then
     record="$prefix/share/corvane/install-manifest.txt"
     if mkdir -p -- "$prefix/share/corvane" 2>/dev/null; then
+        listed=$(mktemp)
         {
             [ -f "$record" ] && cat -- "$record"
             echo "$record"
             find "$prefix" ! -type d -print0 | sort -z | comm -z -13 "$before" - | tr '\0' '\n'
-        } | sort -u >"$record.new" && mv -f -- "$record.new" "$record"
+        } | sort -u >"$listed" && cat -- "$listed" >"$record"
+        rm -f -- "$listed"
         if [ -n "$made_folders" ] && [ ! -e "$prefix/share/corvane/copy-made-folders.txt" ]; then
             printf '%s' "$made_folders" >"$prefix/share/corvane/copy-made-folders.txt"
             echo "$prefix/share/corvane/copy-made-folders.txt" >>"$record"

@@ -167,8 +167,9 @@ OutsideRefusal outside_refusal(const OutsideEntry& entry, const std::string& gro
     const std::string target = resolved(entry.path);
     for (const auto& folder : guarded) {
         if (target == folder.path) return OutsideRefusal::UsersData;
+        // (A folder that holds the home folder guards itself only: the home lies below it.)
         const bool users_own = folder.what == "the database's folder" || folder.what == "the suite's settings folder";
-        if (users_own && is_or_lies_below(target, folder.path)) return OutsideRefusal::UsersData;
+        if (users_own && folder.whole_tree && is_or_lies_below(target, folder.path)) return OutsideRefusal::UsersData;
     }
     return OutsideRefusal::None;
 }

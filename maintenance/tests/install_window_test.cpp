@@ -206,7 +206,8 @@ TEST(InstallRound, ScriptInstallsAndTheUninstallerRemovesOnlyWhatTheInstallPlace
     {
         // Cancelled: nothing changes anywhere.
         auto& program = session.start(uninstaller);
-        ASSERT_TRUE(program.wait_for_window(coruinst::kCaption)) << program.errors();
+        ASSERT_TRUE(program.wait_for_window(coruinst::kCaption))
+            << program.errors() << program.text(coruinst::kAppTitle);
         ASSERT_TRUE(session.click_control(program, coruinst::kCaption, 2));
         ASSERT_TRUE(answer_box(session, program, coruinst::uninstall_string(coruinst::kCancelled).substr(0, 24), 1));
         EXPECT_EQ(program.wait_exit(), coruinst::kExitCancelled);
