@@ -176,7 +176,7 @@ TEST_F(TempInstall, WrongRecordIsRefusedAndChangesNothing) {
 // The repair command the refusal of a moved install names is typed into a shell as shown: a
 // folder's name with blanks, quotes or any other character comes back whole.
 TEST(RepairCommand, IsQuotedForTheShell) {
-    for (const std::string path :
+    for (const std::string& path :
          {std::string("/home/a/.local/opt/corvane"), std::string(reinterpret_cast<const char*>(u8"/h/相場 アプリ 2")),
           std::string("/h/it's $HOME `x` \\ \"q\""), std::string("/h/a*b?[c]")}) {
         const std::string quoted = install_record::shell_quoted(path);
