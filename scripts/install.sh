@@ -42,7 +42,38 @@ elif [ ! -x "$build/bin/corvane-install" ]; then
 fi
 # Refused before anything is copied: a folder that is not the suite's, or one of the user's own.
 "$build/bin/corvane-install" --check "$prefix"
-cmake --install "$build" --prefix "$prefix"
+# What PREFIX held before the copy, and the folders on the way to it that the copy makes: a copy
+# that stops half way leaves them recorded, so that running this script again completes it.
+before=$(mktemp)
+trap 'rm -f "$before"' EXIT
+if [ -d "$prefix" ]; then find "$prefix" ! -type d -print0 | sort -z >"$before"; fi
+made_folders=""
+folder=$prefix
+while [ ! -e "$folder" ] && [ ! -L "$folder" ]; do
+    made_folders+="$folder"$'\n'
+    folder=$(dirname -- "$folder")
+done
+if ! cmake --install "$build" --prefix "$prefix"; then
+    record="$prefix/share/corvane/install-manifest.txt"
+    if mkdir -p -- "$prefix/share/corvane" 2>/dev/null; then
+        listed=$(mktemp)
+        {
+            [ -f "$record" ] && cat -- "$record"
+            echo "$record"
+            find "$prefix" ! -type d -print0 | sort -z | comm -z -13 "$before" - | tr '\0' '\n'
+        } | sort -u >"$listed" && cat -- "$listed" >"$record"
+        rm -f -- "$listed"
+        if [ -n "$made_folders" ] && [ ! -e "$prefix/share/corvane/copy-made-folders.txt" ]; then
+            printf '%s' "$made_folders" >"$prefix/share/corvane/copy-made-folders.txt"
+            echo "$prefix/share/corvane/copy-made-folders.txt" >>"$record"
+        fi
+    fi
+    printf -v again '%q ' scripts/install.sh "$prefix"
+    echo "scripts/install.sh: copying the suite into $prefix stopped; what was copied is listed in" \
+        "$record. Mend the cause shown above and run ${again% } again (with the same options) to" \
+        "complete the installation, or remove $prefix." >&2
+    exit 1
+fi
 # The installed tool works on the installed tree: PREFIX's machine settings and helpers.
 env -u CORVANE_SETTINGS_DIR -u CORVANE_BIN_DIR "$prefix/bin/corvane-install" "$prefix" "${options[@]}"
 echo "Installed into $prefix"

@@ -38,6 +38,10 @@ public:
         StderrSink::problem(text);
         dialog_->CallAfter([dialog = dialog_, text] { dialog->add_item_left(text); });
     }
+    void kept(const std::string& text) override {
+        StderrSink::kept(text);
+        dialog_->CallAfter([dialog = dialog_, text] { dialog->add_item_left(text); });
+    }
 
 private:
     CUninstallDlg* dialog_;
@@ -54,10 +58,10 @@ CUninstallDlg::CUninstallDlg(Places places, InstallRecord record, std::function<
     text_ = new wxStaticText(this, platform::ui::wx_id(kStatusText), wxString(), wxDefaultPosition,
                              wxSize(kTextWidth, -1));
     top->Add(text_, 1, wxALL | wxEXPAND, 12);
-    // What the run could not remove, one a line, scrolled when long; hidden until status 7.
+    // What stays, one item a line, a long line wrapped wherever it must (a path has no blanks to
+    // break at), scrolled down when long; hidden until the run has ended.
     items_left_ = new wxTextCtrl(this, platform::ui::wx_id(kItemsLeft), wxString(), wxDefaultPosition,
-                                 wxSize(kTextWidth, kItemsLeftHeight),
-                                 wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
+                                 wxSize(kTextWidth, kItemsLeftHeight), wxTE_MULTILINE | wxTE_READONLY | wxTE_BESTWRAP);
     items_left_->Hide();
     top->Add(items_left_, 0, wxLEFT | wxRIGHT | wxEXPAND, 12);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -103,10 +107,10 @@ void CUninstallDlg::show_status(int status) {
     ok_->Enable(!running);
     cancel_->Enable(!running);
     if (status >= 6 && worker_.joinable()) worker_.join();
-    if (status == 7 && GetSizer() && !lines_left_.empty()) {
+    if (status >= 6 && GetSizer() && !lines_left_.empty()) {
         wxString lines;
         for (const std::string& line : lines_left_)
-            lines += wxString::FromUTF8(line) + "\n";
+            lines += (lines.empty() ? "" : "\n") + platform::ui::to_wx(line);
         items_left_->ChangeValue(lines);
         items_left_->Show();
         GetSizer()->SetSizeHints(this);

@@ -23,10 +23,10 @@ public:
     ~CUninstallDlg() override;
 
     int status() const { return status_; }
-    // Shows status 0 to 7 and enables the buttons as it allows; at status 7, the list of what
-    // stays.
+    // Shows status 0 to 7 and enables the buttons as it allows; at statuses 6 and 7, the list of
+    // what stays.
     void show_status(int status);
-    // One item the run could not remove (a line naming it).
+    // One item that stays (a line naming it, code page 932).
     void add_item_left(const std::string& text);
 
 private:
@@ -39,8 +39,8 @@ private:
     std::function<void(int)> done_;
     int status_ = 0;
     wxStaticText* text_ = nullptr;
-    wxTextCtrl* items_left_ = nullptr; // shown with status 7
-    std::vector<std::string> lines_left_;
+    wxTextCtrl* items_left_ = nullptr;    // shown when the run has ended and something stays
+    std::vector<std::string> lines_left_; // code page 932
     wxButton* ok_ = nullptr;
     wxButton* cancel_ = nullptr;
     std::thread worker_;

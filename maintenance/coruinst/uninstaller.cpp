@@ -24,13 +24,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 
 namespace coruinst {
@@ -67,8 +68,6 @@ std::string name_of(const std::string& path) { return path.substr(path.rfind('/'
 bool is_plain_name(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
-
-std::string reason() { return std::strerror(errno); }
 
 void refuse(int id) {
     platform::message_box(uninstall_string(id), kAppTitle, platform::MbButtons::Ok, platform::MbIcon::Error);
@@ -130,15 +129,24 @@ public:
         delete_files();
         sink_.status(5);
         delete_settings();
+        for (const auto& entry : record_.outside)
+            if (entry.how == Placed::Kept && exists(entry.path)) sink_.kept(item_line(kUsersData, entry.path));
         const int status = failures_ == 0 ? 6 : 7;
         sink_.status(status);
         return status;
     }
 
 private:
-    void fail(const std::string& text) {
+    // Something placed by the install stays.
+    void fail(int id, const std::string& path, const std::string& why = {}) {
         ++failures_;
-        sink_.problem(text);
+        sink_.problem(item_line(id, path, why));
+    }
+    void not_removed(const std::string& path, int error) { fail(kNotRemoved, path, error_text(error)); }
+
+    static bool exists(const std::string& path) {
+        struct stat st {};
+        return lstat(path.c_str(), &st) == 0;
     }
 
     // A file counts as the install's module only when its real path lies in Path/lib itself.
@@ -153,11 +161,11 @@ private:
             struct stat st {};
             if (lstat(module.c_str(), &st) != 0) continue; // -1: not installed
             if (!lies_in_lib(module)) {
-                fail(module + ": not a module of the installation; not loaded");
+                fail(kNotTheInstalls, module);
                 continue;
             }
             int result = UnregisterComponent(places_.regsvr, module, false);
-            if (result == -4 || result == -5) fail(module + ": unregistration failed (" + std::to_string(result) + ")");
+            if (result == -4 || result == -5) fail(kNotUnregistered, module, std::to_string(result));
         }
     }
 
@@ -173,7 +181,7 @@ private:
             const std::string& file = *it;
             auto folder = file.empty() || file[0] != '/' ? std::nullopt : platform::paths::real_path(folder_of(file));
             if (!folder || *folder != lib_ || !is_plain_name(name_of(file))) {
-                fail(file + ": a shared file outside " + lib_ + "; left in place");
+                fail(kNotTheInstalls, file);
                 continue;
             }
             const std::string name =
@@ -188,16 +196,22 @@ private:
             }
             // Released: deleted without loading it, its unregistration counted as done.
             const std::string path = platform::paths::join(lib_, name_of(file));
-            if (unlink(path.c_str()) != 0 && errno != ENOENT) fail(path + ": " + reason());
+            if (unlink(path.c_str()) != 0 && errno != ENOENT) not_removed(path, errno);
         }
     }
 
-    // Deletes the shortcuts of `folder` that start a program of Path/bin; returns how many
-    // shortcuts stay.
-    int delete_shortcuts_in(const std::string& folder) {
-        int left = 0;
+    // Whether a desktop entry starts a program of Path/bin.
+    bool starts_installed_program(const std::string& path) const {
+        Shortcut shortcut;
+        return ReadShortcut(path, shortcut) == 0 &&
+               target_lies_directly_in(shortcut.target, platform::paths::real_path(bin_).value_or(bin_));
+    }
+
+    // Deletes the shortcuts of `folder` that start a program of Path/bin (those a user made from
+    // the install's own, too).
+    void delete_shortcuts_in(const std::string& folder) {
         DIR* d = opendir(folder.c_str());
-        if (!d) return 0;
+        if (!d) return;
         std::vector<std::string> names;
         while (dirent* e = readdir(d)) {
             std::string name = e->d_name;
@@ -205,122 +219,143 @@ private:
         }
         closedir(d);
         std::sort(names.begin(), names.end());
-        const std::string bin_real = platform::paths::real_path(bin_).value_or(bin_);
         for (const std::string& name : names) {
             const std::string path = platform::paths::join(folder, name);
             struct stat st {};
-            if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-            Shortcut shortcut;
-            if (ReadShortcut(path, shortcut) == 0 && target_lies_directly_in(shortcut.target, bin_real)) {
-                if (unlink(path.c_str()) != 0) {
-                    fail(path + ": " + reason());
-                    ++left;
-                }
-            } else {
-                ++left;
-            }
+            if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+            if (starts_installed_program(path) && unlink(path.c_str()) != 0) not_removed(path, errno);
         }
-        return left;
     }
 
     void remove_file(const std::string& path) {
-        if (unlink(path.c_str()) != 0 && errno != ENOENT) fail(path + ": " + reason());
+        if (unlink(path.c_str()) != 0 && errno != ENOENT) not_removed(path, errno);
     }
 
+    static bool is_group_entry(const std::string& path, const std::string& group) {
+        const std::string folder = folder_of(path);
+        return name_of(folder) == group && name_of(folder_of(folder)) == kApplicationsFolder && path.size() > 8 &&
+               path.compare(path.size() - 8, 8, ".desktop") == 0;
+    }
+
+    // The menu entries, the start-up entry, the group's menu folder and submenu, wherever the
+    // record says the install wrote them. An entry that no longer starts a program of the install
+    // stays (the user changed it), and so do the group's menu files with it.
     void delete_shortcuts() {
-        if (!record_.icon_folder.empty()) {
-            if (!is_plain_name(record_.icon_folder)) {
-                fail("IconFolder \"" + record_.icon_folder + "\" is not a folder name; the program group stays");
-            } else {
-                const std::string group = platform::paths::join(
-                    platform::paths::join(places_.data_home, kApplicationsFolder), record_.icon_folder);
-                struct stat st {};
-                const bool present = lstat(group.c_str(), &st) == 0;
-                if (present && !S_ISDIR(st.st_mode)) {
-                    fail(group + ": not a folder; left in place");
-                } else if (!present || delete_shortcuts_in(group) == 0) {
-                    remove_file(platform::paths::join(platform::paths::join(places_.config_home, kMergedMenusFolder),
-                                                      record_.icon_folder + ".menu"));
-                    remove_file(platform::paths::join(
-                        platform::paths::join(places_.data_home, kDesktopDirectoriesFolder),
-                        record_.icon_folder + ".directory"));
-                    if (present && rmdir(group.c_str()) != 0) fail(group + ": " + reason());
-                }
+        const std::string group = record_.icon_folder;
+        const bool group_named = group.empty() || is_plain_name(group);
+        if (!group_named) fail(kGroupNameWrong, group);
+        std::set<std::string> group_folders, entry_folders;
+        bool group_entry_left = false;
+        for (const auto& entry : record_.outside) {
+            if (entry.how == Placed::Kept) continue;
+            const std::string& path = entry.path;
+            const bool group_entry = group_named && !group.empty() && is_group_entry(path, group);
+            if (group_entry) group_folders.insert(folder_of(path));
+            if (path.size() < 8 || path.compare(path.size() - 8, 8, ".desktop") != 0) continue;
+            entry_folders.insert(folder_of(path));
+            if (!exists(path)) continue;
+            if (!starts_installed_program(path)) {
+                fail(kChangedByUser, path);
+                group_entry_left = group_entry_left || group_entry;
+            } else if (unlink(path.c_str()) != 0) {
+                not_removed(path, errno);
+                group_entry_left = group_entry_left || group_entry;
             }
         }
+        // A group folder that keeps an entry (one the user changed or put there) stays, and so
+        // do the group's menu files, which show it.
+        for (const std::string& folder : group_folders) {
+            std::vector<std::string> left = leftovers(folder);
+            std::erase(left, folder);
+            for (const std::string& path : left) {
+                if (path.size() > 8 && path.compare(path.size() - 8, 8, ".desktop") == 0) group_entry_left = true;
+                if (!std::any_of(record_.outside.begin(), record_.outside.end(),
+                                 [&](const OutsideEntry& e) { return e.path == path; }))
+                    sink_.kept(item_line(kAddedByUser, path));
+            }
+            if (left.empty() && rmdir(folder.c_str()) != 0 && errno != ENOENT) not_removed(folder, errno);
+        }
+        for (const auto& entry : record_.outside) {
+            if (entry.how == Placed::Kept || !group_named || group.empty()) continue;
+            const std::string name = name_of(entry.path);
+            if (name != group + ".menu" && name != group + ".directory") continue;
+            if (!exists(entry.path)) continue;
+            if (group_entry_left)
+                fail(kGroupKept, entry.path);
+            else
+                remove_file(entry.path);
+        }
+        // The shortcuts a user made of the install's programs, in the start-up folders the record
+        // names and the desktop folder.
+        for (const std::string& folder : entry_folders)
+            if (name_of(folder) == "autostart") delete_shortcuts_in(folder);
         for (const std::string& folder : places_.autostart_folders)
             delete_shortcuts_in(folder);
         if (!places_.desktop_folder.empty()) delete_shortcuts_in(places_.desktop_folder);
-        const std::string applications = platform::paths::join(places_.data_home, kApplicationsFolder);
-        if (places_.refresh_caches) run_desktop_tool("update-desktop-database", applications);
-        remove_own_cache(applications, {"mimeinfo.cache"});
-    }
-
-    bool made_by_install(const std::string& folder) const {
-        return std::find(record_.made_folders.begin(), record_.made_folders.end(), folder) !=
-               record_.made_folders.end();
-    }
-
-    // A folder the install made that holds nothing but the caches the desktop's tools derived
-    // from the install's files (and empty folders): the caches go with those files. Nothing
-    // happens to a folder that holds anything else.
-    void remove_own_cache(const std::string& folder, const std::vector<std::string>& caches) {
-        if (!made_by_install(folder)) return;
-        std::vector<std::string> files, folders;
-        DIR* d = opendir(folder.c_str());
-        if (!d) return;
-        bool only_caches = true;
-        while (dirent* e = readdir(d)) {
-            const std::string name = e->d_name;
-            if (name == "." || name == "..") continue;
-            const std::string path = platform::paths::join(folder, name);
-            struct stat st {};
-            if (lstat(path.c_str(), &st) != 0) continue;
-            if (S_ISDIR(st.st_mode) && leftovers(path) == std::vector<std::string>{path})
-                folders.push_back(path);
-            else if (S_ISREG(st.st_mode) && std::find(caches.begin(), caches.end(), name) != caches.end())
-                files.push_back(path);
-            else
-                only_caches = false;
+        // The desktop's cache of the applications folders the group was in.
+        for (const std::string& folder : group_folders) {
+            const std::string applications = folder_of(folder);
+            if (places_.refresh_caches) run_desktop_tool("update-desktop-database", applications);
+            const std::string cache = platform::paths::join(applications, "mimeinfo.cache");
+            if (made_by_install_outside(cache) && cache_is_empty(cache)) remove_file(cache);
         }
-        closedir(d);
-        if (!only_caches) return;
-        for (const std::string& file : files)
-            remove_file(file);
-        for (const std::string& empty : folders)
-            rmdir(empty.c_str());
+    }
+
+    bool made_by_install_outside(const std::string& path) const {
+        return std::any_of(record_.outside.begin(), record_.outside.end(),
+                           [&](const OutsideEntry& e) { return e.how == Placed::Made && e.path == path; });
+    }
+
+    // A "mimeinfo.cache" that lists no type.
+    static bool cache_is_empty(const std::string& file) {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] != '[' && line[0] != '#') return false;
+        return true;
+    }
+
+    // Whether the folder the install made is still the folder it made.
+    std::optional<bool> same_made_folder(const std::string& folder) const {
+        for (const auto& made : record_.made_folders)
+            if (made.path == folder) return install_record::folder_identity(folder) == made.identity;
+        return std::nullopt;
     }
 
     // The folders the install made and the uninstall left empty, deepest first; one that holds
-    // anything stays. Only folders of the desktop's data and settings folders and the install
-    // folder's own parents, never the home folder.
+    // anything stays, and so does one made again since. Never the home folder or one above it.
     void remove_made_folders() {
-        std::vector<std::string> folders;
-        for (const std::string& folder : record_.made_folders) {
-            if (folder.empty() || folder[0] != '/' || std::filesystem::path(folder).lexically_normal() != folder)
-                continue;
-            const bool desktop = install_record::is_or_lies_below(folder, places_.data_home) ||
-                                 install_record::is_or_lies_below(folder, places_.config_home);
-            const bool above_install = install_record::is_or_lies_below(record_.path, folder);
-            if ((desktop || above_install) && !install_record::is_or_lies_below(places_.home, folder))
-                folders.push_back(folder);
-        }
+        std::vector<install_record::MadeFolder> folders = record_.made_folders;
         std::stable_sort(folders.begin(), folders.end(),
-                         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-        for (const std::string& folder : folders)
-            rmdir(folder.c_str());
+                         [](const auto& a, const auto& b) { return a.path.size() > b.path.size(); });
+        for (const auto& folder : folders) {
+            if (folder.path == record_.path || install_record::is_or_lies_below(record_.path, folder.path)) continue;
+            if (install_record::is_or_lies_below(places_.home, folder.path)) continue;
+            if (!exists(folder.path)) continue;
+            if (install_record::folder_identity(folder.path) != folder.identity) {
+                sink_.kept(item_line(kFolderRemade, folder.path));
+                continue;
+            }
+            rmdir(folder.path.c_str()); // one holding the user's files stays theirs
+        }
+        // The install folder's parents the copy made, once the install folder is gone.
+        for (const auto& folder : folders) {
+            if (folder.path == record_.path || !install_record::is_or_lies_below(record_.path, folder.path)) continue;
+            if (install_record::is_or_lies_below(places_.home, folder.path) || exists(record_.path)) continue;
+            if (install_record::folder_identity(folder.path) == folder.identity) rmdir(folder.path.c_str());
+        }
     }
 
-    // Only the manifest's files go, then the folders they leave empty, deepest first, then Path.
+    // Only the manifest's files go, then the folders they leave empty, deepest first, then Path
+    // when the install made it.
     void delete_files() {
         std::vector<std::string> folders;
         for (const std::string& file : record_.manifest) {
             const std::string relative = relative_below(record_.path, file);
             if (relative.empty()) {
-                fail(file + ": outside " + record_.path + "; left in place");
+                fail(kNotTheInstalls, file);
                 continue;
             }
-            if (remove_below(record_.path, relative, false) == Removal::Failed) fail(file + ": " + reason());
+            if (remove_below(record_.path, relative, false) == Removal::Failed) not_removed(file, errno);
             for (auto slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1))
                 folders.push_back(relative.substr(0, slash));
         }
@@ -329,11 +364,24 @@ private:
         std::stable_sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) {
             return std::count(a.begin(), a.end(), '/') > std::count(b.begin(), b.end(), '/');
         });
+        std::vector<std::string> folders_left;
         for (const std::string& folder : folders)
-            remove_below(record_.path, folder, true); // one still holding something stays
-        if (rmdir(record_.path.c_str()) == 0 || errno == ENOENT) return;
+            if (remove_below(record_.path, folder, true) == Removal::Failed) folders_left.push_back(folder);
+        // What the user added stays, and with it the folders that hold it.
         for (const std::string& left : leftovers(record_.path))
-            fail(left + ": left in place");
+            if (left != record_.path) sink_.kept(item_line(kAddedByUser, left));
+        for (const std::string& folder : folders_left)
+            fail(kFolderNotEmpty, platform::paths::join(record_.path, folder));
+        const auto made = same_made_folder(record_.path);
+        if (!made || !*made) {
+            if (exists(record_.path)) sink_.kept(item_line(made ? kFolderRemade : kFolderFromBefore, record_.path));
+            return;
+        }
+        if (rmdir(record_.path.c_str()) == 0 || errno == ENOENT) return;
+        if (errno == ENOTEMPTY || errno == EEXIST)
+            fail(kFolderNotEmpty, record_.path);
+        else
+            not_removed(record_.path, errno);
     }
 
     void delete_settings() {
@@ -341,22 +389,31 @@ private:
         for (const std::string& file : {places_.machine_hive, places_.user_hive}) {
             platform::HiveFile hive(file);
             if (!hive.exists()) continue; // a hive gone with the install folder stays gone
+            // The settings store locks a hive through a file beside it: one made for this run goes.
+            const std::string lock = file + ".lock";
+            const bool locked_before = exists(lock);
             hive.delete_tree("Software\\Corvane");
             for (const char* extension : classes)
                 hive.delete_tree(std::string("Software\\Classes\\") + extension);
             if (file == places_.machine_hive) hive.delete_tree(kUninstallKey);
+            if (!locked_before) unlink(lock.c_str());
         }
-        const std::string packages = platform::paths::join(places_.data_home, kMimePackagesFolder);
-        const std::string package = platform::paths::join(packages, MimePackageFile);
-        if (unlink(package.c_str()) != 0 && errno != ENOENT) sink_.problem(package + ": " + reason());
-        const std::string mime = platform::paths::join(places_.data_home, "mime");
-        const bool no_other_types = leftovers(packages) == std::vector<std::string>{packages};
-        // What update-mime-database derives from the packages.
-        static const std::vector<std::string> mime_caches = {
-            "XMLnamespaces", "aliases",  "generic-icons", "globs", "globs2",  "icons",
-            "magic",         "mime.cache", "subclasses",  "treemagic", "types", "version"};
-        if (places_.refresh_caches) run_desktop_tool("update-mime-database", mime);
-        if (no_other_types) remove_own_cache(mime, mime_caches);
+        // The file types' packages the record names; the caches of their folder go with them
+        // when no other package is left there, else they are the other types' now.
+        for (const auto& entry : record_.outside) {
+            if (entry.how == Placed::Kept || name_of(entry.path) != MimePackageFile) continue;
+            remove_file(entry.path);
+            const std::string packages = folder_of(entry.path);
+            const std::string mime = folder_of(packages);
+            if (places_.refresh_caches) run_desktop_tool("update-mime-database", mime);
+            const auto left = leftovers(packages);
+            if (!left.empty() && left != std::vector<std::string>{packages}) continue;
+            for (const auto& cache : record_.outside)
+                if (cache.how == Placed::Made && cache.path != entry.path &&
+                    install_record::is_or_lies_below(cache.path, mime))
+                    remove_file(cache.path);
+            // The empty folders the tool made there go with the made folders below.
+        }
         remove_made_folders();
     }
 
@@ -371,6 +428,10 @@ private:
 } // namespace
 
 void StderrSink::problem(const std::string& text) {
+    platform::text::write_console(STDERR_FILENO, "CORUINST: " + text + "\n");
+}
+
+void StderrSink::kept(const std::string& text) {
     platform::text::write_console(STDERR_FILENO, "CORUINST: " + text + "\n");
 }
 
@@ -396,7 +457,10 @@ namespace {
 RecordCheck refusal(int id, const std::string& path1 = {}, const std::string& path2 = {}) {
     RecordCheck check;
     check.refusal = id;
-    check.message = uninstall_string(id, path1, path2);
+    // The repair command, as it is typed into a shell (a folder's name may hold blanks).
+    const std::string repair =
+        id == kMovedInstall ? shell_quoted(path2 + "/bin/corvane-install") + " " + shell_quoted(path2) : std::string();
+    check.message = uninstall_string(id, path1, path2, repair);
     return check;
 }
 
@@ -409,6 +473,41 @@ std::vector<install_record::GuardedFolder> users_folders(const Places& places, c
     user.databases = places.databases;
     user.databases.push_back(machine.get_string(DatabaseKey, DatabasePathValue).value_or(""));
     return install_record::guarded_folders(user);
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// An install made before the record named what it placed outside its folder placed it in the
+// desktop's folders of the environment it ran in, which are taken to be the uninstaller's.
+std::vector<OutsideEntry> outside_of_an_older_install(const Places& places, const std::string& icon_folder) {
+    std::vector<OutsideEntry> entries;
+    auto add = [&](const std::string& path) {
+        if (exists(path)) entries.push_back({Placed::Found, path});
+    };
+    if (is_plain_name(icon_folder)) {
+        const std::string group =
+            platform::paths::join(platform::paths::join(places.data_home, kApplicationsFolder), icon_folder);
+        if (DIR* d = opendir(group.c_str())) {
+            std::vector<std::string> names;
+            while (dirent* e = readdir(d)) {
+                const std::string name = e->d_name;
+                if (name.size() > 8 && name.compare(name.size() - 8, 8, ".desktop") == 0) names.push_back(name);
+            }
+            closedir(d);
+            std::sort(names.begin(), names.end());
+            for (const std::string& name : names)
+                add(platform::paths::join(group, name));
+        }
+        add(platform::paths::join(platform::paths::join(places.data_home, kDesktopDirectoriesFolder),
+                                  icon_folder + ".directory"));
+        add(platform::paths::join(platform::paths::join(places.config_home, kMergedMenusFolder),
+                                  icon_folder + ".menu"));
+    }
+    add(platform::paths::join(platform::paths::join(places.data_home, kMimePackagesFolder), MimePackageFile));
+    return entries;
 }
 
 // The first folder on the way from `root` to `file` that is a link the manifest does not list;
@@ -459,8 +558,50 @@ RecordCheck check_install(const Places& places) {
     check.record.path = *path;
     check.record.icon_folder = machine.get_string(SuiteKey, IconFolderValue).value_or("");
     check.record.manifest = std::move(*manifest);
-    if (auto folders = read_manifest(platform::paths::join(*path, MadeFoldersFile)))
-        check.record.made_folders = std::move(*folders);
+
+    // What the install placed outside Path, as it recorded it.
+    const std::string outside_file = platform::paths::join(*path, OutsideFile);
+    if (auto lines = read_manifest(outside_file)) {
+        std::string text;
+        for (const std::string& line : *lines)
+            text += line + "\n";
+        auto entries = parse_outside(text);
+        if (!entries) return refusal(kUnreadableRecord, outside_file);
+        check.record.outside = std::move(*entries);
+    } else if (exists(outside_file)) {
+        return refusal(kUnreadableRecord, outside_file);
+    } else {
+        check.record.outside = outside_of_an_older_install(places, check.record.icon_folder);
+    }
+    const std::string group = check.record.icon_folder.empty() ? ProgramGroup : check.record.icon_folder;
+    for (const auto& entry : check.record.outside) {
+        if (entry.how == Placed::Kept) continue;
+        std::string link;
+        switch (outside_refusal(entry, group, check.record.outside, guarded, link)) {
+        case OutsideRefusal::None:
+            break;
+        case OutsideRefusal::UsersData:
+            return refusal(kUserDataInRecord, entry.path);
+        case OutsideRefusal::Link:
+            return refusal(kLinkInRecord, link);
+        }
+    }
+
+    // The folders it made: only those the installer wrote with their identity.
+    const std::string made_file = platform::paths::join(*path, MadeFoldersFile);
+    if (auto lines = read_manifest(made_file)) {
+        std::string text;
+        for (const std::string& line : *lines)
+            text += line + "\n";
+        for (auto& folder : parse_made_folders(text)) {
+            if (folder.identity.empty() || folder.path.empty() || folder.path[0] != '/' ||
+                std::filesystem::path(folder.path).lexically_normal() != folder.path)
+                return refusal(kFolderNotMade, folder.path);
+            check.record.made_folders.push_back(std::move(folder));
+        }
+    } else if (exists(made_file)) {
+        return refusal(kUnreadableRecord, made_file);
+    }
     return check;
 }
 

@@ -3,6 +3,7 @@
 // that removes the installation step by step. It works on the places it is given (the installed
 // tree, its hives, the XDG folders, the launcher's link name), so it runs as well on a test's
 // temporary installation as on the user's.
+#include <install_record/outside_record.h>
 #include <platform/program_link.h>
 
 #include <memory>
@@ -36,26 +37,36 @@ public:
     virtual ~Sink() = default;
     // The run reached status 1 to 5, or ended with 6 (all removed) or 7 (some items left).
     virtual void status(int status) = 0;
-    // Something could not be removed or was refused: a line naming it.
+    // Something the install placed that stays (it could not be removed, or was not the
+    // install's to remove any more): a line naming it (code page 932).
     virtual void problem(const std::string& text) = 0;
+    // Something that stays on purpose and is no failure: the user's data and files, a folder
+    // that was there before the install. A line naming it (code page 932).
+    virtual void kept(const std::string& text) = 0;
 };
 
-// Writes problems to standard error; statuses go nowhere.
+// Writes both kinds of lines to standard error; statuses go nowhere.
 class StderrSink : public Sink {
 public:
     void status(int) override {}
     void problem(const std::string& text) override;
+    void kept(const std::string& text) override;
 };
 
 struct InstallRecord {
     std::string path;        // "Path": the install folder, a real path
     std::string icon_folder; // "IconFolder"; empty: no program group
     std::vector<std::string> manifest; // the files the install made, real paths inside `path`
-    std::vector<std::string> made_folders; // the folders the install made, removed again when empty
+    // What the install placed outside `path`, by absolute path, whatever the uninstaller's own
+    // environment says; the user's data it names are kept.
+    std::vector<install_record::OutsideEntry> outside;
+    // The folders the install made, with their identities then; removed again when empty and
+    // still the same folder. `path` itself goes only when it is among them.
+    std::vector<install_record::MadeFolder> made_folders;
 };
 
 struct RecordCheck {
-    int refusal = 0;     // 0, or the string number of the message (32018, 32019, 32021 to 32023)
+    int refusal = 0;     // 0, or the string number of the message (32018, 32019, 32021 to 32025)
     std::string message; // the message's text, with the paths it names
     InstallRecord record;
 };
@@ -65,7 +76,12 @@ struct RecordCheck {
 // naming the repair), and hold the install's manifest. Neither "Path" nor a file of the manifest
 // may be, hold or lie in one of the user's folders (the home folder, the desktop's folders, the
 // database's folder: 32022), and no file of the manifest may be reached through a link the
-// manifest does not list (32023). Started from "Path" itself the answer is 32018.
+// manifest does not list (32023). What the record names outside "Path" must have the form of
+// what an install places there, keep clear of the user's data (32022) and be reached through no
+// link (32023); a record of them that cannot be read is 32024. Every folder the record says the
+// install made must carry the identity the installer wrote (32025). Started from "Path" itself
+// the answer is 32018. A record from before the outside files were listed is read as naming
+// those of the desktop's folders the environment gives.
 RecordCheck check_install(const Places& places);
 
 struct LauncherWait {

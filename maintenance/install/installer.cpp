@@ -6,7 +6,9 @@
 #include <engine/startup_entry.h>
 #include <install_record/desktop_tool.h>
 #include <install_record/install_record.h>
+#include <install_record/outside_record.h>
 #include <install_record/user_data_guard.h>
+#include <platform/environment.h>
 #include <platform/file_io.h>
 #include <platform/hive_file.h>
 #include <platform/paths.h>
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -34,11 +37,6 @@ namespace corvane_install {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 bool exists(const std::string& path) {
     struct stat st {};
@@ -122,14 +120,14 @@ std::string system_folder_refusal(const std::string& prefix) {
 // default one the installer makes.
 install_record::UserPlaces user_places(const UserFolders& folders, const std::string& prefix) {
     install_record::UserPlaces places;
-    places.home = env("HOME");
+    places.home = platform::env_value("HOME");
     places.data_home = folders.data_home;
     places.config_home = folders.config_home;
     places.desktop = platform::paths::desktop_dir();
     auto configured = platform::settings::get_string(platform::Hive::Machine, install_record::DatabaseKey,
                                                      install_record::DatabasePathValue);
     if (configured) places.databases.push_back(*configured);
-    places.databases.push_back(env("STOCKDATAPATH"));
+    places.databases.push_back(platform::env_value("STOCKDATAPATH"));
     const std::string previous_hive = prefix + "/" + install_record::MachineHiveFile;
     if (is_regular_file(previous_hive))
         places.databases.push_back(platform::HiveFile(previous_hive)
@@ -195,12 +193,79 @@ int run(const std::string& program, const std::vector<std::string>& args) {
     return process->exit_code().value_or(-1);
 }
 
+// What a folder holds before a desktop tool runs over it, to tell the files the tool made or
+// changed.
+using Stamps = std::map<std::string, std::string>;
+Stamps stamps_below(const std::string& folder) {
+    Stamps out;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        out[it->path().string()] = std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+                                   std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    }
+    return out;
+}
+
+std::string read_text(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 struct Installation {
     std::string prefix; // real path
     UserFolders folders;
     Options options;
     // The desktop's folders (and their parents) that were not there before the steps ran.
     std::vector<std::string> missing_before;
+    // What the steps placed outside PREFIX, in the order placed.
+    std::vector<install_record::OutsideEntry> placed;
+    // The record of an earlier installation here (PREFIX where it was then, when it was moved
+    // since), and what it had placed outside.
+    std::string earlier_prefix;
+    std::vector<install_record::OutsideEntry> earlier_outside;
+    // For the last lines: the database and whether it was made, the start-up entry written or
+    // removed.
+    std::string database;
+    bool database_made = false;
+    std::string startup_written;
+    std::vector<std::string> startup_removed;
+
+    // Noted by its real path: the record's paths are checked for links on the way when used.
+    void note_placed(install_record::Placed how, const std::string& given) {
+        const std::string path = install_record::resolved(given);
+        for (auto& entry : placed)
+            if (entry.path == path) {
+                if (entry.how == install_record::Placed::Found && how == install_record::Placed::Made) entry.how = how;
+                return;
+            }
+        placed.push_back({how, path});
+    }
+
+    // Writes a file of ours outside PREFIX and notes it, made or found.
+    std::string place(const std::string& file, const std::string& text) {
+        const bool there = exists(file);
+        std::string error = write_text(file, text);
+        if (error.empty()) note_placed(there ? install_record::Placed::Found : install_record::Placed::Made, file);
+        return error;
+    }
+
+    // Runs a desktop tool over `folder` and notes what it made or changed there.
+    int run_tool(const std::string& tool, const std::vector<std::string>& args, const std::string& folder) {
+        const Stamps before = stamps_below(folder);
+        const int result = run(tool, args);
+        for (const auto& [file, stamp] : stamps_below(folder)) {
+            auto was = before.find(file);
+            if (was == before.end())
+                note_placed(install_record::Placed::Made, file);
+            else if (was->second != stamp)
+                note_placed(install_record::Placed::Found, file);
+        }
+        return result;
+    }
 
     // Every folder the steps may make in the user's folders, directly or through the desktop's
     // tools, with the parents that are missing.
@@ -243,8 +308,7 @@ struct Installation {
 
     // The configured database when it is there; else the user's, found again or made, and
     // configured. The samples go beside it unless files of their names are there.
-    std::string place_database() const {
-        std::string database;
+    std::string place_database() {
         auto configured = platform::settings::get_string(platform::Hive::Machine, install_record::DatabaseKey,
                                                          install_record::DatabasePathValue);
         if (configured && !configured->empty() && is_regular_file(*configured)) {
@@ -258,10 +322,13 @@ struct Installation {
                 if (auto error = make_folder(folder); !error.empty()) return error;
                 if (run(bin("ledra-dbtool"), {options.demo ? "demo" : "mkdb", database}) != 0)
                     return "the database " + database + " could not be made";
+                database_made = true;
             }
             if (run(bin("ledra-dbtool"), {"configure", database}) != 0)
                 return "the database " + database + " could not be configured";
         }
+        // The user's data from now on: an uninstall keeps them and names them.
+        note_placed(install_record::Placed::Kept, database);
         const std::string beside = fs::path(database).parent_path().string();
         for (const char8_t* name : {u8"お気に入り.lqn", u8"移動平均.lqg"}) {
             const std::string file_name = reinterpret_cast<const char*>(name);
@@ -272,6 +339,7 @@ struct Installation {
             const int error = platform::create_file(beside + "/" + file_name, content.str(), platform::DocumentMode);
             if (error != 0 && error != EEXIST)
                 return "cannot write " + beside + "/" + file_name + ": " + std::strerror(error);
+            note_placed(install_record::Placed::Kept, beside + "/" + file_name);
         }
         return {};
     }
@@ -289,7 +357,7 @@ struct Installation {
     std::string group_folder() const { return folders.data_home + "/applications/" + install_record::ProgramGroup; }
 
     // One entry a window program in the group's folder, the menu folder and the submenu.
-    std::string make_program_group() const {
+    std::string make_program_group() {
         struct GroupProgram {
             const char* program;
             int launcher_string; // the name is the second line of the launcher's entry
@@ -322,28 +390,29 @@ struct Installation {
                 entry.takes_file = true;
                 entry.mime_types = types;
             }
-            std::string error = write_text(group_folder() + "/" + p.program + ".desktop", application_entry(entry));
+            std::string error = place(group_folder() + "/" + p.program + ".desktop", application_entry(entry));
             if (!error.empty()) return error;
         }
         const std::string group = install_record::ProgramGroup;
         std::string error =
-            write_text(folders.data_home + "/desktop-directories/" + group + ".directory",
-                       directory_entry(platform::text::cp932_to_utf8("Corvane 相場アプリケーション"), icon("CorMenu")));
+            place(folders.data_home + "/desktop-directories/" + group + ".directory",
+                  directory_entry(platform::text::cp932_to_utf8("Corvane 相場アプリケーション"), icon("CorMenu")));
         if (error.empty())
-            error = write_text(folders.config_home + "/menus/applications-merged/" + group + ".menu",
-                               group_menu("Corvane", group + ".directory", install_record::MenuCategory));
+            error = place(folders.config_home + "/menus/applications-merged/" + group + ".menu",
+                          group_menu("Corvane", group + ".directory", install_record::MenuCategory));
         if (!error.empty()) return error;
         if (std::string tool = install_record::desktop_tool("update-desktop-database"); !tool.empty())
-            run(tool, {"-q", folders.data_home + "/applications"}); // a cache only: the entries work without it
+            // A cache only: the entries work without it.
+            run_tool(tool, {"-q", folders.data_home + "/applications"}, folders.data_home + "/applications");
         return {};
     }
 
-    std::string register_file_types() const {
-        std::string error = write_text(folders.data_home + "/mime/packages/" + install_record::MimePackageFile,
-                                       mime_package(document_file_types()));
+    std::string register_file_types() {
+        std::string error = place(folders.data_home + "/mime/packages/" + install_record::MimePackageFile,
+                                  mime_package(document_file_types()));
         if (!error.empty()) return error;
         if (std::string tool = install_record::desktop_tool("update-mime-database"); !tool.empty())
-            if (run(tool, {folders.data_home + "/mime"}) != 0)
+            if (run_tool(tool, {folders.data_home + "/mime"}, folders.data_home + "/mime") != 0)
                 return "update-mime-database could not update " + folders.data_home + "/mime";
         return {};
     }
@@ -351,41 +420,118 @@ struct Installation {
     std::string startup_file() const {
         return folders.config_home + "/autostart/" + launcher::StartupEntry::file_name();
     }
-    std::string startup_entry() const {
+    // The entry as an installation in `root` writes it (the icon as it would be found there).
+    std::string startup_entry(const std::string& root) const {
         ApplicationEntry entry;
         entry.name = platform::text::cp932_to_utf8("相場アプリケーション メニュー");
-        entry.program = bin("CorMenu");
-        entry.icon = icon("CorMenu");
+        entry.program = root + "/bin/CorMenu";
+        // The icon moved with the installation: it was there when it is here.
+        const std::string icon_file = "/" + std::string(install_record::IconsFolder) + "/CorMenu.svg";
+        entry.icon = exists(prefix + icon_file) ? root + icon_file : std::string();
         return application_entry(entry);
     }
 
     // The entry the launcher's start-up question looks for.
-    std::string make_startup_entry() const {
+    std::string make_startup_entry() {
         if (!is_regular_file(bin("CorMenu"))) return "the launcher " + bin("CorMenu") + " is not installed";
-        return write_text(startup_file(), startup_entry());
+        std::string error = place(startup_file(), startup_entry(prefix));
+        if (error.empty()) startup_written = startup_file();
+        return error;
     }
 
-    // Without --autostart, an entry an earlier installation into PREFIX made goes; one the user
-    // wrote or changed stays.
-    std::string remove_own_startup_entry() const {
-        const std::string file = startup_file();
-        if (!is_regular_file(file)) return {};
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (text.str() != startup_entry()) return {};
-        if (::unlink(file.c_str()) != 0 && errno != ENOENT)
-            return "cannot remove " + file + ": " + std::strerror(errno);
+    // The start-up entries an earlier installation made (here, or where PREFIX was before it was
+    // moved, in whatever autostart folder it wrote them) go, but for the one just written; an
+    // entry the user wrote or changed stays.
+    std::string remove_own_startup_entries() {
+        std::vector<std::string> files{startup_file()};
+        for (const auto& entry : earlier_outside)
+            if (entry.how != install_record::Placed::Kept &&
+                fs::path(entry.path).filename() == launcher::StartupEntry::file_name() &&
+                std::find(files.begin(), files.end(), entry.path) == files.end())
+                files.push_back(entry.path);
+        for (const std::string& file : files) {
+            if (file == startup_written || !is_regular_file(file)) continue;
+            const std::string text = read_text(file);
+            if (text != startup_entry(prefix) && (earlier_prefix.empty() || text != startup_entry(earlier_prefix)))
+                continue;
+            if (::unlink(file.c_str()) != 0 && errno != ENOENT)
+                return "cannot remove " + file + ": " + std::strerror(errno);
+            startup_removed.push_back(file);
+        }
         return {};
     }
 
-    std::string run_steps() const {
+    bool placed_now(const std::string& path) const {
+        return std::any_of(placed.begin(), placed.end(),
+                           [&](const install_record::OutsideEntry& e) { return e.path == path; });
+    }
+
+    // Whether a desktop entry starts the program of its name from this installation, here or
+    // where it was before it was moved.
+    bool starts_own_program(const std::string& file) const {
+        const std::string text = read_text(file);
+        const std::string program = fs::path(file).stem().string();
+        for (const std::string& root : {prefix, earlier_prefix})
+            if (!root.empty() &&
+                text.find("\nExec=" + desktop_value(exec_argument(root + "/bin/" + program))) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    // What an earlier installation placed outside PREFIX and this one did not place again (it
+    // was written for other desktop folders, or PREFIX was moved since): its menu entries,
+    // menu files and file types go, so that the desktop shows no entry of the old place; the
+    // caches the desktop's tools made stay recorded for the uninstaller (write_outside), and so
+    // do the files removed here, which tell the uninstaller which caches are the install's.
+    std::set<std::string> stale_removed;
+    std::string remove_stale_entries() {
+        const auto guarded = install_record::guarded_folders(user_places(folders, prefix));
+        std::set<std::string> applications, mime;
+        for (const auto& entry : earlier_outside) {
+            if (entry.how == install_record::Placed::Kept || placed_now(entry.path) || !exists(entry.path)) continue;
+            std::string link;
+            if (install_record::outside_refusal(entry, install_record::ProgramGroup, earlier_outside, guarded, link) !=
+                install_record::OutsideRefusal::None)
+                continue;
+            const fs::path path = entry.path;
+            const std::string folder = path.parent_path().string();
+            const std::string name = path.filename().string();
+            const bool group_entry = path.extension() == ".desktop" &&
+                                     path.parent_path().filename() == install_record::ProgramGroup &&
+                                     path.parent_path().parent_path().filename() == "applications";
+            const bool own_file = name == std::string(install_record::ProgramGroup) + ".directory" ||
+                                  name == std::string(install_record::ProgramGroup) + ".menu" ||
+                                  name == install_record::MimePackageFile;
+            if (name == launcher::StartupEntry::file_name()) continue; // removed with the others above
+            if ((group_entry && !starts_own_program(entry.path)) || (!group_entry && !own_file)) continue;
+            if (::unlink(entry.path.c_str()) != 0 && errno != ENOENT)
+                return "cannot remove " + entry.path + ": " + std::strerror(errno);
+            stale_removed.insert(entry.path);
+            if (group_entry) {
+                ::rmdir(folder.c_str()); // when it is left empty
+                applications.insert(path.parent_path().parent_path().string());
+            }
+            if (name == install_record::MimePackageFile) mime.insert(path.parent_path().parent_path().string());
+        }
+        // The caches of the folders left follow what was removed from them.
+        if (std::string tool = install_record::desktop_tool("update-desktop-database"); !tool.empty())
+            for (const std::string& folder : applications)
+                if (folder != folders.data_home + "/applications") run_tool(tool, {"-q", folder}, folder);
+        if (std::string tool = install_record::desktop_tool("update-mime-database"); !tool.empty())
+            for (const std::string& folder : mime)
+                if (folder != folders.data_home + "/mime") run_tool(tool, {folder}, folder);
+        return {};
+    }
+
+    std::string run_steps() {
         std::string error = record_in_hive();
         if (error.empty()) error = place_database();
         if (error.empty()) error = register_modules();
         if (error.empty()) error = make_program_group();
         if (error.empty()) error = register_file_types();
-        if (error.empty()) error = options.autostart ? make_startup_entry() : remove_own_startup_entry();
+        if (error.empty() && options.autostart) error = make_startup_entry();
+        if (error.empty()) error = remove_own_startup_entries();
+        if (error.empty()) error = remove_stale_entries();
         return error;
     }
 
@@ -411,7 +557,7 @@ struct Installation {
         }
         for (const std::string& file : earlier)
             add(file);
-        for (const char* own : {CopiedFilesFile, MadeFoldersFile, MachineHiveFile})
+        for (const char* own : {CopiedFilesFile, MadeFoldersFile, MachineHiveFile, OutsideFile})
             add(prefix + "/" + own);
         add(prefix + "/" + MachineHiveFile + ".lock");
         std::string text;
@@ -421,30 +567,85 @@ struct Installation {
         return {};
     }
 
-    // The desktop's folders the steps made join those the copy made (kept from an earlier
-    // installation too).
+    // The folders the installation made, each with its identity: those an earlier installation
+    // here recorded (moved onto PREFIX with it), those the copy made, and the desktop's folders
+    // the steps made. A line an installer did not write (no identity) is not taken over.
     std::string write_made_folders() const {
-        const std::string file = prefix + "/" + install_record::MadeFoldersFile;
-        std::set<std::string> folders_made = read_lines(file);
-        for (const std::string& folder : missing_before) {
-            struct stat st {};
-            if (::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) folders_made.insert(folder);
+        using namespace install_record;
+        const std::string file = prefix + "/" + MadeFoldersFile;
+        const std::string copy_list = prefix + "/" + CopyMadeFoldersFile;
+        std::vector<MadeFolder> made;
+        auto add = [&](std::string folder, std::string identity) {
+            if (identity.empty()) identity = folder_identity(folder);
+            if (identity.empty()) return;
+            for (const auto& known : made)
+                if (known.path == folder) return;
+            made.push_back({std::move(folder), std::move(identity)});
+        };
+        for (const MadeFolder& folder : parse_made_folders(read_text(file))) {
+            if (folder.identity.empty()) continue;
+            const std::string moved = moved_here(folder.path);
+            // A folder of PREFIX that moved with it keeps its identity when it was renamed, not
+            // when it was copied: it is taken as it is now.
+            add(moved, moved == folder.path ? folder.identity : std::string());
         }
-        if (folders_made.empty()) return {};
-        std::string text;
-        for (const auto& folder : folders_made)
-            text += folder + "\n";
-        if (!platform::replace_file(file, text, 0644)) return "cannot write " + file + ": " + std::strerror(errno);
+        for (const MadeFolder& folder : parse_made_folders(read_text(copy_list)))
+            add(folder.path, {});
+        for (const std::string& folder : missing_before)
+            add(folder, {});
+        std::sort(made.begin(), made.end(), [](const MadeFolder& a, const MadeFolder& b) { return a.path < b.path; });
+        if (made.empty()) {
+            ::unlink(file.c_str());
+        } else if (!platform::replace_file(file, format_made_folders(made), 0644)) {
+            return "cannot write " + file + ": " + std::strerror(errno);
+        }
+        ::unlink(copy_list.c_str());
         return {};
     }
 
+    // What was placed outside PREFIX: what this installation placed, and what an earlier one
+    // placed that is still there (a cache, an entry the user changed since, everything when a
+    // step failed before the stale entries went) or that went as stale; a file made by the
+    // earlier one stays "made".
+    // What an installation does not place leaves the record.
+    std::string write_outside() const {
+        using namespace install_record;
+        std::vector<OutsideEntry> entries = placed;
+        const auto guarded = guarded_folders(user_places(folders, prefix));
+        for (const auto& entry : earlier_outside) {
+            std::string link;
+            if (entry.how != Placed::Kept && (exists(entry.path) || stale_removed.count(entry.path)) &&
+                !placed_now(entry.path) &&
+                outside_refusal(entry, ProgramGroup, earlier_outside, guarded, link) == OutsideRefusal::None)
+                entries.push_back(entry);
+        }
+        for (auto& entry : entries)
+            for (const auto& earlier : earlier_outside)
+                if (earlier.path == entry.path && earlier.how == Placed::Made && entry.how == Placed::Found)
+                    entry.how = Placed::Made;
+        const std::string file = prefix + "/" + OutsideFile;
+        if (!platform::replace_file(file, format_outside(entries), 0644))
+            return "cannot write " + file + ": " + std::strerror(errno);
+        return {};
+    }
+
+    // A path of the earlier installation's PREFIX as it is now, when PREFIX was moved since.
+    std::string moved_here(const std::string& path) const {
+        if (earlier_prefix.empty() || earlier_prefix == prefix) return path;
+        if (path == earlier_prefix) return prefix;
+        if (install_record::is_or_lies_below(path, earlier_prefix)) return prefix + path.substr(earlier_prefix.size());
+        return path;
+    }
+
     // What an earlier installation recorded, moved onto PREFIX when PREFIX was moved since.
-    std::set<std::string> earlier_record() const {
+    std::set<std::string> earlier_record() {
+        earlier_prefix = platform::HiveFile(prefix + "/" + install_record::MachineHiveFile)
+                             .get_string(install_record::SuiteKey, install_record::PathValue)
+                             .value_or("");
+        earlier_outside = install_record::parse_outside(read_text(prefix + "/" + install_record::OutsideFile))
+                              .value_or(std::vector<install_record::OutsideEntry>{});
         std::set<std::string> files;
-        const std::string before =
-            platform::HiveFile(prefix + "/" + install_record::MachineHiveFile)
-                .get_string(install_record::SuiteKey, install_record::PathValue)
-                .value_or(prefix);
+        const std::string before = earlier_prefix.empty() ? prefix : earlier_prefix;
         for (const std::string& file : read_record(prefix)) {
             if (file.size() > before.size() && file.compare(0, before.size(), before) == 0 &&
                 file[before.size()] == '/')
@@ -455,12 +656,20 @@ struct Installation {
 };
 
 std::string staging_refusal() {
-    return env("DESTDIR").empty() ? std::string()
-                                  : "DESTDIR is set: an installation records its absolute paths and is not staged";
+    return platform::env_value("DESTDIR").empty()
+               ? std::string()
+               : "DESTDIR is set: an installation records its absolute paths and is not staged";
 }
 
 void report(const std::string& message) {
     platform::text::write_console(STDERR_FILENO, "corvane-install: " + message + "\n");
+}
+
+// What the user is to know when the installation ends: where the database is and whether it was
+// made or kept, and the start-up entry written or removed. Paths are UTF-8 file names, the
+// console's text code page 932.
+void tell(const std::string& line) {
+    platform::text::write_console(STDOUT_FILENO, "corvane-install: " + platform::text::utf8_to_cp932(line) + "\n");
 }
 
 } // namespace
@@ -468,7 +677,7 @@ void report(const std::string& message) {
 UserFolders user_folders() {
     // Without a home folder the user's folders, which an install must keep clear of, are not known
     // (the password database's home is not necessarily the desktop's).
-    if (env("HOME").empty()) return {};
+    if (platform::env_value("HOME").empty()) return {};
     return {platform::paths::data_home(), platform::paths::config_home()};
 }
 
@@ -538,8 +747,21 @@ int install(const Options& options) {
     installation.note_missing_folders();
     const std::string error = installation.run_steps();
     if (!error.empty()) report(error);
+    if (!installation.database.empty()) {
+        if (installation.database_made)
+            tell("the database " + installation.database + " was made" +
+                 (options.demo ? " with the demo prices" : " (empty)"));
+        else
+            tell("the database " + installation.database + " was there and is kept" +
+                 (options.demo ? " (--demo makes a database only where there is none)" : ""));
+    }
+    if (!installation.startup_written.empty())
+        tell("the launcher starts at login through " + installation.startup_written);
+    for (const std::string& removed : installation.startup_removed)
+        tell("the start-up entry " + removed + " was removed");
     // Written whatever happened, so the uninstaller finds everything that was copied.
     std::string record_error = installation.write_made_folders();
+    if (record_error.empty()) record_error = installation.write_outside();
     if (record_error.empty()) record_error = installation.write_record(earlier);
     if (!record_error.empty()) report(record_error);
     return error.empty() && record_error.empty() ? 0 : 1;

@@ -71,6 +71,9 @@ std::vector<GuardedFolder> guarded_folders(const UserPlaces& places) {
         add(config + "/autostart", "the start-up entries' folder");
     }
     if (!places.desktop.empty()) add(places.desktop, "the desktop folder");
+    // The usual desktop folder stays the user's when user-dirs.dirs names another one (the
+    // desktop's language changed since).
+    if (!places.home.empty()) add(places.home + "/Desktop", "the desktop folder");
     return folders;
 }
 

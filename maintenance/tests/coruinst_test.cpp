@@ -45,10 +45,13 @@ TEST_F(TempInstall, WrongRecordIsRefusedAndChangesNothing) {
         std::function<std::string(TempInstall&)> named; // a path the message names
     } cases[] = {
         {"no Path", [](TempInstall& t, Places&) { t.machine().delete_value("SOFTWARE\\Corvane", "Path"); }, 32019, {}},
-        {"empty Path", [](TempInstall& t, Places&) { t.machine().set_string("SOFTWARE\\Corvane", "Path", ""); }, 32019,
+        {"empty Path",
+         [](TempInstall& t, Places&) { t.machine().set_string("SOFTWARE\\Corvane", "Path", ""); },
+         32019,
          {}},
         {"Path = root/bin",
-         [](TempInstall& t, Places&) { t.machine().set_string("SOFTWARE\\Corvane", "Path", t.root + "/bin"); }, 32018,
+         [](TempInstall& t, Places&) { t.machine().set_string("SOFTWARE\\Corvane", "Path", t.root + "/bin"); },
+         32018,
          {}},
         {"Path = /", [](TempInstall& t, Places&) { t.machine().set_string("SOFTWARE\\Corvane", "Path", "/"); }, 32022,
          [](TempInstall&) { return std::string("/"); }},
@@ -61,8 +64,7 @@ TEST_F(TempInstall, WrongRecordIsRefusedAndChangesNothing) {
              p.home = "/home/nobody-corvane";
              p.config_home = t.base;
          },
-         32022,
-         [](TempInstall& t) { return t.root; }},
+         32022, [](TempInstall& t) { return t.root; }},
         {"Path = another root (a moved install)",
          [](TempInstall& t, Places&) {
              fs::create_directories(t.base + "/other/share/corvane");
@@ -77,7 +79,9 @@ TEST_F(TempInstall, WrongRecordIsRefusedAndChangesNothing) {
              t.machine().set_string("SOFTWARE\\Corvane", "Path", t.base + "/alias");
          },
          32021, [](TempInstall& t) { return t.base + "/alias"; }},
-        {"no manifest", [](TempInstall& t, Places&) { fs::remove(t.root + "/" + install_record::ManifestFile); }, 32019,
+        {"no manifest",
+         [](TempInstall& t, Places&) { fs::remove(t.root + "/" + install_record::ManifestFile); },
+         32019,
          {}},
         {"the manifest names the database",
          [&](TempInstall& t, Places&) { add_to_manifest(t, t.base + "/data/corvane/ledra72.dat"); }, 32022,
@@ -92,6 +96,55 @@ TEST_F(TempInstall, WrongRecordIsRefusedAndChangesNothing) {
         {"the manifest names a file of the desktop's folders",
          [&](TempInstall& t, Places&) { add_to_manifest(t, t.group() + "/lumet.desktop"); }, 32022,
          [](TempInstall& t) { return t.group() + "/lumet.desktop"; }},
+        // What the record names outside the install folder is guarded as the manifest is.
+        {"an outside entry names the database",
+         [](TempInstall& t, Places&) {
+             auto entries = t.outside();
+             entries.push_back({install_record::Placed::Made, t.base + "/data/corvane/ledra72.dat"});
+             t.write_outside(entries);
+         },
+         32022, [](TempInstall& t) { return t.base + "/data/corvane/ledra72.dat"; }},
+        {"an outside entry names a user folder",
+         [](TempInstall& t, Places&) {
+             fs::create_directories(t.base + "/home/Documents");
+             auto entries = t.outside();
+             entries.push_back({install_record::Placed::Found, t.base + "/home/Documents"});
+             t.write_outside(entries);
+         },
+         32022, [](TempInstall& t) { return t.base + "/home/Documents"; }},
+        {"an outside entry of a menu entry's form is a folder",
+         [](TempInstall& t, Places&) {
+             fs::create_directories(t.group() + "/notes.desktop");
+             auto entries = t.outside();
+             entries.push_back({install_record::Placed::Made, t.group() + "/notes.desktop"});
+             t.write_outside(entries);
+         },
+         32022, [](TempInstall& t) { return t.group() + "/notes.desktop"; }},
+        {"an outside entry names one of the user's file types",
+         [](TempInstall& t, Places&) {
+             write_file(t.base + "/data/mime/packages/user.xml", "<mime-info/>");
+             auto entries = t.outside();
+             entries.push_back({install_record::Placed::Made, t.base + "/data/mime/packages/user.xml"});
+             t.write_outside(entries);
+         },
+         32022, [](TempInstall& t) { return t.base + "/data/mime/packages/user.xml"; }},
+        {"outside entries reached through a foreign link",
+         [](TempInstall& t, Places&) {
+             fs::rename(t.group(), t.base + "/elsewhere");
+             fs::create_directory_symlink(t.base + "/elsewhere", t.group());
+         },
+         32023, [](TempInstall& t) { return t.group(); }},
+        {"a record of outside files that cannot be read",
+         [](TempInstall& t, Places&) {
+             write_file(t.root + "/" + install_record::OutsideFile, "made relative/path\n");
+         },
+         32024, [](TempInstall& t) { return t.root + "/" + install_record::OutsideFile; }},
+        {"made-folders.txt names a folder the install did not make",
+         [](TempInstall& t, Places&) {
+             fs::create_directories(t.base + "/home/Music");
+             std::ofstream(t.root + "/" + install_record::MadeFoldersFile, std::ios::app) << t.base + "/home/Music\n";
+         },
+         32025, [](TempInstall& t) { return t.base + "/home/Music"; }},
         {"the manifest reaches files through a link it does not list",
          [](TempInstall& t, Places&) {
              const std::string outside = t.base + "/outside";
@@ -120,11 +173,27 @@ TEST_F(TempInstall, WrongRecordIsRefusedAndChangesNothing) {
     }
 }
 
+// The repair command the refusal of a moved install names is typed into a shell as shown: a
+// folder's name with blanks, quotes or any other character comes back whole.
+TEST(RepairCommand, IsQuotedForTheShell) {
+    for (const std::string& path :
+         {std::string("/home/a/.local/opt/corvane"), std::string(reinterpret_cast<const char*>(u8"/h/相場 アプリ 2")),
+          std::string("/h/it's $HOME `x` \\ \"q\""), std::string("/h/a*b?[c]")}) {
+        const std::string quoted = install_record::shell_quoted(path);
+        const auto echoed = testing_support::run_program("/bin/sh", {"-c", "printf %s " + quoted});
+        EXPECT_EQ(echoed.out, path) << quoted;
+    }
+    EXPECT_EQ(install_record::shell_quoted("/home/a/corvane"), "/home/a/corvane") << "a plain path stays as it is";
+}
+
 TEST_F(TempInstall, FullRunRemovesTheInstallationAndKeepsTheUsersData) {
+    fs::remove(user_hive() + ".lock"); // the fixture's writing made it
     Statuses sink;
     EXPECT_EQ(run(sink), 6);
     EXPECT_EQ(sink.seen, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(sink.problems.empty()) << sink.problems.front();
+    EXPECT_TRUE(sink.keeps(base + "/data/corvane/ledra72.dat"));
+    EXPECT_EQ(sink.kept_lines.size(), 1u);
     for (const std::string& gone : {root, group(), menu_file(), directory_file(),
                                     base + "/data/mime/packages/corvane-lumetra.xml",
                                     autostart() + "/" + launcher::StartupEntry::file_name()})
@@ -139,25 +208,28 @@ TEST_F(TempInstall, FullRunRemovesTheInstallationAndKeepsTheUsersData) {
     EXPECT_TRUE(user.key_exists("Software\\Classes\\.lqp"));
     EXPECT_EQ(user.get_string("Software\\Other", "Kept"), "yes");
     EXPECT_FALSE(exists(root + "/etc")) << "the machine hive is not made again";
+    EXPECT_FALSE(exists(user_hive() + ".lock")) << "the uninstaller leaves no lock of its own";
 }
 
 // The folders the install made go when the uninstall leaves them empty, with the caches the
-// desktop's tools derived from the install's files; a folder holding anything else stays.
+// desktop's tools made from the install's files; a folder holding anything else stays, and so do
+// the caches that serve other file types.
 TEST_F(TempInstall, FoldersTheInstallMadeGoWhenLeftEmpty) {
-    const std::string data = base + "/data", config = base + "/config";
+    using install_record::Placed;
+    std::string data = base + "/data", config = base + "/config";
     fs::create_directories(base + "/home");
-    for (const char* cache : {"globs2", "mime.cache", "version"})
+    auto entries = outside();
+    for (const char* cache : {"globs2", "mime.cache", "version", "application/x-lumetra-definition.xml"}) {
         write_file(data + "/mime/" + cache, "derived");
-    fs::create_directories(data + "/mime/application");
+        entries.push_back({Placed::Made, data + "/mime/" + cache});
+    }
     write_file(data + "/applications/mimeinfo.cache", "[MIME Cache]\n");
+    entries.push_back({Placed::Made, data + "/applications/mimeinfo.cache"});
+    write_outside(entries);
     write_file(config + "/menus/user.menu", "<Menu/>");
-    std::string made;
-    for (const std::string& folder :
-         {config + "/autostart", config + "/menus", config + "/menus/applications-merged",
-          data + "/desktop-directories", data + "/applications", data + "/applications/corvane", data + "/mime",
-          data + "/mime/packages", data + "/mime/application", base + "/home"})
-        made += folder + "\n";
-    write_file(root + "/" + install_record::MadeFoldersFile, made);
+    write_made_folders({root, config + "/autostart", config + "/menus", config + "/menus/applications-merged",
+                        data + "/desktop-directories", data + "/applications", data + "/applications/corvane",
+                        data + "/mime", data + "/mime/packages", data + "/mime/application", base + "/home"});
     write_manifest();
     Statuses sink;
     EXPECT_EQ(run(sink), 6) << (sink.problems.empty() ? "" : sink.problems.front());
@@ -168,19 +240,44 @@ TEST_F(TempInstall, FoldersTheInstallMadeGoWhenLeftEmpty) {
     EXPECT_TRUE(exists(base + "/data/corvane/ledra72.dat"));
     EXPECT_TRUE(exists(base + "/home")) << "the home folder is never removed";
 
-    // Folders holding the user's files stay, caches and all.
+    // Folders holding the user's files stay, and the caches that list the user's types.
     TearDown();
     SetUp();
+    data = base + "/data";
     write_file(data + "/mime/packages/other.xml", "<mime-info/>");
     write_file(data + "/mime/globs2", "derived");
     write_file(data + "/applications/other.desktop", desktop_entry("/usr/bin/other"));
-    write_file(root + "/" + install_record::MadeFoldersFile, data + "/mime\n" + data + "/applications\n");
+    write_file(data + "/applications/mimeinfo.cache", "[MIME Cache]\ntext/x-other=other.desktop;\n");
+    entries = outside();
+    entries.push_back({Placed::Made, data + "/mime/globs2"});
+    entries.push_back({Placed::Made, data + "/applications/mimeinfo.cache"});
+    write_outside(entries);
+    write_made_folders({root, data + "/mime", data + "/applications"});
     write_manifest();
     Statuses kept;
     EXPECT_EQ(run(kept), 6);
     EXPECT_TRUE(exists(data + "/mime/packages/other.xml"));
     EXPECT_TRUE(exists(data + "/mime/globs2"));
     EXPECT_TRUE(exists(data + "/applications/other.desktop"));
+    EXPECT_TRUE(exists(data + "/applications/mimeinfo.cache"));
+}
+
+// The install folder goes only when the install made it: a folder that was there before stays,
+// empty, and so does a folder of a made folder's name made again since.
+TEST_F(TempInstall, FoldersTheInstallDidNotMakeStay) {
+    const std::string autostart_folder = autostart();
+    write_made_folders({autostart_folder});
+    fs::remove_all(autostart_folder);
+    fs::create_directories(autostart_folder); // made again by the user: another folder
+    write_manifest();
+    Statuses sink;
+    EXPECT_EQ(run(sink), 6) << (sink.problems.empty() ? "" : sink.problems.front());
+    EXPECT_TRUE(fs::is_directory(root));
+    EXPECT_TRUE(fs::is_empty(root));
+    EXPECT_TRUE(sink.keeps(root));
+    EXPECT_TRUE(fs::is_directory(autostart_folder));
+    EXPECT_TRUE(sink.keeps(autostart_folder));
+    EXPECT_FALSE(exists(group()));
 }
 
 TEST_F(TempInstall, ComponentResultsDecideFailures) {
@@ -257,7 +354,9 @@ TEST_F(TempInstall, ShortcutsGoOnlyWhenTheyStartAProgramOfTheInstall) {
         EXPECT_EQ(exists(c.folder + "/" + c.name), !c.deleted) << c.name;
     EXPECT_TRUE(exists(group())) << "a shortcut left over keeps the group";
     EXPECT_TRUE(exists(menu_file()));
-    EXPECT_FALSE(sink.names(group()));
+    EXPECT_TRUE(sink.names(menu_file()));
+    EXPECT_TRUE(sink.keeps(group() + "/sub.desktop"));
+    EXPECT_FALSE(sink.names(group() + "/sub.desktop")) << "not the install's";
 }
 
 TEST(ReadShortcut, ReadsTargetArgumentsAndRefusesWhatIsNoEntry) {
@@ -306,8 +405,9 @@ TEST_F(TempInstall, OnlyRecordedFilesGoAndLinksAreNeverFollowed) {
     EXPECT_EQ(read_whole_file(root + "/bin/notes.txt"), "the user's own");
     EXPECT_TRUE(fs::is_symlink(root + "/lib/x"));
     EXPECT_EQ(read_whole_file(outside + "/keep.txt"), "keep");
-    EXPECT_TRUE(sink.names(root + "/bin/notes.txt"));
-    EXPECT_TRUE(sink.names(root + "/lib/x"));
+    EXPECT_TRUE(sink.keeps(root + "/bin/notes.txt"));
+    EXPECT_TRUE(sink.keeps(root + "/lib/x"));
+    EXPECT_TRUE(sink.names(root + "/lib")) << "the folders holding them stay";
     EXPECT_FALSE(exists(root + "/bin/lumet"));
 }
 

@@ -6,6 +6,7 @@
 #include <coruinst/uninstall_strings.h>
 
 #include <platform/paths.h>
+#include <testing/user_actions.h>
 #include <testing/window_session.h>
 
 #include <thread>
@@ -117,6 +118,38 @@ TEST_F(CoruinstWindow, WrongRecordIsRefusedWithItsBox) {
     ASSERT_TRUE(answer(session, program, coruinst::kUserDataInRecord, 1));
     EXPECT_EQ(program.wait_exit(), coruinst::kExitRefused);
     EXPECT_EQ(snapshot(base), before);
+}
+
+// Something the install placed stays (a folder holding the user's file with a long name): the
+// dialog ends at status 7 and lists, in Japanese, every item whole, a 200-character path wrapped
+// in the dialog's width; the exit code says so too.
+TEST_F(CoruinstWindow, ItemsLeftAreListedWholeInJapanese) {
+    std::string long_file = root + "/share/corvane/";
+    long_file += std::string(200 - long_file.size() - 4, 'n') + ".txt";
+    ASSERT_EQ(long_file.size(), 200u);
+    write_file(long_file, "the user's own");
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start(session);
+    ASSERT_TRUE(program.wait_for_window(kDialog)) << program.errors();
+    ASSERT_TRUE(session.click_control(program, kDialog, 1));
+    ASSERT_TRUE(answer(session, program, coruinst::kConfirm, 6));
+    ASSERT_TRUE(shows_status(program, 7)) << program.errors();
+    // Each item whole (the list's lines are wrapped on the screen, not in the text).
+    const std::string shown = program.text(kDialog);
+    for (const std::string& line : {coruinst::item_line(coruinst::kAddedByUser, long_file),
+                                    coruinst::item_line(coruinst::kFolderNotEmpty, root + "/share/corvane"),
+                                    coruinst::item_line(coruinst::kFolderNotEmpty, root),
+                                    coruinst::item_line(coruinst::kUsersData, base + "/data/corvane/ledra72.dat")})
+        EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
+    auto list = program.control(kDialog, 1001);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->shown);
+    EXPECT_TRUE(testing_support::expect_texts_fit(program, kDialog));
+    ASSERT_TRUE(session.click_control(program, kDialog, 1));
+    EXPECT_EQ(program.wait_exit(), coruinst::kExitItemsLeft);
+    EXPECT_EQ(read_whole_file(long_file), "the user's own");
+    EXPECT_FALSE(exists(root + "/bin"));
 }
 
 } // namespace

@@ -25,19 +25,17 @@ Home make_home(const std::string& name, const std::string& prefix_name) {
     return home;
 }
 
-ProgramRun run_in(const Home& home, const std::string& program, const std::vector<std::string>& args) {
-    std::vector<std::string> env_args{"-u",
-                                      "CORVANE_SETTINGS_DIR",
-                                      "-u",
-                                      "CORVANE_BIN_DIR",
-                                      "-u",
-                                      "LD_LIBRARY_PATH",
-                                      "-u",
-                                      "DESTDIR",
-                                      "HOME=" + home.home,
-                                      "XDG_DATA_HOME=" + home.data,
-                                      "XDG_CONFIG_HOME=" + home.config,
-                                      program};
+ProgramRun run_in(const Home& home, const std::string& program, const std::vector<std::string>& args, bool xdg) {
+    // env takes its options before the assignments.
+    std::vector<std::string> env_args{"-u", "CORVANE_SETTINGS_DIR", "-u", "CORVANE_BIN_DIR",
+                                      "-u", "LD_LIBRARY_PATH",      "-u", "DESTDIR"};
+    if (!xdg) env_args.insert(env_args.end(), {"-u", "XDG_DATA_HOME", "-u", "XDG_CONFIG_HOME"});
+    env_args.push_back("HOME=" + home.home);
+    if (xdg) {
+        env_args.push_back("XDG_DATA_HOME=" + home.data);
+        env_args.push_back("XDG_CONFIG_HOME=" + home.config);
+    }
+    env_args.push_back(program);
     env_args.insert(env_args.end(), args.begin(), args.end());
     return testing_support::run_program("/usr/bin/env", env_args, 600000);
 }

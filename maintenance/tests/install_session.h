@@ -23,8 +23,11 @@ struct Home {
 Home make_home(const std::string& name,
                const std::string& prefix_name = reinterpret_cast<const char*>(u8"Corvane 相場"));
 
-// A program started with that home and without the test's settings folder and program folder.
-testing_support::ProgramRun run_in(const Home& home, const std::string& program, const std::vector<std::string>& args);
+// A program started with that home and without the test's settings folder and program folder;
+// the desktop's folders are the home's (XDG_DATA_HOME, XDG_CONFIG_HOME), or with `xdg` false
+// the defaults below the home (neither variable set).
+testing_support::ProgramRun run_in(const Home& home, const std::string& program, const std::vector<std::string>& args,
+                                   bool xdg = true);
 // `cmake --install` of this build into the home's install folder.
 testing_support::ProgramRun copy_suite(const Home& home);
 // PREFIX/bin/corvane-install PREFIX ARGS...

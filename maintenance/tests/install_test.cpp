@@ -219,6 +219,33 @@ TEST(InstallationWithDemo, FailedRegistrationLeavesTheRecordAndARetryCompletes) 
     fs::remove_all(home.root); // a whole suite: the test's folder need not hold two at once
 }
 
+// A copy that stops half way (here at a folder that refuses writes) leaves the record of what it
+// copied and says how to go on; running the script again completes the installation.
+TEST(InstallationFailedCopy, LeavesTheRecordAndARetryCompletes) {
+    const Home home = install_test::make_home("failed-copy", "corvane");
+    fs::create_directories(home.prefix + "/lib");
+    const char* source = std::getenv("CORVANE_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    const std::vector<std::string> script{std::string(source) + "/scripts/install.sh", home.prefix, "--build-dir",
+                                          CORVANE_BUILD_DIR};
+    {
+        testing_support::Unwritable locked(home.prefix + "/lib");
+        ASSERT_TRUE(locked.ok());
+        const auto failed = run_in(home, "/bin/bash", script);
+        EXPECT_EQ(failed.exit_code, 1);
+        EXPECT_NE(failed.err.find("copying the suite into " + home.prefix + " stopped"), std::string::npos)
+            << failed.err;
+        EXPECT_NE(failed.err.find("scripts/install.sh"), std::string::npos) << failed.err;
+    }
+    EXPECT_EQ(lines_of(read_whole_file(record_of(home))), files_below(home.prefix));
+    const auto retried = run_in(home, "/bin/bash", script);
+    ASSERT_EQ(retried.exit_code, 0) << retried.out << retried.err;
+    EXPECT_EQ(lines_of(read_whole_file(record_of(home))), files_below(home.prefix));
+    // The database's place and its making are the installer's last lines.
+    EXPECT_NE(retried.out.find("the database " + database_of(home) + " was made"), std::string::npos) << retried.out;
+    fs::remove_all(home.root);
+}
+
 // What --check refuses, before anything is copied: the message names the folder and nothing is
 // written anywhere.
 TEST(InstallCheck, RefusesFoldersThatAreNotTheSuitesAndWritesNothing) {
@@ -281,6 +308,8 @@ TEST(InstallCheck, RefusesTheUsersAndTheSystemsFolders) {
     fs::create_directories(home.home + "/.local/opt");
     fs::create_directories(home.home + "/prices");
     std::ofstream(prices) << "prices";
+    std::ofstream(home.config + "/user-dirs.dirs")
+        << "XDG_DESKTOP_DIR=\"$HOME/" << reinterpret_cast<const char*>(u8"デスクトップ") << "\"\n";
 
     struct Case {
         std::string prefix;
@@ -300,6 +329,10 @@ TEST(InstallCheck, RefusesTheUsersAndTheSystemsFolders) {
         {"/", "/ is a system folder"},
         {"/usr", "/usr is a system folder"},
         {"/proc/x", "/proc/x lies inside the system folder /proc"},
+        // Both desktop folders are the user's when user-dirs.dirs names another than ~/Desktop.
+        {home.home + "/Desktop", home.home + "/Desktop is the desktop folder"},
+        {home.home + reinterpret_cast<const char*>(u8"/デスクトップ"),
+         home.home + reinterpret_cast<const char*>(u8"/デスクトップ is the desktop folder")},
         {home.home + "/.local/opt/corvane", ""},
     };
     const auto before = install_test::listing(home.root);

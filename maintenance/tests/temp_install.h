@@ -7,6 +7,7 @@
 #include <engine/launcher_strings.h>
 #include <engine/startup_entry.h>
 #include <install_record/install_record.h>
+#include <install_record/outside_record.h>
 
 #include <platform/hive_file.h>
 #include <testing/suite_program.h>
@@ -63,11 +64,18 @@ inline std::map<std::string, std::string> snapshot(const std::string& folder) {
 
 struct Statuses : coruinst::Sink {
     std::vector<int> seen;
-    std::vector<std::string> problems;
+    std::vector<std::string> problems;   // what the install placed and the run left
+    std::vector<std::string> kept_lines; // what stays on purpose
     void status(int s) override { seen.push_back(s); }
     void problem(const std::string& text) override { problems.push_back(text); }
+    void kept(const std::string& text) override { kept_lines.push_back(text); }
     bool names(const std::string& path) const {
         for (const auto& p : problems)
+            if (p.find(path) != std::string::npos) return true;
+        return false;
+    }
+    bool keeps(const std::string& path) const {
+        for (const auto& p : kept_lines)
             if (p.find(path) != std::string::npos) return true;
         return false;
     }
@@ -110,7 +118,31 @@ public:
 
         regsvr_log = base + "/regsvr.log";
         set_regsvr_exits({});
+        using install_record::Placed;
+        write_outside({{Placed::Made, group() + "/cormenu.desktop"},
+                       {Placed::Made, group() + "/lumet.desktop"},
+                       {Placed::Made, directory_file()},
+                       {Placed::Made, menu_file()},
+                       {Placed::Made, base + "/data/mime/packages/corvane-lumetra.xml"},
+                       {Placed::Made, autostart() + "/" + launcher::StartupEntry::file_name()},
+                       {Placed::Kept, base + "/data/corvane/ledra72.dat"}});
+        write_made_folders({root});
         write_manifest();
+    }
+
+    // What the install placed outside root (written before the manifest, which lists it).
+    void write_outside(const std::vector<install_record::OutsideEntry>& entries) {
+        write_file(root + "/" + install_record::OutsideFile, install_record::format_outside(entries));
+    }
+    std::vector<install_record::OutsideEntry> outside() const {
+        return install_record::parse_outside(read_whole_file(root + "/" + install_record::OutsideFile)).value();
+    }
+    // The folders the install made, as the installer records them (each must exist).
+    void write_made_folders(const std::vector<std::string>& folders) {
+        std::vector<install_record::MadeFolder> made;
+        for (const std::string& folder : folders)
+            made.push_back({folder, install_record::folder_identity(folder)});
+        write_file(root + "/" + install_record::MadeFoldersFile, install_record::format_made_folders(made));
     }
 
     void TearDown() override { fs::remove_all(base); }
@@ -162,7 +194,7 @@ public:
 
     InstallRecord record() {
         auto check = coruinst::check_install(places());
-        EXPECT_EQ(check.refusal, 0);
+        EXPECT_EQ(check.refusal, 0) << check.message;
         return check.record;
     }
 

@@ -1,3 +1,4 @@
+#include <platform/environment.h>
 #include <platform/paths.h>
 #include <platform/user_folders.h>
 
@@ -13,17 +14,8 @@
 
 namespace platform::paths {
 
-namespace {
-
-std::string env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
-} // namespace
-
 std::string home_dir() {
-    std::string home = env("HOME");
+    std::string home = env_value("HOME");
     if (!home.empty()) return home;
     std::vector<char> buffer(16384);
     passwd pw{};
@@ -35,13 +27,13 @@ std::string home_dir() {
 
 std::string config_home() {
     // The XDG rules ignore a relative XDG_CONFIG_HOME.
-    std::string config = env("XDG_CONFIG_HOME");
+    std::string config = env_value("XDG_CONFIG_HOME");
     if (!config.empty() && config[0] == '/') return config;
     return join(home_dir(), ".config");
 }
 
 std::string data_home() {
-    std::string data = env("XDG_DATA_HOME");
+    std::string data = env_value("XDG_DATA_HOME");
     if (!data.empty() && data[0] == '/') return data;
     return join(home_dir(), ".local/share");
 }
@@ -102,7 +94,7 @@ std::string program_dir() {
 }
 
 std::string suite_bin_dir() {
-    std::string dir = env("CORVANE_BIN_DIR");
+    std::string dir = env_value("CORVANE_BIN_DIR");
     return dir.empty() ? program_dir() : dir;
 }
 
@@ -112,7 +104,7 @@ std::string suite_root() {
 }
 
 std::string temp_dir_path() {
-    std::string base = env("TMPDIR");
+    std::string base = env_value("TMPDIR");
     if (base.empty()) base = "/tmp";
     return join(base, "corvane-" + std::to_string(geteuid()));
 }
@@ -123,7 +115,7 @@ std::string temp_dir() {
 }
 
 std::string runtime_dir() {
-    std::string base = env("XDG_RUNTIME_DIR");
+    std::string base = env_value("XDG_RUNTIME_DIR");
     if (!base.empty()) {
         std::string dir = join(base, "corvane");
         if (make_private_dir(dir)) return dir;
@@ -132,7 +124,7 @@ std::string runtime_dir() {
 }
 
 std::string settings_dir_path() {
-    std::string dir = env("CORVANE_SETTINGS_DIR");
+    std::string dir = env_value("CORVANE_SETTINGS_DIR");
     return dir.empty() ? join(config_home(), "corvane") : dir;
 }
 
