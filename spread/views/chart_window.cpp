@@ -5,6 +5,7 @@
 #include "views/dual_chart_panes.h"
 #include "views/page_decoration.h"
 
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
@@ -136,6 +137,14 @@ void ChartWindow::OnUpdate(View*, long hint) {
 void ChartWindow::set_up_scrolling() {
     reset_scrolling(frame_->IsMaximized());
     set_cursor(cursor_column_);
+    // The pane set up last decides where both stand, the cursor's day in view: the other pane,
+    // set up before it, takes the same position.
+    if (DualChartPanes* dual = frame_->dual()) dual->scroll_panes(this, 0);
+}
+
+int ChartWindow::scroll_limit() const {
+    const int client = has_host() ? host().client_size().cx : 0;
+    return std::max(total_.cx - client, 0);
 }
 
 void ChartWindow::scroll_columns(int n) {

@@ -39,6 +39,8 @@ public:
     bool OnCommand(int id) override;
 
     const std::shared_ptr<ChartFrame>& frame_link() const { return frame_; }
+    // The farthest the chart scrolls right: its width less the window's.
+    int scroll_limit() const;
     int value_y(double value) const override;
 
 protected:
