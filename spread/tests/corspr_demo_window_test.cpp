@@ -5,6 +5,9 @@
 
 #include <platform/text_encoding.h>
 
+#include <regex>
+#include <sstream>
+
 namespace {
 
 using namespace corspr_user;
@@ -89,6 +92,15 @@ std::vector<int> month_lines(const Image& image, std::pair<int, int> rows) {
     return found;
 }
 
+// The status bar's read-out of a chart's cursor ("02/01/18 1413, 1374 39"), or nothing.
+std::string read_out_line(WindowProgram& program) {
+    std::istringstream lines(program.text(kMain));
+    static const std::regex day(R"(\d\d/\d\d/\d\d .*)");
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_match(line, day)) return line;
+    return "";
+}
+
 // Waits until a picture of the area no longer changes: the program has drawn what it had to.
 Image settled_capture(WindowSession& session, const Rect& area) {
     Image settled = session.capture(area);
@@ -166,6 +178,40 @@ TEST_F(CorsprNewcomer, TheSearchOverTheLastYearListsSignalsAndADoubleClickOpensT
 } // namespace
 
 namespace {
+
+// The first search as a newcomer runs it: the date dialog's defaults (the last day, for both
+// dates) and OK. The table lists a signal: below the header a blank row and a signal's row take
+// the selection in turn.
+TEST_F(CorsprNewcomer, TheFirstSearchWithTheDialogsDefaultsListsASignal) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& program = start_quietly(session);
+    choose_from_menu(session, program, "a", kSearch);
+    ASSERT_TRUE(program.wait_for_window(kPeriodDialog));
+    ASSERT_TRUE(program.wait_until_idle());
+    // Both dates on the demo's last day.
+    const std::string fields = program.text(kPeriodDialog);
+    const std::size_t first = fields.find("05/12/30");
+    ASSERT_NE(first, std::string::npos) << fields;
+    EXPECT_NE(fields.find("05/12/30", first + 1), std::string::npos) << fields;
+    ASSERT_TRUE(session.click_control(program, kPeriodDialog, kOk));
+    ASSERT_TRUE(program.wait_until_gone(kPeriodDialog));
+    auto main = program.wait_for_window(kMain);
+    ASSERT_TRUE(main);
+    const Rect table{main->rect.x, main->rect.y, main->rect.width, main->rect.height};
+    settled_capture(session, table);
+    session.press_keys("Down");
+    ASSERT_TRUE(program.wait_until_idle());
+    const Image blank_selected = session.capture(table);
+    session.press_keys("Down");
+    ASSERT_TRUE(eventually([&] { return changed_rows(blank_selected, session.capture(table)).first >= 0; }))
+        << "no signal row took the selection";
+    // Enter on it: the pair's chart.
+    session.press_keys("Return");
+    ASSERT_EQ(testing_support::wait_for_tabs(program, kMain, 2).size(), 2u);
+    exit_through_menu(session, program);
+    no_faults(session);
+}
 
 // The pair chart of a signal far from the pair's last day: the chart opens scrolled back to the
 // signal, and its price pane and spread pane show the same days at the same x, their month lines
@@ -251,6 +297,21 @@ TEST_F(CorsprNewcomer, ThePairChartOfAnEarlySignalShowsOneDayInBothPanes) {
     ASSERT_TRUE(program.wait_until_idle());
     const int forward = check("scrolled forward", -1);
     EXPECT_GT(forward, whole.width / 2) << "the cursor ran on to the right";
+
+    // The status bar reads the tab in front: the table's tab clicked, the idle prompt; the
+    // chart's again, its read-out of the cursor's day.
+    const std::string read_out = read_out_line(program);
+    ASSERT_FALSE(read_out.empty()) << program.text(kMain);
+    const auto tabs = program.tabs(kMain);
+    ASSERT_TRUE(tabs && tabs->size() == 2u && (*tabs)[0].close && (*tabs)[1].close);
+    session.click((*tabs)[0].close->x - 30, (*tabs)[0].close->centre_y());
+    ASSERT_TRUE(program.wait_until_idle());
+    EXPECT_EQ(read_out_line(program), "");
+    EXPECT_NE(program.text(kMain).find("ﾍﾙﾌﾟを表示するには [F1] を押してください。"), std::string::npos)
+        << program.text(kMain);
+    session.click((*tabs)[1].close->x - 30, (*tabs)[1].close->centre_y());
+    ASSERT_TRUE(program.wait_until_idle());
+    EXPECT_EQ(read_out_line(program), read_out);
 
     exit_through_menu(session, program);
     no_faults(session);

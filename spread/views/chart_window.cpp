@@ -199,6 +199,19 @@ int ChartWindow::set_cursor(int column, const void* origin) {
     return cursor_column_;
 }
 
+bool ChartWindow::show_read_out() {
+    if (!ready_ || !cursor_shown_ || cursor_column_ < 0 || cursor_column_ >= column_count_) return false;
+    if (DualChartPanes* dual = frame_->dual()) {
+        dual->sync_cursor(cursor_column_, this);
+        return true;
+    }
+    std::ostringstream text;
+    cursor_text(text, cursor_column_);
+    if (text.str().empty()) return false;
+    frame_->SetStatusText(text.str());
+    return true;
+}
+
 bool ChartWindow::OnCommand(int) {
     return false;
 }
