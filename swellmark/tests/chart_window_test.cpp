@@ -214,9 +214,10 @@ TEST_F(ChartWindows, DeviationHistogramOfAStockShorterThanThePeriodShowsTheBoxAn
     std::vector<Rect> buttons = bottom_buttons(session, window->rect);
     ASSERT_FALSE(buttons.empty());
 
+    // (The window may be wider than its picture: it covers the picker under it.)
     const Rect& p = picture->rect;
-    Image chart =
-        session.capture({std::max(p.x, 0), p.y, window->rect.width - std::max(p.x, 0), buttons[0].y - 4 - p.y});
+    const int right = std::min(window->rect.width, p.x + p.width);
+    Image chart = session.capture({std::max(p.x, 0), p.y, right - std::max(p.x, 0), buttons[0].y - 4 - p.y});
     Rgb face = pixel(chart, 0, 0);
     EXPECT_FALSE(pixel_near(chart, chart.width / 2, chart.height / 2, chart.height / 2 - 1, [&](Rgb c) {
         return c.r != face.r || c.g != face.g || c.b != face.b;
