@@ -435,6 +435,52 @@ TEST_F(DualFixture, MarkedDayPlacesTheCursorClampedToThePeriod) {
     }
 }
 
+// Both panes stand at one scroll position from their first update on, with the marked day in
+// view, and keep it through the scroll bar and the keys at either end: a click then means one
+// day in both.
+TEST_F(DualFixture, BothPanesScrollAsOneWithTheMarkedDayInView) {
+    DualFuturesDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument(selection("512", market::delivery(2025, 11), "512", market::delivery(2025, 7))));
+    // Narrow panes, so the period is several windows wide.
+    host0.client = host1.client = {240, 300};
+    const int marked = doc.begin + 20;
+    DualClosesChart closes(test_profile(), frame, doc, marked);
+    DualSpreadChart spread(test_profile(), frame, doc, marked);
+    open(closes, spread);
+    ASSERT_GT(closes.total_size().cx, 3 * 240) << "the chart scrolls";
+    const int column = closes.cursor_column();
+    ASSERT_EQ(column, marked - frame->panes.period_begin());
+    auto expect_together = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(spread.scroll_position().x, closes.scroll_position().x);
+        EXPECT_EQ(spread.cursor_column(), closes.cursor_column());
+        const int x = closes.left_margin() + closes.cursor_column() * 8 - closes.scroll_position().x;
+        EXPECT_GE(x, 0);
+        EXPECT_LE(x + 8, 240) << "the cursor's day in view";
+    };
+    expect_together("opened");
+    EXPECT_LT(closes.scroll_position().x, closes.total_size().cx - 240) << "not at the end: at the marked day";
+    // The scroll bar of either pane, both ways.
+    closes.OnHScroll(platform::ui::SbPageLeft, 0);
+    EXPECT_EQ(spread.scroll_position().x, closes.scroll_position().x);
+    spread.OnHScroll(platform::ui::SbPageRight, 0);
+    spread.OnHScroll(platform::ui::SbPageRight, 0);
+    EXPECT_EQ(spread.scroll_position().x, closes.scroll_position().x);
+    // A click in the lower pane: one day in both.
+    spread.OnLButtonDown(0, {100, 50});
+    expect_together("clicked");
+    EXPECT_EQ(closes.cursor_column(), (100 + spread.scroll_position().x - spread.left_margin()) / 8);
+    // The keys to the first column and past it, then to the last.
+    for (int i = 0; i < 400; ++i)
+        closes.OnKeyDown({platform::ui::VkLeft});
+    expect_together("at the first day");
+    EXPECT_EQ(closes.scroll_position().x, 0);
+    for (int i = 0; i < 400; ++i)
+        spread.OnKeyDown({platform::ui::VkRight});
+    expect_together("at the last day");
+    EXPECT_EQ(closes.scroll_position().x, closes.total_size().cx - 240);
+}
+
 TEST_F(DualFixture, SignalTrianglesPointUpForOpeningDownForClosing) {
     DualFuturesDoc doc;
     // A signal pair of the test market: 2026-01 against 2025-09 (four months apart).

@@ -1,6 +1,9 @@
 #include "ui/child_frame.h"
 
+#include "ui/dual_chart_frame.h"
+#include "ui/main_frame.h"
 #include "ui/spread_menus.h"
+#include "views/chart_window.h"
 #include "views/spread_tables.h"
 
 #include <platform/ui/command_ids.h>
@@ -59,7 +62,20 @@ CorsprMDIChildWnd::CorsprMDIChildWnd(wxDocument* document, platform::ui::DocView
             platform::ui::wx_id(command));
     }
     Bind(wxEVT_CONTEXT_MENU, &CorsprMDIChildWnd::OnContextMenu, this);
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (event.GetActive()) ShowOwnStatus();
+    });
     platform::ui::make_tab_closable(this);
+}
+
+void CorsprMDIChildWnd::ShowOwnStatus() {
+    // The status bar is the main window's: a tab brought to the front shows its own chart's
+    // read-out, or the idle prompt, never what the tab before it wrote.
+    auto* main = dynamic_cast<CMainFrame*>(GetMDIParent());
+    if (!main) return;
+    if (auto* chart = dynamic_cast<ChartWindow*>(&view_.view()); chart && chart->show_read_out()) return;
+    main->SetStatusText(DualChartFrame::IdlePrompt);
 }
 
 void CorsprMDIChildWnd::AddChild(wxWindowBase* child) {

@@ -32,6 +32,7 @@ public:
 
 private:
     void OnContextMenu(wxContextMenuEvent& event);
+    void ShowOwnStatus();
 
     platform::ui::DocView& view_;
     int resource_;

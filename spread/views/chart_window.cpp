@@ -5,6 +5,7 @@
 #include "views/dual_chart_panes.h"
 #include "views/page_decoration.h"
 
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
@@ -136,6 +137,14 @@ void ChartWindow::OnUpdate(View*, long hint) {
 void ChartWindow::set_up_scrolling() {
     reset_scrolling(frame_->IsMaximized());
     set_cursor(cursor_column_);
+    // The pane set up last decides where both stand, the cursor's day in view: the other pane,
+    // set up before it, takes the same position.
+    if (DualChartPanes* dual = frame_->dual()) dual->scroll_panes(this, 0);
+}
+
+int ChartWindow::scroll_limit() const {
+    const int client = has_host() ? host().client_size().cx : 0;
+    return std::max(total_.cx - client, 0);
 }
 
 void ChartWindow::scroll_columns(int n) {
@@ -188,6 +197,19 @@ int ChartWindow::set_cursor(int column, const void* origin) {
         }
     }
     return cursor_column_;
+}
+
+bool ChartWindow::show_read_out() {
+    if (!ready_ || !cursor_shown_ || cursor_column_ < 0 || cursor_column_ >= column_count_) return false;
+    if (DualChartPanes* dual = frame_->dual()) {
+        dual->sync_cursor(cursor_column_, this);
+        return true;
+    }
+    std::ostringstream text;
+    cursor_text(text, cursor_column_);
+    if (text.str().empty()) return false;
+    frame_->SetStatusText(text.str());
+    return true;
 }
 
 bool ChartWindow::OnCommand(int) {

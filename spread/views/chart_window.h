@@ -39,6 +39,11 @@ public:
     bool OnCommand(int id) override;
 
     const std::shared_ptr<ChartFrame>& frame_link() const { return frame_; }
+    // The farthest the chart scrolls right: its width less the window's.
+    int scroll_limit() const;
+    // Writes the read-out of the cursor's day to the status bar again (its window came to the
+    // front); false when the chart shows no cursor.
+    bool show_read_out();
     int value_y(double value) const override;
 
 protected:

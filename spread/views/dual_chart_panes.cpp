@@ -42,9 +42,17 @@ void DualChartPanes::set_period(ledra::Date start, ledra::Date last) {
     if (document_) document_->update_all_views(nullptr, 1);
 }
 
-int DualChartPanes::scroll_panes(ChartWindow*, int pixels) {
+int DualChartPanes::scroll_panes(ChartWindow* view, int pixels) {
+    // One position for both, set absolutely: a pane that moves by itself (its first update puts
+    // the marked day in view) would otherwise carry the other one along by the same amount again.
+    int x = (view ? view->scroll_position().x : scrollX_) + pixels;
+    int limit = -1;
     for (ChartWindow* pane : panes_)
-        if (pane && pane->ready()) pane->scroll_by(pixels);
+        if (pane && pane->ready()) limit = limit < 0 ? pane->scroll_limit() : std::min(limit, pane->scroll_limit());
+    x = std::clamp(x, 0, std::max(limit, 0));
+    scrollX_ = x;
+    for (ChartWindow* pane : panes_)
+        if (pane && pane->ready()) pane->scroll_by(x - pane->scroll_position().x);
     return 2;
 }
 

@@ -38,8 +38,10 @@ public:
     int common_begin() const { return commonBegin_; }
     int common_end() const { return commonEnd_; }
 
-    // Scrolls both panes by pixels; answers 2.
+    // Scrolls both panes to the position `pixels` right of the view's (left of it when negative),
+    // within what both can show; answers 2.
     int scroll_panes(ChartWindow* view, int pixels);
+    int scroll_x() const { return scrollX_; }
     // Moves the other pane's cursor and shows one read-out: the date, then each pane's text.
     void sync_cursor(int column, ChartWindow* origin);
 
@@ -60,6 +62,7 @@ private:
     int commonBegin_ = 0;
     int commonEnd_ = 8192;
     int rowsPerPage_ = 1;
+    int scrollX_ = 0;
 };
 
 } // namespace corspr

@@ -211,16 +211,22 @@ TEST_F(ChartWindows, DeviationHistogramOfAStockShorterThanThePeriodShowsTheBoxAn
     auto window = last_window(app, title);
     ASSERT_TRUE(window);
     testing_support::expect_texts_fit(app, title);
-    std::vector<Rect> buttons = bottom_buttons(session, window->rect);
-    ASSERT_FALSE(buttons.empty());
-
+    // (The window may be larger than its picture: it covers the picker under it, and its buttons
+    // then stand above its bottom edge.) From the picture's top, nothing shows down to the
+    // buttons, which stand over its last rows.
     const Rect& p = picture->rect;
+    const int right = std::min(window->rect.width, p.x + p.width);
     Image chart =
-        session.capture({std::max(p.x, 0), p.y, window->rect.width - std::max(p.x, 0), buttons[0].y - 4 - p.y});
+        session.capture({std::max(p.x, 0), p.y, right - std::max(p.x, 0), window->rect.y + window->rect.height - p.y});
     Rgb face = pixel(chart, 0, 0);
-    EXPECT_FALSE(pixel_near(chart, chart.width / 2, chart.height / 2, chart.height / 2 - 1, [&](Rgb c) {
-        return c.r != face.r || c.g != face.g || c.b != face.b;
-    }));
+    int clear = 0;
+    for (bool plain = true; plain && clear < chart.height; clear += plain) {
+        for (int x = 0; x < chart.width && plain; ++x) {
+            Rgb c = pixel(chart, x, clear);
+            plain = c.r == face.r && c.g == face.g && c.b == face.b;
+        }
+    }
+    EXPECT_GT(clear, p.height * 9 / 10) << "something drawn in the picture";
     click_result_button(session, app, title, 2);
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
     EXPECT_TRUE(session.wx_assertions().empty());

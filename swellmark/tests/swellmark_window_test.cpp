@@ -346,6 +346,102 @@ TEST_F(Swellmark, AllStockAnalysisRefusesARateOf200AndItsHistogramLeadsBackToIts
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
 
+// The windows shown under the result window titled `title` (the one made last of that title):
+// each lies wholly inside it, and not a pixel of the picker's grey face shows on the screen in
+// its place. Answers how many there were.
+int expect_covered(WindowSession& session, WindowProgram& app, const std::string& title) {
+    std::vector<testing_support::WindowState> shown;
+    for (const auto& w : app.windows())
+        if (w.shown) shown.push_back(w);
+    int result = -1;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (shown[i].title == title) result = static_cast<int>(i);
+    EXPECT_GE(result, 0) << title;
+    if (result < 0) return 0;
+    const testing_support::Rect over = shown[static_cast<std::size_t>(result)].rect;
+    int covered = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (static_cast<int>(i) == result) continue;
+        ++covered;
+        const testing_support::Rect under = shown[i].rect;
+        EXPECT_LE(over.x, under.x);
+        EXPECT_LE(over.y, under.y);
+        EXPECT_GE(over.x + over.width, under.x + under.width) << "a strip of the window under it on the right";
+        EXPECT_GE(over.y + over.height, under.y + under.height) << "a strip of the window under it below";
+        // Along its right and bottom edges, where a smaller window would leave it showing.
+        const testing_support::Image shot = session.capture(under);
+        constexpr int band = 16;
+        int grey = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x) {
+                if (x < shot.width - band && y < shot.height - band) continue;
+                const unsigned char* p = &shot.rgb[(static_cast<std::size_t>(y) * shot.width + x) * 3];
+                grey += p[0] == 0xC0 && p[1] == 0xC0 && p[2] == 0xC0;
+            }
+        EXPECT_EQ(grey, 0) << "pixels of the picker's face beside " << title;
+    }
+    return covered;
+}
+
+// The result windows of the histograms (the deviation and the all-stock analyses) over the picker
+// that stays open under them, grown round its names: each covers it whole.
+TEST_F(Swellmark, ResultWindowsCoverThePickerLeftOpenUnderThem) {
+    register_qterra();
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    session.move_pointer(1000, 1000);
+    WindowProgram& app = session.start("swellmark");
+    // The one window shown once the dialog's OK led on.
+    auto next_window = [&](const std::string& dialog) {
+        std::string title;
+        EXPECT_TRUE(eventually([&] {
+            const auto shown = shown_titles(app);
+            if (shown.size() != 1 || shown[0] == dialog || shown[0] == Menu) return false;
+            title = shown[0];
+            return true;
+        })) << dialog;
+        return title;
+    };
+    auto result_over_picker = [&](const std::string& picker) {
+        ASSERT_TRUE(session.click_control(app, picker, ids::command(1)));
+        ASSERT_TRUE(eventually([&] {
+            return shown_titles(app) == std::vector<std::string>{picker, picker};
+        })) << shown_titles(app).size()
+            << ' ' << (shown_titles(app).empty() ? "" : shown_titles(app).back());
+        ASSERT_TRUE(app.wait_until_idle());
+        EXPECT_EQ(expect_covered(session, app, picker), 1) << picker;
+    };
+
+    // The deviation histogram (ROSOKC).
+    choose(session, app, 3);
+    const std::string deviations = "移動平均からの日足乖離率の分類";
+    ASSERT_TRUE(app.wait_for_window(deviations));
+    // A 3-day average over the nine days of prices.
+    session.press_keys("3");
+    ASSERT_TRUE(session.click_control(app, deviations, ids::command(1)));
+    const std::string first_picker = next_window(deviations);
+    ASSERT_FALSE(first_picker.empty());
+    result_over_picker(first_picker);
+    click_result_button(session, app, first_picker, 1);
+    ASSERT_TRUE(app.wait_for_window(Menu));
+
+    // The all-stock histogram (TWORED) after its scan, over the picker left shown.
+    choose(session, app, 8);
+    const std::string all = "全銘柄のＴＷ天底の分布";
+    ASSERT_TRUE(app.wait_for_window(all));
+    ASSERT_TRUE(session.click_control(app, all, ids::command(1)));
+    ASSERT_TRUE(app.wait_for_window("計算します"));
+    ASSERT_TRUE(session.click_control(app, "計算します", ids::command(1)));
+    const std::string histogram = " 25％ＴＷ天底変化率の分布（全立会日数表示）";
+    ASSERT_TRUE(app.wait_for_window(histogram));
+    ASSERT_TRUE(app.wait_until_idle());
+    EXPECT_EQ(shown_titles(app).size(), 2u) << "the picker still shown under it";
+    EXPECT_EQ(expect_covered(session, app, histogram), 1);
+    ASSERT_TRUE(session.click_control(app, histogram, ids::command(4)));
+    EXPECT_EQ(app.wait_exit(), 0) << app.errors();
+    EXPECT_TRUE(session.wx_assertions().empty());
+}
+
 TEST_F(Swellmark, OverReactionLoadsThePickerHiddenAndItsDialogClosesIntoTheScan) {
     register_qterra();
     WindowSession session;

@@ -49,8 +49,9 @@ std::map<int, forms::Label*> add_labels(forms::Form& form, const std::vector<Lab
 
 DayChartWindow::DayChartWindow(Frame& frame, const ChartWindowDesign& design, const Twips& scroll_place,
                                MakeChart make, Legends legends)
-    : Form(frame.forms(), forms::FormDesign(design.name, design.width, design.height).at_top_left()), frame_(frame),
-      make_(std::move(make)), legends_(std::move(legends)) {
+    : Form(frame.forms(),
+           forms::FormDesign(design.name, design.width, design.height).at_top_left().covering(window::Picker)),
+      frame_(frame), make_(std::move(make)), legends_(std::move(legends)) {
     stock_ = new forms::Label(*this, ids::label(1), design.stock_label, "", DarkRed);
     labels_ = add_labels(*this, design.labels);
     for (const FieldDesign& field : design.fields)
@@ -114,8 +115,9 @@ void DayChartWindow::show_readout() {
 
 HistogramWindow::HistogramWindow(Frame& frame, const ChartWindowDesign& design, MakeChart make, Heading heading,
                                  NextStock next)
-    : Form(frame.forms(), forms::FormDesign(design.name, design.width, design.height).at_top_left()), frame_(frame),
-      make_(std::move(make)), heading_(std::move(heading)) {
+    : Form(frame.forms(),
+           forms::FormDesign(design.name, design.width, design.height).at_top_left().covering(window::Picker)),
+      frame_(frame), make_(std::move(make)), heading_(std::move(heading)) {
     stock_ = new forms::Label(*this, ids::label(1), design.stock_label, "", DarkRed);
     add_labels(*this, design.labels);
     for (const FieldDesign& field : design.fields)

@@ -16,7 +16,8 @@ namespace swellmark {
 using namespace forms::palette;
 
 ReactionChartWindow::ReactionChartWindow(Frame& frame)
-    : Form(frame.forms(), forms::FormDesign(window::ReactionChart, 11865, 8595).at_top_left()), frame_(frame) {
+    : Form(frame.forms(), forms::FormDesign(window::ReactionChart, 11865, 8595).at_top_left().covering(window::Picker)),
+      frame_(frame) {
     label1_ = new forms::Label(*this, ids::label(1), {240, 60, 11535, 375}, "", Navy);
     // A 12-point proportional Gothic: 16 pixels.
     label1_->SetFont(platform::ui::to_wx_font({"ＭＳ Ｐゴシック", -16}));

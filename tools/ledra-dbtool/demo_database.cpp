@@ -116,7 +116,15 @@ private:
     bool add_index();
     bool add_stocks();
     bool add_index_futures();
-    bool add_half_year_futures(const std::string& code, const char* text, double start, double tick);
+    // How the contract months of one code stand apart: a carry (a fraction of the price a month
+    // to delivery, on average) and a premium of the June contracts over the December ones (in
+    // their delivery month).
+    struct TermStructure {
+        double carry = 0;
+        double june_premium = 0;
+    };
+    bool add_half_year_futures(const std::string& code, const char* text, double start, double tick,
+                               const TermStructure& term);
     bool add_options();
     bool add_underlying_index(const std::string& code, unsigned seed, double volume);
     bool add_spread_futures();
@@ -311,9 +319,11 @@ bool DemoWriter::add_index_futures()
     return true;
 }
 
-bool DemoWriter::add_half_year_futures(const std::string& code, const char* text, double start, double tick)
+bool DemoWriter::add_half_year_futures(const std::string& code, const char* text, double start, double tick,
+                                       const TermStructure& term)
 {
     if (!name(code, text)) return false;
+    constexpr double pi = 3.14159265358979;
     std::vector<double> level;
     double x = start;
     for (std::size_t i = 0; i < days_.size(); ++i) level.push_back(x *= std::exp(0.004 * gen_.normal()));
@@ -323,11 +333,20 @@ bool DemoWriter::add_half_year_futures(const std::string& code, const char* text
             int first = index_of(delivery.backward_month(12));
             int last = std::min(index_of(delivery) - 1, static_cast<int>(days_.size()) - 1);
             if (first > last || delivery < days_[1]) continue;
+            // The contract's price over the common level: its carry to delivery, whose cost swings
+            // over the year, and its month's premium, which grows as the month nears. Neither
+            // draws from the generator, so every other instrument keeps its prices.
+            auto price = [&](int i) {
+                const double months = (delivery - days_[i]) / 30.0;
+                const double carry = term.carry * (1 + 0.5 * std::sin(2 * pi * i / 260.0));
+                const double premium = m == 6 ? term.june_premium * std::max(0.0, 1 - months / 12) : 0;
+                return level[i] * (1 + carry * months + premium);
+            };
             std::vector<Day> bars;
-            double prev = level[first];
+            double prev = price(first);
             for (int i = first; i <= last; ++i) {
-                bars.push_back(bar(prev, level[i], tick, std::round(10 + 3000 * gen_.uniform()), 0));
-                prev = level[i];
+                bars.push_back(bar(prev, price(i), tick, std::round(10 + 3000 * gen_.uniform()), 0));
+                prev = price(i);
             }
             if (!write(insert(code, 0, delivery, 0, first, last), first, last, bars)) return false;
         }
@@ -400,6 +419,10 @@ bool DemoWriter::add_spread_futures()
     double x = 1500;
     for (std::size_t i = 0; i < days_.size(); ++i) level.push_back(x *= std::exp(0.008 * gen.normal()));
     constexpr double pi = 3.14159265358979;
+    // The swings run a few days behind the calendar's count: that puts a signal (a closing one)
+    // on the calendar's last day, so the search a newcomer runs first, on the date dialog's
+    // default of that day alone, lists one.
+    constexpr int swing_lag = 3;
     int contract = 0;
     for (int y = 1998; y <= 2006; ++y) {
         for (int m = 2; m <= 12; m += 2, ++contract) {
@@ -410,7 +433,7 @@ bool DemoWriter::add_spread_futures()
             const double phase = 1.3 * contract;
             auto price = [&](int i) {
                 const double months = (delivery - days_[i]) / 30.0;
-                return level[i] * (1 + 0.002 * months) + 25 * std::sin(2 * pi * i / 45.0 + phase) +
+                return level[i] * (1 + 0.002 * months) + 25 * std::sin(2 * pi * (i - swing_lag) / 45.0 + phase) +
                        0.5 * gen.normal();
             };
             std::vector<Day> bars;
@@ -434,8 +457,12 @@ int DemoWriter::run()
     if (!add_index()) return std::cerr << "ledra-dbtool: demo: index\n", 1;
     if (!add_stocks()) return std::cerr << "ledra-dbtool: demo: stocks\n", 1;
     if (!add_index_futures()) return std::cerr << "ledra-dbtool: demo: index futures\n", 1;
-    if (!add_half_year_futures("581", "デモ長期国債先物", 135, 0.01)) return std::cerr << "ledra-dbtool: demo: 581\n", 1;
-    if (!add_half_year_futures("635", "デモ商品先物", 1200, 0.5)) return std::cerr << "ledra-dbtool: demo: 635\n", 1;
+    if (!add_half_year_futures("581", "デモ長期国債先物", 135, 0.01, {}))
+        return std::cerr << "ledra-dbtool: demo: 581\n", 1;
+    // A commodity's months: later ones dearer by the cost of carrying it, the June contracts
+    // (a season of short supply) over the December ones.
+    if (!add_half_year_futures("635", "デモ商品先物", 1200, 0.5, {0.004, 0.03}))
+        return std::cerr << "ledra-dbtool: demo: 635\n", 1;
     if (!add_options()) return std::cerr << "ledra-dbtool: demo: options\n", 1;
     if (!add_underlying_index("8301", 20051230, 600)) return std::cerr << "ledra-dbtool: demo: 8301 index\n", 1;
     if (!add_spread_futures()) return std::cerr << "ledra-dbtool: demo: 512\n", 1;

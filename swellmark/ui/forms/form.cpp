@@ -28,7 +28,7 @@ Form::Form(FormSet& forms, const FormDesign& design)
     : wxFrame(nullptr, wxID_ANY, platform::ui::to_wx(design.caption), wxDefaultPosition, wxDefaultSize,
               frame_style(design.close_box)),
       forms_(&forms), name_(design.name), design_width_(design.width), design_height_(design.height),
-      placement_(design.placement),
+      placement_(design.placement), covers_(design.covers),
       back_color_(design.back_color ? *design.back_color
                                     : platform::ui::from_wx_colour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE))) {
     SetClientSize(screen_size(this, design.width, design.height));
@@ -91,6 +91,9 @@ void Form::fit_to_text() {
         // A box with text lies inside the window (a picture may reach past its edge, as designed).
         if (has_text[i]) client.IncTo(wxSize(x[a.to], y[d.to]));
     }
+    // The window underneath grew round its own texts: a strip of it would show beside this one.
+    if (!covers_.empty() && forms_)
+        if (Form* under = forms_->loaded(covers_); under && under != this) client.IncTo(under->GetClientSize());
     if (client != GetClientSize()) {
         SetClientSize(client);
         client_->SetSize(client);

@@ -51,6 +51,12 @@ struct FormDesign {
         back_color = color;
         return *this;
     }
+    // Opens over the named window, which stays loaded under it: at least as large, so none of
+    // it shows beside this one.
+    FormDesign& covering(std::string window) {
+        covers = std::move(window);
+        return *this;
+    }
 
     std::string name;
     int width;
@@ -59,6 +65,7 @@ struct FormDesign {
     Placement placement = Placement::Centred;
     bool close_box = true;
     std::optional<Colorref> back_color; // none: the button face
+    std::string covers;                 // empty: none
 };
 
 class Form : public wxFrame {
@@ -88,7 +95,8 @@ public:
     // order and the rows and columns they share; the window grows round them. From the designed
     // places each time, so it may run again when texts have changed. The set runs it before and
     // after the load handler (the handler draws on pictures at their final size: a control whose
-    // text changes later reserves room for its widest text beforehand).
+    // text changes later reserves room for its widest text beforehand). A window that covers
+    // another grows to that one's size as well.
     void fit_to_text();
 
     // The button that Enter in any text field of the window presses; none at first.
@@ -118,6 +126,7 @@ private:
     int design_width_;
     int design_height_;
     Placement placement_;
+    std::string covers_;
     std::vector<Placed> placed_;
     wxPanel* client_ = nullptr;
     Colorref back_color_;
