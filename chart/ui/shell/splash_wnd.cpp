@@ -1,5 +1,6 @@
 #include "shell/splash_wnd.h"
 
+#include <platform/ui/tab_close_button.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/app.h>
@@ -61,6 +62,12 @@ void CSplashWnd::ShowOver(wxWindow* parent) {
     splash_->Update();
 }
 
+void CSplashWnd::KeepAbove() {
+    if (!splash_) return;
+    splash_->Raise();
+    splash_->Update();
+}
+
 void CSplashWnd::on_paint(wxPaintEvent&) {
     wxPaintDC dc(picture_window_);
     dc.DrawBitmap(picture_, 0, 0);
@@ -83,6 +90,8 @@ void CSplashWnd::Dismiss() {
     splash_ = nullptr;
     splash->timer_.Stop();
     wxWindow* parent = splash->GetParent();
+    // What the splash covered is drawn as soon as it goes: the tabs opened meanwhile are placed first.
+    platform::ui::place_tabs(parent);
     splash->Destroy();
     if (parent) parent->Update();
 }
