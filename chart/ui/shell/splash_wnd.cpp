@@ -57,6 +57,12 @@ CSplashWnd::CSplashWnd(wxWindow* parent)
 void CSplashWnd::ShowOver(wxWindow* parent) {
     if (!enabled_ || splash_) return;
     splash_ = new CSplashWnd(parent);
+    // The main window's mapping puts it on top on a screen without a window manager.
+    if (parent)
+        parent->Bind(wxEVT_SHOW, [](wxShowEvent& event) {
+            event.Skip();
+            if (event.IsShown() && splash_) splash_->Raise();
+        });
     splash_->Show();
     splash_->picture_window_->SetFocus();
     splash_->Update();
@@ -66,6 +72,10 @@ void CSplashWnd::KeepAbove() {
     if (!splash_) return;
     splash_->Raise();
     splash_->Update();
+    // The toolkit maps the main window as it gets to it: raised again once that is done.
+    wxTheApp->CallAfter([] {
+        if (splash_) splash_->Raise();
+    });
 }
 
 void CSplashWnd::on_paint(wxPaintEvent&) {

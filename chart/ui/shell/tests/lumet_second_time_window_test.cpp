@@ -189,6 +189,7 @@ TEST_F(LumetTheSecondTime, TheTableOfAChartClosesAlone) {
 // The splash lies above the main window for its time, also on a screen without a window
 // manager, where the window shown last would cover the others.
 TEST_F(LumetTheSecondTime, TheSplashShowsAboveTheMainWindow) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
     ::setenv("CORVANE_TEST_SPLASH_MS", "30000", 1);
     WindowSession session;
     ASSERT_TRUE(session.ready());
