@@ -89,7 +89,7 @@ if [ "$own_display" = 0 ]; then
     exit
 fi
 # A window test's standard error is shown as it comes and kept: a GTK critical written in
-# GLib's own form, "(program:pid): Gtk-CRITICAL **: ...", escaped every check of the test
+# GLib's own form, "(program:pid): Gtk-CRITICAL **: ..." (or a Gtk-WARNING), escaped every check of the test
 # itself and fails it (the test session reports its programs' criticals in its own words).
 # Made first: its follower may start before the program has opened it.
 : >"$world/stderr"
@@ -101,8 +101,8 @@ status=0
 wait "$program" || status=$?
 program=
 wait "$follower" || true
-if [ "$status" = 0 ] && grep -Eq '^\([^)]*:[0-9]+\): [A-Za-z-]*-CRITICAL \*\*' "$world/stderr"; then
-    echo "run-isolated.sh: the GTK critical above fails this window test" >&2
+if [ "$status" = 0 ] && grep -Eq '^\([^)]*:[0-9]+\): ([A-Za-z-]*-CRITICAL|Gtk-WARNING|Gdk-WARNING) \*\*' "$world/stderr"; then
+    echo "run-isolated.sh: the GTK critical or warning above fails this window test" >&2
     status=1
 fi
 exit "$status"

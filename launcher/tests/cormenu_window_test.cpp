@@ -258,6 +258,7 @@ TEST_F(CorMenuWindow, SecondStartHandsOverAndAKilledFirstIsReplaced) {
     WindowProgram& second = start_launcher(session);
     EXPECT_EQ(second.wait_exit(), 0);
     EXPECT_TRUE(first.wait_for_window(kMain)) << "out of the tray";
+    EXPECT_TRUE(testing_support::read_as_screen_reader(first));
     EXPECT_TRUE(first.process().running());
 
     ASSERT_TRUE(first.process().kill());

@@ -339,6 +339,7 @@ TEST_F(TallybookAsAUser, TheLedgersWindowClosesByItsTabsButtonAndCtrlF4) {
     ASSERT_EQ(shown.size(), 1u);
     session.click(shown[0].close->centre_x(), shown[0].close->centre_y());
     EXPECT_TRUE(tabs(0).empty());
+    EXPECT_TRUE(testing_support::read_as_screen_reader(program));
 
     choose_from_menu(session, program, "f", kFileNew);
     ASSERT_EQ(tabs(1).size(), 1u);

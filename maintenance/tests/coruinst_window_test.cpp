@@ -102,6 +102,7 @@ TEST_F(CoruinstWindow, NoKeepsTheDialogAndCancelEndsWithoutChanges) {
     ASSERT_TRUE(session.click_control(program, kDialog, 1));
     ASSERT_TRUE(answer(session, program, coruinst::kConfirm, 7));
     ASSERT_TRUE(shows_status(program, 0));
+    EXPECT_TRUE(testing_support::read_as_screen_reader(program));
     ASSERT_TRUE(session.click_control(program, kDialog, 2));
     ASSERT_TRUE(answer(session, program, coruinst::kCancelled, 1));
     EXPECT_EQ(program.wait_exit(), coruinst::kExitCancelled);

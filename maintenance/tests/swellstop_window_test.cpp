@@ -2,6 +2,7 @@
 #include <platform/paths.h>
 #include <platform/process.h>
 #include <platform/program_link.h>
+#include <testing/user_actions.h>
 #include <testing/window_session.h>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,7 @@ TEST(SwellstopWindow, BoxesAskBeforeStoppingAndTellTheOutcome) {
         ASSERT_TRUE(session.ready());
         WindowProgram& stopper = session.start("swellstop");
         ASSERT_TRUE(answer(session, stopper, "ウィンドウが消滅してしまった", 1));
+        EXPECT_TRUE(testing_support::read_as_screen_reader(stopper));
         ASSERT_TRUE(answer(session, stopper, "TW波動法を強制終了しますか？", c.answer));
         ASSERT_TRUE(answer(session, stopper, c.closing, 1));
         EXPECT_EQ(stopper.wait_exit(), c.exit_code);

@@ -197,6 +197,7 @@ TEST_F(CorsprAsAUser, TheBarChartClosesWithItsTableWhileClosingItAloneKeepsTheTa
     ASSERT_TRUE(chart);
     ASSERT_TRUE(session.close_window(chart->title));
     ASSERT_TRUE(program.wait_until_gone(chart->title));
+    EXPECT_TRUE(testing_support::read_as_screen_reader(program));
     EXPECT_TRUE(window_open(session, program));
 
     open_all_months(session, program);

@@ -465,6 +465,7 @@ TEST_F(Swellmark, OverReactionLoadsThePickerHiddenAndItsDialogClosesIntoTheScan)
     testing_support::expect_texts_fit(app, scan);
     ASSERT_TRUE(session.close_window(scan));
     ASSERT_TRUE(app.wait_for_window(Menu));
+    EXPECT_TRUE(testing_support::read_as_screen_reader(app));
     EXPECT_TRUE(only_shown(app, {Menu}));
     ASSERT_TRUE(session.click_control(app, Menu, ids::command(1)));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <thread>
 
 namespace testing_support {
@@ -65,6 +66,28 @@ bool shows_no_window_once_idle(WindowProgram& program, const std::string& title)
     }
     for (const WindowState& window : program.windows())
         if (window.shown && window.title == title) return false;
+    return true;
+}
+
+bool read_as_screen_reader(WindowProgram& program) {
+    if (!program.wait_until_idle()) {
+        ADD_FAILURE() << "the program did not become idle";
+        return false;
+    }
+    const std::optional<std::string> read = program.read_as_screen_reader();
+    if (!read) {
+        ADD_FAILURE() << "the program did not answer the screen reader's read";
+        return false;
+    }
+    // The application's object, then the program's top-level windows a level below it.
+    std::istringstream lines(*read);
+    bool window = false;
+    for (std::string line; std::getline(lines, line) && !window;)
+        window = line.size() > 2 && line.compare(0, 2, "  ") == 0 && line[2] != ' ';
+    if (!window) {
+        ADD_FAILURE() << "the screen reader found no window of the program:\n" << read->substr(0, 2000);
+        return false;
+    }
     return true;
 }
 

@@ -36,6 +36,7 @@
 #include <iostream>
 #include <signal.h>
 #include <sstream>
+#include <string_view>
 #include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 #include <thread>
 #include <unistd.h>
@@ -238,6 +239,10 @@ std::optional<std::vector<std::string>> WindowProgram::cut_texts(const std::stri
     return cut;
 }
 
+std::optional<std::string> WindowProgram::read_as_screen_reader() {
+    return ask("accessible");
+}
+
 std::vector<std::string> WindowProgram::button_texts(const std::string& title) {
     std::vector<std::string> texts;
     std::istringstream in(ask("buttons\t" + title).value_or(""));
@@ -388,7 +393,7 @@ WindowSession::~WindowSession() {
         }
     }
     for (const auto& line : toolkit_faults())
-        if (is_gtk_critical(line) && !gtk_criticals_fail_)
+        if ((is_gtk_critical(line) || is_toolkit_warning(line)) && !gtk_criticals_fail_)
             std::cerr << "GTK critical of a program under test: " << line << '\n';
         else
             ADD_FAILURE() << line;
@@ -449,13 +454,18 @@ std::vector<std::string> WindowSession::toolkit_faults() const {
     std::vector<std::string> found;
     for (const auto& program : programs_)
         for (const auto& line : lines(program.errors()))
-            if (line.find(platform::ui::kWxAssertionMark) != std::string::npos || is_gtk_critical(line))
+            if (line.find(platform::ui::kWxAssertionMark) != std::string::npos || is_gtk_critical(line) ||
+                is_toolkit_warning(line))
                 found.push_back(line);
     return found;
 }
 
 bool is_gtk_critical(const std::string& line) {
     return line.find("-CRITICAL **") != std::string::npos;
+}
+
+bool is_toolkit_warning(const std::string& line) {
+    return line.find("Gtk-WARNING **") != std::string::npos || line.find("Gdk-WARNING **") != std::string::npos;
 }
 
 void WindowSession::sync() {
@@ -496,6 +506,20 @@ void WindowSession::double_click(int x, int y) {
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);
     sync();
     last_click_ = Click{x, y, 1, std::chrono::steady_clock::now()};
+}
+
+void WindowSession::drag(int from_x, int from_y, int to_x, int to_y) {
+    if (!display_) return;
+    move_pointer(from_x, from_y);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    sync();
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step)
+        move_pointer(from_x + (to_x - from_x) * step / kSteps, from_y + (to_y - from_y) * step / kSteps);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    sync();
+    // Not a click: the next one is no double click.
+    last_click_.reset();
 }
 
 bool WindowSession::click_control(WindowProgram& program, const std::string& title, int command) {
@@ -912,11 +936,19 @@ constexpr int kGLibLevelCritical = 1 << 3;
 using GLibLogHandler = void (*)(const char* domain, int level, const char* message, void* data);
 GLibLogHandler glib_default_handler = nullptr;
 
+constexpr int kGLibLevelWarning = 1 << 4;
+
+bool is_toolkit_domain(const char* domain) {
+    return domain && (std::string_view(domain) == "Gtk" || std::string_view(domain) == "Gdk");
+}
+
 void fail_on_gtk_critical(const char* domain, int level, const char* message, void* data) {
     // A critical is told by the failure alone: written again in GLib's own form it would read
     // as one no check caught (the window tests' runner fails on those).
     if (level & kGLibLevelCritical)
         ADD_FAILURE() << (domain ? domain : "") << "-CRITICAL **: " << (message ? message : "");
+    else if ((level & kGLibLevelWarning) && is_toolkit_domain(domain))
+        ADD_FAILURE() << domain << "-WARNING **: " << (message ? message : "");
     else if (glib_default_handler)
         glib_default_handler(domain, level, message, data);
 }
@@ -943,8 +975,11 @@ using GLogFunc = void (*)(const char* domain, int level, const char* message, vo
 constexpr int GLogLevelCritical = 1 << 3;
 constexpr int GLogFlags = (1 << 0) | (1 << 1); // recursion, fatal
 
-void fail_on_critical(const char* domain, int, const char* message, void*) {
-    ADD_FAILURE() << (domain ? domain : "") << "-CRITICAL **: " << (message ? message : "");
+constexpr int GLogLevelWarning = 1 << 4;
+
+void fail_on_critical(const char* domain, int level, const char* message, void*) {
+    ADD_FAILURE() << (domain ? domain : "") << ((level & GLogLevelWarning) ? "-WARNING **: " : "-CRITICAL **: ")
+                  << (message ? message : "");
 }
 
 } // namespace
@@ -955,6 +990,8 @@ void fail_on_gtk_criticals() {
     if (!set_handler) return;
     for (const char* domain : {"Gtk", "Gdk", "GLib", "GLib-GObject", "GLib-GIO", "GdkPixbuf", "Pango", "Atk"})
         set_handler(domain, GLogLevelCritical | GLogFlags, fail_on_critical, nullptr);
+    for (const char* domain : {"Gtk", "Gdk"})
+        set_handler(domain, GLogLevelWarning | GLogFlags, fail_on_critical, nullptr);
 }
 
 namespace {

@@ -75,6 +75,33 @@ TEST(ToolkitFaults, GtkCriticalLinesAreTold) {
         EXPECT_EQ(testing_support::is_gtk_critical(c.line), c.critical) << c.line;
 }
 
+TEST(ToolkitFaults, GtkWarningLinesAreTold) {
+    struct Case {
+        const char* line;
+        bool warning;
+    } cases[] = {
+        {"(lumet:4711): Gtk-WARNING **: 10:11:12.345: Drawing a gadget with negative dimensions", true},
+        {"(corspr:12): Gdk-WARNING **: 10:11:12.345: losing last window", true},
+        {"(lumet:4711): Gtk-CRITICAL **: 10:11:12.345: gtk_widget_set_size_request: assertion failed", false},
+        {"Gtk-WARNING without GLib's mark", false},
+        {"a WARNING of the program's own", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(testing_support::is_toolkit_warning(c.line), c.warning) << c.line;
+}
+
+// A warning of GTK fails the test as a critical does.
+TEST(ToolkitFaults, AProgramsGtkWarningFailsTheTest) {
+    auto run = [] {
+        testing_support::WindowSession session;
+        ASSERT_TRUE(session.ready());
+        auto& program = session.start("/bin/sh", {"-c", "echo '(x:1): Gtk-WARNING **: a tab with no room' >&2"});
+        program.wait_exit();
+        EXPECT_EQ(session.toolkit_faults().size(), 1u);
+    };
+    EXPECT_NONFATAL_FAILURE(run(), "Gtk-WARNING **: a tab with no room");
+}
+
 // A program's GTK critical fails the test when the session ends, unless the session was told
 // to only tell it.
 TEST(ToolkitFaults, AProgramsGtkCriticalFailsTheTest) {

@@ -2,6 +2,7 @@
 
 #include <ledra/stock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -188,9 +189,21 @@ void ProfitCurveView::DrawStatistics(Canvas& canvas) const {
     const int h = unit_.cy;
     Rect label{h / 2, h / 2, 2 * u + h / 2, h + h / 2};
     const unsigned format = platform::ui::DtLeft | platform::ui::DtSingleLine;
+    // The grid and the curves run under the statistics: each text is drawn on its own ground, so
+    // that no line crosses it.
+    const platform::ui::Colorref ground =
+        printing() || !has_host() ? 0xFFFFFF : canvas.system_color(platform::ui::SystemColor::Window);
+    auto clear = [&](const Rect& box, const std::string& text) {
+        if (text.empty()) return;
+        const int width = std::min(canvas.text_extent(text).cx, box.right - box.left);
+        canvas.fill_rect({box.left, box.top, box.left + width, box.bottom}, ground);
+    };
     auto line = [&](const std::string& name, const std::string& value) {
+        const Rect valueBox{label.right, label.top, label.right + 6 * u, label.bottom};
+        clear(label, name);
         canvas.draw_text(label, name, format);
-        canvas.draw_text({label.right, label.top, label.right + 6 * u, label.bottom}, value, format);
+        clear(valueBox, value);
+        canvas.draw_text(valueBox, value, format);
         label.top += h + 1;
         label.bottom += h + 1;
     };
@@ -232,12 +245,29 @@ void ProfitCurveView::OnBeginPrinting(Canvas& printer, platform::ui::PrintInfo& 
     printer.set_font(nullptr);
     Measure(printer);
     const int width = info.page_pixels.cx;
-    // The page keeps the window's proportions.
+    // The header above and the page number below take a line and a half each.
+    printBand_ = unit_.cy + unit_.cy / 2;
+    printPageHeight_ = info.page_pixels.cy;
+    const int room = std::max(0, info.page_pixels.cy - 2 * printBand_);
+    // The report keeps the window's proportions, within the room the page leaves it.
     const int height = savedClientSize_.cx > 0
                            ? static_cast<int>(static_cast<long long>(savedClientSize_.cy) * width / savedClientSize_.cx)
-                           : info.page_pixels.cy;
-    clientSize_ = {width, height};
+                           : room;
+    clientSize_ = {width, std::min(height, room)};
     View::OnBeginPrinting(printer, info);
+}
+
+void ProfitCurveView::OnPrint(Canvas& printer, platform::ui::PrintInfo& info) {
+    const platform::ui::Point saved = printer.origin();
+    printer.set_origin({0, 0});
+    platform::ui::print_page_header(printer, info);
+    printer.set_font(nullptr);
+    const std::string number = std::to_string(info.current_page) + "/" + std::to_string(info.max_page) + " ページ";
+    printer.draw_text({0, printPageHeight_ - unit_.cy, info.page_pixels.cx, printPageHeight_}, number,
+                      platform::ui::DtCenter | platform::ui::DtSingleLine);
+    printer.set_origin({saved.x, saved.y + printBand_});
+    OnDraw(printer);
+    printer.set_origin(saved);
 }
 
 void ProfitCurveView::OnEndPrinting(platform::ui::PrintInfo& info) {

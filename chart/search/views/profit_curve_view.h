@@ -43,6 +43,8 @@ public:
     bool IsCommandEnabled(int id) const;
     bool OnPreparePrinting(platform::ui::Canvas& printer, platform::ui::PrintInfo& info) override;
     void OnBeginPrinting(platform::ui::Canvas& printer, platform::ui::PrintInfo& info) override;
+    // The page: the program's page header above the report, "n/m ページ" below it.
+    void OnPrint(platform::ui::Canvas& printer, platform::ui::PrintInfo& info) override;
     void OnEndPrinting(platform::ui::PrintInfo& info) override;
 
     int CurrentCurve() const { return currentCurve_; }
@@ -71,6 +73,9 @@ private:
     platform::ui::Size unit_;
     platform::ui::Size savedClientSize_;
     platform::ui::Size savedUnit_;
+    // While printing: the height of the header's band and of the page number's, and the page's.
+    int printBand_ = 0;
+    int printPageHeight_ = 0;
 };
 
 } // namespace chart

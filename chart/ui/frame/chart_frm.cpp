@@ -59,8 +59,7 @@ ChartFrm::ChartFrm(wxDocument* document, wxView* chartView, wxMDIParentFrame* pa
     chartView_ = part.view;
     propertyView_->GetTree().Attach(chartView_);
     splitter_->SplitVertically(propertyView_->GetControl(), chartWindow_, width);
-    propertyView_->StartWidthMemory();
-    if (stored < 0) propertyView_->FitWidthToTexts(splitter_);
+    propertyView_->TrackWidth(splitter_, stored < 0);
 
     for (int id : frameCommands) {
         Bind(

@@ -110,33 +110,27 @@ void ChartPropertyView::Bind() {
         int flags = 0;
         if (control_->GetToolTip() && !control_->HitTest(event.GetPosition(), flags).IsOk()) control_->UnsetToolTip();
     });
-    c->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        event.Skip();
-        if (!widthMemory_) return;
-        if (fitting_) {
-            // Grown to its texts: remembered, not written.
-            PropertyTree::ForgetWidth();
-        } else if (fitIn_ && event.GetSize().GetWidth() != fitWidth_) {
-            fitIn_ = nullptr; // the user's own width
-        }
-        PropertyTree::RememberWidth(event.GetSize().GetWidth(), profile_);
-    });
     c->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
         if (!fitIn_ || !fitIn_->IsSplit() || !control_) return;
         const int wanted = std::min(TextsWidth(), fitIn_->GetClientSize().x / 2);
         if (wanted <= control_->GetSize().x) return;
-        fitting_ = true;
         fitIn_->SetSashPosition(wanted);
         fitIn_->UpdateSize();
-        fitting_ = false;
-        fitWidth_ = control_->GetSize().x;
     });
 }
 
-void ChartPropertyView::FitWidthToTexts(wxSplitterWindow* splitter) {
-    fitIn_ = splitter;
-    fitWidth_ = control_->GetSize().x;
+void ChartPropertyView::TrackWidth(wxSplitterWindow* splitter, bool fit) {
+    fitIn_ = fit ? splitter : nullptr;
+    // Only a drag of the divider sends this: the splitter's own placing and the fitting above
+    // set the position without it.
+    // Splitters inside the chart pass theirs up through this one.
+    splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this, splitter](wxSplitterEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() != splitter || event.GetSashPosition() < 0) return;
+        fitIn_ = nullptr;
+        profile_.WriteInt("Geometry", "ChartPropertyPaneWidth", event.GetSashPosition());
+    });
 }
 
 int ChartPropertyView::TextsWidth() const {
@@ -155,6 +149,8 @@ int ChartPropertyView::TextsWidth() const {
 }
 
 void ChartPropertyView::ShowPopup(wxPoint) {
+    // The tip of a cut label under the pointer would stay over the menu's first items.
+    control_->UnsetToolTip();
     platform::ui::CommandMenu menu;
     for (int command : PopupCommands) {
         if (!command) {

@@ -29,12 +29,12 @@ public:
     wxTreeCtrl* GetControl() const { return control_; }
     PropertyTree& GetTree() { return *tree_; }
     static const char* MenuText(int command, bool popup);
-    // Sizes count from here on: before the splitter places the tree it has passing sizes.
-    void StartWidthMemory() { widthMemory_ = true; }
-    // With no width of the user's own, the pane grows (up to half the splitter) until its items'
-    // texts show whole, as they come; the first width the user gives ends it. Grown widths are
-    // not written: only the user's are.
-    void FitWidthToTexts(wxSplitterWindow* splitter);
+    // The divider beside the tree is the user's: a width dragged there is written to the profile
+    // for the windows that open later. Until then a window with `fit` (no width of the user's
+    // yet) grows its tree, up to half the splitter, until its own items' texts show whole; a
+    // grown width belongs to this window alone and is never written.
+    void TrackWidth(wxSplitterWindow* splitter, bool fit);
+    bool IsFitting() const { return fitIn_ != nullptr; }
 
     void OnDraw(wxDC*) override {}
     // Any hint: the main frame's font, and a repaint.
@@ -53,10 +53,7 @@ private:
     std::unique_ptr<PropertyTree> tree_;
     PropertyTreeHost& host_;
     ChartProfile& profile_;
-    bool widthMemory_ = false;
     wxSplitterWindow* fitIn_ = nullptr;
-    bool fitting_ = false;
-    int fitWidth_ = 0;
 };
 
 } // namespace chart

@@ -6,10 +6,6 @@ namespace chart {
 
 namespace {
 
-// The tree pane's width is one setting of the program, so the last width seen is kept for the
-// program, whichever chart frame reports it (-1: none since the last forgetting).
-int lastWidth = -1;
-
 ChartPane* AsChartPane(SeriesPane* pane) {
     return dynamic_cast<ChartPane*>(pane);
 }
@@ -328,19 +324,6 @@ int PropertyTree::CollectSequences(std::vector<ledra::RealSequence*>& sequences,
         }
     }
     return static_cast<int>(sequences.size());
-}
-
-void PropertyTree::RememberWidth(int width, ChartProfile& profile) {
-    if (lastWidth < 0) {
-        lastWidth = width;
-    } else if (width != lastWidth) {
-        lastWidth = width;
-        profile.WriteInt("Geometry", "ChartPropertyPaneWidth", width);
-    }
-}
-
-void PropertyTree::ForgetWidth() {
-    lastWidth = -1;
 }
 
 } // namespace chart

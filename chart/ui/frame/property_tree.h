@@ -83,11 +83,6 @@ public:
     void PrintSummary(platform::ui::Canvas& dc, int h);
     int CollectSequences(std::vector<ledra::RealSequence*>& sequences, std::vector<ChartSeries*>& owners);
 
-    // The tree's width as last seen by any chart frame of the process: the first size is only
-    // remembered, later different ones are written to the profile.
-    static void RememberWidth(int width, ChartProfile& profile);
-    static void ForgetWidth();
-
 private:
     void ModifiedDocument();
 

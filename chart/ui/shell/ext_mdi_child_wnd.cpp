@@ -21,13 +21,9 @@ ExtMDIChildWnd::ExtMDIChildWnd(wxDocument* document, wxView* view, wxMDIParentFr
         on_size_type(true);
         event.Skip();
     });
-    // A document of this program shows in one window: closing the window closes the document,
-    // which asks to save it when it was changed.
-    platform::ui::make_tab_closable(this, [](wxMDIChildFrame& frame) {
-        wxDocument* document = static_cast<ExtMDIChildWnd&>(frame).GetDocument();
-        if (wxDocManager* manager = document ? document->GetDocumentManager() : nullptr)
-            manager->CloseDocument(document);
-    });
+    // Closing a window closes that window: a chart's table goes alone, and the document (with
+    // its question to save it) goes with its last window.
+    platform::ui::make_tab_closable(this);
     // Activated and shown by the framework now: later size changes are the user's.
     ignore_size_changes_ = false;
 }

@@ -95,6 +95,7 @@ bool LumetApp::OnInit() {
     }
     if (profile().get_int("Geometry", "Maximized", 0) != 0) frame_->Maximize();
     frame_->Show();
+    CSplashWnd::KeepAbove();
     frame_->Update();
     // Keys reach the frame's accelerators through a focused window: without a document window
     // the client area takes the focus.

@@ -1,5 +1,6 @@
 #include "shell/splash_wnd.h"
 
+#include <platform/ui/tab_close_button.h>
 #include <platform/ui/wx_text.h>
 
 #include <wx/app.h>
@@ -56,9 +57,25 @@ CSplashWnd::CSplashWnd(wxWindow* parent)
 void CSplashWnd::ShowOver(wxWindow* parent) {
     if (!enabled_ || splash_) return;
     splash_ = new CSplashWnd(parent);
+    // The main window's mapping puts it on top on a screen without a window manager.
+    if (parent)
+        parent->Bind(wxEVT_SHOW, [](wxShowEvent& event) {
+            event.Skip();
+            if (event.IsShown() && splash_) splash_->Raise();
+        });
     splash_->Show();
     splash_->picture_window_->SetFocus();
     splash_->Update();
+}
+
+void CSplashWnd::KeepAbove() {
+    if (!splash_) return;
+    splash_->Raise();
+    splash_->Update();
+    // The toolkit maps the main window as it gets to it: raised again once that is done.
+    wxTheApp->CallAfter([] {
+        if (splash_) splash_->Raise();
+    });
 }
 
 void CSplashWnd::on_paint(wxPaintEvent&) {
@@ -83,6 +100,8 @@ void CSplashWnd::Dismiss() {
     splash_ = nullptr;
     splash->timer_.Stop();
     wxWindow* parent = splash->GetParent();
+    // What the splash covered is drawn as soon as it goes: the tabs opened meanwhile are placed first.
+    platform::ui::place_tabs(parent);
     splash->Destroy();
     if (parent) parent->Update();
 }

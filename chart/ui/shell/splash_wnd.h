@@ -16,6 +16,9 @@ public:
 
     static void SetEnabled(bool enabled) { enabled_ = enabled; }
     static void ShowOver(wxWindow* parent);
+    // Puts the splash back above its parent, once the parent shows: without a window manager
+    // the window mapped last lies on top, and the splash is made before the main window shows.
+    static void KeepAbove();
     // True when the event was a key or button press that dismissed the splash.
     static bool FilterMessage(const wxEvent& event);
     static void Dismiss();

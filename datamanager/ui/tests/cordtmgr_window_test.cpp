@@ -449,6 +449,7 @@ TEST_F(Cordtmgr, EachDocumentWindowClosesAloneByItsTabsButtonAndCtrlF4LosingNoth
     EXPECT_TRUE(contains(program.text(kBox), "kept.txt への変更を保存しますか?")) << program.text(kBox);
     answer_box(program, kBox, kCancel);
     EXPECT_EQ(tabs(2).size(), 2u);
+    EXPECT_TRUE(testing_support::read_as_screen_reader(program));
     // Ctrl+F4 asks again; Yes saves the text and closes its window alone.
     session.click(main->rect.centre_x(), main->rect.centre_y());
     session.press_keys("ctrl+F4");

@@ -166,6 +166,7 @@ TEST_F(CorMojiWindows, UnknownNameIsAnsweredFromTheKeyboard) {
     session_.press_keys("Return");
     ASSERT_TRUE(program_->wait_until_gone(kBox));
     ASSERT_TRUE(program_->wait_for_window(kName));
+    EXPECT_TRUE(testing_support::read_as_screen_reader(*program_));
 
     session_.focus_at(dialog->rect.centre_x(), dialog->rect.centre_y());
     session_.press_keys("ctrl+a 2 2 0 1 Return");

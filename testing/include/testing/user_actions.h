@@ -23,6 +23,14 @@ void pause(int ms);
 //   EXPECT_TRUE(testing_support::shows_no_window_once_idle(program, settings_title));
 bool shows_no_window_once_idle(WindowProgram& program, const std::string& title);
 
+// Reads the program's windows as a screen reader does (WindowProgram::read_as_screen_reader), once
+// it is idle: false, the test failed, when the read did not come or did not find the program's
+// main window among them. A fault the toolkit writes as it reads (an object of a closed window
+// left behind) fails the test as the session ends.
+//   (closing a document window by its tab's button)
+//   EXPECT_TRUE(testing_support::read_as_screen_reader(program));
+bool read_as_screen_reader(WindowProgram& program);
+
 // Opens a dialog of the toolkit's own that the probe does not list (a font chooser) with `open`,
 // presses `keys` once it is up (its window on the screen, the program idle), and waits for it to
 // go and the program to be idle again. False, the test failed, when it did not come or not go.

@@ -127,6 +127,11 @@ public:
     // program did not answer (busy, or ended).
     std::optional<std::vector<MenuItemState>> menu_items();
     bool menu_open();
+    // Reads every window of the program as a screen reader does, through the toolkit's
+    // accessibility objects: a line an object (role, name, description), indented by depth;
+    // nothing when the program did not answer. A fault the toolkit writes while they are read
+    // (an object left behind by a window that went) fails the test as the session ends.
+    std::optional<std::string> read_as_screen_reader();
     // Feeds the window the event a window manager sends when the user iconises or restores it.
     bool iconize(const std::string& title, bool iconized);
 
@@ -148,8 +153,9 @@ public:
         int width = 1280;
         int height = 1024;
         bool tray = false; // a system tray on the screen
-        // A GTK critical line of a program fails the test, as a wx assertion does. Off only for
-        // a program whose windows are known to print them (and say so where it is turned off).
+        // A GTK critical or warning line of a program fails the test, as a wx assertion does. Off
+        // only for a program whose windows are known to print them (and say so where it is
+        // turned off).
         bool gtk_criticals_fail = true;
     };
     WindowSession();
@@ -176,6 +182,9 @@ public:
     // Two clicks of the left button at once: a double click.
     void double_click(int x, int y);
     void right_click(int x, int y) { click(x, y, 3); }
+    // Presses the left button at one point, moves the pointer to the other in small steps (as a
+    // hand does: a divider follows each) and lets go there.
+    void drag(int from_x, int from_y, int to_x, int to_y);
     // Clicks the centre of a control, with its window raised first (as a window manager raises a
     // window the user clicks; Xvfb has none, and the newest window covers the others).
     bool click_control(WindowProgram& program, const std::string& title, int command);
@@ -227,8 +236,8 @@ public:
     std::vector<std::string> wx_assertions() const;
     // The GTK and GLib CRITICAL lines every program of the session has written so far.
     std::vector<std::string> toolkit_criticals() const;
-    // Those and the GTK critical lines (any "-CRITICAL **" line of GLib's log): what fails the
-    // test when the session ends.
+    // Those, the GTK critical lines (any "-CRITICAL **" line of GLib's log) and the toolkit's
+    // warnings (is_toolkit_warning): what fails the test when the session ends.
     std::vector<std::string> toolkit_faults() const;
 
 private:
@@ -289,11 +298,16 @@ bool write_help_book(const std::string& path, const std::vector<HelpTopic>& topi
 // "GLib-GObject-CRITICAL **: ...").
 bool is_gtk_critical(const std::string& line);
 
+// A line of standard error that tells of a warning of the toolkit (GLib's "Gtk-WARNING **: ...",
+// "Gdk-WARNING **: ..."): GTK saying that a program asked it something it cannot do well, as a
+// notebook told to draw a tab it has not placed yet. It fails a window test as a critical does.
+bool is_toolkit_warning(const std::string& line);
+
 // For test runners that run wx in their own process: every wx assertion and every GTK critical
 // fails the running test.
 void fail_on_wx_assertions();
-// For the same runners: every GTK-CRITICAL line of the toolkit (GTK, GDK, GLib, Pango) fails the
-// running test.
+// For the same runners: every GTK-CRITICAL line of the toolkit (GTK, GDK, GLib, Pango, ATK) and
+// every warning of GTK and GDK fails the running test.
 void fail_on_gtk_criticals();
 
 // Starts wx in the test's own process when a display exists, with fail_on_wx_assertions() and

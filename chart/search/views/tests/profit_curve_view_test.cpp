@@ -180,6 +180,23 @@ TEST_F(ProfitCurveViewTest, PrintingKeepsTheWindowsProportions) {
         if (call.color == 0x100) {
             EXPECT_EQ(call.width, 1) << "curves keep their screen pens";
         }
+    // The page's number below the report, which leaves room for it and for the header above.
+    const auto texts = printer.of(Op::Text);
+    const auto number =
+        std::find_if(texts.begin(), texts.end(), [](const auto& call) { return call.text == "1/1 ページ"; });
+    ASSERT_NE(number, texts.end());
+    EXPECT_EQ(number->rect.bottom, 6000);
+    EXPECT_LE(view_->ClientSize().cy + 2 * 150, 6000);
+    // Every statistic is drawn on its own ground, which hides the grid lines under it.
+    for (std::size_t i = 1; i < printer.calls.size(); ++i) {
+        const auto& call = printer.calls[i];
+        if (call.op != Op::Text || call.text != "取引回数") continue;
+        const auto& ground = printer.calls[i - 1];
+        EXPECT_EQ(ground.op, Op::FillRect);
+        EXPECT_EQ(ground.rect.left, call.rect.left);
+        EXPECT_EQ(ground.rect.top, call.rect.top);
+        EXPECT_EQ(ground.color, 0xFFFFFFu);
+    }
     view_->OnEndPrinting(info);
     EXPECT_EQ(view_->ClientSize(), (platform::ui::Size{800, 400}));
     EXPECT_EQ(view_->Unit(), (platform::ui::Size{64, 16}));

@@ -87,7 +87,6 @@ class ChartFrmTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!testing_support::wx_in_process_running()) GTEST_SKIP() << "no display";
-        chart::PropertyTree::ForgetWidth();
         manager = new wxDocManager;
         parent = new wxDocMDIParentFrame(manager, nullptr, wxID_ANY, "charts", wxPoint(10, 10), wxSize(900, 600));
         parent->CreateStatusBar();
@@ -305,15 +304,38 @@ TEST_F(ChartFrmTest, AnyUpdateGivesTheTreeTheMainFrameFont) {
     chart::ChartView::SetFont(previous);
 }
 
-TEST_F(ChartFrmTest, SplitterWidthIsRememberedAfterTheFirstSize) {
+TEST_F(ChartFrmTest, OnlyADraggedDividerIsWritten) {
     Open();
     pump();
+    wxSplitterWindow* splitter = frame->GetSplitter();
     // At least the default width, grown to the series' names; a grown width is not stored.
-    EXPECT_GE(frame->GetSplitter()->GetSashPosition(), 100);
-    EXPECT_EQ(services.profile.GetString("Geometry", "ChartPropertyPaneWidth"), "");
-    frame->GetSplitter()->SetSashPosition(150);
+    EXPECT_GE(splitter->GetSashPosition(), 100);
+    EXPECT_TRUE(frame->GetPropertyView()->IsFitting());
+    // Nor is a width the program sets: only the user's hand counts.
+    splitter->SetSashPosition(150);
     pump();
-    EXPECT_EQ(services.profile.GetInt("Geometry", "ChartPropertyPaneWidth", 0), 150);
+    EXPECT_EQ(services.profile.GetString("Geometry", "ChartPropertyPaneWidth"), "");
+
+    // The divider dragged 30 pixels to the right.
+    const int before = splitter->GetSashPosition();
+    const wxPoint from =
+        splitter->ClientToScreen(wxPoint(before + splitter->GetSashSize() / 2, splitter->GetClientSize().y / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(from);
+    pump(50);
+    sim.MouseDown();
+    pump(50);
+    for (int dx = 10; dx <= 30; dx += 10) {
+        sim.MouseMove(from + wxPoint(dx, 0));
+        pump(50);
+    }
+    sim.MouseUp();
+    wxStopWatch watch;
+    while (services.profile.GetString("Geometry", "ChartPropertyPaneWidth").empty() && watch.Time() < 5000)
+        pump(50);
+    EXPECT_EQ(services.profile.GetInt("Geometry", "ChartPropertyPaneWidth", 0), before + 30);
+    EXPECT_EQ(splitter->GetSashPosition(), before + 30);
+    EXPECT_FALSE(frame->GetPropertyView()->IsFitting());
     frame->Destroy();
     frame = nullptr;
     pump();

@@ -208,16 +208,4 @@ TEST(PropertyTree, LegendPrintsLabelsAndPrintPens) {
     EXPECT_EQ(chart.tree.GetItemCount(), 3);
 }
 
-TEST(PropertyTree, OnlyChangedWidthsAfterTheFirstAreWritten) {
-    MapProfile profile;
-    PropertyTree::ForgetWidth();
-    PropertyTree::RememberWidth(120, profile);
-    EXPECT_TRUE(profile.values.empty());
-    PropertyTree::RememberWidth(120, profile);
-    EXPECT_TRUE(profile.values.empty());
-    PropertyTree::RememberWidth(150, profile);
-    EXPECT_EQ(profile.GetInt("Geometry", "ChartPropertyPaneWidth", 100), 150);
-    PropertyTree::ForgetWidth();
-}
-
 } // namespace

@@ -259,7 +259,10 @@ TEST_F(NewUser, ANewConditionListRunWithF5FindsStocks) {
     session.press_keys("Return");
     ASSERT_TRUE(lumet.wait_until_gone("検索対象"));
 
-    // The tool's result, opened as the second window.
+    // The tool's result, opened as the second window once the search over the whole demo
+    // database is done (a while on a loaded machine).
+    testing_support::eventually(
+        [&] { return lumet.tabs(kMain).value_or(std::vector<testing_support::TabState>{}).size() == 2; }, 120000);
     const auto tabs = wait_for_tabs(lumet, 2);
     ASSERT_EQ(tabs.size(), 2u);
     std::vector<std::string> found;

@@ -226,7 +226,7 @@ TEST_F(LumetAsAUser, SecondStartsHandTheirFilesToTheFirst) {
 }
 
 // The performance report and the condition list print from the File menu's preview, every value
-// whole, the list's pages headed with their numbers.
+// whole, every page with its number.
 TEST_F(LumetAsAUser, ReportsAndConditionListsPrintWholeValues) {
     use_database(ledgers_database_);
     const std::string report = write(dir_ / "R.lqi", chart::test::CurveText(2, 50, 1, 20, {{3, 10}, {4, 40}}, "3"));
@@ -234,9 +234,11 @@ TEST_F(LumetAsAUser, ReportsAndConditionListsPrintWholeValues) {
     WindowSession session;
     auto [lumet, main] = start_lumet(session);
     ASSERT_TRUE(main);
-    // The report's curves fill their page with no header line; the list's pages are headed.
+    // The list's pages are headed with their numbers; the report has the header too, and its
+    // "n/m ページ" below its curves.
     const testing_support::PageMark headed = [](int page, int) { return "]  " + std::to_string(page); };
-    for (const auto& [file, mark] : {std::pair{report, testing_support::PageMark{}}, std::pair{conditions, headed}}) {
+    for (const auto& [file, mark] : {std::pair{report, testing_support::PageMark{testing_support::page_of_pages}},
+                                     std::pair{conditions, headed}}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(session.start("lumet", {file}).wait_exit(), 0);
         ASSERT_TRUE(lumet.wait_until_idle());

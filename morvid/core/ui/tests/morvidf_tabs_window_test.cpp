@@ -61,6 +61,7 @@ TEST_F(MorvidfTabs, EachDocumentsWindowClosesByItsTabsButtonOrCtrlF4AskingWhatIt
     shown = tabs(1);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, chart_tab);
+    EXPECT_TRUE(testing_support::read_as_screen_reader(morvidf));
     EXPECT_TRUE(eventually([&] {
         const std::string title = active();
         return title.rfind(CHART_581, 0) == 0 && title.find("法示一覧") == std::string::npos;

@@ -44,6 +44,7 @@ TEST_F(MorvidsAsAUser, OneOfTwoWindowsOfADocumentClosesAloneByItsTabsButtonAndCt
     EXPECT_EQ(shown[0].title, chart_tab);
     EXPECT_EQ(shown[1].title, sheet_tab);
     EXPECT_TRUE(eventually([&] { return active() == sheet; })) << active();
+    EXPECT_TRUE(testing_support::read_as_screen_reader(morvids));
     // The sheet's window menu still offers the candle chart of its document: it comes back.
     RunFromMenu(session, morvids, "w", 32796);
     ASSERT_EQ(tabs(3).size(), 3u);

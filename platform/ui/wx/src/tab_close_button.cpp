@@ -95,6 +95,15 @@ void* notebook_of(wxMDIChildFrame* frame) {
     return g.page_num(parent, frame->GetHandle()) >= 0 ? parent : nullptr;
 }
 
+// Gives the tabs of the notebook that shows `page` their places now: GTK would place a new tab
+// or label with the window's next frame, and a window uncovered before then (a box closing, the
+// window first shown) would draw the tab with no room (Gtk-WARNING).
+void place_tabs(void* page) {
+    const Gtk& g = gtk();
+    if (!page || !g.widget_toplevel || !g.check_resize) return;
+    if (void* top = g.widget_toplevel(page)) g.check_resize(top);
+}
+
 void add_button(wxMDIChildFrame& frame, const CloseWindow& close) {
     void* notebook = notebook_of(&frame);
     if (!notebook) return;
@@ -121,10 +130,7 @@ void add_button(wxMDIChildFrame& frame, const CloseWindow& close) {
     g.show_all(box);
     // The old label goes with this; the box and the button go with the page.
     g.set_tab_label(notebook, page, box);
-    // The new label is given its place now: GTK would place it with its next frame, and a window
-    // uncovered before then (a box closing) would draw the tab with no room (Gtk-WARNING).
-    if (g.widget_toplevel && g.check_resize)
-        if (void* top = g.widget_toplevel(notebook)) g.check_resize(top);
+    place_tabs(page);
 }
 
 // Whether the view shows in the frame: the frame's own view, or one whose window lies in it.
@@ -146,11 +152,18 @@ void make_tab_closable(wxMDIChildFrame* frame, CloseWindow close) {
             event.Skip();
     });
     add_button(*frame, close);
+    // A page's tab shows only once the page does: placed then, before anything draws it.
+    frame->Bind(wxEVT_SHOW, [frame](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown()) place_tabs(static_cast<void*>(frame->GetHandle()));
+    });
     // wx replaces the tab's label at each new title: the button comes back on the new one.
     const Gtk& g = gtk();
     if (!g.usable() || !frame->GetHandle()) return;
-    auto relabelled = [](void* /*page*/, void* /*property*/, void* data) {
+    auto relabelled = [](void* page, void* /*property*/, void* data) {
         auto* ref = static_cast<FrameRef*>(data);
+        // The new label is placed at once, before anything draws the tab with no room.
+        place_tabs(page);
         later(ref->frame.get(), [close = ref->close](wxMDIChildFrame& f) { add_button(f, close); });
     };
     g.connect(frame->GetHandle(), "child-notify::tab-label", reinterpret_cast<Callback>(+relabelled),
@@ -172,6 +185,10 @@ void close_document_window(wxMDIChildFrame& frame) {
         manager->CloseDocument(document);
     else
         frame.Close();
+}
+
+void place_tabs(wxWindow* window) {
+    if (window && window->GetHandle()) place_tabs(static_cast<void*>(window->GetHandle()));
 }
 
 std::optional<wxRect> tab_close_button_rect(wxMDIChildFrame* frame) {

@@ -25,6 +25,8 @@
 //                             restores the window (Xvfb has none)
 //   "printout<TAB>TITLE<TAB>DPI<TAB>ZOOM" the pages of the print preview titled TITLE, drawn
 //                             by its view at DPI (printout_probe.h)
+//   "accessible"              every accessibility object of the program, as a screen reader
+//                             reads them (accessible_tree.h): role, name, description
 //   "idle"                    "1" when nothing waits behind this answer (no event posted to the
 //                             program, its own or the toolkit's, and no input or other source of
 //                             the toolkit's loop ready; what it drew has reached the screen),
@@ -39,6 +41,7 @@
 // It only reads and reports; commands reach the program through real input only.
 #include "../src/gtk_calls.h"
 #include "../src/open_windows.h"
+#include "accessible_tree.h"
 #include "printout_probe.h"
 
 #include <platform/program_link.h>
@@ -335,6 +338,9 @@ LinkAnswer answer(const LinkRequest& request) {
         result = printout_pages(args);
     else if (what == "idle")
         result = idle();
+    else if (what == "accessible")
+        // A program without any object still answers: "no answer" is a program that did not.
+        result = read_accessible_tree() + "\n";
     return {result.empty() ? 0 : 1, result};
 }
 

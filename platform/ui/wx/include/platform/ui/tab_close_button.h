@@ -9,6 +9,7 @@
 #include <optional>
 
 class wxMDIChildFrame;
+class wxWindow;
 
 namespace platform::ui {
 
@@ -22,6 +23,13 @@ void make_tab_closable(wxMDIChildFrame* frame, CloseWindow close = {});
 // document closes the document (which asks to save it when it was changed); any other window
 // goes alone, its document staying open with its other windows.
 void close_document_window(wxMDIChildFrame& frame);
+
+// Lays out the window's top-level window now, its notebooks' tabs included: what opened or was
+// renamed since the last layout gets its place before anything draws it. A window that uncovers
+// another (a splash, a box closing) calls it first: without a window manager the uncovered part
+// is drawn at once, before the toolkit's next layout, and a tab not yet placed would be drawn
+// with no room (Gtk-WARNING "Drawing a gadget with negative dimensions").
+void place_tabs(wxWindow* window);
 
 // Where the close button of the frame's tab shows on the screen; nothing when it has none.
 std::optional<wxRect> tab_close_button_rect(wxMDIChildFrame* frame);
