@@ -24,9 +24,11 @@
 #include <platform/ui/wx_text.h>
 
 #include <wx/cmndata.h>
+#include <wx/dialog.h>
 #include <wx/docmdi.h>
 #include <wx/printdlg.h>
 #include <wx/stopwatch.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 
@@ -120,8 +122,7 @@ bool CMorvidApp::OnInit() {
     if (edition_.profile_ready) edition_.profile_ready(*profile_);
     frame_->RefreshFavouritesMenus();
     frame_->ShowWithCommand(ReadWindowInfo(profile()).show);
-    // Without a window manager the newest window covers the others.
-    if (splash_) splash_->Raise();
+    KeepSplashOnTop();
     // Keys reach the frame's accelerators through a focused window: without a document window
     // the client area takes the focus.
     if (frame_->GetClientWindow()) frame_->GetClientWindow()->SetFocus();
@@ -131,6 +132,22 @@ bool CMorvidApp::OnInit() {
     // Start-up has ended; the splash goes at its next look.
     if (splash_) splash_->StartupFinished();
     return true;
+}
+
+int CMorvidApp::FilterEvent(wxEvent& event) {
+    // The splash stays over every window of the program while it shows. Without a window manager
+    // nothing keeps a window on top and the newest window covers the others, so the splash is put
+    // back over each frame that shows under it (the main window, a window opened at start-up),
+    // once that frame is on the screen. A dialog is left over it: it asks something.
+    if (splash_ && event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown()) {
+        auto* shown = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
+        if (shown && shown != splash_ && !dynamic_cast<wxDialog*>(shown)) CallAfter([this] { KeepSplashOnTop(); });
+    }
+    return App::FilterEvent(event);
+}
+
+void CMorvidApp::KeepSplashOnTop() {
+    if (splash_) splash_->Raise();
 }
 
 void CMorvidApp::WaitForSplash() {

@@ -36,6 +36,7 @@ public:
 
     bool OnInit() override;
     int OnExit() override;
+    int FilterEvent(wxEvent& event) override;
 
     // ShellServices
     const ProgramEdition& Edition() const override { return edition_; }
@@ -78,6 +79,8 @@ private:
     CChildFrame* ActiveChild() const;
     void ShowSplash();
     void WaitForSplash();
+    // Puts the splash back over the program's other windows.
+    void KeepSplashOnTop();
     void OnAppAbout();
     void OnPrintSetup();
 
