@@ -62,7 +62,8 @@ TEST_F(ConfigDialogTest, ARefusedEntryNamesItsFieldAndRangeAndKeepsTheDialogOpen
         {OverlapDay, "32", "項目[併記期間]に入力できる数の範囲は 1～ 31です。"},
         {Divisor, "10001", "項目[変動キザミ値]に入力できる数の範囲は 1～ 10000です。", Fixed},
         {Tick, "0.00001", "項目[呼値]に入力できる数の範囲は 0.0001～ 1000000です。"},
-        {Multiplier, "x", "整数を入力してください。"},
+        {Multiplier, "x", "項目[倍率]には整数を入力してください。"},
+        {Fee, "", "項目[手数料]には整数を入力してください。"},
         // A fixed step the chart could not run with.
         {FixedStep, "-1", "項目[固定キザミ]に入力できる数の範囲は 0.0001～ 1000000です。", Fixed},
         {FixedStep, "abc", "項目[固定キザミ]に入力できる数の範囲は 0.0001～ 1000000です。", Fixed},
