@@ -88,6 +88,9 @@ TEST_F(MorvidsAsAUser, TheSheetAndCandlesOfACodeOpenFromItsChart) {
         candles = MainWindow(morvids);
         return candles && candles->title == sheet->title && session.capture(sheet->rect).rgb != sheet_picture.rgb;
     })) << (candles ? candles->title : "");
+    // Its cursor's day is in the status bar at once (the window's own, not the sheet's).
+    EXPECT_TRUE(eventually([&] { return morvids.text(candles->title).find(" 出来高 ") != std::string::npos; }))
+        << morvids.text(candles->title);
     ExpectMainTextsFit(morvids);
     Exit(session, morvids);
 }
