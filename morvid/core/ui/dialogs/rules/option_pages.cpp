@@ -156,7 +156,7 @@ bool CKizamiOptimizePage::OnKillActive() {
         controls_.focus(at);
         return false;
     }
-    checked_ = {static_cast<std::uint32_t>(lowest), static_cast<std::uint32_t>(highest),
+    checked_ = Checked{static_cast<std::uint32_t>(lowest), static_cast<std::uint32_t>(highest),
                 static_cast<std::uint16_t>(increment), static_cast<std::uint8_t>(years)};
     return true;
 }

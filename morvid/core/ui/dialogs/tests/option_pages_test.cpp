@@ -89,7 +89,9 @@ TEST_F(OptionPagesTest, EveryRefusalOfTheOptimiserPageNamesItsField) {
                 model.click(c.radio);
                 model.type(Years, c.years);
                 left = page.OnKillActive();
-                if (!left) EXPECT_EQ(model.focused(), c.focus) << row;
+                if (!left) {
+                    EXPECT_EQ(model.focused(), c.focus) << row;
+                }
                 // The user cancels the sheet.
                 return false;
             }))

@@ -69,7 +69,8 @@ struct ProgramEdition {
     // Whether codes have contract months: the window menu then offers the sheet of all months.
     bool contract_months = true;
     // The display-period commands of the windows' view and context menus, in their order.
-    std::vector<PeriodCommand> period_commands{std::begin(FUTURES_PERIOD_COMMANDS), std::end(FUTURES_PERIOD_COMMANDS)};
+    std::vector<PeriodCommand> period_commands =
+        std::vector<PeriodCommand>(std::begin(FUTURES_PERIOD_COMMANDS), std::end(FUTURES_PERIOD_COMMANDS));
     // The display-period dialog: its layout, and the calendar it counts a document's window in
     // (none: the database's trading days).
     ZoomLayout zoom_layout;
