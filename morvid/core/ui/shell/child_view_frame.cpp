@@ -69,7 +69,8 @@ void ChildViewFrame::ShowContextMenu(int menu, platform::ui::Point point, const 
     CBaseDocument* engine = EngineOf(&document_);
     CChildFrame* frame = Frame();
     if (!view || !view->window() || !engine || !frame) return;
-    const std::vector<int> commands = engine->ShowContextMenu(ViewSink(view->view()), context_menu_commands(edition_, menu), removal);
+    const std::vector<int> commands =
+        engine->ShowContextMenu(ViewSink(view->view()), context_menu_commands(edition_, menu), removal);
     if (commands.empty()) return;
     platform::ui::CommandMenu popup = make_context_menu(edition_, commands);
     for (int command : commands)

@@ -3,7 +3,6 @@
 #include "core/data/string_table.h"
 #include "core/docs/text_sink.h"
 
-
 namespace morvid {
 
 using platform::ui::Rect;

@@ -82,8 +82,8 @@ std::string RangeLabel(const DialogServices& services, int range_string) {
     return parts.empty() ? std::string() : parts[0];
 }
 
-bool ReadIntegerField(const DialogServices& services, common::instrument::DialogControls& controls, int id,
-                      long& value, long low, long high, const std::string& label) {
+bool ReadIntegerField(const DialogServices& services, common::instrument::DialogControls& controls, int id, long& value,
+                      long low, long high, const std::string& label) {
     const std::optional<int> read = common::selection::parse_integer(controls.text(id));
     if (!read) {
         if (label.empty()) return Refuse(services, controls, platform::ui::framework_texts::NotAnInteger, id);

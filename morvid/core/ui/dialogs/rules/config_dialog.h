@@ -46,8 +46,8 @@ inline constexpr int IDS_OTHER_STEP_TITLE = 61537;
 // the focus on the field; the dialog stays open.
 // An integer field: refused when its text is no integer (an empty one included) or lies outside
 // low..high; the refusal names the field by `label` when one is given.
-bool ReadIntegerField(const DialogServices& services, common::instrument::DialogControls& controls, int id,
-                      long& value, long low, long high, const std::string& label = {});
+bool ReadIntegerField(const DialogServices& services, common::instrument::DialogControls& controls, int id, long& value,
+                      long low, long high, const std::string& label = {});
 // A value checked against a range string ("label\nminimum\nmaximum"), refused with message 62027
 // naming the field by the string's label, or by `label` when one is given (two fields of one
 // range). A range string that does not read as a label and two integers refuses every value.

@@ -157,7 +157,7 @@ bool CKizamiOptimizePage::OnKillActive() {
         return false;
     }
     checked_ = Checked{static_cast<std::uint32_t>(lowest), static_cast<std::uint32_t>(highest),
-                static_cast<std::uint16_t>(increment), static_cast<std::uint8_t>(years)};
+                       static_cast<std::uint16_t>(increment), static_cast<std::uint8_t>(years)};
     return true;
 }
 

@@ -75,30 +75,28 @@ TEST_F(OptionPagesTest, EveryRefusalOfTheOptimiserPageNamesItsField) {
         const int beeps = beeps_;
         bool left = false;
         OptimizeOptions edited;
-        EXPECT_FALSE(morvid::EditOptimizeOptions(
-            *profile_, edited, true,
-            [&](int, int, OptimizeOptions& options, int&, int&) {
-                ControlModel model;
-                model.radio_group({ThreeYears, AllData, LastYears});
-                morvid::CKizamiOptimizePage page(services_, model, options);
-                model.on_click = [&](int id) { page.OnClicked(id); };
-                page.OnInitPage();
-                model.type(Lowest, c.lowest);
-                model.type(Highest, c.highest);
-                model.type(Increment, c.increment);
-                model.click(c.radio);
-                model.type(Years, c.years);
-                left = page.OnKillActive();
-                if (!left) {
-                    EXPECT_EQ(model.focused(), c.focus) << row;
-                }
-                // The user cancels the sheet.
-                return false;
-            }))
+        EXPECT_FALSE(morvid::EditOptimizeOptions(*profile_, edited, true,
+                                                 [&](int, int, OptimizeOptions& options, int&, int&) {
+                                                     ControlModel model;
+                                                     model.radio_group({ThreeYears, AllData, LastYears});
+                                                     morvid::CKizamiOptimizePage page(services_, model, options);
+                                                     model.on_click = [&](int id) { page.OnClicked(id); };
+                                                     page.OnInitPage();
+                                                     model.type(Lowest, c.lowest);
+                                                     model.type(Highest, c.highest);
+                                                     model.type(Increment, c.increment);
+                                                     model.click(c.radio);
+                                                     model.type(Years, c.years);
+                                                     left = page.OnKillActive();
+                                                     if (!left) {
+                                                         EXPECT_EQ(model.focused(), c.focus) << row;
+                                                     }
+                                                     // The user cancels the sheet.
+                                                     return false;
+                                                 }))
             << row;
         EXPECT_EQ(left, c.message.empty()) << row;
-        EXPECT_EQ(Boxes(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
-            << row;
+        EXPECT_EQ(Boxes(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message}) << row;
         EXPECT_EQ(beeps_ - beeps, c.beeps ? 1 : 0) << row;
         EXPECT_EQ(UserHive(), before) << row;
     }
