@@ -248,10 +248,12 @@ protected:
             ++watch.looks;
             std::size_t warm = 0;
             for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
-                warm += image.rgb[i] >= 80 && image.rgb[i] > image.rgb[i + 1] + 40 && image.rgb[i] > image.rgb[i + 2] + 40;
+                warm +=
+                    image.rgb[i] >= 80 && image.rgb[i] > image.rgb[i + 1] + 40 && image.rgb[i] > image.rgb[i + 2] + 40;
             const bool whole = warm * 10 >= static_cast<std::size_t>(splash->rect.width) * splash->rect.height * 7;
             watch.on_top += whole ? 1 : 0;
-            watch.seen = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - first);
+            watch.seen =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - first);
             if (!whole) ADD_FAILURE() << "covered " << watch.seen.count() << " ms after it showed";
             testing_support::pause(50);
         }
