@@ -81,10 +81,6 @@ public:
         document_->SuspendAutoDelete(true);
         view_ = templ_.CreateView(document_, wxDOC_NEW);
         document_->SuspendAutoDelete(false);
-        // The window stays out of sight while its document opens (a batch may ask first whether
-        // to run): its tab would show the toolkit's "unnamed" before the document names it. The
-        // first update shows it with the document's title.
-        if (view_ && view_->GetFrame()) view_->GetFrame()->Hide();
         return view_ != nullptr;
     }
 

@@ -27,7 +27,6 @@ namespace morvid_window {
 using testing_support::MenuItemState;
 using testing_support::WindowProgram;
 using testing_support::WindowSession;
-using testing_support::TabState;
 using testing_support::WindowState;
 
 inline const std::string SPLASH = "Morvid Splash";

@@ -414,10 +414,6 @@ TEST_F(MorvidsAsAUser, TheScansAskTheDateFirstAndOpenTheChartOfALine) {
             ASSERT_TRUE(morvids.wait_for_window(BOX));
             EXPECT_NE(morvids.text(BOX).find("この処理には大変な時間を要します。"), std::string::npos)
                 << morvids.text(BOX);
-            // No window of the scan shows yet, let alone one titled by the toolkit.
-            if (const auto main = MainWindow(morvids))
-                for (const TabState& tab : morvids.tabs(main->title).value_or(std::vector<TabState>{}))
-                    EXPECT_EQ(tab.title.find("unnamed"), std::string::npos) << tab.title;
             ASSERT_TRUE(session.click_control(morvids, BOX, YES));
             ASSERT_TRUE(morvids.wait_until_gone(BOX));
         }
