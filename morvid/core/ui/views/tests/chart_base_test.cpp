@@ -341,9 +341,11 @@ TEST_F(ChartWindowTest, APrintedPageDrawsItsRows) {
     EXPECT_EQ(chart_->drawn.front(), per_row * 1 * chart_->rows_per_page());
     EXPECT_EQ(static_cast<int>(chart_->drawn.size()), per_row * chart_->rows_per_page());
     const auto origins = printer.of(Op::Origin);
-    ASSERT_GE(origins.size(), 2u);
-    EXPECT_EQ(origins[0].points[0], (Point{76 + 807 / 16, 76 + 2 * 28 + 807 / 32}));
-    EXPECT_EQ(origins[1].points[0].y - origins[0].points[0].y, std::min(plot * 2, 1700 * 9 / 10) + 2 * 28);
+    // The body's corner inside the margins below the header, then the rows from there.
+    ASSERT_GE(origins.size(), 3u);
+    EXPECT_EQ(origins[0].points[0], (Point{76, 76 + 2 * 28}));
+    EXPECT_EQ(origins[1].points[0], (Point{76 + 807 / 16, 76 + 2 * 28 + 807 / 32}));
+    EXPECT_EQ(origins[2].points[0].y - origins[1].points[0].y, std::min(plot * 2, 1700 * 9 / 10) + 2 * 28);
     EXPECT_EQ(chart_->left_margin(), left);
     EXPECT_EQ(chart_->plot_height(), plot);
 }
