@@ -227,34 +227,35 @@ protected:
             return watch;
         }
         const auto first = std::chrono::steady_clock::now();
-        // Whether the splash is listed: 1 yes, 0 no, -1 the program did not say (busy starting).
-        const auto listed = [&] {
-            const std::vector<WindowState> all = program.windows();
-            if (all.empty()) return -1;
-            for (const WindowState& w : all)
-                if (w.title == SPLASH && w.shown) return 1;
-            return 0;
-        };
-        // A look counts when the splash was listed both before and after the picture was taken.
-        for (int before = listed(); before != 0 && program.process().running(); before = listed()) {
-            if (std::chrono::steady_clock::now() - first > std::chrono::seconds(60)) {
-                ADD_FAILURE() << "the splash stays";
-                break;
-            }
-            const testing_support::Image image = session.capture(splash->rect);
-            if (before != 1 || listed() != 1) continue;
-            ++watch.looks;
+        const auto whole = [&](const testing_support::Image& image) {
             std::size_t warm = 0;
             for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
-                warm +=
-                    image.rgb[i] >= 80 && image.rgb[i] > image.rgb[i + 1] + 40 && image.rgb[i] > image.rgb[i + 2] + 40;
-            const bool whole = warm * 10 >= static_cast<std::size_t>(splash->rect.width) * splash->rect.height * 7;
-            watch.on_top += whole ? 1 : 0;
-            watch.seen =
-                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - first);
-            if (!whole) ADD_FAILURE() << "covered " << watch.seen.count() << " ms after it showed";
+                warm += image.rgb[i] >= 80 && image.rgb[i] > image.rgb[i + 1] + 40 && image.rgb[i] > image.rgb[i + 2] + 40;
+            return warm * 10 >= static_cast<std::size_t>(splash->rect.width) * splash->rect.height * 7;
+        };
+        // Looked at straight from the screen (a program busy starting answers no questions) until
+        // its picture is no longer there; then the program says whether the splash went or was
+        // covered.
+        for (;;) {
+            const testing_support::Image image = session.capture(splash->rect);
+            const auto now = std::chrono::steady_clock::now();
+            if (!whole(image)) break;
+            ++watch.looks;
+            ++watch.on_top;
+            watch.seen = std::chrono::duration_cast<std::chrono::milliseconds>(now - first);
+            if (now - first > std::chrono::seconds(60)) {
+                ADD_FAILURE() << "the splash stays";
+                return watch;
+            }
             testing_support::pause(50);
         }
+        std::vector<WindowState> shown;
+        eventually([&] { return !program.process().running() || !(shown = program.windows()).empty(); });
+        for (const WindowState& w : shown)
+            if (w.title == SPLASH && w.shown) {
+                ++watch.looks;
+                ADD_FAILURE() << "covered " << watch.seen.count() << " ms after it showed";
+            }
         return watch;
     }
 
