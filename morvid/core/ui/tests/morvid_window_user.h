@@ -230,7 +230,8 @@ protected:
         const auto whole = [&](const testing_support::Image& image) {
             std::size_t warm = 0;
             for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
-                warm += image.rgb[i] >= 80 && image.rgb[i] > image.rgb[i + 1] + 40 && image.rgb[i] > image.rgb[i + 2] + 40;
+                warm +=
+                    image.rgb[i] >= 80 && image.rgb[i] > image.rgb[i + 1] + 40 && image.rgb[i] > image.rgb[i + 2] + 40;
             return warm * 10 >= static_cast<std::size_t>(splash->rect.width) * splash->rect.height * 7;
         };
         // Looked at straight from the screen (a program busy starting answers no questions) until
