@@ -163,14 +163,15 @@ bool CKizamiOptimizePage::OnKillActive() {
 
 void CKizamiOptimizePage::OnOK() {
     using namespace optimize_page_ids;
-    // What the page was last left with, as it was checked; a page never left well stores nothing.
+    const int tax[] = {TaxWithheld, TaxDeclared, TaxNone};
+    for (int i = 0; i < 3; ++i)
+        if (controls_.checked(tax[i])) options_.tax_method = static_cast<std::uint8_t>(i);
+    // The fields as the page was last left with them, as they were checked; a page never left
+    // well stores none of them.
     if (!checked_) return;
     options_.n_increment = checked_->increment;
     options_.lowest_n = checked_->lowest;
     options_.highest_n = checked_->highest;
-    const int tax[] = {TaxWithheld, TaxDeclared, TaxNone};
-    for (int i = 0; i < 3; ++i)
-        if (controls_.checked(tax[i])) options_.tax_method = static_cast<std::uint8_t>(i);
     options_.years = checked_->years;
 }
 
