@@ -126,8 +126,10 @@ inline constexpr int ID_PERIOD_3_MONTHS = 32801;
 inline constexpr int ID_PERIOD_6_MONTHS = 32802;
 inline constexpr int ID_PERIOD_1_YEAR = 32803;
 inline constexpr PeriodCommand FUTURES_PERIOD_COMMANDS[] = {
-    {ID_PERIOD_3_MONTHS, "３ヶ月表示(&3)", 70}, {ID_PERIOD_6_MONTHS, "６ヶ月表示(&6)", 128},
-    {ID_PERIOD_1_YEAR, "１年表示(&Y)", 256},    {ID_PERIOD_ALL, "全体表示(&Z)", 0},
+    {ID_PERIOD_3_MONTHS, "３ヶ月表示(&3)", 70},
+    {ID_PERIOD_6_MONTHS, "６ヶ月表示(&6)", 128},
+    {ID_PERIOD_1_YEAR, "１年表示(&Y)", 256},
+    {ID_PERIOD_ALL, "全体表示(&Z)", 0},
     {ID_PERIOD_ASK, "任意指定(&U)...", PERIOD_ASK_DAYS},
 };
 
