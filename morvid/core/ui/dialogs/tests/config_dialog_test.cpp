@@ -264,3 +264,34 @@ TEST_F(CodePropertiesTest, AWindowsEditIsSavedOnlyWhenAsked) {
 }
 
 } // namespace
+
+namespace {
+
+// A range string that does not read as a label and two limits takes no value at all, named by the
+// field, instead of letting every value pass.
+TEST_F(ConfigDialogTest, ARangeThatCannotBeReadRefusesEveryValue) {
+    struct Case {
+        std::string range;
+        std::string message;
+    } cases[] = {
+        {"倍率\n1", "項目[倍率]の入力できる範囲を読み込めません。"},
+        {"倍率\n1\nmany", "項目[倍率]の入力できる範囲を読み込めません。"},
+        {"", "項目[?]の入力できる範囲を読み込めません。"},
+        {"倍率\n1\n1000000", ""},
+    };
+    for (const Case& c : cases) {
+        morvid::DialogServices services = services_;
+        const std::string range = c.range;
+        const auto standard = services_.load_string;
+        services.load_string = [&](int id) -> std::string_view {
+            return id == morvid::IDS_MULTIPLIER_RANGE ? std::string_view(range) : standard(id);
+        };
+        common::instrument::ControlModel model;
+        EXPECT_EQ(morvid::CheckRangeField(services, model, morvid::IDS_MULTIPLIER_RANGE, 5, false, Multiplier),
+                  c.message.empty())
+            << c.range;
+        EXPECT_EQ(Boxes(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    }
+}
+
+} // namespace
