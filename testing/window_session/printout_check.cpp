@@ -129,6 +129,19 @@ std::vector<std::string> printout_faults(const Printout& printout, const PageMar
     return faults;
 }
 
+std::vector<std::string> margin_faults(const Printout& printout, int dpi, double millimetres) {
+    // One dot of rounding either way.
+    const int margin = static_cast<int>(dpi / 25.4 * millimetres) - 1;
+    std::vector<std::string> faults;
+    for (const PrintedPage& page : printout.drawn)
+        for (const PrintedRun& run : page.runs)
+            if (run.text.find_first_not_of(' ') != std::string::npos &&
+                (run.left < margin || run.top < margin || run.right > printout.width - margin ||
+                 run.bottom > printout.height - margin))
+                faults.push_back("page " + std::to_string(page.number) + ": " + where(run) + " lies in the margin");
+    return faults;
+}
+
 Rect preview_page(const Image& shot) {
     const int middle = shot.height / 2;
     const Rgb ground = pixel(shot, 2, middle);

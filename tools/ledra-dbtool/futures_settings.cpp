@@ -12,11 +12,11 @@ namespace {
 
 // Section [Params], one line a code: tick, multiplier, fee, price limit, contract-month interval,
 // overlap choice and overlap day, as the position-method program writes them. 581 is quoted in
-// hundredths of a yen, 635 in halves, the index futures 1001 in tens.
+// hundredths of a yen, 635 in halves. Only codes the futures edition takes (1 to 999) are listed:
+// the index futures 1001 lie beyond them, and an entry for it would never be read.
 const char FuturesSettings[] = "[Params]\r\n"
                                "581=1/100,1000000,0,32767,1,1,15\r\n"
-                               "635=1/2,1000,0,32767,1,1,15\r\n"
-                               "1001=10,1000,0,32767,1,1,15\r\n";
+                               "635=1/2,1000,0,32767,1,1,15\r\n";
 
 } // namespace
 

@@ -8,20 +8,14 @@ void CBaseDocument::RemoveCommand(std::vector<int>& menu, int id) {
     menu.erase(std::remove(menu.begin(), menu.end(), id), menu.end());
 }
 
-namespace {
-
-constexpr int PERIOD_COMMANDS[] = {ID_PERIOD_3_MONTHS, ID_PERIOD_6_MONTHS, ID_PERIOD_1_YEAR, ID_PERIOD_ALL,
-                                   ID_PERIOD_ASK};
-
-} // namespace
-
 void CBaseDocument::RemovePeriodCommands(std::vector<int>& menu) {
-    for (int id : PERIOD_COMMANDS)
-        RemoveCommand(menu, id);
+    for (const PeriodCommand& period : FUTURES_PERIOD_COMMANDS)
+        RemoveCommand(menu, period.id);
 }
 
 bool CBaseDocument::IsPeriodCommand(int id) {
-    return std::find(std::begin(PERIOD_COMMANDS), std::end(PERIOD_COMMANDS), id) != std::end(PERIOD_COMMANDS);
+    return std::any_of(std::begin(FUTURES_PERIOD_COMMANDS), std::end(FUTURES_PERIOD_COMMANDS),
+                       [id](const PeriodCommand& period) { return period.id == id; });
 }
 
 std::vector<int> CBaseDocument::ShowContextMenu(TextSink* view, std::vector<int> menu,

@@ -74,7 +74,8 @@ public:
     virtual bool CanCloseFrame() { return true; }
     virtual void OnCloseDocument() {}
 
-    // The display-period commands, removed from menus of documents without a period.
+    // The futures edition's display-period commands, removed from menus of documents without a
+    // period (the stock edition's documents have theirs in stock_documents.h).
     static void RemovePeriodCommands(std::vector<int>& menu);
     static bool IsPeriodCommand(int id);
     static void RemoveCommand(std::vector<int>& menu, int id);
@@ -106,11 +107,30 @@ protected:
     ChartCursor* chart_ = nullptr;
 };
 
-// The display-period commands and their days.
+// One display-period command of an edition: its id, its label in the menus and the days it
+// shows (0 all, PERIOD_ASK_DAYS the window's range dialog). Each edition has its own set, and an
+// id means one period within it: the stock edition's 32802 is a year, the futures edition's six
+// months.
+struct PeriodCommand {
+    int id;
+    const char* label;
+    int days;
+};
+inline constexpr int PERIOD_ASK_DAYS = -1;
+
+// The display periods both editions share: all bars, and the window's range dialog.
+inline constexpr int ID_PERIOD_ALL = 33005;
+inline constexpr int ID_PERIOD_ASK = 32793;
+// The futures edition's display-period commands.
 inline constexpr int ID_PERIOD_3_MONTHS = 32801;
 inline constexpr int ID_PERIOD_6_MONTHS = 32802;
 inline constexpr int ID_PERIOD_1_YEAR = 32803;
-inline constexpr int ID_PERIOD_ALL = 33005;
-inline constexpr int ID_PERIOD_ASK = 32793;
+inline constexpr PeriodCommand FUTURES_PERIOD_COMMANDS[] = {
+    {ID_PERIOD_3_MONTHS, "３ヶ月表示(&3)", 70},
+    {ID_PERIOD_6_MONTHS, "６ヶ月表示(&6)", 128},
+    {ID_PERIOD_1_YEAR, "１年表示(&Y)", 256},
+    {ID_PERIOD_ALL, "全体表示(&Z)", 0},
+    {ID_PERIOD_ASK, "任意指定(&U)...", PERIOD_ASK_DAYS},
+};
 
 } // namespace morvid

@@ -7,6 +7,7 @@
 #include "stock/docs/stock_batches.h"
 #include "stock/docs/stock_daily_list.h"
 #include "stock/docs/stock_document_host.h"
+#include "stock/docs/stock_documents.h"
 
 #include <ledra/stock.h>
 
@@ -98,8 +99,9 @@ std::string StockBatchPositionDoc::GetDefaultFileName() {
 void StockBatchPositionDoc::PrepareContextMenu(morvid::TextSink* view, std::vector<int>& menu) {
     if (!view || !view->AnyLineSelected()) RemoveCommand(menu, morvid::ID_MORVID);
     for (int id : {morvid::ID_SET_SELECTED, morvid::ID_SET_ALL, morvid::ID_REPORT, morvid::ID_OTHER_STEP,
-                   morvid::ID_CANDLE, morvid::ID_SHEET, 32801, 32802, morvid::ID_PERIOD_ALL, morvid::ID_PERIOD_ASK})
+                   morvid::ID_CANDLE, morvid::ID_SHEET})
         RemoveCommand(menu, id);
+    RemoveStockPeriodCommands(menu);
 }
 
 // The optimiser.
@@ -234,9 +236,9 @@ bool StockBatchOptimizeDoc::IsCommandEnabled(int id) {
 void StockBatchOptimizeDoc::PrepareContextMenu(morvid::TextSink*, std::vector<int>& menu) {
     if (!IsCommandEnabled(morvid::ID_SET_SELECTED)) RemoveCommand(menu, morvid::ID_SET_SELECTED);
     if (!IsCommandEnabled(morvid::ID_SET_ALL)) RemoveCommand(menu, morvid::ID_SET_ALL);
-    for (int id : {morvid::ID_REPORT, morvid::ID_MORVID, morvid::ID_OTHER_STEP, morvid::ID_CANDLE, morvid::ID_SHEET,
-                   32801, 32802, morvid::ID_PERIOD_ALL, morvid::ID_PERIOD_ASK})
+    for (int id : {morvid::ID_REPORT, morvid::ID_MORVID, morvid::ID_OTHER_STEP, morvid::ID_CANDLE, morvid::ID_SHEET})
         RemoveCommand(menu, id);
+    RemoveStockPeriodCommands(menu);
 }
 
 bool StockBatchOptimizeDoc::CanCloseFrame() {
@@ -290,8 +292,9 @@ std::string StockAllListHiashiDoc::GetDefaultFileName() {
 
 void StockAllListHiashiDoc::PrepareContextMenu(morvid::TextSink*, std::vector<int>& menu) {
     for (int id : {morvid::ID_SET_SELECTED, morvid::ID_SET_ALL, morvid::ID_REPORT, morvid::ID_OTHER_STEP,
-                   morvid::ID_CANDLE, morvid::ID_SHEET, 32801, 32802, morvid::ID_PERIOD_ALL, morvid::ID_PERIOD_ASK})
+                   morvid::ID_CANDLE, morvid::ID_SHEET})
         RemoveCommand(menu, id);
+    RemoveStockPeriodCommands(menu);
 }
 
 void RunStockBatchCommand(StockDocumentHost& host, int result) {

@@ -10,10 +10,21 @@
 #include "stock/docs/stock_daily_list.h"
 #include "stock/docs/stock_document_host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace morvid::stock {
+
+bool IsStockPeriodCommand(int id) {
+    return std::any_of(std::begin(STOCK_PERIOD_COMMANDS), std::end(STOCK_PERIOD_COMMANDS),
+                       [id](const morvid::PeriodCommand& period) { return period.id == id; });
+}
+
+void RemoveStockPeriodCommands(std::vector<int>& menu) {
+    for (const morvid::PeriodCommand& period : STOCK_PERIOD_COMMANDS)
+        morvid::CBaseDocument::RemoveCommand(menu, period.id);
+}
 
 StockDocument::StockDocument(StockDocumentHost& host) : CBaseDocument(host), stock_host_(host) {}
 
@@ -43,18 +54,16 @@ bool StockDocument::OnCommand(int id) {
     case morvid::ID_SHEET:
         stock_host_.OpenCode(2, code_);
         return true;
-    case ID_PERIOD_THREE_MONTHS_COMMAND:
-        SetFrameRange({}, PERIOD_THREE_MONTHS);
-        return true;
-    case ID_PERIOD_ONE_YEAR_COMMAND:
-        SetFrameRange({}, PERIOD_ONE_YEAR);
-        return true;
-    case morvid::ID_PERIOD_ALL:
-        SetFrameRange({}, PERIOD_ALL);
-        return true;
     default:
-        return CBaseDocument::OnCommand(id);
+        break;
     }
+    // The frame's range dialog is the window's own (it never reaches a document).
+    for (const morvid::PeriodCommand& period : STOCK_PERIOD_COMMANDS)
+        if (period.id == id && period.days != morvid::PERIOD_ASK_DAYS) {
+            SetFrameRange({}, period.days);
+            return true;
+        }
+    return CBaseDocument::OnCommand(id);
 }
 
 bool StockDocument::LoadData(const std::string& code) {
@@ -292,7 +301,7 @@ bool StockReportDocument::OnCommand(int id) {
 }
 
 bool StockReportDocument::IsCommandEnabled(int id) {
-    return id != morvid::ID_REPORT && !IsPeriodCommand(id);
+    return id != morvid::ID_REPORT && !IsStockPeriodCommand(id);
 }
 
 void StockReportDocument::OnCloseDocument() {

@@ -22,9 +22,19 @@ class StockReportDocument;
 inline constexpr int PERIOD_THREE_MONTHS = 70;
 inline constexpr int PERIOD_ONE_YEAR = 256;
 inline constexpr int PERIOD_ALL = 0;
-// This edition's period commands: three months and one year (no six months).
-inline constexpr int ID_PERIOD_THREE_MONTHS_COMMAND = 32801;
-inline constexpr int ID_PERIOD_ONE_YEAR_COMMAND = 32802;
+// This edition's display-period commands: three months and one year (no six months, no 32803),
+// all bars and the window's range dialog. Its 32802 is the year.
+inline constexpr int ID_STOCK_PERIOD_3_MONTHS = 32801;
+inline constexpr int ID_STOCK_PERIOD_1_YEAR = 32802;
+inline constexpr morvid::PeriodCommand STOCK_PERIOD_COMMANDS[] = {
+    {ID_STOCK_PERIOD_3_MONTHS, "３ヶ月表示(&3)", PERIOD_THREE_MONTHS},
+    {ID_STOCK_PERIOD_1_YEAR, "１年表示(&Y)", PERIOD_ONE_YEAR},
+    {morvid::ID_PERIOD_ALL, "全体表示(&Z)", PERIOD_ALL},
+    {morvid::ID_PERIOD_ASK, "任意指定(&U)...", morvid::PERIOD_ASK_DAYS},
+};
+// Whether the command is one of this edition's display periods; takes them out of a menu.
+bool IsStockPeriodCommand(int id);
+void RemoveStockPeriodCommands(std::vector<int>& menu);
 
 // A document over the price source of one code (the stock edition's open value): the display
 // periods and the commands that open related windows for the same code.

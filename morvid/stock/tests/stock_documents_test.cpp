@@ -111,8 +111,7 @@ TEST(StockDocuments, TheSignalListFollowsItsChartAndClosesBeforeIt) {
     StockReportDocument second(host);
     EXPECT_EQ(second.OpenWithCode("130", &context), 0);
     // The list's window offers no list of its own and no period (it follows its chart's).
-    for (int refused : {morvid::ID_REPORT, ID_PERIOD_THREE_MONTHS_COMMAND, ID_PERIOD_ONE_YEAR_COMMAND,
-                        morvid::ID_PERIOD_ALL}) {
+    for (int refused : {morvid::ID_REPORT, ID_STOCK_PERIOD_3_MONTHS, ID_STOCK_PERIOD_1_YEAR, morvid::ID_PERIOD_ALL}) {
         EXPECT_FALSE(report.IsCommandEnabled(refused)) << refused;
         EXPECT_TRUE(report.OnCommand(refused)) << refused;
     }

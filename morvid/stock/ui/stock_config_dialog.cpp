@@ -135,14 +135,18 @@ bool StockConfigDialog::DoDataExchange(bool save) {
         std::vector<std::int32_t> steps;
         for (int id : BandSteps) {
             long step = 0;
-            if (!ReadIntegerField(services_, controls_, id, step, INT32_MIN, INT32_MAX)) return false;
+            if (!ReadIntegerField(services_, controls_, id, step, INT32_MIN, INT32_MAX,
+                                  RangeLabel(services_, IDS_BAND_STEP_RANGE)))
+                return false;
             if (!CheckRangeField(services_, controls_, IDS_BAND_STEP_RANGE, step, false, id)) return false;
             steps.push_back(static_cast<std::int32_t>(step));
         }
         setting_.steps = std::move(steps);
         if (choice_ >= 0) choice_ = controls_.checked(ShowAll) ? 1 : 0;
         long divisor = 0;
-        if (!ReadIntegerField(services_, controls_, Divisor, divisor, INT32_MIN, INT32_MAX)) return false;
+        if (!ReadIntegerField(services_, controls_, Divisor, divisor, INT32_MIN, INT32_MAX,
+                              RangeLabel(services_, IDS_DIVISOR_RANGE)))
+            return false;
         if (!CheckRangeField(services_, controls_, IDS_DIVISOR_RANGE, divisor, true, Divisor)) return false;
         setting_.value = static_cast<int>(divisor);
         return true;

@@ -83,6 +83,7 @@ ProgramEdition MakeEdition() {
     edition.splash_ms = 5000;
     edition.splash_waits = true;
     edition.contract_months = false;
+    edition.period_commands.assign(std::begin(STOCK_PERIOD_COMMANDS), std::end(STOCK_PERIOD_COMMANDS));
     edition.zoom_layout = STOCK_ZOOM_LAYOUT;
     edition.period_calendar = [](CBaseDocument& document) -> std::unique_ptr<TradingCalendar> {
         auto* stock = dynamic_cast<StockDocument*>(&document);

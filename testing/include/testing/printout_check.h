@@ -49,6 +49,11 @@ std::optional<Printout> read_printout(WindowProgram& program, const std::string&
 // the printable area, two texts on top of each other, a page without its number.
 std::vector<std::string> printout_faults(const Printout& printout, const PageMark& mark);
 
+// The texts of the pages that lie in a margin of `millimetres` at each edge of the printable area
+// (read at `dpi`), one line each: for the pages of a program that keeps its header, footer and
+// body inside such margins.
+std::vector<std::string> margin_faults(const Printout& printout, int dpi, double millimetres);
+
 // The page of a print preview's picture: inside its dark frame on the preview's grey ground.
 Rect preview_page(const Image& shot);
 

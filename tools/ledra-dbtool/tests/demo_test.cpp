@@ -46,8 +46,7 @@ TEST(DbtoolDemoTest, DemoDatabaseHoldsRollingContractsAndChangingListings)
     // The futures' trading parameters the position-method program takes at its first start.
     const std::vector<unsigned char> params = dbtest::read_bytes(dir.file("futures.ini"));
     EXPECT_EQ(std::string(params.begin(), params.end()),
-              "[Params]\r\n581=1/100,1000000,0,32767,1,1,15\r\n635=1/2,1000,0,32767,1,1,15\r\n"
-              "1001=10,1000,0,32767,1,1,15\r\n");
+              "[Params]\r\n581=1/100,1000000,0,32767,1,1,15\r\n635=1/2,1000,0,32767,1,1,15\r\n");
 
     dbtest::UseDatabase use(a);
     Date newest = Stock::latest_date();

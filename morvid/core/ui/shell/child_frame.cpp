@@ -24,12 +24,11 @@ namespace {
 
 constexpr long CHILD_STYLE = wxDEFAULT_FRAME_STYLE;
 
-// The document's commands in the window's menus, enabled as the document and its view say; a
-// disabled one does nothing either when it comes from the tool bar or a key.
-constexpr int DOCUMENT_COMMANDS[] = {ID_MORVID,          ID_REPORT,          ID_OTHER_STEP,    ID_CANDLE,
-                                     ID_SHEET,           ID_ALL_MONTHS_SHEET, ID_SET_SELECTED, ID_SET_ALL,
-                                     ID_PERIOD_3_MONTHS, ID_PERIOD_6_MONTHS, ID_PERIOD_1_YEAR, ID_PERIOD_ALL,
-                                     ID_PERIOD_ASK};
+// The document's commands in the window's menus (with the edition's display periods), enabled as
+// the document and its view say; a disabled one does nothing either when it comes from the tool
+// bar or a key.
+constexpr int DOCUMENT_COMMANDS[] = {ID_MORVID, ID_REPORT,           ID_OTHER_STEP,   ID_CANDLE,
+                                     ID_SHEET,  ID_ALL_MONTHS_SHEET, ID_SET_SELECTED, ID_SET_ALL};
 
 } // namespace
 
@@ -52,14 +51,18 @@ CChildFrame::CChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* p
         }
         event.Skip();
     });
-    for (int command : DOCUMENT_COMMANDS)
+    std::vector<int> commands(std::begin(DOCUMENT_COMMANDS), std::end(DOCUMENT_COMMANDS));
+    for (const PeriodCommand& period : edition_.period_commands)
+        commands.push_back(period.id);
+    for (int command : commands)
         Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& event) { event.Enable(Serves(command)); },
              platform::ui::wx_id(command));
     platform::ui::make_tab_closable(this);
 }
 
 bool CChildFrame::Serves(int command) const {
-    if (std::find(std::begin(DOCUMENT_COMMANDS), std::end(DOCUMENT_COMMANDS), command) == std::end(DOCUMENT_COMMANDS))
+    if (std::find(std::begin(DOCUMENT_COMMANDS), std::end(DOCUMENT_COMMANDS), command) == std::end(DOCUMENT_COMMANDS) &&
+        !edition_.IsPeriodCommand(command))
         return true;
     auto* view = dynamic_cast<platform::ui::DocView*>(GetView());
     CBaseDocument* document = engine();

@@ -16,13 +16,15 @@
 
 namespace morvid {
 
-namespace {
-
-platform::ui::DocView* ShownView(wxDocument& document) {
-    return dynamic_cast<platform::ui::DocView*>(document.GetFirstView());
+platform::ui::DocView* ChildViewFrame::OwnView() const {
+    // A document may have several windows (a code's daily sheet and its candle chart): each view
+    // asks its own window, not the document's first.
+    for (wxList::compatibility_iterator node = document_.GetViews().GetFirst(); node; node = node->GetNext()) {
+        auto* shown = dynamic_cast<platform::ui::DocView*>(static_cast<wxView*>(node->GetData()));
+        if (shown && (!view_ || &shown->view() == view_)) return shown;
+    }
+    return nullptr;
 }
-
-} // namespace
 
 bool CommandEnabled(platform::ui::View& view, CBaseDocument& document, int command) {
     std::optional<bool> enabled;
@@ -39,7 +41,7 @@ TextSink* ViewSink(platform::ui::View& view) {
 }
 
 CChildFrame* ChildViewFrame::Frame() const {
-    platform::ui::DocView* view = ShownView(document_);
+    platform::ui::DocView* view = OwnView();
     return view ? dynamic_cast<CChildFrame*>(view->GetFrame()) : nullptr;
 }
 
@@ -63,13 +65,14 @@ void ChildViewFrame::SetStatusText(const std::string& text) {
 }
 
 void ChildViewFrame::ShowContextMenu(int menu, platform::ui::Point point, const std::vector<int>& removal) {
-    platform::ui::DocView* view = ShownView(document_);
+    platform::ui::DocView* view = OwnView();
     CBaseDocument* engine = EngineOf(&document_);
     CChildFrame* frame = Frame();
     if (!view || !view->window() || !engine || !frame) return;
-    const std::vector<int> commands = engine->ShowContextMenu(ViewSink(view->view()), context_menu_commands(menu), removal);
+    const std::vector<int> commands =
+        engine->ShowContextMenu(ViewSink(view->view()), context_menu_commands(edition_, menu), removal);
     if (commands.empty()) return;
-    platform::ui::CommandMenu popup = make_context_menu(commands);
+    platform::ui::CommandMenu popup = make_context_menu(edition_, commands);
     for (int command : commands)
         if (command != 0) popup.enable(command, CommandEnabled(view->view(), *engine, command));
     const int chosen = platform::ui::popup_menu(view->window(), popup, wxPoint(point.x, point.y));
@@ -82,7 +85,7 @@ void ChildViewFrame::ShowContextMenu(int menu, platform::ui::Point point, const 
 }
 
 std::optional<std::string> ChildViewFrame::AskTextFileName(const std::string& name) {
-    platform::ui::DocView* view = ShownView(document_);
+    platform::ui::DocView* view = OwnView();
     if (!view || !view->window()) return std::nullopt;
     std::optional<std::string> chosen;
     SaveViewAsText(*view->window(), name, edition_.load_string, [&chosen](const std::string& path) {

@@ -2,11 +2,13 @@
 // ChildViewFrame: what a document window's view asks of the window around it (ViewFrame), served
 // by the shell: the child frame's display period and start date, the main frame's status bar,
 // the document's context menu, the save dialog of a text export and the edition's view rules.
-// The wx document owns it, so it outlives the view; it finds the view's frame through the
-// document's view.
+// The wx document owns it, so it outlives the view; it finds the frame of the view it serves
+// among the document's views.
 #include "rules/program_edition.h"
 
 #include "core/ui/views/view_frame.h"
+
+#include <platform/ui/doc_view.h>
 
 #include <wx/docview.h>
 
@@ -28,11 +30,16 @@ public:
     std::optional<std::string> AskTextFileName(const std::string& name) override;
     const ViewEdition& Edition() const override { return edition_.views; }
 
+    // The view this frame serves, once it is made.
+    void SetView(const platform::ui::View* view) { view_ = view; }
+
 private:
     CChildFrame* Frame() const;
+    platform::ui::DocView* OwnView() const;
 
     wxDocument& document_;
     const ProgramEdition& edition_;
+    const platform::ui::View* view_ = nullptr;
 };
 
 // The view's own say on a command, else the document's.

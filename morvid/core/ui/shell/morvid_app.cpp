@@ -24,9 +24,11 @@
 #include <platform/ui/wx_text.h>
 
 #include <wx/cmndata.h>
+#include <wx/dialog.h>
 #include <wx/docmdi.h>
 #include <wx/printdlg.h>
 #include <wx/stopwatch.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 
@@ -120,22 +122,50 @@ bool CMorvidApp::OnInit() {
     if (edition_.profile_ready) edition_.profile_ready(*profile_);
     frame_->RefreshFavouritesMenus();
     frame_->ShowWithCommand(ReadWindowInfo(profile()).show);
-    // Without a window manager the newest window covers the others.
-    if (splash_) splash_->Raise();
+    // The main window is put on the screen (mapped and drawn) before the splash goes back over it.
+    if (splash_) Yield(true);
+    KeepSplashOnTop();
     // Keys reach the frame's accelerators through a focused window: without a document window
     // the client area takes the focus.
     if (frame_->GetClientWindow()) frame_->GetClientWindow()->SetFocus();
     // The waiting splash: shown over the main window, start-up goes on once it has closed.
     if (edition_.splash_waits) WaitForSplash();
     OpenFirstFavourite(*this);
+    KeepSplashOnTop();
     // Start-up has ended; the splash goes at its next look.
     if (splash_) splash_->StartupFinished();
     return true;
 }
 
+int CMorvidApp::FilterEvent(wxEvent& event) {
+    // The splash stays over every window of the program while it shows. Without a window manager
+    // nothing keeps a window on top and the newest window covers the others, so the splash is put
+    // back over each frame that shows under it (the main window, a window opened at start-up),
+    // once that frame is on the screen. A dialog is left over it: it asks something.
+    if (splash_ && event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown()) {
+        auto* shown = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
+        if (shown && shown != splash_ && !dynamic_cast<wxDialog*>(shown)) CallAfter([this] { KeepSplashOnTop(); });
+    }
+    return App::FilterEvent(event);
+}
+
+void CMorvidApp::KeepSplashOnTop() {
+    if (!splash_) {
+        splash_keeper_.Stop();
+        return;
+    }
+    // A modal dialog asks something: it stays over the splash.
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog && dialog->IsShown() && dialog->IsModal()) return;
+    }
+    splash_->Raise();
+}
+
 void CMorvidApp::WaitForSplash() {
     splash_ = new CSplashDialog(edition_.about_product, CSplashDialog::display_ms(edition_.splash_ms),
                                 [this] { CloseSplash(); });
+    KeepSplashOnTopWhileItShows();
     // Nothing else of start-up is left for it to wait for: its first tick or a click closes it.
     splash_->StartupFinished();
     splash_->Raise();
@@ -145,9 +175,17 @@ void CMorvidApp::WaitForSplash() {
     }
 }
 
+void CMorvidApp::KeepSplashOnTopWhileItShows() {
+    // Whatever else shows while the program starts (a window the toolkit maps a moment later),
+    // the splash is over it again within a tenth of a second.
+    splash_keeper_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { KeepSplashOnTop(); });
+    splash_keeper_.Start(100);
+}
+
 void CMorvidApp::ShowSplash() {
     splash_ = new CSplashDialog(edition_.about_product, CSplashDialog::display_ms(edition_.splash_ms),
                                 [this] { CloseSplash(); });
+    KeepSplashOnTopWhileItShows();
     // The program pauses while the splash shows, answering its clicks meanwhile.
     const wxStopWatch pause;
     while (pause.Time() < START_PAUSE_MS) {
@@ -157,6 +195,7 @@ void CMorvidApp::ShowSplash() {
 }
 
 void CMorvidApp::CloseSplash() {
+    splash_keeper_.Stop();
     if (!splash_) return;
     CSplashDialog* splash = splash_;
     splash_ = nullptr;

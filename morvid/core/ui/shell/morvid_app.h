@@ -11,6 +11,7 @@
 #include <platform/ui/view_host.h>
 
 #include <wx/font.h>
+#include <wx/timer.h>
 
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@ public:
 
     bool OnInit() override;
     int OnExit() override;
+    int FilterEvent(wxEvent& event) override;
 
     // ShellServices
     const ProgramEdition& Edition() const override { return edition_; }
@@ -78,6 +80,9 @@ private:
     CChildFrame* ActiveChild() const;
     void ShowSplash();
     void WaitForSplash();
+    // Puts the splash back over the program's other windows (not over a modal dialog).
+    void KeepSplashOnTop();
+    void KeepSplashOnTopWhileItShows();
     void OnAppAbout();
     void OnPrintSetup();
 
@@ -88,6 +93,8 @@ private:
     wxDocManager* manager_ = nullptr;
     std::vector<CMorvidDocTemplate*> templates_;
     CSplashDialog* splash_ = nullptr;
+    // Puts the splash back on top every little while it shows (KeepSplashOnTop).
+    wxTimer splash_keeper_;
     std::unique_ptr<PAppProfile> profile_;
     std::unique_ptr<DocumentHost> host_;
     std::unique_ptr<ProgramDialogs> dialogs_;

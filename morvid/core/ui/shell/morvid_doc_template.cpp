@@ -19,7 +19,7 @@ void ShellDocument::SyncTitle() {
     if (title != GetTitle()) ShowTitle(engine_->title());
 }
 
-ViewFrame& ShellDocument::MakeViewFrame(const ProgramEdition& edition) {
+ChildViewFrame& ShellDocument::MakeViewFrame(const ProgramEdition& edition) {
     view_frames_.push_back(std::make_unique<ChildViewFrame>(*this, edition));
     return *view_frames_.back();
 }
@@ -137,7 +137,11 @@ CMorvidDocTemplate::CMorvidDocTemplate(wxDocManager* manager, const ProgramEditi
           [&spec, &edition](wxDocument& document) -> std::unique_ptr<platform::ui::View> {
               auto* shell = dynamic_cast<ShellDocument*>(&document);
               CBaseDocument* engine = shell ? shell->engine() : nullptr;
-              return engine && spec.view ? spec.view(*engine, shell->MakeViewFrame(edition)) : nullptr;
+              if (!engine || !spec.view) return nullptr;
+              ChildViewFrame& frame = shell->MakeViewFrame(edition);
+              std::unique_ptr<platform::ui::View> view = spec.view(*engine, frame);
+              frame.SetView(view.get());
+              return view;
           },
           std::move(frame), wxTEMPLATE_INVISIBLE),
       spec_(spec), host_(std::move(host)) {}

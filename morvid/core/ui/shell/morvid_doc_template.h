@@ -3,6 +3,7 @@
 // owns the program's document (a CBaseDocument of the edition) and its view is the template's
 // view in a DocView. Documents are never made from files: a template opens one for a key
 // (CMorvidDocTemplate::OpenWithValue).
+#include "child_view_frame.h"
 #include "rules/document_opening.h"
 #include "rules/program_edition.h"
 
@@ -23,7 +24,7 @@ public:
     // Shows the program document's title when it changed.
     void SyncTitle();
     // What its view asks of its window; made with the view, kept as long as the document.
-    ViewFrame& MakeViewFrame(const ProgramEdition& edition);
+    ChildViewFrame& MakeViewFrame(const ProgramEdition& edition);
 
     void OnChangedViewList() override;
     bool OnSaveModified() override;
@@ -33,7 +34,7 @@ public:
 
 private:
     std::unique_ptr<CBaseDocument> engine_;
-    std::vector<std::unique_ptr<ViewFrame>> view_frames_;
+    std::vector<std::unique_ptr<ChildViewFrame>> view_frames_;
     bool auto_delete_suspended_ = false;
     wxDECLARE_DYNAMIC_CLASS(ShellDocument);
 };

@@ -10,6 +10,7 @@
 #include <platform/ui/command_menu.h>
 #include <platform/ui/wx_text.h>
 
+#include <algorithm>
 #include <map>
 
 namespace morvid {
@@ -60,10 +61,6 @@ CommandMenu menu(std::initializer_list<Item> items) {
     return built;
 }
 
-// The display-period commands, in the view menu and the context menus.
-constexpr int PERIOD_COMMANDS[] = {ID_PERIOD_3_MONTHS, ID_PERIOD_6_MONTHS, ID_PERIOD_1_YEAR, ID_PERIOD_ALL,
-                                   ID_PERIOD_ASK};
-
 const std::map<int, const char*>& context_labels() {
     static const std::map<int, const char*> table{
         {ID_EDIT_COPY, "コピー(&C)"},
@@ -76,18 +73,14 @@ const std::map<int, const char*>& context_labels() {
         {ID_ALL_MONTHS_SHEET, "全限月終値場帳(&D)"},
         {ID_SET_SELECTED, "選択した銘柄のみ設定(&E)"},
         {ID_SET_ALL, "すべて設定(&V)"},
-        {ID_PERIOD_3_MONTHS, "３ヶ月表示(&3)"},
-        {ID_PERIOD_6_MONTHS, "６ヶ月表示(&6)"},
-        {ID_PERIOD_1_YEAR, "１年表示(&Y)"},
-        {ID_PERIOD_ALL, "全体表示(&Z)"},
-        {ID_PERIOD_ASK, "任意指定(&U)..."},
         {ID_SAVE_TEXT, "テキストファイルへ出力(&T)..."},
         {ID_FILE_PRINT, "印刷(&P)..."},
     };
     return table;
 }
 
-CommandMenu view_menu(bool has_period) {
+// The display periods are the edition's own: each edition's ids and labels, no other's.
+CommandMenu view_menu(const ProgramEdition& edition, bool has_period) {
     CommandMenu view = menu({{ID_VIEW_TOOL_BAR, "ツール バー(&T)", true},
                              {ID_VIEW_STATUS_BAR, "ステータス バー(&S)", true},
                              {ID_ACTION_BAR, "アクションバー(&A)", true},
@@ -95,14 +88,14 @@ CommandMenu view_menu(bool has_period) {
                              {ID_FONT, "フォント(&F)..."}});
     if (has_period) {
         view.append_separator();
-        for (int command : PERIOD_COMMANDS)
-            view.append(command, to_wx(context_labels().at(command)));
+        for (const PeriodCommand& period : edition.period_commands)
+            view.append(period.id, to_wx(period.label));
     }
     return view;
 }
 
 void append_common_menus(wxMenuBar* bar, const ProgramEdition& edition, bool has_period) {
-    bar->Append(view_menu(has_period).release(), to_wx("表示(&V)"));
+    bar->Append(view_menu(edition, has_period).release(), to_wx("表示(&V)"));
     bar->Append(menu({{ID_BATCH, "バッチ処理(&B)..."},
                       {0, ""},
                       {ID_CODE_PROPERTIES, "銘柄のプロパティ(&P)..."},
@@ -133,21 +126,28 @@ void append_common_menus(wxMenuBar* bar, const ProgramEdition& edition, bool has
 
 } // namespace
 
-std::vector<int> context_menu_commands(int menu) {
+std::vector<int> context_menu_commands(const ProgramEdition& edition, int menu) {
     std::vector<int> commands;
     if (menu == MENU_TEXT) commands = {ID_EDIT_COPY, ID_EDIT_COPY_ALL, 0};
     commands.insert(commands.end(), {ID_MORVID, ID_OTHER_STEP, ID_REPORT, ID_CANDLE, ID_SHEET, ID_ALL_MONTHS_SHEET, 0});
     if (menu == MENU_TEXT) commands.insert(commands.end(), {ID_SET_SELECTED, ID_SET_ALL, 0});
-    commands.insert(commands.end(), std::begin(PERIOD_COMMANDS), std::end(PERIOD_COMMANDS));
+    for (const PeriodCommand& period : edition.period_commands)
+        commands.push_back(period.id);
     commands.insert(commands.end(), {0, ID_SAVE_TEXT, ID_FILE_PRINT});
     return commands;
 }
 
-platform::ui::CommandMenu make_context_menu(const std::vector<int>& commands) {
+platform::ui::CommandMenu make_context_menu(const ProgramEdition& edition, const std::vector<int>& commands) {
     CommandMenu built;
     for (int command : commands) {
         if (command == 0) {
             built.append_separator();
+            continue;
+        }
+        const auto period = std::find_if(edition.period_commands.begin(), edition.period_commands.end(),
+                                         [command](const PeriodCommand& p) { return p.id == command; });
+        if (period != edition.period_commands.end()) {
+            built.append(command, to_wx(period->label));
             continue;
         }
         auto label = context_labels().find(command);

@@ -31,9 +31,9 @@ wxMenuBar* make_document_menu(const ProgramEdition& edition, bool has_period);
 wxAcceleratorTable make_accelerators();
 
 // The pop-up of a view's context menu resource (165 for charts, 167 for text views): its
-// commands in order, 0 a separator. The document takes out what it does not serve.
-std::vector<int> context_menu_commands(int menu);
+// commands in order (the display periods the edition's), 0 a separator. The document takes out what it does not serve.
+std::vector<int> context_menu_commands(const ProgramEdition& edition, int menu);
 // The pop-up holding the commands left, each labelled as in the windows' menus.
-platform::ui::CommandMenu make_context_menu(const std::vector<int>& commands);
+platform::ui::CommandMenu make_context_menu(const ProgramEdition& edition, const std::vector<int>& commands);
 
 } // namespace morvid

@@ -14,6 +14,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -101,6 +102,49 @@ protected:
         testing_support::choose_from_menu(session, program, *main, key, command);
     }
 
+    // A menu item's label as a user reads it: without its key ("\tCtrl+O"), its mnemonic ("(&3)",
+    // "&") and its trailing "...".
+    static std::string ReadLabel(std::string label) {
+        label = label.substr(0, label.find('\t'));
+        if (const auto open = label.find("(&"); open != std::string::npos && label.find(')', open) != std::string::npos)
+            label.erase(open, label.find(')', open) - open + 1);
+        label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
+        while (!label.empty() && label.back() == '.')
+            label.pop_back();
+        return label;
+    }
+
+    // The labels of a menu of the main window's menu bar from its `after`-th separator on, as the
+    // user reads them; the menu is closed again.
+    static std::vector<std::string> MenuLabels(WindowSession& session, WindowProgram& program, const std::string& key,
+                                               int after) {
+        std::vector<std::string> labels;
+        int separators = 0;
+        for (const MenuItemState& item : OpenMenu(session, program, key)) {
+            if (item.separator)
+                ++separators;
+            else if (separators >= after)
+                labels.push_back(ReadLabel(item.label));
+        }
+        session.press_keys("Escape Escape");
+        program.wait_until_idle();
+        return labels;
+    }
+
+    // Chooses the item of a menu of the main window's menu bar that reads `label`, with the keys.
+    static void ChooseByLabel(WindowSession& session, WindowProgram& program, const std::string& key,
+                              const std::string& label) {
+        const std::vector<MenuItemState> items = OpenMenu(session, program, key);
+        const auto item = std::find_if(items.begin(), items.end(), [&](const MenuItemState& shown) {
+            return !shown.separator && ReadLabel(shown.label) == label;
+        });
+        if (item == items.end() || !item->enabled) {
+            session.press_keys("Escape Escape");
+            FAIL() << "the menu offers no " << label;
+        }
+        ASSERT_TRUE(session.choose_menu_item(program, item->command)) << label;
+    }
+
     // Answers a box with OK after checking its text.
     static void Answer(WindowSession& session, WindowProgram& program, const std::string& caption,
                        const std::string& text) {
@@ -161,6 +205,59 @@ protected:
             return image.width == rect.width && image.height == rect.height &&
                    warm * 10 >= static_cast<std::size_t>(rect.width) * rect.height * 7;
         }, 2000);
+    }
+
+    // The splash watched from its first picture on the screen until it goes: how many looks were
+    // taken while it was there, how many of them saw its picture whole (nothing over it), and for
+    // how long it was seen.
+    struct SplashWatch {
+        int looks = 0;
+        int on_top = 0;
+        std::chrono::milliseconds seen{0};
+    };
+    static SplashWatch WatchSplash(WindowSession& session, WindowProgram& program) {
+        SplashWatch watch;
+        const auto splash = program.wait_for_window(SPLASH, 60000);
+        if (!splash) {
+            ADD_FAILURE() << "no splash: " << program.errors().substr(0, 3000);
+            return watch;
+        }
+        if (!SplashShown(session, splash->rect)) {
+            ADD_FAILURE() << "the splash's picture never showed";
+            return watch;
+        }
+        const auto first = std::chrono::steady_clock::now();
+        const auto whole = [&](const testing_support::Image& image) {
+            std::size_t warm = 0;
+            for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
+                warm +=
+                    image.rgb[i] >= 80 && image.rgb[i] > image.rgb[i + 1] + 40 && image.rgb[i] > image.rgb[i + 2] + 40;
+            return warm * 10 >= static_cast<std::size_t>(splash->rect.width) * splash->rect.height * 7;
+        };
+        // Looked at straight from the screen (a program busy starting answers no questions) until
+        // its picture is no longer there; then the program says whether the splash went or was
+        // covered.
+        for (;;) {
+            const testing_support::Image image = session.capture(splash->rect);
+            const auto now = std::chrono::steady_clock::now();
+            if (!whole(image)) break;
+            ++watch.looks;
+            ++watch.on_top;
+            watch.seen = std::chrono::duration_cast<std::chrono::milliseconds>(now - first);
+            if (now - first > std::chrono::seconds(60)) {
+                ADD_FAILURE() << "the splash stays";
+                return watch;
+            }
+            testing_support::pause(50);
+        }
+        std::vector<WindowState> shown;
+        eventually([&] { return !program.process().running() || !(shown = program.windows()).empty(); });
+        for (const WindowState& w : shown)
+            if (w.title == SPLASH && w.shown) {
+                ++watch.looks;
+                ADD_FAILURE() << "covered " << watch.seen.count() << " ms after it showed";
+            }
+        return watch;
     }
 
     static void Exit(WindowSession& session, WindowProgram& program) {

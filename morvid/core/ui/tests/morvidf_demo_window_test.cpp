@@ -39,8 +39,7 @@ const std::string MONTH = "限月の指定";
 
 // The futures' trading parameters `ledra-dbtool demo` writes beside the database (its own test
 // holds it to these bytes): 581 is quoted in hundredths of a yen.
-const char DEMO_FUTURES[] = "[Params]\r\n581=1/100,1000000,0,32767,1,1,15\r\n635=1/2,1000,0,32767,1,1,15\r\n"
-                            "1001=10,1000,0,32767,1,1,15\r\n";
+const char DEMO_FUTURES[] = "[Params]\r\n581=1/100,1000000,0,32767,1,1,15\r\n635=1/2,1000,0,32767,1,1,15\r\n";
 
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

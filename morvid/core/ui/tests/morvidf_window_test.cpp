@@ -292,6 +292,20 @@ TEST_F(MorvidfAsAUser, TheActionBarRunsItsCommandsAndCanBeHidden) {
     EXPECT_EQ(Stored("WindowInfo-Summary", "ActionBar"), 0);
 }
 
+TEST_F(MorvidfAsAUser, TheSplashStaysOverEveryWindowForItsWholeTime) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    // Looked at every 50 ms or so while the main window and the first favourite's chart come up.
+    const SplashWatch watch = WatchSplash(session, morvidf);
+    EXPECT_GE(watch.looks, 10);
+    EXPECT_EQ(watch.on_top, watch.looks);
+    // At least its 3000 ms, counted from its start a little before its picture was seen.
+    EXPECT_GE(watch.seen, std::chrono::milliseconds(2000));
+    ASSERT_TRUE(MainWindow(morvidf, CHART_581)) << morvidf.errors().substr(0, 3000);
+    Exit(session, morvidf);
+}
+
 TEST_F(MorvidfAsAUser, ASecondStartBringsTheFirstForwardAndEnds) {
     Store("General", "AutoOpen", 0);
     WindowSession session;
@@ -476,6 +490,48 @@ TEST_F(MorvidfAsAUser, APeriodChosenOnTheChartReachesItsOpenSignalList) {
     Exit(session, morvidf);
 }
 
+TEST_F(MorvidfAsAUser, EveryPeriodOfTheViewMenuReachesTheOpenSignalListWithItsDays) {
+    WindowSession session;
+    auto [morvidf, main] = StartShown(session, CHART_581);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(MenuLabels(session, morvidf, "v", 2),
+              (std::vector<std::string>{"３ヶ月表示", "６ヶ月表示", "１年表示", "全体表示", "任意指定"}));
+    const auto active_title = [&] {
+        auto active = MainWindow(morvidf);
+        return active ? active->title : std::string();
+    };
+    const auto report_shown = [&] { return active_title().find("法示一覧") != std::string::npos; };
+    const auto chart_shown = [&] { return active_title().rfind(CHART_581, 0) == 0 && !report_shown(); };
+    const std::string saved = std::string(std::getenv("CORVANE_SETTINGS_DIR")) + "/report.txt";
+    RunFromMenu(session, morvidf, "w", 33003);
+    ASSERT_TRUE(eventually(report_shown)) << active_title();
+    struct Case {
+        std::string label;
+        int days;
+        int dialog_choice; // the range dialog's button, for "任意指定"
+    } cases[] = {{"６ヶ月表示", 128, 0},
+                 {"１年表示", 256, 0},
+                 {"３ヶ月表示", 70, 0},
+                 {"全体表示", 0, 0},
+                 {"任意指定", 128, 1024}};
+    for (const Case& c : cases) {
+        RunFromMenu(session, morvidf, "w", 33001);
+        ASSERT_TRUE(eventually(chart_shown)) << active_title();
+        ChooseByLabel(session, morvidf, "v", c.label);
+        if (c.dialog_choice) {
+            ASSERT_TRUE(morvidf.wait_for_window(PERIOD)) << c.label;
+            ASSERT_TRUE(session.click_control(morvidf, PERIOD, c.dialog_choice));
+            ASSERT_TRUE(session.click_control(morvidf, PERIOD, OK));
+            ASSERT_TRUE(morvidf.wait_until_gone(PERIOD));
+        }
+        session.press_keys("ctrl+Next");
+        ASSERT_TRUE(eventually(report_shown)) << active_title();
+        EXPECT_EQ(SavedLines(session, morvidf, saved), DriveLines("report 581 --days " + std::to_string(c.days)))
+            << c.label;
+    }
+    Exit(session, morvidf);
+}
+
 TEST_F(MorvidfAsAUser, MissingHelpBooksAreReported) {
     Store("General", "AutoOpen", 0);
     WindowSession session;
@@ -602,7 +658,7 @@ TEST_F(MorvidfAsAUser, EntriesThatCannotWorkAreRefusedInTheirDialogsWhichStayOpe
     RunFromMenu(session, morvidf, "t", 32794);
     ASSERT_TRUE(morvidf.wait_for_window(OPTIONS));
     testing_support::expect_texts_fit(morvidf, OPTIONS);
-    refuse(OPTIONS, 1016, "ctrl+a BackSpace", "整数を入力してください。");
+    refuse(OPTIONS, 1016, "ctrl+a BackSpace", "項目[表示幅]には整数を入力してください。");
     ASSERT_TRUE(session.click_control(morvidf, OPTIONS, 1016));
     session.press_keys("7 0");
     // The optimiser's page: an increment beyond its range, then one that is no number.
@@ -613,8 +669,12 @@ TEST_F(MorvidfAsAUser, EntriesThatCannotWorkAreRefusedInTheirDialogsWhichStayOpe
         return increment && increment->shown;
     }));
     testing_support::expect_texts_fit(morvidf, OPTIONS);
+    // The largest N below the smallest beeps and says so.
+    refuse(OPTIONS, 1066, "ctrl+a 3 0", "項目[変動キザミ(最大)]が項目[変動キザミ(最小)]より小さくなっています。");
+    ASSERT_TRUE(session.click_control(morvidf, OPTIONS, 1066));
+    session.press_keys("ctrl+a 1 0 0 0 0");
     refuse(OPTIONS, 1067, "ctrl+a 7 0 0 0 0", "項目[変動キザミの増分]に入力できる数の範囲は 1～ 10000です。");
-    refuse(OPTIONS, 1067, "ctrl+a x", "整数を入力してください。");
+    refuse(OPTIONS, 1067, "ctrl+a x", "項目[変動キザミの増分]には整数を入力してください。");
     ASSERT_TRUE(session.click_control(morvidf, OPTIONS, CANCEL));
     ASSERT_TRUE(morvidf.wait_until_gone(OPTIONS));
 

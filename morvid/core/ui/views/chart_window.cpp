@@ -1,5 +1,7 @@
 #include "chart_window.h"
 
+#include "printing_helper.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -184,10 +186,25 @@ void ChartWindow::step_cursor(int column) {
     SetCursorBar(column);
 }
 
+platform::ui::PrintInfo ChartWindow::BodyOfPage(Canvas& printer, const platform::ui::PrintInfo& info,
+                                                platform::ui::Point& offset) {
+    // The rows of bars keep inside the page's margins, between the header and the footer
+    // (CPrintingHelper), so that nothing is printed over them.
+    printer.set_font(nullptr);
+    const platform::ui::Rect area = PrintedArea(info);
+    const int band = CPrintingHelper::BandHeight(printer);
+    platform::ui::PrintInfo body = info;
+    body.page_pixels = {std::max(area.width(), 1), std::max(area.height() - 2 * band, 1)};
+    offset = {area.left, area.top + band};
+    return body;
+}
+
 bool ChartWindow::OnPreparePrinting(Canvas& printer, platform::ui::PrintInfo& info) {
     // The printer's metrics stand only while they are needed: a preview stays open beside the
     // window, which keeps painting with the screen's.
-    begin_printing(printer, info);
+    platform::ui::Point offset;
+    const platform::ui::PrintInfo body = BodyOfPage(printer, info, offset);
+    begin_printing(printer, body);
     end_printing();
     const long long rows = (static_cast<long long>(column_count_) + columns_per_row_ - 1) / columns_per_row_;
     const long long pages = (rows + rows_per_page_ - 1) / rows_per_page_;
@@ -197,11 +214,16 @@ bool ChartWindow::OnPreparePrinting(Canvas& printer, platform::ui::PrintInfo& in
 }
 
 void ChartWindow::OnPrint(Canvas& printer, platform::ui::PrintInfo& info) {
-    begin_printing(printer, info);
+    platform::ui::Point offset;
+    platform::ui::PrintInfo body = BodyOfPage(printer, info, offset);
+    const platform::ui::Point saved = printer.origin();
+    printer.set_origin({saved.x + offset.x, saved.y + offset.y});
+    begin_printing(printer, body);
     set_printing(true);
-    print_rows(printer, info);
+    print_rows(printer, body);
     set_printing(false);
     end_printing();
+    printer.set_origin(saved);
 }
 
 void ChartWindow::OnEndPrinting(platform::ui::PrintInfo&) {

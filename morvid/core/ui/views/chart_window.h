@@ -52,6 +52,10 @@ public:
     bool OnPreparePrinting(platform::ui::Canvas& printer, platform::ui::PrintInfo& info) override;
     void OnPrint(platform::ui::Canvas& printer, platform::ui::PrintInfo& info) override;
     void OnEndPrinting(platform::ui::PrintInfo& info) override;
+    // The part of a printed page the rows of bars take (its size as the page's, the place of its
+    // top-left corner in `offset`): inside the margins, below the header and above the footer.
+    static platform::ui::PrintInfo BodyOfPage(platform::ui::Canvas& printer, const platform::ui::PrintInfo& info,
+                                              platform::ui::Point& offset);
 
     int day_width() const { return column_width_; }
     int top_margin() const { return plot_top_; }

@@ -7,6 +7,9 @@
 #include "printing_helper.h"
 #include "shown_bars.h"
 
+#include <platform/ui/print_clock.h>
+
+#include <ctime>
 #include <memory>
 #include <ostream>
 
@@ -24,9 +27,14 @@ public:
         ReadFrame();
         this->UpdateChart(true);
     }
+    bool OnPreparePrinting(platform::ui::Canvas& printer, platform::ui::PrintInfo& info) override {
+        // Every page shows the moment the job (or the preview) began, however often it is drawn.
+        printed_at_ = platform::ui::print_time();
+        return Chart::OnPreparePrinting(printer, info);
+    }
     void OnPrint(platform::ui::Canvas& printer, platform::ui::PrintInfo& info) override {
         printer.set_font(nullptr);
-        CPrintingHelper(this->frame_.Edition().product).DrawHeaderFooter(printer, info, source_->Title());
+        CPrintingHelper(this->frame_.Edition().product, printed_at_).DrawHeaderFooter(printer, info, source_->Title());
         Chart::OnPrint(printer, info);
     }
     void OnRButtonDown(unsigned, platform::ui::Point point) override {
@@ -58,6 +66,7 @@ protected:
         if (bar >= 0 && bar < shown_.count) text << source_->CursorText(shown_.first + bar);
     }
 
+    std::time_t printed_at_ = 0;
     std::unique_ptr<Source> source_;
     ShownBars shown_;
 };

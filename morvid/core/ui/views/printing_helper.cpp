@@ -3,8 +3,6 @@
 #include "core/data/string_table.h"
 #include "core/docs/text_sink.h"
 
-#include <platform/ui/print_clock.h>
-
 namespace morvid {
 
 using platform::ui::Rect;
@@ -35,18 +33,28 @@ void DrawPageHeader(platform::ui::Canvas& dc, const Rect& area, const std::strin
     TextAt(dc, area.right - dc.text_extent(numbers).cx, area.top, numbers);
 }
 
-void DrawPageFooter(platform::ui::Canvas& dc, const Rect& area, const std::string& product) {
+Rect PrintedArea(const platform::ui::PrintInfo& info) {
+    const auto margin = [](int dpi) { return static_cast<int>(dpi / 25.4 * 20 + 0.5); };
+    const int x = margin(info.dpi.cx), y = margin(info.dpi.cy);
+    return {x, y, info.page_pixels.cx - x, info.page_pixels.cy - y};
+}
+
+void DrawPageFooter(platform::ui::Canvas& dc, const Rect& area, const std::string& product, std::time_t printed_at) {
     TextAt(dc, area.left, area.bottom - dc.text_extent(product).cy, product);
-    const std::string time = PrintTimeText(platform::ui::print_time());
+    const std::string time = PrintTimeText(printed_at);
     const Size extent = dc.text_extent(time);
     TextAt(dc, area.right - extent.cx, area.bottom - extent.cy, time);
 }
 
 void CPrintingHelper::DrawHeaderFooter(platform::ui::Canvas& dc, const platform::ui::PrintInfo& info,
                                        const std::string& title) {
-    const Rect page{0, 0, info.page_pixels.cx, info.page_pixels.cy};
-    DrawPageHeader(dc, page, title, info.current_page, info.max_page);
-    DrawPageFooter(dc, page, product_);
+    const Rect area = PrintedArea(info);
+    DrawPageHeader(dc, area, title, info.current_page, info.max_page);
+    DrawPageFooter(dc, area, product_, printed_at_);
+}
+
+int CPrintingHelper::BandHeight(platform::ui::Canvas& dc) {
+    return 2 * dc.text_extent("0").cy;
 }
 
 } // namespace morvid

@@ -3,6 +3,8 @@
 #include "line_pens.h"
 #include "printing_helper.h"
 
+#include <platform/ui/print_clock.h>
+
 #include "core/data/string_table.h"
 #include "core/docs/base_document.h"
 
@@ -365,8 +367,13 @@ void CTextView::PrintHeader(Canvas& dc, const platform::ui::PrintInfo& info) {
     DrawPageHeader(dc, print_rect_, document_ ? document_->title() : std::string(), info.current_page, info.max_page);
 }
 
+bool CTextView::OnPreparePrinting(Canvas& printer, platform::ui::PrintInfo& info) {
+    printed_at_ = platform::ui::print_time();
+    return CTextScrollView::OnPreparePrinting(printer, info);
+}
+
 void CTextView::PrintFooter(Canvas& dc, const platform::ui::PrintInfo&) {
-    DrawPageFooter(dc, print_rect_, frame_.Edition().product);
+    DrawPageFooter(dc, print_rect_, frame_.Edition().product, printed_at_);
 }
 
 void CTextView::PrintBody(Canvas& dc, const platform::ui::PrintInfo& info) {

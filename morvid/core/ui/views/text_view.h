@@ -11,6 +11,7 @@
 
 #include "core/data/app_profile.h"
 
+#include <ctime>
 #include <memory>
 #include <optional>
 
@@ -65,6 +66,9 @@ public:
     // The colour a line value is drawn in (the state colours resolved from the line pens).
     platform::ui::Colorref LineColour(std::uint32_t value, bool printing);
 
+    // The moment of the print job (or preview) is kept for its footers.
+    bool OnPreparePrinting(platform::ui::Canvas& printer, platform::ui::PrintInfo& info) override;
+
 protected:
     virtual void DrawLine(platform::ui::Canvas& dc, int line, int x, int y);
     void DrawBody(platform::ui::Canvas& dc, const CellRange& range) override;
@@ -93,6 +97,7 @@ protected:
     CBaseDocument* document_;
     std::unique_ptr<TextLines> lines_;
     std::optional<platform::ui::Font> print_font_;
+    std::time_t printed_at_ = 0;
 
 private:
     void KeySelect(int target, bool shift, bool ctrl);

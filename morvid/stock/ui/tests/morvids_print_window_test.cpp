@@ -50,6 +50,10 @@ protected:
             EXPECT_EQ(testing_support::compare_page_with_reference(session, *preview, reference), "");
         }
         testing_support::check_print_preview(session, morvids, *preview, testing_support::page_of_pages);
+        // Every page keeps its header, footer and body inside the 20 mm margins of the program's pages.
+        const auto pages = testing_support::read_printout(morvids, preview->title, 600, 1.0);
+        ASSERT_TRUE(pages);
+        EXPECT_EQ(testing_support::margin_faults(*pages, 600, 20), std::vector<std::string>{});
         ASSERT_TRUE(testing_support::close_print_preview(session, morvids, *preview));
         Exit(session, morvids);
     }

@@ -53,6 +53,21 @@ TEST_F(MorvidsAsAUser, TheSplashWaitsOverTheMainWindowThenTheFirstFavouriteOpens
     Exit(session, morvids);
 }
 
+TEST_F(MorvidsAsAUser, TheSplashStaysOverEveryWindowForItsWholeTime) {
+    // Its own time, not the fixture's short one.
+    ::unsetenv("CORVANE_TEST_SPLASH_MS");
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvids = session.start("morvids");
+    const SplashWatch watch = WatchSplash(session, morvids);
+    EXPECT_GE(watch.looks, 10);
+    EXPECT_EQ(watch.on_top, watch.looks);
+    // Its 5000 ms, counted from its start a little before its picture was seen.
+    EXPECT_GE(watch.seen, std::chrono::milliseconds(3500));
+    ASSERT_TRUE(MainWindow(morvids, MAIN + " - 7203")) << morvids.errors().substr(0, 3000);
+    Exit(session, morvids);
+}
+
 TEST_F(MorvidsAsAUser, TheSheetAndCandlesOfACodeOpenFromItsChart) {
     WindowSession session;
     auto [morvids, main] = StartShown(session, MAIN + " - 7203");
@@ -74,6 +89,9 @@ TEST_F(MorvidsAsAUser, TheSheetAndCandlesOfACodeOpenFromItsChart) {
         candles = MainWindow(morvids);
         return candles && candles->title == sheet->title && session.capture(sheet->rect).rgb != sheet_picture.rgb;
     })) << (candles ? candles->title : "");
+    // Its cursor's day is in the status bar at once (the window's own, not the sheet's).
+    EXPECT_TRUE(eventually([&] { return morvids.text(candles->title).find(" 出来高 ") != std::string::npos; }))
+        << morvids.text(candles->title);
     ExpectMainTextsFit(morvids);
     Exit(session, morvids);
 }
@@ -247,11 +265,14 @@ TEST_F(MorvidsAsAUser, TheFavouritesAreSortedAndStoredAsCodeTexts) {
     Exit(session, morvids);
 }
 
-TEST_F(MorvidsAsAUser, APeriodChosenOnTheChartReachesItsOpenSignalList) {
+TEST_F(MorvidsAsAUser, EveryPeriodOfTheViewMenuReachesTheOpenSignalListWithItsDays) {
     WindowSession session;
     auto [morvids, main] = StartShown(session, MAIN + " - 7203");
     ASSERT_TRUE(main);
     ExpectMainTextsFit(morvids);
+    // This edition's periods: three months, a year, all and the range dialog; no six months.
+    EXPECT_EQ(MenuLabels(session, morvids, "v", 2),
+              (std::vector<std::string>{"３ヶ月表示", "１年表示", "全体表示", "任意指定"}));
     const auto active_title = [&] {
         auto active = MainWindow(morvids);
         return active ? active->title : std::string();
@@ -259,30 +280,34 @@ TEST_F(MorvidsAsAUser, APeriodChosenOnTheChartReachesItsOpenSignalList) {
     const auto list_shown = [&] { return active_title().find("法示一覧") != std::string::npos; };
     const auto chart_shown = [&] { return active_title().rfind(MAIN + " - 7203", 0) == 0 && !list_shown(); };
     const std::string saved = std::string(std::getenv("CORVANE_SETTINGS_DIR")) + "/report.txt";
-    // What a list opened over a year lists, and one opened over three months.
-    const auto fresh_list = [&](int period) {
-        RunFromMenu(session, morvids, "v", period);
-        RunFromMenu(session, morvids, "w", 33003);
-        EXPECT_TRUE(eventually(list_shown)) << active_title();
-        std::vector<std::string> lines = SavedLines(session, morvids, saved);
-        session.press_keys("ctrl+w");
-        EXPECT_TRUE(eventually(chart_shown)) << active_title();
-        return lines;
-    };
-    const std::vector<std::string> year = fresh_list(32802);
-    RunFromMenu(session, morvids, "v", 32801);
+    // The list opens over the chart's three months.
     RunFromMenu(session, morvids, "w", 33003);
     ASSERT_TRUE(eventually(list_shown)) << active_title();
-    const std::vector<std::string> three_months = SavedLines(session, morvids, saved);
-    ASSERT_FALSE(three_months.empty());
-    ASSERT_NE(three_months, year);
-    // The year chosen on the chart while its list stays open: the list follows.
-    RunFromMenu(session, morvids, "w", 33001);
-    ASSERT_TRUE(eventually(chart_shown)) << active_title();
-    RunFromMenu(session, morvids, "v", 32802);
-    session.press_keys("ctrl+Next");
-    ASSERT_TRUE(eventually(list_shown)) << active_title();
-    EXPECT_EQ(SavedLines(session, morvids, saved), year);
+    EXPECT_EQ(SavedLines(session, morvids, saved), DriveLines("stock-report 7203 --days 70"));
+    ASSERT_NE(DriveLines("stock-report 7203 --days 70"), DriveLines("stock-report 7203 --days 256"));
+    // Each period chosen on the chart by its label while the list stays open: the list follows
+    // with the days the method document computes for that period.
+    struct Case {
+        std::string label;
+        int days;
+        int dialog_choice; // the range dialog's button, for "任意指定"
+    } cases[] = {{"１年表示", 256, 0}, {"３ヶ月表示", 70, 0}, {"全体表示", 0, 0}, {"任意指定", 256, 1021}};
+    const std::string PERIOD = "表示期間設定";
+    for (const Case& c : cases) {
+        RunFromMenu(session, morvids, "w", 33001);
+        ASSERT_TRUE(eventually(chart_shown)) << active_title();
+        ChooseByLabel(session, morvids, "v", c.label);
+        if (c.dialog_choice) {
+            ASSERT_TRUE(morvids.wait_for_window(PERIOD)) << c.label;
+            ASSERT_TRUE(session.click_control(morvids, PERIOD, c.dialog_choice));
+            ASSERT_TRUE(session.click_control(morvids, PERIOD, OK));
+            ASSERT_TRUE(morvids.wait_until_gone(PERIOD));
+        }
+        session.press_keys("ctrl+Next");
+        ASSERT_TRUE(eventually(list_shown)) << active_title();
+        EXPECT_EQ(SavedLines(session, morvids, saved), DriveLines("stock-report 7203 --days " + std::to_string(c.days)))
+            << c.label;
+    }
     Exit(session, morvids);
 }
 

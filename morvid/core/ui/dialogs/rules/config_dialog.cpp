@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -50,6 +51,11 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return parts;
 }
 
+// A field that holds no integer, named.
+constexpr const char* NOT_AN_INTEGER_FIELD = "項目[%s]には整数を入力してください。";
+// A field whose range string does not read.
+constexpr const char* UNREADABLE_RANGE = "項目[%s]の入力できる範囲を読み込めません。";
+
 bool Refuse(const DialogServices& services, common::instrument::DialogControls& controls, const std::string& text,
             int id) {
     services.Box(text);
@@ -71,28 +77,49 @@ void CheckKind(common::instrument::DialogControls& controls, int index) {
     CheckRadio(controls, KIND_RADIOS, std::size(KIND_RADIOS), index);
 }
 
-bool ReadIntegerField(const DialogServices& services, common::instrument::DialogControls& controls, int id,
-                      long& value, long low, long high) {
+std::string RangeLabel(const DialogServices& services, int range_string) {
+    const std::vector<std::string> parts = SplitLines(services.String(range_string));
+    return parts.empty() ? std::string() : parts[0];
+}
+
+bool ReadIntegerField(const DialogServices& services, common::instrument::DialogControls& controls, int id, long& value,
+                      long low, long high, const std::string& label) {
     const std::optional<int> read = common::selection::parse_integer(controls.text(id));
-    if (!read) return Refuse(services, controls, platform::ui::framework_texts::NotAnInteger, id);
-    if (*read < low || *read > high)
-        return Refuse(services, controls, platform::ui::framework_texts::integer_out_of_range(low, high), id);
+    if (!read) {
+        if (label.empty()) return Refuse(services, controls, platform::ui::framework_texts::NotAnInteger, id);
+        char text[256];
+        std::snprintf(text, sizeof text, NOT_AN_INTEGER_FIELD, label.c_str());
+        return Refuse(services, controls, text, id);
+    }
+    if (*read < low || *read > high) {
+        if (label.empty())
+            return Refuse(services, controls, platform::ui::framework_texts::integer_out_of_range(low, high), id);
+        char text[256];
+        std::snprintf(text, sizeof text, services.String(IDS_RANGE_MESSAGE).c_str(), label.c_str(),
+                      static_cast<int>(low), static_cast<int>(high));
+        return Refuse(services, controls, text, id);
+    }
     value = *read;
     return true;
 }
 
 bool CheckRangeField(const DialogServices& services, common::instrument::DialogControls& controls, int range_string,
-                     long value, bool is_unsigned, int id) {
+                     long value, bool is_unsigned, int id, const std::string& label) {
     const std::vector<std::string> parts = SplitLines(services.String(range_string));
-    if (parts.size() != 3) return true;
-    const long low = std::atol(parts[1].c_str()), high = std::atol(parts[2].c_str());
-    const bool outside = is_unsigned ? static_cast<unsigned long>(value) < static_cast<unsigned long>(low) ||
-                                           static_cast<unsigned long>(value) > static_cast<unsigned long>(high)
-                                     : value < low || value > high;
-    if (!outside) return true;
+    const std::optional<int> low = parts.size() == 3 ? common::selection::parse_integer(parts[1]) : std::nullopt;
+    const std::optional<int> high = parts.size() == 3 ? common::selection::parse_integer(parts[2]) : std::nullopt;
+    const std::string name = !label.empty() ? label : parts.empty() ? std::string("?") : parts[0];
     char text[256];
-    std::snprintf(text, sizeof text, services.String(IDS_RANGE_MESSAGE).c_str(), parts[0].c_str(),
-                  static_cast<int>(low), static_cast<int>(high));
+    if (!low || !high) {
+        // Without its limits nothing can be said to lie inside them: nothing is taken.
+        std::snprintf(text, sizeof text, UNREADABLE_RANGE, name.c_str());
+        return Refuse(services, controls, text, id);
+    }
+    const bool outside = is_unsigned ? static_cast<unsigned long>(value) < static_cast<unsigned long>(*low) ||
+                                           static_cast<unsigned long>(value) > static_cast<unsigned long>(*high)
+                                     : value < *low || value > *high;
+    if (!outside) return true;
+    std::snprintf(text, sizeof text, services.String(IDS_RANGE_MESSAGE).c_str(), name.c_str(), *low, *high);
     return Refuse(services, controls, text, id);
 }
 
@@ -235,10 +262,10 @@ bool CMorvidConfigDialog::DoDataExchange(bool save) {
     if (controls_.enabled(Tick) && params_.IsValidCode()) {
         if (save) {
             long multiplier = 0, fee = 0, limit = 0, day = 0;
-            if (!ReadInteger(Multiplier, multiplier, INT32_MIN, INT32_MAX)) return false;
-            if (!ReadInteger(Fee, fee, INT32_MIN, INT32_MAX)) return false;
-            if (!ReadInteger(PriceLimit, limit, INT32_MIN, INT32_MAX)) return false;
-            if (!ReadInteger(OverlapDay, day, 0, 255)) return false;
+            if (!ReadInteger(Multiplier, multiplier, INT32_MIN, INT32_MAX, IDS_MULTIPLIER_RANGE)) return false;
+            if (!ReadInteger(Fee, fee, INT32_MIN, INT32_MAX, IDS_FEE_RANGE)) return false;
+            if (!ReadInteger(PriceLimit, limit, INT32_MIN, INT32_MAX, IDS_PRICE_LIMIT_RANGE)) return false;
+            if (!ReadInteger(OverlapDay, day, 0, 255, IDS_OVERLAP_DAY_RANGE)) return false;
             params_.multiplier = static_cast<std::int32_t>(multiplier);
             params_.fee = static_cast<std::int32_t>(fee);
             params_.priceLimit = static_cast<std::int32_t>(limit);
@@ -264,7 +291,7 @@ bool CMorvidConfigDialog::DoDataExchange(bool save) {
         if (!CheckRange(IDS_OVERLAP_DAY_RANGE, params_.overlapDay, false, OverlapDay)) return false;
         // N is read and checked while its edit is disabled too.
         long divisor = 0;
-        if (!ReadInteger(Divisor, divisor, INT32_MIN, INT32_MAX)) return false;
+        if (!ReadInteger(Divisor, divisor, INT32_MIN, INT32_MAX, IDS_DIVISOR_RANGE)) return false;
         setting_.value = static_cast<int>(divisor);
         if (!CheckRange(IDS_DIVISOR_RANGE, setting_.value, true, Divisor)) return false;
         if (setting_.steps.empty()) setting_.steps.push_back(0);

@@ -44,12 +44,17 @@ inline constexpr int IDS_OTHER_STEP_TITLE = 61537;
 
 // The readings both editions' code settings dialogs share. Each refusal shows its box and puts
 // the focus on the field; the dialog stays open.
-// An integer field: refused when its text is no integer or lies outside low..high.
-bool ReadIntegerField(const DialogServices& services, common::instrument::DialogControls& controls, int id,
-                      long& value, long low, long high);
-// A value checked against a range string ("label\nminimum\nmaximum"), refused with message 62027.
+// An integer field: refused when its text is no integer (an empty one included) or lies outside
+// low..high; the refusal names the field by `label` when one is given.
+bool ReadIntegerField(const DialogServices& services, common::instrument::DialogControls& controls, int id, long& value,
+                      long low, long high, const std::string& label = {});
+// A value checked against a range string ("label\nminimum\nmaximum"), refused with message 62027
+// naming the field by the string's label, or by `label` when one is given (two fields of one
+// range). A range string that does not read as a label and two integers refuses every value.
 bool CheckRangeField(const DialogServices& services, common::instrument::DialogControls& controls, int range_string,
-                     long value, bool is_unsigned, int id);
+                     long value, bool is_unsigned, int id, const std::string& label = {});
+// The label of a range string (empty when it has none).
+std::string RangeLabel(const DialogServices& services, int range_string);
 // The step-kind radios 1009, 1011, 1012: the index checked (-1 none), and checking one.
 int CheckedKind(const common::instrument::DialogControls& controls);
 void CheckKind(common::instrument::DialogControls& controls, int index);
@@ -135,8 +140,8 @@ private:
     std::int32_t CodeAt(int index) const;
     void OnOptimize() override;
     void OnDefault() override;
-    bool ReadInteger(int id, long& value, long low, long high) {
-        return ReadIntegerField(services_, controls_, id, value, low, high);
+    bool ReadInteger(int id, long& value, long low, long high, int range_string) {
+        return ReadIntegerField(services_, controls_, id, value, low, high, RangeLabel(services_, range_string));
     }
     // A tick or fixed step outside 0.0001..1000000 (none at all included), refused with message
     // 62034 and the label of string `label`.

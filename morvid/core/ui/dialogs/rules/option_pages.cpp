@@ -21,9 +21,16 @@ std::string PositiveText(long value) {
     return value > 0 ? std::to_string(value) : std::string();
 }
 
-int Integer(const common::instrument::DialogControls& controls, int id) {
-    return std::atoi(controls.text(id).c_str());
-}
+// The names of the fields a refusal of these pages gives.
+constexpr const char* WIDTH_LABEL = "表示幅";
+constexpr const char* LOWEST_LABEL = "変動キザミ(最小)";
+constexpr const char* HIGHEST_LABEL = "変動キザミ(最大)";
+constexpr const char* YEARS_LABEL = "対象期間(直近の年数)";
+// Two fields that do not go together: each named.
+constexpr const char* HIGHEST_BELOW_LOWEST = "項目[%s]が項目[%s]より小さくなっています。";
+constexpr const char* INCREMENT_ABOVE_SPAN = "項目[%s]が最大と最小の差%dより大きくなっています。";
+// The period in years the page takes.
+constexpr long YEARS_LOW = 1, YEARS_HIGH = 10;
 
 std::string Formatted(const std::string& format, int a, int b = 0, int c = 0) {
     char text[256];
@@ -45,20 +52,17 @@ bool CConfigDefaultPage::OnKillActive() {
 
 bool CConfigDefaultPage::Read() {
     using namespace default_page_ids;
-    const std::optional<int> width = common::selection::parse_integer(controls_.text(Width));
-    if (!width) {
-        services_.Box(platform::ui::framework_texts::NotAnInteger, platform::MbButtons::Ok, platform::MbIcon::Warning);
-        controls_.focus(Width);
-        return false;
-    }
-    width_ = *width;
+    long width = 0;
+    if (!ReadIntegerField(services_, controls_, Width, width, INT32_MIN, INT32_MAX, WIDTH_LABEL)) return false;
+    width_ = static_cast<int>(width);
     start_up_ = controls_.checked(StartUp) ? 1 : 0;
     return true;
 }
 
 void CConfigDefaultPage::OnOK() {
     using namespace default_page_ids;
-    Read();
+    // A width that does not read keeps what was stored (the page was refused on leaving it).
+    if (!Read()) return;
     if (!services_.stock_options || width_ <= StockWidthLimit) return;
     services_.Box(services_.String(IDS_WIDTH_LIMIT), platform::MbButtons::Ok, platform::MbIcon::Warning);
     width_ = StockWidthLimit;
@@ -89,11 +93,17 @@ void CKizamiOptimizePage::OnInitPage() {
     Update();
 }
 
-int CKizamiOptimizePage::ReadPeriod() const {
+bool CKizamiOptimizePage::ReadPeriod(long& years) {
     using namespace optimize_page_ids;
-    if (controls_.checked(ThreeYears)) return 3;
-    if (controls_.checked(AllData)) return 10;
-    return Integer(controls_, Years);
+    if (controls_.checked(ThreeYears)) {
+        years = 3;
+        return true;
+    }
+    if (controls_.checked(AllData)) {
+        years = 10;
+        return true;
+    }
+    return ReadIntegerField(services_, controls_, Years, years, YEARS_LOW, YEARS_HIGH, YEARS_LABEL);
 }
 
 void CKizamiOptimizePage::Update() {
@@ -115,33 +125,54 @@ void CKizamiOptimizePage::OnTextChange(int id) {
 bool CKizamiOptimizePage::OnKillActive() {
     using namespace optimize_page_ids;
     // Each N is one the step settings take, and the increment fits the 16 bits it is stored in;
-    // a field out of its range says so and keeps the page, before the page's own checks.
-    long lowest = 0, highest = 0, increment = 0;
-    if (!ReadIntegerField(services_, controls_, Lowest, lowest, INT32_MIN, INT32_MAX) ||
-        !CheckRangeField(services_, controls_, IDS_DIVISOR_RANGE, lowest, false, Lowest))
+    // a field that is empty, no integer or out of its range is named with what it takes and keeps
+    // the page, before the checks of the fields together.
+    long lowest = 0, highest = 0, increment = 0, years = 0;
+    if (!ReadIntegerField(services_, controls_, Lowest, lowest, INT32_MIN, INT32_MAX, LOWEST_LABEL) ||
+        !CheckRangeField(services_, controls_, IDS_DIVISOR_RANGE, lowest, false, Lowest, LOWEST_LABEL))
         return false;
-    if (!ReadIntegerField(services_, controls_, Highest, highest, INT32_MIN, INT32_MAX) ||
-        !CheckRangeField(services_, controls_, IDS_DIVISOR_RANGE, highest, false, Highest))
+    if (!ReadIntegerField(services_, controls_, Highest, highest, INT32_MIN, INT32_MAX, HIGHEST_LABEL) ||
+        !CheckRangeField(services_, controls_, IDS_DIVISOR_RANGE, highest, false, Highest, HIGHEST_LABEL))
         return false;
-    if (!ReadIntegerField(services_, controls_, Increment, increment, INT32_MIN, INT32_MAX) ||
+    const std::string increment_label = RangeLabel(services_, IDS_INCREMENT_RANGE);
+    if (!ReadIntegerField(services_, controls_, Increment, increment, INT32_MIN, INT32_MAX, increment_label) ||
         !CheckRangeField(services_, controls_, IDS_INCREMENT_RANGE, increment, false, Increment))
         return false;
-    const int period = ReadPeriod();
-    const bool fine = lowest > 0 && highest > 0 && increment > 0 && highest >= lowest &&
-                      highest - lowest >= increment && period >= 1 && period <= 10;
-    if (!fine) services_.Beep();
-    return fine;
+    if (!ReadPeriod(years)) return false;
+    // A range that cannot be searched beeps, and says which field is at fault.
+    char text[256] = "";
+    int at = 0;
+    if (highest < lowest) {
+        std::snprintf(text, sizeof text, HIGHEST_BELOW_LOWEST, HIGHEST_LABEL, LOWEST_LABEL);
+        at = Highest;
+    } else if (highest - lowest < increment) {
+        std::snprintf(text, sizeof text, INCREMENT_ABOVE_SPAN, increment_label.c_str(),
+                      static_cast<int>(highest - lowest));
+        at = Increment;
+    }
+    if (at) {
+        services_.Beep();
+        services_.Box(text, platform::MbButtons::Ok, platform::MbIcon::Warning);
+        controls_.focus(at);
+        return false;
+    }
+    checked_ = Checked{static_cast<std::uint32_t>(lowest), static_cast<std::uint32_t>(highest),
+                       static_cast<std::uint16_t>(increment), static_cast<std::uint8_t>(years)};
+    return true;
 }
 
 void CKizamiOptimizePage::OnOK() {
     using namespace optimize_page_ids;
-    options_.n_increment = static_cast<std::uint16_t>(Integer(controls_, Increment));
-    options_.lowest_n = static_cast<std::uint32_t>(Integer(controls_, Lowest));
-    options_.highest_n = static_cast<std::uint32_t>(Integer(controls_, Highest));
     const int tax[] = {TaxWithheld, TaxDeclared, TaxNone};
     for (int i = 0; i < 3; ++i)
         if (controls_.checked(tax[i])) options_.tax_method = static_cast<std::uint8_t>(i);
-    options_.years = static_cast<std::uint8_t>(ReadPeriod());
+    // The fields as the page was last left with them, as they were checked; a page never left
+    // well stores none of them.
+    if (!checked_) return;
+    options_.n_increment = checked_->increment;
+    options_.lowest_n = checked_->lowest;
+    options_.highest_n = checked_->highest;
+    options_.years = checked_->years;
 }
 
 std::vector<std::pair<int, LineStyle>> LinePreset(int button) {

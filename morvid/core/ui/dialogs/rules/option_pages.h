@@ -8,7 +8,9 @@
 
 #include "core/data/profile_values.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace morvid {
@@ -56,7 +58,7 @@ public:
 
     void OnInitPage();
     void OnClicked(int id);
-    // Whether the page may be left: a width that is no integer is refused with its message.
+    // Whether the page may be left: a width that is empty or no integer is refused, naming the field.
     bool OnKillActive();
     void OnOK();
 
@@ -77,17 +79,29 @@ public:
     void OnInitPage();
     void OnClicked(int id);
     void OnTextChange(int id);
-    // Whether the page may be left: a beep and false for a range or period it cannot take.
+    // Whether the page may be left: false with a message naming the field for a field it cannot
+    // take, and a beep too for a range of N that cannot be searched.
     bool OnKillActive();
+    // Stores the values the page was last left with.
     void OnOK();
 
 private:
     void Update();
-    int ReadPeriod() const;
+    // The period in years: 3, 10 or the years field (refused outside 1..10).
+    bool ReadPeriod(long& years);
+
+    // The fields as the page last checked them.
+    struct Checked {
+        std::uint32_t lowest;
+        std::uint32_t highest;
+        std::uint16_t increment;
+        std::uint8_t years;
+    };
 
     DialogServices services_;
     common::instrument::DialogControls& controls_;
     OptimizeOptions& options_;
+    std::optional<Checked> checked_;
 };
 
 namespace line_page_ids {

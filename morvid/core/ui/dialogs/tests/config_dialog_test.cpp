@@ -62,7 +62,8 @@ TEST_F(ConfigDialogTest, ARefusedEntryNamesItsFieldAndRangeAndKeepsTheDialogOpen
         {OverlapDay, "32", "項目[併記期間]に入力できる数の範囲は 1～ 31です。"},
         {Divisor, "10001", "項目[変動キザミ値]に入力できる数の範囲は 1～ 10000です。", Fixed},
         {Tick, "0.00001", "項目[呼値]に入力できる数の範囲は 0.0001～ 1000000です。"},
-        {Multiplier, "x", "整数を入力してください。"},
+        {Multiplier, "x", "項目[倍率]には整数を入力してください。"},
+        {Fee, "", "項目[手数料]には整数を入力してください。"},
         // A fixed step the chart could not run with.
         {FixedStep, "-1", "項目[固定キザミ]に入力できる数の範囲は 0.0001～ 1000000です。", Fixed},
         {FixedStep, "abc", "項目[固定キザミ]に入力できる数の範囲は 0.0001～ 1000000です。", Fixed},
@@ -259,6 +260,37 @@ TEST_F(CodePropertiesTest, AWindowsEditIsSavedOnlyWhenAsked) {
             platform::settings::get_binary(platform::Hive::User, "Software\\Corvane\\MorvidFutures\\Kizami", "101")
                 .has_value(),
             save);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A range string that does not read as a label and two limits takes no value at all, named by the
+// field, instead of letting every value pass.
+TEST_F(ConfigDialogTest, ARangeThatCannotBeReadRefusesEveryValue) {
+    struct Case {
+        std::string range;
+        std::string message;
+    } cases[] = {
+        {"倍率\n1", "項目[倍率]の入力できる範囲を読み込めません。"},
+        {"倍率\n1\nmany", "項目[倍率]の入力できる範囲を読み込めません。"},
+        {"", "項目[?]の入力できる範囲を読み込めません。"},
+        {"倍率\n1\n1000000", ""},
+    };
+    for (const Case& c : cases) {
+        morvid::DialogServices services = services_;
+        const std::string range = c.range;
+        const auto standard = services_.load_string;
+        services.load_string = [&](int id) -> std::string_view {
+            return id == morvid::IDS_MULTIPLIER_RANGE ? std::string_view(range) : standard(id);
+        };
+        common::instrument::ControlModel model;
+        EXPECT_EQ(morvid::CheckRangeField(services, model, morvid::IDS_MULTIPLIER_RANGE, 5, false, Multiplier),
+                  c.message.empty())
+            << c.range;
+        EXPECT_EQ(Boxes(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     }
 }
 

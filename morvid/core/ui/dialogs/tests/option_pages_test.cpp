@@ -1,6 +1,6 @@
-// The option pages' rules on the control model: the optimiser page's period and the ranges it
-// refuses to leave with, the width presets, the lines page's presets, the optimiser summary and
-// what the options command writes.
+// The option pages' rules on the control model: the optimiser page's period, the fields it
+// refuses to leave with (each named) and what it stores, the width presets, the lines page's
+// presets, the optimiser summary and what the options command writes.
 #include "dialog_fixture.h"
 
 #include "rules/option_pages.h"
@@ -16,7 +16,7 @@ using morvid::OptimizeOptions;
 
 class OptionPagesTest : public dialogs_test::DialogTest {};
 
-TEST_F(OptionPagesTest, TheOptimiserPageShowsThePeriodAndKeepsABadRange) {
+TEST_F(OptionPagesTest, TheOptimiserPageShowsThePeriod) {
     using namespace morvid::optimize_page_ids;
     struct Case {
         int years;
@@ -34,44 +34,97 @@ TEST_F(OptionPagesTest, TheOptimiserPageShowsThePeriodAndKeepsABadRange) {
         EXPECT_EQ(model.enabled(Years), c.radio == LastYears);
         EXPECT_EQ(model.text(Lowest), "50");
     }
-    // A field outside its own range is named with its range; a range the fields make together
-    // that cannot be searched only beeps.
+}
+
+// Every field of the optimiser page refused empty, not a number, out of its range or crossed with
+// its neighbour: each refusal names its field (and says what it takes), puts the focus on it and
+// stores nothing; a range of N that cannot be searched also beeps. The settings file is the same
+// byte for byte after the refused sheet is cancelled.
+TEST_F(OptionPagesTest, EveryRefusalOfTheOptimiserPageNamesItsField) {
+    using namespace morvid::optimize_page_ids;
     struct Refusal {
         std::string lowest, highest, increment;
         int radio;
         std::string years;
-        bool leaves;
-        std::string message = "";
+        std::string message; // empty: the page is left
+        int focus = 0;
+        bool beeps = false;
     } cases[] = {
-        {"50", "10000", "10", ThreeYears, "", true},
-        {"100", "50", "10", ThreeYears, "", false},
-        {"50", "100", "60", ThreeYears, "", false},
-        {"50", "100", "50", LastYears, "", false},
-        {"50", "100", "50", LastYears, "9", true},
-        {"0", "100", "10", AllData, "", false, "項目[変動キザミ値]に入力できる数の範囲は 1～ 10000です。"},
-        {"50", "10001", "10", AllData, "", false, "項目[変動キザミ値]に入力できる数の範囲は 1～ 10000です。"},
+        {"50", "10000", "10", ThreeYears, "", ""},
+        {"50", "100", "50", LastYears, "9", ""},
+        {"", "100", "10", AllData, "", "項目[変動キザミ(最小)]には整数を入力してください。", Lowest},
+        {"50", "", "10", AllData, "", "項目[変動キザミ(最大)]には整数を入力してください。", Highest},
+        {"50", "100", "", AllData, "", "項目[変動キザミの増分]には整数を入力してください。", Increment},
+        {"5O", "100", "10", AllData, "", "項目[変動キザミ(最小)]には整数を入力してください。", Lowest},
+        {"50", "10000", "1x", AllData, "", "項目[変動キザミの増分]には整数を入力してください。", Increment},
+        {"0", "100", "10", AllData, "", "項目[変動キザミ(最小)]に入力できる数の範囲は 1～ 10000です。", Lowest},
+        {"50", "10001", "10", AllData, "", "項目[変動キザミ(最大)]に入力できる数の範囲は 1～ 10000です。", Highest},
         // Stored in 16 bits, 70000 once came back as 4464.
-        {"50", "10000", "70000", AllData, "", false, "項目[変動キザミの増分]に入力できる数の範囲は 1～ 10000です。"},
-        {"50", "10000", "1x", AllData, "", false, "整数を入力してください。"},
+        {"50", "10000", "70000", AllData, "", "項目[変動キザミの増分]に入力できる数の範囲は 1～ 10000です。",
+         Increment},
+        {"50", "100", "50", LastYears, "", "項目[対象期間(直近の年数)]には整数を入力してください。", Years},
+        {"50", "100", "50", LastYears, "11", "項目[対象期間(直近の年数)]に入力できる数の範囲は 1～ 10です。", Years},
+        {"100", "50", "10", ThreeYears, "", "項目[変動キザミ(最大)]が項目[変動キザミ(最小)]より小さくなっています。",
+         Highest, true},
+        {"50", "100", "60", ThreeYears, "", "項目[変動キザミの増分]が最大と最小の差50より大きくなっています。",
+         Increment, true},
     };
-    int beeps = 0;
+    const std::string before = UserHive();
     for (const Refusal& c : cases) {
-        ControlModel model;
-        model.radio_group({ThreeYears, AllData, LastYears});
-        OptimizeOptions options;
-        morvid::CKizamiOptimizePage page(services_, model, options);
-        model.on_click = [&](int id) { page.OnClicked(id); };
-        page.OnInitPage();
-        model.type(Lowest, c.lowest);
-        model.type(Highest, c.highest);
-        model.type(Increment, c.increment);
-        model.click(c.radio);
-        model.type(Years, c.years);
-        EXPECT_EQ(page.OnKillActive(), c.leaves) << c.lowest << " " << c.highest << " " << c.increment;
-        EXPECT_EQ(Boxes(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
-        beeps += c.leaves || !c.message.empty() ? 0 : 1;
-        EXPECT_EQ(beeps_, beeps);
+        const std::string row = c.lowest + " " + c.highest + " " + c.increment + " " + c.years;
+        const int beeps = beeps_;
+        bool left = false;
+        OptimizeOptions edited;
+        EXPECT_FALSE(morvid::EditOptimizeOptions(*profile_, edited, true,
+                                                 [&](int, int, OptimizeOptions& options, int&, int&) {
+                                                     ControlModel model;
+                                                     model.radio_group({ThreeYears, AllData, LastYears});
+                                                     morvid::CKizamiOptimizePage page(services_, model, options);
+                                                     model.on_click = [&](int id) { page.OnClicked(id); };
+                                                     page.OnInitPage();
+                                                     model.type(Lowest, c.lowest);
+                                                     model.type(Highest, c.highest);
+                                                     model.type(Increment, c.increment);
+                                                     model.click(c.radio);
+                                                     model.type(Years, c.years);
+                                                     left = page.OnKillActive();
+                                                     if (!left) {
+                                                         EXPECT_EQ(model.focused(), c.focus) << row;
+                                                     }
+                                                     // The user cancels the sheet.
+                                                     return false;
+                                                 }))
+            << row;
+        EXPECT_EQ(left, c.message.empty()) << row;
+        EXPECT_EQ(Boxes(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message}) << row;
+        EXPECT_EQ(beeps_ - beeps, c.beeps ? 1 : 0) << row;
+        EXPECT_EQ(UserHive(), before) << row;
     }
+}
+
+// What the optimiser page stores is what it checked when it was left.
+TEST_F(OptionPagesTest, TheOptimiserPageStoresWhatItChecked) {
+    using namespace morvid::optimize_page_ids;
+    ControlModel model;
+    model.radio_group({ThreeYears, AllData, LastYears});
+    OptimizeOptions options;
+    morvid::CKizamiOptimizePage page(services_, model, options);
+    model.on_click = [&](int id) { page.OnClicked(id); };
+    page.OnInitPage();
+    model.type(Lowest, "120");
+    model.type(Highest, "9000");
+    model.type(Increment, "10000");
+    EXPECT_FALSE(page.OnKillActive());
+    Boxes();
+    model.type(Increment, "8880");
+    model.click(LastYears);
+    model.type(Years, "7");
+    ASSERT_TRUE(page.OnKillActive());
+    page.OnOK();
+    EXPECT_EQ(options.lowest_n, 120u);
+    EXPECT_EQ(options.highest_n, 9000u);
+    EXPECT_EQ(options.n_increment, 8880u);
+    EXPECT_EQ(options.years, 7u);
 }
 
 TEST_F(OptionPagesTest, TheWidthPresetsAndTheOptionsCommandsWrites) {
@@ -121,10 +174,14 @@ TEST_F(OptionPagesTest, AWidthThatIsNoIntegerKeepsTheDefaultsPage) {
     for (const char* entry : {"", "x"}) {
         model.type(Width, entry);
         EXPECT_FALSE(page.OnKillActive()) << entry;
-        EXPECT_EQ(Boxes(), std::vector<std::string>{"整数を入力してください。"});
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"項目[表示幅]には整数を入力してください。"});
         EXPECT_EQ(model.focused(), Width);
         EXPECT_EQ(width, 70);
     }
+    // A width that does not read stores nothing on OK either.
+    page.OnOK();
+    EXPECT_EQ(width, 70);
+    Boxes();
     model.type(Width, "128");
     EXPECT_TRUE(page.OnKillActive());
     page.OnOK();

@@ -68,6 +68,9 @@ struct ProgramEdition {
     std::string version;
     // Whether codes have contract months: the window menu then offers the sheet of all months.
     bool contract_months = true;
+    // The display-period commands of the windows' view and context menus, in their order.
+    std::vector<PeriodCommand> period_commands =
+        std::vector<PeriodCommand>(std::begin(FUTURES_PERIOD_COMMANDS), std::end(FUTURES_PERIOD_COMMANDS));
     // The display-period dialog: its layout, and the calendar it counts a document's window in
     // (none: the database's trading days).
     ZoomLayout zoom_layout;
@@ -118,6 +121,11 @@ struct ProgramEdition {
     std::optional<int> TemplateKind(int index) const {
         if (index < 0 || index >= static_cast<int>(templates.size())) return std::nullopt;
         return templates[static_cast<std::size_t>(index)].kind;
+    }
+    bool IsPeriodCommand(int id) const {
+        for (const PeriodCommand& period : period_commands)
+            if (period.id == id) return true;
+        return false;
     }
     std::string String(int id) const { return load_string ? std::string(load_string(id)) : std::string(); }
 };

@@ -287,10 +287,16 @@ TEST_F(ChartWindowTest, ATopLevelFrameShrinksToTheChart) {
     }
 }
 
+// A page at 96 dots an inch whose rows of bars get `body`: the page less its 20 mm margins (76
+// dots) and a header and a footer band of two text lines each (text `text_height` high).
+platform::ui::Size PageAround(platform::ui::Size body, int text_height) {
+    return {body.cx + 2 * 76, body.cy + 2 * 76 + 4 * text_height};
+}
+
 TEST_F(ChartWindowTest, PagesOfPrintedRows) {
-    // On this page 80 bars make a row and 5 rows a page (printer text measured as the screen's).
+    // Rows of 80 bars, 5 rows a page (printer text measured as the screen's, 14 high).
     platform::ui::PrintInfo info;
-    info.page_pixels = {807, 1700};
+    info.page_pixels = PageAround({807, 1700}, 14);
     struct Case {
         int bars;
         int pages;
@@ -313,7 +319,8 @@ TEST_F(ChartWindowTest, PagesOfPrintedRows) {
 
 TEST_F(ChartWindowTest, APrintedPageDrawsItsRows) {
     platform::ui::PrintInfo info;
-    info.page_pixels = {807, 1700};
+    // The rows keep inside the margins, below the header's band.
+    info.page_pixels = PageAround({807, 1700}, 28);
     chart_->SetBars(1000, 50);
     Open();
     const int left = chart_->left_margin(), plot = chart_->plot_height();
@@ -334,9 +341,11 @@ TEST_F(ChartWindowTest, APrintedPageDrawsItsRows) {
     EXPECT_EQ(chart_->drawn.front(), per_row * 1 * chart_->rows_per_page());
     EXPECT_EQ(static_cast<int>(chart_->drawn.size()), per_row * chart_->rows_per_page());
     const auto origins = printer.of(Op::Origin);
-    ASSERT_GE(origins.size(), 2u);
-    EXPECT_EQ(origins[0].points[0], (Point{807 / 16, 807 / 32}));
-    EXPECT_EQ(origins[1].points[0].y - origins[0].points[0].y, std::min(plot * 2, 1700 * 9 / 10) + 2 * 28);
+    // The body's corner inside the margins below the header, then the rows from there.
+    ASSERT_GE(origins.size(), 3u);
+    EXPECT_EQ(origins[0].points[0], (Point{76, 76 + 2 * 28}));
+    EXPECT_EQ(origins[1].points[0], (Point{76 + 807 / 16, 76 + 2 * 28 + 807 / 32}));
+    EXPECT_EQ(origins[2].points[0].y - origins[1].points[0].y, std::min(plot * 2, 1700 * 9 / 10) + 2 * 28);
     EXPECT_EQ(chart_->left_margin(), left);
     EXPECT_EQ(chart_->plot_height(), plot);
 }

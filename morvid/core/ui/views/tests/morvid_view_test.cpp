@@ -9,8 +9,10 @@
 #include "core/ui/views/candle_view.h"
 #include "core/ui/views/doc_chart_sources.h"
 #include "core/ui/views/morvid_view.h"
+#include "core/ui/views/printing_helper.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -316,12 +318,41 @@ TEST_F(MorvidViewTest, PrintedPagesCarryTheHeader) {
             if (t.text == text) return std::optional<platform::ui::Rect>(t.rect);
         return std::optional<platform::ui::Rect>();
     };
+    // Inside the page's 20 mm margins (76 dots at 96 dots an inch), as the text views print.
     ASSERT_TRUE(find("title"));
-    EXPECT_EQ(find("title")->left, 0);
+    EXPECT_EQ(find("title")->left, 76);
+    EXPECT_EQ(find("title")->top, 76);
     ASSERT_TRUE(find("1/1 ページ"));
-    EXPECT_EQ(find("1/1 ページ")->right, 807);
+    EXPECT_EQ(find("1/1 ページ")->right, 807 - 76);
     ASSERT_TRUE(find(FuturesEdition().product));
-    EXPECT_EQ(find(FuturesEdition().product)->bottom, 1700);
+    EXPECT_EQ(find(FuturesEdition().product)->bottom, 1700 - 76);
+}
+
+TEST_F(MorvidViewTest, EveryPrintedPageShowsTheMomentPrintingBegan) {
+    source_->SetBars(300, 100);
+    frame_.period = 0;
+    view_->initial_update();
+    platform::ui::PrintInfo info;
+    info.page_pixels = {807, 1700};
+    RecordingCanvas printer;
+    printer.measure = window_.measure;
+    printer.set_printing(true);
+    // The preview is opened at one moment and its pages drawn (and drawn again) later.
+    ::setenv("CORVANE_PRINT_TIME", "1000000000", 1);
+    view_->OnPreparePrinting(printer, info);
+    ::setenv("CORVANE_PRINT_TIME", "1000000777", 1);
+    for (int page = 1; page <= info.max_page; ++page) {
+        info.current_page = page;
+        view_->OnPrint(printer, info);
+        view_->OnPrint(printer, info);
+    }
+    ::unsetenv("CORVANE_PRINT_TIME");
+    int stamps = 0;
+    for (const auto& t : printer.texts()) {
+        EXPECT_NE(t.text, PrintTimeText(1000000777));
+        stamps += t.text == PrintTimeText(1000000000) ? 1 : 0;
+    }
+    EXPECT_EQ(stamps, 2 * info.max_page);
 }
 
 TEST_F(MorvidViewTest, TheMethodDocumentReachesTheCursor) {
