@@ -54,15 +54,13 @@ bool label_year(Picture& picture, double x, double month_top, std::string_view m
     double height = picture.text_height(month);
     double month_bottom = month_top + height;
     double top = height < 0 ? std::min(year_top, month_bottom) : std::max(year_top, month_bottom);
-    if (picture.fits_from(top, year) && label_at(picture, x, top, year, color)) return true;
-    double after_month = x + picture.text_width(month) / 2 + picture.text_width(" ");
-    return label_at(picture, after_month, month_top, year, color);
+    return picture.fits_from(top, year) && label_at(picture, x, top, year, color);
 }
 
 void draw_month_marks(Picture& picture, const SwellState& state, int first, int last, const MonthMarks& marks) {
     using platform::ui::PenStyle;
     picture.set_draw_style(marks.solid_until_first_year ? PenStyle::Solid : PenStyle::Dot);
-    int last_month = 0, last_year = 0;
+    int last_month = 0, last_year = 0, year_shown = 0;
     for (int i = std::max(first, 1); i <= std::min(last, LastStorageDay); ++i) {
         CivilDate date = civil_date(state.DayDate[i]);
         if (date.month == last_month) continue;
@@ -73,8 +71,11 @@ void draw_month_marks(Picture& picture, const SwellState& state, int first, int 
         if (date.year != last_year) {
             last_year = date.year;
             picture.set_draw_style(PenStyle::Dot);
-            label_year(picture, i, marks.month_top, month, marks.year_top, S(date.year), Black);
         }
+        // A year crowded out under its first month goes under the next month that has room.
+        if (date.year != year_shown &&
+            label_year(picture, i, marks.month_top, month, marks.year_top, S(date.year), Black))
+            year_shown = date.year;
     }
     picture.set_draw_style(PenStyle::Dot);
 }

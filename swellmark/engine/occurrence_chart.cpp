@@ -81,7 +81,7 @@ void OccurrenceChart::draw_axes(Picture& picture) {
 
     // A line and the month at each change of month, the year at each change of year.
     picture.set_fore_color(Black);
-    int last_month = -1, last_year = -1;
+    int last_month = -1, year_shown = -1;
     for (int i = first; i <= last; ++i) {
         CivilDate date = civil_date(state_.DayDate[i]);
         if (date.month == last_month) continue;
@@ -90,10 +90,9 @@ void OccurrenceChart::draw_axes(Picture& picture) {
         std::string month = S(date.month);
         picture.set_current(i - picture.text_width(month) / 2, bottom);
         picture.print_label(month);
-        if (date.year != last_year) {
-            last_year = date.year;
-            label_year(picture, i, bottom, month, bottom - 0.3 * v, S(date.year));
-        }
+        // A year crowded out under its first month goes under the next month that has room.
+        if (date.year != year_shown && label_year(picture, i, bottom, month, bottom - 0.3 * v, S(date.year)))
+            year_shown = date.year;
     }
     picture.line(first, bottom, first, top, GridColor);
     picture.line(last, bottom, last, top, GridColor);

@@ -4,6 +4,7 @@
 // solid or dotted lines, a current point, boxes, circles and text printed at the current point.
 // Draws through a Canvas, so the windows draw on the screen and tests on a recording canvas.
 #include <platform/ui/canvas.h>
+#include <platform/ui/drawn_labels.h>
 
 #include <optional>
 #include <string_view>
@@ -75,8 +76,9 @@ public:
     // then moves to the start of the next line. A text that would run past an edge of the
     // picture is moved in so that it shows whole.
     void print(std::string_view text);
-    // An axis or date label: printed as print() does, but left out (false) when it would cover
-    // a text printed since the last clear(), since a label written over another reads as neither.
+    // An axis or date label: its trimmed text printed as print() would place it, but left out
+    // (false) unless it keeps a blank's width from every text printed since the last clear(),
+    // since labels written over or against each other read as neither ("9111 3").
     bool print_label(std::string_view text);
     // Whether a text with its top at y ends above the picture's bottom edge.
     bool fits_from(double y, std::string_view text);
@@ -98,7 +100,7 @@ private:
     Colorref fore_color_;
     platform::ui::PenStyle draw_style_ = platform::ui::PenStyle::Solid;
     UserPoint current_;
-    std::vector<platform::ui::Rect> printed_; // the texts since the last clear(), in pixels
+    platform::ui::DrawnLabels printed_; // the texts since the last clear(), in pixels
 };
 
 } // namespace swellmark

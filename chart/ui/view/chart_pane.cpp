@@ -3,6 +3,7 @@
 #include "view/chart_view.h"
 
 #include <ledra/stock.h>
+#include <platform/ui/drawn_labels.h>
 
 #include <algorithm>
 #include <cmath>
@@ -224,6 +225,8 @@ void ChartPane::DrawScale(platform::ui::Canvas& dc, int left, int right) {
     }
 
     const bool printing = dc.is_printing();
+    // Grid values closer than a label's height would stack their labels on each other.
+    platform::ui::DrawnLabels labels(dc);
     const int textHeight = view_->GetTextHeight();
     const int scaleWidth = view_->GetScaleWidth();
     for (double v : values) {
@@ -249,7 +252,9 @@ void ChartPane::DrawScale(platform::ui::Canvas& dc, int left, int right) {
             box.left += right + 3;
             box.right += right + 3;
         }
-        if (dc.is_visible(box)) dc.draw_text(box, text, scaleOnRight ? platform::ui::DtLeft : platform::ui::DtRight);
+        if (dc.is_visible(box))
+            labels.draw(box, text,
+                        scaleOnRight ? platform::ui::DtLeft : platform::ui::DtRight);
     }
 }
 

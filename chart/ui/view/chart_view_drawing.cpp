@@ -1,6 +1,8 @@
 // Drawing the chart: the selected range, the date axis and grids, the scales, the panes and the cursor.
 #include "view/chart_view.h"
 
+#include <platform/ui/drawn_labels.h>
+
 #include <algorithm>
 #include <sstream>
 
@@ -38,6 +40,12 @@ void ChartView::DrawColumns(Canvas& dc, int from, int to) {
     GetPens(pen, brush, ScalePen, printing);
     dc.set_pen(pen.style, pen.width, pen.color);
     const int last = to == layout_.columnCount ? to - 1 : to;
+    // The date row runs under the columns and the value-scale strip beside them; a label that
+    // would crowd the one before it (narrow columns, a long history) is left out.
+    const int scaleLeft = layout_.scaleOnRight ? rect.left : rect.left - scaleWidth_;
+    const int scaleRight = layout_.scaleOnRight ? rect.right + 2 * scaleWidth_ : rect.right;
+    platform::ui::DrawnLabels dates(dc, Rect{std::max(0, scaleLeft), rect.bottom, scaleRight,
+                                             rect.bottom + 2 * textHeight_});
     for (int c = from; c <= last; ++c) {
         const int x0 = rect.left + (c - from) * columnWidth_;
         std::ostringstream text;
@@ -50,7 +58,7 @@ void ChartView::DrawColumns(Canvas& dc, int from, int to) {
         if (!label.empty()) {
             const int cx = x0 + columnWidth_ / 2 + 1;
             const Rect box{cx - scaleWidth_ / 2, rect.bottom, cx + scaleWidth_ / 2, rect.bottom + textHeight_};
-            if (dc.is_visible(box)) dc.draw_text(box, label, platform::ui::DtCenter);
+            if (dc.is_visible(box)) dates.draw(box, label, platform::ui::DtCenter);
         }
     }
     for (ChartPane* pane = firstPane_; pane; pane = pane->next_)

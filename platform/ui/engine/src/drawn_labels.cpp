@@ -50,6 +50,11 @@ void DrawnLabels::reserve(const Rect& placed) {
     drawn_.push_back(placed);
 }
 
+void DrawnLabels::clear() {
+    drawn_.clear();
+    marks_.clear();
+}
+
 int DrawnLabels::blank() {
     return std::max(1, canvas_.text_extent(" ").cx);
 }

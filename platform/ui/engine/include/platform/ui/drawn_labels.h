@@ -40,6 +40,9 @@ public:
     // Takes the room of a text drawn otherwise (a caption) so that labels keep clear of it.
     void reserve(const Rect& placed);
 
+    // Forgets the labels and marks: the strip is drawn afresh.
+    void clear();
+
     // One blank's width in the canvas's font.
     int blank();
     const std::vector<Rect>& drawn() const { return drawn_; }
