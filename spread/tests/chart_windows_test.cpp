@@ -459,6 +459,17 @@ TEST_F(DualFixture, SignalTrianglesPointUpForOpeningDownForClosing) {
         else
             EXPECT_EQ(triangle.points, (std::vector<Point>{{x, ph + 1}, {x + 4, ph + 1 + 8}, {x + 8, ph + 1}}));
     }
+    // The triangles share the date row with the labels: a label that would cover one, or crowd
+    // it, is left out; the others still read.
+    RecordingCanvas canvas;
+    canvas.measure = testing_support::shown_face_measure;
+    spread.OnDraw(canvas);
+    std::vector<testing_support::DrawnText> labels;
+    for (const auto& text : testing_support::drawn_texts(canvas))
+        if (text.call.rect.top > ph) labels.push_back(text);
+    EXPECT_FALSE(labels.empty());
+    EXPECT_EQ(testing_support::texts_over_marks(canvas, labels), std::vector<std::string>{});
+    EXPECT_EQ(testing_support::overlapping_texts(canvas, labels), std::vector<std::string>{});
 }
 
 TEST(DualChartPanes, DefaultPeriodIsTheLastYearAndChosenDatesStayInTheCommonBounds) {

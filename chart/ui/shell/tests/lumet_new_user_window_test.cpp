@@ -262,7 +262,14 @@ TEST_F(NewUser, TheDemoHistoryReadsAtTheNarrowestAndWidestColumnsOnScreenAndOnPa
         session.press_keys("Home");
         ASSERT_TRUE(lumet.wait_until_idle());
         EXPECT_TRUE(testing_support::expect_drawn_texts_read(lumet, kMain));
-        ASSERT_NO_FATAL_FAILURE(check_preview_from_menu(session, lumet));
+        const auto preview = testing_support::open_print_preview(session, lumet, *main, "f", kPrintPreview);
+        ASSERT_TRUE(preview);
+        testing_support::check_print_preview(session, lumet, *preview, header_mark);
+        // The preview's own texts in Japanese, as the rest of the window reads.
+        const std::string texts = lumet.text(preview->title);
+        EXPECT_EQ(texts.find("Page "), std::string::npos) << texts;
+        EXPECT_EQ(texts.find(" of "), std::string::npos) << texts;
+        ASSERT_TRUE(testing_support::close_print_preview(session, lumet, *preview));
     }
     exit_through_menu(session, lumet);
 }
