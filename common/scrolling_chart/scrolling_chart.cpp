@@ -223,7 +223,6 @@ void ScrollingChart::draw_date_labels(Canvas& dc, int first, int last) {
         if (label.empty()) continue;
         const int centre = x + column_width_ / 2 + 1;
         const Rect box{centre - label_width_ / 2, bottom + 1, centre + label_width_ / 2, bottom + text_height_};
-        if (!dc.is_visible(box)) continue;
         select_pen(dc, LabelPenIndex, dc.is_printing());
         labels.draw(box, label, platform::ui::DtCenter);
     }

@@ -88,11 +88,12 @@ void OccurrenceChart::draw_axes(Picture& picture) {
         last_month = date.month;
         picture.line(i, bottom, i, top, GridColor);
         std::string month = S(date.month);
-        picture.set_current(i - picture.text_width(month) / 2, bottom);
-        picture.print_label(month);
-        // A year crowded out under its first month goes under the next month that has room.
+        // The year first: it marks its first month, whose own label gives way where the two
+        // crowd each other. A year crowded out goes under the next month that has room.
         if (date.year != year_shown && label_year(picture, i, bottom, month, bottom - 0.3 * v, S(date.year)))
             year_shown = date.year;
+        picture.set_current(i - picture.text_width(month) / 2, bottom);
+        picture.print_label(month);
     }
     picture.line(first, bottom, first, top, GridColor);
     picture.line(last, bottom, last, top, GridColor);

@@ -94,13 +94,21 @@ void Picture::filled_box(double x1, double y1, double x2, double y2, std::option
     current_ = {x2, y2};
 }
 
+Rect Picture::circle_box(double x, double y, double radius) const {
+    Point centre = scale_.to_pixels({x, y});
+    int r = to_pixel(std::fabs(radius / scale_.x_per_pixel()));
+    return {centre.x - r, centre.y - r, centre.x + r, centre.y + r};
+}
+
 void Picture::circle(double x, double y, double radius, std::optional<Colorref> color) {
     use_pen(color);
     canvas_.set_brush(std::nullopt);
-    Point centre = scale_.to_pixels({x, y});
-    int r = to_pixel(std::fabs(radius / scale_.x_per_pixel()));
-    canvas_.ellipse({centre.x - r, centre.y - r, centre.x + r, centre.y + r});
+    canvas_.ellipse(circle_box(x, y, radius));
     current_ = {x, y};
+}
+
+void Picture::reserve_circle(double x, double y, double radius) {
+    printed_.add_mark(circle_box(x, y, radius));
 }
 
 Rect Picture::text_box(std::string_view text) {

@@ -72,6 +72,8 @@ public:
     void filled_box(double x1, double y1, double x2, double y2, std::optional<Colorref> color = {});
     // A circle of `radius` in x units, drawn round (the same number of pixels both ways).
     void circle(double x, double y, double radius, std::optional<Colorref> color = {});
+    // Where such a circle is going to be drawn: labels printed before it keep clear of it.
+    void reserve_circle(double x, double y, double radius);
     // Text with its top-left corner at the current point, in the fore colour; the current point
     // then moves to the start of the next line. A text that would run past an edge of the
     // picture is moved in so that it shows whole.
@@ -89,6 +91,7 @@ public:
 private:
     void use_pen(std::optional<Colorref> color);
     platform::ui::Rect pixel_box(double x1, double y1, double x2, double y2) const;
+    platform::ui::Rect circle_box(double x, double y, double radius) const;
     // Where a text at the current point is drawn: moved inside the picture.
     platform::ui::Rect text_box(std::string_view text);
     void draw_text_in(const platform::ui::Rect& box, std::string_view text);

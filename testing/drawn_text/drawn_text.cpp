@@ -172,15 +172,8 @@ std::vector<Rect> drawn_marks(const RecordingCanvas& canvas) {
             break;
         }
         case RecordingCanvas::Op::Rectangle:
-            if (call.brush) {
-                marks.push_back(moved(call.rect));
-            } else {
-                const Rect& r = call.rect;
-                marks.push_back(moved({r.left, r.top, r.right, r.top + 1}));
-                marks.push_back(moved({r.left, r.bottom - 1, r.right, r.bottom}));
-                marks.push_back(moved({r.left, r.top, r.left + 1, r.bottom}));
-                marks.push_back(moved({r.right - 1, r.top, r.right, r.bottom}));
-            }
+            // A hollow rectangle is a frame, drawn as lines are: labels stand along it.
+            if (call.brush) marks.push_back(moved(call.rect));
             break;
         case RecordingCanvas::Op::FillRect:
         case RecordingCanvas::Op::Ellipse:

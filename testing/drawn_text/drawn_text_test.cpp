@@ -69,18 +69,17 @@ TEST(DrawnText, LabelsRunTogetherAndLabelsOverMarks) {
     canvas.set_brush(0x0000FF);
     canvas.polygon({{150, 50}, {155, 45}, {160, 50}});  // a signal's triangle
     canvas.draw_text({156, 48, 196, 61}, "05/08", DtSingleLine);
-    canvas.draw_text({200, 48, 240, 61}, "05/09", DtSingleLine);
+    canvas.draw_text({210, 48, 250, 61}, "05/09", DtSingleLine);
     canvas.set_brush(std::nullopt);
-    canvas.rectangle({250, 0, 300, 40}); // a frame: only its edges are marks
-    canvas.draw_text({255, 10, 295, 23}, "05/10", DtSingleLine);
+    canvas.rectangle({250, 0, 300, 40}); // a frame: drawn as lines, no mark
+    canvas.draw_text({255, 2, 295, 15}, "05/10", DtSingleLine);
     canvas.draw_text({280, 20, 320, 33}, "05/11", DtSingleLine);
 
     const auto texts = testing_support::drawn_texts(canvas);
     EXPECT_EQ(testing_support::overlapping_texts(canvas, texts),
               std::vector<std::string>{"\"05/04\" over \"05/05\""});
     EXPECT_EQ(testing_support::texts_over_marks(canvas, texts),
-              (std::vector<std::string>{"\"05/08\" over a mark at 150,45-161,51",
-                                        "\"05/11\" over a mark at 299,0-300,40"}));
+              std::vector<std::string>{"\"05/08\" over a mark at 150,45-161,51"});
 }
 
 } // namespace

@@ -252,9 +252,7 @@ void ChartPane::DrawScale(platform::ui::Canvas& dc, int left, int right) {
             box.left += right + 3;
             box.right += right + 3;
         }
-        if (dc.is_visible(box))
-            labels.draw(box, text,
-                        scaleOnRight ? platform::ui::DtLeft : platform::ui::DtRight);
+        labels.draw(box, text, scaleOnRight ? platform::ui::DtLeft : platform::ui::DtRight);
     }
 }
 

@@ -58,7 +58,7 @@ void ChartView::DrawColumns(Canvas& dc, int from, int to) {
         if (!label.empty()) {
             const int cx = x0 + columnWidth_ / 2 + 1;
             const Rect box{cx - scaleWidth_ / 2, rect.bottom, cx + scaleWidth_ / 2, rect.bottom + textHeight_};
-            if (dc.is_visible(box)) dates.draw(box, label, platform::ui::DtCenter);
+            dates.draw(box, label, platform::ui::DtCenter);
         }
     }
     for (ChartPane* pane = firstPane_; pane; pane = pane->next_)

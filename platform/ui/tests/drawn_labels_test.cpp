@@ -86,4 +86,15 @@ TEST(DrawnLabels, ValueScaleLabelsStackedInAColumnNeedOnlyNotTouch) {
     EXPECT_TRUE(scale.draw({0, 26, 50, 39}, "-100", platform::ui::DtRight));
 }
 
+TEST(DrawnLabels, ALabelOutsideTheRepaintedAreaStillTakesItsRoom) {
+    // Repainting only the right half must not draw there a label the whole window leaves out.
+    RecordingCanvas canvas;
+    canvas.paint_area = Rect{50, 0, 200, 13};
+    DrawnLabels row(canvas);
+    EXPECT_TRUE(row.draw({0, 0, 40, 13}, "05/04", platform::ui::DtCenter));   // 2..37, not repainted
+    EXPECT_FALSE(row.draw({30, 0, 70, 13}, "05/05", platform::ui::DtCenter)); // 32..67: too close
+    EXPECT_TRUE(row.draw({80, 0, 120, 13}, "05/06", platform::ui::DtCenter));
+    EXPECT_EQ(texts_of(canvas), std::vector<std::string>{"05/06"});
+}
+
 } // namespace

@@ -48,8 +48,8 @@ std::vector<std::string> texts_beyond_their_boxes(const platform::ui::RecordingC
 std::vector<std::string> overlapping_texts(const platform::ui::RecordingCanvas& canvas,
                                            const std::vector<DrawnText>& texts);
 
-// A shape the canvas drew (polygon, filled rectangle, ellipse; a hollow rectangle by its four
-// edges) where a text could be written over it: its bounding box on the device.
+// A shape the canvas drew (polygon, filled rectangle, ellipse) where a text could be written over
+// it: its bounding box on the device. Lines and hollow rectangles (frames) are not marks.
 std::vector<platform::ui::Rect> drawn_marks(const platform::ui::RecordingCanvas& canvas);
 
 // The texts among `texts` drawn over a mark (a signal's triangle, a bar, a histogram block),

@@ -88,7 +88,9 @@ bool DrawnLabels::draw(const Rect& box, std::string_view text, unsigned format) 
     if (label.empty()) return false;
     const Rect placed = place(box, label, format);
     if (!fits(placed)) return false;
-    canvas_.draw_text(placed, label, DtLeft | DtSingleLine | DtNoClip);
+    // A label outside the area being repainted still takes its room: the labels a part of the
+    // window shows are those the whole window shows.
+    if (canvas_.is_visible(placed)) canvas_.draw_text(placed, label, DtLeft | DtSingleLine | DtNoClip);
     drawn_.push_back(placed);
     return true;
 }

@@ -91,21 +91,10 @@ void write_drawing(std::ostream& out, const RecordingCanvas& recording, const Re
             out << '\n';
             break;
         }
-        case RecordingCanvas::Op::Rectangle: {
-            const Rect& r = call.rect;
-            std::vector<Rect> parts{r};
-            if (!call.brush)
-                parts = {{r.left, r.top, r.right, r.top + 1},
-                         {r.left, r.bottom - 1, r.right, r.bottom},
-                         {r.left, r.top, r.left + 1, r.bottom},
-                         {r.right - 1, r.top, r.right, r.bottom}};
-            for (const Rect& part : parts) {
-                out << "mark\t";
-                write_rect(out, moved(part, origin));
-                out << '\n';
-            }
-            break;
-        }
+        case RecordingCanvas::Op::Rectangle:
+            // A hollow rectangle is a frame, drawn as lines are: labels stand along it.
+            if (!call.brush) break;
+            [[fallthrough]];
         case RecordingCanvas::Op::FillRect:
         case RecordingCanvas::Op::Ellipse:
             out << "mark\t";

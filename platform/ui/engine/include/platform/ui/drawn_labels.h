@@ -35,7 +35,8 @@ public:
     // Whether a label standing at `placed` keeps its room: within the strip, a blank's width
     // from the labels drawn and from the marks.
     bool fits(const Rect& placed);
-    // Draws the label's trimmed text where it stands when it fits; whether it was drawn.
+    // Draws the label's trimmed text where it stands when it fits (and takes its room, also where
+    // the canvas is not being repainted); whether it fits.
     bool draw(const Rect& box, std::string_view text, unsigned format);
     // Takes the room of a text drawn otherwise (a caption) so that labels keep clear of it.
     void reserve(const Rect& placed);
