@@ -230,6 +230,8 @@ Rect preview_page(const Image& shot) {
         --right;
     while (left < right && dark(left, middle))
         ++left;
+    // Nothing but the grey ground across the middle: no page drawn yet.
+    if (left >= right) return {0, 0, 0, 0};
     int top = middle, bottom = middle;
     while (top > 0 && !dark(left, top - 1))
         --top;

@@ -6,6 +6,7 @@
 #include <platform/ui/wx_canvas.h>
 #include <platform/ui/wx_text.h>
 
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/print.h>
 #include <wx/toplevel.h>
@@ -187,8 +188,8 @@ std::string drawn_views(const std::vector<std::string>& args) {
     std::ostringstream out;
     out << "window\n";
     for (ViewWindow* window : views) {
-        wxBitmap bitmap(1, 1);
-        wxMemoryDC dc(bitmap);
+        // Measured on the window itself, as its paint measures.
+        wxClientDC dc(window);
         if (window->GetFont().IsOk()) dc.SetFont(window->GetFont());
         WxCanvas measuring(dc);
         RecordingCanvas recording;
