@@ -61,11 +61,14 @@ std::vector<std::vector<std::string>> texts_of(const Printout& printout) {
     return pages;
 }
 
-// Every text of the pages drawn, once each.
+// Every text of the pages drawn in a box (a cell, a line of a header), once each. Free labels
+// (a date row's, a scale's) are left out where they would crowd each other, and which of them
+// give way may change with the rounding of another resolution.
 std::set<std::string> all_texts(const Printout& printout) {
     std::set<std::string> texts;
-    for (const std::vector<std::string>& page : texts_of(printout))
-        texts.insert(page.begin(), page.end());
+    for (const PrintedPage& page : printout.drawn)
+        for (const PrintedRun& run : page.runs)
+            if (run.clipped) texts.insert(holds_time(run.text) ? "(time)" : run.text);
     return texts;
 }
 

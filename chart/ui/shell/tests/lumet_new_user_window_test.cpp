@@ -262,7 +262,12 @@ TEST_F(NewUser, TheDemoHistoryReadsAtTheNarrowestAndWidestColumnsOnScreenAndOnPa
         session.press_keys("Home");
         ASSERT_TRUE(lumet.wait_until_idle());
         EXPECT_TRUE(testing_support::expect_drawn_texts_read(lumet, kMain));
-        const auto preview = testing_support::open_print_preview(session, lumet, *main, "f", kPrintPreview);
+        // The whole history, as the range question offers it.
+        const auto preview = testing_support::open_print_preview(session, lumet, *main, "f", kPrintPreview, [&] {
+            ASSERT_TRUE(lumet.wait_for_window("印刷範囲の確認"));
+            session.press_keys("Return");
+            ASSERT_TRUE(lumet.wait_until_gone("印刷範囲の確認"));
+        });
         ASSERT_TRUE(preview);
         testing_support::check_print_preview(session, lumet, *preview, header_mark);
         // The preview's own texts in Japanese, as the rest of the window reads.

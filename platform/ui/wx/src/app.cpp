@@ -8,7 +8,6 @@
 #include <platform/ui/wx_text.h>
 
 #include <wx/button.h>
-#include <wx/translation.h>
 
 #include <string>
 #include <utility>
@@ -19,24 +18,8 @@ App::App(std::string title) : title_(std::move(title)), profile_(title_) {
     install_wx_assert_handler();
 }
 
-namespace {
-
-// The toolkit's own texts (the print preview's "Page 1 of 11", the file dialogs' columns) read
-// in Japanese like the rest of the windows, from the toolkit's Japanese catalogue. Only the
-// translations change: the C library's locale stays as it is, so numbers keep being read and
-// written as before.
-void use_japanese_toolkit_texts() {
-    auto* translations = new wxTranslations;
-    translations->SetLanguage(wxLANGUAGE_JAPANESE);
-    translations->AddStdCatalog();
-    wxTranslations::Set(translations);
-}
-
-} // namespace
-
 bool App::OnInit() {
     SetAppName(to_wx(title_));
-    use_japanese_toolkit_texts();
     use_chosen_face_for_controls();
     install_button_labels();
     install_message_box_dialogs();
