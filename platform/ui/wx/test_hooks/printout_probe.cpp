@@ -61,6 +61,9 @@ void write_rect(std::ostream& out, const Rect& r) {
 void write_drawing(std::ostream& out, const RecordingCanvas& recording, const RecordingCanvas::Measure& measure) {
     Point origin;
     std::optional<Font> font;
+    // Measured once a font: making the toolkit's font for every run would keep the test waiting.
+    std::optional<int> blank;
+    std::vector<Rect> runs, marks;
     for (const RecordingCanvas::Call& call : recording.calls) {
         switch (call.op) {
         case RecordingCanvas::Op::Origin:
@@ -70,15 +73,19 @@ void write_drawing(std::ostream& out, const RecordingCanvas& recording, const Re
             font = call.text.empty() && call.width == 0
                        ? std::nullopt
                        : std::optional<Font>(Font{call.text, call.width, static_cast<int>(call.format), false});
+            blank.reset();
             break;
         case RecordingCanvas::Op::Text: {
             if (call.text.empty()) break;
+            const Rect run = moved(placed(call), origin);
+            if (!blank) blank = measure(" ", font ? &*font : nullptr).cx;
+            runs.push_back({run.left - *blank, run.top, run.right + *blank, run.bottom});
             out << "run\t";
-            write_rect(out, moved(placed(call), origin));
+            write_rect(out, run);
             out << '\t';
             write_rect(out, moved(call.rect, origin));
-            out << '\t' << ((call.format & DtNoClip) ? 0 : 1) << '\t' << one_line(call.text) << '\t'
-                << measure(" ", font ? &*font : nullptr).cx << '\n';
+            out << '\t' << ((call.format & DtNoClip) ? 0 : 1) << '\t' << one_line(call.text) << '\t' << *blank
+                << '\n';
             break;
         }
         case RecordingCanvas::Op::Polygon: {
@@ -87,9 +94,7 @@ void write_drawing(std::ostream& out, const RecordingCanvas& recording, const Re
             for (const Point& p : call.points)
                 box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x + 1),
                        std::max(box.bottom, p.y + 1)};
-            out << "mark\t";
-            write_rect(out, moved(box, origin));
-            out << '\n';
+            marks.push_back(moved(box, origin));
             break;
         }
         case RecordingCanvas::Op::Rectangle:
@@ -98,13 +103,20 @@ void write_drawing(std::ostream& out, const RecordingCanvas& recording, const Re
             [[fallthrough]];
         case RecordingCanvas::Op::FillRect:
         case RecordingCanvas::Op::Ellipse:
-            out << "mark\t";
-            write_rect(out, moved(call.rect, origin));
-            out << '\n';
+            marks.push_back(moved(call.rect, origin));
             break;
         default:
             break;
         }
+    }
+    // Only the marks near a text: a long chart's candles would make the answer large and slow.
+    for (const Rect& mark : marks) {
+        const bool near_text =
+            std::any_of(runs.begin(), runs.end(), [&mark](const Rect& run) { return run.intersects(mark); });
+        if (!near_text) continue;
+        out << "mark\t";
+        write_rect(out, mark);
+        out << '\n';
     }
 }
 

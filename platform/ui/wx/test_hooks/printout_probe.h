@@ -14,7 +14,7 @@ namespace platform::ui::detail {
 //   mark<TAB>left top right bottom
 // The run is where the text's measured extent stands on the page (the box's alignment applied),
 // in printer dots from the printable area's top left corner; blank is a blank's width in its
-// font. A mark is a shape drawn on the page that text must not cover (a polygon, a filled
+// font. A mark (listed only near a text) is a shape drawn on the page that text must not cover (a polygon, a filled
 // rectangle, an ellipse; not a line or a frame).
 std::string printout_pages(const std::vector<std::string>& args);
 
