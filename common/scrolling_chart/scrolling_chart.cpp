@@ -203,11 +203,13 @@ void ScrollingChart::draw_grid(Canvas& dc, int right) {
 
 void ScrollingChart::draw_date_labels(Canvas& dc, int first, int last) {
     const int bottom = plot_top_ + plot_height_;
-    // A label that would stand partly left of the window (the drawing is scrolled by the origin),
+    // A label that would stand partly outside the window (the drawing is scrolled by the origin),
     // crowd the one before it or a mark of the date row is left out: cut, written over or run
     // together, it could not be read.
-    platform::ui::DrawnLabels labels(
-        dc, Rect{-dc.origin().x, bottom + 1, std::numeric_limits<int>::max(), bottom + 1 + 2 * text_height_});
+    // On the screen the window's right edge ends the row as well: a label it would cut is left out.
+    int right = std::numeric_limits<int>::max();
+    if (!dc.is_printing() && has_host()) right = -dc.origin().x + host().client_size().cx;
+    platform::ui::DrawnLabels labels(dc, Rect{-dc.origin().x, bottom + 1, right, bottom + 1 + 2 * text_height_});
     for (int c = first; c <= last; ++c)
         if (const std::optional<Rect> mark = date_row_mark(c)) labels.add_mark(*mark);
     for (int c = first; c <= last; ++c) {
