@@ -6,6 +6,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev lld
     libwxgtk3.2-dev
+    # The toolkit's own texts in Japanese (print preview, standard dialogs): its catalogue.
+    wx3.2-i18n
     xvfb xauth fonts-dejavu-core fonts-noto-cjk
     # The Japanese faces chosen by their measurements (platform/ui/japanese_face.h).
     fonts-ipafont-gothic fonts-ipafont-mincho

@@ -59,7 +59,9 @@ void OHLCChart::EndDraw(platform::ui::Canvas& dc, int, int x) {
     for (int i = 0; i + 1 < boundaryCount_; ++i) {
         double share = static_cast<double>(w) * (largestVolume_ - volumes_[i]) / largestVolume_;
         int left = xa + static_cast<int>(std::floor(share));
-        dc.rectangle({left, ValueToY(boundaries_[i + 1]), xr + 1, ValueToY(boundaries_[i]) + 1});
+        const platform::ui::Rect block{left, ValueToY(boundaries_[i + 1]), xr + 1, ValueToY(boundaries_[i]) + 1};
+        dc.rectangle(block);
+        if (block.left < block.right) pane->MarkScaleStrip(block);
     }
     dc.set_blend(BlendMode::Copy);
     dc.set_clip(clip);

@@ -41,6 +41,9 @@ public:
     virtual int GetScaleWidth() const = 0;
     // The column differences are taken against; -1 when none.
     virtual int GetBaseColumn() const = 0;
+    // A block a series drew in the value-scale strip (the volume-at-price histogram): the
+    // scale's labels keep clear of it.
+    virtual void MarkScaleStrip(const platform::ui::Rect& /*mark*/) {}
 };
 
 } // namespace chart

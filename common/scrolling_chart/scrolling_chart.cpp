@@ -1,8 +1,10 @@
 #include "common/scrolling_chart/scrolling_chart.h"
 
+#include <platform/ui/drawn_labels.h>
 #include <platform/ui/scroll_target.h>
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 
 namespace common {
@@ -201,10 +203,15 @@ void ScrollingChart::draw_grid(Canvas& dc, int right) {
 
 void ScrollingChart::draw_date_labels(Canvas& dc, int first, int last) {
     const int bottom = plot_top_ + plot_height_;
-    // A label that would stand partly left of the window (the drawing is scrolled by the origin)
-    // or over the one before it is left out: cut or written over, it could not be read.
-    constexpr int kLabelGap = 4;
-    int free_from = -dc.origin().x;
+    // A label that would stand partly outside the window (the drawing is scrolled by the origin),
+    // crowd the one before it or a mark of the date row is left out: cut, written over or run
+    // together, it could not be read.
+    // On the screen the window's right edge ends the row as well: a label it would cut is left out.
+    int right = std::numeric_limits<int>::max();
+    if (!dc.is_printing() && has_host()) right = -dc.origin().x + host().client_size().cx;
+    platform::ui::DrawnLabels labels(dc, Rect{-dc.origin().x, bottom + 1, right, bottom + 1 + 2 * text_height_});
+    for (int c = first; c <= last; ++c)
+        if (const std::optional<Rect> mark = date_row_mark(c)) labels.add_mark(*mark);
     for (int c = first; c <= last; ++c) {
         std::ostringstream text;
         const DateLine line = column_label(text, c);
@@ -218,13 +225,8 @@ void ScrollingChart::draw_date_labels(Canvas& dc, int first, int last) {
         if (label.empty()) continue;
         const int centre = x + column_width_ / 2 + 1;
         const Rect box{centre - label_width_ / 2, bottom + 1, centre + label_width_ / 2, bottom + text_height_};
-        if (!dc.is_visible(box)) continue;
-        const int width = dc.text_extent(label).cx;
-        const int left = centre - width / 2;
-        if (left < free_from) continue;
-        free_from = left + width + kLabelGap;
         select_pen(dc, LabelPenIndex, dc.is_printing());
-        dc.draw_text(box, label, platform::ui::DtCenter | platform::ui::DtSingleLine | platform::ui::DtNoClip);
+        labels.draw(box, label, platform::ui::DtCenter);
     }
 }
 

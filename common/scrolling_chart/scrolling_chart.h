@@ -105,6 +105,9 @@ protected:
     virtual void scroll_horizontally_to(int x) { scroll_to({x, scroll_.y}); }
     // The stored pen of an index, read when no cache holds it.
     virtual ChartPenValue read_chart_pen(int index) = 0;
+    // What a column draws in the date row under the plot (a signal's triangle), in the drawing's
+    // coordinates: date labels keep clear of it.
+    virtual std::optional<platform::ui::Rect> date_row_mark(int /*column*/) { return std::nullopt; }
 
     // The pens as the profile holds them, read once per update: a paint selects the scale and
     // label pens once a grid line.

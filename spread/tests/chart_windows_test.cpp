@@ -306,7 +306,8 @@ struct DualFixture : ::testing::Test {
 std::string label_under(ChartWindow& chart, const std::vector<RecordingCanvas::Call>& calls, int column) {
     const int centre = chart.left_margin() + column * chart.column_width() + chart.column_width() / 2 + 1;
     for (const auto& call : calls)
-        if (call.op == Op::Text && call.rect.top > chart.plot_height() && (call.rect.left + call.rect.right) / 2 == centre)
+        if (call.op == Op::Text && call.rect.top > chart.plot_height() &&
+            std::abs((call.rect.left + call.rect.right) / 2 - centre) <= 1)
             return call.text;
     return "";
 }
@@ -505,6 +506,17 @@ TEST_F(DualFixture, SignalTrianglesPointUpForOpeningDownForClosing) {
         else
             EXPECT_EQ(triangle.points, (std::vector<Point>{{x, ph + 1}, {x + 4, ph + 1 + 8}, {x + 8, ph + 1}}));
     }
+    // The triangles share the date row with the labels: a label that would cover one, or crowd
+    // it, is left out; the others still read.
+    RecordingCanvas canvas;
+    canvas.measure = testing_support::shown_face_measure;
+    spread.OnDraw(canvas);
+    std::vector<testing_support::DrawnText> labels;
+    for (const auto& text : testing_support::drawn_texts(canvas))
+        if (text.call.rect.top > ph) labels.push_back(text);
+    EXPECT_FALSE(labels.empty());
+    EXPECT_EQ(testing_support::texts_over_marks(canvas, labels), std::vector<std::string>{});
+    EXPECT_EQ(testing_support::overlapping_texts(canvas, labels), std::vector<std::string>{});
 }
 
 TEST(DualChartPanes, DefaultPeriodIsTheLastYearAndChosenDatesStayInTheCommonBounds) {
@@ -593,6 +605,34 @@ TEST(MonthlyChart, DoubleColumnsDateAboveAndTheCursorMovesTheDocumentsContract) 
     std::ostringstream expected;
     monthly_cursor_text(expected, *doc.futuresSpread, 2, position);
     EXPECT_EQ(frame->texts.back(), expected.str());
+}
+
+// The month row as the shown face measures it: the labels read apart, and the last contract's
+// month is there (the chart ends with it).
+TEST(MonthlyChart, MonthLabelsReadApartUpToTheLastContract) {
+    MultiFuturesDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument(selection("512", Date(2025, 9, 15))));
+    FakeViewHost host;
+    host.top_level = false;
+    auto frame = std::make_shared<StatusFrame>();
+    MonthlyChartBar chart(test_profile(), frame, doc);
+    chart.attach(&host);
+    chart.initial_update();
+    RecordingCanvas canvas;
+    canvas.measure = testing_support::shown_face_measure;
+    chart.OnDraw(canvas);
+    std::vector<testing_support::DrawnText> labels;
+    for (const auto& text : testing_support::drawn_texts(canvas))
+        if (text.call.rect.top > chart.plot_top() + chart.plot_height()) labels.push_back(text);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(testing_support::overlapping_texts(canvas, labels), std::vector<std::string>{});
+    const int last = chart.column_count() - 1;
+    std::ostringstream month;
+    monthly_date_label(month, ledra::Month(doc.futuresSpread->get_delivery(last)));
+    const int centre = chart.left_margin() + last * chart.column_width() + chart.column_width() / 2 + 1;
+    const auto rect = testing_support::drawn_text_rect(canvas, labels.back());
+    EXPECT_EQ(labels.back().call.text, month.str());
+    EXPECT_NEAR((rect.left + rect.right) / 2, centre, 1);
 }
 
 } // namespace

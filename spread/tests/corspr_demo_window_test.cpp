@@ -4,6 +4,7 @@
 #include "corspr_user.h"
 
 #include <platform/text_encoding.h>
+#include <testing/printout_check.h>
 
 #include <regex>
 #include <sstream>
@@ -171,6 +172,17 @@ TEST_F(CorsprNewcomer, TheSearchOverTheLastYearListsSignalsAndADoubleClickOpensT
     EXPECT_NE(platform::text::cp932_to_utf8((*both)[1].title).find(reinterpret_cast<const char*>(u8"デモ金先物")),
               std::string::npos)
         << platform::text::cp932_to_utf8((*both)[1].title);
+    // The pair's chart over the demo: its signal triangles share the date row with the labels,
+    // and both read, on the screen and on paper.
+    ASSERT_TRUE(program.wait_until_idle());
+    EXPECT_TRUE(testing_support::expect_drawn_texts_read(program, kMain));
+    const auto preview =
+        testing_support::open_print_preview(session, program, *main, "f", corspr::CmdPrintPreview);
+    ASSERT_TRUE(preview);
+    testing_support::check_print_preview(session, program, *preview, [](int page, int) {
+        return "Cor Spread   " + std::to_string(page);
+    });
+    ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
     exit_through_menu(session, program);
     no_faults(session);
 }

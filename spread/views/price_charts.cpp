@@ -224,18 +224,31 @@ bool DualSpreadChart::get_value(double& value, int, int column) {
     return true;
 }
 
-void DualSpreadChart::draw_column(Canvas& dc, int series, int column) {
+std::optional<std::vector<platform::ui::Point>> DualSpreadChart::signal_triangle(int column) {
     const int p = period_.position(column);
     const Vaskos13bPositioning* signals = doc_.positioning.get();
-    if (signals && signals->is_inbound(p) && signals->is_valid(p) && signals->get(p) != 0) {
-        const int x = left_margin() + (column - first_drawn()) * column_width();
-        const int w = column_width();
-        const int up = signals->get(p) > 0;
-        const int ya = up ? plot_height() + 1 : plot_height() + 1 + w;
-        const int yb = up ? plot_height() + 1 + w : plot_height() + 1;
+    if (!signals || !signals->is_inbound(p) || !signals->is_valid(p) || signals->get(p) == 0) return std::nullopt;
+    const int x = left_margin() + (column - first_drawn()) * column_width();
+    const int w = column_width();
+    const int up = signals->get(p) > 0;
+    const int ya = up ? plot_height() + 1 : plot_height() + 1 + w;
+    const int yb = up ? plot_height() + 1 + w : plot_height() + 1;
+    return std::vector<platform::ui::Point>{{x, yb}, {x + w / 2, ya}, {x + w, yb}};
+}
+
+std::optional<platform::ui::Rect> DualSpreadChart::date_row_mark(int column) {
+    const auto triangle = signal_triangle(column);
+    if (!triangle) return std::nullopt;
+    const int x = (*triangle)[0].x, w = column_width();
+    const int top = std::min((*triangle)[0].y, (*triangle)[1].y);
+    return platform::ui::Rect{x, top, x + w + 1, top + w + 1};
+}
+
+void DualSpreadChart::draw_column(Canvas& dc, int series, int column) {
+    if (const auto triangle = signal_triangle(column)) {
         const std::optional<platform::ui::Colorref> brush = dc.brush();
         dc.set_brush(SignalColour);
-        dc.polygon({{x, yb}, {x + w / 2, ya}, {x + w, yb}});
+        dc.polygon(*triangle);
         dc.set_brush(brush);
     }
     BarChart::draw_column(dc, series, column);

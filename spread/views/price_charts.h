@@ -96,8 +96,12 @@ protected:
     int date_label(std::ostream& text, int column) override { return period_.date_label(text, column, false); }
     bool get_value(double& value, int series, int column) override;
     void draw_column(platform::ui::Canvas& dc, int series, int column) override;
+    std::optional<platform::ui::Rect> date_row_mark(int column) override;
 
 private:
+    // The signal's triangle of a column, when the column has a signal: its tip up or down.
+    std::optional<std::vector<platform::ui::Point>> signal_triangle(int column);
+
     DualFuturesDoc& doc_;
     int marked_;
     PeriodColumns period_;

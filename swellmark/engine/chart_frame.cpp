@@ -54,27 +54,30 @@ bool label_year(Picture& picture, double x, double month_top, std::string_view m
     double height = picture.text_height(month);
     double month_bottom = month_top + height;
     double top = height < 0 ? std::min(year_top, month_bottom) : std::max(year_top, month_bottom);
-    if (picture.fits_from(top, year) && label_at(picture, x, top, year, color)) return true;
-    double after_month = x + picture.text_width(month) / 2 + picture.text_width(" ");
-    return label_at(picture, after_month, month_top, year, color);
+    // Where the picture ends above that row, the row moves up into it (the day axis's caption row).
+    return label_at(picture, x, top, year, color);
 }
 
 void draw_month_marks(Picture& picture, const SwellState& state, int first, int last, const MonthMarks& marks) {
     using platform::ui::PenStyle;
     picture.set_draw_style(marks.solid_until_first_year ? PenStyle::Solid : PenStyle::Dot);
-    int last_month = 0, last_year = 0;
+    int last_month = 0, last_year = 0, year_shown = 0;
     for (int i = std::max(first, 1); i <= std::min(last, LastStorageDay); ++i) {
         CivilDate date = civil_date(state.DayDate[i]);
         if (date.month == last_month) continue;
         last_month = date.month;
         picture.line(i, marks.line_bottom, i, marks.line_top, GridColor);
         std::string month = S(date.month);
-        label_centred(picture, i, marks.month_top, month, Black);
         if (date.year != last_year) {
             last_year = date.year;
             picture.set_draw_style(PenStyle::Dot);
-            label_year(picture, i, marks.month_top, month, marks.year_top, S(date.year), Black);
         }
+        // The year first: it marks its first month, whose own label gives way where the two
+        // crowd each other. A year crowded out goes under the next month that has room.
+        if (date.year != year_shown &&
+            label_year(picture, i, marks.month_top, month, marks.year_top, S(date.year), Black))
+            year_shown = date.year;
+        label_centred(picture, i, marks.month_top, month, Black);
     }
     picture.set_draw_style(PenStyle::Dot);
 }

@@ -37,9 +37,9 @@ double centred_top(Picture& picture, double y, std::string_view text);
 
 // The year label of a month mark at day x: its left edge at x, its top at `year_top`, or lower
 // where the month's label (taller in the installed face than the axis was drawn for) reaches
-// below it; where that row would run past the picture's bottom or the year would cover a text
-// there (the day axis's caption), on the month's row after the month's label instead. Left out
-// where it would cover a text there too; true when printed.
+// below it, moved up where the picture ends sooner. A year belongs to the year row alone: where
+// it would crowd a text (the day axis's caption, a month's label) it is left out (false), and the
+// caller tries the year again under its next month.
 bool label_year(Picture& picture, double x, double month_top, std::string_view month, double year_top,
                 std::string_view year, std::optional<Colorref> color = {});
 

@@ -81,19 +81,19 @@ void OccurrenceChart::draw_axes(Picture& picture) {
 
     // A line and the month at each change of month, the year at each change of year.
     picture.set_fore_color(Black);
-    int last_month = -1, last_year = -1;
+    int last_month = -1, year_shown = -1;
     for (int i = first; i <= last; ++i) {
         CivilDate date = civil_date(state_.DayDate[i]);
         if (date.month == last_month) continue;
         last_month = date.month;
         picture.line(i, bottom, i, top, GridColor);
         std::string month = S(date.month);
+        // The year first: it marks its first month, whose own label gives way where the two
+        // crowd each other. A year crowded out goes under the next month that has room.
+        if (date.year != year_shown && label_year(picture, i, bottom, month, bottom - 0.3 * v, S(date.year)))
+            year_shown = date.year;
         picture.set_current(i - picture.text_width(month) / 2, bottom);
         picture.print_label(month);
-        if (date.year != last_year) {
-            last_year = date.year;
-            label_year(picture, i, bottom, month, bottom - 0.3 * v, S(date.year));
-        }
     }
     picture.line(first, bottom, first, top, GridColor);
     picture.line(last, bottom, last, top, GridColor);

@@ -44,7 +44,7 @@ UserPoint PictureScale::to_user(Point pixel) const {
 
 Picture::Picture(platform::ui::Canvas& canvas, Size pixels)
     : canvas_(canvas), pixels_(pixels), scale_(0, 0, pixels.cx, pixels.cy, pixels),
-      back_color_(platform::ui::rgb(192, 192, 192)), fore_color_(platform::ui::rgb(0, 0, 0)) {
+      back_color_(platform::ui::rgb(192, 192, 192)), fore_color_(platform::ui::rgb(0, 0, 0)), printed_(canvas) {
     set_font(picture_font());
 }
 
@@ -94,13 +94,21 @@ void Picture::filled_box(double x1, double y1, double x2, double y2, std::option
     current_ = {x2, y2};
 }
 
+Rect Picture::circle_box(double x, double y, double radius) const {
+    Point centre = scale_.to_pixels({x, y});
+    int r = to_pixel(std::fabs(radius / scale_.x_per_pixel()));
+    return {centre.x - r, centre.y - r, centre.x + r, centre.y + r};
+}
+
 void Picture::circle(double x, double y, double radius, std::optional<Colorref> color) {
     use_pen(color);
     canvas_.set_brush(std::nullopt);
-    Point centre = scale_.to_pixels({x, y});
-    int r = to_pixel(std::fabs(radius / scale_.x_per_pixel()));
-    canvas_.ellipse({centre.x - r, centre.y - r, centre.x + r, centre.y + r});
+    canvas_.ellipse(circle_box(x, y, radius));
     current_ = {x, y};
+}
+
+void Picture::reserve_circle(double x, double y, double radius) {
+    printed_.add_mark(circle_box(x, y, radius));
 }
 
 Rect Picture::text_box(std::string_view text) {
@@ -116,7 +124,7 @@ void Picture::draw_text_in(const Rect& box, std::string_view text) {
     canvas_.set_text_color(fore_color_);
     canvas_.set_transparent_background(true);
     canvas_.draw_text(box, text, platform::ui::DtLeft | platform::ui::DtSingleLine | platform::ui::DtNoClip);
-    printed_.push_back(box);
+    printed_.reserve(box);
     current_ = {scale_.left(), current_.y + box.height() * scale_.y_per_pixel()};
 }
 
@@ -125,12 +133,22 @@ void Picture::print(std::string_view text) {
 }
 
 bool Picture::print_label(std::string_view text) {
-    Rect box = text_box(text);
-    // A pixel apart at least: labels that touch read as one ("101112").
-    Rect spaced{box.left - 1, box.top, box.right + 1, box.bottom};
-    for (const Rect& other : printed_)
-        if (spaced.intersects(other)) return false;
-    draw_text_in(box, text);
+    // Placed as the whole text would be (callers align it with its blanks), measured and drawn
+    // without the blanks around it.
+    const std::string_view label = platform::ui::trimmed_label(text);
+    if (label.empty()) return false;
+    const Rect whole = text_box(text);
+    const int lead = label.data() == text.data()
+                         ? 0
+                         : canvas_.text_extent(text.substr(0, static_cast<size_t>(label.data() - text.data()))).cx;
+    const Size extent = canvas_.text_extent(label);
+    Rect box{whole.left + lead, whole.top, whole.left + lead + extent.cx, whole.top + extent.cy};
+    if (box.right > pixels_.cx) {
+        box.left -= box.right - pixels_.cx;
+        box.right = pixels_.cx;
+    }
+    if (!printed_.fits(box)) return false;
+    draw_text_in(box, label);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // solid or dotted lines, a current point, boxes, circles and text printed at the current point.
 // Draws through a Canvas, so the windows draw on the screen and tests on a recording canvas.
 #include <platform/ui/canvas.h>
+#include <platform/ui/drawn_labels.h>
 
 #include <optional>
 #include <string_view>
@@ -71,12 +72,15 @@ public:
     void filled_box(double x1, double y1, double x2, double y2, std::optional<Colorref> color = {});
     // A circle of `radius` in x units, drawn round (the same number of pixels both ways).
     void circle(double x, double y, double radius, std::optional<Colorref> color = {});
+    // Where such a circle is going to be drawn: labels printed before it keep clear of it.
+    void reserve_circle(double x, double y, double radius);
     // Text with its top-left corner at the current point, in the fore colour; the current point
     // then moves to the start of the next line. A text that would run past an edge of the
     // picture is moved in so that it shows whole.
     void print(std::string_view text);
-    // An axis or date label: printed as print() does, but left out (false) when it would cover
-    // a text printed since the last clear(), since a label written over another reads as neither.
+    // An axis or date label: its trimmed text printed as print() would place it, but left out
+    // (false) unless it keeps a blank's width from every text printed since the last clear(),
+    // since labels written over or against each other read as neither ("9111 3").
     bool print_label(std::string_view text);
     // Whether a text with its top at y ends above the picture's bottom edge.
     bool fits_from(double y, std::string_view text);
@@ -87,6 +91,7 @@ public:
 private:
     void use_pen(std::optional<Colorref> color);
     platform::ui::Rect pixel_box(double x1, double y1, double x2, double y2) const;
+    platform::ui::Rect circle_box(double x, double y, double radius) const;
     // Where a text at the current point is drawn: moved inside the picture.
     platform::ui::Rect text_box(std::string_view text);
     void draw_text_in(const platform::ui::Rect& box, std::string_view text);
@@ -98,7 +103,7 @@ private:
     Colorref fore_color_;
     platform::ui::PenStyle draw_style_ = platform::ui::PenStyle::Solid;
     UserPoint current_;
-    std::vector<platform::ui::Rect> printed_; // the texts since the last clear(), in pixels
+    platform::ui::DrawnLabels printed_; // the texts since the last clear(), in pixels
 };
 
 } // namespace swellmark

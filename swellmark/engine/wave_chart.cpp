@@ -93,9 +93,16 @@ void WaveChart::draw(Picture& picture) {
     const double first = window_.first, last = window_.last, ux = x_unit(), uy = y_unit();
     const double left = first - HalfDay - 0.7 * ux;
     picture.scale(left, high_ + 0.2 * uy, last + HalfDay + 0.3 * ux, low_ - 0.8 * uy);
+    const WaveTurningPoints& p = *points_;
+    const double radius = ux / 30, w = ux / 30, h = uy / 20;
+    auto visible = [this](int day) { return day >= window_.first && day <= window_.last; };
     draw_day_frame(picture, [&] {
         print_at(picture, left, high_ - 3 * uy, "株", Black);
         print_at(picture, left, low_ + 3 * uy, "価", Black);
+        // The circles at the extremes reach below the frame into the month row: its labels
+        // keep clear of them.
+        for (int k = 1; k <= p.N; ++k)
+            if (visible(p.extreme_day[k])) picture.reserve_circle(p.extreme_day[k], p.value[k], radius);
     });
     picture.set_draw_style(PenStyle::Dot);
     for (float y : label_values(low_, high_, label_step_)) {
@@ -118,9 +125,6 @@ void WaveChart::draw(Picture& picture) {
     }
 
     // A circle at each extreme, a cross at the close of the day that confirmed it.
-    const WaveTurningPoints& p = *points_;
-    const double radius = ux / 30, w = ux / 30, h = uy / 20;
-    auto visible = [this](int day) { return day >= window_.first && day <= window_.last; };
     for (int k = 1; k <= p.N; ++k) {
         Colorref color = is_top(p.first_is_top, k) ? Red : Blue;
         if (visible(p.extreme_day[k])) picture.circle(p.extreme_day[k], p.value[k], radius, color);

@@ -8,6 +8,7 @@
 #include "engine/wave_chart.h"
 #include "swell_test_support.h"
 
+#include <platform/ui/drawn_labels.h>
 #include <platform/ui/recording_canvas.h>
 
 #include <gtest/gtest.h>
@@ -56,15 +57,17 @@ std::vector<std::string> texts_of(const RecordingCanvas& canvas) {
     return texts;
 }
 
+// Labels are written with the blank of a number's sign (" 1000") and drawn without it.
 bool has_text(const RecordingCanvas& canvas, const std::string& text) {
     std::vector<std::string> texts = texts_of(canvas);
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
+    return std::find(texts.begin(), texts.end(), text) != texts.end() ||
+           std::find(texts.begin(), texts.end(), std::string(platform::ui::trimmed_label(text))) != texts.end();
 }
 
-// The vertical centre of the text drawn as `text`.
+// The vertical centre of the text drawn as `text` (a label: without its blanks).
 int text_middle(const RecordingCanvas& canvas, const std::string& text) {
     for (const RecordingCanvas::Call& c : canvas.texts())
-        if (c.text == text) return (c.rect.top + c.rect.bottom) / 2;
+        if (c.text == text || c.text == platform::ui::trimmed_label(text)) return (c.rect.top + c.rect.bottom) / 2;
     ADD_FAILURE() << "no text " << text;
     return -1;
 }

@@ -2,6 +2,7 @@
 // What every chart's texts must be on the recording canvas, measured in a face as wide and tall
 // as the installed Japanese Gothic: each run whole inside the picture, and none over another.
 #include <platform/ui/recording_canvas.h>
+#include <testing/drawn_text.h>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,8 @@ inline platform::ui::Size wide_face_extent(std::string_view text, const platform
     return {width, 19};
 }
 
-// Every text drawn lies inside the picture, and no two texts overlap.
+// Every text drawn lies inside the picture, no two texts overlap or run together (less than a
+// blank apart side by side), and none is written over a mark (a candle, a bar, a block).
 inline void expect_texts_whole_and_apart(const platform::ui::RecordingCanvas& canvas, platform::ui::Size picture) {
     std::vector<platform::ui::RecordingCanvas::Call> texts;
     for (const auto& call : canvas.calls)
@@ -33,9 +35,10 @@ inline void expect_texts_whole_and_apart(const platform::ui::RecordingCanvas& ca
         const platform::ui::Rect& r = texts[i].rect;
         EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= picture.cx && r.bottom <= picture.cy)
             << '"' << texts[i].text << "\" at " << r.left << ',' << r.top << '-' << r.right << ',' << r.bottom;
-        for (std::size_t j = 0; j < i; ++j)
-            EXPECT_FALSE(r.intersects(texts[j].rect)) << '"' << texts[i].text << "\" over \"" << texts[j].text << '"';
     }
+    const auto drawn = testing_support::drawn_texts(canvas);
+    EXPECT_EQ(testing_support::overlapping_texts(canvas, drawn), std::vector<std::string>{});
+    EXPECT_EQ(testing_support::texts_over_marks(canvas, drawn), std::vector<std::string>{});
 }
 
 } // namespace swellmark::test

@@ -57,9 +57,11 @@ protected:
     Picture picture{canvas, PictureSize};
 };
 
-// A screen of a few months, one of two years and one of six (a month every few pixels).
+// A screen of a few months, one of two years, one of six (a month every few pixels) and the
+// demo's whole history of eight years.
 INSTANTIATE_TEST_SUITE_P(Screens, DrawnTexts,
-                         ::testing::Values(Screen{"months", 120}, Screen{"years", 500}, Screen{"crowded", 1500}),
+                         ::testing::Values(Screen{"months", 120}, Screen{"years", 500}, Screen{"crowded", 1500},
+                                           Screen{"demo_history", 2000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(DrawnTexts, DayChartsKeepEveryTextWholeAndApart) {
@@ -83,7 +85,7 @@ TEST_P(DrawnTexts, DayChartsKeepEveryTextWholeAndApart) {
         std::vector<std::string> texts;
         for (const auto& call : canvas.texts())
             texts.push_back(call.text);
-        for (const char* text : {"立  会  年  月  日", " 2000"})
+        for (const char* text : {"立  会  年  月  日", "2000"})
             EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text << [&] {
                 std::string all;
                 for (const auto& call : canvas.texts())
@@ -122,7 +124,7 @@ TEST_P(DrawnTexts, HistogramsAndTheOccurrenceGraphKeepEveryTextWholeAndApart) {
     test::expect_texts_whole_and_apart(canvas, PictureSize);
 }
 
-TEST(DrawnLabels, ALabelOverAnotherTextIsLeftOutAndTextsAtTheEdgeMoveIn) {
+TEST(DrawnLabels, ALabelCrowdingAnotherTextIsLeftOutAndTextsAtTheEdgeMoveIn) {
     RecordingCanvas canvas;
     canvas.measure = test::wide_face_extent;
     Picture picture(canvas, {200, 100});
@@ -130,7 +132,8 @@ TEST(DrawnLabels, ALabelOverAnotherTextIsLeftOutAndTextsAtTheEdgeMoveIn) {
     print_at(picture, 10, 10, "立会年月日");
     EXPECT_FALSE(label_at(picture, 40, 20, "12"));    // over the caption
     EXPECT_FALSE(label_at(picture, 70, 10, "1"));     // touching its right edge
-    EXPECT_TRUE(label_at(picture, 71, 10, "1"));      // a pixel apart
+    EXPECT_FALSE(label_at(picture, 71, 10, "1"));     // a pixel apart reads as one ("101112")
+    EXPECT_TRUE(label_at(picture, 77, 10, "1"));      // a blank (7 pixels) apart
     EXPECT_TRUE(label_centred(picture, 199, 60, "10")); // moved in from the right edge
     print_at(picture, -5, 95, "株");                   // moved in at the left and from the bottom
     std::vector<RecordingCanvas::Call> texts = canvas.texts();

@@ -3,6 +3,7 @@
 #include "engine/occurrence_chart.h"
 #include "engine/ole_date.h"
 
+#include <platform/ui/drawn_labels.h>
 #include <platform/ui/recording_canvas.h>
 
 #include <gtest/gtest.h>
@@ -38,9 +39,11 @@ std::vector<std::string> texts(const RecordingCanvas& canvas) {
     return out;
 }
 
+// A label is written with the blank of a number's sign (" 1") and drawn without it.
 bool drawn(const RecordingCanvas& canvas, const std::string& text) {
     auto all = texts(canvas);
-    return std::find(all.begin(), all.end(), text) != all.end();
+    return std::find(all.begin(), all.end(), text) != all.end() ||
+           std::find(all.begin(), all.end(), std::string(platform::ui::trimmed_label(text))) != all.end();
 }
 
 TEST(OccurrenceChart, TwoOccurrencesOnOneDay) {
@@ -62,14 +65,15 @@ TEST(OccurrenceChart, TwoOccurrencesOnOneDay) {
     EXPECT_FALSE(drawn(canvas, " 3"));
     for (const char* caption : {"立  会  年  月  日", "銘", "柄", "数", " 1999", " 2000", " 11", " 12", " 1"})
         EXPECT_TRUE(drawn(canvas, caption)) << caption;
-    // The year 2000 would fall on the day axis's caption: it goes beside its month instead.
+    // The year 2000 would fall on the day axis's caption under its first month: it stays in the
+    // year row, under a later month, and never goes into the month row.
     auto at = [&](const std::string& text) {
         for (const auto& call : canvas.of(Op::Text))
             if (call.text == text) return call.rect;
         return platform::ui::Rect{};
     };
-    EXPECT_EQ(at(" 2000").top, at(" 1").top);
-    EXPECT_GT(at(" 2000").left, at(" 1").left);
+    EXPECT_EQ(at("2000").top, at("1999").top);
+    EXPECT_GT(at("2000").top, at("12").top);
 
     // One dotted grid line, at 1: half way up the frame.
     std::vector<RecordingCanvas::Call> dotted, bars;

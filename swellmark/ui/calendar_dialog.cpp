@@ -24,9 +24,12 @@ std::array<std::string, 6> prompt_texts(const std::string& trend) {
 }
 
 forms::Twips cell_place(int c) {
+    // A cell is as tall as its week's row (240), not the 255 it was drawn at: cells reaching into
+    // the next row made the rows grow by different amounts for the installed face, and the weeks
+    // stood unevenly apart. Each row now grows by the same amount.
     // The last cell sits one place to the left of its column, as the calendar was drawn.
-    if (c == 36) return {600, 3240, 255, 255};
-    return {360 + 360 * (c % 7), 2040 + 240 * (c / 7), 255, 255};
+    if (c == 36) return {600, 3240, 255, 240};
+    return {360 + 360 * (c % 7), 2040 + 240 * (c / 7), 255, 240};
 }
 
 } // namespace

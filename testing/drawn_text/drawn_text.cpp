@@ -44,6 +44,12 @@ Size measure_text(const RecordingCanvas& canvas, const DrawnText& text) {
     return size;
 }
 
+std::string_view trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::string quoted(const DrawnText& text) {
     return "\"" + text.call.text + "\"";
 }
@@ -123,14 +129,80 @@ std::vector<std::string> texts_beyond_their_boxes(const RecordingCanvas& canvas)
 
 std::vector<std::string> overlapping_texts(const RecordingCanvas& canvas, const std::vector<DrawnText>& texts) {
     std::vector<Rect> rects;
-    for (const auto& text : texts)
+    std::vector<int> blanks;
+    for (const auto& text : texts) {
         rects.push_back(drawn_text_rect(canvas, text));
+        blanks.push_back(std::max(1, canvas.measure(" ", text.font ? &*text.font : nullptr).cx));
+    }
     std::vector<std::string> overlaps;
     for (size_t i = 0; i < texts.size(); ++i)
-        for (size_t j = i + 1; j < texts.size(); ++j)
-            if (!texts[i].call.text.empty() && !texts[j].call.text.empty() && rects[i].intersects(rects[j]))
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            if (texts[i].call.text.empty() || texts[j].call.text.empty()) continue;
+            const Rect& a = rects[i];
+            const Rect& b = rects[j];
+            const bool share_rows = a.top < b.bottom && b.top < a.bottom;
+            const int gap = std::min(blanks[i], blanks[j]);
+            if (share_rows && a.left < b.right + gap && b.left < a.right + gap)
                 overlaps.push_back(quoted(texts[i]) + " over " + quoted(texts[j]));
+        }
     return overlaps;
+}
+
+std::vector<Rect> drawn_marks(const RecordingCanvas& canvas) {
+    std::vector<Rect> marks;
+    platform::ui::Point origin;
+    const auto moved = [&origin](Rect r) {
+        return Rect{r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
+    };
+    for (const RecordingCanvas::Call& call : canvas.calls) {
+        switch (call.op) {
+        case RecordingCanvas::Op::Origin:
+            if (!call.points.empty()) origin = call.points.front();
+            break;
+        case RecordingCanvas::Op::Polygon: {
+            if (call.points.empty()) break;
+            Rect box{call.points[0].x, call.points[0].y, call.points[0].x + 1, call.points[0].y + 1};
+            for (const auto& p : call.points) {
+                box.left = std::min(box.left, p.x);
+                box.top = std::min(box.top, p.y);
+                box.right = std::max(box.right, p.x + 1);
+                box.bottom = std::max(box.bottom, p.y + 1);
+            }
+            marks.push_back(moved(box));
+            break;
+        }
+        case RecordingCanvas::Op::Rectangle:
+            // A hollow rectangle is a frame, drawn as lines are: labels stand along it.
+            if (call.brush) marks.push_back(moved(call.rect));
+            break;
+        case RecordingCanvas::Op::FillRect:
+        case RecordingCanvas::Op::Ellipse:
+            marks.push_back(moved(call.rect));
+            break;
+        default:
+            break;
+        }
+    }
+    return marks;
+}
+
+std::vector<std::string> texts_over_marks(const RecordingCanvas& canvas, const std::vector<DrawnText>& texts) {
+    const std::vector<Rect> marks = drawn_marks(canvas);
+    std::vector<std::string> over;
+    for (const auto& text : texts) {
+        if (trimmed(text.call.text).empty()) continue;
+        const Rect r = drawn_text_rect(canvas, text);
+        for (const Rect& m : marks) {
+            if (m.empty() || !r.intersects(m)) continue;
+            const bool ground = m.left <= r.left && m.top <= r.top && r.right <= m.right && r.bottom <= m.bottom;
+            if (ground) continue;
+            std::ostringstream line;
+            line << quoted(text) << " over a mark at " << m.left << ',' << m.top << '-' << m.right << ',' << m.bottom;
+            over.push_back(line.str());
+            break;
+        }
+    }
+    return over;
 }
 
 } // namespace testing_support

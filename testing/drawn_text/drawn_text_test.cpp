@@ -54,4 +54,32 @@ TEST(DrawnText, CellsAndLabelsInTheFontTheyWereDrawnIn) {
     EXPECT_EQ(testing_support::texts_beyond_their_boxes(canvas).back(), "\"12\" needs 32x26, box 30x30");
 }
 
+TEST(DrawnText, LabelsRunTogetherAndLabelsOverMarks) {
+    RecordingCanvas canvas;
+    canvas.measure = testing_support::shown_face_measure;
+    const Font font{"ＭＳ Ｐゴシック", -12, 400, false};
+    canvas.set_font(&font);
+    canvas.fill_rect({0, 0, 400, 100}, 0xFFFFFF); // the ground: not a mark
+    // "05/04" is 40 wide and a blank 8: 2 px apart reads "05/0405/05", 8 px apart reads as two.
+    canvas.draw_text({0, 50, 40, 63}, "05/04", DtSingleLine);
+    canvas.draw_text({42, 50, 82, 63}, "05/05", DtSingleLine);
+    canvas.draw_text({90, 50, 130, 63}, "05/06", DtSingleLine);
+    // A label above another does not crowd it.
+    canvas.draw_text({0, 63, 40, 76}, "05/07", DtSingleLine);
+    canvas.set_brush(0x0000FF);
+    canvas.polygon({{150, 50}, {155, 45}, {160, 50}});  // a signal's triangle
+    canvas.draw_text({156, 48, 196, 61}, "05/08", DtSingleLine);
+    canvas.draw_text({210, 48, 250, 61}, "05/09", DtSingleLine);
+    canvas.set_brush(std::nullopt);
+    canvas.rectangle({250, 0, 300, 40}); // a frame: drawn as lines, no mark
+    canvas.draw_text({255, 2, 295, 15}, "05/10", DtSingleLine);
+    canvas.draw_text({280, 20, 320, 33}, "05/11", DtSingleLine);
+
+    const auto texts = testing_support::drawn_texts(canvas);
+    EXPECT_EQ(testing_support::overlapping_texts(canvas, texts),
+              std::vector<std::string>{"\"05/04\" over \"05/05\""});
+    EXPECT_EQ(testing_support::texts_over_marks(canvas, texts),
+              std::vector<std::string>{"\"05/08\" over a mark at 150,45-161,51"});
+}
+
 } // namespace

@@ -61,11 +61,14 @@ std::vector<std::vector<std::string>> texts_of(const Printout& printout) {
     return pages;
 }
 
-// Every text of the pages drawn, once each.
+// Every text of the pages drawn in a box (a cell, a line of a header), once each. Free labels
+// (a date row's, a scale's) are left out where they would crowd each other, and which of them
+// give way may change with the rounding of another resolution.
 std::set<std::string> all_texts(const Printout& printout) {
     std::set<std::string> texts;
-    for (const std::vector<std::string>& page : texts_of(printout))
-        texts.insert(page.begin(), page.end());
+    for (const PrintedPage& page : printout.drawn)
+        for (const PrintedRun& run : page.runs)
+            if (run.clipped) texts.insert(holds_time(run.text) ? "(time)" : run.text);
     return texts;
 }
 
@@ -83,7 +86,7 @@ std::optional<Printout> read_printout(WindowProgram& program, const std::string&
             printout.pages = std::atoi(fields[1].c_str());
             std::istringstream(fields[2]) >> printout.width >> printout.height;
         } else if (fields[0] == "page" && fields.size() >= 2) {
-            printout.drawn.push_back({std::atoi(fields[1].c_str()), {}});
+            printout.drawn.push_back({std::atoi(fields[1].c_str()), {}, {}});
         } else if (fields[0] == "run" && fields.size() >= 5 && !printout.drawn.empty()) {
             PrintedRun run;
             std::istringstream(fields[1]) >> run.left >> run.top >> run.right >> run.bottom;
@@ -91,10 +94,103 @@ std::optional<Printout> read_printout(WindowProgram& program, const std::string&
             run.clipped = fields[3] == "1";
             // The text may hold tabs no more (the probe made them blanks), but keep what follows.
             run.text = fields[4];
+            if (fields.size() >= 6) run.blank = std::atoi(fields[5].c_str());
             printout.drawn.back().runs.push_back(std::move(run));
+        } else if (fields[0] == "mark" && fields.size() >= 2 && !printout.drawn.empty()) {
+            DrawnMark mark;
+            std::istringstream(fields[1]) >> mark.left >> mark.top >> mark.right >> mark.bottom;
+            printout.drawn.back().marks.push_back(mark);
         }
     }
     return printout;
+}
+
+std::vector<std::string> drawn_text_faults(const std::vector<PrintedRun>& runs, const std::vector<DrawnMark>& marks,
+                                           const std::string& prefix) {
+    std::vector<std::string> faults;
+    const auto blank_text = [](const PrintedRun& run) { return run.text.find_first_not_of(' ') == std::string::npos; };
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const PrintedRun& run = runs[i];
+        if (blank_text(run)) continue;
+        for (std::size_t j = i + 1; j < runs.size(); ++j) {
+            const PrintedRun& other = runs[j];
+            if (blank_text(other)) continue;
+            const bool share_rows = run.top < other.bottom && other.top < run.bottom;
+            if (!share_rows) continue;
+            if (run.left < other.right && other.left < run.right)
+                faults.push_back(prefix + where(run) + " overlaps " + where(other));
+            else if (!run.clipped && !other.clipped) {
+                const int gap = std::min(run.blank, other.blank);
+                if (run.left < other.right + gap && other.left < run.right + gap)
+                    faults.push_back(prefix + where(run) + " runs into " + where(other));
+            }
+        }
+        for (const DrawnMark& m : marks) {
+            if (m.right <= m.left || m.bottom <= m.top) continue;
+            if (!(run.left < m.right && m.left < run.right && run.top < m.bottom && m.top < run.bottom)) continue;
+            if (m.left <= run.left && m.top <= run.top && run.right <= m.right && run.bottom <= m.bottom) continue;
+            std::ostringstream line;
+            line << prefix << where(run) << " is over a mark at " << m.left << ',' << m.top << '-' << m.right << ','
+                 << m.bottom;
+            faults.push_back(line.str());
+            break;
+        }
+    }
+    return faults;
+}
+
+std::optional<std::vector<PrintedPage>> read_drawn_views(WindowProgram& program, const std::string& title) {
+    const std::optional<std::string> answer = ask_window_probe(program.pid(), "drawn\t" + title);
+    if (!answer || answer->rfind("window\n", 0) != 0) return std::nullopt;
+    std::vector<PrintedPage> views;
+    for (const std::string& line : split(*answer, '\n')) {
+        const std::vector<std::string> fields = split(line, '\t');
+        if (fields[0] == "view" && fields.size() >= 2) {
+            views.push_back({static_cast<int>(views.size()) + 1, {}, {}});
+            PrintedRun size; // the view's client area, kept as a run without text
+            std::istringstream(fields[1]) >> size.right >> size.bottom;
+            views.back().runs.push_back(size);
+        } else if (fields[0] == "run" && fields.size() >= 6 && !views.empty()) {
+            PrintedRun run;
+            std::istringstream(fields[1]) >> run.left >> run.top >> run.right >> run.bottom;
+            std::istringstream(fields[2]) >> run.box_left >> run.box_top >> run.box_right >> run.box_bottom;
+            run.clipped = fields[3] == "1";
+            run.text = fields[4];
+            run.blank = std::atoi(fields[5].c_str());
+            views.back().runs.push_back(std::move(run));
+        } else if (fields[0] == "mark" && fields.size() >= 2 && !views.empty()) {
+            DrawnMark mark;
+            std::istringstream(fields[1]) >> mark.left >> mark.top >> mark.right >> mark.bottom;
+            views.back().marks.push_back(mark);
+        }
+    }
+    return views;
+}
+
+bool expect_drawn_texts_read(WindowProgram& program, const std::string& title) {
+    const auto views = read_drawn_views(program, title);
+    if (!views || views->empty()) {
+        ADD_FAILURE() << "no view in \"" << title << "\" to check its drawn texts";
+        return false;
+    }
+    std::vector<std::string> faults;
+    for (const PrintedPage& view : *views) {
+        const std::string prefix = "\"" + title + "\" view " + std::to_string(view.number) + ": ";
+        const int width = view.runs.front().right, height = view.runs.front().bottom;
+        const std::vector<PrintedRun> runs(view.runs.begin() + 1, view.runs.end());
+        for (const PrintedRun& run : runs) {
+            if (run.text.find_first_not_of(' ') == std::string::npos) continue;
+            // A text partly outside the window is cut by its edge; one wholly outside is not seen.
+            const bool outside = run.right <= 0 || run.bottom <= 0 || run.left >= width || run.top >= height;
+            if (!outside && (run.left < 0 || run.top < 0 || run.right > width || run.bottom > height))
+                faults.push_back(prefix + where(run) + " is cut by the window's edge");
+        }
+        const auto more = drawn_text_faults(runs, view.marks, prefix);
+        faults.insert(faults.end(), more.begin(), more.end());
+    }
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
+    return faults.empty();
 }
 
 std::vector<std::string> printout_faults(const Printout& printout, const PageMark& mark) {
@@ -114,16 +210,10 @@ std::vector<std::string> printout_faults(const Printout& printout, const PageMar
                                  "-" + std::to_string(run.box_right));
             if (run.left < 0 || run.top < 0 || run.right > printout.width || run.bottom > printout.height)
                 faults.push_back(prefix + where(run) + " runs out of the printable area");
-            // Blank texts draw nothing to overlap with.
-            if (run.text.find_first_not_of(' ') == std::string::npos) continue;
-            for (std::size_t j = i + 1; j < page.runs.size(); ++j) {
-                const PrintedRun& other = page.runs[j];
-                if (other.text.find_first_not_of(' ') == std::string::npos) continue;
-                if (run.left < other.right && other.left < run.right && run.top < other.bottom &&
-                    other.top < run.bottom)
-                    faults.push_back(prefix + where(run) + " overlaps " + where(other));
-            }
         }
+        // Texts over each other, labels run together, texts over the page's marks.
+        const auto drawn = drawn_text_faults(page.runs, page.marks, prefix);
+        faults.insert(faults.end(), drawn.begin(), drawn.end());
         if (!numbered) faults.push_back(prefix + "no \"" + number + "\" on the page");
     }
     return faults;
@@ -156,6 +246,8 @@ Rect preview_page(const Image& shot) {
         --right;
     while (left < right && dark(left, middle))
         ++left;
+    // Nothing but the grey ground across the middle: no page drawn yet.
+    if (left >= right) return {0, 0, 0, 0};
     int top = middle, bottom = middle;
     while (top > 0 && !dark(left, top - 1))
         --top;

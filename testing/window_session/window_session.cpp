@@ -162,6 +162,7 @@ std::vector<WindowState> WindowProgram::windows() {
         if (fields.size() < 4) continue;
         result.push_back({fields[0], parse_rect(fields[1]), fields[2] == "1", fields[3] == "1"});
     }
+    check_fit_of_new_windows(result);
     return result;
 }
 
@@ -580,6 +581,8 @@ bool WindowSession::raise_window(const std::string& title) {
 bool WindowSession::close_window(const std::string& title) {
     auto window = shown_window(title);
     if (!window) return false;
+    for (auto& program : programs_)
+        if (program.process().running()) program.check_fit_of(title);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = *window;

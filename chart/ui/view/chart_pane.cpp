@@ -3,6 +3,7 @@
 #include "view/chart_view.h"
 
 #include <ledra/stock.h>
+#include <platform/ui/drawn_labels.h>
 
 #include <algorithm>
 #include <cmath>
@@ -199,8 +200,7 @@ double ChartPane::YToValue(int y) const {
     return scale_.logarithmic ? scale_.maximum / std::pow(10.0, t) : scale_.maximum - t;
 }
 
-void ChartPane::DrawScale(platform::ui::Canvas& dc, int left, int right) {
-    if (!view_ || !HasUsableSpan()) return;
+std::vector<double> ChartPane::ScaleValues() const {
     std::vector<double> values;
     const double step = scale_.step;
     const bool fixedWalk = scale_.stepFixed && std::isfinite(step) && step > 0 && std::isfinite(scale_.minimum) &&
@@ -222,14 +222,15 @@ void ChartPane::DrawScale(platform::ui::Canvas& dc, int left, int right) {
         for (int i = 1; i < count && i < 8; ++i)
             values.push_back(table[i]);
     }
+    return values;
+}
 
+void ChartPane::DrawScale(platform::ui::Canvas& dc, int left, int right) {
+    scaleMarks_.clear();
+    if (!view_ || !HasUsableSpan()) return;
     const bool printing = dc.is_printing();
-    const int textHeight = view_->GetTextHeight();
-    const int scaleWidth = view_->GetScaleWidth();
-    for (double v : values) {
+    for (double v : ScaleValues()) {
         const int y = ValueToY(v);
-        std::ostringstream label;
-        WriteScaleValue(label, v);
         SeriesPen pen;
         SeriesBrush brush;
         if (v == 0) {
@@ -241,6 +242,22 @@ void ChartPane::DrawScale(platform::ui::Canvas& dc, int left, int right) {
             view_->GetPens(pen, brush, ScalePen, printing);
             dc.set_pen(pen.style, pen.width, pen.color);
         }
+    }
+}
+
+void ChartPane::DrawScaleLabels(platform::ui::Canvas& dc, int left, int right) {
+    if (!view_ || !HasUsableSpan()) return;
+    // Grid values closer than a label's height would stack their labels on each other; the
+    // volume-at-price histogram shares the strip, and a label beside one of its blocks gives way.
+    platform::ui::DrawnLabels labels(dc);
+    for (const platform::ui::Rect& mark : scaleMarks_)
+        labels.add_mark(mark);
+    const int textHeight = view_->GetTextHeight();
+    const int scaleWidth = view_->GetScaleWidth();
+    for (double v : ScaleValues()) {
+        const int y = ValueToY(v);
+        std::ostringstream label;
+        WriteScaleValue(label, v);
         const std::string text = label.str();
         if (text.empty()) continue;
         platform::ui::Rect box{0, y - textHeight / 2, scaleWidth - 2, y + textHeight / 2};
@@ -249,8 +266,12 @@ void ChartPane::DrawScale(platform::ui::Canvas& dc, int left, int right) {
             box.left += right + 3;
             box.right += right + 3;
         }
-        if (dc.is_visible(box)) dc.draw_text(box, text, scaleOnRight ? platform::ui::DtLeft : platform::ui::DtRight);
+        labels.draw(box, text, scaleOnRight ? platform::ui::DtLeft : platform::ui::DtRight);
     }
+}
+
+void ChartPane::MarkScaleStrip(const platform::ui::Rect& mark) {
+    scaleMarks_.push_back(mark);
 }
 
 ChartSeries& ChartPane::InsertSeries(ChartSeries* before, std::unique_ptr<ChartSeries> taken) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace chart {
 
@@ -74,8 +75,12 @@ public:
     // Fits the ends that are not fixed; true when the scale changed.
     bool AutoRange(int from, int to);
     void Refresh();
-    // Horizontal grid lines and value labels; the caller has the scale pen selected.
+    // Horizontal grid lines; the caller has the scale pen selected. Their value labels are drawn
+    // once the series have drawn (DrawScaleLabels), so that they keep clear of what a series drew
+    // in the scale strip.
     void DrawScale(platform::ui::Canvas& dc, int left, int right);
+    void DrawScaleLabels(platform::ui::Canvas& dc, int left, int right);
+    void MarkScaleStrip(const platform::ui::Rect& mark) override;
 
     // The pane takes the series, placed before `before` (at the end when null or not of this pane).
     ChartSeries& InsertSeries(ChartSeries* before, std::unique_ptr<ChartSeries> series);
@@ -131,7 +136,12 @@ private:
     // Sets the series' previous and next links and the first and last pointers from the list.
     void Relink();
 
+    // The grid values of the scale, bottom to top.
+    std::vector<double> ScaleValues() const;
+
     ChartView* view_ = nullptr;
+    // What the series drew in the value-scale strip during the last drawing.
+    std::vector<platform::ui::Rect> scaleMarks_;
     ChartPane* previous_ = nullptr;
     ChartPane* next_ = nullptr;
     // The series in their order, owned here; the links mirror this order for walking the pane.

@@ -1,6 +1,8 @@
 // Drawing the chart: the selected range, the date axis and grids, the scales, the panes and the cursor.
 #include "view/chart_view.h"
 
+#include <platform/ui/drawn_labels.h>
+
 #include <algorithm>
 #include <sstream>
 
@@ -38,6 +40,16 @@ void ChartView::DrawColumns(Canvas& dc, int from, int to) {
     GetPens(pen, brush, ScalePen, printing);
     dc.set_pen(pen.style, pen.width, pen.color);
     const int last = to == layout_.columnCount ? to - 1 : to;
+    // The date row runs under the columns and the value-scale strip beside them; a label that
+    // would crowd the one before it (narrow columns, a long history) is left out.
+    const int scaleLeft = layout_.scaleOnRight ? rect.left : rect.left - scaleWidth_;
+    const int scaleRight = layout_.scaleOnRight ? rect.right + 2 * scaleWidth_ : rect.right;
+    // On the screen the row ends at the window's bottom edge, a pixel short of a label's height
+    // below the chart's bottom: the labels stand that much higher (over the axis line's pixel,
+    // which their cells' blank top row leaves clear) rather than be cut by the edge.
+    int rowTop = rect.bottom;
+    if (!printing) rowTop = std::min(rowTop, ClientSize().cy - dc.text_extent("0").cy);
+    platform::ui::DrawnLabels dates(dc, Rect{std::max(0, scaleLeft), rowTop, scaleRight, rect.bottom + 2 * textHeight_});
     for (int c = from; c <= last; ++c) {
         const int x0 = rect.left + (c - from) * columnWidth_;
         std::ostringstream text;
@@ -49,8 +61,8 @@ void ChartView::DrawColumns(Canvas& dc, int from, int to) {
         const std::string label = text.str();
         if (!label.empty()) {
             const int cx = x0 + columnWidth_ / 2 + 1;
-            const Rect box{cx - scaleWidth_ / 2, rect.bottom, cx + scaleWidth_ / 2, rect.bottom + textHeight_};
-            if (dc.is_visible(box)) dc.draw_text(box, label, platform::ui::DtCenter);
+            const Rect box{cx - scaleWidth_ / 2, rowTop, cx + scaleWidth_ / 2, rowTop + textHeight_};
+            dates.draw(box, label, platform::ui::DtCenter);
         }
     }
     for (ChartPane* pane = firstPane_; pane; pane = pane->next_)
@@ -77,6 +89,8 @@ void ChartView::DrawColumns(Canvas& dc, int from, int to) {
     for (ChartPane* pane = firstPane_; pane; pane = pane->next_)
         pane->Draw(dc, std::max(from - 1, 0), to);
     dc.set_clip(savedClip);
+    for (ChartPane* pane = firstPane_; pane; pane = pane->next_)
+        pane->DrawScaleLabels(dc, rect.left, rect.right);
 
     // Drawn last: the cursor lies over everything (there is no exclusive-or on every device).
     if (layout_.cursorShown && from <= cursorColumn_ && cursorColumn_ <= to) {

@@ -43,8 +43,19 @@ platform::ui::Rect drawn_text_rect(const platform::ui::RecordingCanvas& canvas, 
 std::vector<std::string> texts_beyond_their_boxes(const platform::ui::RecordingCanvas& canvas);
 
 // The pairs among `texts` (Text calls of the canvas, e.g. the axis labels) whose drawn rectangles
-// overlap, a line each naming both.
+// overlap or, side by side in one row, stand less than a blank's width (of the first's font)
+// apart and so read as one ("05/0405/05"), a line each naming both.
 std::vector<std::string> overlapping_texts(const platform::ui::RecordingCanvas& canvas,
                                            const std::vector<DrawnText>& texts);
+
+// A shape the canvas drew (polygon, filled rectangle, ellipse) where a text could be written over
+// it: its bounding box on the device. Lines and hollow rectangles (frames) are not marks.
+std::vector<platform::ui::Rect> drawn_marks(const platform::ui::RecordingCanvas& canvas);
+
+// The texts among `texts` drawn over a mark (a signal's triangle, a bar, a histogram block),
+// a line each naming the text and the mark. A shape that holds the whole text is the ground it is
+// written on (a panel, a cell), not a mark.
+std::vector<std::string> texts_over_marks(const platform::ui::RecordingCanvas& canvas,
+                                          const std::vector<DrawnText>& texts);
 
 } // namespace testing_support

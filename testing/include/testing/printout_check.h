@@ -23,11 +23,18 @@ struct PrintedRun {
     int box_left = 0, box_top = 0, box_right = 0, box_bottom = 0;
     bool clipped = true; // drawn clipped to its box (a cell), not free (DT_NOCLIP)
     std::string text;
+    int blank = 0; // a blank's width in the text's font
+};
+
+// A shape drawn on a page or a view that no text may cover (a signal's triangle, a bar, a block).
+struct DrawnMark {
+    int left = 0, top = 0, right = 0, bottom = 0;
 };
 
 struct PrintedPage {
     int number = 0;
     std::vector<PrintedRun> runs;
+    std::vector<DrawnMark> marks;
 };
 
 struct Printout {
@@ -53,6 +60,21 @@ std::vector<std::string> printout_faults(const Printout& printout, const PageMar
 // (read at `dpi`), one line each: for the pages of a program that keeps its header, footer and
 // body inside such margins.
 std::vector<std::string> margin_faults(const Printout& printout, int dpi, double millimetres);
+
+// What does not read among drawn texts and marks, one line each (`where` opens each line): two
+// texts on top of each other, two free labels (drawn without a box to clip them) closer than a
+// blank's width side by side ("05/0405/05"), a text over a mark. A mark that holds the whole text
+// is the ground it is written on.
+std::vector<std::string> drawn_text_faults(const std::vector<PrintedRun>& runs, const std::vector<DrawnMark>& marks,
+                                           const std::string& where);
+
+// The chart views of the shown window titled `title` as they draw on the screen now; one page
+// a view, its size the view's client size. Nothing when the program has no such window.
+std::optional<std::vector<PrintedPage>> read_drawn_views(WindowProgram& program, const std::string& title);
+// The drawn-text check of a window's views: every text reads (drawn_text_faults) and stands
+// whole inside its view. Failures are reported as test failures; false when the window has no
+// view to check.
+bool expect_drawn_texts_read(WindowProgram& program, const std::string& title);
 
 // The page of a print preview's picture: inside its dark frame on the preview's grey ground.
 Rect preview_page(const Image& shot);

@@ -33,7 +33,9 @@
 #include <platform/process.h>
 
 #include <deque>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 #include <utility>
@@ -135,6 +137,17 @@ public:
     // Feeds the window the event a window manager sends when the user iconises or restores it.
     bool iconize(const std::string& title, bool iconized);
 
+    // Every top-level window the test meets is checked for cut texts by itself (as
+    // testing_support::expect_texts_fit checks it): when the program's window list first shows it
+    // and when the test closes it with WindowSession::close_window. A test that cannot have a
+    // window checked says why, for that window or for the whole program.
+    //   program.skip_fit_check("印刷プレビュー", "the toolkit's own preview frame, not ours");
+    void skip_fit_check(const std::string& title, const std::string& reason);
+    void skip_fit_checks(const std::string& reason);
+    // The fit check of a shown window now, unless the test opted out of it (the check of a
+    // window the test is about to close).
+    void check_fit_of(const std::string& title);
+
     // Waits for the program to end; its exit code.
     std::optional<int> wait_exit(int timeout_ms = 20000);
     // What it has written to standard error so far.
@@ -142,9 +155,14 @@ public:
 
 private:
     std::optional<std::string> ask(const std::string& request);
+    // The automatic fit check of the windows the list shows for the first time.
+    void check_fit_of_new_windows(const std::vector<WindowState>& shown);
 
     platform::Process process_;
     std::string errors_path_;
+    std::set<std::string> fit_checked_;           // titles checked when they first showed
+    std::map<std::string, std::string> fit_skipped_; // title (empty: every window), the reason
+    bool fit_checking_ = false;
 };
 
 class WindowSession {

@@ -239,6 +239,46 @@ TEST_F(NewUser, ColumnWidthCommandsRedrawTheChartAtOnceAndMarkTheirItem) {
     exit_through_menu(session, lumet);
 }
 
+// The demo's whole history charted at the narrowest and the widest columns: on the screen and in
+// the print preview from the File menu, every date and scale label reads, none over another or
+// run into it, none over a mark, none cut by the window.
+TEST_F(NewUser, TheDemoHistoryReadsAtTheNarrowestAndWidestColumnsOnScreenAndOnPaper) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    const std::string path = write(dir_ / "chart.lqg", demo_chart());
+    WindowSession session;
+    auto [lumet, main] = start_lumet(session, {path});
+    ASSERT_TRUE(main);
+    const Rect area = chart_area(main->rect);
+    ASSERT_TRUE(eventually([&] { return candle_columns(session.capture(main->rect), area) > area.width / 4; }));
+    for (const auto& [keys, command] : {std::pair<const char*, int>{"ctrl+1", kWidthSmallest}, {"ctrl+5", kWidthLargest}}) {
+        SCOPED_TRACE(keys);
+        session.click(area.centre_x(), area.centre_y());
+        session.press_keys(keys);
+        ASSERT_TRUE(lumet.wait_until_idle());
+        EXPECT_EQ(checked_width(session, lumet), command);
+        // The right end, where the chart opens, and the start of the history.
+        EXPECT_TRUE(testing_support::expect_drawn_texts_read(lumet, kMain));
+        session.click(area.centre_x(), area.centre_y());
+        session.press_keys("Home");
+        ASSERT_TRUE(lumet.wait_until_idle());
+        EXPECT_TRUE(testing_support::expect_drawn_texts_read(lumet, kMain));
+        // The whole history, as the range question offers it.
+        const auto preview = testing_support::open_print_preview(session, lumet, *main, "f", kPrintPreview, [&] {
+            ASSERT_TRUE(lumet.wait_for_window("印刷範囲の確認"));
+            session.press_keys("Return");
+            ASSERT_TRUE(lumet.wait_until_gone("印刷範囲の確認"));
+        });
+        ASSERT_TRUE(preview);
+        testing_support::check_print_preview(session, lumet, *preview, header_mark);
+        // The preview's own texts in Japanese, as the rest of the window reads.
+        const std::string texts = lumet.text(preview->title);
+        EXPECT_EQ(texts.find("Page "), std::string::npos) << texts;
+        EXPECT_EQ(texts.find(" of "), std::string::npos) << texts;
+        ASSERT_TRUE(testing_support::close_print_preview(session, lumet, *preview));
+    }
+    exit_through_menu(session, lumet);
+}
+
 // A new condition list holds its default condition (出来高 > 1000); F5 runs it at once, and on
 // the demo database it finds stocks: the result opens as a name group with them.
 TEST_F(NewUser, ANewConditionListRunWithF5FindsStocks) {

@@ -146,6 +146,7 @@ TEST(ChartPane, ZeroLineTakesTheAxisPenAndLabelsSitBesideTheScale) {
     chart.fix(-7, 8, false, 5);
     RecordingCanvas dc;
     chart.pane->DrawScale(dc, 56, 857);
+    chart.pane->DrawScaleLabels(dc, 56, 857);
     std::vector<Colorref> pens;
     for (const auto& call : dc.of(RecordingCanvas::Op::Line))
         pens.push_back(call.color);
@@ -155,13 +156,26 @@ TEST(ChartPane, ZeroLineTakesTheAxisPenAndLabelsSitBesideTheScale) {
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0].text, "-5");
     const int y = chart.pane->ValueToY(-5);
-    EXPECT_EQ(texts[0].rect, (Rect{0, y - 7, 54, y + 7}));
-    EXPECT_EQ(texts[0].format, DtRight);
+    // Right-aligned in the box (0, y - 7)..(54, y + 7): drawn where its measured text stands.
+    EXPECT_EQ(texts[0].rect, (Rect{54 - 14, y - 7, 54, y + 6}));
 
     RecordingCanvas right;
-    chart.pane->DrawScale(right, 0, 801);
-    EXPECT_EQ(right.texts()[0].rect, (Rect{804, y - 7, 858, y + 7}));
-    EXPECT_EQ(right.texts()[0].format, DtLeft);
+    chart.pane->DrawScaleLabels(right, 0, 801);
+    EXPECT_EQ(right.texts()[0].rect, (Rect{804, y - 7, 804 + 14, y + 6}));
+}
+
+TEST(ChartPane, ScaleLabelsGiveWayToTheBlocksASeriesDrewInTheScaleStrip) {
+    Chart chart;
+    chart.fix(-7, 8, false, 5);
+    const int y = chart.pane->ValueToY(0);
+    chart.pane->DrawScale(*std::make_unique<RecordingCanvas>(), 0, 801);
+    chart.pane->MarkScaleStrip({810, y - 3, 860, y + 3}); // a histogram block beside the 0
+    RecordingCanvas dc;
+    chart.pane->DrawScaleLabels(dc, 0, 801);
+    std::vector<std::string> texts;
+    for (const auto& call : dc.texts())
+        texts.push_back(call.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"-5", "5"}));
 }
 
 TEST(ChartPane, ScaleLabels) {

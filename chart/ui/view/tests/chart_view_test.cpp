@@ -254,7 +254,8 @@ TEST(ChartView, DrawingOrder) {
     const auto label = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.text == "10"; });
     ASSERT_NE(label, texts.end());
     const int cx = chart.view.ColumnToX(10) + 5;
-    EXPECT_EQ(label->rect, (Rect{cx - 28, 587, cx + 28, 601}));
+    // Drawn where its measured text stands, centred in its box.
+    EXPECT_EQ(label->rect, (Rect{cx - 7, 587, cx + 7, 600}));
 }
 
 TEST(ChartView, PaneListKeepsTreeAndDocumentInStep) {

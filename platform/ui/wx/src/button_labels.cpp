@@ -79,25 +79,42 @@ std::string make_catalog() {
     return mo + tables + strings;
 }
 
+// The suite's button labels as a catalogue of their own; every other domain (the toolkit's own
+// texts: the print preview's "Page 1 of 11", the file dialogs' columns) from the toolkit's
+// Japanese catalogue where the setup installed it.
+constexpr const char* kButtonDomain = "corvane-buttons";
+
 class SuiteCatalogLoader : public wxTranslationsLoader {
 public:
-    wxMsgCatalog* LoadCatalog(const wxString& domain, const wxString&) override {
+    SuiteCatalogLoader() {
+        // The toolkit's catalogues live under its own prefix; wx would look under the prefix it
+        // guesses from the program's folder (the suite's, which has none).
+        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(wxT(wxINSTALL_PREFIX) wxT("/share/locale"));
+    }
+    wxMsgCatalog* LoadCatalog(const wxString& domain, const wxString& language) override {
+        if (domain != kButtonDomain) return files_.LoadCatalog(domain, language);
         static const std::string catalog = make_catalog();
         return wxMsgCatalog::CreateFromData(wxScopedCharBuffer::CreateNonOwned(catalog.data(), catalog.size()),
                                             domain);
     }
-    wxArrayString GetAvailableTranslations(const wxString&) const override {
+    wxArrayString GetAvailableTranslations(const wxString& domain) const override {
+        if (domain != kButtonDomain) return files_.GetAvailableTranslations(domain);
         wxArrayString languages;
         languages.Add("ja");
         return languages;
     }
+
+private:
+    wxFileTranslationsLoader files_;
 };
 
 void install_wx_catalog() {
     auto* translations = new wxTranslations;
     translations->SetLoader(new SuiteCatalogLoader);
     translations->SetLanguage("ja");
+    // The catalogue added last is looked in first: the suite's labels over the toolkit's.
     translations->AddStdCatalog();
+    translations->AddCatalog(kButtonDomain);
     wxTranslations::Set(translations);
 }
 

@@ -10,9 +10,20 @@ namespace platform::ui::detail {
 // The page count and the page's printable size first, then every text run of every page:
 //   pages<TAB>COUNT<TAB>WIDTH HEIGHT
 //   page<TAB>N
-//   run<TAB>left top right bottom<TAB>box left top right bottom<TAB>clipped 1/0<TAB>text
+//   run<TAB>left top right bottom<TAB>box left top right bottom<TAB>clipped 1/0<TAB>text<TAB>blank
+//   mark<TAB>left top right bottom
 // The run is where the text's measured extent stands on the page (the box's alignment applied),
-// in printer dots from the printable area's top left corner.
+// in printer dots from the printable area's top left corner; blank is a blank's width in its
+// font. A mark (listed only near a text) is a shape drawn on the page that text must not cover (a polygon, a filled
+// rectangle, an ellipse; not a line or a frame).
 std::string printout_pages(const std::vector<std::string>& args);
+
+// "drawn<TAB>TITLE": the views of the shown top-level window titled TITLE drawn again as they
+// are on the screen, text measured in the window's font:
+//   view<TAB>WIDTH HEIGHT
+//   run<TAB>left top right bottom<TAB>box left top right bottom<TAB>clipped 1/0<TAB>text<TAB>blank
+//   mark<TAB>left top right bottom
+// in the view window's client pixels.
+std::string drawn_views(const std::vector<std::string>& args);
 
 } // namespace platform::ui::detail

@@ -336,6 +336,8 @@ LinkAnswer answer(const LinkRequest& request) {
         result = iconize(args);
     else if (what == "printout")
         result = printout_pages(args);
+    else if (what == "drawn")
+        result = drawn_views(args);
     else if (what == "idle")
         result = idle();
     else if (what == "accessible")

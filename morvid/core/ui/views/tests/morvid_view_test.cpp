@@ -242,7 +242,8 @@ TEST_F(MorvidViewTest, MonthMarks) {
         if (t.rect.top == bottom + 1) labels.push_back(t);
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0].text, "05/03");
-    EXPECT_EQ((labels[0].rect.left + labels[0].rect.right) / 2, X(3) + 1);
+    // Drawn where its measured text stands, centred under the column (rounded to a pixel).
+    EXPECT_NEAR((labels[0].rect.left + labels[0].rect.right) / 2, X(3) + 1, 1);
 }
 
 TEST_F(MorvidViewTest, TheStockEditionsCloseLine) {
