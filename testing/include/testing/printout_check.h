@@ -49,6 +49,12 @@ std::optional<Printout> read_printout(WindowProgram& program, const std::string&
 // the printable area, two texts on top of each other, a page without its number.
 std::vector<std::string> printout_faults(const Printout& printout, const PageMark& mark);
 
+// The height on paper, in dots at `dpi`, of a font of `tenths_of_point` tenths of a point.
+int font_height_on_paper(int tenths_of_point, int dpi);
+// The texts printed lower than `least_height` dots (a table shrunk to fit a page is unreadable),
+// one line each; an optional check beside printout_faults for a printout that must keep its size.
+std::vector<std::string> small_text_faults(const Printout& printout, int least_height);
+
 // The page of a print preview's picture: inside its dark frame on the preview's grey ground.
 Rect preview_page(const Image& shot);
 
