@@ -190,9 +190,9 @@ TEST_F(TallybookAsAUser, TheLedgerPrintsWholeValues) {
     leave_without_saving(session, program);
 }
 
-// A remark wider than the whole page: the table prints in a smaller font, so that the remark fits
-// a page across of its own (a column too wide for any page was cut before).
-TEST_F(TallybookAsAUser, ARemarkWiderThanThePagePrintsWhole) {
+// A 240-character remark, wider than the whole page: it wraps inside its cell, its deal's row
+// growing, and the table keeps the font's size (it printed at about 2 points before).
+TEST_F(TallybookAsAUser, ALongRemarkWrapsBesideItsDealAtTheTableSize) {
     std::string remark;
     for (int i = 0; i < 60; ++i)
         remark += "長い備考";
@@ -208,11 +208,32 @@ TEST_F(TallybookAsAUser, ARemarkWiderThanThePagePrintsWhole) {
     ASSERT_TRUE(preview);
     const auto printed = testing_support::read_printout(program, preview->title, 600, 1.0);
     ASSERT_TRUE(printed);
-    // The remark whole on a page across of its own, the other columns beside each other before it.
+    // The table at its size is wider than the page: the remark's column goes on the page across,
+    // its lines starting at the height of their deal's row.
     ASSERT_EQ(printed->pages, 2);
     ASSERT_EQ(printed->drawn.size(), 2u);
+    // The table's font is the default 9 points: nothing on the page is smaller.
+    EXPECT_EQ(testing_support::small_text_faults(*printed, testing_support::font_height_on_paper(90, 600)),
+              std::vector<std::string>{});
+    const auto& deals = printed->drawn[0].runs;
+    const auto date = std::find_if(deals.begin(), deals.end(), [](const auto& run) { return run.text == "24/03/15"; });
+    ASSERT_NE(date, deals.end());
     const auto& runs = printed->drawn[1].runs;
-    EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [&](const auto& run) { return run.text == remark; }));
+    // The remark's lines, in order below each other, start on its deal's row.
+    std::string joined;
+    int lines = 0, lastTop = -1;
+    for (const auto& run : runs) {
+        if (run.text == "備考" || run.text.empty() || remark.find(run.text) == std::string::npos) continue;
+        if (lines == 0) {
+            EXPECT_EQ(run.box_top, date->box_top);
+        }
+        EXPECT_GT(run.top, lastTop);
+        lastTop = run.top;
+        joined += run.text;
+        ++lines;
+    }
+    EXPECT_EQ(joined, remark);
+    EXPECT_GT(lines, 2);
     testing_support::check_print_preview(session, program, *preview, testing_support::page_of_pages);
     ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
     leave_without_saving(session, program);

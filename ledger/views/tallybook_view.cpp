@@ -66,6 +66,10 @@ void TallybookView::GetLayout(platform::ui::TableLayout& layout, platform::ui::S
     layout.startAtEnd = true;
 }
 
+bool TallybookView::WrapsWhenPrinted(int column) const {
+    return column == RemarkColumn;
+}
+
 void TallybookView::NameCell(std::ostream& out, int index) {
     const CDealingData& deal = document_.shownList[index];
     // A deal in the same contract as the one above shows no name.

@@ -49,6 +49,8 @@ protected:
     void GetInitialSelection(int& row, int& column) override;
     bool IsSelectable(int row, int column) override;
     void Activate(int row, int column, unsigned flags) override;
+    // A long remark prints on more lines of its deal's row, the table keeping its size.
+    bool WrapsWhenPrinted(int column) const override;
 
 private:
     int SelectedIndex() const { return GetSelectedRow() - kFirstDealRow; }

@@ -232,6 +232,24 @@ std::vector<std::string> margin_faults(const Printout& printout, int dpi, double
     return faults;
 }
 
+int font_height_on_paper(int tenths_of_point, int dpi) {
+    return static_cast<int>(static_cast<long long>(tenths_of_point) * dpi / 720);
+}
+
+std::vector<std::string> small_text_faults(const Printout& printout, int least_height) {
+    std::vector<std::string> faults;
+    for (const PrintedPage& page : printout.drawn)
+        for (const PrintedRun& run : page.runs) {
+            // Blank texts have no size to read.
+            if (run.text.find_first_not_of(' ') == std::string::npos) continue;
+            if (run.bottom - run.top < least_height)
+                faults.push_back("page " + std::to_string(page.number) + ": " + where(run) + " is " +
+                                 std::to_string(run.bottom - run.top) + " dots high, less than " +
+                                 std::to_string(least_height));
+        }
+    return faults;
+}
+
 Rect preview_page(const Image& shot) {
     const int middle = shot.height / 2;
     const Rgb ground = pixel(shot, 2, middle);

@@ -76,6 +76,12 @@ std::optional<std::vector<PrintedPage>> read_drawn_views(WindowProgram& program,
 // view to check.
 bool expect_drawn_texts_read(WindowProgram& program, const std::string& title);
 
+// The height on paper, in dots at `dpi`, of a font of `tenths_of_point` tenths of a point.
+int font_height_on_paper(int tenths_of_point, int dpi);
+// The texts printed lower than `least_height` dots (a table shrunk to fit a page is unreadable),
+// one line each; an optional check beside printout_faults for a printout that must keep its size.
+std::vector<std::string> small_text_faults(const Printout& printout, int least_height);
+
 // The page of a print preview's picture: inside its dark frame on the preview's grey ground.
 Rect preview_page(const Image& shot);
 

@@ -28,6 +28,7 @@ public:
     std::vector<std::pair<Cell, unsigned>> clicks, doubleClicks;
     std::optional<std::array<int, 4>> exportRange;
     std::function<void(TableLayout&, Size, int)> layoutRule;
+    int wrappedColumn = -1; // the column whose printed values wrap
 
     using Base::first_row_;
     using Base::horizontal_offset_;
@@ -62,6 +63,7 @@ public:
         doubleClicks.push_back({{row, column}, flags});
         Base::OnDoubleClick(flags, row, column);
     }
+    bool WrapsWhenPrinted(int column) const override { return column == wrappedColumn; }
     bool wrote(int row) const {
         for (const Cell& c : written)
             if (c.first == row) return true;

@@ -6,8 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -539,6 +540,75 @@ TEST_F(PrintFixture, AColumnWiderThanThePageShrinksTheTablesFont) {
         }
         // The screen's font is the screen's again.
         EXPECT_EQ(t.GetFont(), c.shared ? &*c.shared : nullptr);
+    }
+}
+
+// A column that wraps keeps its width and the table its font: a long value goes on below in its
+// cell, its row as high as its lines, the next row below the last line; the rows fill the pages
+// down, each row whole on one page and none left out.
+TEST_F(PrintFixture, AWrappingColumnGrowsItsRowsInsteadOfShrinkingTheTable) {
+    struct {
+        const char* what;
+        std::set<int> longRows;
+        int pages;
+    } cases[] = {{"one long value", {5}, 1}, {"long values on every other row", {1, 3, 5, 7, 9}, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string memo(700, 'M');
+        Table t;
+        t.rowCount = 10;
+        t.wrappedColumn = 1;
+        t.text = [&](int r, int col) {
+            return col == 1 && c.longRows.count(r) ? memo : std::to_string(r) + "," + std::to_string(col);
+        };
+        FakeViewHost h;
+        h.top_level = false;
+        open(t, h);
+        PrintInfo i;
+        i.page_pixels = {4800, 6600};
+        ASSERT_TRUE(t.OnPreparePrinting(printer, i));
+        EXPECT_EQ(i.max_page, c.pages);
+        std::vector<int> rows;
+        for (int page = 1; page <= i.max_page; ++page) {
+            printer.calls.clear();
+            i.current_page = page;
+            t.OnBeginPrinting(printer, i);
+            t.OnPrint(printer, i);
+            t.OnEndPrinting(i);
+            // No smaller font: the one font set is the table's.
+            for (const auto& f : printer.of(RecordingCanvas::Op::Font))
+                EXPECT_EQ(f.width, 0);
+            std::string joined;
+            int rowTop = -1, lastBottom = 0, memoTop = -1;
+            for (const auto& text : printer.texts()) {
+                if (text.text == "header") continue;
+                EXPECT_GE(text.rect.width(), text.extent.cx) << text.text;
+                EXPECT_LE(text.rect.bottom, 6600 - 4 * 39) << text.text;
+                if (text.text.ends_with(",0")) {
+                    const int row = std::stoi(text.text);
+                    rows.push_back(row);
+                    // A row starts below the last line of the row above.
+                    EXPECT_GE(text.rect.top, lastBottom) << text.text;
+                    rowTop = text.rect.top;
+                    memoTop = -1;
+                } else if (text.text.find(',') == std::string::npos) {
+                    // A memo's first line beside its row's first value, the others below it.
+                    if (memoTop < 0) {
+                        EXPECT_EQ(text.rect.top, rowTop);
+                    }
+                    EXPECT_GT(text.rect.top, memoTop);
+                    memoTop = text.rect.top;
+                    joined += text.text;
+                    if (joined.size() == memo.size()) {
+                        EXPECT_EQ(joined, memo);
+                        joined.clear();
+                    }
+                }
+                lastBottom = std::max(lastBottom, text.rect.bottom);
+            }
+            EXPECT_TRUE(joined.empty()) << "a memo cut at a page's end";
+        }
+        EXPECT_EQ(rows, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     }
 }
 

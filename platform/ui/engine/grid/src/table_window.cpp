@@ -1,5 +1,7 @@
 #include <platform/ui/grid/table_window.h>
 
+#include <platform/ui/line_breaks.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -377,6 +379,10 @@ bool TableWindow::OnCommand(int id) {
 
 void TableWindow::OnDraw(Canvas& canvas) {
     if (!HasLayout()) return;
+    if (printing() && !print_row_lines_.empty()) {
+        DrawWrappedPrintRows(canvas);
+        return;
+    }
     if (!printing()) {
         if (const Font* font = GetFont()) canvas.set_font(font);
         canvas.set_transparent_background(true);
@@ -437,7 +443,8 @@ void TableWindow::WidenPrintColumns(Canvas& printer) {
             std::ostringstream text;
             WriteCell(text, ignored, r, c);
             const std::string s = text.str();
-            if (!s.empty()) width = std::max<long long>(width, printer.text_extent(s).cx + 1 + spare);
+            if (!s.empty() && !WrapsWhenPrinted(c))
+                width = std::max<long long>(width, printer.text_extent(s).cx + 1 + spare);
         }
         print_column_edges_[c] = to_int(left);
         shift = left + width - print_column_edges_[c + 1];
@@ -503,7 +510,89 @@ bool TableWindow::PlanPrint(Canvas& printer, const PrintInfo& info) {
     print_page_rows_ = std::max(
         1, to_int((static_cast<long long>(info.page_pixels.cy) - 4LL * print_margin_height_) / print_row_height_));
     print_row_pages_ = (print_end_row_ - print_first_row_) / print_page_rows_ + 1;
+    PlanWrappedRows(printer, info);
     return true;
+}
+
+std::vector<std::string> TableWindow::PrintLines(Canvas& printer, const std::string& text, int width) const {
+    return break_lines(text, std::max(width, 1),
+                       [&](std::string_view part) { return printer.text_extent(std::string(part)).cx; });
+}
+
+void TableWindow::PlanWrappedRows(Canvas& printer, const PrintInfo& info) {
+    print_row_lines_.clear();
+    print_page_starts_.clear();
+    bool wraps = false;
+    for (int c = 0; c < columns_; ++c)
+        wraps = wraps || WrapsWhenPrinted(c);
+    const int end = std::min(print_end_row_, rows_);
+    if (!wraps || end <= print_first_row_) return;
+    // A row is as high as the most lines one of its cells needs; a page takes the rows that fit
+    // below each other, at least one.
+    const long long room = std::max(1LL, static_cast<long long>(info.page_pixels.cy) - 4LL * print_margin_height_);
+    long long used = 0;
+    for (int r = print_first_row_; r < end; ++r) {
+        int lines = 1;
+        for (int c = 0; c < columns_; ++c) {
+            if (!WrapsWhenPrinted(c)) continue;
+            Colorref ignored = 0;
+            std::ostringstream text;
+            WriteCell(text, ignored, r, c);
+            const std::string s = text.str();
+            if (s.empty()) continue;
+            const int width = print_column_edges_[c + 1] - print_column_edges_[c] - 2;
+            lines = std::max(lines, static_cast<int>(PrintLines(printer, s, width).size()));
+        }
+        print_row_lines_.push_back(lines);
+        const long long height = print_row_height_ + static_cast<long long>(lines - 1) * print_text_height_;
+        if (print_page_starts_.empty() || used + height > room) {
+            print_page_starts_.push_back(r);
+            used = 0;
+        }
+        used += height;
+    }
+    print_row_pages_ = static_cast<int>(print_page_starts_.size());
+}
+
+void TableWindow::DrawWrappedPrintRows(Canvas& printer) {
+    // first_row_ is the page's first row, page_rows_ its count of rows.
+    const int end = std::min({first_row_ + page_rows_, print_end_row_, rows_});
+    const Colorref standard = printer.text_color();
+    const int firstColumn = print_band_start_;
+    const int endColumn = std::min(print_band_end_, columns_);
+    const int inset = geometry_.cellsFromLeftEdge ? 0 : 1;
+    long long top = 0;
+    for (int r = std::max(first_row_, print_first_row_); r < end; ++r) {
+        const int lines = print_row_lines_[static_cast<std::size_t>(r - print_first_row_)];
+        for (int c = firstColumn; c < endColumn; ++c) {
+            Colorref color = standard;
+            std::ostringstream text;
+            WriteCell(text, color, r, c);
+            const std::string s = text.str();
+            if (s.empty()) continue;
+            // The first line stands where a one-line row has it: every value beside its row's
+            // other values, a wrapped one going on below.
+            Rect rect;
+            rect.left = layout_.columnEdges[c] - horizontal_offset_ + inset;
+            rect.right = layout_.columnEdges[c + 1] - horizontal_offset_ - 1 + inset;
+            rect.top = to_int(top + 1);
+            rect.bottom = to_int(top + print_row_height_);
+            if (color != standard) printer.set_text_color(color);
+            if (!WrapsWhenPrinted(c)) {
+                printer.draw_text(rect, s, layout_.columnFormats[c]);
+            } else {
+                const std::vector<std::string> parts = PrintLines(printer, s, rect.right - rect.left - 1);
+                Rect line = rect;
+                for (const std::string& part : parts) {
+                    line.bottom = line.top + print_row_height_ - 1;
+                    printer.draw_text(line, part, layout_.columnFormats[c]);
+                    line.top += print_text_height_;
+                }
+            }
+            if (color != standard) printer.set_text_color(standard);
+        }
+        top += print_row_height_ + static_cast<long long>(lines - 1) * print_text_height_;
+    }
 }
 
 bool TableWindow::OnPreparePrinting(Canvas& printer, PrintInfo& info) {
@@ -547,6 +636,12 @@ void TableWindow::OnPrint(Canvas& printer, PrintInfo& info) {
     page_rows_ = print_page_rows_;
     horizontal_offset_ = print_column_edges_[print_band_start_];
     first_row_ = to_int(static_cast<long long>(rowPage) * page_rows_ + print_first_row_);
+    if (!print_page_starts_.empty()) {
+        const std::size_t page = std::min<std::size_t>(rowPage, print_page_starts_.size() - 1);
+        first_row_ = print_page_starts_[page];
+        page_rows_ =
+            (page + 1 < print_page_starts_.size() ? print_page_starts_[page + 1] : print_end_row_) - first_row_;
+    }
     set_printing(true);
     print_page_header(printer, info);
     printer.set_font(PrintFont());

@@ -109,6 +109,9 @@ protected:
     // The hit cell; the row may lie beyond the last row and the column is -1 right of the table.
     virtual void OnClick(unsigned flags, int row, int column);
     virtual void OnDoubleClick(unsigned flags, int row, int column);
+    // Whether a column's printed values wrap onto more lines inside their cell (the row grows)
+    // instead of widening the column: a free text too long for any page across.
+    virtual bool WrapsWhenPrinted(int /*column*/) const { return false; }
 
     bool IsCellInTable(int row, int column) const { return row >= 0 && row < rows_ && column >= 0 && column < columns_; }
     // The directions in which the selection and the editor move.
@@ -160,6 +163,13 @@ private:
     const Font* PrintFont() const { return print_font_ ? &*print_font_ : GetFont(); }
     // Font, layout, bands and row pages of a print; false when the layout cannot be allocated.
     bool PlanPrint(Canvas& printer, const PrintInfo& info);
+    // The lines of each print row and the first row of each page, when a column wraps; nothing
+    // changes for a table without one.
+    void PlanWrappedRows(Canvas& printer, const PrintInfo& info);
+    // A printed cell's value of a wrapping column, in lines that fit the cell.
+    std::vector<std::string> PrintLines(Canvas& printer, const std::string& text, int width) const;
+    // The rows of a page of a table with a wrapping column, each as high as its lines.
+    void DrawWrappedPrintRows(Canvas& printer);
 
     TableGeometry geometry_;
     int print_text_height_ = 0;
@@ -172,6 +182,8 @@ private:
     std::vector<int> print_bands_;
     int print_band_start_ = 0;
     int print_band_end_ = 0;
+    std::vector<int> print_row_lines_;   // from print_first_row_; empty when no column wraps
+    std::vector<int> print_page_starts_; // the first row of each page down, with print_row_lines_
 };
 
 } // namespace platform::ui
