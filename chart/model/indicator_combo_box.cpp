@@ -8,8 +8,7 @@
 namespace chart {
 
 IndicatorComboBox::IndicatorComboBox(Loader loader, UserIndicatorList& users)
-    : IndicatorComboBox(std::vector<std::string>(std::begin(IndicatorChartNames), std::end(IndicatorChartNames)),
-                        std::move(loader), users) {}
+    : IndicatorComboBox(ChartListNames(), std::move(loader), users) {}
 
 IndicatorComboBox::IndicatorComboBox(std::vector<std::string> names, Loader loader, UserIndicatorList& users)
     : loader_(std::move(loader)), users_(users), items_(std::move(names)) {}
