@@ -138,9 +138,7 @@ constexpr Parameters PeriodTimes(double period, BaseLevel base) {
     return {{period, 1, Absent}, {"期間", Step, "倍", nullptr}, base};
 }
 constexpr Parameters Periods(BaseLevel base, double p1, double p2 = Absent, double p3 = Absent) {
-    return {{p1, p2, p3},
-            {"期間", Step, p2 == Absent ? nullptr : Step, p3 == Absent ? nullptr : Step},
-            base};
+    return {{p1, p2, p3}, {"期間", Step, p2 == Absent ? nullptr : Step, p3 == Absent ? nullptr : Step}, base};
 }
 constexpr Parameters NoParameters(BaseLevel base) {
     return {{Absent, Absent, Absent}, {nullptr, nullptr, nullptr, nullptr}, base};
@@ -168,46 +166,45 @@ constexpr IndicatorRow Rows[] = {
     Row<OpenInterest>("建玉数(225先物前日)", ListedAs("建玉数(225先物)"), DelayTimes(BaseOpenInterest),
                       PriceScript("OI"), PriceLabel("建玉数"), PriceBuild(Source::SixSeries, FieldOpenInterest),
                       &MakeLineSeries),
-    Row<PeriodHigh>("期間高値", Listed, {{20, 0, 1}, {"期間", Step, Step, "倍"}, BaseFourPrices},
-                    ExtremeScript("LOCALMAXIMUM H"), ExtremeLabel("高値"),
-                    Computed(Source::FourPrices, Finish::Extreme,
-                             [](RowInputs& in) {
-                                 return make<ledra::LocalMinMax<std::less<float>, -1>>(*in.high, in.whole(1));
-                             }),
-                    &MakeLineSeries),
-    Row<PeriodLow>("期間安値", Listed, {{20, 0, 1}, {"期間", Step, Step, "倍"}, BaseFourPrices},
-                   ExtremeScript("LOCALMINIMUM L"), ExtremeLabel("安値"),
-                   Computed(Source::FourPrices, Finish::Extreme,
-                            [](RowInputs& in) {
-                                return make<ledra::LocalMinMax<std::greater<float>, 1>>(*in.low, in.whole(1));
-                            }),
-                   &MakeLineSeries),
+    Row<PeriodHigh>(
+        "期間高値", Listed, {{20, 0, 1}, {"期間", Step, Step, "倍"}, BaseFourPrices}, ExtremeScript("LOCALMAXIMUM H"),
+        ExtremeLabel("高値"),
+        Computed(Source::FourPrices, Finish::Extreme,
+                 [](RowInputs& in) { return make<ledra::LocalMinMax<std::less<float>, -1>>(*in.high, in.whole(1)); }),
+        &MakeLineSeries),
+    Row<PeriodLow>(
+        "期間安値", Listed, {{20, 0, 1}, {"期間", Step, Step, "倍"}, BaseFourPrices}, ExtremeScript("LOCALMINIMUM L"),
+        ExtremeLabel("安値"),
+        Computed(Source::FourPrices, Finish::Extreme,
+                 [](RowInputs& in) { return make<ledra::LocalMinMax<std::greater<float>, 1>>(*in.low, in.whole(1)); }),
+        &MakeLineSeries),
     Row<MovingAverage>("移動平均", Listed, PeriodTimes(13, BaseClose), AverageScript("MOVINGAVERAGE C"),
                        PeriodTimesLabel("平均"),
                        Computed(Source::Close, Finish::TimesP2,
                                 [](RowInputs& in) { return make<ledra::MovingAverage>(*in.close, in.whole(1)); }),
                        &MakeLineSeries),
-    Row<ExpMovingAverage>(
-        "指数平均", Listed, PeriodTimes(13, BaseClose), AverageScript("EXPMOVINGAVERAGE C"), PeriodTimesLabel("指数平均"),
-        Computed(Source::Close, Finish::TimesP2,
-                 [](RowInputs& in) { return make<ledra::ExpMovingAverage>(*in.close, in.whole(1)); }),
-        &MakeLineSeries),
+    Row<ExpMovingAverage>("指数平均", Listed, PeriodTimes(13, BaseClose), AverageScript("EXPMOVINGAVERAGE C"),
+                          PeriodTimesLabel("指数平均"),
+                          Computed(Source::Close, Finish::TimesP2,
+                                   [](RowInputs& in) { return make<ledra::ExpMovingAverage>(*in.close, in.whole(1)); }),
+                          &MakeLineSeries),
     // p2 is the band width in standard deviations.
-    Row<BollingerBand>("標準偏差バンド", Listed, PeriodTimes(13, BaseClose),
-                       LineScript("BOLLINGERBAND C", 2, 2, Stand::One, Stand::Marker), BandLabel,
-                       Computed(Source::Close, Finish::Plain,
-                                [](RowInputs& in) {
-                                    return make<ledra::BollingerBand>(*in.close, in.whole(1), in.real(2));
-                                }),
-                       &MakeLineSeries),
+    Row<BollingerBand>(
+        "標準偏差バンド", Listed, PeriodTimes(13, BaseClose),
+        LineScript("BOLLINGERBAND C", 2, 2, Stand::One, Stand::Marker), BandLabel,
+        Computed(Source::Close, Finish::Plain,
+                 [](RowInputs& in) { return make<ledra::BollingerBand>(*in.close, in.whole(1), in.real(2)); }),
+        &MakeLineSeries),
     Row<Divergence>("かい離率", Listed, Periods(BaseClose, 13), DivergenceScript, PeriodLabel("かい離率"),
                     Computed(Source::Close, Finish::Percent,
                              [](RowInputs& in) {
-                                 auto& average = in.keep(std::make_unique<ledra::MovingAverage>(*in.close, in.whole(1)));
+                                 auto& average =
+                                     in.keep(std::make_unique<ledra::MovingAverage>(*in.close, in.whole(1)));
                                  return make<ledra::Divergence>(*in.close, average);
                              }),
                     &MakeLineSeries),
-    Row<Momentum>("モメンタム", Listed, Periods(BaseClose, 5), LineScript("MOMENTUM C", 1, 2), PeriodLabel("モメンタム"),
+    Row<Momentum>("モメンタム", Listed, Periods(BaseClose, 5), LineScript("MOMENTUM C", 1, 2),
+                  PeriodLabel("モメンタム"),
                   Computed(Source::Close, Finish::Plain,
                            [](RowInputs& in) { return make<ledra::Momentum>(*in.close, in.whole(1)); }),
                   &MakeLineSeries),
@@ -255,13 +252,12 @@ constexpr IndicatorRow Rows[] = {
                                                                             in.whole(2), in.whole(3));
                                    }),
                           &MakeLineSeries),
-    Row<PercentageRange>("%R(ラリー)", Listed, Periods(BaseFourPrices, 10), PercentScript("PERCENTAGERANGE H L C", 1, 4),
-                         ParenthesisLabel("%R(", 1),
-                         Computed(Source::FourPrices, Finish::Percent,
-                                  [](RowInputs& in) {
-                                      return make<ledra::PercentageRange>(*in.high, *in.low, *in.close, in.whole(1));
-                                  }),
-                         &MakeLineSeries),
+    Row<PercentageRange>(
+        "%R(ラリー)", Listed, Periods(BaseFourPrices, 10), PercentScript("PERCENTAGERANGE H L C", 1, 4),
+        ParenthesisLabel("%R(", 1),
+        Computed(Source::FourPrices, Finish::Percent,
+                 [](RowInputs& in) { return make<ledra::PercentageRange>(*in.high, *in.low, *in.close, in.whole(1)); }),
+        &MakeLineSeries),
     Row<MACD>("MACD", Listed, Periods(BaseClose, 12, 26), LineScript("MACD C", 2, 2), ParenthesisLabel("MACD(", 2),
               Computed(Source::Close, Finish::Plain,
                        [](RowInputs& in) { return make<ledra::MACD>(*in.close, in.whole(1), in.whole(2)); }),
@@ -320,13 +316,12 @@ constexpr IndicatorRow Rows[] = {
                                                                                      in.whole(1));
                                    }),
                           &MakeLineSeries),
-    Row<DirectionalIndex>("DX(DMI)", Listed, Periods(BaseFourPrices, 14), PercentScript("DIRECTIONALINDEX H L", 1, 3),
-                          ParenthesisLabel("DX(", 1),
-                          Computed(Source::FourPrices, Finish::Percent,
-                                   [](RowInputs& in) {
-                                       return make<ledra::DirectionalIndex>(*in.high, *in.low, in.whole(1));
-                                   }),
-                          &MakeLineSeries),
+    Row<DirectionalIndex>(
+        "DX(DMI)", Listed, Periods(BaseFourPrices, 14), PercentScript("DIRECTIONALINDEX H L", 1, 3),
+        ParenthesisLabel("DX(", 1),
+        Computed(Source::FourPrices, Finish::Percent,
+                 [](RowInputs& in) { return make<ledra::DirectionalIndex>(*in.high, *in.low, in.whole(1)); }),
+        &MakeLineSeries),
     Row<AverageDirectionalIndex>("ADX", Listed, Periods(BaseFourPrices, 14, 14),
                                  PercentScript("AVERAGEDIRECTIONALINDEX H L", 2, 3), ParenthesisLabel("ADX(", 2),
                                  Computed(Source::FourPrices, Finish::Percent,
@@ -335,40 +330,35 @@ constexpr IndicatorRow Rows[] = {
                                                                                           in.whole(1), in.whole(2));
                                           }),
                                  &MakeLineSeries),
-    Row<AverageDirectionalIndexRating>(
-        "ADXR", Listed, Periods(BaseFourPrices, 14, 14, 14), PercentScript("AVERAGEDIRECTIONALINDEXR H L", 3, 3),
-        ParenthesisLabel("ADXR(", 3),
-        Computed(Source::FourPrices, Finish::Percent,
-                 [](RowInputs& in) {
-                     return make<ledra::AverageDirectionalIndexR>(*in.high, *in.low, in.whole(1), in.whole(2),
-                                                                  in.whole(3));
-                 }),
-        &MakeLineSeries),
+    Row<AverageDirectionalIndexRating>("ADXR", Listed, Periods(BaseFourPrices, 14, 14, 14),
+                                       PercentScript("AVERAGEDIRECTIONALINDEXR H L", 3, 3),
+                                       ParenthesisLabel("ADXR(", 3),
+                                       Computed(Source::FourPrices, Finish::Percent,
+                                                [](RowInputs& in) {
+                                                    return make<ledra::AverageDirectionalIndexR>(
+                                                        *in.high, *in.low, in.whole(1), in.whole(2), in.whole(3));
+                                                }),
+                                       &MakeLineSeries),
     // p1 the acceleration step, p2 its maximum; a variable one is written as the default.
-    Row<StopAndReverse>("SAR(パラボリック)", Listed,
-                        {{0.02, 0.2, Absent}, {"加速因子", nullptr, nullptr, nullptr}, BaseFourPrices},
-                        LineScript("STOPANDREVERSE H L", 2, 3, Stand::Default, Stand::Default),
-                        StopReverseLabel("SAR("),
-                        Computed(Source::FourPrices, Finish::Plain,
-                                 [](RowInputs& in) {
-                                     return make<ledra::StopAndReverse>(*in.high, *in.low, in.real(1), in.real(2));
-                                 }),
-                        &MakeLineSeries),
+    Row<StopAndReverse>(
+        "SAR(パラボリック)", Listed, {{0.02, 0.2, Absent}, {"加速因子", nullptr, nullptr, nullptr}, BaseFourPrices},
+        LineScript("STOPANDREVERSE H L", 2, 3, Stand::Default, Stand::Default), StopReverseLabel("SAR("),
+        Computed(Source::FourPrices, Finish::Plain,
+                 [](RowInputs& in) { return make<ledra::StopAndReverse>(*in.high, *in.low, in.real(1), in.real(2)); }),
+        &MakeLineSeries),
     // The conversion line is the base line's computation on its own (shorter) period.
-    Row<IchimokuConversionLine>("一目均衡表 転換線", Listed, Periods(BaseFourPrices, 9),
-                                LineScript("ICHIMOKUBASELINE H L", 1, 3), FixedLabel("転換線"),
-                                Computed(Source::FourPrices, Finish::Plain,
-                                         [](RowInputs& in) {
-                                             return make<ledra::IchimokuBaseLine>(*in.high, *in.low, in.whole(1));
-                                         }),
-                                &MakeLineSeries),
-    Row<IchimokuBaseLine>("一目均衡表 基準線", Listed, Periods(BaseFourPrices, 26),
-                          LineScript("ICHIMOKUBASELINE H L", 1, 3), FixedLabel("基準線"),
-                          Computed(Source::FourPrices, Finish::Plain,
-                                   [](RowInputs& in) {
-                                       return make<ledra::IchimokuBaseLine>(*in.high, *in.low, in.whole(1));
-                                   }),
-                          &MakeLineSeries),
+    Row<IchimokuConversionLine>(
+        "一目均衡表 転換線", Listed, Periods(BaseFourPrices, 9), LineScript("ICHIMOKUBASELINE H L", 1, 3),
+        FixedLabel("転換線"),
+        Computed(Source::FourPrices, Finish::Plain,
+                 [](RowInputs& in) { return make<ledra::IchimokuBaseLine>(*in.high, *in.low, in.whole(1)); }),
+        &MakeLineSeries),
+    Row<IchimokuBaseLine>(
+        "一目均衡表 基準線", Listed, Periods(BaseFourPrices, 26), LineScript("ICHIMOKUBASELINE H L", 1, 3),
+        FixedLabel("基準線"),
+        Computed(Source::FourPrices, Finish::Plain,
+                 [](RowInputs& in) { return make<ledra::IchimokuBaseLine>(*in.high, *in.low, in.whole(1)); }),
+        &MakeLineSeries),
     Row<IchimokuLeadingSpan1>("一目均衡表 先行スパン1", Listed, Periods(BaseFourPrices, 9, 26, 26),
                               LineScript("ICHIMOKULEADINGSPAN1 H L", 3, 3), FixedLabel("先行スパン1"),
                               Computed(Source::FourPrices, Finish::Plain,
@@ -385,13 +375,12 @@ constexpr IndicatorRow Rows[] = {
                                                                                     in.whole(2));
                                        }),
                               &MakeLineSeries),
-    Row<IchimokuLaggingSpan>("一目均衡表 遅行スパン", Listed, Periods(BaseClose, 26),
-                             LineScript("ICHIMOKULAGGINGSPAN C", 1, 2), FixedLabel("遅行スパン"),
-                             Computed(Source::FourPrices, Finish::Plain,
-                                      [](RowInputs& in) {
-                                          return make<ledra::IchimokuLaggingSpan>(*in.close, in.whole(1));
-                                      }),
-                             &MakeLineSeries),
+    Row<IchimokuLaggingSpan>(
+        "一目均衡表 遅行スパン", Listed, Periods(BaseClose, 26), LineScript("ICHIMOKULAGGINGSPAN C", 1, 2),
+        FixedLabel("遅行スパン"),
+        Computed(Source::FourPrices, Finish::Plain,
+                 [](RowInputs& in) { return make<ledra::IchimokuLaggingSpan>(*in.close, in.whole(1)); }),
+        &MakeLineSeries),
     Row<VolumeAverage>("出来高移動平均", Listed, PeriodTimes(13, BaseVolume), AverageScript("MOVINGAVERAGE V"),
                        PeriodTimesLabel("出来高平均"),
                        Computed(Source::SixSeries, Finish::TimesP2,

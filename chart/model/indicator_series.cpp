@@ -52,11 +52,12 @@ bool fetch(Source source, PriceSources& sources, const SeriesDefinition& d, std:
         ok = made[FieldVolume] != nullptr;
         break;
     case Source::FourPrices:
-        ok = sources.FourPriceSource(made[FieldOpen], made[FieldHigh], made[FieldLow], made[FieldClose], d, title, step);
+        ok =
+            sources.FourPriceSource(made[FieldOpen], made[FieldHigh], made[FieldLow], made[FieldClose], d, title, step);
         break;
     case Source::SixSeries:
-        ok = sources.SixSeriesSource(made[FieldOpen], made[FieldHigh], made[FieldLow], made[FieldClose], made[FieldVolume], made[FieldOpenInterest],
-                                     d, title, step);
+        ok = sources.SixSeriesSource(made[FieldOpen], made[FieldHigh], made[FieldLow], made[FieldClose],
+                                     made[FieldVolume], made[FieldOpenInterest], d, title, step);
         break;
     }
     for (int f = 0; f < FieldCount; ++f)
@@ -92,11 +93,14 @@ bool finish_price(SingleSeriesData& data, std::unique_ptr<RealSequence> result, 
 }
 
 // Runs a computed row's recipe on the fetched base series and finishes its result.
-bool compute_row(const SeriesRecipe& recipe, SingleSeriesData& data, const SeriesDefinition& d, int step, Bases& bases) {
+bool compute_row(const SeriesRecipe& recipe, SingleSeriesData& data, const SeriesDefinition& d, int step,
+                 Bases& bases) {
     ParameterReader read;
     std::vector<Node> intermediates;
     // A row reads only the base series its source fetched.
-    RowInputs in{bases[FieldHigh].get(), bases[FieldLow].get(), bases[FieldClose].get(), bases[FieldVolume].get(), d, step, read, intermediates};
+    RowInputs in{
+        bases[FieldHigh].get(), bases[FieldLow].get(), bases[FieldClose].get(), bases[FieldVolume].get(), d, step, read,
+        intermediates};
     std::unique_ptr<RealSequence> result = recipe.compute(in);
     switch (recipe.finish) {
     case Finish::Extreme:

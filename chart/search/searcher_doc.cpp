@@ -132,7 +132,7 @@ std::string SearcherDoc::GetConditionText(int index) const {
     };
     side(c.leftId, c.leftParams, c.leftProgId);
     out << "が ";
-    if (c.relation <= 4) side(c.rightKind, c.rightParams, c.rightProgId);
+    if (!IsOneSided(c.relation)) side(c.rightKind, c.rightParams, c.rightProgId);
     out << RelationText(c.relation);
     if (!c.remark.empty()) out << " (" << c.remark << ')';
     return out.str();
