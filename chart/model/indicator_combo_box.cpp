@@ -72,7 +72,9 @@ std::optional<ParameterDisplay> IndicatorComboBox::ShowParameters(bool setDefaul
     for (int k = 0; k < 3; ++k) {
         ParameterDisplay::Edit& edit = display.edits[k];
         if (entry->defaults[k] == AbsentParameter) {
-            edit.text = "0";
+            // A new string rather than an assignment, which GCC 12 misreads as an overlapping
+            // copy (-Wrestrict) in optimised builds.
+            edit.text.emplace("0");
         } else {
             edit.shown = true;
             if (setDefaults) edit.text = real_text(entry->defaults[k]);

@@ -129,8 +129,10 @@ void write_average(Writer& w, const std::string& keyword, double p1, double p2) 
 // The form of a sequence row on name; the first variable parameter is reported on name.
 void write_sequence_row(Writer& w, const ScriptForm& row, const std::string& name, const double (&p)[3]) {
     std::string words = row.words;
-    for (int k = 0; k < row.count; ++k)
-        words += " " + w.number(k, p[k], row.stands[k]);
+    for (int k = 0; k < row.count; ++k) {
+        words += ' ';
+        words += w.number(k, p[k], row.stands[k]);
+    }
     w.sequence(name, words);
     for (int k = 0; k < row.count; ++k)
         if (w.report(p[k], name, row.firstIndex + k)) break;
