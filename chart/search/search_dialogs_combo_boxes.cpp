@@ -84,8 +84,10 @@ std::optional<ParameterDisplay> IndicatorComboBoxForInspect::ParametersAfterChan
     auto display = ShowParameters(true, step);
     if (!display) return display;
     const int id = IdOfPosition(GetCurSel());
-    if (id == indicator::Open) display->edits[0].text = "-1";
-    if (id == indicator::High || id == indicator::Low) display->edits[0].text = "1";
+    // New strings rather than assignments, which GCC 12 misreads as overlapping copies
+    // (-Wrestrict) in optimised builds.
+    if (id == indicator::Open) display->edits[0].text.emplace("-1");
+    if (id == indicator::High || id == indicator::Low) display->edits[0].text.emplace("1");
     return display;
 }
 
