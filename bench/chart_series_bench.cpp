@@ -1,7 +1,8 @@
 // Chart series over an instrument with a full window of 8192 trading days: building every
-// catalogue row 0 to 43 at its defaults through the factory, and one drawing run of 1,000
+// catalogue row the search list offers at its defaults through the factory, and one drawing run of 1,000
 // four-price columns with the volume-at-price histogram.
 #include "model/indicator_catalog.h"
+#include "model/indicator_names.h"
 #include "model/ohlc_chart.h"
 #include "model/series_factory.h"
 
@@ -105,16 +106,17 @@ protected:
     static inline std::unique_ptr<DataFile> file_;
 };
 
-BENCHMARK_F(FullWindow, BuildRows0To43)(benchmark::State& state) {
+BENCHMARK_F(FullWindow, BuildSearchListedRows)(benchmark::State& state) {
     Preferences preferences;
     chart::PriceSources sources(preferences);
     for (auto _ : state) {
         SequenceSet set;
         chart::SeriesContext context{&set, &sources, &preferences, nullptr};
         std::vector<std::unique_ptr<chart::ChartSeries>> series;
-        for (int id = 0; id <= 43; ++id)
-            series.push_back(chart::CreateSeries(Definition(id), 0, context));
-        if (!series[11]->IsBuilt()) state.SkipWithError("no moving average");
+        for (int id = 0; id < chart::IndicatorCount; ++id)
+            if (chart::IsSearchListed(id)) series.push_back(chart::CreateSeries(Definition(id), 0, context));
+        if (!series[chart::SearchListPosition(chart::indicator::MovingAverage)]->IsBuilt())
+            state.SkipWithError("no moving average");
     }
 }
 

@@ -20,7 +20,7 @@ public:
         this->SetVisible(definition.visible);
         if (definition_.title.empty()) {
             std::ostringstream title;
-            if (LabelWriter writer = IndicatorCatalog[1].labelWriter)
+            if (LabelWriter writer = IndicatorCatalog[indicator::Constant].labelWriter)
                 writer(title, chartStep, definition.p1, definition.p2, definition.p3);
             definition_.title = title.str();
         }

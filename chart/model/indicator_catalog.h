@@ -1,12 +1,19 @@
 #pragma once
-// The 48 built-in indicators of the charting program, indexed by the indicator id that chart
-// files and search conditions store (ids and their order never change): parameter defaults,
-// the captions beside the parameter edits, the base price series a condition program needs,
-// and the writers of condition-language lines and of series titles.
+// The built-in indicators of the charting program, one row per indicator id that chart files and
+// search conditions store (ids and their order never change). A row holds everything the chart
+// knows of its indicator: the names in the chart's and the search dialog's lists, the parameter
+// defaults and captions, the base price series a condition program needs, how the
+// condition-language lines and the series title are written, how the series is built and which
+// series class shows it. The rows are in indicator_catalog.cpp, checked there when it compiles.
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <string>
+
+namespace ledra {
+class RealSequence;
+}
 
 namespace chart {
 
@@ -64,12 +71,12 @@ enum Id : int {
     OptionImpliedVolatility = 45,
     SpreadBars = 46,
     SpreadLine = 47,
+    // A new indicator takes the next id here and its row at the end of the catalogue.
+    Count,
 };
 
-// The rows a condition program can compute (their script writers exist).
-inline constexpr bool IsScripted(int id) {
-    return id >= Open && id <= WakoVolumeRatio;
-}
+// The rows a condition program can compute: those with a condition-language writer.
+bool IsScripted(int id);
 // The price rows whose period parameter is a delay.
 inline constexpr bool IsPrice(int id) {
     return id >= Open && id <= OpenInterest;
@@ -83,7 +90,7 @@ inline constexpr bool IsSpread(int id) {
 } // namespace indicator
 
 // Every test whether an id is built in or a user indicator compares with this count.
-inline constexpr int IndicatorCount = indicator::SpreadLine + 1;
+inline constexpr int IndicatorCount = indicator::Count;
 
 // A parameter the indicator does not take (its edit is hidden); only in defaults.
 inline constexpr double AbsentParameter = std::numeric_limits<double>::max();
@@ -120,7 +127,120 @@ struct IndicatorCatalogEntry {
     LabelWriter labelWriter;   // null: no title text
 };
 
-extern const IndicatorCatalogEntry IndicatorCatalog[IndicatorCount];
+// How a row's condition-language lines are written (script_writers.cpp writes each shape).
+enum class ScriptShape {
+    None,        // not usable in a condition program
+    Price,       // the base variable `words`, delayed by p1 and multiplied by p2
+    QuotedClose, // the close as quoted, defined again by every call, then as Price
+    Extreme,     // the form `words` with the period p1, delayed by p2 and multiplied by p3
+    Average,     // the form `words` with the period p1, multiplied by p2
+    Divergence,  // the divergence of C from its average over p1, in percent
+    WaveRate,    // the change between the wave method's turning points, p1 the rate in percent
+    Line,        // one form `words` with `count` parameters on v
+    PercentLine, // the form on vT, then v = vT x 100
+    Changes,     // vT = the changes `words` of C, vT2 = `keyword` on them, v = vT2 x 100
+};
+// What a variable parameter is written as: an integer (period, delay) as 1, a real multiplier or
+// band width as the marker itself, or the row's default.
+enum class Stand { One, Marker, Default };
+
+struct ScriptForm {
+    ScriptShape shape;
+    const char* words;
+    const char* keyword; // Changes only: the indicator on the changes
+    const char* extra;   // Changes only: an input after the changes, or empty
+    int count;           // Line, PercentLine: how many parameters the form takes
+    int firstIndex;      // Line, PercentLine: the argument position of the first parameter
+    Stand stands[3];
+};
+
+// How a row's series title is written (label_writers.cpp writes each shape); U is the unit word.
+enum class LabelShape {
+    None,        // no title text
+    Constant,    // R(p1)
+    Price,       // [I(p1) U "前"] name [" " R(p2) "倍"]
+    Extreme,     // [I(p2) U "前"] I(p1) U name [" " R(p3) "倍"]
+    Period,      // I(p1) U name
+    PeriodTimes, // I(p1) U name [" " R(p2) "倍"]
+    Band,        // I(p1) U ["+"] R(p2) name
+    Parenthesis, // name I(p1)[,I(p2)[,I(p3)]] U ")", `count` numbers
+    WaveRate,    // name R(p1) "%)"
+    StopReverse, // name R(p1) "," R(p2) ")"
+    Fixed,       // name
+};
+
+struct LabelForm {
+    LabelShape shape;
+    const char* name;
+    int count;
+};
+
+// The base series a row's build fetches from the price sources.
+enum class Source { None, Close, Volume, FourPrices, SixSeries };
+// The base series by position.
+enum Field { FieldOpen, FieldHigh, FieldLow, FieldClose, FieldVolume, FieldOpenInterest, FieldCount };
+// How a row's result becomes the series.
+enum class Finish {
+    None,    // the row's series class builds itself (the four prices, the constant line)
+    Price,   // the base series `field` delayed by p1 and multiplied by p2
+    Extreme, // computed, then delayed by p2 and multiplied by p3
+    Plain,   // computed as it is
+    Percent, // computed, times 100
+    TimesP2, // computed, times p2
+    Option,  // the option model on the underlying and the option's close
+    Spread,  // the first instrument's close against the second one's
+};
+
+// What a computed row's recipe builds from (indicator_recipe.h).
+struct RowInputs;
+using Recipe = std::unique_ptr<ledra::RealSequence> (*)(RowInputs& in);
+
+struct SeriesRecipe {
+    Source source;
+    Finish finish;
+    Field field;    // Finish::Price only
+    Recipe compute; // Extreme, Plain, Percent and TimesP2 only
+};
+
+class ChartSeries;
+struct SeriesContext;
+// The series of row `id`, not yet built.
+using RowSeriesClass = std::unique_ptr<ChartSeries> (*)(int id, const SeriesContext& context);
+
+// The search-condition list offers a row under its chart name, under a text of its own, or not.
+struct SearchTitle {
+    bool listed;
+    const char* text; // null: the chart name
+};
+
+struct IndicatorRow {
+    indicator::Id id;
+    const char* name; // in the chart's series dialog
+    SearchTitle search;
+    IndicatorCatalogEntry entry;
+    ScriptForm script;
+    LabelForm label;
+    SeriesRecipe recipe;
+    RowSeriesClass series;
+
+    // Every field is given: a row left incomplete does not compile.
+    constexpr IndicatorRow(indicator::Id id, const char* name, SearchTitle search, IndicatorCatalogEntry entry,
+                           ScriptForm script, LabelForm label, SeriesRecipe recipe, RowSeriesClass series)
+        : id(id), name(name), search(search), entry(entry), script(script), label(label), recipe(recipe),
+          series(series) {}
+
+    // The text of the search list (valid when the row is listed).
+    constexpr const char* SearchName() const { return search.text ? search.text : name; }
+};
+
+// The row of a built-in id, 0 <= id < IndicatorCount (callers test the range first).
+const IndicatorRow& IndicatorRowOf(int id);
+
+// The catalogue part of the rows, indexed by id: IndicatorCatalog[id].
+struct IndicatorCatalogView {
+    const IndicatorCatalogEntry& operator[](int id) const { return IndicatorRowOf(id).entry; }
+};
+inline constexpr IndicatorCatalogView IndicatorCatalog{};
 
 // The unit word of chart steps 0 to 6; empty for any other step.
 const char* StepUnitName(int step);

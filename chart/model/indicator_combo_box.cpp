@@ -8,8 +8,7 @@
 namespace chart {
 
 IndicatorComboBox::IndicatorComboBox(Loader loader, UserIndicatorList& users)
-    : IndicatorComboBox(std::vector<std::string>(std::begin(IndicatorChartNames), std::end(IndicatorChartNames)),
-                        std::move(loader), users) {}
+    : IndicatorComboBox(ChartListNames(), std::move(loader), users) {}
 
 IndicatorComboBox::IndicatorComboBox(std::vector<std::string> names, Loader loader, UserIndicatorList& users)
     : loader_(std::move(loader)), users_(users), items_(std::move(names)) {}
@@ -73,7 +72,9 @@ std::optional<ParameterDisplay> IndicatorComboBox::ShowParameters(bool setDefaul
     for (int k = 0; k < 3; ++k) {
         ParameterDisplay::Edit& edit = display.edits[k];
         if (entry->defaults[k] == AbsentParameter) {
-            edit.text = "0";
+            // A new string rather than an assignment, which GCC 12 misreads as an overlapping
+            // copy (-Wrestrict) in optimised builds.
+            edit.text.emplace("0");
         } else {
             edit.shown = true;
             if (setDefaults) edit.text = real_text(entry->defaults[k]);

@@ -1,6 +1,6 @@
 #pragma once
 // The indicator list of the chart dialogs without its window: the list's texts and selection, the
-// chosen indicator (a catalogue id, 48 + i for user entry i while the dialog runs, or -1 with the
+// chosen indicator (a catalogue id, IndicatorCount + i for user entry i while the dialog runs, or -1 with the
 // ProgID of a user indicator), and what the dialog's parameter edits and captions must show for
 // the selected row. A thin adapter applies it to the dialog's controls.
 #include "model/indicator_catalog.h"
@@ -34,7 +34,7 @@ public:
     // the plug-ins; their failures are reported while loading).
     using Loader = std::function<void(UserIndicatorList&)>;
 
-    // The list starts with the 48 catalogue names.
+    // The list starts with the catalogue names, in id order.
     explicit IndicatorComboBox(Loader loader = {}, UserIndicatorList& users = UserIndicators());
     virtual ~IndicatorComboBox() = default;
 
@@ -43,7 +43,7 @@ public:
     // Loading selects the position of the index (nothing for -1); saving takes the position back,
     // a user entry as index -1 and its ProgID.
     virtual void Exchange(bool saving);
-    // Chooses the user indicator of the ProgID (index 48 + its position), or reports it missing.
+    // Chooses the user indicator of the ProgID (index IndicatorCount + its position), or reports it missing.
     virtual void SelectUserClass(const char* progId);
     virtual void SetIndex(int id);
 

@@ -8,10 +8,6 @@ namespace chart {
 
 namespace {
 
-// What a variable parameter is written as: an integer (period, delay) as 1, a real multiplier or
-// band width as the marker itself, the factors of the parabolic SAR as the row's defaults.
-enum class Stand { One, Marker, Default };
-
 bool is_variable(double p) {
     return p == VariableParameter;
 }
@@ -130,76 +126,21 @@ void write_average(Writer& w, const std::string& keyword, double p1, double p2) 
     }
 }
 
-// One SEQUENCE form with the class, its inputs and count parameters; the parameters are
-// arguments first_index, first_index + 1, ...
-struct SequenceRow {
-    int row;
-    const char* words;
-    int count;
-    int first_index;
-    Stand stands[3];
-};
-
-// Rows of one line on v.
-constexpr SequenceRow OneLineRows[] = {
-    {indicator::BollingerBand, "BOLLINGERBAND C", 2, 2, {Stand::One, Stand::Marker}},
-    {indicator::Momentum, "MOMENTUM C", 1, 2, {}},
-    {indicator::MACD, "MACD C", 2, 2, {}},
-    {indicator::MACDSignal, "MACDSIGNAL C", 3, 2, {}},
-    {indicator::MACDHistogram, "MACDHISTOGRAM C", 3, 2, {}},
-    {indicator::StopAndReverse, "STOPANDREVERSE H L", 2, 3, {Stand::Default, Stand::Default}},
-    {indicator::IchimokuConversionLine, "ICHIMOKUBASELINE H L", 1, 3, {}},
-    {indicator::IchimokuBaseLine, "ICHIMOKUBASELINE H L", 1, 3, {}},
-    {indicator::IchimokuLeadingSpan1, "ICHIMOKULEADINGSPAN1 H L", 3, 3, {}},
-    {indicator::IchimokuLeadingSpan2, "ICHIMOKULEADINGSPAN2 H L", 2, 3, {}},
-    {indicator::IchimokuLaggingSpan, "ICHIMOKULAGGINGSPAN C", 1, 2, {}},
-    {indicator::OnBalanceVolume, "ONBALANCEVOLUME C V", 0, 0, {}},
-};
-
-// Percentage rows: the form on vT, then v = vT x 100.
-constexpr SequenceRow PercentageRows[] = {
-    {indicator::RateOfChange, "RATEOFCHANGE C", 1, 2, {}},
-    {indicator::StochasticsFastK, "STOCHASTICSFASTK H L C", 1, 4, {}},
-    {indicator::StochasticsFastD, "STOCHASTICSFASTD H L C", 2, 4, {}},
-    {indicator::StochasticsSlowD, "STOCHASTICSSLOWD H L C", 3, 4, {}},
-    {indicator::PercentageRange, "PERCENTAGERANGE H L C", 1, 4, {}},
-    {indicator::RankCorrelationIndex, "RANKCORRELATIONINDEX C", 1, 2, {}},
-    {indicator::PlusDirectional, "PLUSDIRECTIONALINDICATOR H L C", 1, 4, {}},
-    {indicator::MinusDirectional, "MINUSDIRECTIONALINDICATOR H L C", 1, 4, {}},
-    {indicator::DirectionalIndex, "DIRECTIONALINDEX H L", 1, 3, {}},
-    {indicator::AverageDirectionalIndex, "AVERAGEDIRECTIONALINDEX H L", 2, 3, {}},
-    {indicator::AverageDirectionalIndexRating, "AVERAGEDIRECTIONALINDEXR H L", 3, 3, {}},
-};
-
-// Percentage rows of three lines: vT = the changes of C, vT2 = the indicator on them, v = x 100.
-struct ChangesRow {
-    int row;
-    const char* changes;
-    const char* keyword;
-    const char* extra; // an input after the changes, or empty
-};
-
-constexpr ChangesRow ChangesRows[] = {
-    {indicator::Volatility, "REALCHANGERATIOS", "VOLATILITY", ""},
-    {indicator::PsychologicalLine, "REALCHANGES", "PSYCHOLOGICALLINE", ""},
-    {indicator::RelativeStrengthIndex, "REALCHANGES", "RELATIVESTRENGTHINDEX", ""},
-    {indicator::VolumeRatio, "REALCHANGES", "VOLUMERATIO", "V"},
-    {indicator::WakoVolumeRatio, "REALCHANGES", "WAKOVOLUMERATIO", "V"},
-};
-
 // The form of a sequence row on name; the first variable parameter is reported on name.
-void write_sequence_row(Writer& w, const SequenceRow& row, const std::string& name, const double (&p)[3]) {
+void write_sequence_row(Writer& w, const ScriptForm& row, const std::string& name, const double (&p)[3]) {
     std::string words = row.words;
-    for (int k = 0; k < row.count; ++k)
-        words += " " + w.number(k, p[k], row.stands[k]);
+    for (int k = 0; k < row.count; ++k) {
+        words += ' ';
+        words += w.number(k, p[k], row.stands[k]);
+    }
     w.sequence(name, words);
     for (int k = 0; k < row.count; ++k)
-        if (w.report(p[k], name, row.first_index + k)) break;
+        if (w.report(p[k], name, row.firstIndex + k)) break;
 }
 
-void write_changes_row(Writer& w, const ChangesRow& row, double p1) {
+void write_changes_row(Writer& w, const ScriptForm& row, double p1) {
     const std::string extra = *row.extra ? std::string(" ") + row.extra : std::string();
-    w.sequence(w.vt(), std::string(row.changes) + " C");
+    w.sequence(w.vt(), std::string(row.words) + " C");
     w.sequence(w.vt2(), std::string(row.keyword) + " " + w.vt() + extra + " " + w.number(0, p1));
     w.sequence(w.v(), multiplier(w.vt2(), "100"));
     w.report(p1, w.vt2(), *row.extra ? 3 : 2);
@@ -221,71 +162,52 @@ void write_delta_tw(Writer& w, double p1) {
     w.report(p1, w.vt(), 2);
 }
 
-const char* price_input(int row) {
-    static constexpr const char* inputs[] = {"O", "H", "L", "C", "ORIG-C", "V", "OI"};
-    return inputs[row - indicator::Open];
-}
-
 } // namespace
+
+bool indicator::IsScripted(int id) {
+    return id >= 0 && id < IndicatorCount && IndicatorRowOf(id).script.shape != ScriptShape::None;
+}
 
 std::ostream& WriteIndicatorScript(int row, std::ostream& out, std::string& nodeName, int& argumentIndex, const char* v,
                                    double p1, double p2, double p3) {
     if (!indicator::IsScripted(row)) return out;
+    const ScriptForm& form = IndicatorRowOf(row).script;
     Writer w(out, nodeName, argumentIndex, v, row);
     const double p[3] = {p1, p2, p3};
-    switch (row) {
-    case indicator::VolumeBars:
+    switch (form.shape) {
+    case ScriptShape::None:
+        break;
+    case ScriptShape::QuotedClose:
         // The close as quoted: defined again by every call, so each condition stands alone.
-        w.sequence("ORIG-C", "CLOSE *BASE-STOCK* T");
-        [[fallthrough]];
-    case indicator::Open:
-    case indicator::High:
-    case indicator::Low:
-    case indicator::Close:
-    case indicator::VolumeLine:
-    case indicator::OpenInterest:
-        write_price(w, price_input(row), p1, p2);
-        return out;
-    case indicator::PeriodHigh:
-        write_extreme(w, "LOCALMAXIMUM H", p1, p2, p3);
-        return out;
-    case indicator::PeriodLow:
-        write_extreme(w, "LOCALMINIMUM L", p1, p2, p3);
-        return out;
-    case indicator::MovingAverage:
-        write_average(w, "MOVINGAVERAGE C", p1, p2);
-        return out;
-    case indicator::ExpMovingAverage:
-        write_average(w, "EXPMOVINGAVERAGE C", p1, p2);
-        return out;
-    case indicator::VolumeAverage:
-        write_average(w, "MOVINGAVERAGE V", p1, p2);
-        return out;
-    case indicator::Divergence:
+        w.sequence(form.words, "CLOSE *BASE-STOCK* T");
+        write_price(w, form.words, p1, p2);
+        break;
+    case ScriptShape::Price:
+        write_price(w, form.words, p1, p2);
+        break;
+    case ScriptShape::Extreme:
+        write_extreme(w, form.words, p1, p2, p3);
+        break;
+    case ScriptShape::Average:
+        write_average(w, form.words, p1, p2);
+        break;
+    case ScriptShape::Divergence:
         write_divergence(w, p1);
-        return out;
-    case indicator::DeltaTW:
+        break;
+    case ScriptShape::WaveRate:
         write_delta_tw(w, p1);
-        return out;
-    default:
+        break;
+    case ScriptShape::Line:
+        write_sequence_row(w, form, w.v(), p);
+        break;
+    case ScriptShape::PercentLine:
+        write_sequence_row(w, form, w.vt(), p);
+        w.sequence(w.v(), multiplier(w.vt(), "100"));
+        break;
+    case ScriptShape::Changes:
+        write_changes_row(w, form, p1);
         break;
     }
-    for (const SequenceRow& r : OneLineRows)
-        if (r.row == row) {
-            write_sequence_row(w, r, w.v(), p);
-            return out;
-        }
-    for (const SequenceRow& r : PercentageRows)
-        if (r.row == row) {
-            write_sequence_row(w, r, w.vt(), p);
-            w.sequence(w.v(), multiplier(w.vt(), "100"));
-            return out;
-        }
-    for (const ChangesRow& r : ChangesRows)
-        if (r.row == row) {
-            write_changes_row(w, r, p1);
-            return out;
-        }
     return out;
 }
 

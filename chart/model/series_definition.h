@@ -61,7 +61,7 @@ public:
     double p1 = 0;
     double p2 = 0;
     double p3 = 0;
-    // 0 to 47 a row of the catalogue; negative: the user indicator named by progId.
+    // 0 to IndicatorCount - 1 a row of the catalogue; negative: the user indicator named by progId.
     std::int32_t id = 0;
     bool visible = true;
     std::int32_t screen_pen_style = 0;

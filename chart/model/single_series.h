@@ -1,6 +1,6 @@
 #pragma once
-// Series with one result sequence in the document's SequenceSet: every built-in indicator row 2
-// to 47 and the user indicators. The result is computed once by the build and outlives the base
+// Series with one result sequence in the document's SequenceSet: every built-in indicator row
+// after the four prices and the constant line, and the user indicators. The result is computed once by the build and outlives the base
 // and intermediate sequences, which die with the build; destroying the series erases the result
 // from the set by its kept position.
 #include "model/bar_chart.h"

@@ -103,11 +103,12 @@ bool IsWritableProgId(std::string_view progId) {
 
 std::ostream& SearchConditionSet::WriteProgram(std::ostream& out, ProgramState& state, std::string_view prefix,
                                                bool firstNegative) const {
-    static const char* const oneSide[] = {"REALDECREASING", "REALINCREASING", "PEAK", "VALLEY"};
-    static const char* const withConstant[] = {"REALSEQUENCECONSTANTLESS", "REALSEQUENCECONSTANTGREATER",
-                                               "REALSEQUENCECONSTANTEQUAL", "BREAKDOWN", "BREAKUP"};
-    static const char* const withIndicator[] = {"REALSEQUENCELESS", "REALSEQUENCEGREATER", "REALSEQUENCEEQUAL",
-                                                "BREAKDOWN2", "BREAKUP2"};
+    static const char* const oneSide[RelationCount - RelationFalling] = {"REALDECREASING", "REALINCREASING", "PEAK",
+                                                                         "VALLEY"};
+    static const char* const withConstant[RelationFalling] = {"REALSEQUENCECONSTANTLESS", "REALSEQUENCECONSTANTGREATER",
+                                                              "REALSEQUENCECONSTANTEQUAL", "BREAKDOWN", "BREAKUP"};
+    static const char* const withIndicator[RelationFalling] = {"REALSEQUENCELESS", "REALSEQUENCEGREATER",
+                                                               "REALSEQUENCEEQUAL", "BREAKDOWN2", "BREAKUP2"};
     const bool hadVariable = state.varArg >= 0;
     const std::string x(prefix);
     out << ProgramHeader;
@@ -118,7 +119,7 @@ std::ostream& SearchConditionSet::WriteProgram(std::ostream& out, ProgramState& 
         const SearchCondition& c = (*this)[i];
         if (c.leftId == indicator::FourPrices) continue; // "(条件なし)": no condition
         // A relation outside the table cannot be written.
-        if (c.relation < 0 || c.relation > 8) {
+        if (!IsRelation(c.relation)) {
             out.setstate(std::ios::failbit);
             return out;
         }
@@ -127,8 +128,8 @@ std::ostream& SearchConditionSet::WriteProgram(std::ostream& out, ProgramState& 
         const std::string left = x + "R" + n + "L";
         const std::string p = x + "P" + n;
         if (!WriteSide(out, state, resultArg, left, c.leftId, c.leftParams, c.leftProgId, i)) return out;
-        if (c.relation >= 5) {
-            out << "(SET '" << p << " (SEQUENCE '" << oneSide[c.relation - 5] << ' ' << left;
+        if (IsOneSided(c.relation)) {
+            out << "(SET '" << p << " (SEQUENCE '" << oneSide[c.relation - RelationFalling] << ' ' << left;
         } else if (c.rightKind == indicator::Constant) {
             const double constant = c.rightParams[0];
             if (!CheckNumbers(out, state, &constant, 1, i)) return out;

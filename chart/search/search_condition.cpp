@@ -5,9 +5,10 @@
 namespace chart {
 
 const char* RelationText(std::int32_t relation) {
-    static const char* const texts[] = {"より 小さい", "より 大きい", "と 等しい",  "を 下抜いた", "を 上抜いた",
-                                        "下向き",      "上向き",      "下向き反転", "上向き反転"};
-    if (relation < 0 || relation > 8) return "";
+    static const char* const texts[RelationCount] = {"より 小さい", "より 大きい", "と 等しい",
+                                                     "を 下抜いた", "を 上抜いた", "下向き",
+                                                     "上向き",      "下向き反転",  "上向き反転"};
+    if (!IsRelation(relation)) return "";
     return texts[relation];
 }
 

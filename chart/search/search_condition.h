@@ -8,7 +8,8 @@
 
 namespace chart {
 
-// How the left side relates to the right side; 5 to 8 use the left side only.
+// How the left side relates to the right side; from RelationFalling on the left side only. The
+// codes are stored in condition files.
 enum ConditionRelation : std::int32_t {
     RelationBelow = 0,
     RelationAbove = 1,
@@ -20,8 +21,17 @@ enum ConditionRelation : std::int32_t {
     RelationTurnedDown = 7,
     RelationTurnedUp = 8,
 };
+inline constexpr int RelationCount = RelationTurnedUp + 1;
 
-// The words of a relation in a condition's text; empty for codes outside 0 to 8.
+// A code a condition file may hold; one that compares the left side with nothing.
+inline constexpr bool IsRelation(std::int32_t relation) {
+    return relation >= 0 && relation < RelationCount;
+}
+inline constexpr bool IsOneSided(std::int32_t relation) {
+    return relation >= RelationFalling;
+}
+
+// The words of a relation in a condition's text; empty for codes that are no relation.
 const char* RelationText(std::int32_t relation);
 
 struct SearchCondition {

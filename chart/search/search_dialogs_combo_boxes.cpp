@@ -4,10 +4,6 @@ namespace chart {
 
 namespace {
 
-std::vector<std::string> SearchNames() {
-    return {IndicatorSearchNames.begin(), IndicatorSearchNames.end()};
-}
-
 std::vector<std::string> PriceNames(bool exit) {
     return {"始値(翌日は-1日)", "高値",     "安値",     "終値",          exit ? "終期間高値" : "期間高値",
             "期間安値",         "移動平均", "指数平均", "標準偏差バンド"};
@@ -23,7 +19,7 @@ constexpr int FirstPeriodPosition = 4;
 } // namespace
 
 IndicatorComboBoxForSearch::IndicatorComboBoxForSearch(Loader loader, UserIndicatorList& users)
-    : IndicatorComboBox(SearchNames(), std::move(loader), users) {}
+    : IndicatorComboBox(SearchListNames(), std::move(loader), users) {}
 
 IndicatorComboBoxForSearch::IndicatorComboBoxForSearch(std::vector<std::string> names, Loader loader,
                                                        UserIndicatorList& users)
@@ -32,27 +28,25 @@ IndicatorComboBoxForSearch::IndicatorComboBoxForSearch(std::vector<std::string> 
 const IndicatorCatalogEntry* IndicatorComboBoxForSearch::GetEntry() const {
     const int position = GetCurSel();
     if (position < 0) return nullptr;
-    if (position < SearchIndicatorCount) return &IndicatorCatalog[position];
-    const auto user = static_cast<std::size_t>(position - SearchIndicatorCount);
+    if (position < SearchListSize()) return &IndicatorCatalog[SearchListId(position)];
+    const auto user = static_cast<std::size_t>(position - SearchListSize());
     return user < Users().size() ? &Users()[user] : nullptr;
 }
 
 void IndicatorComboBoxForSearch::Exchange(bool saving) {
     if (!saving) {
-        SetCurSel(index_);
+        // A user entry's index counts from the catalogue's end, as in the chart's list.
+        SetCurSel(index_ >= IndicatorCount ? SearchListSize() + (index_ - IndicatorCount) : SearchListPosition(index_));
         return;
     }
-    index_ = GetCurSel();
-    if (index_ >= SearchIndicatorCount) {
-        const auto user = static_cast<std::size_t>(index_ - SearchIndicatorCount);
-        if (user < Users().size()) progId_ = Users()[user].progId;
-        index_ = -1;
+    const int position = GetCurSel();
+    if (position < SearchListSize()) {
+        index_ = SearchListId(position);
+        return;
     }
-}
-
-void IndicatorComboBoxForSearch::SelectUserClass(const char* progId) {
-    IndicatorComboBox::SelectUserClass(progId);
-    if (index_ >= IndicatorCount) index_ -= IndicatorCount - SearchIndicatorCount;
+    const auto user = static_cast<std::size_t>(position - SearchListSize());
+    if (user < Users().size()) progId_ = Users()[user].progId;
+    index_ = -1;
 }
 
 IndicatorComboBoxForInspect::IndicatorComboBoxForInspect(bool exit)
@@ -90,8 +84,10 @@ std::optional<ParameterDisplay> IndicatorComboBoxForInspect::ParametersAfterChan
     auto display = ShowParameters(true, step);
     if (!display) return display;
     const int id = IdOfPosition(GetCurSel());
-    if (id == indicator::Open) display->edits[0].text = "-1";
-    if (id == indicator::High || id == indicator::Low) display->edits[0].text = "1";
+    // New strings rather than assignments, which GCC 12 misreads as overlapping copies
+    // (-Wrestrict) in optimised builds.
+    if (id == indicator::Open) display->edits[0].text.emplace("-1");
+    if (id == indicator::High || id == indicator::Low) display->edits[0].text.emplace("1");
     return display;
 }
 

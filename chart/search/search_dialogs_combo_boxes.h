@@ -1,7 +1,7 @@
 #pragma once
-// The indicator lists of the search dialogs. The search list holds catalogue ids 0 to 43 with
-// user indicators from position 44; the price list of the verification dialog holds nine prices
-// standing for catalogue ids 2 to 5 and 9 to 13.
+// The indicator lists of the search dialogs. The search list holds the catalogue rows a condition
+// can use, user indicators after them; the price list of the verification dialog holds nine
+// prices standing for the four prices and the period and average rows.
 #include "model/indicator_combo_box.h"
 #include "model/indicator_names.h"
 
@@ -13,7 +13,6 @@ public:
 
     const IndicatorCatalogEntry* GetEntry() const override;
     void Exchange(bool saving) override;
-    void SelectUserClass(const char* progId) override;
 
 protected:
     IndicatorComboBoxForSearch(std::vector<std::string> names, Loader loader, UserIndicatorList& users);

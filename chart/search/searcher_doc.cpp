@@ -1,6 +1,7 @@
 #include "search/searcher_doc.h"
 
 #include "model/indicator_catalog.h"
+#include "model/indicator_names.h"
 #include "search/condition_program.h"
 
 #include <platform/file_io.h>
@@ -122,15 +123,16 @@ std::string SearcherDoc::GetConditionText(int index) const {
     std::ostringstream out;
     PrepareProgramStream(out);
     const auto side = [&](int id, const double* p, const std::string& progId) {
-        if (id >= indicator::Constant && id <= indicator::WakoVolumeRatio) {
-            if (IndicatorCatalog[id].labelWriter) IndicatorCatalog[id].labelWriter(out, c.step, p[0], p[1], p[2]);
+        // A row the search list offers is titled by its label writer ("no condition" has none).
+        if (IsSearchListed(id) && IndicatorCatalog[id].labelWriter) {
+            IndicatorCatalog[id].labelWriter(out, c.step, p[0], p[1], p[2]);
         } else {
             out << progId << '(' << p[0] << ',' << p[1] << ',' << p[2] << ')';
         }
     };
     side(c.leftId, c.leftParams, c.leftProgId);
     out << "が ";
-    if (c.relation <= 4) side(c.rightKind, c.rightParams, c.rightProgId);
+    if (!IsOneSided(c.relation)) side(c.rightKind, c.rightParams, c.rightProgId);
     out << RelationText(c.relation);
     if (!c.remark.empty()) out << " (" << c.remark << ')';
     return out.str();

@@ -2,6 +2,8 @@
 // The data manager's menu commands by name (those of its own menus, the import plug-ins'
 // slots and the framework's) and its help topics. Menus, accelerators, the help book, tests and
 // the test driver see these numbers, so the values are fixed; code and tests use the names.
+#include <platform/ui/framework_commands.h>
+
 namespace datamanager::commands {
 
 // The data menu.
@@ -32,7 +34,7 @@ constexpr int slot_of_plugin_settings(int command) {
 
 // The framework's commands.
 inline constexpr int FileOpen = 57601, FileClose = 57602, FileSave = 57603, FileSaveAs = 57604, PrintSetup = 57606,
-                     Print = 57607, PrintPreview = 57609, SendMail = 57612;
+                     Print = 57607, PrintPreview = platform::ui::kCommandFilePrintPreview, SendMail = 57612;
 // The recent files of the file menus: 57616 to 57619.
 inline constexpr int FirstRecent = 57616, RecentCount = 4;
 inline constexpr int About = 57664, Exit = 57665;

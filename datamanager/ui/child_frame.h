@@ -18,6 +18,9 @@ using FrameCommand = std::function<void(int command)>;
 void route_child_menu(wxFrame& frame, wxMenuBar* menu, std::function<bool(int command)> own,
                       FrameCommand frame_command);
 
+// The name is the spread program's (corspr), whose child frame this one was made from and still
+// behaves like; it is kept so that the two programs' frames are known by one name. The two
+// classes are separate: each program has its own in its own namespace.
 class CorsprMDIChildWnd : public wxMDIChildFrame {
 public:
     using FrameCommand = cordtmgr::FrameCommand;

@@ -63,9 +63,15 @@ std::string CDealingData::GetDisplayName() const {
     std::optional<std::string> name = InstrumentName(InstrumentOf(code, delivery, strike, false));
     if (!name) return "[" + code + "]No Data";
     std::string text = *name;
-    if (delivery) text += " " + (strike != 0 ? DateText(delivery) : MonthText(delivery));
-    if (strike < 0) text += " " + StrikeText(strike) + "C";
-    if (strike > 0) text += " " + StrikeText(strike) + "P";
+    if (delivery) {
+        text += ' ';
+        text += strike != 0 ? DateText(delivery) : MonthText(delivery);
+    }
+    if (strike != 0) {
+        text += ' ';
+        text += StrikeText(strike);
+        text += strike < 0 ? 'C' : 'P';
+    }
     return text;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The program's commands by their own numbers, with their menu texts and status-bar texts (a
 // prompt, and after a line feed the tool tip), and the order of the edit menu and the toolbar.
+#include <platform/ui/framework_commands.h>
+
 #include <string>
 #include <vector>
 
@@ -24,7 +26,7 @@ enum LedgerCommand : int {
     CmdFileSaveAs = 57604,
     CmdPrintSetup = 57606,
     CmdPrint = 57607,
-    CmdPrintPreview = 57609,
+    CmdPrintPreview = platform::ui::kCommandFilePrintPreview,
     CmdCopy = 57634,
     CmdAbout = 57664,
     CmdExit = 57665,

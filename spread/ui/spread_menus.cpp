@@ -127,11 +127,14 @@ wxMenuBar* MakeMenuBar(int resource) {
     const bool child = resource != MainResource;
     std::vector<int> file;
     if (child) {
-        file = {CmdFileClose};
+        file.push_back(CmdFileClose);
         if (!IsChart(resource)) file.push_back(CmdExportText);
-        file.insert(file.end(), {0, CmdPrint, CmdPrintPreview});
+        for (int id : std::initializer_list<int>{0, CmdPrint, CmdPrintPreview})
+            file.push_back(id);
     }
-    file.insert(file.end(), {CmdPrintSetup, 0, CmdExit});
+    // One by one: GCC 12 misreads a list inserted after a grown vector as out of bounds.
+    for (int id : std::initializer_list<int>{CmdPrintSetup, 0, CmdExit})
+        file.push_back(id);
     if (!child) file.erase(file.begin() + 1); // print setup, a separator, exit
     bar->Append(Menu(file), to_wx("ﾌｧｲﾙ(&F)"));
     std::vector<int> view = ViewMenuCommands(resource);

@@ -4,6 +4,7 @@
 #include "engine/pending_selection.h"
 
 #include <ledra/date.h>
+#include <platform/ui/framework_commands.h>
 
 #include <optional>
 #include <string>
@@ -49,7 +50,7 @@ enum Command : int {
     CmdFileClose = 57602,
     CmdPrintSetup = 57606,
     CmdPrint = 57607,
-    CmdPrintPreview = 57609,
+    CmdPrintPreview = platform::ui::kCommandFilePrintPreview,
     CmdNewWindow = 57648,
     CmdArrange = 57649,
     CmdCascade = 57650,

@@ -41,7 +41,9 @@ std::string plain_decimal(double value, int significant) {
             out += d.digits.substr(0, whole) + "." + d.digits.substr(whole);
         }
     } else {
-        out += "." + std::string(-d.exponent - 1, '0') + d.digits;
+        out += '.';
+        out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
+        out += d.digits;
     }
     return out;
 }
@@ -58,7 +60,9 @@ void rounded_parts(double value, int decimals, std::string& whole, std::string& 
     std::string digits = d.digits;
     int first_power = d.exponent; // power of ten of digits[0]
     if (keep < 0) {
-        digits = "0";
+        // assign(1, '0') rather than = "0", which GCC 12 misreads as an overlapping copy
+        // (-Wrestrict) in optimised builds.
+        digits.assign(1, '0');
         first_power = 0;
         keep = 1 + decimals;
     } else {
@@ -79,7 +83,7 @@ void rounded_parts(double value, int decimals, std::string& whole, std::string& 
             }
         }
         if (keep == 0) {
-            digits = "0";
+            digits.assign(1, '0');
             first_power = 0;
             keep = 1 + decimals;
         }
@@ -101,7 +105,9 @@ void rounded_parts(double value, int decimals, std::string& whole, std::string& 
 } // namespace
 
 std::string S(long long value) {
-    return (value < 0 ? "" : " ") + std::to_string(value);
+    std::string text = value < 0 ? "" : " ";
+    text += std::to_string(value);
+    return text;
 }
 
 std::string S(int value) {
@@ -145,7 +151,7 @@ std::string format_number(double value, std::string_view pattern) {
     if (static_cast<int>(whole.size()) < min_whole) whole.insert(0, min_whole - whole.size(), '0');
     if (thousands) {
         for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3)
-            whole.insert(at, ",");
+            whole.insert(whole.begin() + at, ',');
     }
     std::string out = value < 0 && !zero ? "-" : "";
     out += whole;

@@ -26,9 +26,9 @@ constexpr MenuCommand kMenuCommands[] = {
     {wxID_COPY, TableWindow::kCommandCopy},
     {kMenuCopyAll, TableWindow::kCommandCopyAll},
     {kMenuExport, TableWindow::kCommandExport},
-    {wxID_PRINT, TableWindow::kCommandPrint},
-    {kMenuPrintDirect, TableWindow::kCommandPrintDirect},
-    {wxID_PREVIEW, TableWindow::kCommandPrintPreview},
+    {wxID_PRINT, platform::ui::kCommandFilePrint},
+    {kMenuPrintDirect, platform::ui::kCommandFilePrintDirect},
+    {wxID_PREVIEW, platform::ui::kCommandFilePrintPreview},
 };
 
 const std::string& cell(const DemoDocument& d, int row, int column) {

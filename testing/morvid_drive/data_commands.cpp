@@ -59,8 +59,10 @@ int codes() {
         out += std::to_string(code) + "\t" + std::to_string(entry.kinds) + "\t" + entry.name + "\t";
         auto months = morvid::ContractMonthTable().find(code);
         if (months != morvid::ContractMonthTable().end())
-            for (std::size_t i = 0; i < months->second.size(); ++i)
-                out += (i ? " " : "") + month_text(months->second[i]);
+            for (std::size_t i = 0; i < months->second.size(); ++i) {
+                if (i) out += ' ';
+                out += month_text(months->second[i]);
+            }
         out += "\n";
     }
     return emit(out);
@@ -82,8 +84,12 @@ int months(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < list.months().size(); ++i) {
         ledra::Date first, last;
         out += month_text(list.months()[i]);
-        if (list.GetTradedDates(static_cast<int>(i), first, last))
-            out += "\t" + date_text(first) + "\t" + date_text(last);
+        if (list.GetTradedDates(static_cast<int>(i), first, last)) {
+            out += '\t';
+            out += date_text(first);
+            out += '\t';
+            out += date_text(last);
+        }
         out += "\n";
     }
     if (emit(out)) return 1;
@@ -110,8 +116,10 @@ int bars(const std::vector<std::string>& args) {
     std::string out;
     for (std::size_t r = 0; r < rows; ++r) {
         out += no_dates ? std::to_string(source->GetBegin() + static_cast<int>(r)) : date_text(source->dates()[r]);
-        for (const auto& column : columns)
-            out += "\t" + std::to_string(column[r]);
+        for (const auto& column : columns) {
+            out += '\t';
+            out += std::to_string(column[r]);
+        }
         out += "\n";
     }
     return emit(out);
@@ -124,8 +132,10 @@ int kizami(const morvid::PAppProfile& profile, const std::vector<std::string>& a
     const bool stored = profile.GetKizami(code, record);
     std::string out = std::string(stored ? "stored" : "default") + "\t" + std::to_string(record.kind) + "\t" +
                       std::to_string(record.value) + "\t" + std::to_string(record.mode) + "\t";
-    for (std::size_t i = 0; i < record.steps.size(); ++i)
-        out += (i ? "," : "") + std::to_string(record.steps[i]);
+    for (std::size_t i = 0; i < record.steps.size(); ++i) {
+        if (i) out += ',';
+        out += std::to_string(record.steps[i]);
+    }
     return emit(out + "\n");
 }
 

@@ -41,12 +41,9 @@ bool parse_number(std::string_view text, double& out) {
     return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
+// A script line may end in CR.
 std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
+    return platform::text::trim(text, " \t\r");
 }
 
 // One bar line: "price [marker]". False for anything else.

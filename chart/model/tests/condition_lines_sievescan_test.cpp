@@ -28,8 +28,9 @@ std::string base_series(int level) {
 }
 
 TEST(ConditionLines, EveryRowRunsInTheSearchTool) {
-    for (int row = 2; row <= 43; ++row) {
+    for (int row = 0; row < IndicatorCount; ++row) {
         const IndicatorCatalogEntry& entry = IndicatorCatalog[row];
+        if (!entry.scriptWriter) continue;
         std::ostringstream program;
         program << base_series(entry.baseLevel);
         std::string node;

@@ -39,11 +39,18 @@ TEST(IndicatorComboBox, ShowParametersFollowsTheRow) {
         const char* caption; // null: hidden
         const char* units[3];
     } cases[] = {
-        {34, true, 0, {"0.02", "0.2", "0"}, {true, true, false}, "加速因子", {nullptr, nullptr, nullptr}},
-        {9, true, 1, {"20", "0", "1"}, {true, true, true}, "期間", {"週", "週", "倍"}},
-        {9, false, 0, {nullptr, nullptr, nullptr}, {true, true, true}, "期間", {"日", "日", "倍"}},
-        {0, false, 0, {"0", "0", "0"}, {false, false, false}, nullptr, {nullptr, nullptr, nullptr}},
-        {48, true, 0, {"5", "0", "0"}, {true, false, false}, "パラメータ", {nullptr, nullptr, nullptr}},
+        {indicator::StopAndReverse,
+         true,
+         0,
+         {"0.02", "0.2", "0"},
+         {true, true, false},
+         "加速因子",
+         {nullptr, nullptr, nullptr}},
+        {indicator::PeriodHigh, true, 1, {"20", "0", "1"}, {true, true, true}, "期間", {"週", "週", "倍"}},
+        {indicator::PeriodHigh, false, 0, {nullptr, nullptr, nullptr}, {true, true, true}, "期間", {"日", "日", "倍"}},
+        {indicator::FourPrices, false, 0, {"0", "0", "0"}, {false, false, false}, nullptr, {nullptr, nullptr, nullptr}},
+        // The first user indicator.
+        {IndicatorCount, true, 0, {"5", "0", "0"}, {true, false, false}, "パラメータ", {nullptr, nullptr, nullptr}},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -90,7 +97,7 @@ TEST(IndicatorComboBox, UserEntriesGoByProgIdAndComeBackAtTheirPosition) {
     EXPECT_EQ(f.box.GetIndex(), -1);
     EXPECT_EQ(f.box.GetUserClassName(), "Plug.Two");
 
-    // A new dialog: the owner selects the stored ProgID, the list shows position 49 again.
+    // A new dialog: the owner selects the stored ProgID, the list shows its position again.
     IndicatorComboBox again({}, f.users);
     again.SelectUserClass("Plug.Two");
     again.AddUserIndicators();
@@ -99,9 +106,9 @@ TEST(IndicatorComboBox, UserEntriesGoByProgIdAndComeBackAtTheirPosition) {
     EXPECT_EQ(again.GetCurSel(), IndicatorCount + 1);
     EXPECT_EQ(f.loads, 1);
 
-    f.box.SetCurSel(11);
+    f.box.SetCurSel(indicator::MovingAverage);
     f.box.Exchange(true);
-    EXPECT_EQ(f.box.GetIndex(), 11);
+    EXPECT_EQ(f.box.GetIndex(), indicator::MovingAverage);
 }
 
 TEST(IndicatorComboBox, UnknownProgIdIsReportedAndSelectsNothing) {

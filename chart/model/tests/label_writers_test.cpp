@@ -11,6 +11,8 @@
 namespace chart {
 namespace {
 
+using namespace indicator;
+
 constexpr double Q = VariableParameter;
 constexpr double None = AbsentParameter;
 
@@ -22,37 +24,37 @@ TEST(LabelWriter, TitlesByRowAndStep) {
         std::string label;
     };
     const std::vector<Case> cases = {
-        {5, 0, 0, 1, None, "終値"},
-        {5, 0, 5, 1, None, "5日前終値"},
-        {5, 0, 5, 2, None, "5日前終値 2倍"},
-        {2, 0, 2.9, 1, None, "2日前始値"},
-        {6, 0, 0, 1.5, None, "終値(呼値) 1.5倍"},
-        {8, 1, Q, 1, None, "?週前建玉数"},
-        {9, 1, 20, 0, 1, "20週高値"},
-        {9, 1, 20, 1, 1, "1週前20週高値"},
-        {10, 6, 20, 2, 0.5, "2年前20年安値 0.5倍"},
-        {13, 2, 13, 2, None, "13か月+2σ"},
-        {13, 2, 13, -1, None, "13か月-1σ"},
-        {13, 2, 13, Q, None, "13か月?σ"},
-        {11, 0, Q, 1, None, "?日平均"},
-        {11, 3, 13, 1, None, "13平均"},
-        {12, 0, 13, Q, None, "13日指数平均 ?倍"},
-        {40, 1, 13, 1, None, "13週出来高平均"},
-        {14, 0, 13, None, None, "13日かい離率"},
-        {43, 0, 26, None, None, "26日和光VR"},
-        {23, 0, 12, 26, None, "MACD(12,26日)"},
-        {24, 0, 12, 26, 9, "MACDシグナル(12,26,9日)"},
-        {21, 1, 5, 3, Q, "SlowD%(5,3,?週)"},
-        {28, 0, 25, None, None, "TW変化率(25%)"},
-        {34, 0, 0.02, 0.2, None, "SAR(0.02,0.2)"},
-        {37, 0, 9, 26, 26, "先行スパン1"},
-        {1, 0, 1234.5, None, None, "1234.5"},
-        {1, 0, Q, None, None, "?"},
-        {44, 0, None, None, None, "理論価格"},
-        {45, 0, None, None, None, "IV"},
+        {Close, 0, 0, 1, None, "終値"},
+        {Close, 0, 5, 1, None, "5日前終値"},
+        {Close, 0, 5, 2, None, "5日前終値 2倍"},
+        {Open, 0, 2.9, 1, None, "2日前始値"},
+        {VolumeBars, 0, 0, 1.5, None, "終値(呼値) 1.5倍"},
+        {OpenInterest, 1, Q, 1, None, "?週前建玉数"},
+        {PeriodHigh, 1, 20, 0, 1, "20週高値"},
+        {PeriodHigh, 1, 20, 1, 1, "1週前20週高値"},
+        {PeriodLow, 6, 20, 2, 0.5, "2年前20年安値 0.5倍"},
+        {BollingerBand, 2, 13, 2, None, "13か月+2σ"},
+        {BollingerBand, 2, 13, -1, None, "13か月-1σ"},
+        {BollingerBand, 2, 13, Q, None, "13か月?σ"},
+        {MovingAverage, 0, Q, 1, None, "?日平均"},
+        {MovingAverage, 3, 13, 1, None, "13平均"},
+        {ExpMovingAverage, 0, 13, Q, None, "13日指数平均 ?倍"},
+        {VolumeAverage, 1, 13, 1, None, "13週出来高平均"},
+        {Divergence, 0, 13, None, None, "13日かい離率"},
+        {WakoVolumeRatio, 0, 26, None, None, "26日和光VR"},
+        {MACD, 0, 12, 26, None, "MACD(12,26日)"},
+        {MACDSignal, 0, 12, 26, 9, "MACDシグナル(12,26,9日)"},
+        {StochasticsSlowD, 1, 5, 3, Q, "SlowD%(5,3,?週)"},
+        {DeltaTW, 0, 25, None, None, "TW変化率(25%)"},
+        {StopAndReverse, 0, 0.02, 0.2, None, "SAR(0.02,0.2)"},
+        {IchimokuLeadingSpan1, 0, 9, 26, 26, "先行スパン1"},
+        {Constant, 0, 1234.5, None, None, "1234.5"},
+        {Constant, 0, Q, None, None, "?"},
+        {OptionFairValue, 0, None, None, None, "理論価格"},
+        {OptionImpliedVolatility, 0, None, None, None, "IV"},
         // A step read from a damaged file has no unit word.
-        {15, 9, 5, None, None, "5モメンタム"},
-        {15, -1, 5, None, None, "5モメンタム"},
+        {Momentum, 9, 5, None, None, "5モメンタム"},
+        {Momentum, -1, 5, None, None, "5モメンタム"},
     };
     for (const Case& c : cases) {
         std::ostringstream out;

@@ -46,9 +46,9 @@ protected:
         d.instrument.kind = static_cast<std::int8_t>(kind);
         if (delivery) d.instrument.delivery = ledra::Date(delivery);
         d.instrument.strike = strike;
-        d.p1 = IndicatorCatalog[id < 0 ? 5 : id].defaults[0];
-        d.p2 = IndicatorCatalog[id < 0 ? 5 : id].defaults[1];
-        d.p3 = IndicatorCatalog[id < 0 ? 5 : id].defaults[2];
+        d.p1 = IndicatorCatalog[id < 0 ? indicator::Close : id].defaults[0];
+        d.p2 = IndicatorCatalog[id < 0 ? indicator::Close : id].defaults[1];
+        d.p3 = IndicatorCatalog[id < 0 ? indicator::Close : id].defaults[2];
         return d;
     }
     static ledra::RealSequence* Result(ChartSeries& s) {
@@ -64,26 +64,26 @@ TEST_F(IndexSeries, InstrumentTitlesAndContinuousFutures) {
         bool built;
         const char* title;
     } cases[] = {
-        {Definition(5, 2), 0, true, "IDX 当限 終値"},
-        {Definition(5, 3), 0, true, "IDX 先限 終値"},
-        {Definition(5, 1, "05/03/11"), 0, true, "IDX 05/03 終値"},
-        {Definition(5, 4, "05/03/11", -15000), 0, true, "IDX 05/03/11 C15000 終値"},
-        {Definition(5, 5, "05/03/11", 15000), 0, true, "IDX 05/03/11 P15000 終値"},
-        {Definition(0, 2), 1, true, "IDX 当限 "},
+        {Definition(indicator::Close, 2), 0, true, "IDX 当限 終値"},
+        {Definition(indicator::Close, 3), 0, true, "IDX 先限 終値"},
+        {Definition(indicator::Close, 1, "05/03/11"), 0, true, "IDX 05/03 終値"},
+        {Definition(indicator::Close, 4, "05/03/11", -15000), 0, true, "IDX 05/03/11 C15000 終値"},
+        {Definition(indicator::Close, 5, "05/03/11", 15000), 0, true, "IDX 05/03/11 P15000 終値"},
+        {Definition(indicator::FourPrices, 2), 1, true, "IDX 当限 "},
     };
     for (const Case& c : cases) {
         auto s = CreateSeries(c.definition, c.step, context);
         EXPECT_EQ(s->IsBuilt(), c.built) << c.title;
         EXPECT_EQ(s->GetName(), c.title);
     }
-    SeriesDefinition single = Definition(5, 2);
+    SeriesDefinition single = Definition(indicator::Close, 2);
     single.instrument.code = ledra::StockCode("2002");
     auto s = CreateSeries(single, 0, context);
     EXPECT_FALSE(s->IsBuilt());
     EXPECT_EQ(s->GetName(), "??終値");
 
     // Never traded: no weekly close (and no "??"), but the four prices are returned.
-    SeriesDefinition untraded = Definition(5, 0);
+    SeriesDefinition untraded = Definition(indicator::Close, 0);
     untraded.instrument.code = ledra::StockCode("3003");
     std::ostringstream title;
     EXPECT_EQ(sources.CloseSource(untraded, title, 1), nullptr);
@@ -94,7 +94,7 @@ TEST_F(IndexSeries, InstrumentTitlesAndContinuousFutures) {
         delete p;
     preferences.named = false;
     std::ostringstream silent;
-    ledra::RealSequence* close = sources.CloseSource(Definition(5, 0), silent, 0);
+    ledra::RealSequence* close = sources.CloseSource(Definition(indicator::Close, 0), silent, 0);
     ASSERT_NE(close, nullptr);
     delete close;
     EXPECT_EQ(silent.str(), "");
@@ -103,7 +103,7 @@ TEST_F(IndexSeries, InstrumentTitlesAndContinuousFutures) {
 TEST_F(IndexSeries, WeeklyOpenInterestIsTheWeeksSum) {
     ledra::RealSequence *o, *h, *l, *c, *v, *oi;
     std::ostringstream title;
-    ASSERT_TRUE(sources.SixSeriesSource(o, h, l, c, v, oi, Definition(0, 1, "05/03/11"), title, 1));
+    ASSERT_TRUE(sources.SixSeriesSource(o, h, l, c, v, oi, Definition(indicator::FourPrices, 1, "05/03/11"), title, 1));
     // Monday 03/07 to Thursday 03/10: open interest 556 to 559.
     EXPECT_TRUE(oi->is_valid(Last));
     EXPECT_EQ(oi->get(Last), 556 + 557 + 558 + 559);
@@ -112,7 +112,7 @@ TEST_F(IndexSeries, WeeklyOpenInterestIsTheWeeksSum) {
 }
 
 TEST_F(IndexSeries, OptionRows) {
-    SeriesDefinition spot = Definition(44, 0);
+    SeriesDefinition spot = Definition(indicator::OptionFairValue, 0);
     spot.title = "kept";
     auto refused = CreateSeries(spot, 0, context);
     EXPECT_FALSE(refused->IsBuilt());
@@ -121,7 +121,7 @@ TEST_F(IndexSeries, OptionRows) {
     EXPECT_EQ(refused->Definition()->title, "kept");
 
     // A delivery stored as a month's first day: the index options' delivery day of that month.
-    auto fair = CreateSeries(Definition(44, 4, "05/03/01", -15000), 0, context);
+    auto fair = CreateSeries(Definition(indicator::OptionFairValue, 4, "05/03/01", -15000), 0, context);
     ASSERT_TRUE(fair->IsBuilt());
     ledra::Stock stock(0, ledra::Stock::Days);
     ledra::StockProperty key;
@@ -136,7 +136,7 @@ TEST_F(IndexSeries, OptionRows) {
     ASSERT_TRUE(result && result->is_valid(Last) && expected.is_valid(Last));
     EXPECT_EQ(result->get(Last), expected.get(Last));
 
-    auto iv = CreateSeries(Definition(45, 4, "05/03/11", -15000), 0, context);
+    auto iv = CreateSeries(Definition(indicator::OptionImpliedVolatility, 4, "05/03/11", -15000), 0, context);
     EXPECT_TRUE(iv->IsBuilt());
     EXPECT_TRUE(iv->IsPercentage());
 }
@@ -146,7 +146,7 @@ TEST_F(IndexSeries, VolatilityPeriodsPerYearFollowTheStep) {
         int step, periods;
     } cases[] = {{0, 250}, {2, 12}, {1, 1}};
     for (const Case& c : cases) {
-        SeriesDefinition d = Definition(17, 0);
+        SeriesDefinition d = Definition(indicator::Volatility, 0);
         d.p1 = 2;
         auto series = CreateSeries(d, c.step, context);
         ASSERT_TRUE(series->IsBuilt()) << c.step;
@@ -232,7 +232,8 @@ std::string base_series(int level) {
 }
 
 TEST_F(IndexSeries, RowsAgreeWithTheSearchTool) {
-    for (int row : {11, 14, 19, 26, 34, 42}) {
+    for (int row : {indicator::MovingAverage, indicator::Divergence, indicator::StochasticsFastK,
+                    indicator::RelativeStrengthIndex, indicator::StopAndReverse, indicator::VolumeRatio}) {
         const IndicatorCatalogEntry& entry = IndicatorCatalog[row];
         std::ostringstream program;
         program << base_series(entry.baseLevel);

@@ -99,7 +99,7 @@ TEST(UserIndicators, FailedBindIsReportedAndShiftsTheIds) {
     UserIndicatorList list;
     LoadUserIndicators(profile, binder, list);
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[1].progId, "Good.Two"); // id IndicatorCount + 1 = 49
+    EXPECT_EQ(list[1].progId, "Good.Two"); // id IndicatorCount + 1
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].caption, "指標の初期設定");
     EXPECT_EQ(boxes.boxes()[0].text, "IndicatorPlug クラス Bad.Plug を登録できません: 800401f3\n"

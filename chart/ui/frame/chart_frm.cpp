@@ -1,6 +1,7 @@
 #include "frame/chart_frm.h"
 
 #include "frame/chart_property_view.h"
+#include "shell/lumet_commands.h"
 
 #include <document/chart_document.h>
 #include <view/indicator_view.h>
@@ -26,8 +27,6 @@ constexpr int frameCommands[] = {IdWidthLargest,  IdWidthLarge,   IdWidthMedium,
 
 // The edit menu's tree commands, in the menu's order.
 constexpr int treeMenuCommands[] = {IdSettings, IdHide, IdAdd, IdInsert, IdDelete, IdRename, IdUp, IdDown};
-
-constexpr int kCommandFont = 32771;
 
 // A menu bar's key text is a live key on this toolkit, taken before the focused control sees it:
 // the tree's plain keys (Enter, Ins, Del, F2) stay with the tree, which handles them itself and

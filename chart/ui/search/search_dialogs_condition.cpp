@@ -70,9 +70,9 @@ void SearchConditionEdit::OnInitDialog() {
         c.set_text(RightParameters.edits[i], search_dialogs::VariableRealText(rightParams[i]));
     }
     c.clear_items(Relation);
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < RelationCount; ++i)
         c.append_item(Relation, RelationNames[i], i);
-    c.select(Relation, relation >= 0 && relation < 9 ? relation : -1);
+    c.select(Relation, IsRelation(relation) ? relation : -1);
     c.set_text(Remark, remark);
     const bool chosen = c.selection(Left) > 0;
     common::instrument::enable_all(c, {Right, Relation}, chosen);

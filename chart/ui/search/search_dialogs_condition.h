@@ -20,8 +20,8 @@ inline constexpr selection::ParameterControls RightParameters{{1095, 1097, 1099}
 } // namespace condition_ids
 
 // The relation list's entries, ConditionRelation 0 to 8.
-inline constexpr const char* RelationNames[9] = {"小さい", "大きい", "等しい",     "下抜いた",  "上抜いた",
-                                                 "下向き", "上向き", "下向き反転", "上向き反転"};
+inline constexpr const char* RelationNames[RelationCount] = {"小さい", "大きい", "等しい",     "下抜いた",  "上抜いた",
+                                                             "下向き", "上向き", "下向き反転", "上向き反転"};
 
 class SearchConditionEdit {
 public:

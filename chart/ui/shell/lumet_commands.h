@@ -1,6 +1,8 @@
 #pragma once
 // The program's command ids, its main menu, toolbar pictures, accelerators and the prompts and
 // tool tips of its commands.
+#include <platform/ui/framework_commands.h>
+
 #include <wx/accel.h>
 #include <wx/bitmap.h>
 #include <wx/menu.h>
@@ -16,8 +18,8 @@ enum LumetCommand : int {
     kCommandSave = 57603,
     kCommandSaveAs = 57604,
     kCommandPrintSetup = 57606,
-    kCommandPrint = 57607,
-    kCommandPrintPreview = 57609,
+    kCommandPrint = platform::ui::kCommandFilePrint,
+    kCommandPrintPreview = platform::ui::kCommandFilePrintPreview,
     kCommandAbout = 57664,
     kCommandExit = 57665,
     kCommandHelpFinder = 57667,

@@ -258,7 +258,11 @@ void DataCommands::delete_instrument() {
             continue;
         }
         std::string text(p.code.c_str(), strnlen(p.code.c_str(), 8));
-        if (p.delivery) text += " " + month_text(ledra::Month(p.delivery)) + " 月限";
+        if (p.delivery) {
+            text += ' ';
+            text += month_text(ledra::Month(p.delivery));
+            text += " 月限";
+        }
         text += " を削除します。";
         if (platform::message_box(text, {}, MbButtons::OkCancel, MbIcon::Question, 1) != MbAnswer::Ok) continue;
         int result = ledra::StockModify::drop(rec);

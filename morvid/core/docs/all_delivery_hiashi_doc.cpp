@@ -72,8 +72,10 @@ int CAllDeliveryHiashiDoc::LoadData() {
 std::string CAllDeliveryHiashiDoc::HeaderText() const {
     std::string header(LoadString(IDS_DAILY_BARS_HEADER));
     header.erase(header.find('\t'));
-    for (ledra::Date month : months.months())
-        header += "\t" + MonthCell(month);
+    for (ledra::Date month : months.months()) {
+        header += '\t';
+        header += MonthCell(month);
+    }
     return header;
 }
 

@@ -160,8 +160,12 @@ int CMorvidDoc::DoMorvid(const PKizami& step) {
     WaitCursor wait(host_);
     std::string title =
         FormatOpenValueLabel(open_value, futures && OpenValueMode(open_value) == 1 ? LABEL_CONTRACT_MONTH : 0);
-    if (futures) title += " " + std::string(LoadString(IDS_MODE_NAME + step.mode));
-    title += " " + StepText(step, param);
+    if (futures) {
+        title += ' ';
+        title += LoadString(IDS_MODE_NAME + step.mode);
+    }
+    title += ' ';
+    title += StepText(step, param);
     title_ = title;
 
     int ok = 0;

@@ -9,7 +9,7 @@ namespace morvid {
 
 std::string ScaledText(std::int32_t value, double factor) {
     std::string text;
-    if (FormatScaled(text, static_cast<std::uint32_t>(value), factor) == 0) text = "0";
+    if (FormatScaled(text, static_cast<std::uint32_t>(value), factor) == 0) return "0";
     return text;
 }
 
@@ -28,9 +28,13 @@ std::string PriceRowText(const std::string& label, double price_factor, std::int
                          std::int32_t low, std::int32_t close, double volume_factor, std::int32_t volume,
                          std::int32_t rate) {
     std::string row = label;
-    for (std::int32_t v : {open, high, low, close})
-        row += "\t" + ScaledText(v, price_factor);
-    row += "\t" + ScaledText(volume, volume_factor) + "\t";
+    for (std::int32_t v : {open, high, low, close}) {
+        row += '\t';
+        row += ScaledText(v, price_factor);
+    }
+    row += '\t';
+    row += ScaledText(volume, volume_factor);
+    row += '\t';
     std::string ratio;
     if (rate >= 0 && RatioText(ratio, static_cast<unsigned>(rate))) row += "  " + ratio;
     return row;

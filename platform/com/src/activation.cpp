@@ -1,12 +1,12 @@
 // Initialisation counts, GUID text, ProgID lookups and class activation from the class
 // registrations of the settings store.
 #include <platform/com/runtime.h>
+#include <platform/paths.h>
 #include <platform/settings_store.h>
 #include <platform/text_encoding.h>
 
 #include <dlfcn.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -215,17 +215,18 @@ std::string classes_key(std::string_view subkey) {
 }
 
 void* load_module(std::string_view path, std::string* error) {
-    char resolved[PATH_MAX];
     const std::string wanted(path);
-    if (!realpath(wanted.c_str(), resolved)) {
+    errno = ENOENT; // what an empty path is reported as
+    const std::optional<std::string> resolved = paths::real_path(wanted);
+    if (!resolved) {
         if (error) *error = wanted + ": " + std::strerror(errno);
         return nullptr;
     }
     LoadedModules& modules = loaded_modules();
     std::lock_guard lock(modules.mutex);
-    auto found = modules.by_path.find(resolved);
+    auto found = modules.by_path.find(*resolved);
     if (found != modules.by_path.end()) return found->second;
-    void* handle = dlopen(resolved, RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(resolved->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         if (error) {
             const char* reason = dlerror();
@@ -233,7 +234,7 @@ void* load_module(std::string_view path, std::string* error) {
         }
         return nullptr;
     }
-    modules.by_path.emplace(resolved, handle);
+    modules.by_path.emplace(*resolved, handle);
     return handle;
 }
 
@@ -244,9 +245,7 @@ void* module_symbol(void* module, const char* name) {
 std::string module_path_of(const void* address) {
     Dl_info info{};
     if (!dladdr(address, &info) || !info.dli_fname) return {};
-    char resolved[PATH_MAX];
-    if (!realpath(info.dli_fname, resolved)) return {};
-    return resolved;
+    return paths::real_path(info.dli_fname).value_or(std::string());
 }
 
 } // namespace platform::com

@@ -1,6 +1,7 @@
 #include <platform/file_io.h>
 #include <platform/paths.h>
 #include <platform/private_profile.h>
+#include <platform/text_encoding.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,13 +14,7 @@ namespace platform::private_profile {
 
 namespace {
 
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
+using text::trim;
 
 bool same(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -169,7 +164,15 @@ std::string with_value(std::string_view content, std::string_view section, std::
         out += "\r\n";
         if (insert_after && *insert_after == i) out += entry + "\r\n";
     }
-    if (!replace && !insert_after) out += "[" + std::string(section) + "]\r\n" + entry + "\r\n";
+    if (!replace && !insert_after) {
+        // Appended piece by piece: no temporaries (and none of GCC 12's false -Wrestrict on
+        // "literal" + std::string&& in optimised builds).
+        out += '[';
+        out += section;
+        out += "]\r\n";
+        out += entry;
+        out += "\r\n";
+    }
     return out;
 }
 

@@ -57,7 +57,8 @@ TEST(Handles, BlockingSendRunsOnTheWindowThread) {
     EXPECT_TRUE(platform::send_to_window(window, [&] { ++direct; }));
     EXPECT_EQ(direct, 1);
     std::thread late([&] { sent = platform::send_to_window(window, [&] { ++direct; }); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    queue.wait_for_post(); // the sender has posted its call and waits for it
+
     platform::unregister_window(window);
     late.join();
     EXPECT_FALSE(sent);
@@ -86,7 +87,7 @@ TEST(Handles, SentMessageWaitsForItsHandlerUnlessAbandoned) {
     // still queued, runs later without it.
     std::atomic<bool> stop{false};
     std::thread stuck([&] { sent = platform::SendMessage(window, 2000, 0, 0, [&] { return stop.load(); }); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    queue.wait_for_post();
     stop = true;
     stuck.join();
     EXPECT_FALSE(sent);

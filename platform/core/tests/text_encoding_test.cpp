@@ -37,6 +37,18 @@ TEST(TextEncoding, TrailByteBackslashIsPartOfTheCharacter) {
     EXPECT_EQ(utf8_to_cp932(from_u8(u8"表\\ソｱ")), cp932);
 }
 
+TEST(TextEncoding, TrimTakesOnlyTheBlanksAtTheEnds) {
+    struct Case {
+        std::string_view text, blanks, trimmed;
+    };
+    for (const Case& c : {Case{"  a b\t", " \t", "a b"}, Case{"\t \t", " \t", ""}, Case{"", " \t", ""},
+                          Case{"x\r", " \t", "x\r"}, Case{"\rx \r", " \t\r", "x"},
+                          // Double-byte characters stay whole: 表 ends in the byte of a backslash.
+                          Case{" 表 ", " \t", "表"}})
+        EXPECT_EQ(trim(c.text, c.blanks), c.trimmed) << c.text;
+    static_assert(trim(" a ") == "a");
+}
+
 TEST(TextEncoding, InvalidInputIsReplacedNeverDropped) {
     const std::string fffd = "\xEF\xBF\xBD";
     struct Case {

@@ -277,7 +277,7 @@ TEST(CorComm, MessagesReachTheWindowAndEndDoesNotWaitForIt) {
 
     // The window's thread stops pumping while the reader sends it more: End still returns.
     ASSERT_TRUE(pty.send("C1"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    window.queue.wait_for_post(); // the reader has sent its message and waits for the window
     EXPECT_EQ(CorCommEnd(&handle), 1);
 }
 

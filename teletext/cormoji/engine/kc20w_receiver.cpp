@@ -31,7 +31,9 @@ bool is_byte(int value) {
 } // namespace
 
 Bytes Kc20wReceiver::frame(const Bytes& payload) {
-    Bytes out{0x02};
+    Bytes out;
+    out.reserve(payload.size() + 5);
+    out.push_back(0x02);
     add_le16(out, static_cast<unsigned>(payload.size() + 1));
     out.push_back(0x00);
     out.insert(out.end(), payload.begin(), payload.end());

@@ -1,6 +1,5 @@
 #include "txr301_receiver.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace cormoji {
@@ -14,12 +13,21 @@ constexpr int PageData = 26;
 constexpr int PageCountOffset = 16;
 constexpr int MaxPage = 99;
 
+// GCC 12 loses the bound on n tested below and reports the copy of the text into the vector as
+// overflowing an empty region (-Wstringop-overflow); the copy is within both.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 std::optional<Bytes> formatted(const char* format, int a, int b = 0, int c = 0) {
     char text[32];
     const int n = std::snprintf(text, sizeof text, format, a, b, c);
     if (n <= 0 || n >= static_cast<int>(sizeof text)) return std::nullopt;
     return Bytes(text, text + n);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 bool fits(int value, int digits) {
     return value >= 0 && value < (digits == 2 ? 100 : 1000);

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace testing_support {
 
@@ -16,6 +17,16 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             calls_.push_back(std::move(call));
         };
+    }
+    // Whether a call waits to run: a sender that posts and then blocks has posted.
+    bool has_pending() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return !calls_.empty();
+    }
+    // Waits (without running anything) until some thread has posted a call.
+    void wait_for_post() {
+        while (!has_pending())
+            std::this_thread::yield();
     }
     // Runs what is queued, including what the calls queue meanwhile.
     void pump() {

@@ -1,5 +1,7 @@
 #include "list_line.h"
 
+#include <platform/text_encoding.h>
+
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -11,12 +13,9 @@ namespace sievescan {
 
 namespace {
 
+// A list line may end in CR (written on Windows).
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
+    return platform::text::trim(s, " \t\r");
 }
 
 std::vector<std::string_view> split(std::string_view line) {

@@ -29,7 +29,7 @@ protected:
 
 TEST_F(SearchConditionEditTest, EmptyDialogChecksInOrder) {
     Open(nullptr);
-    EXPECT_EQ(controls_.item_count(Left), 44);
+    EXPECT_EQ(controls_.item_count(Left), SearchListSize());
     EXPECT_EQ(controls_.item_count(Relation), 9);
     EXPECT_FALSE(controls_.enabled(Right));
     struct Step {

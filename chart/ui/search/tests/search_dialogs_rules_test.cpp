@@ -166,12 +166,14 @@ TEST(SearchDialogCombosTest, PriceListMapsIds) {
     combo.SetCurSel(5);
     EXPECT_EQ(combo.GetItem(5), "期間安値");
     combo.Exchange(true);
-    EXPECT_EQ(combo.GetIndex(), 10);
-    EXPECT_EQ(combo.GetEntry(), &IndicatorCatalog[10]);
+    EXPECT_EQ(combo.GetIndex(), indicator::PeriodLow);
+    EXPECT_EQ(combo.GetEntry(), &IndicatorCatalog[indicator::PeriodLow]);
     struct Case {
         int id, position, saved;
     };
-    for (const Case c : {Case{3, 1, 3}, Case{13, 8, 13}, Case{14, -1, -1}, Case{-1, -1, -1}, Case{0, -1, -1}}) {
+    for (const Case c :
+         {Case{indicator::High, 1, indicator::High}, Case{indicator::BollingerBand, 8, indicator::BollingerBand},
+          Case{indicator::Divergence, -1, -1}, Case{-1, -1, -1}, Case{indicator::FourPrices, -1, -1}}) {
         combo.SetIndex(c.id);
         combo.Exchange(false);
         EXPECT_EQ(combo.GetCurSel(), c.position) << c.id;
@@ -185,12 +187,25 @@ TEST(SearchDialogCombosTest, PriceListMapsIds) {
     EXPECT_EQ(IndicatorComboBoxForInspect(true).GetItem(4), "終期間高値");
 
     IndicatorComboBoxForSearch search;
-    EXPECT_EQ(search.GetCount(), 44);
-    search.SetIndex(44);
+    EXPECT_EQ(search.GetCount(), SearchListSize());
+    // A chart-only row has no place in the list.
+    search.SetIndex(indicator::OptionFairValue);
+    search.Exchange(false);
+    EXPECT_EQ(search.GetCurSel(), -1);
+    // The first user indicator's place, with none registered.
+    search.SetIndex(IndicatorCount);
     search.Exchange(false);
     EXPECT_EQ(search.GetCurSel(), -1) << "no user indicator is registered";
     search.Exchange(true);
     EXPECT_EQ(search.GetIndex(), -1);
+    // Every row the list offers is saved as its id.
+    for (int position = 0; position < SearchListSize(); ++position) {
+        search.SetCurSel(position);
+        search.Exchange(true);
+        EXPECT_EQ(search.GetIndex(), SearchListId(position)) << position;
+        search.Exchange(false);
+        EXPECT_EQ(search.GetCurSel(), position);
+    }
 }
 
 } // namespace

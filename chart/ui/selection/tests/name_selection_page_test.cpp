@@ -274,7 +274,7 @@ TEST(NameSelectionPage, VariantsWithoutIndicatorAndForSpread) {
         EXPECT_FALSE(spread.controls.shown(id)) << id;
     spread.controls.type(Code, "1002");
     ASSERT_TRUE(spread.page->CommitChoice());
-    EXPECT_EQ(spread.page->indicator().GetIndex(), 46);
+    EXPECT_EQ(spread.page->indicator().GetIndex(), indicator::SpreadBars);
     EXPECT_EQ(spread.page->parameters[0], 1.0);
 }
 

@@ -253,9 +253,14 @@ void OptimizeInfoDialog::ShowTexts() {
     if (services_.profile) services_.profile->ProfileKizamiOptimize(options_, false);
     const OptimizeSummary summary = SummariseOptimizeOptions(services_, options_);
     // The edit shows line ends as the text has them.
-    std::string steps = summary.steps;
-    for (std::size_t at; (at = steps.find("\r\n")) != std::string::npos;)
-        steps.replace(at, 2, "\n");
+    // One pass: the carriage returns before a line feed go.
+    std::string steps;
+    for (char c : summary.steps) {
+        if (c == '\n')
+            while (!steps.empty() && steps.back() == '\r')
+                steps.pop_back();
+        steps += c;
+    }
     windows_.set_text(Steps, steps);
     windows_.set_text(Period, summary.period);
     windows_.set_text(Tax, summary.tax);

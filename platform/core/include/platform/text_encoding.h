@@ -22,6 +22,14 @@ constexpr bool is_cp932_lead(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
+// The text without the blanks at its ends (spaces and tabs unless told otherwise). Safe on code
+// page 932: no trail byte is a control character or a space.
+constexpr std::string_view trim(std::string_view text, std::string_view blanks = " \t") {
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 // The first bytes of a code page 932 text up to `limit`, never splitting a two-byte character;
 // a NUL ends the text.
 std::string cut_cp932(std::string_view text, std::size_t limit);

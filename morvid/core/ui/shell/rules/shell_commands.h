@@ -5,6 +5,8 @@
 #include "core/docs/base_document.h"
 #include "core/ui/views/view_frame.h"
 
+#include <platform/ui/framework_commands.h>
+
 namespace morvid {
 
 // Application commands.
@@ -12,7 +14,7 @@ inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;
 inline constexpr int ID_FILE_PRINT_SETUP = 57606;
 inline constexpr int ID_FILE_PRINT = 57607;
-inline constexpr int ID_FILE_PRINT_PREVIEW = 57609;
+inline constexpr int ID_FILE_PRINT_PREVIEW = platform::ui::kCommandFilePrintPreview;
 inline constexpr int ID_FILE_MRU_FIRST = 57616;
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;

@@ -1,6 +1,6 @@
 #pragma once
-// Printing and preview of a view (the framework's commands 57607 print, 57608 print without
-// the dialog, 57609 preview) on wxPrintout. Every page works in one unit system, the printer's
+// Printing and preview of a view (the framework's commands print, print without the dialog and
+// preview, platform/ui/framework_commands.h) on wxPrintout. Every page works in one unit system, the printer's
 // dots: the printout's page size in pixels stands for the printer's HORZRES and VERTRES, the
 // DC's user scale makes one unit one printer dot, and the canvas sizes its fonts in printer dots
 // (as large on paper as on a 96 dpi screen) before the view measures or draws. So a page plan

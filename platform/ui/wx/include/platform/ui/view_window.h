@@ -2,6 +2,7 @@
 // The window of a View: a plain scrolled wx window (wxWANTS_CHARS, both scroll bars) that
 // implements ViewHost and hands its messages to the view. Its frame is the nearest MDI child
 // (a tab on GTK, never resized by its view) or top-level window above it.
+#include <platform/ui/framework_commands.h>
 #include <platform/ui/view.h>
 
 #include <wx/window.h>
@@ -15,11 +16,8 @@ class wxMDIParentFrame;
 
 namespace platform::ui {
 
-// The commands every view window serves itself: the framework's print, direct print and
-// print preview, by their own numbers.
-constexpr int kCommandFilePrint = 57607;
-constexpr int kCommandFilePrintDirect = 57608;
-constexpr int kCommandFilePrintPreview = 57609;
+// Every view window serves the framework's print, direct print and print preview itself
+// (platform/ui/framework_commands.h).
 
 class ViewWindow : public wxWindow, public ViewHost {
 public:

@@ -8,6 +8,7 @@
 // It reaches its window only through the ViewHost and draws only on a Canvas, so everything
 // here runs headless. The base never asks WriteCell for a cell outside 0..rows - 1 and
 // 0..columns - 1, and never reads columnEdges outside 0..columns.
+#include <platform/ui/framework_commands.h>
 #include <platform/ui/view.h>
 
 #include <functional>
@@ -46,9 +47,7 @@ public:
     static constexpr int kCommandExport = 32834;
     static constexpr int kCommandCopy = 57634;
     static constexpr int kCommandCopyAll = 32846;
-    static constexpr int kCommandPrint = 57607;
-    static constexpr int kCommandPrintDirect = 57608;
-    static constexpr int kCommandPrintPreview = 57609;
+    // Printing takes the framework's commands (platform/ui/framework_commands.h).
 
     TableWindow();
 
