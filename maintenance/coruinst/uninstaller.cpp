@@ -7,6 +7,7 @@
 #include <engine/launcher_strings.h>
 #include <install_record/desktop_tool.h>
 #include <install_record/install_record.h>
+#include <install_record/outside_record.h>
 #include <install_record/user_data_guard.h>
 
 #include <platform/message_box.h>
@@ -88,17 +89,7 @@ std::optional<std::vector<std::string>> read_manifest(const std::string& file) {
     }
     close(fd);
     if (!S_ISREG(st.st_mode)) return std::nullopt;
-    std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    while (start < text.size()) {
-        std::string::size_type end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
+    return install_record::record_lines(text);
 }
 
 // Runs a desktop tool, when there is one, and waits for it.

@@ -15,20 +15,6 @@ namespace install_record {
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    while (start < text.size()) {
-        std::string::size_type end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 bool is_normal_absolute(const std::string& path) {
     return path.size() > 1 && path[0] == '/' && std::filesystem::path(path).lexically_normal().string() == path;
 }
@@ -58,9 +44,23 @@ bool lists_group_entry_in(const std::vector<OutsideEntry>& entries, const std::s
 
 } // namespace
 
+std::vector<std::string> record_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    while (start < text.size()) {
+        std::string::size_type end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::optional<std::vector<OutsideEntry>> parse_outside(const std::string& text) {
     std::vector<OutsideEntry> entries;
-    for (const std::string& line : lines_of(text)) {
+    for (const std::string& line : record_lines(text)) {
         const auto blank = line.find(' ');
         if (blank == std::string::npos) return std::nullopt;
         const std::string kind = line.substr(0, blank);
@@ -92,7 +92,7 @@ std::string format_outside(const std::vector<OutsideEntry>& entries) {
 
 std::vector<MadeFolder> parse_made_folders(const std::string& text) {
     std::vector<MadeFolder> folders;
-    for (const std::string& line : lines_of(text)) {
+    for (const std::string& line : record_lines(text)) {
         if (line[0] == '/') {
             folders.push_back({line, {}});
             continue;

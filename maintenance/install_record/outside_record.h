@@ -36,6 +36,9 @@ struct OutsideEntry {
     bool operator==(const OutsideEntry&) const = default;
 };
 
+// The lines of a record file: LF or CR LF ends, blank lines left out.
+std::vector<std::string> record_lines(const std::string& text);
+
 // Nothing when a line is not "made|found|kept /absolute/path".
 std::optional<std::vector<OutsideEntry>> parse_outside(const std::string& text);
 std::string format_outside(const std::vector<OutsideEntry>& entries);
