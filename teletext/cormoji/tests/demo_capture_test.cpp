@@ -2,6 +2,8 @@
 // command serves the shipped capture, the data manager's import (through cordtmgr-drive, with
 // the settings and the name answers the README gives) stores the page into a copy of the demo
 // database, and the stored prices are the page's. The test itself never loads the library.
+#include "readme_capture.h"
+
 #include "moji_settings.h"
 
 #include <platform/paths.h>
@@ -26,42 +28,7 @@ namespace {
 using testing_support::DbFixtureBuilder;
 using testing_support::read_whole_file;
 
-std::string source_dir() {
-    const char* dir = std::getenv("CORVANE_SOURCE_DIR");
-    return dir ? dir : "";
-}
-
-// The words of the README's line that runs corvane-sim-tuner, from its program on, up to a
-// "&" or a comment.
-std::vector<std::string> readme_tuner_command() {
-    std::ifstream readme(platform::paths::join(source_dir(), "README.md"));
-    for (std::string line; std::getline(readme, line);) {
-        if (line.rfind("    ", 0) != 0 || line.find("bin/corvane-sim-tuner ") == std::string::npos) continue;
-        std::istringstream words(line);
-        std::vector<std::string> command;
-        for (std::string word; words >> word && word != "&" && word[0] != '#';)
-            command.push_back(word);
-        return command;
-    }
-    return {};
-}
-
-struct PageRecord {
-    const char* name; // as the page names it
-    const char* code;
-    double open, high, low, close, volume;
-};
-
-// The page of testing/teletext/demo_capture.txt: 2006-01-04, volumes as the page prints them.
-const PageRecord kPage[] = {
-    {"東洋電機", "1301", 1010, 1030, 1000, 1020, 12.05},
-    {"日本製薬", "1328", 2405, 2450, 2390, 2440, 3.2},
-    {"大和化学", "1355", 587, 598, 585, 596, 41.7},
-};
-
-double decoded(std::uint32_t mantissa, int code) {
-    return mantissa * std::pow(10.0, code - 5);
-}
+using namespace cormoji_readme;
 
 TEST(DemoCapture, TheReadmesTeletextCommandImportsTheShippedPage) {
     const std::vector<std::string> command = readme_tuner_command();

@@ -3,6 +3,8 @@
 // the broadcaster and the program from the box's list), then the teletext import with the codes
 // README gives for the names, and the new day's prices in a copy of the demo database. Any wx
 // assertion fails the test.
+#include "readme_capture.h"
+
 #include "moji_texts.h"
 
 #include <platform/paths.h>
@@ -39,41 +41,7 @@ const std::string kRun = "ﾃﾞｰﾀ更新";
 constexpr int kOk = 1;
 constexpr int kHardware = 204, kPort = 203, kStation = 205, kPrograms = 207;
 
-std::string source_dir() {
-    const char* dir = std::getenv("CORVANE_SOURCE_DIR");
-    return dir ? dir : "";
-}
-
-// The words of README's line that runs corvane-sim-tuner, from its program on, up to a "&".
-std::vector<std::string> readme_tuner_command() {
-    std::ifstream readme(platform::paths::join(source_dir(), "README.md"));
-    for (std::string line; std::getline(readme, line);) {
-        if (line.rfind("    ", 0) != 0 || line.find("bin/corvane-sim-tuner ") == std::string::npos) continue;
-        std::istringstream words(line);
-        std::vector<std::string> command;
-        for (std::string word; words >> word && word != "&" && word[0] != '#';)
-            command.push_back(word);
-        return command;
-    }
-    return {};
-}
-
-struct PageRecord {
-    const char* name; // as the page names it
-    const char* code; // as README answers it
-    double open, high, low, close, volume;
-};
-
-// The page of testing/teletext/demo_capture.txt: 2006-01-04, volumes as the page prints them.
-const PageRecord kPage[] = {
-    {"東洋電機", "1301", 1010, 1030, 1000, 1020, 12.05},
-    {"日本製薬", "1328", 2405, 2450, 2390, 2440, 3.2},
-    {"大和化学", "1355", 587, 598, 585, 596, 41.7},
-};
-
-double decoded(std::uint32_t mantissa, int code) {
-    return mantissa * std::pow(10.0, code - 5);
-}
+using namespace cormoji_readme;
 
 // The item of the open menu whose label begins with `label` (its mnemonic and "..." aside).
 std::optional<testing_support::MenuItemState> item_labelled(const std::vector<testing_support::MenuItemState>& items,
