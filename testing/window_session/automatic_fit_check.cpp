@@ -21,11 +21,12 @@ void WindowProgram::check_fit_of(const std::string& title) {
     // The probe's answers come while the check runs: a window list asked for meanwhile must not
     // start a check of its own.
     fit_checking_ = true;
-    // A window gone by now (closed by the program at once) has nothing left to read.
+    // A window gone or retitled by now (closed by the program at once, titled by its document)
+    // has nothing left to read under this title.
     bool shown = false;
     for (const auto& w : windows())
         shown = shown || (w.title == title && w.shown);
-    if (shown) expect_texts_fit(*this, title);
+    if (shown) expect_texts_fit_while_shown(*this, title);
     fit_checking_ = false;
 }
 

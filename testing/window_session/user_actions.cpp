@@ -30,19 +30,34 @@ bool report_cut_texts(const std::string& window, const std::vector<std::string>&
 
 } // namespace
 
-bool expect_texts_fit(WindowProgram& program, const std::string& title) {
-    // A window just shown or changed may still be laid out (a menu bar swapped in, a box grown
-    // to its text): its texts are taken once they have settled, or as they are after a while.
+namespace {
+
+// A window just shown or changed may still be laid out (a menu bar swapped in, a box grown to
+// its text): its texts are taken once they have settled, or as they are after a while. Nothing
+// when no window has that title (any more).
+std::optional<std::vector<std::string>> settled_cut_texts(WindowProgram& program, const std::string& title) {
     auto cut = program.cut_texts(title);
     for (int waited = 0; cut && !cut->empty() && waited < 3000; waited += 100) {
         pause(100);
         cut = program.cut_texts(title);
     }
+    return cut;
+}
+
+} // namespace
+
+bool expect_texts_fit(WindowProgram& program, const std::string& title) {
+    const auto cut = settled_cut_texts(program, title);
     if (!cut) {
         ADD_FAILURE() << "no window \"" << title << "\" to check its texts";
         return false;
     }
     return report_cut_texts(title, *cut);
+}
+
+bool expect_texts_fit_while_shown(WindowProgram& program, const std::string& title) {
+    const auto cut = settled_cut_texts(program, title);
+    return !cut || report_cut_texts(title, *cut);
 }
 
 bool expect_texts_fit(wxWindow* window) {

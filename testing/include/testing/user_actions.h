@@ -106,6 +106,9 @@ bool type_into(WindowSession& session, WindowProgram& program, const std::string
 // over the list of its title). False (the test failed) too when the window is not there. The
 // in-process form checks a window of the test's own process.
 bool expect_texts_fit(WindowProgram& program, const std::string& title);
+// The same for a window that may go or be retitled meanwhile (the check every session runs on the
+// windows it meets): a window no longer there has nothing left to read.
+bool expect_texts_fit_while_shown(WindowProgram& program, const std::string& title);
 bool expect_texts_fit(wxWindow* window);
 
 // Ends (SIGKILL) every program of the suite running beside the test but the test itself: those a
