@@ -121,7 +121,12 @@ std::vector<std::string> drawn_text_faults(const std::vector<PrintedRun>& runs, 
                 faults.push_back(prefix + where(run) + " overlaps " + where(other));
             else if (!run.clipped && !other.clipped) {
                 const int gap = std::min(run.blank, other.blank);
-                if (run.left < other.right + gap && other.left < run.right + gap)
+                // A text drawn with a blank on the side it meets the other keeps that blank as
+                // its gap ("出来高" then "  呼値" in one row of a sheet).
+                const PrintedRun& left = run.left <= other.left ? run : other;
+                const PrintedRun& right = run.left <= other.left ? other : run;
+                const bool blank_between = left.text.back() == ' ' || right.text.front() == ' ';
+                if (!blank_between && run.left < other.right + gap && other.left < run.right + gap)
                     faults.push_back(prefix + where(run) + " runs into " + where(other));
             }
         }
