@@ -432,7 +432,14 @@ WindowProgram& WindowSession::start(const std::string& program, const std::vecto
     EXPECT_TRUE(process) << path;
     if (!process) process = platform::Process::start("/bin/true");
     programs_.emplace_back(std::move(*process), spawn.stderr_path);
+    for (const auto& [title, reason] : fit_skipped_)
+        programs_.back().skip_fit_check(title, reason);
     return programs_.back();
+}
+
+void WindowSession::skip_fit_check(const std::string& title, const std::string& reason) {
+    EXPECT_FALSE(reason.empty()) << "a window left out of the fit check needs its reason: " << title;
+    fit_skipped_[title] = reason;
 }
 
 std::vector<std::string> WindowSession::wx_assertions() const {

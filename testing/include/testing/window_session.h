@@ -190,6 +190,9 @@ public:
 
     // Starts a program: an absolute path, or a name in CORVANE_BIN_DIR.
     WindowProgram& start(const std::string& program, const std::vector<std::string>& args = {});
+    // A window left out of the fit check of every program started from now on, with the reason:
+    // for a window a program shows before the test could tell the program itself.
+    void skip_fit_check(const std::string& title, const std::string& reason);
 
     // Input, as a user gives it.
     void move_pointer(int x, int y);
@@ -274,6 +277,7 @@ private:
     std::optional<platform::Process> server_;
     std::optional<platform::Process> tray_;
     std::deque<WindowProgram> programs_;
+    std::map<std::string, std::string> fit_skipped_; // passed on to every program started
     int started_ = 0;
     struct Click {
         int x = 0, y = 0, button = 0;
