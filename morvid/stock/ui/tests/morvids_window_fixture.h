@@ -43,10 +43,13 @@ protected:
         Answer(session, program, BOX, text);
     }
 
-    // morvids started on the session, once its main window titled after the prefix shows.
+    // morvids started on the session, once its main window titled after the prefix shows and the
+    // splash, kept above every window for its time, has gone: a user acts from then on.
     static testing_support::ShownProgram StartShown(WindowSession& session, const std::string& prefix = MAIN) {
-        return testing_support::start_shown(session, "morvids",
-                                            [&prefix](WindowProgram& program) { return MainWindow(program, prefix); });
+        return testing_support::start_shown(session, "morvids", [&prefix](WindowProgram& program) {
+            if (!MainWindow(program, prefix) || !program.wait_until_gone(SPLASH)) return std::optional<WindowState>();
+            return MainWindow(program, prefix);
+        });
     }
 
     static void NoAutoOpen() {
