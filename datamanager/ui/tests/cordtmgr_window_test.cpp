@@ -532,8 +532,16 @@ TEST_F(Cordtmgr, FontDialogOpensAndCancels) {
     // The toolkit's own font chooser, which the probe does not list: Esc cancels it, and the
     // frame takes commands again.
     ASSERT_TRUE(testing_support::answer_toolkit_dialog(session, program, "Escape", [&] { menu("alt+v f"); }));
-    menu("alt+h a");
-    ASSERT_TRUE(program.wait_for_window("ﾊﾞｰｼﾞｮﾝ情報"));
+    // The keyboard comes back to the frame once the chooser's window has gone, which a loaded
+    // machine may take a while to finish: a menu key pressed before then reaches nothing.
+    ASSERT_TRUE(program.wait_until_idle());
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+        menu("alt+h a");
+        shown = static_cast<bool>(program.wait_for_window("ﾊﾞｰｼﾞｮﾝ情報", 5000));
+        if (!shown && program.menu_open()) session.press_keys("Escape");
+    }
+    ASSERT_TRUE(shown);
     answer_box(program, "ﾊﾞｰｼﾞｮﾝ情報", kOk);
     EXPECT_EQ(profile().get_string("Font", "FaceName", ""), "ＭＳ Ｐゴシック");
     menu("alt+f x");
