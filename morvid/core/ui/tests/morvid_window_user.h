@@ -32,6 +32,12 @@ using testing_support::WindowState;
 inline const std::string SPLASH = "Morvid Splash";
 inline constexpr int OK = 1, CANCEL = 2;
 
+// A program just started has shown its splash and taken it down again: before it shows, "gone"
+// is true at once, and a splash shown later stays above every window for its time.
+inline bool SplashCameAndWent(WindowProgram& program) {
+    return program.wait_for_window(SPLASH, 60000) && program.wait_until_gone(SPLASH, 60000);
+}
+
 using testing_support::eventually;
 
 // The lines `morvid-drive ARGUMENTS` prints after its "lines: N" line, each without its colour.

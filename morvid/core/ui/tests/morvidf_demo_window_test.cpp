@@ -64,7 +64,7 @@ TEST_F(MorvidfOnTheDemo, AFirstStartOpensTheFirstFavouritesChartWithItsSignals) 
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& morvidf = session.start("morvidf");
-    ASSERT_TRUE(morvidf.wait_until_gone(SPLASH, 60000));
+    ASSERT_TRUE(SplashCameAndWent(morvidf));
     auto chart = MainWindow(morvidf, MAIN + " - 581");
     ASSERT_TRUE(chart) << morvidf.errors().substr(0, 3000);
     // The demo's trading parameters came into the settings folder.
@@ -102,7 +102,7 @@ TEST_F(MorvidfOnTheDemo, AContractsPricesReadWithTheDecimalsTheyAreStoredWith) {
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& morvidf = session.start("morvidf");
-    ASSERT_TRUE(morvidf.wait_until_gone(SPLASH, 60000));
+    ASSERT_TRUE(SplashCameAndWent(morvidf));
     auto chart = MainWindow(morvidf, MAIN + " - 581");
     ASSERT_TRUE(chart) << morvidf.errors().substr(0, 3000);
 

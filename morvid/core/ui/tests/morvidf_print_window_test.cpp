@@ -36,7 +36,7 @@ protected:
         WindowSession session;
         ASSERT_TRUE(session.ready());
         WindowProgram& morvidf = session.start("morvidf");
-        ASSERT_TRUE(morvidf.wait_until_gone(SPLASH));
+        ASSERT_TRUE(SplashCameAndWent(morvidf));
         ASSERT_TRUE(MainWindow(morvidf, CHART_581)) << morvidf.errors().substr(0, 3000);
         ASSERT_TRUE(morvidf.wait_until_idle());
         std::optional<WindowState> window = MainWindow(morvidf);

@@ -38,7 +38,7 @@ TEST_F(MorvidfTabs, EachDocumentsWindowClosesByItsTabsButtonOrCtrlF4AskingWhatIt
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& morvidf = session.start("morvidf");
-    ASSERT_TRUE(morvidf.wait_until_gone(SPLASH, 60000));
+    ASSERT_TRUE(SplashCameAndWent(morvidf));
     auto main = MainWindow(morvidf, CHART_581);
     ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
     const auto active = [&] {
