@@ -4,25 +4,22 @@
 #include <platform/ui/framework_texts.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <locale>
+#include <sstream>
 
 namespace chart {
 
-namespace {
-
-std::string NumberText(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
-}
-
-} // namespace
-
 void ChartPaneDlgRules::Init() {
-    controls_.set_text(ScaleMaximumEdit, NumberText(form_.maximum));
-    controls_.set_text(ScaleMinimumEdit, NumberText(form_.minimum));
-    controls_.set_text(ScaleStepEdit, NumberText(form_.step));
+    const double values[] = {form_.maximum, form_.minimum, form_.step};
+    const int edits[] = {ScaleMaximumEdit, ScaleMinimumEdit, ScaleStepEdit};
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        std::ostringstream text;
+        text.imbue(std::locale::classic());
+        pane_.WriteScaleValue(text, values[i]);
+        shown_[i] = text.str();
+        controls_.set_text(edits[i], shown_[i]);
+    }
     controls_.set_checked(ScaleLogarithmicCheck, form_.logarithmic != 0);
     controls_.set_checked(ScaleMaximumFixedCheck, form_.maximumFixed != 0);
     controls_.set_checked(ScaleMinimumFixedCheck, form_.minimumFixed != 0);
@@ -40,8 +37,12 @@ void ChartPaneDlgRules::ApplyEnabling() {
     controls_.enable(ScaleStepEdit, controls_.checked(ScaleStepFixedCheck));
 }
 
-bool ChartPaneDlgRules::ReadNumber(int id, double& value) {
+bool ChartPaneDlgRules::ReadNumber(int id, double shownValue, const std::string& shownText, double& value) {
     const std::string text = controls_.text(id);
+    if (text == shownText && std::isfinite(shownValue)) {
+        value = shownValue;
+        return true;
+    }
     const char* begin = text.c_str();
     while (*begin == ' ' || *begin == '\t')
         ++begin;
@@ -61,8 +62,9 @@ bool ChartPaneDlgRules::ReadNumber(int id, double& value) {
 
 bool ChartPaneDlgRules::Ok() {
     PaneScaleForm form;
-    if (!ReadNumber(ScaleMaximumEdit, form.maximum) || !ReadNumber(ScaleMinimumEdit, form.minimum) ||
-        !ReadNumber(ScaleStepEdit, form.step))
+    if (!ReadNumber(ScaleMaximumEdit, form_.maximum, shown_[0], form.maximum) ||
+        !ReadNumber(ScaleMinimumEdit, form_.minimum, shown_[1], form.minimum) ||
+        !ReadNumber(ScaleStepEdit, form_.step, shown_[2], form.step))
         return false;
     form.logarithmic = controls_.checked(ScaleLogarithmicCheck);
     form.maximumFixed = controls_.checked(ScaleMaximumFixedCheck);

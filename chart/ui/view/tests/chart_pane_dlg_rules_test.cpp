@@ -46,6 +46,38 @@ TEST(ChartPaneDlg, EachEditFollowsItsFixedBox) {
     EXPECT_FALSE(dialog.controls.enabled(chart::ScaleStepEdit));
 }
 
+// The edits show each value as the scale's labels write it; an edit left as shown gives back the
+// value itself to the last bit, one typed over gives what was typed.
+TEST(ChartPaneDlg, EditsShowTheScalesFormAndGiveBackTheValuesTheyShow) {
+    const PaneScaleForm automatic{5962.3214794921875, 250000.6, 0.000123456789, 0, 0, 0, 0};
+    {
+        Dialog dialog;
+        dialog.form = automatic;
+        dialog.rules.Init();
+        EXPECT_EQ(dialog.controls.text(chart::ScaleMaximumEdit), "5962.32");
+        EXPECT_EQ(dialog.controls.text(chart::ScaleMinimumEdit), "250001");
+        EXPECT_EQ(dialog.controls.text(chart::ScaleStepEdit), "0.000123457");
+        // The boxes fixed as they are: the values stay what they were, not their rounded texts.
+        dialog.controls.click(chart::ScaleMaximumFixedCheck);
+        dialog.controls.click(chart::ScaleStepFixedCheck);
+        ASSERT_TRUE(dialog.rules.Ok());
+        EXPECT_EQ(dialog.form.maximum, automatic.maximum);
+        EXPECT_EQ(dialog.form.minimum, automatic.minimum);
+        EXPECT_EQ(dialog.form.step, automatic.step);
+        EXPECT_EQ(dialog.form.maximumFixed, 1);
+        EXPECT_EQ(dialog.form.stepFixed, 1);
+    }
+    Dialog dialog;
+    dialog.form = automatic;
+    dialog.rules.Init();
+    dialog.controls.type(chart::ScaleMaximumEdit, "5962.33");
+    dialog.controls.type(chart::ScaleStepEdit, " 0.0002 ");
+    ASSERT_TRUE(dialog.rules.Ok());
+    EXPECT_EQ(dialog.form.maximum, 5962.33);
+    EXPECT_EQ(dialog.form.minimum, automatic.minimum);
+    EXPECT_EQ(dialog.form.step, 0.0002);
+}
+
 TEST(ChartPaneDlg, RefusalsInOrderWithTheirFocus) {
     struct Case {
         const char *minimum, *maximum, *step;
