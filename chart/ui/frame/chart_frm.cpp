@@ -9,7 +9,6 @@
 #include <platform/message_box.h>
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
-#include <platform/ui/framework_texts.h>
 #include <platform/ui/view_window.h>
 #include <platform/ui/wx_text.h>
 
@@ -112,14 +111,8 @@ ChartFrm::ChartFrm(wxDocument* document, wxView* chartView, wxMDIParentFrame* pa
 
 ChartFrm::~ChartFrm() {
     if (auto* frames = services_.ChartFrames()) frames->remove(this);
-    // The status bar stops showing this chart's cursor text once the frame is gone.
-    if (wxFrame* main = GetMDIParent()) {
-        wxWeakRef<wxFrame> weak(main);
-        main->CallAfter([weak] {
-            if (weak && weak->GetStatusBar())
-                weak->SetStatusText(platform::ui::to_wx(platform::ui::framework_texts::Ready));
-        });
-    }
+    // The status bar stops showing this chart's cursor text once the frame is gone: the child
+    // frame leaves it to the window then in front, or to the idle text.
 }
 
 ChartFrm* ChartFrm::FromView(wxView* view) {

@@ -2,14 +2,36 @@
 
 #include "shell/lumet_commands.h"
 
+#include <view/chart_view_window.h>
+
 #include <platform/ui/command_ids.h>
 #include <platform/ui/command_menu.h>
+#include <platform/ui/framework_texts.h>
 #include <platform/ui/tab_close_button.h>
 #include <platform/ui/view_window.h>
+#include <platform/ui/wx_text.h>
 
 #include <wx/menu.h>
+#include <wx/weakref.h>
 
 namespace chart {
+
+namespace {
+
+// The chart a window shows (a chart's own window, a spread ledger's chart), depth first.
+ChartViewWindow* ChartWindowIn(wxWindow& window) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (auto* chart = dynamic_cast<ChartViewWindow*>(child)) return chart;
+        if (ChartViewWindow* inner = ChartWindowIn(*child)) return inner;
+    }
+    return nullptr;
+}
+
+void ShowIdleText(wxFrame& main) {
+    if (main.GetStatusBar()) main.SetStatusText(platform::ui::to_wx(platform::ui::framework_texts::Ready));
+}
+
+} // namespace
 
 ExtMDIChildWnd::ExtMDIChildWnd(wxDocument* document, wxView* view, wxMDIParentFrame* parent, const wxString& title)
     : wxDocMDIChildFrame(document, view, parent, wxID_ANY, title, wxDefaultPosition, platform::ui::mdi_page_size(parent)) {
@@ -24,12 +46,23 @@ ExtMDIChildWnd::ExtMDIChildWnd(wxDocument* document, wxView* view, wxMDIParentFr
     // Closing a window closes that window: a chart's table goes alone, and the document (with
     // its question to save it) goes with its last window.
     platform::ui::make_tab_closable(this);
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (event.GetActive()) show_own_status();
+    });
     // Activated and shown by the framework now: later size changes are the user's.
     ignore_size_changes_ = false;
 }
 
 ExtMDIChildWnd::~ExtMDIChildWnd() {
     ignore_size_changes_ = true;
+    // Once this window has gone, the one then in front (if any) shows its own text.
+    if (wxMDIParentFrame* main = GetMDIParent()) {
+        wxWeakRef<wxMDIParentFrame> weak(main);
+        main->CallAfter([weak] {
+            if (weak && !weak->IsBeingDeleted()) show_status_in_front(*weak);
+        });
+    }
     // The menu bar goes with the frame: the recent files must not be written into it afterwards.
     if (history_menu_)
         if (wxDocManager* manager = wxDocManager::GetDocumentManager()) manager->FileHistoryRemoveMenu(history_menu_);
@@ -63,6 +96,21 @@ void ExtMDIChildWnd::enable_when_opened(wxMenu* menu, std::vector<int> commands,
                 menu->Enable(platform::ui::wx_id(command), enabled(command));
         event.Skip();
     });
+}
+
+void ExtMDIChildWnd::show_own_status() {
+    wxMDIParentFrame* main = GetMDIParent();
+    if (!main || IsBeingDeleted()) return;
+    if (ChartViewWindow* chart = ChartWindowIn(*this); chart && chart->show_read_out()) return;
+    ShowIdleText(*main);
+}
+
+void ExtMDIChildWnd::show_status_in_front(wxMDIParentFrame& main) {
+    if (auto* front = dynamic_cast<ExtMDIChildWnd*>(main.GetActiveChild())) {
+        front->show_own_status();
+        return;
+    }
+    ShowIdleText(main);
 }
 
 void ExtMDIChildWnd::on_size_type(bool maximized) {

@@ -4,6 +4,10 @@
 // opens in, across windows and program runs; frames being made or destroyed leave it alone.
 // On GTK children are tabs that neither maximize nor restore: the flag is kept as loaded and
 // written back unchanged.
+//
+// The status bar is the main window's and follows the window in front: brought to the front, a
+// window shows its chart's read-out or the idle text, and a window that goes leaves the bar to
+// the one then in front.
 #include <wx/docmdi.h>
 
 #include <functional>
@@ -31,6 +35,11 @@ public:
 
     // Each time `menu` opens, its items of `commands` are enabled as `enabled` says.
     void enable_when_opened(wxMenu* menu, std::vector<int> commands, std::function<bool(int)> enabled);
+
+    // The status bar shows this window's own text: the read-out of its chart, else the idle text.
+    void show_own_status();
+    // The same for the window in front of `main`; the idle text when there is none.
+    static void show_status_in_front(wxMDIParentFrame& main);
 
 private:
     wxMenu* history_menu_ = nullptr;

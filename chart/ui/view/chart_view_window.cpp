@@ -11,6 +11,7 @@
 #include <platform/ui/wx_text.h>
 
 #include <wx/cursor.h>
+#include <wx/docmdi.h>
 #include <wx/frame.h>
 #include <wx/statusbr.h>
 
@@ -77,7 +78,43 @@ void ChartViewWindow::scroll_rect(int, int, const platform::ui::Rect& rect) {
     ViewWindow::invalidate(rect);
 }
 
+namespace {
+
+wxMDIChildFrame* ChildFrameOf(wxWindow* window) {
+    for (; window; window = window->GetParent())
+        if (auto* frame = dynamic_cast<wxMDIChildFrame*>(window)) return frame;
+    return nullptr;
+}
+
+wxDocument* DocumentOf(wxMDIChildFrame* frame) {
+    auto* documentFrame = dynamic_cast<wxDocMDIChildFrame*>(frame);
+    return documentFrame ? documentFrame->GetDocument() : nullptr;
+}
+
+} // namespace
+
+bool ChartViewWindow::DocumentInFront() const {
+    wxMDIChildFrame* own = ChildFrameOf(const_cast<ChartViewWindow*>(this));
+    if (!own) return true; // a window of its own
+    wxMDIParentFrame* main = own->GetMDIParent();
+    wxMDIChildFrame* front = main ? main->GetActiveChild() : nullptr;
+    if (front == own) return true;
+    wxDocument* document = DocumentOf(own);
+    return front && document && DocumentOf(front) == document;
+}
+
+bool ChartViewWindow::show_read_out() {
+    if (!view()) return false;
+    showingReadOut_ = true;
+    readOutShown_ = false;
+    chartView_.UpdateStatusText();
+    showingReadOut_ = false;
+    return readOutShown_;
+}
+
 void ChartViewWindow::set_status_text(const std::string& text) {
+    if (!showingReadOut_ && !DocumentInFront()) return;
+    readOutShown_ = true;
     if (statusSink_) {
         statusSink_(text);
         return;

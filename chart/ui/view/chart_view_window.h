@@ -15,13 +15,17 @@ namespace chart {
 
 class ChartViewWindow : public platform::ui::ViewWindow, public ChartHost {
 public:
-    // Where the cursor text goes; by default the status bar of the top-level frame.
+    // Where the cursor text goes; by default the status bar of the top-level frame, while the
+    // window in front shows this chart's document (its own window or its table).
     using StatusSink = std::function<void(const std::string& text)>;
 
     ChartViewWindow(wxWindow* parent, ChartView& view, ChartProfile* profile, ChartViewDocument* document = nullptr,
                     ChartTree* tree = nullptr, platform::ui::ViewDocument* viewDocument = nullptr);
 
     void set_status_sink(StatusSink sink) { statusSink_ = std::move(sink); }
+    // Writes the cursor's read-out to the status bar now, its window being brought to the front;
+    // false when the chart has none to show.
+    bool show_read_out();
     // Tab: the chart frame makes its property tree the active view.
     void set_tree_activator(std::function<void()> activate) { treeActivator_ = std::move(activate); }
     // The chart's context menu with the view's marks and states.
@@ -40,11 +44,14 @@ public:
 
 private:
     unsigned MouseFlags(const wxMouseEvent& event) const;
+    bool DocumentInFront() const;
 
     ChartView& chartView_;
     StatusSink statusSink_;
     std::function<void()> treeActivator_;
     wxTimer timer_;
+    bool showingReadOut_ = false;
+    bool readOutShown_ = false;
 };
 
 } // namespace chart
