@@ -48,7 +48,7 @@ const char* ChartPropertyView::MenuText(int command, bool popup) {
 
 ChartPropertyView::ChartPropertyView(wxWindow* parent, PropertyTreeHost& host, ChartProfile& profile, int width)
     : host_(host), profile_(profile) {
-    control_ = new wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(width, 0),
+    control_ = new wxTreeCtrl(parent, platform::ui::wx_id(ControlId), wxDefaultPosition, wxSize(width, 0),
                               wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_EDIT_LABELS | wxTR_LINES_AT_ROOT);
     items_ = std::make_unique<WxTreeItems>(*control_);
     tree_ = std::make_unique<PropertyTree>(*items_, host_);

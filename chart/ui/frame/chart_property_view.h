@@ -19,6 +19,8 @@ public:
     // The popup menu's commands in order (0: a separator).
     static constexpr int PopupCommands[] = {IdSettings, IdHide, IdAdd,  IdInsert, IdDelete,
                                             0,          IdUp,   IdDown, 0,        IdRename};
+    // The tree control's id: the first pane of the chart frame's split window.
+    static constexpr int ControlId = 0xE900;
 
     ChartPropertyView(wxWindow* parent, PropertyTreeHost& host, ChartProfile& profile, int width);
     ~ChartPropertyView() override;

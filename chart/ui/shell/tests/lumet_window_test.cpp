@@ -669,6 +669,9 @@ int tree_row_y(int n) {
     return 115 + 19 * n;
 }
 
+// The property tree of a chart's window: the first pane of the window's split.
+constexpr int kPropertyTree = 0xE900;
+
 // Dark pixels in the rectangle: a tip's box is drawn dark over the white tree.
 int dark_pixels(WindowSession& session, const testing_support::Rect& rect) {
     const testing_support::Image shot = session.capture(rect);
@@ -699,15 +702,24 @@ TEST_F(LumetAsAUser, TheTipOfADeletedSeriesDoesNotStayOrComeBack) {
     ASSERT_TRUE(testing_support::eventually([&] { return dark_pixels(session, below) >= 1000; }, 10000))
         << "no tip shown";
 
-    // Deleted: its tip goes, and resting in the tree's empty space where it was brings no tip.
+    // The toolkit shows the tip the tree carries: the series' label, whole.
+    const auto tip = [&] {
+        const auto tree = lumet.control(kMain, kPropertyTree);
+        return tree ? tree->tooltip : std::string("<no tree>");
+    };
+    const std::string label = tip();
+    EXPECT_FALSE(label.empty());
+    EXPECT_NE(lumet.text(kMain).find("\n  " + label + "\n"), std::string::npos) << label;
+
+    // Deleted: its tip goes, and resting in the tree's empty space where it was brings no tip
+    // back, for the tree carries none to show, however long the pointer rests.
     session.press_keys("Delete");
     session.move_pointer(x, y + 4);
     session.move_pointer(x + 1, y + 5);
-    // A tip comes only once the pointer has rested the toolkit's hover delay (half a second on
-    // GTK, longer on a loaded machine, as the first tip above shows): that real clock is waited
-    // out, then everything the rest led to.
-    testing_support::pause(2000);
+    EXPECT_TRUE(testing_support::eventually([&] { return dark_pixels(session, below) < 1000; }, 10000))
+        << "the tip stayed";
     ASSERT_TRUE(lumet.wait_until_idle());
+    EXPECT_EQ(tip(), "");
     EXPECT_LT(dark_pixels(session, below), 1000);
     EXPECT_TRUE(session.wx_assertions().empty());
 }
