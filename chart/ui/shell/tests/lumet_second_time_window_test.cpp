@@ -1,5 +1,6 @@
 // lumet as a user meets it the second time: a second chart and a second start keep every tree's
-// names whole, a divider the user dragged is kept, and a chart's table window closes alone.
+// names whole, a divider the user dragged is kept, a chart's table window closes alone, the
+// status bar reads the window in front, and the scale dialog shows its values whole.
 #include <platform/settings_store.h>
 #include <testing/user_actions.h>
 #include <testing/window_session.h>
@@ -8,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +52,33 @@ int labelled(const std::vector<testing_support::MenuItemState>& items, const std
     return 0;
 }
 
+// The status bar's read-out of a chart's cursor ("05/12/29 木 : 5845.41 ..."), or nothing.
+std::string read_out_line(WindowProgram& lumet) {
+    std::istringstream lines(lumet.text(kMain));
+    static const std::regex day(R"(\d\d/\d\d/\d\d .*)");
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_match(line, day)) return line;
+    return "";
+}
+
+// Whether the status bar shows the idle text.
+bool shows_idle_text(WindowProgram& lumet) {
+    return lumet.text(kMain).find("\nレディ\n") != std::string::npos;
+}
+
+// The line after `label` among a window's texts: the edit beside that label.
+std::string text_after(const std::string& texts, const std::string& label) {
+    std::istringstream lines(texts);
+    for (std::string line; std::getline(lines, line);)
+        if (line == label && std::getline(lines, line)) return line;
+    return "<no " + label + ">";
+}
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 class LumetTheSecondTime : public LumetAsAUser {
 protected:
     // Shows each chart's window by a click on its tab's label (left of its button) and checks
@@ -64,6 +97,12 @@ protected:
             });
             EXPECT_TRUE(testing_support::expect_texts_fit(lumet, kMain));
         }
+    }
+
+    // Brings a document's window to the front by a click on its tab's label.
+    static void bring_to_front(WindowSession& session, WindowProgram& lumet, const testing_support::TabState& tab) {
+        session.click(tab.close->x - 12, tab.close->centre_y());
+        ASSERT_TRUE(lumet.wait_until_idle());
     }
 
     // lumet started on the first chart, with the second handed over by a second start.
@@ -207,6 +246,116 @@ TEST_F(LumetTheSecondTime, TheSplashShowsAboveTheMainWindow) {
     session.focus_at(splash->rect.centre_x(), splash->rect.centre_y());
     session.press_keys("Escape");
     ASSERT_TRUE(lumet.wait_until_gone(kSplash));
+    exit_through_menu(session, lumet);
+}
+
+// The status bar reads the window in front: each chart its own cursor's read-out, a name group
+// the idle text, whichever tab was in front before; a chart closed leaves the bar to the window
+// then in front.
+TEST_F(LumetTheSecondTime, TheStatusBarReadsTheWindowInFront) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    const std::string group = write(dir_ / "group.lqn", demo().name_group);
+    WindowSession session;
+    auto [lumet, main] =
+        start_on_two(session, write(dir_ / "first.lqg", demo_chart()), write(dir_ / "second.lqg", demo_chart()));
+    ASSERT_TRUE(main);
+    EXPECT_EQ(session.start("lumet", {group}).wait_exit(), 0);
+    const auto tabs = wait_for_tabs(lumet, 3);
+    ASSERT_EQ(tabs.size(), 3u);
+
+    // Each chart's cursor on a day of its own: a click in its chart, further right in the second.
+    std::string read_out[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NO_FATAL_FAILURE(bring_to_front(session, lumet, tabs[i]));
+        session.click(main->rect.centre_x() + 80 * i, main->rect.centre_y());
+        ASSERT_TRUE(lumet.wait_until_idle());
+        ASSERT_TRUE(testing_support::eventually([&] {
+            read_out[i] = read_out_line(lumet);
+            return !read_out[i].empty() && (i == 0 || read_out[i] != read_out[0]);
+        })) << read_out[i];
+    }
+
+    for (int front : {2, 0, 2, 1, 0, 1}) {
+        SCOPED_TRACE(tabs[front].title);
+        ASSERT_NO_FATAL_FAILURE(bring_to_front(session, lumet, tabs[front]));
+        if (front == 2) {
+            EXPECT_EQ(read_out_line(lumet), "");
+            EXPECT_TRUE(shows_idle_text(lumet)) << lumet.text(kMain);
+        } else {
+            EXPECT_EQ(read_out_line(lumet), read_out[front]);
+        }
+    }
+
+    // The second chart, in front, closed by its tab's button: its read-out goes with it.
+    session.click(tabs[1].close->centre_x(), tabs[1].close->centre_y());
+    ASSERT_EQ(wait_for_tabs(lumet, 2).size(), 2u);
+    ASSERT_TRUE(lumet.wait_until_idle());
+    const std::string left = read_out_line(lumet);
+    EXPECT_TRUE(left == read_out[0] || (left.empty() && shows_idle_text(lumet))) << lumet.text(kMain);
+    exit_through_menu(session, lumet);
+}
+
+// 段の設定 shows the pane's scale as its labels read it, whole in its edits. OK on what it shows
+// keeps the values the chart had to their last bit: a maximum fixed as shown is stored as it was.
+TEST_F(LumetTheSecondTime, TheScaleDialogShowsItsValuesWholeAndOkKeepsThem) {
+    ASSERT_NO_FATAL_FAILURE(use_demo_database());
+    const std::string path = write(dir_ / "chart.lqg", demo_chart());
+    const std::string dialog = "段の設定";
+    WindowSession session;
+    auto [lumet, main] = start_lumet(session, {path});
+    ASSERT_TRUE(main);
+    ASSERT_EQ(wait_for_tabs(lumet, 1).size(), 1u);
+    // The first pane's settings from the tree: Tab to it, its first item, Enter.
+    const auto open_dialog = [&] {
+        session.click(main->rect.centre_x(), main->rect.centre_y());
+        session.press_keys("Tab Home Return");
+        ASSERT_TRUE(lumet.wait_for_window(dialog));
+        ASSERT_TRUE(lumet.wait_until_idle());
+    };
+    const auto save = [&] {
+        session.press_keys("ctrl+s");
+        EXPECT_TRUE(lumet.wait_until_idle());
+        return file_bytes(path);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(open_dialog());
+    EXPECT_TRUE(testing_support::expect_texts_fit(lumet, dialog));
+    const std::string texts = lumet.text(dialog);
+    static const std::regex scale_label(R"(-?\d+(\.\d+)?)");
+    for (const char* label : {"最大値", "最小値", "目盛幅"}) {
+        const std::string shown = text_after(texts, label);
+        SCOPED_TRACE(shown);
+        EXPECT_TRUE(std::regex_match(shown, scale_label));
+        std::size_t digits = 0;
+        for (std::size_t i = shown.find_first_not_of("-0."); i < shown.size(); ++i)
+            digits += shown[i] != '.';
+        EXPECT_LE(digits, 6u);
+    }
+    EXPECT_GT(std::stod(text_after(texts, "最大値")), std::stod(text_after(texts, "最小値")));
+
+    // OK as shown, then saved; again with the maximum fixed as it shows.
+    ASSERT_TRUE(session.click_control(lumet, dialog, 1));
+    ASSERT_TRUE(lumet.wait_until_gone(dialog));
+    const std::string before = save();
+    ASSERT_NO_FATAL_FAILURE(open_dialog());
+    EXPECT_EQ(lumet.text(dialog), texts);
+    ASSERT_TRUE(session.click_control(lumet, dialog, 1010));
+    ASSERT_TRUE(testing_support::eventually([&] {
+        const auto box = lumet.control(dialog, 1010);
+        return box && box->value == "1";
+    }));
+    ASSERT_TRUE(session.click_control(lumet, dialog, 1));
+    ASSERT_TRUE(lumet.wait_until_gone(dialog));
+    const std::string after = save();
+
+    // The files differ in the fixed-maximum flag alone.
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i] != after[i]) changed.push_back(i);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(before[changed[0]], 0);
+    EXPECT_EQ(after[changed[0]], 1);
     exit_through_menu(session, lumet);
 }
 
