@@ -8,8 +8,11 @@
 #include <wx/colordlg.h>
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
-#include <wx/spinbutt.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace chart::selection {
 
@@ -55,6 +58,64 @@ private:
     int sampleId_;
 };
 
+// The up-down arrows beside a width's edit, one above the other: a click on either moves the
+// width by one. Drawn here rather than a toolkit spin button, whose GTK form carries an entry of
+// its own, laid out zero pixels wide, holding a second number and taking the keyboard.
+class SpinArrows : public wxWindow {
+public:
+    // step: called with +1 (the upper arrow) or -1.
+    SpinArrows(wxWindow* parent, wxWindowID id, std::function<void(int)> step)
+        : wxWindow(parent, id, wxDefaultPosition, wxSize(16, 20), wxBORDER_NONE), step_(std::move(step)) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, &SpinArrows::OnPaint, this);
+        auto press = [this](wxMouseEvent& event) {
+            pressed_ = event.GetY() < GetClientSize().y / 2 ? +1 : -1;
+            Refresh();
+            if (step_) step_(pressed_);
+        };
+        Bind(wxEVT_LEFT_DOWN, press);
+        // A quick second click is a double click on GTK: it steps again.
+        Bind(wxEVT_LEFT_DCLICK, press);
+        auto release = [this](wxMouseEvent& event) {
+            event.Skip();
+            pressed_ = 0;
+            Refresh();
+        };
+        Bind(wxEVT_LEFT_UP, release);
+        Bind(wxEVT_LEAVE_WINDOW, release);
+    }
+
+    // The edit beside holds the keyboard.
+    bool AcceptsFocus() const override { return false; }
+
+private:
+    void OnPaint(wxPaintEvent&) {
+        wxPaintDC dc(this);
+        dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+        dc.Clear();
+        const wxSize size = GetClientSize();
+        const wxColour edge = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+        const wxColour arrow = wxSystemSettings::GetColour(IsEnabled() ? wxSYS_COLOUR_BTNTEXT : wxSYS_COLOUR_GRAYTEXT);
+        for (int direction : {+1, -1}) {
+            const int top = direction > 0 ? 0 : size.y / 2;
+            const wxRect half(0, top, size.x, direction > 0 ? size.y / 2 : size.y - size.y / 2);
+            dc.SetPen(wxPen(edge));
+            dc.SetBrush(pressed_ == direction ? wxBrush(edge) : *wxTRANSPARENT_BRUSH);
+            dc.DrawRectangle(half);
+            const int cx = half.x + half.width / 2, cy = half.y + half.height / 2;
+            const int w = std::max(2, std::min(half.width, half.height) / 3);
+            const wxPoint points[] = {{cx - w, cy + direction * w / 2}, {cx + w, cy + direction * w / 2},
+                                      {cx, cy - direction * w / 2 - direction}};
+            dc.SetPen(wxPen(arrow));
+            dc.SetBrush(wxBrush(arrow));
+            dc.DrawPolygon(3, points);
+        }
+    }
+
+    std::function<void(int)> step_;
+    int pressed_ = 0;
+};
+
 } // namespace
 
 ColorSelectionPage::ColorSelectionPage(std::string caption)
@@ -81,23 +142,12 @@ void ColorSelectionPage::CreateControls() {
         auto* width = make.Edit(g.width);
         width->SetMinSize(wxSize(40, -1));
         row->Add(width, 0, wxLEFT, 4);
-        auto* spin = new wxSpinButton(this, common::instrument::WxDialogControls::WindowId(g.spin), wxDefaultPosition,
-                                      wxDefaultSize, wxSP_VERTICAL);
-        // The spin keeps no value of its own: each arrow moves the edit's width by one.
-        spin->SetRange(-1, 1);
-        spin->SetValue(0);
-        controls_.add(g.spin, spin);
+        // The arrows keep no value of their own: each moves the edit's width by one.
         const int spinId = g.spin;
-        auto arrow = [this, spin, spinId](int direction) {
-            return [this, spin, spinId, direction](wxSpinEvent& event) {
-                event.Veto();
-                spin->SetValue(0);
-                OnSpin(spinId, direction);
-            };
-        };
-        spin->Bind(wxEVT_SPIN_UP, arrow(+1));
-        spin->Bind(wxEVT_SPIN_DOWN, arrow(-1));
-        row->Add(spin, 0, wxLEFT, 2);
+        auto* spin = new SpinArrows(this, common::instrument::WxDialogControls::WindowId(g.spin),
+                                    [this, spinId](int direction) { OnSpin(spinId, direction); });
+        controls_.add(g.spin, spin);
+        row->Add(spin, 0, wxLEFT | wxEXPAND, 2);
         row->Add(make.Button(g.colour, g.colourText), 0, wxLEFT, 12);
         box->Add(row, 0, wxALL, 4);
         auto* sampleRow = new wxBoxSizer(wxHORIZONTAL);

@@ -10,6 +10,7 @@
 #include <platform/ui/property_sheet.h>
 #include <platform/ui/wx_text.h>
 #include <testing/message_box_recorder.h>
+#include <testing/user_actions.h>
 #include <testing/window_session.h>
 
 #include <gtest/gtest.h>
@@ -19,11 +20,12 @@
 #include <wx/combobox.h>
 #include <wx/init.h>
 #include <wx/listbox.h>
-#include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace chart::selection {
 namespace {
@@ -246,12 +248,20 @@ TEST_F(SelectionWindow, PenPageSpinsAndRefusesWidthsOutOfRange) {
     sheet.BeginRun();
     sheet.Show();
     pump();
-    auto* spin = dynamic_cast<wxSpinButton*>(pens->controls().window(color_ids::ScreenSpin));
+    // Every text shows whole, the widths' edits beside their arrows.
+    EXPECT_TRUE(testing_support::expect_texts_fit(&sheet));
+    // Real clicks on the screen width's arrows: the upper one at 9 keeps 9.
+    wxWindow* spin = pens->controls().window(color_ids::ScreenSpin);
     ASSERT_NE(spin, nullptr);
-    wxSpinEvent up(wxEVT_SPIN_UP, spin->GetId());
-    up.SetEventObject(spin);
-    spin->GetEventHandler()->ProcessEvent(up);
-    EXPECT_EQ(pens->controls().text(color_ids::ScreenWidth), "9");
+    wxUIActionSimulator sim;
+    for (const auto& [direction, width] : {std::pair{+1, "9"}, {-1, "8"}, {-1, "7"}, {+1, "8"}}) {
+        const wxRect arrows = spin->GetScreenRect();
+        sim.MouseMove(arrows.x + arrows.width / 2, arrows.y + arrows.height * (direction > 0 ? 1 : 3) / 4);
+        pump();
+        sim.MouseClick();
+        pump();
+        EXPECT_EQ(pens->controls().text(color_ids::ScreenWidth), width) << direction;
+    }
     EXPECT_TRUE(pens->controls().enabled(color_ids::ScreenSample));
     EXPECT_FALSE(pens->controls().enabled(color_ids::PrintSample));
     pens->controls().set_text(color_ids::ScreenWidth, "12");

@@ -880,8 +880,6 @@ TEST_F(LumetAsAUser, ToolsAndHelpCommandsOpenTheirSheetsAndBoxes) {
         std::string dialog;
         std::string keys; // what closes it
     };
-    // Open fault: the pen pages' width edits are laid out zero pixels wide in this sheet.
-    lumet.skip_fit_check("既定の色", "its pen-width edits are laid out zero pixels wide, a fault still open");
     for (const Case& c : {Case{"t", 32843, "設定", "Escape"}, Case{"t", 32816, "既定の色", "Return"},
                           Case{"h", 57664, "バージョン情報", "Return"}}) {
         choose(session, lumet, open_menu(session, lumet, c.menu), c.command);
