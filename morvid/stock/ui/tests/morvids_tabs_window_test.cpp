@@ -117,7 +117,9 @@ TEST_F(MorvidsAsAUser, ATabReadsItsDocumentsTitleFromTheMomentItShows) {
         EXPECT_TRUE(active() == MAIN || active().rfind(MAIN + " - 7203", 0) == 0) << active();
         ASSERT_TRUE(session.click_control(morvids, BOX, answer));
         ASSERT_TRUE(morvids.wait_until_gone(BOX));
-        if (answer == NO) EXPECT_EQ(titles(1), std::vector<std::string>{chart_tab}) << "cancelled: the window goes";
+        if (answer == NO) {
+            EXPECT_EQ(titles(1), std::vector<std::string>{chart_tab}) << "cancelled: the window goes";
+        }
     }
     // Run: the scan's window reads its title, as the main window names it.
     const std::string scan = MAIN + " - 全銘柄について";
