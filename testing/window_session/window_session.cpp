@@ -257,8 +257,10 @@ std::optional<std::vector<TabState>> WindowProgram::tabs(const std::string& titl
     if (!answer || answer->empty()) return std::nullopt;
     std::vector<TabState> result;
     for (const auto& line : lines(*answer)) {
+        // A tab is its title (empty for a document not named yet) and its close button; a
+        // frame without documents answers with an empty line.
         auto fields = split(line, '\t');
-        if (fields.empty() || fields[0].empty()) continue;
+        if (fields.size() < 2) continue;
         TabState tab{fields[0], std::nullopt};
         if (fields.size() > 1 && fields[1] != "-") tab.close = parse_rect(fields[1]);
         result.push_back(tab);

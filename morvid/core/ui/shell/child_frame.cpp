@@ -22,6 +22,13 @@ namespace morvid {
 
 namespace {
 
+// The window's title from its document from the start: the frame exists before the document
+// has opened (and named itself), while the opening may still ask the user something.
+wxString FirstTitle(wxDocument* document, wxView* view) {
+    if (auto* shell = dynamic_cast<ShellDocument*>(document)) return shell->FrameTitle(view);
+    return document->GetUserReadableName();
+}
+
 constexpr long CHILD_STYLE = wxDEFAULT_FRAME_STYLE;
 
 // The document's commands in the window's menus (with the edition's display periods), enabled as
@@ -39,7 +46,7 @@ std::function<void()>& CChildFrame::idle_prompt() {
 
 CChildFrame::CChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* parent, const ProgramEdition& edition,
                          int default_period, const int& child_show)
-    : wxDocMDIChildFrame(document, view, parent, wxID_ANY, document->GetUserReadableName(), wxDefaultPosition,
+    : wxDocMDIChildFrame(document, view, parent, wxID_ANY, FirstTitle(document, view), wxDefaultPosition,
                          platform::ui::mdi_page_size(parent), CHILD_STYLE),
       edition_(edition), child_show_(child_show) {
     period_.period = default_period;

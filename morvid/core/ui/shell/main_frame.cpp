@@ -282,10 +282,11 @@ void CMainFrame::OnUpdateUI(wxUpdateUIEvent& event) {
 }
 
 std::string CMainFrame::WantedTitle() const {
-    // The active document's title follows the program's, as the framework's title style adds it.
+    // The active document's title follows the program's, as the framework's title style adds it;
+    // a document still opening has none yet.
     std::string title = edition_.caption;
     if (auto* child = dynamic_cast<wxDocMDIChildFrame*>(GetActiveChild()))
-        if (wxDocument* document = child->GetDocument())
+        if (wxDocument* document = child->GetDocument(); document && !document->GetUserReadableName().empty())
             title += " - " + platform::ui::from_wx(document->GetUserReadableName());
     return title;
 }

@@ -7,7 +7,10 @@
 #include <platform/ui/wx_text.h>
 
 #include <wx/mdi.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 namespace morvid {
 
@@ -17,6 +20,27 @@ void ShellDocument::SyncTitle() {
     if (!engine_) return;
     const wxString title = platform::ui::to_wx(engine_->title());
     if (title != GetTitle()) ShowTitle(engine_->title());
+    RetitleFrames();
+}
+
+wxString ShellDocument::GetUserReadableName() const {
+    return engine_ ? platform::ui::to_wx(engine_->title()) : GetTitle();
+}
+
+wxString ShellDocument::FrameTitle(const wxView* view) const {
+    const wxString title = GetUserReadableName();
+    const wxViewVector views = GetViewsVector();
+    if (views.size() < 2) return title;
+    const auto at = std::find(views.begin(), views.end(), view);
+    return at == views.end() ? title : wxString::Format("%s:%d", title, static_cast<int>(at - views.begin()) + 1);
+}
+
+void ShellDocument::RetitleFrames() {
+    for (wxView* view : GetViewsVector())
+        if (auto* frame = dynamic_cast<wxTopLevelWindow*>(view->GetFrame()); frame && !frame->IsBeingDeleted()) {
+            const wxString title = FrameTitle(view);
+            if (frame->GetTitle() != title) frame->SetTitle(title);
+        }
 }
 
 ChildViewFrame& ShellDocument::MakeViewFrame(const ProgramEdition& edition) {
@@ -25,6 +49,8 @@ ChildViewFrame& ShellDocument::MakeViewFrame(const ProgramEdition& edition) {
 }
 
 void ShellDocument::OnChangedViewList() {
+    // A window added or gone renumbers the others.
+    if (!GetViews().empty()) RetitleFrames();
     if (auto_delete_suspended_) return;
     platform::ui::Document::OnChangedViewList();
 }

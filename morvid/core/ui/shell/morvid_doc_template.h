@@ -21,8 +21,15 @@ public:
     void SetEngine(std::unique_ptr<CBaseDocument> engine) { engine_ = std::move(engine); }
     // While suspended the document outlives its last view (a frame being made for it).
     void SuspendAutoDelete(bool suspended) { auto_delete_suspended_ = suspended; }
-    // Shows the program document's title when it changed.
+    // Shows the program document's title when it changed, and gives each window its title.
     void SyncTitle();
+    // The program document's title, also while it has none yet (never the toolkit's "unnamed").
+    wxString GetUserReadableName() const override;
+    // A window's title: the document's, numbered ":1", ":2"... while the document has several
+    // windows, so that each reads as its own.
+    wxString FrameTitle(const wxView* view) const;
+    // Gives every window of the document its title.
+    void RetitleFrames();
     // What its view asks of its window; made with the view, kept as long as the document.
     ChildViewFrame& MakeViewFrame(const ProgramEdition& edition);
 

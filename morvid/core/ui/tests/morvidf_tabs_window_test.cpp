@@ -77,10 +77,18 @@ TEST_F(MorvidfTabs, EachDocumentsWindowClosesByItsTabsButtonOrCtrlF4AskingWhatIt
     ASSERT_TRUE(morvidf.wait_for_window(SUMMARY));
     ASSERT_TRUE(session.click_control(morvidf, SUMMARY, OK));
     ASSERT_TRUE(morvidf.wait_for_window(BOX));
+    // While it asks whether to run, its window is there with no title yet, never a name of the
+    // toolkit's own; the run names it.
+    shown = tabs(2);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, chart_tab);
+    EXPECT_EQ(shown[1].title, "");
     ASSERT_TRUE(session.click_control(morvidf, BOX, YES));
     ASSERT_TRUE(eventually([&] { return active() == MAIN + " - " + RUN; })) << active();
     ASSERT_TRUE(morvidf.wait_until_gone(RUN, 120000));
-    ASSERT_EQ(tabs(2).size(), 2u);
+    shown = tabs(2);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].title, RUN);
     session.click(main->rect.centre_x(), main->rect.centre_y());
     session.press_keys("ctrl+F4");
     ASSERT_TRUE(morvidf.wait_for_window(BOX));

@@ -1,5 +1,7 @@
 #include "sheet_text_view.h"
 
+#include <algorithm>
+
 namespace morvid {
 
 using platform::ui::Canvas;
@@ -53,6 +55,19 @@ void CSheetTextView::DrawLine(Canvas& dc, int line, int x, int y) {
     dc.set_text_color((value & LINE_SELECTED) ? dc.system_color(SystemColor::HighlightText)
                                               : LineColour(value, dc.is_printing()));
     DrawOtherCells(dc, lines_->GetLineText(line), x, y, sheet().body_alignments());
+}
+
+int CSheetTextView::DrawnLineWidth(Canvas& dc, int line) {
+    // The cells clip their text; only the surplus after the last column runs free.
+    const auto& widths = sheet().widths();
+    int cells = 0;
+    for (std::size_t i = 1; i < widths.size(); ++i)
+        cells += widths[i];
+    int width = cells * cell_width_;
+    const std::string text = lines_->GetLineText(line);
+    const std::size_t surplus = CellOffset(text, static_cast<int>(widths.size()));
+    if (surplus != std::string::npos) width += dc.text_extent(text.substr(surplus)).cx;
+    return std::max(width, LineWidthPixels(line));
 }
 
 void CSheetTextView::DrawCorner(Canvas& dc) {

@@ -30,6 +30,7 @@ public:
 
 protected:
     void DrawLine(platform::ui::Canvas& dc, int line, int x, int y) override;
+    int DrawnLineWidth(platform::ui::Canvas& dc, int line) override;
     void DrawCorner(platform::ui::Canvas& dc) override;
     void DrawTopBand(platform::ui::Canvas& dc, const CellRange& range) override;
     void DrawLeftBand(platform::ui::Canvas& dc, const CellRange& range) override;

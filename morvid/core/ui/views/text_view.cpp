@@ -111,7 +111,10 @@ Rect CTextView::LinesRect(int first, int last) const {
     for (int line = first; line <= last; ++line)
         widest = std::max(widest, LineWidthPixels(line));
     const Point top = CellToClient(0, first);
-    return {0, top.y, top.x + widest, top.y + (last - first + 1) * line_height_};
+    // Across the window: the focus rectangle stands outside the text, and a face may draw it
+    // wider than its cells.
+    const int right = std::max(top.x + widest, has_host() ? host().client_size().cx : 0);
+    return {0, top.y, right, top.y + (last - first + 1) * line_height_};
 }
 
 void CTextView::InvalidateLines(int first, int last) {
@@ -140,10 +143,16 @@ void CTextView::DrawFocus(Canvas& dc) {
     const int focus = lines_->focus();
     if (!lines_->IsValidLine(focus)) return;
     const Point at = CellToClient(0, focus);
-    // The system's focus rectangle is a dotted outline.
+    // The system's focus rectangle is a dotted outline. Its sides stand one pixel outside the
+    // line's text (the left one beyond the window's edge, where the text starts): a face draws
+    // its characters to the very edge of their boxes, and a side on that edge runs through them.
     dc.set_pen(platform::ui::PenStyle::Dot, 1, dc.system_color(SystemColor::WindowText));
     dc.set_brush(std::nullopt);
-    dc.rectangle({0, at.y, std::max(at.x + LineWidthPixels(focus), 1), at.y + line_height_});
+    dc.rectangle({-1, at.y, std::max(at.x + DrawnLineWidth(dc, focus), 0) + 1, at.y + line_height_});
+}
+
+int CTextView::DrawnLineWidth(Canvas& dc, int line) {
+    return std::max(LineWidthPixels(line), dc.text_extent(lines_->GetLineText(line)).cx);
 }
 
 void CTextView::OnDraw(Canvas& dc) {

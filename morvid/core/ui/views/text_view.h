@@ -71,6 +71,9 @@ public:
 
 protected:
     virtual void DrawLine(platform::ui::Canvas& dc, int line, int x, int y);
+    // How far a line's text reaches from its start as drawn in the canvas's font: its cells, or
+    // further where the face draws it wider.
+    virtual int DrawnLineWidth(platform::ui::Canvas& dc, int line);
     void DrawBody(platform::ui::Canvas& dc, const CellRange& range) override;
     int PrintLinePitch(const platform::ui::PrintInfo& info) override;
     int PrintBodyGap(const platform::ui::PrintInfo&) override { return 0; }

@@ -7,6 +7,8 @@
 #include "core/ui/views/printing_helper.h"
 #include "core/ui/views/sheet_text_view.h"
 
+#include <testing/drawn_text.h>
+
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -29,6 +31,7 @@ public:
 
     std::vector<std::string> fill;
     std::string header;
+    std::vector<int> widths, alignments; // a sheet's columns, when given
     std::vector<std::uint32_t> values;
     int pending = 0;
     std::vector<int> actions;
@@ -40,6 +43,8 @@ public:
         for (std::size_t i = 0; i < fill.size(); ++i)
             view->AppendText(fill[i], i < values.size() ? values[i] : 0);
         if (!header.empty()) view->SetHeaderText(header);
+        if (!widths.empty()) view->SetColumnWidths(widths);
+        if (!alignments.empty()) view->SetBodyAlignments(alignments);
         if (pending) view->SetPendingLine(pending);
     }
     void OnLineAction(TextSink*, int line) override { actions.push_back(line); }
@@ -313,11 +318,63 @@ TEST_F(TextViewTest, LinesDrawnInTheirColours) {
         highlight =
             highlight || (f.color == platform::ui::rgb(0, 120, 215) && f.rect.top == 3 * 13 && f.rect.width() == 5 * 6);
     EXPECT_TRUE(highlight);
-    // The focus rectangle: dotted, around the focus line to the end of its text.
+    // The focus rectangle: dotted, around the focus line, its sides just outside its text.
     bool focus = false;
     for (const auto& r : canvas.of(Op::Rectangle))
-        focus = focus || (r.style == platform::ui::PenStyle::Dot && r.rect == Rect{0, 3 * 13, 5 * 6, 4 * 13});
+        focus = focus || (r.style == platform::ui::PenStyle::Dot && r.rect == Rect{-1, 3 * 13, 5 * 6 + 1, 4 * 13});
     EXPECT_TRUE(focus);
+}
+
+// The focus rectangle never runs through its line's text, in the faces the windows show: not
+// through a sheet's right-aligned last cell, flush with its column's end ("33810000円" of the
+// optimiser), nor a mark or a date at the window's left edge, nor the surplus after the last
+// column. Each text of the line lies inside the dotted outline, clear of its sides.
+TEST_F(TextViewTest, FocusRectangleStandsClearOfItsLinesText) {
+    struct Case {
+        const char* what;
+        bool sheet;
+        std::vector<int> widths, alignments;
+        std::string line;
+    };
+    const std::vector<int> optimiser = {2, 36, 12, 14}, right = {0, 0, 2, 2};
+    const Case cases[] = {
+        {"an optimiser row", true, optimiser, right, "\t581  581 futures\t120分の１\t33810000円"},
+        {"a marked optimiser row", true, optimiser, right, "◆\t581  581 futures\t120分の１\t33810000円"},
+        {"a daily row with surplus cells", true, {}, {}, "05/03/01\t100\t105\t99\t104\t12000\t  1:1.50\tmore"},
+        {"a signal line", false, {}, {}, "581  581 futures  買い"},
+    };
+    window_.measure = testing_support::shown_face_measure;
+    window_.client = {900, 200};
+    for (const Case& c : cases) {
+        document_->fill = {c.line, "next"};
+        document_->widths = c.widths;
+        document_->alignments = c.alignments;
+        std::unique_ptr<CTextView> view;
+        if (c.sheet)
+            view = Open<CSheetTextView>(-1);
+        else
+            view = Open<CTextView>(-1);
+        RecordingCanvas canvas;
+        canvas.measure = window_.measure;
+        view->OnDraw(canvas);
+        std::optional<Rect> frame;
+        for (const auto& r : canvas.of(Op::Rectangle))
+            if (r.style == platform::ui::PenStyle::Dot) frame = r.rect;
+        ASSERT_TRUE(frame) << c.what;
+        int texts = 0;
+        for (const testing_support::DrawnText& t : testing_support::drawn_texts(canvas)) {
+            const Rect r = testing_support::drawn_text_rect(canvas, t);
+            const int middle = (r.top + r.bottom) / 2;
+            if (t.call.text.empty() || middle < frame->top || middle >= frame->bottom) continue;
+            ++texts;
+            // The outline's sides are the pixel columns frame.left and frame.right - 1.
+            EXPECT_GT(r.left, frame->left) << c.what << ": " << t.call.text;
+            EXPECT_LT(r.right, frame->right) << c.what << ": " << t.call.text;
+            EXPECT_GE(r.top, frame->top) << c.what << ": " << t.call.text;
+            EXPECT_LE(r.bottom, frame->bottom) << c.what << ": " << t.call.text;
+        }
+        EXPECT_GT(texts, 0) << c.what << ": the focus line's texts";
+    }
 }
 
 TEST_F(TextViewTest, SheetBandsAndSurplusCells) {
