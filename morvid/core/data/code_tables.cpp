@@ -92,6 +92,71 @@ std::vector<std::uint16_t> CollectCodes(std::uint16_t mask) {
     return codes;
 }
 
+std::shared_ptr<const CodeTables> CodeTables::Load(const std::vector<ledra::Date>& no_futures_days) {
+    auto tables = std::make_shared<CodeTables>();
+    const ledra::StockIndexRec* rec = ledra::Stock::index.begin();
+    const int records = ledra::Stock::num_records();
+    for (int i = 0; i < records && rec[i].slot != 0xFFFF; ++i) {
+        const ledra::StockNameRec& names = ledra::Stock::names.get(rec[i].namepos);
+        char text[sizeof names.code + 1] = {};
+        std::memcpy(text, names.code.c_str(), sizeof names.code);
+        if (!text[0]) continue;
+        // Only the futures codes themselves: "65537" is no code 1.
+        const long number = LeadingNumber(text);
+        if (!IsFuturesCode(static_cast<int>(number))) continue;
+        const auto code = static_cast<std::uint16_t>(number);
+        const bool contract = static_cast<bool>(rec[i].delivery);
+        auto [entry, added] = tables->names_.try_emplace(code);
+        if (added) entry->second.name.assign(names.name, strnlen(names.name, sizeof names.name));
+        entry->second.kinds |= contract ? CODE_KIND_CONTRACTS : CODE_KIND_SPOT;
+        if (contract) {
+            std::vector<ledra::Date>& months = tables->months_[code];
+            const ledra::Date first(rec[i].delivery.year(), rec[i].delivery.month(), 1);
+            auto at =
+                std::find_if(months.begin(), months.end(), [&](ledra::Date m) { return m.value() > first.value(); });
+            months.insert(at, first);
+        }
+    }
+    for (ledra::Date d : no_futures_days) {
+        const int p = ledra::Stock::datepos(d);
+        if (p >= 0) tables->no_trading_.push_back(static_cast<std::uint16_t>(p));
+    }
+    std::sort(tables->no_trading_.begin(), tables->no_trading_.end());
+    return tables;
+}
+
+const CodeTables& CodeTables::Empty() {
+    static const CodeTables empty;
+    return empty;
+}
+
+std::uint16_t CodeTables::LookupCodeName(std::uint16_t code, std::string& name, std::uint16_t mask) const {
+    auto it = names_.find(code);
+    if (it == names_.end() || !(it->second.kinds & mask)) return 0;
+    name = it->second.name;
+    return it->second.kinds;
+}
+
+std::vector<std::uint16_t> CodeTables::CollectCodes(std::uint16_t mask) const {
+    std::vector<std::uint16_t> codes;
+    for (const auto& [code, entry] : names_)
+        if (entry.kinds & mask) codes.push_back(code);
+    return codes;
+}
+
+std::string CodeTables::FormatOpenValueLabel(std::int32_t ov, int parts) const {
+    std::string name;
+    LookupCodeName(OpenValueCode(ov), name, 0xFF);
+    std::string label = std::to_string(OpenValueCode(ov)) + "  " + name;
+    if (parts & LABEL_MODE_NAME) {
+        label += ' ';
+        label += LoadString(IDS_MODE_NAME + OpenValueMode(ov));
+    }
+    const ledra::Date month = OpenValueContractMonth(ov);
+    if ((parts & LABEL_CONTRACT_MONTH) && month) label += ' ' + FormatContractMonth(month);
+    return label;
+}
+
 ledra::StockCode OpenValueToStockCode(std::int32_t ov) {
     char text[8];
     std::snprintf(text, sizeof text, "%d", OpenValueCode(ov));

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,46 @@ struct CodeEntry {
     std::uint16_t kinds = 0;
 };
 
+// Parts of FormatOpenValueLabel.
+inline constexpr int LABEL_CONTRACT_MONTH = 1;
+inline constexpr int LABEL_MODE_NAME = 2;
+
+// The code tables of the database as one load read it: the futures codes with their names and
+// kinds, the contract months of each code, and the trading-day positions of the days without
+// futures trading. Never changed once loaded, so every window and worker holding one reads it
+// without a lock; a reload makes a new one while the documents keep the one they opened with.
+class CodeTables {
+public:
+    using Names = std::map<std::uint16_t, CodeEntry>;
+    using Months = std::map<std::uint16_t, std::vector<ledra::Date>>;
+
+    // Reads the open database's instrument index; the days without futures trading become
+    // positions of its calendar.
+    static std::shared_ptr<const CodeTables> Load(const std::vector<ledra::Date>& no_futures_days);
+    // The tables of an empty database, for what is shown before any was loaded.
+    static const CodeTables& Empty();
+
+    const Names& names() const { return names_; }
+    // First days of contract months, ascending; a month listed by several records is held once
+    // per record.
+    const Months& contract_months() const { return months_; }
+    // The trading-day positions of the days without futures trading, ascending.
+    const std::vector<std::uint16_t>& no_trading_positions() const { return no_trading_; }
+
+    // The kinds of a code sharing a bit with the mask, the name into name; 0 (name untouched)
+    // when the code is not in the table or shares no kind.
+    std::uint16_t LookupCodeName(std::uint16_t code, std::string& name, std::uint16_t mask) const;
+    // Every code of the table sharing a kind with the mask, ascending.
+    std::vector<std::uint16_t> CollectCodes(std::uint16_t mask) const;
+    // "code  name", then the mode name and the contract month as parts asks.
+    std::string FormatOpenValueLabel(std::int32_t ov, int parts) const;
+
+private:
+    Names names_;
+    Months months_;
+    std::vector<std::uint16_t> no_trading_;
+};
+
 // The tables. Built by BuildCodeTables, emptied by FreeCodeTables.
 const std::map<std::uint16_t, CodeEntry>& CodeNameTable();
 // First days of contract months, ascending; a month listed by several records is held once per
@@ -63,9 +104,6 @@ ledra::StockCode OpenValueToStockCode(std::int32_t ov);
 // futures code (else no delivery), strike 0.
 ledra::StockProperty MakeStockProperty(std::int32_t ov);
 
-// Parts of FormatOpenValueLabel.
-inline constexpr int LABEL_CONTRACT_MONTH = 1;
-inline constexpr int LABEL_MODE_NAME = 2;
 // "code  name", then the mode name and the contract month as parts asks.
 std::string FormatOpenValueLabel(std::int32_t ov, int parts);
 // The label as a new string (the shared formatting helpers' name for it).
