@@ -1,8 +1,7 @@
 #pragma once
-// The process-wide code tables built from the database's instrument index (the futures codes
-// 1..999 with their names and kinds, and the contract months of each code), the open value
-// that addresses every price source, and the texts that name an instrument and a contract
-// month.
+// The code tables built from the database's instrument index (the futures codes 1..999 with
+// their names and kinds, and the contract months of each code), the open value that addresses
+// every price source, and the texts that name an instrument and a contract month.
 #include <ledra/stock.h>
 
 #include <cstdint>
@@ -44,7 +43,7 @@ struct CodeEntry {
     std::uint16_t kinds = 0;
 };
 
-// Parts of FormatOpenValueLabel.
+// Parts of CodeTables::FormatOpenValueLabel.
 inline constexpr int LABEL_CONTRACT_MONTH = 1;
 inline constexpr int LABEL_MODE_NAME = 2;
 
@@ -84,32 +83,11 @@ private:
     std::vector<std::uint16_t> no_trading_;
 };
 
-// The tables. Built by BuildCodeTables, emptied by FreeCodeTables.
-const std::map<std::uint16_t, CodeEntry>& CodeNameTable();
-// First days of contract months, ascending; a month listed by several records is held once per
-// record.
-const std::map<std::uint16_t, std::vector<ledra::Date>>& ContractMonthTable();
-
-void BuildCodeTables();
-void FreeCodeTables();
-
-// The kinds of a code sharing a bit with the mask, the name into name; 0 (name untouched) when
-// the code is not in the table or shares no kind.
-std::uint16_t LookupCodeName(std::uint16_t code, std::string& name, std::uint16_t mask);
-// Every code of the table sharing a kind with the mask, ascending.
-std::vector<std::uint16_t> CollectCodes(std::uint16_t mask);
-
 ledra::StockCode OpenValueToStockCode(std::int32_t ov);
 // What a source selects for an open value: the code, market 0, the contract month for a
 // futures code (else no delivery), strike 0.
 ledra::StockProperty MakeStockProperty(std::int32_t ov);
 
-// "code  name", then the mode name and the contract month as parts asks.
-std::string FormatOpenValueLabel(std::int32_t ov, int parts);
-// The label as a new string (the shared formatting helpers' name for it).
-inline std::string CodeText(std::int32_t code, int flag) {
-    return FormatOpenValueLabel(code, flag);
-}
 // "5年 6月限" for June 2005.
 std::string FormatContractMonth(ledra::Date month);
 // Day 1 of the month of such a text; 0 when the text is not one.
@@ -119,10 +97,5 @@ ledra::Date ParseContractMonth(std::string_view text);
 bool IsTradedAt(const ledra::Stock& stock, int p);
 // Shrinks [begin, end] to its first and last traded day; false when none is traded.
 bool TrimToTradedDays(const ledra::Stock& stock, int& begin, int& end);
-
-// The trading-day positions of the days without futures trading, ascending: built once from the
-// application's settings on first use.
-const std::vector<std::uint16_t>& NoTradingDayPositions();
-void FreeNoTradingDayPositions();
 
 } // namespace morvid

@@ -7,8 +7,6 @@ namespace morvid::stock {
 
 namespace {
 
-CodeTable code_names;
-
 bool StartsWithDigit(const std::string& code) {
     return !code.empty() && std::isdigit(static_cast<unsigned char>(code[0]));
 }
@@ -55,48 +53,6 @@ std::vector<std::string> StockCodeTables::CollectCodes(std::uint16_t mask) const
 }
 
 std::string StockCodeTables::FormatCodeLabel(const std::string& code) const {
-    std::string name;
-    LookupCodeName(code, name, 0xFF);
-    return code + "  " + name;
-}
-
-const CodeTable& CodeNameTable() {
-    return code_names;
-}
-
-void BuildCodeTables() {
-    code_names.clear();
-    const ledra::StockIndexRec* rec = ledra::Stock::index.begin();
-    const int records = ledra::Stock::num_records();
-    for (int i = 0; i < records && rec[i].slot != 0xFFFF; ++i) {
-        const ledra::StockNameRec& names = ledra::Stock::names.get(rec[i].namepos);
-        const std::string code(names.code.c_str(), strnlen(names.code.c_str(), sizeof names.code));
-        if (code.empty()) continue;
-        auto [entry, added] = code_names.try_emplace(code);
-        if (added) entry->second.name.assign(names.name, strnlen(names.name, sizeof names.name));
-        entry->second.kinds |= rec[i].delivery ? CODE_KIND_CONTRACTS : CODE_KIND_SPOT;
-    }
-}
-
-void FreeCodeTables() {
-    code_names.clear();
-}
-
-std::uint16_t LookupCodeName(const std::string& code, std::string& name, std::uint16_t mask) {
-    auto it = code_names.find(code);
-    if (it == code_names.end() || !(it->second.kinds & mask)) return 0;
-    name = it->second.name;
-    return it->second.kinds;
-}
-
-std::vector<std::string> CollectCodes(std::uint16_t mask) {
-    std::vector<std::string> codes;
-    for (const auto& [code, entry] : code_names)
-        if (entry.kinds & mask) codes.push_back(code);
-    return codes;
-}
-
-std::string FormatCodeLabel(const std::string& code) {
     std::string name;
     LookupCodeName(code, name, 0xFF);
     return code + "  " + name;

@@ -42,16 +42,6 @@ private:
     CodeTable names_;
 };
 
-const CodeTable& CodeNameTable();
-void BuildCodeTables();
-void FreeCodeTables();
-// The kinds of a code sharing a bit with the mask, the name into name; 0 (name untouched) when
-// the code is not listed or shares no kind.
-std::uint16_t LookupCodeName(const std::string& code, std::string& name, std::uint16_t mask);
-// The codes sharing a kind with the mask, in code order.
-std::vector<std::string> CollectCodes(std::uint16_t mask);
-// "code  name".
-std::string FormatCodeLabel(const std::string& code);
 // What a source selects for a code: the code, market 0, no delivery, strike 0.
 ledra::StockProperty MakeStockProperty(const std::string& code);
 
