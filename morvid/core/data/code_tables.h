@@ -50,7 +50,7 @@ inline constexpr int LABEL_MODE_NAME = 2;
 // The code tables of the database as one load read it: the futures codes with their names and
 // kinds, the contract months of each code, and the trading-day positions of the days without
 // futures trading. Never changed once loaded, so every window and worker holding one reads it
-// without a lock; a reload makes a new one while the documents keep the one they opened with.
+// without a lock; loading again makes new ones while the documents keep those they opened with.
 class CodeTables {
 public:
     using Names = std::map<std::uint16_t, CodeEntry>;

@@ -106,7 +106,7 @@ public:
 
 protected:
     DocumentHost& host_;
-    std::shared_ptr<const CodeTables> tables_;
+    const std::shared_ptr<const CodeTables> tables_;
     std::string title_;
     TextSink* view_ = nullptr;
     ChartCursor* chart_ = nullptr;

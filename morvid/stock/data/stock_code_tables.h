@@ -20,8 +20,8 @@ struct CodeOrder {
 using CodeTable = std::map<std::string, CodeEntry, CodeOrder>;
 
 // The code table of the database as one load read it. Never changed once loaded, so the windows
-// and workers holding one read it without a lock; a reload makes a new one while the documents
-// keep the one they opened with.
+// and workers holding one read it without a lock; loading again makes a new one while the
+// documents keep the one they opened with.
 class StockCodeTables {
 public:
     // Reads the open database's instrument index.
