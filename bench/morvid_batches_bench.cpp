@@ -55,13 +55,13 @@ ledra::Date last_day() {
 
 // The closes of a code's chain of contracts as the method reads them: each day the close of the
 // nearest contract still trading (the floor walks them; the engine rolls the same way).
-std::vector<double> chain_closes(int code, int from_position) {
+std::vector<double> chain_closes(const std::shared_ptr<const morvid::CodeTables>& tables, int code, int from_position) {
     std::vector<double> closes;
-    morvid::PDeliveryTimeList months;
+    morvid::PDeliveryTimeList months(tables);
     months.SetCode(code);
     int p = from_position;
     for (ledra::Date month : months.months()) {
-        morvid::PStockHiashiData source;
+        morvid::PStockHiashiData source(tables);
         source.SetOpenValue(morvid::ContractOpenValue(code, month), true);
         if (!source.IsValid()) continue;
         source.FillValues(morvid::VALUE_CLOSE);
@@ -72,8 +72,8 @@ std::vector<double> chain_closes(int code, int from_position) {
     return closes;
 }
 
-std::vector<std::uint16_t> futures_codes() {
-    return morvid::CollectCodes(morvid::CODE_KIND_CONTRACTS);
+std::vector<std::uint16_t> futures_codes(const morvid::CodeTables& tables) {
+    return tables.CollectCodes(morvid::CODE_KIND_CONTRACTS);
 }
 
 void BM_FuturesSignalScan(benchmark::State& state) {
@@ -82,8 +82,8 @@ void BM_FuturesSignalScan(benchmark::State& state) {
     const ledra::Date date = last_day();
     std::vector<std::vector<double>> chains;
     double bars = 0;
-    for (std::uint16_t code : futures_codes()) {
-        chains.push_back(chain_closes(code, 0));
+    for (std::uint16_t code : futures_codes(*profile.code_tables())) {
+        chains.push_back(chain_closes(profile.code_tables(), code, 0));
         bars += static_cast<double>(chains.back().size());
     }
     const double codes = static_cast<double>(chains.size());
@@ -122,8 +122,8 @@ void BM_FuturesStepOptimiser(benchmark::State& state) {
         --from;
     std::vector<std::vector<double>> chains;
     double bars = 0;
-    for (std::uint16_t code : futures_codes()) {
-        chains.push_back(chain_closes(code, from));
+    for (std::uint16_t code : futures_codes(*profile.code_tables())) {
+        chains.push_back(chain_closes(profile.code_tables(), code, from));
         bars += static_cast<double>(chains.back().size());
     }
     const int variants = 292;

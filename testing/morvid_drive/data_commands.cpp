@@ -53,12 +53,12 @@ int emit(const std::string& out) {
     return platform::text::write_console(STDOUT_FILENO, out) ? 0 : 1;
 }
 
-int codes() {
+int codes(const morvid::CodeTables& tables) {
     std::string out;
-    for (const auto& [code, entry] : morvid::CodeNameTable()) {
+    for (const auto& [code, entry] : tables.names()) {
         out += std::to_string(code) + "\t" + std::to_string(entry.kinds) + "\t" + entry.name + "\t";
-        auto months = morvid::ContractMonthTable().find(code);
-        if (months != morvid::ContractMonthTable().end())
+        auto months = tables.contract_months().find(code);
+        if (months != tables.contract_months().end())
             for (std::size_t i = 0; i < months->second.size(); ++i) {
                 if (i) out += ' ';
                 out += month_text(months->second[i]);
@@ -68,11 +68,11 @@ int codes() {
     return emit(out);
 }
 
-int months(const std::vector<std::string>& args) {
+int months(const morvid::PAppProfile& profile, const std::vector<std::string>& args) {
     std::int32_t code = 0;
     if (args.empty() || args.size() > 2 || !parse_value(args[0], code) || code < 1 || code > 0xFFFF)
         return bad("months CODE [DATE]: CODE is 1..65535");
-    morvid::PDeliveryTimeList list;
+    morvid::PDeliveryTimeList list(profile.code_tables());
     if (args.size() == 2) {
         const ledra::Date date(args[1].c_str());
         if (!date) return bad("not a date: " + args[1]);
@@ -96,12 +96,12 @@ int months(const std::vector<std::string>& args) {
     return list.months().empty() ? 1 : 0;
 }
 
-int bars(const std::vector<std::string>& args) {
+int bars(const morvid::PAppProfile& profile, const std::vector<std::string>& args) {
     std::int32_t value = 0;
     const bool no_dates = args.size() == 2 && args[1] == "--no-dates";
     if (args.empty() || (args.size() == 2 && !no_dates) || args.size() > 2 || !parse_value(args[0], value))
         return bad("bars VALUE [--no-dates]");
-    auto source = std::make_unique<morvid::PStockHiashiData>();
+    auto source = std::make_unique<morvid::PStockHiashiData>(profile.code_tables());
     source->SetOpenValue(value, no_dates);
     std::vector<std::vector<std::int32_t>> columns;
     for (int kind = morvid::VALUE_OPEN; kind <= morvid::VALUE_EXRIGHTS; ++kind) {
@@ -148,9 +148,9 @@ bool run_data_command(const std::string& command, const std::vector<std::string>
         return true;
     }
     morvid::PAppProfile profile;
-    if (command == "codes") exit_code = codes();
-    if (command == "months") exit_code = months(args);
-    if (command == "bars") exit_code = bars(args);
+    if (command == "codes") exit_code = codes(*profile.code_tables());
+    if (command == "months") exit_code = months(profile, args);
+    if (command == "bars") exit_code = bars(profile, args);
     if (command == "kizami") exit_code = kizami(profile, args);
     return true;
 }

@@ -33,7 +33,10 @@ public:
     void ResetAllKizami() override { steps.clear(); }
     std::vector<std::string> Favourites() const override { return favourites; }
     int TaxMethod() const override { return tax; }
+    std::shared_ptr<const morvid::stock::StockCodeTables> CodeTable() const override { return codes; }
 
+    // The database's codes, read once for the command.
+    std::shared_ptr<const morvid::stock::StockCodeTables> codes = morvid::stock::StockCodeTables::Load();
     std::map<std::string, morvid::PKizami> steps;
     std::vector<std::string> favourites;
     int tax = 0;
@@ -72,7 +75,6 @@ int stock_scan(const std::vector<std::string>& args) {
     if (int status = date_and_favourites(args, "stock-scan DATE [--favourites CODE,...]", date, settings, favourites))
         return status;
     using namespace morvid::stock;
-    BuildCodeTables();
     std::vector<ScanLine> lines;
     const int selection = favourites ? SELECT_FAVOURITES : SELECT_ALL_CODES;
     RunScan(BuildItemList(selection, settings), date, settings, lines);
@@ -89,7 +91,6 @@ int stock_report(const std::vector<std::string>& args) {
     if (!valid_code(args[0])) return bad("a code is 1 to 7 characters");
     if (args.size() == 3 && (args[1] != "--days" || !parse_int(args[2], days) || days < 0)) return bad(usage);
     using namespace morvid::stock;
-    BuildCodeTables();
     morvid::PAppProfile profile;
     DriveSettings settings;
     DriveStockHost host(profile, settings, days);
@@ -150,8 +151,7 @@ int stock_optimise(const std::vector<std::string>& args) {
             return bad("unknown option " + option);
         }
     }
-    BuildCodeTables();
-    StockKizamiOptimizer optimizer(options, BuildItemList(selection, settings, single));
+    StockKizamiOptimizer optimizer(settings.codes, options, BuildItemList(selection, settings, single));
     optimizer.RunAll();
     std::string out;
     for (const OptimizerLine& line : optimizer.lines())
@@ -168,9 +168,8 @@ int stock_daily(const std::vector<std::string>& args) {
     if (int status = date_and_favourites(args, "stock-daily DATE [--favourites CODE,...]", date, settings, favourites))
         return status;
     using namespace morvid::stock;
-    BuildCodeTables();
     std::vector<DailyListRow> rows;
-    BuildDailyList(favourites ? 1 : 0, settings.favourites, date, rows);
+    BuildDailyList(*settings.codes, favourites ? 1 : 0, settings.favourites, date, rows);
     std::string out = DailyListTitle(date) + "\n" + DailyListFileName(date) + "\n" + DailyListHeader() + "\n";
     for (const DailyListRow& row : rows)
         out += row.text + "\n";

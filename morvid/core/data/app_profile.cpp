@@ -60,9 +60,9 @@ PAppProfile::PAppProfile(Hooks hooks, std::string application)
     current_profile = this;
     if (hooks_.load_font) hooks_.load_font(*this);
     Favourites(false);
-    BuildCodeTables();
     if (hooks_.load_line_styles) hooks_.load_line_styles(*this);
     BuildNoFuturesDays();
+    code_tables_ = CodeTables::Load(no_futures_days_);
 }
 
 PAppProfile::~PAppProfile() {

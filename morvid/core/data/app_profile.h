@@ -3,6 +3,7 @@
 // program's profile ("Software\Corvane\MorvidFutures" of the user's settings) and the settings
 // files "mor_def.ini" and "futures.ini", and caches step records and trading parameters so that
 // an edit of many codes can be cancelled exactly. It takes no lock.
+#include "code_tables.h"
 #include "profile_values.h"
 
 #include "core/engine/pkizami.h"
@@ -59,8 +60,8 @@ public:
         std::function<void(PAppProfile&)> free_font;
     };
 
-    // In this order: empty caches, the font, the favourites, the code tables, the line pens,
-    // the days without futures trading. The newest profile is the current one until it ends.
+    // In this order: empty caches, the font, the favourites, the line pens, the days without
+    // futures trading, the code tables. The newest profile is the current one until it ends.
     explicit PAppProfile(Hooks hooks = {}, std::string application = PROFILE_APPLICATION);
     // Writes nothing. An edition's settings object derives from it.
     virtual ~PAppProfile();
@@ -109,6 +110,10 @@ public:
     int IsFuturesTradingDay(ledra::Date date) const;
     const std::vector<ledra::Date>& NoFuturesDays() const { return no_futures_days_; }
 
+    // The code tables the program loaded with its settings; each document and batch keeps the
+    // ones it started with.
+    const std::shared_ptr<const CodeTables>& code_tables() const { return code_tables_; }
+
     // Where the profile's font and pens live: the views that fill them own their meaning.
     std::shared_ptr<void> font;
     std::shared_ptr<void> line_pens;
@@ -124,6 +129,7 @@ private:
     std::vector<PFuturesParam> params_;
     std::vector<ledra::Date> no_futures_days_;
     std::vector<std::uint16_t> favourites_;
+    std::shared_ptr<const CodeTables> code_tables_;
     PAppProfile* previous_;
 };
 

@@ -1,6 +1,4 @@
 #include "code_tables.h"
-
-#include "app_profile.h"
 #include "string_table.h"
 
 #include <algorithm>
@@ -10,11 +8,6 @@
 namespace morvid {
 
 namespace {
-
-std::map<std::uint16_t, CodeEntry> code_names;
-std::map<std::uint16_t, std::vector<ledra::Date>> contract_months;
-bool no_trading_built = false;
-std::vector<std::uint16_t> no_trading_positions;
 
 // The leading decimal digits of a code text as a number, as far as 999999 (a longer run is no
 // futures code either).
@@ -39,15 +32,8 @@ ledra::Date OpenValueContractMonth(std::int32_t ov) {
     return ledra::Date(OpenValueYear(ov), OpenValueMonth(ov), 1);
 }
 
-const std::map<std::uint16_t, CodeEntry>& CodeNameTable() {
-    return code_names;
-}
-const std::map<std::uint16_t, std::vector<ledra::Date>>& ContractMonthTable() {
-    return contract_months;
-}
-
-void BuildCodeTables() {
-    if (!code_names.empty()) FreeCodeTables();
+std::shared_ptr<const CodeTables> CodeTables::Load(const std::vector<ledra::Date>& no_futures_days) {
+    auto tables = std::make_shared<CodeTables>();
     const ledra::StockIndexRec* rec = ledra::Stock::index.begin();
     const int records = ledra::Stock::num_records();
     for (int i = 0; i < records && rec[i].slot != 0xFFFF; ++i) {
@@ -60,36 +46,55 @@ void BuildCodeTables() {
         if (!IsFuturesCode(static_cast<int>(number))) continue;
         const auto code = static_cast<std::uint16_t>(number);
         const bool contract = static_cast<bool>(rec[i].delivery);
-        auto [entry, added] = code_names.try_emplace(code);
+        auto [entry, added] = tables->names_.try_emplace(code);
         if (added) entry->second.name.assign(names.name, strnlen(names.name, sizeof names.name));
         entry->second.kinds |= contract ? CODE_KIND_CONTRACTS : CODE_KIND_SPOT;
         if (contract) {
-            std::vector<ledra::Date>& months = contract_months[code];
+            std::vector<ledra::Date>& months = tables->months_[code];
             const ledra::Date first(rec[i].delivery.year(), rec[i].delivery.month(), 1);
             auto at =
                 std::find_if(months.begin(), months.end(), [&](ledra::Date m) { return m.value() > first.value(); });
             months.insert(at, first);
         }
     }
+    for (ledra::Date d : no_futures_days) {
+        const int p = ledra::Stock::datepos(d);
+        if (p >= 0) tables->no_trading_.push_back(static_cast<std::uint16_t>(p));
+    }
+    std::sort(tables->no_trading_.begin(), tables->no_trading_.end());
+    return tables;
 }
 
-void FreeCodeTables() {
-    code_names.clear();
-    contract_months.clear();
+const CodeTables& CodeTables::Empty() {
+    static const CodeTables empty;
+    return empty;
 }
 
-std::uint16_t LookupCodeName(std::uint16_t code, std::string& name, std::uint16_t mask) {
-    auto it = code_names.find(code);
-    if (it == code_names.end() || !(it->second.kinds & mask)) return 0;
+std::uint16_t CodeTables::LookupCodeName(std::uint16_t code, std::string& name, std::uint16_t mask) const {
+    auto it = names_.find(code);
+    if (it == names_.end() || !(it->second.kinds & mask)) return 0;
     name = it->second.name;
     return it->second.kinds;
 }
 
-std::vector<std::uint16_t> CollectCodes(std::uint16_t mask) {
+std::vector<std::uint16_t> CodeTables::CollectCodes(std::uint16_t mask) const {
     std::vector<std::uint16_t> codes;
-    for (const auto& [code, entry] : code_names)
+    for (const auto& [code, entry] : names_)
         if (entry.kinds & mask) codes.push_back(code);
     return codes;
+}
+
+std::string CodeTables::FormatOpenValueLabel(std::int32_t ov, int parts) const {
+    std::string name;
+    LookupCodeName(OpenValueCode(ov), name, 0xFF);
+    std::string label = std::to_string(OpenValueCode(ov)) + "  " + name;
+    if (parts & LABEL_MODE_NAME) {
+        label += ' ';
+        label += LoadString(IDS_MODE_NAME + OpenValueMode(ov));
+    }
+    const ledra::Date month = OpenValueContractMonth(ov);
+    if ((parts & LABEL_CONTRACT_MONTH) && month) label += ' ' + FormatContractMonth(month);
+    return label;
 }
 
 ledra::StockCode OpenValueToStockCode(std::int32_t ov) {
@@ -105,19 +110,6 @@ ledra::StockProperty MakeStockProperty(std::int32_t ov) {
     prop.delivery = OpenValueContractMonth(ov);
     prop.strike = 0;
     return prop;
-}
-
-std::string FormatOpenValueLabel(std::int32_t ov, int parts) {
-    std::string name;
-    LookupCodeName(OpenValueCode(ov), name, 0xFF);
-    std::string label = std::to_string(OpenValueCode(ov)) + "  " + name;
-    if (parts & LABEL_MODE_NAME) {
-        label += ' ';
-        label += LoadString(IDS_MODE_NAME + OpenValueMode(ov));
-    }
-    const ledra::Date month = OpenValueContractMonth(ov);
-    if ((parts & LABEL_CONTRACT_MONTH) && month) label += ' ' + FormatContractMonth(month);
-    return label;
 }
 
 std::string FormatContractMonth(ledra::Date month) {
@@ -162,25 +154,6 @@ bool TrimToTradedDays(const ledra::Stock& stock, int& begin, int& end) {
     while (begin < end && !IsTradedAt(stock, end))
         --end;
     return begin <= end && IsTradedAt(stock, begin);
-}
-
-const std::vector<std::uint16_t>& NoTradingDayPositions() {
-    if (!no_trading_built) {
-        no_trading_built = true;
-        if (const PAppProfile* profile = CurrentAppProfile()) {
-            for (ledra::Date d : profile->NoFuturesDays()) {
-                const int p = ledra::Stock::datepos(d);
-                if (p >= 0) no_trading_positions.push_back(static_cast<std::uint16_t>(p));
-            }
-            std::sort(no_trading_positions.begin(), no_trading_positions.end());
-        }
-    }
-    return no_trading_positions;
-}
-
-void FreeNoTradingDayPositions() {
-    no_trading_positions.clear();
-    no_trading_built = false;
 }
 
 } // namespace morvid

@@ -1,12 +1,12 @@
 #pragma once
-// The process-wide code tables built from the database's instrument index (the futures codes
-// 1..999 with their names and kinds, and the contract months of each code), the open value
-// that addresses every price source, and the texts that name an instrument and a contract
-// month.
+// The code tables built from the database's instrument index (the futures codes 1..999 with
+// their names and kinds, and the contract months of each code), the open value that addresses
+// every price source, and the texts that name an instrument and a contract month.
 #include <ledra/stock.h>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,35 +43,51 @@ struct CodeEntry {
     std::uint16_t kinds = 0;
 };
 
-// The tables. Built by BuildCodeTables, emptied by FreeCodeTables.
-const std::map<std::uint16_t, CodeEntry>& CodeNameTable();
-// First days of contract months, ascending; a month listed by several records is held once per
-// record.
-const std::map<std::uint16_t, std::vector<ledra::Date>>& ContractMonthTable();
+// Parts of CodeTables::FormatOpenValueLabel.
+inline constexpr int LABEL_CONTRACT_MONTH = 1;
+inline constexpr int LABEL_MODE_NAME = 2;
 
-void BuildCodeTables();
-void FreeCodeTables();
+// The code tables of the database as one load read it: the futures codes with their names and
+// kinds, the contract months of each code, and the trading-day positions of the days without
+// futures trading. Never changed once loaded, so every window and worker holding one reads it
+// without a lock; loading again makes new ones while the documents keep those they opened with.
+class CodeTables {
+public:
+    using Names = std::map<std::uint16_t, CodeEntry>;
+    using Months = std::map<std::uint16_t, std::vector<ledra::Date>>;
 
-// The kinds of a code sharing a bit with the mask, the name into name; 0 (name untouched) when
-// the code is not in the table or shares no kind.
-std::uint16_t LookupCodeName(std::uint16_t code, std::string& name, std::uint16_t mask);
-// Every code of the table sharing a kind with the mask, ascending.
-std::vector<std::uint16_t> CollectCodes(std::uint16_t mask);
+    // Reads the open database's instrument index; the days without futures trading become
+    // positions of its calendar.
+    static std::shared_ptr<const CodeTables> Load(const std::vector<ledra::Date>& no_futures_days);
+    // The tables of an empty database, for what is shown before any was loaded.
+    static const CodeTables& Empty();
+
+    const Names& names() const { return names_; }
+    // First days of contract months, ascending; a month listed by several records is held once
+    // per record.
+    const Months& contract_months() const { return months_; }
+    // The trading-day positions of the days without futures trading, ascending.
+    const std::vector<std::uint16_t>& no_trading_positions() const { return no_trading_; }
+
+    // The kinds of a code sharing a bit with the mask, the name into name; 0 (name untouched)
+    // when the code is not in the table or shares no kind.
+    std::uint16_t LookupCodeName(std::uint16_t code, std::string& name, std::uint16_t mask) const;
+    // Every code of the table sharing a kind with the mask, ascending.
+    std::vector<std::uint16_t> CollectCodes(std::uint16_t mask) const;
+    // "code  name", then the mode name and the contract month as parts asks.
+    std::string FormatOpenValueLabel(std::int32_t ov, int parts) const;
+
+private:
+    Names names_;
+    Months months_;
+    std::vector<std::uint16_t> no_trading_;
+};
 
 ledra::StockCode OpenValueToStockCode(std::int32_t ov);
 // What a source selects for an open value: the code, market 0, the contract month for a
 // futures code (else no delivery), strike 0.
 ledra::StockProperty MakeStockProperty(std::int32_t ov);
 
-// Parts of FormatOpenValueLabel.
-inline constexpr int LABEL_CONTRACT_MONTH = 1;
-inline constexpr int LABEL_MODE_NAME = 2;
-// "code  name", then the mode name and the contract month as parts asks.
-std::string FormatOpenValueLabel(std::int32_t ov, int parts);
-// The label as a new string (the shared formatting helpers' name for it).
-inline std::string CodeText(std::int32_t code, int flag) {
-    return FormatOpenValueLabel(code, flag);
-}
 // "5年 6月限" for June 2005.
 std::string FormatContractMonth(ledra::Date month);
 // Day 1 of the month of such a text; 0 when the text is not one.
@@ -81,10 +97,5 @@ ledra::Date ParseContractMonth(std::string_view text);
 bool IsTradedAt(const ledra::Stock& stock, int p);
 // Shrinks [begin, end] to its first and last traded day; false when none is traded.
 bool TrimToTradedDays(const ledra::Stock& stock, int& begin, int& end);
-
-// The trading-day positions of the days without futures trading, ascending: built once from the
-// application's settings on first use.
-const std::vector<std::uint16_t>& NoTradingDayPositions();
-void FreeNoTradingDayPositions();
 
 } // namespace morvid

@@ -24,7 +24,7 @@ std::unique_ptr<ledra::Stock> ReadContract(std::int32_t code, ledra::Date month)
 void PDeliveryTimeList::SetCode(std::int32_t code) {
     code_ = code;
     months_.clear();
-    const auto& table = ContractMonthTable();
+    const auto& table = code_tables().contract_months();
     auto it = table.find(static_cast<std::uint16_t>(code));
     if (code == OpenValueCode(code) && it != table.end()) months_ = it->second;
 }
@@ -57,7 +57,7 @@ void PDeliveryTimeList::SetCodeForRange(std::int32_t code, int first, int last) 
     if (first > last) return;
     first = std::max(first, 0);
     last = std::min(last, ledra::Stock::Days - 1);
-    const auto& table = ContractMonthTable();
+    const auto& table = code_tables().contract_months();
     auto it = table.find(static_cast<std::uint16_t>(code));
     if (!IsFuturesCode(code) || it == table.end()) return;
     const std::vector<ledra::Date>& months = it->second;

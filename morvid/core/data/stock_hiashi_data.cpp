@@ -9,9 +9,11 @@
 
 namespace morvid {
 
-PStockHiashiData::PStockHiashiData() : stock_(0, ledra::Stock::Days) {}
+PStockHiashiData::PStockHiashiData(std::shared_ptr<const CodeTables> tables)
+    : tables_(std::move(tables)), stock_(0, ledra::Stock::Days) {}
 
-PStockHiashiData::PStockHiashiData(std::int32_t open_value) : stock_(0, ledra::Stock::Days), open_value_(open_value) {
+PStockHiashiData::PStockHiashiData(std::shared_ptr<const CodeTables> tables, std::int32_t open_value)
+    : tables_(std::move(tables)), stock_(0, ledra::Stock::Days), open_value_(open_value) {
     Load(false);
 }
 
@@ -49,7 +51,6 @@ void PStockHiashiData::Load(bool without_dates) {
         begin_ = 0;
         end_ = ledra::Stock::Days - 1;
     }
-    NoTradingDayPositions();
     if (without_dates)
         dates_.clear();
     else
@@ -59,7 +60,7 @@ void PStockHiashiData::Load(bool without_dates) {
 void PStockHiashiData::BuildDates() {
     dates_.clear();
     if (begin_ < 0 || end_ < begin_) return;
-    const std::vector<std::uint16_t>& skipped = NoTradingDayPositions();
+    const std::vector<std::uint16_t>& skipped = code_tables().no_trading_positions();
     auto skip = std::lower_bound(skipped.begin(), skipped.end(), begin_);
     dates_.reserve(static_cast<std::size_t>(end_ - begin_ + 1));
     for (int p = begin_; p <= end_; ++p) {
@@ -107,7 +108,7 @@ int PStockHiashiData::FillValues(int kind) {
     maximum_ = 0;
     minimum_ = 0;
     if (kind < VALUE_OPEN || kind > VALUE_EXRIGHTS) return 0;
-    const std::vector<std::uint16_t>& skipped = NoTradingDayPositions();
+    const std::vector<std::uint16_t>& skipped = code_tables().no_trading_positions();
     const bool by_dates = !dates_.empty();
     auto skip = std::lower_bound(skipped.begin(), skipped.end(), begin_);
     for (int p = begin_; p <= end_; ++p) {
@@ -185,7 +186,8 @@ std::int32_t PStockHiashiData::ReadDayBar(std::int32_t open_value, ledra::Date d
 void GetLowHigh(std::int32_t open_value, int first, int last, std::int32_t& low, std::int32_t& high) {
     low = 0;
     high = 0;
-    auto source = std::make_unique<PStockHiashiData>(open_value);
+    // Only the read instrument counts here, not the rows.
+    auto source = std::make_unique<PStockHiashiData>(nullptr, open_value);
     const ledra::Stock& stock = source->stock();
     if (!stock || !TrimToTradedDays(stock, first, last)) return;
     std::int32_t lowest = std::numeric_limits<std::int32_t>::max();

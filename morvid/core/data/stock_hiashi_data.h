@@ -1,9 +1,12 @@
 #pragma once
 // PStockHiashiData: the daily bars of one instrument between its first and last traded day,
 // with the days without futures trading left out, as integers in the instrument's units.
+#include "code_tables.h"
+
 #include <ledra/stock.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace morvid {
@@ -24,10 +27,11 @@ enum ValueKind { VALUE_OPEN, VALUE_HIGH, VALUE_LOW, VALUE_CLOSE, VALUE_VOLUME, V
 
 class PStockHiashiData {
 public:
-    // Without an open value nothing is read.
-    PStockHiashiData();
+    // Without an open value nothing is read. The tables give the days left out; without them
+    // none is.
+    explicit PStockHiashiData(std::shared_ptr<const CodeTables> tables);
     // Reads at once, with dates.
-    explicit PStockHiashiData(std::int32_t open_value);
+    PStockHiashiData(std::shared_ptr<const CodeTables> tables, std::int32_t open_value);
     PStockHiashiData(const PStockHiashiData&) = delete;
     PStockHiashiData& operator=(const PStockHiashiData&) = delete;
 
@@ -64,6 +68,8 @@ public:
     const std::vector<std::int32_t>& values() const { return values_; }
     const std::vector<ledra::Date>& dates() const { return dates_; }
     const ledra::Stock& stock() const { return stock_; }
+    const CodeTables& code_tables() const { return tables_ ? *tables_ : CodeTables::Empty(); }
+    const std::shared_ptr<const CodeTables>& tables() const { return tables_; }
 
 protected:
     // Selects and reads the instrument of an open value; false when it is not valid.
@@ -74,6 +80,7 @@ protected:
     // The value of one kind at a traded position.
     std::int32_t ValueAt(int kind, int p) const;
 
+    std::shared_ptr<const CodeTables> tables_;
     ledra::Stock stock_;
     std::int32_t open_value_ = 0;
     std::vector<std::int32_t> values_;
@@ -93,10 +100,10 @@ public:
     virtual std::vector<ledra::Date>& GetDates() { return dates_; }
 };
 
-// A single-instrument source for day lookups.
+// A single-instrument source for day lookups, which leave no day out.
 class PStock1DayData : public PStockHiashiData {
 public:
-    PStock1DayData() : PStockHiashiData() {}
+    PStock1DayData() : PStockHiashiData(nullptr) {}
 };
 
 // The largest value and the smallest but 0, both compared as unsigned 32-bit numbers; the

@@ -1,18 +1,12 @@
 #include "stock_list.h"
 
-#include "code_tables.h"
-
 #include <algorithm>
 
 namespace morvid {
 
-PStockList::PStockList(bool rebuild) {
-    if (rebuild || CodeNameTable().empty()) BuildCodeTables();
-}
-
 void PStockList::FillByKind(std::uint16_t mask) {
     ResetItems();
-    for (std::uint16_t code : CollectCodes(mask))
+    for (std::uint16_t code : code_tables().CollectCodes(mask))
         AddItem(code);
 }
 
@@ -26,12 +20,12 @@ void PStockList::FillFromCodes(const std::vector<std::uint16_t>& codes, std::uin
     } else if (flags & FILL_EXCLUDE_GIVEN) {
         std::vector<std::uint16_t> excluded = codes;
         std::sort(excluded.begin(), excluded.end());
-        for (std::uint16_t code : CollectCodes(mask))
+        for (std::uint16_t code : code_tables().CollectCodes(mask))
             if (!std::binary_search(excluded.begin(), excluded.end(), code)) AddItem(code);
     } else {
         std::string name;
         for (std::uint16_t code : codes)
-            if (LookupCodeName(code, name, mask)) AddItem(code);
+            if (code_tables().LookupCodeName(code, name, mask)) AddItem(code);
     }
 }
 

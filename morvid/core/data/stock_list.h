@@ -1,7 +1,10 @@
 #pragma once
 // PStockList: the list of codes that the code list controls fill, and the forms in which it is
 // filled from the code-name table.
+#include "code_tables.h"
+
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace morvid {
@@ -12,9 +15,13 @@ inline constexpr std::uint32_t FILL_EXCLUDE_GIVEN = 0x200; // with 0x100: all bu
 
 class PStockList {
 public:
-    // Builds the code tables when asked to or when they are empty.
-    explicit PStockList(bool rebuild = false);
+    // Over the given code tables; without them the list knows no code.
+    explicit PStockList(std::shared_ptr<const CodeTables> tables = nullptr) : tables_(std::move(tables)) {}
     virtual ~PStockList() = default;
+
+    const CodeTables& code_tables() const { return tables_ ? *tables_ : CodeTables::Empty(); }
+    const std::shared_ptr<const CodeTables>& tables() const { return tables_; }
+    void SetCodeTables(std::shared_ptr<const CodeTables> tables) { tables_ = std::move(tables); }
 
     // Every code of the table sharing a kind with the mask, ascending.
     virtual void FillByKind(std::uint16_t mask);
@@ -26,6 +33,9 @@ public:
     virtual std::int32_t GetItemCode(int index);
     virtual int GetItemCount();
     virtual void ResetItems();
+
+private:
+    std::shared_ptr<const CodeTables> tables_;
 };
 
 } // namespace morvid

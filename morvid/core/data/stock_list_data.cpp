@@ -1,12 +1,12 @@
 #include "stock_list_data.h"
 
 #include "app_profile.h"
-#include "code_tables.h"
 #include "delivery_time_list.h"
 
 namespace morvid {
 
-PStockListData::PStockListData(int source) : PStockHiashiData(), source_(source) {}
+PStockListData::PStockListData(std::shared_ptr<const CodeTables> tables, int source)
+    : PStockHiashiData(std::move(tables)), source_(source) {}
 
 void PStockListData::SetDate(ledra::Date date) {
     const int p = ledra::Stock::datepos(date);
@@ -15,12 +15,12 @@ void PStockListData::SetDate(ledra::Date date) {
     stock_.init_pos(p, p + 1);
     std::vector<std::uint16_t> codes;
     if (source_ == LIST_ALL_CODES) {
-        codes = CollectCodes(kind_mask_);
+        codes = code_tables().CollectCodes(kind_mask_);
     } else if (source_ == LIST_FAVOURITES) {
         if (const PAppProfile* profile = CurrentAppProfile()) codes = profile->favourites();
     }
     open_values_.clear();
-    PDeliveryTimeList months;
+    PDeliveryTimeList months(tables_);
     for (std::uint16_t code : codes) {
         if (IsFuturesCode(code)) {
             months.SetCodeForDate(code, date);

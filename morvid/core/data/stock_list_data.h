@@ -14,7 +14,7 @@ inline constexpr int LIST_FAVOURITES = 1;
 
 class PStockListData : public PStockHiashiData {
 public:
-    explicit PStockListData(int source);
+    PStockListData(std::shared_ptr<const CodeTables> tables, int source);
 
     // Chooses the day and lists its rows; a date that is no trading day changes nothing.
     void SetDate(ledra::Date date);

@@ -45,9 +45,9 @@ int CAllDeliveryHiashiDoc::OpenWithValue(std::int32_t value, PContext* context) 
     scales.assign(traded, 1.0);
     columns.assign(traded, std::vector<std::int32_t>(last_position - first_position + 1, 0));
     char title[256];
-    std::snprintf(title, sizeof title, "%s %02d/%02d/%02d - %02d/%02d/%02d", FormatOpenValueLabel(value, 0).c_str(),
-                  first_date.year() % 100, first_date.month(), first_date.day(), last_date.year() % 100,
-                  last_date.month(), last_date.day());
+    std::snprintf(title, sizeof title, "%s %02d/%02d/%02d - %02d/%02d/%02d",
+                  code_tables().FormatOpenValueLabel(value, 0).c_str(), first_date.year() % 100, first_date.month(),
+                  first_date.day(), last_date.year() % 100, last_date.month(), last_date.day());
     title_ = title;
     return CHiashiDoc::OpenWithValue(value, context);
 }

@@ -28,7 +28,7 @@ public:
     const std::vector<int>& row_positions() const { return row_positions_; }
 
     ledra::Date first_date, last_date, chosen_date;
-    PDeliveryTimeList months;
+    PDeliveryTimeList months{tables()};
     std::vector<std::vector<std::int32_t>> columns;
     std::vector<double> scales;
     int first_position = 0;

@@ -16,7 +16,7 @@ namespace morvid {
 int CAllListHiashiDoc::OpenWithValue(std::int32_t value, PContext*) {
     open_value = value;
     const int source = value & 0xFFFF;
-    day_data_ = std::make_unique<PStockListData>(source == 1 ? LIST_FAVOURITES : LIST_ALL_CODES);
+    day_data_ = std::make_unique<PStockListData>(tables_, source == 1 ? LIST_FAVOURITES : LIST_ALL_CODES);
     const std::string caption = source == 1 ? std::string(LoadString(IDS_FAVOURITE_BARS_CAPTION)) : std::string();
     const ledra::Date last = ledra::Stock::latest_date();
     date_ = host_.AskDate(ledra::Stock::earliest_date(), last, last, caption);
@@ -68,7 +68,7 @@ std::string CAllListHiashiDoc::GetLineStatus(TextSink*, int row) {
     DailyBar bar;
     const std::int32_t value = day_data_->GetBarAt(item, bar);
     if (OpenValueCode(value) == 0) return {};
-    std::string text = FormatOpenValueLabel(value, LABEL_CONTRACT_MONTH) + " ";
+    std::string text = code_tables().FormatOpenValueLabel(value, LABEL_CONTRACT_MONTH) + " ";
     const double scale = day_data_->GetPriceScale();
     if (bar.open != 0)
         text += ScaledText(bar.open, scale) + "," + ScaledText(bar.high, scale) + "," + ScaledText(bar.low, scale) +

@@ -37,8 +37,8 @@ void CAllListInitializer::DoItem(int index) {
     }
     const int code = OpenValueCode(value);
     const std::int32_t rate = IsFuturesCode(code) ? 0 : bar.exrights;
-    rows_.push_back(CodePriceRowText(value, day_data_->GetPriceScale(), bar.open, bar.high, bar.low, bar.close,
-                                     day_data_->GetVolumeScale(), bar.volume, rate));
+    rows_.push_back(CodePriceRowText(day_data_->code_tables(), value, day_data_->GetPriceScale(), bar.open, bar.high,
+                                     bar.low, bar.close, day_data_->GetVolumeScale(), bar.volume, rate));
     if (rate != 0 && rate != 100) ++exrights_lines_;
     day_data_->row_data()[index] = static_cast<std::int32_t>(rows_.size() - 1);
 }

@@ -7,6 +7,7 @@
 #include <ledra/date.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,8 @@ enum DocumentKind {
 
 class CBaseDocument {
 public:
-    explicit CBaseDocument(DocumentHost& host) : host_(host) {}
+    // The document keeps the code tables of its opening, whatever the program loads later.
+    explicit CBaseDocument(DocumentHost& host) : host_(host), tables_(host.profile().code_tables()) {}
     virtual ~CBaseDocument() = default;
     CBaseDocument(const CBaseDocument&) = delete;
     CBaseDocument& operator=(const CBaseDocument&) = delete;
@@ -99,9 +101,12 @@ public:
         if (chart_ == chart) chart_ = nullptr;
     }
     DocumentHost& host() const { return host_; }
+    const std::shared_ptr<const CodeTables>& tables() const { return tables_; }
+    const CodeTables& code_tables() const { return *tables_; }
 
 protected:
     DocumentHost& host_;
+    const std::shared_ptr<const CodeTables> tables_;
     std::string title_;
     TextSink* view_ = nullptr;
     ChartCursor* chart_ = nullptr;

@@ -93,6 +93,8 @@ void CProgressBar::SetPos(int value) {
 
 // CBatchProgressBar
 
+CBatchProgressBar::CBatchProgressBar(DocumentHost& host) : host_(host), tables_(host.profile().code_tables()) {}
+
 CBatchProgressBar::~CBatchProgressBar() {
     if (worker_.joinable()) {
         host_id_.store(-1);
@@ -278,7 +280,7 @@ void CBatch::BuildItemList(int selection, int mode) {
         }
         break;
     case -1:
-        for (std::uint16_t code : CollectCodes(CODE_KIND_CONTRACTS))
+        for (std::uint16_t code : tables_->CollectCodes(CODE_KIND_CONTRACTS))
             items_.push_back(code);
         break;
     case -2:
@@ -286,7 +288,7 @@ void CBatch::BuildItemList(int selection, int mode) {
             AddCode(code);
         break;
     case -3:
-        for (std::uint16_t code : CollectCodes(CODE_KIND_CONTRACTS))
+        for (std::uint16_t code : tables_->CollectCodes(CODE_KIND_CONTRACTS))
             AddCode(code);
         break;
     default: {
@@ -302,7 +304,7 @@ void CBatch::AddCode(int code) {
     const int mode = step_.mode;
     if (mode == 2 || mode == 3) return;
     if (mode == 1 && (IsFuturesCode(code) || code == -1)) {
-        PDeliveryTimeList months;
+        PDeliveryTimeList months(tables_);
         if (date_)
             months.SetCodeForDate(code, date_);
         else

@@ -116,7 +116,8 @@ public:
 
 class CBatchProgressBar : public CProgressBar, public PBatch {
 public:
-    explicit CBatchProgressBar(DocumentHost& host) : host_(host) {}
+    // The batch keeps the code tables of the host's settings at its start.
+    explicit CBatchProgressBar(DocumentHost& host);
     // Joins a worker that is still running.
     ~CBatchProgressBar() override;
 
@@ -154,6 +155,8 @@ public:
     void SetProgressCount(int count);
     const std::string& progress_format() const { return progress_format_; }
     DocumentHost& document_host() const { return host_; }
+    const CodeTables& code_tables() const { return *tables_; }
+    const std::shared_ptr<const CodeTables>& tables() const { return tables_; }
     // The workers the batch's items may run on: by default every processor the program may use.
     void set_workers(int workers) { workers_ = workers < 1 ? 1 : workers; }
     int workers() const { return workers_; }
@@ -161,6 +164,7 @@ public:
 protected:
     std::string progress_format_;
     DocumentHost& host_;
+    const std::shared_ptr<const CodeTables> tables_;
 
 private:
     // The run over units on the workers: units are computed ahead of the one taken next, as far

@@ -20,7 +20,7 @@ int CBatchOptimizeDoc::OpenWithValue(std::int32_t value, PContext*) {
     }
     const bool favourites = value == 1027;
     const int count = favourites ? static_cast<int>(host_.profile().favourites().size())
-                                 : static_cast<int>(CollectCodes(0xFFFF).size());
+                                 : static_cast<int>(code_tables().CollectCodes(0xFFFF).size());
     if (!host_.OptimizerInfo(options, count)) return 0;
     if (host_.Box(std::string(LoadString(favourites ? IDS_LONG_RUN_QUESTION : IDS_VERY_LONG_RUN_QUESTION)),
                   platform::MbButtons::YesNo, platform::MbIcon::Warning, 1) != platform::MbAnswer::Yes)
@@ -72,7 +72,7 @@ void CBatchOptimizeDoc::OnLineAction(TextSink*, int line) {
         return;
     }
     const int n = it->second;
-    const std::string label = FormatOpenValueLabel(value, 0);
+    const std::string label = code_tables().FormatOpenValueLabel(value, 0);
     const std::string question = n != 0 ? FormatText(LoadString(IDS_SET_VARIABLE_STEP_QUESTION), label.c_str(), n)
                                         : FormatText(LoadString(IDS_SET_STANDARD_STEP_QUESTION), label.c_str());
     if (host_.Box(question, platform::MbButtons::YesNo, platform::MbIcon::Question) != platform::MbAnswer::Yes) return;

@@ -67,7 +67,7 @@ int CHiashi4Doc::LoadData() {
     fill(VALUE_HIGH, highs);
     fill(VALUE_LOW, lows);
     fill(VALUE_CLOSE, closes);
-    title_ = FormatOpenValueLabel(open_value, LABEL_CONTRACT_MONTH);
+    title_ = code_tables().FormatOpenValueLabel(open_value, LABEL_CONTRACT_MONTH);
     highest = highs.empty() ? 0 : *std::max_element(highs.begin(), highs.end());
     lowest = lows.empty() ? 0 : *std::min_element(lows.begin(), lows.end());
     if (highest == 0) lowest = 0;

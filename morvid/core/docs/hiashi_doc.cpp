@@ -27,7 +27,7 @@ int CHiashiDoc::SetOpenValue(std::int32_t value) {
 
 int CHiashiDoc::LoadData() {
     if (source_) return 0;
-    source_ = std::make_unique<PStockHiashiData>(open_value);
+    source_ = std::make_unique<PStockHiashiData>(tables_, open_value);
     return 1;
 }
 

@@ -46,7 +46,7 @@ ledra::Date OptimizerCutoff(ledra::Date last, int years) {
 }
 
 CKizamiOptimizer::CKizamiOptimizer(DocumentHost& host, const OptimizeOptions& options)
-    : CBatch(host), options_(options) {
+    : CBatch(host), options_(options), own_(tables_) {
     step_.kind = KIZAMI_VARIABLE;
     own_.step.kind = KIZAMI_VARIABLE;
 }
@@ -91,7 +91,6 @@ void CKizamiOptimizer::Prepare() {
     }
     results_.clear();
     results_.resize(items_.size());
-    NoTradingDayPositions(); // built once, before workers read it
 }
 
 void CKizamiOptimizer::ComputeIn(Context& context, int item, int position, std::vector<double>& scores,
@@ -106,7 +105,7 @@ void CKizamiOptimizer::ComputeIn(Context& context, int item, int position, std::
         // A code that cannot be prepared scores nothing.
         scores[static_cast<std::size_t>(position - 1)] = std::numeric_limits<double>::quiet_NaN();
     } else if (per_month) {
-        PDeliveryTimeList months;
+        PDeliveryTimeList months(tables_);
         months.SetCode(OpenValueCode(value));
         double sum = 0;
         bool any = false;
@@ -152,7 +151,7 @@ void CKizamiOptimizer::DoItem(int) {
 // One worker's context, scoring whole codes.
 class CKizamiOptimizer::Worker : public UnitWorker {
 public:
-    explicit Worker(CKizamiOptimizer& optimizer) : optimizer_(optimizer) {
+    explicit Worker(CKizamiOptimizer& optimizer) : optimizer_(optimizer), context_(optimizer.tables()) {
         context_.cache_bars = optimizer.own_.cache_bars;
     }
     void Compute(int unit, int position) override {
@@ -252,7 +251,7 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
     context.runner.UseFuturesEngine();
     FuturesDayTable table;
     if (!context.runner.SetMorvidParam(context.step, ToFuturesParameters(context.params), dates, table, months,
-                                       MakeContractLoader(value)))
+                                       MakeContractLoader(tables_, value)))
         return false;
     context.runner.SetIdentityMap();
     return true;
@@ -290,7 +289,7 @@ int CKizamiOptimizer::BarCallback(Context& context, ledra::Date month, ledra::Da
         auto it = context.cache.find(contract);
         if (it == context.cache.end()) {
             ContractBars bars;
-            PStockHiashiData source;
+            PStockHiashiData source(tables_);
             source.SetOpenValue(contract, true);
             if (source.IsValid()) {
                 bars.begin = source.GetBegin();
@@ -375,7 +374,7 @@ void CKizamiOptimizer::RecordResult(int i) {
     }
     if (winner < 0) winner = 0;
     const std::int32_t item = items_[i];
-    const std::string name = FormatOpenValueLabel(item, LABEL_MODE_NAME);
+    const std::string name = tables_->FormatOpenValueLabel(item, LABEL_MODE_NAME);
     std::string line;
     if (best == LOWEST_SCORE) {
         line = FormatText(LoadString(IDS_OPTIMIZED_NO_SIGNAL_LINE), name.c_str());

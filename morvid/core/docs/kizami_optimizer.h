@@ -58,6 +58,7 @@ private:
     // step record and trading parameters. The batch has one for its own thread, each further
     // worker one of its own.
     struct Context {
+        explicit Context(std::shared_ptr<const CodeTables> tables) : price_data(std::move(tables)) {}
         CMorvid runner;
         PStockHiashiData price_data;
         PStock1DayData day_data;

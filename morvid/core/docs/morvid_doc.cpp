@@ -38,7 +38,7 @@ int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami
     int end = 0;
     switch (step.mode) {
     case 0: {
-        PDeliveryTimeList chain;
+        PDeliveryTimeList chain(source.tables());
         chain.SetCodeForRange(code, 0, 8191);
         months = chain.months();
         // A code without traded contracts has no chain to run over.
@@ -73,9 +73,9 @@ int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami
     return 1;
 }
 
-MorvidLoader MakeContractLoader(std::int32_t open_value) {
-    return [open_value](ledra::Date month, ContractDays& days) {
-        PStockHiashiData source(WithContractMonth(open_value, month));
+MorvidLoader MakeContractLoader(std::shared_ptr<const CodeTables> tables, std::int32_t open_value) {
+    return [tables = std::move(tables), open_value](ledra::Date month, ContractDays& days) {
+        PStockHiashiData source(tables, WithContractMonth(open_value, month));
         if (!source.IsValid()) return 0;
         auto fill = [&source](int kind, std::vector<std::int32_t>& out) {
             source.FillValues(kind);
@@ -115,7 +115,7 @@ int CMorvidDoc::OpenWithValue(std::int32_t value, PContext* context) {
 
 int CMorvidDoc::LoadData() {
     if (source_) return 0;
-    source_ = std::make_unique<PMorvidStockHiashiData>(open_value);
+    source_ = std::make_unique<PMorvidStockHiashiData>(tables_, open_value);
     day_data_ = std::make_unique<PStock1DayData>();
     if (IsFuturesCode(OpenValueCode(open_value))) return 1;
     source_->FillValues(VALUE_VOLUME);
@@ -158,8 +158,8 @@ int CMorvidDoc::DoMorvid(const PKizami& step) {
         return 0;
     }
     WaitCursor wait(host_);
-    std::string title =
-        FormatOpenValueLabel(open_value, futures && OpenValueMode(open_value) == 1 ? LABEL_CONTRACT_MONTH : 0);
+    std::string title = code_tables().FormatOpenValueLabel(
+        open_value, futures && OpenValueMode(open_value) == 1 ? LABEL_CONTRACT_MONTH : 0);
     if (futures) {
         title += ' ';
         title += LoadString(IDS_MODE_NAME + step.mode);
@@ -171,12 +171,12 @@ int CMorvidDoc::DoMorvid(const PKizami& step) {
     int ok = 0;
     if (futures) {
         std::vector<ledra::Date> months, dates;
-        PMorvidStockHiashiData chain_source;
+        PMorvidStockHiashiData chain_source(tables_);
         if (!PrepareFuturesRun(host_, open_value, step, chain_source, months, dates, begin_, line_count_)) return 0;
         runner_.UseFuturesEngine();
         FuturesDayTable table;
         if (runner_.SetMorvidParam(step, ToFuturesParameters(param), dates, table, months,
-                                   MakeContractLoader(open_value)))
+                                   MakeContractLoader(tables_, open_value)))
             ok = runner_.CalcMorvid(MorvidBarCallback());
         line0 = std::move(table.price1);
         line1 = std::move(table.price2);

@@ -25,7 +25,7 @@ FuturesParameters ToFuturesParameters(const PFuturesParam& param);
 
 // Prepares a futures run: the contract months by the step's method mode (0 the chain of
 // farthest contracts, 1 the open value's month) and the futures trading days between the first
-// and the last contract's days. 0 for an illegal mode (with its message), a code without
+// and the last contract's days, over the source's code tables. 0 for an illegal mode (with its message), a code without
 // traded contracts or a contract without data.
 int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami& step, PStockHiashiData& source,
                       std::vector<ledra::Date>& months, std::vector<ledra::Date>& dates, int& first_position,
@@ -35,7 +35,7 @@ int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami
 std::int32_t WithContractMonth(std::int32_t open_value, ledra::Date month);
 
 // The price feed of a futures run: the contract month's rows of the open value (mode bits kept).
-MorvidLoader MakeContractLoader(std::int32_t open_value);
+MorvidLoader MakeContractLoader(std::shared_ptr<const CodeTables> tables, std::int32_t open_value);
 
 class CMorvidDoc : public CHiashiDoc {
 public:

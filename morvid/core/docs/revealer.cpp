@@ -10,7 +10,7 @@
 namespace morvid {
 
 CRevealer::CRevealer(DocumentHost& host) : CBatch(host) {
-    price_data_ = std::make_unique<PStockHiashiData>();
+    price_data_ = std::make_unique<PStockHiashiData>(tables_);
     day_data_ = std::make_unique<PStock1DayData>();
 }
 
@@ -33,7 +33,6 @@ void CRevealer::Prepare() {
         settings_[i].params_read = profile.GetFuturesParam(settings_[i].params);
     }
     results_.assign(items_.size(), std::nullopt);
-    NoTradingDayPositions(); // built once, before workers read it
 }
 
 std::optional<CRevealer::Line> CRevealer::Scan(int index, const ItemSettings& settings, PStockHiashiData& price_data) {
@@ -47,7 +46,7 @@ std::optional<CRevealer::Line> CRevealer::Scan(int index, const ItemSettings& se
     runner.UseFuturesEngine();
     FuturesDayTable table;
     if (!runner.SetMorvidParam(step, ToFuturesParameters(settings.params), dates, table, months,
-                               MakeContractLoader(value)))
+                               MakeContractLoader(tables_, value)))
         return std::nullopt;
     runner.SetIdentityMap();
     if (!runner.CalcMorvid(MorvidBarCallback())) return std::nullopt;
@@ -56,7 +55,7 @@ std::optional<CRevealer::Line> CRevealer::Scan(int index, const ItemSettings& se
     int state = 0, thirds = 0;
     runner.engine().GetState(bar, state, thirds);
     const std::string signal = bar < static_cast<int>(runner.texts().size()) ? runner.texts()[bar] : std::string();
-    return Line{FormatOpenValueLabel(value, LABEL_CONTRACT_MONTH | LABEL_MODE_NAME) + "  " + signal,
+    return Line{tables_->FormatOpenValueLabel(value, LABEL_CONTRACT_MONTH | LABEL_MODE_NAME) + "  " + signal,
                 state == 1 ? COLOUR_RED : 0u};
 }
 
@@ -80,7 +79,7 @@ void CRevealer::DoItem(int index) {
 // One worker: price data of its own.
 class CRevealer::Worker : public UnitWorker {
 public:
-    explicit Worker(CRevealer& scan) : scan_(scan) {}
+    explicit Worker(CRevealer& scan) : scan_(scan), price_data_(scan.tables()) {}
     void Compute(int unit, int) override {
         std::optional<Line> line = scan_.Scan(unit, scan_.settings_[static_cast<std::size_t>(unit)], price_data_);
         std::lock_guard lock(scan_.results_mutex_);

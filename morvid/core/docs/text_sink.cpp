@@ -40,11 +40,11 @@ std::string PriceRowText(const std::string& label, double price_factor, std::int
     return row;
 }
 
-std::string CodePriceRowText(std::int32_t open_value, double price_factor, std::int32_t open, std::int32_t high,
-                             std::int32_t low, std::int32_t close, double volume_factor, std::int32_t volume,
-                             std::int32_t rate) {
-    return PriceRowText(FormatOpenValueLabel(open_value, LABEL_CONTRACT_MONTH), price_factor, open, high, low, close,
-                        volume_factor, volume, rate);
+std::string CodePriceRowText(const CodeTables& tables, std::int32_t open_value, double price_factor, std::int32_t open,
+                             std::int32_t high, std::int32_t low, std::int32_t close, double volume_factor,
+                             std::int32_t volume, std::int32_t rate) {
+    return PriceRowText(tables.FormatOpenValueLabel(open_value, LABEL_CONTRACT_MONTH), price_factor, open, high, low,
+                        close, volume_factor, volume, rate);
 }
 
 } // namespace morvid

@@ -1,6 +1,8 @@
 #pragma once
 // TextSink: what a document may do with the text or sheet view it fills. The windows implement
 // it over their views; tests and the driver record it.
+#include "core/data/code_tables.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -59,9 +61,9 @@ std::string PriceRowText(const std::string& label, double price_factor, std::int
                          std::int32_t low, std::int32_t close, double volume_factor, std::int32_t volume,
                          std::int32_t rate);
 // The same with the label of an open value (code, name and contract month).
-std::string CodePriceRowText(std::int32_t open_value, double price_factor, std::int32_t open, std::int32_t high,
-                             std::int32_t low, std::int32_t close, double volume_factor, std::int32_t volume,
-                             std::int32_t rate);
+std::string CodePriceRowText(const CodeTables& tables, std::int32_t open_value, double price_factor, std::int32_t open,
+                             std::int32_t high, std::int32_t low, std::int32_t close, double volume_factor,
+                             std::int32_t volume, std::int32_t rate);
 // A printf-style format (a string resource) filled with the values.
 template <typename... Values> std::string FormatText(std::string_view format, Values... values) {
     char text[1024];

@@ -7,8 +7,6 @@ namespace morvid::stock {
 
 namespace {
 
-CodeTable code_names;
-
 bool StartsWithDigit(const std::string& code) {
     return !code.empty() && std::isdigit(static_cast<unsigned char>(code[0]));
 }
@@ -20,43 +18,41 @@ bool CodeLess(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-const CodeTable& CodeNameTable() {
-    return code_names;
-}
-
-void BuildCodeTables() {
-    code_names.clear();
+std::shared_ptr<const StockCodeTables> StockCodeTables::Load() {
+    auto tables = std::make_shared<StockCodeTables>();
     const ledra::StockIndexRec* rec = ledra::Stock::index.begin();
     const int records = ledra::Stock::num_records();
     for (int i = 0; i < records && rec[i].slot != 0xFFFF; ++i) {
         const ledra::StockNameRec& names = ledra::Stock::names.get(rec[i].namepos);
         const std::string code(names.code.c_str(), strnlen(names.code.c_str(), sizeof names.code));
         if (code.empty()) continue;
-        auto [entry, added] = code_names.try_emplace(code);
+        auto [entry, added] = tables->names_.try_emplace(code);
         if (added) entry->second.name.assign(names.name, strnlen(names.name, sizeof names.name));
         entry->second.kinds |= rec[i].delivery ? CODE_KIND_CONTRACTS : CODE_KIND_SPOT;
     }
+    return tables;
 }
 
-void FreeCodeTables() {
-    code_names.clear();
+const StockCodeTables& StockCodeTables::Empty() {
+    static const StockCodeTables empty;
+    return empty;
 }
 
-std::uint16_t LookupCodeName(const std::string& code, std::string& name, std::uint16_t mask) {
-    auto it = code_names.find(code);
-    if (it == code_names.end() || !(it->second.kinds & mask)) return 0;
+std::uint16_t StockCodeTables::LookupCodeName(const std::string& code, std::string& name, std::uint16_t mask) const {
+    auto it = names_.find(code);
+    if (it == names_.end() || !(it->second.kinds & mask)) return 0;
     name = it->second.name;
     return it->second.kinds;
 }
 
-std::vector<std::string> CollectCodes(std::uint16_t mask) {
+std::vector<std::string> StockCodeTables::CollectCodes(std::uint16_t mask) const {
     std::vector<std::string> codes;
-    for (const auto& [code, entry] : code_names)
+    for (const auto& [code, entry] : names_)
         if (entry.kinds & mask) codes.push_back(code);
     return codes;
 }
 
-std::string FormatCodeLabel(const std::string& code) {
+std::string StockCodeTables::FormatCodeLabel(const std::string& code) const {
     std::string name;
     LookupCodeName(code, name, 0xFF);
     return code + "  " + name;

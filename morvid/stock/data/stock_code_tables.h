@@ -6,6 +6,7 @@
 #include <ledra/stock.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,16 +19,29 @@ struct CodeOrder {
 };
 using CodeTable = std::map<std::string, CodeEntry, CodeOrder>;
 
-const CodeTable& CodeNameTable();
-void BuildCodeTables();
-void FreeCodeTables();
-// The kinds of a code sharing a bit with the mask, the name into name; 0 (name untouched) when
-// the code is not listed or shares no kind.
-std::uint16_t LookupCodeName(const std::string& code, std::string& name, std::uint16_t mask);
-// The codes sharing a kind with the mask, in code order.
-std::vector<std::string> CollectCodes(std::uint16_t mask);
-// "code  name".
-std::string FormatCodeLabel(const std::string& code);
+// The code table of the database as one load read it. Never changed once loaded, so the windows
+// and workers holding one read it without a lock; loading again makes a new one while the
+// documents keep the one they opened with.
+class StockCodeTables {
+public:
+    // Reads the open database's instrument index.
+    static std::shared_ptr<const StockCodeTables> Load();
+    // The table of an empty database, for what is shown before any was loaded.
+    static const StockCodeTables& Empty();
+
+    const CodeTable& names() const { return names_; }
+    // The kinds of a code sharing a bit with the mask, the name into name; 0 (name untouched)
+    // when the code is not listed or shares no kind.
+    std::uint16_t LookupCodeName(const std::string& code, std::string& name, std::uint16_t mask) const;
+    // The codes sharing a kind with the mask, in code order.
+    std::vector<std::string> CollectCodes(std::uint16_t mask) const;
+    // "code  name".
+    std::string FormatCodeLabel(const std::string& code) const;
+
+private:
+    CodeTable names_;
+};
+
 // What a source selects for a code: the code, market 0, no delivery, strike 0.
 ledra::StockProperty MakeStockProperty(const std::string& code);
 

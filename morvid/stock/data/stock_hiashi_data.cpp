@@ -125,9 +125,9 @@ void PStockHiashiData::BarAt(int p, DailyBar& bar) const {
     bar.exrights = s.int_exr(p) + 100;
 }
 
-PStockListData::PStockListData(int source, const std::vector<std::string>& favourites) {
+PStockListData::PStockListData(const StockCodeTables& codes, int source, const std::vector<std::string>& favourites) {
     if (source == LIST_ALL_CODES)
-        codes_ = CollectCodes(CODE_KIND_SPOT);
+        codes_ = codes.CollectCodes(CODE_KIND_SPOT);
     else if (source == LIST_FAVOURITES)
         codes_ = favourites;
 }

@@ -4,6 +4,7 @@
 // one series at a time as whole numbers in the code's units.
 #include "core/data/stock_hiashi_data.h"
 #include "core/data/stock_list_data.h"
+#include "stock/data/stock_code_tables.h"
 
 #include <ledra/stock.h>
 
@@ -70,7 +71,7 @@ protected:
 class PStockListData : public PStockHiashiData {
 public:
     // source LIST_ALL_CODES: the codes of kind 1; LIST_FAVOURITES: the favourites in their order.
-    PStockListData(int source, const std::vector<std::string>& favourites = {});
+    PStockListData(const StockCodeTables& codes, int source, const std::vector<std::string>& favourites = {});
 
     // Chooses the day; a date that is no trading day changes nothing.
     void SetDate(ledra::Date date);

@@ -1,14 +1,8 @@
 #include "stock/data/stock_list.h"
 
-#include "stock/data/stock_code_tables.h"
-
 #include <algorithm>
 
 namespace morvid::stock {
-
-PStockList::PStockList(bool rebuild) {
-    if (rebuild || CodeNameTable().empty()) BuildCodeTables();
-}
 
 void PStockList::Add(const std::string& code) {
     const int index = AddItem(code);
@@ -17,7 +11,7 @@ void PStockList::Add(const std::string& code) {
 
 void PStockList::FillByKind(std::uint16_t mask) {
     ResetItems();
-    for (const std::string& code : CollectCodes(mask))
+    for (const std::string& code : code_tables().CollectCodes(mask))
         Add(code);
 }
 
@@ -29,7 +23,7 @@ void PStockList::FillFromCodes(const std::vector<std::string>& codes, std::uint3
     }
     ResetItems();
     if (flags & FILL_EXCLUDE_GIVEN) {
-        for (const std::string& code : CollectCodes(mask))
+        for (const std::string& code : code_tables().CollectCodes(mask))
             if (std::find(codes.begin(), codes.end(), code) == codes.end()) Add(code);
     } else {
         for (const std::string& code : codes)

@@ -2,8 +2,10 @@
 // The stock edition's list of codes behind the code list controls: items are code texts, each
 // with its code attached as a string.
 #include "core/data/stock_list.h"
+#include "stock/data/stock_code_tables.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,9 +13,11 @@ namespace morvid::stock {
 
 class PStockList {
 public:
-    // Builds the code table when asked to or when it is empty.
-    explicit PStockList(bool rebuild = false);
+    // Over the given code table; without it the list knows no code.
+    explicit PStockList(std::shared_ptr<const StockCodeTables> codes = nullptr) : codes_(std::move(codes)) {}
     virtual ~PStockList() = default;
+
+    const StockCodeTables& code_tables() const { return codes_ ? *codes_ : StockCodeTables::Empty(); }
 
     // Every code sharing a kind with the mask, in code order.
     virtual void FillByKind(std::uint16_t mask);
@@ -33,6 +37,8 @@ public:
 
 private:
     void Add(const std::string& code);
+
+    std::shared_ptr<const StockCodeTables> codes_;
 };
 
 } // namespace morvid::stock

@@ -19,8 +19,9 @@ template <typename... Args> std::string Format(int id, Args... args) {
 
 } // namespace
 
-std::string MethodTitle(const std::string& code, const PKizami& record, std::int64_t lowClose, std::int64_t highClose) {
-    std::string title = FormatCodeLabel(code);
+std::string MethodTitle(const StockCodeTables& codes, const std::string& code, const PKizami& record,
+                        std::int64_t lowClose, std::int64_t highClose) {
+    std::string title = codes.FormatCodeLabel(code);
     if (record.kind == KIZAMI_VARIABLE)
         title += "  " + Format(IDS_VARIABLE_STEP, record.value);
     else if (record.kind != KIZAMI_FIXED)

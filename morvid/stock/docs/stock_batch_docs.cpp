@@ -106,7 +106,8 @@ void StockBatchPositionDoc::PrepareContextMenu(morvid::TextSink* view, std::vect
 
 // The optimiser.
 
-StockBatchOptimizeDoc::StockBatchOptimizeDoc(StockDocumentHost& host) : CBaseDocument(host), stock_host_(host) {
+StockBatchOptimizeDoc::StockBatchOptimizeDoc(StockDocumentHost& host)
+    : CBaseDocument(host), stock_host_(host), code_table_(host.settings().CodeTable()) {
     kind = morvid::DOC_BATCH_OPTIMISER;
 }
 
@@ -118,7 +119,7 @@ int StockBatchOptimizeDoc::OpenWithValue(std::int32_t command, morvid::PContext*
     }
     const bool favourites = command == COMMAND_OPTIMISE_FAVOURITES;
     const int count = static_cast<int>(favourites ? stock_host_.settings().Favourites().size()
-                                                  : CollectCodes(morvid::CODE_KIND_SPOT).size());
+                                                  : code_table_->CollectCodes(morvid::CODE_KIND_SPOT).size());
     if (!host_.OptimizerInfo(options, count)) return 0;
     if (!Confirmed(host_, std::string(morvid::LoadString(favourites ? morvid::IDS_LONG_RUN_QUESTION
                                                                     : morvid::IDS_VERY_LONG_RUN_QUESTION))))
@@ -161,7 +162,7 @@ void StockBatchOptimizeDoc::OnLineAction(morvid::TextSink* view, int line) {
     }
     const std::int32_t n = best_steps_.at(code);
     const std::string question = morvid::FormatText(morvid::LoadString(morvid::IDS_SET_VARIABLE_STEP_QUESTION),
-                                                    FormatCodeLabel(code).c_str(), static_cast<int>(n));
+                                                    code_table_->FormatCodeLabel(code).c_str(), static_cast<int>(n));
     if (host_.Box(question, platform::MbButtons::YesNo, platform::MbIcon::Question) != platform::MbAnswer::Yes) return;
     ApplyStep(stock_host_.settings(), code, n);
     view->SetLineText(line, OptimizerResults::MARK + view->GetLineText(line));

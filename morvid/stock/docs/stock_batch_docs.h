@@ -52,6 +52,7 @@ private:
     int CountUnmarked(bool selectedOnly) const;
 
     StockDocumentHost& stock_host_;
+    const std::shared_ptr<const StockCodeTables> code_table_;
     std::map<std::string, std::int32_t> best_steps_;
 };
 

@@ -8,7 +8,8 @@
 
 namespace morvid::stock {
 
-StockBatch::StockBatch(StockDocumentHost& host) : CBatchProgressBar(host), stock_host_(host) {}
+StockBatch::StockBatch(StockDocumentHost& host)
+    : CBatchProgressBar(host), stock_host_(host), code_table_(host.settings().CodeTable()) {}
 
 void StockBatch::BuildItemList(int selection, const std::string& single) {
     items_ = morvid::stock::BuildItemList(selection, stock_host_.settings(), single);
@@ -54,7 +55,8 @@ void StockRevealer::DoItem(int index) {
     const std::string& code = items_[static_cast<std::size_t>(index)];
     const PKizami step = index < static_cast<int>(steps_.size()) ? steps_[static_cast<std::size_t>(index)]
                                                                  : stock_host_.settings().GetKizami(code);
-    if (auto line = ScanCode(code, scan_position_, step)) AddLine(line->text, line->red ? morvid::COLOUR_RED : 0);
+    if (auto line = ScanCode(*code_table_, code, scan_position_, step))
+        AddLine(line->text, line->red ? morvid::COLOUR_RED : 0);
 }
 
 class StockRevealer::Worker : public morvid::UnitWorker {
@@ -62,7 +64,8 @@ public:
     explicit Worker(StockRevealer& scan) : scan_(scan) {}
     void Compute(int unit, int) override {
         const auto u = static_cast<std::size_t>(unit);
-        std::optional<ScanLine> line = ScanCode(scan_.items_[u], scan_.scan_position_, scan_.steps_[u]);
+        std::optional<ScanLine> line =
+            ScanCode(*scan_.code_table_, scan_.items_[u], scan_.scan_position_, scan_.steps_[u]);
         std::lock_guard lock(scan_.results_mutex_);
         scan_.results_[u] = std::move(line);
     }
@@ -94,7 +97,7 @@ StockOptimizerBatch::StockOptimizerBatch(StockDocumentHost& host, const Optimize
     : StockBatch(host), options_(options) {}
 
 void StockOptimizerBatch::Prepare() {
-    optimizer_ = std::make_unique<StockKizamiOptimizer>(options_, items_);
+    optimizer_ = std::make_unique<StockKizamiOptimizer>(code_table_, options_, items_);
     // One box per code at most, from the worker through the host.
     optimizer_->set_failure_handler([this] {
         if (failure_shown_) return;
@@ -131,7 +134,8 @@ public:
         if (position == 0) {
             result_ = std::make_unique<UnitResult>();
             result_->optimizer = std::make_unique<StockKizamiOptimizer>(
-                batch_.options_, std::vector<std::string>{batch_.items_[static_cast<std::size_t>(unit)]});
+                batch_.code_table_, batch_.options_,
+                std::vector<std::string>{batch_.items_[static_cast<std::size_t>(unit)]});
             UnitResult* result = result_.get();
             result_->optimizer->set_failure_handler([result] {
                 if (result->failed_at < 0) result->failed_at = result->position;
@@ -199,7 +203,7 @@ StockAllListInitializer::StockAllListInitializer(StockDocumentHost& host) : Stoc
 StockAllListInitializer::~StockAllListInitializer() = default;
 
 int StockAllListInitializer::Execute(morvid::TextSink* view, int source, ledra::Date date) {
-    day_ = std::make_unique<PStockListData>(source, stock_host_.settings().Favourites());
+    day_ = std::make_unique<PStockListData>(*code_table_, source, stock_host_.settings().Favourites());
     day_->SetDate(date);
     items_ = day_->codes();
     Prepare();
@@ -216,7 +220,8 @@ void StockAllListInitializer::DoItem(int index) {
     double scale = 1;
     const std::string code = day_->GetBarAt(index, bar, scale);
     if (code.empty()) return;
-    AddLine(DailySheetRow(code, scale, bar.open, bar.high, bar.low, bar.close, bar.volume, bar.exrights), 0);
+    AddLine(DailySheetRow(*code_table_, code, scale, bar.open, bar.high, bar.low, bar.close, bar.volume, bar.exrights),
+            0);
     row_codes_.push_back(code);
 }
 

@@ -37,6 +37,8 @@ protected:
     void AddLine(const std::string& line, std::uint32_t colour);
 
     StockDocumentHost& stock_host_;
+    // The code table of the host's settings at the batch's start.
+    const std::shared_ptr<const StockCodeTables> code_table_;
     std::vector<std::string> items_;
     std::vector<std::string> lines_;
     std::vector<std::uint32_t> colours_;

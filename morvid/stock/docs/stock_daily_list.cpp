@@ -26,9 +26,10 @@ std::string DailyListHeader() {
     return std::string(LoadStockString(IDS_DAILY_HEADER));
 }
 
-std::string DailySheetRow(const std::string& code, double priceScale, std::int32_t open, std::int32_t high,
-                          std::int32_t low, std::int32_t close, std::int32_t volume, std::int32_t exrights) {
-    return PriceRow(FormatCodeLabel(code), priceScale, open, high, low, close, volume, exrights);
+std::string DailySheetRow(const StockCodeTables& codes, const std::string& code, double priceScale, std::int32_t open,
+                          std::int32_t high, std::int32_t low, std::int32_t close, std::int32_t volume,
+                          std::int32_t exrights) {
+    return PriceRow(codes.FormatCodeLabel(code), priceScale, open, high, low, close, volume, exrights);
 }
 
 std::string PriceRow(const std::string& label, double priceScale, std::int32_t open, std::int32_t high,
@@ -45,9 +46,9 @@ std::string PriceRow(const std::string& label, double priceScale, std::int32_t o
     return row;
 }
 
-bool BuildDailyList(int source, const std::vector<std::string>& favourites, ledra::Date date,
-                    std::vector<DailyListRow>& rows, const std::function<bool(int item)>& stop) {
-    PStockListData day(source, favourites);
+bool BuildDailyList(const StockCodeTables& codes, int source, const std::vector<std::string>& favourites,
+                    ledra::Date date, std::vector<DailyListRow>& rows, const std::function<bool(int item)>& stop) {
+    PStockListData day(codes, source, favourites);
     day.SetDate(date);
     for (int i = 0; i < static_cast<int>(day.codes().size()); ++i) {
         if (stop && stop(i)) return false;
@@ -55,8 +56,8 @@ bool BuildDailyList(int source, const std::vector<std::string>& favourites, ledr
         double scale = 1;
         const std::string code = day.GetBarAt(i, bar, scale);
         if (code.empty()) continue;
-        rows.push_back(
-            {code, DailySheetRow(code, scale, bar.open, bar.high, bar.low, bar.close, bar.volume, bar.exrights)});
+        rows.push_back({code, DailySheetRow(codes, code, scale, bar.open, bar.high, bar.low, bar.close, bar.volume,
+                                            bar.exrights)});
     }
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The stock edition's daily list: one chosen day of every listed code, or of the favourites,
 // as sheet rows.
+#include "stock/data/stock_code_tables.h"
+
 #include <ledra/date.h>
 
 #include <cstdint>
@@ -24,8 +26,9 @@ std::string DailyListHeader();
 std::string PriceRow(const std::string& label, double priceScale, std::int32_t open, std::int32_t high,
                      std::int32_t low, std::int32_t close, std::int32_t volume, std::int32_t exrights);
 // The price row of a code, labelled "code  name".
-std::string DailySheetRow(const std::string& code, double priceScale, std::int32_t open, std::int32_t high,
-                          std::int32_t low, std::int32_t close, std::int32_t volume, std::int32_t exrights);
+std::string DailySheetRow(const StockCodeTables& codes, const std::string& code, double priceScale, std::int32_t open,
+                          std::int32_t high, std::int32_t low, std::int32_t close, std::int32_t volume,
+                          std::int32_t exrights);
 
 struct DailyListRow {
     std::string code;
@@ -34,7 +37,7 @@ struct DailyListRow {
 
 // A row for every code the source gives on the day (source 0: all codes, 1: the favourites
 // given); stop() is asked before each item. False when aborted.
-bool BuildDailyList(int source, const std::vector<std::string>& favourites, ledra::Date date,
-                    std::vector<DailyListRow>& rows, const std::function<bool(int item)>& stop = {});
+bool BuildDailyList(const StockCodeTables& codes, int source, const std::vector<std::string>& favourites,
+                    ledra::Date date, std::vector<DailyListRow>& rows, const std::function<bool(int item)>& stop = {});
 
 } // namespace morvid::stock

@@ -26,7 +26,8 @@ void RemoveStockPeriodCommands(std::vector<int>& menu) {
         morvid::CBaseDocument::RemoveCommand(menu, period.id);
 }
 
-StockDocument::StockDocument(StockDocumentHost& host) : CBaseDocument(host), stock_host_(host) {}
+StockDocument::StockDocument(StockDocumentHost& host)
+    : CBaseDocument(host), stock_host_(host), code_table_(host.settings().CodeTable()) {}
 
 StockDocument::~StockDocument() = default;
 
@@ -38,7 +39,7 @@ int StockDocument::OpenWithCode(const std::string& code, morvid::PContext* conte
         host_.Box(text);
         return 0;
     }
-    SetTitle(FormatCodeLabel(code));
+    SetTitle(code_table_->FormatCodeLabel(code));
     ApplyContext(context);
     return 1;
 }
@@ -156,7 +157,7 @@ int StockMethodDocument::DoMorvid(const PKizami& record, std::string& error) {
         error = RUN_FAILURE;
         return 0;
     }
-    title_ = MethodTitle(code_, record, minimum_, maximum_);
+    title_ = MethodTitle(*code_table_, code_, record, minimum_, maximum_);
     SetTitle(title_);
     if (report_) report_->Fill(nullptr);
     return 1;

@@ -3,6 +3,7 @@
 // and the method run of one code, each loaded through the code's price source.
 #include "core/docs/base_document.h"
 #include "core/engine/pkizami.h"
+#include "stock/data/stock_code_tables.h"
 #include "stock/engine/cmorvid.h"
 
 #include <ledra/date.h>
@@ -48,9 +49,12 @@ public:
     bool OnCommand(int id) override;
     const std::string& code() const { return code_; }
     PStockHiashiData* source() const { return source_.get(); }
+    const StockCodeTables& code_table() const { return *code_table_; }
 
 protected:
     StockDocumentHost& stock_host_;
+    // The code table of the program's settings when the document opened.
+    const std::shared_ptr<const StockCodeTables> code_table_;
     std::string code_;
     std::unique_ptr<PStockHiashiData> source_;
 };

@@ -48,8 +48,9 @@ std::int32_t ProfitScore(double profit) {
     return static_cast<std::int32_t>(std::trunc(std::clamp(profit, -LIMIT, LIMIT)));
 }
 
-StockKizamiOptimizer::StockKizamiOptimizer(const OptimizerOptions& options, std::vector<std::string> items)
-    : options_(options), items_(std::move(items)),
+StockKizamiOptimizer::StockKizamiOptimizer(std::shared_ptr<const StockCodeTables> codes,
+                                           const OptimizerOptions& options, std::vector<std::string> items)
+    : codes_(std::move(codes)), options_(options), items_(std::move(items)),
       candidates_(OptimizerCandidates(options.from, options.to, options.interval)) {
     record_.kind = KIZAMI_VARIABLE;
     record_.steps = {1};
@@ -134,7 +135,7 @@ void StockKizamiOptimizer::RecordResult(const std::string& code) {
     const int winner = PickBest(scores_);
     OptimizerLine line;
     line.code = code;
-    const std::string label = FormatCodeLabel(code);
+    const std::string label = (codes_ ? *codes_ : StockCodeTables::Empty()).FormatCodeLabel(code);
     char text[256];
     if (winner < 0) {
         // No result: the code keeps its step, so it stays out of the best-step map.
@@ -196,7 +197,8 @@ int OptimizerResults::UnmarkedCount() const {
 }
 
 bool OptimizeCodeKizami(const std::string& code, PKizami& record, const OptimizerOptions& options) {
-    StockKizamiOptimizer optimizer(options, {code});
+    // Only the result is read, never a line's label.
+    StockKizamiOptimizer optimizer(nullptr, options, {code});
     optimizer.RunAll();
     auto it = optimizer.results().find(code);
     if (it == optimizer.results().end()) return false;

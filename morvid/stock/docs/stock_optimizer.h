@@ -53,7 +53,9 @@ std::int32_t ProfitScore(double profit);
 
 class StockKizamiOptimizer {
 public:
-    StockKizamiOptimizer(const OptimizerOptions& options, std::vector<std::string> items);
+    // The lines name the codes by the code table (by their code alone without one).
+    StockKizamiOptimizer(std::shared_ptr<const StockCodeTables> codes, const OptimizerOptions& options,
+                         std::vector<std::string> items);
     ~StockKizamiOptimizer();
 
     const std::vector<std::int32_t>& candidates() const { return candidates_; }
@@ -79,6 +81,7 @@ private:
     bool Prepare(const std::string& code);
     void RecordResult(const std::string& code);
 
+    std::shared_ptr<const StockCodeTables> codes_;
     OptimizerOptions options_;
     std::vector<std::string> items_;
     std::vector<std::int32_t> candidates_;

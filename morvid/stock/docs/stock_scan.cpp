@@ -25,7 +25,8 @@ std::string ScanFileName(ledra::Date date) {
     return text;
 }
 
-std::optional<ScanLine> ScanCode(const std::string& code, int scanPosition, const PKizami& record) {
+std::optional<ScanLine> ScanCode(const StockCodeTables& codes, const std::string& code, int scanPosition,
+                                 const PKizami& record) {
     PStockHiashiData source(code);
     if (!source.IsValid()) return std::nullopt;
     const int row = source.FindRowOfPosition(scanPosition);
@@ -38,17 +39,19 @@ std::optional<ScanLine> ScanCode(const std::string& code, int scanPosition, cons
     if (bar < 0 || runner.engine().GetFlags(bar) == 0) return std::nullopt;
     int state = 0, thirds = 0;
     runner.engine().GetState(bar, state, thirds);
-    return ScanLine{code, FormatCodeLabel(code) + "  " + runner.texts()[static_cast<std::size_t>(bar)],
+    return ScanLine{code, codes.FormatCodeLabel(code) + "  " + runner.texts()[static_cast<std::size_t>(bar)],
                     state == STATE_YO};
 }
 
 bool RunScan(const std::vector<std::string>& items, ledra::Date date, const StockSettings& settings,
              std::vector<ScanLine>& lines, const std::function<bool(int item)>& stop) {
     const int position = ledra::Stock::datepos(date);
+    const std::shared_ptr<const StockCodeTables> table = settings.CodeTable();
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (stop && stop(static_cast<int>(i))) return false;
         if (position < 0) continue;
-        if (auto line = ScanCode(items[i], position, settings.GetKizami(items[i]))) lines.push_back(std::move(*line));
+        if (auto line = ScanCode(*table, items[i], position, settings.GetKizami(items[i])))
+            lines.push_back(std::move(*line));
     }
     return true;
 }

@@ -29,7 +29,8 @@ std::string ScanFileName(ledra::Date date);
 
 // The code's line on the trading-day position, run with its step setting; none when the code
 // has no record there, its run fails or that bar carries no signal.
-std::optional<ScanLine> ScanCode(const std::string& code, int scanPosition, const PKizami& record);
+std::optional<ScanLine> ScanCode(const StockCodeTables& codes, const std::string& code, int scanPosition,
+                                 const PKizami& record);
 
 // Scans every item; stop() is asked before each item (true: abort). False when aborted.
 bool RunScan(const std::vector<std::string>& items, ledra::Date date, const StockSettings& settings,

@@ -1,8 +1,10 @@
 #pragma once
 // What the stock edition's batch runs need of the program's settings: each code's step setting,
-// the favourite codes and the tax method of the options.
+// the favourite codes, the tax method of the options and the code table.
 #include "core/engine/pkizami.h"
+#include "stock/data/stock_code_tables.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@ public:
     virtual std::vector<std::string> Favourites() const = 0;
     // 0 withholding, 1 declared, 2 none.
     virtual int TaxMethod() const = 0;
+    // The code table the program loaded; a batch or document keeps the one it started with.
+    virtual std::shared_ptr<const StockCodeTables> CodeTable() const = 0;
 };
 
 // Selections of a batch's item list.

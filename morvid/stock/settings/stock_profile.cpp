@@ -62,15 +62,12 @@ std::string JoinCodes(const std::vector<std::string>& codes) {
     return text;
 }
 
-StockProfile::StockProfile(Hooks hooks) : PAppProfile(std::move(hooks), STOCK_PROFILE_APPLICATION) {
+StockProfile::StockProfile(Hooks hooks)
+    : PAppProfile(std::move(hooks), STOCK_PROFILE_APPLICATION), code_table_(StockCodeTables::Load()) {
     ReadFavourites();
-    // The names of the codes, by code text.
-    if (CodeNameTable().empty()) BuildCodeTables();
 }
 
-StockProfile::~StockProfile() {
-    FreeCodeTables();
-}
+StockProfile::~StockProfile() = default;
 
 PKizami StockProfile::GetKizami(const std::string& code) const {
     if (auto it = edited_.find(code); it != edited_.end()) return it->second;

@@ -28,7 +28,7 @@ std::string JoinCodes(const std::vector<std::string>& codes);
 
 class StockProfile : public PAppProfile, public StockSettings {
 public:
-    // Reads the favourites and builds the code-name tables of the stock codes (freed with it).
+    // Reads the favourites and loads the code table of the stock codes.
     explicit StockProfile(Hooks hooks = {});
     ~StockProfile() override;
 
@@ -39,6 +39,7 @@ public:
     void ResetAllKizami() override;
     std::vector<std::string> Favourites() const override { return favourites_; }
     int TaxMethod() const override;
+    std::shared_ptr<const StockCodeTables> CodeTable() const override { return code_table_; }
 
     // The stored record of a code (the cache not looked at): true for a value of 10, 34 or 11
     // bytes or a usable defaults entry; otherwise the seven-step default and false.
@@ -64,6 +65,7 @@ public:
 private:
     std::map<std::string, PKizami> edited_;
     std::vector<std::string> favourites_;
+    std::shared_ptr<const StockCodeTables> code_table_;
 };
 
 } // namespace morvid::stock

@@ -19,7 +19,6 @@ using namespace morvid::stock;
 using namespace morvid::stock::test;
 
 TEST(StockBatchDocs, ScanAsksTheLongRunOnlyForAllCodes) {
-    EnsureCodeTables();
     const ledra::Date date(2005, 3, 1);
     {
         TestHost host;
@@ -77,7 +76,6 @@ TEST(StockBatchDocs, ScanAsksTheLongRunOnlyForAllCodes) {
 }
 
 TEST(StockBatchDocs, OptimiserWritesOnlyLinesWithAResult) {
-    EnsureCodeTables();
     TestHost host;
     host.optimizer_options.lowest_n = 100;
     host.optimizer_options.highest_n = 300;
@@ -93,7 +91,7 @@ TEST(StockBatchDocs, OptimiserWritesOnlyLinesWithAResult) {
     EXPECT_EQ(view.column_widths, (std::vector<int>{2, 16, 12, 16}));
     EXPECT_EQ(view.header_alignments, (std::vector<int>{0, 1, 1, 1}));
     ASSERT_EQ(view.lines.size(), 3u); // A123 has no line
-    EXPECT_EQ(view.lines[0], "\t" + FormatCodeLabel("9990") + "\t法示なし\t");
+    EXPECT_EQ(view.lines[0], "\t" + Codes()->FormatCodeLabel("9990") + "\t法示なし\t");
     EXPECT_EQ(doc.best_steps().count("9990"), 0u);
     ASSERT_EQ(doc.best_steps().count("130"), 1u);
 
@@ -122,7 +120,6 @@ TEST(StockBatchDocs, OptimiserWritesOnlyLinesWithAResult) {
 }
 
 TEST(StockBatchDocs, DailyListAndBatchCommands) {
-    EnsureCodeTables();
     TestHost host;
     host.dates = {ledra::Date(2005, 3, 1)};
     StockAllListHiashiDoc all(host);
@@ -132,7 +129,7 @@ TEST(StockBatchDocs, DailyListAndBatchCommands) {
     EXPECT_EQ(all.GetDefaultFileName(), "20050301");
     RecordingSink view(true);
     all.OnInitialFill(&view);
-    EXPECT_EQ(view.lines.size(), CollectCodes(morvid::CODE_KIND_SPOT).size());
+    EXPECT_EQ(view.lines.size(), Codes()->CollectCodes(morvid::CODE_KIND_SPOT).size());
     EXPECT_EQ(view.header, "銘柄\t始値\t高値\t安値\t終値\t出来高\t  権利落ち");
     EXPECT_EQ(view.column_widths, std::vector<int>{FIRST_COLUMN_WIDTH});
     all.OnLineAction(&view, 0);

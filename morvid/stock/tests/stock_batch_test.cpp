@@ -20,16 +20,14 @@ using namespace morvid::stock;
 using namespace morvid::stock::test;
 
 TEST(StockBatch, ItemLists) {
-    EnsureCodeTables();
     MemorySettings settings;
-    EXPECT_EQ(BuildItemList(SELECT_ALL_CODES, settings), CollectCodes(morvid::CODE_KIND_SPOT));
+    EXPECT_EQ(BuildItemList(SELECT_ALL_CODES, settings), Codes()->CollectCodes(morvid::CODE_KIND_SPOT));
     EXPECT_EQ(BuildItemList(SELECT_FAVOURITES, settings), settings.favourites);
     EXPECT_EQ(BuildItemList(7203, settings), std::vector<std::string>{"7203"});
     EXPECT_EQ(BuildItemList(1, settings, "A123"), std::vector<std::string>{"A123"});
 }
 
 TEST(StockBatch, ScanListsOnlyCodesWithASignalThatDay) {
-    EnsureCodeTables();
     MemorySettings settings;
     const ledra::Date date(2005, 3, 1);
     EXPECT_EQ(ScanTitle(COMMAND_SCAN_ALL, date), "全銘柄について2005年3月1日の法示を表示");
@@ -40,10 +38,10 @@ TEST(StockBatch, ScanListsOnlyCodesWithASignalThatDay) {
     // 130 turns to yo that day and 7203 adds in its in state; the other codes have no signal,
     // no record or no trade.
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].text, FormatCodeLabel("130") + "  1/3 買 普通転換 (陽転)");
+    EXPECT_EQ(lines[0].text, Codes()->FormatCodeLabel("130") + "  1/3 買 普通転換 (陽転)");
     EXPECT_TRUE(lines[0].red);
     EXPECT_EQ(CodeOfScanLine(lines[0].text), "130");
-    EXPECT_EQ(lines[1].text, FormatCodeLabel("7203") + "  2/3 売 増玉 　Ⅰ－");
+    EXPECT_EQ(lines[1].text, Codes()->FormatCodeLabel("7203") + "  2/3 売 増玉 　Ⅰ－");
     EXPECT_FALSE(lines[1].red);
     // The day after: no flags, no line.
     lines.clear();
@@ -90,12 +88,11 @@ TEST(StockBatch, OptimiserCandidatesAndScores) {
 }
 
 TEST(StockBatch, OptimiserRunsEveryCodeFromTheLargestN) {
-    EnsureCodeTables();
     OptimizerOptions options;
     options.from = 50;
     options.to = 10000;
     options.interval = 10;
-    StockKizamiOptimizer optimizer(options, {"9990", "9991", "A123", "130", "7203"});
+    StockKizamiOptimizer optimizer(Codes(), options, {"9990", "9991", "A123", "130", "7203"});
     EXPECT_EQ(optimizer.total_steps(), 5 * 996);
     int failures = 0;
     optimizer.set_failure_handler([&failures] { ++failures; });
@@ -105,13 +102,14 @@ TEST(StockBatch, OptimiserRunsEveryCodeFromTheLargestN) {
     EXPECT_EQ(optimizer.runs(), 5 + 2 * 996);
     EXPECT_EQ(failures, 0);
     ASSERT_EQ(optimizer.lines().size(), 3u);
-    EXPECT_EQ(optimizer.lines()[0].text, "\t" + FormatCodeLabel("9990") + "\t法示なし\t");
+    EXPECT_EQ(optimizer.lines()[0].text, "\t" + Codes()->FormatCodeLabel("9990") + "\t法示なし\t");
     EXPECT_TRUE(optimizer.lines()[0].red);
     EXPECT_EQ(optimizer.results().count("9990"), 0u);
     const OptimizerLine& line = optimizer.lines()[1];
     ASSERT_EQ(optimizer.results().count("130"), 1u);
     EXPECT_EQ(line.best, optimizer.results().at("130"));
-    EXPECT_EQ(line.text.rfind("\t" + FormatCodeLabel("130") + "\t" + std::to_string(line.best) + "分の１\t", 0), 0u);
+    EXPECT_EQ(
+        line.text.rfind("\t" + Codes()->FormatCodeLabel("130") + "\t" + std::to_string(line.best) + "分の１\t", 0), 0u);
     EXPECT_EQ(CodeOfOptimizerLine(line.text), "130");
     // A loss is red, a profit black.
     const int profit_130 = std::stoi(line.text.substr(line.text.rfind('\t') + 1));
@@ -141,7 +139,6 @@ TEST(StockBatch, OptimiserLinesAndSingleCode) {
     EXPECT_EQ(CodeOfOptimizerLine("\tA123  名前\t法示なし\t"), "A123");
     EXPECT_EQ(CodeOfOptimizerLine("no tab"), "");
 
-    EnsureCodeTables();
     OptimizerOptions options;
     options.from = 100;
     options.to = 300;
@@ -155,22 +152,21 @@ TEST(StockBatch, OptimiserLinesAndSingleCode) {
 }
 
 TEST(StockBatch, DailyListGivesEveryCodeARow) {
-    EnsureCodeTables();
     const ledra::Date date(2005, 3, 1);
     EXPECT_EQ(DailyListTitle(date), "日足  2005/03/01");
     EXPECT_EQ(DailyListFileName(date), "20050301");
     EXPECT_EQ(DailyListHeader(), "銘柄\t始値\t高値\t安値\t終値\t出来高\t  権利落ち");
     std::vector<DailyListRow> rows;
-    ASSERT_TRUE(BuildDailyList(0, {}, date, rows));
+    ASSERT_TRUE(BuildDailyList(*Codes(), 0, {}, date, rows));
     std::vector<std::string> codes;
     for (const auto& row : rows)
         codes.push_back(row.code);
-    EXPECT_EQ(codes, CollectCodes(morvid::CODE_KIND_SPOT));
-    EXPECT_EQ(rows[0].text, FormatCodeLabel("130") + "\t121\t122\t120\t121\t5\t"); // volume in its unit of 100
-    EXPECT_EQ(DailySheetRow("7203", 0.1, 12345, 12400, 12300, 12350, 7, 150),
-              FormatCodeLabel("7203") + "\t1234.5\t1240.0\t1230.0\t1235.0\t7\t  1:1.50");
+    EXPECT_EQ(codes, Codes()->CollectCodes(morvid::CODE_KIND_SPOT));
+    EXPECT_EQ(rows[0].text, Codes()->FormatCodeLabel("130") + "\t121\t122\t120\t121\t5\t"); // volume in its unit of 100
+    EXPECT_EQ(DailySheetRow(*Codes(), "7203", 0.1, 12345, 12400, 12300, 12350, 7, 150),
+              Codes()->FormatCodeLabel("7203") + "\t1234.5\t1240.0\t1230.0\t1235.0\t7\t  1:1.50");
     rows.clear();
-    ASSERT_TRUE(BuildDailyList(1, {"7203"}, ledra::Date(2005, 6, 1), rows));
+    ASSERT_TRUE(BuildDailyList(*Codes(), 1, {"7203"}, ledra::Date(2005, 6, 1), rows));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NE(rows[0].text.find("  1:1.50"), std::string::npos);
 }
@@ -211,7 +207,6 @@ BatchOutcome OptimiseFavourites(const std::vector<std::string>& favourites, int 
 } // namespace
 
 TEST(StockBatch, OptimiserBatchIsTheSameOnOneAndOnSeveralWorkers) {
-    EnsureCodeTables();
     // Codes without data (no line), a code that never leaves neutral, a code twice.
     const std::vector<std::string> favourites = {"9990", "9991", "A123", "130", "7203", "130"};
     const BatchOutcome one = OptimiseFavourites(favourites, 1);
@@ -224,14 +219,13 @@ TEST(StockBatch, OptimiserBatchIsTheSameOnOneAndOnSeveralWorkers) {
 }
 
 TEST(StockBatch, OptimiserBatchAbortLeavesWholeCodesAndTheNextRunIsComplete) {
-    EnsureCodeTables();
     const std::vector<std::string> favourites = {"9990", "130", "7203", "130"};
     const BatchOutcome complete = OptimiseFavourites(favourites, 1);
     // Aborted in the third code's sixth sub-step: the first two codes only.
     const BatchOutcome aborted_one = OptimiseFavourites(favourites, 1, 2 * 30 + 6);
     EXPECT_EQ(aborted_one.result, 2);
     EXPECT_EQ(aborted_one.record.substr(0, aborted_one.record.find("130=")),
-              complete.record.substr(0, complete.record.find("\t" + FormatCodeLabel("7203"))));
+              complete.record.substr(0, complete.record.find("\t" + Codes()->FormatCodeLabel("7203"))));
     for (int workers : {3, 8}) {
         const BatchOutcome aborted = OptimiseFavourites(favourites, workers, 2 * 30 + 6);
         EXPECT_EQ(aborted.result, 2);
@@ -242,7 +236,6 @@ TEST(StockBatch, OptimiserBatchAbortLeavesWholeCodesAndTheNextRunIsComplete) {
 }
 
 TEST(StockBatch, ScanBatchIsTheSameOnOneAndOnSeveralWorkers) {
-    EnsureCodeTables();
     auto scan = [](int workers, int abort_after) {
         TestHost host;
         host.abort_after = abort_after;

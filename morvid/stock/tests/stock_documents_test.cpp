@@ -19,7 +19,6 @@ using namespace morvid::stock;
 using namespace morvid::stock::test;
 
 TEST(StockDocuments, DailySheetPeriodsAndDates) {
-    EnsureCodeTables();
     TestHost host;
     StockDailySheet missing(host);
     EXPECT_FALSE(missing.LoadData("A123"));
@@ -58,7 +57,6 @@ TEST(StockDocuments, DailySheetPeriodsAndDates) {
 }
 
 TEST(StockDocuments, MethodRunAndTitle) {
-    EnsureCodeTables();
     TestHost host;
     StockMethodDocument missing(host);
     EXPECT_FALSE(missing.LoadData("A123"));
@@ -67,7 +65,7 @@ TEST(StockDocuments, MethodRunAndTitle) {
     ASSERT_TRUE(doc.LoadData("7203"));
     EXPECT_EQ(doc.maximum(), 3500);
     EXPECT_EQ(doc.minimum(), 1800);
-    const std::string label = FormatCodeLabel("7203");
+    const std::string label = Codes()->FormatCodeLabel("7203");
     PKizami bands;
     bands.SetCount(7);
     bands.kind = KIZAMI_FIXED;
@@ -88,7 +86,6 @@ TEST(StockDocuments, MethodRunAndTitle) {
 }
 
 TEST(StockDocuments, TheSignalListFollowsItsChartAndClosesBeforeIt) {
-    EnsureCodeTables();
     TestHost host;
     StockMethodDocument chart(host);
     ASSERT_EQ(chart.OpenWithCode("130", nullptr), 1);

@@ -5,6 +5,8 @@
 
 #include <ledra/stock.h>
 
+#include <memory>
+
 namespace morvid::stock::test {
 
 inline constexpr int MARKET_DAYS = 300;
@@ -16,9 +18,10 @@ inline ledra::Date Day(int n) {
     return ledra::Stock::date(DayPos(n));
 }
 
-// The code table, built once for the test program.
-inline void EnsureCodeTables() {
-    if (CodeNameTable().empty()) BuildCodeTables();
+// The code table of the described market.
+inline const std::shared_ptr<const StockCodeTables>& Codes() {
+    static const std::shared_ptr<const StockCodeTables> codes = StockCodeTables::Load();
+    return codes;
 }
 
 } // namespace morvid::stock::test

@@ -31,9 +31,9 @@ using namespace morvid::stock;
 using namespace morvid::stock::test;
 
 TEST(StockCodes, OrderKindsAndIndexCodes) {
-    EnsureCodeTables();
-    EXPECT_EQ(CollectCodes(CODE_KIND_SPOT), (std::vector<std::string>{"130", "1001", "7203", "9990", "9991", "A123"}));
-    EXPECT_EQ(CollectCodes(CODE_KIND_CONTRACTS), std::vector<std::string>{"101"});
+    EXPECT_EQ(Codes()->CollectCodes(CODE_KIND_SPOT),
+              (std::vector<std::string>{"130", "1001", "7203", "9990", "9991", "A123"}));
+    EXPECT_EQ(Codes()->CollectCodes(CODE_KIND_CONTRACTS), std::vector<std::string>{"101"});
     std::vector<std::string> codes = {"7203", "A123", "1001", "130", "B1", "99"};
     std::sort(codes.begin(), codes.end(), CodeLess);
     EXPECT_EQ(codes, (std::vector<std::string>{"99", "130", "1001", "7203", "A123", "B1"}));
@@ -44,15 +44,16 @@ TEST(StockCodes, OrderKindsAndIndexCodes) {
     for (const auto& c : indexes)
         EXPECT_EQ(IsIndexCode(c.code), c.index) << c.code;
     std::string name;
-    EXPECT_EQ(LookupCodeName("101", name, CODE_KIND_SPOT), 0);
-    EXPECT_EQ(LookupCodeName("7203", name, CODE_KIND_SPOT), CODE_KIND_SPOT);
-    EXPECT_EQ(FormatCodeLabel("7203"), "7203  " + name);
-    EXPECT_EQ(FormatCodeLabel("X9"), "X9  ");
+    EXPECT_EQ(Codes()->LookupCodeName("101", name, CODE_KIND_SPOT), 0);
+    EXPECT_EQ(Codes()->LookupCodeName("7203", name, CODE_KIND_SPOT), CODE_KIND_SPOT);
+    EXPECT_EQ(Codes()->FormatCodeLabel("7203"), "7203  " + name);
+    EXPECT_EQ(Codes()->FormatCodeLabel("X9"), "X9  ");
 }
 
 // Records what the list gives its items.
 class RecordedList : public PStockList {
 public:
+    RecordedList() : PStockList(Codes()) {}
     int AddItem(const std::string& code) override {
         items.push_back(code);
         return static_cast<int>(items.size()) - 1;
@@ -70,7 +71,6 @@ public:
 };
 
 TEST(StockCodes, ListFillsByCodeText) {
-    EnsureCodeTables();
     RecordedList list;
     list.FillFromCodes({"7203", "130"}, FILL_FROM_GIVEN | CODE_KIND_SPOT);
     EXPECT_EQ(list.items, (std::vector<std::string>{"7203", "130"}));
@@ -83,7 +83,6 @@ TEST(StockCodes, ListFillsByCodeText) {
 }
 
 TEST(StockSources, RowsForEveryDayWithARecord) {
-    EnsureCodeTables();
     PStockHiashiData source("7203");
     ASSERT_TRUE(source.IsValid());
     ASSERT_EQ(source.FillValues(VALUE_CLOSE), MARKET_DAYS);
@@ -136,9 +135,8 @@ TEST(StockSources, RowsForEveryDayWithARecord) {
 }
 
 TEST(StockSources, OneDayOfAllCodes) {
-    EnsureCodeTables();
-    PStockListData all(LIST_ALL_CODES);
-    EXPECT_EQ(all.codes(), CollectCodes(CODE_KIND_SPOT));
+    PStockListData all(*Codes(), LIST_ALL_CODES);
+    EXPECT_EQ(all.codes(), Codes()->CollectCodes(CODE_KIND_SPOT));
     all.SetDate(ledra::Date(2005, 3, 1));
     EXPECT_EQ(all.chosen_position(), DayPos(40));
     const struct {
@@ -163,28 +161,28 @@ TEST(StockSources, OneDayOfAllCodes) {
     EXPECT_DOUBLE_EQ(scale, 1.0);
     EXPECT_EQ(all.GetBarAt(99, bar, scale), "");
 
-    PStockListData favourites(LIST_FAVOURITES, {"7203", "130"});
+    PStockListData favourites(*Codes(), LIST_FAVOURITES, {"7203", "130"});
     EXPECT_EQ(favourites.codes(), (std::vector<std::string>{"7203", "130"}));
 }
 
 TEST(StockTitles, StepSettingInTheTitle) {
-    EnsureCodeTables();
-    const std::string label = FormatCodeLabel("7203");
+    const std::string label = Codes()->FormatCodeLabel("7203");
     PKizami bands;
     bands.kind = KIZAMI_FIXED;
     bands.SetCount(7);
     bands.kind = KIZAMI_FIXED;
-    EXPECT_EQ(MethodTitle("7203", bands, 1800, 3500), label + "  固定キザミ  1円/分-[2000円]-5円/分-[3000円]-10円/分");
-    EXPECT_EQ(MethodTitle("7203", bands, 2500, 2600), label + "  固定キザミ  5円/分");
+    EXPECT_EQ(MethodTitle(*Codes(), "7203", bands, 1800, 3500),
+              label + "  固定キザミ  1円/分-[2000円]-5円/分-[3000円]-10円/分");
+    EXPECT_EQ(MethodTitle(*Codes(), "7203", bands, 2500, 2600), label + "  固定キザミ  5円/分");
     PKizami one;
     one.kind = KIZAMI_FIXED;
     one.steps = {3};
-    EXPECT_EQ(MethodTitle("7203", one, 1800, 2500), label + "  固定キザミ  3円/分-[2000円]-3円/分");
+    EXPECT_EQ(MethodTitle(*Codes(), "7203", one, 1800, 2500), label + "  固定キザミ  3円/分-[2000円]-3円/分");
     PKizami variable;
     variable.kind = KIZAMI_VARIABLE;
     variable.value = 120;
-    EXPECT_EQ(MethodTitle("7203", variable, 1800, 3500), label + "  変動キザミ  120分の1");
-    EXPECT_EQ(MethodTitle("7203", PKizami(), 1800, 3500), label + "  標準キザミ");
+    EXPECT_EQ(MethodTitle(*Codes(), "7203", variable, 1800, 3500), label + "  変動キザミ  120分の1");
+    EXPECT_EQ(MethodTitle(*Codes(), "7203", PKizami(), 1800, 3500), label + "  標準キザミ");
 }
 
 } // namespace

@@ -26,7 +26,9 @@ public:
     void ResetAllKizami() override { steps.clear(); }
     std::vector<std::string> Favourites() const override { return favourites; }
     int TaxMethod() const override { return 0; }
+    std::shared_ptr<const StockCodeTables> CodeTable() const override { return codes; }
 
+    std::shared_ptr<const StockCodeTables> codes = StockCodeTables::Load();
     std::map<std::string, PKizami> steps;
     std::vector<std::string> favourites = {"7203", "130"};
     int writes = 0;

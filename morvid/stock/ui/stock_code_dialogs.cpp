@@ -18,10 +18,14 @@ std::string Upper(std::string text) {
     return text;
 }
 
-std::string CodeName(const std::string& code) {
+std::string CodeName(const StockCodeTables& codes, const std::string& code) {
     std::string name;
-    LookupCodeName(code, name, 0xFF);
+    codes.LookupCodeName(code, name, 0xFF);
     return name;
+}
+
+const StockCodeTables& TableOf(const std::shared_ptr<const StockCodeTables>& codes) {
+    return codes ? *codes : StockCodeTables::Empty();
 }
 
 } // namespace
@@ -34,15 +38,16 @@ int MatchCodeText(const std::vector<std::string>& codes, const std::string& pref
 }
 
 void StockOpenDialog::OnInitDialog() {
-    codes_ = CollectCodes(CODE_KIND_SPOT);
+    codes_ = TableOf(code_table).CollectCodes(CODE_KIND_SPOT);
     controls_.clear_items(List);
     for (std::size_t i = 0; i < codes_.size(); ++i)
-        controls_.append_item(List, FormatCodeLabel(codes_[i]), static_cast<long>(i));
+        controls_.append_item(List, TableOf(code_table).FormatCodeLabel(codes_[i]), static_cast<long>(i));
     if (close_splash) close_splash();
 }
 
 void StockOpenDialog::ShowCode(int index) {
-    controls_.set_text(Name, index >= 0 ? CodeName(codes_[static_cast<std::size_t>(index)]) : std::string());
+    controls_.set_text(Name, index >= 0 ? CodeName(TableOf(code_table), codes_[static_cast<std::size_t>(index)])
+                                        : std::string());
 }
 
 void StockOpenDialog::OnSelectionChange(int id) {
@@ -78,7 +83,7 @@ bool StockOpenDialog::OnOK() {
     const std::string text = Upper(controls_.text(CodeEdit));
     if (text.empty()) return false;
     std::string name;
-    if (LookupCodeName(text, name, CODE_KIND_SPOT)) {
+    if (TableOf(code_table).LookupCodeName(text, name, CODE_KIND_SPOT)) {
         code_ = text;
         return true;
     }
@@ -90,7 +95,8 @@ bool StockOpenDialog::OnOK() {
 void StockFavouriteChoice::OnInitDialog() {
     controls_.clear_items(favourite_ids::Choice);
     for (std::size_t i = 0; i < favourites_.size(); ++i)
-        controls_.append_item(favourite_ids::Choice, favourites_[i].empty() ? std::string() : FormatCodeLabel(favourites_[i]),
+        controls_.append_item(favourite_ids::Choice,
+                              favourites_[i].empty() ? std::string() : TableOf(codes_).FormatCodeLabel(favourites_[i]),
                               static_cast<long>(i));
     controls_.select(favourite_ids::Choice, favourites_.empty() ? -1 : 0);
 }
@@ -103,14 +109,17 @@ std::string StockFavouriteChoice::OnOK() const {
 }
 
 StockFavouriteDialog::StockFavouriteDialog(common::instrument::DialogControls& controls,
+                                           std::shared_ptr<const StockCodeTables> codes,
                                            std::vector<std::string>& favourites)
-    : favourites_(favourites),
-      lists_(controls, {[](const std::string& code) { return code.empty() ? std::string() : FormatCodeLabel(code); },
+    : codes_(std::move(codes)), favourites_(favourites),
+      lists_(controls, {[codes = codes_](const std::string& code) {
+                            return code.empty() ? std::string() : TableOf(codes).FormatCodeLabel(code);
+                        },
                         CodeLess}) {}
 
 void StockFavouriteDialog::OnInitDialog() {
     std::vector<std::string> others;
-    for (const std::string& code : CollectCodes(CODE_KIND_SPOT))
+    for (const std::string& code : TableOf(codes_).CollectCodes(CODE_KIND_SPOT))
         if (std::find(favourites_.begin(), favourites_.end(), code) == favourites_.end()) others.push_back(code);
     lists_.Start(favourites_, std::move(others));
 }

@@ -5,8 +5,10 @@
 #include "rules/dialog_services.h"
 #include "rules/favourite_dialogs.h"
 #include "rules/open_dialog.h"
+#include "stock/data/stock_code_tables.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,8 @@ public:
 
     // Closes the start-up splash at the end of the opening.
     std::function<void()> close_splash;
+    // The codes offered and taken.
+    std::shared_ptr<const StockCodeTables> code_table;
 
     void OnInitDialog();
     void OnTextChange(int id);
@@ -53,8 +57,9 @@ private:
 
 class StockFavouriteChoice {
 public:
-    StockFavouriteChoice(common::instrument::DialogControls& controls, std::vector<std::string> favourites)
-        : controls_(controls), favourites_(std::move(favourites)) {}
+    StockFavouriteChoice(common::instrument::DialogControls& controls, std::shared_ptr<const StockCodeTables> codes,
+                         std::vector<std::string> favourites)
+        : controls_(controls), codes_(std::move(codes)), favourites_(std::move(favourites)) {}
 
     void OnInitDialog();
     // The chosen code text; empty while none is selected.
@@ -62,13 +67,15 @@ public:
 
 private:
     common::instrument::DialogControls& controls_;
+    std::shared_ptr<const StockCodeTables> codes_;
     std::vector<std::string> favourites_;
 };
 
 class StockFavouriteDialog : public FavouriteEditor {
 public:
     // OK writes the new list into favourites.
-    StockFavouriteDialog(common::instrument::DialogControls& controls, std::vector<std::string>& favourites);
+    StockFavouriteDialog(common::instrument::DialogControls& controls, std::shared_ptr<const StockCodeTables> codes,
+                         std::vector<std::string>& favourites);
 
     void OnInitDialog() override;
     void OnClicked(int id) override { lists_.OnClicked(id); }
@@ -77,6 +84,7 @@ public:
     void OnOK() override { favourites_ = lists_.chosen(); }
 
 private:
+    std::shared_ptr<const StockCodeTables> codes_;
     std::vector<std::string>& favourites_;
     FavouriteLists<std::string> lists_;
 };

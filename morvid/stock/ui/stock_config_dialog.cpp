@@ -65,8 +65,9 @@ void StockConfigDialog::Fill(CodeList& list, std::vector<std::string> codes) {
     list.codes = std::move(codes);
     controls_.clear_items(list.id);
     for (std::size_t i = 0; i < list.codes.size(); ++i)
-        controls_.append_item(list.id, list.codes[i].empty() ? std::string() : FormatCodeLabel(list.codes[i]),
-                              static_cast<long>(i));
+        controls_.append_item(
+            list.id, list.codes[i].empty() ? std::string() : profile_.CodeTable()->FormatCodeLabel(list.codes[i]),
+            static_cast<long>(i));
     controls_.select(list.id, 0);
     list.index = 0;
 }
@@ -92,7 +93,7 @@ std::string StockConfigDialog::CurrentCode() const {
 
 void StockConfigDialog::OnInitDialog() {
     if (single()) {
-        controls_.set_text(CodeLabel, FormatCodeLabel(code_));
+        controls_.set_text(CodeLabel, profile_.CodeTable()->FormatCodeLabel(code_));
         controls_.show(CodeLabel, true);
         controls_.set_text(Ok, controls_.text(OkCaption));
         controls_.set_text(SameWindow, controls_.text(SameWindowCaption));
@@ -104,7 +105,7 @@ void StockConfigDialog::OnInitDialog() {
     } else {
         controls_.enable(SameWindow, false);
         controls_.show(SameWindow, false);
-        Fill(all_, CollectCodes(CODE_KIND_SPOT));
+        Fill(all_, profile_.CodeTable()->CollectCodes(CODE_KIND_SPOT));
         Fill(favourites_, profile_.Favourites());
         controls_.show(FavouriteCodes, true);
         controls_.enable(FavouriteCodes, true);

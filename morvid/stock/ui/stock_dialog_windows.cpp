@@ -91,8 +91,10 @@ void StockConfigWindow::Build() {
     FinishWith(body, *rules_);
 }
 
-StockOpenWindow::StockOpenWindow(wxWindow* parent, DialogServices services, std::function<void()> close_splash)
+StockOpenWindow::StockOpenWindow(wxWindow* parent, DialogServices services,
+                                 std::shared_ptr<const StockCodeTables> codes, std::function<void()> close_splash)
     : CodeOpenWindow(parent, std::move(services), std::move(close_splash)) {
+    rules_.code_table = std::move(codes);
     common::selection::ControlBuilder make(this, windows_);
     auto* body = new wxStaticBoxSizer(wxVERTICAL, this, to_wx("銘柄コード(&C)"));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -111,9 +113,10 @@ std::string StockOpenWindow::Ask() {
     return ShowModal() == wxID_OK ? rules_.code() : std::string();
 }
 
-StockFavouriteChoiceWindow::StockFavouriteChoiceWindow(wxWindow* parent, std::vector<std::string> favourites)
+StockFavouriteChoiceWindow::StockFavouriteChoiceWindow(wxWindow* parent, std::shared_ptr<const StockCodeTables> codes,
+                                                       std::vector<std::string> favourites)
     : SelectionDialog(parent, "お気に入り銘柄から開く", favourite_ids::ChoiceDialog),
-      rules_(windows_, std::move(favourites)) {
+      rules_(windows_, std::move(codes), std::move(favourites)) {
     common::selection::ControlBuilder make(this, windows_);
     auto* body = new wxBoxSizer(wxVERTICAL);
     body->Add(make.Label(0, "お気に入り銘柄(&F)："), 0, wxBOTTOM, 2);

@@ -28,14 +28,16 @@ private:
 
 class StockOpenWindow : public CodeOpenWindow<StockOpenDialog> {
 public:
-    StockOpenWindow(wxWindow* parent, DialogServices services, std::function<void()> close_splash);
+    StockOpenWindow(wxWindow* parent, DialogServices services, std::shared_ptr<const StockCodeTables> codes,
+                    std::function<void()> close_splash);
     // The chosen code text; empty when cancelled.
     std::string Ask();
 };
 
 class StockFavouriteChoiceWindow : public common::selection::SelectionDialog {
 public:
-    StockFavouriteChoiceWindow(wxWindow* parent, std::vector<std::string> favourites);
+    StockFavouriteChoiceWindow(wxWindow* parent, std::shared_ptr<const StockCodeTables> codes,
+                               std::vector<std::string> favourites);
     // The chosen code text; empty when cancelled.
     std::string Choose();
 

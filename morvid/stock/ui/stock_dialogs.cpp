@@ -85,7 +85,9 @@ public:
     }
 
     OpenKey AskOpenValue() override {
-        StockOpenWindow dialog(MainWindow(), WindowServices(&services_.Profile()), [this] { services_.CloseSplash(); });
+        auto* stock = dynamic_cast<StockProfile*>(&services_.Profile());
+        StockOpenWindow dialog(MainWindow(), WindowServices(&services_.Profile()), stock ? stock->CodeTable() : nullptr,
+                               [this] { services_.CloseSplash(); });
         return OpenKey{0, dialog.Ask()};
     }
 
@@ -94,7 +96,7 @@ public:
     OpenKey ChooseFavourite() override {
         auto* stock = dynamic_cast<StockProfile*>(&services_.Profile());
         if (!stock) return {};
-        StockFavouriteChoiceWindow dialog(MainWindow(), stock->Favourites());
+        StockFavouriteChoiceWindow dialog(MainWindow(), stock->CodeTable(), stock->Favourites());
         return OpenKey{0, dialog.Choose()};
     }
 
@@ -103,11 +105,11 @@ public:
     void EditFavourites() override {
         auto* stock = dynamic_cast<StockProfile*>(&services_.Profile());
         if (!stock) return;
-        EditStockFavourites(*stock, [](std::vector<std::string>& favourites) {
+        EditStockFavourites(*stock, [codes = stock->CodeTable()](std::vector<std::string>& favourites) {
             FavoriteDialogWindow dialog(
                 MainWindow(),
-                [&favourites](common::instrument::DialogControls& controls) {
-                    return std::make_unique<StockFavouriteDialog>(controls, favourites);
+                [&favourites, &codes](common::instrument::DialogControls& controls) {
+                    return std::make_unique<StockFavouriteDialog>(controls, codes, favourites);
                 },
                 STOCK_FAVOURITES_NOTE);
             return dialog.ShowModal() == wxID_OK;

@@ -120,7 +120,7 @@ ProgramEdition MakeEdition() {
         std::vector<FavouriteItem> items;
         if (auto* stock = dynamic_cast<StockProfile*>(&profile))
             for (const std::string& code : stock->Favourites())
-                items.push_back({FormatCodeLabel(code), OpenKey{0, code}});
+                items.push_back({stock->CodeTable()->FormatCodeLabel(code), OpenKey{0, code}});
         return items;
     };
     edition.all_codes_key = OpenKey{0, "0"};

@@ -252,7 +252,8 @@ TEST_F(AppProfileTest, DaysWithoutFuturesTrading) {
     EXPECT_EQ(profile.IsFuturesTradingDay(ledra::Date(2005, 3, 9)), 0);
     EXPECT_EQ(profile.IsFuturesTradingDay(ledra::Date(2005, 3, 8)), 1);
     EXPECT_EQ(profile.NoFuturesDays(), std::vector<ledra::Date>{ledra::Date(2005, 3, 9)});
-    EXPECT_EQ(NoTradingDayPositions(), std::vector<std::uint16_t>{static_cast<std::uint16_t>(DayPos(47))});
+    EXPECT_EQ(profile.code_tables()->no_trading_positions(),
+              std::vector<std::uint16_t>{static_cast<std::uint16_t>(DayPos(47))});
 }
 
 TEST_F(AppProfileTest, HooksRunInTheirOrder) {

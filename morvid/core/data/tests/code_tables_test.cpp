@@ -23,34 +23,35 @@ public:
 };
 
 TEST(CodeTables, ListFuturesCodesWithKindsAndMonths) {
-    SharedProfile();
-    EXPECT_EQ(CollectCodes(CODE_KIND_CONTRACTS), (std::vector<std::uint16_t>{101, 581, 635}));
-    EXPECT_EQ(CollectCodes(0xFF), (std::vector<std::uint16_t>{101, 102, 581, 635}));
+    const CodeTables& tables = *SharedProfile().code_tables();
+    EXPECT_EQ(tables.CollectCodes(CODE_KIND_CONTRACTS), (std::vector<std::uint16_t>{101, 581, 635}));
+    EXPECT_EQ(tables.CollectCodes(0xFF), (std::vector<std::uint16_t>{101, 102, 581, 635}));
     std::string name = "untouched";
-    EXPECT_EQ(LookupCodeName(102, name, 0xFF), CODE_KIND_SPOT);
+    EXPECT_EQ(tables.LookupCodeName(102, name, 0xFF), CODE_KIND_SPOT);
     EXPECT_EQ(name, "乙現物");
     name = "untouched";
-    EXPECT_EQ(LookupCodeName(102, name, CODE_KIND_CONTRACTS), 0);
-    EXPECT_EQ(LookupCodeName(1, name, 0xFF), 0) << "65537 is no code 1";
+    EXPECT_EQ(tables.LookupCodeName(102, name, CODE_KIND_CONTRACTS), 0);
+    EXPECT_EQ(tables.LookupCodeName(1, name, 0xFF), 0) << "65537 is no code 1";
     EXPECT_EQ(name, "untouched");
-    const auto& months = ContractMonthTable().at(101);
+    const auto& months = tables.contract_months().at(101);
     ASSERT_EQ(months.size(), 2u);
     EXPECT_EQ(months[0], ledra::Date(2005, 4, 1));
     EXPECT_EQ(months[1], ledra::Date(2005, 5, 1));
-    EXPECT_EQ(ContractMonthTable().count(102), 0u);
+    EXPECT_EQ(tables.contract_months().count(102), 0u);
 
-    // Rebuilding gives the same tables.
-    BuildCodeTables();
-    EXPECT_EQ(CollectCodes(0xFF).size(), 4u);
+    // Loading again gives the same tables; an empty one knows no code.
+    EXPECT_EQ(CodeTables::Load({})->CollectCodes(0xFF), tables.CollectCodes(0xFF));
+    EXPECT_TRUE(CodeTables::Empty().CollectCodes(0xFFFF).empty());
+    EXPECT_EQ(CodeTables::Empty().FormatOpenValueLabel(101, 0), "101  ");
 }
 
 TEST(CodeTables, LabelsAndContractMonths) {
-    SharedProfile();
+    const CodeTables& tables = *SharedProfile().code_tables();
     const std::int32_t june = 101 | 1 << 28 | 105 << 20 | 6 << 16;
-    EXPECT_EQ(FormatOpenValueLabel(june, 3), "101  甲先物 限月別モード 5年 6月限");
-    EXPECT_EQ(FormatOpenValueLabel(june, 1), "101  甲先物 5年 6月限");
-    EXPECT_EQ(FormatOpenValueLabel(999, 0), "999  ");
-    EXPECT_EQ(CodeText(101, 2), "101  甲先物 標準モード");
+    EXPECT_EQ(tables.FormatOpenValueLabel(june, 3), "101  甲先物 限月別モード 5年 6月限");
+    EXPECT_EQ(tables.FormatOpenValueLabel(june, 1), "101  甲先物 5年 6月限");
+    EXPECT_EQ(tables.FormatOpenValueLabel(999, 0), "999  ");
+    EXPECT_EQ(tables.FormatOpenValueLabel(101, 2), "101  甲先物 標準モード");
     EXPECT_EQ(FormatContractMonth(ledra::Date(2002, 3, 1)), "2年 3月限");
     EXPECT_EQ(FormatContractMonth(ledra::Date(2005, 12, 1)), "5年12月限");
 
@@ -78,7 +79,6 @@ TEST(CodeTables, LabelsAndContractMonths) {
 }
 
 TEST(CodeTables, FillFromCodes) {
-    SharedProfile();
     struct Case {
         std::uint32_t flags;
         std::vector<std::uint16_t> given;
@@ -89,6 +89,7 @@ TEST(CodeTables, FillFromCodes) {
         {0x2, {}, {101, 581, 635}}, {0x10001, {}, {102}},
     };
     RecordingList list;
+    list.SetCodeTables(SharedProfile().code_tables());
     for (const auto& c : cases) {
         list.codes = {-1};
         list.FillFromCodes(c.given, c.flags);

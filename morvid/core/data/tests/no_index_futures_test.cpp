@@ -15,7 +15,7 @@ TEST(NoIndexFutures, EveryDayIsATradingDay) {
     PAppProfile profile;
     EXPECT_TRUE(profile.NoFuturesDays().empty());
     EXPECT_EQ(profile.IsFuturesTradingDay(ledra::Date(2005, 1, 4)), 1);
-    auto source = std::make_unique<PStockHiashiData>(101 | 1 << 28 | 105 << 20 | 4 << 16);
+    auto source = std::make_unique<PStockHiashiData>(profile.code_tables(), 101 | 1 << 28 | 105 << 20 | 4 << 16);
     EXPECT_EQ(source->dates().size(), 2u);
     EXPECT_EQ(source->FillValues(VALUE_CLOSE), 2);
 }
@@ -23,7 +23,7 @@ TEST(NoIndexFutures, EveryDayIsATradingDay) {
 TEST(NoIndexFutures, MonthsOfEveryRecordInOrder) {
     PAppProfile profile;
     const ledra::Date feb(2005, 2, 1), apr(2005, 4, 1);
-    EXPECT_EQ(ContractMonthTable().at(101), (std::vector<ledra::Date>{feb, apr, apr}));
+    EXPECT_EQ(profile.code_tables()->contract_months().at(101), (std::vector<ledra::Date>{feb, apr, apr}));
 }
 
 } // namespace

@@ -22,7 +22,7 @@ bool HasDate(const std::vector<ledra::Date>& dates, ledra::Date d) {
 
 TEST(PriceSources, RowsLeaveOutDaysWithoutFuturesTrading) {
     SharedProfile();
-    auto source = std::make_unique<PStockHiashiData>(B_0505);
+    auto source = std::make_unique<PStockHiashiData>(SharedProfile().code_tables(), B_0505);
     ASSERT_TRUE(source->IsValid());
     EXPECT_EQ(source->GetBegin(), DayPos(30));
     EXPECT_EQ(source->GetEnd(), DayPos(60));
@@ -56,7 +56,7 @@ TEST(PriceSources, RowsLeaveOutDaysWithoutFuturesTrading) {
 
 TEST(PriceSources, ValuesOfUntradedDaysAndExtremes) {
     SharedProfile();
-    auto source = std::make_unique<PStockHiashiData>(7203);
+    auto source = std::make_unique<PStockHiashiData>(SharedProfile().code_tables(), 7203);
     struct Case {
         int kind;
         std::vector<std::int32_t> values;
@@ -75,7 +75,7 @@ TEST(PriceSources, ValuesOfUntradedDaysAndExtremes) {
     }
 
     for (std::int32_t missing : {999, 0, 101 | 105 << 20 | 9 << 16}) {
-        auto none = std::make_unique<PStockHiashiData>(missing);
+        auto none = std::make_unique<PStockHiashiData>(SharedProfile().code_tables(), missing);
         EXPECT_FALSE(none->IsValid()) << missing;
         EXPECT_EQ(none->FillValues(VALUE_CLOSE), 0) << missing;
         EXPECT_EQ(none->GetBegin(), 0);
@@ -138,7 +138,7 @@ std::vector<ledra::Date> MonthsOf(const PDeliveryTimeList& list) {
 TEST(PriceSources, ContractMonths) {
     SharedProfile();
     const ledra::Date a(2005, 4, 1), b(2005, 5, 1);
-    PDeliveryTimeList list;
+    PDeliveryTimeList list(SharedProfile().code_tables());
     list.SetCode(101);
     EXPECT_EQ(MonthsOf(list), (std::vector<ledra::Date>{a, b}));
     list.SetCode(102);
@@ -185,7 +185,7 @@ TEST(PriceSources, ContractMonths) {
 
 TEST(PriceSources, OneDayOfAllCodes) {
     SharedProfile();
-    auto all = std::make_unique<PStockListData>(LIST_ALL_CODES);
+    auto all = std::make_unique<PStockListData>(SharedProfile().code_tables(), LIST_ALL_CODES);
     all->SetDate(Day(35));
     const std::vector<std::int32_t> expected = {A_0504, B_0505, 581 | 1 << 28 | 105 << 20 | 6 << 16,
                                                 581 | 1 << 28 | 105 << 20 | 12 << 16,
@@ -207,7 +207,7 @@ TEST(PriceSources, OneDayOfAllCodes) {
     PAppProfile& profile = SharedProfile();
     const std::vector<std::uint16_t> saved = profile.favourites();
     profile.favourites() = {7203, 101};
-    auto favourites = std::make_unique<PStockListData>(LIST_FAVOURITES);
+    auto favourites = std::make_unique<PStockListData>(SharedProfile().code_tables(), LIST_FAVOURITES);
     favourites->SetDate(Day(101));
     EXPECT_EQ(favourites->open_values(), (std::vector<std::int32_t>{7203}));
     EXPECT_EQ(favourites->GetBarAt(0, bar), 7203);

@@ -353,7 +353,8 @@ TEST_F(DocsTest, DailyListOfAllCodes) {
     for (int row = 0; row < static_cast<int>(view.lines.size()); ++row) {
         list.OnLineAction(&view, row);
         const std::int32_t value = host_->opened.back().second;
-        EXPECT_EQ(view.lines[row].rfind(FormatOpenValueLabel(value, LABEL_CONTRACT_MONTH) + "\t", 0), 0u);
+        EXPECT_EQ(view.lines[row].rfind(list.code_tables().FormatOpenValueLabel(value, LABEL_CONTRACT_MONTH) + "\t", 0),
+                  0u);
     }
 }
 

@@ -100,7 +100,7 @@ ProgramEdition MakeEdition() {
         std::vector<FavouriteItem> items;
         for (std::uint16_t code : profile.favourites()) {
             const std::int32_t value = CodeWithMode(profile, code);
-            items.push_back({FormatOpenValueLabel(value, LABEL_MODE_NAME), OpenKey{value, {}}});
+            items.push_back({profile.code_tables()->FormatOpenValueLabel(value, LABEL_MODE_NAME), OpenKey{value, {}}});
         }
         return items;
     };

@@ -33,7 +33,7 @@ void PStockListWindowsImplement::DrawCodeText(platform::ui::Canvas& dc, const st
 void PStockListWindowsImplement::DrawCodeItem(platform::ui::Canvas& dc, std::int32_t code, int x, int y) {
     if (code <= 0) return;
     std::string name;
-    LookupCodeName(OpenValueCode(code), name, 0xFF);
+    code_tables().LookupCodeName(OpenValueCode(code), name, 0xFF);
     DrawCodeText(dc, std::to_string(code), name, x, y);
 }
 
@@ -41,7 +41,7 @@ void PStockListWindowsImplement::ItemTexts(int index, std::string& code, std::st
     const std::int32_t value = GetItemCode(index);
     code = value > 0 ? std::to_string(value) : std::string();
     name.clear();
-    if (value > 0) LookupCodeName(OpenValueCode(value), name, 0xFF);
+    if (value > 0) code_tables().LookupCodeName(OpenValueCode(value), name, 0xFF);
 }
 
 void PStockListWindowsImplement::DrawListItem(platform::ui::Canvas& dc, const ListItemDraw& item) {

@@ -10,7 +10,7 @@ CStockStatic::CStockStatic(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     : wxStaticText(parent, id, wxEmptyString, pos, size, style) {}
 
 void CStockStatic::SetCode(std::int32_t code) {
-    SetLabelText(platform::ui::to_wx(CodeText(OpenValueCode(code), 0)));
+    SetLabelText(platform::ui::to_wx(code_tables().FormatOpenValueLabel(OpenValueCode(code), 0)));
 }
 
 } // namespace morvid

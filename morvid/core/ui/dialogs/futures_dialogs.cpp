@@ -26,13 +26,17 @@ DialogServices FuturesDialogServices(PAppProfile* profile) {
     DialogServices services;
     services.profile = profile;
     services.load_string = LoadString;
-    services.codes = [] {
+    if (profile) services.code_tables = profile->code_tables();
+    services.codes = [tables = services.code_tables] {
         std::vector<std::int32_t> codes;
-        for (std::uint16_t code : CollectCodes(CODE_KIND_CONTRACTS))
-            codes.push_back(code);
+        if (tables)
+            for (std::uint16_t code : tables->CollectCodes(CODE_KIND_CONTRACTS))
+                codes.push_back(code);
         return codes;
     };
-    services.code_label = [](std::int32_t code) { return morvid::CodeText(OpenValueCode(code), 0); };
+    services.code_label = [tables = services.code_tables](std::int32_t code) {
+        return (tables ? *tables : CodeTables::Empty()).FormatOpenValueLabel(OpenValueCode(code), 0);
+    };
     services.box_caption = PROFILE_APPLICATION;
     services.beep = [] { ::wxBell(); };
     return services;

@@ -210,10 +210,9 @@ int CMorvidApp::OnExit() {
     templates_.clear();
     dialogs_.reset();
     host_.reset();
-    // The settings object writes nothing; then the month marks and the code tables go.
+    // The settings object (with its code tables) writes nothing; then the month marks go.
     profile_.reset();
     month_marks_.clear();
-    FreeCodeTables();
     return App::OnExit();
 }
 

@@ -100,11 +100,11 @@ void SheetLines::AppendPriceRow(const std::string& label, double price_factor, s
         PriceRowText(label, price_factor, open, high, low, close, plain_volume_ ? 1.0 : volume_factor, volume, rate));
 }
 
-void SheetLines::AppendCodePriceRow(std::int32_t open_value, double price_factor, std::int32_t open, std::int32_t high,
-                                    std::int32_t low, std::int32_t close, double volume_factor, std::int32_t volume,
-                                    std::int32_t rate) {
-    AppendText(CodePriceRowText(open_value, price_factor, open, high, low, close, plain_volume_ ? 1.0 : volume_factor,
-                                volume, rate));
+void SheetLines::AppendCodePriceRow(const CodeTables& tables, std::int32_t open_value, double price_factor,
+                                    std::int32_t open, std::int32_t high, std::int32_t low, std::int32_t close,
+                                    double volume_factor, std::int32_t volume, std::int32_t rate) {
+    AppendText(CodePriceRowText(tables, open_value, price_factor, open, high, low, close,
+                                plain_volume_ ? 1.0 : volume_factor, volume, rate));
 }
 
 int SheetLines::LineLength(int line) const {

@@ -10,6 +10,8 @@
 
 namespace morvid {
 
+class CodeTables;
+
 // Alignments of the cells (text-drawing formats).
 inline constexpr int ALIGN_LEFT = 0;
 inline constexpr int ALIGN_CENTRE = 1;
@@ -40,9 +42,9 @@ public:
                         std::int32_t low, std::int32_t close, double volume_factor, std::int32_t volume,
                         std::int32_t rate);
     // The same, labelled with the open value's code, name and contract month.
-    void AppendCodePriceRow(std::int32_t open_value, double price_factor, std::int32_t open, std::int32_t high,
-                            std::int32_t low, std::int32_t close, double volume_factor, std::int32_t volume,
-                            std::int32_t rate);
+    void AppendCodePriceRow(const CodeTables& tables, std::int32_t open_value, double price_factor, std::int32_t open,
+                            std::int32_t high, std::int32_t low, std::int32_t close, double volume_factor,
+                            std::int32_t volume, std::int32_t rate);
 
     // The widths of columns 1 and up, plus the text from the first surplus cell on.
     int LineLength(int line) const override;

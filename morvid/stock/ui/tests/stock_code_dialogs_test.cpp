@@ -30,6 +30,7 @@ struct OpenRun {
 
     explicit OpenRun(const morvid::DialogServices& services) : dialog(services, model) {
         dialog.close_splash = [this] { ++splash_closed; };
+        dialog.code_table = StockCodeTables::Load();
         model.on_text = [this](int id) { dialog.OnTextChange(id); };
         model.on_selection = [this](int id) { dialog.OnSelectionChange(id); };
         dialog.OnInitDialog();
@@ -42,8 +43,7 @@ struct OpenRun {
 
 class StockCodeDialogsTest : public ::testing::Test {
 protected:
-    void SetUp() override { morvid::stock::BuildCodeTables(); }
-    void TearDown() override { morvid::stock::FreeCodeTables(); }
+    std::shared_ptr<const StockCodeTables> codes_ = StockCodeTables::Load();
     morvid::DialogServices services_ = StockDialogServices(nullptr);
     testing_support::MessageBoxRecorder boxes_;
 };
@@ -96,7 +96,7 @@ TEST_F(StockCodeDialogsTest, OkAnswersAListedCodeInUpperCaseAndRefusesAnyOther) 
 
 TEST_F(StockCodeDialogsTest, TheFavouriteChoiceAnswersTheCodeText) {
     ControlModel model;
-    StockFavouriteChoice choice(model, {"A123", "7203", ""});
+    StockFavouriteChoice choice(model, codes_, {"A123", "7203", ""});
     choice.OnInitDialog();
     ASSERT_EQ(model.item_count(morvid::favourite_ids::Choice), 3);
     EXPECT_EQ(model.item_text(morvid::favourite_ids::Choice, 1), "7203  トヨタ自動車");
@@ -189,7 +189,7 @@ TEST_F(StockCodeDialogsTest, TheFavouritesSortAndReturnByCodeText) {
     using namespace morvid::favourite_ids;
     ControlModel model;
     std::vector<std::string> favourites{"A123", "7203", "130"};
-    StockFavouriteDialog dialog(model, favourites);
+    StockFavouriteDialog dialog(model, codes_, favourites);
     model.on_click = [&dialog](int id) { dialog.OnClicked(id); };
     dialog.OnInitDialog();
     auto items = [&model](int id) {

@@ -67,7 +67,6 @@ struct RecordingServices : morvid::ShellServices {
 class StockProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::EnsureCodeTables();
         profile_ = std::make_unique<StockProfile>();
         ASSERT_TRUE(profile_->WriteFavourites({"7203", "A123", "K12"}));
         services_ = std::make_unique<RecordingServices>(*profile_);

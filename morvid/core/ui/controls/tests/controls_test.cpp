@@ -53,6 +53,7 @@ public:
 
 TEST_F(ControlsTest, CodeItemsDrawTheirCodeAndName) {
     TestList list;
+    list.SetCodeTables(profile_->code_tables());
     list.codes = {101, 0};
     EXPECT_EQ(list.ItemHeight(13), 15);
     EXPECT_EQ(list.name_offset(), 39);

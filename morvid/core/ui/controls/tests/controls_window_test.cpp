@@ -53,6 +53,7 @@ protected:
 
 TEST_F(ControlsWindowTest, TheCodeListBoxDrawsCodesAndNames) {
     auto* list = new CStockListBox(dialog_, wxID_ANY, wxPoint(10, 10), wxSize(300, 200));
+    list->SetCodeTables(profile_->code_tables());
     list->FillByKind(CODE_KIND_CONTRACTS);
     ASSERT_EQ(list->GetItemCount(), 4) << "101, 103, 581 and 635 are listed with contracts";
     EXPECT_EQ(list->GetItemCode(0), 101);
@@ -90,12 +91,14 @@ TEST_F(ControlsWindowTest, TheCodeListBoxDrawsCodesAndNames) {
 
 TEST_F(ControlsWindowTest, TheCodeStaticShowsTheCodesText) {
     auto* code = new CStockStatic(dialog_, wxID_ANY, wxPoint(10, 10), wxSize(300, 20));
+    code->SetCodeTables(profile_->code_tables());
     code->SetCode(ContractOpenValue(101, ledra::Date(2005, 12, 1)));
     EXPECT_EQ(platform::ui::from_wx(code->GetLabel()), "101  甲先物");
 }
 
 TEST_F(ControlsWindowTest, TheContractMonthBox) {
     auto* box = new CDeliveryComboBox(dialog_, wxID_ANY, wxPoint(10, 10), wxSize(200, -1));
+    box->SetCodeTables(profile_->code_tables());
     EXPECT_FALSE(box->Fill(7203));
     EXPECT_FALSE(box->IsEnabled());
     EXPECT_TRUE(box->Fill(-1));

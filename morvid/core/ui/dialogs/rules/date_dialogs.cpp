@@ -76,7 +76,7 @@ void CDeliveryDialog::Prepare(std::int32_t code, ledra::Date preset) {
 void CDeliveryDialog::OnInitDialog() {
     controls_.set_text(delivery_ids::CodeLabel,
                        services_.code_label ? services_.code_label(code_) : std::to_string(OpenValueCode(code_)));
-    FillMonths(controls_, delivery_ids::Month, code_);
+    FillMonths(services_.code_tables, controls_, delivery_ids::Month, code_);
     if (month_) {
         for (int i = controls_.item_count(delivery_ids::Month) - 1; i >= 0; --i) {
             const auto item =

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ namespace morvid {
 
 struct DialogServices {
     PAppProfile* profile = nullptr;
+    // The code tables the lists and names come from: the program's.
+    std::shared_ptr<const CodeTables> code_tables;
     // The edition's string resources.
     std::function<std::string_view(int id)> load_string;
     // Every code the lists offer (kind flag 2), ascending.
@@ -36,6 +39,7 @@ struct DialogServices {
         return platform::message_box(text, box_caption, buttons, icon);
     }
     std::string String(int id) const { return load_string ? std::string(load_string(id)) : std::string(); }
+    const CodeTables& Codes() const { return code_tables ? *code_tables : CodeTables::Empty(); }
     void Beep() const {
         if (beep) beep();
     }

@@ -26,14 +26,15 @@ int Digits(long value) {
 
 } // namespace
 
-bool FillMonths(common::instrument::DialogControls& controls, int id, std::int32_t code) {
+bool FillMonths(const std::shared_ptr<const CodeTables>& tables, common::instrument::DialogControls& controls, int id,
+                std::int32_t code) {
     controls.clear_items(id);
     if (code != -1 && !IsFuturesCode(OpenValueCode(code))) {
         controls.enable(id, false);
         return false;
     }
     controls.enable(id, true);
-    PDeliveryTimeList months;
+    PDeliveryTimeList months(tables);
     months.SetCode(OpenValueCode(code));
     for (ledra::Date month : months.months())
         controls.append_item(id, MonthText(month), month.value());
@@ -83,7 +84,8 @@ int COpenDialog::Mode() const {
 
 void COpenDialog::Availability(int index) {
     const bool valid = index >= 0 && index < static_cast<int>(codes_.size());
-    const bool months = valid && FillMonths(controls_, Month, codes_[static_cast<std::size_t>(index)]);
+    const bool months =
+        valid && FillMonths(services_.code_tables, controls_, Month, codes_[static_cast<std::size_t>(index)]);
     controls_.enable(ModeStandard, months);
     controls_.enable(ModeMonths, months);
     controls_.enable(Month, months && Mode() == 1);
@@ -92,7 +94,7 @@ void COpenDialog::Availability(int index) {
 void COpenDialog::ShowSelection(int index) {
     std::string name;
     if (index >= 0 && index < static_cast<int>(codes_.size()))
-        LookupCodeName(OpenValueCode(codes_[static_cast<std::size_t>(index)]), name, 0xFF);
+        services_.Codes().LookupCodeName(OpenValueCode(codes_[static_cast<std::size_t>(index)]), name, 0xFF);
     controls_.set_text(Name, name);
 }
 
@@ -149,7 +151,8 @@ bool COpenDialog::OnOK() {
     const int code = std::atoi(text.c_str());
     const ledra::Date month = ChosenMonth(controls_, Month);
     std::string name;
-    if (code >= 1 && code <= 10000 && LookupCodeName(static_cast<std::uint16_t>(code), name, CODE_KIND_CONTRACTS)) {
+    if (code >= 1 && code <= 10000 &&
+        services_.Codes().LookupCodeName(static_cast<std::uint16_t>(code), name, CODE_KIND_CONTRACTS)) {
         const bool month_wanted = controls_.enabled(Month);
         if (!month_wanted || month) {
             std::uint32_t value = static_cast<std::uint16_t>(code);

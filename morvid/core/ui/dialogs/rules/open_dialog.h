@@ -25,7 +25,8 @@ inline constexpr int IDS_NO_MONTH = 61469;
 
 // Fills a contract-month list with the code's months (text and month as item data): false, the
 // list emptied and disabled, for a code that has none to offer.
-bool FillMonths(common::instrument::DialogControls& controls, int id, std::int32_t code);
+bool FillMonths(const std::shared_ptr<const CodeTables>& tables, common::instrument::DialogControls& controls, int id,
+                std::int32_t code);
 // The month of a contract-month list: the selected item's, else the typed text read as a
 // contract month, a date or a month; no date when none.
 ledra::Date ChosenMonth(const common::instrument::DialogControls& controls, int id);

@@ -183,9 +183,10 @@ using SheetCodeTest = DocsTest;
 
 TEST_F(SheetCodeTest, CodePriceRowsNameTheContract) {
     SheetLines sheet;
-    sheet.AppendCodePriceRow(ContractOpenValue(103, ledra::Date(2005, 6, 1)), 1, 100, 105, 99, 104, 1, 7, 100);
+    const CodeTables& tables = *profile_->code_tables();
+    sheet.AppendCodePriceRow(tables, ContractOpenValue(103, ledra::Date(2005, 6, 1)), 1, 100, 105, 99, 104, 1, 7, 100);
     EXPECT_EQ(sheet.GetLineText(0),
-              FormatOpenValueLabel(ContractOpenValue(103, ledra::Date(2005, 6, 1)), LABEL_CONTRACT_MONTH) +
+              tables.FormatOpenValueLabel(ContractOpenValue(103, ledra::Date(2005, 6, 1)), LABEL_CONTRACT_MONTH) +
                   "\t100\t105\t99\t104\t7\t");
 }
 
