@@ -190,8 +190,9 @@ TEST_F(TallybookAsAUser, TheLedgerPrintsWholeValues) {
     leave_without_saving(session, program);
 }
 
-// A 240-character remark, wider than the whole page: it wraps inside its cell, its deal's row
-// growing, and the table keeps the font's size (it printed at about 2 points before).
+// A 240-character remark, wider than the whole page: it wraps inside its cell beside its deal's
+// other values, on their page and starting on their row, its row growing; the table keeps the
+// font's size (it printed at about 2 points before, then alone on a page across).
 TEST_F(TallybookAsAUser, ALongRemarkWrapsBesideItsDealAtTheTableSize) {
     std::string remark;
     for (int i = 0; i < 60; ++i)
@@ -208,18 +209,20 @@ TEST_F(TallybookAsAUser, ALongRemarkWrapsBesideItsDealAtTheTableSize) {
     ASSERT_TRUE(preview);
     const auto printed = testing_support::read_printout(program, preview->title, 600, 1.0);
     ASSERT_TRUE(printed);
-    // The table at its size is wider than the page: the remark's column goes on the page across,
-    // its lines starting at the height of their deal's row.
-    ASSERT_EQ(printed->pages, 2);
-    ASSERT_EQ(printed->drawn.size(), 2u);
+    ASSERT_EQ(printed->pages, 1);
+    ASSERT_EQ(printed->drawn.size(), 1u);
     // The table's font is the default 9 points: nothing on the page is smaller.
     EXPECT_EQ(testing_support::small_text_faults(*printed, testing_support::font_height_on_paper(90, 600)),
               std::vector<std::string>{});
-    const auto& deals = printed->drawn[0].runs;
-    const auto date = std::find_if(deals.begin(), deals.end(), [](const auto& run) { return run.text == "24/03/15"; });
-    ASSERT_NE(date, deals.end());
-    const auto& runs = printed->drawn[1].runs;
-    // The remark's lines, in order below each other, start on its deal's row.
+    const auto& runs = printed->drawn[0].runs;
+    const auto run_of = [&](const std::string& text) {
+        return std::find_if(runs.begin(), runs.end(), [&](const auto& run) { return run.text == text; });
+    };
+    const auto date = run_of("24/03/15"), profit = run_of("9810");
+    ASSERT_NE(date, runs.end());
+    ASSERT_NE(profit, runs.end());
+    EXPECT_EQ(profit->box_top, date->box_top);
+    // The remark's lines, in order below each other right of its deal's profit, start on its row.
     std::string joined;
     int lines = 0, lastTop = -1;
     for (const auto& run : runs) {
@@ -227,6 +230,7 @@ TEST_F(TallybookAsAUser, ALongRemarkWrapsBesideItsDealAtTheTableSize) {
         if (lines == 0) {
             EXPECT_EQ(run.box_top, date->box_top);
         }
+        EXPECT_GE(run.left, profit->right) << run.text;
         EXPECT_GT(run.top, lastTop);
         lastTop = run.top;
         joined += run.text;

@@ -452,6 +452,24 @@ void TableWindow::WidenPrintColumns(Canvas& printer) {
     print_column_edges_[columns_] = to_int(print_column_edges_[columns_] + shift);
 }
 
+void TableWindow::NarrowWrappingColumns(Canvas& printer, int room) {
+    // A wrapping column too wide for what is left of its page keeps its rows' other values beside
+    // it by taking that room (its values wrap onto more lines), as long as the room holds a few
+    // characters; with less it goes on the page across as any other column.
+    const int least = printer.text_extent(kMeasureText).cx;
+    int bandStart = 0;
+    for (int c = 1; c < columns_; ++c) {
+        const long long width = static_cast<long long>(print_column_edges_[c + 1]) - print_column_edges_[c];
+        const long long left = static_cast<long long>(room) - (print_column_edges_[c] - print_column_edges_[bandStart]);
+        if (WrapsWhenPrinted(c) && width > left && left >= least) {
+            const int shift = to_int(width - left);
+            for (int e = c + 1; e <= columns_; ++e)
+                print_column_edges_[e] -= shift;
+        }
+        if (print_column_edges_[c + 1] - print_column_edges_[bandStart] > room) bandStart = c;
+    }
+}
+
 void TableWindow::SplitPrintBands(int room) {
     // Columns that do not fit beside the others go on a page of their own to the right: a value
     // is never cut at the page's edge.
@@ -505,6 +523,7 @@ bool TableWindow::PlanPrint(Canvas& printer, const PrintInfo& info) {
         WidenPrintColumns(printer);
         widest = WidestPrintColumn();
     }
+    NarrowWrappingColumns(printer, room);
     SplitPrintBands(room);
     // A page too short for a row still prints one row a page.
     print_page_rows_ = std::max(

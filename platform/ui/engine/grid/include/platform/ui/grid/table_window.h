@@ -109,7 +109,8 @@ protected:
     virtual void OnClick(unsigned flags, int row, int column);
     virtual void OnDoubleClick(unsigned flags, int row, int column);
     // Whether a column's printed values wrap onto more lines inside their cell (the row grows)
-    // instead of widening the column: a free text too long for any page across.
+    // instead of widening the column: a free text too long for any page across. Such a column
+    // narrows to the room left beside the columns before it rather than go on a page across.
     virtual bool WrapsWhenPrinted(int /*column*/) const { return false; }
 
     bool IsCellInTable(int row, int column) const { return row >= 0 && row < rows_ && column >= 0 && column < columns_; }
@@ -150,6 +151,9 @@ private:
     bool ScalePrintLayout();
     // Widens the scaled columns to the printed values of the print rows.
     void WidenPrintColumns(Canvas& printer);
+    // Narrows each wrapping column that would spill onto a page across to the room its page has
+    // left for it, when that room holds a few characters.
+    void NarrowWrappingColumns(Canvas& printer, int room);
     // The first column of each page across, for a page `room` dots wide, and the column count.
     void SplitPrintBands(int room);
     // The width of the print layout's widest column.
