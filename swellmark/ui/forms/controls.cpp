@@ -77,7 +77,9 @@ void Label::reserve(std::string_view cp932) {
 }
 
 wxSize Label::text_need() const {
-    return widest_text(*this, with(reserved_, GetLabel()));
+    wxSize need = widest_text(*this, with(reserved_, GetLabel()));
+    if (apart_ && need.x > 0) need.x += widest_text(*this, {" "}).x;
+    return need;
 }
 
 void Label::set_text(std::string_view cp932) {

@@ -74,6 +74,9 @@ struct ControlState {
     std::string value; // "1"/"0" for check, radio and toggle controls, a choice's chosen text, else "-"
     std::string label;
     std::string tooltip;
+    int label_left = 0;  // the screen x where the label stands in the box
+    int label_width = 0; // the label's width in the control's font
+    int blank = 0;       // a blank's width in that font
 };
 
 struct MenuItemState {
