@@ -61,6 +61,8 @@ protected:
         if (!control || !control->shown) return false;
         park_pointer(session);
         session.raise_window(kMain);
+        // The tool tip window of an earlier hover has gone once the launcher has taken the leave.
+        if (!menu.wait_until_idle()) return false;
         const auto before = session.screen_windows();
         const int x = control->rect.centre_x(), y = control->rect.centre_y();
         session.move_pointer(x, y);

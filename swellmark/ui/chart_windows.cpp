@@ -213,6 +213,7 @@ ChartWindowDesign deviation_window() {
     return d;
 }
 
+// The stock's label ends where "日付" begins, as in the candlestick window.
 ChartWindowDesign log_candle_window() {
     ChartWindowDesign d{window::LogCandles, 11865, 8595, {}, {120, 120, 1440, 255}, {}, {240, 480, 11775, 7095},
                         DayChartButtons};
