@@ -224,7 +224,8 @@ TEST_F(TallybookAsAUser, ALongRemarkWrapsBesideItsDealAtTheTableSize) {
     const auto date = run_of(first, "24/03/15");
     ASSERT_NE(date, first.end());
     const auto name = std::min_element(first.begin(), first.end(), [&](const auto& a, const auto& b) {
-        return std::make_pair(a.box_top != date->box_top, a.box_left) < std::make_pair(b.box_top != date->box_top, b.box_left);
+        return std::make_pair(a.box_top != date->box_top, a.box_left) <
+               std::make_pair(b.box_top != date->box_top, b.box_left);
     });
     ASSERT_EQ(name->box_top, date->box_top);
     ASSERT_LT(name->box_left, date->box_left);

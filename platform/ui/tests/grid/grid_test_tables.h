@@ -28,8 +28,8 @@ public:
     std::vector<std::pair<Cell, unsigned>> clicks, doubleClicks;
     std::optional<std::array<int, 4>> exportRange;
     std::function<void(TableLayout&, Size, int)> layoutRule;
-    int wrappedColumn = -1;   // the column whose printed values wrap
-    int repeatedColumns = 0;  // the leading columns each page across prints again
+    int wrappedColumn = -1;  // the column whose printed values wrap
+    int repeatedColumns = 0; // the leading columns each page across prints again
 
     using Base::first_row_;
     using Base::horizontal_offset_;

@@ -194,8 +194,8 @@ private:
     std::vector<int> print_bands_;
     int print_band_start_ = 0;
     int print_band_end_ = 0;
-    int print_repeat_end_ = 0;   // the columns before it repeat on each page across
-    int print_repeat_width_ = 0; // their width
+    int print_repeat_end_ = 0;           // the columns before it repeat on each page across
+    int print_repeat_width_ = 0;         // their width
     std::vector<int> print_row_lines_;   // from print_first_row_; empty when no column wraps
     std::vector<int> print_page_starts_; // the first row of each page down, with print_row_lines_
 };
