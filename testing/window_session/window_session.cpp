@@ -227,7 +227,8 @@ std::optional<ControlState> WindowProgram::control(const std::string& title, int
     auto fields = split(line, '\t');
     if (fields.size() < 6) return std::nullopt;
     ControlState state{parse_rect(fields[0]), fields[1] == "1", fields[2] == "1", fields[3], fields[4], fields[5]};
-    if (fields.size() > 6) std::sscanf(fields[6].c_str(), "%d %d %d", &state.label_left, &state.label_width, &state.blank);
+    if (fields.size() > 6)
+        std::sscanf(fields[6].c_str(), "%d %d %d", &state.label_left, &state.label_width, &state.blank);
     return state;
 }
 
