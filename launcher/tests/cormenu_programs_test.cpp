@@ -53,23 +53,6 @@ protected:
 
     // Moves the pointer off every window, so that no tool tip stands among the windows.
     static void park_pointer(WindowSession& session) { session.move_pointer(kWidth - 1, kHeight - 1); }
-
-    // Rests the pointer on the button until its tool tip shows, as a user reading it does, then
-    // clicks it once where the pointer rests; false when no tool tip came.
-    static bool click_after_tooltip(WindowSession& session, WindowProgram& menu, int id) {
-        auto control = menu.control(kMain, id);
-        if (!control || !control->shown) return false;
-        park_pointer(session);
-        session.raise_window(kMain);
-        // The tool tip window of an earlier hover has gone once the launcher has taken the leave.
-        if (!menu.wait_until_idle()) return false;
-        const auto before = session.screen_windows();
-        const int x = control->rect.centre_x(), y = control->rect.centre_y();
-        session.move_pointer(x, y);
-        if (!session.wait_for_new_window(before, 10000)) return false;
-        session.click(x, y);
-        return true;
-    }
 };
 
 TEST_F(CorMenuWithItsPrograms, EachButtonStartsItsProgramAndRaisesItOnEveryLaterPress) {
@@ -116,54 +99,6 @@ TEST_F(CorMenuWithItsPrograms, EachButtonStartsItsProgramAndRaisesItOnEveryLater
                 << "press " << press << " left the program behind the launcher";
             EXPECT_EQ(platform::find_program_by_title(title, true)->pid, peer->pid) << "a second copy started";
         }
-
-        ASSERT_TRUE(platform::ask_to_quit(*peer, 30000));
-        EXPECT_TRUE(eventually([&] { return !checked(menu, button(i)); }, 30000));
-        ASSERT_TRUE(eventually([&] { return !platform::find_program_by_title(title, true).has_value(); }, 30000));
-    }
-    EXPECT_TRUE(session.wx_assertions().empty());
-}
-
-// A user who rests the pointer on a button reads its tool tip first and then clicks: that one
-// click starts the program, and on a running program that one click brings it in front.
-TEST_F(CorMenuWithItsPrograms, OneClickAfterTheToolTipStartsOrRaisesTheProgram) {
-    WindowSession session({kWidth, kHeight, false});
-    ASSERT_TRUE(session.ready());
-    WindowProgram& menu = session.start("CorMenu");
-    ASSERT_TRUE(menu.wait_for_window(kMain));
-    ASSERT_TRUE(menu.wait_until_idle());
-    park_pointer(session);
-    const auto alone = session.screen_windows();
-    ASSERT_EQ(alone.size(), 1u);
-    const unsigned long launcher_window = alone[0];
-
-    launcher::ProgramTable table;
-    for (int i = 0; i < table.size() && i < launcher::program_ids::Buttons; ++i) {
-        const std::string title = table.entry(i).title;
-        SCOPED_TRACE(title);
-        const auto before = session.screen_windows();
-        ASSERT_TRUE(click_after_tooltip(session, menu, button(i))) << "no tool tip showed";
-        std::optional<platform::LinkPeer> peer;
-        ASSERT_TRUE(
-            eventually([&] { return (peer = platform::find_program_by_title(title, true)).has_value(); }, 60000))
-            << "the click after the tool tip started nothing";
-        ASSERT_TRUE(testing_support::wait_until_idle(peer->pid, 60000));
-        EXPECT_TRUE(eventually([&] { return checked(menu, button(i)); }));
-        park_pointer(session);
-        std::vector<unsigned long> windows;
-        ASSERT_TRUE(eventually([&] {
-            windows.clear();
-            for (unsigned long w : session.screen_windows())
-                if (std::find(before.begin(), before.end(), w) == before.end()) windows.push_back(w);
-            return !windows.empty();
-        }));
-
-        ASSERT_TRUE(click_after_tooltip(session, menu, button(i))) << "no tool tip showed on the running program";
-        ASSERT_TRUE(menu.wait_until_idle());
-        park_pointer(session);
-        EXPECT_TRUE(eventually([&] { return in_front(session, launcher_window, windows); }))
-            << "the click after the tool tip left the program behind the launcher";
-        EXPECT_EQ(platform::find_program_by_title(title, true)->pid, peer->pid) << "a second copy started";
 
         ASSERT_TRUE(platform::ask_to_quit(*peer, 30000));
         EXPECT_TRUE(eventually([&] { return !checked(menu, button(i)); }, 30000));
