@@ -221,7 +221,15 @@ bool wait_until_idle(pid_t pid, int timeout_ms) {
 }
 
 std::optional<ControlState> WindowProgram::control(const std::string& title, int command) {
-    auto answer = ask("control\t" + std::to_string(command) + "\t" + title);
+    return control_of(title, command, false);
+}
+
+std::optional<ControlState> WindowProgram::newest_control(const std::string& title, int command) {
+    return control_of(title, command, true);
+}
+
+std::optional<ControlState> WindowProgram::control_of(const std::string& title, int command, bool newest) {
+    auto answer = ask("control\t" + std::to_string(command) + "\t" + title + (newest ? "\tnewest" : ""));
     if (!answer || answer->empty()) return std::nullopt;
     std::string line = answer->substr(0, answer->find('\n'));
     auto fields = split(line, '\t');

@@ -2,8 +2,9 @@
 // program registers a program link named "corvane-window-probe" that answers, on the UI
 // thread, with text (CP932, fields separated by tabs, one item a line):
 //   "windows"                 every top-level window: title, x y width height, shown, modal
-//   "control<TAB>ID<TAB>TITLE" the control with command id ID in the window titled TITLE (any
-//                             window when TITLE is empty): screen x y width height, shown,
+//   "control<TAB>ID<TAB>TITLE[<TAB>newest]" the control with command id ID in the window titled
+//                             TITLE (any window when TITLE is empty; with "newest", of the
+//                             shown windows of that title the one made last): screen x y width height, shown,
 //                             enabled, value (1/0 for check and toggle controls, the chosen
 //                             text of choice and combo boxes, else -),
 //                             label, tool tip, and "X W B": the screen x where the label
@@ -149,16 +150,9 @@ std::string control(const std::vector<std::string>& args) {
     if (args[2].empty()) {
         for (wxWindow* w : wxTopLevelWindows)
             if (!found && !w->IsBeingDeleted()) found = w->FindWindow(id);
-    } else if (wxTopLevelWindow* top = window_titled(args[2])) {
+    } else if (wxTopLevelWindow* top = args.size() > 3 && args[3] == "newest" ? newest_window_titled(args[2])
+                                                                            : window_titled(args[2])) {
         found = top->FindWindow(id);
-        // A window opened over another of its title (a result window over its list) holds
-        // controls the one under it has not.
-        for (wxWindow* w : wxTopLevelWindows) {
-            auto* other = dynamic_cast<wxTopLevelWindow*>(w);
-            if (!found && other && other != top && !other->IsBeingDeleted() && other->IsShown() &&
-                from_wx(other->GetTitle()) == args[2])
-                found = other->FindWindow(id);
-        }
     }
     if (!found) return {};
     wxRect r = found->GetScreenRect();
