@@ -56,7 +56,8 @@ void expect_read_out_apart(WindowProgram& app, const std::string& title) {
     std::map<int, std::vector<testing_support::ControlState>> rows;
     for (int n = 1; n <= 14; ++n)
         for (int id : {ids::label(n), ids::text(n)})
-            if (auto c = app.newest_control(title, id); c && c->shown && c->label_width > 0) rows[c->rect.y].push_back(*c);
+            if (auto c = app.newest_control(title, id); c && c->shown && c->label_width > 0)
+                rows[c->rect.y].push_back(*c);
     ASSERT_FALSE(rows.empty()) << title;
     for (auto& [top, row] : rows) {
         std::sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.label_left < b.label_left; });

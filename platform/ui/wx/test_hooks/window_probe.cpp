@@ -150,8 +150,8 @@ std::string control(const std::vector<std::string>& args) {
     if (args[2].empty()) {
         for (wxWindow* w : wxTopLevelWindows)
             if (!found && !w->IsBeingDeleted()) found = w->FindWindow(id);
-    } else if (wxTopLevelWindow* top = args.size() > 3 && args[3] == "newest" ? newest_window_titled(args[2])
-                                                                            : window_titled(args[2])) {
+    } else if (wxTopLevelWindow* top =
+                   args.size() > 3 && args[3] == "newest" ? newest_window_titled(args[2]) : window_titled(args[2])) {
         found = top->FindWindow(id);
     }
     if (!found) return {};
@@ -172,7 +172,8 @@ std::string control(const std::vector<std::string>& args) {
     std::ostringstream out;
     out << r.x << ' ' << r.y << ' ' << r.width << ' ' << r.height << '\t' << (found->IsShownOnScreen() ? 1 : 0) << '\t'
         << (found->IsEnabled() ? 1 : 0) << '\t' << value_of(found) << '\t' << one_line(label) << '\t'
-        << one_line(found->GetToolTipText()) << '\t' << label_left << ' ' << label_width << ' ' << measuring.GetTextExtent(" ").x << '\n';
+        << one_line(found->GetToolTipText()) << '\t' << label_left << ' ' << label_width << ' '
+        << measuring.GetTextExtent(" ").x << '\n';
     return out.str();
 }
 
