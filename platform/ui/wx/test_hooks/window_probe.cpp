@@ -4,9 +4,9 @@
 //   "windows"                 every top-level window: title, x y width height, shown, modal
 //   "control<TAB>ID<TAB>TITLE[<TAB>newest]" the control with command id ID in the window titled
 //                             TITLE (any window when TITLE is empty; with "newest", of the
-//                             shown windows of that title the one made last): screen x y width height, shown,
-//                             enabled, value (1/0 for check and toggle controls, the chosen
-//                             text of choice and combo boxes, else -),
+//                             shown windows of that title the one made last): screen x y
+//                             width height, shown, enabled, value (1/0 for check and toggle
+//                             controls, the chosen text of choice and combo boxes, else -),
 //                             label, tool tip, and "X W B": the screen x where the label
 //                             stands, its width and a blank's, in the control's font
 //   "text<TAB>TITLE"          the texts of the window's controls, in creation order (a tree's
