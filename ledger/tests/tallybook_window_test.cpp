@@ -191,7 +191,9 @@ TEST_F(TallybookAsAUser, TheLedgerPrintsWholeValues) {
 }
 
 // A 240-character remark, wider than the whole page: it wraps inside its cell, its deal's row
-// growing, and the table keeps the font's size (it printed at about 2 points before).
+// growing, and the table keeps the font's size (it printed at about 2 points before). The table
+// fills the page's width, so the remark goes on the page across, which names each deal again
+// beside its remark (it showed the remarks alone before).
 TEST_F(TallybookAsAUser, ALongRemarkWrapsBesideItsDealAtTheTableSize) {
     std::string remark;
     for (int i = 0; i < 60; ++i)
@@ -208,25 +210,41 @@ TEST_F(TallybookAsAUser, ALongRemarkWrapsBesideItsDealAtTheTableSize) {
     ASSERT_TRUE(preview);
     const auto printed = testing_support::read_printout(program, preview->title, 600, 1.0);
     ASSERT_TRUE(printed);
-    // The table at its size is wider than the page: the remark's column goes on the page across,
-    // its lines starting at the height of their deal's row.
     ASSERT_EQ(printed->pages, 2);
     ASSERT_EQ(printed->drawn.size(), 2u);
     // The table's font is the default 9 points: nothing on the page is smaller.
     EXPECT_EQ(testing_support::small_text_faults(*printed, testing_support::font_height_on_paper(90, 600)),
               std::vector<std::string>{});
-    const auto& deals = printed->drawn[0].runs;
-    const auto date = std::find_if(deals.begin(), deals.end(), [](const auto& run) { return run.text == "24/03/15"; });
-    ASSERT_NE(date, deals.end());
-    const auto& runs = printed->drawn[1].runs;
-    // The remark's lines, in order below each other, start on its deal's row.
+    using Runs = std::vector<testing_support::PrintedRun>;
+    const auto run_of = [](const Runs& runs, const std::string& text) {
+        return std::find_if(runs.begin(), runs.end(), [&](const auto& run) { return run.text == text; });
+    };
+    // The deal's row on the first page: its sell date, and its name at the row's left.
+    const Runs& first = printed->drawn[0].runs;
+    const auto date = run_of(first, "24/03/15");
+    ASSERT_NE(date, first.end());
+    const auto name = std::min_element(first.begin(), first.end(), [&](const auto& a, const auto& b) {
+        return std::make_pair(a.box_top != date->box_top, a.box_left) <
+               std::make_pair(b.box_top != date->box_top, b.box_left);
+    });
+    ASSERT_EQ(name->box_top, date->box_top);
+    ASSERT_LT(name->box_left, date->box_left);
+    // The page across: the same name and date on the same row band, the remark's lines right of
+    // them, in order below each other, starting on that row.
+    const Runs& across = printed->drawn[1].runs;
+    const auto name_across = run_of(across, name->text), date_across = run_of(across, "24/03/15");
+    ASSERT_NE(name_across, across.end());
+    ASSERT_NE(date_across, across.end());
+    EXPECT_EQ(name_across->box_top, date->box_top);
+    EXPECT_EQ(date_across->box_top, date->box_top);
     std::string joined;
     int lines = 0, lastTop = -1;
-    for (const auto& run : runs) {
+    for (const auto& run : across) {
         if (run.text == "備考" || run.text.empty() || remark.find(run.text) == std::string::npos) continue;
         if (lines == 0) {
             EXPECT_EQ(run.box_top, date->box_top);
         }
+        EXPECT_GE(run.left, date_across->right) << run.text;
         EXPECT_GT(run.top, lastTop);
         lastTop = run.top;
         joined += run.text;

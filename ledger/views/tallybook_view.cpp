@@ -70,6 +70,12 @@ bool TallybookView::WrapsWhenPrinted(int column) const {
     return column == RemarkColumn;
 }
 
+int TallybookView::RepeatedPrintColumns() const {
+    // The remark's page across names each deal by its name and sell date (a deal in the contract
+    // of the one above shows no name).
+    return SellDateColumn + 1;
+}
+
 void TallybookView::NameCell(std::ostream& out, int index) {
     const CDealingData& deal = document_.shownList[index];
     // A deal in the same contract as the one above shows no name.

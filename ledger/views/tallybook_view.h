@@ -51,6 +51,7 @@ protected:
     void Activate(int row, int column, unsigned flags) override;
     // A long remark prints on more lines of its deal's row, the table keeping its size.
     bool WrapsWhenPrinted(int column) const override;
+    int RepeatedPrintColumns() const override;
 
 private:
     int SelectedIndex() const { return GetSelectedRow() - kFirstDealRow; }

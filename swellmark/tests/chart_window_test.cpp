@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <vector>
 
 namespace swellmark {
 namespace {
@@ -45,6 +47,24 @@ template <class Test> bool pixel_near(const Image& image, int x, int y, int reac
 std::string field(WindowProgram& app, int number) {
     auto control = app.control("", ids::text(number));
     return control ? control->label : "(none)";
+}
+
+// The read-out of the result window titled `title`: on each of its rows every text stands at
+// least a blank of its font right of the text before it, so that no caption runs into its value
+// ("標準偏差51.78") and no value or stock name into the next caption ("1001 デモ日経平均日付").
+void expect_read_out_apart(WindowProgram& app, const std::string& title) {
+    std::map<int, std::vector<testing_support::ControlState>> rows;
+    for (int n = 1; n <= 14; ++n)
+        for (int id : {ids::label(n), ids::text(n)})
+            if (auto c = app.newest_control(title, id); c && c->shown && c->label_width > 0)
+                rows[c->rect.y].push_back(*c);
+    ASSERT_FALSE(rows.empty()) << title;
+    for (auto& [top, row] : rows) {
+        std::sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.label_left < b.label_left; });
+        for (std::size_t i = 1; i < row.size(); ++i)
+            EXPECT_GE(row[i].label_left, row[i - 1].label_left + row[i - 1].label_width + row[i - 1].blank)
+                << title << ": \"" << row[i - 1].label << "\" runs into \"" << row[i].label << "\"";
+    }
 }
 
 class ChartWindows : public SwellmarkWindows {
@@ -96,6 +116,7 @@ TEST_F(ChartWindows, CandlesticksWithAveragesAndTheMouseReadOut) {
     ASSERT_TRUE(window);
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(window->rect), reference("candles.png")), "");
     testing_support::expect_texts_fit(app, CandleTitle);
+    expect_read_out_apart(app, CandleTitle);
 
     // The mouse moved onto day 3 reads it out.
     int day3 = p.x + static_cast<int>((3 - left) / (right - left) * p.width);
@@ -129,6 +150,7 @@ TEST_F(ChartWindows, WaveChartScrollsAndMarksItsTurningPoints) {
     ASSERT_TRUE(window);
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(window->rect), reference("wave_chart.png")), "");
     testing_support::expect_texts_fit(app, picker);
+    expect_read_out_apart(app, picker);
 
     // The scroll bar's left arrow goes back ten days, as far as the first screen: days 1..5.
     auto scroll = app.control("", ids::scroll(1));
@@ -176,6 +198,7 @@ TEST_F(ChartWindows, EveryOtherResultWindowAndItsDialogShowTheirTextsWhole) {
         auto picture = result_control(app, ids::picture(1));
         ASSERT_TRUE(picture && picture->shown);
         testing_support::expect_texts_fit(app, walk.title);
+        expect_read_out_apart(app, walk.title);
         // "解 析 変 更" back to the menu.
         click_result_button(session, app, walk.title, 1);
         ASSERT_TRUE(app.wait_for_window(Menu));

@@ -34,14 +34,17 @@ using forms::palette::White;
 forms::Label* add_field(forms::Form& form, const FieldDesign& field) {
     auto* label = new forms::Label(form, ids::text(field.number), field.place, "", Black, field.alignment);
     label->set_back_color(White);
+    label->keep_apart();
     return label;
 }
 
 // The labels by their numbers.
 std::map<int, forms::Label*> add_labels(forms::Form& form, const std::vector<LabelDesign>& labels) {
     std::map<int, forms::Label*> made;
-    for (const LabelDesign& l : labels)
+    for (const LabelDesign& l : labels) {
         made[l.number] = new forms::Label(form, ids::label(l.number), l.place, l.text, l.color);
+        made[l.number]->keep_apart();
+    }
     return made;
 }
 
@@ -53,6 +56,7 @@ DayChartWindow::DayChartWindow(Frame& frame, const ChartWindowDesign& design, co
            forms::FormDesign(design.name, design.width, design.height).at_top_left().covering(window::Picker)),
       frame_(frame), make_(std::move(make)), legends_(std::move(legends)) {
     stock_ = new forms::Label(*this, ids::label(1), design.stock_label, "", DarkRed);
+    stock_->keep_apart();
     labels_ = add_labels(*this, design.labels);
     for (const FieldDesign& field : design.fields)
         fields_.emplace_back(field.number, add_field(*this, field));
@@ -119,6 +123,7 @@ HistogramWindow::HistogramWindow(Frame& frame, const ChartWindowDesign& design, 
            forms::FormDesign(design.name, design.width, design.height).at_top_left().covering(window::Picker)),
       frame_(frame), make_(std::move(make)), heading_(std::move(heading)) {
     stock_ = new forms::Label(*this, ids::label(1), design.stock_label, "", DarkRed);
+    stock_->keep_apart();
     add_labels(*this, design.labels);
     for (const FieldDesign& field : design.fields)
         fields_.push_back(add_field(*this, field));
@@ -176,9 +181,11 @@ void add_readout(ChartWindowDesign& design, const std::vector<ReadoutPlace>& pla
 // The candlestick and deviation windows' read-out: date, prices, volume, both averages and
 // deviations. `long_average_left`, `average_left`, `rate_left`, `average_text_left`: where the
 // deviation window moves them.
+// The stock's label ends where "日付" begins: a name grown to its text moves the read-out along
+// instead of running under it.
 ChartWindowDesign average_window(const char* name, const Twips& picture, int long_average_left, int average_left,
                                  int rate_left, int average_text_left, int volume_width) {
-    ChartWindowDesign d{name, 11865, 8595, {}, {120, 120, 1455, 255}, {}, picture, DayChartButtons};
+    ChartWindowDesign d{name, 11865, 8595, {}, {120, 120, 1440, 255}, {}, picture, DayChartButtons};
     add_readout(d, {{2, "日付", 1560, 1, 2040, 855, 120, Alignment::Centre},
                     {3, "始値", 3000, 2, 3480, 615, 120, Alignment::Centre},
                     {4, "高値", 4200, 3, 4680, 615, 120, Alignment::Centre},
@@ -206,8 +213,9 @@ ChartWindowDesign deviation_window() {
     return d;
 }
 
+// The stock's label ends where "日付" begins, as in the candlestick window.
 ChartWindowDesign log_candle_window() {
-    ChartWindowDesign d{window::LogCandles, 11865, 8595, {}, {120, 120, 1455, 255}, {}, {240, 480, 11775, 7095},
+    ChartWindowDesign d{window::LogCandles, 11865, 8595, {}, {120, 120, 1440, 255}, {}, {240, 480, 11775, 7095},
                         DayChartButtons};
     add_readout(d, {{2, "日付", 1560, 1, 2040, 855, 120, Alignment::Centre},
                     {3, "始値", 3000, 2, 3480, 615, 120, Alignment::Centre},
@@ -303,7 +311,8 @@ void define_chart_windows(Frame& frame) {
     forms.define(window::DeviationHistogram, [f] {
         return new HistogramWindow(
             *f,
-            histogram_window(window::DeviationHistogram, 1815, {2, {2880, 120, 1095, 255}, "乖　離　率　：", Blue},
+            // The series' label ends where "総度数" begins, as the stock's label of the day charts.
+            histogram_window(window::DeviationHistogram, 1815, {2, {2880, 120, 1080, 255}, "乖　離　率　：", Blue},
                              {3960, 5400, 6960, 8760, 10200}, {4560, 6000, 7800, 9360, 10800}),
             HistogramChart::deviation_rates, stock_label);
     });

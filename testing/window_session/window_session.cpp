@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -220,12 +221,23 @@ bool wait_until_idle(pid_t pid, int timeout_ms) {
 }
 
 std::optional<ControlState> WindowProgram::control(const std::string& title, int command) {
-    auto answer = ask("control\t" + std::to_string(command) + "\t" + title);
+    return control_of(title, command, false);
+}
+
+std::optional<ControlState> WindowProgram::newest_control(const std::string& title, int command) {
+    return control_of(title, command, true);
+}
+
+std::optional<ControlState> WindowProgram::control_of(const std::string& title, int command, bool newest) {
+    auto answer = ask("control\t" + std::to_string(command) + "\t" + title + (newest ? "\tnewest" : ""));
     if (!answer || answer->empty()) return std::nullopt;
     std::string line = answer->substr(0, answer->find('\n'));
     auto fields = split(line, '\t');
     if (fields.size() < 6) return std::nullopt;
-    return ControlState{parse_rect(fields[0]), fields[1] == "1", fields[2] == "1", fields[3], fields[4], fields[5]};
+    ControlState state{parse_rect(fields[0]), fields[1] == "1", fields[2] == "1", fields[3], fields[4], fields[5]};
+    if (fields.size() > 6)
+        std::sscanf(fields[6].c_str(), "%d %d %d", &state.label_left, &state.label_width, &state.blank);
+    return state;
 }
 
 std::string WindowProgram::text(const std::string& title) {

@@ -77,7 +77,9 @@ void Label::reserve(std::string_view cp932) {
 }
 
 wxSize Label::text_need() const {
-    return widest_text(*this, with(reserved_, GetLabel()));
+    wxSize need = widest_text(*this, with(reserved_, GetLabel()));
+    if (apart_ && need.x > 0) need.x += widest_text(*this, {" "}).x;
+    return need;
 }
 
 void Label::set_text(std::string_view cp932) {
@@ -114,10 +116,15 @@ void TextField::reserve(std::string_view cp932) {
 }
 
 wxSize TextField::text_need() const {
-    // Its height is the toolkit's for a field in this font, text or none; the width is the text's.
-    wxSize text = widest_text(*this, with(reserved_, GetValue()));
+    // Its height is the toolkit's for a field in this font, text or none; the width is the
+    // toolkit's for a field that shows the text whole (its frame and margins beside the text).
+    // The text is measured as the field lays it out, which may round otherwise than a device
+    // context, with a pixel for the caret after it.
+    int widest = 0;
+    for (const wxString& text : with(reserved_, GetValue()))
+        if (!text.empty()) widest = std::max(widest, GetTextExtent(text).x + 1);
     int padding = field_padding(*this);
-    return {text.x > 0 ? text.x + padding : 0, GetCharHeight() + padding};
+    return {widest > 0 ? std::max(GetSizeFromTextSize(widest).x, widest + padding) : 0, GetCharHeight() + padding};
 }
 
 void TextField::set_text(std::string_view cp932) {

@@ -43,10 +43,14 @@ public:
     void set_back_color(Colorref color);
     // The box is made wide and high enough for this text too (one the window shows later).
     void reserve(std::string_view cp932);
+    // The box holds a blank beside its text as well: a read-out's caption and value stand side
+    // by side, and a box grown to its text alone would run them together.
+    void keep_apart() { apart_ = true; }
 
 private:
     wxSize text_need() const;
     std::vector<wxString> reserved_;
+    bool apart_ = false;
 };
 
 enum class Border { Fixed, None };

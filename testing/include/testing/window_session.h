@@ -74,6 +74,9 @@ struct ControlState {
     std::string value; // "1"/"0" for check, radio and toggle controls, a choice's chosen text, else "-"
     std::string label;
     std::string tooltip;
+    int label_left = 0;  // the screen x where the label stands in the box
+    int label_width = 0; // the label's width in the control's font
+    int blank = 0;       // a blank's width in that font
 };
 
 struct MenuItemState {
@@ -112,6 +115,9 @@ public:
     bool wait_until_idle(int timeout_ms = 15000);
     // The control with the program's command id in the window titled `title` (empty: any).
     std::optional<ControlState> control(const std::string& title, int command);
+    // The same in the shown window titled `title` made last: a window opened over another of its
+    // title (a result window over its list) is the one the user looks at.
+    std::optional<ControlState> newest_control(const std::string& title, int command);
     // The texts of a window's controls (labels, static texts, text fields, HTML pages), a line each.
     std::string text(const std::string& title);
     // The texts a window's buttons show on screen (as the toolkit draws them, mnemonics gone).
@@ -154,6 +160,7 @@ public:
     std::string errors() const;
 
 private:
+    std::optional<ControlState> control_of(const std::string& title, int command, bool newest);
     std::optional<std::string> ask(const std::string& request);
     // The automatic fit check of the windows the list shows for the first time.
     void check_fit_of_new_windows(const std::vector<WindowState>& shown);

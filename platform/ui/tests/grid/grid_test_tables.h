@@ -28,7 +28,8 @@ public:
     std::vector<std::pair<Cell, unsigned>> clicks, doubleClicks;
     std::optional<std::array<int, 4>> exportRange;
     std::function<void(TableLayout&, Size, int)> layoutRule;
-    int wrappedColumn = -1; // the column whose printed values wrap
+    int wrappedColumn = -1;  // the column whose printed values wrap
+    int repeatedColumns = 0; // the leading columns each page across prints again
 
     using Base::first_row_;
     using Base::horizontal_offset_;
@@ -64,6 +65,7 @@ public:
         Base::OnDoubleClick(flags, row, column);
     }
     bool WrapsWhenPrinted(int column) const override { return column == wrappedColumn; }
+    int RepeatedPrintColumns() const override { return repeatedColumns; }
     bool wrote(int row) const {
         for (const Cell& c : written)
             if (c.first == row) return true;

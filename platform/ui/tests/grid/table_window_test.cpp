@@ -612,6 +612,78 @@ TEST_F(PrintFixture, AWrappingColumnGrowsItsRowsInsteadOfShrinkingTheTable) {
     }
 }
 
+// A wrapping column that would spill onto the page across narrows to the room its page has left,
+// so that a long value stays on the page of its row's other values; with less room than a few
+// characters it goes on the page across, where the columns that name a row are printed again
+// beside it when the table has such columns.
+TEST_F(PrintFixture, ALongValueStaysBesideWhatNamesItsRow) {
+    struct {
+        const char* what;
+        int plainEdge; // the screen's right edge of the three plain columns
+        int repeated;
+        int pages;
+        int memoPage;
+        bool besideRow; // the memo's page holds its row's first value
+    } cases[] = {{"room left for the memo", 171, 0, 1, 1, true},
+                 {"too little room left", 1460, 0, 2, 2, false},
+                 {"too little room left, the first column repeated", 1460, 1, 2, 2, true},
+                 {"room left, the first column repeated", 171, 1, 1, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string memo(700, 'M');
+        Table t;
+        t.rowCount = 10;
+        t.columnCount = 4;
+        t.wrappedColumn = 3;
+        t.repeatedColumns = c.repeated;
+        // Plain columns of equal width, the memo's column nearly as wide as the page.
+        t.layoutRule = [&](TableLayout& layout, Size, int) {
+            layout.columnEdges = {0, c.plainEdge / 3, 2 * c.plainEdge / 3, c.plainEdge, c.plainEdge + 1400};
+        };
+        t.text = [&](int r, int col) {
+            return col == 3 && r == 5 ? memo : std::to_string(r) + "," + std::to_string(col);
+        };
+        FakeViewHost h;
+        h.top_level = false;
+        open(t, h);
+        PrintInfo i;
+        i.page_pixels = {4800, 6600};
+        ASSERT_TRUE(t.OnPreparePrinting(printer, i));
+        EXPECT_EQ(i.max_page, c.pages);
+        for (int page = 1; page <= i.max_page; ++page) {
+            printer.calls.clear();
+            i.current_page = page;
+            t.OnBeginPrinting(printer, i);
+            t.OnPrint(printer, i);
+            t.OnEndPrinting(i);
+            for (const auto& f : printer.of(RecordingCanvas::Op::Font))
+                EXPECT_EQ(f.width, 0);
+            std::string joined;
+            std::optional<Rect> row;
+            int lastTop = -1;
+            for (const auto& text : printer.texts()) {
+                if (text.text == "header") continue;
+                EXPECT_GE(text.rect.width(), text.extent.cx) << text.text;
+                EXPECT_LE(text.rect.right + 300, 4800) << text.text;
+                if (text.text == "5,0") row = text.rect;
+                if (text.text.find(',') != std::string::npos) continue;
+                // The memo's first line beside its row's first value, the others below it.
+                if (joined.empty()) {
+                    EXPECT_EQ(row.has_value(), c.besideRow);
+                    if (row) {
+                        EXPECT_EQ(text.rect.top, row->top);
+                        EXPECT_GE(text.rect.left, row->right);
+                    }
+                }
+                EXPECT_GT(text.rect.top, lastTop);
+                lastTop = text.rect.top;
+                joined += text.text;
+            }
+            EXPECT_EQ(joined, page == c.memoPage ? memo : "") << page;
+        }
+    }
+}
+
 TEST_F(PrintFixture, ARowHeightOfOneDoesNotDivideByZero) {
     table.rowCount = 50;
     table.layoutRule = [](TableLayout& layout, Size, int) { layout.rowHeight = 1; };

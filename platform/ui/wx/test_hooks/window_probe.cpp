@@ -2,11 +2,13 @@
 // program registers a program link named "corvane-window-probe" that answers, on the UI
 // thread, with text (CP932, fields separated by tabs, one item a line):
 //   "windows"                 every top-level window: title, x y width height, shown, modal
-//   "control<TAB>ID<TAB>TITLE" the control with command id ID in the window titled TITLE (any
-//                             window when TITLE is empty): screen x y width height, shown,
-//                             enabled, value (1/0 for check and toggle controls, the chosen
-//                             text of choice and combo boxes, else -),
-//                             label, tool tip
+//   "control<TAB>ID<TAB>TITLE[<TAB>newest]" the control with command id ID in the window titled
+//                             TITLE (any window when TITLE is empty; with "newest", of the
+//                             shown windows of that title the one made last): screen x y
+//                             width height, shown, enabled, value (1/0 for check and toggle
+//                             controls, the chosen text of choice and combo boxes, else -),
+//                             label, tool tip, and "X W B": the screen x where the label
+//                             stands, its width and a blank's, in the control's font
 //   "text<TAB>TITLE"          the texts of the window's controls, in creation order (a tree's
 //                             items depth first, indented two blanks a level; a list box's
 //                             items in order; a status bar's panes in order)
@@ -55,6 +57,7 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/listbox.h>
@@ -62,6 +65,7 @@
 #include <wx/menu.h>
 #include <wx/html/htmlwin.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -146,15 +150,30 @@ std::string control(const std::vector<std::string>& args) {
     if (args[2].empty()) {
         for (wxWindow* w : wxTopLevelWindows)
             if (!found && !w->IsBeingDeleted()) found = w->FindWindow(id);
-    } else if (wxTopLevelWindow* top = window_titled(args[2])) {
+    } else if (wxTopLevelWindow* top =
+                   args.size() > 3 && args[3] == "newest" ? newest_window_titled(args[2]) : window_titled(args[2])) {
         found = top->FindWindow(id);
     }
     if (!found) return {};
     wxRect r = found->GetScreenRect();
+    // The label's width and a blank's, in the control's font as a device context draws them.
+    wxMemoryDC measuring;
+    measuring.SetFont(found->GetFont());
+    const wxString label = found->GetLabel();
+    const int label_width = label.empty() ? 0 : measuring.GetMultiLineTextExtent(label).x;
+    // Where a static text's label stands in its box.
+    int label_left = r.x;
+    if (dynamic_cast<wxStaticTextBase*>(found)) {
+        if (found->HasFlag(wxALIGN_RIGHT))
+            label_left = r.x + r.width - label_width;
+        else if (found->HasFlag(wxALIGN_CENTRE_HORIZONTAL))
+            label_left = r.x + (r.width - label_width) / 2;
+    }
     std::ostringstream out;
     out << r.x << ' ' << r.y << ' ' << r.width << ' ' << r.height << '\t' << (found->IsShownOnScreen() ? 1 : 0) << '\t'
-        << (found->IsEnabled() ? 1 : 0) << '\t' << value_of(found) << '\t' << one_line(found->GetLabel()) << '\t'
-        << one_line(found->GetToolTipText()) << '\n';
+        << (found->IsEnabled() ? 1 : 0) << '\t' << value_of(found) << '\t' << one_line(label) << '\t'
+        << one_line(found->GetToolTipText()) << '\t' << label_left << ' ' << label_width << ' '
+        << measuring.GetTextExtent(" ").x << '\n';
     return out.str();
 }
 

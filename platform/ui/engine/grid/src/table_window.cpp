@@ -394,13 +394,20 @@ void TableWindow::OnDraw(Canvas& canvas) {
     if (printing()) end = std::min<long long>(end, print_end_row_);
     end = std::min<long long>(end, rows_);
     Colorref standard = canvas.text_color();
-    // A printed page holds one band of columns.
-    const int firstColumn = printing() ? print_band_start_ : 0;
-    const int endColumn = printing() ? std::min(print_band_end_, columns_) : columns_;
+    // A printed page holds one band of columns (after the repeated ones on a page across).
+    std::vector<std::pair<int, int>> columns;
+    if (printing()) {
+        columns = PrintedColumns();
+    } else {
+        for (int c = 0; c < columns_; ++c)
+            columns.emplace_back(c, horizontal_offset_);
+    }
     for (int r = std::max(first_row_, 0); r < end; ++r) {
-        for (int c = firstColumn; c < endColumn; ++c) {
+        for (const auto& [c, offset] : columns) {
             Rect rect;
             GetCellRect(rect, r, c);
+            rect.left += horizontal_offset_ - offset;
+            rect.right += horizontal_offset_ - offset;
             if (!canvas.is_visible(rect)) continue;
             Colorref color = standard;
             std::ostringstream text;
@@ -452,12 +459,63 @@ void TableWindow::WidenPrintColumns(Canvas& printer) {
     print_column_edges_[columns_] = to_int(print_column_edges_[columns_] + shift);
 }
 
+void TableWindow::NarrowWrappingColumns(Canvas& printer, int room) {
+    // A wrapping column too wide for what is left of its page keeps its rows' other values beside
+    // it by taking that room (its values wrap onto more lines), as long as the room holds a few
+    // characters; with less it goes on the page across as any other column.
+    const int least = printer.text_extent(kMeasureText).cx;
+    int bandStart = 0;
+    for (int c = 1; c < columns_; ++c) {
+        const int bandRoom = bandStart == 0 ? room : room - print_repeat_width_;
+        const long long width = static_cast<long long>(print_column_edges_[c + 1]) - print_column_edges_[c];
+        const long long left =
+            static_cast<long long>(bandRoom) - (print_column_edges_[c] - print_column_edges_[bandStart]);
+        if (WrapsWhenPrinted(c) && c >= print_repeat_end_ && width > left) {
+            // Else it starts a page across, beside the repeated columns.
+            const long long across = static_cast<long long>(room) - print_repeat_width_;
+            const long long fitted = left >= least ? left : across >= least ? std::min(width, across) : width;
+            const int shift = to_int(width - fitted);
+            for (int e = c + 1; e <= columns_; ++e)
+                print_column_edges_[e] -= shift;
+        }
+        if (print_column_edges_[c + 1] - print_column_edges_[bandStart] > bandRoom) bandStart = c;
+    }
+}
+
+void TableWindow::PlanRepeatedColumns(int room) {
+    // Repeated columns wider than half the page would leave the pages across little room.
+    print_repeat_end_ = std::clamp(RepeatedPrintColumns(), 0, std::max(columns_ - 1, 0));
+    print_repeat_width_ = print_column_edges_[print_repeat_end_] - print_column_edges_[0];
+    bool fits = print_repeat_width_ <= room / 2;
+    // Nor are they repeated beside a column that would then no longer fit its page (a wrapping
+    // one narrows).
+    for (int c = print_repeat_end_; fits && c < columns_; ++c)
+        fits = WrapsWhenPrinted(c) || print_column_edges_[c + 1] - print_column_edges_[c] <= room - print_repeat_width_;
+    if (!fits) {
+        print_repeat_end_ = 0;
+        print_repeat_width_ = 0;
+    }
+}
+
+std::vector<std::pair<int, int>> TableWindow::PrintedColumns() const {
+    std::vector<std::pair<int, int>> columns;
+    if (print_band_start_ > 0)
+        for (int c = 0; c < print_repeat_end_; ++c)
+            columns.emplace_back(c, print_column_edges_[0]);
+    for (int c = print_band_start_; c < std::min(print_band_end_, columns_); ++c)
+        columns.emplace_back(c, horizontal_offset_);
+    return columns;
+}
+
 void TableWindow::SplitPrintBands(int room) {
     // Columns that do not fit beside the others go on a page of their own to the right: a value
     // is never cut at the page's edge.
+    // A page across holds the repeated columns first.
     print_bands_.assign(1, 0);
-    for (int c = 1; c < columns_; ++c)
-        if (print_column_edges_[c + 1] - print_column_edges_[print_bands_.back()] > room) print_bands_.push_back(c);
+    for (int c = 1; c < columns_; ++c) {
+        const int bandRoom = print_bands_.back() == 0 ? room : room - print_repeat_width_;
+        if (print_column_edges_[c + 1] - print_column_edges_[print_bands_.back()] > bandRoom) print_bands_.push_back(c);
+    }
     print_bands_.push_back(columns_);
 }
 
@@ -505,6 +563,8 @@ bool TableWindow::PlanPrint(Canvas& printer, const PrintInfo& info) {
         WidenPrintColumns(printer);
         widest = WidestPrintColumn();
     }
+    PlanRepeatedColumns(room);
+    NarrowWrappingColumns(printer, room);
     SplitPrintBands(room);
     // A page too short for a row still prints one row a page.
     print_page_rows_ = std::max(
@@ -558,13 +618,12 @@ void TableWindow::DrawWrappedPrintRows(Canvas& printer) {
     // first_row_ is the page's first row, page_rows_ its count of rows.
     const int end = std::min({first_row_ + page_rows_, print_end_row_, rows_});
     const Colorref standard = printer.text_color();
-    const int firstColumn = print_band_start_;
-    const int endColumn = std::min(print_band_end_, columns_);
+    const std::vector<std::pair<int, int>> columns = PrintedColumns();
     const int inset = geometry_.cellsFromLeftEdge ? 0 : 1;
     long long top = 0;
     for (int r = std::max(first_row_, print_first_row_); r < end; ++r) {
         const int lines = print_row_lines_[static_cast<std::size_t>(r - print_first_row_)];
-        for (int c = firstColumn; c < endColumn; ++c) {
+        for (const auto& [c, offset] : columns) {
             Colorref color = standard;
             std::ostringstream text;
             WriteCell(text, color, r, c);
@@ -573,8 +632,8 @@ void TableWindow::DrawWrappedPrintRows(Canvas& printer) {
             // The first line stands where a one-line row has it: every value beside its row's
             // other values, a wrapped one going on below.
             Rect rect;
-            rect.left = layout_.columnEdges[c] - horizontal_offset_ + inset;
-            rect.right = layout_.columnEdges[c + 1] - horizontal_offset_ - 1 + inset;
+            rect.left = layout_.columnEdges[c] - offset + inset;
+            rect.right = layout_.columnEdges[c + 1] - offset - 1 + inset;
             rect.top = to_int(top + 1);
             rect.bottom = to_int(top + print_row_height_);
             if (color != standard) printer.set_text_color(color);
@@ -634,7 +693,8 @@ void TableWindow::OnPrint(Canvas& printer, PrintInfo& info) {
     layout_.rowHeight = print_row_height_;
     layout_.columnEdges = print_column_edges_;
     page_rows_ = print_page_rows_;
-    horizontal_offset_ = print_column_edges_[print_band_start_];
+    // On a page across the band stands right of the repeated columns.
+    horizontal_offset_ = print_column_edges_[print_band_start_] - (print_band_start_ > 0 ? print_repeat_width_ : 0);
     first_row_ = to_int(static_cast<long long>(rowPage) * page_rows_ + print_first_row_);
     if (!print_page_starts_.empty()) {
         const std::size_t page = std::min<std::size_t>(rowPage, print_page_starts_.size() - 1);

@@ -109,8 +109,13 @@ protected:
     virtual void OnClick(unsigned flags, int row, int column);
     virtual void OnDoubleClick(unsigned flags, int row, int column);
     // Whether a column's printed values wrap onto more lines inside their cell (the row grows)
-    // instead of widening the column: a free text too long for any page across.
+    // instead of widening the column: a free text too long for any page across. Such a column
+    // narrows to the room left beside the columns before it rather than go on a page across,
+    // when that room holds a few characters.
     virtual bool WrapsWhenPrinted(int /*column*/) const { return false; }
+    // How many leading columns name a row: every page across prints them again at its left, so
+    // that the values there stand beside what they belong to.
+    virtual int RepeatedPrintColumns() const { return 0; }
 
     bool IsCellInTable(int row, int column) const { return row >= 0 && row < rows_ && column >= 0 && column < columns_; }
     // The directions in which the selection and the editor move.
@@ -150,6 +155,14 @@ private:
     bool ScalePrintLayout();
     // Widens the scaled columns to the printed values of the print rows.
     void WidenPrintColumns(Canvas& printer);
+    // Narrows each wrapping column that would spill onto a page across to the room its page has
+    // left for it, when that room holds a few characters.
+    void NarrowWrappingColumns(Canvas& printer, int room);
+    // The columns each page across repeats, unless they take more than half of a page `room`
+    // dots wide.
+    void PlanRepeatedColumns(int room);
+    // The columns of the page being printed, each with the offset its edges are drawn at.
+    std::vector<std::pair<int, int>> PrintedColumns() const;
     // The first column of each page across, for a page `room` dots wide, and the column count.
     void SplitPrintBands(int room);
     // The width of the print layout's widest column.
@@ -181,6 +194,8 @@ private:
     std::vector<int> print_bands_;
     int print_band_start_ = 0;
     int print_band_end_ = 0;
+    int print_repeat_end_ = 0;           // the columns before it repeat on each page across
+    int print_repeat_width_ = 0;         // their width
     std::vector<int> print_row_lines_;   // from print_first_row_; empty when no column wraps
     std::vector<int> print_page_starts_; // the first row of each page down, with print_row_lines_
 };
