@@ -176,8 +176,28 @@ void ScrollingChart::OnDraw(Canvas& canvas) {
     canvas.set_origin(origin);
 }
 
+Rect ScrollingChart::visible_area(const Canvas& dc) const {
+    constexpr int far = std::numeric_limits<int>::max() / 2;
+    if (dc.is_printing() || !has_host()) return {-far, -far, far, far};
+    // The drawing is scrolled by the origin: the window shows the client size from its negation.
+    const Size client = host().client_size();
+    return {-dc.origin().x, -dc.origin().y, -dc.origin().x + client.cx, -dc.origin().y + client.cy};
+}
+
 void ScrollingChart::draw_grid(Canvas& dc, int right) {
     const int h = text_height_;
+    const int bottom = plot_top_ + plot_height_;
+    // The labels stand beside the plot, from its top to its bottom: the one at the top line stands
+    // below it, the one at the bottom line above it (clear of the date labels under the plot).
+    // A label that would touch the one before it (a low window) or that the window's edge would
+    // cut (a scrolled chart) is left out.
+    const Rect shown = visible_area(dc);
+    const auto strip = [&](int left, int right_edge) {
+        return Rect{std::max(left, shown.left), std::max(plot_top_, shown.top), std::min(right_edge, shown.right),
+                    std::min(bottom, shown.bottom)};
+    };
+    platform::ui::DrawnLabels left_labels(dc, strip(0, left_margin_));
+    platform::ui::DrawnLabels right_labels(dc, strip(right + 1, right + left_margin_ + 1));
     for (double v : scale_values()) {
         std::ostringstream text;
         const bool line = scale_label(text, v);
@@ -189,15 +209,10 @@ void ScrollingChart::draw_grid(Canvas& dc, int right) {
         const std::string label = text.str();
         if (label.empty()) continue;
         select_pen(dc, LabelPenIndex, dc.is_printing());
-        const unsigned format = platform::ui::DtSingleLine | platform::ui::DtNoClip;
-        // On paper a label at the bottom line stands above it, clear of the date labels below the
-        // plot (the printed face's tall line would otherwise run into them).
         const int height = 2 * (h / 2);
-        const int top = dc.is_printing() ? std::min(y - h / 2, plot_top_ + plot_height_ - height) : y - h / 2;
-        const Rect left_box{0, top, left_margin_ - 1, top + height};
-        const Rect right_box{right + 3, top, right + label_width_ - 2, top + height};
-        if (dc.is_visible(left_box)) dc.draw_text(left_box, label, format | platform::ui::DtRight);
-        if (dc.is_visible(right_box)) dc.draw_text(right_box, label, format | platform::ui::DtLeft);
+        const int top = std::max(std::min(y - h / 2, bottom - h), plot_top_);
+        left_labels.draw({0, top, left_margin_ - 1, top + height}, label, platform::ui::DtRight);
+        right_labels.draw({right + 3, top, right + label_width_ - 2, top + height}, label, platform::ui::DtLeft);
     }
 }
 
@@ -207,9 +222,9 @@ void ScrollingChart::draw_date_labels(Canvas& dc, int first, int last) {
     // crowd the one before it or a mark of the date row is left out: cut, written over or run
     // together, it could not be read.
     // On the screen the window's right edge ends the row as well: a label it would cut is left out.
-    int right = std::numeric_limits<int>::max();
-    if (!dc.is_printing() && has_host()) right = -dc.origin().x + host().client_size().cx;
-    platform::ui::DrawnLabels labels(dc, Rect{-dc.origin().x, bottom + 1, right, bottom + 1 + 2 * text_height_});
+    const Rect shown = visible_area(dc);
+    platform::ui::DrawnLabels labels(dc, Rect{std::max(-dc.origin().x, shown.left), bottom + 1, shown.right,
+                                              std::min(bottom + 1 + 2 * text_height_, shown.bottom)});
     for (int c = first; c <= last; ++c)
         if (const std::optional<Rect> mark = date_row_mark(c)) labels.add_mark(*mark);
     for (int c = first; c <= last; ++c) {
