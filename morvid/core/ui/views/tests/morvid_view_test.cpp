@@ -82,6 +82,7 @@ protected:
         canvas.measure = window_.measure;
         canvas.set_printing(printing);
         view_->DrawRange(canvas, 0, view_->bar_count() - 1);
+        ExpectDrawnTextsRead(canvas);
         return canvas;
     }
     // The segments drawn into each shown bar (LineTo ends), with the pen in use.
@@ -313,6 +314,7 @@ TEST_F(MorvidViewTest, PrintedPagesCarryTheHeader) {
     view_->OnPreparePrinting(printer, info);
     EXPECT_EQ(info.max_page, 1);
     view_->OnPrint(printer, info);
+    ExpectDrawnTextsRead(printer);
     const auto texts = printer.texts();
     auto find = [&texts](const std::string& text) {
         for (const auto& t : texts)
@@ -435,6 +437,7 @@ TEST_F(MorvidViewTest, TheCandleChartOfADailyDocument) {
     RecordingCanvas canvas;
     canvas.measure = window_.measure;
     chart.DrawRange(canvas, 0, 69);
+    ExpectDrawnTextsRead(canvas);
     EXPECT_EQ(canvas.of(Op::Rectangle).size(), 70u) << "a body a bar";
 }
 
