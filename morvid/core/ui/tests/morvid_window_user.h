@@ -98,15 +98,18 @@ protected:
 
     // The drawn-text check of the chart the window shows (testing/printout_check.h): none of its
     // date and value labels over another, run into it, over a mark or cut by the window. Whether
-    // the window showed a chart: a text view (a signal list, a daily sheet) draws its lines in
-    // their cells, which a chart never does, and is not checked here.
+    // the window showed a chart. A text view is not checked here: a sheet draws its lines in
+    // their cells, which a chart never does, and a text list writes every line from one left edge
+    // (the last one cut by the window's bottom as it scrolls), where a chart's labels stand apart.
     static bool ExpectChartTextsRead(WindowProgram& program, const std::string& title) {
         const auto views = testing_support::read_drawn_views(program, title);
         if (!views) return false;
         const bool chart = std::any_of(views->begin(), views->end(), [](const testing_support::PrintedPage& view) {
-            // The first run is the view's size; the chart's labels stand free of any box.
-            return view.runs.size() > 1 && std::none_of(view.runs.begin() + 1, view.runs.end(),
-                                                         [](const auto& run) { return run.clipped; });
+            // The first run is the view's size.
+            if (view.runs.size() < 3) return false;
+            const auto first = view.runs.begin() + 1;
+            return std::none_of(first, view.runs.end(), [](const auto& run) { return run.clipped; }) &&
+                   std::any_of(first, view.runs.end(), [&](const auto& run) { return run.left != first->left; });
         });
         if (!chart) return false;
         EXPECT_TRUE(testing_support::expect_drawn_texts_read(program, title));
