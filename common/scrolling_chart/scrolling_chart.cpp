@@ -187,14 +187,15 @@ Rect ScrollingChart::visible_area(const Canvas& dc) const {
 void ScrollingChart::draw_grid(Canvas& dc, int right) {
     const int h = text_height_;
     const int bottom = plot_top_ + plot_height_;
-    // The labels stand beside the plot, from its top to its bottom: the one at the top line stands
-    // below it, the one at the bottom line above it (clear of the date labels under the plot).
-    // A label that would touch the one before it (a low window) or that the window's edge would
-    // cut (a scrolled chart) is left out.
+    // A label stands beside the plot centred on its line, and only where it keeps its room: one
+    // that would touch the one before it (a low window) or that the window's edge would cut (a
+    // scrolled chart, a line near the window's top) is left out. On paper a label stands within
+    // its row, clear of the rows above and below.
     const Rect shown = visible_area(dc);
+    const int strip_top = dc.is_printing() ? plot_top_ - h : shown.top;
+    const int strip_bottom = dc.is_printing() ? bottom + 1 : shown.bottom;
     const auto strip = [&](int left, int right_edge) {
-        return Rect{std::max(left, shown.left), std::max(plot_top_, shown.top), std::min(right_edge, shown.right),
-                    std::min(bottom, shown.bottom)};
+        return Rect{std::max(left, shown.left), strip_top, std::min(right_edge, shown.right), strip_bottom};
     };
     platform::ui::DrawnLabels left_labels(dc, strip(0, left_margin_));
     platform::ui::DrawnLabels right_labels(dc, strip(right + 1, right + left_margin_ + 1));
@@ -209,8 +210,10 @@ void ScrollingChart::draw_grid(Canvas& dc, int right) {
         const std::string label = text.str();
         if (label.empty()) continue;
         select_pen(dc, LabelPenIndex, dc.is_printing());
+        // On paper a label at the bottom line stands above it, clear of the date labels below the
+        // plot (the printed face's tall line would otherwise run into them).
         const int height = 2 * (h / 2);
-        const int top = std::max(std::min(y - h / 2, bottom - h), plot_top_);
+        const int top = dc.is_printing() ? std::min(y - h / 2, bottom - height) : y - h / 2;
         left_labels.draw({0, top, left_margin_ - 1, top + height}, label, platform::ui::DtRight);
         right_labels.draw({right + 3, top, right + label_width_ - 2, top + height}, label, platform::ui::DtLeft);
     }

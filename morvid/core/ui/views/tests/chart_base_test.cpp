@@ -164,9 +164,9 @@ TEST_F(ChartWindowTest, ScaleLabelsOnBothSidesAndTheFrame) {
     EXPECT_EQ(frame[3].points[1], (Point{57, -1}));
 }
 
-// The value labels stand beside the plot, from its top to its bottom, and only where they keep
-// their room: in a low window a label that would touch the one before it is left out, and in a
-// scrolled window one that the window's edge would cut.
+// The value labels stand beside the plot, centred on their lines, and only where they keep their
+// room: in a low window a label that would touch the one before it is left out, and one that the
+// window's edge would cut (at the top, in a scrolled window).
 TEST_F(ChartWindowTest, ValueLabelsThatCannotKeepTheirRoomAreLeftOut) {
     struct Case {
         platform::ui::Size client;
@@ -202,8 +202,8 @@ TEST_F(ChartWindowTest, ValueLabelsThatCannotKeepTheirRoomAreLeftOut) {
             if (text.rect.right == 57) left.push_back(text.text);
             if (text.rect.left == right + 3) far.push_back(text.text);
             if (text.rect.right == 57 || text.rect.left == right + 3) {
-                EXPECT_GE(text.rect.top, 0) << text.text;
-                EXPECT_LE(text.rect.bottom, chart_->plot_height()) << text.text;
+                EXPECT_GE(text.rect.top, 0) << text.text << " cut by the window's top edge";
+                EXPECT_LE(text.rect.bottom, c.client.cy) << text.text << " cut by the window's bottom edge";
                 EXPECT_GE(text.rect.left, x) << text.text << " cut by the window's left edge";
                 EXPECT_LE(text.rect.right, x + c.client.cx) << text.text << " cut by the window's right edge";
             }
