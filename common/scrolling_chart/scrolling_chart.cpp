@@ -184,7 +184,7 @@ Rect ScrollingChart::visible_area(const Canvas& dc) const {
     return {-dc.origin().x, -dc.origin().y, -dc.origin().x + client.cx, -dc.origin().y + client.cy};
 }
 
-void ScrollingChart::draw_grid(Canvas& dc, int right) {
+std::vector<Rect> ScrollingChart::draw_grid(Canvas& dc, int right) {
     const int h = text_height_;
     const int bottom = plot_top_ + plot_height_;
     // A label stands beside the plot centred on its line, and only where it keeps its room: one
@@ -210,16 +210,27 @@ void ScrollingChart::draw_grid(Canvas& dc, int right) {
         const std::string label = text.str();
         if (label.empty()) continue;
         select_pen(dc, LabelPenIndex, dc.is_printing());
+        const unsigned format = platform::ui::DtSingleLine | platform::ui::DtNoClip;
         // On paper a label at the bottom line stands above it, clear of the date labels below the
         // plot (the printed face's tall line would otherwise run into them).
         const int height = 2 * (h / 2);
         const int top = dc.is_printing() ? std::min(y - h / 2, bottom - height) : y - h / 2;
-        left_labels.draw({0, top, left_margin_ - 1, top + height}, label, platform::ui::DtRight);
-        right_labels.draw({right + 3, top, right + label_width_ - 2, top + height}, label, platform::ui::DtLeft);
+        // Drawn in its box as the scale's labels are; the rule only decides whether it stands.
+        const auto draw = [&](platform::ui::DrawnLabels& labels, const Rect& box, unsigned align) {
+            const Rect placed = labels.place(box, label, align);
+            if (!labels.fits(placed)) return;
+            labels.reserve(placed);
+            if (dc.is_visible(box)) dc.draw_text(box, label, format | align);
+        };
+        draw(left_labels, {0, top, left_margin_ - 1, top + height}, platform::ui::DtRight);
+        draw(right_labels, {right + 3, top, right + label_width_ - 2, top + height}, platform::ui::DtLeft);
     }
+    std::vector<Rect> taken = left_labels.drawn();
+    taken.insert(taken.end(), right_labels.drawn().begin(), right_labels.drawn().end());
+    return taken;
 }
 
-void ScrollingChart::draw_date_labels(Canvas& dc, int first, int last) {
+void ScrollingChart::draw_date_labels(Canvas& dc, int first, int last, const std::vector<Rect>& value_labels) {
     const int bottom = plot_top_ + plot_height_;
     // A label that would stand partly outside the window (the drawing is scrolled by the origin),
     // crowd the one before it or a mark of the date row is left out: cut, written over or run
@@ -230,6 +241,9 @@ void ScrollingChart::draw_date_labels(Canvas& dc, int first, int last) {
                                               std::min(bottom + 1 + 2 * text_height_, shown.bottom)});
     for (int c = first; c <= last; ++c)
         if (const std::optional<Rect> mark = date_row_mark(c)) labels.add_mark(*mark);
+    // The value labels, drawn first, reach down beside the first and the last columns' labels.
+    for (const Rect& taken : value_labels)
+        labels.reserve(taken);
     for (int c = first; c <= last; ++c) {
         std::ostringstream text;
         const DateLine line = column_label(text, c);
@@ -286,8 +300,8 @@ void ScrollingChart::draw_columns(Canvas& dc, int first, int last) {
     }
     first_drawn_ = first;
     const int right = (last - first + 1) * column_width_ + left_margin_;
-    draw_grid(dc, right);
-    draw_date_labels(dc, first, last);
+    const std::vector<Rect> value_labels = draw_grid(dc, right);
+    draw_date_labels(dc, first, last, value_labels);
     draw_frame(dc, right);
     draw_series(dc, first, last);
     draw_cursor(dc, first, last);

@@ -161,8 +161,10 @@ private:
     void measure_labels();
     // The part of the drawing the window shows (on paper: all of it).
     platform::ui::Rect visible_area(const platform::ui::Canvas& dc) const;
-    void draw_grid(platform::ui::Canvas& dc, int right);
-    void draw_date_labels(platform::ui::Canvas& dc, int first, int last);
+    // The grid and its value labels; where the labels stand.
+    std::vector<platform::ui::Rect> draw_grid(platform::ui::Canvas& dc, int right);
+    void draw_date_labels(platform::ui::Canvas& dc, int first, int last,
+                          const std::vector<platform::ui::Rect>& value_labels);
     void draw_frame(platform::ui::Canvas& dc, int right);
     void draw_series(platform::ui::Canvas& dc, int first, int last);
     void draw_cursor(platform::ui::Canvas& dc, int first, int last);

@@ -181,12 +181,13 @@ TEST_F(ChartWindowTest, ValueLabelsThatCannotKeepTheirRoomAreLeftOut) {
         {{400, 300}, 5, {"0"}, {}},
         {{400, 300}, -1, {}, {"0", "200", "400", "600", "800", "1000", "1200", "1400"}},
     };
+    chart_->SetBars(100, 700);
+    chart_->minimum = 0;
+    chart_->maximum = 1400;
+    Open();
     for (const Case& c : cases) {
         window_.client = c.client;
-        chart_->SetBars(100, 700);
-        chart_->minimum = 0;
-        chart_->maximum = 1400;
-        Open();
+        chart_->update(nullptr, 1);
         chart_->OnHScroll(platform::ui::SbTop, 0);
         for (int i = 0; i < c.scroll_lines; ++i)
             chart_->OnHScroll(platform::ui::SbLineRight, 0);
@@ -202,10 +203,13 @@ TEST_F(ChartWindowTest, ValueLabelsThatCannotKeepTheirRoomAreLeftOut) {
             if (text.rect.right == 57) left.push_back(text.text);
             if (text.rect.left == right + 3) far.push_back(text.text);
             if (text.rect.right == 57 || text.rect.left == right + 3) {
+                // Where the text stands in its box: right-aligned left of the plot, 7 a byte.
+                const int width = 7 * static_cast<int>(text.text.size());
+                const int left_edge = text.rect.right == 57 ? 57 - width : text.rect.left;
                 EXPECT_GE(text.rect.top, 0) << text.text << " cut by the window's top edge";
-                EXPECT_LE(text.rect.bottom, c.client.cy) << text.text << " cut by the window's bottom edge";
-                EXPECT_GE(text.rect.left, x) << text.text << " cut by the window's left edge";
-                EXPECT_LE(text.rect.right, x + c.client.cx) << text.text << " cut by the window's right edge";
+                EXPECT_LE(text.rect.top + 14, c.client.cy) << text.text << " cut by the window's bottom edge";
+                EXPECT_GE(left_edge, x) << text.text << " cut by the window's left edge";
+                EXPECT_LE(left_edge + width, x + c.client.cx) << text.text << " cut by the window's right edge";
             }
         }
         std::sort(left.begin(), left.end(), [](const std::string& a, const std::string& b) {

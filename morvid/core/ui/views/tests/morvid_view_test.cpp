@@ -226,9 +226,11 @@ TEST_F(MorvidViewTest, TheSecondLineIsDashedInTheWindowColour) {
 }
 
 TEST_F(MorvidViewTest, MonthMarks) {
-    source_->SetBars(4, 100);
-    source_->dates = {ledra::Date(2005, 2, 28), ledra::Date(2005, 3, 1), ledra::Date(2005, 3, 15),
-                      ledra::Date(2005, 3, 16)};
+    // The labelled bar is not among the last: the value labels right of the plot stand clear.
+    source_->SetBars(12, 100);
+    source_->dates = {ledra::Date(2005, 2, 28), ledra::Date(2005, 3, 1), ledra::Date(2005, 3, 15)};
+    for (int day = 16; day <= 24; ++day)
+        source_->dates.push_back(ledra::Date(2005, 3, day));
     frame_.period = 0;
     view_->initial_update();
     const RecordingCanvas canvas = Draw();
