@@ -41,6 +41,7 @@ protected:
     static void ReadsOverBothSpans(WindowSession& session, WindowProgram& program) {
         int pages[2] = {0, 0};
         int k = 0;
+        const std::string title = MainWindow(program)->title;
         for (const char* period : {"３ヶ月表示", "全体表示"}) {
             SCOPED_TRACE(period);
             ChooseByLabel(session, program, "v", period);
@@ -50,7 +51,7 @@ protected:
             EXPECT_TRUE(ExpectChartTextsRead(program, main->title)) << main->title << " shows no chart";
             pages[k++] = CheckPrintPreview(session, program);
         }
-        EXPECT_GT(pages[1], pages[0]);
+        EXPECT_GT(pages[1], pages[0]) << title;
     }
 };
 
@@ -65,9 +66,13 @@ TEST_F(MorvidfOverTheDemoHistory, TheMethodChartAndItsCandlesReadOnScreenAndOnPa
     ASSERT_TRUE(morvidf.wait_until_idle());
     ReadsOverBothSpans(session, morvidf);
 
-    // The candles of the contract at the chart's cursor, the month offered taken.
+    // The candles of a contract with a whole year's history: the cursor put half a year back
+    // with a click near the chart's left edge (the newest contract has traded a few days), and
+    // the month offered for it taken.
     chart = MainWindow(morvidf);
     ASSERT_TRUE(chart);
+    session.click(chart->rect.x + 40, chart->rect.centre_y());
+    ASSERT_TRUE(morvidf.wait_until_idle());
     const auto before = session.capture(chart->rect);
     ChooseByLabel(session, morvidf, "w", "ローソク足");
     ASSERT_TRUE(morvidf.wait_for_window(MONTH)) << morvidf.errors().substr(0, 3000);

@@ -32,6 +32,7 @@ protected:
     static void ReadsOverBothSpans(WindowSession& session, WindowProgram& program) {
         int pages[2] = {0, 0};
         int k = 0;
+        const std::string title = MainWindow(program)->title;
         for (const char* period : {"３ヶ月表示", "全体表示"}) {
             SCOPED_TRACE(period);
             ChooseByLabel(session, program, "v", period);
@@ -41,7 +42,7 @@ protected:
             EXPECT_TRUE(ExpectChartTextsRead(program, main->title)) << main->title << " shows no chart";
             pages[k++] = CheckPrintPreview(session, program);
         }
-        EXPECT_GT(pages[1], pages[0]);
+        EXPECT_GT(pages[1], pages[0]) << title;
     }
 };
 
