@@ -4,7 +4,7 @@
 // screen where the chart opens and in the print preview from the File menu, whose pages run from
 // the history's start. The bars have the one width the program draws them in; what changes is
 // how many there are. No date or value label stands over another, runs into it, covers a mark or
-// is cut by the window or the page.
+// is cut by the window or the page, also in a window made low.
 #include "morvids_window_fixture.h"
 
 #include <testing/printout_check.h>
@@ -40,6 +40,12 @@ protected:
             const auto main = MainWindow(program);
             ASSERT_TRUE(main);
             EXPECT_TRUE(ExpectChartTextsRead(program, main->title)) << main->title << " shows no chart";
+            // In a low window the value labels have little room: those that would touch are left out.
+            ASSERT_TRUE(session.resize_window(main->title, main->rect.width, 220));
+            ASSERT_TRUE(program.wait_until_idle());
+            EXPECT_TRUE(ExpectChartTextsRead(program, main->title)) << "in a low window";
+            ASSERT_TRUE(session.resize_window(main->title, main->rect.width, main->rect.height));
+            ASSERT_TRUE(program.wait_until_idle());
             pages[k++] = CheckPrintPreview(session, program);
         }
         EXPECT_GT(pages[1], pages[0]) << title;
