@@ -43,7 +43,7 @@ protected:
             // In a low window the value labels have little room: those that would touch are left out.
             ASSERT_TRUE(session.resize_window(main->title, main->rect.width, 220));
             ASSERT_TRUE(program.wait_until_idle());
-            EXPECT_TRUE(ExpectChartTextsRead(program, main->title)) << "in a low window";
+            EXPECT_TRUE(testing_support::expect_drawn_texts_read(program, main->title)) << "in a low window";
             ASSERT_TRUE(session.resize_window(main->title, main->rect.width, main->rect.height));
             ASSERT_TRUE(program.wait_until_idle());
             pages[k++] = CheckPrintPreview(session, program);
