@@ -333,6 +333,36 @@ TEST_F(MorvidViewTest, PrintedPagesCarryTheHeader) {
     EXPECT_EQ(find(FuturesEdition().product)->bottom, 1700 - 76);
 }
 
+// The page's number and the time of printing always stand at the right; a title or product line
+// too long to keep a blank's width from them is left out rather than printed over them.
+TEST(PageLines, ALeftTextThatWouldRunIntoTheRightOneIsLeftOut) {
+    struct Case {
+        int width; // of the area
+        bool left_texts_shown;
+    };
+    // "12/34 ページ" is 12 bytes and the time 19, 7 pixels a byte; the left texts are 20 bytes.
+    for (const Case& c : std::vector<Case>{{400, true}, {200, false}}) {
+        RecordingCanvas page;
+        page.measure = [](std::string_view text, const platform::ui::Font*) {
+            return platform::ui::Size{7 * static_cast<int>(text.size()), 14};
+        };
+        page.set_printing(true);
+        const platform::ui::Rect area{10, 10, 10 + c.width, 500};
+        DrawPageHeader(page, area, "title of twenty byte", 12, 34);
+        DrawPageFooter(page, area, "product twenty bytes", 1000000000);
+        std::vector<std::string> texts;
+        for (const auto& t : page.texts())
+            texts.push_back(t.text);
+        const bool title = std::count(texts.begin(), texts.end(), "title of twenty byte") == 1;
+        const bool product = std::count(texts.begin(), texts.end(), "product twenty bytes") == 1;
+        EXPECT_EQ(title, c.left_texts_shown) << c.width;
+        EXPECT_EQ(product, c.left_texts_shown) << c.width;
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "12/34 ページ"), 1) << c.width;
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), PrintTimeText(1000000000)), 1) << c.width;
+        ExpectDrawnTextsRead(page);
+    }
+}
+
 TEST_F(MorvidViewTest, EveryPrintedPageShowsTheMomentPrintingBegan) {
     source_->SetBars(300, 100);
     frame_.period = 0;
