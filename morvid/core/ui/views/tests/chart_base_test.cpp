@@ -212,12 +212,9 @@ TEST_F(ChartWindowTest, ValueLabelsThatCannotKeepTheirRoomAreLeftOut) {
                 EXPECT_LE(left_edge + width, x + c.client.cx) << text.text << " cut by the window's right edge";
             }
         }
-        std::sort(left.begin(), left.end(), [](const std::string& a, const std::string& b) {
-            return std::stoi(a) < std::stoi(b);
-        });
-        std::sort(far.begin(), far.end(), [](const std::string& a, const std::string& b) {
-            return std::stoi(a) < std::stoi(b);
-        });
+        const auto by_value = [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); };
+        std::sort(left.begin(), left.end(), by_value);
+        std::sort(far.begin(), far.end(), by_value);
         EXPECT_EQ(left, c.left) << c.client.cy << " " << c.scroll_lines;
         EXPECT_EQ(far, c.right) << c.client.cy << " " << c.scroll_lines;
     }
