@@ -235,7 +235,8 @@ void ScrollingChart::draw_date_labels(Canvas& dc, int first, int last, const std
     // A label that would stand partly outside the window (the drawing is scrolled by the origin),
     // crowd the one before it or a mark of the date row is left out: cut, written over or run
     // together, it could not be read.
-    // On the screen the window's right edge ends the row as well: a label it would cut is left out.
+    // On the screen the window's right and bottom edges end the row as well: a label they would cut
+    // (a low window) is left out.
     const Rect shown = visible_area(dc);
     platform::ui::DrawnLabels labels(dc, Rect{std::max(-dc.origin().x, shown.left), bottom + 1, shown.right,
                                               std::min(bottom + 1 + 2 * text_height_, shown.bottom)});
