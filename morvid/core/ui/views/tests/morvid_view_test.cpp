@@ -271,10 +271,15 @@ TEST_F(MorvidViewTest, TheStockEditionsCloseLine) {
     EXPECT_EQ(segments[5].points[0].x, X(1));
     EXPECT_EQ(segments[5].points[1].x, X(3));
     EXPECT_EQ(segments[5].color, 0u) << "in: black";
-    int stars = 0;
+    std::vector<RecordingCanvas::Call> stars;
     for (const auto& t : canvas.texts())
-        stars += t.text == "*";
-    EXPECT_EQ(stars, 1);
+        if (t.text == "*") stars.push_back(t);
+    ASSERT_EQ(stars.size(), 1u);
+    // The highest point lies less than 10 pixels below the window's top: its mark stands at the
+    // top of the plot rather than be cut.
+    ASSERT_LT(view_->ValueY(130) - 10, 0);
+    EXPECT_EQ(stars[0].rect.top, 0);
+    EXPECT_EQ(stars[0].rect.left, X(4) - 10);
     EXPECT_TRUE(canvas.of(Op::Rectangle).empty()) << "no squares";
 }
 
