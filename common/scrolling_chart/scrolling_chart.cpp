@@ -176,8 +176,29 @@ void ScrollingChart::OnDraw(Canvas& canvas) {
     canvas.set_origin(origin);
 }
 
-void ScrollingChart::draw_grid(Canvas& dc, int right) {
+Rect ScrollingChart::visible_area(const Canvas& dc) const {
+    constexpr int far = std::numeric_limits<int>::max() / 2;
+    if (dc.is_printing() || !has_host()) return {-far, -far, far, far};
+    // The drawing is scrolled by the origin: the window shows the client size from its negation.
+    const Size client = host().client_size();
+    return {-dc.origin().x, -dc.origin().y, -dc.origin().x + client.cx, -dc.origin().y + client.cy};
+}
+
+std::vector<Rect> ScrollingChart::draw_grid(Canvas& dc, int right) {
     const int h = text_height_;
+    const int bottom = plot_top_ + plot_height_;
+    // A label stands beside the plot centred on its line, and only where it keeps its room: one
+    // that would touch the one before it (a low window) or that the window's edge would cut (a
+    // scrolled chart, a line near the window's top) is left out. On paper a label stands within
+    // its row, clear of the rows above and below.
+    const Rect shown = visible_area(dc);
+    const int strip_top = dc.is_printing() ? plot_top_ - h : shown.top;
+    const int strip_bottom = dc.is_printing() ? bottom + 1 : shown.bottom;
+    const auto strip = [&](int left, int right_edge) {
+        return Rect{std::max(left, shown.left), strip_top, std::min(right_edge, shown.right), strip_bottom};
+    };
+    platform::ui::DrawnLabels left_labels(dc, strip(0, left_margin_));
+    platform::ui::DrawnLabels right_labels(dc, strip(right + 1, right + left_margin_ + 1));
     for (double v : scale_values()) {
         std::ostringstream text;
         const bool line = scale_label(text, v);
@@ -193,25 +214,37 @@ void ScrollingChart::draw_grid(Canvas& dc, int right) {
         // On paper a label at the bottom line stands above it, clear of the date labels below the
         // plot (the printed face's tall line would otherwise run into them).
         const int height = 2 * (h / 2);
-        const int top = dc.is_printing() ? std::min(y - h / 2, plot_top_ + plot_height_ - height) : y - h / 2;
-        const Rect left_box{0, top, left_margin_ - 1, top + height};
-        const Rect right_box{right + 3, top, right + label_width_ - 2, top + height};
-        if (dc.is_visible(left_box)) dc.draw_text(left_box, label, format | platform::ui::DtRight);
-        if (dc.is_visible(right_box)) dc.draw_text(right_box, label, format | platform::ui::DtLeft);
+        const int top = dc.is_printing() ? std::min(y - h / 2, bottom - height) : y - h / 2;
+        // Drawn in its box as the scale's labels are; the rule only decides whether it stands.
+        const auto draw = [&](platform::ui::DrawnLabels& labels, const Rect& box, unsigned align) {
+            const Rect placed = labels.place(box, label, align);
+            if (!labels.fits(placed)) return;
+            labels.reserve(placed);
+            if (dc.is_visible(box)) dc.draw_text(box, label, format | align);
+        };
+        draw(left_labels, {0, top, left_margin_ - 1, top + height}, platform::ui::DtRight);
+        draw(right_labels, {right + 3, top, right + label_width_ - 2, top + height}, platform::ui::DtLeft);
     }
+    std::vector<Rect> taken = left_labels.drawn();
+    taken.insert(taken.end(), right_labels.drawn().begin(), right_labels.drawn().end());
+    return taken;
 }
 
-void ScrollingChart::draw_date_labels(Canvas& dc, int first, int last) {
+void ScrollingChart::draw_date_labels(Canvas& dc, int first, int last, const std::vector<Rect>& value_labels) {
     const int bottom = plot_top_ + plot_height_;
     // A label that would stand partly outside the window (the drawing is scrolled by the origin),
     // crowd the one before it or a mark of the date row is left out: cut, written over or run
     // together, it could not be read.
-    // On the screen the window's right edge ends the row as well: a label it would cut is left out.
-    int right = std::numeric_limits<int>::max();
-    if (!dc.is_printing() && has_host()) right = -dc.origin().x + host().client_size().cx;
-    platform::ui::DrawnLabels labels(dc, Rect{-dc.origin().x, bottom + 1, right, bottom + 1 + 2 * text_height_});
+    // On the screen the window's right and bottom edges end the row as well: a label they would cut
+    // (a low window) is left out.
+    const Rect shown = visible_area(dc);
+    platform::ui::DrawnLabels labels(dc, Rect{std::max(-dc.origin().x, shown.left), bottom + 1, shown.right,
+                                              std::min(bottom + 1 + 2 * text_height_, shown.bottom)});
     for (int c = first; c <= last; ++c)
         if (const std::optional<Rect> mark = date_row_mark(c)) labels.add_mark(*mark);
+    // The value labels, drawn first, reach down beside the first and the last columns' labels.
+    for (const Rect& taken : value_labels)
+        labels.reserve(taken);
     for (int c = first; c <= last; ++c) {
         std::ostringstream text;
         const DateLine line = column_label(text, c);
@@ -268,8 +301,8 @@ void ScrollingChart::draw_columns(Canvas& dc, int first, int last) {
     }
     first_drawn_ = first;
     const int right = (last - first + 1) * column_width_ + left_margin_;
-    draw_grid(dc, right);
-    draw_date_labels(dc, first, last);
+    const std::vector<Rect> value_labels = draw_grid(dc, right);
+    draw_date_labels(dc, first, last, value_labels);
     draw_frame(dc, right);
     draw_series(dc, first, last);
     draw_cursor(dc, first, last);

@@ -131,6 +131,8 @@ protected:
     // Draws a page's rows of columns from the page's top left corner inside the margins.
     void print_rows(platform::ui::Canvas& printer, const platform::ui::PrintInfo& info);
     int first_drawn() const { return first_drawn_; }
+    // The part of the drawing the window shows (on paper: all of it).
+    platform::ui::Rect visible_area(const platform::ui::Canvas& dc) const;
 
     int column_width_ = ScreenColumnWidth;
     int extra_bottom_ = 0;
@@ -159,8 +161,10 @@ private:
     };
 
     void measure_labels();
-    void draw_grid(platform::ui::Canvas& dc, int right);
-    void draw_date_labels(platform::ui::Canvas& dc, int first, int last);
+    // The grid and its value labels; where the labels stand.
+    std::vector<platform::ui::Rect> draw_grid(platform::ui::Canvas& dc, int right);
+    void draw_date_labels(platform::ui::Canvas& dc, int first, int last,
+                          const std::vector<platform::ui::Rect>& value_labels);
     void draw_frame(platform::ui::Canvas& dc, int right);
     void draw_series(platform::ui::Canvas& dc, int first, int last);
     void draw_cursor(platform::ui::Canvas& dc, int first, int last);

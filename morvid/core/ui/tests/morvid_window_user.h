@@ -4,6 +4,7 @@
 // fixture derives from MorvidUser with its main window's title.
 #include <platform/program_link.h>
 #include <testing/pixels.h>
+#include <testing/printout_check.h>
 #include <testing/user_actions.h>
 #include <testing/window_session.h>
 
@@ -92,6 +93,63 @@ protected:
             return main && program.cut_texts(title).has_value();
         }));
         testing_support::expect_texts_fit(program, title);
+        ExpectChartTextsRead(program, title);
+    }
+
+    // The drawn-text check of the chart the window shows (testing/printout_check.h): none of its
+    // date and value labels over another, run into it, over a mark or cut by the window. Whether
+    // the window showed a chart. A text view is not checked here: a sheet draws its lines in
+    // their cells, which a chart never does, and a text list writes every line from one left edge
+    // (the last one cut by the window's bottom as it scrolls), where a chart's labels stand apart.
+    static bool ExpectChartTextsRead(WindowProgram& program, const std::string& title) {
+        const auto views = testing_support::read_drawn_views(program, title);
+        if (!views) return false;
+        const bool chart = std::any_of(views->begin(), views->end(), [](const testing_support::PrintedPage& view) {
+            // The first run is the view's size.
+            if (view.runs.size() < 3) return false;
+            const auto first = view.runs.begin() + 1;
+            return std::none_of(first, view.runs.end(), [](const auto& run) { return run.clipped; }) &&
+                   std::any_of(first, view.runs.end(), [&](const auto& run) { return run.left != first->left; });
+        });
+        if (!chart) return false;
+        EXPECT_TRUE(testing_support::expect_drawn_texts_read(program, title));
+        return true;
+    }
+
+    // The command of the item of a menu of the main window's menu bar that reads `label` as the
+    // user reads it; 0 when there is none. The menu is closed again.
+    static int CommandOf(WindowSession& session, WindowProgram& program, const std::string& key,
+                         const std::string& label) {
+        int command = 0;
+        for (const MenuItemState& item : OpenMenu(session, program, key))
+            if (!item.separator && item.enabled && ReadLabel(item.label) == label) command = item.command;
+        session.press_keys("Escape Escape");
+        program.wait_until_idle();
+        return command;
+    }
+
+    // The print preview of the active window, opened as a user opens it: the File menu's item
+    // "印刷プレビュー". Its pages checked as every printout is (testing/printout_check.h), inside
+    // the 20 mm margins of the program's pages; their number, and the preview closed again.
+    static int CheckPrintPreview(WindowSession& session, WindowProgram& program) {
+        const int command = CommandOf(session, program, "f", "印刷プレビュー");
+        if (!command) {
+            ADD_FAILURE() << "the File menu offers no print preview";
+            return 0;
+        }
+        const auto window = MainWindow(program);
+        if (!window) return 0;
+        const auto preview = testing_support::open_print_preview(session, program, *window, "f", command);
+        if (!preview) {
+            ADD_FAILURE() << "no print preview: " << program.errors().substr(0, 3000);
+            return 0;
+        }
+        testing_support::check_print_preview(session, program, *preview, testing_support::page_of_pages);
+        const auto pages = testing_support::read_printout(program, preview->title, 600, 1.0);
+        EXPECT_TRUE(pages);
+        if (pages) EXPECT_EQ(testing_support::margin_faults(*pages, 600, 20), std::vector<std::string>{});
+        EXPECT_TRUE(testing_support::close_print_preview(session, program, *preview));
+        return pages ? pages->pages : 0;
     }
 
     // Opens a menu of the main window's menu bar with its mnemonic; its items as shown.
@@ -269,6 +327,8 @@ protected:
     static void Exit(WindowSession& session, WindowProgram& program) {
         auto main = MainWindow(program);
         ASSERT_TRUE(main);
+        // The chart a test ends on reads, whether or not the test looked at its labels.
+        ExpectChartTextsRead(program, main->title);
         session.focus_at(main->rect.centre_x(), main->rect.centre_y());
         session.press_keys("ctrl+q");
         EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);

@@ -15,13 +15,6 @@ using platform::ui::Point;
 
 namespace {
 
-// The ex-rights mark beside a point.
-void DrawExRightsMark(Canvas& dc, Point point) {
-    const platform::ui::Size extent = dc.text_extent("*");
-    dc.draw_text({point.x - 10, point.y - 10, point.x - 10 + extent.cx, point.y - 10 + extent.cy}, "*",
-                 platform::ui::DtNoClip);
-}
-
 void SelectLinePen(Canvas& dc, const LinePen& pen) {
     dc.set_pen(pen.style, pen.width, pen.colour);
 }
@@ -157,6 +150,21 @@ void CMorvidView::DrawClosePoint(Canvas& dc, int bar, Point point) {
         if (exrights) DrawExRightsMark(dc, point);
     }
     new_line_ = false;
+}
+
+void CMorvidView::DrawExRightsMark(Canvas& dc, Point point) {
+    const platform::ui::Size extent = dc.text_extent("*");
+    // Moved in where it would leave the plot: over the value labels beside it, into the date
+    // row below it, or cut by the window's top edge above a high point.
+    const int bottom = plot_top() + plot_height();
+    const int left = std::max(point.x - 10, left_margin() + 1);
+    const int top = std::max(std::min(point.y - 10, bottom - extent.cy), plot_top());
+    const platform::ui::Rect mark{left, top, left + extent.cx, top + extent.cy};
+    // A point scrolled to the window's edge leaves its mark out rather than cut.
+    const platform::ui::Rect shown = visible_area(dc);
+    if (mark.left < shown.left || mark.right > shown.right || mark.top < shown.top || mark.bottom > shown.bottom)
+        return;
+    dc.draw_text(mark, "*", platform::ui::DtNoClip);
 }
 
 void CMorvidView::DashLine(Canvas& dc, Point from, Point to) {

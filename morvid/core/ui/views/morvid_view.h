@@ -48,6 +48,8 @@ private:
     void ComputeStates();
     void DrawMethodPoint(platform::ui::Canvas& dc, int series, int bar, platform::ui::Point point);
     void DrawClosePoint(platform::ui::Canvas& dc, int bar, platform::ui::Point point);
+    // The ex-rights mark "*" up and left of a point.
+    void DrawExRightsMark(platform::ui::Canvas& dc, platform::ui::Point point);
     // Sets every second pixel (every first three of six in print) of a drawn line to the
     // window's colour.
     void DashLine(platform::ui::Canvas& dc, platform::ui::Point from, platform::ui::Point to);

@@ -3,6 +3,8 @@
 #include "core/data/string_table.h"
 #include "core/docs/text_sink.h"
 
+#include <platform/ui/drawn_labels.h>
+
 namespace morvid {
 
 using platform::ui::Rect;
@@ -27,10 +29,28 @@ std::string PrintTimeText(std::time_t moment) {
     return text;
 }
 
+namespace {
+
+// The text at the right end of a line of the page and the one at its left end: the right one
+// (the page's number, the time) always stands; the left one only where it keeps a blank's width
+// from it, never over it.
+void DrawPageLine(platform::ui::Canvas& dc, const Rect& area, int top_left, int top_right, const std::string& left,
+                  const std::string& right) {
+    const Size right_extent = dc.text_extent(right);
+    const int x = area.right - right_extent.cx;
+    TextAt(dc, x, top_right, right);
+    platform::ui::DrawnLabels line(dc, area);
+    line.reserve({x, top_right, area.right, top_right + right_extent.cy});
+    const Size left_extent = dc.text_extent(left);
+    if (line.fits({area.left, top_left, area.left + left_extent.cx, top_left + left_extent.cy}))
+        TextAt(dc, area.left, top_left, left);
+}
+
+} // namespace
+
 void DrawPageHeader(platform::ui::Canvas& dc, const Rect& area, const std::string& title, int page, int pages) {
-    TextAt(dc, area.left, area.top, title);
     const std::string numbers = FormatText(LoadString(IDS_PAGE_NUMBER), page, pages);
-    TextAt(dc, area.right - dc.text_extent(numbers).cx, area.top, numbers);
+    DrawPageLine(dc, area, area.top, area.top, title, numbers);
 }
 
 Rect PrintedArea(const platform::ui::PrintInfo& info) {
@@ -40,10 +60,9 @@ Rect PrintedArea(const platform::ui::PrintInfo& info) {
 }
 
 void DrawPageFooter(platform::ui::Canvas& dc, const Rect& area, const std::string& product, std::time_t printed_at) {
-    TextAt(dc, area.left, area.bottom - dc.text_extent(product).cy, product);
     const std::string time = PrintTimeText(printed_at);
-    const Size extent = dc.text_extent(time);
-    TextAt(dc, area.right - extent.cx, area.bottom - extent.cy, time);
+    DrawPageLine(dc, area, area.bottom - dc.text_extent(product).cy, area.bottom - dc.text_extent(time).cy, product,
+                 time);
 }
 
 void CPrintingHelper::DrawHeaderFooter(platform::ui::Canvas& dc, const platform::ui::PrintInfo& info,

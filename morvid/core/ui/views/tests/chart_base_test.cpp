@@ -5,6 +5,7 @@
 #include "core/docs/tests/docs_fixture.h"
 #include "core/ui/views/candle_chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -65,6 +66,14 @@ protected:
         chart_->attach(&window_);
     }
     void Open() { chart_->initial_update(); }
+    // The bars first..last drawn as the screen draws them, checked as every drawing is.
+    RecordingCanvas Draw(int first, int last) {
+        RecordingCanvas canvas;
+        canvas.measure = window_.measure;
+        chart_->DrawRange(canvas, first, last);
+        ExpectDrawnTextsRead(canvas);
+        return canvas;
+    }
     // The horizontal scale lines drawn (dotted, across the plot) by their value.
     std::vector<double> ScaleValues(const RecordingCanvas& canvas) const {
         std::vector<double> values;
@@ -120,9 +129,7 @@ TEST_F(ChartWindowTest, RangePaddingAndGridStep) {
         EXPECT_DOUBLE_EQ(chart_->value_minimum(), c.minimum) << c.low << ".." << c.high;
         EXPECT_DOUBLE_EQ(chart_->value_maximum(), c.maximum) << c.low << ".." << c.high;
         EXPECT_DOUBLE_EQ(chart_->grid_step(), c.step) << c.low << ".." << c.high;
-        RecordingCanvas canvas;
-        canvas.measure = window_.measure;
-        chart_->DrawRange(canvas, 0, 9);
+        const RecordingCanvas canvas = Draw(0, 9);
         if (c.lines.empty()) continue;
         const std::vector<double> drawn = ScaleValues(canvas);
         ASSERT_EQ(drawn.size(), c.lines.size()) << c.low << ".." << c.high;
@@ -135,9 +142,7 @@ TEST_F(ChartWindowTest, ScaleLabelsOnBothSidesAndTheFrame) {
     chart_->SetBars(10, 150);
     chart_->maximum = 300;
     Open();
-    RecordingCanvas canvas;
-    canvas.measure = window_.measure;
-    chart_->DrawRange(canvas, 0, 9);
+    const RecordingCanvas canvas = Draw(0, 9);
     const int right = 10 * 8 + 58;
     std::vector<std::string> left, far;
     for (const auto& text : canvas.texts()) {
@@ -157,6 +162,62 @@ TEST_F(ChartWindowTest, ScaleLabelsOnBothSidesAndTheFrame) {
     EXPECT_EQ(frame[1].points[1], (Point{right, bottom}));
     EXPECT_EQ(frame[2].points[1], (Point{right, -1}));
     EXPECT_EQ(frame[3].points[1], (Point{57, -1}));
+}
+
+// The value labels stand beside the plot, centred on their lines, and only where they keep their
+// room: in a low window a label that would touch the one before it is left out, and one that the
+// window's edge would cut (at the top, in a scrolled window).
+TEST_F(ChartWindowTest, ValueLabelsThatCannotKeepTheirRoomAreLeftOut) {
+    struct Case {
+        platform::ui::Size client;
+        int scroll_lines; // from the left end, a day width each; -1: the right end
+        std::vector<std::string> left, right;
+    };
+    // 0 to 1400 gives a label every 200: eight of them, 14 high, in a plot of 84 or 284.
+    const std::vector<Case> cases = {
+        {{400, 300}, 0, {"0", "200", "400", "600", "800", "1000", "1200", "1400"}, {}},
+        {{400, 100}, 0, {"0", "400", "800", "1200"}, {}},
+        // Scrolled by 40: "200" (21 wide, ending at 57) would be cut, "0" (7 wide) stands whole.
+        {{400, 300}, 5, {"0"}, {}},
+        {{400, 300}, -1, {}, {"0", "200", "400", "600", "800", "1000", "1200", "1400"}},
+    };
+    chart_->SetBars(100, 700);
+    chart_->minimum = 0;
+    chart_->maximum = 1400;
+    Open();
+    for (const Case& c : cases) {
+        window_.client = c.client;
+        chart_->update(nullptr, 1);
+        chart_->OnHScroll(platform::ui::SbTop, 0);
+        for (int i = 0; i < c.scroll_lines; ++i)
+            chart_->OnHScroll(platform::ui::SbLineRight, 0);
+        if (c.scroll_lines < 0) chart_->OnHScroll(platform::ui::SbBottom, 0);
+        RecordingCanvas canvas;
+        canvas.measure = window_.measure;
+        chart_->OnDraw(canvas);
+        ExpectDrawnTextsRead(canvas);
+        const int x = chart_->scroll_position().x;
+        const int right = 100 * 8 + 58;
+        std::vector<std::string> left, far;
+        for (const auto& text : canvas.texts()) {
+            if (text.rect.right == 57) left.push_back(text.text);
+            if (text.rect.left == right + 3) far.push_back(text.text);
+            if (text.rect.right == 57 || text.rect.left == right + 3) {
+                // Where the text stands in its box: right-aligned left of the plot, 7 a byte.
+                const int width = 7 * static_cast<int>(text.text.size());
+                const int left_edge = text.rect.right == 57 ? 57 - width : text.rect.left;
+                EXPECT_GE(text.rect.top, 0) << text.text << " cut by the window's top edge";
+                EXPECT_LE(text.rect.top + 14, c.client.cy) << text.text << " cut by the window's bottom edge";
+                EXPECT_GE(left_edge, x) << text.text << " cut by the window's left edge";
+                EXPECT_LE(left_edge + width, x + c.client.cx) << text.text << " cut by the window's right edge";
+            }
+        }
+        const auto by_value = [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); };
+        std::sort(left.begin(), left.end(), by_value);
+        std::sort(far.begin(), far.end(), by_value);
+        EXPECT_EQ(left, c.left) << c.client.cy << " " << c.scroll_lines;
+        EXPECT_EQ(far, c.right) << c.client.cy << " " << c.scroll_lines;
+    }
 }
 
 TEST_F(ChartWindowTest, NoSeriesDrawsNothing) {
@@ -211,9 +272,7 @@ TEST_F(ChartWindowTest, TheCursorIsDrawnLast) {
     chart_->SetBars(10, 50);
     Open();
     chart_->SetCursorBar(3);
-    RecordingCanvas canvas;
-    canvas.measure = window_.measure;
-    chart_->DrawRange(canvas, 0, 9);
+    const RecordingCanvas canvas = Draw(0, 9);
     ASSERT_FALSE(canvas.calls.empty());
     const auto& last = canvas.calls.back();
     ASSERT_EQ(last.op, Op::Line);
@@ -335,6 +394,7 @@ TEST_F(ChartWindowTest, APrintedPageDrawsItsRows) {
     info.current_page = 2;
     chart_->drawn.clear();
     chart_->OnPrint(printer, info);
+    ExpectDrawnTextsRead(printer);
     // Twice the screen's label: a day twice as wide, rows of (807 - 228 - 50) / 16 bars.
     ASSERT_FALSE(chart_->drawn.empty());
     const int per_row = (807 - 2 * 114 - 807 / 16) / 16;
@@ -358,9 +418,7 @@ TEST_F(ChartWindowTest, CandlesHollowWhenRisingAndWicksOutsideTheBody) {
     chart_->lows = {10, 0};
     chart_->maximum = 60;
     Open();
-    RecordingCanvas canvas;
-    canvas.measure = window_.measure;
-    chart_->DrawRange(canvas, 0, 1);
+    const RecordingCanvas canvas = Draw(0, 1);
     const auto bodies = canvas.of(Op::Rectangle);
     ASSERT_EQ(bodies.size(), 2u);
     EXPECT_EQ(bodies[0].brush, std::nullopt);
@@ -386,9 +444,7 @@ TEST_F(ChartWindowTest, LinesWithSquareMarks) {
     chart_->closes = {20, 0, 30};
     chart_->mark = 1;
     Open();
-    RecordingCanvas canvas;
-    canvas.measure = window_.measure;
-    chart_->DrawRange(canvas, 0, 2);
+    const RecordingCanvas canvas = Draw(0, 2);
     std::vector<RecordingCanvas::Call> marks;
     for (const auto& r : canvas.of(Op::Rectangle))
         if (r.color == 0x000080) marks.push_back(r);

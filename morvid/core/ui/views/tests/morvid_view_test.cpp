@@ -82,6 +82,7 @@ protected:
         canvas.measure = window_.measure;
         canvas.set_printing(printing);
         view_->DrawRange(canvas, 0, view_->bar_count() - 1);
+        ExpectDrawnTextsRead(canvas);
         return canvas;
     }
     // The segments drawn into each shown bar (LineTo ends), with the pen in use.
@@ -225,9 +226,11 @@ TEST_F(MorvidViewTest, TheSecondLineIsDashedInTheWindowColour) {
 }
 
 TEST_F(MorvidViewTest, MonthMarks) {
-    source_->SetBars(4, 100);
-    source_->dates = {ledra::Date(2005, 2, 28), ledra::Date(2005, 3, 1), ledra::Date(2005, 3, 15),
-                      ledra::Date(2005, 3, 16)};
+    // The labelled bar is not among the last: the value labels right of the plot stand clear.
+    source_->SetBars(12, 100);
+    source_->dates = {ledra::Date(2005, 2, 28), ledra::Date(2005, 3, 1), ledra::Date(2005, 3, 15)};
+    for (int day = 16; day <= 24; ++day)
+        source_->dates.push_back(ledra::Date(2005, 3, day));
     frame_.period = 0;
     view_->initial_update();
     const RecordingCanvas canvas = Draw();
@@ -268,10 +271,15 @@ TEST_F(MorvidViewTest, TheStockEditionsCloseLine) {
     EXPECT_EQ(segments[5].points[0].x, X(1));
     EXPECT_EQ(segments[5].points[1].x, X(3));
     EXPECT_EQ(segments[5].color, 0u) << "in: black";
-    int stars = 0;
+    std::vector<RecordingCanvas::Call> stars;
     for (const auto& t : canvas.texts())
-        stars += t.text == "*";
-    EXPECT_EQ(stars, 1);
+        if (t.text == "*") stars.push_back(t);
+    ASSERT_EQ(stars.size(), 1u);
+    // The highest point lies less than 10 pixels below the window's top: its mark stands at the
+    // top of the plot rather than be cut.
+    ASSERT_LT(view_->ValueY(130) - 10, 0);
+    EXPECT_EQ(stars[0].rect.top, 0);
+    EXPECT_EQ(stars[0].rect.left, X(4) - 10);
     EXPECT_TRUE(canvas.of(Op::Rectangle).empty()) << "no squares";
 }
 
@@ -313,6 +321,7 @@ TEST_F(MorvidViewTest, PrintedPagesCarryTheHeader) {
     view_->OnPreparePrinting(printer, info);
     EXPECT_EQ(info.max_page, 1);
     view_->OnPrint(printer, info);
+    ExpectDrawnTextsRead(printer);
     const auto texts = printer.texts();
     auto find = [&texts](const std::string& text) {
         for (const auto& t : texts)
@@ -327,6 +336,36 @@ TEST_F(MorvidViewTest, PrintedPagesCarryTheHeader) {
     EXPECT_EQ(find("1/1 ページ")->right, 807 - 76);
     ASSERT_TRUE(find(FuturesEdition().product));
     EXPECT_EQ(find(FuturesEdition().product)->bottom, 1700 - 76);
+}
+
+// The page's number and the time of printing always stand at the right; a title or product line
+// too long to keep a blank's width from them is left out rather than printed over them.
+TEST(PageLines, ALeftTextThatWouldRunIntoTheRightOneIsLeftOut) {
+    struct Case {
+        int width; // of the area
+        bool left_texts_shown;
+    };
+    // "12/34 ページ" is 12 bytes and the time 19, 7 pixels a byte; the left texts are 20 bytes.
+    for (const Case& c : std::vector<Case>{{400, true}, {200, false}}) {
+        RecordingCanvas page;
+        page.measure = [](std::string_view text, const platform::ui::Font*) {
+            return platform::ui::Size{7 * static_cast<int>(text.size()), 14};
+        };
+        page.set_printing(true);
+        const platform::ui::Rect area{10, 10, 10 + c.width, 500};
+        DrawPageHeader(page, area, "title of twenty byte", 12, 34);
+        DrawPageFooter(page, area, "product twenty bytes", 1000000000);
+        std::vector<std::string> texts;
+        for (const auto& t : page.texts())
+            texts.push_back(t.text);
+        const bool title = std::count(texts.begin(), texts.end(), "title of twenty byte") == 1;
+        const bool product = std::count(texts.begin(), texts.end(), "product twenty bytes") == 1;
+        EXPECT_EQ(title, c.left_texts_shown) << c.width;
+        EXPECT_EQ(product, c.left_texts_shown) << c.width;
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "12/34 ページ"), 1) << c.width;
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), PrintTimeText(1000000000)), 1) << c.width;
+        ExpectDrawnTextsRead(page);
+    }
 }
 
 TEST_F(MorvidViewTest, EveryPrintedPageShowsTheMomentPrintingBegan) {
@@ -435,6 +474,7 @@ TEST_F(MorvidViewTest, TheCandleChartOfADailyDocument) {
     RecordingCanvas canvas;
     canvas.measure = window_.measure;
     chart.DrawRange(canvas, 0, 69);
+    ExpectDrawnTextsRead(canvas);
     EXPECT_EQ(canvas.of(Op::Rectangle).size(), 70u) << "a body a bar";
 }
 

@@ -4,7 +4,11 @@
 // measures text 7 pixels a byte and 14 high, so "00000000" is 56 x 14.
 #include "core/ui/views/view_frame.h"
 
+#include <platform/ui/recording_canvas.h>
+#include <testing/drawn_text.h>
 #include <testing/fake_view_host.h>
+
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
@@ -53,5 +57,13 @@ public:
         };
     }
 };
+
+// The drawn-text check every drawing of a chart in these tests runs: no label over another, run
+// into it (less than a blank apart in one row) or over a mark (a candle's body, a square mark).
+inline void ExpectDrawnTextsRead(const platform::ui::RecordingCanvas& canvas) {
+    const auto texts = testing_support::drawn_texts(canvas);
+    EXPECT_EQ(testing_support::overlapping_texts(canvas, texts), std::vector<std::string>{});
+    EXPECT_EQ(testing_support::texts_over_marks(canvas, texts), std::vector<std::string>{});
+}
 
 } // namespace morvid::test
