@@ -92,6 +92,7 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
 }
 
 void PMorvidFutures::Clear() {
+    holdings_.KeepPrices(false); // another table: the prices kept are no longer its own
     bars_.clear();
     contract_months_.clear();
     count_ = 0;
