@@ -67,10 +67,15 @@ public:
     }
 
 private:
+    // Reads only the chosen day of an instrument: the rest of its history is never looked at,
+    // and an instrument whose days do not reach it gives no row, as the list's own read does.
     class Reader : public PStockHiashiData {
     public:
         bool Read(std::int32_t value, int position, RowBar& read) {
-            if (!ReadInstrument(value)) return false;
+            if (OpenValueCode(value) == 0 || position < 0) return false;
+            stock_.select(MakeStockProperty(value));
+            if (stock_) stock_.read(position, position + 1);
+            if (!stock_) return false;
             BarAt(position, value, read.bar, read.price_scale, read.volume_scale);
             return true;
         }

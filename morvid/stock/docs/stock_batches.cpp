@@ -243,10 +243,12 @@ public:
     }
 
 private:
+    // Reads only the chosen day of a code: the rest of its history is never looked at, and a
+    // code whose days do not reach it gives no row, as the list's own read does.
     class Reader : public PStockHiashiData {
     public:
         void Read(const std::string& code, int position, RowBar& read) {
-            if (!PStockHiashiData::Read(code) || !stock().is_inbound(position)) return;
+            if (!ReadDays(code, position, position + 1) || !stock().is_inbound(position)) return;
             BarAt(position, read.bar);
             read.scale = stock().is_traded(position) ? PriceScale() : 1.0;
             read.code = code;
