@@ -359,6 +359,7 @@ void FakeQuoterra::add_date(double ole_date) {
 
 void FakeQuoterra::add_stock(std::string code, std::string name, std::shared_ptr<const std::vector<Day>> days,
                              int first_position) {
+    by_code_.emplace(code, stocks_.size());
     stocks_.push_back({std::move(code), std::move(name), std::move(days), first_position});
 }
 
@@ -372,9 +373,8 @@ void FakeQuoterra::fail(Method method, HRESULT hresult, int nth) {
 }
 
 const FakeQuoterra::Stock* FakeQuoterra::find(std::string_view code) const {
-    for (const Stock& stock : stocks_)
-        if (stock.code == code) return &stock;
-    return nullptr;
+    auto found = by_code_.find(std::string(code));
+    return found == by_code_.end() ? nullptr : &stocks_[found->second];
 }
 
 HRESULT FakeQuoterra::raise(HRESULT hresult) const {
@@ -389,11 +389,8 @@ HRESULT FakeQuoterra::raise(HRESULT hresult) const {
     return hresult;
 }
 
-HRESULT FakeQuoterra::enter(Method method, long position) {
+HRESULT FakeQuoterra::enter_counted(Method method, long position) {
     int index = static_cast<int>(method);
-    // Not recording, and without failures to count calls for, nothing is counted: a market of
-    // thousands of stocks loaded on several threads does not meet on one counter.
-    if (!recording && failures_.empty()) return S_OK;
     const int call = ++calls_[index];
     if (recording && position >= 0) {
         std::lock_guard lock(mutex_);

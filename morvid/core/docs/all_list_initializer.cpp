@@ -20,7 +20,9 @@ int CAllListInitializer::Execute(CAllListHiashiDoc& document, TextSink* view) {
     rows_.reserve(static_cast<std::size_t>(items));
     SetProgressCount(last() - first() + 1);
     exrights_lines_ = 0;
+    read_.assign(static_cast<std::size_t>(items), std::nullopt);
     const int result = DoModal();
+    read_.clear();
     if (view_)
         for (const std::string& row : rows_)
             view_->AppendText(row);
@@ -29,18 +31,77 @@ int CAllListInitializer::Execute(CAllListHiashiDoc& document, TextSink* view) {
 
 void CAllListInitializer::DoItem(int index) {
     if (!day_data_ || index < 0 || index >= static_cast<int>(day_data_->row_data().size())) return;
-    DailyBar bar;
-    const std::int32_t value = day_data_->GetBarAt(index, bar);
-    if (OpenValueCode(value) == 0 || bar.open == 0) {
+    RowBar read;
+    read.value = day_data_->GetBarAt(index, read.bar);
+    read.price_scale = day_data_->GetPriceScale();
+    read.volume_scale = day_data_->GetVolumeScale();
+    AddRow(index, read);
+}
+
+void CAllListInitializer::AddRow(int index, const RowBar& read) {
+    const DailyBar& bar = read.bar;
+    if (OpenValueCode(read.value) == 0 || bar.open == 0) {
         day_data_->row_data()[index] = -1;
         return;
     }
-    const int code = OpenValueCode(value);
+    const int code = OpenValueCode(read.value);
     const std::int32_t rate = IsFuturesCode(code) ? 0 : bar.exrights;
-    rows_.push_back(CodePriceRowText(day_data_->code_tables(), value, day_data_->GetPriceScale(), bar.open, bar.high,
-                                     bar.low, bar.close, day_data_->GetVolumeScale(), bar.volume, rate));
+    rows_.push_back(CodePriceRowText(day_data_->code_tables(), read.value, read.price_scale, bar.open, bar.high,
+                                     bar.low, bar.close, read.volume_scale, bar.volume, rate));
     if (rate != 0 && rate != 100) ++exrights_lines_;
     day_data_->row_data()[index] = static_cast<std::int32_t>(rows_.size() - 1);
+}
+
+// One worker: an instrument reader of its own, reading a row's instrument as the day's list does.
+class CAllListInitializer::Worker : public UnitWorker {
+public:
+    explicit Worker(CAllListInitializer& list) : list_(list), reader_(list.day_data_->tables()) {}
+    void Compute(int unit, int) override {
+        RowBar read;
+        const auto& values = list_.day_data_->open_values();
+        if (unit < static_cast<int>(values.size()) &&
+            reader_.Read(values[static_cast<std::size_t>(unit)], list_.day_data_->chosen_position(), read))
+            read.value = values[static_cast<std::size_t>(unit)];
+        std::lock_guard lock(list_.read_mutex_);
+        list_.read_[static_cast<std::size_t>(unit)] = read;
+    }
+
+private:
+    // Reads only the chosen day of an instrument: the rest of its history is never looked at,
+    // and an instrument whose days do not reach it gives no row, as the list's own read does.
+    class Reader : public PStockHiashiData {
+    public:
+        using PStockHiashiData::PStockHiashiData;
+        bool Read(std::int32_t value, int position, RowBar& read) {
+            if (OpenValueCode(value) == 0 || position < 0) return false;
+            stock_.select(MakeStockProperty(value));
+            if (stock_) stock_.read(position, position + 1);
+            if (!stock_) return false;
+            BarAt(position, value, read.bar, read.price_scale, read.volume_scale);
+            return true;
+        }
+    };
+    CAllListInitializer& list_;
+    Reader reader_;
+};
+
+std::unique_ptr<UnitWorker> CAllListInitializer::MakeUnitWorker() {
+    return std::make_unique<Worker>(*this);
+}
+
+void CAllListInitializer::CommitUnit(int unit) {
+    std::optional<RowBar> read;
+    {
+        std::lock_guard lock(read_mutex_);
+        read = read_[static_cast<std::size_t>(unit)];
+        read_[static_cast<std::size_t>(unit)].reset();
+    }
+    if (read && unit < static_cast<int>(day_data_->row_data().size())) AddRow(unit, *read);
+}
+
+void CAllListInitializer::DropUnit(int unit) {
+    std::lock_guard lock(read_mutex_);
+    if (unit < static_cast<int>(read_.size())) read_[static_cast<std::size_t>(unit)].reset();
 }
 
 } // namespace morvid

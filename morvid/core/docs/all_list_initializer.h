@@ -3,6 +3,9 @@
 // that has an open price.
 #include "batch.h"
 
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace morvid {
@@ -21,7 +24,27 @@ public:
     int exrights_lines() const { return exrights_lines_; }
     const std::vector<std::string>& rows() const { return rows_; }
 
+    // Each row is a unit of one sub-step: its instrument is read on a worker, its row written
+    // and listed in row order.
+    int UnitSteps() const override { return day_data_ ? 1 : 0; }
+    std::unique_ptr<UnitWorker> MakeUnitWorker() override;
+    void CommitUnit(int unit) override;
+    void DropUnit(int unit) override;
+
 private:
+    // What a worker read of a row: its open value (0 without a bar) and bar, and the scales.
+    struct RowBar {
+        std::int32_t value = 0;
+        DailyBar bar;
+        double price_scale = 0;
+        double volume_scale = 0;
+    };
+    class Worker;
+    // The row of a bar read, as DoItem makes it.
+    void AddRow(int index, const RowBar& read);
+
+    std::vector<std::optional<RowBar>> read_;
+    std::mutex read_mutex_;
     int exrights_lines_ = 0;
     PStockListData* day_data_ = nullptr;
     TextSink* view_ = nullptr;

@@ -147,7 +147,9 @@ int CBatchProgressBar::Run() {
 void CBatchProgressBar::RunUnits(int steps) {
     const int units = static_cast<int>((static_cast<long long>(last()) - first() + 1) / steps);
     const int helpers = std::min(workers_, units);
-    const int window = 2 * helpers;
+    // Units of a few sub-steps (a daily list's rows) are cheap: a window of a few hundred
+    // sub-steps keeps the workers from waking and waiting on every unit taken.
+    const int window = std::max(2 * helpers, (256 + steps - 1) / steps);
     std::mutex mutex;
     std::condition_variable computed, claimable;
     std::vector<char> done(static_cast<std::size_t>(units), 0);

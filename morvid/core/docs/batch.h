@@ -168,7 +168,7 @@ protected:
 
 private:
     // The run over units on the workers: units are computed ahead of the one taken next, as far
-    // as a window of twice the workers, and taken in order; progress, the end notification and
+    // as a window of twice the workers (of a few hundred sub-steps at least), and taken in order; progress, the end notification and
     // the abort behave as item by item.
     void RunUnits(int steps);
 

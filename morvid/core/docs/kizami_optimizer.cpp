@@ -254,6 +254,8 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
                                        MakeContractLoader(tables_, value)))
         return false;
     context.runner.SetIdentityMap();
+    // Every candidate's run asks the same code's prices: each is read once.
+    context.runner.futures_engine()->KeepContractPrices();
     return true;
 }
 

@@ -49,12 +49,14 @@ std::optional<CRevealer::Line> CRevealer::Scan(int index, const ItemSettings& se
                                MakeContractLoader(tables_, value)))
         return std::nullopt;
     runner.SetIdentityMap();
-    if (!runner.CalcMorvid(MorvidBarCallback())) return std::nullopt;
+    // Only the scan date's line is shown: the texts of the other bars are not written.
+    if (!runner.CalcMorvidWithoutTexts(MorvidBarCallback())) return std::nullopt;
     const int bar = runner.FindBarByDate(date_);
     if (bar < 0) return std::nullopt;
     int state = 0, thirds = 0;
     runner.engine().GetState(bar, state, thirds);
-    const std::string signal = bar < static_cast<int>(runner.texts().size()) ? runner.texts()[bar] : std::string();
+    std::string signal;
+    if (bar < runner.count()) runner.engine().GetSignalText(bar, signal);
     return Line{tables_->FormatOpenValueLabel(value, LABEL_CONTRACT_MONTH | LABEL_MODE_NAME) + "  " + signal,
                 state == 1 ? COLOUR_RED : 0u};
 }

@@ -20,12 +20,34 @@ void FuturesHoldings::Start(std::span<FuturesBar> bars, std::span<const std::int
     equity_ = max_drawdown_ = max_run_up_ = equity_high_ = equity_low_ = 0;
 }
 
+void FuturesHoldings::KeepPrices(bool keep) {
+    keep_prices_ = keep;
+    known_.clear();
+}
+
 bool FuturesHoldings::PriceOn(std::int32_t contract, int bar, ContractDay& day) const {
     if (!callback_ || contract < 0 || static_cast<std::size_t>(contract) >= months_.size()) return false;
+    KnownPrice* known = nullptr;
+    if (keep_prices_) {
+        auto& table = known_;
+        if (table.size() < months_.size()) table.resize(months_.size());
+        auto& row = table[static_cast<std::size_t>(contract)];
+        if (row.size() < bars_.size()) row.resize(bars_.size());
+        known = &row[static_cast<std::size_t>(bar)];
+        if (known->state) {
+            day = known->day;
+            return known->state == 2;
+        }
+    }
     day = ContractDay{};
-    return callback_(months_[static_cast<std::size_t>(contract)], bars_[static_cast<std::size_t>(bar)].date, day) !=
-               0 &&
-           day.unit > 0 && std::isfinite(day.unit);
+    const bool priced =
+        callback_(months_[static_cast<std::size_t>(contract)], bars_[static_cast<std::size_t>(bar)].date, day) != 0 &&
+        day.unit > 0 && std::isfinite(day.unit);
+    if (known) {
+        known->state = priced ? 2 : 1;
+        known->day = day;
+    }
+    return priced;
 }
 
 bool FuturesHoldings::NextOpen(std::int32_t contract, int bar, Price& price) const {

@@ -16,6 +16,9 @@ public:
     // every contract index; rollHoldings: holdings follow the contract chain at a roll.
     void Start(std::span<FuturesBar> bars, std::span<const std::int32_t> months, const FuturesParameters& params,
                ContractPriceCallback callback, bool rollHoldings);
+    // keep: the callback answers every run over this bar table alike (the optimiser's runs of one
+    // code), so each answer is asked once and kept for the runs after; false forgets them.
+    void KeepPrices(bool keep);
     // After the method step of bar: previous and next signed thirds; rollNext: the next bar's
     // roll flag.
     void Step(int bar, int previous, int next, bool rollNext);
@@ -47,7 +50,15 @@ private:
     // The contract a new holding of side (+1 long, -1 short) opened on bar goes into.
     std::int32_t ContractFor(int side, int bar, bool rollBar) const;
 
+    // An answer of the callback kept for later runs: per contract index, per bar.
+    struct KnownPrice {
+        std::int8_t state = 0; // 0 not asked, 1 no price, 2 priced
+        ContractDay day;
+    };
+
     std::span<FuturesBar> bars_;
+    bool keep_prices_ = false;
+    mutable std::vector<std::vector<KnownPrice>> known_;
     std::span<const std::int32_t> months_;
     FuturesParameters params_;
     ContractPriceCallback callback_;

@@ -49,30 +49,46 @@ int FuturesSubEngine::TurnSearch(std::span<const FuturesBar> bars, int direction
     if (bar < first_bar || bar >= static_cast<int>(bars.size())) return 0;
     const double s = direction > 0 ? 1.0 : -1.0;
     // y(k): the k-th level of the history, turned so that the search looks for a rise.
+    // Each walk keeps the level it stands on and reads each level once.
     auto y = [&](int k) { return s * LevelAt(bars, first_bar + k); };
-    auto rises = [&](int k) { return y(k) - y(k - 1) > LEVEL_EPSILON; };
     const int a = bar - first_bar;
     int j = a;
-    while (j >= 3 && rises(j))
+    double yj = y(j);
+    while (j >= 3) {
+        const double before = y(j - 1);
+        if (!(yj - before > LEVEL_EPSILON)) break; // the run rises into j
         --j;
+        yj = before;
+    }
     if (j == a || j <= 2) return 0;
-    run_start = s * y(j);
-    double low = y(j);
+    run_start = s * yj;
+    double low = yj;
     for (;;) {
         int k = j - 1;
-        while (k >= 2 && y(k - 1) >= y(k))
+        double yk = y(k);
+        while (k >= 2) {
+            const double before = y(k - 1);
+            if (!(before >= yk)) break;
             --k;
+            yk = before;
+        }
         if (k <= 1) return 0;
         int h = k - 1;
-        while (h >= 1 && rises(h))
+        double yh = y(h);
+        while (h >= 1) {
+            const double before = y(h - 1);
+            if (!(yh - before > LEVEL_EPSILON)) break;
             --h;
-        // The swing's start may not be the first level collected.
-        if (h == 0 || rises(h)) return 0;
-        low = std::min(low, y(h));
-        const double swing = y(k) - y(h);
+            yh = before;
+        }
+        // The swing's start may not be the first level collected (a walk that stopped short of
+        // it stopped where the levels no longer rise).
+        if (h == 0) return 0;
+        low = std::min(low, yh);
+        const double swing = yk - yh;
         if (rules::SwingCounts(swing)) {
             search_extreme = s * low;
-            search_swing_end = s * y(k);
+            search_swing_end = s * yk;
             search_swing = swing;
             return 1;
         }

@@ -53,9 +53,19 @@ int PMorvid::Init(std::span<const double> prices, std::span<const unsigned char>
 
 int PMorvid::ConvertVariableStep(std::span<const double> prices) {
     const double n = divisor_;
-    levels_[0] = LEVEL_ORIGIN;
-    for (std::size_t i = 1; i < prices.size(); ++i)
-        levels_[i] = levels_[i - 1] + (prices[i] - prices[i - 1]) / (prices[i] / n);
+    // Each bar's move in steps first (independent of each other, so the divisions run side by
+    // side), then their running sum in bar order: the same operations in the same order.
+    double* levels = levels_.data();
+    const double* p = prices.data();
+    const std::size_t count = prices.size();
+    for (std::size_t i = 1; i < count; ++i)
+        levels[i] = (p[i] - p[i - 1]) / (p[i] / n);
+    double level = LEVEL_ORIGIN;
+    levels[0] = level;
+    for (std::size_t i = 1; i < count; ++i) {
+        level = level + levels[i];
+        levels[i] = level;
+    }
     return 1;
 }
 

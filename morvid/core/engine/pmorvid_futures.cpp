@@ -92,6 +92,7 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
 }
 
 void PMorvidFutures::Clear() {
+    holdings_.KeepPrices(false); // another table: the prices kept are no longer its own
     bars_.clear();
     contract_months_.clear();
     count_ = 0;
@@ -242,6 +243,8 @@ bool PMorvidFutures::MergeTurns(FuturesBar& bar) {
     constexpr std::uint32_t repeated = turn | SIG_AGAIN | SIG_AGAIN_42 | SIG_FUTURES_AGAIN_NORMAL;
     FuturesSubEngine& cur = subs_[current_];
     FuturesSubEngine* out = Outgoing();
+    // Most bars mark nothing: nothing to resolve, merge or add to the bar's flags.
+    if (cur.flags == 0 && (!out || out->flags == 0)) return false;
     // As in the plain engine; a repeat that goes takes the futures engine's repeat mark along.
     auto resolve = [](std::uint32_t flags) {
         const std::uint32_t resolved = ResolveTurn(flags);

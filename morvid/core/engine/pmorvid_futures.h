@@ -28,6 +28,8 @@ public:
     // Computes every bar: 0 for an empty table or a step that gives no levels, else 1. With a
     // callback the holdings are simulated and rolled along the contract chain.
     virtual int RunWithCallback(ContractPriceCallback callback);
+    // The callbacks of the runs until the next Setup answer alike: each price is asked once.
+    void KeepContractPrices() { holdings_.KeepPrices(true); }
     int Run() override { return RunWithCallback(nullptr); }
 
     double GetLevel(int bar) const override;

@@ -23,11 +23,15 @@ PStockHiashiData::PStockHiashiData(const std::string& code) : PStockHiashiData()
 PStockHiashiData::~PStockHiashiData() = default;
 
 bool PStockHiashiData::Read(const std::string& code) {
+    return ReadDays(code, 0, ledra::Stock::Days);
+}
+
+bool PStockHiashiData::ReadDays(const std::string& code, int from, int to) {
     stock_->invalidate();
     if (code.empty() || code.size() >= sizeof(ledra::StockCode)) return false;
     stock_->select(MakeStockProperty(code));
     if (!*stock_) return false;
-    stock_->read(0, ledra::Stock::Days);
+    stock_->read(from, to);
     if (stock_->end() <= 0) stock_->invalidate();
     return static_cast<bool>(*stock_);
 }

@@ -53,6 +53,8 @@ public:
 protected:
     // Selects and reads a code over the whole calendar; false when it has no prices.
     bool Read(const std::string& code);
+    // The same over the positions from..to-1 only; false when it has no prices there.
+    bool ReadDays(const std::string& code, int from, int to);
     // The bar of a position (0s and ex-rights 100 on a day without trade).
     void BarAt(int position, DailyBar& bar) const;
     double PriceScale() const;

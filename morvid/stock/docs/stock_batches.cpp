@@ -207,7 +207,9 @@ int StockAllListInitializer::Execute(morvid::TextSink* view, int source, ledra::
     day_->SetDate(date);
     items_ = day_->codes();
     Prepare();
+    read_.assign(items_.size(), std::nullopt);
     const int result = DoModal();
+    read_.clear();
     if (view)
         for (const std::string& row : lines_)
             view->AppendText(row);
@@ -216,13 +218,68 @@ int StockAllListInitializer::Execute(morvid::TextSink* view, int source, ledra::
 
 void StockAllListInitializer::DoItem(int index) {
     if (!day_) return;
-    DailyBar bar;
-    double scale = 1;
-    const std::string code = day_->GetBarAt(index, bar, scale);
-    if (code.empty()) return;
-    AddLine(DailySheetRow(*code_table_, code, scale, bar.open, bar.high, bar.low, bar.close, bar.volume, bar.exrights),
+    RowBar read;
+    read.code = day_->GetBarAt(index, read.bar, read.scale);
+    AddRow(read);
+}
+
+void StockAllListInitializer::AddRow(const RowBar& read) {
+    if (read.code.empty()) return;
+    const DailyBar& bar = read.bar;
+    AddLine(DailySheetRow(*code_table_, read.code, read.scale, bar.open, bar.high, bar.low, bar.close, bar.volume,
+                          bar.exrights),
             0);
-    row_codes_.push_back(code);
+    row_codes_.push_back(read.code);
+}
+
+// One worker: a price source of its own, reading a code's bar of the chosen day as the day's list
+// does.
+class StockAllListInitializer::Worker : public morvid::UnitWorker {
+public:
+    explicit Worker(StockAllListInitializer& list) : list_(list) {}
+    void Compute(int unit, int) override {
+        RowBar read;
+        const auto& codes = list_.day_->codes();
+        const int position = list_.day_->chosen_position();
+        if (unit < static_cast<int>(codes.size()) && position >= 0)
+            reader_.Read(codes[static_cast<std::size_t>(unit)], position, read);
+        std::lock_guard lock(list_.read_mutex_);
+        list_.read_[static_cast<std::size_t>(unit)] = std::move(read);
+    }
+
+private:
+    // Reads only the chosen day of a code: the rest of its history is never looked at, and a
+    // code whose days do not reach it gives no row, as the list's own read does.
+    class Reader : public PStockHiashiData {
+    public:
+        void Read(const std::string& code, int position, RowBar& read) {
+            if (!ReadDays(code, position, position + 1) || !stock().is_inbound(position)) return;
+            BarAt(position, read.bar);
+            read.scale = stock().is_traded(position) ? PriceScale() : 1.0;
+            read.code = code;
+        }
+    };
+    StockAllListInitializer& list_;
+    Reader reader_;
+};
+
+std::unique_ptr<morvid::UnitWorker> StockAllListInitializer::MakeUnitWorker() {
+    return std::make_unique<Worker>(*this);
+}
+
+void StockAllListInitializer::CommitUnit(int unit) {
+    std::optional<RowBar> read;
+    {
+        std::lock_guard lock(read_mutex_);
+        read = std::move(read_[static_cast<std::size_t>(unit)]);
+        read_[static_cast<std::size_t>(unit)].reset();
+    }
+    if (read) AddRow(*read);
+}
+
+void StockAllListInitializer::DropUnit(int unit) {
+    std::lock_guard lock(read_mutex_);
+    if (unit < static_cast<int>(read_.size())) read_[static_cast<std::size_t>(unit)].reset();
 }
 
 } // namespace morvid::stock

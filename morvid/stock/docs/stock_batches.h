@@ -113,9 +113,27 @@ public:
     void DoItem(int index) override;
     const std::vector<std::string>& row_codes() const { return row_codes_; }
 
+    // Each code is a unit of one sub-step: its prices are read on a worker, its row written and
+    // listed in code order.
+    int UnitSteps() const override { return day_ ? 1 : 0; }
+    std::unique_ptr<morvid::UnitWorker> MakeUnitWorker() override;
+    void CommitUnit(int unit) override;
+    void DropUnit(int unit) override;
+
 private:
+    // What was read of a code: empty when the day lies outside its prices.
+    struct RowBar {
+        std::string code;
+        DailyBar bar;
+        double scale = 1;
+    };
+    class Worker;
+    void AddRow(const RowBar& read);
+
     std::unique_ptr<PStockListData> day_;
     std::vector<std::string> row_codes_;
+    std::vector<std::optional<RowBar>> read_;
+    std::mutex read_mutex_;
 };
 
 } // namespace morvid::stock

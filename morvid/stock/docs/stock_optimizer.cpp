@@ -79,6 +79,8 @@ bool StockKizamiOptimizer::Prepare(const std::string& code) {
         last_close_ = std::max(*it, 0);
     failures_left_ = RUNS_WITHOUT_RESULT;
     std::fill(scores_.begin(), scores_.end(), NO_SCORE);
+    // The code's bars are the same for every candidate: taken once, each run converts them.
+    runner_.SetPrices(series_->closes, series_->exrights);
     return true;
 }
 
@@ -99,7 +101,7 @@ bool StockKizamiOptimizer::Step() {
     } else {
         record_.value = candidates_[k];
         ++runs_;
-        if (!runner_.CalcMorvidWithoutTexts(record_, series_->closes, series_->exrights) && on_failure_) on_failure_();
+        if (!runner_.CalcMorvidWithoutTexts(record_) && on_failure_) on_failure_();
         const double profit = runner_.ProfitRun(code, options_.taxMethod, series_->first_row, series_->dates,
                                                 series_->opens, series_->exrights, last_close_);
         scores_[k] = ProfitScore(profit);

@@ -34,13 +34,15 @@ std::optional<ScanLine> ScanCode(const StockCodeTables& codes, const std::string
     const Series series = ReadSeries(source, 0);
     CMorvid runner;
     // After a failed run (no close above 0) no bar exists to read.
-    if (!runner.CalcMorvid(record, series.closes, series.exrights)) return std::nullopt;
+    // Only the scan day's line is shown: the texts of the other bars are not written.
+    if (!runner.CalcMorvidWithoutTexts(record, series.closes, series.exrights)) return std::nullopt;
     const int bar = runner.bar_map()[static_cast<std::size_t>(row)];
     if (bar < 0 || runner.engine().GetFlags(bar) == 0) return std::nullopt;
     int state = 0, thirds = 0;
     runner.engine().GetState(bar, state, thirds);
-    return ScanLine{code, codes.FormatCodeLabel(code) + "  " + runner.texts()[static_cast<std::size_t>(bar)],
-                    state == STATE_YO};
+    std::string signal;
+    runner.engine().GetSignalText(bar, signal);
+    return ScanLine{code, codes.FormatCodeLabel(code) + "  " + signal, state == STATE_YO};
 }
 
 bool RunScan(const std::vector<std::string>& items, ledra::Date date, const StockSettings& settings,

@@ -135,6 +135,8 @@ double CMorvid::ProfitRun(const std::string& code, int taxMethod, int firstBar, 
         pending = false;
     };
     int year = 0;
+    // The state bytes read directly: state x 16 + thirds, as GetState gives them.
+    const std::span<const std::uint8_t> state_bytes = engine_.GetStateBytes();
     for (std::size_t i = 0; i < bars; ++i) {
         const std::int32_t ex = exrights.empty() ? EXRIGHTS_NONE : exrights[i];
         // A value of 0 or less says nothing about the share: the factor stays.
@@ -150,8 +152,8 @@ double CMorvid::ProfitRun(const std::string& code, int taxMethod, int firstBar, 
         if (pending) trade(price_now(tradePrices[i]));
         // A re-base bar keeps the position: its own state byte says nothing.
         if (kept_bytes_[static_cast<std::size_t>(bar)] != ORDINARY_BAR) continue;
-        int new_state = 0, new_thirds = 0;
-        engine_.GetState(bar, new_state, new_thirds);
+        const std::uint8_t byte = state_bytes[static_cast<std::size_t>(bar)];
+        const int new_state = byte >> 4, new_thirds = byte & 15;
         if (new_state != state || new_thirds != thirds) {
             pending_old_state = state;
             pending_old_thirds = thirds;

@@ -254,3 +254,32 @@ TEST(StockBatch, ScanBatchIsTheSameOnOneAndOnSeveralWorkers) {
         EXPECT_EQ(scan(workers, 2), scan(1, 2)) << workers << " workers";
     }
 }
+
+TEST(StockBatch, DailyListBatchIsTheSameOnOneAndOnSeveralWorkers) {
+    // The list of the day (every code, with the ex-rights row of 7203 on 2005-06-01) on that many
+    // workers, aborted once that many rows are done (0: never): its result, rows and their codes.
+    auto list = [](int workers, int abort_after) {
+        TestHost host;
+        host.abort_after = abort_after;
+        StockAllListInitializer batch(host);
+        batch.set_workers(workers);
+        std::string record = std::to_string(batch.Execute(nullptr, 0, ledra::Date(2005, 6, 1)));
+        for (std::size_t i = 0; i < batch.lines().size(); ++i)
+            record += "\n" + batch.row_codes()[i] + " | " + batch.lines()[i];
+        return record;
+    };
+    const std::string one = list(1, 0);
+    ASSERT_EQ(one.rfind("1\n", 0), 0u) << one;
+    EXPECT_NE(one.find("  1:1.50"), std::string::npos) << one;
+    const std::string aborted_one = list(1, 2);
+    EXPECT_EQ(aborted_one.rfind("2\n", 0), 0u) << aborted_one;
+    // The aborted list holds the rows of the complete list's first two codes and nothing after.
+    EXPECT_LT(aborted_one.size(), one.size());
+    EXPECT_EQ(aborted_one.substr(2), one.substr(2, aborted_one.size() - 2));
+    EXPECT_EQ(one[aborted_one.size()], '\n');
+    for (int workers : {2, 8}) {
+        EXPECT_EQ(list(workers, 0), one) << workers << " workers";
+        EXPECT_EQ(list(workers, 2), aborted_one) << workers << " workers";
+        EXPECT_EQ(list(workers, 0), one) << workers << " workers, after an aborted run";
+    }
+}

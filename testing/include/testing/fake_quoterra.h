@@ -22,6 +22,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace testing_support {
@@ -82,7 +83,12 @@ public:
 
     // What the objects call: counts the call and answers the failure set for it, if any (with the
     // thread's error object set); S_OK otherwise.
-    HRESULT enter(Method method, long position = -1);
+    HRESULT enter(Method method, long position = -1) {
+        // Not recording, and without failures to count calls for, nothing is counted: a market of
+        // thousands of stocks loaded on several threads does not meet on one counter.
+        if (!recording && failures_.empty()) return S_OK;
+        return enter_counted(method, position);
+    }
     HRESULT raise(HRESULT hresult) const;
 
     struct Stock {
@@ -101,6 +107,8 @@ public:
     void prices_gone() { --live_prices_; }
 
 private:
+    HRESULT enter_counted(Method method, long position);
+
     struct Failure {
         Method method;
         HRESULT hresult;
@@ -108,6 +116,8 @@ private:
     };
     std::vector<double> dates_;
     std::vector<Stock> stocks_;
+    // Code -> the first stock of that code: a market of thousands is read by code per stock.
+    std::unordered_map<std::string, std::size_t> by_code_;
     std::vector<Failure> failures_;
     std::array<std::atomic<int>, static_cast<int>(Method::Count)> calls_{};
     std::array<std::vector<long>, static_cast<int>(Method::Count)> positions_;

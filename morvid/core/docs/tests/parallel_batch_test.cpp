@@ -2,6 +2,9 @@
 // byte for byte, the progress over the same sub-steps, and an abort that leaves only whole codes.
 #include "docs_fixture.h"
 
+#include "core/data/stock_list_data.h"
+#include "core/docs/all_list_hiashi_doc.h"
+#include "core/docs/all_list_initializer.h"
 #include "core/docs/kizami_optimizer.h"
 #include "core/docs/revealer.h"
 
@@ -123,6 +126,43 @@ TEST_F(DocsTest, SignalScanIsTheSameOnOneAndOnSeveralWorkers) {
     for (int workers : {2, 8}) {
         EXPECT_EQ(scan(workers, 0), one) << workers << " workers";
         EXPECT_EQ(scan(workers, 2), scan(1, 2)) << workers << " workers";
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocsTest, DailyListIsTheSameOnOneAndOnSeveralWorkers) {
+    // The favourites' list of 2005-03-01 (contracts, a stock with its ex-rights row, a code that
+    // did not trade) on that many workers, aborted once that many items are done (0: never): its
+    // result, rows, ex-rights count and the row of every item.
+    profile_->favourites() = {101, 102, 7203, 581, 103};
+    auto list = [this](int workers, int abort_after) {
+        host_->dates.assign(1, ledra::Date(2005, 3, 1));
+        morvid::CAllListHiashiDoc document(*host_);
+        if (document.OpenWithValue(1, nullptr) != 1) return std::string("not opened");
+        host_->abort_after = abort_after;
+        morvid::CAllListInitializer batch(*host_);
+        batch.set_workers(workers);
+        std::string record = std::to_string(batch.Execute(document, nullptr));
+        for (const std::string& row : batch.rows())
+            record += "\n" + row;
+        record += "\nex-rights " + std::to_string(batch.exrights_lines()) + "\nrows";
+        for (std::int32_t row : document.day_data()->row_data())
+            record += " " + std::to_string(row);
+        return record;
+    };
+    const std::string one = list(1, 0);
+    ASSERT_EQ(one.rfind("1\n", 0), 0u) << one;
+    EXPECT_NE(one.find("ex-rights 1"), std::string::npos) << one;
+    const std::string aborted_one = list(1, 2);
+    EXPECT_EQ(aborted_one.rfind("2\n", 0), 0u) << aborted_one;
+    EXPECT_LT(aborted_one.find("\nex-rights"), one.find("\nex-rights")) << aborted_one;
+    for (int workers : {2, 8}) {
+        EXPECT_EQ(list(workers, 0), one) << workers << " workers";
+        EXPECT_EQ(list(workers, 2), aborted_one) << workers << " workers";
+        EXPECT_EQ(list(workers, 0), one) << workers << " workers, after an aborted run";
     }
 }
 
