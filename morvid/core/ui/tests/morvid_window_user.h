@@ -152,6 +152,30 @@ protected:
         return pages ? pages->pages : 0;
     }
 
+    // The active chart over the shortest period and over the whole history: its labels read on
+    // the screen and on every printed page; the whole history prints on more pages.
+    static void ReadsOverBothSpans(WindowSession& session, WindowProgram& program) {
+        int pages[2] = {0, 0};
+        int k = 0;
+        const std::string title = MainWindow(program)->title;
+        for (const char* period : {"３ヶ月表示", "全体表示"}) {
+            SCOPED_TRACE(period);
+            ChooseByLabel(session, program, "v", period);
+            ASSERT_TRUE(program.wait_until_idle());
+            const auto main = MainWindow(program);
+            ASSERT_TRUE(main);
+            EXPECT_TRUE(ExpectChartTextsRead(program, main->title)) << main->title << " shows no chart";
+            // In a low window the value labels have little room: those that would touch are left out.
+            ASSERT_TRUE(session.resize_window(main->title, main->rect.width, 220));
+            ASSERT_TRUE(program.wait_until_idle());
+            EXPECT_TRUE(testing_support::expect_drawn_texts_read(program, main->title)) << "in a low window";
+            ASSERT_TRUE(session.resize_window(main->title, main->rect.width, main->rect.height));
+            ASSERT_TRUE(program.wait_until_idle());
+            pages[k++] = CheckPrintPreview(session, program);
+        }
+        EXPECT_GT(pages[1], pages[0]) << title;
+    }
+
     // Opens a menu of the main window's menu bar with its mnemonic; its items as shown.
     static std::vector<MenuItemState> OpenMenu(WindowSession& session, WindowProgram& program, const std::string& key) {
         auto main = MainWindow(program);

@@ -36,30 +36,6 @@ protected:
         std::ofstream(database.parent_path() / "futures.ini", std::ios::binary)
             << "[Params]\r\n581=1/100,1000000,0,32767,1,1,15\r\n635=1/2,1000,0,32767,1,1,15\r\n";
     }
-
-    // The active chart over the shortest period and over the whole history: its labels read on
-    // the screen and on every printed page; the whole history prints on more pages.
-    static void ReadsOverBothSpans(WindowSession& session, WindowProgram& program) {
-        int pages[2] = {0, 0};
-        int k = 0;
-        const std::string title = MainWindow(program)->title;
-        for (const char* period : {"３ヶ月表示", "全体表示"}) {
-            SCOPED_TRACE(period);
-            ChooseByLabel(session, program, "v", period);
-            ASSERT_TRUE(program.wait_until_idle());
-            const auto main = MainWindow(program);
-            ASSERT_TRUE(main);
-            EXPECT_TRUE(ExpectChartTextsRead(program, main->title)) << main->title << " shows no chart";
-            // In a low window the value labels have little room: those that would touch are left out.
-            ASSERT_TRUE(session.resize_window(main->title, main->rect.width, 220));
-            ASSERT_TRUE(program.wait_until_idle());
-            EXPECT_TRUE(testing_support::expect_drawn_texts_read(program, main->title)) << "in a low window";
-            ASSERT_TRUE(session.resize_window(main->title, main->rect.width, main->rect.height));
-            ASSERT_TRUE(program.wait_until_idle());
-            pages[k++] = CheckPrintPreview(session, program);
-        }
-        EXPECT_GT(pages[1], pages[0]) << title;
-    }
 };
 
 TEST_F(MorvidfOverTheDemoHistory, TheMethodChartAndItsCandlesReadOnScreenAndOnPaper) {
