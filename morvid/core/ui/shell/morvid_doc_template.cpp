@@ -27,20 +27,38 @@ wxString ShellDocument::GetUserReadableName() const {
     return engine_ ? platform::ui::to_wx(engine_->title()) : GetTitle();
 }
 
+std::vector<const ShellDocument*> ShellDocument::OpenDocuments() const {
+    std::vector<const ShellDocument*> open;
+    if (wxDocManager* manager = GetDocumentManager())
+        for (wxDocument* document : manager->GetDocumentsVector())
+            if (auto* shell = dynamic_cast<const ShellDocument*>(document)) open.push_back(shell);
+    if (std::find(open.begin(), open.end(), this) == open.end()) open.push_back(this);
+    return open;
+}
+
 wxString ShellDocument::FrameTitle(const wxView* view) const {
     const wxString title = GetUserReadableName();
-    const wxViewVector views = GetViewsVector();
-    if (views.size() < 2) return title;
-    const auto at = std::find(views.begin(), views.end(), view);
-    return at == views.end() ? title : wxString::Format("%s:%d", title, static_cast<int>(at - views.begin()) + 1);
+    if (title.empty()) return title;
+    // Every window whose document reads alike counts: one document's several windows, and the
+    // documents of one code whose titles are the same (futures' daily sheet and candle chart).
+    int count = 0, number = 0;
+    for (const ShellDocument* document : OpenDocuments()) {
+        if (document != this && document->GetUserReadableName() != title) continue;
+        for (const wxView* each : document->GetViewsVector()) {
+            ++count;
+            if (each == view) number = count;
+        }
+    }
+    return count < 2 || number == 0 ? title : wxString::Format("%s:%d", title, number);
 }
 
 void ShellDocument::RetitleFrames() {
-    for (wxView* view : GetViewsVector())
-        if (auto* frame = dynamic_cast<wxTopLevelWindow*>(view->GetFrame()); frame && !frame->IsBeingDeleted()) {
-            const wxString title = FrameTitle(view);
-            if (frame->GetTitle() != title) frame->SetTitle(title);
-        }
+    for (const ShellDocument* document : OpenDocuments())
+        for (wxView* view : document->GetViewsVector())
+            if (auto* frame = dynamic_cast<wxTopLevelWindow*>(view->GetFrame()); frame && !frame->IsBeingDeleted()) {
+                const wxString title = document->FrameTitle(view);
+                if (frame->GetTitle() != title) frame->SetTitle(title);
+            }
 }
 
 ChildViewFrame& ShellDocument::MakeViewFrame(const ProgramEdition& edition) {
@@ -49,8 +67,8 @@ ChildViewFrame& ShellDocument::MakeViewFrame(const ProgramEdition& edition) {
 }
 
 void ShellDocument::OnChangedViewList() {
-    // A window added or gone renumbers the others.
-    if (!GetViews().empty()) RetitleFrames();
+    // A window added or gone renumbers the others, also those of documents that read alike.
+    RetitleFrames();
     if (auto_delete_suspended_) return;
     platform::ui::Document::OnChangedViewList();
 }

@@ -25,10 +25,11 @@ public:
     void SyncTitle();
     // The program document's title, also while it has none yet (never the toolkit's "unnamed").
     wxString GetUserReadableName() const override;
-    // A window's title: the document's, numbered ":1", ":2"... while the document has several
-    // windows, so that each reads as its own.
+    // A window's title: the document's, numbered ":1", ":2"... in the order the windows opened
+    // while several windows read that title (of this document or of others titled alike), so
+    // that each tab reads as its own. The document's own title stays as it is.
     wxString FrameTitle(const wxView* view) const;
-    // Gives every window of the document its title.
+    // Gives every window of the open documents its title.
     void RetitleFrames();
     // What its view asks of its window; made with the view, kept as long as the document.
     ChildViewFrame& MakeViewFrame(const ProgramEdition& edition);
@@ -40,6 +41,9 @@ public:
     bool DoSaveDocument(const wxString&) override { return true; }
 
 private:
+    // The open documents of the program, this one among them.
+    std::vector<const ShellDocument*> OpenDocuments() const;
+
     std::unique_ptr<CBaseDocument> engine_;
     std::vector<std::unique_ptr<ChildViewFrame>> view_frames_;
     bool auto_delete_suspended_ = false;

@@ -1,7 +1,7 @@
 // morvidf's document windows close one by one as a user closes them: by the close button on a
 // window's tab and by Ctrl+F4, each document going with its window while the other document's
 // window stays, and a window that holds results not yet kept asking first, as its close command
-// does.
+// does. A contract's daily sheet and candle chart, two documents of one title, read as two tabs.
 #include <platform/settings_store.h>
 
 #include "morvid_window_user.h"
@@ -20,6 +20,7 @@ const std::string MAIN = "Morvid商品版";
 const std::string BOX = "MorvidFutures";
 const char* PROFILE_KEY = "Software\\Corvane\\MorvidFutures";
 const std::string CHART_581 = MAIN + " - 581  581 futures";
+const std::string MONTH = "限月の指定";
 
 class MorvidfTabs : public MorvidUser<MAIN> {
 protected:
@@ -99,6 +100,56 @@ TEST_F(MorvidfTabs, EachDocumentsWindowClosesByItsTabsButtonOrCtrlF4AskingWhatIt
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, chart_tab);
     EXPECT_TRUE(platform::settings::get_binary(platform::Hive::User, std::string(PROFILE_KEY) + "\\Kizami", "581"));
+    Exit(session, morvidf);
+}
+
+// The daily sheet of the favourite's contract, then from it the same contract's candle chart: their
+// documents share the contract's title (as the main window shows it), while their tabs are
+// numbered apart; with the sheet closed the candle chart's tab reads the plain title again.
+TEST_F(MorvidfTabs, TheDailySheetAndTheCandleChartOfOneContractReadAsTwoTabs) {
+    WindowSession session;
+    ASSERT_TRUE(session.ready());
+    WindowProgram& morvidf = session.start("morvidf");
+    ASSERT_TRUE(SplashCameAndWent(morvidf));
+    ASSERT_TRUE(MainWindow(morvidf, CHART_581)) << morvidf.errors().substr(0, 3000);
+    const auto active = [&] {
+        auto window = MainWindow(morvidf);
+        return window ? window->title : std::string();
+    };
+    const auto tabs = [&](std::size_t count) { return testing_support::wait_for_tabs(morvidf, active, count); };
+    ASSERT_EQ(tabs(1).size(), 1u);
+    const std::string chart_tab = tabs(1)[0].title;
+
+    ChooseByLabel(session, morvidf, "w", "場帳");
+    ASSERT_TRUE(morvidf.wait_for_window(MONTH)) << morvidf.errors().substr(0, 3000);
+    ASSERT_TRUE(session.click_control(morvidf, MONTH, OK));
+    ASSERT_TRUE(morvidf.wait_until_gone(MONTH));
+    // The main window names the sheet's document once it has opened, as its tab reads.
+    const std::string named = MAIN + " - ";
+    ASSERT_TRUE(eventually([&] {
+        const std::string title = active();
+        return title.rfind(named, 0) == 0 && title != named + chart_tab;
+    })) << active();
+    const std::string contract = active().substr(named.size());
+    EXPECT_EQ(contract.rfind("581", 0), 0u) << contract;
+    auto shown = tabs(2);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].title, contract);
+
+    ChooseByLabel(session, morvidf, "w", "ローソク足");
+    shown = tabs(3);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].title, chart_tab);
+    EXPECT_EQ(shown[1].title, contract + ":1");
+    EXPECT_EQ(shown[2].title, contract + ":2");
+    // The candle chart's document keeps the contract's title.
+    EXPECT_TRUE(eventually([&] { return active() == MAIN + " - " + contract; })) << active();
+
+    session.click(shown[1].close->centre_x(), shown[1].close->centre_y());
+    shown = tabs(2);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, chart_tab);
+    EXPECT_EQ(shown[1].title, contract);
     Exit(session, morvidf);
 }
 
