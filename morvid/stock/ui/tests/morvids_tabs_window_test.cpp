@@ -128,6 +128,8 @@ TEST_F(MorvidsAsAUser, ATabReadsItsDocumentsTitleFromTheMomentItShows) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], chart_tab);
     EXPECT_EQ(MAIN + " - " + shown[1], active());
+    // The scan's progress box bears the same title; while it runs, the program takes no Ctrl+Q.
+    ASSERT_TRUE(morvids.wait_until_gone(shown[1], 120000));
     Exit(session, morvids);
 }
 
