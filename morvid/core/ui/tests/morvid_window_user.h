@@ -82,6 +82,18 @@ protected:
         return found;
     }
 
+    // The main window's title as it is now (it names the active document); empty when none shows.
+    static std::string ActiveTitle(WindowProgram& program) {
+        const auto window = MainWindow(program);
+        return window ? window->title : std::string();
+    }
+
+    // The main window's tabs once there are `count`, asked of the active document as it is at
+    // each look.
+    static std::vector<testing_support::TabState> Tabs(WindowProgram& program, std::size_t count) {
+        return testing_support::wait_for_tabs(program, [&] { return ActiveTitle(program); }, count);
+    }
+
     // The text-fit check of the main window as it shows now (its title follows the active
     // document: a chart, a signal list, a daily sheet).
     static void ExpectMainTextsFit(WindowProgram& program) {
@@ -147,7 +159,9 @@ protected:
         testing_support::check_print_preview(session, program, *preview, testing_support::page_of_pages);
         const auto pages = testing_support::read_printout(program, preview->title, 600, 1.0);
         EXPECT_TRUE(pages);
-        if (pages) EXPECT_EQ(testing_support::margin_faults(*pages, 600, 20), std::vector<std::string>{});
+        if (pages) {
+            EXPECT_EQ(testing_support::margin_faults(*pages, 600, 20), std::vector<std::string>{});
+        }
         EXPECT_TRUE(testing_support::close_print_preview(session, program, *preview));
         return pages ? pages->pages : 0;
     }

@@ -42,12 +42,8 @@ TEST_F(MorvidfTabs, EachDocumentsWindowClosesByItsTabsButtonOrCtrlF4AskingWhatIt
     ASSERT_TRUE(SplashCameAndWent(morvidf));
     auto main = MainWindow(morvidf, CHART_581);
     ASSERT_TRUE(main) << morvidf.errors().substr(0, 3000);
-    const auto active = [&] {
-        auto window = MainWindow(morvidf);
-        return window ? window->title : std::string();
-    };
-    // The main window's title names the active document: the tabs are asked of it as it is now.
-    const auto tabs = [&](std::size_t count) { return testing_support::wait_for_tabs(morvidf, active, count); };
+    const auto active = [&] { return ActiveTitle(morvidf); };
+    const auto tabs = [&](std::size_t count) { return Tabs(morvidf, count); };
     ASSERT_EQ(tabs(1).size(), 1u);
     const std::string chart_tab = tabs(1)[0].title;
 
@@ -112,11 +108,8 @@ TEST_F(MorvidfTabs, TheDailySheetAndTheCandleChartOfOneContractReadAsTwoTabs) {
     WindowProgram& morvidf = session.start("morvidf");
     ASSERT_TRUE(SplashCameAndWent(morvidf));
     ASSERT_TRUE(MainWindow(morvidf, CHART_581)) << morvidf.errors().substr(0, 3000);
-    const auto active = [&] {
-        auto window = MainWindow(morvidf);
-        return window ? window->title : std::string();
-    };
-    const auto tabs = [&](std::size_t count) { return testing_support::wait_for_tabs(morvidf, active, count); };
+    const auto active = [&] { return ActiveTitle(morvidf); };
+    const auto tabs = [&](std::size_t count) { return Tabs(morvidf, count); };
     ASSERT_EQ(tabs(1).size(), 1u);
     const std::string chart_tab = tabs(1)[0].title;
 

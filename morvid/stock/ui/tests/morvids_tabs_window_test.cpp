@@ -18,12 +18,8 @@ TEST_F(MorvidsAsAUser, OneOfTwoWindowsOfADocumentClosesAloneByItsTabsButtonAndCt
     WindowProgram& morvids = session.start("morvids");
     const std::string chart = MAIN + " - 7203";
     ASSERT_TRUE(MainWindow(morvids, chart)) << morvids.errors().substr(0, 3000);
-    const auto active = [&] {
-        auto window = MainWindow(morvids);
-        return window ? window->title : std::string();
-    };
-    // The main window's title names the active document: the tabs are asked of it as it is now.
-    const auto tabs = [&](std::size_t count) { return testing_support::wait_for_tabs(morvids, active, count); };
+    const auto active = [&] { return ActiveTitle(morvids); };
+    const auto tabs = [&](std::size_t count) { return Tabs(morvids, count); };
     ASSERT_EQ(tabs(1).size(), 1u);
     const std::string chart_tab = tabs(1)[0].title;
 
@@ -85,11 +81,8 @@ TEST_F(MorvidsAsAUser, ATabReadsItsDocumentsTitleFromTheMomentItShows) {
     ASSERT_TRUE(session.ready());
     auto [morvids, main] = StartShown(session, MAIN + " - 7203");
     ASSERT_TRUE(main) << morvids.errors().substr(0, 3000);
-    const auto active = [&] {
-        auto window = MainWindow(morvids);
-        return window ? window->title : std::string();
-    };
-    const auto tabs = [&](std::size_t count) { return testing_support::wait_for_tabs(morvids, active, count); };
+    const auto active = [&] { return ActiveTitle(morvids); };
+    const auto tabs = [&](std::size_t count) { return Tabs(morvids, count); };
     ASSERT_EQ(tabs(1).size(), 1u);
     const std::string chart_tab = tabs(1)[0].title;
     const auto titles = [&](std::size_t count) {
