@@ -426,7 +426,9 @@ struct Installation {
         entry.name = platform::text::cp932_to_utf8("相場アプリケーション メニュー");
         entry.program = root + "/bin/CorMenu";
         // The icon moved with the installation: it was there when it is here.
-        const std::string icon_file = "/" + std::string(install_record::IconsFolder) + "/CorMenu.svg";
+        std::string icon_file = "/";
+        icon_file += install_record::IconsFolder;
+        icon_file += "/CorMenu.svg";
         entry.icon = exists(prefix + icon_file) ? root + icon_file : std::string();
         return application_entry(entry);
     }

@@ -120,8 +120,13 @@ std::string folder_identity(const std::string& path) {
     // (where the file system keeps it) a folder made again is told from the one made before.
     std::string identity =
         std::to_string(makedev(st.stx_dev_major, st.stx_dev_minor)) + ":" + std::to_string(st.stx_ino);
-    if (st.stx_mask & STATX_BTIME)
-        identity += ":" + std::to_string(st.stx_btime.tv_sec) + "." + std::to_string(st.stx_btime.tv_nsec);
+    if (st.stx_mask & STATX_BTIME) {
+        // Appended piece by piece: GCC 12 takes "x" + std::string&& for an overlapping copy.
+        identity += ':';
+        identity += std::to_string(st.stx_btime.tv_sec);
+        identity += '.';
+        identity += std::to_string(st.stx_btime.tv_nsec);
+    }
     return identity;
 }
 

@@ -115,11 +115,12 @@ bool CheckRangeField(const DialogServices& services, common::instrument::DialogC
         std::snprintf(text, sizeof text, UNREADABLE_RANGE, name.c_str());
         return Refuse(services, controls, text, id);
     }
-    const bool outside = is_unsigned ? static_cast<unsigned long>(value) < static_cast<unsigned long>(*low) ||
-                                           static_cast<unsigned long>(value) > static_cast<unsigned long>(*high)
-                                     : value < *low || value > *high;
+    const int lowest = *low, highest = *high;
+    const bool outside = is_unsigned ? static_cast<unsigned long>(value) < static_cast<unsigned long>(lowest) ||
+                                           static_cast<unsigned long>(value) > static_cast<unsigned long>(highest)
+                                     : value < lowest || value > highest;
     if (!outside) return true;
-    std::snprintf(text, sizeof text, services.String(IDS_RANGE_MESSAGE).c_str(), name.c_str(), *low, *high);
+    std::snprintf(text, sizeof text, services.String(IDS_RANGE_MESSAGE).c_str(), name.c_str(), lowest, highest);
     return Refuse(services, controls, text, id);
 }
 
