@@ -20,9 +20,9 @@ int CAllListInitializer::Execute(CAllListHiashiDoc& document, TextSink* view) {
     rows_.reserve(static_cast<std::size_t>(items));
     SetProgressCount(last() - first() + 1);
     exrights_lines_ = 0;
-    read_.assign(static_cast<std::size_t>(items), std::nullopt);
+    read_.Reset(static_cast<std::size_t>(items));
     const int result = DoModal();
-    read_.clear();
+    read_.Clear();
     if (view_)
         for (const std::string& row : rows_)
             view_->AppendText(row);
@@ -62,8 +62,7 @@ public:
         if (unit < static_cast<int>(values.size()) &&
             reader_.Read(values[static_cast<std::size_t>(unit)], list_.day_data_->chosen_position(), read))
             read.value = values[static_cast<std::size_t>(unit)];
-        std::lock_guard lock(list_.read_mutex_);
-        list_.read_[static_cast<std::size_t>(unit)] = read;
+        list_.read_.Put(unit, read);
     }
 
 private:
@@ -90,18 +89,12 @@ std::unique_ptr<UnitWorker> CAllListInitializer::MakeUnitWorker() {
 }
 
 void CAllListInitializer::CommitUnit(int unit) {
-    std::optional<RowBar> read;
-    {
-        std::lock_guard lock(read_mutex_);
-        read = read_[static_cast<std::size_t>(unit)];
-        read_[static_cast<std::size_t>(unit)].reset();
-    }
+    const std::optional<RowBar> read = read_.Take(unit);
     if (read && unit < static_cast<int>(day_data_->row_data().size())) AddRow(unit, *read);
 }
 
 void CAllListInitializer::DropUnit(int unit) {
-    std::lock_guard lock(read_mutex_);
-    if (unit < static_cast<int>(read_.size())) read_[static_cast<std::size_t>(unit)].reset();
+    read_.Drop(unit);
 }
 
 } // namespace morvid

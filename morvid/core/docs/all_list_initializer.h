@@ -4,8 +4,6 @@
 #include "batch.h"
 
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <vector>
 
 namespace morvid {
@@ -43,8 +41,7 @@ private:
     // The row of a bar read, as DoItem makes it.
     void AddRow(int index, const RowBar& read);
 
-    std::vector<std::optional<RowBar>> read_;
-    std::mutex read_mutex_;
+    UnitResults<RowBar> read_;
     int exrights_lines_ = 0;
     PStockListData* day_data_ = nullptr;
     TextSink* view_ = nullptr;

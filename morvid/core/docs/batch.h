@@ -17,6 +17,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,6 +113,42 @@ public:
     // Computes sub-step `position` (0 first) of the unit into the unit's result; the sub-steps of
     // a unit come in order on one worker.
     virtual void Compute(int unit, int position) = 0;
+};
+
+// The results of units computed ahead on the workers, each kept until the batch's worker takes
+// it in unit order or drops it after an abort.
+template <class T> class UnitResults {
+public:
+    // Room for that many units, none computed.
+    void Reset(std::size_t units) {
+        std::lock_guard lock(mutex_);
+        slots_.assign(units, std::nullopt);
+    }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        slots_.clear();
+    }
+    void Put(int unit, std::optional<T> result) {
+        std::lock_guard lock(mutex_);
+        if (Holds(unit)) slots_[static_cast<std::size_t>(unit)] = std::move(result);
+    }
+    // The unit's result, which leaves the store; none when it was not put.
+    std::optional<T> Take(int unit) {
+        std::lock_guard lock(mutex_);
+        std::optional<T> result;
+        if (Holds(unit)) result.swap(slots_[static_cast<std::size_t>(unit)]);
+        return result;
+    }
+    void Drop(int unit) {
+        std::lock_guard lock(mutex_);
+        if (Holds(unit)) slots_[static_cast<std::size_t>(unit)].reset();
+    }
+
+private:
+    bool Holds(int unit) const { return unit >= 0 && static_cast<std::size_t>(unit) < slots_.size(); }
+
+    std::mutex mutex_;
+    std::vector<std::optional<T>> slots_;
 };
 
 class CBatchProgressBar : public CProgressBar, public PBatch {

@@ -32,7 +32,7 @@ void CRevealer::Prepare() {
         // A code whose trading parameters cannot be read is refused, as the chart refuses it.
         settings_[i].params_read = profile.GetFuturesParam(settings_[i].params);
     }
-    results_.assign(items_.size(), std::nullopt);
+    results_.Reset(items_.size());
 }
 
 std::optional<CRevealer::Line> CRevealer::Scan(int index, const ItemSettings& settings, PStockHiashiData& price_data) {
@@ -83,9 +83,7 @@ class CRevealer::Worker : public UnitWorker {
 public:
     explicit Worker(CRevealer& scan) : scan_(scan), price_data_(scan.tables()) {}
     void Compute(int unit, int) override {
-        std::optional<Line> line = scan_.Scan(unit, scan_.settings_[static_cast<std::size_t>(unit)], price_data_);
-        std::lock_guard lock(scan_.results_mutex_);
-        scan_.results_[static_cast<std::size_t>(unit)] = std::move(line);
+        scan_.results_.Put(unit, scan_.Scan(unit, scan_.settings_[static_cast<std::size_t>(unit)], price_data_));
     }
 
 private:
@@ -98,20 +96,14 @@ std::unique_ptr<UnitWorker> CRevealer::MakeUnitWorker() {
 }
 
 void CRevealer::CommitUnit(int unit) {
-    std::optional<Line> line;
-    {
-        std::lock_guard lock(results_mutex_);
-        line = std::move(results_[static_cast<std::size_t>(unit)]);
-        results_[static_cast<std::size_t>(unit)].reset();
-    }
+    std::optional<Line> line = results_.Take(unit);
     const std::int32_t value = items_[static_cast<std::size_t>(unit)];
     current_value_ = callback_value_ = value;
     if (line) AddLine(line->text, line->colour, value);
 }
 
 void CRevealer::DropUnit(int unit) {
-    std::lock_guard lock(results_mutex_);
-    if (unit < static_cast<int>(results_.size())) results_[static_cast<std::size_t>(unit)].reset();
+    results_.Drop(unit);
 }
 
 } // namespace morvid

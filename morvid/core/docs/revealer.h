@@ -5,7 +5,6 @@
 #include "core/data/profile_values.h"
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -41,8 +40,7 @@ private:
     std::optional<Line> Scan(int index, const ItemSettings& settings, PStockHiashiData& price_data);
 
     std::vector<ItemSettings> settings_;
-    std::vector<std::optional<Line>> results_;
-    std::mutex results_mutex_;
+    UnitResults<Line> results_;
 };
 
 } // namespace morvid

@@ -47,7 +47,7 @@ void StockRevealer::Prepare() {
     steps_.clear();
     for (const std::string& code : items_)
         steps_.push_back(stock_host_.settings().GetKizami(code));
-    results_.assign(items_.size(), std::nullopt);
+    results_.Reset(items_.size());
 }
 
 void StockRevealer::DoItem(int index) {
@@ -64,10 +64,7 @@ public:
     explicit Worker(StockRevealer& scan) : scan_(scan) {}
     void Compute(int unit, int) override {
         const auto u = static_cast<std::size_t>(unit);
-        std::optional<ScanLine> line =
-            ScanCode(*scan_.code_table_, scan_.items_[u], scan_.scan_position_, scan_.steps_[u]);
-        std::lock_guard lock(scan_.results_mutex_);
-        scan_.results_[u] = std::move(line);
+        scan_.results_.Put(unit, ScanCode(*scan_.code_table_, scan_.items_[u], scan_.scan_position_, scan_.steps_[u]));
     }
 
 private:
@@ -79,18 +76,12 @@ std::unique_ptr<morvid::UnitWorker> StockRevealer::MakeUnitWorker() {
 }
 
 void StockRevealer::CommitUnit(int unit) {
-    std::optional<ScanLine> line;
-    {
-        std::lock_guard lock(results_mutex_);
-        line = std::move(results_[static_cast<std::size_t>(unit)]);
-        results_[static_cast<std::size_t>(unit)].reset();
-    }
+    const std::optional<ScanLine> line = results_.Take(unit);
     if (line) AddLine(line->text, line->red ? morvid::COLOUR_RED : 0);
 }
 
 void StockRevealer::DropUnit(int unit) {
-    std::lock_guard lock(results_mutex_);
-    if (unit < static_cast<int>(results_.size())) results_[static_cast<std::size_t>(unit)].reset();
+    results_.Drop(unit);
 }
 
 StockOptimizerBatch::StockOptimizerBatch(StockDocumentHost& host, const OptimizerOptions& options)
@@ -207,9 +198,9 @@ int StockAllListInitializer::Execute(morvid::TextSink* view, int source, ledra::
     day_->SetDate(date);
     items_ = day_->codes();
     Prepare();
-    read_.assign(items_.size(), std::nullopt);
+    read_.Reset(items_.size());
     const int result = DoModal();
-    read_.clear();
+    read_.Clear();
     if (view)
         for (const std::string& row : lines_)
             view->AppendText(row);
@@ -243,8 +234,7 @@ public:
         const int position = list_.day_->chosen_position();
         if (unit < static_cast<int>(codes.size()) && position >= 0)
             reader_.Read(codes[static_cast<std::size_t>(unit)], position, read);
-        std::lock_guard lock(list_.read_mutex_);
-        list_.read_[static_cast<std::size_t>(unit)] = std::move(read);
+        list_.read_.Put(unit, std::move(read));
     }
 
 private:
@@ -268,18 +258,12 @@ std::unique_ptr<morvid::UnitWorker> StockAllListInitializer::MakeUnitWorker() {
 }
 
 void StockAllListInitializer::CommitUnit(int unit) {
-    std::optional<RowBar> read;
-    {
-        std::lock_guard lock(read_mutex_);
-        read = std::move(read_[static_cast<std::size_t>(unit)]);
-        read_[static_cast<std::size_t>(unit)].reset();
-    }
+    const std::optional<RowBar> read = read_.Take(unit);
     if (read) AddRow(*read);
 }
 
 void StockAllListInitializer::DropUnit(int unit) {
-    std::lock_guard lock(read_mutex_);
-    if (unit < static_cast<int>(read_.size())) read_[static_cast<std::size_t>(unit)].reset();
+    read_.Drop(unit);
 }
 
 } // namespace morvid::stock

@@ -65,8 +65,7 @@ private:
     int scan_position_ = -1;
     // The step records, read before the run; the lines scanned ahead, until taken in order.
     std::vector<PKizami> steps_;
-    std::vector<std::optional<ScanLine>> results_;
-    std::mutex results_mutex_;
+    morvid::UnitResults<ScanLine> results_;
 };
 
 // The step optimiser: items x candidates sub-steps.
@@ -132,8 +131,7 @@ private:
 
     std::unique_ptr<PStockListData> day_;
     std::vector<std::string> row_codes_;
-    std::vector<std::optional<RowBar>> read_;
-    std::mutex read_mutex_;
+    morvid::UnitResults<RowBar> read_;
 };
 
 } // namespace morvid::stock
