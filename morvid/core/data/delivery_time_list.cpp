@@ -1,6 +1,7 @@
 #include "delivery_time_list.h"
 
 #include "code_tables.h"
+#include "stock_hiashi_data.h"
 
 #include <ledra/stock.h>
 
@@ -12,10 +13,9 @@ namespace morvid {
 namespace {
 
 // Reads the contract of the code delivering in the month; invalid when there is none.
-std::unique_ptr<ledra::Stock> ReadContract(std::int32_t code, ledra::Date month) {
-    auto stock = std::make_unique<ledra::Stock>(0, ledra::Stock::Days);
-    stock->select(MakeStockProperty(ContractOpenValue(code, month)));
-    if (*stock) stock->read(0, ledra::Stock::Days);
+StockHolder ReadContract(std::int32_t code, ledra::Date month) {
+    StockHolder stock;
+    stock->ReadDays(MakeStockProperty(ContractOpenValue(code, month)), 0, ledra::Stock::Days);
     return stock;
 }
 
@@ -40,8 +40,8 @@ void PDeliveryTimeList::SetCodeForDate(std::int32_t code, ledra::Date date) {
     for (int i = 0; i < std::min(n, 12); ++i) {
         if (!deliveries[i]) continue; // the listing without delivery
         const ledra::Date month(deliveries[i].year(), deliveries[i].month(), 1);
-        std::unique_ptr<ledra::Stock> stock = ReadContract(code, month);
-        if (*stock && stock->begin() >= 0 && stock->end() >= 0) months_.push_back(month);
+        const StockHolder stock = ReadContract(code, month);
+        if (*stock && stock->view().begin() >= 0 && stock->view().end() >= 0) months_.push_back(month);
     }
     std::sort(months_.begin(), months_.end());
     for (int i = static_cast<int>(months_.size()) - 1; i >= 0; --i) {
@@ -63,10 +63,10 @@ void PDeliveryTimeList::SetCodeForRange(std::int32_t code, int first, int last) 
     const std::vector<ledra::Date>& months = it->second;
     std::vector<int> farthest(ledra::Stock::Days, -1);
     for (std::size_t m = 0; m < months.size(); ++m) {
-        std::unique_ptr<ledra::Stock> stock = ReadContract(code, months[m]);
+        const StockHolder stock = ReadContract(code, months[m]);
         if (!*stock) continue;
-        int begin = stock->begin(), end = stock->end();
-        if (!TrimToTradedDays(*stock, begin, end)) continue;
+        int begin = stock->view().begin(), end = stock->view().end();
+        if (!TrimToTradedDays(stock->view(), begin, end)) continue;
         for (int p = std::max(begin, first); p <= std::min(end, last); ++p)
             farthest[p] = static_cast<int>(m);
     }
@@ -81,10 +81,10 @@ void PDeliveryTimeList::SetCodeForRange(std::int32_t code, int first, int last) 
 
 bool PDeliveryTimeList::GetTradedDates(int index, ledra::Date& first, ledra::Date& last) {
     if (index < 0 || index >= static_cast<int>(months_.size()) || code_ == 0) return false;
-    std::unique_ptr<ledra::Stock> stock = ReadContract(code_, months_[index]);
+    const StockHolder stock = ReadContract(code_, months_[index]);
     if (!*stock) return false;
-    int begin = stock->begin(), end = stock->end();
-    if (!TrimToTradedDays(*stock, begin, end)) return false;
+    int begin = stock->view().begin(), end = stock->view().end();
+    if (!TrimToTradedDays(stock->view(), begin, end)) return false;
     first = ledra::Stock::date(begin);
     last = ledra::Stock::date(end);
     return true;

@@ -4,16 +4,82 @@
 #include "core/engine/number_format.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 
 namespace morvid {
 
+// ReusableStock
+
+bool ReusableStock::ReadDays(const ledra::StockProperty& property, int from, int to) {
+    select(property);
+    if (!*this) return false;
+    read(from, to);
+    // A read writes exactly the term it holds; one that failed may have written any of the
+    // positions asked.
+    int first = begin_, last = end_;
+    if (end_ <= 0) {
+        first = std::max(from, 0);
+        last = std::min(to, static_cast<int>(Days));
+    }
+    if (first < last) {
+        written_from_ = std::min(written_from_, first);
+        written_to_ = std::max(written_to_, last);
+    }
+    return static_cast<bool>(*this);
+}
+
+void ReusableStock::Blank() {
+    if (written_from_ < written_to_)
+        std::memset(static_cast<void*>(days_ + written_from_), 0xFF,
+                    static_cast<std::size_t>(written_to_ - written_from_) * sizeof days_[0]);
+    written_from_ = Days;
+    written_to_ = 0;
+    irec_ = nullptr;
+    punit_ = 1;
+    vunit_ = 1;
+    begin_ = 8193;
+    term_begin_ = -1;
+    term_end_ = Days;
+    init_pos(0, Days);
+}
+
+namespace {
+
+// The spare instruments of a thread; a few cover the sources one thread holds at once.
+constexpr std::size_t MAX_SPARES = 4;
+thread_local bool spares_gone = false;
+struct Spares {
+    std::vector<std::unique_ptr<ReusableStock>> stocks;
+    ~Spares() { spares_gone = true; }
+};
+thread_local Spares spares;
+
+} // namespace
+
+StockHolder::StockHolder() {
+    if (!spares_gone && !spares.stocks.empty()) {
+        stock_ = std::move(spares.stocks.back());
+        spares.stocks.pop_back();
+    } else {
+        stock_ = std::make_unique<ReusableStock>();
+    }
+}
+
+StockHolder::~StockHolder() {
+    if (!stock_ || spares_gone || spares.stocks.size() >= MAX_SPARES) return;
+    stock_->Blank();
+    spares.stocks.push_back(std::move(stock_));
+}
+
+// PStockHiashiData
+
 PStockHiashiData::PStockHiashiData(std::shared_ptr<const CodeTables> tables)
-    : tables_(std::move(tables)), stock_(0, ledra::Stock::Days) {}
+    : tables_(std::move(tables)) {}
 
 PStockHiashiData::PStockHiashiData(std::shared_ptr<const CodeTables> tables, std::int32_t open_value)
-    : tables_(std::move(tables)), stock_(0, ledra::Stock::Days), open_value_(open_value) {
+    : tables_(std::move(tables)), open_value_(open_value) {
     Load(false);
 }
 
@@ -33,20 +99,18 @@ void PStockHiashiData::SetOpenValue(std::int32_t open_value, bool without_dates)
 
 bool PStockHiashiData::ReadInstrument(std::int32_t open_value) {
     if (OpenValueCode(open_value) == 0) {
-        stock_.invalidate();
+        stock_->Invalidate();
         return false;
     }
-    stock_.select(MakeStockProperty(open_value));
-    if (stock_) stock_.read(0, ledra::Stock::Days);
-    return static_cast<bool>(stock_);
+    return stock_->ReadDays(MakeStockProperty(open_value), 0, ledra::Stock::Days);
 }
 
 void PStockHiashiData::Load(bool without_dates) {
     if (ReadInstrument(open_value_)) {
-        begin_ = stock_.begin();
-        end_ = stock_.end();
+        begin_ = stock().begin();
+        end_ = stock().end();
         // Without a traded day there are no rows.
-        if (!TrimToTradedDays(stock_, begin_, end_)) end_ = begin_ - 1;
+        if (!TrimToTradedDays(stock(), begin_, end_)) end_ = begin_ - 1;
     } else {
         begin_ = 0;
         end_ = ledra::Stock::Days - 1;
@@ -85,41 +149,67 @@ std::int32_t Rounded(float x) {
 } // namespace
 
 std::int32_t PStockHiashiData::ValueAt(int kind, int p) const {
-    const float punit = stock_.price_unit();
+    const float punit = stock().price_unit();
     switch (kind) {
     case VALUE_OPEN:
-        return Rounded(stock_.o(p) / punit);
+        return Rounded(stock().o(p) / punit);
     case VALUE_HIGH:
-        return Rounded(stock_.h(p) / punit);
+        return Rounded(stock().h(p) / punit);
     case VALUE_LOW:
-        return Rounded(stock_.l(p) / punit);
+        return Rounded(stock().l(p) / punit);
     case VALUE_CLOSE:
-        return Rounded(stock_.c(p) / punit);
+        return Rounded(stock().c(p) / punit);
     case VALUE_VOLUME:
-        return Rounded(stock_.v(p) / stock_.volume_unit());
+        return Rounded(stock().v(p) / stock().volume_unit());
     default:
-        return stock_.int_exr(p) + 100;
+        return stock().int_exr(p) + 100;
     }
 }
 
 int PStockHiashiData::FillValues(int kind) {
-    if (OpenValueCode(open_value_) == 0 || !stock_) return 0;
+    if (OpenValueCode(open_value_) == 0 || !*stock_) return 0;
     values_.clear();
     maximum_ = 0;
     minimum_ = 0;
     if (kind < VALUE_OPEN || kind > VALUE_EXRIGHTS) return 0;
     const std::vector<std::uint16_t>& skipped = code_tables().no_trading_positions();
     const bool by_dates = !dates_.empty();
-    auto skip = std::lower_bound(skipped.begin(), skipped.end(), begin_);
-    for (int p = begin_; p <= end_; ++p) {
-        if (by_dates) {
-            while (skip != skipped.end() && *skip < p)
-                ++skip;
-            if (skip != skipped.end() && *skip == p) continue;
+    const ledra::Stock& stock = this->stock();
+    // The kind is chosen once, not per day: a contract's five series are filled one after another.
+    auto fill = [&](auto value) {
+        const std::int32_t blank = kind == VALUE_EXRIGHTS ? 100 : 0;
+        auto skip = std::lower_bound(skipped.begin(), skipped.end(), begin_);
+        if (end_ >= begin_) values_.reserve(static_cast<std::size_t>(end_ - begin_ + 1));
+        for (int p = begin_; p <= end_; ++p) {
+            if (by_dates) {
+                while (skip != skipped.end() && *skip < p)
+                    ++skip;
+                if (skip != skipped.end() && *skip == p) continue;
+            }
+            values_.push_back(stock.is_inbound(p) && stock.is_traded(p) ? value(p) : blank);
         }
-        values_.push_back(IsTradedAt(stock_, p) ? ValueAt(kind, p) : kind == VALUE_EXRIGHTS ? 100 : 0);
+    };
+    const float punit = stock.price_unit();
+    switch (kind) {
+    case VALUE_OPEN:
+        fill([&](int p) { return Rounded(stock.o(p) / punit); });
+        break;
+    case VALUE_HIGH:
+        fill([&](int p) { return Rounded(stock.h(p) / punit); });
+        break;
+    case VALUE_LOW:
+        fill([&](int p) { return Rounded(stock.l(p) / punit); });
+        break;
+    case VALUE_CLOSE:
+        fill([&](int p) { return Rounded(stock.c(p) / punit); });
+        break;
+    case VALUE_VOLUME:
+        fill([&](int p) { return Rounded(stock.v(p) / stock.volume_unit()); });
+        break;
+    default:
+        fill([&](int p) { return stock.int_exr(p) + 100; });
     }
-    const ledra::StockIndexRec* rec = stock_.index_rec();
+    const ledra::StockIndexRec* rec = stock.index_rec();
     if (kind <= VALUE_CLOSE) price_scale_ = ScaleOfPowerCode(rec->pexp);
     if (kind == VALUE_VOLUME) volume_scale_ = ScaleOfPowerCode(rec->vexp);
     ValueExtremes(values_, maximum_, minimum_);
@@ -157,7 +247,7 @@ int PStockHiashiData::GetIntTail(std::vector<std::int32_t>& out, int n) {
 void PStockHiashiData::BarAt(int p, std::int32_t open_value, DailyBar& bar, double& price_scale,
                              double& volume_scale) const {
     bar = DailyBar();
-    if (IsTradedAt(stock_, p)) {
+    if (IsTradedAt(stock(), p)) {
         bar.open = ValueAt(VALUE_OPEN, p);
         bar.high = ValueAt(VALUE_HIGH, p);
         bar.low = ValueAt(VALUE_LOW, p);
@@ -165,7 +255,7 @@ void PStockHiashiData::BarAt(int p, std::int32_t open_value, DailyBar& bar, doub
         bar.volume = ValueAt(VALUE_VOLUME, p);
         bar.exrights = IsFuturesCode(OpenValueCode(open_value)) ? 100 : ValueAt(VALUE_EXRIGHTS, p);
     }
-    const ledra::StockIndexRec* rec = stock_.index_rec();
+    const ledra::StockIndexRec* rec = stock().index_rec();
     price_scale = ScaleOfPowerCode(rec->pexp);
     volume_scale = ScaleOfPowerCode(rec->vexp);
 }
@@ -175,9 +265,9 @@ std::int32_t PStockHiashiData::ReadDayBar(std::int32_t open_value, ledra::Date d
     int p = ledra::Stock::datepos(date);
     if (p < 0) return 0;
     if (!ReadInstrument(open_value)) return 0;
-    int begin = stock_.begin(), end = stock_.end();
+    int begin = stock().begin(), end = stock().end();
     // Before the first traded day there is no bar.
-    if (!TrimToTradedDays(stock_, begin, end) || p < begin) return 0;
+    if (!TrimToTradedDays(stock(), begin, end) || p < begin) return 0;
     if (p > end) p = end;
     BarAt(p, open_value, bar, price_scale, volume_scale);
     return bar.open;

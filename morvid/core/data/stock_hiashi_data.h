@@ -25,6 +25,46 @@ struct DailyBar {
 // Series of FillValues.
 enum ValueKind { VALUE_OPEN, VALUE_HIGH, VALUE_LOW, VALUE_CLOSE, VALUE_VOLUME, VALUE_EXRIGHTS };
 
+// A ledra::Stock read one instrument after another, as fresh ones would be. A fresh instrument
+// clears every day of the calendar; a spare one, given back to its thread, blanks again only the
+// days its reads wrote, so that the next taker finds it as new.
+class ReusableStock : protected ledra::Stock {
+public:
+    using ledra::Stock::operator new;
+    using ledra::Stock::operator delete;
+    ReusableStock() = default;
+
+    const ledra::Stock& view() const { return *this; }
+    explicit operator bool() const { return end_ >= 0; }
+    bool operator!() const { return end_ < 0; }
+    // Selects the instrument and reads the positions from..to of its term; false when invalid.
+    bool ReadDays(const ledra::StockProperty& property, int from, int to);
+    void Invalidate() { invalidate(); }
+    void InitPos(int from, int to) { init_pos(from, to); }
+    // Back to the state of a fresh Stock(0, Days).
+    void Blank();
+
+private:
+    // The positions read since the last blanking.
+    int written_from_ = Days;
+    int written_to_ = 0;
+};
+
+// A spare ReusableStock of this thread, given back when the holder ends.
+class StockHolder {
+public:
+    StockHolder();
+    ~StockHolder();
+    StockHolder(StockHolder&&) noexcept = default;
+    StockHolder& operator=(StockHolder&&) = delete;
+
+    ReusableStock& operator*() const { return *stock_; }
+    ReusableStock* operator->() const { return stock_.get(); }
+
+private:
+    std::unique_ptr<ReusableStock> stock_;
+};
+
 class PStockHiashiData {
 public:
     // Without an open value nothing is read. The tables give the days left out; without them
@@ -57,7 +97,7 @@ public:
     virtual ledra::Date GetLastDate() { return GetEndDate(); }
     virtual double GetVolumeScale() { return volume_scale_; }
     virtual double GetPriceScale() { return price_scale_; }
-    virtual bool IsValid() { return static_cast<bool>(stock_); }
+    virtual bool IsValid() { return static_cast<bool>(*stock_); }
 
     // Reads one instrument and gives its bar of the date (the last traded day's when the date
     // lies after it); the bar's open, or 0 when there is no bar.
@@ -67,7 +107,7 @@ public:
     std::int32_t open_value() const { return open_value_; }
     const std::vector<std::int32_t>& values() const { return values_; }
     const std::vector<ledra::Date>& dates() const { return dates_; }
-    const ledra::Stock& stock() const { return stock_; }
+    const ledra::Stock& stock() const { return stock_->view(); }
     const CodeTables& code_tables() const { return tables_ ? *tables_ : CodeTables::Empty(); }
     const std::shared_ptr<const CodeTables>& tables() const { return tables_; }
 
@@ -81,7 +121,7 @@ protected:
     std::int32_t ValueAt(int kind, int p) const;
 
     std::shared_ptr<const CodeTables> tables_;
-    ledra::Stock stock_;
+    StockHolder stock_;
     std::int32_t open_value_ = 0;
     std::vector<std::int32_t> values_;
     std::uint32_t maximum_ = 0;

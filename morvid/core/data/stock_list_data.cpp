@@ -12,7 +12,7 @@ void PStockListData::SetDate(ledra::Date date) {
     const int p = ledra::Stock::datepos(date);
     if (p < 0) return;
     chosen_ = p;
-    stock_.init_pos(p, p + 1);
+    stock_->InitPos(p, p + 1);
     std::vector<std::uint16_t> codes;
     if (source_ == LIST_ALL_CODES) {
         codes = code_tables().CollectCodes(kind_mask_);

@@ -73,9 +73,7 @@ private:
         using PStockHiashiData::PStockHiashiData;
         bool Read(std::int32_t value, int position, RowBar& read) {
             if (OpenValueCode(value) == 0 || position < 0) return false;
-            stock_.select(MakeStockProperty(value));
-            if (stock_) stock_.read(position, position + 1);
-            if (!stock_) return false;
+            if (!stock_->ReadDays(MakeStockProperty(value), position, position + 1)) return false;
             BarAt(position, value, read.bar, read.price_scale, read.volume_scale);
             return true;
         }
