@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <map>
+#include <mutex>
 #include <sched.h>
 #include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
 
@@ -20,6 +22,21 @@ namespace {
 constexpr int DIALOG_POLLS = 50;
 constexpr auto DIALOG_POLL = std::chrono::milliseconds(100);
 constexpr auto TIMER_PERIOD = std::chrono::milliseconds(250);
+
+// Each item of a batch allocates and frees much the same blocks as the one before it. By default
+// a worker's heap goes back to the system after every item, and the next item faults it in again
+// page by page: more than half a scan's processor time, and the pages given back stall the other
+// workers' processors. The heap keeps a few megabytes beyond what is in use, and blocks below 32 MB
+// come from it rather than from a mapping of their own.
+void KeepHeapBetweenItems() {
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_TOP_PAD, 4 << 20);
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    });
+#endif
+}
 
 } // namespace
 
@@ -109,6 +126,7 @@ int CBatchProgressBar::DoModal() {
 
 int CBatchProgressBar::DoModal(ProgressHost& progress) {
     if (worker_.joinable()) return 2; // a batch runs once
+    KeepHeapBetweenItems();
     state_.store(BATCH_RUNNING);
     worker_ = std::thread([this] { Run(); });
     // The worker never outlives the run, however the display ends.

@@ -9,15 +9,17 @@
 
 namespace morvid::stock {
 
-PStockHiashiData::PStockHiashiData() : stock_(std::make_unique<ledra::Stock>(0, ledra::Stock::Days)) {
-    stock_->invalidate();
+PStockHiashiData::PStockHiashiData() {
+    stock_->Invalidate();
 }
 
 PStockHiashiData::PStockHiashiData(const std::string& code) : PStockHiashiData() {
     code_ = code;
     if (!Read(code)) return;
-    for (int p = stock_->begin(); p < stock_->end(); ++p)
-        if (!stock_->is_closed(p)) rows_.push_back(static_cast<std::uint16_t>(p));
+    const ledra::Stock& s = stock();
+    rows_.reserve(static_cast<std::size_t>(std::max(s.end() - s.begin(), 0)));
+    for (int p = s.begin(); p < s.end(); ++p)
+        if (!s.is_closed(p)) rows_.push_back(static_cast<std::uint16_t>(p));
 }
 
 PStockHiashiData::~PStockHiashiData() = default;
@@ -27,12 +29,11 @@ bool PStockHiashiData::Read(const std::string& code) {
 }
 
 bool PStockHiashiData::ReadDays(const std::string& code, int from, int to) {
-    stock_->invalidate();
+    extremes_known_ = false;
+    stock_->Invalidate();
     if (code.empty() || code.size() >= sizeof(ledra::StockCode)) return false;
-    stock_->select(MakeStockProperty(code));
-    if (!*stock_) return false;
-    stock_->read(from, to);
-    if (stock_->end() <= 0) stock_->invalidate();
+    if (!stock_->ReadDays(MakeStockProperty(code), from, to)) return false;
+    if (stock().end() <= 0) stock_->Invalidate();
     return static_cast<bool>(*stock_);
 }
 
@@ -42,46 +43,52 @@ bool PStockHiashiData::IsValid() {
 }
 
 double PStockHiashiData::PriceScale() const {
-    return ScaleOfPowerCode(stock_->index_rec()->pexp);
+    return ScaleOfPowerCode(stock().index_rec()->pexp);
 }
 
 double PStockHiashiData::VolumeScale() const {
-    return ScaleOfPowerCode(stock_->index_rec()->vexp);
+    return ScaleOfPowerCode(stock().index_rec()->vexp);
 }
 
 int PStockHiashiData::FillValues(int kind) {
     if (code_.empty() || !*stock_) return 0;
     values_.clear();
     if (kind < VALUE_OPEN || kind > VALUE_EXRIGHTS) return 0;
-    const ledra::Stock& s = *stock_;
-    for (std::uint16_t p : rows_) {
-        const bool traded = s.is_traded(p);
-        std::int32_t value = 0;
-        switch (kind) {
-        case VALUE_OPEN:
-            value = traded ? s.int_o(p) : 0;
-            break;
-        case VALUE_HIGH:
-            value = traded ? s.int_h(p) : 0;
-            break;
-        case VALUE_LOW:
-            value = traded ? s.int_l(p) : 0;
-            break;
-        case VALUE_CLOSE:
-            value = traded ? s.int_c(p) : 0;
-            break;
-        case VALUE_VOLUME:
-            value = traded ? s.int_v(p) : 0;
-            break;
-        default:
-            value = traded ? s.int_exr(p) + 100 : 100;
-            break;
-        }
-        values_.push_back(value);
+    const ledra::Stock& s = stock();
+    // The kind is chosen once, not per row.
+    auto fill = [&](std::int32_t blank, auto value) {
+        values_.reserve(rows_.size());
+        for (std::uint16_t p : rows_)
+            values_.push_back(s.is_traded(p) ? value(p) : blank);
+    };
+    switch (kind) {
+    case VALUE_OPEN:
+        fill(0, [&](int p) { return s.int_o(p); });
+        break;
+    case VALUE_HIGH:
+        fill(0, [&](int p) { return s.int_h(p); });
+        break;
+    case VALUE_LOW:
+        fill(0, [&](int p) { return s.int_l(p); });
+        break;
+    case VALUE_CLOSE:
+        fill(0, [&](int p) { return s.int_c(p); });
+        break;
+    case VALUE_VOLUME:
+        fill(0, [&](int p) { return s.int_v(p); });
+        break;
+    default:
+        fill(100, [&](int p) { return s.int_exr(p) + 100; });
+        break;
     }
     scale_ = kind <= VALUE_CLOSE ? PriceScale() : kind == VALUE_VOLUME ? VolumeScale() : 1.0;
-    maximum_ = s.int_max_price(0, ledra::Stock::Days);
-    minimum_ = maximum_ == 0 ? 0 : s.int_min_price(0, ledra::Stock::Days);
+    if (!extremes_known_) {
+        read_maximum_ = s.int_max_price(0, ledra::Stock::Days);
+        read_minimum_ = read_maximum_ == 0 ? 0 : s.int_min_price(0, ledra::Stock::Days);
+        extremes_known_ = true;
+    }
+    maximum_ = read_maximum_;
+    minimum_ = read_minimum_;
     return static_cast<int>(values_.size());
 }
 
@@ -118,7 +125,7 @@ int PStockHiashiData::FindRowOfDate(ledra::Date date) const {
 }
 
 void PStockHiashiData::BarAt(int p, DailyBar& bar) const {
-    const ledra::Stock& s = *stock_;
+    const ledra::Stock& s = stock();
     bar = DailyBar();
     if (!s.is_traded(p)) return;
     bar.open = s.int_o(p);
@@ -140,16 +147,19 @@ void PStockListData::SetDate(ledra::Date date) {
     const int p = ledra::Stock::datepos(date);
     if (p < 0) return;
     chosen_ = p;
-    stock_ = std::make_unique<ledra::Stock>(p, p + 1);
-    stock_->invalidate();
+    // As a fresh instrument limited to that day.
+    extremes_known_ = false;
+    stock_->Blank();
+    stock_->InitPos(p, p + 1);
+    stock_->Invalidate();
 }
 
 std::string PStockListData::GetBarAt(int row, DailyBar& bar, double& scale) {
     if (row < 0 || row >= static_cast<int>(codes_.size()) || chosen_ < 0) return {};
     const std::string& code = codes_[static_cast<std::size_t>(row)];
-    if (!Read(code) || !stock_->is_inbound(chosen_)) return {};
+    if (!Read(code) || !stock().is_inbound(chosen_)) return {};
     BarAt(chosen_, bar);
-    scale = stock_->is_traded(chosen_) ? PriceScale() : 1.0;
+    scale = stock().is_traded(chosen_) ? PriceScale() : 1.0;
     return code;
 }
 

@@ -47,7 +47,7 @@ public:
     const std::string& code() const { return code_; }
     const std::vector<std::uint16_t>& rows() const { return rows_; }
     const std::vector<std::int32_t>& values() const { return values_; }
-    const ledra::Stock& stock() const { return *stock_; }
+    const ledra::Stock& stock() const { return stock_->view(); }
     ledra::Date DateOfRow(int row) const;
 
 protected:
@@ -60,13 +60,17 @@ protected:
     double PriceScale() const;
     double VolumeScale() const;
 
-    std::unique_ptr<ledra::Stock> stock_;
+    StockHolder stock_;
     std::string code_;
     std::vector<std::uint16_t> rows_;
     std::vector<std::int32_t> values_;
     std::int32_t maximum_ = 0;
     std::int32_t minimum_ = 0;
     double scale_ = 1;
+    // The read prices' extremes, the same for every fill of one read.
+    bool extremes_known_ = false;
+    std::int32_t read_maximum_ = 0;
+    std::int32_t read_minimum_ = 0;
 };
 
 // One day of many codes: every listed code, or the favourites given.
