@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -18,6 +19,100 @@ using namespace morvid::test;
 
 bool HasDate(const std::vector<ledra::Date>& dates, ledra::Date d) {
     return std::find(dates.begin(), dates.end(), d) != dates.end();
+}
+
+// Every day and every range of an instrument as a fresh one holds it after the same reads.
+void ExpectSameInstrument(const ledra::Stock& fresh, const ledra::Stock& reused, const std::string& what) {
+    EXPECT_EQ(static_cast<bool>(fresh), static_cast<bool>(reused)) << what;
+    EXPECT_EQ(fresh.begin(), reused.begin()) << what;
+    EXPECT_EQ(fresh.end(), reused.end()) << what;
+    EXPECT_EQ(fresh.floor(), reused.floor()) << what;
+    EXPECT_EQ(fresh.limit(), reused.limit()) << what;
+    EXPECT_EQ(fresh.index_rec(), reused.index_rec()) << what;
+    EXPECT_EQ(fresh.price_unit(), reused.price_unit()) << what;
+    EXPECT_EQ(fresh.volume_unit(), reused.volume_unit()) << what;
+    int differing = 0;
+    for (int p = 0; p < ledra::Stock::Days; ++p)
+        if (std::memcmp(&fresh.day(p), &reused.day(p), sizeof(ledra::P4VE)) != 0) ++differing;
+    EXPECT_EQ(differing, 0) << what;
+}
+
+// A source that shows how it reads one day's value.
+class ValueSource : public PStockHiashiData {
+public:
+    using PStockHiashiData::PStockHiashiData;
+    std::int32_t Expected(int kind, int p) const {
+        return IsTradedAt(stock(), p) ? ValueAt(kind, p) : kind == VALUE_EXRIGHTS ? 100 : 0;
+    }
+};
+
+TEST(PriceSources, SpareInstrumentsReadAsFreshOnes) {
+    SharedProfile();
+    // Long and short terms, stocks and contracts, and values that read nothing, each read after
+    // each other one: a spare instrument keeps nothing of the one read before.
+    const std::int32_t values[] = {A_0504,
+                                   7203,
+                                   B_0505,
+                                   999,
+                                   581 | 1 << 28 | 105 << 20 | 12 << 16,
+                                   0,
+                                   581 | 1 << 28 | 105 << 20 | 6 << 16,
+                                   635 | 1 << 28 | 105 << 20 | 6 << 16};
+    for (bool without_dates : {false, true}) {
+        for (std::int32_t before : values) {
+            for (std::int32_t value : values) {
+                const std::string what = std::to_string(before) + " then " + std::to_string(value);
+                auto first = std::make_unique<ValueSource>(SharedProfile().code_tables(), before);
+                first.reset();
+                ValueSource source(SharedProfile().code_tables());
+                source.SetOpenValue(value, without_dates);
+                auto fresh = std::make_unique<ledra::Stock>(0, ledra::Stock::Days);
+                if (OpenValueCode(value) == 0) {
+                    fresh->invalidate();
+                } else {
+                    fresh->select(MakeStockProperty(value));
+                    if (*fresh) fresh->read(0, ledra::Stock::Days);
+                }
+                ExpectSameInstrument(*fresh, source.stock(), what);
+                // Every series as it reads day by day.
+                for (int kind = VALUE_OPEN; kind <= VALUE_EXRIGHTS; ++kind) {
+                    std::vector<std::int32_t> expected;
+                    if (source.IsValid()) {
+                        if (without_dates) {
+                            for (int p = source.GetBegin(); p <= source.GetEnd(); ++p)
+                                expected.push_back(source.Expected(kind, p));
+                        } else {
+                            for (ledra::Date d : source.dates())
+                                expected.push_back(source.Expected(kind, ledra::Stock::datepos(d)));
+                        }
+                    }
+                    source.FillValues(kind);
+                    EXPECT_EQ(source.values(), expected) << what << " kind " << kind;
+                }
+            }
+            // The one-day list limits its instrument to the chosen day, as a fresh one would be.
+            std::size_t rows = 0;
+            {
+                PStockListData all(SharedProfile().code_tables(), LIST_ALL_CODES);
+                all.SetDate(Day(35));
+                rows = all.open_values().size();
+            }
+            ASSERT_GT(rows, 1u);
+            for (int row = 0; row < static_cast<int>(rows); ++row) {
+                auto first = std::make_unique<ValueSource>(SharedProfile().code_tables(), before);
+                first.reset();
+                PStockListData list(SharedProfile().code_tables(), LIST_ALL_CODES);
+                list.SetDate(Day(35));
+                DailyBar bar;
+                list.GetBarAt(row, bar);
+                auto fresh = std::make_unique<ledra::Stock>(DayPos(35), DayPos(35) + 1);
+                fresh->select(MakeStockProperty(list.open_values()[static_cast<std::size_t>(row)]));
+                if (*fresh) fresh->read(0, ledra::Stock::Days);
+                ExpectSameInstrument(*fresh, list.stock(),
+                                     "list row " + std::to_string(row) + " after " + std::to_string(before));
+            }
+        }
+    }
 }
 
 TEST(PriceSources, RowsLeaveOutDaysWithoutFuturesTrading) {
