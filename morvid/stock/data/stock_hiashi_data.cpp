@@ -29,7 +29,7 @@ bool PStockHiashiData::Read(const std::string& code) {
 }
 
 bool PStockHiashiData::ReadDays(const std::string& code, int from, int to) {
-    extremes_known_ = false;
+    TakeExtremes();
     stock_->Invalidate();
     if (code.empty() || code.size() >= sizeof(ledra::StockCode)) return false;
     if (!stock_->ReadDays(MakeStockProperty(code), from, to)) return false;
@@ -82,14 +82,16 @@ int PStockHiashiData::FillValues(int kind) {
         break;
     }
     scale_ = kind <= VALUE_CLOSE ? PriceScale() : kind == VALUE_VOLUME ? VolumeScale() : 1.0;
-    if (!extremes_known_) {
-        read_maximum_ = s.int_max_price(0, ledra::Stock::Days);
-        read_minimum_ = read_maximum_ == 0 ? 0 : s.int_min_price(0, ledra::Stock::Days);
-        extremes_known_ = true;
-    }
-    maximum_ = read_maximum_;
-    minimum_ = read_minimum_;
+    extremes_due_ = true;
     return static_cast<int>(values_.size());
+}
+
+void PStockHiashiData::TakeExtremes() {
+    if (!extremes_due_) return;
+    extremes_due_ = false;
+    const ledra::Stock& s = stock();
+    maximum_ = s.int_max_price(0, ledra::Stock::Days);
+    minimum_ = maximum_ == 0 ? 0 : s.int_min_price(0, ledra::Stock::Days);
 }
 
 int PStockHiashiData::GetIntTail(std::vector<std::int32_t>& out, int n) {
@@ -148,7 +150,7 @@ void PStockListData::SetDate(ledra::Date date) {
     if (p < 0) return;
     chosen_ = p;
     // As a fresh instrument limited to that day.
-    extremes_known_ = false;
+    TakeExtremes();
     stock_->Blank();
     stock_->InitPos(p, p + 1);
     stock_->Invalidate();

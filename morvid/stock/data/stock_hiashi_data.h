@@ -29,8 +29,14 @@ public:
     // The last n values (all when n < 1 or beyond the rows); the index of the first row copied.
     virtual int GetIntTail(std::vector<std::int32_t>& out, int n);
     // The whole window's highest and lowest price in the price unit (0 and 0 without a trade).
-    virtual std::int32_t GetMaxValue() { return maximum_; }
-    virtual std::int32_t GetMinValue() { return minimum_; }
+    virtual std::int32_t GetMaxValue() {
+        TakeExtremes();
+        return maximum_;
+    }
+    virtual std::int32_t GetMinValue() {
+        TakeExtremes();
+        return minimum_;
+    }
     // The first row's date, or the calendar's earliest day without rows.
     virtual ledra::Date GetFirstDate();
     // The last row's date, or the newest day without rows.
@@ -67,10 +73,10 @@ protected:
     std::int32_t maximum_ = 0;
     std::int32_t minimum_ = 0;
     double scale_ = 1;
-    // The read prices' extremes, the same for every fill of one read.
-    bool extremes_known_ = false;
-    std::int32_t read_maximum_ = 0;
-    std::int32_t read_minimum_ = 0;
+    // A fill sets the extremes of the prices read; they are worked out once asked for (or before
+    // another read), since a run over the series never asks.
+    void TakeExtremes();
+    bool extremes_due_ = false;
 };
 
 // One day of many codes: every listed code, or the favourites given.

@@ -3,10 +3,11 @@
 #include "core/data/string_table.h"
 #include "stock/data/stock_code_tables.h"
 #include "stock/data/stock_hiashi_data.h"
-#include "stock/docs/series.h"
 #include "stock/engine/cmorvid.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace morvid::stock {
 
@@ -25,13 +26,30 @@ std::string ScanFileName(ledra::Date date) {
     return text;
 }
 
+ScanSeries ReadScanSeries(PStockHiashiData& source) {
+    ScanSeries series;
+    source.FillValues(VALUE_EXRIGHTS);
+    series.exrights = source.values();
+    source.FillValues(VALUE_CLOSE);
+    series.closes = source.values();
+    // Whole currency units, held at the upper limit, as every batch reads closes.
+    const double scale = source.GetScale();
+    if (scale != 1.0)
+        for (std::int32_t& v : series.closes) {
+            const double x = std::round(v * scale);
+            v = x >= std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
+                                                              : static_cast<std::int32_t>(x);
+        }
+    return series;
+}
+
 std::optional<ScanLine> ScanCode(const StockCodeTables& codes, const std::string& code, int scanPosition,
                                  const PKizami& record) {
     PStockHiashiData source(code);
     if (!source.IsValid()) return std::nullopt;
     const int row = source.FindRowOfPosition(scanPosition);
     if (row < 0) return std::nullopt;
-    const Series series = ReadSeries(source, 0);
+    const ScanSeries series = ReadScanSeries(source);
     CMorvid runner;
     // After a failed run (no close above 0) no bar exists to read.
     // Only the scan day's line is shown: the texts of the other bars are not written.

@@ -1,10 +1,12 @@
 #pragma once
 // The stock edition's signal scan: for one trading day, the method's signal of every code of
 // a list on that day, one line per code that has a signal there.
+#include "stock/data/stock_hiashi_data.h"
 #include "stock/docs/stock_settings.h"
 
 #include <ledra/date.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +28,13 @@ struct ScanLine {
 std::string ScanTitle(int command, ledra::Date date);
 // "bc050301".
 std::string ScanFileName(ledra::Date date);
+
+// What the scan runs the method over: the closes in whole currency units and the ex-rights
+// values of every row of the source, as the batches' series read them.
+struct ScanSeries {
+    std::vector<std::int32_t> closes, exrights;
+};
+ScanSeries ReadScanSeries(PStockHiashiData& source);
 
 // The code's line on the trading-day position, run with its step setting; none when the code
 // has no record there, its run fails or that bar carries no signal.

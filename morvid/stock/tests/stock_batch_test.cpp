@@ -5,6 +5,7 @@
 #include "stock/docs/stock_batches.h"
 #include "stock/docs/stock_daily_list.h"
 #include "stock/docs/stock_optimizer.h"
+#include "stock/docs/series.h"
 #include "stock/docs/stock_scan.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,22 @@ TEST(StockBatch, ScanListsOnlyCodesWithASignalThatDay) {
     EXPECT_TRUE(lines.empty());
     // Stopped before the first item.
     EXPECT_FALSE(RunScan({"130"}, date, settings, lines, [](int) { return true; }));
+}
+
+TEST(StockBatch, ScanReadsClosesAndExRightsAsEveryBatch) {
+    // Every code of the market, with and without trades, ex-rights days and a price scale.
+    std::vector<std::string> codes = Codes()->CollectCodes(morvid::CODE_KIND_SPOT);
+    codes.push_back("101");
+    codes.push_back("");
+    for (const std::string& code : codes) {
+        PStockHiashiData scanned(code), read(code);
+        const ScanSeries scan = ReadScanSeries(scanned);
+        const Series series = ReadSeries(read, 0);
+        EXPECT_EQ(scan.closes, series.closes) << code;
+        EXPECT_EQ(scan.exrights, series.exrights) << code;
+        EXPECT_EQ(scanned.GetMaxValue(), read.GetMaxValue()) << code;
+        EXPECT_EQ(scanned.GetMinValue(), read.GetMinValue()) << code;
+    }
 }
 
 TEST(StockBatch, OptimiserCandidatesAndScores) {
