@@ -75,8 +75,7 @@ StockHolder::~StockHolder() {
 
 // PStockHiashiData
 
-PStockHiashiData::PStockHiashiData(std::shared_ptr<const CodeTables> tables)
-    : tables_(std::move(tables)) {}
+PStockHiashiData::PStockHiashiData(std::shared_ptr<const CodeTables> tables) : tables_(std::move(tables)) {}
 
 PStockHiashiData::PStockHiashiData(std::shared_ptr<const CodeTables> tables, std::int32_t open_value)
     : tables_(std::move(tables)), open_value_(open_value) {

@@ -2,10 +2,10 @@
 #include "stock_market.h"
 #include "stock_test_host.h"
 
+#include "stock/docs/series.h"
 #include "stock/docs/stock_batches.h"
 #include "stock/docs/stock_daily_list.h"
 #include "stock/docs/stock_optimizer.h"
-#include "stock/docs/series.h"
 #include "stock/docs/stock_scan.h"
 
 #include <gtest/gtest.h>
