@@ -5,6 +5,7 @@
 
 #include "core/data/code_tables.h"
 #include "core/data/delivery_time_list.h"
+#include "core/data/stock_hiashi_data.h"
 #include "core/data/string_table.h"
 
 #include <algorithm>
@@ -145,6 +146,9 @@ void CBatchProgressBar::SetProgressCount(int count) {
 }
 
 int CBatchProgressBar::Run() {
+    // The database does not change while the batch runs: its items find their instruments
+    // through one table of the index.
+    ScopedInstrumentFinder finder;
     const int steps = UnitSteps();
     const long long items = static_cast<long long>(last()) - first() + 1;
     if (workers_ > 1 && steps > 0 && items > steps && items % steps == 0) {
