@@ -133,8 +133,8 @@ TEST(PriceSources, FinderFindsWhatTheLibrarySelects) {
                 for (float strike : {r->strike, r->strike + 1.0f}) {
                     ledra::StockProperty variant = property;
                     if (r->delivery)
-                        variant.delivery = ledra::Date::from_value(
-                            static_cast<std::uint16_t>(r->delivery.value() + day_shift));
+                        variant.delivery =
+                            ledra::Date::from_value(static_cast<std::uint16_t>(r->delivery.value() + day_shift));
                     if (market >= 0) variant.market = static_cast<unsigned char>(market);
                     variant.strike = strike;
                     asked.push_back(variant);
