@@ -245,6 +245,7 @@ int PStockHiashiData::FillValues(int kind) {
     values_.clear();
     maximum_ = 0;
     minimum_ = 0;
+    extremes_due_ = false;
     if (kind < VALUE_OPEN || kind > VALUE_EXRIGHTS) return 0;
     const std::vector<std::uint16_t>& skipped = code_tables().no_trading_positions();
     const bool by_dates = !dates_.empty();
@@ -286,8 +287,14 @@ int PStockHiashiData::FillValues(int kind) {
     const ledra::StockIndexRec* rec = stock.index_rec();
     if (kind <= VALUE_CLOSE) price_scale_ = ScaleOfPowerCode(rec->pexp);
     if (kind == VALUE_VOLUME) volume_scale_ = ScaleOfPowerCode(rec->vexp);
-    ValueExtremes(values_, maximum_, minimum_);
+    extremes_due_ = true;
     return static_cast<int>(values_.size());
+}
+
+void PStockHiashiData::TakeExtremes() {
+    if (!extremes_due_) return;
+    extremes_due_ = false;
+    ValueExtremes(values_, maximum_, minimum_);
 }
 
 void ValueExtremes(const std::vector<std::int32_t>& values, std::uint32_t& maximum, std::uint32_t& minimum)

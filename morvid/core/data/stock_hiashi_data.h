@@ -115,8 +115,14 @@ public:
     // the first row copied.
     virtual int GetRealTail(std::vector<double>& out, int n);
     virtual int GetIntTail(std::vector<std::int32_t>& out, int n);
-    virtual std::uint32_t GetMaxValue() { return maximum_; }
-    virtual std::uint32_t GetMinValue() { return minimum_; }
+    virtual std::uint32_t GetMaxValue() {
+        TakeExtremes();
+        return maximum_;
+    }
+    virtual std::uint32_t GetMinValue() {
+        TakeExtremes();
+        return minimum_;
+    }
     virtual int GetBegin() { return begin_; }
     virtual ledra::Date GetBeginDate() { return ledra::Stock::date(begin_); }
     virtual ledra::Date GetFirstDate() { return GetBeginDate(); }
@@ -154,6 +160,9 @@ protected:
     std::vector<std::int32_t> values_;
     std::uint32_t maximum_ = 0;
     std::uint32_t minimum_ = 0;
+    // The extremes of the values filled, worked out once asked for: a method run never asks.
+    void TakeExtremes();
+    bool extremes_due_ = false;
     int begin_ = 0;
     int end_ = ledra::Stock::Days - 1;
     double volume_scale_ = 0;

@@ -168,6 +168,14 @@ TEST(PriceSources, ValuesOfUntradedDaysAndExtremes) {
         EXPECT_EQ(source->GetMaxValue(), c.maximum) << c.kind;
         EXPECT_EQ(source->GetMinValue(), c.minimum) << c.kind;
     }
+    // The extremes are those of the last fill, however many came before unasked.
+    source->FillValues(VALUE_CLOSE);
+    source->FillValues(VALUE_HIGH);
+    EXPECT_EQ(source->GetMaxValue(), 121u);
+    EXPECT_EQ(source->GetMinValue(), 81u);
+    source->FillValues(VALUE_CLOSE);
+    EXPECT_EQ(source->FillValues(9), 0);
+    EXPECT_EQ(source->GetMaxValue(), 0u);
 
     for (std::int32_t missing : {999, 0, 101 | 105 << 20 | 9 << 16}) {
         auto none = std::make_unique<PStockHiashiData>(SharedProfile().code_tables(), missing);
