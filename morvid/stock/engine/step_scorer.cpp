@@ -9,6 +9,10 @@
 #include <limits>
 #include <memory>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 // The runs of the lanes are the engine's steps written lane by lane: every rule's branch becomes a
 // mask and a choice, each lane computing exactly what the engine computes for its step (the same
 // operations in the same order; a product with the side is exact, so no contraction changes a
@@ -19,31 +23,26 @@ namespace morvid::stock {
 namespace {
 
 constexpr int L = StepScorer::LANES;
-typedef double VD __attribute__((vector_size(L * sizeof(double))));
-typedef std::int64_t VI __attribute__((vector_size(L * sizeof(std::int64_t))));
-// The same lanes in memory aligned as doubles.
-typedef double VDM __attribute__((vector_size(L * sizeof(double)), aligned(alignof(double))));
-
 constexpr double NO_RESULT = std::numeric_limits<double>::max();
 constexpr double LEVEL_ORIGIN = 10000;
 
 // What the walk needs of one code and one group of lanes.
 struct Walk {
-    const double* levels;      // L per bar
-    const std::int8_t* marks;  // per bar
-    const std::int32_t* trade; // per bar
-    const std::uint8_t* settles;
+    const double* levels;        // L per bar
+    const std::int8_t* marks;    // per bar
+    const std::int32_t* trade;   // per bar
+    const std::uint8_t* settles; // per bar
     int count;
-    int first;                // the first bar any lane leaves neutral on
-    const int* entry;         // per lane: the bar it leaves neutral on (count: never)
-    const int* entry_state;   // per lane
+    int first;                 // the first bar any lane leaves neutral on
+    const double* entry;       // per lane: the bar it leaves neutral on (count: never)
+    const double* entry_state; // per lane
     const double* entry_swing; // per lane: the extreme of the swing its first turn found
-    PGyoku* const* books;     // per lane
-    // Out, per lane.
-    int* state;
-    int* thirds;
-    int* pending_state;
-    int* pending_thirds;
+    PGyoku* const* books;      // per lane
+    // Out, per lane: the state and thirds at the end, the change of the last bar still to trade.
+    double* state;
+    double* thirds;
+    double* pending_state;
+    double* pending_thirds;
     bool* pending;
     bool* left_neutral;
 };
@@ -57,222 +56,79 @@ void TradeChange(PGyoku& book, int oldState, int oldThirds, int state, int third
     }
 }
 
-[[gnu::always_inline]] inline void WalkLanes(const Walk& w) {
-    const VD zero = {};
-    const VI none = {};
-    const VI all = none - 1;
-    const VDM* x = reinterpret_cast<const VDM*>(w.levels);
+// Lanes of doubles, one at a time.
+struct PlainLanes {
+    using D = double;
+    using M = bool;
+    static constexpr int W = 1;
+    static D set(double x) { return x; }
+    static D load(const double* p) { return *p; }
+    static void store(double* p, D v) { *p = v; }
+    static D add(D a, D b) { return a + b; }
+    static D sub(D a, D b) { return a - b; }
+    static D mul(D a, D b) { return a * b; }
+    static D div(D a, D b) { return a / b; }
+    static M lt(D a, D b) { return a < b; }
+    static M le(D a, D b) { return a <= b; }
+    static M gt(D a, D b) { return a > b; }
+    static M ge(D a, D b) { return a >= b; }
+    static M eq(D a, D b) { return a == b; }
+    static M ne(D a, D b) { return a != b; }
+    static D sel(M m, D a, D b) { return m ? a : b; }
+    static M none() { return false; }
+    static M and_(M a, M b) { return a & b; }
+    static M or_(M a, M b) { return a | b; }
+    static M andn(M a, M b) { return a & !b; }
+    static unsigned bits(M m) { return m ? 1u : 0u; }
+};
 
-    VI entry = none, entry_state = none;
-    VD entry_swing = zero;
-    for (int k = 0; k < L; ++k) {
-        entry[k] = w.entry[k];
-        entry_state[k] = w.entry_state[k];
-        entry_swing[k] = w.entry_swing[k];
-    }
-
-    // The engine's fields, lane by lane (masks hold -1 for set).
-    VI state = none, thirds = none, icm = none, trend_run = none, anw = none, a42w = none, bst = none, big = none,
-       tbm = none;
-    VD base42 = zero, pb42 = zero, extreme = zero, pe = zero, ppe = zero, anl = zero, a42l = zero, ce = zero,
-       lcd = zero, counter_start = zero, lce = zero, anc = zero, a42c = zero, m0 = zero, m1 = zero, m2 = zero,
-       p0 = zero, p1 = zero, p2 = zero, add_ref = zero, lat = zero, b42s = zero;
-    VI inactive = all;
-    VD prev = x[w.first > 0 ? w.first - 1 : 0];
-    unsigned pending = 0;
-
-    for (int i = w.first; i < w.count; ++i) {
-        if (w.settles[i])
-            for (int k = 0; k < L; ++k)
-                w.books[k]->Settle();
-        // The changes of the last bar trade at this bar's price.
-        for (; pending != 0; pending &= pending - 1) {
-            const int k = __builtin_ctz(pending);
-            TradeChange(*w.books[k], w.pending_state[k], w.pending_thirds[k], static_cast<int>(state[k]),
-                        static_cast<int>(thirds[k]), w.trade[i]);
-        }
-        const VD cur = x[i];
-        if (w.marks[i]) {
-            // A re-base bar keeps the state and thirds.
-            icm = none;
-            trend_run = none;
-            base42 = pb42 = zero;
-            anw = a42w = none;
-            anl = a42l = zero;
-            bst = bst + 1;
-            extreme = pe = cur;
-            ppe = ppe > 0 ? cur : ppe;
-            add_ref = ce = cur;
-            lcd = counter_start = lce = zero;
-            anc = a42c = zero;
-            m0 = m1 = m2 = p0 = p1 = p2 = zero;
-            lat = b42s = zero;
-            prev = cur;
-            continue;
-        }
-        const VI state_before = state, thirds_before = thirds;
-        const VD s = state == STATE_IN ? zero - 1.0 : zero + 1.0;
-        bst = bst + 1;
-
-        // The trend bar's moves, the 42 rule's pending base and the big move.
-        const VI up = s * prev < s * cur;
-        const VD mv = s * (cur - prev);
-        m2 = up ? m1 : m2;
-        m1 = up ? m0 : m1;
-        m0 = up ? mv : m0;
-        p2 = up ? p1 : p2;
-        p1 = up ? p0 : p1;
-        p0 = up ? cur : p0;
-        trend_run = up ? trend_run + 1 : none;
-        pb42 = (up & (trend_run >= 2)) ? cur - s * m0 - s * m1 : pb42;
-        big = big | (up & (s * (cur - ce) > 120));
-
-        // A new extreme; a turn bar that already moved the new way spends its spare first.
-        const VI ne = s * cur > s * extreme;
-        const VI ppnz = ppe != 0;
-        const VI spent = ne & ppnz;
-        a42w = a42w & ~(spent & ~tbm);
-        tbm = tbm & ~spent;
-        const VI first_ext = ne & ~ppnz;
-        a42w = a42w & ~(first_ext & (lcd != 0));
-        ppe = ne ? pe : ppe;
-        pe = ne ? extreme : pe;
-        extreme = ne ? cur : extreme;
-        anw = anw & ~ne;
-        anc = ne ? cur : anc;
-        a42c = ne ? cur : a42c;
-
-        // The adds' reference, the counter-move's start and end, the candidates following cur.
-        add_ref = s * add_ref < s * cur ? cur : add_ref;
-        const VI start = (s * prev > s * cur) & ~icm;
-        const VI ends = ~start & (s * cur - s * prev >= -LEVEL_EPSILON) & icm;
-        counter_start = start ? prev : counter_start;
-        const VD depth = s * (counter_start - prev);
-        const VI counts = ends & (depth - 4 >= -LEVEL_EPSILON);
-        lcd = counts ? depth : lcd;
-        lce = counts ? prev : lce;
-        anc = counts ? (s * counter_start < s * cur ? cur : counter_start) : anc;
-        a42w = a42w & ~(counts & first_ext);
-        icm = (icm | start) & ~ends;
-        anc = ((anc > 0) & (s * anc < s * cur)) ? cur : anc;
-        a42c = ((a42c > 0) & (s * a42c < s * cur)) ? cur : a42c;
-
-        const VI ce_moves = (s * cur < s * ce) & ~big;
-        ce = ce_moves ? cur : ce;
-        lat = ce_moves ? cur : lat;
-        base42 = ((pb42 > 0) & ~icm) ? pb42 : base42;
-        const VI lat_moves = (lat > 0) & (s * lat < s * cur);
-        lat = lat_moves ? cur : lat;
-        const VI saves = lat_moves & (pb42 > 0);
-        b42s = saves ? pb42 : b42s;
-        pb42 = saves ? zero : pb42;
-
-        // The turn rules.
-        const VD sc = s * cur;
-        const VI r_an = anw & icm & (sc - (s * anl - 3) <= LEVEL_EPSILON);
-        const VI r_a42 = a42w & icm & (a42l > 0) & (sc - (s * a42l - 3) <= LEVEL_EPSILON);
-        const VI early = (lat > 0) & (bst < 36);
-        const VI due = (bst >= 36) | big;
-        const VI f42a = early & (b42s != 0) & (sc - (s * b42s - 3) <= LEVEL_EPSILON) &
-                        (s * (lat - cur) - 42 >= -LEVEL_EPSILON) & due;
-        a42c = f42a ? lat : a42c;
-        const VI f42b = ~early & (base42 != 0) & (sc - (s * base42 - 3) <= LEVEL_EPSILON) &
-                        (s * (extreme - cur) - 42 >= -LEVEL_EPSILON) & due;
-        const VD cd = s * (counter_start - cur);
-        const VI normal = icm & (sc - (s * lce - 3) <= LEVEL_EPSILON) & (lcd - 4 >= -LEVEL_EPSILON) &
-                          (cd - 12 >= -LEVEL_EPSILON) & (cd > 2 * lcd);
-        // A plain turn wins over a repeat.
-        const VI plain = f42a | f42b | normal;
-        VI again = (r_an | r_a42) & ~plain;
-        VI rule_normal = normal | (r_an & ~plain);
-        VI rule42 = f42a | f42b | (r_a42 & ~plain);
-        VI turn = plain | r_an | r_a42;
-        anc = (again & rule_normal) ? extreme : anc;
-        VI next_state = state == STATE_YO ? none + STATE_IN : none + STATE_YO;
-
-        // A lane leaving neutral on this bar: the first turn by the normal rule.
-        const VI entering = entry == i;
-        turn = turn | entering;
-        again = again & ~entering;
-        rule_normal = rule_normal | entering;
-        rule42 = rule42 & ~entering;
-        next_state = entering ? entry_state : next_state;
-        anc = entering ? entry_swing : anc;
-        inactive = inactive & ~entering;
-
-        // Adds and close-outs, on a bar that did not turn.
-        const VI adds = ~turn & icm & (ppe != 0) & (thirds < 3) & (s * (add_ref - cur) - 6 >= -LEVEL_EPSILON);
-        add_ref = adds ? cur : add_ref;
-        const VD edge = s * p1 > s * p2 ? s * p1 : s * p2;
-        const VI fit = ~turn & ~icm & (thirds != 0) & (s * p0 - (edge + 3) >= -LEVEL_EPSILON) & (trend_run != 0) &
-                       (m0 > m1) & (m0 > m2);
-#define MORVID_ALL_REACH(size)                                                                                 \
-    ((m0 - (size) >= -LEVEL_EPSILON) & (m1 - (size) >= -LEVEL_EPSILON) & (m2 - (size) >= -LEVEL_EPSILON))
-        const VI r27 = MORVID_ALL_REACH(27.0), r18 = MORVID_ALL_REACH(18.0), r9 = MORVID_ALL_REACH(9.0);
-#undef MORVID_ALL_REACH
-        VI kept = thirds;
-        kept = (fit & r9 & (thirds == 3)) ? none + 2 : kept;
-        kept = (fit & r18 & (thirds >= 2)) ? none + 1 : kept;
-        kept = (fit & r27) ? none : kept;
-        kept = adds ? thirds + 1 : kept;
-
-        // The turn: the other side (or the first side out of neutral) starts afresh.
-        const VD sn = next_state == STATE_IN ? zero - 1.0 : zero + 1.0;
-        anw = turn ? rule_normal : anw;
-        anl = turn ? (rule_normal ? anc : zero) : anl;
-        a42w = turn ? rule42 : a42w;
-        a42l = turn ? (rule42 ? a42c : zero) : a42l;
-        anc = turn ? cur : anc;
-        a42c = turn ? cur : a42c;
-        state = turn ? next_state : state;
-        icm = icm & ~turn;
-        trend_run = turn ? none + 1 : trend_run;
-        base42 = turn ? zero : base42;
-        pb42 = turn ? zero : pb42;
-        bst = turn ? none + 1 : bst;
-        extreme = turn ? cur : extreme;
-        pe = turn ? prev : pe;
-        ppe = turn ? zero : ppe;
-        add_ref = turn ? cur : add_ref;
-        ce = turn ? prev : ce;
-        big = big & ~turn;
-        lcd = turn ? zero : lcd;
-        m0 = turn ? sn * (cur - prev) : m0;
-        m1 = turn ? zero : m1;
-        m2 = turn ? zero : m2;
-        p0 = turn ? cur : p0;
-        p1 = turn ? zero : p1;
-        p2 = turn ? zero : p2;
-        tbm = turn ? (sn * prev < sn * cur) : tbm;
-        lat = turn ? zero : lat;
-        thirds = turn ? (again ? none + 2 : none + 1) : kept;
-
-        // Lanes still in neutral hold nothing; a lane leaves it with no saved base.
-        state = inactive ? none : state;
-        thirds = inactive ? none : thirds;
-        b42s = (inactive | entering) ? zero : b42s;
-
-        const VI changed = (state != state_before) | (thirds != thirds_before);
-        for (int k = 0; k < L; ++k)
-            if (changed[k]) {
-                w.pending_state[k] = static_cast<int>(state_before[k]);
-                w.pending_thirds[k] = static_cast<int>(thirds_before[k]);
-                pending |= 1u << k;
-                if (state[k] != STATE_NEUTRAL) w.left_neutral[k] = true;
-            }
-        prev = cur;
-    }
-    for (int k = 0; k < L; ++k) {
-        w.state[k] = static_cast<int>(state[k]);
-        w.thirds[k] = static_cast<int>(thirds[k]);
-        w.pending[k] = (pending >> k) & 1;
-    }
-}
+namespace plain {
+using O = PlainLanes;
+#include "stock/engine/step_walk.inc"
+} // namespace plain
 
 #if defined(__x86_64__)
-[[gnu::target("avx512f,avx512dq,avx512vl,avx512bw")]] void WalkWide(const Walk& w) {
-    WalkLanes(w);
-}
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512dq,avx512vl,avx512bw")
+// GCC 12's headers make "undefined" registers from themselves (__Y = __Y), which its own
+// initialisation checks then report in every function that inlines them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Eight lanes in the widest registers, with a bit per lane for each mask.
+struct WideLanes {
+    using D = __m512d;
+    using M = __mmask8;
+    static constexpr int W = 8;
+    static D set(double x) { return _mm512_set1_pd(x); }
+    static D load(const double* p) { return _mm512_loadu_pd(p); }
+    static void store(double* p, D v) { _mm512_storeu_pd(p, v); }
+    static D add(D a, D b) { return _mm512_add_pd(a, b); }
+    static D sub(D a, D b) { return _mm512_sub_pd(a, b); }
+    static D mul(D a, D b) { return _mm512_mul_pd(a, b); }
+    static D div(D a, D b) { return _mm512_div_pd(a, b); }
+    static M lt(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
+    static M le(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_LE_OQ); }
+    static M gt(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
+    static M ge(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_GE_OQ); }
+    static M eq(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
+    static M ne(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_NEQ_UQ); }
+    static D sel(M m, D a, D b) { return _mm512_mask_blend_pd(m, b, a); }
+    static M none() { return 0; }
+    static M and_(M a, M b) { return static_cast<M>(a & b); }
+    static M or_(M a, M b) { return static_cast<M>(a | b); }
+    static M andn(M a, M b) { return static_cast<M>(a & ~b); }
+    static unsigned bits(M m) { return m; }
+};
+
+namespace wide {
+using O = WideLanes;
+#include "stock/engine/step_walk.inc"
+} // namespace wide
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
 
 bool ProcessorIsWide() {
     __builtin_cpu_init();
@@ -280,10 +136,6 @@ bool ProcessorIsWide() {
            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
 }
 #endif
-
-void WalkPlain(const Walk& w) {
-    WalkLanes(w);
-}
 
 // The lane's first turn out of neutral, as the engine's neutral step finds it: the bar (count
 // when none), the side and the extreme of the swing found.
@@ -413,29 +265,29 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
 
     // The levels of every lane: one N-th of the price side by side, the band steps lane by lane.
     const int count = this->count();
+    const bool on_wide = wide();
     levels_.resize(static_cast<std::size_t>(count) * L);
-    {
-        VD n_of = {};
+    double n_of[L];
+    for (int k = 0; k < L; ++k)
+        n_of[k] = divisor[k] > 0 ? divisor[k] : 1;
+#if defined(__x86_64__)
+    if (on_wide)
+        wide::Levels(prices_.data(), count, n_of, levels_.data(), 0);
+    else
+#endif
         for (int k = 0; k < L; ++k)
-            n_of[k] = divisor[k] > 0 ? divisor[k] : 1;
-        VD level = VD{} + LEVEL_ORIGIN;
-        VDM* out = reinterpret_cast<VDM*>(levels_.data());
-        out[0] = level;
-        const double* p = prices_.data();
-        for (int i = 1; i < count; ++i) {
-            level = level + (p[i] - p[i - 1]) / (p[i] / n_of);
-            out[i] = level;
-        }
-        for (int k = 0; k < L; ++k)
-            if (divisor[k] <= 0) ConvertBandLevels(prices_, steps[k], levels_.data() + k, L);
-    }
+            plain::Levels(prices_.data(), count, n_of, levels_.data(), k);
+    for (int k = 0; k < L; ++k)
+        if (divisor[k] <= 0) ConvertBandLevels(prices_, steps[k], levels_.data() + k, L);
 
-    int entry[L], entry_state[L];
-    double entry_swing[L];
+    double entry[L], entry_state[L], entry_swing[L];
     int first = count;
     for (int k = 0; k < L; ++k) {
-        FirstTurn(levels_.data() + k, marks_.data(), count, entry[k], entry_state[k], entry_swing[k]);
-        first = std::min(first, entry[k]);
+        int bar = 0, state = 0;
+        FirstTurn(levels_.data() + k, marks_.data(), count, bar, state, entry_swing[k]);
+        entry[k] = bar;
+        entry_state[k] = state;
+        first = std::min(first, bar);
     }
 
     std::unique_ptr<PGyoku> books[L];
@@ -445,25 +297,27 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
         if (!books[k]) return;
         book_of[k] = books[k].get();
     }
-    int state[L] = {}, thirds[L] = {}, pending_state[L] = {}, pending_thirds[L] = {};
+    double state[L] = {}, thirds[L] = {}, pending_state[L] = {}, pending_thirds[L] = {};
     bool pending[L] = {}, left_neutral[L] = {};
-    Walk walk{levels_.data(), marks_.data(), trade_prices_.data(), settles_.data(), count, first, entry,
-              entry_state, entry_swing, book_of, state, thirds, pending_state, pending_thirds, pending,
-              left_neutral};
+    const Walk walk{levels_.data(), marks_.data(), trade_prices_.data(), settles_.data(), count, first, entry,
+                    entry_state, entry_swing, book_of, state, thirds, pending_state, pending_thirds, pending,
+                    left_neutral};
 #if defined(__x86_64__)
-    if (wide())
-        WalkWide(walk);
+    if (on_wide)
+        wide::WalkLanes(walk, 0);
     else
-        WalkPlain(walk);
-#else
-    WalkPlain(walk);
 #endif
+        for (int k = 0; k < L; ++k)
+            plain::WalkLanes(walk, k);
 
     for (int k = 0; k < n; ++k) {
         if (!valid[k] || !left_neutral[k]) continue;
         PGyoku& book = *books[k];
-        if (pending[k]) TradeChange(book, pending_state[k], pending_thirds[k], state[k], thirds[k], last_price_);
-        if (book.lotCount > 0) book.Trade(state[k], -book.lotCount, last_price_);
+        const int now = static_cast<int>(state[k]);
+        if (pending[k])
+            TradeChange(book, static_cast<int>(pending_state[k]), static_cast<int>(pending_thirds[k]), now,
+                        static_cast<int>(thirds[k]), last_price_);
+        if (book.lotCount > 0) book.Trade(now, -book.lotCount, last_price_);
         profits[static_cast<std::size_t>(k)] = book.Net() / factor_;
     }
 }
