@@ -137,20 +137,117 @@ bool ProcessorIsWide() {
 }
 #endif
 
+// The earlier swings a turn search walks back over, per bar at which the walk enters them: the
+// walk from a bar is the same whichever bar the search started from, so each is walked once per
+// lane and direction. For entry bar j: 1 when a swing of at least 4 steps is found (0 not, -1 not
+// yet known), with the best of the swing starts passed on the way, the swing's end and size.
+struct SwingChains {
+    std::vector<std::int8_t> status; // [direction][bar]
+    std::vector<double> values;      // [direction][bar][3]
+
+    void Reset(int count) {
+        status.assign(2 * static_cast<std::size_t>(count), -1);
+        values.resize(6 * static_cast<std::size_t>(count));
+    }
+};
+
+// The engine's turn search from bar a of the lane (FindEarlierSwing), its walk over the swings
+// taken from the chains.
+int SearchTurn(const double* x, const std::int8_t* m, int count, int direction, int a, SwingChains& chains,
+               double& runStart, double& swingExtreme, double& swingEnd, double& swingSize) {
+    auto at = [x](int bar) { return x[static_cast<std::ptrdiff_t>(bar) * L]; };
+    const bool up = direction > 0;
+    auto trend = [up](double later, double earlier) { return up ? later > earlier : later < earlier; };
+    auto swing_continues = [up](double earlier, double later) {
+        return up ? at_least(earlier, later) : at_most(earlier, later);
+    };
+    auto better = [up](double a, double b) { return up ? a < b : a > b; };
+    int j = a;
+    while (j >= 3 && trend(at(j), at(j - 1)) && m[j - 1] == 0)
+        --j;
+    if (j == a || j <= 2 || m[j - 1] != 0) return 0;
+    runStart = at(j);
+    const std::size_t side = up ? 0 : static_cast<std::size_t>(count);
+    std::int8_t* status = chains.status.data() + side;
+    double* values = chains.values.data() + 3 * side;
+    if (status[j] < 0) {
+        // Walk back to a known entry or an end, noting the entries passed; then fill them in
+        // from the oldest.
+        thread_local std::vector<int> path;
+        path.clear();
+        int e = j;
+        std::int8_t found = 0;
+        double best = 0, end = 0, size = 0;
+        while (status[e] < 0) {
+            int k = e - 1;
+            while (k >= 2 && swing_continues(at(k - 1), at(k)) && m[k - 1] == 0)
+                --k;
+            if (k <= 1 || m[k - 1] != 0) {
+                status[e] = 0;
+                break;
+            }
+            int h = k - 1;
+            while (h >= 1 && trend(at(h), at(h - 1)) && m[h - 1] == 0)
+                --h;
+            if (h == 0 || trend(at(h), at(h - 1))) {
+                status[e] = 0;
+                break;
+            }
+            const double swing = up ? at(k) - at(h) : at(h) - at(k);
+            if (rules::SwingCounts(swing)) {
+                status[e] = 1;
+                values[3 * e] = at(h);
+                values[3 * e + 1] = at(k);
+                values[3 * e + 2] = swing;
+                break;
+            }
+            path.push_back(e);
+            // The entry's own swing start, kept until its chain is known.
+            values[3 * e] = at(h);
+            e = h;
+        }
+        found = status[e];
+        if (found == 1) {
+            best = values[3 * e];
+            end = values[3 * e + 1];
+            size = values[3 * e + 2];
+        }
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            const int p = *it;
+            status[p] = found;
+            if (found == 1) {
+                if (better(values[3 * p], best)) best = values[3 * p];
+                values[3 * p] = best;
+                values[3 * p + 1] = end;
+                values[3 * p + 2] = size;
+            }
+        }
+    }
+    if (status[j] != 1) return 0;
+    const double chain_best = values[3 * j];
+    swingExtreme = better(chain_best, runStart) ? chain_best : runStart;
+    swingEnd = values[3 * j + 1];
+    swingSize = values[3 * j + 2];
+    return 1;
+}
+
 // The lane's first turn out of neutral, as the engine's neutral step finds it: the bar (count
 // when none), the side and the extreme of the swing found.
-void FirstTurn(const double* levels, const std::int8_t* marks, int count, int& bar, int& state, double& swing) {
+void FirstTurn(const double* levels, const std::int8_t* marks, int count, SwingChains& chains, int& bar, int& state,
+               double& swing) {
     double run_start = 0, extreme = 0, swing_end = 0, size = 0;
+    chains.Reset(count);
     for (int i = 1; i < count; ++i) {
         if (marks[i]) continue;
-        const double prev = levels[static_cast<std::ptrdiff_t>(i - 1) * L], cur = levels[static_cast<std::ptrdiff_t>(i) * L];
+        const double prev = levels[static_cast<std::ptrdiff_t>(i - 1) * L],
+                     cur = levels[static_cast<std::ptrdiff_t>(i) * L];
         int direction = 0;
         if (prev < cur)
             direction = 1;
         else if (prev > cur)
             direction = -1;
         if (direction != 0 &&
-            FindEarlierSwing<L>(levels, marks, count, direction, i, run_start, extreme, swing_end, size) &&
+            SearchTurn(levels, marks, count, direction, i, chains, run_start, extreme, swing_end, size) &&
             rules::FirstTurnDue(direction, cur, run_start, swing_end, size)) {
             bar = i;
             state = direction > 0 ? STATE_YO : STATE_IN;
@@ -282,9 +379,10 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
 
     double entry[L], entry_state[L], entry_swing[L];
     int first = count;
+    thread_local SwingChains chains;
     for (int k = 0; k < L; ++k) {
         int bar = 0, state = 0;
-        FirstTurn(levels_.data() + k, marks_.data(), count, bar, state, entry_swing[k]);
+        FirstTurn(levels_.data() + k, marks_.data(), count, chains, bar, state, entry_swing[k]);
         entry[k] = bar;
         entry_state[k] = state;
         first = std::min(first, bar);
