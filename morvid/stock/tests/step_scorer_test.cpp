@@ -109,32 +109,41 @@ TEST(StepScorer, LaneRunsGiveTheRunnersProfitsBitForBit) {
 
     CMorvid runner;
     StepScorer scorer;
-    // The widest registers where the processor has them, then the plain form.
-    for (const bool wide : {true, false})
-    for (const Shape& shape : shapes) {
+    auto check = [&](const Shape& shape, const char* code, int tax, bool wide) {
         StepScorer::set_wide(wide);
         const Market m = generate(shape);
         const std::int32_t last = m.closes.back() > 0 ? m.closes.back() : 1;
-        for (const auto& book : books) {
-            scorer.Prepare(book.code, book.tax, m.closes, m.exrights, 1, m.dates, m.opens, last);
-            runner.SetPrices(m.closes, m.exrights);
-            for (std::size_t from = 0; from < records.size(); from += StepScorer::LANES) {
-                const std::size_t n = std::min<std::size_t>(StepScorer::LANES, records.size() - from);
-                double profits[StepScorer::LANES];
-                bool ran[StepScorer::LANES];
-                scorer.Score(std::span(records).subspan(from, n), std::span(profits, n), std::span(ran, n));
-                for (std::size_t k = 0; k < n; ++k) {
-                    const PKizami& record = records[from + k];
-                    const bool expected_ran = runner.CalcMorvidWithoutTexts(record) == 1;
-                    const double expected =
-                        runner.ProfitRun(book.code, book.tax, 1, m.dates, m.opens, m.exrights, last);
-                    ASSERT_EQ(ran[k], expected_ran) << "seed " << shape.seed << " step " << record.value;
-                    SCOPED_TRACE(wide ? "wide" : "plain");
-                    ASSERT_EQ(bits(profits[k]), bits(expected))
-                        << "seed " << shape.seed << " code " << book.code << " tax " << book.tax << " kind "
-                        << record.kind << " step " << record.value << ": " << profits[k] << " vs " << expected;
-                }
+        scorer.Prepare(code, tax, m.closes, m.exrights, 1, m.dates, m.opens, last);
+        runner.SetPrices(m.closes, m.exrights);
+        for (std::size_t from = 0; from < records.size(); from += StepScorer::LANES) {
+            const std::size_t n = std::min<std::size_t>(StepScorer::LANES, records.size() - from);
+            double profits[StepScorer::LANES];
+            bool ran[StepScorer::LANES];
+            scorer.Score(std::span(records).subspan(from, n), std::span(profits, n), std::span(ran, n));
+            for (std::size_t k = 0; k < n; ++k) {
+                const PKizami& record = records[from + k];
+                const bool expected_ran = runner.CalcMorvidWithoutTexts(record) == 1;
+                const double expected = runner.ProfitRun(code, tax, 1, m.dates, m.opens, m.exrights, last);
+                ASSERT_EQ(ran[k], expected_ran) << "seed " << shape.seed << " step " << record.value;
+                ASSERT_EQ(bits(profits[k]), bits(expected))
+                    << (wide ? "wide" : "plain") << " seed " << shape.seed << " code " << code << " tax " << tax
+                    << " kind " << record.kind << " step " << record.value << ": " << profits[k] << " vs " << expected;
             }
+        }
+    };
+    // The widest registers where the processor has them, then the plain form.
+    for (const bool wide : {true, false}) {
+        for (const Shape& shape : shapes)
+            for (const auto& book : books)
+                check(shape, book.code, book.tax, wide);
+        // Series of every kind of move, over the stock's book.
+        for (unsigned seed = 100; seed < 140; ++seed) {
+            std::mt19937 random(seed);
+            const double start = std::exp(std::uniform_real_distribution<double>(std::log(50.0), std::log(2e5))(random));
+            const double volatility = std::uniform_real_distribution<double>(0.004, 0.06)(random);
+            const Shape shape{seed, 768, start, volatility, static_cast<int>(random() % 3) * 50,
+                              static_cast<int>(random() % 2) * 20};
+            check(shape, "7203", TAX_WITHHOLDING, wide);
         }
     }
     StepScorer::set_wide(true);
