@@ -34,8 +34,8 @@ struct Walk {
     const std::uint8_t* settles; // per bar
     int count;
     int first;                 // the first bar any lane leaves neutral on
-    const double* entry;       // per lane: the bar it leaves neutral on (count: never)
-    const double* entry_state; // per lane
+    const std::uint8_t* entering; // per bar: a bit for each lane that leaves neutral on it
+    const double* entry_state;    // per lane
     const double* entry_swing; // per lane: the extreme of the swing its first turn found
     PGyoku* const* books;      // per lane
     // Out, per lane: the state and thirds at the end, the change of the last bar still to trade.
@@ -44,7 +44,6 @@ struct Walk {
     double* pending_state;
     double* pending_thirds;
     bool* pending;
-    bool* left_neutral;
 };
 
 void TradeChange(PGyoku& book, int oldState, int oldThirds, int state, int thirds, int price) {
@@ -80,6 +79,10 @@ struct PlainLanes {
     static M or_(M a, M b) { return a | b; }
     static M andn(M a, M b) { return a & !b; }
     static unsigned bits(M m) { return m ? 1u : 0u; }
+    static M from_bits(unsigned b) { return (b & 1) != 0; }
+    static void store_masked(double* p, M m, D v) {
+        if (m) *p = v;
+    }
 };
 
 namespace plain {
@@ -120,6 +123,8 @@ struct WideLanes {
     static M or_(M a, M b) { return static_cast<M>(a | b); }
     static M andn(M a, M b) { return static_cast<M>(a & ~b); }
     static unsigned bits(M m) { return m; }
+    static M from_bits(unsigned b) { return static_cast<M>(b); }
+    static void store_masked(double* p, M m, D v) { _mm512_mask_storeu_pd(p, m, v); }
 };
 
 namespace wide {
@@ -377,7 +382,8 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
     for (int k = 0; k < L; ++k)
         if (divisor[k] <= 0) ConvertBandLevels(prices_, steps[k], levels_.data() + k, L);
 
-    double entry[L], entry_state[L], entry_swing[L];
+    int entry[L];
+    double entry_state[L], entry_swing[L];
     int first = count;
     thread_local SwingChains chains;
     for (int k = 0; k < L; ++k) {
@@ -395,11 +401,14 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
         if (!books[k]) return;
         book_of[k] = books[k].get();
     }
+    entering_.assign(static_cast<std::size_t>(count), 0);
+    for (int k = 0; k < L; ++k)
+        if (entry[k] < count) entering_[static_cast<std::size_t>(entry[k])] |= static_cast<std::uint8_t>(1u << k);
     double state[L] = {}, thirds[L] = {}, pending_state[L] = {}, pending_thirds[L] = {};
-    bool pending[L] = {}, left_neutral[L] = {};
-    const Walk walk{levels_.data(), marks_.data(), trade_prices_.data(), settles_.data(), count, first, entry,
-                    entry_state, entry_swing, book_of, state, thirds, pending_state, pending_thirds, pending,
-                    left_neutral};
+    bool pending[L] = {};
+    const Walk walk{levels_.data(), marks_.data(), trade_prices_.data(), settles_.data(), count, first,
+                    entering_.data(), entry_state, entry_swing, book_of, state, thirds, pending_state,
+                    pending_thirds, pending};
 #if defined(__x86_64__)
     if (on_wide)
         wide::WalkLanes(walk, 0);
@@ -409,7 +418,8 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
             plain::WalkLanes(walk, k);
 
     for (int k = 0; k < n; ++k) {
-        if (!valid[k] || !left_neutral[k]) continue;
+        // A lane that left neutral never returns to it.
+        if (!valid[k] || entry[k] >= count) continue;
         PGyoku& book = *books[k];
         const int now = static_cast<int>(state[k]);
         if (pending[k])

@@ -51,6 +51,7 @@ private:
     std::int32_t last_price_ = 0;            // with the factor of the last day
     double factor_ = 1;                      // of the last day
     std::vector<double> levels_;             // LANES per engine bar
+    std::vector<std::uint8_t> entering_;     // per engine bar: the lanes leaving neutral on it
 };
 
 } // namespace morvid::stock
