@@ -91,6 +91,93 @@ using O = PlainLanes;
 } // namespace plain
 
 #if defined(__x86_64__)
+// Two lanes in the registers every x86-64 processor has; a mask is a lane of all ones.
+struct PairLanes {
+    using D = __m128d;
+    using M = __m128d;
+    static constexpr int W = 2;
+    static D set(double x) { return _mm_set1_pd(x); }
+    static D load(const double* p) { return _mm_loadu_pd(p); }
+    static void store(double* p, D v) { _mm_storeu_pd(p, v); }
+    static D add(D a, D b) { return _mm_add_pd(a, b); }
+    static D sub(D a, D b) { return _mm_sub_pd(a, b); }
+    static D mul(D a, D b) { return _mm_mul_pd(a, b); }
+    static D div(D a, D b) { return _mm_div_pd(a, b); }
+    static M lt(D a, D b) { return _mm_cmplt_pd(a, b); }
+    static M le(D a, D b) { return _mm_cmple_pd(a, b); }
+    static M gt(D a, D b) { return _mm_cmpgt_pd(a, b); }
+    static M ge(D a, D b) { return _mm_cmpge_pd(a, b); }
+    static M eq(D a, D b) { return _mm_cmpeq_pd(a, b); }
+    static M ne(D a, D b) { return _mm_cmpneq_pd(a, b); }
+    static D sel(M m, D a, D b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); }
+    static M none() { return _mm_setzero_pd(); }
+    static M and_(M a, M b) { return _mm_and_pd(a, b); }
+    static M or_(M a, M b) { return _mm_or_pd(a, b); }
+    static M andn(M a, M b) { return _mm_andnot_pd(b, a); }
+    static unsigned bits(M m) { return static_cast<unsigned>(_mm_movemask_pd(m)); }
+    static M from_bits(unsigned b) {
+        return _mm_castsi128_pd(_mm_set_epi64x(-static_cast<long long>((b >> 1) & 1), -static_cast<long long>(b & 1)));
+    }
+    static void store_masked(double* p, M m, D v) {
+        double lanes[2];
+        _mm_storeu_pd(lanes, v);
+        const unsigned b = bits(m);
+        if (b & 1) p[0] = lanes[0];
+        if (b & 2) p[1] = lanes[1];
+    }
+};
+
+namespace pair {
+using O = PairLanes;
+#include "stock/engine/step_walk.inc"
+} // namespace pair
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Four lanes in the 256-bit registers; a mask is a lane of all ones.
+struct QuadLanes {
+    using D = __m256d;
+    using M = __m256d;
+    static constexpr int W = 4;
+    static D set(double x) { return _mm256_set1_pd(x); }
+    static D load(const double* p) { return _mm256_loadu_pd(p); }
+    static void store(double* p, D v) { _mm256_storeu_pd(p, v); }
+    static D add(D a, D b) { return _mm256_add_pd(a, b); }
+    static D sub(D a, D b) { return _mm256_sub_pd(a, b); }
+    static D mul(D a, D b) { return _mm256_mul_pd(a, b); }
+    static D div(D a, D b) { return _mm256_div_pd(a, b); }
+    static M lt(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+    static M le(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
+    static M gt(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
+    static M ge(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+    static M eq(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+    static M ne(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_NEQ_UQ); }
+    static D sel(M m, D a, D b) { return _mm256_blendv_pd(b, a, m); }
+    static M none() { return _mm256_setzero_pd(); }
+    static M and_(M a, M b) { return _mm256_and_pd(a, b); }
+    static M or_(M a, M b) { return _mm256_or_pd(a, b); }
+    static M andn(M a, M b) { return _mm256_andnot_pd(b, a); }
+    static unsigned bits(M m) { return static_cast<unsigned>(_mm256_movemask_pd(m)); }
+    static M from_bits(unsigned b) {
+        const __m256i lane_bits = _mm256_setr_epi64x(1, 2, 4, 8);
+        const __m256i set = _mm256_and_si256(_mm256_set1_epi64x(b), lane_bits);
+        return _mm256_castsi256_pd(_mm256_cmpeq_epi64(set, lane_bits));
+    }
+    static void store_masked(double* p, M m, D v) { _mm256_maskstore_pd(p, _mm256_castpd_si256(m), v); }
+};
+
+namespace quad {
+using O = QuadLanes;
+#include "stock/engine/step_walk.inc"
+} // namespace quad
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512dq,avx512vl,avx512bw")
 // GCC 12's headers make "undefined" registers from themselves (__Y = __Y), which its own
@@ -135,10 +222,14 @@ using O = WideLanes;
 #pragma GCC diagnostic pop
 #pragma GCC pop_options
 
-bool ProcessorIsWide() {
+// The most lanes the processor runs side by side.
+int ProcessorLanes() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw"))
+        return 8;
+    if (__builtin_cpu_supports("avx2")) return 4;
+    return 2;
 }
 #endif
 
@@ -270,23 +361,23 @@ void FirstTurn(const double* levels, const std::int8_t* marks, int count, SwingC
 namespace {
 
 #if defined(__x86_64__)
-std::atomic<bool> wide_on{ProcessorIsWide()};
+const int processor_lanes = ProcessorLanes();
 #else
-std::atomic<bool> wide_on{false};
+const int processor_lanes = 1;
 #endif
+std::atomic<int> lanes_on{processor_lanes};
 
 } // namespace
 
-bool StepScorer::wide() {
-    return wide_on.load(std::memory_order_relaxed);
+int StepScorer::lanes() {
+    return lanes_on.load(std::memory_order_relaxed);
 }
 
-void StepScorer::set_wide(bool on) {
-#if defined(__x86_64__)
-    wide_on = on && ProcessorIsWide();
-#else
-    (void)on;
-#endif
+void StepScorer::set_lanes(int lanes) {
+    int on = 1;
+    while (on * 2 <= std::min(lanes, processor_lanes))
+        on *= 2;
+    lanes_on = on;
 }
 
 void StepScorer::Prepare(const std::string& code, int taxMethod, std::span<const std::int32_t> closes,
@@ -367,18 +458,28 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
 
     // The levels of every lane: one N-th of the price side by side, the band steps lane by lane.
     const int count = this->count();
-    const bool on_wide = wide();
+    const int side_by_side = lanes();
     levels_.resize(static_cast<std::size_t>(count) * L);
     double n_of[L];
     for (int k = 0; k < L; ++k)
         n_of[k] = divisor[k] > 0 ? divisor[k] : 1;
+    for (int k = 0; k < L; k += side_by_side)
+        switch (side_by_side) {
 #if defined(__x86_64__)
-    if (on_wide)
-        wide::Levels(prices_.data(), count, n_of, levels_.data(), 0);
-    else
+        case 8:
+            wide::Levels(prices_.data(), count, n_of, levels_.data(), k);
+            break;
+        case 4:
+            quad::Levels(prices_.data(), count, n_of, levels_.data(), k);
+            break;
+        case 2:
+            pair::Levels(prices_.data(), count, n_of, levels_.data(), k);
+            break;
 #endif
-        for (int k = 0; k < L; ++k)
+        default:
             plain::Levels(prices_.data(), count, n_of, levels_.data(), k);
+            break;
+        }
     for (int k = 0; k < L; ++k)
         if (divisor[k] <= 0) ConvertBandLevels(prices_, steps[k], levels_.data() + k, L);
 
@@ -409,13 +510,23 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
     const Walk walk{levels_.data(), marks_.data(), trade_prices_.data(), settles_.data(), count, first,
                     entering_.data(), entry_state, entry_swing, book_of, state, thirds, pending_state,
                     pending_thirds, pending};
+    for (int k = 0; k < L; k += side_by_side)
+        switch (side_by_side) {
 #if defined(__x86_64__)
-    if (on_wide)
-        wide::WalkLanes(walk, 0);
-    else
+        case 8:
+            wide::WalkLanes(walk, k);
+            break;
+        case 4:
+            quad::WalkLanes(walk, k);
+            break;
+        case 2:
+            pair::WalkLanes(walk, k);
+            break;
 #endif
-        for (int k = 0; k < L; ++k)
+        default:
             plain::WalkLanes(walk, k);
+            break;
+        }
 
     for (int k = 0; k < n; ++k) {
         // A lane that left neutral never returns to it.

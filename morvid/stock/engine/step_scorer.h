@@ -33,10 +33,10 @@ public:
 
     int count() const { return static_cast<int>(prices_.size()); }
 
-    // Whether the processor's widest registers serve the runs (the results are the same); the
-    // plain form can be chosen on any processor.
-    static bool wide();
-    static void set_wide(bool on);
+    // How many lanes run side by side in the processor's registers (8, 4, 2 or 1; the results
+    // are the same). Fewer can be chosen, never more than the processor has.
+    static int lanes();
+    static void set_lanes(int lanes);
 
 private:
     std::string code_;

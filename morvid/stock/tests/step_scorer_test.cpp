@@ -109,8 +109,8 @@ TEST(StepScorer, LaneRunsGiveTheRunnersProfitsBitForBit) {
 
     CMorvid runner;
     StepScorer scorer;
-    auto check = [&](const Shape& shape, const char* code, int tax, bool wide) {
-        StepScorer::set_wide(wide);
+    auto check = [&](const Shape& shape, const char* code, int tax, int lanes) {
+        StepScorer::set_lanes(lanes);
         const Market m = generate(shape);
         const std::int32_t last = m.closes.back() > 0 ? m.closes.back() : 1;
         scorer.Prepare(code, tax, m.closes, m.exrights, 1, m.dates, m.opens, last);
@@ -126,16 +126,16 @@ TEST(StepScorer, LaneRunsGiveTheRunnersProfitsBitForBit) {
                 const double expected = runner.ProfitRun(code, tax, 1, m.dates, m.opens, m.exrights, last);
                 ASSERT_EQ(ran[k], expected_ran) << "seed " << shape.seed << " step " << record.value;
                 ASSERT_EQ(bits(profits[k]), bits(expected))
-                    << (wide ? "wide" : "plain") << " seed " << shape.seed << " code " << code << " tax " << tax
+                    << lanes << " lanes, seed " << shape.seed << " code " << code << " tax " << tax
                     << " kind " << record.kind << " step " << record.value << ": " << profits[k] << " vs " << expected;
             }
         }
     };
-    // The widest registers where the processor has them, then the plain form.
-    for (const bool wide : {true, false}) {
+    // Every width of registers the processor has, down to one lane at a time.
+    for (const int lanes : {8, 4, 2, 1}) {
         for (const Shape& shape : shapes)
             for (const auto& book : books)
-                check(shape, book.code, book.tax, wide);
+                check(shape, book.code, book.tax, lanes);
         // Series of every kind of move, over the stock's book.
         for (unsigned seed = 100; seed < 140; ++seed) {
             std::mt19937 random(seed);
@@ -143,10 +143,10 @@ TEST(StepScorer, LaneRunsGiveTheRunnersProfitsBitForBit) {
             const double volatility = std::uniform_real_distribution<double>(0.004, 0.06)(random);
             const Shape shape{seed, 768, start, volatility, static_cast<int>(random() % 3) * 50,
                               static_cast<int>(random() % 2) * 20};
-            check(shape, "7203", TAX_WITHHOLDING, wide);
+            check(shape, "7203", TAX_WITHHOLDING, lanes);
         }
     }
-    StepScorer::set_wide(true);
+    StepScorer::set_lanes(StepScorer::LANES);
 }
 
 } // namespace
