@@ -27,6 +27,8 @@ bool PStockHiashiData::Read(const std::string& code) {
 }
 
 bool PStockHiashiData::ReadDays(const std::string& code, int from, int to) {
+    // The range a fill asked for is of the code read before.
+    ReadRange();
     stock_->invalidate();
     if (code.empty() || code.size() >= sizeof(ledra::StockCode)) return false;
     stock_->select(MakeStockProperty(code));
@@ -80,9 +82,16 @@ int PStockHiashiData::FillValues(int kind) {
         values_.push_back(value);
     }
     scale_ = kind <= VALUE_CLOSE ? PriceScale() : kind == VALUE_VOLUME ? VolumeScale() : 1.0;
+    range_pending_ = true;
+    return static_cast<int>(values_.size());
+}
+
+void PStockHiashiData::ReadRange() {
+    if (!range_pending_) return;
+    range_pending_ = false;
+    const ledra::Stock& s = *stock_;
     maximum_ = s.int_max_price(0, ledra::Stock::Days);
     minimum_ = maximum_ == 0 ? 0 : s.int_min_price(0, ledra::Stock::Days);
-    return static_cast<int>(values_.size());
 }
 
 int PStockHiashiData::GetIntTail(std::vector<std::int32_t>& out, int n) {
@@ -140,6 +149,7 @@ void PStockListData::SetDate(ledra::Date date) {
     const int p = ledra::Stock::datepos(date);
     if (p < 0) return;
     chosen_ = p;
+    ReadRange();
     stock_ = std::make_unique<ledra::Stock>(p, p + 1);
     stock_->invalidate();
 }

@@ -29,8 +29,14 @@ public:
     // The last n values (all when n < 1 or beyond the rows); the index of the first row copied.
     virtual int GetIntTail(std::vector<std::int32_t>& out, int n);
     // The whole window's highest and lowest price in the price unit (0 and 0 without a trade).
-    virtual std::int32_t GetMaxValue() { return maximum_; }
-    virtual std::int32_t GetMinValue() { return minimum_; }
+    virtual std::int32_t GetMaxValue() {
+        ReadRange();
+        return maximum_;
+    }
+    virtual std::int32_t GetMinValue() {
+        ReadRange();
+        return minimum_;
+    }
     // The first row's date, or the calendar's earliest day without rows.
     virtual ledra::Date GetFirstDate();
     // The last row's date, or the newest day without rows.
@@ -58,6 +64,9 @@ protected:
     // The bar of a position (0s and ex-rights 100 on a day without trade).
     void BarAt(int position, DailyBar& bar) const;
     double PriceScale() const;
+    // The whole window's range, once a fill asks for it: a walk over every day of the calendar
+    // that most readers (the batches) never need.
+    void ReadRange();
     double VolumeScale() const;
 
     std::unique_ptr<ledra::Stock> stock_;
@@ -66,6 +75,7 @@ protected:
     std::vector<std::int32_t> values_;
     std::int32_t maximum_ = 0;
     std::int32_t minimum_ = 0;
+    bool range_pending_ = false;
     double scale_ = 1;
 };
 
