@@ -26,6 +26,127 @@ constexpr int L = StepScorer::LANES;
 constexpr double NO_RESULT = std::numeric_limits<double>::max();
 constexpr double LEVEL_ORIGIN = 10000;
 
+// The position classes' bookkeeping without their virtual calls: the same fields and the same
+// operations in the same order, chosen by the class CreatePosition gives.
+struct Book {
+    enum Kind { SOURCE, FREE, RETURN, INDEX_FREE, INDEX_RETURN };
+    Kind kind = SOURCE;
+    double balance = 0, costs = 0, tax = 0;
+    double holdings[PGyoku::MAX_HOLDINGS] = {};
+    int lotCount = 0;
+    double periodStart = 0;
+
+    double Commission(double amount) const {
+        return kind == INDEX_RETURN ? std::fabs(amount) * 0.00085 : std::fabs(amount) * 0.0115 * 1.05;
+    }
+    static double SaleLevy(double amount) { return std::fabs(amount) * 0.0021; }
+    double TaxOnClose(double sale, double purchase) const {
+        if (kind != SOURCE) return 0;
+        const double gain = sale - purchase - Commission(sale) - Commission(purchase);
+        return gain > 0 ? gain * 0.2 : 0;
+    }
+    void Open(double price, int n) {
+        for (int i = 0; i < n && lotCount < PGyoku::MAX_HOLDINGS; ++i)
+            holdings[lotCount++] = price;
+    }
+    void IndexLong(double price, int n) {
+        if (n > 0) {
+            Open(price, n);
+            balance -= price * n;
+            return;
+        }
+        for (int i = 0; i < -n && lotCount > 0; ++i) {
+            const double purchase = holdings[--lotCount];
+            balance += price;
+            costs += Commission(purchase) + Commission(price);
+            tax += TaxOnClose(purchase, price);
+        }
+    }
+    void Long(double price, int n) {
+        if (kind == INDEX_RETURN) return IndexLong(price, n);
+        if (n > 0) {
+            Open(price, n);
+            balance -= price * n;
+            costs += Commission(price * n);
+            return;
+        }
+        for (int i = 0; i < -n && lotCount > 0; ++i) {
+            const double purchase = holdings[--lotCount];
+            balance += price;
+            costs += Commission(price) + SaleLevy(price);
+            tax += TaxOnClose(price, purchase);
+        }
+    }
+    void Short(double price, int n) {
+        if (kind == INDEX_RETURN) return IndexLong(-price, n);
+        if (n > 0) {
+            Open(price, n);
+            costs += Commission(price) + SaleLevy(price);
+            return;
+        }
+        for (int i = 0; i < -n && lotCount > 0; ++i) {
+            const double sale = holdings[--lotCount];
+            balance += sale - price;
+            costs += Commission(price);
+            tax += TaxOnClose(sale, price);
+        }
+    }
+    void Trade(int state, int n, int price) {
+        if (state == 1)
+            Long(price, n);
+        else if (state == 2)
+            Short(price, n);
+    }
+    void SettleAt(double rate) {
+        if (costs + periodStart < balance) tax += (balance - periodStart - costs) * rate;
+        balance -= tax + costs;
+        periodStart = balance;
+        costs = tax = 0;
+    }
+    void Settle() {
+        switch (kind) {
+        case RETURN:
+            SettleAt(0.26);
+            break;
+        case INDEX_RETURN:
+            SettleAt(0.2);
+            break;
+        case INDEX_FREE:
+            balance -= costs + tax;
+            periodStart = balance;
+            costs = tax = 0;
+            break;
+        default:
+            break;
+        }
+    }
+    double Net() {
+        if (kind == RETURN || kind == INDEX_FREE || kind == INDEX_RETURN) Settle();
+        return balance - tax - costs;
+    }
+};
+
+// The book of a code and tax method, as CreatePosition chooses its class; false for none.
+bool BookOf(int taxMethod, bool isIndex, Book::Kind& kind) {
+    if (isIndex) {
+        kind = taxMethod == TAX_NONE ? Book::INDEX_FREE : Book::INDEX_RETURN;
+        return true;
+    }
+    switch (taxMethod) {
+    case TAX_WITHHOLDING:
+        kind = Book::SOURCE;
+        return true;
+    case TAX_DECLARED:
+        kind = Book::RETURN;
+        return true;
+    case TAX_NONE:
+        kind = Book::FREE;
+        return true;
+    default:
+        return false;
+    }
+}
+
 // What the walk needs of one code and one group of lanes.
 struct Walk {
     const double* levels;        // L per bar
@@ -37,7 +158,7 @@ struct Walk {
     const std::uint8_t* entering; // per bar: a bit for each lane that leaves neutral on it
     const double* entry_state;    // per lane
     const double* entry_swing; // per lane: the extreme of the swing its first turn found
-    PGyoku* const* books;      // per lane
+    Book* books;               // per lane
     // Out, per lane: the state and thirds at the end, the change of the last bar still to trade.
     double* state;
     double* thirds;
@@ -46,7 +167,7 @@ struct Walk {
     bool* pending;
 };
 
-void TradeChange(PGyoku& book, int oldState, int oldThirds, int state, int thirds, int price) {
+void TradeChange(Book& book, int oldState, int oldThirds, int state, int thirds, int price) {
     if (oldState != state) {
         book.Trade(oldState, -oldThirds, price);
         book.Trade(state, thirds, price);
@@ -495,20 +616,18 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
         first = std::min(first, bar);
     }
 
-    std::unique_ptr<PGyoku> books[L];
-    PGyoku* book_of[L];
-    for (int k = 0; k < L; ++k) {
-        books[k] = CreatePosition(code_, tax_method_, index_);
-        if (!books[k]) return;
-        book_of[k] = books[k].get();
-    }
+    Book books[L];
+    Book::Kind kind = Book::SOURCE;
+    if (!BookOf(tax_method_, index_, kind)) return;
+    for (Book& book : books)
+        book.kind = kind;
     entering_.assign(static_cast<std::size_t>(count), 0);
     for (int k = 0; k < L; ++k)
         if (entry[k] < count) entering_[static_cast<std::size_t>(entry[k])] |= static_cast<std::uint8_t>(1u << k);
     double state[L] = {}, thirds[L] = {}, pending_state[L] = {}, pending_thirds[L] = {};
     bool pending[L] = {};
     const Walk walk{levels_.data(), marks_.data(), trade_prices_.data(), settles_.data(), count, first,
-                    entering_.data(), entry_state, entry_swing, book_of, state, thirds, pending_state,
+                    entering_.data(), entry_state, entry_swing, books, state, thirds, pending_state,
                     pending_thirds, pending};
     for (int k = 0; k < L; k += side_by_side)
         switch (side_by_side) {
@@ -531,7 +650,7 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
     for (int k = 0; k < n; ++k) {
         // A lane that left neutral never returns to it.
         if (!valid[k] || entry[k] >= count) continue;
-        PGyoku& book = *books[k];
+        Book& book = books[k];
         const int now = static_cast<int>(state[k]);
         if (pending[k])
             TradeChange(book, static_cast<int>(pending_state[k]), static_cast<int>(pending_thirds[k]), now,
