@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
-#include <memory>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -15,8 +15,8 @@
 
 // The runs of the lanes are the engine's steps written lane by lane: every rule's branch becomes a
 // mask and a choice, each lane computing exactly what the engine computes for its step (the same
-// operations in the same order; a product with the side is exact, so no contraction changes a
-// result). The search out of neutral and the bookkeeping of the trades stay per lane.
+// operations in the same order, never fused). The search out of neutral and the bookkeeping of
+// the trades stay per lane.
 
 namespace morvid::stock {
 
