@@ -109,42 +109,48 @@ TEST(StepScorer, LaneRunsGiveTheRunnersProfitsBitForBit) {
 
     CMorvid runner;
     StepScorer scorer;
-    auto check = [&](const Shape& shape, const char* code, int tax, int lanes) {
-        StepScorer::set_lanes(lanes);
+    // The runner's run and valuation of every record, then the scorer's on every width of
+    // registers the processor has, down to one lane at a time.
+    auto check = [&](const Shape& shape, const char* code, int tax) {
         const Market m = generate(shape);
         const std::int32_t last = m.closes.back() > 0 ? m.closes.back() : 1;
-        scorer.Prepare(code, tax, m.closes, m.exrights, 1, m.dates, m.opens, last);
         runner.SetPrices(m.closes, m.exrights);
-        for (std::size_t from = 0; from < records.size(); from += StepScorer::LANES) {
-            const std::size_t n = std::min<std::size_t>(StepScorer::LANES, records.size() - from);
-            double profits[StepScorer::LANES];
-            bool ran[StepScorer::LANES];
-            scorer.Score(std::span(records).subspan(from, n), std::span(profits, n), std::span(ran, n));
-            for (std::size_t k = 0; k < n; ++k) {
-                const PKizami& record = records[from + k];
-                const bool expected_ran = runner.CalcMorvidWithoutTexts(record) == 1;
-                const double expected = runner.ProfitRun(code, tax, 1, m.dates, m.opens, m.exrights, last);
-                ASSERT_EQ(ran[k], expected_ran) << "seed " << shape.seed << " step " << record.value;
-                ASSERT_EQ(bits(profits[k]), bits(expected))
-                    << lanes << " lanes, seed " << shape.seed << " code " << code << " tax " << tax
-                    << " kind " << record.kind << " step " << record.value << ": " << profits[k] << " vs " << expected;
+        std::vector<bool> expected_ran;
+        std::vector<double> expected;
+        for (const PKizami& record : records) {
+            expected_ran.push_back(runner.CalcMorvidWithoutTexts(record) == 1);
+            expected.push_back(runner.ProfitRun(code, tax, 1, m.dates, m.opens, m.exrights, last));
+        }
+        for (const int lanes : {8, 4, 2, 1}) {
+            StepScorer::set_lanes(lanes);
+            scorer.Prepare(code, tax, m.closes, m.exrights, 1, m.dates, m.opens, last);
+            for (std::size_t from = 0; from < records.size(); from += StepScorer::LANES) {
+                const std::size_t n = std::min<std::size_t>(StepScorer::LANES, records.size() - from);
+                double profits[StepScorer::LANES];
+                bool ran[StepScorer::LANES];
+                scorer.Score(std::span(records).subspan(from, n), std::span(profits, n), std::span(ran, n));
+                for (std::size_t k = 0; k < n; ++k) {
+                    const PKizami& record = records[from + k];
+                    ASSERT_EQ(ran[k], expected_ran[from + k]) << "seed " << shape.seed << " step " << record.value;
+                    ASSERT_EQ(bits(profits[k]), bits(expected[from + k]))
+                        << lanes << " lanes, seed " << shape.seed << " code " << code << " tax " << tax << " kind "
+                        << record.kind << " step " << record.value << ": " << profits[k] << " vs "
+                        << expected[from + k];
+                }
             }
         }
     };
-    // Every width of registers the processor has, down to one lane at a time.
-    for (const int lanes : {8, 4, 2, 1}) {
-        for (const Shape& shape : shapes)
-            for (const auto& book : books)
-                check(shape, book.code, book.tax, lanes);
-        // Series of every kind of move, over the stock's book.
-        for (unsigned seed = 100; seed < 140; ++seed) {
-            std::mt19937 random(seed);
-            const double start = std::exp(std::uniform_real_distribution<double>(std::log(50.0), std::log(2e5))(random));
-            const double volatility = std::uniform_real_distribution<double>(0.004, 0.06)(random);
-            const Shape shape{seed, 768, start, volatility, static_cast<int>(random() % 3) * 50,
-                              static_cast<int>(random() % 2) * 20};
-            check(shape, "7203", TAX_WITHHOLDING, lanes);
-        }
+    for (const Shape& shape : shapes)
+        for (const auto& book : books)
+            check(shape, book.code, book.tax);
+    // Series of every kind of move, over the stock's book.
+    for (unsigned seed = 100; seed < 140; ++seed) {
+        std::mt19937 random(seed);
+        const double start = std::exp(std::uniform_real_distribution<double>(std::log(50.0), std::log(2e5))(random));
+        const double volatility = std::uniform_real_distribution<double>(0.004, 0.06)(random);
+        const Shape shape{seed, 768, start, volatility, static_cast<int>(random() % 3) * 50,
+                          static_cast<int>(random() % 2) * 20};
+        check(shape, "7203", TAX_WITHHOLDING);
     }
     StepScorer::set_lanes(StepScorer::LANES);
 }
