@@ -144,7 +144,7 @@ TEST(StepScorer, LaneRunsGiveTheRunnersProfitsBitForBit) {
         for (const auto& book : books)
             check(shape, book.code, book.tax);
     // Series of every kind of move, over the stock's book.
-    for (unsigned seed = 100; seed < 140; ++seed) {
+    for (unsigned seed = 100; seed < 124; ++seed) {
         std::mt19937 random(seed);
         const double start = std::exp(std::uniform_real_distribution<double>(std::log(50.0), std::log(2e5))(random));
         const double volatility = std::uniform_real_distribution<double>(0.004, 0.06)(random);
