@@ -17,6 +17,7 @@
 #include "stock/docs/series.h"
 #include "stock/docs/stock_batches.h"
 #include "stock/docs/stock_document_host.h"
+#include "stock/engine/step_scorer.h"
 #include "stock/settings/stock_profile.h"
 
 #include <ledra/stock.h>
@@ -119,6 +120,8 @@ void BM_StockStepOptimiser(benchmark::State& state) {
             benchmark::DoNotOptimize(sink);
         },
         bars * variants, "bar_variant", 15);
+    // The candidates run side by side in the processor's registers (the results are the same).
+    state.counters["lanes"] = morvid::stock::StepScorer::lanes();
 }
 BENCHMARK(BM_StockStepOptimiser)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

@@ -231,46 +231,9 @@ void PMorvid::Rebase() {
     std::fill(std::begin(move_prices_), std::end(move_prices_), 0.0);
 }
 
-// The searches never read before bar 0 and never walk across a marked bar, so no turn is
-// built from levels on both sides of a re-base.
 int PMorvid::TurnSearch(int direction, int a) {
-    const double* x = levels_.data();
-    const std::int8_t* m = marks_.data();
-    if (a < 0 || a >= count_) return 0;
-    const bool up = direction > 0;
-    // In the upward search the current run rises and the earlier swing falls to its end; the
-    // downward search is its mirror image.
-    auto trend = [up](double later, double earlier) { return up ? later > earlier : later < earlier; };
-    auto swing_continues = [up](double earlier, double later) {
-        return up ? at_least(earlier, later) : at_most(earlier, later);
-    };
-
-    int j = a;
-    while (j >= 3 && trend(x[j], x[j - 1]) && m[j - 1] == 0)
-        --j;
-    if (j == a || j <= 2 || m[j - 1] != 0) return 0;
-    run_start_ = x[j];
-    double extreme = x[j];
-    for (;;) {
-        int k = j - 1;
-        while (k >= 2 && swing_continues(x[k - 1], x[k]) && m[k - 1] == 0)
-            --k;
-        if (k <= 1 || m[k - 1] != 0) return 0;
-        int h = k - 1;
-        while (h >= 1 && trend(x[h], x[h - 1]) && m[h - 1] == 0)
-            --h;
-        // Reaching bar 0 leaves nothing before it to end the swing.
-        if (h == 0 || trend(x[h], x[h - 1])) return 0;
-        if (up ? x[h] < extreme : x[h] > extreme) extreme = x[h];
-        const double swing = up ? x[k] - x[h] : x[h] - x[k];
-        if (rules::SwingCounts(swing)) {
-            search_extreme_ = extreme;
-            search_swing_end_ = x[k];
-            search_swing_ = swing;
-            return 1;
-        }
-        j = h;
-    }
+    return FindEarlierSwing<1>(levels_.data(), marks_.data(), count_, direction, a, run_start_, search_extreme_,
+                               search_swing_end_, search_swing_);
 }
 
 void PMorvid::NeutralStep() {

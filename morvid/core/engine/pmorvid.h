@@ -5,6 +5,7 @@
 // of text. The runner CMorvid sets the step parameters, hands in the prices and reads the
 // results; the futures engine derives from it.
 #include "core/engine/signal_flags.h"
+#include "core/engine/trend_rules.h"
 
 #include <cstdint>
 #include <span>
@@ -12,6 +13,52 @@
 #include <vector>
 
 namespace morvid {
+
+// The turn search over levels x[0], x[Stride], ... (count of them) with their marks m: back from
+// bar a, the run in the direction (> 0 up) and the earlier swing against it. 1 when a swing of at
+// least 4 steps was found (its extreme, end and size in the outputs), else 0; runStart is set once
+// the run has been measured. The searches never read before bar 0 and never walk across a marked
+// bar, so no turn is built from levels on both sides of a re-base.
+template <int Stride>
+int FindEarlierSwing(const double* x, const std::int8_t* m, int count, int direction, int a, double& runStart,
+                     double& swingExtreme, double& swingEnd, double& swingSize) {
+    if (a < 0 || a >= count) return 0;
+    const bool up = direction > 0;
+    auto at = [x](int bar) { return x[static_cast<std::ptrdiff_t>(bar) * Stride]; };
+    // In the upward search the current run rises and the earlier swing falls to its end; the
+    // downward search is its mirror image.
+    auto trend = [up](double later, double earlier) { return up ? later > earlier : later < earlier; };
+    auto swing_continues = [up](double earlier, double later) {
+        return up ? at_least(earlier, later) : at_most(earlier, later);
+    };
+
+    int j = a;
+    while (j >= 3 && trend(at(j), at(j - 1)) && m[j - 1] == 0)
+        --j;
+    if (j == a || j <= 2 || m[j - 1] != 0) return 0;
+    runStart = at(j);
+    double extreme = at(j);
+    for (;;) {
+        int k = j - 1;
+        while (k >= 2 && swing_continues(at(k - 1), at(k)) && m[k - 1] == 0)
+            --k;
+        if (k <= 1 || m[k - 1] != 0) return 0;
+        int h = k - 1;
+        while (h >= 1 && trend(at(h), at(h - 1)) && m[h - 1] == 0)
+            --h;
+        // Reaching bar 0 leaves nothing before it to end the swing.
+        if (h == 0 || trend(at(h), at(h - 1))) return 0;
+        if (up ? at(h) < extreme : at(h) > extreme) extreme = at(h);
+        const double swing = up ? at(k) - at(h) : at(h) - at(k);
+        if (rules::SwingCounts(swing)) {
+            swingExtreme = extreme;
+            swingEnd = at(k);
+            swingSize = swing;
+            return 1;
+        }
+        j = h;
+    }
+}
 
 class PMorvid {
 public:

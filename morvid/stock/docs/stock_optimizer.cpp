@@ -52,9 +52,16 @@ StockKizamiOptimizer::StockKizamiOptimizer(std::shared_ptr<const StockCodeTables
                                            const OptimizerOptions& options, std::vector<std::string> items)
     : codes_(std::move(codes)), options_(options), items_(std::move(items)),
       candidates_(OptimizerCandidates(options.from, options.to, options.interval)) {
-    record_.kind = KIZAMI_VARIABLE;
-    record_.steps = {1};
+    records_.resize(candidates_.size());
+    for (std::size_t k = 0; k < candidates_.size(); ++k) {
+        records_[k].kind = KIZAMI_VARIABLE;
+        records_[k].steps = {1};
+        records_[k].value = candidates_[k];
+    }
     scores_.assign(candidates_.size(), NO_SCORE);
+    profits_.assign(candidates_.size(), 0);
+    ran_.assign(candidates_.size(), 0);
+    scored_.assign(candidates_.size(), 0);
 }
 
 StockKizamiOptimizer::~StockKizamiOptimizer() = default;
@@ -79,8 +86,10 @@ bool StockKizamiOptimizer::Prepare(const std::string& code) {
         last_close_ = std::max(*it, 0);
     failures_left_ = RUNS_WITHOUT_RESULT;
     std::fill(scores_.begin(), scores_.end(), NO_SCORE);
-    // The code's bars are the same for every candidate: taken once, each run converts them.
-    runner_.SetPrices(series_->closes, series_->exrights);
+    // The code's bars and their valuation are the same for every candidate: taken once.
+    scorer_.Prepare(code, options_.taxMethod, series_->closes, series_->exrights, series_->first_row, series_->dates,
+                    series_->opens, last_close_);
+    std::fill(scored_.begin(), scored_.end(), 0);
     return true;
 }
 
@@ -99,12 +108,23 @@ bool StockKizamiOptimizer::Step() {
     if (failures_left_ == 0) {
         scores_[k] = NO_SCORE;
     } else {
-        record_.value = candidates_[k];
+        if (!scored_[k]) {
+            // This candidate and the next ones in run order (smaller N) in one walk; a candidate
+            // left out later after five failures is run for nothing, with the same results.
+            const std::size_t n = std::min<std::size_t>(StepScorer::LANES, k + 1);
+            const std::size_t low = k + 1 - n;
+            bool ran[StepScorer::LANES];
+            double profits[StepScorer::LANES];
+            scorer_.Score(std::span(records_).subspan(low, n), std::span(profits, n), std::span(ran, n));
+            for (std::size_t j = 0; j < n; ++j) {
+                profits_[low + j] = profits[j];
+                ran_[low + j] = ran[j];
+                scored_[low + j] = 1;
+            }
+        }
         ++runs_;
-        if (!runner_.CalcMorvidWithoutTexts(record_) && on_failure_) on_failure_();
-        const double profit = runner_.ProfitRun(code, options_.taxMethod, series_->first_row, series_->dates,
-                                                series_->opens, series_->exrights, last_close_);
-        scores_[k] = ProfitScore(profit);
+        if (!ran_[k] && on_failure_) on_failure_();
+        scores_[k] = ProfitScore(profits_[k]);
         if (scores_[k] == NO_SCORE) --failures_left_;
     }
     if (++position_ == count) {

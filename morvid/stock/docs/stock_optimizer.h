@@ -5,6 +5,7 @@
 #include "core/engine/pkizami.h"
 #include "stock/docs/stock_settings.h"
 #include "stock/engine/cmorvid.h"
+#include "stock/engine/step_scorer.h"
 
 #include <cstdint>
 #include <functional>
@@ -91,8 +92,13 @@ private:
     int failures_left_ = 0;
     int runs_ = 0;
     std::int32_t last_close_ = 0;
-    PKizami record_;
-    CMorvid runner_;
+    // The step record of every candidate, and the profits of the current code's candidates run
+    // so far (a group of them is run together).
+    std::vector<PKizami> records_;
+    std::vector<double> profits_;
+    std::vector<char> ran_;
+    std::vector<char> scored_;
+    StepScorer scorer_;
     std::unique_ptr<PStockHiashiData> source_;
     std::unique_ptr<Series> series_;
     std::vector<OptimizerLine> lines_;

@@ -46,10 +46,9 @@ int CMorvid::SetPrices(std::span<const std::int32_t> prices, std::span<const std
     return count();
 }
 
-bool CMorvid::ApplyStep(const PKizami& record) {
+bool StepOfRecord(const PKizami& record, int& divisor, BandSteps& steps) {
     switch (record.kind) {
     case KIZAMI_FIXED: {
-        BandSteps steps{};
         if (record.steps.size() == 1)
             steps.fill(record.steps[0]);
         else if (record.steps.size() == BAND_COUNT)
@@ -59,19 +58,29 @@ bool CMorvid::ApplyStep(const PKizami& record) {
             return false;
         for (int step : steps)
             if (step <= 0) return false;
-        engine_.set_band_steps(0, steps);
+        divisor = 0;
         return true;
     }
     case KIZAMI_STANDARD:
-        engine_.set_band_steps(0, DEFAULT_BAND_STEPS);
+        divisor = 0;
+        steps = DEFAULT_BAND_STEPS;
         return true;
     case KIZAMI_VARIABLE:
         if (record.value <= 0) return false;
-        engine_.set_band_steps(record.value, DEFAULT_BAND_STEPS);
+        divisor = record.value;
+        steps = DEFAULT_BAND_STEPS;
         return true;
     default:
         return false;
     }
+}
+
+bool CMorvid::ApplyStep(const PKizami& record) {
+    int divisor = 0;
+    BandSteps steps{};
+    if (!StepOfRecord(record, divisor, steps)) return false;
+    engine_.set_band_steps(divisor, steps);
+    return true;
 }
 
 int CMorvid::CalcMorvid(const PKizami& record, std::span<const std::int32_t> prices,

@@ -72,6 +72,11 @@ private:
     bool ran_ = false;
 };
 
+// The engine's step parameters of a step record (kind 0: the seven band steps, or one step for
+// all bands; kind 1: the default band steps; kind 2: one N-th of the price): false for a record
+// that gives none.
+bool StepOfRecord(const PKizami& record, int& divisor, BandSteps& steps);
+
 // A code whose leading number is 1000 to 1299.
 bool IsIndexCode(const std::string& code);
 

@@ -44,8 +44,8 @@ int PMorvid::Init(std::span<const double> prices, std::span<const unsigned char>
     return 1;
 }
 
-void PMorvid::ConvertBandSteps(std::span<const double> prices) {
-    const auto& s = band_steps_;
+void ConvertBandLevels(std::span<const double> prices, const BandSteps& s, double* out, std::ptrdiff_t stride) {
+    if (prices.empty()) return;
     // Steps across the whole bands strictly between two bands, computed once.
     double whole[BAND_COUNT][BAND_COUNT] = {};
     for (int from = 0; from < BAND_COUNT; ++from)
@@ -55,7 +55,8 @@ void PMorvid::ConvertBandSteps(std::span<const double> prices) {
                 sum += static_cast<double>(BAND_UPPER[band] - BandLower(band)) / s[band];
             whole[from][to] = whole[to][from] = sum;
         }
-    levels_[0] = LEVEL_ORIGIN;
+    double level = LEVEL_ORIGIN;
+    out[0] = level;
     for (std::size_t i = 1; i < prices.size(); ++i) {
         const double c = prices[i - 1], f = prices[i];
         const int d = BandOf(c), g = BandOf(f);
@@ -69,8 +70,13 @@ void PMorvid::ConvertBandSteps(std::span<const double> prices) {
             move = -((c - static_cast<double>(BandLower(d))) / s[d] + whole[d][g] +
                      (static_cast<double>(BAND_UPPER[g]) - f) / s[g]);
         }
-        levels_[i] = levels_[i - 1] + move;
+        level = level + move;
+        out[static_cast<std::ptrdiff_t>(i) * stride] = level;
     }
+}
+
+void PMorvid::ConvertBandSteps(std::span<const double> prices) {
+    ConvertBandLevels(prices, band_steps_, levels_.data(), 1);
 }
 
 int PMorvid::Run() {

@@ -25,6 +25,10 @@ void BandRange(int& first, int& last, double low, double high);
 // The lower limit of a band (0 for band 0).
 std::int64_t BandLower(int band);
 
+// The levels of the band steps: levels[0] = 10000, then each bar's move counted in the steps of
+// the bands it crosses; out[i * stride] gets bar i's level. Every step must be above 0.
+void ConvertBandLevels(std::span<const double> prices, const BandSteps& steps, double* out, std::ptrdiff_t stride);
+
 // Flags of the stock rules.
 inline constexpr std::uint32_t SIG_AGAIN_NORMAL = 0x10000; // a repeated turn by the normal rule
 

@@ -1,0 +1,663 @@
+#include "stock/engine/step_scorer.h"
+
+#include "stock/engine/cmorvid.h"
+#include "stock/engine/pgyoku.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+// The runs of the lanes are the engine's steps written lane by lane: every rule's branch becomes a
+// mask and a choice, each lane computing exactly what the engine computes for its step (the same
+// operations in the same order, never fused). The search out of neutral and the bookkeeping of
+// the trades stay per lane.
+
+namespace morvid::stock {
+
+namespace {
+
+constexpr int L = StepScorer::LANES;
+constexpr double NO_RESULT = std::numeric_limits<double>::max();
+constexpr double LEVEL_ORIGIN = 10000;
+
+// The position classes' bookkeeping without their virtual calls: the same fields and the same
+// operations in the same order, chosen by the class CreatePosition gives.
+struct Book {
+    enum Kind { SOURCE, FREE, RETURN, INDEX_FREE, INDEX_RETURN };
+    Kind kind = SOURCE;
+    double balance = 0, costs = 0, tax = 0;
+    double holdings[PGyoku::MAX_HOLDINGS] = {};
+    int lotCount = 0;
+    double periodStart = 0;
+
+    double Commission(double amount) const {
+        return kind == INDEX_RETURN ? std::fabs(amount) * 0.00085 : std::fabs(amount) * 0.0115 * 1.05;
+    }
+    static double SaleLevy(double amount) { return std::fabs(amount) * 0.0021; }
+    double TaxOnClose(double sale, double purchase) const {
+        if (kind != SOURCE) return 0;
+        const double gain = sale - purchase - Commission(sale) - Commission(purchase);
+        return gain > 0 ? gain * 0.2 : 0;
+    }
+    void Open(double price, int n) {
+        for (int i = 0; i < n && lotCount < PGyoku::MAX_HOLDINGS; ++i)
+            holdings[lotCount++] = price;
+    }
+    void IndexLong(double price, int n) {
+        if (n > 0) {
+            Open(price, n);
+            balance -= price * n;
+            return;
+        }
+        for (int i = 0; i < -n && lotCount > 0; ++i) {
+            const double purchase = holdings[--lotCount];
+            balance += price;
+            costs += Commission(purchase) + Commission(price);
+            tax += TaxOnClose(purchase, price);
+        }
+    }
+    void Long(double price, int n) {
+        if (kind == INDEX_RETURN) return IndexLong(price, n);
+        if (n > 0) {
+            Open(price, n);
+            balance -= price * n;
+            costs += Commission(price * n);
+            return;
+        }
+        for (int i = 0; i < -n && lotCount > 0; ++i) {
+            const double purchase = holdings[--lotCount];
+            balance += price;
+            costs += Commission(price) + SaleLevy(price);
+            tax += TaxOnClose(price, purchase);
+        }
+    }
+    void Short(double price, int n) {
+        if (kind == INDEX_RETURN) return IndexLong(-price, n);
+        if (n > 0) {
+            Open(price, n);
+            costs += Commission(price) + SaleLevy(price);
+            return;
+        }
+        for (int i = 0; i < -n && lotCount > 0; ++i) {
+            const double sale = holdings[--lotCount];
+            balance += sale - price;
+            costs += Commission(price);
+            tax += TaxOnClose(sale, price);
+        }
+    }
+    void Trade(int state, int n, int price) {
+        if (state == 1)
+            Long(price, n);
+        else if (state == 2)
+            Short(price, n);
+    }
+    void SettleAt(double rate) {
+        if (costs + periodStart < balance) tax += (balance - periodStart - costs) * rate;
+        balance -= tax + costs;
+        periodStart = balance;
+        costs = tax = 0;
+    }
+    void Settle() {
+        switch (kind) {
+        case RETURN:
+            SettleAt(0.26);
+            break;
+        case INDEX_RETURN:
+            SettleAt(0.2);
+            break;
+        case INDEX_FREE:
+            balance -= costs + tax;
+            periodStart = balance;
+            costs = tax = 0;
+            break;
+        default:
+            break;
+        }
+    }
+    double Net() {
+        if (kind == RETURN || kind == INDEX_FREE || kind == INDEX_RETURN) Settle();
+        return balance - tax - costs;
+    }
+};
+
+// The book of a code and tax method, as CreatePosition chooses its class; false for none.
+bool BookOf(int taxMethod, bool isIndex, Book::Kind& kind) {
+    if (isIndex) {
+        kind = taxMethod == TAX_NONE ? Book::INDEX_FREE : Book::INDEX_RETURN;
+        return true;
+    }
+    switch (taxMethod) {
+    case TAX_WITHHOLDING:
+        kind = Book::SOURCE;
+        return true;
+    case TAX_DECLARED:
+        kind = Book::RETURN;
+        return true;
+    case TAX_NONE:
+        kind = Book::FREE;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What the walk needs of one code and one group of lanes.
+struct Walk {
+    const double* levels;        // L per bar
+    const std::int8_t* marks;    // per bar
+    const std::int32_t* trade;   // per bar
+    const std::uint8_t* settles; // per bar
+    int count;
+    int first;                 // the first bar any lane leaves neutral on
+    const std::uint8_t* entering; // per bar: a bit for each lane that leaves neutral on it
+    const double* entry_state;    // per lane
+    const double* entry_swing; // per lane: the extreme of the swing its first turn found
+    Book* books;               // per lane
+    // Out, per lane: the state and thirds at the end, the change of the last bar still to trade.
+    double* state;
+    double* thirds;
+    double* pending_state;
+    double* pending_thirds;
+    bool* pending;
+};
+
+void TradeChange(Book& book, int oldState, int oldThirds, int state, int thirds, int price) {
+    if (oldState != state) {
+        book.Trade(oldState, -oldThirds, price);
+        book.Trade(state, thirds, price);
+    } else {
+        book.Trade(state, thirds - oldThirds, price);
+    }
+}
+
+// Lanes of doubles, one at a time.
+struct PlainLanes {
+    using D = double;
+    using M = bool;
+    static constexpr int W = 1;
+    static D set(double x) { return x; }
+    static D load(const double* p) { return *p; }
+    static void store(double* p, D v) { *p = v; }
+    static D add(D a, D b) { return a + b; }
+    static D sub(D a, D b) { return a - b; }
+    static D mul(D a, D b) { return a * b; }
+    static D div(D a, D b) { return a / b; }
+    static M lt(D a, D b) { return a < b; }
+    static M le(D a, D b) { return a <= b; }
+    static M gt(D a, D b) { return a > b; }
+    static M ge(D a, D b) { return a >= b; }
+    static M eq(D a, D b) { return a == b; }
+    static M ne(D a, D b) { return a != b; }
+    static D sel(M m, D a, D b) { return m ? a : b; }
+    static M none() { return false; }
+    static M and_(M a, M b) { return a & b; }
+    static M or_(M a, M b) { return a | b; }
+    static M andn(M a, M b) { return a & !b; }
+    static unsigned bits(M m) { return m ? 1u : 0u; }
+    static M from_bits(unsigned b) { return (b & 1) != 0; }
+    static void store_masked(double* p, M m, D v) {
+        if (m) *p = v;
+    }
+};
+
+namespace plain {
+using O = PlainLanes;
+#include "stock/engine/step_walk.inc"
+} // namespace plain
+
+#if defined(__x86_64__)
+// Two lanes in the registers every x86-64 processor has; a mask is a lane of all ones.
+struct PairLanes {
+    using D = __m128d;
+    using M = __m128d;
+    static constexpr int W = 2;
+    static D set(double x) { return _mm_set1_pd(x); }
+    static D load(const double* p) { return _mm_loadu_pd(p); }
+    static void store(double* p, D v) { _mm_storeu_pd(p, v); }
+    static D add(D a, D b) { return _mm_add_pd(a, b); }
+    static D sub(D a, D b) { return _mm_sub_pd(a, b); }
+    static D mul(D a, D b) { return _mm_mul_pd(a, b); }
+    static D div(D a, D b) { return _mm_div_pd(a, b); }
+    static M lt(D a, D b) { return _mm_cmplt_pd(a, b); }
+    static M le(D a, D b) { return _mm_cmple_pd(a, b); }
+    static M gt(D a, D b) { return _mm_cmpgt_pd(a, b); }
+    static M ge(D a, D b) { return _mm_cmpge_pd(a, b); }
+    static M eq(D a, D b) { return _mm_cmpeq_pd(a, b); }
+    static M ne(D a, D b) { return _mm_cmpneq_pd(a, b); }
+    static D sel(M m, D a, D b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); }
+    static M none() { return _mm_setzero_pd(); }
+    static M and_(M a, M b) { return _mm_and_pd(a, b); }
+    static M or_(M a, M b) { return _mm_or_pd(a, b); }
+    static M andn(M a, M b) { return _mm_andnot_pd(b, a); }
+    static unsigned bits(M m) { return static_cast<unsigned>(_mm_movemask_pd(m)); }
+    static M from_bits(unsigned b) {
+        return _mm_castsi128_pd(_mm_set_epi64x(-static_cast<long long>((b >> 1) & 1), -static_cast<long long>(b & 1)));
+    }
+    static void store_masked(double* p, M m, D v) {
+        double lanes[2];
+        _mm_storeu_pd(lanes, v);
+        const unsigned b = bits(m);
+        if (b & 1) p[0] = lanes[0];
+        if (b & 2) p[1] = lanes[1];
+    }
+};
+
+namespace pair {
+using O = PairLanes;
+#include "stock/engine/step_walk.inc"
+} // namespace pair
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Four lanes in the 256-bit registers; a mask is a lane of all ones.
+struct QuadLanes {
+    using D = __m256d;
+    using M = __m256d;
+    static constexpr int W = 4;
+    static D set(double x) { return _mm256_set1_pd(x); }
+    static D load(const double* p) { return _mm256_loadu_pd(p); }
+    static void store(double* p, D v) { _mm256_storeu_pd(p, v); }
+    static D add(D a, D b) { return _mm256_add_pd(a, b); }
+    static D sub(D a, D b) { return _mm256_sub_pd(a, b); }
+    static D mul(D a, D b) { return _mm256_mul_pd(a, b); }
+    static D div(D a, D b) { return _mm256_div_pd(a, b); }
+    static M lt(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+    static M le(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
+    static M gt(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
+    static M ge(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+    static M eq(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+    static M ne(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_NEQ_UQ); }
+    static D sel(M m, D a, D b) { return _mm256_blendv_pd(b, a, m); }
+    static M none() { return _mm256_setzero_pd(); }
+    static M and_(M a, M b) { return _mm256_and_pd(a, b); }
+    static M or_(M a, M b) { return _mm256_or_pd(a, b); }
+    static M andn(M a, M b) { return _mm256_andnot_pd(b, a); }
+    static unsigned bits(M m) { return static_cast<unsigned>(_mm256_movemask_pd(m)); }
+    static M from_bits(unsigned b) {
+        const __m256i lane_bits = _mm256_setr_epi64x(1, 2, 4, 8);
+        const __m256i set = _mm256_and_si256(_mm256_set1_epi64x(b), lane_bits);
+        return _mm256_castsi256_pd(_mm256_cmpeq_epi64(set, lane_bits));
+    }
+    static void store_masked(double* p, M m, D v) { _mm256_maskstore_pd(p, _mm256_castpd_si256(m), v); }
+};
+
+namespace quad {
+using O = QuadLanes;
+#include "stock/engine/step_walk.inc"
+} // namespace quad
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512dq,avx512vl,avx512bw")
+// GCC 12's headers make "undefined" registers from themselves (__Y = __Y), which its own
+// initialisation checks then report in every function that inlines them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Eight lanes in the widest registers, with a bit per lane for each mask.
+struct WideLanes {
+    using D = __m512d;
+    using M = __mmask8;
+    static constexpr int W = 8;
+    static D set(double x) { return _mm512_set1_pd(x); }
+    static D load(const double* p) { return _mm512_loadu_pd(p); }
+    static void store(double* p, D v) { _mm512_storeu_pd(p, v); }
+    static D add(D a, D b) { return _mm512_add_pd(a, b); }
+    static D sub(D a, D b) { return _mm512_sub_pd(a, b); }
+    static D mul(D a, D b) { return _mm512_mul_pd(a, b); }
+    static D div(D a, D b) { return _mm512_div_pd(a, b); }
+    static M lt(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
+    static M le(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_LE_OQ); }
+    static M gt(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
+    static M ge(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_GE_OQ); }
+    static M eq(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
+    static M ne(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_NEQ_UQ); }
+    static D sel(M m, D a, D b) { return _mm512_mask_blend_pd(m, b, a); }
+    static M none() { return 0; }
+    static M and_(M a, M b) { return static_cast<M>(a & b); }
+    static M or_(M a, M b) { return static_cast<M>(a | b); }
+    static M andn(M a, M b) { return static_cast<M>(a & ~b); }
+    static unsigned bits(M m) { return m; }
+    static M from_bits(unsigned b) { return static_cast<M>(b); }
+    static void store_masked(double* p, M m, D v) { _mm512_mask_storeu_pd(p, m, v); }
+};
+
+namespace wide {
+using O = WideLanes;
+#include "stock/engine/step_walk.inc"
+} // namespace wide
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
+// The most lanes the processor runs side by side.
+int ProcessorLanes() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw"))
+        return 8;
+    if (__builtin_cpu_supports("avx2")) return 4;
+    return 2;
+}
+#endif
+
+// The earlier swings a turn search walks back over, per bar at which the walk enters them: the
+// walk from a bar is the same whichever bar the search started from, so each is walked once per
+// lane and direction. For entry bar j: 1 when a swing of at least 4 steps is found (0 not, -1 not
+// yet known), with the best of the swing starts passed on the way, the swing's end and size.
+struct SwingChains {
+    std::vector<std::int8_t> status; // [direction][bar]
+    std::vector<double> values;      // [direction][bar][3]
+
+    void Reset(int count) {
+        status.assign(2 * static_cast<std::size_t>(count), -1);
+        values.resize(6 * static_cast<std::size_t>(count));
+    }
+};
+
+// The engine's turn search from bar a of the lane (FindEarlierSwing), its walk over the swings
+// taken from the chains.
+int SearchTurn(const double* x, const std::int8_t* m, int count, int direction, int a, SwingChains& chains,
+               double& runStart, double& swingExtreme, double& swingEnd, double& swingSize) {
+    auto at = [x](int bar) { return x[static_cast<std::ptrdiff_t>(bar) * L]; };
+    const bool up = direction > 0;
+    auto trend = [up](double later, double earlier) { return up ? later > earlier : later < earlier; };
+    auto swing_continues = [up](double earlier, double later) {
+        return up ? at_least(earlier, later) : at_most(earlier, later);
+    };
+    auto better = [up](double a, double b) { return up ? a < b : a > b; };
+    int j = a;
+    while (j >= 3 && trend(at(j), at(j - 1)) && m[j - 1] == 0)
+        --j;
+    if (j == a || j <= 2 || m[j - 1] != 0) return 0;
+    runStart = at(j);
+    const std::size_t side = up ? 0 : static_cast<std::size_t>(count);
+    std::int8_t* status = chains.status.data() + side;
+    double* values = chains.values.data() + 3 * side;
+    if (status[j] < 0) {
+        // Walk back to a known entry or an end, noting the entries passed; then fill them in
+        // from the oldest.
+        thread_local std::vector<int> path;
+        path.clear();
+        int e = j;
+        std::int8_t found = 0;
+        double best = 0, end = 0, size = 0;
+        while (status[e] < 0) {
+            int k = e - 1;
+            while (k >= 2 && swing_continues(at(k - 1), at(k)) && m[k - 1] == 0)
+                --k;
+            if (k <= 1 || m[k - 1] != 0) {
+                status[e] = 0;
+                break;
+            }
+            int h = k - 1;
+            while (h >= 1 && trend(at(h), at(h - 1)) && m[h - 1] == 0)
+                --h;
+            if (h == 0 || trend(at(h), at(h - 1))) {
+                status[e] = 0;
+                break;
+            }
+            const double swing = up ? at(k) - at(h) : at(h) - at(k);
+            if (rules::SwingCounts(swing)) {
+                status[e] = 1;
+                values[3 * e] = at(h);
+                values[3 * e + 1] = at(k);
+                values[3 * e + 2] = swing;
+                break;
+            }
+            path.push_back(e);
+            // The entry's own swing start, kept until its chain is known.
+            values[3 * e] = at(h);
+            e = h;
+        }
+        found = status[e];
+        if (found == 1) {
+            best = values[3 * e];
+            end = values[3 * e + 1];
+            size = values[3 * e + 2];
+        }
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            const int p = *it;
+            status[p] = found;
+            if (found == 1) {
+                if (better(values[3 * p], best)) best = values[3 * p];
+                values[3 * p] = best;
+                values[3 * p + 1] = end;
+                values[3 * p + 2] = size;
+            }
+        }
+    }
+    if (status[j] != 1) return 0;
+    const double chain_best = values[3 * j];
+    swingExtreme = better(chain_best, runStart) ? chain_best : runStart;
+    swingEnd = values[3 * j + 1];
+    swingSize = values[3 * j + 2];
+    return 1;
+}
+
+// The lane's first turn out of neutral, as the engine's neutral step finds it: the bar (count
+// when none), the side and the extreme of the swing found.
+void FirstTurn(const double* levels, const std::int8_t* marks, int count, SwingChains& chains, int& bar, int& state,
+               double& swing) {
+    double run_start = 0, extreme = 0, swing_end = 0, size = 0;
+    chains.Reset(count);
+    for (int i = 1; i < count; ++i) {
+        if (marks[i]) continue;
+        const double prev = levels[static_cast<std::ptrdiff_t>(i - 1) * L],
+                     cur = levels[static_cast<std::ptrdiff_t>(i) * L];
+        int direction = 0;
+        if (prev < cur)
+            direction = 1;
+        else if (prev > cur)
+            direction = -1;
+        if (direction != 0 &&
+            SearchTurn(levels, marks, count, direction, i, chains, run_start, extreme, swing_end, size) &&
+            rules::FirstTurnDue(direction, cur, run_start, swing_end, size)) {
+            bar = i;
+            state = direction > 0 ? STATE_YO : STATE_IN;
+            swing = extreme;
+            return;
+        }
+    }
+    bar = count;
+    state = STATE_NEUTRAL;
+    swing = 0;
+}
+
+} // namespace
+
+namespace {
+
+#if defined(__x86_64__)
+const int processor_lanes = ProcessorLanes();
+#else
+const int processor_lanes = 1;
+#endif
+std::atomic<int> lanes_on{processor_lanes};
+
+} // namespace
+
+int StepScorer::lanes() {
+    return lanes_on.load(std::memory_order_relaxed);
+}
+
+void StepScorer::set_lanes(int lanes) {
+    int on = 1;
+    while (on * 2 <= std::min(lanes, processor_lanes))
+        on *= 2;
+    lanes_on = on;
+}
+
+void StepScorer::Prepare(const std::string& code, int taxMethod, std::span<const std::int32_t> closes,
+                         std::span<const std::int32_t> exrights, int firstBar, std::span<const ledra::Date> dates,
+                         std::span<const std::int32_t> tradePrices, std::int32_t lastPrice) {
+    code_ = code;
+    tax_method_ = taxMethod;
+    index_ = IsIndexCode(code);
+    prices_.clear();
+    marks_.clear();
+    trade_prices_.clear();
+    settles_.clear();
+    valued_ = false;
+    factor_ = 1;
+    last_price_ = 0;
+    // The bars as the runner takes them.
+    if (!exrights.empty() && exrights.size() != closes.size()) return;
+    if (closes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return;
+    std::vector<int> bar_of(closes.size(), -1);
+    for (std::size_t i = 0; i < closes.size(); ++i) {
+        if (closes[i] <= 0) continue;
+        const std::int32_t ex = exrights.empty() ? EXRIGHTS_NONE : exrights[i];
+        bar_of[i] = static_cast<int>(prices_.size());
+        prices_.push_back(closes[i]);
+        marks_.push_back(ex == EXRIGHTS_NONE ? 0 : 1);
+    }
+    // The valuation's walk over the caller's bars, less the trades: each engine bar's trade
+    // price and whether a year starts on it.
+    const std::size_t bars = closes.size();
+    if (bars < 2 || tradePrices.size() < bars || (!exrights.empty() && exrights.size() < bars)) return;
+    double factor = 1;
+    auto price_now = [&factor](std::int32_t price) {
+        const double x = std::trunc(factor * price);
+        if (!(x > std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+        if (!(x < std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+        return static_cast<int>(x);
+    };
+    trade_prices_.assign(prices_.size(), 0);
+    settles_.assign(prices_.size(), 0);
+    int year = 0;
+    for (std::size_t i = 0; i < bars; ++i) {
+        const std::int32_t ex = exrights.empty() ? EXRIGHTS_NONE : exrights[i];
+        if (ex != EXRIGHTS_NONE && ex > 0) factor = factor * ex / 100.0;
+        const int bar = bar_of[i];
+        if (bar < 0) continue;
+        const std::size_t date_index = static_cast<std::size_t>(firstBar) + i;
+        if (firstBar >= 0 && date_index < dates.size()) {
+            const int bar_year = dates[date_index].year();
+            if (year != 0 && bar_year > year) settles_[static_cast<std::size_t>(bar)] = 1;
+            year = bar_year;
+        }
+        trade_prices_[static_cast<std::size_t>(bar)] = price_now(tradePrices[i]);
+    }
+    last_price_ = price_now(lastPrice);
+    factor_ = factor;
+    valued_ = true;
+}
+
+void StepScorer::Score(std::span<const PKizami> records, std::span<double> profits, std::span<bool> ran) {
+    const int n = static_cast<int>(std::min<std::size_t>(records.size(), L));
+    int divisor[L] = {};
+    BandSteps steps[L] = {};
+    bool valid[L] = {};
+    int first_valid = -1;
+    for (int k = 0; k < n; ++k) {
+        valid[k] = !prices_.empty() && StepOfRecord(records[static_cast<std::size_t>(k)], divisor[k], steps[k]);
+        profits[static_cast<std::size_t>(k)] = NO_RESULT;
+        ran[static_cast<std::size_t>(k)] = valid[k];
+        if (valid[k] && first_valid < 0) first_valid = k;
+    }
+    if (first_valid < 0 || !valued_) return;
+    // Lanes without a run of their own repeat one that has.
+    for (int k = 0; k < L; ++k)
+        if (k >= n || !valid[k]) {
+            divisor[k] = divisor[first_valid];
+            steps[k] = steps[first_valid];
+        }
+
+    // The levels of every lane: one N-th of the price side by side, the band steps lane by lane.
+    const int count = this->count();
+    const int side_by_side = lanes();
+    levels_.resize(static_cast<std::size_t>(count) * L);
+    double n_of[L];
+    for (int k = 0; k < L; ++k)
+        n_of[k] = divisor[k] > 0 ? divisor[k] : 1;
+    for (int k = 0; k < L; k += side_by_side)
+        switch (side_by_side) {
+#if defined(__x86_64__)
+        case 8:
+            wide::Levels(prices_.data(), count, n_of, levels_.data(), k);
+            break;
+        case 4:
+            quad::Levels(prices_.data(), count, n_of, levels_.data(), k);
+            break;
+        case 2:
+            pair::Levels(prices_.data(), count, n_of, levels_.data(), k);
+            break;
+#endif
+        default:
+            plain::Levels(prices_.data(), count, n_of, levels_.data(), k);
+            break;
+        }
+    for (int k = 0; k < L; ++k)
+        if (divisor[k] <= 0) ConvertBandLevels(prices_, steps[k], levels_.data() + k, L);
+
+    int entry[L];
+    double entry_state[L], entry_swing[L];
+    int first = count;
+    thread_local SwingChains chains;
+    for (int k = 0; k < L; ++k) {
+        int bar = 0, state = 0;
+        FirstTurn(levels_.data() + k, marks_.data(), count, chains, bar, state, entry_swing[k]);
+        entry[k] = bar;
+        entry_state[k] = state;
+        first = std::min(first, bar);
+    }
+
+    Book books[L];
+    Book::Kind kind = Book::SOURCE;
+    if (!BookOf(tax_method_, index_, kind)) return;
+    for (Book& book : books)
+        book.kind = kind;
+    entering_.assign(static_cast<std::size_t>(count), 0);
+    for (int k = 0; k < L; ++k)
+        if (entry[k] < count) entering_[static_cast<std::size_t>(entry[k])] |= static_cast<std::uint8_t>(1u << k);
+    double state[L] = {}, thirds[L] = {}, pending_state[L] = {}, pending_thirds[L] = {};
+    bool pending[L] = {};
+    const Walk walk{levels_.data(), marks_.data(), trade_prices_.data(), settles_.data(), count, first,
+                    entering_.data(), entry_state, entry_swing, books, state, thirds, pending_state,
+                    pending_thirds, pending};
+    for (int k = 0; k < L; k += side_by_side)
+        switch (side_by_side) {
+#if defined(__x86_64__)
+        case 8:
+            wide::WalkLanes(walk, k);
+            break;
+        case 4:
+            quad::WalkLanes(walk, k);
+            break;
+        case 2:
+            pair::WalkLanes(walk, k);
+            break;
+#endif
+        default:
+            plain::WalkLanes(walk, k);
+            break;
+        }
+
+    for (int k = 0; k < n; ++k) {
+        // A lane that left neutral never returns to it.
+        if (!valid[k] || entry[k] >= count) continue;
+        Book& book = books[k];
+        const int now = static_cast<int>(state[k]);
+        if (pending[k])
+            TradeChange(book, static_cast<int>(pending_state[k]), static_cast<int>(pending_thirds[k]), now,
+                        static_cast<int>(thirds[k]), last_price_);
+        if (book.lotCount > 0) book.Trade(now, -book.lotCount, last_price_);
+        profits[static_cast<std::size_t>(k)] = book.Net() / factor_;
+    }
+}
+
+} // namespace morvid::stock
