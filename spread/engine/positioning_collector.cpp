@@ -1,11 +1,83 @@
 #include "engine/positioning_collector.h"
 
+#include "engine/pair_workers.h"
 #include "engine/positioning_searcher.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace corspr {
+
+namespace {
+
+ledra::Date date_at(int pos) {
+    return pos >= 0 && pos < ledra::Stock::Days ? ledra::Stock::date(pos) : ledra::Date();
+}
+
+// The closes of the contracts the pairs read: each read once, by whichever thread first needs
+// it, and let go after the last pair that reads it, so that only the contracts of the pairs in
+// flight are held.
+class CloseStore {
+public:
+    CloseStore(const std::vector<SearchLeg>& legs, const std::vector<SearchPair>& pairs)
+        : legs_(legs), entries_(new Entry[legs.size()]) {
+        for (const SearchPair& pair : pairs) {
+            ++entries_[static_cast<std::size_t>(pair.first)].uses;
+            ++entries_[static_cast<std::size_t>(pair.second)].uses;
+        }
+    }
+
+    // The leg's closes, read with the caller's cursor; null when they cannot be read. Valid until
+    // the caller releases the leg.
+    const ContractCloses* acquire(int leg, ledra::Stock& reader) {
+        Entry& e = entries_[static_cast<std::size_t>(leg)];
+        std::lock_guard lock(e.mutex);
+        if (!e.loaded) {
+            e.closes = spare();
+            reader.select(legs_[static_cast<std::size_t>(leg)].record);
+            e.readable = e.closes.read(reader);
+            e.loaded = true;
+        }
+        return e.readable ? &e.closes : nullptr;
+    }
+
+    void release(int leg) {
+        Entry& e = entries_[static_cast<std::size_t>(leg)];
+        if (e.uses.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+        std::lock_guard lock(e.mutex);
+        std::lock_guard spares(spares_mutex_);
+        spares_.push_back(std::move(e.closes));
+    }
+
+private:
+    struct Entry {
+        std::mutex mutex;
+        bool loaded = false;
+        bool readable = false;
+        ContractCloses closes;
+        std::atomic<int> uses{0};
+    };
+    // Closes no pair reads any more keep their storage for the next contract read: the workers
+    // allocate a few at the start and none after.
+    ContractCloses spare() {
+        std::lock_guard lock(spares_mutex_);
+        if (spares_.empty()) return {};
+        ContractCloses c = std::move(spares_.back());
+        spares_.pop_back();
+        return c;
+    }
+
+    const std::vector<SearchLeg>& legs_;
+    std::unique_ptr<Entry[]> entries_;
+    std::mutex spares_mutex_;
+    std::vector<ContractCloses> spares_;
+};
+
+} // namespace
 
 int PositioningCollector::is_matching(const ledra::Stock& first, const ledra::Stock& second) {
     return searcher_.IsAborted() ? 0 : VaskoSearcher::is_matching(first, second);
@@ -17,27 +89,134 @@ int PositioningCollector::is_matching(const ledra::Stock& first) {
 
 int PositioningCollector::show_positioning(const ledra::Positioning& p, const ledra::Stock& first,
                                            const ledra::Stock& second) {
-    if (searcher_.IsAborted()) return -1;
+    std::vector<PairSignal> signals;
     const int a = std::max(p.begin(), begin());
     const int d = std::min(p.end(), end());
-    bool listed = false;
-    for (int i = a; i < d; ++i) {
-        if (!p.is_valid(i) || p.get(i) == 0) continue;
-        if (!listed) {
-            if (searcher_.AddRow(SearchResultRow()) < 0 || searcher_.AddRow(SearchResultRow()) < 0) return -1;
-            listed = true;
-        }
-        SearchResultRow row;
-        row.code1 = first.code();
-        row.date1 = first.delivery();
-        row.code2 = second.code();
-        row.date2 = second.delivery();
-        const int v = p.get(i);
-        row.ratio1 = row.ratio2 = std::abs(v);
-        row.markedPosition = i;
-        row.signal = v;
+    for (int i = a; i < d; ++i)
+        if (p.is_valid(i) && p.get(i) != 0) signals.push_back({i, p.get(i)});
+    return list_signals(signals, first.code(), first.delivery(), second.code(), second.delivery());
+}
+
+int PositioningCollector::list_signals(std::span<const PairSignal> signals, const ledra::StockCode& code1,
+                                       ledra::Date date1, const ledra::StockCode& code2, ledra::Date date2) {
+    if (searcher_.IsAborted()) return -1;
+    if (signals.empty()) return 0;
+    if (searcher_.AddRow(SearchResultRow()) < 0 || searcher_.AddRow(SearchResultRow()) < 0) return -1;
+    SearchResultRow row;
+    row.code1 = code1;
+    row.date1 = date1;
+    row.code2 = code2;
+    row.date2 = date2;
+    for (const PairSignal& s : signals) {
+        row.ratio1 = row.ratio2 = std::abs(s.value);
+        row.markedPosition = s.position;
+        row.signal = s.value;
         if (searcher_.AddRow(row) < 0) return -1;
     }
+    return 0;
+}
+
+bool PositioningCollector::list_pairs(std::vector<SearchLeg>& legs, std::vector<SearchPair>& pairs) {
+    legs.clear();
+    pairs.clear();
+    // On the heap: a cursor holds a whole window of days.
+    auto walker = std::make_unique<ledra::Stock>(0, ledra::Stock::Days);
+    for (walker->select_first(); *walker; walker->select_next()) {
+        SearchLeg leg;
+        leg.record = walker->index_rec();
+        leg.delivery = walker->delivery();
+        leg.facts = facts(*walker);
+        // Only a contract the rule applies to is ever listed, and only its code is needed.
+        if (leg.facts.signal) leg.code = walker->code();
+        leg.lead = is_matching(*walker) != 0;
+        legs.push_back(leg);
+    }
+    if (searcher_.IsAborted()) return false;
+    // The rule pairs signal contracts a few delivery months apart: a first leg's second legs are
+    // found among those months' contracts, taken in index order as doall tries them.
+    std::map<int, std::vector<int>> by_month;
+    for (std::size_t k = 0; k < legs.size(); ++k)
+        if (legs[k].facts.signal) by_month[legs[k].facts.month].push_back(static_cast<int>(k));
+    std::vector<int> seconds;
+    const ledra::Date first_date = date_at(begin()), last_date = date_at(end() - 1);
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+        const SearchLeg& a = legs[i];
+        const ledra::StockIndexRec* r1 = a.record;
+        if (!a.lead || !a.facts.signal || !r1->last || r1->first > last_date || r1->last < first_date) continue;
+        if (searcher_.IsAborted()) return false;
+        seconds.clear();
+        const int latest = latest_second_month(a.facts.month);
+        for (auto m = by_month.lower_bound(earliest_second_month(a.facts.month));
+             m != by_month.end() && m->first <= latest; ++m)
+            seconds.insert(seconds.end(), m->second.begin(), m->second.end());
+        std::sort(seconds.begin(), seconds.end());
+        for (int j : seconds) {
+            const SearchLeg& b = legs[static_cast<std::size_t>(j)];
+            if (!is_signal_pair(a.facts, b.facts)) continue;
+            const ledra::StockIndexRec* r2 = b.record;
+            if (!r2->last || r1->last < r2->first || r2->last < r1->first) continue;
+            const int from = ledra::Stock::datepos_eq_or_next(std::max(r1->first, r2->first));
+            if (from < 0 || from >= end()) continue;
+            const int to = ledra::Stock::datepos_eq_or_prev(std::min(r1->last, r2->last)) + 1;
+            if (to - 1 < begin()) continue;
+            // doall reads both over [from, to) first: a pair without a common day reads nothing.
+            if (from >= to) continue;
+            pairs.push_back({static_cast<int>(i), j, from, to});
+        }
+    }
+    return true;
+}
+
+int PositioningCollector::search(int workers) {
+    std::vector<SearchLeg> legs;
+    std::vector<SearchPair> pairs;
+    if (!list_pairs(legs, pairs)) return -1;
+    const PositionMonths months;
+    CloseStore store(legs, pairs);
+    const auto compute = [&](ledra::Stock& reader, std::size_t k, std::vector<PairSignal>& signals) {
+        const SearchPair& pair = pairs[k];
+        const ContractCloses* a = store.acquire(pair.first, reader);
+        const ContractCloses* b = store.acquire(pair.second, reader);
+        if (a && b)
+            pair_signals(*a, *b, legs[static_cast<std::size_t>(pair.second)].delivery, months, begin(), end(),
+                         signals);
+        store.release(pair.first);
+        store.release(pair.second);
+    };
+    const auto list = [&](std::size_t k, std::span<const PairSignal> signals) {
+        const SearchLeg& a = legs[static_cast<std::size_t>(pairs[k].first)];
+        const SearchLeg& b = legs[static_cast<std::size_t>(pairs[k].second)];
+        return list_signals(signals, a.code, a.delivery, b.code, b.delivery);
+    };
+
+    // A few pairs are not worth a thread.
+    constexpr std::size_t PairsPerWorker = 16;
+    const std::size_t threads =
+        std::min(static_cast<std::size_t>(std::max(workers, 1)), (pairs.size() + PairsPerWorker - 1) / PairsPerWorker);
+    if (threads <= 1) {
+        auto reader = std::make_unique<ledra::Stock>(0, ledra::Stock::Days);
+        std::vector<PairSignal> signals;
+        for (std::size_t k = 0; k < pairs.size(); ++k) {
+            if (searcher_.IsAborted()) return -1;
+            signals.clear();
+            compute(*reader, k, signals);
+            if (list(k, signals) < 0) return -1;
+        }
+    } else {
+        std::vector<std::unique_ptr<ledra::Stock>> readers;
+        for (std::size_t w = 0; w < threads; ++w)
+            readers.push_back(std::make_unique<ledra::Stock>(0, ledra::Stock::Days));
+        // Declared last: its end stops and joins the workers before what they use goes.
+        PairWorkers ahead(pairs.size(), static_cast<int>(threads),
+                          [&](int w, std::size_t k, std::vector<PairSignal>& signals) {
+                              compute(*readers[static_cast<std::size_t>(w)], k, signals);
+                          });
+        for (std::size_t k = 0; k < pairs.size(); ++k) {
+            if (searcher_.IsAborted()) return -1;
+            if (list(k, ahead.take(k)) < 0) return -1;
+        }
+    }
+    end_of_iteration(0);
     return 0;
 }
 

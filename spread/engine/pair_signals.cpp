@@ -1,0 +1,132 @@
+#include "engine/pair_signals.h"
+
+#include "engine/signal_network.h"
+#include "engine/stock_doubles.h"
+
+#include <algorithm>
+
+namespace corspr {
+
+bool ContractCloses::read(ledra::Stock& stock) {
+    stock.read(0, ledra::Stock::Days);
+    values.clear();
+    valid.clear();
+    if (!stock) {
+        begin = end = 0;
+        return false;
+    }
+    begin = stock.begin();
+    end = stock.end();
+    values.resize(static_cast<std::size_t>(end - begin));
+    valid.resize(values.size());
+    bool traded = false;
+    double last = 0;
+    for (int p = begin; p < end; ++p) {
+        if (stock.is_traded(p)) {
+            last = c(stock, p);
+            traded = true;
+        }
+        if (traded && !stock.is_closed(p)) {
+            valid[static_cast<std::size_t>(p - begin)] = 1;
+            values[static_cast<std::size_t>(p - begin)] = last;
+        }
+    }
+    return true;
+}
+
+PositionMonths::PositionMonths() : months_(ledra::Stock::Days) {
+    for (int p = 0; p < ledra::Stock::Days; ++p)
+        months_[static_cast<std::size_t>(p)] = static_cast<std::uint16_t>(ledra::Stock::date(p).value() >> 5);
+}
+
+namespace {
+
+// Where an exponential average of the signal rule starts: at the n-th valid position of
+// [begin, end), with the mean of the first n values. None when there are fewer, or when the n-th is
+// the last position.
+struct Seed {
+    int position = 0;
+    double value = 0;
+};
+
+template <class Valid, class Value> bool seed_average(int begin, int end, Valid valid, Value value, Seed& seed) {
+    double sum = 0;
+    int taken = 0;
+    int p = begin;
+    for (; p < end && taken < SignalAverageDays; ++p) {
+        if (!valid(p)) continue;
+        sum += value(p);
+        ++taken;
+    }
+    if (taken < SignalAverageDays || p >= end) return false;
+    seed.position = p - 1;
+    seed.value = sum / SignalAverageDays;
+    return true;
+}
+
+} // namespace
+
+bool pair_signals(const ContractCloses& first, const ContractCloses& second, ledra::Date delivery,
+                  const PositionMonths& months, int from, int to, std::vector<PairSignal>& out) {
+    // Each contract's days from its own first position: a at p - first.begin, b at p - second.begin.
+    const double* a_values = first.values.data();
+    const std::uint8_t* a_valid = first.valid.data();
+    const double* b_values = second.values.data();
+    const std::uint8_t* b_valid = second.valid.data();
+    const int a0 = first.begin, b0 = second.begin;
+
+    // The spread lives on the common range, valid where both closes are.
+    const int begin = std::max(first.begin, second.begin);
+    const int end = std::min(first.end, second.end);
+    const auto spread_valid = [&](int p) { return (a_valid[p - a0] & b_valid[p - b0]) != 0; };
+    const auto spread = [&](int p) { return a_values[p - a0] - b_values[p - b0]; };
+    const auto closes_valid = [&](int p) { return b_valid[p - b0] != 0; };
+    const auto closes = [&](int p) { return b_values[p - b0]; };
+
+    Seed spread_seed, closes_seed;
+    if (!seed_average(begin, end, spread_valid, spread, spread_seed)) return false;
+    if (!seed_average(second.begin, second.end, closes_valid, closes, closes_seed)) return false;
+    // The positioning starts where both averages have started and ends with the spread.
+    const int first_position = std::max(spread_seed.position, closes_seed.position);
+    if (first_position >= end) return false;
+    const int stop = std::min(end, to);
+    if (std::max(first_position, from) >= stop) return true;
+
+    const double alpha = 2.0 / (SignalAverageDays + 1);
+    double spread_average = spread_seed.value;
+    double closes_average = closes_seed.value;
+    for (int p = spread_seed.position + 1; p < first_position; ++p)
+        if (spread_valid(p)) spread_average += alpha * (spread(p) - spread_average);
+    for (int p = closes_seed.position + 1; p < first_position; ++p)
+        if (closes_valid(p)) closes_average += alpha * (closes(p) - closes_average);
+
+    bool open = false;
+    bool have_previous = false;
+    double previous = 0;
+    for (int p = first_position; p < stop; ++p) {
+        const bool second_valid = closes_valid(p);
+        const bool valid = spread_valid(p);
+        const double b = closes(p);
+        const double x = spread(p);
+        if (valid && p > spread_seed.position) spread_average += alpha * (x - spread_average);
+        if (second_valid && p > closes_seed.position) closes_average += alpha * (b - closes_average);
+        // An invalid day leaves the state as it was.
+        if (!valid) continue;
+        const double g = x - spread_average;
+        const bool delivering = months.is_delivering(p, delivery);
+        if (open) {
+            if ((have_previous && previous <= 0 && g > 0) || delivering) {
+                if (p >= from) out.push_back({p, -1});
+                open = false;
+            }
+        } else if (!delivering && have_previous && previous >= 0 && g < 0 && b >= closes_average) {
+            if (p >= from) out.push_back({p, 1});
+            open = true;
+        }
+        previous = g;
+        have_previous = true;
+    }
+    return true;
+}
+
+} // namespace corspr

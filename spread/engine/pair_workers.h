@@ -1,0 +1,70 @@
+#pragma once
+// The pairs of a search computed ahead of the thread that lists them, on worker threads: each
+// worker takes a chunk of a few pairs at a time, at most a window ahead of the pair listed next,
+// and the search thread takes the pairs one after the other in their order, so the table fills as
+// a walk of one pair after the other fills it.
+#include "engine/pair_signals.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <pthread.h>
+#include <span>
+#include <vector>
+
+namespace corspr {
+
+// The processors this program may run on.
+int SearchProcessors();
+
+class PairWorkers {
+public:
+    // Computes one pair on a worker's thread (the worker's number, 0 first), appending its signals.
+    using Compute = std::function<void(int worker, std::size_t pair, std::vector<PairSignal>& signals)>;
+
+    PairWorkers(std::size_t pairs, int workers, Compute compute);
+    // Stops the workers after the chunk each is on.
+    ~PairWorkers();
+    PairWorkers(const PairWorkers&) = delete;
+    PairWorkers& operator=(const PairWorkers&) = delete;
+
+    // Waits until pair i is computed and gives its signals, valid until the next take (pairs are
+    // taken once each, in order); a failure of its computation is thrown here, in its turn.
+    std::span<const PairSignal> take(std::size_t i);
+
+private:
+    // Where the signals of one chunk are written: a ring of these, one more than the window holds,
+    // so that a worker never writes over a chunk the search thread may still read.
+    struct Slot {
+        std::vector<PairSignal> signals;
+        std::vector<std::size_t> ends; // per pair of the chunk: one past its last signal
+        std::vector<std::exception_ptr> failures;
+    };
+
+    static void* start(void* self);
+    void work(int worker);
+    void compute_chunk(int worker, std::size_t chunk);
+
+    std::size_t pairs_;
+    Compute compute_;
+    std::size_t window_;
+    std::vector<Slot> slots_;
+    std::mutex mutex_;
+    std::condition_variable room_;  // the window moved on, or the workers stop
+    std::condition_variable ready_; // the chunk the search waits for is computed
+    static constexpr std::size_t NoChunk = static_cast<std::size_t>(-1);
+    std::size_t waiting_ = NoChunk;
+    // A worker publishes a chunk whole, so that the search thread, which lists a pair far faster
+    // than a worker computes one, sleeps once per chunk and not once per pair.
+    std::vector<char> done_;
+    std::size_t next_ = 0;  // the first pair no worker has started
+    std::size_t taken_ = 0; // the first pair of the chunk being listed
+    std::size_t listing_ = NoChunk;
+    bool stopping_ = false;
+    int started_ = 0; // workers handed their numbers
+    std::vector<pthread_t> threads_;
+};
+
+} // namespace corspr
