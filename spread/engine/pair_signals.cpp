@@ -7,38 +7,6 @@
 
 namespace corspr {
 
-bool ContractCloses::read(ledra::Stock& stock) {
-    stock.read(0, ledra::Stock::Days);
-    values.clear();
-    valid.clear();
-    if (!stock) {
-        begin = end = 0;
-        return false;
-    }
-    begin = stock.begin();
-    end = stock.end();
-    values.resize(static_cast<std::size_t>(end - begin));
-    valid.resize(values.size());
-    bool traded = false;
-    double last = 0;
-    for (int p = begin; p < end; ++p) {
-        if (stock.is_traded(p)) {
-            last = c(stock, p);
-            traded = true;
-        }
-        if (traded && !stock.is_closed(p)) {
-            valid[static_cast<std::size_t>(p - begin)] = 1;
-            values[static_cast<std::size_t>(p - begin)] = last;
-        }
-    }
-    return true;
-}
-
-PositionMonths::PositionMonths() : months_(ledra::Stock::Days) {
-    for (int p = 0; p < ledra::Stock::Days; ++p)
-        months_[static_cast<std::size_t>(p)] = static_cast<std::uint16_t>(ledra::Stock::date(p).value() >> 5);
-}
-
 namespace {
 
 // Where an exponential average of the signal rule starts: at the n-th valid position of
@@ -66,6 +34,56 @@ template <class Valid, class Value> bool seed_average(int begin, int end, Valid 
 
 } // namespace
 
+bool ContractCloses::read(ledra::Stock& stock) {
+    stock.read(0, ledra::Stock::Days);
+    values.clear();
+    valid.clear();
+    if (!stock) {
+        begin = end = 0;
+        return false;
+    }
+    begin = stock.begin();
+    end = stock.end();
+    values.resize(static_cast<std::size_t>(end - begin));
+    valid.resize(values.size());
+    bool traded = false;
+    double last = 0;
+    for (int p = begin; p < end; ++p) {
+        if (stock.is_traded(p)) {
+            last = c(stock, p);
+            traded = true;
+        }
+        if (traded && !stock.is_closed(p)) {
+            valid[static_cast<std::size_t>(p - begin)] = 1;
+            values[static_cast<std::size_t>(p - begin)] = last;
+        }
+    }
+    set_average();
+    return true;
+}
+
+void ContractCloses::set_average() {
+    averages.assign(values.size(), 0.0);
+    Seed seed;
+    if (!seed_average(begin, end, [&](int p) { return is_valid(p); }, [&](int p) { return get(p); }, seed)) {
+        average_begin = -1;
+        return;
+    }
+    average_begin = seed.position;
+    double average = seed.value;
+    averages[static_cast<std::size_t>(seed.position - begin)] = average;
+    for (int p = seed.position + 1; p < end; ++p) {
+        if (!is_valid(p)) continue;
+        average += SignalAverageAlpha * (get(p) - average);
+        averages[static_cast<std::size_t>(p - begin)] = average;
+    }
+}
+
+PositionMonths::PositionMonths() : months_(ledra::Stock::Days) {
+    for (int p = 0; p < ledra::Stock::Days; ++p)
+        months_[static_cast<std::size_t>(p)] = static_cast<std::uint16_t>(ledra::Stock::date(p).value() >> 5);
+}
+
 bool pair_signals(const ContractCloses& first, const ContractCloses& second, ledra::Date delivery,
                   const PositionMonths& months, int from, int to, std::vector<PairSignal>& out) {
     // Each contract's days from its own first position: a at p - first.begin, b at p - second.begin.
@@ -80,38 +98,31 @@ bool pair_signals(const ContractCloses& first, const ContractCloses& second, led
     const int end = std::min(first.end, second.end);
     const auto spread_valid = [&](int p) { return (a_valid[p - a0] & b_valid[p - b0]) != 0; };
     const auto spread = [&](int p) { return a_values[p - a0] - b_values[p - b0]; };
-    const auto closes_valid = [&](int p) { return b_valid[p - b0] != 0; };
     const auto closes = [&](int p) { return b_values[p - b0]; };
 
-    Seed spread_seed, closes_seed;
+    // The second closes' average is the contract's own.
+    if (second.average_begin < 0) return false;
+    const double* b_averages = second.averages.data();
+    Seed spread_seed;
     if (!seed_average(begin, end, spread_valid, spread, spread_seed)) return false;
-    if (!seed_average(second.begin, second.end, closes_valid, closes, closes_seed)) return false;
     // The positioning starts where both averages have started and ends with the spread.
-    const int first_position = std::max(spread_seed.position, closes_seed.position);
+    const int first_position = std::max(spread_seed.position, second.average_begin);
     if (first_position >= end) return false;
     const int stop = std::min(end, to);
     if (std::max(first_position, from) >= stop) return true;
 
-    const double alpha = 2.0 / (SignalAverageDays + 1);
     double spread_average = spread_seed.value;
-    double closes_average = closes_seed.value;
     for (int p = spread_seed.position + 1; p < first_position; ++p)
-        if (spread_valid(p)) spread_average += alpha * (spread(p) - spread_average);
-    for (int p = closes_seed.position + 1; p < first_position; ++p)
-        if (closes_valid(p)) closes_average += alpha * (closes(p) - closes_average);
+        if (spread_valid(p)) spread_average += SignalAverageAlpha * (spread(p) - spread_average);
 
     bool open = false;
     bool have_previous = false;
     double previous = 0;
     for (int p = first_position; p < stop; ++p) {
-        const bool second_valid = closes_valid(p);
-        const bool valid = spread_valid(p);
-        const double b = closes(p);
-        const double x = spread(p);
-        if (valid && p > spread_seed.position) spread_average += alpha * (x - spread_average);
-        if (second_valid && p > closes_seed.position) closes_average += alpha * (b - closes_average);
         // An invalid day leaves the state as it was.
-        if (!valid) continue;
+        if (!spread_valid(p)) continue;
+        const double x = spread(p);
+        if (p > spread_seed.position) spread_average += SignalAverageAlpha * (x - spread_average);
         const double g = x - spread_average;
         const bool delivering = months.is_delivering(p, delivery);
         if (open) {
@@ -119,7 +130,7 @@ bool pair_signals(const ContractCloses& first, const ContractCloses& second, led
                 if (p >= from) out.push_back({p, -1});
                 open = false;
             }
-        } else if (!delivering && have_previous && previous >= 0 && g < 0 && b >= closes_average) {
+        } else if (!delivering && have_previous && previous >= 0 && g < 0 && closes(p) >= b_averages[p - b0]) {
             if (p >= from) out.push_back({p, 1});
             open = true;
         }

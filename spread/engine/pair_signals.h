@@ -13,15 +13,24 @@
 namespace corspr {
 
 // The closes of one contract over its whole term, as CloseSequence reads them: an untraded day
-// carries the last close, a closed day and the days before the first trade are invalid.
+// carries the last close, a closed day and the days before the first trade are invalid. With
+// their exponential average of the signal rule, which a contract needs as the second leg of each
+// of its pairs: computed once per contract instead of once per pair.
 struct ContractCloses {
     int begin = 0;
     int end = 0;
-    std::vector<double> values;       // position p at p - begin
-    std::vector<std::uint8_t> valid;  // the same
+    std::vector<double> values;      // position p at p - begin
+    std::vector<std::uint8_t> valid; // the same
+    // The average from its first position on, valid where the close is; -1 when the closes are
+    // too few for one (as the network's average then fails).
+    int average_begin = -1;
+    std::vector<double> averages; // position p at p - begin
 
-    // Reads the stock's whole term through its cursor; false when it cannot be read.
+    // Reads the stock's whole term through its cursor, then sets the average; false when it
+    // cannot be read.
     bool read(ledra::Stock& stock);
+    // Computes the average of the values and flags held.
+    void set_average();
     bool is_valid(int p) const { return valid[static_cast<std::size_t>(p - begin)] != 0; }
     double get(int p) const { return values[static_cast<std::size_t>(p - begin)]; }
 };

@@ -1,6 +1,8 @@
 #include "engine/pair_workers.h"
 
 #include <algorithm>
+#include <deque>
+#include <pthread.h>
 #include <sched.h>
 #include <thread>
 
@@ -18,9 +20,84 @@ namespace {
 // Pairs a worker takes at once: workers meet on the lock, and wake the search thread, once per
 // few pairs, not per pair.
 constexpr std::size_t ChunkPairs = 16;
-// A worker's stack: small enough that the C library keeps the stacks of a search's workers for
-// the next search (a fresh stack of the default size costs the first touches of its pages again).
-constexpr std::size_t WorkerStack = std::size_t(1) << 20;
+
+// The threads the searches' workers run on, kept from one search to the next: starting and ending
+// a thread costs more than a search computes in a millisecond. A job handed over gets an idle
+// thread at once, or a new one, so a search never waits for another search's workers.
+class SearchThreads {
+public:
+    static SearchThreads& instance() {
+        static SearchThreads threads;
+        return threads;
+    }
+
+    // False when no thread could be found for the job.
+    bool run(std::function<void()> job) {
+        std::lock_guard lock(mutex_);
+        if (jobs_.size() >= idle_ && !start_thread()) return false;
+        jobs_.push_back(std::move(job));
+        wake_.notify_one();
+        return true;
+    }
+
+    ~SearchThreads() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (pthread_t thread : threads_)
+            pthread_join(thread, nullptr);
+    }
+
+private:
+    SearchThreads() = default;
+
+    bool start_thread() {
+        // A small stack: the workers' frames are shallow.
+        constexpr std::size_t Stack = std::size_t(1) << 20;
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        pthread_attr_setstacksize(&attributes, Stack);
+        pthread_t thread;
+        const bool started =
+            pthread_create(
+                &thread, &attributes,
+                [](void* self) -> void* {
+                    static_cast<SearchThreads*>(self)->serve();
+                    return nullptr;
+                },
+                this) == 0;
+        pthread_attr_destroy(&attributes);
+        if (!started) return false;
+        threads_.push_back(thread);
+        ++idle_;
+        return true;
+    }
+
+    void serve() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            --idle_;
+            lock.unlock();
+            job();
+            job = nullptr;
+            lock.lock();
+            ++idle_;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    std::size_t idle_ = 0;
+    bool stopping_ = false;
+    std::vector<pthread_t> threads_;
+};
 
 } // namespace
 
@@ -32,36 +109,23 @@ PairWorkers::PairWorkers(std::size_t pairs, int workers, Compute compute)
         slot.ends.resize(ChunkPairs);
         slot.failures.resize(ChunkPairs);
     }
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, WorkerStack);
     for (int w = 0; w < workers; ++w) {
-        pthread_t thread;
-        if (pthread_create(&thread, &attributes, &PairWorkers::start, this) != 0) break;
-        threads_.push_back(thread);
+        {
+            std::lock_guard lock(mutex_);
+            ++workers_;
+        }
+        if (SearchThreads::instance().run([this, w] { work(w); })) continue;
+        std::lock_guard lock(mutex_);
+        --workers_;
+        break;
     }
-    pthread_attr_destroy(&attributes);
 }
 
 PairWorkers::~PairWorkers() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
     room_.notify_all();
-    for (pthread_t thread : threads_)
-        pthread_join(thread, nullptr);
-}
-
-void* PairWorkers::start(void* self) {
-    auto* workers = static_cast<PairWorkers*>(self);
-    int worker = 0;
-    {
-        std::lock_guard lock(workers->mutex_);
-        worker = workers->started_++;
-    }
-    workers->work(worker);
-    return nullptr;
+    ended_.wait(lock, [&] { return workers_ == 0; });
 }
 
 void PairWorkers::compute_chunk(int worker, std::size_t chunk) {
@@ -83,7 +147,7 @@ void PairWorkers::work(int worker) {
     std::unique_lock lock(mutex_);
     for (;;) {
         room_.wait(lock, [&] { return stopping_ || next_ >= pairs_ || next_ < taken_ + window_; });
-        if (stopping_ || next_ >= pairs_) return;
+        if (stopping_ || next_ >= pairs_) break;
         const std::size_t chunk = next_ / ChunkPairs;
         next_ = std::min(pairs_, next_ + ChunkPairs);
         lock.unlock();
@@ -92,17 +156,20 @@ void PairWorkers::work(int worker) {
         done_[chunk] = 1;
         if (waiting_ == chunk) ready_.notify_one();
     }
+    // The last thing a worker does with this object: the one waiting to destroy it may go on.
+    if (--workers_ == 0) ended_.notify_all();
 }
 
 std::span<const PairSignal> PairWorkers::take(std::size_t i) {
     const std::size_t chunk = i / ChunkPairs;
     if (chunk != listing_) {
         listing_ = chunk;
-        if (threads_.empty()) {
+        std::unique_lock lock(mutex_);
+        if (workers_ == 0 && !done_[chunk]) {
             // No worker could be started: the search thread computes the chunk itself.
+            lock.unlock();
             compute_chunk(0, chunk);
         } else {
-            std::unique_lock lock(mutex_);
             // Every chunk before this one is listed: the window moves on by a chunk.
             taken_ = chunk * ChunkPairs;
             room_.notify_all();

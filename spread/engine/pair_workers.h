@@ -10,7 +10,6 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <pthread.h>
 #include <span>
 #include <vector>
 
@@ -25,7 +24,7 @@ public:
     using Compute = std::function<void(int worker, std::size_t pair, std::vector<PairSignal>& signals)>;
 
     PairWorkers(std::size_t pairs, int workers, Compute compute);
-    // Stops the workers after the chunk each is on.
+    // Stops the workers after the chunk each is on, and waits until none runs.
     ~PairWorkers();
     PairWorkers(const PairWorkers&) = delete;
     PairWorkers& operator=(const PairWorkers&) = delete;
@@ -43,7 +42,6 @@ private:
         std::vector<std::exception_ptr> failures;
     };
 
-    static void* start(void* self);
     void work(int worker);
     void compute_chunk(int worker, std::size_t chunk);
 
@@ -54,6 +52,7 @@ private:
     std::mutex mutex_;
     std::condition_variable room_;  // the window moved on, or the workers stop
     std::condition_variable ready_; // the chunk the search waits for is computed
+    std::condition_variable ended_; // a worker left
     static constexpr std::size_t NoChunk = static_cast<std::size_t>(-1);
     std::size_t waiting_ = NoChunk;
     // A worker publishes a chunk whole, so that the search thread, which lists a pair far faster
@@ -63,8 +62,7 @@ private:
     std::size_t taken_ = 0; // the first pair of the chunk being listed
     std::size_t listing_ = NoChunk;
     bool stopping_ = false;
-    int started_ = 0; // workers handed their numbers
-    std::vector<pthread_t> threads_;
+    int workers_ = 0; // workers handed to threads and not yet ended
 };
 
 } // namespace corspr

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <mutex>
 
@@ -119,6 +118,7 @@ int PositioningCollector::list_signals(std::span<const PairSignal> signals, cons
 bool PositioningCollector::list_pairs(std::vector<SearchLeg>& legs, std::vector<SearchPair>& pairs) {
     legs.clear();
     pairs.clear();
+    legs.reserve(static_cast<std::size_t>(std::max(ledra::Stock::num_records(), 0)));
     // On the heap: a cursor holds a whole window of days.
     auto walker = std::make_unique<ledra::Stock>(0, ledra::Stock::Days);
     for (walker->select_first(); *walker; walker->select_next()) {
@@ -126,17 +126,22 @@ bool PositioningCollector::list_pairs(std::vector<SearchLeg>& legs, std::vector<
         leg.record = walker->index_rec();
         leg.delivery = walker->delivery();
         leg.facts = facts(*walker);
-        // Only a contract the rule applies to is ever listed, and only its code is needed.
-        if (leg.facts.signal) leg.code = walker->code();
         leg.lead = is_matching(*walker) != 0;
+        // Only a contract the rule applies to is ever listed.
+        if (leg.facts.signal) {
+            leg.code = walker->code();
+            leg.first_position = ledra::Stock::datepos_eq_or_next(leg.record->first);
+            leg.last_position = ledra::Stock::datepos_eq_or_prev(leg.record->last);
+        }
         legs.push_back(leg);
     }
     if (searcher_.IsAborted()) return false;
     // The rule pairs signal contracts a few delivery months apart: a first leg's second legs are
     // found among those months' contracts, taken in index order as doall tries them.
-    std::map<int, std::vector<int>> by_month;
+    std::vector<std::pair<int, int>> by_month; // (month, leg)
     for (std::size_t k = 0; k < legs.size(); ++k)
-        if (legs[k].facts.signal) by_month[legs[k].facts.month].push_back(static_cast<int>(k));
+        if (legs[k].facts.signal) by_month.emplace_back(legs[k].facts.month, static_cast<int>(k));
+    std::sort(by_month.begin(), by_month.end());
     std::vector<int> seconds;
     const ledra::Date first_date = date_at(begin()), last_date = date_at(end() - 1);
     for (std::size_t i = 0; i < legs.size(); ++i) {
@@ -146,18 +151,21 @@ bool PositioningCollector::list_pairs(std::vector<SearchLeg>& legs, std::vector<
         if (searcher_.IsAborted()) return false;
         seconds.clear();
         const int latest = latest_second_month(a.facts.month);
-        for (auto m = by_month.lower_bound(earliest_second_month(a.facts.month));
+        for (auto m = std::lower_bound(by_month.begin(), by_month.end(),
+                                       std::make_pair(earliest_second_month(a.facts.month), -1));
              m != by_month.end() && m->first <= latest; ++m)
-            seconds.insert(seconds.end(), m->second.begin(), m->second.end());
+            seconds.push_back(m->second);
         std::sort(seconds.begin(), seconds.end());
         for (int j : seconds) {
             const SearchLeg& b = legs[static_cast<std::size_t>(j)];
             if (!is_signal_pair(a.facts, b.facts)) continue;
             const ledra::StockIndexRec* r2 = b.record;
             if (!r2->last || r1->last < r2->first || r2->last < r1->first) continue;
-            const int from = ledra::Stock::datepos_eq_or_next(std::max(r1->first, r2->first));
+            // The first trading day on or after the later first day, the last on or before the
+            // earlier last day: each leg's own, taken once per leg.
+            const int from = r1->first >= r2->first ? a.first_position : b.first_position;
             if (from < 0 || from >= end()) continue;
-            const int to = ledra::Stock::datepos_eq_or_prev(std::min(r1->last, r2->last)) + 1;
+            const int to = (r1->last <= r2->last ? a.last_position : b.last_position) + 1;
             if (to - 1 < begin()) continue;
             // doall reads both over [from, to) first: a pair without a common day reads nothing.
             if (from >= to) continue;
@@ -203,13 +211,14 @@ int PositioningCollector::search(int workers) {
             if (list(k, signals) < 0) return -1;
         }
     } else {
-        std::vector<std::unique_ptr<ledra::Stock>> readers;
-        for (std::size_t w = 0; w < threads; ++w)
-            readers.push_back(std::make_unique<ledra::Stock>(0, ledra::Stock::Days));
+        // Each worker makes its own cursor, on its own thread, when it starts.
+        std::vector<std::unique_ptr<ledra::Stock>> readers(threads);
         // Declared last: its end stops and joins the workers before what they use goes.
         PairWorkers ahead(pairs.size(), static_cast<int>(threads),
                           [&](int w, std::size_t k, std::vector<PairSignal>& signals) {
-                              compute(*readers[static_cast<std::size_t>(w)], k, signals);
+                              std::unique_ptr<ledra::Stock>& reader = readers[static_cast<std::size_t>(w)];
+                              if (!reader) reader = std::make_unique<ledra::Stock>(0, ledra::Stock::Days);
+                              compute(*reader, k, signals);
                           });
         for (std::size_t k = 0; k < pairs.size(); ++k) {
             if (searcher_.IsAborted()) return -1;

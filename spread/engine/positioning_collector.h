@@ -19,6 +19,10 @@ struct SearchLeg {
     ledra::Date delivery;
     SignalLegFacts facts;
     bool lead = false; // is_matching (first): it may be a first leg
+    // The positions of the first trading day on or after its first day and of the last on or
+    // before its last day (-1: none).
+    int first_position = -1;
+    int last_position = -1;
 };
 
 // A pair the walk hands on: its legs (places in the index) and the positions of its first and one

@@ -57,6 +57,7 @@ ContractCloses generated_closes(Random& random, int first_position) {
         c.values.push_back(valid ? close : 0);
         c.valid.push_back(valid ? 1 : 0);
     }
+    c.set_average();
     return c;
 }
 
