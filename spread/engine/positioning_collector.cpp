@@ -118,7 +118,6 @@ int PositioningCollector::list_signals(std::span<const PairSignal> signals, cons
 bool PositioningCollector::list_pairs(std::vector<SearchLeg>& legs, std::vector<SearchPair>& pairs) {
     legs.clear();
     pairs.clear();
-    legs.reserve(static_cast<std::size_t>(std::max(ledra::Stock::num_records(), 0)));
     // On the heap: a cursor holds a whole window of days.
     auto walker = std::make_unique<ledra::Stock>(0, ledra::Stock::Days);
     for (walker->select_first(); *walker; walker->select_next()) {
