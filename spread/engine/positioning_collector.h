@@ -51,11 +51,10 @@ public:
     // between two pairs. 0, or -1 when it was stopped.
     int search(int workers);
 
+private:
     // The pairs doall hands to foreach, in its order, without reading a price; false when the
     // search was aborted meanwhile.
     bool list_pairs(std::vector<SearchLeg>& legs, std::vector<SearchPair>& pairs);
-
-private:
     // Lists one pair's signals as show_positioning does.
     int list_signals(std::span<const PairSignal> signals, const ledra::StockCode& code1, ledra::Date date1,
                      const ledra::StockCode& code2, ledra::Date date2);
