@@ -17,6 +17,42 @@ ledra::Date date_at(int pos) {
     return pos >= 0 && pos < ledra::Stock::Days ? ledra::Stock::date(pos) : ledra::Date();
 }
 
+// Closes no pair reads any more keep their storage for the next contract read, in this search or
+// the next: the workers allocate a few at the start of the first search and none after (memory
+// that a search gives back to the system costs the next one system calls to take it again).
+class SpareCloses {
+public:
+    static SpareCloses& instance() {
+        static SpareCloses spares;
+        return spares;
+    }
+    ContractCloses take() {
+        std::lock_guard lock(mutex_);
+        if (spares_.empty()) return {};
+        ContractCloses c = std::move(spares_.back());
+        spares_.pop_back();
+        return c;
+    }
+    void give(ContractCloses&& closes) {
+        // As many as the searches hold at once keep the storage of a few hundred days each.
+        constexpr std::size_t Kept = 256;
+        std::lock_guard lock(mutex_);
+        if (spares_.size() < Kept) spares_.push_back(std::move(closes));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<ContractCloses> spares_;
+};
+
+ContractCloses take_spare() {
+    return SpareCloses::instance().take();
+}
+
+void give_spare(ContractCloses&& closes) {
+    SpareCloses::instance().give(std::move(closes));
+}
+
 // The closes of the contracts the pairs read: each read once, by whichever thread first needs
 // it, and let go after the last pair that reads it, so that only the contracts of the pairs in
 // flight are held.
@@ -36,7 +72,7 @@ public:
         Entry& e = entries_[static_cast<std::size_t>(leg)];
         std::lock_guard lock(e.mutex);
         if (!e.loaded) {
-            e.closes = spare();
+            e.closes = take_spare();
             reader.select(legs_[static_cast<std::size_t>(leg)].record);
             e.readable = e.closes.read(reader);
             e.loaded = true;
@@ -48,8 +84,7 @@ public:
         Entry& e = entries_[static_cast<std::size_t>(leg)];
         if (e.uses.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
         std::lock_guard lock(e.mutex);
-        std::lock_guard spares(spares_mutex_);
-        spares_.push_back(std::move(e.closes));
+        give_spare(std::move(e.closes));
     }
 
 private:
@@ -60,20 +95,8 @@ private:
         ContractCloses closes;
         std::atomic<int> uses{0};
     };
-    // Closes no pair reads any more keep their storage for the next contract read: the workers
-    // allocate a few at the start and none after.
-    ContractCloses spare() {
-        std::lock_guard lock(spares_mutex_);
-        if (spares_.empty()) return {};
-        ContractCloses c = std::move(spares_.back());
-        spares_.pop_back();
-        return c;
-    }
-
     const std::vector<SearchLeg>& legs_;
     std::unique_ptr<Entry[]> entries_;
-    std::mutex spares_mutex_;
-    std::vector<ContractCloses> spares_;
 };
 
 } // namespace
