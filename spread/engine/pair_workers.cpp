@@ -20,6 +20,11 @@ namespace {
 // Pairs a worker takes at once: workers meet on the lock, and wake the search thread, once per
 // few pairs, not per pair.
 constexpr std::size_t ChunkPairs = 16;
+// Chunks per worker that may be computed ahead of the one being listed: a worker held up on its
+// chunk (a busy machine takes its processor away) holds up the listing, and the others go on
+// meanwhile instead of waiting for room. Past the table's limit of rows at most this much work is
+// done for nothing.
+constexpr std::size_t ChunksAhead = 16;
 
 // The threads the searches' workers run on, kept from one search to the next: starting and ending
 // a thread costs more than a search computes in a millisecond. A job handed over gets an idle
@@ -103,7 +108,7 @@ private:
 
 PairWorkers::PairWorkers(std::size_t pairs, int workers, Compute compute)
     : pairs_(pairs), compute_(std::move(compute)),
-      window_(4 * ChunkPairs * static_cast<std::size_t>(std::max(workers, 1))),
+      window_(ChunksAhead * ChunkPairs * static_cast<std::size_t>(std::max(workers, 1))),
       slots_(window_ / ChunkPairs + 1), done_((pairs + ChunkPairs - 1) / ChunkPairs, 0) {
     for (Slot& slot : slots_) {
         slot.ends.resize(ChunkPairs);
