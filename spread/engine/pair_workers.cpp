@@ -114,7 +114,8 @@ PairWorkers::PairWorkers(std::size_t pairs, int workers, Compute compute)
         slot.ends.resize(ChunkPairs);
         slot.failures.resize(ChunkPairs);
     }
-    for (int w = 0; w < workers; ++w) {
+    // Worker 0 is the search thread, which computes chunks whenever it would wait.
+    for (int w = 1; w < workers; ++w) {
         {
             std::lock_guard lock(mutex_);
             ++workers_;
@@ -170,19 +171,24 @@ std::span<const PairSignal> PairWorkers::take(std::size_t i) {
     if (chunk != listing_) {
         listing_ = chunk;
         std::unique_lock lock(mutex_);
-        if (workers_ == 0 && !done_[chunk]) {
-            // No worker could be started: the search thread computes the chunk itself.
-            lock.unlock();
-            compute_chunk(0, chunk);
-        } else {
-            // Every chunk before this one is listed: the window moves on by a chunk.
-            taken_ = chunk * ChunkPairs;
-            room_.notify_all();
-            if (!done_[chunk]) {
-                waiting_ = chunk;
-                ready_.wait(lock, [&] { return done_[chunk] != 0; });
-                waiting_ = NoChunk;
+        // Every chunk before this one is listed: the window moves on by a chunk.
+        taken_ = chunk * ChunkPairs;
+        room_.notify_all();
+        // Rather than wait, the search thread computes the next chunk no worker has taken: this
+        // one when the workers have not reached it (they start late on a busy machine).
+        while (!done_[chunk]) {
+            if (next_ < pairs_ && next_ < taken_ + window_) {
+                const std::size_t own = next_ / ChunkPairs;
+                next_ = std::min(pairs_, next_ + ChunkPairs);
+                lock.unlock();
+                compute_chunk(0, own);
+                lock.lock();
+                done_[own] = 1;
+                continue;
             }
+            waiting_ = chunk;
+            ready_.wait(lock, [&] { return done_[chunk] != 0; });
+            waiting_ = NoChunk;
         }
     }
     const Slot& slot = slots_[chunk % slots_.size()];

@@ -20,17 +20,20 @@ int SearchProcessors();
 
 class PairWorkers {
 public:
-    // Computes one pair on a worker's thread (the worker's number, 0 first), appending its signals.
+    // Computes one pair on a worker's thread, appending its signals: the worker's number, 0 for
+    // the search thread (the one that takes the pairs), 1 on for the others.
     using Compute = std::function<void(int worker, std::size_t pair, std::vector<PairSignal>& signals)>;
 
+    // Computes the pairs on the search thread and workers - 1 threads more.
     PairWorkers(std::size_t pairs, int workers, Compute compute);
     // Stops the workers after the chunk each is on, and waits until none runs.
     ~PairWorkers();
     PairWorkers(const PairWorkers&) = delete;
     PairWorkers& operator=(const PairWorkers&) = delete;
 
-    // Waits until pair i is computed and gives its signals, valid until the next take (pairs are
-    // taken once each, in order); a failure of its computation is thrown here, in its turn.
+    // Gives the signals of pair i once it is computed, valid until the next take (pairs are taken
+    // once each, in order, on the search thread); a failure of its computation is thrown here, in
+    // its turn.
     std::span<const PairSignal> take(std::size_t i);
 
 private:
@@ -62,7 +65,7 @@ private:
     std::size_t taken_ = 0; // the first pair of the chunk being listed
     std::size_t listing_ = NoChunk;
     bool stopping_ = false;
-    int workers_ = 0; // workers handed to threads and not yet ended
+    int workers_ = 0; // workers handed to other threads and not yet ended
 };
 
 } // namespace corspr

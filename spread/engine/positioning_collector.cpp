@@ -233,7 +233,8 @@ int PositioningCollector::search(int workers) {
             if (list(k, signals) < 0) return -1;
         }
     } else {
-        // Each worker makes its own cursor, on its own thread, when it starts.
+        // Each worker (the search thread first) makes its own cursor, on its own thread, when it
+        // starts.
         std::vector<std::unique_ptr<ledra::Stock>> readers(threads);
         // Declared last: its end stops and joins the workers before what they use goes.
         PairWorkers ahead(pairs.size(), static_cast<int>(threads),
