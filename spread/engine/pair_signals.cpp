@@ -40,22 +40,26 @@ bool ContractCloses::read(ledra::Stock& stock) {
     valid.clear();
     if (!stock) {
         begin = end = 0;
+        average_begin = -1;
         return false;
     }
     begin = stock.begin();
     end = stock.end();
     values.resize(static_cast<std::size_t>(end - begin));
     valid.resize(values.size());
+    double* value = values.data();
+    std::uint8_t* is = valid.data();
     bool traded = false;
     double last = 0;
-    for (int p = begin; p < end; ++p) {
+    for (int p = begin; p < end; ++p, ++value, ++is) {
+        const ledra::P4VE& day = stock.day(p);
         if (stock.is_traded(p)) {
-            last = c(stock, p);
+            last = scaled_value(day.close, day.pcode());
             traded = true;
         }
         if (traded && !stock.is_closed(p)) {
-            valid[static_cast<std::size_t>(p - begin)] = 1;
-            values[static_cast<std::size_t>(p - begin)] = last;
+            *is = 1;
+            *value = last;
         }
     }
     set_average();
@@ -64,18 +68,21 @@ bool ContractCloses::read(ledra::Stock& stock) {
 
 void ContractCloses::set_average() {
     averages.assign(values.size(), 0.0);
+    const double* value = values.data();
+    const std::uint8_t* is = valid.data();
+    const int n = end - begin;
     Seed seed;
-    if (!seed_average(begin, end, [&](int p) { return is_valid(p); }, [&](int p) { return get(p); }, seed)) {
+    if (!seed_average(0, n, [&](int i) { return is[i] != 0; }, [&](int i) { return value[i]; }, seed)) {
         average_begin = -1;
         return;
     }
-    average_begin = seed.position;
+    average_begin = begin + seed.position;
     double average = seed.value;
-    averages[static_cast<std::size_t>(seed.position - begin)] = average;
-    for (int p = seed.position + 1; p < end; ++p) {
-        if (!is_valid(p)) continue;
-        average += SignalAverageAlpha * (get(p) - average);
-        averages[static_cast<std::size_t>(p - begin)] = average;
+    averages[static_cast<std::size_t>(seed.position)] = average;
+    for (int i = seed.position + 1; i < n; ++i) {
+        if (!is[i]) continue;
+        average += SignalAverageAlpha * (value[i] - average);
+        averages[static_cast<std::size_t>(i)] = average;
     }
 }
 
