@@ -53,6 +53,23 @@ void give_spare(ContractCloses&& closes) {
     SpareCloses::instance().give(std::move(closes));
 }
 
+// The cursor this thread reads contracts with in the search of that number, kept for its next
+// search: a cursor holds a whole window of days, which it clears when it is made. Each search
+// takes the calendar's first day afresh, as a new cursor would.
+ledra::Stock& thread_reader(unsigned search) {
+    thread_local std::unique_ptr<ledra::Stock> reader;
+    thread_local unsigned reader_search = 0;
+    if (!reader)
+        reader = std::make_unique<ledra::Stock>(0, ledra::Stock::Days);
+    else if (reader_search != search)
+        reader->init_pos(0, ledra::Stock::Days);
+    reader_search = search;
+    return *reader;
+}
+
+// Numbers the searches, for the cursors of the threads they run on.
+std::atomic<unsigned> search_count{0};
+
 // The closes of the contracts the pairs read: each read once, by whichever thread first needs
 // it, and let go after the last pair that reads it, so that only the contracts of the pairs in
 // flight are held.
@@ -70,12 +87,15 @@ public:
     // the caller releases the leg.
     const ContractCloses* acquire(int leg, ledra::Stock& reader) {
         Entry& e = entries_[static_cast<std::size_t>(leg)];
-        std::lock_guard lock(e.mutex);
-        if (!e.loaded) {
-            e.closes = take_spare();
-            reader.select(legs_[static_cast<std::size_t>(leg)].record);
-            e.readable = e.closes.read(reader);
-            e.loaded = true;
+        // Read once: the other pairs of the leg only look at the flag.
+        if (!e.loaded.load(std::memory_order_acquire)) {
+            std::lock_guard lock(e.mutex);
+            if (!e.loaded.load(std::memory_order_relaxed)) {
+                e.closes = take_spare();
+                reader.select(legs_[static_cast<std::size_t>(leg)].record);
+                e.readable = e.closes.read(reader);
+                e.loaded.store(true, std::memory_order_release);
+            }
         }
         return e.readable ? &e.closes : nullptr;
     }
@@ -83,17 +103,18 @@ public:
     void release(int leg) {
         Entry& e = entries_[static_cast<std::size_t>(leg)];
         if (e.uses.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-        std::lock_guard lock(e.mutex);
         give_spare(std::move(e.closes));
     }
 
 private:
-    struct Entry {
+    // A line of its own for each entry, and one for the count every pair of the leg writes, so
+    // that the workers reading a contract's closes do not lose them to another's count.
+    struct alignas(64) Entry {
         std::mutex mutex;
-        bool loaded = false;
+        std::atomic<bool> loaded{false};
         bool readable = false;
         ContractCloses closes;
-        std::atomic<int> uses{0};
+        alignas(64) std::atomic<int> uses{0};
     };
     const std::vector<SearchLeg>& legs_;
     std::unique_ptr<Entry[]> entries_;
@@ -203,6 +224,7 @@ int PositioningCollector::search(int workers) {
     if (!list_pairs(legs, pairs)) return -1;
     const PositionMonths months;
     CloseStore store(legs, pairs);
+    const unsigned search = ++search_count;
     const auto compute = [&](ledra::Stock& reader, std::size_t k, std::vector<PairSignal>& signals) {
         const SearchPair& pair = pairs[k];
         const ContractCloses* a = store.acquire(pair.first, reader);
@@ -224,24 +246,19 @@ int PositioningCollector::search(int workers) {
     const std::size_t threads =
         std::min(static_cast<std::size_t>(std::max(workers, 1)), (pairs.size() + PairsPerWorker - 1) / PairsPerWorker);
     if (threads <= 1) {
-        auto reader = std::make_unique<ledra::Stock>(0, ledra::Stock::Days);
+        ledra::Stock& reader = thread_reader(search);
         std::vector<PairSignal> signals;
         for (std::size_t k = 0; k < pairs.size(); ++k) {
             if (searcher_.IsAborted()) return -1;
             signals.clear();
-            compute(*reader, k, signals);
+            compute(reader, k, signals);
             if (list(k, signals) < 0) return -1;
         }
     } else {
-        // Each worker (the search thread first) makes its own cursor, on its own thread, when it
-        // starts.
-        std::vector<std::unique_ptr<ledra::Stock>> readers(threads);
         // Declared last: its end stops and joins the workers before what they use goes.
         PairWorkers ahead(pairs.size(), static_cast<int>(threads),
-                          [&](int w, std::size_t k, std::vector<PairSignal>& signals) {
-                              std::unique_ptr<ledra::Stock>& reader = readers[static_cast<std::size_t>(w)];
-                              if (!reader) reader = std::make_unique<ledra::Stock>(0, ledra::Stock::Days);
-                              compute(*reader, k, signals);
+                          [&](int, std::size_t k, std::vector<PairSignal>& signals) {
+                              compute(thread_reader(search), k, signals);
                           });
         for (std::size_t k = 0; k < pairs.size(); ++k) {
             if (searcher_.IsAborted()) return -1;
