@@ -1,8 +1,8 @@
 #pragma once
-// The pairs of a search computed ahead of the thread that lists them, on worker threads: each
-// worker takes a chunk of a few pairs at a time, at most a window ahead of the pair listed next,
-// and the search thread takes the pairs one after the other in their order, so the table fills as
-// a walk of one pair after the other fills it.
+// The pairs of a search computed ahead of the thread that lists them, on worker threads (and on
+// the search thread itself whenever it would wait): each takes a chunk of a few pairs at a time,
+// at most a window ahead of the pair listed next, and the search thread takes the pairs one after
+// the other in their order, so the table fills as a walk of one pair after the other fills it.
 #include "engine/pair_signals.h"
 
 #include <condition_variable>
@@ -61,7 +61,7 @@ private:
     // A worker publishes a chunk whole, so that the search thread, which lists a pair far faster
     // than a worker computes one, sleeps once per chunk and not once per pair.
     std::vector<char> done_;
-    std::size_t next_ = 0;  // the first pair no worker has started
+    std::size_t next_ = 0;  // the first pair no thread has started
     std::size_t taken_ = 0; // the first pair of the chunk being listed
     std::size_t listing_ = NoChunk;
     bool stopping_ = false;
