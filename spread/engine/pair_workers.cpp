@@ -17,14 +17,11 @@ int SearchProcessors() {
 
 namespace {
 
-// Pairs a worker takes at once: workers meet on the lock, and wake the search thread, once per
-// few pairs, not per pair.
-constexpr std::size_t ChunkPairs = 16;
 // Chunks per worker that may be computed ahead of the one being listed: a worker held up on its
 // chunk (a busy machine takes its processor away) holds up the listing, and the others go on
 // meanwhile instead of waiting for room. Past the table's limit of rows at most this much work is
 // done for nothing.
-constexpr std::size_t ChunksAhead = 16;
+constexpr std::size_t ChunksAhead = 4;
 
 // The threads the searches' workers run on, kept from one search to the next: starting and ending
 // a thread costs more than a search computes in a millisecond. A job handed over gets an idle
@@ -106,13 +103,13 @@ private:
 
 } // namespace
 
-PairWorkers::PairWorkers(std::size_t pairs, int workers, Compute compute)
-    : pairs_(pairs), compute_(std::move(compute)),
-      window_(ChunksAhead * ChunkPairs * static_cast<std::size_t>(std::max(workers, 1))),
-      slots_(window_ / ChunkPairs + 1), done_((pairs + ChunkPairs - 1) / ChunkPairs, 0) {
+PairWorkers::PairWorkers(std::size_t pairs, int workers, Compute compute, std::size_t chunk_pairs)
+    : pairs_(pairs), compute_(std::move(compute)), chunk_(std::max<std::size_t>(chunk_pairs, 1)),
+      window_(ChunksAhead * chunk_ * static_cast<std::size_t>(std::max(workers, 1))),
+      slots_(window_ / chunk_ + 1), done_((pairs + chunk_ - 1) / chunk_, 0) {
     for (Slot& slot : slots_) {
-        slot.ends.resize(ChunkPairs);
-        slot.failures.resize(ChunkPairs);
+        slot.ends.resize(chunk_);
+        slot.failures.resize(chunk_);
     }
     // Worker 0 is the search thread, which computes chunks whenever it would wait.
     for (int w = 1; w < workers; ++w) {
@@ -137,7 +134,7 @@ PairWorkers::~PairWorkers() {
 void PairWorkers::compute_chunk(int worker, std::size_t chunk) {
     Slot& slot = slots_[chunk % slots_.size()];
     slot.signals.clear();
-    const std::size_t first = chunk * ChunkPairs, end = std::min(pairs_, first + ChunkPairs);
+    const std::size_t first = chunk * chunk_, end = std::min(pairs_, first + chunk_);
     for (std::size_t i = first; i < end; ++i) {
         slot.failures[i - first] = nullptr;
         try {
@@ -154,8 +151,8 @@ void PairWorkers::work(int worker) {
     for (;;) {
         room_.wait(lock, [&] { return stopping_ || next_ >= pairs_ || next_ < taken_ + window_; });
         if (stopping_ || next_ >= pairs_) break;
-        const std::size_t chunk = next_ / ChunkPairs;
-        next_ = std::min(pairs_, next_ + ChunkPairs);
+        const std::size_t chunk = next_ / chunk_;
+        next_ = std::min(pairs_, next_ + chunk_);
         lock.unlock();
         compute_chunk(worker, chunk);
         lock.lock();
@@ -167,19 +164,19 @@ void PairWorkers::work(int worker) {
 }
 
 std::span<const PairSignal> PairWorkers::take(std::size_t i) {
-    const std::size_t chunk = i / ChunkPairs;
+    const std::size_t chunk = i / chunk_;
     if (chunk != listing_) {
         listing_ = chunk;
         std::unique_lock lock(mutex_);
         // Every chunk before this one is listed: the window moves on by a chunk.
-        taken_ = chunk * ChunkPairs;
+        taken_ = chunk * chunk_;
         room_.notify_all();
         // Rather than wait, the search thread computes the next chunk no worker has taken: this
         // one when the workers have not reached it (they start late on a busy machine).
         while (!done_[chunk]) {
             if (next_ < pairs_ && next_ < taken_ + window_) {
-                const std::size_t own = next_ / ChunkPairs;
-                next_ = std::min(pairs_, next_ + ChunkPairs);
+                const std::size_t own = next_ / chunk_;
+                next_ = std::min(pairs_, next_ + chunk_);
                 lock.unlock();
                 compute_chunk(0, own);
                 lock.lock();
@@ -192,7 +189,7 @@ std::span<const PairSignal> PairWorkers::take(std::size_t i) {
         }
     }
     const Slot& slot = slots_[chunk % slots_.size()];
-    const std::size_t k = i - chunk * ChunkPairs;
+    const std::size_t k = i - chunk * chunk_;
     if (slot.failures[k]) std::rethrow_exception(slot.failures[k]);
     const std::size_t begin = k == 0 ? 0 : slot.ends[k - 1];
     return {slot.signals.data() + begin, slot.ends[k] - begin};

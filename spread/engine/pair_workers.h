@@ -24,8 +24,13 @@ public:
     // the search thread (the one that takes the pairs), 1 on for the others.
     using Compute = std::function<void(int worker, std::size_t pair, std::vector<PairSignal>& signals)>;
 
-    // Computes the pairs on the search thread and workers - 1 threads more.
-    PairWorkers(std::size_t pairs, int workers, Compute compute);
+    // Pairs a thread takes at once: a worker then reads most of the contracts of its pairs itself
+    // (one another thread read and wrote costs a walk over memory in another processor's cache),
+    // meets the others on the lock, and wakes the search thread, once per chunk.
+    static constexpr std::size_t ChunkPairs = 64;
+
+    // Computes the pairs on the search thread and workers - 1 threads more, chunk_pairs at a time.
+    PairWorkers(std::size_t pairs, int workers, Compute compute, std::size_t chunk_pairs = ChunkPairs);
     // Stops the workers after the chunk each is on, and waits until none runs.
     ~PairWorkers();
     PairWorkers(const PairWorkers&) = delete;
@@ -50,6 +55,7 @@ private:
 
     std::size_t pairs_;
     Compute compute_;
+    std::size_t chunk_;
     std::size_t window_;
     std::vector<Slot> slots_;
     std::mutex mutex_;

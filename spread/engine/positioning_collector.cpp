@@ -241,10 +241,9 @@ int PositioningCollector::search(int workers) {
         return list_signals(signals, a.code, a.delivery, b.code, b.delivery);
     };
 
-    // A few pairs are not worth a thread.
-    constexpr std::size_t PairsPerWorker = 16;
-    const std::size_t threads =
-        std::min(static_cast<std::size_t>(std::max(workers, 1)), (pairs.size() + PairsPerWorker - 1) / PairsPerWorker);
+    // No more threads than chunks of pairs.
+    const std::size_t chunks = (pairs.size() + PairWorkers::ChunkPairs - 1) / PairWorkers::ChunkPairs;
+    const std::size_t threads = std::min(static_cast<std::size_t>(std::max(workers, 1)), chunks);
     if (threads <= 1) {
         ledra::Stock& reader = thread_reader(search);
         std::vector<PairSignal> signals;
