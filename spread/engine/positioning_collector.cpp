@@ -159,20 +159,19 @@ int PositioningCollector::list_signals(std::span<const PairSignal> signals, cons
     return 0;
 }
 
-bool PositioningCollector::list_pairs(std::vector<SearchLeg>& legs, std::vector<SearchPair>& pairs) {
+bool PositioningCollector::list_pairs(ledra::Stock& walker, std::vector<SearchLeg>& legs,
+                                      std::vector<SearchPair>& pairs) {
     legs.clear();
     pairs.clear();
-    // On the heap: a cursor holds a whole window of days.
-    auto walker = std::make_unique<ledra::Stock>(0, ledra::Stock::Days);
-    for (walker->select_first(); *walker; walker->select_next()) {
+    for (walker.select_first(); walker; walker.select_next()) {
         SearchLeg leg;
-        leg.record = walker->index_rec();
-        leg.delivery = walker->delivery();
-        leg.facts = facts(*walker);
-        leg.lead = is_matching(*walker) != 0;
+        leg.record = walker.index_rec();
+        leg.delivery = walker.delivery();
+        leg.facts = facts(walker);
+        leg.lead = is_matching(walker) != 0;
         // Only a contract the rule applies to is ever listed.
         if (leg.facts.signal) {
-            leg.code = walker->code();
+            leg.code = walker.code();
             leg.first_position = ledra::Stock::datepos_eq_or_next(leg.record->first);
             leg.last_position = ledra::Stock::datepos_eq_or_prev(leg.record->last);
         }
@@ -219,12 +218,13 @@ bool PositioningCollector::list_pairs(std::vector<SearchLeg>& legs, std::vector<
 }
 
 int PositioningCollector::search(int workers) {
+    const unsigned search = ++search_count;
     std::vector<SearchLeg> legs;
     std::vector<SearchPair> pairs;
-    if (!list_pairs(legs, pairs)) return -1;
+    // The walk over the index takes the cursor this thread reads contracts with afterwards.
+    if (!list_pairs(thread_reader(search), legs, pairs)) return -1;
     const PositionMonths months;
     CloseStore store(legs, pairs);
-    const unsigned search = ++search_count;
     const auto compute = [&](ledra::Stock& reader, std::size_t k, std::vector<PairSignal>& signals) {
         const SearchPair& pair = pairs[k];
         const ContractCloses* a = store.acquire(pair.first, reader);

@@ -52,9 +52,9 @@ public:
     int search(int workers);
 
 private:
-    // The pairs doall hands to foreach, in its order, without reading a price; false when the
-    // search was aborted meanwhile.
-    bool list_pairs(std::vector<SearchLeg>& legs, std::vector<SearchPair>& pairs);
+    // The pairs doall hands to foreach, in its order, without reading a price (the walker only
+    // selects the index records); false when the search was aborted meanwhile.
+    bool list_pairs(ledra::Stock& walker, std::vector<SearchLeg>& legs, std::vector<SearchPair>& pairs);
     // Lists one pair's signals as show_positioning does.
     int list_signals(std::span<const PairSignal> signals, const ledra::StockCode& code1, ledra::Date date1,
                      const ledra::StockCode& code2, ledra::Date date2);
