@@ -12,7 +12,7 @@ namespace corspr {
 
 // The days of both exponential averages the signal rule compares with.
 constexpr int SignalAverageDays = 16;
-// Its weight of each new value, as the average computes it.
+// The weight of each new value in them, as ExpMovingAverage computes it.
 constexpr double SignalAverageAlpha = 2.0 / (SignalAverageDays + 1);
 
 // The closes of the stock over the whole window, multiplied by the ratio; null when the stock
