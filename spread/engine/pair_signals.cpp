@@ -45,8 +45,16 @@ bool ContractCloses::read(ledra::Stock& stock) {
     }
     begin = stock.begin();
     end = stock.end();
-    values.resize(static_cast<std::size_t>(end - begin));
-    valid.resize(values.size());
+    const auto days = static_cast<std::size_t>(end - begin);
+    if (values.capacity() < days) {
+        // Room for a somewhat longer term: the storage passes on to other contracts.
+        constexpr std::size_t Margin = 64;
+        values.reserve(days + Margin);
+        valid.reserve(days + Margin);
+        averages.reserve(days + Margin);
+    }
+    values.resize(days);
+    valid.resize(days);
     double* value = values.data();
     std::uint8_t* is = valid.data();
     bool traded = false;

@@ -18,39 +18,59 @@ ledra::Date date_at(int pos) {
 }
 
 // Closes no pair reads any more keep their storage for the next contract read, in this search or
-// the next: the workers allocate a few at the start of the first search and none after (memory
-// that a search gives back to the system costs the next one system calls to take it again).
+// the next: the threads allocate a few at the start of the first search and few after (memory
+// that a search gives back to the system costs the next one system calls to take it again). Each
+// thread keeps a few of its own, which it takes without a lock; the others go to a store all
+// threads share, from which a thread that has run out takes.
 class SpareCloses {
 public:
+    static ContractCloses take() {
+        std::vector<ContractCloses>& own = own_spares();
+        if (!own.empty()) return pop(own);
+        SpareCloses& shared = instance();
+        std::lock_guard lock(shared.mutex_);
+        return shared.spares_.empty() ? ContractCloses() : pop(shared.spares_);
+    }
+    static void give(ContractCloses&& closes) {
+        // A thread's own: about as many as it holds at once in a search.
+        constexpr std::size_t Own = 32;
+        // As many as the searches hold at once, each the storage of a few hundred days.
+        constexpr std::size_t Shared = 256;
+        std::vector<ContractCloses>& own = own_spares();
+        if (own.size() < Own) {
+            own.push_back(std::move(closes));
+            return;
+        }
+        SpareCloses& shared = instance();
+        std::lock_guard lock(shared.mutex_);
+        if (shared.spares_.size() < Shared) shared.spares_.push_back(std::move(closes));
+    }
+
+private:
     static SpareCloses& instance() {
         static SpareCloses spares;
         return spares;
     }
-    ContractCloses take() {
-        std::lock_guard lock(mutex_);
-        if (spares_.empty()) return {};
-        ContractCloses c = std::move(spares_.back());
-        spares_.pop_back();
+    static std::vector<ContractCloses>& own_spares() {
+        thread_local std::vector<ContractCloses> spares;
+        return spares;
+    }
+    static ContractCloses pop(std::vector<ContractCloses>& spares) {
+        ContractCloses c = std::move(spares.back());
+        spares.pop_back();
         return c;
     }
-    void give(ContractCloses&& closes) {
-        // As many as the searches hold at once keep the storage of a few hundred days each.
-        constexpr std::size_t Kept = 256;
-        std::lock_guard lock(mutex_);
-        if (spares_.size() < Kept) spares_.push_back(std::move(closes));
-    }
 
-private:
     std::mutex mutex_;
     std::vector<ContractCloses> spares_;
 };
 
 ContractCloses take_spare() {
-    return SpareCloses::instance().take();
+    return SpareCloses::take();
 }
 
 void give_spare(ContractCloses&& closes) {
-    SpareCloses::instance().give(std::move(closes));
+    SpareCloses::give(std::move(closes));
 }
 
 // The cursor this thread reads contracts with in the search of that number, kept for its next
