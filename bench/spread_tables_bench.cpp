@@ -1,8 +1,8 @@
 // The spread program's tables over a market of 8,192 trading days: every cell of the all-months
 // table of every block of contract months, and every cell of the spread block on every day, as an
 // export or a full repaint writes them; a two-pane chart window painted whole; and a signal search
-// over the whole calendar (one worker: the search runs on one), per pair of contracts beside its
-// floor, its goal and the memory it took. A machine shared with other work slows every figure.
+// over the whole calendar on one and on six workers, per pair of contracts beside its floor, its
+// goal and the memory it took. A machine shared with other work slows every figure.
 #include "bench_market.h"
 #include "engine/positioning_searcher.h"
 #include "engine/vasko_searcher.h"
@@ -231,6 +231,7 @@ void BM_SearchOverTheWholeCalendar(benchmark::State& state) {
         state,
         [&] {
             auto searcher = std::make_unique<corspr::PositioningSearcher>();
+            searcher->set_workers(static_cast<int>(state.range(0)));
             if (!searcher->OnNewDocument(range)) return false;
             searcher->RunSearch();
             rows = searcher->rowCount.load();
@@ -245,7 +246,7 @@ void BM_SearchOverTheWholeCalendar(benchmark::State& state) {
     state.counters["pairs"] = pairs;
     state.counters["days_per_pair"] = pairs > 0 ? days / pairs : 0;
 }
-BENCHMARK(BM_SearchOverTheWholeCalendar)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchOverTheWholeCalendar)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::string text(sys_days d) {
     year_month_day ymd(d);

@@ -1,10 +1,13 @@
 #include "engine/positioning_searcher.h"
 
+#include "engine/pair_workers.h"
 #include "engine/positioning_collector.h"
 
 #include <ledra/stock.h>
 
 namespace corspr {
+
+PositioningSearcher::PositioningSearcher(SearchResultSink* sink) : sink_(sink), workers_(SearchProcessors()) {}
 
 bool PositioningSearcher::OnNewDocument(const PendingSelection& pending) {
     const int first = ledra::Stock::datepos_eq_or_next(pending.date1);
@@ -32,7 +35,7 @@ int PositioningSearcher::AddRow(const SearchResultRow& row) {
 
 int PositioningSearcher::Search() {
     PositioningCollector collector(begin, end, *this);
-    collector.doall();
+    collector.search(workers_);
     return 0;
 }
 

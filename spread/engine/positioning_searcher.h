@@ -39,7 +39,7 @@ public:
     // The table shows at least this many rows; it grows by one row for every row beyond.
     static constexpr int ShownRows = 50;
 
-    explicit PositioningSearcher(SearchResultSink* sink = nullptr) : sink_(sink) {}
+    explicit PositioningSearcher(SearchResultSink* sink = nullptr);
     PositioningSearcher(const PositioningSearcher&) = delete;
     PositioningSearcher& operator=(const PositioningSearcher&) = delete;
 
@@ -51,9 +51,14 @@ public:
     // running: the window starts its worker on RunSearch next.
     bool OnNewDocument(const PendingSelection& pending);
 
+    // The threads the pairs are computed on: by default every processor the program may use. The
+    // rows come in the same order whatever their number.
+    void set_workers(int workers) { workers_ = workers < 1 ? 1 : workers; }
+    int workers() const { return workers_; }
+
     // Appends a row: the new row count, or -1 when the table is full.
     int AddRow(const SearchResultRow& row);
-    // The iteration over every pair.
+    // The iteration over every pair, on the search thread and its workers.
     int Search();
     // The worker's body: the search, then searching is cleared as the last access to the
     // document. True when the user asked to stop (the window then closes itself).
@@ -77,6 +82,7 @@ public:
 private:
     SearchResultSink* sink_;
     std::atomic<bool> aborted_{false};
+    int workers_;
 };
 
 } // namespace corspr

@@ -4,12 +4,6 @@
 
 namespace corspr {
 
-namespace {
-
-constexpr int AverageDays = 16;
-
-} // namespace
-
 std::unique_ptr<CloseSequence> make_scaled_closes(ledra::Stock& stock, int ratio) {
     auto closes = std::make_unique<CloseSequence>(stock);
     if (closes->set(0, ledra::Stock::Days) < 0) return nullptr;
@@ -19,8 +13,8 @@ std::unique_ptr<CloseSequence> make_scaled_closes(ledra::Stock& stock, int ratio
 
 std::unique_ptr<Vaskos13bPositioning> make_signal_positioning(RealSequence& spread, RealSequence& closes,
                                                               ledra::Date delivery) {
-    auto spread_average = std::make_unique<ExpMovingAverage>(spread, AverageDays);
-    auto closes_average = std::make_unique<ExpMovingAverage>(closes, AverageDays);
+    auto spread_average = std::make_unique<ExpMovingAverage>(spread, SignalAverageDays);
+    auto closes_average = std::make_unique<ExpMovingAverage>(closes, SignalAverageDays);
     auto positioning =
         std::make_unique<Vaskos13bPositioning>(spread, *spread_average, closes, *closes_average, delivery);
     int result = positioning->set(0, ledra::Stock::Days);
@@ -28,10 +22,6 @@ std::unique_ptr<Vaskos13bPositioning> make_signal_positioning(RealSequence& spre
     spread_average.reset();
     if (result < 0) return nullptr;
     return positioning;
-}
-
-bool is_signal_distance(int months) {
-    return months >= 3 && months <= 5;
 }
 
 } // namespace corspr

@@ -6,15 +6,6 @@ namespace corspr {
 
 using ledra::Stock;
 
-double scaled_value(double mantissa, int code) {
-    double factor = 1;
-    for (int i = 5; i < code; ++i)
-        factor *= 10;
-    for (int i = code; i < 5; ++i)
-        factor *= 10;
-    return code >= 5 ? mantissa * factor : mantissa / factor;
-}
-
 double o(const Stock& s, int pos) {
     return scaled_value(s.day(pos).open, s.day(pos).pcode());
 }

@@ -11,8 +11,16 @@ namespace corspr {
 constexpr double NoMinimum = 3.4028234663852886e38;
 constexpr double NoMaximum = 0;
 
-// mantissa x 10^(code - 5), dividing for codes below 5.
-double scaled_value(double mantissa, int code);
+// mantissa x 10^(code - 5), dividing for codes below 5. Inline: every close of a search's
+// contracts passes here.
+inline double scaled_value(double mantissa, int code) {
+    double factor = 1;
+    for (int i = 5; i < code; ++i)
+        factor *= 10;
+    for (int i = code; i < 5; ++i)
+        factor *= 10;
+    return code >= 5 ? mantissa * factor : mantissa / factor;
+}
 
 // The day's values; the caller makes sure the position is inbound and traded.
 double o(const ledra::Stock& stock, int pos);

@@ -10,13 +10,22 @@ bool is_signal_contract(const ledra::Stock& s) {
     return s.index_rec() && s.delivery() && s.strike() == 0 && s.code() == signal_code;
 }
 
+SignalLegFacts VaskoSearcher::facts(const ledra::Stock& contract) {
+    SignalLegFacts f;
+    f.signal = is_signal_contract(contract);
+    if (f.signal) {
+        const ledra::Month month(contract.delivery());
+        f.month = 12 * month.year() + month.month();
+    }
+    return f;
+}
+
 int VaskoSearcher::is_matching(const ledra::Stock& first) {
     return is_signal_contract(first) ? 1 : 0;
 }
 
 int VaskoSearcher::is_matching(const ledra::Stock& first, const ledra::Stock& second) {
-    if (!is_signal_contract(first) || !is_signal_contract(second)) return 0;
-    return is_signal_distance(ledra::Month(first.delivery()) - ledra::Month(second.delivery())) ? 1 : 0;
+    return is_signal_pair(facts(first), facts(second)) ? 1 : 0;
 }
 
 ledra::Positioning* VaskoSearcher::set_positioning(ledra::Stock& first, ledra::Stock& second, int, int) {

@@ -1,0 +1,77 @@
+#pragma once
+// The pairs of a search computed ahead of the thread that lists them, on worker threads (and on
+// the search thread itself whenever it would wait): each takes a chunk of a few pairs at a time,
+// at most a window ahead of the pair listed next, and the search thread takes the pairs one after
+// the other in their order, so the table fills as a walk of one pair after the other fills it.
+#include "engine/pair_signals.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <vector>
+
+namespace corspr {
+
+// The processors this program may run on.
+int SearchProcessors();
+
+class PairWorkers {
+public:
+    // Computes one pair on a worker's thread, appending its signals: the worker's number, 0 for
+    // the search thread (the one that takes the pairs), 1 on for the others.
+    using Compute = std::function<void(int worker, std::size_t pair, std::vector<PairSignal>& signals)>;
+
+    // Pairs a thread takes at once: a worker then reads most of the contracts of its pairs itself
+    // (one another thread read and wrote costs a walk over memory in another processor's cache),
+    // meets the others on the lock, and wakes the search thread, once per chunk.
+    static constexpr std::size_t ChunkPairs = 64;
+
+    // Computes the pairs on the search thread and workers - 1 threads more, chunk_pairs at a time.
+    PairWorkers(std::size_t pairs, int workers, Compute compute, std::size_t chunk_pairs = ChunkPairs);
+    // Stops the workers after the chunk each is on, and waits until none runs.
+    ~PairWorkers();
+    PairWorkers(const PairWorkers&) = delete;
+    PairWorkers& operator=(const PairWorkers&) = delete;
+
+    // Gives the signals of pair i once it is computed, valid until the next take (pairs are taken
+    // once each, in order, on the search thread); a failure of its computation is thrown here, in
+    // its turn.
+    std::span<const PairSignal> take(std::size_t i);
+
+private:
+    // Where the signals of one chunk are written: a ring of these, one more than the window holds,
+    // so that a worker never writes over a chunk the search thread may still read.
+    struct Slot {
+        std::vector<PairSignal> signals;
+        std::vector<std::size_t> ends; // per pair of the chunk: one past its last signal
+        std::vector<std::exception_ptr> failures;
+    };
+
+    void work(int worker);
+    void compute_chunk(int worker, std::size_t chunk);
+
+    std::size_t pairs_;
+    Compute compute_;
+    std::size_t chunk_;
+    std::size_t window_;
+    std::vector<Slot> slots_;
+    std::mutex mutex_;
+    std::condition_variable room_;  // the window moved on, or the workers stop
+    std::condition_variable ready_; // the chunk the search waits for is computed
+    std::condition_variable ended_; // a worker left
+    static constexpr std::size_t NoChunk = static_cast<std::size_t>(-1);
+    std::size_t waiting_ = NoChunk;
+    // A worker publishes a chunk whole, so that the search thread, which lists a pair far faster
+    // than a worker computes one, sleeps once per chunk and not once per pair.
+    std::vector<char> done_;
+    std::size_t next_ = 0;  // the first pair no thread has started
+    std::size_t taken_ = 0; // the first pair of the chunk being listed
+    std::size_t listing_ = NoChunk;
+    bool stopping_ = false;
+    int workers_ = 0; // workers handed to other threads and not yet ended
+};
+
+} // namespace corspr
