@@ -27,6 +27,10 @@ WaveFactors wave_factors(float rate);
 // used.
 std::int16_t FindWaveTurningPoints(SwellState& state, const TurningPointTable& table, int start, int end,
                                    float start_threshold = 0);
+// The same pass; without `fill_opens` a missing day takes only the close before it (a scan that
+// loaded the closes alone).
+std::int16_t find_wave_turning_points(SwellState& state, const TurningPointTable& table, int start, int end,
+                                      float start_threshold, bool fill_opens);
 
 // 1 when the first turning point is a top, else 0: with one turning point it is compared with
 // the last loaded day's close, otherwise with the second. 0 without turning points.
