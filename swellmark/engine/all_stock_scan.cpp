@@ -49,6 +49,7 @@ void StockPipeline::work(SwellState& own, DbIo& db) {
         ready_.notify_all();
         return;
     }
+    ScanReader reader(*server);
     std::vector<double> values;
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -62,7 +63,7 @@ void StockPipeline::work(SwellState& own, DbIo& db) {
             char status = Done;
             std::exception_ptr failure;
             try {
-                compute_(own, *server, stocks_[i], values);
+                compute_(own, reader, stocks_[i], values);
             } catch (...) {
                 status = Failed; // thrown to the scan in the stock's turn
                 failure = std::current_exception();

@@ -40,8 +40,9 @@ int ScanProcessors();
 // other gives them. Workers run at most a window of stocks ahead of the scan.
 class StockPipeline {
 public:
-    // What a worker does with the stock of list index k on its state: the values the scan folds.
-    using Compute = std::function<void(SwellState& state, DbIo& db, int k, std::vector<double>& values)>;
+    // What a worker does with the stock of list index k on its state, reading through its own
+    // server objects: the values the scan folds.
+    using Compute = std::function<void(SwellState& state, ScanReader& reader, int k, std::vector<double>& values)>;
 
     StockPipeline(const SwellState& state, DbIo& db, int workers, std::vector<int> stocks, Compute compute);
     // Stops the workers after the stock each is on.

@@ -169,6 +169,83 @@ void DbIo::LoadPrices(SwellState& state) {
     }
 }
 
+double ScanReader::date_at(ICalendar* calendar, long pos) {
+    // The server's positions are 0..8191; another position is asked every time.
+    constexpr long Positions = 8192;
+    if (pos >= 0 && pos < Positions) {
+        if (known_.empty()) {
+            known_.assign(Positions, 0);
+            dates_.assign(Positions, 0);
+        }
+        if (known_[static_cast<std::size_t>(pos)]) return dates_[static_cast<std::size_t>(pos)];
+    }
+    DATE date = 0;
+    check(calendar->Date(pos, &date));
+    if (pos >= 0 && pos < Positions) {
+        known_[static_cast<std::size_t>(pos)] = 1;
+        dates_[static_cast<std::size_t>(pos)] = date;
+    }
+    return date;
+}
+
+void ScanReader::LoadAdjustedCloses(SwellState& state) {
+    state.DayCount = 0;
+    try {
+        Ref<IPrices> held = create_object<IPrices>(*db_.factory_, CLSID_Prices);
+        IPrices* prices = held.get();
+        Bstr code = Bstr::from_cp932(state.ChosenCode);
+        check(prices->Read(code.get(), 0, 0));
+        LONG begin = 0, end = -1;
+        check(prices->Begin(&begin));
+        check(prices->End(&end));
+        auto closed = [prices](LONG pos) {
+            LONG status = 0;
+            check(prices->IsClosed(pos, &status));
+            return status == -1;
+        };
+        double v = 0;
+        LONG pos = begin;
+        while (pos <= end && (closed(pos) || (check(prices->Close(pos, &v)), !(v > 0))))
+            ++pos;
+
+        ICalendar* calendar = db_.calendar();
+        float* close = state.DayClose.data();
+        float* rates = state.DayExRights.data();
+        int k = 1, last_rate_day = 0;
+        double factor = 0, last_close = 0;
+        for (; pos <= end && k < LastStorageDay; ++pos) {
+            const double date = date_at(calendar, pos);
+            if (closed(pos)) continue;
+            day_dates_[static_cast<std::size_t>(k)] = date;
+            check(prices->ExRights(pos, &v));
+            const float rate = static_cast<float>(v);
+            factor *= rate;
+            rates[k] = rate == 1.0f ? 0 : rate;
+            if (rates[k] != 0) last_rate_day = k;
+            check(prices->Open(pos, &v));
+            if (static_cast<float>(v) > 0) {
+                check(prices->Close(pos, &v));
+                close[k] = static_cast<float>(v);
+                last_close = close[k];
+                factor = 1;
+            } else {
+                close[k] = static_cast<float>(factor * last_close);
+            }
+            ++k;
+        }
+        state.DayCount = static_cast<std::int16_t>(k - 1);
+        // The adjustment of the closes; days after the last ex-rights change keep theirs.
+        double f = 1;
+        for (int i = last_rate_day; i >= 1; --i) {
+            close[i] = static_cast<float>(close[i] * f);
+            if (rates[i] != 0) f *= rates[i];
+        }
+    } catch (const ServerError& error) {
+        state.DayCount = 0;
+        if (error.hresult() != QT_E_READFAILED) throw;
+    }
+}
+
 void AdjustForExRights(SwellState& state) {
     double f = 1;
     for (int i = std::min<int>(state.DayCount, LastStorageDay); i >= 1; --i) {
