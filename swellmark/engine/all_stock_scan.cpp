@@ -50,7 +50,6 @@ void StockPipeline::work(SwellState& own, DbIo& db) {
         return;
     }
     ScanReader reader(*server);
-    std::vector<double> values;
     std::unique_lock lock(mutex_);
     for (;;) {
         room_.wait(lock, [&] { return stopping_ || next_ >= stocks_.size() || next_ < taken_ + window_; });
@@ -58,25 +57,22 @@ void StockPipeline::work(SwellState& own, DbIo& db) {
         const std::size_t first = next_, end = std::min(stocks_.size(), next_ + ChunkStocks);
         next_ = end;
         lock.unlock();
+        // A stock's slots are its worker's until its status says otherwise; the chunk's statuses
+        // are set at once, so the scan waking for one finds the chunk's others done as well.
+        char done[ChunkStocks];
         for (std::size_t i = first; i < end; ++i) {
-            values.clear();
-            char status = Done;
-            std::exception_ptr failure;
+            done[i - first] = Done;
             try {
-                compute_(own, reader, stocks_[i], values);
+                compute_(own, reader, stocks_[i], values_[i]);
             } catch (...) {
-                status = Failed; // thrown to the scan in the stock's turn
-                failure = std::current_exception();
+                done[i - first] = Failed; // thrown to the scan in the stock's turn
+                failures_[i] = std::current_exception();
             }
-            lock.lock();
-            values_[i] = std::move(values);
-            failures_[i] = failure;
-            status_[i] = status;
-            const bool awaited = waiting_ == i;
-            lock.unlock();
-            if (awaited) ready_.notify_one();
         }
         lock.lock();
+        for (std::size_t i = first; i < end; ++i)
+            status_[i] = done[i - first];
+        if (waiting_ >= first && waiting_ < end) ready_.notify_one();
     }
     lock.unlock();
     server.reset(); // released on the thread that made it

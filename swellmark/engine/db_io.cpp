@@ -25,8 +25,14 @@ std::string take_error_description() {
     return platform::text::utf16_to_cp932(text.view());
 }
 
-void check(HRESULT hr) {
-    if (FAILED(hr)) throw ServerError(hr, take_error_description());
+[[noreturn, gnu::noinline, gnu::cold]] void fail(HRESULT hr) {
+    throw ServerError(hr, take_error_description());
+}
+
+// Inline: a load asks the server several times a day.
+inline void check(HRESULT hr) {
+    if (FAILED(hr)) [[unlikely]]
+        fail(hr);
 }
 
 template <class I> Ref<I> create_object(ServerFactory& factory, REFCLSID clsid) {
@@ -169,19 +175,14 @@ void DbIo::LoadPrices(SwellState& state) {
     }
 }
 
-double ScanReader::date_at(ICalendar* calendar, long pos) {
-    // The server's positions are 0..8191; another position is asked every time.
-    constexpr long Positions = 8192;
-    if (pos >= 0 && pos < Positions) {
-        if (known_.empty()) {
-            known_.assign(Positions, 0);
-            dates_.assign(Positions, 0);
-        }
-        if (known_[static_cast<std::size_t>(pos)]) return dates_[static_cast<std::size_t>(pos)];
+double ScanReader::ask_date(ICalendar* calendar, long pos) {
+    if (known_.empty()) {
+        known_.assign(MemoPositions, 0);
+        dates_.assign(MemoPositions, 0);
     }
     DATE date = 0;
     check(calendar->Date(pos, &date));
-    if (pos >= 0 && pos < Positions) {
+    if (pos >= 0 && pos < MemoPositions) {
         known_[static_cast<std::size_t>(pos)] = 1;
         dates_[static_cast<std::size_t>(pos)] = date;
     }

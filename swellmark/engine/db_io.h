@@ -57,7 +57,14 @@ public:
     double day_date(int day) const { return day_dates_[static_cast<std::size_t>(day)]; }
 
 private:
-    double date_at(ICalendar* calendar, long pos);
+    // The server's positions are 0..8191; another position is asked every time.
+    static constexpr long MemoPositions = 8192;
+    double date_at(ICalendar* calendar, long pos) {
+        if (pos >= 0 && pos < static_cast<long>(known_.size()) && known_[static_cast<std::size_t>(pos)])
+            return dates_[static_cast<std::size_t>(pos)];
+        return ask_date(calendar, pos);
+    }
+    double ask_date(ICalendar* calendar, long pos);
 
     DbIo& db_;
     std::vector<double> day_dates_ = std::vector<double>(DayStorage);
