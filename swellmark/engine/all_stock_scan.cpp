@@ -1,6 +1,7 @@
 #include "engine/all_stock_scan.h"
 
 #include <algorithm>
+#include <new>
 #include <sched.h>
 
 namespace swellmark {
@@ -23,11 +24,30 @@ StockPipeline::StockPipeline(const SwellState& state, DbIo& db, int workers, std
     : stocks_(std::move(stocks)), compute_(std::move(compute)),
       window_(4 * ChunkStocks * static_cast<std::size_t>(workers)), status_(stocks_.size(), Pending),
       values_(stocks_.size()), failures_(stocks_.size()), working_(workers) {
-    // Each worker's copy is made here, before the scan goes on changing the state.
+    // Each worker copies the state on its own thread (fresh memory is slow to touch, and so the
+    // copies are made side by side), and the scan waits for every copy before it goes on changing
+    // the state.
+    states_.resize(static_cast<std::size_t>(workers));
     for (int w = 0; w < workers; ++w)
-        states_.push_back(std::make_unique<SwellState>(state));
-    for (int w = 0; w < workers; ++w)
-        threads_.emplace_back([this, w, &db] { work(*states_[static_cast<std::size_t>(w)], db); });
+        threads_.emplace_back([this, w, &state, &db] {
+            std::unique_ptr<SwellState> own;
+            try {
+                own = std::make_unique<SwellState>(state);
+            } catch (const std::bad_alloc&) {
+                // without a copy this worker takes no stock
+            }
+            SwellState* mine = own.get();
+            {
+                std::lock_guard lock(mutex_);
+                states_[static_cast<std::size_t>(w)] = std::move(own);
+                ++copied_;
+                if (!mine) --working_;
+            }
+            ready_.notify_all();
+            if (mine) work(*mine, db);
+        });
+    std::unique_lock lock(mutex_);
+    ready_.wait(lock, [&] { return copied_ == workers; });
 }
 
 StockPipeline::~StockPipeline() {

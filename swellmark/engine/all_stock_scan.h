@@ -65,7 +65,7 @@ private:
     static constexpr std::size_t NoStock = static_cast<std::size_t>(-1);
     std::mutex mutex_;
     std::condition_variable room_;  // the window moved on, or the pipeline stops
-    std::condition_variable ready_; // the stock the scan waits for is computed
+    std::condition_variable ready_; // the stock the scan waits for is computed, or a copy is made
     std::size_t waiting_ = NoStock; // the stock the scan waits for
     std::vector<char> status_;
     std::vector<std::vector<double>> values_;
@@ -73,6 +73,7 @@ private:
     std::size_t next_ = 0;  // the first stock no worker has started
     std::size_t taken_ = 0; // the first stock the scan has not taken
     int working_ = 0;       // workers that reach the server
+    int copied_ = 0;        // workers that have their copy of the state
     bool stopping_ = false;
     std::vector<std::unique_ptr<SwellState>> states_;
     std::vector<std::thread> threads_;

@@ -191,6 +191,7 @@ double ScanReader::ask_date(ICalendar* calendar, long pos) {
 
 void ScanReader::LoadAdjustedCloses(SwellState& state) {
     state.DayCount = 0;
+    day_dates_.resize(DayStorage);
     try {
         Ref<IPrices> held = create_object<IPrices>(*db_.factory_, CLSID_Prices);
         IPrices* prices = held.get();

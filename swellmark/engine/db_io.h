@@ -67,7 +67,7 @@ private:
     double ask_date(ICalendar* calendar, long pos);
 
     DbIo& db_;
-    std::vector<double> day_dates_ = std::vector<double>(DayStorage);
+    std::vector<double> day_dates_; // sized by the first load
     std::vector<double> dates_; // by position, where known_
     std::vector<char> known_;
 };

@@ -4,14 +4,6 @@
 
 namespace swellmark {
 
-float WaveChangeRate(float a, float b) {
-    float sum = a + b;
-    if (sum == 0) return NoValue;
-    float difference = a - b;
-    float scaled = difference * 200.0f;
-    return scaled / sum;
-}
-
 WaveFactors wave_factors(float rate) {
     float up = static_cast<float>((static_cast<double>(rate) + 2) / (2 - static_cast<double>(rate)));
     return {up, 1.0f / up};

@@ -9,8 +9,14 @@
 namespace swellmark {
 
 // (a − b) × 200 / (a + b) in single precision: the difference first, then × 200, then ÷ the sum.
-// NoValue for a zero sum (the callers pass positive prices).
-float WaveChangeRate(float a, float b);
+// NoValue for a zero sum (the callers pass positive prices). Inline: the scans take it every day.
+inline float WaveChangeRate(float a, float b) {
+    float sum = a + b;
+    if (sum == 0) return NoValue;
+    float difference = a - b;
+    float scaled = difference * 200.0f;
+    return scaled / sum;
+}
 
 // The factors of a wave rate r (a fraction): up u = (r + 2) / (2 − r), worked out in double and
 // kept in single precision, down d = 1 / u. A move by u has the change rate 100 r.
