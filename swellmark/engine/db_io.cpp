@@ -5,6 +5,7 @@
 #include <platform/text_encoding.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace swellmark {
 
@@ -176,22 +177,20 @@ void DbIo::LoadPrices(SwellState& state) {
 }
 
 double ScanReader::ask_date(ICalendar* calendar, long pos) {
-    if (known_.empty()) {
-        known_.assign(MemoPositions, 0);
-        dates_.assign(MemoPositions, 0);
-    }
     DATE date = 0;
     check(calendar->Date(pos, &date));
-    if (pos >= 0 && pos < MemoPositions) {
-        known_[static_cast<std::size_t>(pos)] = 1;
-        dates_[static_cast<std::size_t>(pos)] = date;
-    }
+    if (pos >= 0 && pos < MemoPositions) dates_[static_cast<std::size_t>(pos)] = date;
     return date;
 }
 
 void ScanReader::LoadAdjustedCloses(SwellState& state) {
     state.DayCount = 0;
-    day_dates_.resize(DayStorage);
+    if (dates_.empty()) {
+        dates_.assign(MemoPositions, std::numeric_limits<double>::quiet_NaN());
+        day_dates_.resize(DayStorage);
+    }
+    const double* known = dates_.data();
+    double* day_dates = day_dates_.data();
     try {
         Ref<IPrices> held = create_object<IPrices>(*db_.factory_, CLSID_Prices);
         IPrices* prices = held.get();
@@ -216,9 +215,10 @@ void ScanReader::LoadAdjustedCloses(SwellState& state) {
         int k = 1, last_rate_day = 0;
         double factor = 0, last_close = 0;
         for (; pos <= end && k < LastStorageDay; ++pos) {
-            const double date = date_at(calendar, pos);
+            double date = pos >= 0 && pos < MemoPositions ? known[pos] : std::numeric_limits<double>::quiet_NaN();
+            if (date != date) date = ask_date(calendar, pos);
             if (closed(pos)) continue;
-            day_dates_[static_cast<std::size_t>(k)] = date;
+            day_dates[k] = date;
             check(prices->ExRights(pos, &v));
             const float rate = static_cast<float>(v);
             factor *= rate;

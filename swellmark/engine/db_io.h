@@ -59,17 +59,11 @@ public:
 private:
     // The server's positions are 0..8191; another position is asked every time.
     static constexpr long MemoPositions = 8192;
-    double date_at(ICalendar* calendar, long pos) {
-        if (pos >= 0 && pos < static_cast<long>(known_.size()) && known_[static_cast<std::size_t>(pos)])
-            return dates_[static_cast<std::size_t>(pos)];
-        return ask_date(calendar, pos);
-    }
     double ask_date(ICalendar* calendar, long pos);
 
     DbIo& db_;
-    std::vector<double> day_dates_; // sized by the first load
-    std::vector<double> dates_; // by position, where known_
-    std::vector<char> known_;
+    std::vector<double> day_dates_; // by day of the stock last read
+    std::vector<double> dates_;     // by position, NaN until asked
 };
 
 // Backward ex-rights adjustment of days 1..DayCount in place: a day's rate scales every earlier
