@@ -20,34 +20,12 @@ constexpr std::size_t ChunkStocks = 8;
 
 } // namespace
 
-StockPipeline::StockPipeline(const SwellState& state, DbIo& db, int workers, std::vector<int> stocks, Compute compute)
+StockPipeline::StockPipeline(DbIo& db, int workers, std::vector<int> stocks, Compute compute)
     : stocks_(std::move(stocks)), compute_(std::move(compute)),
       window_(4 * ChunkStocks * static_cast<std::size_t>(workers)), status_(stocks_.size(), Pending),
       values_(stocks_.size()), failures_(stocks_.size()), working_(workers) {
-    // Each worker copies the state on its own thread (fresh memory is slow to touch, and so the
-    // copies are made side by side), and the scan waits for every copy before it goes on changing
-    // the state.
-    states_.resize(static_cast<std::size_t>(workers));
     for (int w = 0; w < workers; ++w)
-        threads_.emplace_back([this, w, &state, &db] {
-            std::unique_ptr<SwellState> own;
-            try {
-                own = std::make_unique<SwellState>(state);
-            } catch (const std::bad_alloc&) {
-                // without a copy this worker takes no stock
-            }
-            SwellState* mine = own.get();
-            {
-                std::lock_guard lock(mutex_);
-                states_[static_cast<std::size_t>(w)] = std::move(own);
-                ++copied_;
-                if (!mine) --working_;
-            }
-            ready_.notify_all();
-            if (mine) work(*mine, db);
-        });
-    std::unique_lock lock(mutex_);
-    ready_.wait(lock, [&] { return copied_ == workers; });
+        threads_.emplace_back([this, &db] { work(db); });
 }
 
 StockPipeline::~StockPipeline() {
@@ -60,9 +38,17 @@ StockPipeline::~StockPipeline() {
         t.join();
 }
 
-void StockPipeline::work(SwellState& own, DbIo& db) {
-    // The server objects are the worker's own, made on its thread.
-    std::unique_ptr<DbIo> server = db.for_this_thread();
+void StockPipeline::work(DbIo& db) {
+    // The state and the server objects are the worker's own, made on its thread (fresh memory is
+    // slow to touch, so the workers touch theirs side by side while the scan goes on).
+    std::unique_ptr<SwellState> own;
+    std::unique_ptr<DbIo> server;
+    try {
+        own = std::make_unique<SwellState>();
+        server = db.for_this_thread();
+    } catch (const std::bad_alloc&) {
+        server.reset(); // this worker takes no stock
+    }
     if (!server) {
         std::lock_guard lock(mutex_);
         --working_;
@@ -83,7 +69,7 @@ void StockPipeline::work(SwellState& own, DbIo& db) {
         for (std::size_t i = first; i < end; ++i) {
             done[i - first] = Done;
             try {
-                compute_(own, reader, stocks_[i], values_[i]);
+                compute_(*own, reader, stocks_[i], values_[i]);
             } catch (...) {
                 done[i - first] = Failed; // thrown to the scan in the stock's turn
                 failures_[i] = std::current_exception();

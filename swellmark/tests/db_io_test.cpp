@@ -200,15 +200,13 @@ TEST(ScanReader, SameClosesAndDatesAsTheWholeLoadAdjusted) {
         for (int d = 0; d < count; ++d) {
             close = std::max(1.0f, close * (1 + (static_cast<float>(next() % 101) - 50) / 500));
             FakeQuoterra::Day day = FakeQuoterra::Day::traded(close);
-            switch (next() % 12) {
-            case 0: day = FakeQuoterra::Day::no_record(); break;
-            case 1: day.open = 0; break;                       // no trade that day
-            case 2: day.close = d < 3 ? 0 : day.close; break;  // no positive close at the start
-            case 3: day.rate = 0.5f; break;
-            case 4: day.rate = static_cast<float>(next() % 3); break; // 0, 1 or 2
-            case 5: day.rate = 1.1f, day.open = 0; break;
-            default: break;
-            }
+            const unsigned kind = next() % 12;
+            if (kind == 0) day = FakeQuoterra::Day::no_record();
+            if (kind == 1 || kind == 5) day.open = 0;                 // no trade that day
+            if (kind == 2 && d < 3) day.close = 0;                    // no positive close at the start
+            if (kind == 3) day.rate = 0.5f;                           // an ex-rights change
+            if (kind == 4) day.rate = static_cast<float>(next() % 3); // 0, 1 or 2
+            if (kind == 5) day.rate = 1.1f;                           // on a day without trade
             day.high = day.close * 1.01f, day.low = day.close * 0.99f, day.volume = static_cast<float>(d);
             days.push_back(day);
         }

@@ -2,9 +2,9 @@
 // day and the over-reaction list for one date, with their stops.
 #include "engine/code_order.h"
 #include "engine/ole_date.h"
+#include "engine/over_reaction.h"
 #include "engine/over_reaction_list.h"
 #include "engine/over_reaction_scan.h"
-#include "engine/over_reaction.h"
 #include "engine/over_reaction_texts.h"
 #include "engine/rate_histogram.h"
 #include "engine/read_out_texts.h"

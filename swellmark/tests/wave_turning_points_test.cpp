@@ -182,28 +182,41 @@ int reference_pass(SwellState& s, TurningPointTable t, int start, int end, float
         if (full) continue;
         const float diff = s.DayClose[i - 1] - c;
         if (diff == 0) continue;
-        const bool rise = diff < 0, fall = diff > 0, high = c > H, low = c < L;
+        const bool rise = diff < 0;
+        const bool fall = diff > 0;
+        const bool high = c > H;
+        const bool low = c < L;
+        auto set_high = [&] { H = c, B = i; };
+        auto set_low = [&] { L = c, A = i; };
         if (D == -1) {
             if (rise && high) {
-                if (c >= L * f.up) confirm(L, A, i, 0);
-                else H = c, B = i;
+                if (c >= L * f.up)
+                    confirm(L, A, i, 0);
+                else
+                    set_high();
             } else if (fall && low) {
-                if (c <= H * f.down) confirm(H, B, i, 1);
-                else L = c, A = i;
+                if (c <= H * f.down)
+                    confirm(H, B, i, 1);
+                else
+                    set_low();
             }
         } else if (D == 0) {
             if (rise && high) {
-                H = c, B = i;
+                set_high();
             } else if (fall) {
-                if (H >= c * f.up) confirm(H, B, i, 1);
-                else if (low) L = c, A = i;
+                if (H >= c * f.up)
+                    confirm(H, B, i, 1);
+                else if (low)
+                    set_low();
             }
         } else if (D == 1) {
             if (fall && low) {
-                L = c, A = i;
+                set_low();
             } else if (rise) {
-                if (L <= c * f.down) confirm(L, A, i, 0);
-                else if (high) H = c, B = i;
+                if (L <= c * f.down)
+                    confirm(L, A, i, 0);
+                else if (high)
+                    set_high();
             }
         }
     }
@@ -225,14 +238,14 @@ TEST(FindWaveTurningPoints, SameAsTheTableOfDirections) {
         std::vector<float> closes;
         float c = 1 + static_cast<float>(next() % 2000);
         for (int d = 0; d < days; ++d) {
-            switch (next() % 16) {
-            case 0: closes.push_back(0); continue;                       // missing
-            case 1: closes.push_back(-9999); continue;                   // missing
-            case 2: break;                                               // unchanged
-            case 3: c = c * (next() % 2 ? 3.0f : 0.3f); break;           // a jump
-            case 4: c = 1 + static_cast<float>(next() % 2000); break;    // anywhere
-            default: c = std::max(0.5f, c * (1 + (static_cast<float>(next() % 201) - 100) / 2000)); break;
+            const unsigned kind = next() % 16;
+            if (kind <= 1) { // missing
+                closes.push_back(kind == 0 ? 0.0f : -9999.0f);
+                continue;
             }
+            if (kind == 3) c = c * (next() % 2 ? 3.0f : 0.3f);        // a jump
+            if (kind == 4) c = 1 + static_cast<float>(next() % 2000); // anywhere
+            if (kind > 4) c = std::max(0.5f, c * (1 + (static_cast<float>(next() % 201) - 100) / 2000));
             closes.push_back(c);
         }
         auto mine = state_with_closes(closes), theirs = state_with_closes(closes);
