@@ -205,8 +205,12 @@ void ScanReader::LoadAdjustedCloses(SwellState& state) {
             return status == -1;
         };
         double v = 0;
+        auto positive_close = [prices, &v](LONG pos) {
+            check(prices->Close(pos, &v));
+            return v > 0;
+        };
         LONG pos = begin;
-        while (pos <= end && (closed(pos) || (check(prices->Close(pos, &v)), !(v > 0))))
+        while (pos <= end && (closed(pos) || !positive_close(pos)))
             ++pos;
 
         ICalendar* calendar = db_.calendar();

@@ -45,15 +45,15 @@ ScanOutcome OverReactionScan::run() {
         for (std::size_t i = 0; i + 1 < stocks.size(); ++i)
             if (s.ListCodes[stocks[i]] != ReferenceCode) ahead_stocks.push_back(stocks[i]);
         // The list stays as it is while the scan runs; the workers read their codes from it.
-        const std::vector<std::string>& codes = s.ListCodes;
+        const std::vector<std::string>* codes = &s.ListCodes;
         ahead = std::make_unique<StockPipeline>(
             db_, workers(), ahead_stocks,
-            [&codes, analysis = s.AnalysisType, reaction = s.ReactionRatePercent,
+            [codes, analysis = s.AnalysisType, reaction = s.ReactionRatePercent,
              rate = s.WaveRate](SwellState& own, ScanReader& reader, int n, std::vector<double>& dates) {
                 own.AnalysisType = analysis;
                 own.ReactionRatePercent = reaction;
                 own.WaveRate = rate;
-                own.ChosenCode = codes[static_cast<std::size_t>(n)];
+                own.ChosenCode = (*codes)[static_cast<std::size_t>(n)];
                 reader.LoadAdjustedCloses(own);
                 FindOverReactionsOfAdjusted(own, ScanStartThreshold, nullptr,
                                             [&](int day) { dates.push_back(reader.day_date(day)); });

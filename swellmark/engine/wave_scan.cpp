@@ -62,12 +62,12 @@ ScanOutcome WaveScan::run() {
     if (workers() > 1 && stocks.size() > 2) {
         std::vector<int> passed(stocks.begin(), stocks.end() - 1);
         // The list stays as it is while the scan runs; the workers read their codes from it.
-        const std::vector<std::string>& codes = s.ListCodes;
+        const std::vector<std::string>* codes = &s.ListCodes;
         ahead = std::make_unique<StockPipeline>(
             db_, workers(), std::move(passed),
-            [&codes, rate = s.WaveRate](SwellState& own, ScanReader& reader, int k, std::vector<double>& rates) {
+            [codes, rate = s.WaveRate](SwellState& own, ScanReader& reader, int k, std::vector<double>& rates) {
                 own.WaveRate = rate;
-                own.ChosenCode = codes[static_cast<std::size_t>(k)];
+                own.ChosenCode = (*codes)[static_cast<std::size_t>(k)];
                 TurningPointTable own_table = own.scan_turning_points();
                 pass_closes(own, reader, own_table);
                 for (int j = 2; j <= own.WaveTurnCount; ++j)
