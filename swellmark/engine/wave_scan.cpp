@@ -70,6 +70,7 @@ ScanOutcome WaveScan::run() {
                 own.ChosenCode = (*codes)[static_cast<std::size_t>(k)];
                 TurningPointTable own_table = own.scan_turning_points();
                 pass_closes(own, reader, own_table);
+                rates.reserve(static_cast<std::size_t>(std::max(0, own.WaveTurnCount - 1)));
                 for (int j = 2; j <= own.WaveTurnCount; ++j)
                     rates.push_back(turning_point_rate(own_table, j));
             });
