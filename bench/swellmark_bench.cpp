@@ -180,7 +180,7 @@ std::vector<std::vector<float>> market_histories() {
 // part of that (protocol_ns_per_stock): the calls a client must make of the server per stock to
 // learn its closes and ex-rights changes (a Prices object, Read, Begin, End, and IsClosed,
 // ExRights, Open and Close of every position), the answers only summed. cpu_less_load_over_floor
-// is the scan's cost above its load against the floor.
+// is the scan's cost above its load against the floor, protocol_over_floor those calls alone.
 void loads_beside(benchmark::State& state, const std::shared_ptr<FakeQuoterra>& server,
                   const swellmark::SwellState& listing) {
     swellmark::DbIo db(std::make_unique<testing_support::FakeServerFactory>(server));
@@ -224,6 +224,7 @@ void loads_beside(benchmark::State& state, const std::shared_ptr<FakeQuoterra>& 
     const double floor_ns = state.counters["floor_ns_per_stock"];
     state.counters["cpu_less_load_over_floor"] =
         floor_ns > 0 ? (state.counters["cpu_ns_per_stock"] - load_ns) / floor_ns : 0;
+    state.counters["protocol_over_floor"] = floor_ns > 0 ? protocol_s / listed * 1e9 / floor_ns : 0;
 }
 
 void BM_WaveScanOfTheMarket(benchmark::State& state) {
