@@ -18,6 +18,29 @@ namespace {
 // Stocks a worker takes at once: workers meet on the lock once per few stocks, not per stock.
 constexpr std::size_t ChunkStocks = 8;
 
+// The states of finished workers, kept for the next scan's workers: fresh memory costs more to
+// touch than several stocks cost to scan. A kept state may hold an earlier scan's stock; every
+// computation puts the settings it reads there itself. At most one a processor.
+std::mutex spare_mutex;
+std::vector<std::unique_ptr<SwellState>> spare_states;
+
+std::unique_ptr<SwellState> take_spare_state() {
+    {
+        std::lock_guard lock(spare_mutex);
+        if (!spare_states.empty()) {
+            std::unique_ptr<SwellState> state = std::move(spare_states.back());
+            spare_states.pop_back();
+            return state;
+        }
+    }
+    return std::make_unique<SwellState>();
+}
+
+void keep_spare_state(std::unique_ptr<SwellState> state) {
+    std::lock_guard lock(spare_mutex);
+    if (spare_states.size() < static_cast<std::size_t>(ScanProcessors())) spare_states.push_back(std::move(state));
+}
+
 } // namespace
 
 StockPipeline::StockPipeline(DbIo& db, int workers, std::vector<int> stocks, Compute compute)
@@ -44,7 +67,7 @@ void StockPipeline::work(DbIo& db) {
     std::unique_ptr<SwellState> own;
     std::unique_ptr<DbIo> server;
     try {
-        own = std::make_unique<SwellState>();
+        own = take_spare_state();
         server = db.for_this_thread();
     } catch (const std::bad_alloc&) {
         server.reset(); // this worker takes no stock
@@ -82,6 +105,7 @@ void StockPipeline::work(DbIo& db) {
     }
     lock.unlock();
     server.reset(); // released on the thread that made it
+    keep_spare_state(std::move(own));
     lock.lock();
 }
 

@@ -179,18 +179,12 @@ void DbIo::LoadPrices(SwellState& state) {
 double ScanReader::ask_date(ICalendar* calendar, long pos) {
     DATE date = 0;
     check(calendar->Date(pos, &date));
-    if (pos >= 0 && pos < MemoPositions) dates_[static_cast<std::size_t>(pos)] = date;
+    if (pos >= 0 && pos < static_cast<long>(dates_.size())) dates_[static_cast<std::size_t>(pos)] = date;
     return date;
 }
 
 void ScanReader::LoadAdjustedCloses(SwellState& state) {
     state.DayCount = 0;
-    if (dates_.empty()) {
-        dates_.assign(MemoPositions, std::numeric_limits<double>::quiet_NaN());
-        day_dates_.resize(DayStorage);
-    }
-    const double* known = dates_.data();
-    double* day_dates = day_dates_.data();
     try {
         Ref<IPrices> held = create_object<IPrices>(*db_.factory_, CLSID_Prices);
         IPrices* prices = held.get();
@@ -213,13 +207,23 @@ void ScanReader::LoadAdjustedCloses(SwellState& state) {
         while (pos <= end && (closed(pos) || !positive_close(pos)))
             ++pos;
 
+        // The tables grow to what the stocks need (fresh memory is slow to touch).
+        constexpr double Unknown = std::numeric_limits<double>::quiet_NaN();
+        const auto positions = static_cast<std::size_t>(std::clamp<long>(end + 1, 0, MemoPositions));
+        if (dates_.size() < positions) dates_.resize(positions, Unknown);
+        const auto days = static_cast<std::size_t>(std::clamp<long>(end - pos + 2, 0, DayStorage));
+        if (day_dates_.size() < days) day_dates_.resize(days);
+        const double* known = dates_.data();
+        const long known_end = static_cast<long>(dates_.size());
+        double* day_dates = day_dates_.data();
+
         ICalendar* calendar = db_.calendar();
         float* close = state.DayClose.data();
         float* rates = state.DayExRights.data();
         int k = 1, last_rate_day = 0;
         double factor = 0, last_close = 0;
         for (; pos <= end && k < LastStorageDay; ++pos) {
-            double date = pos >= 0 && pos < MemoPositions ? known[pos] : std::numeric_limits<double>::quiet_NaN();
+            double date = pos >= 0 && pos < known_end ? known[pos] : Unknown;
             if (date != date) date = ask_date(calendar, pos);
             if (closed(pos)) continue;
             day_dates[k] = date;

@@ -63,7 +63,7 @@ private:
 
     DbIo& db_;
     std::vector<double> day_dates_; // by day of the stock last read
-    std::vector<double> dates_;     // by position, NaN until asked
+    std::vector<double> dates_;     // by position up to the last one read, NaN until asked
 };
 
 // Backward ex-rights adjustment of days 1..DayCount in place: a day's rate scales every earlier
