@@ -3,7 +3,8 @@
 // and over-reaction scans and the all-stock change-rate histogram over 4,000 stocks of 2,000
 // days served by the fake server (the scans' loads, adjustments and passes, with nothing to do at
 // their yields), each on 1 worker and on 6 beside its floor (the same arithmetic written plainly,
-// timed in the same iterations), its goal and the memory it took; the stock picker's fill over
+// timed in the same iterations), its goal and the memory it took, and beside the cost of reading
+// the stocks alone and of the server's calls that reading takes; the stock picker's fill over
 // 4,000 names. A machine shared with other work slows every figure.
 #include "long_job_figures.h"
 
@@ -17,6 +18,8 @@
 #include "engine/wave_scan.h"
 #include "engine/wave_turning_points.h"
 
+#include <platform/com/bstr.h>
+#include <platform/com/ref.h>
 #include <platform/ui/recording_canvas.h>
 
 #include <testing/fake_quoterra.h>
@@ -172,9 +175,62 @@ std::vector<std::vector<float>> market_histories() {
     return histories;
 }
 
+// What reading the stocks costs alone, beside a scan's figures, on one thread: every listed
+// stock's adjusted closes read as the scans read them (load_ns_per_stock), and the server's own
+// part of that (protocol_ns_per_stock): the calls a client must make of the server per stock to
+// learn its closes and ex-rights changes (a Prices object, Read, Begin, End, and IsClosed,
+// ExRights, Open and Close of every position), the answers only summed. cpu_less_load_over_floor
+// is the scan's cost above its load against the floor, protocol_over_floor those calls alone.
+void loads_beside(benchmark::State& state, const std::shared_ptr<FakeQuoterra>& server,
+                  const swellmark::SwellState& listing) {
+    swellmark::DbIo db(std::make_unique<testing_support::FakeServerFactory>(server));
+    swellmark::ScanReader reader(db);
+    testing_support::FakeServerFactory factory(server);
+    auto s = std::make_unique<swellmark::SwellState>();
+    const int listed = static_cast<int>(listing.ListCodes.size()) - 1; // a completed scan leaves ListCount lower
+    double load_s = 1e9, protocol_s = 1e9, sum = 0;
+    for (int round = 0; round < 3; ++round) {
+        double t0 = bench::process_cpu_seconds();
+        for (int k = 1; k <= listed; ++k) {
+            s->ChosenCode = listing.ListCodes[static_cast<std::size_t>(k)];
+            reader.LoadAdjustedCloses(*s);
+        }
+        load_s = std::min(load_s, bench::process_cpu_seconds() - t0);
+        t0 = bench::process_cpu_seconds();
+        for (int k = 1; k <= listed; ++k) {
+            platform::com::Ref<IPrices> prices;
+            factory.create(CLSID_Prices, IPrices::iid, prices.put_void());
+            const auto code = platform::com::Bstr::from_cp932(listing.ListCodes[static_cast<std::size_t>(k)]);
+            LONG begin = 0, end = -1;
+            if (FAILED(prices->Read(code.get(), 0, 0)) || FAILED(prices->Begin(&begin)) || FAILED(prices->End(&end)))
+                continue;
+            for (LONG pos = begin; pos <= end; ++pos) {
+                LONG closed = 0;
+                double rate = 0, open = 0, close = 0;
+                prices->IsClosed(pos, &closed);
+                if (closed == -1) continue;
+                prices->ExRights(pos, &rate);
+                prices->Open(pos, &open);
+                prices->Close(pos, &close);
+                sum += rate + open + close;
+            }
+        }
+        protocol_s = std::min(protocol_s, bench::process_cpu_seconds() - t0);
+    }
+    benchmark::DoNotOptimize(sum);
+    const double load_ns = load_s / listed * 1e9;
+    state.counters["load_ns_per_stock"] = load_ns;
+    state.counters["protocol_ns_per_stock"] = protocol_s / listed * 1e9;
+    const double floor_ns = state.counters["floor_ns_per_stock"];
+    state.counters["cpu_less_load_over_floor"] =
+        floor_ns > 0 ? (state.counters["cpu_ns_per_stock"] - load_ns) / floor_ns : 0;
+    state.counters["protocol_over_floor"] = floor_ns > 0 ? protocol_s / listed * 1e9 / floor_ns : 0;
+}
+
 void BM_WaveScanOfTheMarket(benchmark::State& state) {
     auto s = std::make_unique<swellmark::SwellState>();
-    swellmark::DbIo db(std::make_unique<testing_support::FakeServerFactory>(generated_market()));
+    const auto server = generated_market();
+    swellmark::DbIo db(std::make_unique<testing_support::FakeServerFactory>(server));
     db.LoadNames(*s);
     s->WaveRatePercent = 10;
     s->WaveRate = 0.1f;
@@ -194,6 +250,7 @@ void BM_WaveScanOfTheMarket(benchmark::State& state) {
                 benchmark::DoNotOptimize(wave_floor(histories[static_cast<std::size_t>(i % 16)], 0.1f, bins));
         },
         listed, "stock", 0);
+    loads_beside(state, server, *s);
 }
 BENCHMARK(BM_WaveScanOfTheMarket)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -201,7 +258,8 @@ BENCHMARK(BM_WaveScanOfTheMarket)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)
 // the histogram of the scan's bins drawn on a canvas that only records.
 void BM_ChangeRateHistogramOfTheMarket(benchmark::State& state) {
     auto s = std::make_unique<swellmark::SwellState>();
-    swellmark::DbIo db(std::make_unique<testing_support::FakeServerFactory>(generated_market()));
+    const auto server = generated_market();
+    swellmark::DbIo db(std::make_unique<testing_support::FakeServerFactory>(server));
     db.LoadNames(*s);
     s->AnalysisType = 8;
     s->WaveRatePercent = 10;
@@ -227,6 +285,7 @@ void BM_ChangeRateHistogramOfTheMarket(benchmark::State& state) {
                 benchmark::DoNotOptimize(wave_floor(histories[static_cast<std::size_t>(i % 16)], 0.1f, bins));
         },
         listed, "stock", 0);
+    loads_beside(state, server, *s);
 }
 BENCHMARK(BM_ChangeRateHistogramOfTheMarket)
     ->Arg(1)
@@ -239,7 +298,8 @@ BENCHMARK(BM_ChangeRateHistogramOfTheMarket)
 // counted on the reference calendar of "1301".
 void BM_OverReactionScanOfTheMarket(benchmark::State& state) {
     auto s = std::make_unique<swellmark::SwellState>();
-    swellmark::DbIo db(std::make_unique<testing_support::FakeServerFactory>(generated_market()));
+    const auto server = generated_market();
+    swellmark::DbIo db(std::make_unique<testing_support::FakeServerFactory>(server));
     db.LoadNames(*s);
     s->AnalysisType = 9;
     s->WaveRatePercent = 25;
@@ -260,6 +320,7 @@ void BM_OverReactionScanOfTheMarket(benchmark::State& state) {
                 benchmark::DoNotOptimize(over_reaction_floor(histories[static_cast<std::size_t>(i % 16)], 0.6f, days));
         },
         listed, "stock", 0);
+    loads_beside(state, server, *s);
 }
 BENCHMARK(BM_OverReactionScanOfTheMarket)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

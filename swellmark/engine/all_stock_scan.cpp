@@ -1,6 +1,7 @@
 #include "engine/all_stock_scan.h"
 
 #include <algorithm>
+#include <new>
 #include <sched.h>
 
 namespace swellmark {
@@ -17,17 +18,37 @@ namespace {
 // Stocks a worker takes at once: workers meet on the lock once per few stocks, not per stock.
 constexpr std::size_t ChunkStocks = 8;
 
+// The states of finished workers, kept for the next scan's workers: fresh memory costs more to
+// touch than several stocks cost to scan. A kept state may hold an earlier scan's stock; every
+// computation puts the settings it reads there itself. At most one a processor.
+std::mutex spare_mutex;
+std::vector<std::unique_ptr<SwellState>> spare_states;
+
+std::unique_ptr<SwellState> take_spare_state() {
+    {
+        std::lock_guard lock(spare_mutex);
+        if (!spare_states.empty()) {
+            std::unique_ptr<SwellState> state = std::move(spare_states.back());
+            spare_states.pop_back();
+            return state;
+        }
+    }
+    return std::make_unique<SwellState>();
+}
+
+void keep_spare_state(std::unique_ptr<SwellState> state) {
+    std::lock_guard lock(spare_mutex);
+    if (spare_states.size() < static_cast<std::size_t>(ScanProcessors())) spare_states.push_back(std::move(state));
+}
+
 } // namespace
 
-StockPipeline::StockPipeline(const SwellState& state, DbIo& db, int workers, std::vector<int> stocks, Compute compute)
+StockPipeline::StockPipeline(DbIo& db, int workers, std::vector<int> stocks, Compute compute)
     : stocks_(std::move(stocks)), compute_(std::move(compute)),
       window_(4 * ChunkStocks * static_cast<std::size_t>(workers)), status_(stocks_.size(), Pending),
       values_(stocks_.size()), failures_(stocks_.size()), working_(workers) {
-    // Each worker's copy is made here, before the scan goes on changing the state.
     for (int w = 0; w < workers; ++w)
-        states_.push_back(std::make_unique<SwellState>(state));
-    for (int w = 0; w < workers; ++w)
-        threads_.emplace_back([this, w, &db] { work(*states_[static_cast<std::size_t>(w)], db); });
+        threads_.emplace_back([this, &db] { work(db); });
 }
 
 StockPipeline::~StockPipeline() {
@@ -40,16 +61,24 @@ StockPipeline::~StockPipeline() {
         t.join();
 }
 
-void StockPipeline::work(SwellState& own, DbIo& db) {
-    // The server objects are the worker's own, made on its thread.
-    std::unique_ptr<DbIo> server = db.for_this_thread();
+void StockPipeline::work(DbIo& db) {
+    // The state and the server objects are the worker's own, made on its thread (fresh memory is
+    // slow to touch, so the workers touch theirs side by side while the scan goes on).
+    std::unique_ptr<SwellState> own;
+    std::unique_ptr<DbIo> server;
+    try {
+        own = take_spare_state();
+        server = db.for_this_thread();
+    } catch (const std::bad_alloc&) {
+        server.reset(); // this worker takes no stock
+    }
     if (!server) {
         std::lock_guard lock(mutex_);
         --working_;
         ready_.notify_all();
         return;
     }
-    std::vector<double> values;
+    ScanReader reader(*server);
     std::unique_lock lock(mutex_);
     for (;;) {
         room_.wait(lock, [&] { return stopping_ || next_ >= stocks_.size() || next_ < taken_ + window_; });
@@ -57,28 +86,26 @@ void StockPipeline::work(SwellState& own, DbIo& db) {
         const std::size_t first = next_, end = std::min(stocks_.size(), next_ + ChunkStocks);
         next_ = end;
         lock.unlock();
+        // A stock's slots are its worker's until its status says otherwise; the chunk's statuses
+        // are set at once, so the scan waking for one finds the chunk's others done as well.
+        char done[ChunkStocks];
         for (std::size_t i = first; i < end; ++i) {
-            values.clear();
-            char status = Done;
-            std::exception_ptr failure;
+            done[i - first] = Done;
             try {
-                compute_(own, *server, stocks_[i], values);
+                compute_(*own, reader, stocks_[i], values_[i]);
             } catch (...) {
-                status = Failed; // thrown to the scan in the stock's turn
-                failure = std::current_exception();
+                done[i - first] = Failed; // thrown to the scan in the stock's turn
+                failures_[i] = std::current_exception();
             }
-            lock.lock();
-            values_[i] = std::move(values);
-            failures_[i] = failure;
-            status_[i] = status;
-            const bool awaited = waiting_ == i;
-            lock.unlock();
-            if (awaited) ready_.notify_one();
         }
         lock.lock();
+        for (std::size_t i = first; i < end; ++i)
+            status_[i] = done[i - first];
+        if (waiting_ >= first && waiting_ < end) ready_.notify_one();
     }
     lock.unlock();
     server.reset(); // released on the thread that made it
+    keep_spare_state(std::move(own));
     lock.lock();
 }
 

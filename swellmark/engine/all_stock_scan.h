@@ -34,16 +34,18 @@ enum class ScanOutcome {
 // The processors this program may run on.
 int ScanProcessors();
 
-// Stocks loaded and passed ahead of a scan on worker threads, each worker with a copy of the
-// state and server objects of its own: the scan takes the stocks' results in its own order and
-// folds them into the public results itself, so they come out as a scan of one stock after the
-// other gives them. Workers run at most a window of stocks ahead of the scan.
+// Stocks loaded and passed ahead of a scan on worker threads, each worker with a state and server
+// objects of its own: the scan takes the stocks' results in its own order and folds them into the
+// public results itself, so they come out as a scan of one stock after the other gives them.
+// Workers run at most a window of stocks ahead of the scan.
 class StockPipeline {
 public:
-    // What a worker does with the stock of list index k on its state: the values the scan folds.
-    using Compute = std::function<void(SwellState& state, DbIo& db, int k, std::vector<double>& values)>;
+    // What a worker does with the stock of list index k on its own state (made fresh on its
+    // thread: the computation puts the scan's settings and the stock's code there itself), reading
+    // through its own server objects: the values the scan folds.
+    using Compute = std::function<void(SwellState& own, ScanReader& reader, int k, std::vector<double>& values)>;
 
-    StockPipeline(const SwellState& state, DbIo& db, int workers, std::vector<int> stocks, Compute compute);
+    StockPipeline(DbIo& db, int workers, std::vector<int> stocks, Compute compute);
     // Stops the workers after the stock each is on.
     ~StockPipeline();
     StockPipeline(const StockPipeline&) = delete;
@@ -56,7 +58,7 @@ public:
 
 private:
     enum : char { Pending, Done, Failed };
-    void work(SwellState& own, DbIo& db);
+    void work(DbIo& db);
 
     std::vector<int> stocks_;
     Compute compute_;
@@ -73,7 +75,6 @@ private:
     std::size_t taken_ = 0; // the first stock the scan has not taken
     int working_ = 0;       // workers that reach the server
     bool stopping_ = false;
-    std::vector<std::unique_ptr<SwellState>> states_;
     std::vector<std::thread> threads_;
 };
 

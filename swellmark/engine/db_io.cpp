@@ -5,6 +5,7 @@
 #include <platform/text_encoding.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace swellmark {
 
@@ -25,8 +26,14 @@ std::string take_error_description() {
     return platform::text::utf16_to_cp932(text.view());
 }
 
-void check(HRESULT hr) {
-    if (FAILED(hr)) throw ServerError(hr, take_error_description());
+[[noreturn, gnu::noinline, gnu::cold]] void fail(HRESULT hr) {
+    throw ServerError(hr, take_error_description());
+}
+
+// Inline: a load asks the server several times a day.
+inline void check(HRESULT hr) {
+    if (FAILED(hr)) [[unlikely]]
+        fail(hr);
 }
 
 template <class I> Ref<I> create_object(ServerFactory& factory, REFCLSID clsid) {
@@ -163,6 +170,86 @@ void DbIo::LoadPrices(SwellState& state) {
             ++k;
         }
         state.DayCount = static_cast<std::int16_t>(k - 1);
+    } catch (const ServerError& error) {
+        state.DayCount = 0;
+        if (error.hresult() != QT_E_READFAILED) throw;
+    }
+}
+
+double ScanReader::ask_date(ICalendar* calendar, long pos) {
+    DATE date = 0;
+    check(calendar->Date(pos, &date));
+    if (pos >= 0 && pos < static_cast<long>(dates_.size())) dates_[static_cast<std::size_t>(pos)] = date;
+    return date;
+}
+
+void ScanReader::LoadAdjustedCloses(SwellState& state) {
+    state.DayCount = 0;
+    try {
+        Ref<IPrices> held = create_object<IPrices>(*db_.factory_, CLSID_Prices);
+        IPrices* prices = held.get();
+        Bstr code = Bstr::from_cp932(state.ChosenCode);
+        check(prices->Read(code.get(), 0, 0));
+        LONG begin = 0, end = -1;
+        check(prices->Begin(&begin));
+        check(prices->End(&end));
+        auto closed = [prices](LONG pos) {
+            LONG status = 0;
+            check(prices->IsClosed(pos, &status));
+            return status == -1;
+        };
+        double v = 0;
+        auto positive_close = [prices, &v](LONG pos) {
+            check(prices->Close(pos, &v));
+            return v > 0;
+        };
+        LONG pos = begin;
+        while (pos <= end && (closed(pos) || !positive_close(pos)))
+            ++pos;
+
+        // The tables grow to what the stocks need (fresh memory is slow to touch).
+        constexpr double Unknown = std::numeric_limits<double>::quiet_NaN();
+        const auto positions = static_cast<std::size_t>(std::clamp<long>(end + 1, 0, MemoPositions));
+        if (dates_.size() < positions) dates_.resize(positions, Unknown);
+        const auto days = static_cast<std::size_t>(std::clamp<long>(end - pos + 2, 0, DayStorage));
+        if (day_dates_.size() < days) day_dates_.resize(days);
+        const double* known = dates_.data();
+        const long known_end = static_cast<long>(dates_.size());
+        double* day_dates = day_dates_.data();
+
+        ICalendar* calendar = db_.calendar();
+        float* close = state.DayClose.data();
+        float* rates = state.DayExRights.data();
+        int k = 1, last_rate_day = 0;
+        double factor = 0, last_close = 0;
+        for (; pos <= end && k < LastStorageDay; ++pos) {
+            double date = pos >= 0 && pos < known_end ? known[pos] : Unknown;
+            if (date != date) date = ask_date(calendar, pos);
+            if (closed(pos)) continue;
+            day_dates[k] = date;
+            check(prices->ExRights(pos, &v));
+            const float rate = static_cast<float>(v);
+            factor *= rate;
+            rates[k] = rate == 1.0f ? 0 : rate;
+            if (rates[k] != 0) last_rate_day = k;
+            check(prices->Open(pos, &v));
+            if (static_cast<float>(v) > 0) {
+                check(prices->Close(pos, &v));
+                close[k] = static_cast<float>(v);
+                last_close = close[k];
+                factor = 1;
+            } else {
+                close[k] = static_cast<float>(factor * last_close);
+            }
+            ++k;
+        }
+        state.DayCount = static_cast<std::int16_t>(k - 1);
+        // The adjustment of the closes; days after the last ex-rights change keep theirs.
+        double f = 1;
+        for (int i = last_rate_day; i >= 1; --i) {
+            close[i] = static_cast<float>(close[i] * f);
+            if (rates[i] != 0) f *= rates[i];
+        }
     } catch (const ServerError& error) {
         state.DayCount = 0;
         if (error.hresult() != QT_E_READFAILED) throw;

@@ -21,5 +21,9 @@ ReactionDirection reaction_direction(std::int16_t analysis_type);
 // receives the daily rates examined (NoValue up to the first extreme).
 void FindOverReactions(SwellState& state, float start_threshold, DayFloats& rates,
                        const std::function<void(int day)>& found);
+// The same step for a stock whose closes are adjusted already (a scan's lean load), the pass
+// filling no opens; `rates` may be null when nobody reads the daily rates.
+void FindOverReactionsOfAdjusted(SwellState& state, float start_threshold, DayFloats* rates,
+                                 const std::function<void(int day)>& found);
 
 } // namespace swellmark

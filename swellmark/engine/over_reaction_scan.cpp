@@ -33,9 +33,9 @@ ScanOutcome OverReactionScan::run() {
 
     // The stocks the scan takes; on several workers all but the last and the reference stock are
     // loaded and searched ahead of it, each giving the dates of its over-reactions, which the scan
-    // counts on the reference calendar in list order. The others it does itself, as it does a
-    // stock it stops at, so that the state holds the last stock as one stock after the other
-    // leaves it.
+    // counts on the reference calendar in list order. The others it does itself, the last, the
+    // reference and a stock it stops at with every day array loaded, so that the state holds the
+    // last stock as one stock after the other leaves it; of the rest only the closes are read.
     std::vector<int> stocks;
     for (int n = 1; n <= s.listed_count(); ++n)
         if (scan_takes_code(s.ListCodes[n], OverReactionScansPassOver)) stocks.push_back(n);
@@ -44,35 +44,47 @@ ScanOutcome OverReactionScan::run() {
     if (workers() > 1 && stocks.size() > 2) {
         for (std::size_t i = 0; i + 1 < stocks.size(); ++i)
             if (s.ListCodes[stocks[i]] != ReferenceCode) ahead_stocks.push_back(stocks[i]);
+        // The list stays as it is while the scan runs; the workers read their codes from it.
+        const std::vector<std::string>* codes = &s.ListCodes;
         ahead = std::make_unique<StockPipeline>(
-            s, db_, workers(), ahead_stocks, [](SwellState& own, DbIo& db, int n, std::vector<double>& dates) {
-                own.ChosenCode = own.ListCodes[n];
-                db.LoadPrices(own);
-                auto rates = std::make_unique<DayFloats>();
-                FindOverReactions(own, ScanStartThreshold, *rates, [&](int day) { dates.push_back(own.DayDate[day]); });
+            db_, workers(), ahead_stocks,
+            [codes, analysis = s.AnalysisType, reaction = s.ReactionRatePercent,
+             rate = s.WaveRate](SwellState& own, ScanReader& reader, int n, std::vector<double>& dates) {
+                own.AnalysisType = analysis;
+                own.ReactionRatePercent = reaction;
+                own.WaveRate = rate;
+                own.ChosenCode = (*codes)[static_cast<std::size_t>(n)];
+                reader.LoadAdjustedCloses(own);
+                FindOverReactionsOfAdjusted(own, ScanStartThreshold, nullptr,
+                                            [&](int day) { dates.push_back(reader.day_date(day)); });
             });
     }
-    std::size_t taken = 0;
+    auto count = [&](double date) {
+        int k = reference_.day_on_or_after(date);
+        if (k > 0) ++s.ScanBins[k];
+    };
+    std::size_t taken = 0, i = 0;
     std::vector<double> dates;
+    ScanReader reader(db_);
     for (int n = 1; n <= s.listed_count(); ++n) {
         const std::string& code = s.ListCodes[n];
         if (!scan_takes_code(code, OverReactionScansPassOver) || stop_asked()) continue;
         yield();
         const bool ahead_stock = ahead && taken < ahead_stocks.size() && ahead_stocks[taken] == n;
         if (ahead_stock) ++taken;
+        const bool kept = ++i >= stocks.size() || stop_asked() || code == ReferenceCode;
         if (ahead_stock && !stop_asked() && take(*ahead, taken - 1, dates)) {
-            for (double date : dates) {
-                int k = reference_.day_on_or_after(date);
-                if (k > 0) ++s.ScanBins[k];
-            }
+            for (double date : dates)
+                count(date);
+        } else if (!kept) {
+            s.ChosenCode = code;
+            reader.LoadAdjustedCloses(s);
+            FindOverReactionsOfAdjusted(s, ScanStartThreshold, nullptr, [&](int day) { count(reader.day_date(day)); });
         } else {
             s.ChosenCode = code;
             db_.LoadPrices(s);
             if (s.ChosenCode == ReferenceCode) reference_.take_loaded(s);
-            FindOverReactions(s, ScanStartThreshold, rates_, [&](int day) {
-                int k = reference_.day_on_or_after(s.DayDate[day]);
-                if (k > 0) ++s.ScanBins[k];
-            });
+            FindOverReactions(s, ScanStartThreshold, rates_, [&](int day) { count(s.DayDate[day]); });
         }
         progress(n);
     }

@@ -21,6 +21,14 @@ void pass_stock(SwellState& s, DbIo& db, const TurningPointTable& table) {
     s.WaveFirstDay = FindWaveTurningPoints(s, table, s.WaveFirstDay, s.WaveLastDay);
 }
 
+// The same for a stock whose days nobody reads after the scan: only its adjusted closes are read.
+void pass_closes(SwellState& s, ScanReader& reader, const TurningPointTable& table) {
+    reader.LoadAdjustedCloses(s);
+    s.WaveFirstDay = 1;
+    s.WaveLastDay = s.DayCount;
+    s.WaveFirstDay = find_wave_turning_points(s, table, s.WaveFirstDay, s.WaveLastDay, 0, false);
+}
+
 } // namespace
 
 ScanOutcome WaveScan::run() {
@@ -44,26 +52,33 @@ ScanOutcome WaveScan::run() {
 
     // The stocks the scan takes; on several workers all but the last are loaded and passed ahead
     // of it, and it folds their rates in list order. The last it passes itself, as it passes any
-    // stock it stops at, so that the state holds that stock and its turning points as a scan of
-    // one stock after the other leaves them.
+    // stock it stops at, with every day array loaded, so that the state holds that stock and its
+    // turning points as a scan of one stock after the other leaves them; of the others only the
+    // closes are read.
     std::vector<int> stocks;
     for (int k = 1; k <= s.listed_count(); ++k)
         if (scan_takes_code(s.ListCodes[k], WaveScanPassesOver)) stocks.push_back(k);
     std::unique_ptr<StockPipeline> ahead;
     if (workers() > 1 && stocks.size() > 2) {
         std::vector<int> passed(stocks.begin(), stocks.end() - 1);
-        ahead = std::make_unique<StockPipeline>(s, db_, workers(), std::move(passed),
-                                                [](SwellState& own, DbIo& db, int k, std::vector<double>& rates) {
-                                                    own.ChosenCode = own.ListCodes[k];
-                                                    TurningPointTable own_table = own.scan_turning_points();
-                                                    pass_stock(own, db, own_table);
-                                                    for (int j = 2; j <= own.WaveTurnCount; ++j)
-                                                        rates.push_back(turning_point_rate(own_table, j));
-                                                });
+        // The list stays as it is while the scan runs; the workers read their codes from it.
+        const std::vector<std::string>* codes = &s.ListCodes;
+        ahead = std::make_unique<StockPipeline>(
+            db_, workers(), std::move(passed),
+            [codes, rate = s.WaveRate](SwellState& own, ScanReader& reader, int k, std::vector<double>& rates) {
+                own.WaveRate = rate;
+                own.ChosenCode = (*codes)[static_cast<std::size_t>(k)];
+                TurningPointTable own_table = own.scan_turning_points();
+                pass_closes(own, reader, own_table);
+                rates.reserve(static_cast<std::size_t>(std::max(0, own.WaveTurnCount - 1)));
+                for (int j = 2; j <= own.WaveTurnCount; ++j)
+                    rates.push_back(turning_point_rate(own_table, j));
+            });
     }
     std::size_t taken = 0;
     std::vector<double> rates;
     TurningPointTable table = s.scan_turning_points();
+    ScanReader reader(db_);
     for (int k = 1; k <= s.listed_count(); ++k) {
         s.ChosenCode = s.ListCodes[k];
         s.set_chosen_name(s.ListNames[k]);
@@ -71,11 +86,15 @@ ScanOutcome WaveScan::run() {
         ++scanned_;
         yield();
         const std::size_t i = taken++;
-        if (ahead && i + 1 < stocks.size() && !stop_asked() && take(*ahead, i, rates)) {
+        const bool kept = i + 1 >= stocks.size() || stop_asked(); // the stock the state is left with
+        if (!kept && ahead && take(*ahead, i, rates)) {
             for (double r : rates)
                 if (static_cast<float>(r) != NoValue) count(static_cast<float>(r));
         } else {
-            pass_stock(s, db_, table);
+            if (kept)
+                pass_stock(s, db_, table);
+            else
+                pass_closes(s, reader, table);
             for (int j = 2; j <= s.WaveTurnCount; ++j) {
                 float r = turning_point_rate(table, j);
                 if (r == NoValue) continue;

@@ -4,14 +4,6 @@
 
 namespace swellmark {
 
-float WaveChangeRate(float a, float b) {
-    float sum = a + b;
-    if (sum == 0) return NoValue;
-    float difference = a - b;
-    float scaled = difference * 200.0f;
-    return scaled / sum;
-}
-
 WaveFactors wave_factors(float rate) {
     float up = static_cast<float>((static_cast<double>(rate) + 2) / (2 - static_cast<double>(rate)));
     return {up, 1.0f / up};
@@ -19,125 +11,136 @@ WaveFactors wave_factors(float rate) {
 
 namespace {
 
-// The running state of one pass.
-class Pass {
-public:
-    Pass(const TurningPointTable& table, float up, float down) : table_(table), up_(up), down_(down) {}
-
-    void start(int day, float close) {
-        low_ = high_ = close;
-        low_day_ = high_day_ = day;
-    }
-
-    void step(int day, float close, float previous) {
-        float difference = previous - close;
-        if (difference == 0) return; // an unchanged close neither moves an extreme nor confirms
-        bool rise = difference < 0;
-        bool fall = difference > 0;
-        bool new_high = close > high_;
-        bool new_low = close < low_;
-        switch (direction_) {
+// The pass over close[start..end], written for speed: a leg runs in a loop of its own, and the
+// rise and fall of a day are not branched on. The closes seen since the last confirmation always
+// lie between the running low and high (each restarts at the confirmation day's close), so a new
+// high is always a rise and a new low always a fall; a day whose close equals the day before's
+// neither moves an extreme nor passes a confirmation test that needs a move. `open` may be null
+// when nobody reads the opens.
+void turning_point_pass(float* close, float* open, int start, int end, WaveFactors factors,
+                        const TurningPointTable& table) {
+    enum Direction { Undecided, Rising, Falling }; // Rising: the last turning point was a bottom
+    const float up = factors.up, down = factors.down;
+    float high = close[start], low = high, previous = high;
+    int high_day = start, low_day = start;
+    int n = 0;
+    const int capacity = table.capacity;
+    Direction direction = Undecided;
+    // Records a turning point and restarts both extremes at day i; false when the table is full.
+    auto confirm = [&](float value, int extreme, int i, float c) {
+        if (n >= capacity) return false;
+        ++n;
+        table.value[n] = value;
+        table.extreme_day[n] = static_cast<std::int16_t>(extreme);
+        table.confirm_day[n] = static_cast<std::int16_t>(i);
+        high = low = previous = c;
+        high_day = low_day = i;
+        return true;
+    };
+    // A missing day (a close not above 0) takes the day before's close and open.
+    auto fill = [&](int i) {
+        close[i] = close[i - 1];
+        if (open) open[i] = open[i - 1];
+    };
+    bool full = false;
+    int i = start + 1;
+    while (i <= end && !full) {
+        switch (direction) {
         case Undecided:
-            if (rise && new_high) {
-                if (close >= low_ * up_)
-                    confirm_bottom(day, close);
-                else
-                    set_high(day, close);
-            } else if (fall && new_low) {
-                if (close <= high_ * down_)
-                    confirm_top(day, close);
-                else
-                    set_low(day, close);
+            for (; i <= end; ++i) {
+                const float c = close[i];
+                if (!(c > 0)) {
+                    fill(i);
+                    continue;
+                }
+                if (c > high) {
+                    if (c >= low * up) {
+                        full = !confirm(low, low_day, i, c);
+                        direction = Rising;
+                        ++i;
+                        break;
+                    }
+                    high = c;
+                    high_day = i;
+                } else if (c < low) {
+                    if (c <= high * down) {
+                        full = !confirm(high, high_day, i, c);
+                        direction = Falling;
+                        ++i;
+                        break;
+                    }
+                    low = c;
+                    low_day = i;
+                }
+                previous = c;
             }
             break;
         case Rising:
-            if (rise && new_high) {
-                set_high(day, close);
-            } else if (fall) {
-                if (high_ >= close * up_)
-                    confirm_top(day, close);
-                else if (new_low)
-                    set_low(day, close);
+            for (; i <= end; ++i) {
+                const float c = close[i];
+                if (!(c > 0)) {
+                    fill(i);
+                    continue;
+                }
+                if ((c < previous) & (high >= c * up)) {
+                    full = !confirm(high, high_day, i, c);
+                    direction = Falling;
+                    ++i;
+                    break;
+                }
+                const bool new_high = c > high, new_low = c < low;
+                high = new_high ? c : high;
+                high_day = new_high ? i : high_day;
+                low = new_low ? c : low;
+                low_day = new_low ? i : low_day;
+                previous = c;
             }
             break;
         case Falling:
-            if (fall && new_low) {
-                set_low(day, close);
-            } else if (rise) {
-                if (low_ <= close * down_)
-                    confirm_bottom(day, close);
-                else if (new_high)
-                    set_high(day, close);
+            for (; i <= end; ++i) {
+                const float c = close[i];
+                if (!(c > 0)) {
+                    fill(i);
+                    continue;
+                }
+                if ((c > previous) & (low <= c * down)) {
+                    full = !confirm(low, low_day, i, c);
+                    direction = Rising;
+                    ++i;
+                    break;
+                }
+                const bool new_high = c > high, new_low = c < low;
+                high = new_high ? c : high;
+                high_day = new_high ? i : high_day;
+                low = new_low ? c : low;
+                low_day = new_low ? i : low_day;
+                previous = c;
             }
             break;
         }
     }
-
-    bool full() const { return full_; }
-
-private:
-    // The last turning point was a bottom (a rising leg) or a top (a falling leg).
-    enum Direction { Undecided = -1, Rising = 0, Falling = 1 };
-
-    void set_high(int day, float close) {
-        high_ = close;
-        high_day_ = day;
-    }
-    void set_low(int day, float close) {
-        low_ = close;
-        low_day_ = day;
-    }
-    void record(float value, int extreme, int confirm) {
-        std::int16_t& n = *table_.count;
-        if (n >= table_.capacity) {
-            full_ = true;
-            return;
-        }
-        ++n;
-        table_.value[n] = value;
-        table_.extreme_day[n] = static_cast<std::int16_t>(extreme);
-        table_.confirm_day[n] = static_cast<std::int16_t>(confirm);
-    }
-    void confirm_bottom(int day, float close) {
-        record(low_, low_day_, day);
-        direction_ = Rising;
-        start(day, close);
-    }
-    void confirm_top(int day, float close) {
-        record(high_, high_day_, day);
-        direction_ = Falling;
-        start(day, close);
-    }
-
-    TurningPointTable table_;
-    float up_, down_;
-    Direction direction_ = Undecided;
-    float high_ = 0, low_ = 0;
-    int high_day_ = 0, low_day_ = 0;
-    bool full_ = false;
-};
+    // A full table records nothing further; the missing days are still filled.
+    for (; i <= end; ++i)
+        if (!(close[i] > 0)) fill(i);
+    *table.count = static_cast<std::int16_t>(n);
+}
 
 } // namespace
 
 std::int16_t FindWaveTurningPoints(SwellState& state, const TurningPointTable& table, int start, int end,
                                    float start_threshold) {
+    return find_wave_turning_points(state, table, start, end, start_threshold, true);
+}
+
+std::int16_t find_wave_turning_points(SwellState& state, const TurningPointTable& table, int start, int end,
+                                      float start_threshold, bool fill_opens) {
     *table.count = 0;
     end = std::min(end, LastStorageDay);
     start = std::max(start, 1);
     while (start < end && !(state.DayClose[start] > start_threshold))
         ++start;
-
-    WaveFactors factors = wave_factors(state.WaveRate);
-    Pass pass(table, factors.up, factors.down);
-    pass.start(start, state.DayClose[start]);
-    for (int i = start + 1; i <= end; ++i) {
-        if (!(state.DayClose[i] > 0)) {
-            state.DayClose[i] = state.DayClose[i - 1];
-            state.DayOpen[i] = state.DayOpen[i - 1];
-            continue;
-        }
-        if (!pass.full()) pass.step(i, state.DayClose[i], state.DayClose[i - 1]);
-    }
+    turning_point_pass(state.DayClose.data(), fill_opens ? state.DayOpen.data() : nullptr, start, end,
+                       wave_factors(state.WaveRate), table);
     return static_cast<std::int16_t>(start);
 }
 

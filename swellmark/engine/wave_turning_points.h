@@ -9,8 +9,14 @@
 namespace swellmark {
 
 // (a − b) × 200 / (a + b) in single precision: the difference first, then × 200, then ÷ the sum.
-// NoValue for a zero sum (the callers pass positive prices).
-float WaveChangeRate(float a, float b);
+// NoValue for a zero sum (the callers pass positive prices). Inline: the scans take it every day.
+inline float WaveChangeRate(float a, float b) {
+    float sum = a + b;
+    if (sum == 0) return NoValue;
+    float difference = a - b;
+    float scaled = difference * 200.0f;
+    return scaled / sum;
+}
 
 // The factors of a wave rate r (a fraction): up u = (r + 2) / (2 − r), worked out in double and
 // kept in single precision, down d = 1 / u. A move by u has the change rate 100 r.
@@ -27,6 +33,10 @@ WaveFactors wave_factors(float rate);
 // used.
 std::int16_t FindWaveTurningPoints(SwellState& state, const TurningPointTable& table, int start, int end,
                                    float start_threshold = 0);
+// The same pass; without `fill_opens` a missing day takes only the close before it (a scan that
+// loaded the closes alone).
+std::int16_t find_wave_turning_points(SwellState& state, const TurningPointTable& table, int start, int end,
+                                      float start_threshold, bool fill_opens);
 
 // 1 when the first turning point is a top, else 0: with one turning point it is compared with
 // the last loaded day's close, otherwise with the second. 0 without turning points.

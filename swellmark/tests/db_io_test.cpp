@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace swellmark {
 namespace {
 
@@ -176,6 +179,87 @@ TEST(LoadNames, FailureThrows) {
     Loader l(std::string(Market) + "fail AllNames 0xC1010001\n");
     EXPECT_THROW(l.db.LoadNames(*l.state), ServerError);
     EXPECT_EQ(l.state->ListCount, 0);
+}
+
+// A scan's lean read against the whole load and its adjustment: the fixture's stocks and generated
+// ones with closed positions, days without trade (also the first), ex-rights changes (1, 0 and
+// others), leading positions without a positive close and various first positions, all read by one
+// reader after the other; the day count, every close, every rate and every day's date bit for bit.
+TEST(ScanReader, SameClosesAndDatesAsTheWholeLoadAdjusted) {
+    auto server = FakeQuoterra::parse(Market);
+    std::vector<std::string> codes = {"1301", "1302", "1303", "1304", "1305", "1306", "130", "9999", "2000"};
+    std::uint32_t seed = 99;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int g = 0; g < 60; ++g) {
+        std::vector<FakeQuoterra::Day> days;
+        float close = 50 + static_cast<float>(next() % 1000);
+        const int count = static_cast<int>(next() % 36); // inside the 40 positions of the calendar
+        for (int d = 0; d < count; ++d) {
+            close = std::max(1.0f, close * (1 + (static_cast<float>(next() % 101) - 50) / 500));
+            FakeQuoterra::Day day = FakeQuoterra::Day::traded(close);
+            const unsigned kind = next() % 12;
+            if (kind == 0) day = FakeQuoterra::Day::no_record();
+            if (kind == 1 || kind == 5) day.open = 0;                 // no trade that day
+            if (kind == 2 && d < 3) day.close = 0;                    // no positive close at the start
+            if (kind == 3) day.rate = 0.5f;                           // an ex-rights change
+            if (kind == 4) day.rate = static_cast<float>(next() % 3); // 0, 1 or 2
+            if (kind == 5) day.rate = 1.1f;                           // on a day without trade
+            day.high = day.close * 1.01f, day.low = day.close * 0.99f, day.volume = static_cast<float>(d);
+            days.push_back(day);
+        }
+        const std::string code = std::to_string(3000 + g);
+        server->add_stock(code, "生成", std::move(days), static_cast<int>(next() % 5));
+        codes.push_back(code);
+    }
+    DbIo db(std::make_unique<FakeServerFactory>(server));
+    ScanReader reader(db);
+    auto whole = std::make_unique<SwellState>(), lean = std::make_unique<SwellState>();
+    for (const std::string& code : codes) {
+        whole->ChosenCode = lean->ChosenCode = code;
+        db.LoadPrices(*whole);
+        AdjustForExRights(*whole);
+        lean->DayCount = 7; // an earlier stock
+        reader.LoadAdjustedCloses(*lean);
+        ASSERT_EQ(lean->DayCount, whole->DayCount) << code;
+        const auto n = static_cast<std::size_t>(whole->DayCount);
+        EXPECT_EQ(0, std::memcmp(&lean->DayClose[1], &whole->DayClose[1], n * sizeof(float))) << code;
+        EXPECT_EQ(0, std::memcmp(&lean->DayExRights[1], &whole->DayExRights[1], n * sizeof(float))) << code;
+        for (int day = 1; day <= whole->DayCount; ++day)
+            EXPECT_EQ(reader.day_date(day), whole->DayDate[day]) << code << " day " << day;
+    }
+    EXPECT_EQ(server->live_prices(), 0);
+}
+
+// The reader fails as the whole load does, a date it would ask included.
+TEST(ScanReader, ServerFailuresThrowAndNoDataIsNone) {
+    struct Case {
+        const char* fail;
+        HRESULT hresult; // S_OK: no data, no error
+    } cases[] = {
+        {"fail Date 0xC101000B", QT_E_POSITION},
+        {"fail Close 0xC1010008 2", QT_E_NOTREAD},
+        {"fail ExRights 0xC101000B", QT_E_POSITION},
+        {"fail Begin 0x80004005", E_FAIL},
+        {"fail create:Prices 0x80040154", REGDB_E_CLASSNOTREG},
+        {"fail Read 0xC1010010", S_OK},
+    };
+    for (const auto& c : cases) {
+        Loader l(std::string(Market) + c.fail + "\n");
+        ScanReader reader(l.db);
+        l.state->DayCount = 7;
+        l.state->ChosenCode = "1301";
+        try {
+            reader.LoadAdjustedCloses(*l.state);
+            EXPECT_EQ(c.hresult, S_OK) << c.fail << ": no error";
+        } catch (const ServerError& e) {
+            EXPECT_EQ(e.hresult(), c.hresult) << c.fail;
+        }
+        EXPECT_EQ(l.state->DayCount, 0) << c.fail;
+        EXPECT_EQ(l.server->live_prices(), 0) << c.fail;
+    }
 }
 
 TEST(AdjustForExRights, EarlierDaysScaledByLaterRates) {

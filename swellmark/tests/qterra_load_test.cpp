@@ -68,5 +68,27 @@ TEST_F(QterraLoad, StocksWithoutData) {
     }
 }
 
+// A scan's read of the closes gives what the whole load and its adjustment give, through the real
+// server as well: every close, rate and date of a stock with a day without trade, a day without
+// record and an ex-rights day, and nothing for stocks without data.
+TEST_F(QterraLoad, ScanReadOfTheClosesAsTheWholeLoad) {
+    ScanReader reader(*db);
+    auto lean = std::make_unique<SwellState>();
+    for (const char* code : {"1301", "2000", "9999", "1301"}) {
+        load(code);
+        AdjustForExRights(*state);
+        lean->ChosenCode = code;
+        lean->DayCount = 3;
+        reader.LoadAdjustedCloses(*lean);
+        ASSERT_EQ(lean->DayCount, state->DayCount) << code;
+        for (int day = 1; day <= state->DayCount; ++day) {
+            EXPECT_EQ(lean->DayClose[day], state->DayClose[day]) << code << " day " << day;
+            EXPECT_EQ(lean->DayExRights[day], state->DayExRights[day]) << code << " day " << day;
+            EXPECT_EQ(reader.day_date(day), state->DayDate[day]) << code << " day " << day;
+        }
+    }
+    EXPECT_EQ(lean->DayClose[1], 50);
+}
+
 } // namespace
 } // namespace swellmark

@@ -1,15 +1,21 @@
 // The all-stock scans through the fake server: the wave scan, the over-reaction scan by trading
 // day and the over-reaction list for one date, with their stops.
+#include "engine/code_order.h"
 #include "engine/ole_date.h"
+#include "engine/over_reaction.h"
 #include "engine/over_reaction_list.h"
 #include "engine/over_reaction_scan.h"
 #include "engine/over_reaction_texts.h"
+#include "engine/rate_histogram.h"
 #include "engine/read_out_texts.h"
 #include "engine/wave_scan.h"
+#include "engine/wave_turning_points.h"
 
 #include <testing/fake_quoterra.h>
 
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 namespace swellmark {
 namespace {
@@ -386,6 +392,73 @@ TEST(AllStockScans, SameResultsOnOneAndOnSeveralWorkers) {
         EXPECT_EQ(again[0], complete[0]) << kind;
         EXPECT_EQ(again[1], complete[1]) << kind;
         EXPECT_NE(stopped[0], complete[0]) << kind;
+    }
+}
+
+// Both scans, on 1 worker and on 4, against the same results folded by hand from every taken
+// stock loaded whole, adjusted and passed one after the other: the same bins and statistics bit
+// for bit.
+TEST(AllStockScans, SameResultsAsEveryStockLoadedWhole) {
+    auto server = walked_market();
+    DbIo db(std::make_unique<FakeServerFactory>(server));
+    auto state = std::make_unique<SwellState>(), whole = std::make_unique<SwellState>();
+    for (SwellState* s : {state.get(), whole.get()}) {
+        s->WaveRatePercent = 5;
+        s->WaveRate = 0.05f;
+        s->ReactionRatePercent = 10;
+        s->AnalysisType = 9;
+        db.LoadNames(*s);
+    }
+    const int listed = whole->ListCount;
+
+    std::vector<std::int32_t> bins(2 * AllStockBinOffset + 1);
+    RateStatistics statistics;
+    whole->ChosenCode = ReferenceCode;
+    db.LoadPrices(*whole);
+    ReferenceCalendar reference;
+    reference.take_loaded(*whole);
+    std::vector<std::int32_t> counts(DayStorage);
+    for (int k = 1; k <= listed; ++k) {
+        whole->ChosenCode = whole->ListCodes[k];
+        if (scan_takes_code(whole->ChosenCode, WaveScanPassesOver)) {
+            db.LoadPrices(*whole);
+            AdjustForExRights(*whole);
+            TurningPointTable table = whole->scan_turning_points();
+            FindWaveTurningPoints(*whole, table, 1, whole->DayCount);
+            for (int j = 2; j <= whole->WaveTurnCount; ++j) {
+                const float r = turning_point_rate(table, j);
+                if (r == NoValue) continue;
+                statistics.add(r);
+                ++bins[static_cast<std::size_t>(rate_bin(r, AllStockBinOffset))];
+            }
+        }
+        if (scan_takes_code(whole->ChosenCode, OverReactionScansPassOver)) {
+            db.LoadPrices(*whole);
+            auto rates = std::make_unique<DayFloats>();
+            FindOverReactions(*whole, 10, *rates, [&](int day) {
+                if (int r = reference.day_on_or_after(whole->DayDate[day])) ++counts[static_cast<std::size_t>(r)];
+            });
+        }
+    }
+    ASSERT_GT(statistics.count, 100);
+    ASSERT_GT(std::accumulate(counts.begin(), counts.end(), 0), 20);
+    for (int workers : {1, 4}) {
+        state->ListCount = static_cast<std::int16_t>(listed);
+        WaveScan wave(*state, db);
+        wave.set_workers(workers);
+        ASSERT_EQ(wave.press(), ScanOutcome::Completed);
+        EXPECT_TRUE(std::equal(bins.begin(), bins.end(), state->ScanBins.begin())) << workers;
+        EXPECT_EQ(state->ScanCount, statistics.count) << workers;
+        EXPECT_EQ(state->ScanMin, statistics.min) << workers;
+        EXPECT_EQ(state->ScanMax, statistics.max) << workers;
+        EXPECT_EQ(state->ScanMean, statistics.mean()) << workers;
+        EXPECT_EQ(state->ScanDeviation, statistics.deviation()) << workers;
+
+        state->ListCount = static_cast<std::int16_t>(listed);
+        OverReactionScan reactions(*state, db);
+        reactions.set_workers(workers);
+        ASSERT_EQ(reactions.press(), ScanOutcome::Completed);
+        EXPECT_TRUE(std::equal(counts.begin(), counts.end(), state->ScanBins.begin())) << workers;
     }
 }
 

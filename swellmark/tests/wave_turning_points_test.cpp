@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace swellmark {
 namespace {
@@ -142,6 +145,126 @@ TEST(FindWaveTurningPoints, FullTableRecordsNoMoreButStillFills) {
     FindWaveTurningPoints(*state, table, 1, state->DayCount);
     EXPECT_EQ(turns_of(table), (std::vector<Turn>{{100, 1, 3}, {130, 3, 5}}));
     EXPECT_EQ(state->DayClose[9], 140);
+}
+
+// The pass as its table of directions reads, day by day, kept here as the reference the pass is
+// held to.
+int reference_pass(SwellState& s, TurningPointTable t, int start, int end, float threshold) {
+    *t.count = 0;
+    end = std::min(end, LastStorageDay);
+    start = std::max(start, 1);
+    while (start < end && !(s.DayClose[start] > threshold))
+        ++start;
+    const WaveFactors f = wave_factors(s.WaveRate);
+    float L = s.DayClose[start], H = L;
+    int A = start, B = start, D = -1;
+    bool full = false;
+    auto confirm = [&](float value, int extreme, int i, int direction) {
+        if (*t.count >= t.capacity) {
+            full = true;
+        } else {
+            const int n = ++*t.count;
+            t.value[n] = value;
+            t.extreme_day[n] = static_cast<std::int16_t>(extreme);
+            t.confirm_day[n] = static_cast<std::int16_t>(i);
+        }
+        D = direction;
+        L = H = s.DayClose[i];
+        A = B = i;
+    };
+    for (int i = start + 1; i <= end; ++i) {
+        const float c = s.DayClose[i];
+        if (!(c > 0)) {
+            s.DayClose[i] = s.DayClose[i - 1];
+            s.DayOpen[i] = s.DayOpen[i - 1];
+            continue;
+        }
+        if (full) continue;
+        const float diff = s.DayClose[i - 1] - c;
+        if (diff == 0) continue;
+        const bool rise = diff < 0;
+        const bool fall = diff > 0;
+        const bool high = c > H;
+        const bool low = c < L;
+        auto set_high = [&] { H = c, B = i; };
+        auto set_low = [&] { L = c, A = i; };
+        if (D == -1) {
+            if (rise && high) {
+                if (c >= L * f.up)
+                    confirm(L, A, i, 0);
+                else
+                    set_high();
+            } else if (fall && low) {
+                if (c <= H * f.down)
+                    confirm(H, B, i, 1);
+                else
+                    set_low();
+            }
+        } else if (D == 0) {
+            if (rise && high) {
+                set_high();
+            } else if (fall) {
+                if (H >= c * f.up)
+                    confirm(H, B, i, 1);
+                else if (low)
+                    set_low();
+            }
+        } else if (D == 1) {
+            if (fall && low) {
+                set_low();
+            } else if (rise) {
+                if (L <= c * f.down)
+                    confirm(L, A, i, 0);
+                else if (high)
+                    set_high();
+            }
+        }
+    }
+    return start;
+}
+
+// The pass against the reference over generated closes: walks with flat runs, missing days, ties
+// and jumps, at ordinary and odd wave rates, thresholds, ranges and a small table; every turning
+// point, every filled day and the start day bit for bit.
+TEST(FindWaveTurningPoints, SameAsTheTableOfDirections) {
+    const float rates[] = {0.25f, 0.05f, 0.001f, 0.0f, -0.1f, 1.5f, 2.0f, 2.5f};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int run = 0; run < 400; ++run) {
+        const int days = 1 + static_cast<int>(next() % 600);
+        std::vector<float> closes;
+        float c = 1 + static_cast<float>(next() % 2000);
+        for (int d = 0; d < days; ++d) {
+            const unsigned kind = next() % 16;
+            if (kind <= 1) { // missing
+                closes.push_back(kind == 0 ? 0.0f : -9999.0f);
+                continue;
+            }
+            if (kind == 3) c = c * (next() % 2 ? 3.0f : 0.3f);        // a jump
+            if (kind == 4) c = 1 + static_cast<float>(next() % 2000); // anywhere
+            if (kind > 4) c = std::max(0.5f, c * (1 + (static_cast<float>(next() % 201) - 100) / 2000));
+            closes.push_back(c);
+        }
+        auto mine = state_with_closes(closes), theirs = state_with_closes(closes);
+        for (int d = 1; d <= days; ++d)
+            mine->DayOpen[d] = theirs->DayOpen[d] = static_cast<float>(d);
+        mine->WaveRate = theirs->WaveRate = rates[run % std::size(rates)];
+        const float threshold = run % 3 == 0 ? 10.0f : 0.0f;
+        const int start = 1 + static_cast<int>(next() % 4), end = days - static_cast<int>(next() % 3);
+        WaveTurningPoints a, b;
+        TurningPointTable ta = a.table(), tb = b.table();
+        ta.capacity = tb.capacity = run % 5 == 0 ? 3 : LastStorageDay;
+        const std::string what = "run " + std::to_string(run);
+        EXPECT_EQ(FindWaveTurningPoints(*mine, ta, start, end, threshold),
+                  reference_pass(*theirs, tb, start, end, threshold))
+            << what;
+        ASSERT_EQ(turns_of(ta), turns_of(tb)) << what;
+        EXPECT_EQ(0, std::memcmp(mine->DayClose.data(), theirs->DayClose.data(), sizeof mine->DayClose)) << what;
+        EXPECT_EQ(0, std::memcmp(mine->DayOpen.data(), theirs->DayOpen.data(), sizeof mine->DayOpen)) << what;
+    }
 }
 
 TEST(BuildDailyChangeRates, NoTurningPointNoSeries) {
