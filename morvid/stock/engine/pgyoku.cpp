@@ -4,56 +4,24 @@
 
 namespace morvid::stock {
 
-namespace {
-
-// Gain of a closing trade after both commissions.
-double TaxableGain(PGyoku& position, double sale, double purchase) {
-    return sale - purchase - position.Commission(sale) - position.Commission(purchase);
-}
-
-} // namespace
-
 double PGyoku::Commission(double amount) {
-    return std::fabs(amount) * 0.0115 * 1.05;
+    return booking::StockCommission(amount);
 }
 
 double PGyoku::SaleLevy(double amount) {
-    return std::fabs(amount) * 0.0021;
+    return booking::StockSaleLevy(amount);
 }
 
 void PGyoku::Open(double price, int n) {
-    for (int i = 0; i < n && lotCount < MAX_HOLDINGS; ++i)
-        holdings[lotCount++] = price;
+    booking::Open(*this, price, n, MAX_HOLDINGS);
 }
 
 void PGyoku::Long(double price, int n) {
-    if (n > 0) {
-        Open(price, n);
-        balance -= price * n;
-        costs += Commission(price * n);
-        return;
-    }
-    for (int i = 0; i < -n && lotCount > 0; ++i) {
-        const double purchase = holdings[--lotCount];
-        balance += price;
-        costs += Commission(price) + SaleLevy(price);
-        tax += TaxOnLongClose(price, purchase);
-    }
+    booking::Long(*this, price, n, MAX_HOLDINGS);
 }
 
 void PGyoku::Short(double price, int n) {
-    if (n > 0) {
-        Open(price, n);
-        // Charged once on the price, whatever the number of holdings.
-        costs += Commission(price) + SaleLevy(price);
-        return;
-    }
-    for (int i = 0; i < -n && lotCount > 0; ++i) {
-        const double sale = holdings[--lotCount];
-        balance += sale - price;
-        costs += Commission(price);
-        tax += TaxOnShortClose(sale, price);
-    }
+    booking::Short(*this, price, n, MAX_HOLDINGS);
 }
 
 void PGyoku::Trade(int state, int n, int price) {
@@ -68,8 +36,7 @@ double PGyoku::Net() {
 }
 
 double PGyokuTaxSource::TaxOnLongClose(double sale, double purchase) {
-    const double gain = TaxableGain(*this, sale, purchase);
-    return gain > 0 ? gain * 0.2 : 0;
+    return booking::WithheldTax(*this, sale, purchase);
 }
 
 double PGyokuTaxSource::TaxOnShortClose(double sale, double purchase) {
@@ -77,14 +44,11 @@ double PGyokuTaxSource::TaxOnShortClose(double sale, double purchase) {
 }
 
 void PGyokuTaxReturn::SettleAt(double rate) {
-    if (costs + periodStart < balance) tax += (balance - periodStart - costs) * rate;
-    balance -= tax + costs;
-    periodStart = balance;
-    costs = tax = 0;
+    booking::SettleAt(*this, rate);
 }
 
 void PGyokuTaxReturn::Settle() {
-    SettleAt(0.26);
+    SettleAt(booking::DECLARED_TAX_RATE);
 }
 
 double PGyokuTaxReturn::Net() {
@@ -93,31 +57,19 @@ double PGyokuTaxReturn::Net() {
 }
 
 void PGyokuIndexTaxFree::Settle() {
-    balance -= costs + tax;
-    periodStart = balance;
-    costs = tax = 0;
+    booking::SettleCosts(*this);
 }
 
 double PGyokuIndexTaxReturn::Commission(double amount) {
-    return std::fabs(amount) * 0.00085;
+    return booking::IndexCommission(amount);
 }
 
 void PGyokuIndexTaxReturn::Long(double price, int n) {
-    if (n > 0) {
-        Open(price, n);
-        balance -= price * n;
-        return;
-    }
-    for (int i = 0; i < -n && lotCount > 0; ++i) {
-        const double purchase = holdings[--lotCount];
-        balance += price;
-        costs += Commission(purchase) + Commission(price);
-        tax += TaxOnShortClose(purchase, price);
-    }
+    booking::IndexLong(*this, price, n, MAX_HOLDINGS);
 }
 
 void PGyokuIndexTaxReturn::Settle() {
-    SettleAt(0.2);
+    SettleAt(booking::INDEX_DECLARED_TAX_RATE);
 }
 
 std::unique_ptr<PGyoku> CreatePosition(const std::string&, int taxMethod, bool isIndex) {

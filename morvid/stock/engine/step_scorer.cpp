@@ -26,8 +26,8 @@ constexpr int L = StepScorer::LANES;
 constexpr double NO_RESULT = std::numeric_limits<double>::max();
 constexpr double LEVEL_ORIGIN = 10000;
 
-// The position classes' bookkeeping without their virtual calls: the same fields and the same
-// operations in the same order, chosen by the class CreatePosition gives.
+// The position classes' bookkeeping without their virtual calls: the same booking arithmetic on
+// the same fields, chosen by the class CreatePosition gives.
 struct Book {
     enum Kind { SOURCE, FREE, RETURN, INDEX_FREE, INDEX_RETURN };
     Kind kind = SOURCE;
@@ -37,59 +37,20 @@ struct Book {
     double periodStart = 0;
 
     double Commission(double amount) const {
-        return kind == INDEX_RETURN ? std::fabs(amount) * 0.00085 : std::fabs(amount) * 0.0115 * 1.05;
+        return kind == INDEX_RETURN ? booking::IndexCommission(amount) : booking::StockCommission(amount);
     }
-    static double SaleLevy(double amount) { return std::fabs(amount) * 0.0021; }
-    double TaxOnClose(double sale, double purchase) const {
-        if (kind != SOURCE) return 0;
-        const double gain = sale - purchase - Commission(sale) - Commission(purchase);
-        return gain > 0 ? gain * 0.2 : 0;
+    static double SaleLevy(double amount) { return booking::StockSaleLevy(amount); }
+    double TaxOnLongClose(double sale, double purchase) {
+        return kind == SOURCE ? booking::WithheldTax(*this, sale, purchase) : 0;
     }
-    void Open(double price, int n) {
-        for (int i = 0; i < n && lotCount < PGyoku::MAX_HOLDINGS; ++i)
-            holdings[lotCount++] = price;
-    }
-    void IndexLong(double price, int n) {
-        if (n > 0) {
-            Open(price, n);
-            balance -= price * n;
-            return;
-        }
-        for (int i = 0; i < -n && lotCount > 0; ++i) {
-            const double purchase = holdings[--lotCount];
-            balance += price;
-            costs += Commission(purchase) + Commission(price);
-            tax += TaxOnClose(purchase, price);
-        }
-    }
+    double TaxOnShortClose(double sale, double purchase) { return TaxOnLongClose(sale, purchase); }
     void Long(double price, int n) {
-        if (kind == INDEX_RETURN) return IndexLong(price, n);
-        if (n > 0) {
-            Open(price, n);
-            balance -= price * n;
-            costs += Commission(price * n);
-            return;
-        }
-        for (int i = 0; i < -n && lotCount > 0; ++i) {
-            const double purchase = holdings[--lotCount];
-            balance += price;
-            costs += Commission(price) + SaleLevy(price);
-            tax += TaxOnClose(price, purchase);
-        }
+        if (kind == INDEX_RETURN) return booking::IndexLong(*this, price, n, PGyoku::MAX_HOLDINGS);
+        booking::Long(*this, price, n, PGyoku::MAX_HOLDINGS);
     }
     void Short(double price, int n) {
-        if (kind == INDEX_RETURN) return IndexLong(-price, n);
-        if (n > 0) {
-            Open(price, n);
-            costs += Commission(price) + SaleLevy(price);
-            return;
-        }
-        for (int i = 0; i < -n && lotCount > 0; ++i) {
-            const double sale = holdings[--lotCount];
-            balance += sale - price;
-            costs += Commission(price);
-            tax += TaxOnClose(sale, price);
-        }
+        if (kind == INDEX_RETURN) return booking::IndexLong(*this, -price, n, PGyoku::MAX_HOLDINGS);
+        booking::Short(*this, price, n, PGyoku::MAX_HOLDINGS);
     }
     void Trade(int state, int n, int price) {
         if (state == 1)
@@ -97,24 +58,16 @@ struct Book {
         else if (state == 2)
             Short(price, n);
     }
-    void SettleAt(double rate) {
-        if (costs + periodStart < balance) tax += (balance - periodStart - costs) * rate;
-        balance -= tax + costs;
-        periodStart = balance;
-        costs = tax = 0;
-    }
     void Settle() {
         switch (kind) {
         case RETURN:
-            SettleAt(0.26);
+            booking::SettleAt(*this, booking::DECLARED_TAX_RATE);
             break;
         case INDEX_RETURN:
-            SettleAt(0.2);
+            booking::SettleAt(*this, booking::INDEX_DECLARED_TAX_RATE);
             break;
         case INDEX_FREE:
-            balance -= costs + tax;
-            periodStart = balance;
-            costs = tax = 0;
+            booking::SettleCosts(*this);
             break;
         default:
             break;
