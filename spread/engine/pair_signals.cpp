@@ -80,7 +80,8 @@ void ContractCloses::set_average() {
     const std::uint8_t* is = valid.data();
     const int n = end - begin;
     Seed seed;
-    if (!seed_average(0, n, [&](int i) { return is[i] != 0; }, [&](int i) { return value[i]; }, seed)) {
+    if (!seed_average(
+            0, n, [&](int i) { return is[i] != 0; }, [&](int i) { return value[i]; }, seed)) {
         average_begin = -1;
         return;
     }

@@ -62,14 +62,13 @@ private:
         pthread_attr_init(&attributes);
         pthread_attr_setstacksize(&attributes, Stack);
         pthread_t thread;
-        const bool started =
-            pthread_create(
-                &thread, &attributes,
-                [](void* self) -> void* {
-                    static_cast<SearchThreads*>(self)->serve();
-                    return nullptr;
-                },
-                this) == 0;
+        const bool started = pthread_create(
+                                 &thread, &attributes,
+                                 [](void* self) -> void* {
+                                     static_cast<SearchThreads*>(self)->serve();
+                                     return nullptr;
+                                 },
+                                 this) == 0;
         pthread_attr_destroy(&attributes);
         if (!started) return false;
         threads_.push_back(thread);
@@ -105,8 +104,8 @@ private:
 
 PairWorkers::PairWorkers(std::size_t pairs, int workers, Compute compute, std::size_t chunk_pairs)
     : pairs_(pairs), compute_(std::move(compute)), chunk_(std::max<std::size_t>(chunk_pairs, 1)),
-      window_(ChunksAhead * chunk_ * static_cast<std::size_t>(std::max(workers, 1))),
-      slots_(window_ / chunk_ + 1), done_((pairs + chunk_ - 1) / chunk_, 0) {
+      window_(ChunksAhead * chunk_ * static_cast<std::size_t>(std::max(workers, 1))), slots_(window_ / chunk_ + 1),
+      done_((pairs + chunk_ - 1) / chunk_, 0) {
     for (Slot& slot : slots_) {
         slot.ends.resize(chunk_);
         slot.failures.resize(chunk_);

@@ -250,8 +250,7 @@ int PositioningCollector::search(int workers) {
         const ContractCloses* a = store.acquire(pair.first, reader);
         const ContractCloses* b = store.acquire(pair.second, reader);
         if (a && b)
-            pair_signals(*a, *b, legs[static_cast<std::size_t>(pair.second)].delivery, months, begin(), end(),
-                         signals);
+            pair_signals(*a, *b, legs[static_cast<std::size_t>(pair.second)].delivery, months, begin(), end(), signals);
         store.release(pair.first);
         store.release(pair.second);
     };
@@ -275,10 +274,9 @@ int PositioningCollector::search(int workers) {
         }
     } else {
         // Declared last: its end stops and joins the workers before what they use goes.
-        PairWorkers ahead(pairs.size(), static_cast<int>(threads),
-                          [&](int, std::size_t k, std::vector<PairSignal>& signals) {
-                              compute(thread_reader(search), k, signals);
-                          });
+        PairWorkers ahead(
+            pairs.size(), static_cast<int>(threads),
+            [&](int, std::size_t k, std::vector<PairSignal>& signals) { compute(thread_reader(search), k, signals); });
         for (std::size_t k = 0; k < pairs.size(); ++k) {
             if (searcher_.IsAborted()) return -1;
             if (list(k, ahead.take(k)) < 0) return -1;

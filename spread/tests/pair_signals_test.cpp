@@ -62,9 +62,8 @@ ContractCloses generated_closes(Random& random, int first_position) {
 }
 
 // The signals the network's positioning holds in [from, to), or none without a positioning.
-std::pair<bool, std::vector<std::pair<int, int>>> network_signals(const ContractCloses& first,
-                                                                  const ContractCloses& second, Date delivery,
-                                                                  int from, int to) {
+std::pair<bool, std::vector<std::pair<int, int>>>
+network_signals(const ContractCloses& first, const ContractCloses& second, Date delivery, int from, int to) {
     Stock unused;
     GivenCloses spread(unused, first), closes(unused, second);
     spread.subtract(closes);

@@ -22,21 +22,23 @@ TEST(PairWorkers, GiveEveryPairsSignalsOnceAndInOrder) {
         std::size_t taken; // the taking stops there
         std::size_t failing;
     } cases[] = {
-        {0, 3, 4, 0, 99},          {1, 1, 4, 1, 99},          {5000, 1, 7, 5000, 99},
-        {5000, 3, 7, 5000, 4321},  {5000, 6, 1, 5000, 0},     {999, 5, 64, 999, 998},
-        {5000, 4, 3, 1234, 99999},
+        {0, 3, 4, 0, 99},      {1, 1, 4, 1, 99},       {5000, 1, 7, 5000, 99},    {5000, 3, 7, 5000, 4321},
+        {5000, 6, 1, 5000, 0}, {999, 5, 64, 999, 998}, {5000, 4, 3, 1234, 99999},
     };
     for (const Case& k : cases) {
         std::vector<std::atomic<int>> computed(k.pairs);
         std::atomic<int> bad_worker{0};
         {
-            PairWorkers workers(k.pairs, k.workers, [&](int w, std::size_t i, std::vector<PairSignal>& signals) {
-                if (w < 0 || w >= k.workers) ++bad_worker;
-                ++computed[i];
-                if (i == k.failing) throw std::runtime_error("pair");
-                for (int s = 0; s < static_cast<int>(i % 4); ++s)
-                    signals.push_back({static_cast<int>(i), s});
-            }, k.chunk);
+            PairWorkers workers(
+                k.pairs, k.workers,
+                [&](int w, std::size_t i, std::vector<PairSignal>& signals) {
+                    if (w < 0 || w >= k.workers) ++bad_worker;
+                    ++computed[i];
+                    if (i == k.failing) throw std::runtime_error("pair");
+                    for (int s = 0; s < static_cast<int>(i % 4); ++s)
+                        signals.push_back({static_cast<int>(i), s});
+                },
+                k.chunk);
             for (std::size_t i = 0; i < k.taken; ++i) {
                 if (i == k.failing) {
                     EXPECT_THROW(workers.take(i), std::runtime_error);

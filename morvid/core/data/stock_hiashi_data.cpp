@@ -297,8 +297,7 @@ void PStockHiashiData::TakeExtremes() {
     ValueExtremes(values_, maximum_, minimum_);
 }
 
-void ValueExtremes(const std::vector<std::int32_t>& values, std::uint32_t& maximum, std::uint32_t& minimum)
-{
+void ValueExtremes(const std::vector<std::int32_t>& values, std::uint32_t& maximum, std::uint32_t& minimum) {
     maximum = 0;
     minimum = 0x7FFFFFF0;
     for (std::int32_t v : values) {

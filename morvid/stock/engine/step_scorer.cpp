@@ -107,11 +107,11 @@ struct Walk {
     const std::int32_t* trade;   // per bar
     const std::uint8_t* settles; // per bar
     int count;
-    int first;                 // the first bar any lane leaves neutral on
+    int first;                    // the first bar any lane leaves neutral on
     const std::uint8_t* entering; // per bar: a bit for each lane that leaves neutral on it
     const double* entry_state;    // per lane
-    const double* entry_swing; // per lane: the extreme of the swing its first turn found
-    Book* books;               // per lane
+    const double* entry_swing;    // per lane: the extreme of the swing its first turn found
+    Book* books;                  // per lane
     // Out, per lane: the state and thirds at the end, the change of the last bar still to trade.
     double* state;
     double* thirds;
@@ -299,8 +299,8 @@ using O = WideLanes;
 // The most lanes the processor runs side by side.
 int ProcessorLanes() {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw"))
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("avx512bw"))
         return 8;
     if (__builtin_cpu_supports("avx2")) return 4;
     return 2;
@@ -579,9 +579,9 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
         if (entry[k] < count) entering_[static_cast<std::size_t>(entry[k])] |= static_cast<std::uint8_t>(1u << k);
     double state[L] = {}, thirds[L] = {}, pending_state[L] = {}, pending_thirds[L] = {};
     bool pending[L] = {};
-    const Walk walk{levels_.data(), marks_.data(), trade_prices_.data(), settles_.data(), count, first,
-                    entering_.data(), entry_state, entry_swing, books, state, thirds, pending_state,
-                    pending_thirds, pending};
+    const Walk walk{levels_.data(), marks_.data(),    trade_prices_.data(), settles_.data(), count,
+                    first,          entering_.data(), entry_state,          entry_swing,     books,
+                    state,          thirds,           pending_state,        pending_thirds,  pending};
     for (int k = 0; k < L; k += side_by_side)
         switch (side_by_side) {
 #if defined(__x86_64__)

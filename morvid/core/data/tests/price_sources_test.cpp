@@ -186,8 +186,7 @@ TEST(PriceSources, ValuesOfUntradedDaysAndExtremes) {
     }
 }
 
-TEST(PriceSources, ExtremesCompareUnsigned)
-{
+TEST(PriceSources, ExtremesCompareUnsigned) {
     struct Case {
         std::vector<std::int32_t> values;
         std::uint32_t maximum, minimum;
