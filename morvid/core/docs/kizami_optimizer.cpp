@@ -256,6 +256,8 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
     context.runner.SetIdentityMap();
     // Every candidate's run asks the same code's prices: each is read once.
     context.runner.futures_engine()->KeepContractPrices();
+    // A score is the last bar's open equity: the runs keep nothing else.
+    context.runner.futures_engine()->KeepResultsOnly(true);
     return true;
 }
 

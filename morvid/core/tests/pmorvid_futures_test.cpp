@@ -361,7 +361,7 @@ TEST(FuturesMerge, TurnsOfTwoSubEnginesBecomeOnePosition) {
         engine.subs_[1].flags = c.current;
         engine.subs_[0].flags = c.outgoing;
         FuturesBar bar;
-        EXPECT_TRUE(engine.MergeTurns(bar)) << c.name;
+        EXPECT_TRUE(engine.MergeTurns(bar.flags)) << c.name;
         EXPECT_EQ(bar.flags, c.merged) << c.name;
         EXPECT_EQ(engine.state_, c.new_state) << c.name;
         EXPECT_EQ(engine.thirds_, c.thirds) << c.name;
@@ -384,7 +384,7 @@ TEST(FuturesMerge, ARepeatedNormalTurnWatchesTheExtremeOnlyOnceConfirmed) {
         sub.extreme = 150;
         sub.again_normal_candidate = 140;
         FuturesBar bar;
-        ASSERT_TRUE(engine.MergeTurns(bar));
+        ASSERT_TRUE(engine.MergeTurns(bar.flags));
         EXPECT_EQ(sub.again_normal_level, confirmed ? 150 : 140);
         EXPECT_EQ(sub.again_normal_watch, 1);
     }
@@ -417,7 +417,7 @@ TEST(FuturesMerge, CloseOutsTakeTheSmallerLevelDuringARoll) {
         engine.subs_[1].add_pending = 1;
         engine.subs_[0].close_pending = c.outgoing;
         FuturesBar bar;
-        engine.ApplyCloseOuts(bar);
+        engine.ApplyCloseOuts(bar.flags);
         EXPECT_EQ(engine.thirds_, c.thirds_after) << c.name;
         EXPECT_EQ(bar.flags, c.flags) << c.name;
         if (c.flags && c.current_has_three_moves) {
@@ -433,7 +433,7 @@ TEST(FuturesMerge, CloseOutsTakeTheSmallerLevelDuringARoll) {
     engine.subs_[1].moves[2] = 10;
     engine.subs_[0].close_pending = 1;
     FuturesBar bar;
-    engine.ApplyCloseOuts(bar);
+    engine.ApplyCloseOuts(bar.flags);
     EXPECT_EQ(engine.subs_[0].close_pending, 0);
     EXPECT_EQ(engine.subs_[1].close_pending, 3);
 }
@@ -454,7 +454,7 @@ TEST(FuturesMerge, AddsDuringARollNeedBothContracts) {
         engine.subs_[1].cur = 111;
         engine.subs_[0].add_pending = c.outgoing;
         FuturesBar bar;
-        engine.ApplyAdds(bar);
+        engine.ApplyAdds(bar.flags);
         EXPECT_EQ(engine.thirds_, c.thirds_after);
         EXPECT_EQ(bar.flags, c.thirds_after > c.thirds ? SIG_ADD : 0u);
         if (c.thirds_after > c.thirds) {
@@ -477,7 +477,7 @@ std::vector<FuturesBar> slot1_bars(const std::vector<double>& levels) {
 }
 
 TEST(FuturesSubEngine, TurnSearchSeesOnlyTheContractsOwnHistory) {
-    const auto bars = slot1_bars(series_a_then(9, {}));
+    const auto bars = FuturesTrack::Of(slot1_bars(series_a_then(9, {})));
     struct Case {
         int created;
         int found;
@@ -495,7 +495,7 @@ TEST(FuturesSubEngine, TurnSearchSeesOnlyTheContractsOwnHistory) {
 }
 
 TEST(FuturesSubEngine, AFallBeforeConfirmationIsNoCounterMove) {
-    const auto bars = slot1_bars({100, 95, 96, 90});
+    const auto bars = FuturesTrack::Of(slot1_bars({100, 95, 96, 90}));
     FuturesSubEngine sub;
     sub.Create(bars, 0, 0, nullptr);
     const int expected_counter_move[] = {0, 0, 0, 1};
