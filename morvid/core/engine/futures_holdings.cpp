@@ -15,6 +15,8 @@ void FuturesHoldings::Start(std::span<FuturesBar> bars, std::span<const std::int
     trades_.clear();
     sides_.clear();
     if (per_bar_) held_after_.assign(bars.size(), 0);
+    // The answers kept, one per contract and bar (the table stays while the bars are the same).
+    if (keep_prices_ && known_.size() != months_.size() * bars_.size()) known_.assign(months_.size() * bars_.size(), {});
     trades_.reserve(8);
     last_closed_ = -1;
     equity_ = max_drawdown_ = max_run_up_ = equity_high_ = equity_low_ = 0;
@@ -25,18 +27,11 @@ void FuturesHoldings::KeepPrices(bool keep) {
     known_.clear();
 }
 
-bool FuturesHoldings::PriceOn(std::int32_t contract, int bar, Quote& quote) const {
+bool FuturesHoldings::Ask(std::int32_t contract, int bar, Quote& quote) const {
     if (!callback_ || contract < 0 || static_cast<std::size_t>(contract) >= months_.size()) return false;
     KnownPrice* known = nullptr;
-    if (keep_prices_) {
-        const std::size_t size = months_.size() * bars_.size();
-        if (known_.size() != size) known_.assign(size, {});
+    if (keep_prices_)
         known = &known_[static_cast<std::size_t>(contract) * bars_.size() + static_cast<std::size_t>(bar)];
-        if (known->state) {
-            quote = known->quote;
-            return known->state == 2;
-        }
-    }
     ContractDay day;
     const bool priced =
         callback_(months_[static_cast<std::size_t>(contract)], bars_[static_cast<std::size_t>(bar)].date, day) != 0 &&

@@ -51,8 +51,20 @@ private:
         double open = 0;
         double close = 0;
     };
-    // false when the contract has no price on bar.
-    bool PriceOn(std::int32_t contract, int bar, Quote& quote) const;
+    // false when the contract has no price on bar. An answer kept is read here; the callback is
+    // asked (Ask) only for a price not known yet.
+    bool PriceOn(std::int32_t contract, int bar, Quote& quote) const {
+        if (keep_prices_ && callback_ && contract >= 0 && static_cast<std::size_t>(contract) < months_.size()) {
+            const KnownPrice& known =
+                known_[static_cast<std::size_t>(contract) * bars_.size() + static_cast<std::size_t>(bar)];
+            if (known.state) {
+                quote = known.quote;
+                return known.state == 2;
+            }
+        }
+        return Ask(contract, bar, quote);
+    }
+    bool Ask(std::int32_t contract, int bar, Quote& quote) const;
     void Close(int count, int bar);
     // Writes the figures after bar's step into it.
     void Record(int bar);

@@ -96,23 +96,26 @@ private:
     }
     void NeutralStep(const FuturesTrack& track, int bar);
     // The steps of yo (Yo) and in, each with its side fixed.
-    template <bool Yo> void TrendStep(bool outgoing, FuturesSubEngine* other);
-    template <bool Yo> void AddAndCloseCheck();
+    // now and before: cur and prev, handed over in registers (reading back the two fields just
+    // stored stalls the step).
+    template <bool Yo> void TrendStep(double now, double before, bool outgoing, FuturesSubEngine* other);
+    template <bool Yo> void AddAndCloseCheck(double now);
 };
 
 inline void FuturesSubEngine::Step(const FuturesTrack& track, int bar, int state, bool outgoing,
                                    FuturesSubEngine* other) {
     const auto at = static_cast<std::size_t>(bar);
-    prev = cur;
-    cur = slot ? track.level2[at] : track.level1[at];
+    const double before = cur, now = slot ? track.level2[at] : track.level1[at];
+    prev = before;
+    cur = now;
     bars_alive += 1;
     first_extreme_on_bar = 0;
     if (state == STATE_YO) {
-        if (bars_alive > 1 && !(cur < prev)) confirmed = 1;
-        TrendStep<true>(outgoing, other);
+        if (bars_alive > 1 && !(now < before)) confirmed = 1;
+        TrendStep<true>(now, before, outgoing, other);
     } else if (state == STATE_IN) {
-        if (bars_alive > 1 && !(cur > prev)) confirmed = 1;
-        TrendStep<false>(outgoing, other);
+        if (bars_alive > 1 && !(now > before)) confirmed = 1;
+        TrendStep<false>(now, before, outgoing, other);
     } else {
         if (bars_alive > 1) confirmed = 1;
         NeutralStep(track, bar);
@@ -121,8 +124,9 @@ inline void FuturesSubEngine::Step(const FuturesTrack& track, int bar, int state
 
 // The trend step of the engine, every level multiplied by the side (+1 in yo, -1 in in), with
 // the futures differences.
-template <bool Yo> void FuturesSubEngine::TrendStep(bool outgoing, FuturesSubEngine* other) {
+template <bool Yo> void FuturesSubEngine::TrendStep(double now, double before, bool outgoing, FuturesSubEngine* other) {
     constexpr double s = Yo ? 1.0 : -1.0;
+    const double cur = now, prev = before; // the fields' values
     bars_since_turn += 1;
 
     if (s * prev < s * cur) {
@@ -217,15 +221,16 @@ template <bool Yo> void FuturesSubEngine::TrendStep(bool outgoing, FuturesSubEng
             flags |= Yo ? TURN_IN_NORMAL : TURN_YO_NORMAL;
     }
 
-    if (!(flags & (SIG_TURN_YO | SIG_TURN_IN))) AddAndCloseCheck<Yo>();
+    if (!(flags & (SIG_TURN_YO | SIG_TURN_IN))) AddAndCloseCheck<Yo>(cur);
     // The old contract still making new extremes ends the new one's inheritance (last: the other
     // record is written only once this one is done with).
     if (new_extreme && outgoing && other) other->inherited = 0;
 }
 
 // Marks an add or a close-out as due; the engine applies it to the combined position.
-template <bool Yo> void FuturesSubEngine::AddAndCloseCheck() {
+template <bool Yo> void FuturesSubEngine::AddAndCloseCheck(double now) {
     constexpr double s = Yo ? 1.0 : -1.0;
+    const double cur = now;
     if (prev_prev_extreme != 0 && rules::AddDue(s, add_reference, cur)) add_pending = 1;
     if (in_counter_move) return;
     close_pending = rules::CloseOutLevel(s, moves, move_prices, trend_run);

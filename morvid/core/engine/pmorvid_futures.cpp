@@ -97,12 +97,15 @@ void PMorvidFutures::TakeTrack() {
     track_.TakeContracts(bars_);
     price1_.resize(n);
     price2_.resize(n);
+    rise1_.resize(n);
+    move1_.resize(n);
     has2_.resize(n);
     roll_next_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const FuturesBar& bar = bars_[i];
         price1_[i] = bar.day1.has_data() ? bar.day1.price() : 0;
         price2_[i] = bar.day2.has_data() ? bar.day2.price() : 0;
+        rise1_[i] = i > 0 ? price1_[i] - price1_[i - 1] : 0;
         has2_[i] = bar.day2.has_data() ? 1 : 0;
         roll_next_[i] = i + 1 < n && bars_[i + 1].roll_flag ? 1 : 0;
     }
@@ -171,20 +174,30 @@ bool PMorvidFutures::ComputeLevels() {
         return true;
     }
     const double n = divisor_;
-    auto moved = [n](double level, double from, double to) { return level + (to - from) / (to / n); };
+    // Slot 1's move of every bar: divisions that do not wait for each other. The run adds them
+    // up bar by bar (SumLevels), where the sums' latency hides behind the steps.
+    const double* rise1 = rise1_.data();
+    double* move1 = move1_.data();
+    for (std::size_t i = 1; i < count; ++i)
+        move1[i] = rise1[i] / (price1[i] / n);
     level1[0] = LEVEL_ORIGIN;
     level2[0] = has2[0] ? LEVEL_ORIGIN : 0;
-    for (std::size_t i = 1; i < count; ++i) {
-        if (has2[i] && !has2[i - 1]) {
-            // The contract being left carries its series on in slot 2; the new one starts afresh.
-            level2[i] = moved(level1[i - 1], price1[i - 1], price2[i]);
-            level1[i] = LEVEL_ORIGIN;
-        } else {
-            level1[i] = moved(level1[i - 1], price1[i - 1], price1[i]);
-            level2[i] = has2[i] ? moved(level2[i - 1], price2[i - 1], price2[i]) : 0;
-        }
-    }
     return true;
+}
+
+inline void PMorvidFutures::SumLevels(std::size_t i) {
+    double* level1 = track_.level1.data();
+    double* level2 = track_.level2.data();
+    const double n = divisor_;
+    auto moved = [n](double level, double from, double to) { return level + (to - from) / (to / n); };
+    if (has2_[i] && !has2_[i - 1]) {
+        // The contract being left carries its series on in slot 2; the new one starts afresh.
+        level2[i] = moved(level1[i - 1], price1_[i - 1], price2_[i]);
+        level1[i] = LEVEL_ORIGIN;
+    } else {
+        level1[i] = level1[i - 1] + move1_[i];
+        level2[i] = has2_[i] ? moved(level2[i - 1], price2_[i - 1], price2_[i]) : 0;
+    }
 }
 
 int PMorvidFutures::RunWithCallback(ContractPriceCallback callback) {
@@ -214,8 +227,10 @@ int PMorvidFutures::RunWithCallback(ContractPriceCallback callback) {
     current_ = next_index_++ & 1;
     subs_[current_].Create(track_, 0, 0, nullptr);
 
+    const bool summed = divisor_ > 0;
     int previous = 0;
     for (int i = 0; i < n; ++i) {
+        if (summed && i > 0) SumLevels(static_cast<std::size_t>(i));
         std::uint32_t flags = 0;
         const int f = StepBar(i, flags);
         const auto at = static_cast<std::size_t>(i);

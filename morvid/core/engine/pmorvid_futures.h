@@ -56,7 +56,10 @@ public:
 protected:
     void MergeContract(std::int32_t contract, const std::vector<std::int32_t>& dates,
                        const std::vector<ContractDay>& days, std::int32_t rollDate);
+    // The levels of the fixed steps, or of a variable step the bar 0 levels and the moves that
+    // SumLevels adds up to bar i's levels as the run reaches it.
     bool ComputeLevels();
+    void SumLevels(std::size_t i);
     // Builds the compact rows a run reads from the bar table.
     void TakeTrack();
     // Steps bar i, adding its signals to flags: the signed thirds after it.
@@ -81,6 +84,8 @@ protected:
     // (close x unit, 0 when empty), whether slot 2 has data and whether the next bar rolls.
     FuturesTrack track_;
     std::vector<double> price1_, price2_;
+    std::vector<double> rise1_; // slot 1's price less the bar before's
+    std::vector<double> move1_; // a run's slot-1 level moves
     std::vector<std::uint8_t> has2_, roll_next_;
     std::vector<std::uint32_t> run_flags_;
     std::vector<std::int8_t> run_positions_;
