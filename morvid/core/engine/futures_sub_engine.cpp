@@ -78,8 +78,25 @@ int FuturesSubEngine::TurnSearch(const FuturesTrack& track, int direction, int b
     }
     if (j == a || j <= 2) return 0;
     run_start = s * yj;
+    // The earlier swings from j back, until the first of at least 4 steps. What the walk finds
+    // from a start depends on that start alone: the memo keeps it for every start passed, for
+    // the later bars whose walks reach one of them.
+    SwingMemo* memo = memos ? &memos[direction > 0 ? 0 : 1] : nullptr;
+    if (memo) memo->chain.clear();
     double low = yj;
+    bool found = false, ended = false; // ended: by a swing of its own (not by the memo)
+    double swing_end = 0, swing_size = 0, lowest = 0;
     for (;;) {
+        if (memo && memo->stamp[static_cast<std::size_t>(first_bar + j)] == generation) {
+            const auto at = static_cast<std::size_t>(first_bar + j);
+            found = memo->found[at] != 0;
+            swing_end = memo->swing_end[at];
+            swing_size = memo->swing[at];
+            lowest = memo->low[at];
+            // The first of equal levels stays, as the walk would keep it.
+            if (found) low = std::min(low, lowest);
+            break;
+        }
         int k = j - 1;
         double yk = y(k);
         while (k >= 2) {
@@ -88,28 +105,49 @@ int FuturesSubEngine::TurnSearch(const FuturesTrack& track, int direction, int b
             --k;
             yk = before;
         }
-        if (k <= 1) return 0;
         int h = k - 1;
-        double yh = y(h);
-        while (h >= 1) {
-            const double before = y(h - 1);
-            if (!(yh - before > LEVEL_EPSILON)) break;
-            --h;
-            yh = before;
+        double yh = 0;
+        if (k > 1) {
+            yh = y(h);
+            while (h >= 1) {
+                const double before = y(h - 1);
+                if (!(yh - before > LEVEL_EPSILON)) break;
+                --h;
+                yh = before;
+            }
         }
+        if (memo) memo->chain.push_back({j, yh});
         // The swing's start may not be the first level collected (a walk that stopped short of
         // it stopped where the levels no longer rise).
-        if (h == 0) return 0;
+        if (k <= 1 || h == 0) break;
         low = std::min(low, yh);
         const double swing = yk - yh;
         if (rules::SwingCounts(swing)) {
-            search_extreme = s * low;
-            search_swing_end = s * yk;
-            search_swing = swing;
-            return 1;
+            found = ended = true;
+            swing_end = yk;
+            swing_size = swing;
+            lowest = yh;
+            break;
         }
         j = h;
     }
+    if (memo) {
+        // Back along the starts passed: each one's lowest swing start on its own walk.
+        for (auto it = memo->chain.rbegin(); it != memo->chain.rend(); ++it) {
+            if (found && !(ended && it == memo->chain.rbegin())) lowest = std::min(it->second, lowest);
+            const auto at = static_cast<std::size_t>(first_bar + it->first);
+            memo->stamp[at] = generation;
+            memo->found[at] = found ? 1 : 0;
+            memo->swing_end[at] = swing_end;
+            memo->swing[at] = swing_size;
+            memo->low[at] = lowest;
+        }
+    }
+    if (!found) return 0;
+    search_extreme = s * low;
+    search_swing_end = s * swing_end;
+    search_swing = swing_size;
+    return 1;
 }
 
 void FuturesSubEngine::NeutralStep(const FuturesTrack& track, int bar) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace morvid {
@@ -26,6 +27,25 @@ struct FuturesTrack {
     // The contracts of the bars, and their levels as the bars hold them.
     void TakeContracts(std::span<const FuturesBar> bars);
     static FuturesTrack Of(std::span<const FuturesBar> bars);
+};
+
+// What the turn searches of one sub-engine in one direction found back from each start bar of a
+// run (the earlier swings behind a bar never change during a run): valid where the stamp is the
+// sub-engine's generation.
+struct SwingMemo {
+    std::vector<std::uint32_t> stamp;
+    std::vector<std::uint8_t> found;
+    std::vector<double> swing_end, swing, low;
+    std::vector<std::pair<int, double>> chain; // the starts a walk passed, with their swings' starts
+
+    void Size(std::size_t bars) {
+        if (stamp.size() == bars) return;
+        stamp.assign(bars, 0);
+        found.resize(bars);
+        swing_end.resize(bars);
+        swing.resize(bars);
+        low.resize(bars);
+    }
 };
 
 struct FuturesSubEngine {
@@ -88,6 +108,10 @@ struct FuturesSubEngine {
     int add_pending = 0;
     int close_pending = 0; // 3 (III), 2 (II), 1 (I), 0 none
     double counter_depth_now = 0;
+    // The turn searches' memos (upward, downward) and this record's generation in them; none
+    // searches without.
+    SwingMemo* memos = nullptr;
+    std::uint32_t generation = 0;
 
 private:
     double LevelAt(const FuturesTrack& track, int bar) const {

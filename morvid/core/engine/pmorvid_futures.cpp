@@ -219,23 +219,30 @@ int PMorvidFutures::RunWithCallback(ContractPriceCallback callback) {
     holdings_.RecordPerBar(all);
     holdings_.Start(bars_, contract_months_, params_, std::move(callback), roll_holdings_);
 
+    for (auto& memos : memos_)
+        for (SwingMemo& memo : memos)
+            memo.Size(bars_.size());
     if (has2_[0]) {
         outgoing_ = next_index_++ & 1;
-        subs_[outgoing_].Create(track_, 0, 1, nullptr);
+        CreateSub(outgoing_, 0, 1, nullptr);
         roll_active_ = 1;
     }
     current_ = next_index_++ & 1;
-    subs_[current_].Create(track_, 0, 0, nullptr);
+    CreateSub(current_, 0, 0, nullptr);
 
     const bool summed = divisor_ > 0;
+    const std::uint8_t* has2 = has2_.data();
+    std::uint32_t* run_flags = run_flags_.data();
+    std::int32_t* run_positions = run_positions_.data();
     int previous = 0;
     for (int i = 0; i < n; ++i) {
-        if (summed && i > 0) SumLevels(static_cast<std::size_t>(i));
-        std::uint32_t flags = 0;
-        const int f = StepBar(i, flags);
         const auto at = static_cast<std::size_t>(i);
-        run_flags_[at] = flags;
-        run_positions_[at] = static_cast<std::int8_t>(f);
+        if (summed && i > 0) SumLevels(at);
+        std::uint32_t flags = 0;
+        // Outside a roll (and not where one ends) only the contract followed steps.
+        const int f = i > 0 && !has2[at] && !has2[at - 1] ? StepQuietBar(i, flags) : StepBar(i, flags);
+        run_flags[at] = flags;
+        run_positions[at] = f;
         if (all) state_bytes_[at] = static_cast<std::uint8_t>((std::abs(f) & 15) + state_ * 16);
         // A bar that keeps the thirds and rolls nothing trades nothing: without per-bar figures
         // it needs no step.
@@ -258,6 +265,31 @@ int PMorvidFutures::RunWithCallback(ContractPriceCallback callback) {
     return 1;
 }
 
+void PMorvidFutures::CreateSub(int index, int i, int slot, const FuturesSubEngine* predecessor) {
+    FuturesSubEngine& sub = subs_[index];
+    sub.Create(track_, i, slot, predecessor);
+    if (++generation_ == 0) {
+        // Every generation has been given out: the memos start afresh.
+        for (auto& memos : memos_)
+            for (SwingMemo& memo : memos)
+                std::fill(memo.stamp.begin(), memo.stamp.end(), 0);
+        generation_ = 1;
+    }
+    sub.memos = memos_[index];
+    sub.generation = generation_;
+}
+
+inline int PMorvidFutures::StepQuietBar(int i, std::uint32_t& flags) {
+    FuturesSubEngine& cur = subs_[current_];
+    cur.Step(track_, i, state_, false, nullptr);
+    if (cur.flags != 0 && MergeTurns(flags)) return state_ == STATE_IN ? -thirds_ : thirds_;
+    if (state_ != STATE_NEUTRAL) {
+        if (cur.close_pending) ApplyCloseOuts(flags);
+        if (cur.add_pending) ApplyAdds(flags);
+    }
+    return state_ == STATE_IN ? -thirds_ : thirds_;
+}
+
 int PMorvidFutures::StepBar(int i, std::uint32_t& flags) {
     if (i > 0) {
         const bool had2 = has2_[static_cast<std::size_t>(i - 1)], has2 = has2_[static_cast<std::size_t>(i)];
@@ -276,7 +308,7 @@ int PMorvidFutures::StepBar(int i, std::uint32_t& flags) {
     if (start_sub_) {
         int index = next_index_++ & 1;
         if (index == outgoing_) index ^= 1;
-        subs_[index].Create(track_, i, 0, outgoing_ >= 0 ? &subs_[outgoing_] : nullptr);
+        CreateSub(index, i, 0, outgoing_ >= 0 ? &subs_[outgoing_] : nullptr);
         current_ = index;
         start_sub_ = 0;
     }

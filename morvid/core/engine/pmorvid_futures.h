@@ -51,7 +51,7 @@ public:
     const FuturesParameters& parameters() const { return params_; }
     // Per bar of the last run: the flags and the signed thirds held after the bar.
     const std::vector<std::uint32_t>& run_flags() const { return run_flags_; }
-    const std::vector<std::int8_t>& run_positions() const { return run_positions_; }
+    const std::vector<std::int32_t>& run_positions() const { return run_positions_; }
 
 protected:
     void MergeContract(std::int32_t contract, const std::vector<std::int32_t>& dates,
@@ -64,10 +64,14 @@ protected:
     void TakeTrack();
     // Steps bar i, adding its signals to flags: the signed thirds after it.
     int StepBar(int i, std::uint32_t& flags);
+    // StepBar of a bar outside a roll that ends no roll: the contract followed alone.
+    int StepQuietBar(int i, std::uint32_t& flags);
     bool MergeTurns(std::uint32_t& flags);
     void ApplyCloseOuts(std::uint32_t& flags);
     void ApplyAdds(std::uint32_t& flags);
     FuturesSubEngine* Outgoing() { return roll_active_ && outgoing_ >= 0 ? &subs_[outgoing_] : nullptr; }
+    // Creates sub-engine index at bar i and gives it its turn-search memos.
+    void CreateSub(int index, int i, int slot, const FuturesSubEngine* predecessor);
 
     FuturesSubEngine subs_[2];
     int current_ = 0;
@@ -88,8 +92,12 @@ protected:
     std::vector<double> move1_; // a run's slot-1 level moves
     std::vector<std::uint8_t> has2_, roll_next_;
     std::vector<std::uint32_t> run_flags_;
-    std::vector<std::int8_t> run_positions_;
+    std::vector<std::int32_t> run_positions_;
     bool results_only_ = false;
+    // Per sub-engine index, the turn searches' memos up and down; each sub-engine created gets
+    // a generation of its own, so that nothing an earlier one kept is read.
+    SwingMemo memos_[2][2];
+    std::uint32_t generation_ = 0;
 };
 
 } // namespace morvid
