@@ -494,6 +494,42 @@ TEST(FuturesSubEngine, TurnSearchSeesOnlyTheContractsOwnHistory) {
     }
 }
 
+// The searches of a run, bar after bar in both directions, find with the memo of earlier
+// starts what they find walking every swing back again: over random walks with small swings
+// (long walks) and equal levels, from several first bars.
+TEST(FuturesSubEngine, TurnSearchesWithTheMemoFindWhatTheWalkFinds) {
+    std::uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>(seed >> 24) % 7 - 3;
+    };
+    for (int series = 0; series < 6; ++series) {
+        std::vector<double> levels = {100};
+        for (int i = 1; i < 400; ++i)
+            levels.push_back(levels.back() + next() * (series % 2 ? 0.5 : 1.0));
+        const auto track = FuturesTrack::Of(slot1_bars(levels));
+        for (int first : {0, 3, 50}) {
+            SwingMemo memos[2];
+            for (SwingMemo& memo : memos)
+                memo.Size(levels.size());
+            FuturesSubEngine kept, walked;
+            kept.Create(track, first, 0, nullptr);
+            walked.Create(track, first, 0, nullptr);
+            kept.memos = memos;
+            kept.generation = 1;
+            for (int bar = first; bar < static_cast<int>(levels.size()); ++bar)
+                for (int direction : {1, -1}) {
+                    SCOPED_TRACE(testing::Message() << series << " first " << first << " bar " << bar << " " << direction);
+                    ASSERT_EQ(kept.TurnSearch(track, direction, bar), walked.TurnSearch(track, direction, bar));
+                    ASSERT_EQ(kept.run_start, walked.run_start);
+                    ASSERT_EQ(kept.search_extreme, walked.search_extreme);
+                    ASSERT_EQ(kept.search_swing_end, walked.search_swing_end);
+                    ASSERT_EQ(kept.search_swing, walked.search_swing);
+                }
+        }
+    }
+}
+
 TEST(FuturesSubEngine, AFallBeforeConfirmationIsNoCounterMove) {
     const auto bars = FuturesTrack::Of(slot1_bars({100, 95, 96, 90}));
     FuturesSubEngine sub;
