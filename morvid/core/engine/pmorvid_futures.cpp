@@ -235,12 +235,24 @@ int PMorvidFutures::RunWithCallback(ContractPriceCallback callback) {
     std::uint32_t* run_flags = run_flags_.data();
     std::int32_t* run_positions = run_positions_.data();
     int previous = 0;
+    double* level1 = track_.level1.data();
+    double* level2 = track_.level2.data();
+    const double* move1 = move1_.data();
     for (int i = 0; i < n; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        if (summed && i > 0) SumLevels(at);
         std::uint32_t flags = 0;
-        // Outside a roll (and not where one ends) only the contract followed steps.
-        const int f = i > 0 && !has2[at] && !has2[at - 1] ? StepQuietBar(i, flags) : StepBar(i, flags);
+        int f;
+        if (i > 0 && !has2[at] && !has2[at - 1]) {
+            // Outside a roll (and not where one ends) only the contract followed steps.
+            if (summed) {
+                level1[at] = level1[at - 1] + move1[at];
+                level2[at] = 0;
+            }
+            f = StepQuietBar(i, flags);
+        } else {
+            if (summed && i > 0) SumLevels(at);
+            f = StepBar(i, flags);
+        }
         run_flags[at] = flags;
         run_positions[at] = f;
         if (all) state_bytes_[at] = static_cast<std::uint8_t>((std::abs(f) & 15) + state_ * 16);
