@@ -248,7 +248,9 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
         return false;
     if (!dates.empty()) DropThrough(dates, OptimizerCutoff(dates.back(), options_.years));
     if (!months.empty()) DropThrough(months, OptimizerCutoff(months.back(), options_.years));
-    context.runner.UseFuturesEngine();
+    // One futures engine serves all the codes of a context: set up afresh for each, it keeps the
+    // room of its tables (fresh memory costs more to touch than the runs that use it).
+    if (!context.runner.futures_engine()) context.runner.UseFuturesEngine();
     FuturesDayTable table;
     if (!context.runner.SetMorvidParam(context.step, ToFuturesParameters(context.params), dates, table, months,
                                        MakeContractLoader(tables_, value)))
