@@ -89,12 +89,13 @@ void FuturesHoldings::Open(int count, int side, std::int32_t contract, int bar, 
     Price price;
     if (count <= 0 || !NextOpen(contract, bar, price)) return;
     for (int n = 0; n < count; ++n) {
-        FuturesTrade trade;
+        // Written in place: a record put together apart and copied in is read back before its
+        // pieces are stored.
+        FuturesTrade& trade = trades_.emplace_back();
         trade.contract = contract;
         trade.open_date = price.date;
         (side > 0 ? trade.buy : trade.sell) = price.money;
         trade.tag = tag;
-        trades_.push_back(trade);
         sides_.push_back(side);
     }
 }
