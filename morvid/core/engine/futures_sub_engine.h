@@ -57,6 +57,8 @@ struct FuturesSubEngine {
     // outgoing: this is the contract being left; other: the other sub-engine during a roll.
     // (Inline: a run steps every bar through it.)
     void Step(const FuturesTrack& track, int bar, int state, bool outgoing, FuturesSubEngine* other);
+    // Step with the bar's level in this record's slot already at hand.
+    void StepTo(const FuturesTrack& track, int bar, double level, int state, bool outgoing, FuturesSubEngine* other);
     // Enters yo or in with the merged turn bits in flags.
     void Enter(int state, bool outgoing);
     // The upward (direction > 0) or downward turn search over this contract's own history
@@ -129,7 +131,12 @@ private:
 inline void FuturesSubEngine::Step(const FuturesTrack& track, int bar, int state, bool outgoing,
                                    FuturesSubEngine* other) {
     const auto at = static_cast<std::size_t>(bar);
-    const double before = cur, now = slot ? track.level2[at] : track.level1[at];
+    StepTo(track, bar, slot ? track.level2[at] : track.level1[at], state, outgoing, other);
+}
+
+inline void FuturesSubEngine::StepTo(const FuturesTrack& track, int bar, double level, int state, bool outgoing,
+                                     FuturesSubEngine* other) {
+    const double before = cur, now = level;
     prev = before;
     cur = now;
     bars_alive += 1;

@@ -238,6 +238,7 @@ int PMorvidFutures::RunWithCallback(ContractPriceCallback callback) {
     double* level1 = track_.level1.data();
     double* level2 = track_.level2.data();
     const double* move1 = move1_.data();
+    double level = level1[0]; // slot 1's level of the bar, carried from bar to bar
     for (int i = 0; i < n; ++i) {
         const auto at = static_cast<std::size_t>(i);
         std::uint32_t flags = 0;
@@ -245,12 +246,16 @@ int PMorvidFutures::RunWithCallback(ContractPriceCallback callback) {
         if (i > 0 && !has2[at] && !has2[at - 1]) {
             // Outside a roll (and not where one ends) only the contract followed steps.
             if (summed) {
-                level1[at] = level1[at - 1] + move1[at];
+                level = level + move1[at];
+                level1[at] = level;
                 level2[at] = 0;
+            } else {
+                level = level1[at];
             }
-            f = StepQuietBar(i, flags);
+            f = StepQuietBar(i, level, flags);
         } else {
             if (summed && i > 0) SumLevels(at);
+            level = level1[at];
             f = StepBar(i, flags);
         }
         run_flags[at] = flags;
@@ -291,9 +296,10 @@ void PMorvidFutures::CreateSub(int index, int i, int slot, const FuturesSubEngin
     sub.generation = generation_;
 }
 
-inline int PMorvidFutures::StepQuietBar(int i, std::uint32_t& flags) {
+inline int PMorvidFutures::StepQuietBar(int i, double level1, std::uint32_t& flags) {
     FuturesSubEngine& cur = subs_[current_];
-    cur.Step(track_, i, state_, false, nullptr);
+    // The contract followed reads slot 1 (the slot of a contract being left is 2).
+    cur.StepTo(track_, i, cur.slot ? track_.level2[static_cast<std::size_t>(i)] : level1, state_, false, nullptr);
     if (cur.flags != 0 && MergeTurns(flags)) return state_ == STATE_IN ? -thirds_ : thirds_;
     if (state_ != STATE_NEUTRAL) {
         if (cur.close_pending) ApplyCloseOuts(flags);
