@@ -38,6 +38,21 @@ void CleanDays(std::vector<std::int32_t>& dates, std::vector<ContractDay>& days,
     days = std::move(kept_days);
 }
 
+// move[i] = rise[i] / (price[i] / n) for i from 1 to count - 1. Each quotient is rounded alike
+// however many are taken at once; where the processor has the wider registers, four are.
+void DivideMoves(const double* rise, const double* price, double n, double* move, std::size_t count) {
+    for (std::size_t i = 1; i < count; ++i)
+        move[i] = rise[i] / (price[i] / n);
+}
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target("avx"))) void DivideMovesWide(const double* rise, const double* price, double n, double* move,
+                                                     std::size_t count) {
+    for (std::size_t i = 1; i < count; ++i)
+        move[i] = rise[i] / (price[i] / n);
+}
+const bool WIDE_DIVISIONS = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+#endif
+
 } // namespace
 
 int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::int32_t> months,
@@ -176,10 +191,12 @@ bool PMorvidFutures::ComputeLevels() {
     const double n = divisor_;
     // Slot 1's move of every bar: divisions that do not wait for each other. The run adds them
     // up bar by bar (SumLevels), where the sums' latency hides behind the steps.
-    const double* rise1 = rise1_.data();
-    double* move1 = move1_.data();
-    for (std::size_t i = 1; i < count; ++i)
-        move1[i] = rise1[i] / (price1[i] / n);
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (WIDE_DIVISIONS)
+        DivideMovesWide(rise1_.data(), price1, n, move1_.data(), count);
+    else
+#endif
+        DivideMoves(rise1_.data(), price1, n, move1_.data(), count);
     level1[0] = LEVEL_ORIGIN;
     level2[0] = has2[0] ? LEVEL_ORIGIN : 0;
     return true;
