@@ -248,7 +248,9 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
         return false;
     if (!dates.empty()) DropThrough(dates, OptimizerCutoff(dates.back(), options_.years));
     if (!months.empty()) DropThrough(months, OptimizerCutoff(months.back(), options_.years));
-    context.runner.UseFuturesEngine();
+    // One futures engine serves all the codes of a context: set up afresh for each, it keeps the
+    // room of its tables (fresh memory costs more to touch than the runs that use it).
+    if (!context.runner.futures_engine()) context.runner.UseFuturesEngine();
     FuturesDayTable table;
     if (!context.runner.SetMorvidParam(context.step, ToFuturesParameters(context.params), dates, table, months,
                                        MakeContractLoader(tables_, value)))
@@ -256,6 +258,8 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
     context.runner.SetIdentityMap();
     // Every candidate's run asks the same code's prices: each is read once.
     context.runner.futures_engine()->KeepContractPrices();
+    // A score is the last bar's open equity: the runs keep nothing else.
+    context.runner.futures_engine()->KeepResultsOnly(true);
     return true;
 }
 

@@ -14,7 +14,9 @@ void FuturesHoldings::Start(std::span<FuturesBar> bars, std::span<const std::int
     roll_holdings_ = rollHoldings;
     trades_.clear();
     sides_.clear();
-    held_after_.assign(bars.size(), 0);
+    if (per_bar_) held_after_.assign(bars.size(), 0);
+    // The answers kept, one per contract and bar (the table stays while the bars are the same).
+    if (keep_prices_ && known_.size() != months_.size() * bars_.size()) known_.assign(months_.size() * bars_.size(), {});
     trades_.reserve(8);
     last_closed_ = -1;
     equity_ = max_drawdown_ = max_run_up_ = equity_high_ = equity_low_ = 0;
@@ -25,27 +27,21 @@ void FuturesHoldings::KeepPrices(bool keep) {
     known_.clear();
 }
 
-bool FuturesHoldings::PriceOn(std::int32_t contract, int bar, ContractDay& day) const {
+bool FuturesHoldings::Ask(std::int32_t contract, int bar, Quote& quote) const {
     if (!callback_ || contract < 0 || static_cast<std::size_t>(contract) >= months_.size()) return false;
     KnownPrice* known = nullptr;
-    if (keep_prices_) {
-        auto& table = known_;
-        if (table.size() < months_.size()) table.resize(months_.size());
-        auto& row = table[static_cast<std::size_t>(contract)];
-        if (row.size() < bars_.size()) row.resize(bars_.size());
-        known = &row[static_cast<std::size_t>(bar)];
-        if (known->state) {
-            day = known->day;
-            return known->state == 2;
-        }
-    }
-    day = ContractDay{};
+    if (keep_prices_)
+        known = &known_[static_cast<std::size_t>(contract) * bars_.size() + static_cast<std::size_t>(bar)];
+    ContractDay day;
     const bool priced =
         callback_(months_[static_cast<std::size_t>(contract)], bars_[static_cast<std::size_t>(bar)].date, day) != 0 &&
         day.unit > 0 && std::isfinite(day.unit);
+    // A price of 0 or less is none.
+    quote.open = day.open > 0 ? day.open * day.unit : 0;
+    quote.close = day.close > 0 ? day.close * day.unit : 0;
     if (known) {
         known->state = priced ? 2 : 1;
-        known->day = day;
+        known->quote = quote;
     }
     return priced;
 }
@@ -53,9 +49,9 @@ bool FuturesHoldings::PriceOn(std::int32_t contract, int bar, ContractDay& day) 
 bool FuturesHoldings::NextOpen(std::int32_t contract, int bar, Price& price) const {
     const int count = static_cast<int>(bars_.size());
     for (int j = bar + 1; j < count; ++j) {
-        ContractDay day;
-        if (PriceOn(contract, j, day) && day.open > 0) {
-            price = {day.open * day.unit, bars_[static_cast<std::size_t>(j)].date};
+        Quote quote;
+        if (PriceOn(contract, j, quote) && quote.open != 0) {
+            price = {quote.open, bars_[static_cast<std::size_t>(j)].date};
             return true;
         }
     }
@@ -66,9 +62,9 @@ FuturesHoldings::Price FuturesHoldings::ClosingPrice(std::int32_t contract, int 
     Price price;
     if (NextOpen(contract, bar, price)) return price;
     for (int j = bar; j >= 0; --j) {
-        ContractDay day;
-        if (PriceOn(contract, j, day) && day.close > 0)
-            return {day.close * day.unit, bars_[static_cast<std::size_t>(j)].date};
+        Quote quote;
+        if (PriceOn(contract, j, quote) && quote.close != 0)
+            return {quote.close, bars_[static_cast<std::size_t>(j)].date};
     }
     return price;
 }
@@ -93,12 +89,13 @@ void FuturesHoldings::Open(int count, int side, std::int32_t contract, int bar, 
     Price price;
     if (count <= 0 || !NextOpen(contract, bar, price)) return;
     for (int n = 0; n < count; ++n) {
-        FuturesTrade trade;
+        // Written in place: a record put together apart and copied in is read back before its
+        // pieces are stored.
+        FuturesTrade& trade = trades_.emplace_back();
         trade.contract = contract;
         trade.open_date = price.date;
         (side > 0 ? trade.buy : trade.sell) = price.money;
         trade.tag = tag;
-        trades_.push_back(trade);
         sides_.push_back(side);
     }
 }
@@ -118,6 +115,11 @@ std::int32_t FuturesHoldings::ContractFor(int side, int bar, bool rollBar) const
 void FuturesHoldings::Step(int bar, int previous, int next, bool rollNext) {
     const bool last = bar + 1 >= static_cast<int>(bars_.size());
     const bool roll_bar = rollNext && !last;
+    if (next == previous && !(roll_holdings_ && roll_bar && previous != 0)) {
+        // Nothing traded: the equity and its figures stand as the last step left them.
+        if (per_bar_) Record(bar);
+        return;
+    }
     int held = previous;
     if (previous > 0 && next < previous) {
         held = std::max(next, 0);
@@ -137,15 +139,18 @@ void FuturesHoldings::Step(int bar, int previous, int next, bool rollNext) {
     else if (next < held && held <= 0)
         Open(held - next, -1, ContractFor(-1, bar, roll_bar), bar, 0);
 
-    held_after_[static_cast<std::size_t>(bar)] = OpenCount();
-    FuturesBar& b = bars_[static_cast<std::size_t>(bar)];
     equity_high_ = std::max(equity_high_, equity_);
     equity_low_ = std::min(equity_low_, equity_);
-    const double drawdown = equity_high_ - equity_;
-    max_drawdown_ = std::max(max_drawdown_, drawdown);
+    max_drawdown_ = std::max(max_drawdown_, equity_high_ - equity_);
     max_run_up_ = std::max(max_run_up_, equity_ - equity_low_);
+    if (per_bar_) Record(bar);
+}
+
+void FuturesHoldings::Record(int bar) {
+    held_after_[static_cast<std::size_t>(bar)] = OpenCount();
+    FuturesBar& b = bars_[static_cast<std::size_t>(bar)];
     b.realized = equity_;
-    b.drawdown = drawdown;
+    b.drawdown = equity_high_ - equity_;
     b.max_drawdown = max_drawdown_;
     b.max_run_up = max_run_up_;
 }

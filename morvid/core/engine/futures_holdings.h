@@ -19,6 +19,9 @@ public:
     // keep: the callback answers every run over this bar table alike (the optimiser's runs of one
     // code), so each answer is asked once and kept for the runs after; false forgets them.
     void KeepPrices(bool keep);
+    // perBar: each step writes the bar's equity figures and the holdings open after it (the
+    // default); false: only the last bar's open equity is written.
+    void RecordPerBar(bool perBar) { per_bar_ = perBar; }
     // After the method step of bar: previous and next signed thirds; rollNext: the next bar's
     // roll flag.
     void Step(int bar, int previous, int next, bool rollNext);
@@ -43,22 +46,43 @@ private:
     bool NextOpen(std::int32_t contract, int bar, Price& price) const;
     // NextOpen, else the close of bar or of the latest bar before it with a price.
     Price ClosingPrice(std::int32_t contract, int bar) const;
-    bool PriceOn(std::int32_t contract, int bar, ContractDay& day) const;
+    // What the holdings read of a contract's day: its open and close in money (0: none).
+    struct Quote {
+        double open = 0;
+        double close = 0;
+    };
+    // false when the contract has no price on bar. An answer kept is read here; the callback is
+    // asked (Ask) only for a price not known yet.
+    bool PriceOn(std::int32_t contract, int bar, Quote& quote) const {
+        if (keep_prices_ && callback_ && contract >= 0 && static_cast<std::size_t>(contract) < months_.size()) {
+            const KnownPrice& known =
+                known_[static_cast<std::size_t>(contract) * bars_.size() + static_cast<std::size_t>(bar)];
+            if (known.state) {
+                quote = known.quote;
+                return known.state == 2;
+            }
+        }
+        return Ask(contract, bar, quote);
+    }
+    bool Ask(std::int32_t contract, int bar, Quote& quote) const;
     void Close(int count, int bar);
+    // Writes the figures after bar's step into it.
+    void Record(int bar);
     // Opens count holdings of side (+1 long, -1 short) in contract.
     void Open(int count, int side, std::int32_t contract, int bar, std::int32_t tag);
     // The contract a new holding of side (+1 long, -1 short) opened on bar goes into.
     std::int32_t ContractFor(int side, int bar, bool rollBar) const;
 
-    // An answer of the callback kept for later runs: per contract index, per bar.
+    // An answer of the callback kept for later runs, at contract index x bars + bar.
     struct KnownPrice {
         std::int8_t state = 0; // 0 not asked, 1 no price, 2 priced
-        ContractDay day;
+        Quote quote;
     };
 
     std::span<FuturesBar> bars_;
     bool keep_prices_ = false;
-    mutable std::vector<std::vector<KnownPrice>> known_;
+    bool per_bar_ = true;
+    mutable std::vector<KnownPrice> known_;
     std::span<const std::int32_t> months_;
     FuturesParameters params_;
     ContractPriceCallback callback_;

@@ -15,18 +15,39 @@ double SideOf(int state) {
 
 } // namespace
 
-void FuturesSubEngine::Create(std::span<const FuturesBar> bars, int bar, int fromSlot,
+void FuturesTrack::TakeContracts(std::span<const FuturesBar> bars) {
+    contract1.resize(bars.size());
+    contract2.resize(bars.size());
+    level1.resize(bars.size());
+    level2.resize(bars.size());
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        contract1[i] = bars[i].contract1;
+        contract2[i] = bars[i].day2.has_data() ? bars[i].contract2 : NO_CONTRACT;
+    }
+}
+
+FuturesTrack FuturesTrack::Of(std::span<const FuturesBar> bars) {
+    FuturesTrack track;
+    track.TakeContracts(bars);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        track.level1[i] = bars[i].level1;
+        track.level2[i] = bars[i].level2;
+    }
+    return track;
+}
+
+void FuturesSubEngine::Create(const FuturesTrack& track, int bar, int fromSlot,
                               const FuturesSubEngine* predecessor) {
     // The predecessor may be read only before this record is cleared.
     const double predecessor_prev_prev = predecessor ? predecessor->prev_prev_extreme : 0;
     const int predecessor_bars = predecessor ? predecessor->bars_since_turn : 0;
     const int predecessor_add = predecessor ? predecessor->add_pending : 0;
-    const FuturesBar& b = bars[static_cast<std::size_t>(bar)];
+    const auto at = static_cast<std::size_t>(bar);
     *this = FuturesSubEngine{};
     slot = fromSlot;
-    contract = fromSlot ? b.contract2 : b.contract1;
+    contract = fromSlot ? track.contract2[at] : track.contract1[at];
     first_bar = bar;
-    const double level = fromSlot ? b.level2 : b.level1;
+    const double level = fromSlot ? track.level2[at] : track.level1[at];
     cur = prev = extreme = prev_extreme = counter_extreme = add_reference = move_prices[0] = level;
     new_extreme_run = 1;
     if (predecessor) {
@@ -38,19 +59,14 @@ void FuturesSubEngine::Create(std::span<const FuturesBar> bars, int bar, int fro
     }
 }
 
-double FuturesSubEngine::LevelAt(std::span<const FuturesBar> bars, int bar) const {
-    const FuturesBar& b = bars[static_cast<std::size_t>(bar)];
-    return b.contract2 == contract && b.day2.has_data() ? b.level2 : b.level1;
-}
-
 // The search of the engine over this contract's own history only (from its first bar in the
 // table), with a tolerance on the rising runs.
-int FuturesSubEngine::TurnSearch(std::span<const FuturesBar> bars, int direction, int bar) {
-    if (bar < first_bar || bar >= static_cast<int>(bars.size())) return 0;
+int FuturesSubEngine::TurnSearch(const FuturesTrack& track, int direction, int bar) {
+    if (bar < first_bar || bar >= track.size()) return 0;
     const double s = direction > 0 ? 1.0 : -1.0;
     // y(k): the k-th level of the history, turned so that the search looks for a rise.
     // Each walk keeps the level it stands on and reads each level once.
-    auto y = [&](int k) { return s * LevelAt(bars, first_bar + k); };
+    auto y = [&](int k) { return s * LevelAt(track, first_bar + k); };
     const int a = bar - first_bar;
     int j = a;
     double yj = y(j);
@@ -62,8 +78,25 @@ int FuturesSubEngine::TurnSearch(std::span<const FuturesBar> bars, int direction
     }
     if (j == a || j <= 2) return 0;
     run_start = s * yj;
+    // The earlier swings from j back, until the first of at least 4 steps. What the walk finds
+    // from a start depends on that start alone: the memo keeps it for every start passed, for
+    // the later bars whose walks reach one of them.
+    SwingMemo* memo = memos ? &memos[direction > 0 ? 0 : 1] : nullptr;
+    if (memo) memo->chain.clear();
     double low = yj;
+    bool found = false, ended = false; // ended: by a swing of its own (not by the memo)
+    double swing_end = 0, swing_size = 0, lowest = 0;
     for (;;) {
+        if (memo && memo->stamp[static_cast<std::size_t>(first_bar + j)] == generation) {
+            const auto at = static_cast<std::size_t>(first_bar + j);
+            found = memo->found[at] != 0;
+            swing_end = memo->swing_end[at];
+            swing_size = memo->swing[at];
+            lowest = memo->low[at];
+            // The first of equal levels stays, as the walk would keep it.
+            if (found) low = std::min(low, lowest);
+            break;
+        }
         int k = j - 1;
         double yk = y(k);
         while (k >= 2) {
@@ -72,53 +105,59 @@ int FuturesSubEngine::TurnSearch(std::span<const FuturesBar> bars, int direction
             --k;
             yk = before;
         }
-        if (k <= 1) return 0;
         int h = k - 1;
-        double yh = y(h);
-        while (h >= 1) {
-            const double before = y(h - 1);
-            if (!(yh - before > LEVEL_EPSILON)) break;
-            --h;
-            yh = before;
+        double yh = 0;
+        if (k > 1) {
+            yh = y(h);
+            while (h >= 1) {
+                const double before = y(h - 1);
+                if (!(yh - before > LEVEL_EPSILON)) break;
+                --h;
+                yh = before;
+            }
         }
+        if (memo) memo->chain.push_back({j, yh});
         // The swing's start may not be the first level collected (a walk that stopped short of
         // it stopped where the levels no longer rise).
-        if (h == 0) return 0;
+        if (k <= 1 || h == 0) break;
         low = std::min(low, yh);
         const double swing = yk - yh;
         if (rules::SwingCounts(swing)) {
-            search_extreme = s * low;
-            search_swing_end = s * yk;
-            search_swing = swing;
-            return 1;
+            found = ended = true;
+            swing_end = yk;
+            swing_size = swing;
+            lowest = yh;
+            break;
         }
         j = h;
     }
+    if (memo) {
+        // Back along the starts passed: each one's lowest swing start on its own walk.
+        for (auto it = memo->chain.rbegin(); it != memo->chain.rend(); ++it) {
+            if (found && !(ended && it == memo->chain.rbegin())) lowest = std::min(it->second, lowest);
+            const auto at = static_cast<std::size_t>(first_bar + it->first);
+            memo->stamp[at] = generation;
+            memo->found[at] = found ? 1 : 0;
+            memo->swing_end[at] = swing_end;
+            memo->swing[at] = swing_size;
+            memo->low[at] = lowest;
+        }
+    }
+    if (!found) return 0;
+    search_extreme = s * low;
+    search_swing_end = s * swing_end;
+    search_swing = swing_size;
+    return 1;
 }
 
-void FuturesSubEngine::Step(std::span<const FuturesBar> bars, int bar, int state, bool outgoing,
-                            FuturesSubEngine* other) {
-    const FuturesBar& b = bars[static_cast<std::size_t>(bar)];
-    prev = cur;
-    cur = slot ? b.level2 : b.level1;
-    bars_alive += 1;
-    first_extreme_on_bar = 0;
-    const bool against = state == STATE_YO ? cur < prev : state == STATE_IN ? cur > prev : false;
-    if (bars_alive > 1 && !against) confirmed = 1;
-    if (state == STATE_NEUTRAL)
-        NeutralStep(bars, bar);
-    else
-        TrendStep(state, outgoing, other);
-}
-
-void FuturesSubEngine::NeutralStep(std::span<const FuturesBar> bars, int bar) {
+void FuturesSubEngine::NeutralStep(const FuturesTrack& track, int bar) {
     if (prev < cur) {
-        if (TurnSearch(bars, 1, bar) && rules::FirstTurnDue(1, cur, run_start, search_swing_end, search_swing)) {
+        if (TurnSearch(track, 1, bar) && rules::FirstTurnDue(1, cur, run_start, search_swing_end, search_swing)) {
             flags |= TURN_YO_NORMAL;
             counter_start = again_normal_candidate = search_extreme;
         }
     } else if (prev > cur) {
-        if (TurnSearch(bars, -1, bar) && rules::FirstTurnDue(-1, cur, run_start, search_swing_end, search_swing)) {
+        if (TurnSearch(track, -1, bar) && rules::FirstTurnDue(-1, cur, run_start, search_swing_end, search_swing)) {
             flags |= TURN_IN_NORMAL;
             counter_start = again_normal_candidate = search_extreme;
         }
@@ -153,117 +192,6 @@ void FuturesSubEngine::Enter(int state, bool outgoing) {
     low_after_turn = base42_saved = 0;
     // Adds and close-outs due on the old side never apply on the new one.
     add_pending = close_pending = 0;
-}
-
-// The trend step of the engine, every level multiplied by the side (+1 in yo, -1 in in), with
-// the futures differences.
-void FuturesSubEngine::TrendStep(int state, bool outgoing, FuturesSubEngine* other) {
-    const double s = SideOf(state);
-    const bool yo = state == STATE_YO;
-    bars_since_turn += 1;
-
-    if (s * prev < s * cur) {
-        rules::PushTrendMove(moves, move_prices, s * (cur - prev), cur);
-        trend_run += 1;
-        if (trend_run >= 2) pending_base42 = rules::TwoTrendBarsBack(s, cur, moves);
-        if (rules::BigMove(s, cur, counter_extreme)) big_move = 1;
-    } else {
-        trend_run = 0;
-    }
-
-    bool new_extreme = false;
-    if (s * cur > s * extreme) {
-        if (prev_prev_extreme != 0) {
-            again42_watch = 0;
-        } else {
-            first_extreme_on_bar = 1;
-            if (again42_watch != 0 && last_counter_depth != 0) again42_watch = 0;
-        }
-        prev_prev_extreme = prev_extreme;
-        prev_extreme = extreme;
-        extreme = cur;
-        again_normal_watch = 0;
-        again_normal_candidate = again42_candidate = cur;
-        new_extreme = true;
-        new_extreme_run += 1;
-        // The old contract still making new extremes ends the new one's inheritance.
-        if (outgoing && other) other->inherited = 0;
-    } else {
-        new_extreme_run = 0;
-    }
-
-    if (s * add_reference < s * cur) add_reference = cur;
-
-    if (s * prev > s * cur && in_counter_move == 0) {
-        // A fall before the contract showed its own direction is not a counter-move.
-        if (confirmed) {
-            in_counter_move = 1;
-            counter_start = prev;
-        }
-    } else if (rules::CounterMoveEnds(s, prev, cur) && in_counter_move == 1) {
-        const double depth = s * (counter_start - prev);
-        if (rules::CounterMoveCounts(depth)) {
-            last_counter_depth = depth;
-            last_counter_end = prev;
-            again_normal_candidate = rules::AfterCounterMove(s, counter_start, cur);
-            if (first_extreme_on_bar && again42_watch) again42_watch = 0;
-        }
-        in_counter_move = 0;
-    }
-
-    again_normal_candidate = rules::Follow(s, again_normal_candidate, cur);
-    again42_candidate = rules::Follow(s, again42_candidate, cur);
-
-    // Before a big move the opposite extreme is also the low watched after the turn, which
-    // then follows the price back and saves the 42 base met on the way.
-    if (!big_move && s * cur < s * counter_extreme) {
-        counter_extreme = cur;
-        low_after_turn = cur;
-    } else if (low_after_turn != 0 && s * cur > s * low_after_turn) {
-        low_after_turn = cur;
-        base42_saved = pending_base42;
-    }
-    if (pending_base42 > 0 && new_extreme) {
-        base42 = pending_base42;
-        if (low_after_turn == 0) pending_base42 = 0;
-    }
-
-    if (again_normal_watch && in_counter_move && again_normal_level != 0 &&
-        rules::Beyond(s, cur, again_normal_level, 3))
-        flags |= (yo ? SIG_TURN_IN : SIG_TURN_YO) | SIG_AGAIN | SIG_FUTURES_AGAIN_NORMAL;
-    if (again42_watch && in_counter_move && again42_level > 0 && rules::Beyond(s, cur, again42_level, 3))
-        flags |= (yo ? SIG_TURN_IN : SIG_TURN_YO) | SIG_AGAIN | SIG_AGAIN_42;
-    bool fired42 = false;
-    if (low_after_turn != 0 && bars_since_turn <= 35) {
-        // Measured from the base saved and the level watched after the turn.
-        if (rules::FortyTwoRuleDue(s, cur, base42_saved, low_after_turn, bars_since_turn, big_move)) {
-            fired42 = true;
-            again42_candidate = low_after_turn;
-        }
-    } else if (rules::FortyTwoRuleDue(s, cur, base42, extreme, bars_since_turn, big_move)) {
-        fired42 = true;
-    }
-    if (fired42) {
-        flags |= yo ? TURN_IN_42 : TURN_YO_42;
-        armed42 = 1;
-        inherited = 0;
-    }
-    counter_depth_now = 0;
-    if (in_counter_move) {
-        counter_depth_now = s * (counter_start - cur);
-        if (rules::NormalRuleDue(s, cur, last_counter_end, last_counter_depth, counter_depth_now))
-            flags |= yo ? TURN_IN_NORMAL : TURN_YO_NORMAL;
-    }
-
-    if (!(flags & (SIG_TURN_YO | SIG_TURN_IN))) AddAndCloseCheck(state);
-}
-
-// Marks an add or a close-out as due; the engine applies it to the combined position.
-void FuturesSubEngine::AddAndCloseCheck(int state) {
-    const double s = SideOf(state);
-    if (prev_prev_extreme != 0 && rules::AddDue(s, add_reference, cur)) add_pending = 1;
-    if (in_counter_move) return;
-    close_pending = rules::CloseOutLevel(s, moves, move_prices, trend_run);
 }
 
 } // namespace morvid

@@ -4,25 +4,66 @@
 // contract followed and, during a roll, the contract being left), steps them over the common
 // state and merges their turns into one position; it reads and sets their fields directly.
 #include "core/engine/futures_records.h"
+#include "core/engine/signal_flags.h"
+#include "core/engine/trend_rules.h"
 
 #include <cstdint>
+#include <limits>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace morvid {
+
+// What the sub-engines read of the bar table, in arrays of their own so that a run walks a few
+// compact rows instead of the whole bar records: both slots' levels and contracts per bar.
+struct FuturesTrack {
+    // Slot 2's contract on a bar where slot 2 is empty: no contract's.
+    static constexpr std::int32_t NO_CONTRACT = std::numeric_limits<std::int32_t>::min();
+    std::vector<double> level1, level2;
+    std::vector<std::int32_t> contract1, contract2;
+
+    int size() const { return static_cast<int>(level1.size()); }
+    // The contracts of the bars, and their levels as the bars hold them.
+    void TakeContracts(std::span<const FuturesBar> bars);
+    static FuturesTrack Of(std::span<const FuturesBar> bars);
+};
+
+// What the turn searches of one sub-engine in one direction found back from each start bar of a
+// run (the earlier swings behind a bar never change during a run): valid where the stamp is the
+// sub-engine's generation.
+struct SwingMemo {
+    std::vector<std::uint32_t> stamp;
+    std::vector<std::uint8_t> found;
+    std::vector<double> swing_end, swing, low;
+    std::vector<std::pair<int, double>> chain; // the starts a walk passed, with their swings' starts
+
+    void Size(std::size_t bars) {
+        if (stamp.size() == bars) return;
+        stamp.assign(bars, 0);
+        found.resize(bars);
+        swing_end.resize(bars);
+        swing.resize(bars);
+        low.resize(bars);
+    }
+};
 
 struct FuturesSubEngine {
     // Starts over at the level of bar in slot (0: slot 1, 1: slot 2) with every tracking
     // field cleared; from a predecessor (at a roll) it carries the adds' reference, the bar
     // count and a pending add.
-    void Create(std::span<const FuturesBar> bars, int bar, int slot, const FuturesSubEngine* predecessor);
+    void Create(const FuturesTrack& track, int bar, int slot, const FuturesSubEngine* predecessor);
     // Loads the bar's level from the slot and applies the rules of the common state.
     // outgoing: this is the contract being left; other: the other sub-engine during a roll.
-    void Step(std::span<const FuturesBar> bars, int bar, int state, bool outgoing, FuturesSubEngine* other);
+    // (Inline: a run steps every bar through it.)
+    void Step(const FuturesTrack& track, int bar, int state, bool outgoing, FuturesSubEngine* other);
+    // Step with the bar's level in this record's slot already at hand.
+    void StepTo(const FuturesTrack& track, int bar, double level, int state, bool outgoing, FuturesSubEngine* other);
     // Enters yo or in with the merged turn bits in flags.
     void Enter(int state, bool outgoing);
     // The upward (direction > 0) or downward turn search over this contract's own history
     // back from bar: 1 with the search fields set, else 0.
-    int TurnSearch(std::span<const FuturesBar> bars, int direction, int bar);
+    int TurnSearch(const FuturesTrack& track, int direction, int bar);
     // Fewer than three trend moves since the turn.
     bool lacks_three_moves() const { return moves[2] == 0; }
 
@@ -69,12 +110,161 @@ struct FuturesSubEngine {
     int add_pending = 0;
     int close_pending = 0; // 3 (III), 2 (II), 1 (I), 0 none
     double counter_depth_now = 0;
+    // The turn searches' memos (upward, downward) and this record's generation in them; none
+    // searches without.
+    SwingMemo* memos = nullptr;
+    std::uint32_t generation = 0;
 
 private:
-    double LevelAt(std::span<const FuturesBar> bars, int bar) const;
-    void NeutralStep(std::span<const FuturesBar> bars, int bar);
-    void TrendStep(int state, bool outgoing, FuturesSubEngine* other);
-    void AddAndCloseCheck(int state);
+    double LevelAt(const FuturesTrack& track, int bar) const {
+        const auto at = static_cast<std::size_t>(bar);
+        return track.contract2[at] == contract ? track.level2[at] : track.level1[at];
+    }
+    void NeutralStep(const FuturesTrack& track, int bar);
+    // The steps of yo (Yo) and in, each with its side fixed.
+    // now and before: cur and prev, handed over in registers (reading back the two fields just
+    // stored stalls the step).
+    template <bool Yo> void TrendStep(double now, double before, bool outgoing, FuturesSubEngine* other);
+    template <bool Yo> void AddAndCloseCheck(double now);
 };
+
+inline void FuturesSubEngine::Step(const FuturesTrack& track, int bar, int state, bool outgoing,
+                                   FuturesSubEngine* other) {
+    const auto at = static_cast<std::size_t>(bar);
+    StepTo(track, bar, slot ? track.level2[at] : track.level1[at], state, outgoing, other);
+}
+
+inline void FuturesSubEngine::StepTo(const FuturesTrack& track, int bar, double level, int state, bool outgoing,
+                                     FuturesSubEngine* other) {
+    const double before = cur, now = level;
+    prev = before;
+    cur = now;
+    bars_alive += 1;
+    first_extreme_on_bar = 0;
+    if (state == STATE_YO) {
+        if (bars_alive > 1 && !(now < before)) confirmed = 1;
+        TrendStep<true>(now, before, outgoing, other);
+    } else if (state == STATE_IN) {
+        if (bars_alive > 1 && !(now > before)) confirmed = 1;
+        TrendStep<false>(now, before, outgoing, other);
+    } else {
+        if (bars_alive > 1) confirmed = 1;
+        NeutralStep(track, bar);
+    }
+}
+
+// The trend step of the engine, every level multiplied by the side (+1 in yo, -1 in in), with
+// the futures differences.
+template <bool Yo> void FuturesSubEngine::TrendStep(double now, double before, bool outgoing, FuturesSubEngine* other) {
+    constexpr double s = Yo ? 1.0 : -1.0;
+    const double cur = now, prev = before; // the fields' values
+    bars_since_turn += 1;
+
+    if (s * prev < s * cur) {
+        rules::PushTrendMove(moves, move_prices, s * (cur - prev), cur);
+        trend_run += 1;
+        if (trend_run >= 2) pending_base42 = rules::TwoTrendBarsBack(s, cur, moves);
+        if (rules::BigMove(s, cur, counter_extreme)) big_move = 1;
+    } else {
+        trend_run = 0;
+    }
+
+    bool new_extreme = false;
+    if (s * cur > s * extreme) {
+        if (prev_prev_extreme != 0) {
+            again42_watch = 0;
+        } else {
+            first_extreme_on_bar = 1;
+            if (again42_watch != 0 && last_counter_depth != 0) again42_watch = 0;
+        }
+        prev_prev_extreme = prev_extreme;
+        prev_extreme = extreme;
+        extreme = cur;
+        again_normal_watch = 0;
+        again_normal_candidate = again42_candidate = cur;
+        new_extreme = true;
+        new_extreme_run += 1;
+    } else {
+        new_extreme_run = 0;
+    }
+
+    if (s * add_reference < s * cur) add_reference = cur;
+
+    if (s * prev > s * cur && in_counter_move == 0) {
+        // A fall before the contract showed its own direction is not a counter-move.
+        if (confirmed) {
+            in_counter_move = 1;
+            counter_start = prev;
+        }
+    } else if (rules::CounterMoveEnds(s, prev, cur) && in_counter_move == 1) {
+        const double depth = s * (counter_start - prev);
+        if (rules::CounterMoveCounts(depth)) {
+            last_counter_depth = depth;
+            last_counter_end = prev;
+            again_normal_candidate = rules::AfterCounterMove(s, counter_start, cur);
+            if (first_extreme_on_bar && again42_watch) again42_watch = 0;
+        }
+        in_counter_move = 0;
+    }
+
+    again_normal_candidate = rules::Follow(s, again_normal_candidate, cur);
+    again42_candidate = rules::Follow(s, again42_candidate, cur);
+
+    // Before a big move the opposite extreme is also the low watched after the turn, which
+    // then follows the price back and saves the 42 base met on the way.
+    if (!big_move && s * cur < s * counter_extreme) {
+        counter_extreme = cur;
+        low_after_turn = cur;
+    } else if (low_after_turn != 0 && s * cur > s * low_after_turn) {
+        low_after_turn = cur;
+        base42_saved = pending_base42;
+    }
+    if (pending_base42 > 0 && new_extreme) {
+        base42 = pending_base42;
+        if (low_after_turn == 0) pending_base42 = 0;
+    }
+
+    constexpr std::uint32_t opposite = Yo ? SIG_TURN_IN : SIG_TURN_YO;
+    if (again_normal_watch && in_counter_move && again_normal_level != 0 &&
+        rules::Beyond(s, cur, again_normal_level, 3))
+        flags |= opposite | SIG_AGAIN | SIG_FUTURES_AGAIN_NORMAL;
+    if (again42_watch && in_counter_move && again42_level > 0 && rules::Beyond(s, cur, again42_level, 3))
+        flags |= opposite | SIG_AGAIN | SIG_AGAIN_42;
+    bool fired42 = false;
+    if (low_after_turn != 0 && bars_since_turn <= 35) {
+        // Measured from the base saved and the level watched after the turn.
+        if (rules::FortyTwoRuleDue(s, cur, base42_saved, low_after_turn, bars_since_turn, big_move)) {
+            fired42 = true;
+            again42_candidate = low_after_turn;
+        }
+    } else if (rules::FortyTwoRuleDue(s, cur, base42, extreme, bars_since_turn, big_move)) {
+        fired42 = true;
+    }
+    if (fired42) {
+        flags |= Yo ? TURN_IN_42 : TURN_YO_42;
+        armed42 = 1;
+        inherited = 0;
+    }
+    counter_depth_now = 0;
+    if (in_counter_move) {
+        counter_depth_now = s * (counter_start - cur);
+        if (rules::NormalRuleDue(s, cur, last_counter_end, last_counter_depth, counter_depth_now))
+            flags |= Yo ? TURN_IN_NORMAL : TURN_YO_NORMAL;
+    }
+
+    if (!(flags & (SIG_TURN_YO | SIG_TURN_IN))) AddAndCloseCheck<Yo>(cur);
+    // The old contract still making new extremes ends the new one's inheritance (last: the other
+    // record is written only once this one is done with).
+    if (new_extreme && outgoing && other) other->inherited = 0;
+}
+
+// Marks an add or a close-out as due; the engine applies it to the combined position.
+template <bool Yo> void FuturesSubEngine::AddAndCloseCheck(double now) {
+    constexpr double s = Yo ? 1.0 : -1.0;
+    const double cur = now;
+    if (prev_prev_extreme != 0 && rules::AddDue(s, add_reference, cur)) add_pending = 1;
+    if (in_counter_move) return;
+    close_pending = rules::CloseOutLevel(s, moves, move_prices, trend_run);
+}
 
 } // namespace morvid

@@ -38,6 +38,21 @@ void CleanDays(std::vector<std::int32_t>& dates, std::vector<ContractDay>& days,
     days = std::move(kept_days);
 }
 
+// move[i] = rise[i] / (price[i] / n) for i from 1 to count - 1. Each quotient is rounded alike
+// however many are taken at once; where the processor has the wider registers, four are.
+void DivideMoves(const double* rise, const double* price, double n, double* move, std::size_t count) {
+    for (std::size_t i = 1; i < count; ++i)
+        move[i] = rise[i] / (price[i] / n);
+}
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target("avx"))) void DivideMovesWide(const double* rise, const double* price, double n, double* move,
+                                                     std::size_t count) {
+    for (std::size_t i = 1; i < count; ++i)
+        move[i] = rise[i] / (price[i] / n);
+}
+const bool WIDE_DIVISIONS = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+#endif
+
 } // namespace
 
 int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::int32_t> months,
@@ -88,7 +103,27 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
     count_ = static_cast<int>(bars_.size());
     // The accessors may be read before a run: every bar has a (neutral) state byte.
     state_bytes_.assign(bars_.size(), 0);
+    TakeTrack();
     return result;
+}
+
+void PMorvidFutures::TakeTrack() {
+    const std::size_t n = bars_.size();
+    track_.TakeContracts(bars_);
+    price1_.resize(n);
+    price2_.resize(n);
+    rise1_.resize(n);
+    move1_.resize(n);
+    has2_.resize(n);
+    roll_next_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const FuturesBar& bar = bars_[i];
+        price1_[i] = bar.day1.has_data() ? bar.day1.price() : 0;
+        price2_[i] = bar.day2.has_data() ? bar.day2.price() : 0;
+        rise1_[i] = i > 0 ? price1_[i] - price1_[i - 1] : 0;
+        has2_[i] = bar.day2.has_data() ? 1 : 0;
+        roll_next_[i] = i + 1 < n && bars_[i + 1].roll_flag ? 1 : 0;
+    }
 }
 
 void PMorvidFutures::Clear() {
@@ -97,6 +132,7 @@ void PMorvidFutures::Clear() {
     contract_months_.clear();
     count_ = 0;
     state_bytes_.clear();
+    TakeTrack();
 }
 
 void PMorvidFutures::MergeContract(std::int32_t contract, const std::vector<std::int32_t>& dates,
@@ -136,35 +172,49 @@ void PMorvidFutures::MergeContract(std::int32_t contract, const std::vector<std:
 }
 
 bool PMorvidFutures::ComputeLevels() {
-    const double n = divisor_;
+    const std::size_t count = bars_.size();
+    double* level1 = track_.level1.data();
+    double* level2 = track_.level2.data();
+    const double* price1 = price1_.data();
+    const double* price2 = price2_.data();
+    const std::uint8_t* has2 = has2_.data();
     if (divisor_ <= 0) {
         if (!(lower_step_ > 0)) return false;
-        for (FuturesBar& bar : bars_) {
-            bar.level1 = bar.day1.has_data() ? bar.day1.price() / lower_step_ : 0;
-            bar.level2 = bar.day2.has_data() ? bar.day2.price() / lower_step_ : 0;
+        // An empty slot's price is 0, and so is its level.
+        const double step = lower_step_;
+        for (std::size_t i = 0; i < count; ++i) {
+            level1[i] = price1[i] / step;
+            level2[i] = price2[i] / step;
         }
         return true;
     }
-    auto moved = [n](double level, double from, double to) { return level + (to - from) / (to / n); };
-    for (std::size_t i = 0; i < bars_.size(); ++i) {
-        FuturesBar& bar = bars_[i];
-        const bool has2 = bar.day2.has_data();
-        if (i == 0) {
-            bar.level1 = LEVEL_ORIGIN;
-            bar.level2 = has2 ? LEVEL_ORIGIN : 0;
-            continue;
-        }
-        const FuturesBar& before = bars_[i - 1];
-        if (has2 && !before.day2.has_data()) {
-            // The contract being left carries its series on in slot 2; the new one starts afresh.
-            bar.level2 = moved(before.level1, before.day1.price(), bar.day2.price());
-            bar.level1 = LEVEL_ORIGIN;
-        } else {
-            bar.level1 = moved(before.level1, before.day1.price(), bar.day1.price());
-            bar.level2 = has2 ? moved(before.level2, before.day2.price(), bar.day2.price()) : 0;
-        }
-    }
+    const double n = divisor_;
+    // Slot 1's move of every bar: divisions that do not wait for each other. The run adds them
+    // up bar by bar (SumLevels), where the sums' latency hides behind the steps.
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (WIDE_DIVISIONS)
+        DivideMovesWide(rise1_.data(), price1, n, move1_.data(), count);
+    else
+#endif
+        DivideMoves(rise1_.data(), price1, n, move1_.data(), count);
+    level1[0] = LEVEL_ORIGIN;
+    level2[0] = has2[0] ? LEVEL_ORIGIN : 0;
     return true;
+}
+
+inline void PMorvidFutures::SumLevels(std::size_t i) {
+    double* level1 = track_.level1.data();
+    double* level2 = track_.level2.data();
+    const double n = divisor_;
+    auto moved = [n](double level, double from, double to) { return level + (to - from) / (to / n); };
+    if (has2_[i] && !has2_[i - 1]) {
+        // The contract being left carries its series on in slot 2; the new one starts afresh.
+        level2[i] = moved(level1[i - 1], price1_[i - 1], price2_[i]);
+        level1[i] = LEVEL_ORIGIN;
+    } else {
+        level1[i] = level1[i - 1] + move1_[i];
+        level2[i] = has2_[i] ? moved(level2[i - 1], price2_[i - 1], price2_[i]) : 0;
+    }
 }
 
 int PMorvidFutures::RunWithCallback(ContractPriceCallback callback) {
@@ -176,41 +226,108 @@ int PMorvidFutures::RunWithCallback(ContractPriceCallback callback) {
     roll_active_ = start_sub_ = 0;
     outgoing_ = -1;
     next_index_ = 0;
-    state_bytes_.assign(bars_.size(), 0);
-    for (FuturesBar& bar : bars_) {
-        bar.flags = 0;
-        bar.position = 0;
-        bar.open_equity = bar.realized = bar.drawdown = bar.max_drawdown = bar.max_run_up = 0;
-    }
+    // Every bar's results are written below: nothing to clear first.
+    run_flags_.resize(bars_.size());
+    run_positions_.resize(bars_.size());
+    const bool all = !results_only_;
+    if (all) state_bytes_.resize(bars_.size());
     const bool simulate = static_cast<bool>(callback);
     roll_holdings_ = simulate ? 1 : 0;
+    holdings_.RecordPerBar(all);
     holdings_.Start(bars_, contract_months_, params_, std::move(callback), roll_holdings_);
 
-    if (bars_[0].day2.has_data()) {
+    for (auto& memos : memos_)
+        for (SwingMemo& memo : memos)
+            memo.Size(bars_.size());
+    if (has2_[0]) {
         outgoing_ = next_index_++ & 1;
-        subs_[outgoing_].Create(bars_, 0, 1, nullptr);
+        CreateSub(outgoing_, 0, 1, nullptr);
         roll_active_ = 1;
     }
     current_ = next_index_++ & 1;
-    subs_[current_].Create(bars_, 0, 0, nullptr);
+    CreateSub(current_, 0, 0, nullptr);
 
+    const bool summed = divisor_ > 0;
+    const std::uint8_t* has2 = has2_.data();
+    std::uint32_t* run_flags = run_flags_.data();
+    std::int32_t* run_positions = run_positions_.data();
     int previous = 0;
+    double* level1 = track_.level1.data();
+    double* level2 = track_.level2.data();
+    const double* move1 = move1_.data();
+    double level = level1[0]; // slot 1's level of the bar, carried from bar to bar
     for (int i = 0; i < n; ++i) {
-        const int f = StepBar(i);
         const auto at = static_cast<std::size_t>(i);
-        bars_[at].position = f;
-        state_bytes_[at] = static_cast<std::uint8_t>((std::abs(f) & 15) + state_ * 16);
-        if (simulate) holdings_.Step(i, previous, f, i + 1 < n && bars_[at + 1].roll_flag);
+        std::uint32_t flags = 0;
+        int f;
+        if (i > 0 && !has2[at] && !has2[at - 1]) {
+            // Outside a roll (and not where one ends) only the contract followed steps.
+            if (summed) {
+                level = level + move1[at];
+                level1[at] = level;
+                level2[at] = 0;
+            } else {
+                level = level1[at];
+            }
+            f = StepQuietBar(i, level, flags);
+        } else {
+            if (summed && i > 0) SumLevels(at);
+            level = level1[at];
+            f = StepBar(i, flags);
+        }
+        run_flags[at] = flags;
+        run_positions[at] = f;
+        if (all) state_bytes_[at] = static_cast<std::uint8_t>((std::abs(f) & 15) + state_ * 16);
+        // A bar that keeps the thirds and rolls nothing trades nothing: without per-bar figures
+        // it needs no step.
+        if (simulate && (all || f != previous || roll_next_[at])) holdings_.Step(i, previous, f, roll_next_[at]);
         previous = f;
     }
+    if (all) {
+        for (std::size_t i = 0; i < bars_.size(); ++i) {
+            FuturesBar& bar = bars_[i];
+            bar.flags = run_flags_[i];
+            bar.position = run_positions_[i];
+            bar.level1 = track_.level1[i];
+            bar.level2 = track_.level2[i];
+            bar.open_equity = 0;
+            if (!simulate) bar.realized = bar.drawdown = bar.max_drawdown = bar.max_run_up = 0;
+        }
+    }
+    bars_.back().open_equity = 0;
     if (simulate) holdings_.Finish();
     return 1;
 }
 
-int PMorvidFutures::StepBar(int i) {
-    FuturesBar& bar = bars_[static_cast<std::size_t>(i)];
+void PMorvidFutures::CreateSub(int index, int i, int slot, const FuturesSubEngine* predecessor) {
+    FuturesSubEngine& sub = subs_[index];
+    sub.Create(track_, i, slot, predecessor);
+    if (++generation_ == 0) {
+        // Every generation has been given out: the memos start afresh.
+        for (auto& memos : memos_)
+            for (SwingMemo& memo : memos)
+                std::fill(memo.stamp.begin(), memo.stamp.end(), 0);
+        generation_ = 1;
+    }
+    sub.memos = memos_[index];
+    sub.generation = generation_;
+}
+
+inline int PMorvidFutures::StepQuietBar(int i, double level1, std::uint32_t& flags) {
+    FuturesSubEngine& cur = subs_[current_];
+    // The contract followed reads slot 1 (the slot of a contract being left is 2).
+    cur.StepTo(track_, i, cur.slot ? track_.level2[static_cast<std::size_t>(i)] : level1, state_, false, nullptr);
+    if (cur.flags != 0 && MergeTurns(flags)) return state_ == STATE_IN ? -thirds_ : thirds_;
+    if (state_ != STATE_NEUTRAL) {
+        if (cur.close_pending) ApplyCloseOuts(flags);
+        if (cur.add_pending) ApplyAdds(flags);
+    }
+    return state_ == STATE_IN ? -thirds_ : thirds_;
+}
+
+int PMorvidFutures::StepBar(int i, std::uint32_t& flags) {
     if (i > 0) {
-        const bool had2 = bars_[static_cast<std::size_t>(i - 1)].day2.has_data(), has2 = bar.day2.has_data();
+        const bool had2 = has2_[static_cast<std::size_t>(i - 1)], has2 = has2_[static_cast<std::size_t>(i)];
         if (!had2 && has2) {
             outgoing_ = current_;
             subs_[outgoing_].slot = 1;
@@ -222,23 +339,27 @@ int PMorvidFutures::StepBar(int i) {
             subs_[current_].close_pending = 0;
         }
     }
-    if (FuturesSubEngine* out = Outgoing()) out->Step(bars_, i, state_, true, start_sub_ ? nullptr : &subs_[current_]);
+    if (FuturesSubEngine* out = Outgoing()) out->Step(track_, i, state_, true, start_sub_ ? nullptr : &subs_[current_]);
     if (start_sub_) {
         int index = next_index_++ & 1;
         if (index == outgoing_) index ^= 1;
-        subs_[index].Create(bars_, i, 0, outgoing_ >= 0 ? &subs_[outgoing_] : nullptr);
+        CreateSub(index, i, 0, outgoing_ >= 0 ? &subs_[outgoing_] : nullptr);
         current_ = index;
         start_sub_ = 0;
     }
-    subs_[current_].Step(bars_, i, state_, false, Outgoing());
-    if (!MergeTurns(bar) && state_ != STATE_NEUTRAL) {
-        ApplyCloseOuts(bar);
-        ApplyAdds(bar);
+    FuturesSubEngine& cur = subs_[current_];
+    FuturesSubEngine* out = Outgoing();
+    cur.Step(track_, i, state_, false, out);
+    // Most bars mark nothing and leave nothing due: each part is entered only when it has work.
+    if ((cur.flags | (out ? out->flags : 0)) != 0 && MergeTurns(flags)) return state_ == STATE_IN ? -thirds_ : thirds_;
+    if (state_ != STATE_NEUTRAL) {
+        if (cur.close_pending || (out && out->close_pending)) ApplyCloseOuts(flags);
+        if (cur.add_pending && (!out || out->add_pending)) ApplyAdds(flags);
     }
     return state_ == STATE_IN ? -thirds_ : thirds_;
 }
 
-bool PMorvidFutures::MergeTurns(FuturesBar& bar) {
+bool PMorvidFutures::MergeTurns(std::uint32_t& flags) {
     constexpr std::uint32_t turn = SIG_TURN_YO | SIG_TURN_IN;
     constexpr std::uint32_t repeated = turn | SIG_AGAIN | SIG_AGAIN_42 | SIG_FUTURES_AGAIN_NORMAL;
     FuturesSubEngine& cur = subs_[current_];
@@ -246,9 +367,9 @@ bool PMorvidFutures::MergeTurns(FuturesBar& bar) {
     // Most bars mark nothing: nothing to resolve, merge or add to the bar's flags.
     if (cur.flags == 0 && (!out || out->flags == 0)) return false;
     // As in the plain engine; a repeat that goes takes the futures engine's repeat mark along.
-    auto resolve = [](std::uint32_t flags) {
-        const std::uint32_t resolved = ResolveTurn(flags);
-        return (flags & SIG_AGAIN) && !(resolved & SIG_AGAIN) ? resolved & ~SIG_FUTURES_AGAIN_NORMAL : resolved;
+    auto resolve = [](std::uint32_t bits) {
+        const std::uint32_t resolved = ResolveTurn(bits);
+        return (bits & SIG_AGAIN) && !(resolved & SIG_AGAIN) ? resolved & ~SIG_FUTURES_AGAIN_NORMAL : resolved;
     };
     cur.flags = resolve(cur.flags);
     if (out) {
@@ -259,10 +380,10 @@ bool PMorvidFutures::MergeTurns(FuturesBar& bar) {
         if (drop_cur) cur.flags &= ~repeated;
         if (drop_out) out->flags &= ~repeated;
     }
-    auto add_rule_bits = [](std::uint32_t flags) {
-        if (flags & SIG_AGAIN_42) flags |= SIG_RULE_42;
-        if (flags & SIG_FUTURES_AGAIN_NORMAL) flags |= SIG_RULE_NORMAL;
-        return flags;
+    auto add_rule_bits = [](std::uint32_t bits) {
+        if (bits & SIG_AGAIN_42) bits |= SIG_RULE_42;
+        if (bits & SIG_FUTURES_AGAIN_NORMAL) bits |= SIG_RULE_NORMAL;
+        return bits;
     };
     cur.flags = add_rule_bits(cur.flags);
     if (out) {
@@ -288,13 +409,13 @@ bool PMorvidFutures::MergeTurns(FuturesBar& bar) {
         state_ = state;
         thirds_ = (merged & SIG_AGAIN) ? 2 : 1;
     }
-    bar.flags |= merged;
+    flags |= merged;
     cur.flags = 0;
     if (out) out->flags = 0;
     return turned;
 }
 
-void PMorvidFutures::ApplyCloseOuts(FuturesBar& bar) {
+void PMorvidFutures::ApplyCloseOuts(std::uint32_t& flags) {
     FuturesSubEngine& cur = subs_[current_];
     FuturesSubEngine* out = Outgoing();
     FuturesSubEngine* involved[2] = {&cur, out};
@@ -312,7 +433,7 @@ void PMorvidFutures::ApplyCloseOuts(FuturesBar& bar) {
     if (level <= 0 || thirds_ <= target) return;
     thirds_ = static_cast<std::uint8_t>(target);
     static constexpr std::uint32_t bits[] = {SIG_CLOSE_1, SIG_CLOSE_2, SIG_CLOSE_3};
-    bar.flags |= bits[level - 1];
+    flags |= bits[level - 1];
     for (FuturesSubEngine* sub : involved) {
         if (!sub) continue;
         sub->add_reference = sub->move_prices[0];
@@ -321,14 +442,14 @@ void PMorvidFutures::ApplyCloseOuts(FuturesBar& bar) {
     }
 }
 
-void PMorvidFutures::ApplyAdds(FuturesBar& bar) {
+void PMorvidFutures::ApplyAdds(std::uint32_t& flags) {
     FuturesSubEngine& cur = subs_[current_];
     FuturesSubEngine* out = Outgoing();
     // During a roll both contracts must call for the add.
     const bool due = cur.add_pending && (!out || out->add_pending);
     if (!due || thirds_ > 2) return;
     thirds_ += 1;
-    bar.flags |= SIG_ADD;
+    flags |= SIG_ADD;
     for (FuturesSubEngine* sub : {&cur, out}) {
         if (!sub) continue;
         sub->add_reference = sub->cur;

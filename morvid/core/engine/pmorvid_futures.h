@@ -30,6 +30,10 @@ public:
     virtual int RunWithCallback(ContractPriceCallback callback);
     // The callbacks of the runs until the next Setup answer alike: each price is asked once.
     void KeepContractPrices() { holdings_.KeepPrices(true); }
+    // resultsOnly: the runs keep no more than the optimiser reads, the last bar's open equity and
+    // each bar's flags and signed thirds (run_flags, run_positions); the bar records, state bytes
+    // and holdings' per-bar figures are left as they were. false: every run fills them all.
+    void KeepResultsOnly(bool resultsOnly) { results_only_ = resultsOnly; }
     int Run() override { return RunWithCallback(nullptr); }
 
     double GetLevel(int bar) const override;
@@ -45,16 +49,29 @@ public:
     const std::vector<std::int32_t>& contract_months() const { return contract_months_; }
     const FuturesHoldings& holdings() const { return holdings_; }
     const FuturesParameters& parameters() const { return params_; }
+    // Per bar of the last run: the flags and the signed thirds held after the bar.
+    const std::vector<std::uint32_t>& run_flags() const { return run_flags_; }
+    const std::vector<std::int32_t>& run_positions() const { return run_positions_; }
 
 protected:
     void MergeContract(std::int32_t contract, const std::vector<std::int32_t>& dates,
                        const std::vector<ContractDay>& days, std::int32_t rollDate);
+    // The levels of the fixed steps, or of a variable step the bar 0 levels and the moves that
+    // SumLevels adds up to bar i's levels as the run reaches it.
     bool ComputeLevels();
-    int StepBar(int bar);
-    bool MergeTurns(FuturesBar& bar);
-    void ApplyCloseOuts(FuturesBar& bar);
-    void ApplyAdds(FuturesBar& bar);
+    void SumLevels(std::size_t i);
+    // Builds the compact rows a run reads from the bar table.
+    void TakeTrack();
+    // Steps bar i, adding its signals to flags: the signed thirds after it.
+    int StepBar(int i, std::uint32_t& flags);
+    // StepBar of a bar outside a roll that ends no roll: the contract followed alone.
+    int StepQuietBar(int i, double level1, std::uint32_t& flags);
+    bool MergeTurns(std::uint32_t& flags);
+    void ApplyCloseOuts(std::uint32_t& flags);
+    void ApplyAdds(std::uint32_t& flags);
     FuturesSubEngine* Outgoing() { return roll_active_ && outgoing_ >= 0 ? &subs_[outgoing_] : nullptr; }
+    // Creates sub-engine index at bar i and gives it its turn-search memos.
+    void CreateSub(int index, int i, int slot, const FuturesSubEngine* predecessor);
 
     FuturesSubEngine subs_[2];
     int current_ = 0;
@@ -67,6 +84,20 @@ protected:
     std::vector<FuturesBar> bars_;
     std::vector<std::int32_t> contract_months_; // per contract index
     FuturesParameters params_;
+    // Per bar, from the table: the levels and contracts the sub-engines read, each slot's price
+    // (close x unit, 0 when empty), whether slot 2 has data and whether the next bar rolls.
+    FuturesTrack track_;
+    std::vector<double> price1_, price2_;
+    std::vector<double> rise1_; // slot 1's price less the bar before's
+    std::vector<double> move1_; // a run's slot-1 level moves
+    std::vector<std::uint8_t> has2_, roll_next_;
+    std::vector<std::uint32_t> run_flags_;
+    std::vector<std::int32_t> run_positions_;
+    bool results_only_ = false;
+    // Per sub-engine index, the turn searches' memos up and down; each sub-engine created gets
+    // a generation of its own, so that nothing an earlier one kept is read.
+    SwingMemo memos_[2][2];
+    std::uint32_t generation_ = 0;
 };
 
 } // namespace morvid

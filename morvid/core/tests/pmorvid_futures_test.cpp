@@ -361,7 +361,7 @@ TEST(FuturesMerge, TurnsOfTwoSubEnginesBecomeOnePosition) {
         engine.subs_[1].flags = c.current;
         engine.subs_[0].flags = c.outgoing;
         FuturesBar bar;
-        EXPECT_TRUE(engine.MergeTurns(bar)) << c.name;
+        EXPECT_TRUE(engine.MergeTurns(bar.flags)) << c.name;
         EXPECT_EQ(bar.flags, c.merged) << c.name;
         EXPECT_EQ(engine.state_, c.new_state) << c.name;
         EXPECT_EQ(engine.thirds_, c.thirds) << c.name;
@@ -384,7 +384,7 @@ TEST(FuturesMerge, ARepeatedNormalTurnWatchesTheExtremeOnlyOnceConfirmed) {
         sub.extreme = 150;
         sub.again_normal_candidate = 140;
         FuturesBar bar;
-        ASSERT_TRUE(engine.MergeTurns(bar));
+        ASSERT_TRUE(engine.MergeTurns(bar.flags));
         EXPECT_EQ(sub.again_normal_level, confirmed ? 150 : 140);
         EXPECT_EQ(sub.again_normal_watch, 1);
     }
@@ -417,7 +417,7 @@ TEST(FuturesMerge, CloseOutsTakeTheSmallerLevelDuringARoll) {
         engine.subs_[1].add_pending = 1;
         engine.subs_[0].close_pending = c.outgoing;
         FuturesBar bar;
-        engine.ApplyCloseOuts(bar);
+        engine.ApplyCloseOuts(bar.flags);
         EXPECT_EQ(engine.thirds_, c.thirds_after) << c.name;
         EXPECT_EQ(bar.flags, c.flags) << c.name;
         if (c.flags && c.current_has_three_moves) {
@@ -433,7 +433,7 @@ TEST(FuturesMerge, CloseOutsTakeTheSmallerLevelDuringARoll) {
     engine.subs_[1].moves[2] = 10;
     engine.subs_[0].close_pending = 1;
     FuturesBar bar;
-    engine.ApplyCloseOuts(bar);
+    engine.ApplyCloseOuts(bar.flags);
     EXPECT_EQ(engine.subs_[0].close_pending, 0);
     EXPECT_EQ(engine.subs_[1].close_pending, 3);
 }
@@ -454,7 +454,7 @@ TEST(FuturesMerge, AddsDuringARollNeedBothContracts) {
         engine.subs_[1].cur = 111;
         engine.subs_[0].add_pending = c.outgoing;
         FuturesBar bar;
-        engine.ApplyAdds(bar);
+        engine.ApplyAdds(bar.flags);
         EXPECT_EQ(engine.thirds_, c.thirds_after);
         EXPECT_EQ(bar.flags, c.thirds_after > c.thirds ? SIG_ADD : 0u);
         if (c.thirds_after > c.thirds) {
@@ -477,7 +477,7 @@ std::vector<FuturesBar> slot1_bars(const std::vector<double>& levels) {
 }
 
 TEST(FuturesSubEngine, TurnSearchSeesOnlyTheContractsOwnHistory) {
-    const auto bars = slot1_bars(series_a_then(9, {}));
+    const auto bars = FuturesTrack::Of(slot1_bars(series_a_then(9, {})));
     struct Case {
         int created;
         int found;
@@ -494,8 +494,44 @@ TEST(FuturesSubEngine, TurnSearchSeesOnlyTheContractsOwnHistory) {
     }
 }
 
+// The searches of a run, bar after bar in both directions, find with the memo of earlier
+// starts what they find walking every swing back again: over random walks with small swings
+// (long walks) and equal levels, from several first bars.
+TEST(FuturesSubEngine, TurnSearchesWithTheMemoFindWhatTheWalkFinds) {
+    std::uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>(seed >> 24) % 7 - 3;
+    };
+    for (int series = 0; series < 6; ++series) {
+        std::vector<double> levels = {100};
+        for (int i = 1; i < 400; ++i)
+            levels.push_back(levels.back() + next() * (series % 2 ? 0.5 : 1.0));
+        const auto track = FuturesTrack::Of(slot1_bars(levels));
+        for (int first : {0, 3, 50}) {
+            SwingMemo memos[2];
+            for (SwingMemo& memo : memos)
+                memo.Size(levels.size());
+            FuturesSubEngine kept, walked;
+            kept.Create(track, first, 0, nullptr);
+            walked.Create(track, first, 0, nullptr);
+            kept.memos = memos;
+            kept.generation = 1;
+            for (int bar = first; bar < static_cast<int>(levels.size()); ++bar)
+                for (int direction : {1, -1}) {
+                    SCOPED_TRACE(testing::Message() << series << " first " << first << " bar " << bar << " " << direction);
+                    ASSERT_EQ(kept.TurnSearch(track, direction, bar), walked.TurnSearch(track, direction, bar));
+                    ASSERT_EQ(kept.run_start, walked.run_start);
+                    ASSERT_EQ(kept.search_extreme, walked.search_extreme);
+                    ASSERT_EQ(kept.search_swing_end, walked.search_swing_end);
+                    ASSERT_EQ(kept.search_swing, walked.search_swing);
+                }
+        }
+    }
+}
+
 TEST(FuturesSubEngine, AFallBeforeConfirmationIsNoCounterMove) {
-    const auto bars = slot1_bars({100, 95, 96, 90});
+    const auto bars = FuturesTrack::Of(slot1_bars({100, 95, 96, 90}));
     FuturesSubEngine sub;
     sub.Create(bars, 0, 0, nullptr);
     const int expected_counter_move[] = {0, 0, 0, 1};
