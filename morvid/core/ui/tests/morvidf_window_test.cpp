@@ -693,6 +693,12 @@ TEST_F(MorvidfAsAUser, EntriesThatCannotWorkAreRefusedInTheirDialogsWhichStayOpe
 
 TEST_F(MorvidfAsAUser, TheBatchDialogRunsTheOptimiserWhichEscapeAborts) {
     Store("General", "AutoOpen", 0);
+    // Every N from 50 to 10000 (9,951 runs a code): a run that outlasts the Escape however fast
+    // the optimiser gets. Stored as the options page stores them: lowest and highest N, the
+    // increment, the years and the tax method.
+    const std::vector<std::uint8_t> every_n = {50, 0, 0, 0, 0x10, 0x27, 0, 0, 1, 0, 3, 0};
+    ASSERT_TRUE(platform::settings::set_binary(platform::Hive::User, std::string(PROFILE_KEY) + "\\KizamiOptimize",
+                                               "Options", every_n));
     WindowSession session;
     auto [morvidf, main] = StartShown(session);
     ASSERT_TRUE(main);
@@ -703,7 +709,7 @@ TEST_F(MorvidfAsAUser, TheBatchDialogRunsTheOptimiserWhichEscapeAborts) {
     ASSERT_TRUE(session.click_control(morvidf, BATCH, ALL_STEPS));
     // The optimiser's settings are summarised first.
     ASSERT_TRUE(morvidf.wait_for_window(SUMMARY));
-    EXPECT_NE(morvidf.text(SUMMARY).find("変動キザミ  50分の１～10000分の１　10毎"), std::string::npos)
+    EXPECT_NE(morvidf.text(SUMMARY).find("変動キザミ  50分の１～10000分の１　1毎"), std::string::npos)
         << morvidf.text(SUMMARY);
     EXPECT_NE(morvidf.text(SUMMARY).find("3年分"), std::string::npos);
     testing_support::expect_texts_fit(morvidf, SUMMARY);
