@@ -295,7 +295,7 @@ int CKizamiOptimizer::BarCallback(Context& context, ledra::Date month, ledra::Da
         auto it = context.cache.find(contract);
         if (it == context.cache.end()) {
             ContractBars bars;
-            PStockHiashiData source(tables_);
+            PStockHiashiData& source = context.contract_data;
             source.SetOpenValue(contract, true);
             if (source.IsValid()) {
                 bars.begin = source.GetBegin();

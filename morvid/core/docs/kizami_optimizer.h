@@ -58,9 +58,11 @@ private:
     // step record and trading parameters. The batch has one for its own thread, each further
     // worker one of its own.
     struct Context {
-        explicit Context(std::shared_ptr<const CodeTables> tables) : price_data(std::move(tables)) {}
+        explicit Context(std::shared_ptr<const CodeTables> tables) : price_data(tables), contract_data(tables) {}
         CMorvid runner;
         PStockHiashiData price_data;
+        // Reads each contract into the cache: made once, as its day table is large to clear.
+        PStockHiashiData contract_data;
         PStock1DayData day_data;
         std::map<std::int32_t, ContractBars> cache;
         PKizami step;
