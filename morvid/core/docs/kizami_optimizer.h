@@ -61,7 +61,8 @@ private:
         explicit Context(std::shared_ptr<const CodeTables> tables) : price_data(tables), contract_data(tables) {}
         CMorvid runner;
         PStockHiashiData price_data;
-        // Reads each contract into the cache: made once, as its day table is large to clear.
+        // Reads each contract for the engine's loader and into the cache, one at a time: made
+        // once, as its day table is large to clear.
         PStockHiashiData contract_data;
         PStock1DayData day_data;
         std::map<std::int32_t, ContractBars> cache;
