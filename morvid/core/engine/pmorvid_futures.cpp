@@ -322,7 +322,8 @@ inline int PMorvidFutures::StepQuietBar(FuturesSubEngine& cur, int i, double lev
     if (cur.flags != 0 && MergeTurns(flags)) return state_ == STATE_IN ? -thirds_ : thirds_;
     if (state_ != STATE_NEUTRAL) {
         if (cur.close_pending) ApplyCloseOuts(flags);
-        if (cur.add_pending) ApplyAdds(flags);
+        // A full position leaves an add due without taking it: most bars of a trend.
+        if (cur.add_pending && thirds_ <= 2) ApplyAdds(flags);
     }
     return state_ == STATE_IN ? -thirds_ : thirds_;
 }
@@ -356,7 +357,7 @@ int PMorvidFutures::StepBar(int i, std::uint32_t& flags) {
     if ((cur.flags | (out ? out->flags : 0)) != 0 && MergeTurns(flags)) return state_ == STATE_IN ? -thirds_ : thirds_;
     if (state_ != STATE_NEUTRAL) {
         if (cur.close_pending || (out && out->close_pending)) ApplyCloseOuts(flags);
-        if (cur.add_pending && (!out || out->add_pending)) ApplyAdds(flags);
+        if (cur.add_pending && (!out || out->add_pending) && thirds_ <= 2) ApplyAdds(flags);
     }
     return state_ == STATE_IN ? -thirds_ : thirds_;
 }
