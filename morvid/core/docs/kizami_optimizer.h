@@ -58,9 +58,12 @@ private:
     // step record and trading parameters. The batch has one for its own thread, each further
     // worker one of its own.
     struct Context {
-        explicit Context(std::shared_ptr<const CodeTables> tables) : price_data(std::move(tables)) {}
+        explicit Context(std::shared_ptr<const CodeTables> tables) : price_data(tables), contract_data(tables) {}
         CMorvid runner;
         PStockHiashiData price_data;
+        // Reads each contract for the engine's loader and into the cache, one at a time: made
+        // once, as its day table is large to clear.
+        PStockHiashiData contract_data;
         PStock1DayData day_data;
         std::map<std::int32_t, ContractBars> cache;
         PKizami step;

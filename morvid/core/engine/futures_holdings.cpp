@@ -48,7 +48,19 @@ bool FuturesHoldings::Ask(std::int32_t contract, int bar, Quote& quote) const {
 
 bool FuturesHoldings::NextOpen(std::int32_t contract, int bar, Price& price) const {
     const int count = static_cast<int>(bars_.size());
-    for (int j = bar + 1; j < count; ++j) {
+    int j = bar + 1;
+    if (keep_prices_ && callback_ && contract >= 0 && static_cast<std::size_t>(contract) < months_.size()) {
+        // The kept answers of the contract's row, walked without asking again which row it is;
+        // the first one not known yet goes the general way below.
+        const KnownPrice* row = known_.data() + static_cast<std::size_t>(contract) * bars_.size();
+        for (; j < count && row[j].state; ++j) {
+            if (row[j].state == 2 && row[j].quote.open != 0) {
+                price = {row[j].quote.open, bars_[static_cast<std::size_t>(j)].date};
+                return true;
+            }
+        }
+    }
+    for (; j < count; ++j) {
         Quote quote;
         if (PriceOn(contract, j, quote) && quote.open != 0) {
             price = {quote.open, bars_[static_cast<std::size_t>(j)].date};

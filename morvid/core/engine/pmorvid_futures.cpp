@@ -256,6 +256,8 @@ int PMorvidFutures::RunWithCallback(ContractPriceCallback callback) {
     double* level2 = track_.level2.data();
     const double* move1 = move1_.data();
     double level = level1[0]; // slot 1's level of the bar, carried from bar to bar
+    // The contract followed changes only on a bar StepBar steps; kept at hand for the bars between.
+    FuturesSubEngine* followed = &subs_[current_];
     for (int i = 0; i < n; ++i) {
         const auto at = static_cast<std::size_t>(i);
         std::uint32_t flags = 0;
@@ -269,11 +271,12 @@ int PMorvidFutures::RunWithCallback(ContractPriceCallback callback) {
             } else {
                 level = level1[at];
             }
-            f = StepQuietBar(i, level, flags);
+            f = StepQuietBar(*followed, i, level, flags);
         } else {
             if (summed && i > 0) SumLevels(at);
             level = level1[at];
             f = StepBar(i, flags);
+            followed = &subs_[current_];
         }
         run_flags[at] = flags;
         run_positions[at] = f;
@@ -313,14 +316,14 @@ void PMorvidFutures::CreateSub(int index, int i, int slot, const FuturesSubEngin
     sub.generation = generation_;
 }
 
-inline int PMorvidFutures::StepQuietBar(int i, double level1, std::uint32_t& flags) {
-    FuturesSubEngine& cur = subs_[current_];
+inline int PMorvidFutures::StepQuietBar(FuturesSubEngine& cur, int i, double level1, std::uint32_t& flags) {
     // The contract followed reads slot 1 (the slot of a contract being left is 2).
     cur.StepTo(track_, i, cur.slot ? track_.level2[static_cast<std::size_t>(i)] : level1, state_, false, nullptr);
     if (cur.flags != 0 && MergeTurns(flags)) return state_ == STATE_IN ? -thirds_ : thirds_;
     if (state_ != STATE_NEUTRAL) {
         if (cur.close_pending) ApplyCloseOuts(flags);
-        if (cur.add_pending) ApplyAdds(flags);
+        // A full position leaves an add due without taking it: most bars of a trend.
+        if (cur.add_pending && thirds_ <= 2) ApplyAdds(flags);
     }
     return state_ == STATE_IN ? -thirds_ : thirds_;
 }
@@ -354,7 +357,7 @@ int PMorvidFutures::StepBar(int i, std::uint32_t& flags) {
     if ((cur.flags | (out ? out->flags : 0)) != 0 && MergeTurns(flags)) return state_ == STATE_IN ? -thirds_ : thirds_;
     if (state_ != STATE_NEUTRAL) {
         if (cur.close_pending || (out && out->close_pending)) ApplyCloseOuts(flags);
-        if (cur.add_pending && (!out || out->add_pending)) ApplyAdds(flags);
+        if (cur.add_pending && (!out || out->add_pending) && thirds_ <= 2) ApplyAdds(flags);
     }
     return state_ == STATE_IN ? -thirds_ : thirds_;
 }

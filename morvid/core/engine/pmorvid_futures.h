@@ -65,7 +65,8 @@ protected:
     // Steps bar i, adding its signals to flags: the signed thirds after it.
     int StepBar(int i, std::uint32_t& flags);
     // StepBar of a bar outside a roll that ends no roll: the contract followed alone.
-    int StepQuietBar(int i, double level1, std::uint32_t& flags);
+    // cur: the sub-engine of the contract followed (subs_[current_]).
+    int StepQuietBar(FuturesSubEngine& cur, int i, double level1, std::uint32_t& flags);
     bool MergeTurns(std::uint32_t& flags);
     void ApplyCloseOuts(std::uint32_t& flags);
     void ApplyAdds(std::uint32_t& flags);
