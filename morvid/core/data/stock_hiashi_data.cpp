@@ -137,6 +137,9 @@ StockHolder::StockHolder() {
     if (!spares_gone && !spares.stocks.empty()) {
         stock_ = std::move(spares.stocks.back());
         spares.stocks.pop_back();
+        // Its first position comes from the calendar, which may have changed since it was given
+        // back (another database opened): taken from today's, as a fresh instrument's is.
+        stock_->InitPos(0, ledra::Stock::Days);
     } else {
         stock_ = std::make_unique<ReusableStock>();
     }

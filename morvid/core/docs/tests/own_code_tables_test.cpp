@@ -4,6 +4,7 @@
 #include "docs_fixture.h"
 
 #include "core/data/code_tables.h"
+#include "core/data/stock_hiashi_data.h"
 #include "core/docs/batch.h"
 #include "core/docs/hiashi4_doc.h"
 
@@ -39,7 +40,8 @@ class OtherDatabase {
 public:
     OtherDatabase() : saved_(ledra::Stock::datafile) {
         std::string error;
-        const DbFixtureBuilder market = DbFixtureBuilder::from_description(reinterpret_cast<const char*>(OTHER_MARKET), &error);
+        const DbFixtureBuilder market =
+            DbFixtureBuilder::from_description(reinterpret_cast<const char*>(OTHER_MARKET), &error);
         EXPECT_TRUE(error.empty()) << error;
         path_ = std::string(std::getenv("TMPDIR")) + "/other-market." + std::to_string(::getpid()) + ".dat";
         EXPECT_TRUE(market.write(path_));
@@ -98,6 +100,11 @@ TEST_F(OwnCodeTablesTest, DocumentsAndBatchesKeepTheTablesOfTheirDatabase) {
         EXPECT_EQ(ContractCodesOf(*host_), first_codes);
     }
     EXPECT_EQ(first.title(), "101  甲先物 5年12月限");
+    // A reader made now starts where a fresh instrument of this database starts, whatever the
+    // other database's readers gave back to this thread.
+    PStockHiashiData source(first.tables(), december);
+    const auto fresh = std::make_unique<ledra::Stock>(0, ledra::Stock::Days);
+    EXPECT_EQ(source.stock().floor(), fresh->floor());
 }
 
 TEST_F(OwnCodeTablesTest, WorkersReadTablesWhoseOwnersHaveGone) {
