@@ -252,24 +252,11 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
     // room of its tables (fresh memory costs more to touch than the runs that use it).
     if (!context.runner.futures_engine()) context.runner.UseFuturesEngine();
     FuturesDayTable table;
-    // The contract loader's days, read through the context's reader (as MakeContractLoader
-    // reads them through a fresh one, whose large day table is cleared for each contract).
+    // The contract loader's days, read through the context's reader (MakeContractLoader reads
+    // them through a fresh one, whose large day table is cleared for each contract).
     MorvidLoader loader = [&context, value](ledra::Date month, ContractDays& days) {
-        PStockHiashiData& source = context.contract_data;
-        source.SetOpenValue(WithContractMonth(value, month));
-        if (!source.IsValid()) return 0;
-        auto fill = [&source](int kind, std::vector<std::int32_t>& out) {
-            source.FillValues(kind);
-            source.GetIntTail(out, 0);
-        };
-        fill(VALUE_VOLUME, days.numbers);
-        fill(VALUE_OPEN, days.open);
-        fill(VALUE_HIGH, days.high);
-        fill(VALUE_LOW, days.low);
-        fill(VALUE_CLOSE, days.close);
-        days.unit = source.GetPriceScale();
-        days.dates = source.dates();
-        return 1;
+        context.contract_data.SetOpenValue(WithContractMonth(value, month));
+        return ReadContractDays(context.contract_data, days);
     };
     if (!context.runner.SetMorvidParam(context.step, ToFuturesParameters(context.params), dates, table, months,
                                        std::move(loader)))

@@ -73,22 +73,26 @@ int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami
     return 1;
 }
 
+int ReadContractDays(PStockHiashiData& source, ContractDays& days) {
+    if (!source.IsValid()) return 0;
+    auto fill = [&source](int kind, std::vector<std::int32_t>& out) {
+        source.FillValues(kind);
+        source.GetIntTail(out, 0);
+    };
+    fill(VALUE_VOLUME, days.numbers);
+    fill(VALUE_OPEN, days.open);
+    fill(VALUE_HIGH, days.high);
+    fill(VALUE_LOW, days.low);
+    fill(VALUE_CLOSE, days.close);
+    days.unit = source.GetPriceScale();
+    days.dates = source.dates();
+    return 1;
+}
+
 MorvidLoader MakeContractLoader(std::shared_ptr<const CodeTables> tables, std::int32_t open_value) {
     return [tables = std::move(tables), open_value](ledra::Date month, ContractDays& days) {
         PStockHiashiData source(tables, WithContractMonth(open_value, month));
-        if (!source.IsValid()) return 0;
-        auto fill = [&source](int kind, std::vector<std::int32_t>& out) {
-            source.FillValues(kind);
-            source.GetIntTail(out, 0);
-        };
-        fill(VALUE_VOLUME, days.numbers);
-        fill(VALUE_OPEN, days.open);
-        fill(VALUE_HIGH, days.high);
-        fill(VALUE_LOW, days.low);
-        fill(VALUE_CLOSE, days.close);
-        days.unit = source.GetPriceScale();
-        days.dates = source.dates();
-        return 1;
+        return ReadContractDays(source, days);
     };
 }
 
@@ -293,8 +297,9 @@ CBaseDocument* CMorvidDoc::OpenRelatedAtCursor(int template_index, int bar) {
     // The contract under the cursor goes into the copy with the window's mode kept, so that the
     // related window offers that contract rather than taking it unasked.
     if (OpenValueMode(value) != 1 && bar >= 0 && bar < static_cast<int>(month0.size()) && month0[bar])
-        value = static_cast<std::int32_t>((static_cast<std::uint32_t>(WithContractMonth(value, month0[bar])) & 0x0FFFFFFFu) |
-                                          (static_cast<std::uint32_t>(value) & 0xF0000000u));
+        value = static_cast<std::int32_t>(
+            (static_cast<std::uint32_t>(WithContractMonth(value, month0[bar])) & 0x0FFFFFFFu) |
+            (static_cast<std::uint32_t>(value) & 0xF0000000u));
     return OpenRelated(template_index, value);
 }
 

@@ -34,6 +34,8 @@ int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami
 // The open value of a contract month of the value's code, its mode kept.
 std::int32_t WithContractMonth(std::int32_t open_value, ledra::Date month);
 
+// Reads the days of the contract the source is set to (0 when it has none).
+int ReadContractDays(PStockHiashiData& source, ContractDays& days);
 // The price feed of a futures run: the contract month's rows of the open value (mode bits kept).
 MorvidLoader MakeContractLoader(std::shared_ptr<const CodeTables> tables, std::int32_t open_value);
 
