@@ -121,7 +121,7 @@ void BM_StockStepOptimiser(benchmark::State& state) {
         },
         bars * variants, "bar_variant", 15);
     // The candidates run side by side in the processor's registers (the results are the same).
-    state.counters["lanes"] = morvid::stock::StepScorer::lanes();
+    state.counters["lanes"] = morvid::stock::StepScorer::processor_lanes();
 }
 BENCHMARK(BM_StockStepOptimiser)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

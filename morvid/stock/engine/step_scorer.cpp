@@ -4,7 +4,6 @@
 #include "stock/engine/pgyoku.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -432,26 +431,18 @@ void FirstTurn(const double* levels, const std::int8_t* marks, int count, SwingC
 
 } // namespace
 
-namespace {
-
+int StepScorer::processor_lanes() {
 #if defined(__x86_64__)
-const int processor_lanes = ProcessorLanes();
+    static const int lanes = ProcessorLanes();
+    return lanes;
 #else
-const int processor_lanes = 1;
+    return 1;
 #endif
-std::atomic<int> lanes_on{processor_lanes};
-
-} // namespace
-
-int StepScorer::lanes() {
-    return lanes_on.load(std::memory_order_relaxed);
 }
 
-void StepScorer::set_lanes(int lanes) {
-    int on = 1;
-    while (on * 2 <= std::min(lanes, processor_lanes))
-        on *= 2;
-    lanes_on = on;
+StepScorer::StepScorer(int lanes) {
+    while (lanes_ * 2 <= std::min(lanes, processor_lanes()))
+        lanes_ *= 2;
 }
 
 void StepScorer::Prepare(const std::string& code, int taxMethod, std::span<const std::int32_t> closes,
@@ -532,7 +523,7 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
 
     // The levels of every lane: one N-th of the price side by side, the band steps lane by lane.
     const int count = this->count();
-    const int side_by_side = lanes();
+    const int side_by_side = lanes_;
     levels_.resize(static_cast<std::size_t>(count) * L);
     double n_of[L];
     for (int k = 0; k < L; ++k)

@@ -33,12 +33,16 @@ public:
 
     int count() const { return static_cast<int>(prices_.size()); }
 
-    // How many lanes run side by side in the processor's registers (8, 4, 2 or 1; the results
-    // are the same). Fewer can be chosen, never more than the processor has.
-    static int lanes();
-    static void set_lanes(int lanes);
+    // How many lanes the processor's registers hold side by side: 8, 4, 2 or 1.
+    static int processor_lanes();
+
+    // A scorer that runs up to `lanes` side by side (the widest power of two that both the
+    // processor and the number allow); the results are the same whatever the width.
+    explicit StepScorer(int lanes = processor_lanes());
+    int lanes() const { return lanes_; }
 
 private:
+    int lanes_ = 1;
     std::string code_;
     int tax_method_ = 0;
     bool index_ = false;

@@ -108,7 +108,6 @@ TEST(StepScorer, LaneRunsGiveTheRunnersProfitsBitForBit) {
                  {"1001", TAX_DECLARED},    {"1001", TAX_NONE},     {"7203", 7}};
 
     CMorvid runner;
-    StepScorer scorer;
     // The runner's run and valuation of every record, then the scorer's on every width of
     // registers the processor has, down to one lane at a time.
     auto check = [&](const Shape& shape, const char* code, int tax) {
@@ -122,7 +121,7 @@ TEST(StepScorer, LaneRunsGiveTheRunnersProfitsBitForBit) {
             expected.push_back(runner.ProfitRun(code, tax, 1, m.dates, m.opens, m.exrights, last));
         }
         for (const int lanes : {8, 4, 2, 1}) {
-            StepScorer::set_lanes(lanes);
+            StepScorer scorer(lanes);
             scorer.Prepare(code, tax, m.closes, m.exrights, 1, m.dates, m.opens, last);
             for (std::size_t from = 0; from < records.size(); from += StepScorer::LANES) {
                 const std::size_t n = std::min<std::size_t>(StepScorer::LANES, records.size() - from);
@@ -152,7 +151,6 @@ TEST(StepScorer, LaneRunsGiveTheRunnersProfitsBitForBit) {
             seed, 768, start, volatility, static_cast<int>(random() % 3) * 50, static_cast<int>(random() % 2) * 20};
         check(shape, "7203", TAX_WITHHOLDING);
     }
-    StepScorer::set_lanes(StepScorer::LANES);
 }
 
 } // namespace
