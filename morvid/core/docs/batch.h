@@ -143,6 +143,13 @@ public:
         std::lock_guard lock(mutex_);
         if (Holds(unit)) slots_[static_cast<std::size_t>(unit)].reset();
     }
+    // Reads the unit's result where it is held, under the store's lock; false when it is not.
+    template <class F> bool Read(int unit, F&& read) {
+        std::lock_guard lock(mutex_);
+        if (!Holds(unit) || !slots_[static_cast<std::size_t>(unit)]) return false;
+        read(static_cast<const T&>(*slots_[static_cast<std::size_t>(unit)]));
+        return true;
+    }
 
 private:
     bool Holds(int unit) const { return unit >= 0 && static_cast<std::size_t>(unit) < slots_.size(); }

@@ -89,8 +89,7 @@ void CKizamiOptimizer::Prepare() {
         settings_[i].params.code = code;
         settings_[i].params_read = profile.GetFuturesParam(settings_[i].params);
     }
-    results_.clear();
-    results_.resize(items_.size());
+    results_.Reset(items_.size());
 }
 
 void CKizamiOptimizer::ComputeIn(Context& context, int item, int position, std::vector<double>& scores,
@@ -164,8 +163,8 @@ public:
         if (context_.refused_mode && result_->refused_at < 0) result_->refused_at = position;
         if (context_.failed && result_->failed_at < 0) result_->failed_at = position;
         if (position == static_cast<int>(optimizer_.candidates_.size())) {
-            std::lock_guard lock(optimizer_.results_mutex_);
-            optimizer_.results_[static_cast<std::size_t>(unit)] = std::move(result_);
+            optimizer_.results_.Put(unit, std::move(*result_));
+            result_.reset();
         }
     }
 
@@ -184,11 +183,7 @@ std::unique_ptr<UnitWorker> CKizamiOptimizer::MakeUnitWorker() {
 }
 
 void CKizamiOptimizer::CommitUnit(int unit) {
-    std::unique_ptr<UnitResult> result;
-    {
-        std::lock_guard lock(results_mutex_);
-        result = std::move(results_[static_cast<std::size_t>(unit)]);
-    }
+    std::optional<UnitResult> result = results_.Take(unit);
     if (!result) return;
     scores_ = std::move(result->scores);
     loaded_ = 5;
@@ -199,20 +194,16 @@ void CKizamiOptimizer::CommitUnit(int unit) {
 void CKizamiOptimizer::TakeStep(int unit, int position) {
     // The messages of the code's runs, shown at the sub-step that called for them.
     int refused_at = -1, failed_at = -1;
-    {
-        std::lock_guard lock(results_mutex_);
-        if (const UnitResult* result = results_[static_cast<std::size_t>(unit)].get()) {
-            refused_at = result->refused_at;
-            failed_at = result->failed_at;
-        }
-    }
+    results_.Read(unit, [&](const UnitResult& result) {
+        refused_at = result.refused_at;
+        failed_at = result.failed_at;
+    });
     if (position == refused_at) host_.Box(ILLEGAL_MODE_MESSAGE);
     if (position == failed_at) host_.Box(RUN_FAILURE_MESSAGE);
 }
 
 void CKizamiOptimizer::DropUnit(int unit) {
-    std::lock_guard lock(results_mutex_);
-    if (unit < static_cast<int>(results_.size())) results_[static_cast<std::size_t>(unit)].reset();
+    results_.Drop(unit);
 }
 
 bool CKizamiOptimizer::LoadItem(std::int32_t value) {

@@ -9,7 +9,6 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace morvid {
@@ -109,8 +108,7 @@ private:
     std::vector<int> best_steps_;
     std::vector<char> found_;
     std::vector<ItemSettings> settings_;
-    std::vector<std::unique_ptr<UnitResult>> results_;
-    std::mutex results_mutex_;
+    UnitResults<UnitResult> results_;
     int current_item_ = 0;
     int position_ = 0;
     int loaded_ = 0;
