@@ -169,7 +169,12 @@ HRESULT CPrices::ExRights(LONG DatePosition, double* Rate) {
     if (const unsigned n = check_position(DatePosition)) return errors_.report(n);
     const int e = cursor_.int_exr(DatePosition);
     // A value of -100 or below would divide by zero or turn the rate negative: no such
-    // change exists, so the day counts as unchanged.
+    // change exists, so the day counts as unchanged. Most days have no change (100 / 100 is 1
+    // exactly): they skip the division, which a client reading every day waits on.
+    if (e == 0) [[likely]] {
+        *Rate = 1.0;
+        return S_OK;
+    }
     *Rate = e <= -100 ? 1.0 : static_cast<double>(static_cast<float>(100.0 / (e + 100.0)));
     return S_OK;
 }

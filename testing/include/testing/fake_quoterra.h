@@ -86,9 +86,11 @@ public:
     HRESULT enter(Method method, long position = -1) {
         // Not recording, and without failures to count calls for, nothing is counted: a market of
         // thousands of stocks loaded on several threads does not meet on one counter.
-        if (!recording && failures_.empty()) return S_OK;
+        if (!counting()) return S_OK;
         return enter_counted(method, position);
     }
+    // Whether calls are counted now (recorded, or counted for a failure set on them).
+    bool counting() const { return recording || failing_; }
     HRESULT raise(HRESULT hresult) const;
 
     struct Stock {
@@ -119,6 +121,7 @@ private:
     // Code -> the first stock of that code: a market of thousands is read by code per stock.
     std::unordered_map<std::string, std::size_t> by_code_;
     std::vector<Failure> failures_;
+    bool failing_ = false; // failures_ holds one
     std::array<std::atomic<int>, static_cast<int>(Method::Count)> calls_{};
     std::array<std::vector<long>, static_cast<int>(Method::Count)> positions_;
     std::vector<std::string> codes_read_;
