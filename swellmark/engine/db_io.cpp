@@ -222,18 +222,24 @@ void ScanReader::LoadAdjustedCloses(SwellState& state) {
         float* rates = state.DayExRights.data();
         int k = 1, last_rate_day = 0;
         double factor = 0, last_close = 0;
+        // Nothing the loop keeps lives across a call but what a day without trade needs: the server
+        // is asked four times a day, and what a call leaves in registers is lost.
         for (; pos <= end && k < LastStorageDay; ++pos) {
-            double date = pos >= 0 && pos < known_end ? known[pos] : Unknown;
-            if (date != date) date = ask_date(calendar, pos);
+            // The date is put down before the position is asked about, as the whole load puts it;
+            // a closed position's is overwritten by the next open day's.
+            const double date = pos >= 0 && pos < known_end ? known[pos] : Unknown;
+            day_dates[k] = date == date ? date : ask_date(calendar, pos);
             if (closed(pos)) continue;
-            day_dates[k] = date;
             check(prices->ExRights(pos, &v));
             const float rate = static_cast<float>(v);
-            factor *= rate;
-            rates[k] = rate == 1.0f ? 0 : rate;
-            if (rates[k] != 0) last_rate_day = k;
+            rates[k] = 0;
+            if (rate != 1.0f) [[unlikely]] {
+                factor *= rate; // times 1 would leave it as it is
+                rates[k] = rate;
+                if (rate != 0) last_rate_day = k;
+            }
             check(prices->Open(pos, &v));
-            if (static_cast<float>(v) > 0) {
+            if (static_cast<float>(v) > 0) [[likely]] {
                 check(prices->Close(pos, &v));
                 close[k] = static_cast<float>(v);
                 last_close = close[k];
