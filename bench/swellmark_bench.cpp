@@ -302,8 +302,9 @@ ServerCosts measure_server_costs() {
             const std::vector<float> closes = random_walk(100 + h, Days);
             for (int d = 0; d < Days; ++d) {
                 const long p = std::lround(closes[static_cast<std::size_t>(d)]);
-                out << "price S" << codes[static_cast<std::size_t>(h)] << " " << date_text(dates[static_cast<std::size_t>(d)])
-                    << " " << p << " " << p << " " << p << " " << p << " 1000\n";
+                out << "price S" << codes[static_cast<std::size_t>(h)] << " "
+                    << date_text(dates[static_cast<std::size_t>(d)]) << " " << p << " " << p << " " << p << " " << p
+                    << " 1000\n";
             }
         }
     }
@@ -345,8 +346,13 @@ ServerCosts measure_server_costs() {
                     prices->Close(pos, &v[3]);
                     prices->Volume(pos, &v[4]);
                     prices->ExRights(pos, &v[5]);
-                    day = {false, static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
-                           static_cast<float>(v[3]), static_cast<float>(v[4]), static_cast<float>(v[5])};
+                    day = {false,
+                           static_cast<float>(v[0]),
+                           static_cast<float>(v[1]),
+                           static_cast<float>(v[2]),
+                           static_cast<float>(v[3]),
+                           static_cast<float>(v[4]),
+                           static_cast<float>(v[5])};
                 }
                 days.push_back(day);
             }

@@ -250,7 +250,8 @@ void ScanReader::LoadAdjustedCloses(SwellState& state) {
         };
         // Up to here every position has its place in the memo, and k cannot reach the end of the day
         // arrays (k never passes the number of positions taken): the loop tests neither.
-        const long first_positions_end = pos < 0 ? pos : std::min<long>({end + 1L, known_end, pos + LastStorageDay - 1L});
+        const long first_positions_end =
+            pos < 0 ? pos : std::min<long>({end + 1L, known_end, pos + LastStorageDay - 1L});
         for (; pos < first_positions_end; ++pos) {
             const double date = known[pos];
             take(pos, date == date ? date : ask_date(calendar, pos));

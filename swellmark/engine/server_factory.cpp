@@ -34,8 +34,8 @@ HRESULT ComServerFactory::create(REFCLSID clsid, REFIID iid, void** object) {
     for (const ClassObject& kept : classes_)
         if (kept.clsid == clsid) factory = kept.factory;
     if (!factory) {
-        const HRESULT hr =
-            CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+        const HRESULT hr = CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                            reinterpret_cast<void**>(&factory));
         if (FAILED(hr)) return hr;
         if (!factory) return E_NOINTERFACE;
         try {
