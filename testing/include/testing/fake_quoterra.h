@@ -102,8 +102,9 @@ public:
     const std::vector<Stock>& stocks() const { return stocks_; }
     const std::vector<double>& dates() const { return dates_; }
     void read_asked(std::string code) {
+        if (!recording) return; // the workers of a scan do not meet on the lock
         std::lock_guard lock(mutex_);
-        if (recording) codes_read_.push_back(std::move(code));
+        codes_read_.push_back(std::move(code));
     }
     void prices_born() { ++live_prices_; }
     void prices_gone() { --live_prices_; }
