@@ -5,6 +5,7 @@
 #include <platform/text_encoding.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 
 namespace swellmark {
@@ -220,8 +221,9 @@ void ScanReader::LoadAdjustedCloses(SwellState& state) {
         ICalendar* calendar = db_.calendar();
         float* close = state.DayClose.data();
         float* rates = state.DayExRights.data();
-        int k = 1, last_rate_day = 0;
-        double factor = 0, last_close = 0;
+        std::ptrdiff_t k = 1, last_rate_day = 0;
+        double factor = 0;
+        float last_close = 0; // widened exactly where it scales a day without trade
         // One position, its date known. Nothing lives across a call but what a day without trade
         // needs: the server is asked four times a day, and what a call leaves in registers is lost.
         auto take = [&](LONG p, double date) __attribute__((always_inline)) {
@@ -263,7 +265,7 @@ void ScanReader::LoadAdjustedCloses(SwellState& state) {
         state.DayCount = static_cast<std::int16_t>(k - 1);
         // The adjustment of the closes; days after the last ex-rights change keep theirs.
         double f = 1;
-        for (int i = last_rate_day; i >= 1; --i) {
+        for (std::ptrdiff_t i = last_rate_day; i >= 1; --i) {
             close[i] = static_cast<float>(close[i] * f);
             if (rates[i] != 0) f *= rates[i];
         }
