@@ -126,7 +126,8 @@ public:
         server_->read_asked(text);
         if (HRESULT hr = server_->enter(Method::Read); FAILED(hr)) return hr;
         stock_ = server_->find(text);
-        days_ = nullptr;
+        days_ = &no_day;
+        count_ = 0;
         if (!stock_ || stock_->days->empty()) {
             stock_ = nullptr;
             return server_->raise(QT_E_READFAILED);
@@ -190,7 +191,7 @@ private:
     // the range read, a record that day where one is needed. A scan asks this thousands of times a
     // stock, so it costs no more than the server's own check; every other call takes refused().
     const FakeQuoterra::Day* at(LONG pos, bool record_needed) const {
-        if (server_->counting() || !days_) return nullptr;
+        if (server_->counting()) return nullptr;
         const auto index = static_cast<std::size_t>(static_cast<long long>(pos) - first_);
         if (index >= count_) return nullptr;
         const FakeQuoterra::Day* day = days_ + index;
@@ -202,7 +203,7 @@ private:
     // S_OK when the call may be answered after all.
     HRESULT refused(Method method, LONG pos, bool record_needed) {
         if (HRESULT hr = server_->enter(method, pos); FAILED(hr)) return hr;
-        if (!days_) return server_->raise(QT_E_NOTREAD);
+        if (!stock_) return server_->raise(QT_E_NOTREAD);
         const long long index = static_cast<long long>(pos) - first_;
         if (index < 0 || index >= static_cast<long long>(count_)) return server_->raise(QT_E_POSITION);
         if (record_needed && days_[index].closed) return server_->raise(QT_E_CLOSED);
@@ -228,8 +229,10 @@ private:
     }
 
     const FakeQuoterra::Stock* stock_ = nullptr;
-    // The days of the stock read, from its first position on (none before a successful Read).
-    const FakeQuoterra::Day* days_ = nullptr;
+    // The days of the stock read, from its first position on (none before a successful Read: no
+    // position is inside them).
+    static constexpr FakeQuoterra::Day no_day{};
+    const FakeQuoterra::Day* days_ = &no_day;
     long long first_ = 0;
     std::size_t count_ = 0;
 };

@@ -50,7 +50,8 @@ public:
         Count
     };
 
-    struct Day {
+    // Aligned so that a getter finds a day by a shift (a scan asks for thousands a stock).
+    struct alignas(32) Day {
         bool closed = false;
         float open = 0, high = 0, low = 0, close = 0, volume = 0;
         float rate = 1; // the ex-rights rate
