@@ -4,8 +4,9 @@
 // days served by the fake server (the scans' loads, adjustments and passes, with nothing to do at
 // their yields), each on 1 worker and on 6 beside its floor (the same arithmetic written plainly,
 // timed in the same iterations), its goal and the memory it took, and beside the cost of reading
-// the stocks alone and of the server's calls that reading takes; the stock picker's fill over
-// 4,000 names. A machine shared with other work slows every figure.
+// the stocks alone and of the server's calls that reading takes, with what one call and opening
+// one stock cost in the real server beside the fake; the stock picker's fill over 4,000 names. A
+// machine shared with other work slows every figure.
 #include "long_job_figures.h"
 
 #include "engine/candle_chart.h"
@@ -20,6 +21,8 @@
 
 #include <platform/com/bstr.h>
 #include <platform/com/ref.h>
+#include <platform/com/runtime.h>
+#include <platform/paths.h>
 #include <platform/ui/recording_canvas.h>
 
 #include <testing/fake_quoterra.h>
@@ -28,8 +31,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -175,6 +183,217 @@ std::vector<std::vector<float>> market_histories() {
     return histories;
 }
 
+// What the server's calls cost, the real server beside the fake the scans run on: qterra in
+// process over a database of the generated market's 16 histories (prices rounded as the database
+// keeps them, built with ledra-dbtool into a folder of this run's own), and the fake over the same
+// days. call_ns: one per-position call, of the calls a scan makes of every position (IsClosed,
+// ExRights, Open, Close) over one Prices object; open_ns: opening one stock, a Prices object made
+// from its class object, Read, Begin and End. All zero when the real server cannot be reached
+// (ledra-dbtool or qterra.so missing beside this program).
+struct ServerCosts {
+    double real_call_ns = 0, fake_call_ns = 0, real_open_ns = 0, fake_open_ns = 0;
+};
+
+bool run_program(const std::vector<std::string>& words) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> args;
+        for (const std::string& w : words)
+            args.push_back(const_cast<char*>(w.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The calls of a scan over every position of one stock, repeated; the answers summed.
+double call_seconds(IPrices* prices, int rounds, double& sum, double& calls) {
+    LONG begin = 0, end = -1;
+    if (FAILED(prices->Begin(&begin)) || FAILED(prices->End(&end))) return 0;
+    const double t0 = bench::process_cpu_seconds();
+    for (int r = 0; r < rounds; ++r)
+        for (LONG pos = begin; pos <= end; ++pos) {
+            LONG closed = 0;
+            double rate = 0, open = 0, close = 0;
+            prices->IsClosed(pos, &closed);
+            calls += 1;
+            if (closed == -1) continue;
+            prices->ExRights(pos, &rate);
+            prices->Open(pos, &open);
+            prices->Close(pos, &close);
+            sum += rate + open + close;
+            calls += 3;
+        }
+    return bench::process_cpu_seconds() - t0;
+}
+
+// Opening each code in turn through a class object, `rounds` times; the seconds per opening.
+double open_seconds(IClassFactory* factory, const std::vector<std::string>& codes, int rounds) {
+    double best = 1e9;
+    for (int r = 0; r < rounds; ++r) {
+        const double t0 = bench::process_cpu_seconds();
+        for (const std::string& code : codes) {
+            platform::com::Ref<IPrices> prices;
+            if (FAILED(factory->CreateInstance(nullptr, IPrices::iid, prices.put_void()))) return 0;
+            const auto text = platform::com::Bstr::from_cp932(code);
+            LONG begin = 0, end = -1;
+            if (FAILED(prices->Read(text.get(), 0, 0)) || FAILED(prices->Begin(&begin)) || FAILED(prices->End(&end)))
+                return 0;
+        }
+        best = std::min(best, (bench::process_cpu_seconds() - t0) / static_cast<double>(codes.size()));
+    }
+    return best;
+}
+
+// The fake's Prices objects made by a class object, as the real server's are.
+class FakeClassObject : public IClassFactory {
+public:
+    explicit FakeClassObject(std::shared_ptr<FakeQuoterra> server) : server_(std::move(server)) {}
+    HRESULT QueryInterface(REFIID, void** object) override {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT CreateInstance(IUnknown*, REFIID iid, void** object) override {
+        return server_->create(CLSID_Prices, iid, object);
+    }
+    HRESULT LockServer(int) override { return S_OK; }
+
+private:
+    std::shared_ptr<FakeQuoterra> server_;
+};
+
+ServerCosts measure_server_costs() {
+    ServerCosts costs;
+    namespace fs = std::filesystem;
+    const std::string bin = platform::paths::program_dir();
+    const std::string dbtool = platform::paths::join(bin, "ledra-dbtool");
+    const std::string module = fs::weakly_canonical(fs::path(bin) / ".." / "lib" / "qterra.so").string();
+    if (!fs::exists(dbtool) || !fs::exists(module)) return costs;
+    const std::string dir = platform::paths::join(platform::paths::temp_dir(), "swellmark-bench-server");
+    fs::remove_all(dir);
+    fs::create_directories(platform::paths::join(dir, "settings"));
+    const std::string description = platform::paths::join(dir, "market.desc");
+    const std::string database = platform::paths::join(dir, "market.dat");
+    constexpr int Days = 2000, Histories = 16;
+    std::vector<double> dates;
+    for (double d = swellmark::DateSerial(2000, 1, 3); static_cast<int>(dates.size()) < Days; ++d)
+        if (swellmark::weekday(d) != 0 && swellmark::weekday(d) != 6) dates.push_back(d);
+    auto date_text = [](double d) {
+        const swellmark::CivilDate c = swellmark::civil_date(d);
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", c.year, c.month, c.day);
+        return std::string(text);
+    };
+    std::vector<std::string> codes;
+    {
+        std::ofstream out(description);
+        out << "days " << date_text(dates.front()) << " " << date_text(dates.back()) << "\n";
+        for (int h = 0; h < Histories; ++h) {
+            codes.push_back(std::to_string(1301 + h));
+            out << "name " << codes.back() << " S" << h << "\n";
+            out << "instrument S" << codes.back() << " " << codes.back() << " 0 0 " << date_text(dates.front())
+                << " 0\n";
+        }
+        for (int h = 0; h < Histories; ++h) {
+            const std::vector<float> closes = random_walk(100 + h, Days);
+            for (int d = 0; d < Days; ++d) {
+                const long p = std::lround(closes[static_cast<std::size_t>(d)]);
+                out << "price S" << codes[static_cast<std::size_t>(h)] << " "
+                    << date_text(dates[static_cast<std::size_t>(d)]) << " " << p << " " << p << " " << p << " " << p
+                    << " 1000\n";
+            }
+        }
+    }
+    if (!run_program({dbtool, "build", description, database})) return costs;
+    // The library opens the database named here when the server module loads it.
+    setenv("STOCKDATAPATH", database.c_str(), 1);
+    setenv("CORVANE_SETTINGS_DIR", platform::paths::join(dir, "settings").c_str(), 1);
+    void* loaded = platform::com::load_module(module);
+    auto registration =
+        loaded ? reinterpret_cast<DllRegisterServerFunction>(platform::com::module_symbol(loaded, "DllRegisterServer"))
+               : nullptr;
+    if (!registration || registration() != S_OK || FAILED(CoInitialize(nullptr))) return costs;
+    IClassFactory* real = nullptr;
+    if (SUCCEEDED(CoGetClassObject(CLSID_Prices, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                   reinterpret_cast<void**>(&real))) &&
+        real) {
+        // The fake holds the days the real server answers.
+        auto server = std::make_shared<FakeQuoterra>();
+        server->recording = false;
+        for (const std::string& code : codes) {
+            platform::com::Ref<IPrices> prices;
+            real->CreateInstance(nullptr, IPrices::iid, prices.put_void());
+            const auto text = platform::com::Bstr::from_cp932(code);
+            LONG begin = 0, end = -1;
+            if (!prices || FAILED(prices->Read(text.get(), 0, 0)) || FAILED(prices->Begin(&begin)) ||
+                FAILED(prices->End(&end)))
+                break;
+            std::vector<FakeQuoterra::Day> days;
+            for (LONG pos = begin; pos <= end; ++pos) {
+                LONG closed = 0;
+                FakeQuoterra::Day day;
+                double v[6] = {};
+                prices->IsClosed(pos, &closed);
+                day.closed = closed == -1;
+                if (!day.closed) {
+                    prices->Open(pos, &v[0]);
+                    prices->High(pos, &v[1]);
+                    prices->Low(pos, &v[2]);
+                    prices->Close(pos, &v[3]);
+                    prices->Volume(pos, &v[4]);
+                    prices->ExRights(pos, &v[5]);
+                    day = {false,
+                           static_cast<float>(v[0]),
+                           static_cast<float>(v[1]),
+                           static_cast<float>(v[2]),
+                           static_cast<float>(v[3]),
+                           static_cast<float>(v[4]),
+                           static_cast<float>(v[5])};
+                }
+                days.push_back(day);
+            }
+            server->add_stock(code, "S", std::move(days), begin);
+        }
+        FakeClassObject fake(server);
+        if (server->stocks().size() == codes.size()) {
+            // Interleaved, best of several rounds each: a machine shared with other work slows both alike.
+            double sum = 0, real_s = 1e9, fake_s = 1e9, real_calls = 0, fake_calls = 0;
+            platform::com::Ref<IPrices> a, b;
+            real->CreateInstance(nullptr, IPrices::iid, a.put_void());
+            fake.CreateInstance(nullptr, IPrices::iid, b.put_void());
+            const auto text = platform::com::Bstr::from_cp932(codes.front());
+            if (a && b && SUCCEEDED(a->Read(text.get(), 0, 0)) && SUCCEEDED(b->Read(text.get(), 0, 0))) {
+                for (int round = 0; round < 5; ++round) {
+                    double calls = 0;
+                    real_s = std::min(real_s, call_seconds(a.get(), 50, sum, calls));
+                    real_calls = calls;
+                    calls = 0;
+                    fake_s = std::min(fake_s, call_seconds(b.get(), 50, sum, calls));
+                    fake_calls = calls;
+                }
+                costs.real_call_ns = real_calls > 0 ? real_s / real_calls * 1e9 : 0;
+                costs.fake_call_ns = fake_calls > 0 ? fake_s / fake_calls * 1e9 : 0;
+            }
+            benchmark::DoNotOptimize(sum);
+            costs.real_open_ns = open_seconds(real, codes, 20) * 1e9;
+            costs.fake_open_ns = open_seconds(&fake, codes, 20) * 1e9;
+        }
+        real->Release();
+    }
+    CoUninitialize();
+    return costs;
+}
+
+// Measured once a run, beside every scan's figures.
+const ServerCosts& server_costs() {
+    static const ServerCosts costs = measure_server_costs();
+    return costs;
+}
+
 // What reading the stocks costs alone, beside a scan's figures, on one thread: every listed
 // stock's adjusted closes read as the scans read them (load_ns_per_stock), and the server's own
 // part of that (protocol_ns_per_stock): the calls a client must make of the server per stock to
@@ -225,6 +444,11 @@ void loads_beside(benchmark::State& state, const std::shared_ptr<FakeQuoterra>& 
     state.counters["cpu_less_load_over_floor"] =
         floor_ns > 0 ? (state.counters["cpu_ns_per_stock"] - load_ns) / floor_ns : 0;
     state.counters["protocol_over_floor"] = floor_ns > 0 ? protocol_s / listed * 1e9 / floor_ns : 0;
+    const ServerCosts& costs = server_costs();
+    state.counters["real_call_ns"] = costs.real_call_ns;
+    state.counters["fake_call_ns"] = costs.fake_call_ns;
+    state.counters["real_open_ns"] = costs.real_open_ns;
+    state.counters["fake_open_ns"] = costs.fake_open_ns;
 }
 
 void BM_WaveScanOfTheMarket(benchmark::State& state) {

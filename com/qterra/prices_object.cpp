@@ -72,9 +72,12 @@ bool CPrices::build_adjusted() {
 }
 
 unsigned CPrices::check_position(LONG pos) const {
-    if (!read_) return 8;
-    if (pos < cursor_.begin() || pos >= cursor_.end()) return 11;
-    if (cursor_.is_closed(pos)) return 24;
+    if (!read_) [[unlikely]]
+        return 8;
+    if (pos < cursor_.begin() || pos >= cursor_.end()) [[unlikely]]
+        return 11;
+    if (cursor_.is_closed(pos)) [[unlikely]]
+        return 24;
     return 0;
 }
 
@@ -102,8 +105,10 @@ HRESULT CPrices::IsClosed(LONG DatePosition, LONG* Status) {
 
 HRESULT CPrices::price(Field field, LONG pos, double* out) {
     if (!out) return E_POINTER;
-    if (const unsigned n = check_position(pos)) return errors_.report(n);
-    if (adjust_ex_rights_) {
+    if (const unsigned n = check_position(pos)) [[unlikely]]
+        return errors_.report(n);
+    // A client reads every position of a stock through here: the plain prices run straight on.
+    if (adjust_ex_rights_) [[unlikely]] {
         // Series built by an earlier read, or none at all, are not this read's prices.
         if (!adjusted_current_) return errors_.report(8);
         *out = adjusted_[field]->get(pos);
@@ -169,7 +174,12 @@ HRESULT CPrices::ExRights(LONG DatePosition, double* Rate) {
     if (const unsigned n = check_position(DatePosition)) return errors_.report(n);
     const int e = cursor_.int_exr(DatePosition);
     // A value of -100 or below would divide by zero or turn the rate negative: no such
-    // change exists, so the day counts as unchanged.
+    // change exists, so the day counts as unchanged. Most days have no change (100 / 100 is 1
+    // exactly): they skip the division, which a client reading every day waits on.
+    if (e == 0) [[likely]] {
+        *Rate = 1.0;
+        return S_OK;
+    }
     *Rate = e <= -100 ? 1.0 : static_cast<double>(static_cast<float>(100.0 / (e + 100.0)));
     return S_OK;
 }

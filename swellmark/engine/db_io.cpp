@@ -5,6 +5,7 @@
 #include <platform/text_encoding.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 
 namespace swellmark {
@@ -220,21 +221,27 @@ void ScanReader::LoadAdjustedCloses(SwellState& state) {
         ICalendar* calendar = db_.calendar();
         float* close = state.DayClose.data();
         float* rates = state.DayExRights.data();
-        int k = 1, last_rate_day = 0;
-        double factor = 0, last_close = 0;
-        for (; pos <= end && k < LastStorageDay; ++pos) {
-            double date = pos >= 0 && pos < known_end ? known[pos] : Unknown;
-            if (date != date) date = ask_date(calendar, pos);
-            if (closed(pos)) continue;
+        std::ptrdiff_t k = 1, last_rate_day = 0;
+        double factor = 0;
+        float last_close = 0; // widened exactly where it scales a day without trade
+        // One position, its date known. Nothing lives across a call but what a day without trade
+        // needs: the server is asked four times a day, and what a call leaves in registers is lost.
+        auto take = [&](LONG p, double date) __attribute__((always_inline)) {
+            // The date is put down before the position is asked about, as the whole load puts it;
+            // a closed position's is overwritten by the next open day's.
             day_dates[k] = date;
-            check(prices->ExRights(pos, &v));
+            if (closed(p)) return;
+            check(prices->ExRights(p, &v));
             const float rate = static_cast<float>(v);
-            factor *= rate;
-            rates[k] = rate == 1.0f ? 0 : rate;
-            if (rates[k] != 0) last_rate_day = k;
-            check(prices->Open(pos, &v));
-            if (static_cast<float>(v) > 0) {
-                check(prices->Close(pos, &v));
+            rates[k] = 0;
+            if (rate != 1.0f) [[unlikely]] {
+                factor *= rate; // times 1 would leave it as it is
+                rates[k] = rate;
+                if (rate != 0) last_rate_day = k;
+            }
+            check(prices->Open(p, &v));
+            if (static_cast<float>(v) > 0) [[likely]] {
+                check(prices->Close(p, &v));
                 close[k] = static_cast<float>(v);
                 last_close = close[k];
                 factor = 1;
@@ -242,11 +249,23 @@ void ScanReader::LoadAdjustedCloses(SwellState& state) {
                 close[k] = static_cast<float>(factor * last_close);
             }
             ++k;
+        };
+        // Up to here every position has its place in the memo, and k cannot reach the end of the day
+        // arrays (k never passes the number of positions taken): the loop tests neither.
+        const long first_positions_end =
+            pos < 0 ? pos : std::min<long>({end + 1L, known_end, pos + LastStorageDay - 1L});
+        for (; pos < first_positions_end; ++pos) {
+            const double date = known[pos];
+            take(pos, date == date ? date : ask_date(calendar, pos));
+        }
+        for (; pos <= end && k < LastStorageDay; ++pos) {
+            const double date = pos >= 0 && pos < known_end ? known[pos] : Unknown;
+            take(pos, date == date ? date : ask_date(calendar, pos));
         }
         state.DayCount = static_cast<std::int16_t>(k - 1);
         // The adjustment of the closes; days after the last ex-rights change keep theirs.
         double f = 1;
-        for (int i = last_rate_day; i >= 1; --i) {
+        for (std::ptrdiff_t i = last_rate_day; i >= 1; --i) {
             close[i] = static_cast<float>(close[i] * f);
             if (rates[i] != 0) f *= rates[i];
         }

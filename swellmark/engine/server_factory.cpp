@@ -1,6 +1,7 @@
 #include "engine/server_factory.h"
 
 #include <cstdio>
+#include <new>
 
 namespace swellmark {
 
@@ -20,11 +21,33 @@ ServerError::ServerError(HRESULT hresult, std::string description)
 ComServerFactory::ComServerFactory() : initialised_(SUCCEEDED(CoInitialize(nullptr))) {}
 
 ComServerFactory::~ComServerFactory() {
+    for (ClassObject& kept : classes_)
+        kept.factory->Release();
     if (initialised_) CoUninitialize();
 }
 
+// What CoCreateInstance does, with the class object kept for the next object of the class.
 HRESULT ComServerFactory::create(REFCLSID clsid, REFIID iid, void** object) {
-    return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, iid, object);
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    IClassFactory* factory = nullptr;
+    for (const ClassObject& kept : classes_)
+        if (kept.clsid == clsid) factory = kept.factory;
+    if (!factory) {
+        const HRESULT hr = CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                            reinterpret_cast<void**>(&factory));
+        if (FAILED(hr)) return hr;
+        if (!factory) return E_NOINTERFACE;
+        try {
+            classes_.push_back({clsid, factory});
+        } catch (const std::bad_alloc&) {
+            // Not kept: this object is made all the same.
+            const HRESULT made = factory->CreateInstance(nullptr, iid, object);
+            factory->Release();
+            return made;
+        }
+    }
+    return factory->CreateInstance(nullptr, iid, object);
 }
 
 } // namespace swellmark

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace swellmark {
 
@@ -47,6 +48,14 @@ public:
 
 private:
     bool initialised_ = false;
+    // The class objects of the classes created so far, kept while the factory lives: a load
+    // creates a Prices object of its own, and finding the class through the registration costs
+    // several times what the load itself costs.
+    struct ClassObject {
+        CLSID clsid;
+        IClassFactory* factory;
+    };
+    std::vector<ClassObject> classes_;
 };
 
 } // namespace swellmark

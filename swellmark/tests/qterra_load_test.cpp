@@ -90,5 +90,24 @@ TEST_F(QterraLoad, ScanReadOfTheClosesAsTheWholeLoad) {
     EXPECT_EQ(lean->DayClose[1], 50);
 }
 
+// The server's class is found when a load first needs it: a load while it is not registered ends
+// with the registration's error, and the next load, once it is, reads the stock.
+TEST_F(QterraLoad, AClassNotRegisteredFailsTheLoadUntilItIs) {
+    ASSERT_EQ(qterra_test::unregister_qterra(), S_OK);
+    state->ChosenCode = "1301";
+    try {
+        db->LoadPrices(*state);
+        ADD_FAILURE() << "no error";
+    } catch (const ServerError& error) {
+        EXPECT_EQ(error.hresult(), REGDB_E_CLASSNOTREG);
+    }
+    EXPECT_EQ(state->DayCount, 0);
+    ASSERT_EQ(qterra_test::register_qterra(), S_OK);
+    load("1301");
+    EXPECT_EQ(state->DayCount, 5);
+    load("1301");
+    EXPECT_EQ(state->DayCount, 5);
+}
+
 } // namespace
 } // namespace swellmark

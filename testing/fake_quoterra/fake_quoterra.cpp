@@ -126,19 +126,26 @@ public:
         server_->read_asked(text);
         if (HRESULT hr = server_->enter(Method::Read); FAILED(hr)) return hr;
         stock_ = server_->find(text);
+        days_ = &no_day;
+        count_ = 0;
         if (!stock_ || stock_->days->empty()) {
             stock_ = nullptr;
             return server_->raise(QT_E_READFAILED);
         }
+        // The per-position getters answer from here, without going through the stock.
+        days_ = stock_->days->data();
+        first_ = stock_->first;
+        count_ = stock_->days->size();
         return S_OK;
     }
     HRESULT Begin(LONG* pos) override { return range_end(Method::Begin, false, pos); }
     HRESULT End(LONG* pos) override { return range_end(Method::End, true, pos); }
     HRESULT IsClosed(LONG pos, LONG* status) override {
-        const FakeQuoterra::Day* day = nullptr;
-        if (HRESULT hr = at(Method::IsClosed, pos, day, false); FAILED(hr)) return hr;
-        *status = day->closed ? -1 : 0;
-        return S_OK;
+        if (const FakeQuoterra::Day* day = at(pos, false)) [[likely]] {
+            *status = day->closed ? -1 : 0;
+            return S_OK;
+        }
+        return is_closed_checked(pos, status);
     }
     HRESULT Open(LONG pos, double* v) override { return value(Method::Open, pos, &FakeQuoterra::Day::open, v); }
     HRESULT High(LONG pos, double* v) override { return value(Method::High, pos, &FakeQuoterra::Day::high, v); }
@@ -180,24 +187,54 @@ private:
         *pos = stock_->first + (last ? static_cast<LONG>(stock_->days->size()) - 1 : 0);
         return S_OK;
     }
-    // The position check of the getters: read, inside the range read, a record that day.
-    HRESULT at(Method method, LONG pos, const FakeQuoterra::Day*& day, bool record_needed) {
+    // The day a getter answers from, when the call is neither counted nor refused: read, inside
+    // the range read, a record that day where one is needed. A scan asks this thousands of times a
+    // stock, so it costs no more than the server's own check; every other call takes refused().
+    const FakeQuoterra::Day* at(LONG pos, bool record_needed) const {
+        if (server_->counting()) return nullptr;
+        const auto index = static_cast<std::size_t>(static_cast<long long>(pos) - first_);
+        if (index >= count_) return nullptr;
+        const FakeQuoterra::Day* day = days_ + index;
+        if (record_needed && day->closed) return nullptr;
+        return day;
+    }
+    // The same check for a call that is counted, recorded or refused: the call counted (and failed
+    // when a failure is set for it), then the check in its order, each refusal with its error.
+    // S_OK when the call may be answered after all.
+    HRESULT refused(Method method, LONG pos, bool record_needed) {
         if (HRESULT hr = server_->enter(method, pos); FAILED(hr)) return hr;
         if (!stock_) return server_->raise(QT_E_NOTREAD);
-        LONG index = pos - stock_->first;
-        if (index < 0 || index >= static_cast<LONG>(stock_->days->size())) return server_->raise(QT_E_POSITION);
-        day = &(*stock_->days)[index];
-        if (record_needed && day->closed) return server_->raise(QT_E_CLOSED);
+        const long long index = static_cast<long long>(pos) - first_;
+        if (index < 0 || index >= static_cast<long long>(count_)) return server_->raise(QT_E_POSITION);
+        if (record_needed && days_[index].closed) return server_->raise(QT_E_CLOSED);
+        return S_OK;
+    }
+    // The getters answer at() in line and leave the rest to these.
+    [[gnu::noinline]] HRESULT is_closed_checked(LONG pos, LONG* status) {
+        if (HRESULT hr = refused(Method::IsClosed, pos, false); FAILED(hr)) return hr;
+        *status = days_[static_cast<long long>(pos) - first_].closed ? -1 : 0;
+        return S_OK;
+    }
+    [[gnu::noinline]] HRESULT value_checked(Method method, LONG pos, float FakeQuoterra::Day::*field, double* v) {
+        if (HRESULT hr = refused(method, pos, true); FAILED(hr)) return hr;
+        *v = days_[static_cast<long long>(pos) - first_].*field;
         return S_OK;
     }
     HRESULT value(Method method, LONG pos, float FakeQuoterra::Day::*field, double* v) {
-        const FakeQuoterra::Day* day = nullptr;
-        if (HRESULT hr = at(method, pos, day, true); FAILED(hr)) return hr;
-        *v = day->*field;
-        return S_OK;
+        if (const FakeQuoterra::Day* day = at(pos, true)) [[likely]] {
+            *v = day->*field;
+            return S_OK;
+        }
+        return value_checked(method, pos, field, v);
     }
 
     const FakeQuoterra::Stock* stock_ = nullptr;
+    // The days of the stock read, from its first position on (none before a successful Read: no
+    // position is inside them).
+    static constexpr FakeQuoterra::Day no_day{};
+    const FakeQuoterra::Day* days_ = &no_day;
+    long long first_ = 0;
+    std::size_t count_ = 0;
 };
 
 class FakeCalendar : public FakeObject<ICalendar> {
@@ -370,6 +407,7 @@ void FakeQuoterra::add_stock(std::string code, std::string name, std::vector<Day
 
 void FakeQuoterra::fail(Method method, HRESULT hresult, int nth) {
     failures_.push_back({method, hresult, nth});
+    failing_ = true;
 }
 
 const FakeQuoterra::Stock* FakeQuoterra::find(std::string_view code) const {

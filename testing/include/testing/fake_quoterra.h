@@ -50,7 +50,8 @@ public:
         Count
     };
 
-    struct Day {
+    // Aligned so that a getter finds a day by a shift (a scan asks for thousands a stock).
+    struct alignas(32) Day {
         bool closed = false;
         float open = 0, high = 0, low = 0, close = 0, volume = 0;
         float rate = 1; // the ex-rights rate
@@ -86,9 +87,11 @@ public:
     HRESULT enter(Method method, long position = -1) {
         // Not recording, and without failures to count calls for, nothing is counted: a market of
         // thousands of stocks loaded on several threads does not meet on one counter.
-        if (!recording && failures_.empty()) return S_OK;
+        if (!counting()) return S_OK;
         return enter_counted(method, position);
     }
+    // Whether calls are counted now (recorded, or counted for a failure set on them).
+    bool counting() const { return recording || failing_; }
     HRESULT raise(HRESULT hresult) const;
 
     struct Stock {
@@ -100,8 +103,9 @@ public:
     const std::vector<Stock>& stocks() const { return stocks_; }
     const std::vector<double>& dates() const { return dates_; }
     void read_asked(std::string code) {
+        if (!recording) return; // the workers of a scan do not meet on the lock
         std::lock_guard lock(mutex_);
-        if (recording) codes_read_.push_back(std::move(code));
+        codes_read_.push_back(std::move(code));
     }
     void prices_born() { ++live_prices_; }
     void prices_gone() { --live_prices_; }
@@ -119,6 +123,7 @@ private:
     // Code -> the first stock of that code: a market of thousands is read by code per stock.
     std::unordered_map<std::string, std::size_t> by_code_;
     std::vector<Failure> failures_;
+    bool failing_ = false; // failures_ holds one
     std::array<std::atomic<int>, static_cast<int>(Method::Count)> calls_{};
     std::array<std::vector<long>, static_cast<int>(Method::Count)> positions_;
     std::vector<std::string> codes_read_;
