@@ -17,6 +17,10 @@
 namespace morvid {
 
 class PMorvidFutures : public PMorvid {
+    // Runs several steps over the bar table at once, each with the engine's own steps around
+    // the rolls and the table's holdings.
+    friend class FuturesStepScorer;
+
 public:
     // Loads every contract month (date codes, in list order) through the loader and merges
     // them into the bar table; a contract without data, or listed again right after itself,
