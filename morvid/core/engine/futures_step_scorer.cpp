@@ -71,6 +71,19 @@ struct Walk {
     std::vector<Event>* events;    // W
 };
 
+// The rows the levels of a group of runs are computed from and into.
+struct LevelRows {
+    int count;
+    const double* price1;
+    const double* price2;
+    const double* rise1;
+    const std::uint8_t* has2;
+    const double* divisors; // W
+    double* levels;         // W per bar
+    double* const* level1;  // W rows
+    double* const* level2;
+};
+
 // The fields of the contract followed that the lanes carry: doubles, counts (exact as doubles),
 // flags (masks). What no step reads (the run of new extremes, the 42 arming, the depth now, the
 // first extreme of the bar) is left to the engine's own steps.
@@ -124,6 +137,7 @@ struct PlainLanes {
     static D add(D a, D b) { return a + b; }
     static D sub(D a, D b) { return a - b; }
     static D mul(D a, D b) { return a * b; }
+    static D div(D a, D b) { return a / b; }
     static M lt(D a, D b) { return a < b; }
     static M le(D a, D b) { return a <= b; }
     static M gt(D a, D b) { return a > b; }
@@ -156,6 +170,7 @@ struct PairLanes {
     static D add(D a, D b) { return _mm_add_pd(a, b); }
     static D sub(D a, D b) { return _mm_sub_pd(a, b); }
     static D mul(D a, D b) { return _mm_mul_pd(a, b); }
+    static D div(D a, D b) { return _mm_div_pd(a, b); }
     static M lt(D a, D b) { return _mm_cmplt_pd(a, b); }
     static M le(D a, D b) { return _mm_cmple_pd(a, b); }
     static M gt(D a, D b) { return _mm_cmpgt_pd(a, b); }
@@ -195,6 +210,7 @@ struct QuadLanes {
     static D add(D a, D b) { return _mm256_add_pd(a, b); }
     static D sub(D a, D b) { return _mm256_sub_pd(a, b); }
     static D mul(D a, D b) { return _mm256_mul_pd(a, b); }
+    static D div(D a, D b) { return _mm256_div_pd(a, b); }
     static M lt(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
     static M le(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
     static M gt(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
@@ -241,6 +257,7 @@ struct WideLanes {
     static D add(D a, D b) { return _mm512_add_pd(a, b); }
     static D sub(D a, D b) { return _mm512_sub_pd(a, b); }
     static D mul(D a, D b) { return _mm512_mul_pd(a, b); }
+    static D div(D a, D b) { return _mm512_div_pd(a, b); }
     static M lt(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
     static M le(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_LE_OQ); }
     static M gt(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
@@ -315,7 +332,6 @@ void FuturesStepScorer::Prepare(PMorvidFutures& engine) {
     for (std::size_t i = 1; i < n; ++i)
         quiet_[i] = !engine.has2_[i] && !engine.has2_[i - 1] ? 1 : 0;
     levels_.resize(n * static_cast<std::size_t>(lanes_));
-    moves_.resize(n);
 }
 
 void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const ContractPriceCallback& callback,
@@ -341,43 +357,47 @@ void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const Contract
     for (int k = 0; k < w; ++k)
         if (k >= count || !valid[k]) step_of[k] = step_of[first_valid];
 
-    // Each lane's levels, as the engine's run computes them.
-    const double* price1 = engine->price1_.data();
-    const double* price2 = engine->price2_.data();
-    const double* rise1 = engine->rise1_.data();
-    const std::uint8_t* has2 = engine->has2_.data();
-    double* move = moves_.data();
+    // Each lane's levels, as the engine's run computes them: the divisors' side by side, a
+    // level step's (the standard step) on its own.
+    double divisors[MAX_LANES];
+    double* level1[MAX_LANES];
+    double* level2[MAX_LANES];
     for (int k = 0; k < w; ++k) {
         Lane& lane = *runs_[static_cast<std::size_t>(k)];
-        double* level1 = lane.track_.level1.data();
-        double* level2 = lane.track_.level2.data();
-        if (step_of[k].divisor <= 0) {
-            const double step = step_of[k].step;
-            for (std::size_t i = 0; i < n; ++i) {
-                level1[i] = price1[i] / step;
-                level2[i] = price2[i] / step;
-            }
-        } else {
-            const double d = step_of[k].divisor;
-            for (std::size_t i = 1; i < n; ++i)
-                move[i] = rise1[i] / (price1[i] / d);
-            auto moved = [d](double level, double from, double to) { return level + (to - from) / (to / d); };
-            level1[0] = LEVEL_ORIGIN;
-            level2[0] = has2[0] ? LEVEL_ORIGIN : 0;
-            for (std::size_t i = 1; i < n; ++i) {
-                if (has2[i] && !has2[i - 1]) {
-                    // The contract being left carries its series on in slot 2; the new one starts afresh.
-                    level2[i] = moved(level1[i - 1], price1[i - 1], price2[i]);
-                    level1[i] = LEVEL_ORIGIN;
-                } else {
-                    level1[i] = level1[i - 1] + move[i];
-                    level2[i] = has2[i] ? moved(level2[i - 1], price2[i - 1], price2[i]) : 0;
-                }
-            }
-        }
-        for (std::size_t i = 0; i < n; ++i)
-            levels_[i * static_cast<std::size_t>(w) + static_cast<std::size_t>(k)] = level1[i];
+        divisors[k] = step_of[k].divisor > 0 ? step_of[k].divisor : 1;
+        level1[k] = lane.track_.level1.data();
+        level2[k] = lane.track_.level2.data();
         events_[static_cast<std::size_t>(k)].clear();
+    }
+    const LevelRows rows{static_cast<int>(n), engine->price1_.data(), engine->price2_.data(), engine->rise1_.data(),
+                         engine->has2_.data(), divisors, levels_.data(), level1, level2};
+    switch (w) {
+#if defined(__x86_64__)
+    case 8:
+        wide::Levels(rows);
+        break;
+    case 4:
+        quad::Levels(rows);
+        break;
+    case 2:
+        pair::Levels(rows);
+        break;
+#endif
+    default:
+        plain::Levels(rows);
+        break;
+    }
+    const double* price1 = engine->price1_.data();
+    const double* price2 = engine->price2_.data();
+    for (int k = 0; k < w; ++k) {
+        if (step_of[k].divisor > 0) continue;
+        // Without a divisor every level is a price over the step.
+        const double step = step_of[k].step;
+        for (std::size_t i = 0; i < n; ++i) {
+            level1[k][i] = price1[i] / step;
+            level2[k][i] = price2[i] / step;
+            levels_[i * static_cast<std::size_t>(w) + static_cast<std::size_t>(k)] = level1[k][i];
+        }
     }
 
     Lane* lanes[MAX_LANES];

@@ -57,7 +57,6 @@ private:
     std::vector<std::unique_ptr<Lane>> runs_;
     std::vector<std::vector<Event>> events_; // per lane: the bars whose holdings step
     std::vector<double> levels_;             // slot 1's level, lanes() per bar
-    std::vector<double> moves_;
     std::vector<std::uint8_t> quiet_; // per bar: outside a roll and ending none
 };
 
