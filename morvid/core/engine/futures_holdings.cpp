@@ -16,10 +16,7 @@ void FuturesHoldings::Start(std::span<FuturesBar> bars, std::span<const std::int
     sides_.clear();
     if (per_bar_) held_after_.assign(bars.size(), 0);
     // The answers kept, one per contract and bar (the table stays while the bars are the same).
-    if (keep_prices_ && known_.size() != months_.size() * bars_.size()) {
-        known_.assign(months_.size() * bars_.size(), {});
-        next_open_.assign(known_.size(), 0);
-    }
+    if (keep_prices_ && known_.size() != months_.size() * bars_.size()) known_.assign(months_.size() * bars_.size(), {});
     trades_.reserve(8);
     last_closed_ = -1;
     equity_ = max_drawdown_ = max_run_up_ = equity_high_ = equity_low_ = 0;
@@ -28,7 +25,6 @@ void FuturesHoldings::Start(std::span<FuturesBar> bars, std::span<const std::int
 void FuturesHoldings::KeepPrices(bool keep) {
     keep_prices_ = keep;
     known_.clear();
-    next_open_.clear();
 }
 
 bool FuturesHoldings::Ask(std::int32_t contract, int bar, Quote& quote) const {
@@ -53,23 +49,13 @@ bool FuturesHoldings::Ask(std::int32_t contract, int bar, Quote& quote) const {
 bool FuturesHoldings::NextOpen(std::int32_t contract, int bar, Price& price) const {
     const int count = static_cast<int>(bars_.size());
     int j = bar + 1;
-    std::int32_t* found = nullptr;
     if (keep_prices_ && callback_ && contract >= 0 && static_cast<std::size_t>(contract) < months_.size()) {
-        const std::size_t at = static_cast<std::size_t>(contract) * bars_.size();
-        found = &next_open_[at + static_cast<std::size_t>(bar)];
-        if (*found < 0) return false;
-        if (*found > 0) {
-            const std::size_t k = static_cast<std::size_t>(*found - 1);
-            price = {known_[at + k].quote.open, bars_[k].date};
-            return true;
-        }
         // The kept answers of the contract's row, walked without asking again which row it is;
         // the first one not known yet goes the general way below.
-        const KnownPrice* row = known_.data() + at;
+        const KnownPrice* row = known_.data() + static_cast<std::size_t>(contract) * bars_.size();
         for (; j < count && row[j].state; ++j) {
             if (row[j].state == 2 && row[j].quote.open != 0) {
                 price = {row[j].quote.open, bars_[static_cast<std::size_t>(j)].date};
-                *found = j + 1;
                 return true;
             }
         }
@@ -78,11 +64,9 @@ bool FuturesHoldings::NextOpen(std::int32_t contract, int bar, Price& price) con
         Quote quote;
         if (PriceOn(contract, j, quote) && quote.open != 0) {
             price = {quote.open, bars_[static_cast<std::size_t>(j)].date};
-            if (found) *found = j + 1;
             return true;
         }
     }
-    if (found) *found = -1;
     return false;
 }
 

@@ -83,9 +83,6 @@ private:
     bool keep_prices_ = false;
     bool per_bar_ = true;
     mutable std::vector<KnownPrice> known_;
-    // Beside the answers kept, NextOpen's answer per contract and bar: the bar it found plus 1,
-    // -1 for none, 0 not asked yet (it depends on the answers alone).
-    mutable std::vector<std::int32_t> next_open_;
     std::span<const std::int32_t> months_;
     FuturesParameters params_;
     ContractPriceCallback callback_;
