@@ -52,6 +52,11 @@ public:
         std::uint32_t flags = 0;
         return StepBar(i, flags);
     }
+    // Step of a bar outside a roll that ends none: the contract followed alone.
+    int StepQuiet(int i) {
+        std::uint32_t flags = 0;
+        return StepQuietBar(subs_[current_], i, track_.level1[static_cast<std::size_t>(i)], flags);
+    }
     FuturesSubEngine& followed() { return subs_[current_]; }
 };
 
