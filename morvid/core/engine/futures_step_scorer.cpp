@@ -337,6 +337,8 @@ void FuturesStepScorer::Prepare(PMorvidFutures& engine) {
     for (std::size_t i = 1; i < n; ++i)
         quiet_[i] = !engine.has2_[i] && !engine.has2_[i - 1] ? 1 : 0;
     levels_.resize(n * static_cast<std::size_t>(lanes_));
+    traded_.clear();
+    traded_next_ = 0;
 }
 
 void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const ContractPriceCallback& callback,
@@ -431,14 +433,30 @@ void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const Contract
     holdings.RecordPerBar(false);
     for (int k = 0; k < count; ++k) {
         if (!valid[k]) continue;
+        const std::vector<Event>& events = events_[static_cast<std::size_t>(k)];
+        if (callback) {
+            auto same = std::find_if(traded_.begin(), traded_.end(),
+                                     [&events](const Traded& run) { return run.events == events; });
+            if (same != traded_.end()) {
+                equity[static_cast<std::size_t>(k)] = same->equity;
+                continue;
+            }
+        }
         holdings.Start(engine->bars_, engine->contract_months_, engine->params_, callback, callback ? 1 : 0);
         if (callback) {
-            for (const Event& e : events_[static_cast<std::size_t>(k)])
+            for (const Event& e : events)
                 holdings.Step(e.bar, e.previous, e.next, engine->roll_next_[static_cast<std::size_t>(e.bar)]);
         }
         engine->bars_.back().open_equity = 0;
         if (callback) holdings.Finish();
         equity[static_cast<std::size_t>(k)] = engine->bars_.back().open_equity;
+        if (callback) {
+            if (traded_.size() < KEPT_RUNS) traded_.emplace_back();
+            Traded& run = traded_[traded_next_];
+            run.events.assign(events.begin(), events.end());
+            run.equity = equity[static_cast<std::size_t>(k)];
+            traded_next_ = (traded_next_ + 1) % KEPT_RUNS;
+        }
     }
 }
 

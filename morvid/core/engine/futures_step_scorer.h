@@ -41,6 +41,8 @@ public:
     void Prepare(PMorvidFutures& engine);
     // For each step (at most lanes()): ran[k], whether the engine gives a run for it, and
     // equity[k], the run's last open equity with the callback's prices (NaN without a run).
+    // The callbacks of the scores until the next Prepare answer alike, as the engine's kept
+    // prices assume: a run that trades as one before it earns what that one earned.
     void Score(std::span<const FuturesStep> steps, const ContractPriceCallback& callback, std::span<double> equity,
                std::span<bool> ran);
 
@@ -49,6 +51,7 @@ public:
         int bar;
         int previous;
         int next;
+        friend bool operator==(const Event&, const Event&) = default;
     };
 
 private:
@@ -58,6 +61,15 @@ private:
     std::vector<std::vector<Event>> events_; // per lane: the bars whose holdings step
     std::vector<double> levels_;             // slot 1's level, lanes() per bar
     std::vector<std::uint8_t> quiet_; // per bar: outside a roll and ending none
+    // The last runs' holdings steps and the equity they earned: runs of the table that trade
+    // alike (neighbouring steps mostly do) earn alike, without simulating the holdings again.
+    struct Traded {
+        std::vector<Event> events;
+        double equity = 0;
+    };
+    static constexpr std::size_t KEPT_RUNS = 16;
+    std::vector<Traded> traded_;
+    std::size_t traded_next_ = 0;
 };
 
 } // namespace morvid
