@@ -144,6 +144,8 @@ void BM_FuturesStepOptimiser(benchmark::State& state) {
         },
         bars * variants, "bar_variant", 15);
     state.counters["codes"] = static_cast<double>(chains.size());
+    // How many candidates the scorer runs side by side on this processor.
+    state.counters["lanes"] = morvid::FuturesStepScorer::processor_lanes();
 }
 BENCHMARK(BM_FuturesStepOptimiser)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

@@ -7,6 +7,7 @@
 #include "core/data/code_tables.h"
 #include "core/data/delivery_time_list.h"
 #include "core/data/string_table.h"
+#include "core/engine/tick_code.h"
 
 #include <ledra/stock.h>
 
@@ -115,7 +116,7 @@ void CKizamiOptimizer::ComputeIn(Context& context, int item, int position, std::
         }
         scores[static_cast<std::size_t>(position - 1)] = any ? sum : std::numeric_limits<double>::quiet_NaN();
     } else {
-        scores[static_cast<std::size_t>(position - 1)] = ScoreIn(context, position);
+        scores[static_cast<std::size_t>(position - 1)] = ScoreLanes(context, position);
     }
 }
 
@@ -257,6 +258,9 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
     context.runner.futures_engine()->KeepContractPrices();
     // A score is the last bar's open equity: the runs keep nothing else.
     context.runner.futures_engine()->KeepResultsOnly(true);
+    context.scorer_ready = false;
+    context.lane_state.assign(candidates_.size(), 0);
+    context.lane_scores.assign(candidates_.size(), 0);
     return true;
 }
 
@@ -363,6 +367,48 @@ double CKizamiOptimizer::ScoreIn(Context& context, int position) {
         return std::numeric_limits<double>::quiet_NaN();
     }
     return engine->bars().back().open_equity;
+}
+
+double CKizamiOptimizer::ScoreLanes(Context& context, int position) {
+    PMorvidFutures* engine = context.runner.futures_engine();
+    const std::size_t p = static_cast<std::size_t>(position - 1);
+    if (!engine || p >= context.lane_state.size()) return ScoreIn(context, position);
+    if (context.lane_state[p] == 0) {
+        if (!context.scorer) context.scorer = std::make_unique<FuturesStepScorer>();
+        FuturesStepScorer& scorer = *context.scorer;
+        if (!context.scorer_ready) {
+            scorer.Prepare(*engine);
+            context.scorer_ready = true;
+        }
+        // This candidate and the next ones, as many as the lanes hold.
+        const std::size_t count = std::min(context.lane_state.size() - p, static_cast<std::size_t>(scorer.lanes()));
+        FuturesStep steps[FuturesStepScorer::MAX_LANES];
+        for (std::size_t k = 0; k < count; ++k) {
+            // As the runner applies a step record: the standard step is the code's tick.
+            if (p + k == 0)
+                steps[k] = {0, TickToDouble(context.params.tick)};
+            else
+                steps[k] = {candidates_[p + k], 0};
+        }
+        double equity[FuturesStepScorer::MAX_LANES];
+        bool ran[FuturesStepScorer::MAX_LANES];
+        scorer.Score(std::span(steps, count),
+                     [this, &context](std::int32_t month, std::int32_t date, ContractDay& prices) {
+                         const ledra::Date month_date =
+                             DateOfCode(DateCode(DateCodeYear(month), DateCodeMonth(month), 1));
+                         return BarCallback(context, month_date, DateOfCode(date), prices);
+                     },
+                     std::span(equity, count), std::span(ran, count));
+        for (std::size_t k = 0; k < count; ++k) {
+            context.lane_state[p + k] = ran[k] ? 1 : 2;
+            context.lane_scores[p + k] = equity[k];
+        }
+    }
+    if (context.lane_state[p] == 2) {
+        context.failed = true;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return context.lane_scores[p];
 }
 
 void CKizamiOptimizer::RecordResult(int i) {

@@ -6,6 +6,7 @@
 
 #include "core/data/profile_values.h"
 #include "core/engine/cmorvid.h"
+#include "core/engine/futures_step_scorer.h"
 
 #include <map>
 #include <memory>
@@ -78,6 +79,12 @@ private:
         // day after day, so the last answer or a neighbour of it mostly is the one.
         int Position(ledra::Date date);
         int last_position = -1;
+        // The runs of the code's candidates, several at a time, and what they gave per
+        // candidate until the next code: 0 not run yet, 1 scored, 2 no run.
+        std::unique_ptr<FuturesStepScorer> scorer;
+        bool scorer_ready = false;
+        std::vector<double> lane_scores;
+        std::vector<std::int8_t> lane_state;
     };
     // What a code's worker found, until the code is taken in order.
     struct UnitResult {
@@ -97,6 +104,9 @@ private:
 
     bool LoadItemIn(Context& context, std::int32_t value, const ItemSettings* settings);
     double ScoreIn(Context& context, int position);
+    // ScoreIn of a prepared code through the context's scorer, as many candidates at once as
+    // its lanes hold: the same score.
+    double ScoreLanes(Context& context, int position);
     int BarCallback(Context& context, ledra::Date month, ledra::Date date, ContractDay& prices);
     // One sub-step of an item into its scores.
     void ComputeIn(Context& context, int item, int position, std::vector<double>& scores, const ItemSettings* settings);

@@ -83,10 +83,21 @@ FuturesHoldings::Price FuturesHoldings::ClosingPrice(std::int32_t contract, int 
 
 void FuturesHoldings::Close(int count, int bar) {
     count = std::min(count, OpenCount());
+    // The holdings closed together mostly share a contract: with the answers kept, its price
+    // is looked up once.
+    std::int32_t priced_contract = -1;
+    Price priced;
     for (int n = 0; n < count; ++n) {
         const std::size_t index = static_cast<std::size_t>(last_closed_ + 1);
         FuturesTrade& trade = trades_[index];
-        Price price = ClosingPrice(trade.contract, bar);
+        Price price;
+        if (keep_prices_ && n > 0 && trade.contract == priced_contract) {
+            price = priced;
+        } else {
+            price = ClosingPrice(trade.contract, bar);
+            priced_contract = trade.contract;
+            priced = price;
+        }
         // A contract that never has a price again closes where it opened.
         if (price.date == 0) price = {sides_[index] > 0 ? trade.buy : trade.sell, trade.open_date};
         (sides_[index] > 0 ? trade.sell : trade.buy) = price.money;

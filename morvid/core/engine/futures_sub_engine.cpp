@@ -4,6 +4,7 @@
 #include "core/engine/trend_rules.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace morvid {
 
@@ -11,6 +12,13 @@ namespace {
 
 double SideOf(int state) {
     return state == STATE_IN ? -1.0 : 1.0;
+}
+
+// Whether a run from runStart to cur is long enough for a first turn: the rule with an earlier
+// swing that asks nothing of the run.
+bool RunCanTurn(double s, double cur, double runStart) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    return rules::FirstTurnDue(s, cur, runStart, -s * inf, -inf);
 }
 
 } // namespace
@@ -61,7 +69,7 @@ void FuturesSubEngine::Create(const FuturesTrack& track, int bar, int fromSlot,
 
 // The search of the engine over this contract's own history only (from its first bar in the
 // table), with a tolerance on the rising runs.
-int FuturesSubEngine::TurnSearch(const FuturesTrack& track, int direction, int bar) {
+int FuturesSubEngine::TurnSearch(const FuturesTrack& track, int direction, int bar, bool firstTurn) {
     if (bar < first_bar || bar >= track.size()) return 0;
     const double s = direction > 0 ? 1.0 : -1.0;
     // y(k): the k-th level of the history, turned so that the search looks for a rise.
@@ -78,6 +86,7 @@ int FuturesSubEngine::TurnSearch(const FuturesTrack& track, int direction, int b
     }
     if (j == a || j <= 2) return 0;
     run_start = s * yj;
+    if (firstTurn && !RunCanTurn(s, cur, run_start)) return 0;
     // The earlier swings from j back, until the first of at least 4 steps. What the walk finds
     // from a start depends on that start alone: the memo keeps it for every start passed, for
     // the later bars whose walks reach one of them.
@@ -151,13 +160,16 @@ int FuturesSubEngine::TurnSearch(const FuturesTrack& track, int direction, int b
 }
 
 void FuturesSubEngine::NeutralStep(const FuturesTrack& track, int bar) {
+    // Most runs are too short for a first turn: their earlier swings need no walk.
     if (prev < cur) {
-        if (TurnSearch(track, 1, bar) && rules::FirstTurnDue(1, cur, run_start, search_swing_end, search_swing)) {
+        if (TurnSearch(track, 1, bar, true) &&
+            rules::FirstTurnDue(1, cur, run_start, search_swing_end, search_swing)) {
             flags |= TURN_YO_NORMAL;
             counter_start = again_normal_candidate = search_extreme;
         }
     } else if (prev > cur) {
-        if (TurnSearch(track, -1, bar) && rules::FirstTurnDue(-1, cur, run_start, search_swing_end, search_swing)) {
+        if (TurnSearch(track, -1, bar, true) &&
+            rules::FirstTurnDue(-1, cur, run_start, search_swing_end, search_swing)) {
             flags |= TURN_IN_NORMAL;
             counter_start = again_normal_candidate = search_extreme;
         }

@@ -62,8 +62,10 @@ struct FuturesSubEngine {
     // Enters yo or in with the merged turn bits in flags.
     void Enter(int state, bool outgoing);
     // The upward (direction > 0) or downward turn search over this contract's own history
-    // back from bar: 1 with the search fields set, else 0.
-    int TurnSearch(const FuturesTrack& track, int direction, int bar);
+    // back from bar: 1 with the search fields set, else 0. firstTurn: a run from its start to
+    // cur too short for a first turn, whatever swing came before it, ends the search with 0
+    // before the earlier swings are walked.
+    int TurnSearch(const FuturesTrack& track, int direction, int bar, bool firstTurn = false);
     // Fewer than three trend moves since the turn.
     bool lacks_three_moves() const { return moves[2] == 0; }
 

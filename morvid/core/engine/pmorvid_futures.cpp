@@ -316,18 +316,6 @@ void PMorvidFutures::CreateSub(int index, int i, int slot, const FuturesSubEngin
     sub.generation = generation_;
 }
 
-inline int PMorvidFutures::StepQuietBar(FuturesSubEngine& cur, int i, double level1, std::uint32_t& flags) {
-    // The contract followed reads slot 1 (the slot of a contract being left is 2).
-    cur.StepTo(track_, i, cur.slot ? track_.level2[static_cast<std::size_t>(i)] : level1, state_, false, nullptr);
-    if (cur.flags != 0 && MergeTurns(flags)) return state_ == STATE_IN ? -thirds_ : thirds_;
-    if (state_ != STATE_NEUTRAL) {
-        if (cur.close_pending) ApplyCloseOuts(flags);
-        // A full position leaves an add due without taking it: most bars of a trend.
-        if (cur.add_pending && thirds_ <= 2) ApplyAdds(flags);
-    }
-    return state_ == STATE_IN ? -thirds_ : thirds_;
-}
-
 int PMorvidFutures::StepBar(int i, std::uint32_t& flags) {
     if (i > 0) {
         const bool had2 = has2_[static_cast<std::size_t>(i - 1)], has2 = has2_[static_cast<std::size_t>(i)];

@@ -17,6 +17,10 @@
 namespace morvid {
 
 class PMorvidFutures : public PMorvid {
+    // Runs several steps over the bar table at once, each with the engine's own steps around
+    // the rolls and the table's holdings.
+    friend class FuturesStepScorer;
+
 public:
     // Loads every contract month (date codes, in list order) through the loader and merges
     // them into the bar table; a contract without data, or listed again right after itself,
@@ -100,5 +104,17 @@ protected:
     SwingMemo memos_[2][2];
     std::uint32_t generation_ = 0;
 };
+
+inline int PMorvidFutures::StepQuietBar(FuturesSubEngine& cur, int i, double level1, std::uint32_t& flags) {
+    // The contract followed reads slot 1 (the slot of a contract being left is 2).
+    cur.StepTo(track_, i, cur.slot ? track_.level2[static_cast<std::size_t>(i)] : level1, state_, false, nullptr);
+    if (cur.flags != 0 && MergeTurns(flags)) return state_ == STATE_IN ? -thirds_ : thirds_;
+    if (state_ != STATE_NEUTRAL) {
+        if (cur.close_pending) ApplyCloseOuts(flags);
+        // A full position leaves an add due without taking it: most bars of a trend.
+        if (cur.add_pending && thirds_ <= 2) ApplyAdds(flags);
+    }
+    return state_ == STATE_IN ? -thirds_ : thirds_;
+}
 
 } // namespace morvid

@@ -18,60 +18,6 @@ namespace {
 using namespace morvid;
 using namespace morvid::test;
 
-// A chain of quarterly contracts on consecutive days: a new one every `spacing` days, each
-// trading `life` days, all following one random walk (with runs up and down so that the method
-// turns, adds and closes out) at premiums of their own. Opens lie a little apart from the
-// closes; now and then a day has no open, which the holdings must step over.
-FakeMarket generated_chain(std::uint32_t seed, int contracts, int spacing, int life) {
-    std::uint32_t state = seed;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<double>(state >> 8) / 16777216.0;
-    };
-    const int days = spacing * (contracts - 1) + life;
-    std::vector<double> walk;
-    double price = 20000, drift = 0;
-    for (int d = 0; d < days; ++d) {
-        if (d % 37 == 0) drift = (next() - 0.5) * 0.02;
-        price *= 1 + drift + (next() - 0.5) * 0.03;
-        walk.push_back(price);
-    }
-    FakeMarket market;
-    std::int32_t first = day_code(5, 1, 3);
-    int year = 2005, month = 3;
-    for (int k = 0; k < contracts; ++k) {
-        const double premium = (next() - 0.5) * 0.02;
-        std::vector<double> closes;
-        for (int d = k * spacing; d < k * spacing + life; ++d)
-            closes.push_back(std::max(1.0, std::round(walk[static_cast<std::size_t>(d)] * (1 + premium))));
-        FakeContract c = contract(DateCode(year, month, 0), first, closes);
-        for (ContractDay& day : c.days) {
-            const double r = next();
-            day.open = r < 0.03 ? 0 : day.close + static_cast<std::int32_t>((r - 0.5) * 60);
-            day.high = std::max(day.open, day.close) + 5;
-            day.low = std::max(1, std::min(day.open > 0 ? day.open : day.close, day.close) - 5);
-        }
-        market.contracts.push_back(c);
-        for (int d = 0; d < spacing; ++d)
-            first = next_day(first);
-        if ((month += 3) > 12) month -= 12, ++year;
-    }
-    return market;
-}
-
-ContractPriceCallback prices_of(const FakeMarket& market) {
-    return [&market](std::int32_t month, std::int32_t date, ContractDay& day) {
-        for (const FakeContract& c : market.contracts) {
-            if (c.month != month) continue;
-            const auto at = std::lower_bound(c.dates.begin(), c.dates.end(), date);
-            if (at == c.dates.end() || *at != date) return 0;
-            day = c.days[static_cast<std::size_t>(at - c.dates.begin())];
-            return 1;
-        }
-        return 0;
-    };
-}
-
 bool same_bits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }

@@ -530,6 +530,54 @@ TEST(FuturesSubEngine, TurnSearchesWithTheMemoFindWhatTheWalkFinds) {
     }
 }
 
+// A neutral step's search stops at a run too short for a first turn: over random walks of small
+// and large moves it decides every first turn, with the same extreme, as the full search does,
+// and the memo it shares with full searches stays right for them.
+TEST(FuturesSubEngine, ASearchForAFirstTurnDecidesAsTheFullSearch) {
+    std::uint32_t seed = 11;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>(seed >> 24) % 7 - 3;
+    };
+    int turns = 0;
+    for (double scale : {0.5, 1.0, 4.0}) {
+        std::vector<double> levels = {1000};
+        for (int i = 1; i < 400; ++i)
+            levels.push_back(levels.back() + next() * scale);
+        const auto track = FuturesTrack::Of(slot1_bars(levels));
+        SwingMemo memos[2];
+        for (SwingMemo& memo : memos)
+            memo.Size(levels.size());
+        FuturesSubEngine limited, kept, walked;
+        for (FuturesSubEngine* sub : {&limited, &kept, &walked})
+            sub->Create(track, 0, 0, nullptr);
+        limited.memos = kept.memos = memos;
+        limited.generation = kept.generation = 1;
+        for (int bar = 0; bar < static_cast<int>(levels.size()); ++bar)
+            for (int direction : {1, -1}) {
+                SCOPED_TRACE(testing::Message() << scale << " bar " << bar << " " << direction);
+                for (FuturesSubEngine* sub : {&limited, &kept, &walked})
+                    sub->cur = levels[static_cast<std::size_t>(bar)];
+                auto due = [&](FuturesSubEngine& sub, bool firstTurn) {
+                    return sub.TurnSearch(track, direction, bar, firstTurn) &&
+                           rules::FirstTurnDue(direction, sub.cur, sub.run_start, sub.search_swing_end,
+                                               sub.search_swing);
+                };
+                const bool expected = due(walked, false);
+                ASSERT_EQ(due(limited, true), expected);
+                if (expected) {
+                    ASSERT_EQ(limited.search_extreme, walked.search_extreme);
+                    ++turns;
+                }
+                ASSERT_EQ(kept.TurnSearch(track, direction, bar), walked.TurnSearch(track, direction, bar));
+                ASSERT_EQ(kept.search_extreme, walked.search_extreme);
+                ASSERT_EQ(kept.search_swing_end, walked.search_swing_end);
+                ASSERT_EQ(kept.search_swing, walked.search_swing);
+            }
+    }
+    EXPECT_GT(turns, 3);
+}
+
 TEST(FuturesSubEngine, AFallBeforeConfirmationIsNoCounterMove) {
     const auto bars = FuturesTrack::Of(slot1_bars({100, 95, 96, 90}));
     FuturesSubEngine sub;

@@ -75,6 +75,10 @@ TEST_F(RollChainTest, ScoresAreWhatTheHoldingsEarn) {
     CKizamiOptimizer run(*host_, options);
     ASSERT_EQ(run.Execute(nullptr, 201, 0), 1);
     ASSERT_EQ(run.lines().size(), 1u);
+    // Every candidate's score of the run (its candidates side by side) is the one earned.
+    ASSERT_EQ(run.scores().size(), earned.size());
+    for (std::size_t p = 0; p < earned.size(); ++p)
+        EXPECT_EQ(run.scores()[p], earned[p]) << "N " << candidates[p];
     char line[128];
     if (best_n)
         std::snprintf(line, sizeof line, "\t201  201 roll futures 標準モード\t%d分の１\t%d円", best_n,

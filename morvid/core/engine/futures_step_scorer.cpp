@@ -1,0 +1,463 @@
+#include "core/engine/futures_step_scorer.h"
+
+#include "core/engine/pmorvid_futures.h"
+#include "core/engine/signal_flags.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+// The walk of the lanes is the engine's quiet-bar step of the contract followed (StepTo with the
+// trend step, the merge of its turn, the close-outs and adds) written lane by lane: every branch
+// a mask and a choice, each lane computing exactly what the engine computes for its step, the
+// same operations in the same order, never fused.
+
+namespace morvid {
+
+// One run's engine: the futures engine stepping its own copy of the bar table's rows, with the
+// levels of its step.
+class FuturesStepScorer::Lane : public PMorvidFutures {
+public:
+    using PMorvid::state_;
+    using PMorvid::thirds_;
+    using PMorvidFutures::current_;
+    using PMorvidFutures::has2_;
+    using PMorvidFutures::subs_;
+    using PMorvidFutures::track_;
+
+    // The start of a run, as RunWithCallback makes it.
+    void Begin() {
+        state_ = STATE_NEUTRAL;
+        thirds_ = 0;
+        roll_active_ = start_sub_ = 0;
+        outgoing_ = -1;
+        next_index_ = 0;
+        for (auto& memos : memos_)
+            for (SwingMemo& memo : memos)
+                memo.Size(has2_.size());
+        if (has2_[0]) {
+            outgoing_ = next_index_++ & 1;
+            CreateSub(outgoing_, 0, 1, nullptr);
+            roll_active_ = 1;
+        }
+        current_ = next_index_++ & 1;
+        CreateSub(current_, 0, 0, nullptr);
+    }
+    // One bar through the engine's own step: the signed thirds after it.
+    int Step(int i) {
+        std::uint32_t flags = 0;
+        return StepBar(i, flags);
+    }
+    // Step of a bar outside a roll that ends none: the contract followed alone.
+    int StepQuiet(int i) {
+        std::uint32_t flags = 0;
+        return StepQuietBar(subs_[current_], i, track_.level1[static_cast<std::size_t>(i)], flags);
+    }
+    FuturesSubEngine& followed() { return subs_[current_]; }
+};
+
+namespace {
+
+constexpr double LEVEL_ORIGIN = 10000;
+using Lane = FuturesStepScorer::Lane;
+using Event = FuturesStepScorer::Event;
+
+// What the walk needs of one group of lanes.
+struct Walk {
+    int count;
+    const std::uint8_t* quiet;     // per bar
+    const std::uint8_t* roll_next; // per bar
+    const double* levels;          // W per bar: slot 1's level
+    Lane* const* lanes;            // W
+    std::vector<Event>* events;    // W
+};
+
+// The rows the levels of a group of runs are computed from and into.
+struct LevelRows {
+    int count;
+    const double* price1;
+    const double* price2;
+    const double* rise1;
+    const std::uint8_t* has2;
+    const double* divisors; // W
+    double* levels;         // W per bar
+    double* const* level1;  // W rows
+    double* const* level2;
+};
+
+// The fields of the contract followed that the lanes carry: doubles, counts (exact as doubles),
+// flags (masks). What no step reads (the run of new extremes, the 42 arming, the depth now, the
+// first extreme of the bar) is left to the engine's own steps.
+#define FUTURES_LANE_DOUBLES(X)                                                                                        \
+    X(cur, cur)                                                                                                        \
+    X(prev, prev)                                                                                                      \
+    X(ext, extreme)                                                                                                    \
+    X(pe, prev_extreme)                                                                                                \
+    X(ppe, prev_prev_extreme)                                                                                          \
+    X(anl, again_normal_level)                                                                                         \
+    X(a42l, again42_level)                                                                                             \
+    X(anc, again_normal_candidate)                                                                                     \
+    X(a42c, again42_candidate)                                                                                         \
+    X(ce, counter_extreme)                                                                                             \
+    X(base42, base42)                                                                                                  \
+    X(pb42, pending_base42)                                                                                            \
+    X(lcd, last_counter_depth)                                                                                         \
+    X(cs, counter_start)                                                                                               \
+    X(lce, last_counter_end)                                                                                           \
+    X(m0, moves[0])                                                                                                    \
+    X(m1, moves[1])                                                                                                    \
+    X(m2, moves[2])                                                                                                    \
+    X(p0, move_prices[0])                                                                                              \
+    X(p1, move_prices[1])                                                                                              \
+    X(p2, move_prices[2])                                                                                              \
+    X(add_ref, add_reference)                                                                                          \
+    X(lat, low_after_turn)                                                                                             \
+    X(b42s, base42_saved)
+#define FUTURES_LANE_COUNTS(X)                                                                                         \
+    X(trend_run, trend_run)                                                                                            \
+    X(bst, bars_since_turn)                                                                                            \
+    X(alive, bars_alive)                                                                                               \
+    X(cp, close_pending)
+#define FUTURES_LANE_MASKS(X)                                                                                          \
+    X(anw, again_normal_watch)                                                                                         \
+    X(a42w, again42_watch)                                                                                             \
+    X(icm, in_counter_move)                                                                                            \
+    X(big, big_move)                                                                                                   \
+    X(conf, confirmed)                                                                                                 \
+    X(inh, inherited)                                                                                                  \
+    X(addp, add_pending)
+
+// One lane at a time.
+struct PlainLanes {
+    using D = double;
+    using M = bool;
+    static constexpr int W = 1;
+    static D set(double x) { return x; }
+    static D load(const double* p) { return *p; }
+    static void store(double* p, D v) { *p = v; }
+    static D add(D a, D b) { return a + b; }
+    static D sub(D a, D b) { return a - b; }
+    static D mul(D a, D b) { return a * b; }
+    static D div(D a, D b) { return a / b; }
+    static M lt(D a, D b) { return a < b; }
+    static M le(D a, D b) { return a <= b; }
+    static M gt(D a, D b) { return a > b; }
+    static M ge(D a, D b) { return a >= b; }
+    static M eq(D a, D b) { return a == b; }
+    static M ne(D a, D b) { return a != b; }
+    static D sel(M m, D a, D b) { return m ? a : b; }
+    static M none() { return false; }
+    static M and_(M a, M b) { return a & b; }
+    static M or_(M a, M b) { return a | b; }
+    static M andn(M a, M b) { return a & !b; }
+    static unsigned bits(M m) { return m ? 1u : 0u; }
+    static M from_bits(unsigned b) { return (b & 1) != 0; }
+};
+
+namespace plain {
+using O = PlainLanes;
+#include "core/engine/futures_lane_walk.inc"
+} // namespace plain
+
+#if defined(__x86_64__)
+// Two lanes in the registers every x86-64 processor has; a mask is a lane of all ones.
+struct PairLanes {
+    using D = __m128d;
+    using M = __m128d;
+    static constexpr int W = 2;
+    static D set(double x) { return _mm_set1_pd(x); }
+    static D load(const double* p) { return _mm_loadu_pd(p); }
+    static void store(double* p, D v) { _mm_storeu_pd(p, v); }
+    static D add(D a, D b) { return _mm_add_pd(a, b); }
+    static D sub(D a, D b) { return _mm_sub_pd(a, b); }
+    static D mul(D a, D b) { return _mm_mul_pd(a, b); }
+    static D div(D a, D b) { return _mm_div_pd(a, b); }
+    static M lt(D a, D b) { return _mm_cmplt_pd(a, b); }
+    static M le(D a, D b) { return _mm_cmple_pd(a, b); }
+    static M gt(D a, D b) { return _mm_cmpgt_pd(a, b); }
+    static M ge(D a, D b) { return _mm_cmpge_pd(a, b); }
+    static M eq(D a, D b) { return _mm_cmpeq_pd(a, b); }
+    static M ne(D a, D b) { return _mm_cmpneq_pd(a, b); }
+    static D sel(M m, D a, D b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); }
+    static M none() { return _mm_setzero_pd(); }
+    static M and_(M a, M b) { return _mm_and_pd(a, b); }
+    static M or_(M a, M b) { return _mm_or_pd(a, b); }
+    static M andn(M a, M b) { return _mm_andnot_pd(b, a); }
+    static unsigned bits(M m) { return static_cast<unsigned>(_mm_movemask_pd(m)); }
+    static M from_bits(unsigned b) {
+        return _mm_castsi128_pd(_mm_set_epi64x(-static_cast<long long>((b >> 1) & 1), -static_cast<long long>(b & 1)));
+    }
+};
+
+namespace pair {
+using O = PairLanes;
+#include "core/engine/futures_lane_walk.inc"
+} // namespace pair
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Four lanes in the 256-bit registers; a mask is a lane of all ones.
+struct QuadLanes {
+    using D = __m256d;
+    using M = __m256d;
+    static constexpr int W = 4;
+    static D set(double x) { return _mm256_set1_pd(x); }
+    static D load(const double* p) { return _mm256_loadu_pd(p); }
+    static void store(double* p, D v) { _mm256_storeu_pd(p, v); }
+    static D add(D a, D b) { return _mm256_add_pd(a, b); }
+    static D sub(D a, D b) { return _mm256_sub_pd(a, b); }
+    static D mul(D a, D b) { return _mm256_mul_pd(a, b); }
+    static D div(D a, D b) { return _mm256_div_pd(a, b); }
+    static M lt(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+    static M le(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
+    static M gt(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
+    static M ge(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+    static M eq(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+    static M ne(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_NEQ_UQ); }
+    static D sel(M m, D a, D b) { return _mm256_blendv_pd(b, a, m); }
+    static M none() { return _mm256_setzero_pd(); }
+    static M and_(M a, M b) { return _mm256_and_pd(a, b); }
+    static M or_(M a, M b) { return _mm256_or_pd(a, b); }
+    static M andn(M a, M b) { return _mm256_andnot_pd(b, a); }
+    static unsigned bits(M m) { return static_cast<unsigned>(_mm256_movemask_pd(m)); }
+    static M from_bits(unsigned b) {
+        const __m256i lane_bits = _mm256_setr_epi64x(1, 2, 4, 8);
+        const __m256i set = _mm256_and_si256(_mm256_set1_epi64x(b), lane_bits);
+        return _mm256_castsi256_pd(_mm256_cmpeq_epi64(set, lane_bits));
+    }
+};
+
+namespace quad {
+using O = QuadLanes;
+#include "core/engine/futures_lane_walk.inc"
+} // namespace quad
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512dq,avx512vl,avx512bw")
+// GCC 12's headers make "undefined" registers from themselves (__Y = __Y), which its own
+// initialisation checks then report in every function that inlines them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Eight lanes in the widest registers, with a bit per lane for each mask.
+struct WideLanes {
+    using D = __m512d;
+    using M = __mmask8;
+    static constexpr int W = 8;
+    static D set(double x) { return _mm512_set1_pd(x); }
+    static D load(const double* p) { return _mm512_loadu_pd(p); }
+    static void store(double* p, D v) { _mm512_storeu_pd(p, v); }
+    static D add(D a, D b) { return _mm512_add_pd(a, b); }
+    static D sub(D a, D b) { return _mm512_sub_pd(a, b); }
+    static D mul(D a, D b) { return _mm512_mul_pd(a, b); }
+    static D div(D a, D b) { return _mm512_div_pd(a, b); }
+    static M lt(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
+    static M le(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_LE_OQ); }
+    static M gt(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
+    static M ge(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_GE_OQ); }
+    static M eq(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
+    static M ne(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_NEQ_UQ); }
+    static D sel(M m, D a, D b) { return _mm512_mask_blend_pd(m, b, a); }
+    static M none() { return 0; }
+    static M and_(M a, M b) { return static_cast<M>(a & b); }
+    static M or_(M a, M b) { return static_cast<M>(a | b); }
+    static M andn(M a, M b) { return static_cast<M>(a & ~b); }
+    static unsigned bits(M m) { return m; }
+    static M from_bits(unsigned b) { return static_cast<M>(b); }
+};
+
+namespace wide {
+using O = WideLanes;
+#include "core/engine/futures_lane_walk.inc"
+} // namespace wide
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
+// The most lanes the processor runs side by side.
+int ProcessorLanes() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("avx512bw"))
+        return 8;
+    if (__builtin_cpu_supports("avx2")) return 4;
+    return 2;
+}
+#endif
+
+#undef FUTURES_LANE_DOUBLES
+#undef FUTURES_LANE_COUNTS
+#undef FUTURES_LANE_MASKS
+
+} // namespace
+
+int FuturesStepScorer::processor_lanes() {
+#if defined(__x86_64__)
+    static const int lanes = ProcessorLanes();
+    return lanes;
+#else
+    return 1;
+#endif
+}
+
+FuturesStepScorer::FuturesStepScorer(int lanes) {
+    while (lanes_ * 2 <= std::min({lanes, processor_lanes(), MAX_LANES}))
+        lanes_ *= 2;
+    for (int k = 0; k < lanes_; ++k)
+        runs_.push_back(std::make_unique<Lane>());
+    events_.resize(static_cast<std::size_t>(lanes_));
+}
+
+FuturesStepScorer::~FuturesStepScorer() = default;
+
+void FuturesStepScorer::Prepare(PMorvidFutures& engine) {
+    engine_ = &engine;
+    const std::size_t n = engine.bars_.size();
+    // Each run steps its own copy of the rows the steps read, with the levels of its step.
+    for (auto& run : runs_) {
+        run->track_.contract1 = engine.track_.contract1;
+        run->track_.contract2 = engine.track_.contract2;
+        run->track_.level1.resize(n);
+        run->track_.level2.resize(n);
+        run->has2_ = engine.has2_;
+    }
+    quiet_.assign(n, 0);
+    for (std::size_t i = 1; i < n; ++i)
+        quiet_[i] = !engine.has2_[i] && !engine.has2_[i - 1] ? 1 : 0;
+    levels_.resize(n * static_cast<std::size_t>(lanes_));
+    traded_.clear();
+    traded_next_ = 0;
+}
+
+void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const ContractPriceCallback& callback,
+                              std::span<double> equity, std::span<bool> ran) {
+    const int w = lanes_;
+    const int count = static_cast<int>(std::min<std::size_t>(steps.size(), static_cast<std::size_t>(w)));
+    int first_valid = -1;
+    FuturesStep step_of[MAX_LANES];
+    bool valid[MAX_LANES] = {};
+    PMorvidFutures* engine = engine_;
+    const std::size_t n = engine ? engine->bars_.size() : 0;
+    for (int k = 0; k < count; ++k) {
+        const FuturesStep& s = steps[static_cast<std::size_t>(k)];
+        // Without a divisor every level is a price over the step: no step, no levels.
+        valid[k] = n > 0 && (s.divisor > 0 || s.step > 0);
+        equity[static_cast<std::size_t>(k)] = std::numeric_limits<double>::quiet_NaN();
+        ran[static_cast<std::size_t>(k)] = valid[k];
+        step_of[k] = s;
+        if (valid[k] && first_valid < 0) first_valid = k;
+    }
+    if (first_valid < 0) return;
+    // Lanes without a run of their own repeat one that has.
+    for (int k = 0; k < w; ++k)
+        if (k >= count || !valid[k]) step_of[k] = step_of[first_valid];
+
+    // Each lane's levels, as the engine's run computes them: the divisors' side by side, a
+    // level step's (the standard step) on its own.
+    double divisors[MAX_LANES];
+    double* level1[MAX_LANES];
+    double* level2[MAX_LANES];
+    for (int k = 0; k < w; ++k) {
+        Lane& lane = *runs_[static_cast<std::size_t>(k)];
+        divisors[k] = step_of[k].divisor > 0 ? step_of[k].divisor : 1;
+        level1[k] = lane.track_.level1.data();
+        level2[k] = lane.track_.level2.data();
+        events_[static_cast<std::size_t>(k)].clear();
+    }
+    const LevelRows rows{static_cast<int>(n), engine->price1_.data(), engine->price2_.data(), engine->rise1_.data(),
+                         engine->has2_.data(), divisors, levels_.data(), level1, level2};
+    switch (w) {
+#if defined(__x86_64__)
+    case 8:
+        wide::Levels(rows);
+        break;
+    case 4:
+        quad::Levels(rows);
+        break;
+    case 2:
+        pair::Levels(rows);
+        break;
+#endif
+    default:
+        plain::Levels(rows);
+        break;
+    }
+    const double* price1 = engine->price1_.data();
+    const double* price2 = engine->price2_.data();
+    for (int k = 0; k < w; ++k) {
+        if (step_of[k].divisor > 0) continue;
+        // Without a divisor every level is a price over the step.
+        const double step = step_of[k].step;
+        for (std::size_t i = 0; i < n; ++i) {
+            level1[k][i] = price1[i] / step;
+            level2[k][i] = price2[i] / step;
+            levels_[i * static_cast<std::size_t>(w) + static_cast<std::size_t>(k)] = level1[k][i];
+        }
+    }
+
+    Lane* lanes[MAX_LANES];
+    for (int k = 0; k < w; ++k)
+        lanes[k] = runs_[static_cast<std::size_t>(k)].get();
+    const Walk walk{static_cast<int>(n), quiet_.data(), engine->roll_next_.data(), levels_.data(), lanes, events_.data()};
+    switch (w) {
+#if defined(__x86_64__)
+    case 8:
+        wide::WalkLanes(walk);
+        break;
+    case 4:
+        quad::WalkLanes(walk);
+        break;
+    case 2:
+        pair::WalkLanes(walk);
+        break;
+#endif
+    default:
+        plain::WalkLanes(walk);
+        break;
+    }
+
+    // The holdings of each run, stepped where its thirds change or a roll comes.
+    FuturesHoldings& holdings = engine->holdings_;
+    holdings.RecordPerBar(false);
+    for (int k = 0; k < count; ++k) {
+        if (!valid[k]) continue;
+        const std::vector<Event>& events = events_[static_cast<std::size_t>(k)];
+        if (callback) {
+            auto same = std::find_if(traded_.begin(), traded_.end(),
+                                     [&events](const Traded& run) { return run.events == events; });
+            if (same != traded_.end()) {
+                equity[static_cast<std::size_t>(k)] = same->equity;
+                continue;
+            }
+        }
+        holdings.Start(engine->bars_, engine->contract_months_, engine->params_, callback, callback ? 1 : 0);
+        if (callback) {
+            for (const Event& e : events)
+                holdings.Step(e.bar, e.previous, e.next, engine->roll_next_[static_cast<std::size_t>(e.bar)]);
+        }
+        engine->bars_.back().open_equity = 0;
+        if (callback) holdings.Finish();
+        equity[static_cast<std::size_t>(k)] = engine->bars_.back().open_equity;
+        if (callback) {
+            if (traded_.size() < KEPT_RUNS) traded_.emplace_back();
+            Traded& run = traded_[traded_next_];
+            run.events.assign(events.begin(), events.end());
+            run.equity = equity[static_cast<std::size_t>(k)];
+            traded_next_ = (traded_next_ + 1) % KEPT_RUNS;
+        }
+    }
+}
+
+} // namespace morvid

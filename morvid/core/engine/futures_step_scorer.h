@@ -1,0 +1,75 @@
+#pragma once
+// The step optimiser's runs of the futures engine: for one code's bar table, several steps at a
+// time, the last bar's open equity that PMorvidFutures::RunWithCallback gives for each, without
+// the per-bar results the charts read. On the bars outside a roll, where only the contract
+// followed steps, the runs of up to lanes() steps share one walk with every rule's branch a mask
+// and a choice; the bars of a roll, and a run still looking for its first turn, step through the
+// engine's own code, one run at a time. The holdings are simulated afterwards, run by run, from
+// the changes of the signed thirds.
+#include "core/engine/futures_records.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace morvid {
+
+class PMorvidFutures;
+
+// The step of one run: a divisor N, or without one (0) a fixed level step.
+struct FuturesStep {
+    int divisor = 0;
+    double step = 0;
+};
+
+class FuturesStepScorer {
+public:
+    static constexpr int MAX_LANES = 8;
+
+    // How many runs the processor's registers hold side by side: 8, 4, 2 or 1.
+    static int processor_lanes();
+    // A scorer that runs up to `lanes` steps side by side (the widest power of two that both the
+    // processor and the number allow); the results are the same whatever the width.
+    explicit FuturesStepScorer(int lanes = processor_lanes());
+    ~FuturesStepScorer();
+    FuturesStepScorer(const FuturesStepScorer&) = delete;
+    FuturesStepScorer& operator=(const FuturesStepScorer&) = delete;
+
+    int lanes() const { return lanes_; }
+    // Takes the bar table of the engine (set up) for the scores after; the engine's holdings
+    // simulate every run, so they keep its prices (KeepContractPrices) as for its own runs.
+    void Prepare(PMorvidFutures& engine);
+    // For each step (at most lanes()): ran[k], whether the engine gives a run for it, and
+    // equity[k], the run's last open equity with the callback's prices (NaN without a run).
+    // The callbacks of the scores until the next Prepare answer alike, as the engine's kept
+    // prices assume: a run that trades as one before it earns what that one earned.
+    void Score(std::span<const FuturesStep> steps, const ContractPriceCallback& callback, std::span<double> equity,
+               std::span<bool> ran);
+
+    class Lane;
+    struct Event {
+        int bar;
+        int previous;
+        int next;
+        friend bool operator==(const Event&, const Event&) = default;
+    };
+
+private:
+    int lanes_ = 1;
+    PMorvidFutures* engine_ = nullptr;
+    std::vector<std::unique_ptr<Lane>> runs_;
+    std::vector<std::vector<Event>> events_; // per lane: the bars whose holdings step
+    std::vector<double> levels_;             // slot 1's level, lanes() per bar
+    std::vector<std::uint8_t> quiet_; // per bar: outside a roll and ending none
+    // The last runs' holdings steps and the equity they earned: runs of the table that trade
+    // alike (neighbouring steps mostly do) earn alike, without simulating the holdings again.
+    struct Traded {
+        std::vector<Event> events;
+        double equity = 0;
+    };
+    static constexpr std::size_t KEPT_RUNS = 16;
+    std::vector<Traded> traded_;
+    std::size_t traded_next_ = 0;
+};
+
+} // namespace morvid
