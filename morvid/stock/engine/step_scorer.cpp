@@ -147,6 +147,13 @@ struct PlainLanes {
     static M eq(D a, D b) { return a == b; }
     static M ne(D a, D b) { return a != b; }
     static D sel(M m, D a, D b) { return m ? a : b; }
+    static D keep(M m, D a) { return m ? a : 0.0; }
+    static D clear(M m, D a) { return m ? 0.0 : a; }
+    static D min(D a, D b) { return a < b ? a : b; }
+    static D max(D a, D b) { return a > b ? a : b; }
+    // The side's sign (-1 where the mask is set) and a value with it.
+    static D side(M m) { return m ? -1.0 : 1.0; }
+    static D flip(D sign, D a) { return sign * a; }
     static M none() { return false; }
     static M and_(M a, M b) { return a & b; }
     static M or_(M a, M b) { return a | b; }
@@ -183,6 +190,14 @@ struct PairLanes {
     static M eq(D a, D b) { return _mm_cmpeq_pd(a, b); }
     static M ne(D a, D b) { return _mm_cmpneq_pd(a, b); }
     static D sel(M m, D a, D b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); }
+    static D keep(M m, D a) { return _mm_and_pd(m, a); }
+    static D clear(M m, D a) { return _mm_andnot_pd(m, a); }
+    static D min(D a, D b) { return _mm_min_pd(a, b); }
+    static D max(D a, D b) { return _mm_max_pd(a, b); }
+    // The side's sign bit (set where the mask is) and a value with it: the same as a product
+    // with -1 or 1.
+    static D side(M m) { return _mm_and_pd(m, _mm_set1_pd(-0.0)); }
+    static D flip(D sign, D a) { return _mm_xor_pd(a, sign); }
     static M none() { return _mm_setzero_pd(); }
     static M and_(M a, M b) { return _mm_and_pd(a, b); }
     static M or_(M a, M b) { return _mm_or_pd(a, b); }
@@ -230,6 +245,12 @@ struct QuadLanes {
     static M eq(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
     static M ne(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_NEQ_UQ); }
     static D sel(M m, D a, D b) { return _mm256_blendv_pd(b, a, m); }
+    static D keep(M m, D a) { return _mm256_and_pd(m, a); }
+    static D clear(M m, D a) { return _mm256_andnot_pd(m, a); }
+    static D min(D a, D b) { return _mm256_min_pd(a, b); }
+    static D max(D a, D b) { return _mm256_max_pd(a, b); }
+    static D side(M m) { return _mm256_and_pd(m, _mm256_set1_pd(-0.0)); }
+    static D flip(D sign, D a) { return _mm256_xor_pd(a, sign); }
     static M none() { return _mm256_setzero_pd(); }
     static M and_(M a, M b) { return _mm256_and_pd(a, b); }
     static M or_(M a, M b) { return _mm256_or_pd(a, b); }
@@ -278,6 +299,12 @@ struct WideLanes {
     static M eq(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
     static M ne(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_NEQ_UQ); }
     static D sel(M m, D a, D b) { return _mm512_mask_blend_pd(m, b, a); }
+    static D keep(M m, D a) { return _mm512_maskz_mov_pd(m, a); }
+    static D clear(M m, D a) { return _mm512_maskz_mov_pd(static_cast<M>(~m), a); }
+    static D min(D a, D b) { return _mm512_min_pd(a, b); }
+    static D max(D a, D b) { return _mm512_max_pd(a, b); }
+    static D side(M m) { return _mm512_maskz_mov_pd(m, _mm512_set1_pd(-0.0)); }
+    static D flip(D sign, D a) { return _mm512_xor_pd(a, sign); }
     static M none() { return 0; }
     static M and_(M a, M b) { return static_cast<M>(a & b); }
     static M or_(M a, M b) { return static_cast<M>(a | b); }
