@@ -347,9 +347,19 @@ struct SwingChains {
     }
 };
 
-// The engine's turn search from bar a of the lane (FindEarlierSwing), its walk over the swings
-// taken from the chains.
-int SearchTurn(const double* x, const std::int8_t* m, int count, int direction, int a, SwingChains& chains,
+// The start of the run that bar a of the lane ends, as the engine's turn search walks back to it.
+int RunStart(const double* x, const std::int8_t* m, int direction, int a) {
+    auto at = [x](int bar) { return x[static_cast<std::ptrdiff_t>(bar) * L]; };
+    const bool up = direction > 0;
+    int j = a;
+    while (j >= 3 && (up ? at(j) > at(j - 1) : at(j) < at(j - 1)) && m[j - 1] == 0)
+        --j;
+    return j;
+}
+
+// The engine's turn search from bar a of the lane (FindEarlierSwing) with the start j of its run,
+// its walk over the swings taken from the chains.
+int SearchTurn(const double* x, const std::int8_t* m, int count, int direction, int a, int j, SwingChains& chains,
                double& runStart, double& swingExtreme, double& swingEnd, double& swingSize) {
     auto at = [x](int bar) { return x[static_cast<std::ptrdiff_t>(bar) * L]; };
     const bool up = direction > 0;
@@ -358,9 +368,6 @@ int SearchTurn(const double* x, const std::int8_t* m, int count, int direction, 
         return up ? at_least(earlier, later) : at_most(earlier, later);
     };
     auto better = [up](double a, double b) { return up ? a < b : a > b; };
-    int j = a;
-    while (j >= 3 && trend(at(j), at(j - 1)) && m[j - 1] == 0)
-        --j;
     if (j == a || j <= 2 || m[j - 1] != 0) return 0;
     runStart = at(j);
     const std::size_t side = up ? 0 : static_cast<std::size_t>(count);
@@ -433,6 +440,8 @@ void FirstTurn(const double* levels, const std::int8_t* marks, int count, SwingC
                double& swing) {
     double run_start = 0, extreme = 0, swing_end = 0, size = 0;
     chains.Reset(count);
+    // The run the last bar searched from: a bar going on the same way has the same start.
+    int run_bar = -1, run_direction = 0, run_from = 0;
     for (int i = 1; i < count; ++i) {
         if (marks[i]) continue;
         const double prev = levels[static_cast<std::ptrdiff_t>(i - 1) * L],
@@ -442,8 +451,12 @@ void FirstTurn(const double* levels, const std::int8_t* marks, int count, SwingC
             direction = 1;
         else if (prev > cur)
             direction = -1;
-        if (direction != 0 &&
-            SearchTurn(levels, marks, count, direction, i, chains, run_start, extreme, swing_end, size) &&
+        if (direction == 0) continue;
+        if (!(run_bar == i - 1 && run_direction == direction && i >= 3 && marks[i - 1] == 0))
+            run_from = RunStart(levels, marks, direction, i);
+        run_bar = i;
+        run_direction = direction;
+        if (SearchTurn(levels, marks, count, direction, i, run_from, chains, run_start, extreme, swing_end, size) &&
             rules::FirstTurnDue(direction, cur, run_start, swing_end, size)) {
             bar = i;
             state = direction > 0 ? STATE_YO : STATE_IN;
