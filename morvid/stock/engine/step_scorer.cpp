@@ -456,6 +456,9 @@ void FirstTurn(const double* levels, const std::int8_t* marks, int count, SwingC
             run_from = RunStart(levels, marks, direction, i);
         run_bar = i;
         run_direction = direction;
+        // A turn needs a run of 12 steps: the search for the earlier swing waits for one.
+        const double run = direction * (cur - levels[static_cast<std::ptrdiff_t>(run_from) * L]);
+        if (!at_least(run, 12)) continue;
         if (SearchTurn(levels, marks, count, direction, i, run_from, chains, run_start, extreme, swing_end, size) &&
             rules::FirstTurnDue(direction, cur, run_start, swing_end, size)) {
             bar = i;
