@@ -189,7 +189,9 @@ struct PairLanes {
     static M ge(D a, D b) { return _mm_cmpge_pd(a, b); }
     static M eq(D a, D b) { return _mm_cmpeq_pd(a, b); }
     static M ne(D a, D b) { return _mm_cmpneq_pd(a, b); }
-    static D sel(M m, D a, D b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); }
+    // b with a's bits where the mask is set: in place on b, the mask kept, so that two-operand
+    // code copies neither.
+    static D sel(M m, D a, D b) { return _mm_xor_pd(b, _mm_and_pd(m, _mm_xor_pd(a, b))); }
     static D keep(M m, D a) { return _mm_and_pd(m, a); }
     static D clear(M m, D a) { return _mm_andnot_pd(m, a); }
     static D min(D a, D b) { return _mm_min_pd(a, b); }
