@@ -349,16 +349,6 @@ struct SwingChains {
     }
 };
 
-// The start of the run that bar a of the lane ends, as the engine's turn search walks back to it.
-int RunStart(const double* x, const std::int8_t* m, int direction, int a) {
-    auto at = [x](int bar) { return x[static_cast<std::ptrdiff_t>(bar) * L]; };
-    const bool up = direction > 0;
-    int j = a;
-    while (j >= 3 && (up ? at(j) > at(j - 1) : at(j) < at(j - 1)) && m[j - 1] == 0)
-        --j;
-    return j;
-}
-
 // The engine's turn search from bar a of the lane (FindEarlierSwing) with the start j of its run,
 // its walk over the swings taken from the chains.
 int SearchTurn(const double* x, const std::int8_t* m, int count, int direction, int a, int j, SwingChains& chains,
@@ -442,23 +432,19 @@ void FirstTurn(const double* levels, const std::int8_t* marks, int count, SwingC
                double& swing) {
     double run_start = 0, extreme = 0, swing_end = 0, size = 0;
     chains.Reset(count);
-    // The run the last bar searched from: a bar going on the same way has the same start.
-    int run_bar = -1, run_direction = 0, run_from = 0;
+    // The start of the run each bar ends, as the search walks back to it over the bars going the
+    // same way (not past a re-base bar, nor below bar 2): the last bar's start when that bar went
+    // the same way, else the last bar.
+    int last_direction = 0, run_from = 0;
     for (int i = 1; i < count; ++i) {
         if (marks[i]) continue;
         const double prev = levels[static_cast<std::ptrdiff_t>(i - 1) * L],
                      cur = levels[static_cast<std::ptrdiff_t>(i) * L];
-        int direction = 0;
-        if (prev < cur)
-            direction = 1;
-        else if (prev > cur)
-            direction = -1;
-        if (direction == 0) continue;
-        if (!(run_bar == i - 1 && run_direction == direction && i >= 3 && marks[i - 1] == 0))
-            run_from = RunStart(levels, marks, direction, i);
-        run_bar = i;
-        run_direction = direction;
-        // A turn needs a run of 12 steps: the search for the earlier swing waits for one.
+        const int direction = (prev < cur) - (prev > cur);
+        run_from = i >= 3 && marks[i - 1] == 0 ? (direction == last_direction ? run_from : i - 1) : i;
+        last_direction = direction;
+        // A turn needs a run of 12 steps (a bar without a move has none): the search for the
+        // earlier swing waits for one.
         const double run = direction * (cur - levels[static_cast<std::ptrdiff_t>(run_from) * L]);
         if (!at_least(run, 12)) continue;
         if (SearchTurn(levels, marks, count, direction, i, run_from, chains, run_start, extreme, swing_end, size) &&
