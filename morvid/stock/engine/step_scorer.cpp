@@ -308,9 +308,9 @@ struct WideLanes {
     static D side(M m) { return _mm512_maskz_mov_pd(m, _mm512_set1_pd(-0.0)); }
     static D flip(D sign, D a) { return _mm512_xor_pd(a, sign); }
     static M none() { return 0; }
-    static M and_(M a, M b) { return static_cast<M>(a & b); }
-    static M or_(M a, M b) { return static_cast<M>(a | b); }
-    static M andn(M a, M b) { return static_cast<M>(a & ~b); }
+    static M and_(M a, M b) { return _kand_mask8(a, b); }
+    static M or_(M a, M b) { return _kor_mask8(a, b); }
+    static M andn(M a, M b) { return _kandn_mask8(b, a); }
     static unsigned bits(M m) { return m; }
     static M from_bits(unsigned b) { return static_cast<M>(b); }
     static void store_masked(double* p, M m, D v) { _mm512_mask_storeu_pd(p, m, v); }
