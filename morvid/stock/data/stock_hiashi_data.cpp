@@ -54,12 +54,28 @@ int PStockHiashiData::FillValues(int kind) {
     if (code_.empty() || !*stock_) return 0;
     values_.clear();
     if (kind < VALUE_OPEN || kind > VALUE_EXRIGHTS) return 0;
+    FillRows(kind, 0);
+    return static_cast<int>(values_.size());
+}
+
+bool PStockHiashiData::FillTailValues(int kind, int n, int& first) {
+    if (code_.empty() || !*stock_ || kind < VALUE_OPEN || kind > VALUE_EXRIGHTS) return false;
+    const int count = static_cast<int>(rows_.size());
+    first = n < 1 || n > count ? 0 : count - n;
+    values_.clear();
+    FillRows(kind, static_cast<std::size_t>(first));
+    return true;
+}
+
+void PStockHiashiData::FillRows(int kind, std::size_t first) {
     const ledra::Stock& s = stock();
     // The kind is chosen once, not per row.
     auto fill = [&](std::int32_t blank, auto value) {
-        values_.reserve(rows_.size());
-        for (std::uint16_t p : rows_)
+        values_.reserve(rows_.size() - first);
+        for (auto it = rows_.begin() + static_cast<std::ptrdiff_t>(first); it != rows_.end(); ++it) {
+            const std::uint16_t p = *it;
             values_.push_back(s.is_traded(p) ? value(p) : blank);
+        }
     };
     switch (kind) {
     case VALUE_OPEN:
@@ -83,7 +99,6 @@ int PStockHiashiData::FillValues(int kind) {
     }
     scale_ = kind <= VALUE_CLOSE ? PriceScale() : kind == VALUE_VOLUME ? VolumeScale() : 1.0;
     extremes_due_ = true;
-    return static_cast<int>(values_.size());
 }
 
 void PStockHiashiData::TakeExtremes() {

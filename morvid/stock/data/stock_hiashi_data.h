@@ -28,6 +28,10 @@ public:
     virtual int FillValues(int kind);
     // The last n values (all when n < 1 or beyond the rows); the index of the first row copied.
     virtual int GetIntTail(std::vector<std::int32_t>& out, int n);
+    // FillValues over the last n rows only (every row when n < 1 or beyond the rows): values()
+    // then holds what GetIntTail would give, first the index of its first row. False, and
+    // nothing filled, when FillValues would fill nothing.
+    bool FillTailValues(int kind, int n, int& first);
     // The whole window's highest and lowest price in the price unit (0 and 0 without a trade).
     virtual std::int32_t GetMaxValue() {
         TakeExtremes();
@@ -65,6 +69,8 @@ protected:
     void BarAt(int position, DailyBar& bar) const;
     double PriceScale() const;
     double VolumeScale() const;
+    // The values of rows first.. of one kind; the kind and the code already checked.
+    void FillRows(int kind, std::size_t first);
 
     StockHolder stock_;
     std::string code_;
