@@ -154,6 +154,12 @@ struct PlainLanes {
     // The side's sign (-1 where the mask is set) and a value with it.
     static D side(M m) { return m ? -1.0 : 1.0; }
     static D flip(D sign, D a) { return sign * a; }
+    // A mask and a comparison, in one step where the registers have one.
+    static M and_lt(M m, D a, D b) { return and_(m, lt(a, b)); }
+    static M and_le(M m, D a, D b) { return and_(m, le(a, b)); }
+    static M and_gt(M m, D a, D b) { return and_(m, gt(a, b)); }
+    static M and_ge(M m, D a, D b) { return and_(m, ge(a, b)); }
+    static M and_ne(M m, D a, D b) { return and_(m, ne(a, b)); }
     static M none() { return false; }
     static M and_(M a, M b) { return a & b; }
     static M or_(M a, M b) { return a | b; }
@@ -200,6 +206,12 @@ struct PairLanes {
     // with -1 or 1.
     static D side(M m) { return _mm_and_pd(m, _mm_set1_pd(-0.0)); }
     static D flip(D sign, D a) { return _mm_xor_pd(a, sign); }
+    // A mask and a comparison, in one step where the registers have one.
+    static M and_lt(M m, D a, D b) { return and_(m, lt(a, b)); }
+    static M and_le(M m, D a, D b) { return and_(m, le(a, b)); }
+    static M and_gt(M m, D a, D b) { return and_(m, gt(a, b)); }
+    static M and_ge(M m, D a, D b) { return and_(m, ge(a, b)); }
+    static M and_ne(M m, D a, D b) { return and_(m, ne(a, b)); }
     static M none() { return _mm_setzero_pd(); }
     static M and_(M a, M b) { return _mm_and_pd(a, b); }
     static M or_(M a, M b) { return _mm_or_pd(a, b); }
@@ -253,6 +265,12 @@ struct QuadLanes {
     static D max(D a, D b) { return _mm256_max_pd(a, b); }
     static D side(M m) { return _mm256_and_pd(m, _mm256_set1_pd(-0.0)); }
     static D flip(D sign, D a) { return _mm256_xor_pd(a, sign); }
+    // A mask and a comparison, in one step where the registers have one.
+    static M and_lt(M m, D a, D b) { return and_(m, lt(a, b)); }
+    static M and_le(M m, D a, D b) { return and_(m, le(a, b)); }
+    static M and_gt(M m, D a, D b) { return and_(m, gt(a, b)); }
+    static M and_ge(M m, D a, D b) { return and_(m, ge(a, b)); }
+    static M and_ne(M m, D a, D b) { return and_(m, ne(a, b)); }
     static M none() { return _mm256_setzero_pd(); }
     static M and_(M a, M b) { return _mm256_and_pd(a, b); }
     static M or_(M a, M b) { return _mm256_or_pd(a, b); }
@@ -307,6 +325,12 @@ struct WideLanes {
     static D max(D a, D b) { return _mm512_max_pd(a, b); }
     static D side(M m) { return _mm512_maskz_mov_pd(m, _mm512_set1_pd(-0.0)); }
     static D flip(D sign, D a) { return _mm512_xor_pd(a, sign); }
+    // A mask and a comparison in one step: the comparison under the mask.
+    static M and_lt(M m, D a, D b) { return _mm512_mask_cmp_pd_mask(m, a, b, _CMP_LT_OQ); }
+    static M and_le(M m, D a, D b) { return _mm512_mask_cmp_pd_mask(m, a, b, _CMP_LE_OQ); }
+    static M and_gt(M m, D a, D b) { return _mm512_mask_cmp_pd_mask(m, a, b, _CMP_GT_OQ); }
+    static M and_ge(M m, D a, D b) { return _mm512_mask_cmp_pd_mask(m, a, b, _CMP_GE_OQ); }
+    static M and_ne(M m, D a, D b) { return _mm512_mask_cmp_pd_mask(m, a, b, _CMP_NEQ_UQ); }
     static M none() { return 0; }
     static M and_(M a, M b) { return _kand_mask8(a, b); }
     static M or_(M a, M b) { return _kor_mask8(a, b); }
