@@ -30,7 +30,7 @@ public:
     virtual int GetIntTail(std::vector<std::int32_t>& out, int n);
     // FillValues over the last n rows only (every row when n < 1 or beyond the rows): values()
     // then holds what GetIntTail would give, first the index of its first row. False, and
-    // nothing filled, when FillValues would fill nothing.
+    // nothing touched, without a code, its prices or a kind of ValueKind.
     bool FillTailValues(int kind, int n, int& first);
     // The whole window's highest and lowest price in the price unit (0 and 0 without a trade).
     virtual std::int32_t GetMaxValue() {

@@ -82,6 +82,30 @@ TEST(StockCodes, ListFillsByCodeText) {
     EXPECT_EQ(list.items, std::vector<std::string>{"101"});
 }
 
+// A fill of the last rows only gives what the whole fill and its tail give: the values, the index
+// of the first row and the scale; where it declines, the whole fill has nothing either.
+TEST(StockSources, AFillOfTheLastRowsIsTheTailOfTheWholeFill) {
+    const int kinds[] = {VALUE_OPEN, VALUE_HIGH, VALUE_LOW, VALUE_CLOSE, VALUE_VOLUME, VALUE_EXRIGHTS, 9};
+    for (const char* code : {"7203", "1001", "9991", "A123", ""})
+        for (int kind : kinds)
+            for (int n : {-3, 0, 1, 10, MARKET_DAYS - 1, MARKET_DAYS, MARKET_DAYS + 5}) {
+                SCOPED_TRACE(testing::Message() << "code " << code << " kind " << kind << " n " << n);
+                PStockHiashiData whole(code), tail(code);
+                const int rows = whole.FillValues(kind);
+                std::vector<std::int32_t> expected;
+                const int expected_first = whole.GetIntTail(expected, n);
+                int first = -1;
+                if (!tail.FillTailValues(kind, n, first)) {
+                    EXPECT_EQ(rows, 0);
+                    EXPECT_TRUE(tail.values().empty());
+                    continue;
+                }
+                EXPECT_EQ(first, expected_first);
+                EXPECT_EQ(tail.values(), expected);
+                EXPECT_EQ(tail.GetScale(), whole.GetScale());
+            }
+}
+
 TEST(StockSources, RowsForEveryDayWithARecord) {
     PStockHiashiData source("7203");
     ASSERT_TRUE(source.IsValid());
