@@ -16,6 +16,29 @@ PStockHiashiData::PStockHiashiData() {
 PStockHiashiData::PStockHiashiData(const std::string& code) : PStockHiashiData() {
     code_ = code;
     if (!Read(code)) return;
+    CollectRows();
+}
+
+PStockHiashiData::PStockHiashiData(const std::string& code, int lastRows) : PStockHiashiData() {
+    code_ = code;
+    if (lastRows > 0 && lastRows < ledra::Stock::Days / 2) {
+        // Twice as many days up to the calendar's last hold them unless the code lacks records
+        // on many of those days or ended before.
+        const int end = ledra::Stock::datepos_eq_or_prev(ledra::Stock::latest_date()) + 1;
+        const int from = end - 2 * lastRows;
+        if (from > 0) {
+            if (ReadDays(code, from, ledra::Stock::Days)) {
+                CollectRows();
+                if (rows_.size() >= static_cast<std::size_t>(lastRows)) return;
+                rows_.clear();
+            }
+        }
+    }
+    if (!Read(code)) return;
+    CollectRows();
+}
+
+void PStockHiashiData::CollectRows() {
     const ledra::Stock& s = stock();
     rows_.reserve(static_cast<std::size_t>(std::max(s.end() - s.begin(), 0)));
     for (int p = s.begin(); p < s.end(); ++p)

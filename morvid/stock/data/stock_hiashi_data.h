@@ -20,6 +20,10 @@ public:
     // Without a code nothing is read.
     PStockHiashiData();
     explicit PStockHiashiData(const std::string& code);
+    // The same for a reader of the code's last rows only (every row for lastRows < 1): the days
+    // before those rows are read only when the last days of the calendar do not hold them, so
+    // the rows may start later than the code's; the last lastRows of them are the same.
+    PStockHiashiData(const std::string& code, int lastRows);
     PStockHiashiData(const PStockHiashiData&) = delete;
     PStockHiashiData& operator=(const PStockHiashiData&) = delete;
     virtual ~PStockHiashiData();
@@ -71,6 +75,8 @@ protected:
     double VolumeScale() const;
     // The values of rows first.. of one kind; the kind and the code already checked.
     void FillRows(int kind, std::size_t first);
+    // The rows of the days read.
+    void CollectRows();
 
     StockHolder stock_;
     std::string code_;

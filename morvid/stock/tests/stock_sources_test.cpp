@@ -5,9 +5,12 @@
 #include "stock/data/stock_hiashi_data.h"
 #include "stock/data/stock_list.h"
 #include "stock/docs/method_title.h"
+#include "stock/docs/series.h"
 #include "stock/engine/cmorvid.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -104,6 +107,26 @@ TEST(StockSources, AFillOfTheLastRowsIsTheTailOfTheWholeFill) {
                 EXPECT_EQ(tail.values(), expected);
                 EXPECT_EQ(tail.GetScale(), whole.GetScale());
             }
+}
+
+// A reader of the last rows gives the series of those rows as the whole reader does, whether the
+// last days hold them or not (days without a record, a code that ended, one without prices).
+TEST(StockSources, AReaderOfTheLastRowsGivesTheirSeries) {
+    for (const char* code : {"7203", "1001", "130", "9990", "9991", "A123"})
+        for (int n : {1, 10, 100, 149, 150, 151, MARKET_DAYS - 1, MARKET_DAYS, MARKET_DAYS + 5}) {
+            SCOPED_TRACE(testing::Message() << "code " << code << " rows " << n);
+            PStockHiashiData whole(code), part(code, n);
+            ASSERT_EQ(part.IsValid(), whole.IsValid());
+            if (!whole.IsValid()) continue;
+            const Series expected = ReadSeries(whole, n), series = ReadSeries(part, n);
+            EXPECT_EQ(series.closes, expected.closes);
+            EXPECT_EQ(series.opens, expected.opens);
+            EXPECT_EQ(series.exrights, expected.exrights);
+            EXPECT_TRUE(std::equal(series.dates.begin() + series.first_row, series.dates.end(),
+                                   expected.dates.begin() + expected.first_row, expected.dates.end()));
+        }
+    // The period alone is read.
+    EXPECT_LT(PStockHiashiData("7203", 10).rows().size(), PStockHiashiData("7203").rows().size());
 }
 
 TEST(StockSources, RowsForEveryDayWithARecord) {
