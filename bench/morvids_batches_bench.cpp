@@ -10,6 +10,8 @@
 // written plainly below, on the same prices, timed in the same iterations) and the goal, and the
 // memory the run took above what the program held before it.
 // A machine shared with other work slows every figure; the floor is taken in the same run.
+// The optimiser also shows, on 1 worker, the processor time per bar and variant of its step scorer
+// alone on the two lanes every x86-64 processor has (the figure of a processor without AVX2).
 #include "bench_market.h"
 #include "long_job_figures.h"
 
@@ -24,8 +26,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -90,6 +96,40 @@ void BM_StockSignalScan(benchmark::State& state) {
 }
 BENCHMARK(BM_StockSignalScan)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
+// The step scorer alone over the stocks' series, every candidate, `lanes` side by side: processor
+// seconds of this thread.
+double scorer_seconds(const std::vector<std::pair<std::string, morvid::stock::Series>>& stocks, int lanes) {
+    std::vector<morvid::PKizami> records;
+    for (int n = 100; n <= 3000; n += 10) {
+        morvid::PKizami record;
+        record.kind = morvid::KIZAMI_VARIABLE;
+        record.steps = {1};
+        record.value = n;
+        records.push_back(record);
+    }
+    morvid::stock::StepScorer scorer(lanes);
+    timespec from{}, to{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &from);
+    double sink = 0;
+    for (const auto& [code, series] : stocks) {
+        std::int32_t last = 0;
+        for (auto it = series.closes.rbegin(); it != series.closes.rend() && last == 0; ++it)
+            last = std::max(*it, 0);
+        scorer.Prepare(code, 0, series.closes, series.exrights, series.first_row, series.dates, series.opens, last);
+        for (std::size_t low = 0; low < records.size(); low += morvid::stock::StepScorer::LANES) {
+            const std::size_t n = std::min<std::size_t>(morvid::stock::StepScorer::LANES, records.size() - low);
+            double profits[morvid::stock::StepScorer::LANES];
+            bool ran[morvid::stock::StepScorer::LANES];
+            scorer.Score(std::span(records).subspan(low, n), std::span(profits, n), std::span(ran, n));
+            for (std::size_t k = 0; k < n; ++k)
+                sink += ran[k] ? profits[k] : 0;
+        }
+    }
+    benchmark::DoNotOptimize(sink);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &to);
+    return static_cast<double>(to.tv_sec - from.tv_sec) + static_cast<double>(to.tv_nsec - from.tv_nsec) * 1e-9;
+}
+
 void BM_StockStepOptimiser(benchmark::State& state) {
     morvid::stock::StockProfile profile;
     BenchHost host(profile);
@@ -122,6 +162,14 @@ void BM_StockStepOptimiser(benchmark::State& state) {
         bars * variants, "bar_variant", 15);
     // The candidates run side by side in the processor's registers (the results are the same).
     state.counters["lanes"] = morvid::stock::StepScorer::processor_lanes();
+    if (state.range(0) == 1) {
+        std::vector<std::pair<std::string, morvid::stock::Series>> stocks;
+        for (const std::string& code : stock_codes(OptimisedStocks)) {
+            morvid::stock::PStockHiashiData source(code);
+            stocks.emplace_back(code, morvid::stock::ReadSeries(source, Years * 256));
+        }
+        state.counters["two_lane_ns_per_bar_variant"] = scorer_seconds(stocks, 2) / (bars * variants) * 1e9;
+    }
 }
 BENCHMARK(BM_StockStepOptimiser)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

@@ -16,6 +16,29 @@ PStockHiashiData::PStockHiashiData() {
 PStockHiashiData::PStockHiashiData(const std::string& code) : PStockHiashiData() {
     code_ = code;
     if (!Read(code)) return;
+    CollectRows();
+}
+
+PStockHiashiData::PStockHiashiData(const std::string& code, int lastRows) : PStockHiashiData() {
+    code_ = code;
+    if (lastRows > 0 && lastRows < ledra::Stock::Days / 2) {
+        // Twice as many days up to the calendar's last hold them unless the code lacks records
+        // on many of those days or ended before.
+        const int end = ledra::Stock::datepos_eq_or_prev(ledra::Stock::latest_date()) + 1;
+        const int from = end - 2 * lastRows;
+        if (from > 0) {
+            if (ReadDays(code, from, ledra::Stock::Days)) {
+                CollectRows();
+                if (rows_.size() >= static_cast<std::size_t>(lastRows)) return;
+                rows_.clear();
+            }
+        }
+    }
+    if (!Read(code)) return;
+    CollectRows();
+}
+
+void PStockHiashiData::CollectRows() {
     const ledra::Stock& s = stock();
     rows_.reserve(static_cast<std::size_t>(std::max(s.end() - s.begin(), 0)));
     for (int p = s.begin(); p < s.end(); ++p)
@@ -54,12 +77,28 @@ int PStockHiashiData::FillValues(int kind) {
     if (code_.empty() || !*stock_) return 0;
     values_.clear();
     if (kind < VALUE_OPEN || kind > VALUE_EXRIGHTS) return 0;
+    FillRows(kind, 0);
+    return static_cast<int>(values_.size());
+}
+
+bool PStockHiashiData::FillTailValues(int kind, int n, int& first) {
+    if (code_.empty() || !*stock_ || kind < VALUE_OPEN || kind > VALUE_EXRIGHTS) return false;
+    const int count = static_cast<int>(rows_.size());
+    first = n < 1 || n > count ? 0 : count - n;
+    values_.clear();
+    FillRows(kind, static_cast<std::size_t>(first));
+    return true;
+}
+
+void PStockHiashiData::FillRows(int kind, std::size_t first) {
     const ledra::Stock& s = stock();
     // The kind is chosen once, not per row.
     auto fill = [&](std::int32_t blank, auto value) {
-        values_.reserve(rows_.size());
-        for (std::uint16_t p : rows_)
+        values_.reserve(rows_.size() - first);
+        for (auto it = rows_.begin() + static_cast<std::ptrdiff_t>(first); it != rows_.end(); ++it) {
+            const std::uint16_t p = *it;
             values_.push_back(s.is_traded(p) ? value(p) : blank);
+        }
     };
     switch (kind) {
     case VALUE_OPEN:
@@ -83,7 +122,6 @@ int PStockHiashiData::FillValues(int kind) {
     }
     scale_ = kind <= VALUE_CLOSE ? PriceScale() : kind == VALUE_VOLUME ? VolumeScale() : 1.0;
     extremes_due_ = true;
-    return static_cast<int>(values_.size());
 }
 
 void PStockHiashiData::TakeExtremes() {

@@ -20,6 +20,10 @@ public:
     // Without a code nothing is read.
     PStockHiashiData();
     explicit PStockHiashiData(const std::string& code);
+    // The same for a reader of the code's last rows only (every row for lastRows < 1): the days
+    // before those rows are read only when the last days of the calendar do not hold them, so
+    // the rows may start later than the code's; the last lastRows of them are the same.
+    PStockHiashiData(const std::string& code, int lastRows);
     PStockHiashiData(const PStockHiashiData&) = delete;
     PStockHiashiData& operator=(const PStockHiashiData&) = delete;
     virtual ~PStockHiashiData();
@@ -28,6 +32,10 @@ public:
     virtual int FillValues(int kind);
     // The last n values (all when n < 1 or beyond the rows); the index of the first row copied.
     virtual int GetIntTail(std::vector<std::int32_t>& out, int n);
+    // FillValues over the last n rows only (every row when n < 1 or beyond the rows): values()
+    // then holds what GetIntTail would give, first the index of its first row. False, and
+    // nothing touched, without a code, its prices or a kind of ValueKind.
+    bool FillTailValues(int kind, int n, int& first);
     // The whole window's highest and lowest price in the price unit (0 and 0 without a trade).
     virtual std::int32_t GetMaxValue() {
         TakeExtremes();
@@ -65,6 +73,10 @@ protected:
     void BarAt(int position, DailyBar& bar) const;
     double PriceScale() const;
     double VolumeScale() const;
+    // The values of rows first.. of one kind; the kind and the code already checked.
+    void FillRows(int kind, std::size_t first);
+    // The rows of the days read.
+    void CollectRows();
 
     StockHolder stock_;
     std::string code_;

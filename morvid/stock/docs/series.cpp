@@ -9,9 +9,14 @@ namespace {
 
 // The values of one kind times the scale of that fill; held at the 32-bit limits.
 std::vector<std::int32_t> Scaled(PStockHiashiData& source, int kind, int n, int& first) {
-    source.FillValues(kind);
     std::vector<std::int32_t> values;
-    first = source.GetIntTail(values, n);
+    // Only the rows asked for are filled.
+    if (source.FillTailValues(kind, n, first)) {
+        values = source.values();
+    } else {
+        source.FillValues(kind);
+        first = source.GetIntTail(values, n);
+    }
     const double scale = source.GetScale();
     if (scale == 1.0) return values;
     for (std::int32_t& v : values) {

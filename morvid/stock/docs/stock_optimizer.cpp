@@ -71,10 +71,11 @@ std::int64_t StockKizamiOptimizer::total_steps() const {
 }
 
 bool StockKizamiOptimizer::Prepare(const std::string& code) {
-    source_ = std::make_unique<PStockHiashiData>(code);
+    const int years = std::clamp(options_.years, 0, 32);
+    // Only the rows of the period are read.
+    source_ = std::make_unique<PStockHiashiData>(code, years * DAYS_PER_YEAR);
     series_.reset();
     if (!source_->IsValid()) return false;
-    const int years = std::clamp(options_.years, 0, 32);
     series_ = std::make_unique<Series>(ReadSeries(*source_, years * DAYS_PER_YEAR));
     // A series without a single close has nothing to run.
     if (std::none_of(series_->closes.begin(), series_->closes.end(), [](std::int32_t c) { return c > 0; }))

@@ -147,6 +147,19 @@ struct PlainLanes {
     static M eq(D a, D b) { return a == b; }
     static M ne(D a, D b) { return a != b; }
     static D sel(M m, D a, D b) { return m ? a : b; }
+    static D keep(M m, D a) { return m ? a : 0.0; }
+    static D clear(M m, D a) { return m ? 0.0 : a; }
+    static D min(D a, D b) { return a < b ? a : b; }
+    static D max(D a, D b) { return a > b ? a : b; }
+    // The side's sign (-1 where the mask is set) and a value with it.
+    static D side(M m) { return m ? -1.0 : 1.0; }
+    static D flip(D sign, D a) { return sign * a; }
+    // A mask and a comparison, in one step where the registers have one.
+    static M and_lt(M m, D a, D b) { return and_(m, lt(a, b)); }
+    static M and_le(M m, D a, D b) { return and_(m, le(a, b)); }
+    static M and_gt(M m, D a, D b) { return and_(m, gt(a, b)); }
+    static M and_ge(M m, D a, D b) { return and_(m, ge(a, b)); }
+    static M and_ne(M m, D a, D b) { return and_(m, ne(a, b)); }
     static M none() { return false; }
     static M and_(M a, M b) { return a & b; }
     static M or_(M a, M b) { return a | b; }
@@ -182,7 +195,23 @@ struct PairLanes {
     static M ge(D a, D b) { return _mm_cmpge_pd(a, b); }
     static M eq(D a, D b) { return _mm_cmpeq_pd(a, b); }
     static M ne(D a, D b) { return _mm_cmpneq_pd(a, b); }
-    static D sel(M m, D a, D b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); }
+    // b with a's bits where the mask is set: in place on b, the mask kept, so that two-operand
+    // code copies neither.
+    static D sel(M m, D a, D b) { return _mm_xor_pd(b, _mm_and_pd(m, _mm_xor_pd(a, b))); }
+    static D keep(M m, D a) { return _mm_and_pd(m, a); }
+    static D clear(M m, D a) { return _mm_andnot_pd(m, a); }
+    static D min(D a, D b) { return _mm_min_pd(a, b); }
+    static D max(D a, D b) { return _mm_max_pd(a, b); }
+    // The side's sign bit (set where the mask is) and a value with it: the same as a product
+    // with -1 or 1.
+    static D side(M m) { return _mm_and_pd(m, _mm_set1_pd(-0.0)); }
+    static D flip(D sign, D a) { return _mm_xor_pd(a, sign); }
+    // A mask and a comparison, in one step where the registers have one.
+    static M and_lt(M m, D a, D b) { return and_(m, lt(a, b)); }
+    static M and_le(M m, D a, D b) { return and_(m, le(a, b)); }
+    static M and_gt(M m, D a, D b) { return and_(m, gt(a, b)); }
+    static M and_ge(M m, D a, D b) { return and_(m, ge(a, b)); }
+    static M and_ne(M m, D a, D b) { return and_(m, ne(a, b)); }
     static M none() { return _mm_setzero_pd(); }
     static M and_(M a, M b) { return _mm_and_pd(a, b); }
     static M or_(M a, M b) { return _mm_or_pd(a, b); }
@@ -230,6 +259,18 @@ struct QuadLanes {
     static M eq(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
     static M ne(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_NEQ_UQ); }
     static D sel(M m, D a, D b) { return _mm256_blendv_pd(b, a, m); }
+    static D keep(M m, D a) { return _mm256_and_pd(m, a); }
+    static D clear(M m, D a) { return _mm256_andnot_pd(m, a); }
+    static D min(D a, D b) { return _mm256_min_pd(a, b); }
+    static D max(D a, D b) { return _mm256_max_pd(a, b); }
+    static D side(M m) { return _mm256_and_pd(m, _mm256_set1_pd(-0.0)); }
+    static D flip(D sign, D a) { return _mm256_xor_pd(a, sign); }
+    // A mask and a comparison, in one step where the registers have one.
+    static M and_lt(M m, D a, D b) { return and_(m, lt(a, b)); }
+    static M and_le(M m, D a, D b) { return and_(m, le(a, b)); }
+    static M and_gt(M m, D a, D b) { return and_(m, gt(a, b)); }
+    static M and_ge(M m, D a, D b) { return and_(m, ge(a, b)); }
+    static M and_ne(M m, D a, D b) { return and_(m, ne(a, b)); }
     static M none() { return _mm256_setzero_pd(); }
     static M and_(M a, M b) { return _mm256_and_pd(a, b); }
     static M or_(M a, M b) { return _mm256_or_pd(a, b); }
@@ -278,10 +319,22 @@ struct WideLanes {
     static M eq(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
     static M ne(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_NEQ_UQ); }
     static D sel(M m, D a, D b) { return _mm512_mask_blend_pd(m, b, a); }
+    static D keep(M m, D a) { return _mm512_maskz_mov_pd(m, a); }
+    static D clear(M m, D a) { return _mm512_maskz_mov_pd(static_cast<M>(~m), a); }
+    static D min(D a, D b) { return _mm512_min_pd(a, b); }
+    static D max(D a, D b) { return _mm512_max_pd(a, b); }
+    static D side(M m) { return _mm512_maskz_mov_pd(m, _mm512_set1_pd(-0.0)); }
+    static D flip(D sign, D a) { return _mm512_xor_pd(a, sign); }
+    // A mask and a comparison in one step: the comparison under the mask.
+    static M and_lt(M m, D a, D b) { return _mm512_mask_cmp_pd_mask(m, a, b, _CMP_LT_OQ); }
+    static M and_le(M m, D a, D b) { return _mm512_mask_cmp_pd_mask(m, a, b, _CMP_LE_OQ); }
+    static M and_gt(M m, D a, D b) { return _mm512_mask_cmp_pd_mask(m, a, b, _CMP_GT_OQ); }
+    static M and_ge(M m, D a, D b) { return _mm512_mask_cmp_pd_mask(m, a, b, _CMP_GE_OQ); }
+    static M and_ne(M m, D a, D b) { return _mm512_mask_cmp_pd_mask(m, a, b, _CMP_NEQ_UQ); }
     static M none() { return 0; }
-    static M and_(M a, M b) { return static_cast<M>(a & b); }
-    static M or_(M a, M b) { return static_cast<M>(a | b); }
-    static M andn(M a, M b) { return static_cast<M>(a & ~b); }
+    static M and_(M a, M b) { return _kand_mask8(a, b); }
+    static M or_(M a, M b) { return _kor_mask8(a, b); }
+    static M andn(M a, M b) { return _kandn_mask8(b, a); }
     static unsigned bits(M m) { return m; }
     static M from_bits(unsigned b) { return static_cast<M>(b); }
     static void store_masked(double* p, M m, D v) { _mm512_mask_storeu_pd(p, m, v); }
@@ -320,9 +373,9 @@ struct SwingChains {
     }
 };
 
-// The engine's turn search from bar a of the lane (FindEarlierSwing), its walk over the swings
-// taken from the chains.
-int SearchTurn(const double* x, const std::int8_t* m, int count, int direction, int a, SwingChains& chains,
+// The engine's turn search from bar a of the lane (FindEarlierSwing) with the start j of its run,
+// its walk over the swings taken from the chains.
+int SearchTurn(const double* x, const std::int8_t* m, int count, int direction, int a, int j, SwingChains& chains,
                double& runStart, double& swingExtreme, double& swingEnd, double& swingSize) {
     auto at = [x](int bar) { return x[static_cast<std::ptrdiff_t>(bar) * L]; };
     const bool up = direction > 0;
@@ -331,9 +384,6 @@ int SearchTurn(const double* x, const std::int8_t* m, int count, int direction, 
         return up ? at_least(earlier, later) : at_most(earlier, later);
     };
     auto better = [up](double a, double b) { return up ? a < b : a > b; };
-    int j = a;
-    while (j >= 3 && trend(at(j), at(j - 1)) && m[j - 1] == 0)
-        --j;
     if (j == a || j <= 2 || m[j - 1] != 0) return 0;
     runStart = at(j);
     const std::size_t side = up ? 0 : static_cast<std::size_t>(count);
@@ -406,17 +456,22 @@ void FirstTurn(const double* levels, const std::int8_t* marks, int count, SwingC
                double& swing) {
     double run_start = 0, extreme = 0, swing_end = 0, size = 0;
     chains.Reset(count);
+    // The start of the run each bar ends, as the search walks back to it over the bars going the
+    // same way (not past a re-base bar, nor below bar 2): the last bar's start when that bar went
+    // the same way, else the last bar.
+    int last_direction = 0, run_from = 0;
     for (int i = 1; i < count; ++i) {
         if (marks[i]) continue;
         const double prev = levels[static_cast<std::ptrdiff_t>(i - 1) * L],
                      cur = levels[static_cast<std::ptrdiff_t>(i) * L];
-        int direction = 0;
-        if (prev < cur)
-            direction = 1;
-        else if (prev > cur)
-            direction = -1;
-        if (direction != 0 &&
-            SearchTurn(levels, marks, count, direction, i, chains, run_start, extreme, swing_end, size) &&
+        const int direction = (prev < cur) - (prev > cur);
+        run_from = i >= 3 && marks[i - 1] == 0 ? (direction == last_direction ? run_from : i - 1) : i;
+        last_direction = direction;
+        // A turn needs a run of 12 steps (a bar without a move has none): the search for the
+        // earlier swing waits for one.
+        const double run = direction * (cur - levels[static_cast<std::ptrdiff_t>(run_from) * L]);
+        if (!at_least(run, 12)) continue;
+        if (SearchTurn(levels, marks, count, direction, i, run_from, chains, run_start, extreme, swing_end, size) &&
             rules::FirstTurnDue(direction, cur, run_start, swing_end, size)) {
             bar = i;
             state = direction > 0 ? STATE_YO : STATE_IN;

@@ -5,9 +5,12 @@
 #include "stock/data/stock_hiashi_data.h"
 #include "stock/data/stock_list.h"
 #include "stock/docs/method_title.h"
+#include "stock/docs/series.h"
 #include "stock/engine/cmorvid.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,6 +83,50 @@ TEST(StockCodes, ListFillsByCodeText) {
     EXPECT_EQ(list.attached.size(), 4u);
     list.FillByKind(CODE_KIND_CONTRACTS);
     EXPECT_EQ(list.items, std::vector<std::string>{"101"});
+}
+
+// A fill of the last rows only gives what the whole fill and its tail give: the values, the index
+// of the first row and the scale; where it declines, the whole fill has nothing either.
+TEST(StockSources, AFillOfTheLastRowsIsTheTailOfTheWholeFill) {
+    const int kinds[] = {VALUE_OPEN, VALUE_HIGH, VALUE_LOW, VALUE_CLOSE, VALUE_VOLUME, VALUE_EXRIGHTS, 9};
+    for (const char* code : {"7203", "1001", "9991", "A123", ""})
+        for (int kind : kinds)
+            for (int n : {-3, 0, 1, 10, MARKET_DAYS - 1, MARKET_DAYS, MARKET_DAYS + 5}) {
+                SCOPED_TRACE(testing::Message() << "code " << code << " kind " << kind << " n " << n);
+                PStockHiashiData whole(code), tail(code);
+                const int rows = whole.FillValues(kind);
+                std::vector<std::int32_t> expected;
+                const int expected_first = whole.GetIntTail(expected, n);
+                int first = -1;
+                if (!tail.FillTailValues(kind, n, first)) {
+                    EXPECT_EQ(rows, 0);
+                    EXPECT_TRUE(tail.values().empty());
+                    continue;
+                }
+                EXPECT_EQ(first, expected_first);
+                EXPECT_EQ(tail.values(), expected);
+                EXPECT_EQ(tail.GetScale(), whole.GetScale());
+            }
+}
+
+// A reader of the last rows gives the series of those rows as the whole reader does, whether the
+// last days hold them or not (days without a record, a code that ended, one without prices).
+TEST(StockSources, AReaderOfTheLastRowsGivesTheirSeries) {
+    for (const char* code : {"7203", "1001", "130", "9990", "9991", "A123"})
+        for (int n : {1, 10, 100, 149, 150, 151, MARKET_DAYS - 1, MARKET_DAYS, MARKET_DAYS + 5}) {
+            SCOPED_TRACE(testing::Message() << "code " << code << " rows " << n);
+            PStockHiashiData whole(code), part(code, n);
+            ASSERT_EQ(part.IsValid(), whole.IsValid());
+            if (!whole.IsValid()) continue;
+            const Series expected = ReadSeries(whole, n), series = ReadSeries(part, n);
+            EXPECT_EQ(series.closes, expected.closes);
+            EXPECT_EQ(series.opens, expected.opens);
+            EXPECT_EQ(series.exrights, expected.exrights);
+            EXPECT_TRUE(std::equal(series.dates.begin() + series.first_row, series.dates.end(),
+                                   expected.dates.begin() + expected.first_row, expected.dates.end()));
+        }
+    // The period alone is read.
+    EXPECT_LT(PStockHiashiData("7203", 10).rows().size(), PStockHiashiData("7203").rows().size());
 }
 
 TEST(StockSources, RowsForEveryDayWithARecord) {
