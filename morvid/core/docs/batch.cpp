@@ -8,6 +8,8 @@
 #include "core/data/stock_hiashi_data.h"
 #include "core/data/string_table.h"
 
+#include <ledra/instrument_finder.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
@@ -147,8 +149,8 @@ void CBatchProgressBar::SetProgressCount(int count) {
 
 int CBatchProgressBar::Run() {
     // The database does not change while the batch runs: its items find their instruments
-    // through one table of the index.
-    ScopedInstrumentFinder finder;
+    // through the library's table of the index.
+    ledra::ScopedInstrumentFinder finder;
     const int steps = UnitSteps();
     const long long items = static_cast<long long>(last()) - first() + 1;
     if (workers_ > 1 && steps > 0 && items > steps && items % steps == 0) {
