@@ -66,9 +66,11 @@ ScopedInstrumentFinder::ScopedInstrumentFinder() : ScopedInstrumentFinder(Stock:
 ScopedInstrumentFinder::ScopedInstrumentFinder(StockIndex& index) : index_(index)
 {
     std::lock_guard lock(index_.finder_mutex_);
-    const std::shared_ptr<const InstrumentFinder> kept = index_.finder_.load();
-    if (!kept || kept->version() != index_.version())
-        index_.finder_.store(std::make_shared<const InstrumentFinder>(index_));
+    if (!index_.finder_ || index_.finder_->version() != index_.version()) {
+        auto made = std::make_unique<const InstrumentFinder>(index_);
+        index_.active_finder_.store(made.get(), std::memory_order_release);
+        index_.finder_ = std::move(made);
+    }
     index_.finder_scopes_.fetch_add(1, std::memory_order_release);
 }
 

@@ -157,7 +157,7 @@ StockIndexRec* StockIndex::select_one(int namepos, unsigned char market, Date de
 StockIndexRec* StockIndex::select(int namepos, unsigned char market, Date delivery, float strike, bool exact)
 {
     if (finder_scopes_.load(std::memory_order_acquire) > 0) {
-        const std::shared_ptr<const InstrumentFinder> finder = finder_.load(std::memory_order_acquire);
+        const InstrumentFinder* finder = active_finder_.load(std::memory_order_acquire);
         // A table changed since the finder was made is walked, as without one.
         if (finder && finder->version() == version_) return finder->select(namepos, market, delivery, strike, exact);
     }

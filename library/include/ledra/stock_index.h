@@ -118,10 +118,13 @@ private:
     unsigned long version_ = 0;
 
     // The finder select goes through while a ScopedInstrumentFinder of this table is open; kept
-    // after the last one closes for the next while the table does not change.
+    // after the last one closes for the next while the table does not change. A finder is
+    // replaced only after the table changed, which no lookup may overlap, so a lookup reads it
+    // without holding it.
     std::atomic<int> finder_scopes_{0};
     std::mutex finder_mutex_; // taken to open or close a scope
-    std::atomic<std::shared_ptr<const InstrumentFinder>> finder_;
+    std::unique_ptr<const InstrumentFinder> finder_;
+    std::atomic<const InstrumentFinder*> active_finder_{nullptr};
 };
 
 } // namespace ledra
