@@ -43,10 +43,11 @@ void KeepHeapBetweenItems() {
 #endif
 }
 
-// The threads the batches' units run on, made as the runs first ask for them and kept for the
-// program's life: a thread's heap and its spare instruments are brought in once, not at every run
-// (a daily list of a few milliseconds spent more than its reading on them). Each keeps what it
-// holds between runs: a few megabytes of heap at most and its few spare instruments.
+// The threads the batches run on (each batch's own and its units' workers), made as the runs
+// first ask for them and kept for the program's life: a thread's heap and its spare instruments
+// are brought in once, not at every run (a daily list of a few milliseconds spent more than its
+// reading on them). Each keeps what it holds between runs: a few megabytes of heap at most and its
+// few spare instruments.
 class HelperThreads {
 public:
     // Never destroyed: the threads wait on it until the program ends.
@@ -105,6 +106,17 @@ private:
     int idle_ = 0; // threads waiting for a task, and those made for one
 };
 
+// About 20 microseconds of looking at a flag.
+constexpr int SPIN_LOOKS = 512;
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
 } // namespace
 
 int AvailableProcessors() {
@@ -117,8 +129,12 @@ int AvailableProcessors() {
 // PBatch
 
 int PBatch::Notify(int value) {
-    for (int i = 0; host_id_.load() == 0 && i < DIALOG_POLLS; ++i)
-        std::this_thread::sleep_for(DIALOG_POLL);
+    if (host_id_.load() == 0) {
+        // Woken as the display attaches: a run started on a waiting thread is often ahead of it.
+        std::unique_lock lock(display_mutex_);
+        for (int i = 0; host_id_.load() == 0 && i < DIALOG_POLLS; ++i)
+            display_attached_.wait_for(lock, DIALOG_POLL, [&] { return host_id_.load() != 0; });
+    }
     const int id = host_id_.load();
     if (id <= 0) return 0;
     if (state_.load() == BATCH_RUNNING) {
@@ -134,6 +150,7 @@ void PBatch::AttachDisplay(ProgressHost* display) {
     std::lock_guard lock(display_mutex_);
     display_ = display;
     host_id_.store(display ? 1 : -1);
+    display_attached_.notify_all();
 }
 
 void PBatch::PostEndToDisplay(int state, int value) {
@@ -179,10 +196,15 @@ void CProgressBar::SetPos(int value) {
 
 CBatchProgressBar::CBatchProgressBar(DocumentHost& host) : host_(host), tables_(host.profile().code_tables()) {}
 
+struct CBatchProgressBar::Running {
+    HelperThreads::Crew crew;
+    std::function<void()> run;
+};
+
 CBatchProgressBar::~CBatchProgressBar() {
-    if (worker_.joinable()) {
+    if (running_) {
         host_id_.store(-1);
-        worker_.join();
+        HelperThreads::Get().Wait(running_->crew);
     }
 }
 
@@ -192,16 +214,19 @@ int CBatchProgressBar::DoModal() {
 }
 
 int CBatchProgressBar::DoModal(ProgressHost& progress) {
-    if (worker_.joinable()) return 2; // a batch runs once
+    if (running_) return 2; // a batch runs once
     KeepHeapBetweenItems();
     state_.store(BATCH_RUNNING);
-    worker_ = std::thread([this] { Run(); });
+    running_ = std::make_unique<Running>();
+    running_->run = [this] { Run(); };
+    HelperThreads::Get().Start(running_->crew, 1, running_->run);
     // The worker never outlives the run, however the display ends.
     struct Join {
         CBatchProgressBar& bar;
         ~Join() {
             bar.OnDestroy();
-            bar.worker_.join();
+            HelperThreads::Get().Wait(bar.running_->crew);
+            bar.running_.reset();
         }
     } join{*this};
     return progress.RunModal(*this);
@@ -302,6 +327,10 @@ void CBatchProgressBar::RunUnits(int steps) {
     bool ended = false;
     for (int unit = 0; unit < units && !ended; ++unit) {
         const int base = first() + unit * steps;
+        // A unit of a cheap batch is done within microseconds of the one before: the thread
+        // looks again for a moment before it goes to sleep, which would cost it more.
+        for (int look = 0; look < SPIN_LOOKS && !done[static_cast<std::size_t>(unit)].load(); ++look)
+            Pause();
         if (!done[static_cast<std::size_t>(unit)].load()) {
             // Asleep, the thread waits for a few units more than the next, those being computed
             // at once: woken for every cheap unit, it would spend as long waking as the workers

@@ -78,6 +78,7 @@ protected:
 
 private:
     std::mutex display_mutex_;
+    std::condition_variable display_attached_;
     ProgressHost* display_ = nullptr;
 };
 
@@ -234,7 +235,9 @@ private:
     // notification and the abort behave as item by item.
     void RunUnits(int steps);
 
-    std::thread worker_;
+    // The run of Run on one of the program's helper threads, while it lasts.
+    struct Running;
+    std::unique_ptr<Running> running_;
     int workers_ = AvailableProcessors();
 };
 
