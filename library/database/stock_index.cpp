@@ -1,4 +1,5 @@
 #include <ledra/data_file.h>
+#include <ledra/instrument_finder.h>
 #include <ledra/stock_index.h>
 
 #include <algorithm>
@@ -42,6 +43,7 @@ StockIndex::~StockIndex()
 int StockIndex::read()
 {
     modified_ = false;
+    ++version_;
     static_assert(DataFile::IndexSize == sizeof(StockIndexRec) * Capacity);
     mapped_ = file_->map_index(recs_);
     int r = mapped_ ? static_cast<int>(DataFile::IndexSize) : file_->read_index(recs_);
@@ -120,13 +122,13 @@ int StockIndex::flush() { return stage() ? static_cast<int>(file_->commit()) : 0
 void StockIndex::set_pexp(StockIndexRec* rec, int code)
 {
     rec->pexp = static_cast<std::uint8_t>(code);
-    modified_ = true;
+    changed();
 }
 
 void StockIndex::set_vexp(StockIndexRec* rec, int code)
 {
     rec->vexp = static_cast<std::uint8_t>(code);
-    modified_ = true;
+    changed();
 }
 
 void StockIndex::set_smaller_pexp(StockIndexRec* rec, int code)
@@ -154,6 +156,11 @@ StockIndexRec* StockIndex::select_one(int namepos, unsigned char market, Date de
 
 StockIndexRec* StockIndex::select(int namepos, unsigned char market, Date delivery, float strike, bool exact)
 {
+    if (finder_scopes_.load(std::memory_order_acquire) > 0) {
+        const InstrumentFinder* finder = active_finder_.load(std::memory_order_acquire);
+        // A table changed since the finder was made is walked, as without one.
+        if (finder && finder->version() == version_) return finder->select(namepos, market, delivery, strike, exact);
+    }
     if (StockIndexRec* r = select_one(namepos, market, delivery, strike, exact)) return r;
     if (market) return nullptr;
     StockIndexRec* found = nullptr;
@@ -220,7 +227,7 @@ StockIndexRec* StockIndex::insert(const StockIndexRec& rec)
     recs_[pos] = r;
     ++count_;
     recs_[Capacity].slot = 0xFFFF;
-    modified_ = true;
+    changed();
     return recs_ + pos;
 }
 
@@ -229,7 +236,7 @@ void StockIndex::insert_namepos(int p)
     records();
     for (int i = 0; i < count_; ++i)
         if (recs_[i].namepos >= p) recs_[i].namepos = static_cast<std::uint16_t>(recs_[i].namepos + 1);
-    modified_ = true;
+    changed();
 }
 
 void StockIndex::drop_namepos(int p)
@@ -237,7 +244,7 @@ void StockIndex::drop_namepos(int p)
     records();
     for (int i = 0; i < count_; ++i)
         if (recs_[i].namepos > p) recs_[i].namepos = static_cast<std::uint16_t>(recs_[i].namepos - 1);
-    modified_ = true;
+    changed();
 }
 
 void StockIndex::substitute_namepos(int from, int to)
@@ -246,7 +253,7 @@ void StockIndex::substitute_namepos(int from, int to)
     for (int i = 0; i < count_; ++i) {
         if (recs_[i].namepos == from) {
             recs_[i].namepos = static_cast<std::uint16_t>(to);
-            modified_ = true;
+            changed();
         }
     }
 }
@@ -261,7 +268,7 @@ void StockIndex::drop(StockIndexRec* rec, int& freed, int& moved)
     // The vacated entry goes back to the empty form of the region (all 0xFF), so a record taken
     // back leaves no trace in the file.
     std::memset(static_cast<void*>(recs_ + count_), 0xFF, sizeof(StockIndexRec));
-    modified_ = true;
+    changed();
     freed = moved = -1;
     if (recs_[at].slot == s || (at > 0 && recs_[at - 1].slot == s)) return; // the slot stays in use
     freed = s;
@@ -285,7 +292,7 @@ int StockIndex::modify_trading_term(StockIndexRec* rec, Date first, Date last)
     if (rec[1].slot == rec->slot && (!last || last >= rec[1].first)) return -1;
     rec->first = first;
     rec->last = last;
-    modified_ = true;
+    changed();
     return 0;
 }
 
@@ -293,7 +300,7 @@ unsigned char StockIndex::modify_market(StockIndexRec* rec, unsigned char market
 {
     unsigned char old = rec->market;
     rec->market = market;
-    modified_ = true;
+    changed();
     return old;
 }
 

@@ -2,12 +2,16 @@
 // The instrument index: one 24-byte record per contract, ordered by price slot.
 #include <ledra/date.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 namespace ledra {
 
 class DataFile;
+class InstrumentFinder;
 
 struct StockIndexRec {
     std::uint16_t slot;    // price slot; 0xFFFF marks an unused record and ends the table
@@ -82,9 +86,19 @@ public:
     int collect_delivery_dates(Date* out, int max, Date& latest_first, Date& next_first, int namepos, float strike,
                                Date date) const;
 
-    void mark_modified() { modified_ = true; }
+    void mark_modified() { changed(); }
+    // Moves on with every change of the records (a read of the file, an insertion, a removal, a
+    // change of name positions or markets, mark_modified): what was worked out from the table at
+    // one count holds while the count stays.
+    unsigned long version() const { return version_; }
 
 private:
+    friend class ScopedInstrumentFinder;
+    void changed()
+    {
+        modified_ = true;
+        ++version_;
+    }
     StockIndexRec* select_one(int namepos, unsigned char market, Date delivery, float strike, bool exact);
     static bool can_share(const StockIndexRec& head, const StockIndexRec& rec);
     // Where insert puts the record (its slot set in r); -1 when no slot takes it.
@@ -101,6 +115,16 @@ private:
     bool copy_ = false;
     bool mapped_ = false;   // the table is the file's region, mapped
     mutable int count_ = 0; // -1 until first asked
+    unsigned long version_ = 0;
+
+    // The finder select goes through while a ScopedInstrumentFinder of this table is open; kept
+    // after the last one closes for the next while the table does not change. A finder is
+    // replaced only after the table changed, which no lookup may overlap, so a lookup reads it
+    // without holding it.
+    std::atomic<int> finder_scopes_{0};
+    std::mutex finder_mutex_; // taken to open or close a scope
+    std::unique_ptr<const InstrumentFinder> finder_;
+    std::atomic<const InstrumentFinder*> active_finder_{nullptr};
 };
 
 } // namespace ledra

@@ -7,88 +7,13 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <mutex>
 
 namespace morvid {
-
-// InstrumentFinder
-
-InstrumentFinder::InstrumentFinder() {
-    for (ledra::StockIndexRec* r = ledra::Stock::index.begin(); r->slot != 0xFFFF; ++r)
-        by_name_.emplace_back(r->namepos, r);
-    std::stable_sort(by_name_.begin(), by_name_.end(),
-                     [](const Entry& a, const Entry& b) { return a.first < b.first; });
-}
-
-// The index's own rules: the same name, market (either case) and delivery month and strike; the
-// exact delivery day first, else the earliest later one of that month.
-ledra::StockIndexRec* InstrumentFinder::FindInMarket(const Entry* first, const Entry* last, unsigned char market,
-                                                     ledra::Date delivery, float strike) const {
-    ledra::StockIndexRec* later = nullptr;
-    for (const Entry* e = first; e != last; ++e) {
-        ledra::StockIndexRec* r = e->second;
-        if ((r->market & 0xDF) != (market & 0xDF) || (r->delivery.value() >> 5) != (delivery.value() >> 5) ||
-            r->strike != strike)
-            continue;
-        if (r->delivery == delivery) return r;
-        if (r->delivery > delivery && (!later || r->delivery < later->delivery)) later = r;
-    }
-    return later;
-}
-
-ledra::StockIndexRec* InstrumentFinder::Find(const ledra::StockProperty& property) const {
-    const int namepos = ledra::Stock::names.select(property.code);
-    if (namepos < 0) return nullptr;
-    const auto [from, to] = std::equal_range(by_name_.begin(), by_name_.end(), Entry(namepos, nullptr),
-                                             [](const Entry& a, const Entry& b) { return a.first < b.first; });
-    if (from == to) return nullptr;
-    const Entry* first = &*from;
-    const Entry* last = first + (to - from);
-    if (ledra::StockIndexRec* r = FindInMarket(first, last, property.market, property.delivery, property.strike))
-        return r;
-    // Without a market the default markets are tried in order; a listing still traded wins.
-    if (property.market) return nullptr;
-    ledra::StockIndexRec* found = nullptr;
-    for (const char* m = ledra::StockIndex::DefaultMarkets; *m; ++m) {
-        ledra::StockIndexRec* r =
-            FindInMarket(first, last, static_cast<unsigned char>(*m), property.delivery, property.strike);
-        if (!r) continue;
-        if (!r->last) return r;
-        if (!found) found = r;
-    }
-    return found;
-}
-
-namespace {
-
-std::mutex finder_mutex;
-std::shared_ptr<const InstrumentFinder> active_finder;
-int finder_users = 0;
-
-std::shared_ptr<const InstrumentFinder> ActiveFinder() {
-    std::lock_guard lock(finder_mutex);
-    return active_finder;
-}
-
-} // namespace
-
-ScopedInstrumentFinder::ScopedInstrumentFinder() {
-    std::lock_guard lock(finder_mutex);
-    if (finder_users++ == 0) active_finder = std::make_shared<InstrumentFinder>();
-}
-
-ScopedInstrumentFinder::~ScopedInstrumentFinder() {
-    std::lock_guard lock(finder_mutex);
-    if (--finder_users == 0) active_finder.reset();
-}
 
 // ReusableStock
 
 bool ReusableStock::ReadDays(const ledra::StockProperty& property, int from, int to) {
-    if (const std::shared_ptr<const InstrumentFinder> finder = ActiveFinder())
-        select(finder->Find(property));
-    else
-        select(property);
+    select(property);
     if (!*this) return false;
     read(from, to);
     // A read writes exactly the term it holds; one that failed may have written any of the

@@ -26,33 +26,6 @@ struct DailyBar {
 // Series of FillValues.
 enum ValueKind { VALUE_OPEN, VALUE_HIGH, VALUE_LOW, VALUE_CLOSE, VALUE_VOLUME, VALUE_EXRIGHTS };
 
-// Finds the instrument ledra::Stock::select finds for a property, from a table of the index made
-// once: the library walks the whole index for every instrument it selects, which a batch over
-// every code repeats thousands of times. Valid while the index does not change.
-class InstrumentFinder {
-public:
-    InstrumentFinder();
-    ledra::StockIndexRec* Find(const ledra::StockProperty& property) const;
-
-private:
-    using Entry = std::pair<int, ledra::StockIndexRec*>;
-    ledra::StockIndexRec* FindInMarket(const Entry* first, const Entry* last, unsigned char market,
-                                       ledra::Date delivery, float strike) const;
-
-    // Every record with its name's position, by name and then in index order.
-    std::vector<Entry> by_name_;
-};
-
-// While one lives (a batch run, during which nothing writes the database), every instrument the
-// price sources read is found through one finder of the index as it was at its start.
-class ScopedInstrumentFinder {
-public:
-    ScopedInstrumentFinder();
-    ~ScopedInstrumentFinder();
-    ScopedInstrumentFinder(const ScopedInstrumentFinder&) = delete;
-    ScopedInstrumentFinder& operator=(const ScopedInstrumentFinder&) = delete;
-};
-
 // A ledra::Stock read one instrument after another, as fresh ones would be. A fresh instrument
 // clears every day of the calendar; a spare one, given back to its thread, blanks again only the
 // days its reads wrote, so that the next taker finds it as new.

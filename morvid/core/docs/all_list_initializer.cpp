@@ -35,10 +35,18 @@ void CAllListInitializer::DoItem(int index) {
     read.value = day_data_->GetBarAt(index, read.bar);
     read.price_scale = day_data_->GetPriceScale();
     read.volume_scale = day_data_->GetVolumeScale();
-    AddRow(index, read);
+    AddRow(index, std::move(read));
 }
 
-void CAllListInitializer::AddRow(int index, const RowBar& read) {
+std::string CAllListInitializer::RowText(const RowBar& read) const {
+    const DailyBar& bar = read.bar;
+    if (OpenValueCode(read.value) == 0 || bar.open == 0) return {};
+    const std::int32_t rate = IsFuturesCode(OpenValueCode(read.value)) ? 0 : bar.exrights;
+    return CodePriceRowText(day_data_->code_tables(), read.value, read.price_scale, bar.open, bar.high, bar.low,
+                            bar.close, read.volume_scale, bar.volume, rate);
+}
+
+void CAllListInitializer::AddRow(int index, RowBar read) {
     const DailyBar& bar = read.bar;
     if (OpenValueCode(read.value) == 0 || bar.open == 0) {
         day_data_->row_data()[index] = -1;
@@ -46,8 +54,7 @@ void CAllListInitializer::AddRow(int index, const RowBar& read) {
     }
     const int code = OpenValueCode(read.value);
     const std::int32_t rate = IsFuturesCode(code) ? 0 : bar.exrights;
-    rows_.push_back(CodePriceRowText(day_data_->code_tables(), read.value, read.price_scale, bar.open, bar.high,
-                                     bar.low, bar.close, read.volume_scale, bar.volume, rate));
+    rows_.push_back(read.text.empty() ? RowText(read) : std::move(read.text));
     if (rate != 0 && rate != 100) ++exrights_lines_;
     day_data_->row_data()[index] = static_cast<std::int32_t>(rows_.size() - 1);
 }
@@ -62,7 +69,10 @@ public:
         if (unit < static_cast<int>(values.size()) &&
             reader_.Read(values[static_cast<std::size_t>(unit)], list_.day_data_->chosen_position(), read))
             read.value = values[static_cast<std::size_t>(unit)];
-        list_.read_.Put(unit, read);
+        // The row is written here too: the batch's thread that lists the rows in order is left
+        // only the listing.
+        read.text = list_.RowText(read);
+        list_.read_.Put(unit, std::move(read));
     }
 
 private:
@@ -87,8 +97,8 @@ std::unique_ptr<UnitWorker> CAllListInitializer::MakeUnitWorker() {
 }
 
 void CAllListInitializer::CommitUnit(int unit) {
-    const std::optional<RowBar> read = read_.Take(unit);
-    if (read && unit < static_cast<int>(day_data_->row_data().size())) AddRow(unit, *read);
+    std::optional<RowBar> read = read_.Take(unit);
+    if (read && unit < static_cast<int>(day_data_->row_data().size())) AddRow(unit, std::move(*read));
 }
 
 void CAllListInitializer::DropUnit(int unit) {

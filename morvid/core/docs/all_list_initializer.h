@@ -36,10 +36,12 @@ private:
         DailyBar bar;
         double price_scale = 0;
         double volume_scale = 0;
+        std::string text; // the row, when a worker wrote it
     };
     class Worker;
-    // The row of a bar read, as DoItem makes it.
-    void AddRow(int index, const RowBar& read);
+    // The row of a bar read, as DoItem makes it; none when there is no bar.
+    std::string RowText(const RowBar& read) const;
+    void AddRow(int index, RowBar read);
 
     UnitResults<RowBar> read_;
     int exrights_lines_ = 0;

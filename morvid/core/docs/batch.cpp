@@ -8,9 +8,13 @@
 #include "core/data/stock_hiashi_data.h"
 #include "core/data/string_table.h"
 
+#include <ledra/instrument_finder.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <sched.h>
@@ -39,6 +43,80 @@ void KeepHeapBetweenItems() {
 #endif
 }
 
+// The threads the batches run on (each batch's own and its units' workers), made as the runs
+// first ask for them and kept for the program's life: a thread's heap and its spare instruments
+// are brought in once, not at every run (a daily list of a few milliseconds spent more than its
+// reading on them). Each keeps what it holds between runs: a few megabytes of heap at most and its
+// few spare instruments.
+class HelperThreads {
+public:
+    // Never destroyed: the threads wait on it until the program ends.
+    static HelperThreads& Get() {
+        static HelperThreads* threads = new HelperThreads;
+        return *threads;
+    }
+
+    // The runs of one job on several threads.
+    struct Crew {
+        int running = 0;
+        std::condition_variable ended;
+    };
+    // Starts the job on n threads at once; the job and the crew live until Wait returns.
+    void Start(Crew& crew, int n, const std::function<void()>& job) {
+        std::lock_guard lock(mutex_);
+        crew.running += n;
+        for (int i = 0; i < n; ++i)
+            tasks_.push_back([&job, &crew, this] {
+                job();
+                std::lock_guard done(mutex_);
+                if (--crew.running == 0) crew.ended.notify_all();
+            });
+        // Every task is taken at once: a thread that took one and came back for another would
+        // find the units all claimed.
+        for (int missing = static_cast<int>(tasks_.size()) - idle_; missing > 0; --missing) {
+            ++idle_;
+            std::thread([this] { Serve(); }).detach();
+        }
+        work_.notify_all();
+    }
+    // Returns when every run of the crew has ended.
+    void Wait(Crew& crew) {
+        std::unique_lock lock(mutex_);
+        crew.ended.wait(lock, [&] { return crew.running == 0; });
+    }
+
+private:
+    void Serve() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [&] { return !tasks_.empty(); });
+            std::function<void()> task = std::move(tasks_.front());
+            tasks_.pop_front();
+            --idle_;
+            lock.unlock();
+            task();
+            lock.lock();
+            ++idle_;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable work_;
+    std::deque<std::function<void()>> tasks_;
+    int idle_ = 0; // threads waiting for a task, and those made for one
+};
+
+// About 20 microseconds of looking at a flag.
+constexpr int SPIN_LOOKS = 512;
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
 } // namespace
 
 int AvailableProcessors() {
@@ -51,8 +129,12 @@ int AvailableProcessors() {
 // PBatch
 
 int PBatch::Notify(int value) {
-    for (int i = 0; host_id_.load() == 0 && i < DIALOG_POLLS; ++i)
-        std::this_thread::sleep_for(DIALOG_POLL);
+    if (host_id_.load() == 0) {
+        // Woken as the display attaches: a run started on a waiting thread is often ahead of it.
+        std::unique_lock lock(display_mutex_);
+        for (int i = 0; host_id_.load() == 0 && i < DIALOG_POLLS; ++i)
+            display_attached_.wait_for(lock, DIALOG_POLL, [&] { return host_id_.load() != 0; });
+    }
     const int id = host_id_.load();
     if (id <= 0) return 0;
     if (state_.load() == BATCH_RUNNING) {
@@ -68,6 +150,7 @@ void PBatch::AttachDisplay(ProgressHost* display) {
     std::lock_guard lock(display_mutex_);
     display_ = display;
     host_id_.store(display ? 1 : -1);
+    display_attached_.notify_all();
 }
 
 void PBatch::PostEndToDisplay(int state, int value) {
@@ -113,10 +196,15 @@ void CProgressBar::SetPos(int value) {
 
 CBatchProgressBar::CBatchProgressBar(DocumentHost& host) : host_(host), tables_(host.profile().code_tables()) {}
 
+struct CBatchProgressBar::Running {
+    HelperThreads::Crew crew;
+    std::function<void()> run;
+};
+
 CBatchProgressBar::~CBatchProgressBar() {
-    if (worker_.joinable()) {
+    if (running_) {
         host_id_.store(-1);
-        worker_.join();
+        HelperThreads::Get().Wait(running_->crew);
     }
 }
 
@@ -126,16 +214,19 @@ int CBatchProgressBar::DoModal() {
 }
 
 int CBatchProgressBar::DoModal(ProgressHost& progress) {
-    if (worker_.joinable()) return 2; // a batch runs once
+    if (running_) return 2; // a batch runs once
     KeepHeapBetweenItems();
     state_.store(BATCH_RUNNING);
-    worker_ = std::thread([this] { Run(); });
+    running_ = std::make_unique<Running>();
+    running_->run = [this] { Run(); };
+    HelperThreads::Get().Start(running_->crew, 1, running_->run);
     // The worker never outlives the run, however the display ends.
     struct Join {
         CBatchProgressBar& bar;
         ~Join() {
             bar.OnDestroy();
-            bar.worker_.join();
+            HelperThreads::Get().Wait(bar.running_->crew);
+            bar.running_.reset();
         }
     } join{*this};
     return progress.RunModal(*this);
@@ -147,8 +238,8 @@ void CBatchProgressBar::SetProgressCount(int count) {
 
 int CBatchProgressBar::Run() {
     // The database does not change while the batch runs: its items find their instruments
-    // through one table of the index.
-    ScopedInstrumentFinder finder;
+    // through the library's table of the index.
+    ledra::ScopedInstrumentFinder finder;
     const int steps = UnitSteps();
     const long long items = static_cast<long long>(last()) - first() + 1;
     if (workers_ > 1 && steps > 0 && items > steps && items % steps == 0) {
@@ -172,55 +263,90 @@ void CBatchProgressBar::RunUnits(int steps) {
     // Units of a few sub-steps (a daily list's rows) are cheap: a window of a few hundred
     // sub-steps keeps the workers from waking and waiting on every unit taken.
     const int window = std::max(2 * helpers, (256 + steps - 1) / steps);
+    // A worker held back by the window sleeps until a quarter of it is free again.
+    const int reopen = window - std::max(1, window / 4);
+    // Units are claimed, finished and taken through atomics: a unit of a cheap batch costs a
+    // few microseconds, and a lock and a wake-up per unit cost as much again on every worker.
+    // The lock and the conditions are for sleeping only.
     std::mutex mutex;
     std::condition_variable computed, claimable;
-    std::vector<char> done(static_cast<std::size_t>(units), 0);
-    int next = 0;      // the first unit no worker has started
-    int taken = 0;     // the first unit not yet committed
-    bool stop = false; // the run ends: workers start no further unit and give up the one they are on
+    std::unique_ptr<std::atomic<char>[]> done(new std::atomic<char>[static_cast<std::size_t>(units)]);
+    for (int unit = 0; unit < units; ++unit)
+        done[static_cast<std::size_t>(unit)].store(0, std::memory_order_relaxed);
+    std::atomic<int> next{0};          // the first unit no worker has started
+    std::atomic<int> taken{0};         // the first unit not yet committed
+    std::atomic<bool> stop{false};     // the run ends: workers start no further unit and give up the one they are on
+    std::atomic<int> waited{-1};       // the unit the batch's thread sleeps on
+    std::atomic<int> sleepers{0};      // workers asleep on the window
     std::atomic<long long> steps_done{0};
+    auto claim = [&]() -> int {
+        int unit = next.load();
+        for (;;) {
+            if (stop.load() || unit >= units) return -1;
+            if (unit >= taken.load() + window) {
+                std::unique_lock lock(mutex);
+                sleepers.fetch_add(1);
+                claimable.wait(lock, [&] { return stop.load() || next.load() < taken.load() + reopen; });
+                sleepers.fetch_sub(1);
+                unit = next.load();
+                continue;
+            }
+            if (next.compare_exchange_weak(unit, unit + 1)) return unit;
+        }
+    };
     auto work = [&] {
         std::unique_ptr<UnitWorker> worker = MakeUnitWorker();
-        std::unique_lock lock(mutex);
         if (!worker) return;
-        for (;;) {
-            claimable.wait(lock, [&] { return stop || next >= units || next < taken + window; });
-            if (stop || next >= units) return;
-            const int unit = next++;
-            lock.unlock();
+        for (int unit; (unit = claim()) >= 0;) {
             int position = 0;
             for (; position < steps && state_.load() != BATCH_ABORT_REQUESTED; ++position) {
                 worker->Compute(unit, position);
-                steps_done.fetch_add(1);
+                steps_done.fetch_add(1, std::memory_order_relaxed);
             }
-            lock.lock();
             if (position < steps) {
-                stop = true; // abort: the unit is given up
+                // Abort: the unit is given up.
+                std::lock_guard lock(mutex);
+                stop.store(true);
                 claimable.notify_all();
             }
-            done[static_cast<std::size_t>(unit)] = 1;
-            computed.notify_all();
+            done[static_cast<std::size_t>(unit)].store(1);
+            if (waited.load() == unit) {
+                std::lock_guard lock(mutex);
+                computed.notify_all();
+            }
         }
     };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < helpers; ++t)
-        threads.emplace_back(work);
+    const std::function<void()> job = work;
+    HelperThreads::Crew crew;
+    HelperThreads::Get().Start(crew, helpers, job);
     // What the display shows: the sub-steps computed so far, never behind the one taken.
     auto shown = [&](int value) {
-        const long long ahead = first() + steps_done.load();
+        const long long ahead = first() + steps_done.load(std::memory_order_relaxed);
         return static_cast<int>(std::clamp<long long>(std::max<long long>(value, ahead), first(), last()));
     };
     bool ended = false;
     for (int unit = 0; unit < units && !ended; ++unit) {
         const int base = first() + unit * steps;
-        {
+        // A unit of a cheap batch is done within microseconds of the one before: the thread
+        // looks again for a moment before it goes to sleep, which would cost it more.
+        for (int look = 0; look < SPIN_LOOKS && !done[static_cast<std::size_t>(unit)].load(); ++look)
+            Pause();
+        if (!done[static_cast<std::size_t>(unit)].load()) {
+            // Asleep, the thread waits for a few units more than the next, those being computed
+            // at once: woken for every cheap unit, it would spend as long waking as the workers
+            // computing.
+            const int until = std::min({units - 1, unit + 2 * helpers, unit + window - 1});
             std::unique_lock lock(mutex);
-            while (!done[static_cast<std::size_t>(unit)] && !ended) {
-                computed.wait_for(lock, std::chrono::milliseconds(50));
-                lock.unlock();
-                ended = !Notify(shown(base)) || state_.load() == BATCH_ABORT_REQUESTED;
-                lock.lock();
+            for (int awaited : {until, unit}) {
+                waited.store(awaited);
+                while (!done[static_cast<std::size_t>(awaited)].load() && !ended) {
+                    computed.wait_for(lock, std::chrono::milliseconds(50));
+                    lock.unlock();
+                    ended = !Notify(shown(base)) || state_.load() == BATCH_ABORT_REQUESTED;
+                    lock.lock();
+                }
             }
+            waited.store(-1);
         }
         for (int position = 0; position < steps && !ended; ++position) {
             const int index = unit * steps + position;
@@ -233,21 +359,22 @@ void CBatchProgressBar::RunUnits(int steps) {
             ItemDoneToDisplay(index);
         }
         if (!ended) {
-            std::lock_guard lock(mutex);
-            taken = unit + 1;
-            claimable.notify_all();
+            taken.store(unit + 1);
+            if (sleepers.load() > 0 && next.load() < unit + 1 + reopen) {
+                std::lock_guard lock(mutex);
+                claimable.notify_all();
+            }
         }
     }
     {
         std::lock_guard lock(mutex);
-        stop = true;
+        stop.store(true);
         claimable.notify_all();
     }
-    for (std::thread& t : threads)
-        t.join();
+    HelperThreads::Get().Wait(crew);
     // After an abort the unit taken last and those computed ahead of it are dropped: nothing of
     // them reaches the lines.
-    for (int unit = taken; unit < units; ++unit)
+    for (int unit = taken.load(); unit < units; ++unit)
         DropUnit(unit);
 }
 

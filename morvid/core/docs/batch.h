@@ -78,6 +78,7 @@ protected:
 
 private:
     std::mutex display_mutex_;
+    std::condition_variable display_attached_;
     ProgressHost* display_ = nullptr;
 };
 
@@ -116,45 +117,63 @@ public:
 };
 
 // The results of units computed ahead on the workers, each kept until the batch's worker takes
-// it in unit order or drops it after an abort.
+// it in unit order or drops it after an abort. Neighbouring units are put and taken on different
+// threads at once: each has a lock of a few, so that they seldom wait on one another.
 template <class T> class UnitResults {
 public:
     // Room for that many units, none computed.
     void Reset(std::size_t units) {
-        std::lock_guard lock(mutex_);
+        AllLocked lock(*this);
         slots_.assign(units, std::nullopt);
     }
     void Clear() {
-        std::lock_guard lock(mutex_);
+        AllLocked lock(*this);
         slots_.clear();
     }
     void Put(int unit, std::optional<T> result) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(LockOf(unit));
         if (Holds(unit)) slots_[static_cast<std::size_t>(unit)] = std::move(result);
     }
     // The unit's result, which leaves the store; none when it was not put.
     std::optional<T> Take(int unit) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(LockOf(unit));
         std::optional<T> result;
         if (Holds(unit)) result.swap(slots_[static_cast<std::size_t>(unit)]);
         return result;
     }
     void Drop(int unit) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(LockOf(unit));
         if (Holds(unit)) slots_[static_cast<std::size_t>(unit)].reset();
     }
     // Reads the unit's result where it is held, under the store's lock; false when it is not.
     template <class F> bool Read(int unit, F&& read) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(LockOf(unit));
         if (!Holds(unit) || !slots_[static_cast<std::size_t>(unit)]) return false;
         read(static_cast<const T&>(*slots_[static_cast<std::size_t>(unit)]));
         return true;
     }
 
 private:
+    static constexpr int Locks = 64;
+    // A lock to a cache line, so that taking one does not slow the threads on its neighbours.
+    struct alignas(64) Lock {
+        std::mutex mutex;
+    };
+    struct AllLocked {
+        explicit AllLocked(UnitResults& results) : results(results) {
+            for (Lock& l : results.locks_)
+                l.mutex.lock();
+        }
+        ~AllLocked() {
+            for (Lock& l : results.locks_)
+                l.mutex.unlock();
+        }
+        UnitResults& results;
+    };
+    std::mutex& LockOf(int unit) { return locks_[static_cast<unsigned>(unit) % Locks].mutex; }
     bool Holds(int unit) const { return unit >= 0 && static_cast<std::size_t>(unit) < slots_.size(); }
 
-    std::mutex mutex_;
+    Lock locks_[Locks];
     std::vector<std::optional<T>> slots_;
 };
 
@@ -216,7 +235,9 @@ private:
     // notification and the abort behave as item by item.
     void RunUnits(int steps);
 
-    std::thread worker_;
+    // The run of Run on one of the program's helper threads, while it lasts.
+    struct Running;
+    std::unique_ptr<Running> running_;
     int workers_ = AvailableProcessors();
 };
 

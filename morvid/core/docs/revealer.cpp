@@ -9,10 +9,19 @@
 
 namespace morvid {
 
+struct CRevealer::ScanContext {
+    explicit ScanContext(std::shared_ptr<const CodeTables> tables) : contract_data(std::move(tables)) {}
+    CMorvid runner;
+    // Made once: its day table is large to clear.
+    PStockHiashiData contract_data;
+};
+
 CRevealer::CRevealer(DocumentHost& host) : CBatch(host) {
     price_data_ = std::make_unique<PStockHiashiData>(tables_);
     day_data_ = std::make_unique<PStock1DayData>();
 }
+
+CRevealer::~CRevealer() = default;
 
 int CRevealer::RunForDate(TextSink* view, ledra::Date date, int selection, const std::string& title) {
     SetTitle(title);
@@ -35,18 +44,24 @@ void CRevealer::Prepare() {
     results_.Reset(items_.size());
 }
 
-std::optional<CRevealer::Line> CRevealer::Scan(int index, const ItemSettings& settings, PStockHiashiData& price_data) {
-    CMorvid runner;
+std::optional<CRevealer::Line> CRevealer::Scan(int index, const ItemSettings& settings, PStockHiashiData& price_data,
+                                               ScanContext& context) {
+    CMorvid& runner = context.runner;
     const std::int32_t value = items_[static_cast<std::size_t>(index)];
     PKizami step = settings.step;
     if (!settings.params_read) return std::nullopt;
     std::vector<ledra::Date> months, dates;
     int first = 0, line_count = 1;
     if (!PrepareFuturesRun(host_, value, step, price_data, months, dates, first, line_count)) return std::nullopt;
-    runner.UseFuturesEngine();
+    // One futures engine serves every item of the thread: set up afresh for each, it keeps the
+    // room of its tables, which fresh would cost more to clear and touch than a run.
+    if (!runner.futures_engine()) runner.UseFuturesEngine();
     FuturesDayTable table;
-    if (!runner.SetMorvidParam(step, ToFuturesParameters(settings.params), dates, table, months,
-                               MakeContractLoader(tables_, value)))
+    MorvidLoader loader = [&context, value](ledra::Date month, ContractDays& days) {
+        context.contract_data.SetOpenValue(WithContractMonth(value, month));
+        return ReadContractDays(context.contract_data, days);
+    };
+    if (!runner.SetMorvidParam(step, ToFuturesParameters(settings.params), dates, table, months, std::move(loader)))
         return std::nullopt;
     runner.SetIdentityMap();
     // Only the scan date's line is shown: the texts of the other bars are not written.
@@ -75,20 +90,23 @@ void CRevealer::DoItem(int index) {
         settings.params_read = profile.GetFuturesParam(settings.params);
     }
     step_ = settings.step;
-    if (auto line = Scan(index, settings, *price_data_)) AddLine(line->text, line->colour, value);
+    if (!context_) context_ = std::make_unique<ScanContext>(tables_);
+    if (auto line = Scan(index, settings, *price_data_, *context_)) AddLine(line->text, line->colour, value);
 }
 
 // One worker: price data of its own.
 class CRevealer::Worker : public UnitWorker {
 public:
-    explicit Worker(CRevealer& scan) : scan_(scan), price_data_(scan.tables()) {}
+    explicit Worker(CRevealer& scan) : scan_(scan), price_data_(scan.tables()), context_(scan.tables()) {}
     void Compute(int unit, int) override {
-        scan_.results_.Put(unit, scan_.Scan(unit, scan_.settings_[static_cast<std::size_t>(unit)], price_data_));
+        scan_.results_.Put(unit,
+                           scan_.Scan(unit, scan_.settings_[static_cast<std::size_t>(unit)], price_data_, context_));
     }
 
 private:
     CRevealer& scan_;
     PStockHiashiData price_data_;
+    ScanContext context_;
 };
 
 std::unique_ptr<UnitWorker> CRevealer::MakeUnitWorker() {

@@ -13,6 +13,7 @@ namespace morvid {
 class CRevealer : public CBatch {
 public:
     explicit CRevealer(DocumentHost& host);
+    ~CRevealer() override;
     // The batch over the selection (-2 favourites, -3 all codes) for the date; 1 completed.
     virtual int RunForDate(TextSink* view, ledra::Date date, int selection, const std::string& title = {});
     void Prepare() override;
@@ -36,9 +37,14 @@ private:
         bool params_read = false;
     };
     class Worker;
-    // The line of an item, or none; price_data is the caller's.
-    std::optional<Line> Scan(int index, const ItemSettings& settings, PStockHiashiData& price_data);
+    // What one thread's scans reuse from one item to the next: the method runner, whose tables
+    // keep their room, and the reader of the contracts.
+    struct ScanContext;
+    // The line of an item, or none; price_data and context are the caller's.
+    std::optional<Line> Scan(int index, const ItemSettings& settings, PStockHiashiData& price_data,
+                             ScanContext& context);
 
+    std::unique_ptr<ScanContext> context_; // the batch's own thread's
     std::vector<ItemSettings> settings_;
     UnitResults<Line> results_;
 };

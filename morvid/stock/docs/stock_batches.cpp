@@ -30,8 +30,8 @@ int StockBatch::Execute(morvid::TextSink* view, int selection, const std::string
     return result;
 }
 
-void StockBatch::AddLine(const std::string& line, std::uint32_t colour) {
-    lines_.push_back(line);
+void StockBatch::AddLine(std::string line, std::uint32_t colour) {
+    lines_.push_back(std::move(line));
     colours_.push_back(colour);
 }
 
@@ -211,16 +211,19 @@ void StockAllListInitializer::DoItem(int index) {
     if (!day_) return;
     RowBar read;
     read.code = day_->GetBarAt(index, read.bar, read.scale);
-    AddRow(read);
+    AddRow(std::move(read));
 }
 
-void StockAllListInitializer::AddRow(const RowBar& read) {
-    if (read.code.empty()) return;
+std::string StockAllListInitializer::RowText(const RowBar& read) const {
     const DailyBar& bar = read.bar;
-    AddLine(DailySheetRow(*code_table_, read.code, read.scale, bar.open, bar.high, bar.low, bar.close, bar.volume,
-                          bar.exrights),
-            0);
-    row_codes_.push_back(read.code);
+    return DailySheetRow(*code_table_, read.code, read.scale, bar.open, bar.high, bar.low, bar.close, bar.volume,
+                         bar.exrights);
+}
+
+void StockAllListInitializer::AddRow(RowBar read) {
+    if (read.code.empty()) return;
+    AddLine(read.text.empty() ? RowText(read) : std::move(read.text), 0);
+    row_codes_.push_back(std::move(read.code));
 }
 
 // One worker: a price source of its own, reading a code's bar of the chosen day as the day's list
@@ -234,6 +237,9 @@ public:
         const int position = list_.day_->chosen_position();
         if (unit < static_cast<int>(codes.size()) && position >= 0)
             reader_.Read(codes[static_cast<std::size_t>(unit)], position, read);
+        // The row is written here too: the batch's thread that lists the rows in order is left
+        // only the listing.
+        if (!read.code.empty()) read.text = list_.RowText(read);
         list_.read_.Put(unit, std::move(read));
     }
 
@@ -258,8 +264,8 @@ std::unique_ptr<morvid::UnitWorker> StockAllListInitializer::MakeUnitWorker() {
 }
 
 void StockAllListInitializer::CommitUnit(int unit) {
-    const std::optional<RowBar> read = read_.Take(unit);
-    if (read) AddRow(*read);
+    std::optional<RowBar> read = read_.Take(unit);
+    if (read) AddRow(std::move(*read));
 }
 
 void StockAllListInitializer::DropUnit(int unit) {

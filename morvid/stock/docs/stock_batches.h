@@ -34,7 +34,7 @@ public:
     const std::vector<std::uint32_t>& colours() const { return colours_; }
 
 protected:
-    void AddLine(const std::string& line, std::uint32_t colour);
+    void AddLine(std::string line, std::uint32_t colour);
 
     StockDocumentHost& stock_host_;
     // The code table of the host's settings at the batch's start.
@@ -125,9 +125,11 @@ private:
         std::string code;
         DailyBar bar;
         double scale = 1;
+        std::string text; // the row, when a worker wrote it
     };
     class Worker;
-    void AddRow(const RowBar& read);
+    std::string RowText(const RowBar& read) const;
+    void AddRow(RowBar read);
 
     std::unique_ptr<PStockListData> day_;
     std::vector<std::string> row_codes_;

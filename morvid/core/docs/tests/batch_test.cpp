@@ -3,9 +3,11 @@
 
 #include "core/docs/batch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -123,6 +125,121 @@ TEST_F(DocsTest, AbortAtRandomPoints) {
             EXPECT_EQ(batch.done.size(), 40u);
         }
         EXPECT_EQ(batch.lines().size(), batch.done.size());
+    }
+}
+
+// A batch of units of a few sub-steps each: its lines, one a unit, are the same whether the
+// units run one by one or on workers, where each sub-step computes a piece of its unit's line.
+class UnitBatch : public CBatch {
+public:
+    UnitBatch(DocumentHost& host, int units, int steps, unsigned jitter)
+        : CBatch(host), units_(units), steps_(steps), jitter_(jitter) {
+        items_.assign(static_cast<std::size_t>(units) * steps, 1);
+        Prepare();
+        results_.Reset(static_cast<std::size_t>(units));
+    }
+    static std::string Piece(int unit, int position) {
+        return std::to_string(unit * 7919 % 1000) + "." + std::to_string(position);
+    }
+    void DoItem(int index) override {
+        const int unit = index / steps_, position = index % steps_;
+        taken.push_back(index);
+        pending_ += Piece(unit, position);
+        if (position == steps_ - 1)
+            AddLine(std::exchange(pending_, "unit " + std::to_string(unit + 1) + ":"), 0, unit);
+    }
+    int UnitSteps() const override { return steps_; }
+    std::unique_ptr<UnitWorker> MakeUnitWorker() override { return std::make_unique<Worker>(*this); }
+    void TakeStep(int unit, int position) override { taken.push_back(unit * steps_ + position); }
+    void CommitUnit(int unit) override {
+        std::optional<std::string> line = results_.Take(unit);
+        AddLine(line ? "unit " + std::to_string(unit) + ":" + *line : "missing", 0, unit);
+    }
+    void DropUnit(int unit) override { results_.Drop(unit); }
+
+    std::vector<int> taken; // the items in the order the batch's thread took them
+
+private:
+    class Worker : public UnitWorker {
+    public:
+        explicit Worker(UnitBatch& batch) : batch_(batch), random_(std::random_device()()) {}
+        void Compute(int unit, int position) override {
+            if (batch_.jitter_) std::this_thread::sleep_for(std::chrono::microseconds(random_() % batch_.jitter_));
+            if (position == 0) line_.clear();
+            line_ += Piece(unit, position);
+            if (position == batch_.steps_ - 1) batch_.results_.Put(unit, line_);
+        }
+
+    private:
+        UnitBatch& batch_;
+        std::mt19937 random_;
+        std::string line_;
+    };
+    int units_, steps_;
+    unsigned jitter_;
+    std::string pending_ = "unit 0:";
+    UnitResults<std::string> results_;
+};
+
+TEST_F(DocsTest, UnitsRunOnWorkersAsOneByOne) {
+    struct Case {
+        int units, steps, workers;
+        unsigned jitter; // microseconds a sub-step may take
+    } cases[] = {
+        {3000, 1, 6, 0}, {400, 3, 8, 40}, {50, 2, 16, 200}, {1, 1, 4, 0}, {600, 1, 3, 5},
+    };
+    for (const Case& c : cases) {
+        UnitBatch one(*host_, c.units, c.steps, 0);
+        one.set_workers(1);
+        ASSERT_EQ(one.DoModal(), 1);
+        UnitBatch many(*host_, c.units, c.steps, c.jitter);
+        many.set_workers(c.workers);
+        ASSERT_EQ(many.DoModal(), 1) << c.units << " units on " << c.workers;
+        EXPECT_EQ(many.lines(), one.lines()) << c.units << " units on " << c.workers;
+        EXPECT_EQ(many.taken, one.taken) << c.units << " units on " << c.workers;
+        ASSERT_EQ(one.lines().size(), static_cast<std::size_t>(c.units));
+    }
+    // Two runs at once share the program's helper threads.
+    UnitBatch one(*host_, 800, 2, 0);
+    one.set_workers(1);
+    ASSERT_EQ(one.DoModal(), 1);
+    UnitBatch first(*host_, 800, 2, 10), second(*host_, 800, 2, 10);
+    first.set_workers(5);
+    second.set_workers(7);
+    HeadlessProgressHost first_display, second_display;
+    std::thread beside([&] { EXPECT_EQ(second.DoModal(second_display), 1); });
+    EXPECT_EQ(first.DoModal(first_display), 1);
+    beside.join();
+    EXPECT_EQ(first.lines(), one.lines());
+    EXPECT_EQ(second.lines(), one.lines());
+}
+
+TEST_F(DocsTest, UnitsAbortedAtRandomPointsLeaveWholeUnitsInOrder) {
+    std::mt19937 random(41);
+    UnitBatch whole(*host_, 300, 2, 0);
+    whole.set_workers(1);
+    ASSERT_EQ(whole.DoModal(), 1);
+    for (int round = 0; round < 12; ++round) {
+        HeadlessProgressHost progress;
+        UnitBatch batch(*host_, 300, 2, 30);
+        batch.set_workers(1 + round % 8);
+        const int delay = static_cast<int>(random() % 6000);
+        std::thread presser([&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(delay));
+            progress.Abort();
+        });
+        const int result = batch.DoModal(progress);
+        presser.join();
+        ASSERT_TRUE(result == 1 || result == 2);
+        const std::vector<std::string>& lines = batch.lines();
+        ASSERT_LE(lines.size(), whole.lines().size());
+        EXPECT_TRUE(std::equal(lines.begin(), lines.end(), whole.lines().begin())) << "round " << round;
+        if (result == 1) EXPECT_EQ(lines.size(), whole.lines().size());
+        // The next run on as many workers is complete.
+        UnitBatch next(*host_, 300, 2, 0);
+        next.set_workers(1 + round % 8);
+        ASSERT_EQ(next.DoModal(), 1);
+        EXPECT_EQ(next.lines(), whole.lines());
     }
 }
 

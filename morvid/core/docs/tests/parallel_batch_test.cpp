@@ -133,6 +133,29 @@ TEST_F(DocsTest, SignalScanIsTheSameOnOneAndOnSeveralWorkers) {
 
 namespace {
 
+TEST_F(DocsTest, SignalScanOfEveryCodeIsTheScanOfThatCodeAlone) {
+    // A thread's scans reuse their method runner and contract reader from code to code: each
+    // code's line is the line a scan of that code alone (fresh ones) gives, on either date.
+    auto scan = [this](int selection, int workers, ledra::Date date) {
+        morvid::CRevealer batch(*host_);
+        batch.set_workers(workers);
+        batch.RunForDate(nullptr, date, selection);
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < batch.lines().size(); ++i)
+            lines.push_back(batch.lines()[i] + " | " + std::to_string(batch.colours()[i]));
+        return lines;
+    };
+    for (ledra::Date date : {ledra::Date(2005, 3, 1), ledra::Date(2005, 6, 1)}) {
+        std::vector<std::string> alone;
+        for (int code : {101, 103, 581, 635})
+            for (const std::string& line : scan(code, 1, date))
+                alone.push_back(line);
+        ASSERT_GE(alone.size(), 2u) << date;
+        EXPECT_EQ(scan(-3, 1, date), alone) << date;
+        EXPECT_EQ(scan(-3, 3, date), alone) << date;
+    }
+}
+
 TEST_F(DocsTest, DailyListIsTheSameOnOneAndOnSeveralWorkers) {
     // The favourites' list of 2005-03-01 (contracts, a stock with its ex-rights row, a code that
     // did not trade) on that many workers, aborted once that many items are done (0: never): its
