@@ -7,9 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include "core/engine/lanes.h"
 
 // The walk of the lanes is the engine's quiet-bar step of the contract followed (StepTo with the
 // trend step, the merge of its turn, the close-outs and adds) written lane by lane: every branch
@@ -131,70 +129,14 @@ struct LevelRows {
     X(inh, inherited)                                                                                                  \
     X(addp, add_pending)
 
-// One lane at a time.
-struct PlainLanes {
-    using D = double;
-    using M = bool;
-    static constexpr int W = 1;
-    static D set(double x) { return x; }
-    static D load(const double* p) { return *p; }
-    static void store(double* p, D v) { *p = v; }
-    static D add(D a, D b) { return a + b; }
-    static D sub(D a, D b) { return a - b; }
-    static D mul(D a, D b) { return a * b; }
-    static D div(D a, D b) { return a / b; }
-    static M lt(D a, D b) { return a < b; }
-    static M le(D a, D b) { return a <= b; }
-    static M gt(D a, D b) { return a > b; }
-    static M ge(D a, D b) { return a >= b; }
-    static M eq(D a, D b) { return a == b; }
-    static M ne(D a, D b) { return a != b; }
-    static D sel(M m, D a, D b) { return m ? a : b; }
-    static M none() { return false; }
-    static M and_(M a, M b) { return a & b; }
-    static M or_(M a, M b) { return a | b; }
-    static M andn(M a, M b) { return a & !b; }
-    static unsigned bits(M m) { return m ? 1u : 0u; }
-    static M from_bits(unsigned b) { return (b & 1) != 0; }
-};
-
 namespace plain {
-using O = PlainLanes;
+using O = lanes::PlainLanes;
 #include "core/engine/futures_lane_walk.inc"
 } // namespace plain
 
 #if defined(__x86_64__)
-// Two lanes in the registers every x86-64 processor has; a mask is a lane of all ones.
-struct PairLanes {
-    using D = __m128d;
-    using M = __m128d;
-    static constexpr int W = 2;
-    static D set(double x) { return _mm_set1_pd(x); }
-    static D load(const double* p) { return _mm_loadu_pd(p); }
-    static void store(double* p, D v) { _mm_storeu_pd(p, v); }
-    static D add(D a, D b) { return _mm_add_pd(a, b); }
-    static D sub(D a, D b) { return _mm_sub_pd(a, b); }
-    static D mul(D a, D b) { return _mm_mul_pd(a, b); }
-    static D div(D a, D b) { return _mm_div_pd(a, b); }
-    static M lt(D a, D b) { return _mm_cmplt_pd(a, b); }
-    static M le(D a, D b) { return _mm_cmple_pd(a, b); }
-    static M gt(D a, D b) { return _mm_cmpgt_pd(a, b); }
-    static M ge(D a, D b) { return _mm_cmpge_pd(a, b); }
-    static M eq(D a, D b) { return _mm_cmpeq_pd(a, b); }
-    static M ne(D a, D b) { return _mm_cmpneq_pd(a, b); }
-    static D sel(M m, D a, D b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); }
-    static M none() { return _mm_setzero_pd(); }
-    static M and_(M a, M b) { return _mm_and_pd(a, b); }
-    static M or_(M a, M b) { return _mm_or_pd(a, b); }
-    static M andn(M a, M b) { return _mm_andnot_pd(b, a); }
-    static unsigned bits(M m) { return static_cast<unsigned>(_mm_movemask_pd(m)); }
-    static M from_bits(unsigned b) {
-        return _mm_castsi128_pd(_mm_set_epi64x(-static_cast<long long>((b >> 1) & 1), -static_cast<long long>(b & 1)));
-    }
-};
-
 namespace pair {
-using O = PairLanes;
+using O = lanes::PairLanes;
 #include "core/engine/futures_lane_walk.inc"
 } // namespace pair
 
@@ -203,98 +145,24 @@ using O = PairLanes;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
-// Four lanes in the 256-bit registers; a mask is a lane of all ones.
-struct QuadLanes {
-    using D = __m256d;
-    using M = __m256d;
-    static constexpr int W = 4;
-    static D set(double x) { return _mm256_set1_pd(x); }
-    static D load(const double* p) { return _mm256_loadu_pd(p); }
-    static void store(double* p, D v) { _mm256_storeu_pd(p, v); }
-    static D add(D a, D b) { return _mm256_add_pd(a, b); }
-    static D sub(D a, D b) { return _mm256_sub_pd(a, b); }
-    static D mul(D a, D b) { return _mm256_mul_pd(a, b); }
-    static D div(D a, D b) { return _mm256_div_pd(a, b); }
-    static M lt(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
-    static M le(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
-    static M gt(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
-    static M ge(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
-    static M eq(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
-    static M ne(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_NEQ_UQ); }
-    static D sel(M m, D a, D b) { return _mm256_blendv_pd(b, a, m); }
-    static M none() { return _mm256_setzero_pd(); }
-    static M and_(M a, M b) { return _mm256_and_pd(a, b); }
-    static M or_(M a, M b) { return _mm256_or_pd(a, b); }
-    static M andn(M a, M b) { return _mm256_andnot_pd(b, a); }
-    static unsigned bits(M m) { return static_cast<unsigned>(_mm256_movemask_pd(m)); }
-    static M from_bits(unsigned b) {
-        const __m256i lane_bits = _mm256_setr_epi64x(1, 2, 4, 8);
-        const __m256i set = _mm256_and_si256(_mm256_set1_epi64x(b), lane_bits);
-        return _mm256_castsi256_pd(_mm256_cmpeq_epi64(set, lane_bits));
-    }
-};
-
 namespace quad {
-using O = QuadLanes;
+using O = lanes::QuadLanes;
 #include "core/engine/futures_lane_walk.inc"
 } // namespace quad
-
 #pragma GCC diagnostic pop
 #pragma GCC pop_options
 
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512dq,avx512vl,avx512bw")
-// GCC 12's headers make "undefined" registers from themselves (__Y = __Y), which its own
-// initialisation checks then report in every function that inlines them.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
-// Eight lanes in the widest registers, with a bit per lane for each mask.
-struct WideLanes {
-    using D = __m512d;
-    using M = __mmask8;
-    static constexpr int W = 8;
-    static D set(double x) { return _mm512_set1_pd(x); }
-    static D load(const double* p) { return _mm512_loadu_pd(p); }
-    static void store(double* p, D v) { _mm512_storeu_pd(p, v); }
-    static D add(D a, D b) { return _mm512_add_pd(a, b); }
-    static D sub(D a, D b) { return _mm512_sub_pd(a, b); }
-    static D mul(D a, D b) { return _mm512_mul_pd(a, b); }
-    static D div(D a, D b) { return _mm512_div_pd(a, b); }
-    static M lt(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
-    static M le(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_LE_OQ); }
-    static M gt(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
-    static M ge(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_GE_OQ); }
-    static M eq(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
-    static M ne(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_NEQ_UQ); }
-    static D sel(M m, D a, D b) { return _mm512_mask_blend_pd(m, b, a); }
-    static M none() { return 0; }
-    static M and_(M a, M b) { return static_cast<M>(a & b); }
-    static M or_(M a, M b) { return static_cast<M>(a | b); }
-    static M andn(M a, M b) { return static_cast<M>(a & ~b); }
-    static unsigned bits(M m) { return m; }
-    static M from_bits(unsigned b) { return static_cast<M>(b); }
-};
-
 namespace wide {
-using O = WideLanes;
+using O = lanes::WideLanes;
 #include "core/engine/futures_lane_walk.inc"
 } // namespace wide
-
 #pragma GCC diagnostic pop
 #pragma GCC pop_options
-
-// The most lanes the processor runs side by side.
-int ProcessorLanes() {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
-        __builtin_cpu_supports("avx512bw"))
-        return 8;
-    if (__builtin_cpu_supports("avx2")) return 4;
-    return 2;
-}
 #endif
 
 #undef FUTURES_LANE_DOUBLES
@@ -305,8 +173,8 @@ int ProcessorLanes() {
 
 int FuturesStepScorer::processor_lanes() {
 #if defined(__x86_64__)
-    static const int lanes = ProcessorLanes();
-    return lanes;
+    static const int widest = lanes::ProcessorLanes();
+    return widest;
 #else
     return 1;
 #endif
@@ -376,8 +244,15 @@ void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const Contract
         level2[k] = lane.track_.level2.data();
         events_[static_cast<std::size_t>(k)].clear();
     }
-    const LevelRows rows{static_cast<int>(n), engine->price1_.data(), engine->price2_.data(), engine->rise1_.data(),
-                         engine->has2_.data(), divisors, levels_.data(), level1, level2};
+    const LevelRows rows{static_cast<int>(n),
+                         engine->price1_.data(),
+                         engine->price2_.data(),
+                         engine->rise1_.data(),
+                         engine->has2_.data(),
+                         divisors,
+                         levels_.data(),
+                         level1,
+                         level2};
     switch (w) {
 #if defined(__x86_64__)
     case 8:
@@ -410,7 +285,8 @@ void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const Contract
     Lane* lanes[MAX_LANES];
     for (int k = 0; k < w; ++k)
         lanes[k] = runs_[static_cast<std::size_t>(k)].get();
-    const Walk walk{static_cast<int>(n), quiet_.data(), engine->roll_next_.data(), levels_.data(), lanes, events_.data()};
+    const Walk walk{static_cast<int>(n), quiet_.data(), engine->roll_next_.data(),
+                    levels_.data(),      lanes,         events_.data()};
     switch (w) {
 #if defined(__x86_64__)
     case 8:

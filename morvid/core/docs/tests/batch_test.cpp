@@ -145,8 +145,7 @@ public:
         const int unit = index / steps_, position = index % steps_;
         taken.push_back(index);
         pending_ += Piece(unit, position);
-        if (position == steps_ - 1)
-            AddLine(std::exchange(pending_, "unit " + std::to_string(unit + 1) + ":"), 0, unit);
+        if (position == steps_ - 1) AddLine(std::exchange(pending_, "unit " + std::to_string(unit + 1) + ":"), 0, unit);
     }
     int UnitSteps() const override { return steps_; }
     std::unique_ptr<UnitWorker> MakeUnitWorker() override { return std::make_unique<Worker>(*this); }
@@ -234,7 +233,9 @@ TEST_F(DocsTest, UnitsAbortedAtRandomPointsLeaveWholeUnitsInOrder) {
         const std::vector<std::string>& lines = batch.lines();
         ASSERT_LE(lines.size(), whole.lines().size());
         EXPECT_TRUE(std::equal(lines.begin(), lines.end(), whole.lines().begin())) << "round " << round;
-        if (result == 1) EXPECT_EQ(lines.size(), whole.lines().size());
+        if (result == 1) {
+            EXPECT_EQ(lines.size(), whole.lines().size());
+        }
         // The next run on as many workers is complete.
         UnitBatch next(*host_, 300, 2, 0);
         next.set_workers(1 + round % 8);
