@@ -6,6 +6,8 @@
 
 #include <platform/paths.h>
 
+#include "run_program.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,18 +19,17 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace bench {
 
 struct MarketSetup {
-    const char* ready = nullptr;                                  // set in the environment once built
-    std::string folder;                                           // below the temporary folder
-    std::string description;                                      // ledra-dbtool's input; empty: written
+    const char* ready = nullptr;                                     // set in the environment once built
+    std::string folder;                                              // below the temporary folder
+    std::string description;                                         // ledra-dbtool's input; empty: written
     std::function<void(const std::string& path)> write_description;  // writes it when none is given
-    std::function<void(const std::string& settings)> write_settings;  // the settings folder's files
+    std::function<void(const std::string& settings)> write_settings; // the settings folder's files
 };
 
 // True in the restarted program (the market is in place); false when it could not be built.
@@ -46,13 +47,7 @@ inline bool build_market_and_restart(char** argv, const MarketSetup& setup) {
     }
     if (setup.write_settings) setup.write_settings(settings);
     const std::string dbtool = platform::paths::join(platform::paths::program_dir(), "ledra-dbtool");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execl(dbtool.c_str(), dbtool.c_str(), "build", description.c_str(), database.c_str(), nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    if (!bench::run_program({dbtool, "build", description, database})) return false;
     setenv("STOCKDATAPATH", database.c_str(), 1);
     setenv("CORVANE_SETTINGS_DIR", settings.c_str(), 1);
     setenv(setup.ready, "1", 1);
@@ -175,25 +170,12 @@ inline int run_on_generated_market(int argc, char** argv, const char* ready, con
         std::filesystem::create_directories(settings);
         std::ofstream(description) << "# filled by the benchmark\n";
         if (write_settings) write_settings(settings);
-        auto run = [](const std::vector<std::string>& words) {
-            const pid_t pid = fork();
-            if (pid == 0) {
-                std::vector<char*> args;
-                for (const std::string& w : words)
-                    args.push_back(const_cast<char*>(w.c_str()));
-                args.push_back(nullptr);
-                execv(args[0], args.data());
-                _exit(127);
-            }
-            int status = 0;
-            return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        };
         setenv("STOCKDATAPATH", database.c_str(), 1);
         setenv("CORVANE_SETTINGS_DIR", settings.c_str(), 1);
         const std::string dbtool = platform::paths::join(platform::paths::program_dir(), "ledra-dbtool");
-        if (!run({dbtool, "build", description, database})) return 1;
+        if (!bench::run_program({dbtool, "build", description, database})) return 1;
         setenv(filling.c_str(), "1", 1);
-        if (!run({platform::paths::program_path()})) return 1;
+        if (!bench::run_program({platform::paths::program_path()})) return 1;
         unsetenv(filling.c_str());
         setenv(ready, "1", 1);
         execv(platform::paths::program_path().c_str(), argv);

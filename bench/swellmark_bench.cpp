@@ -8,6 +8,7 @@
 // one stock cost in the real server beside the fake; the stock picker's fill over 4,000 names. A
 // machine shared with other work slows every figure.
 #include "long_job_figures.h"
+#include "run_program.h"
 
 #include "engine/candle_chart.h"
 #include "engine/db_io.h"
@@ -36,8 +37,6 @@
 #include <fstream>
 #include <memory>
 #include <random>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -194,20 +193,6 @@ struct ServerCosts {
     double real_call_ns = 0, fake_call_ns = 0, real_open_ns = 0, fake_open_ns = 0;
 };
 
-bool run_program(const std::vector<std::string>& words) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> args;
-        for (const std::string& w : words)
-            args.push_back(const_cast<char*>(w.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // The calls of a scan over every position of one stock, repeated; the answers summed.
 double call_seconds(IPrices* prices, int rounds, double& sum, double& calls) {
     LONG begin = 0, end = -1;
@@ -308,7 +293,7 @@ ServerCosts measure_server_costs() {
             }
         }
     }
-    if (!run_program({dbtool, "build", description, database})) return costs;
+    if (!bench::run_program({dbtool, "build", description, database})) return costs;
     // The library opens the database named here when the server module loads it.
     setenv("STOCKDATAPATH", database.c_str(), 1);
     setenv("CORVANE_SETTINGS_DIR", platform::paths::join(dir, "settings").c_str(), 1);

@@ -129,41 +129,9 @@ struct LevelRows {
     X(inh, inherited)                                                                                                  \
     X(addp, add_pending)
 
-namespace plain {
-using O = lanes::PlainLanes;
-#include "core/engine/futures_lane_walk.inc"
-} // namespace plain
-
-#if defined(__x86_64__)
-namespace pair {
-using O = lanes::PairLanes;
-#include "core/engine/futures_lane_walk.inc"
-} // namespace pair
-
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-namespace quad {
-using O = lanes::QuadLanes;
-#include "core/engine/futures_lane_walk.inc"
-} // namespace quad
-#pragma GCC diagnostic pop
-#pragma GCC pop_options
-
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512dq,avx512vl,avx512bw")
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-namespace wide {
-using O = lanes::WideLanes;
-#include "core/engine/futures_lane_walk.inc"
-} // namespace wide
-#pragma GCC diagnostic pop
-#pragma GCC pop_options
-#endif
+#define LANE_WALK "core/engine/futures_lane_walk.inc"
+#include "core/engine/lane_walks.inc"
+#undef LANE_WALK
 
 #undef FUTURES_LANE_DOUBLES
 #undef FUTURES_LANE_COUNTS

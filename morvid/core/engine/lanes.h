@@ -2,8 +2,8 @@
 // Lanes of doubles side by side for the step scorers' walks: one type per register width with the
 // same operations, so that one walk, written once against them, runs at every width with the same
 // results. A walk instantiated for QuadLanes or WideLanes must itself be compiled for the
-// processor features named below (the scorers wrap those instantiations in the same target
-// pragmas) and called only when ProcessorLanes says the processor has them.
+// processor features named below (lane_walks.inc makes every width's walk so) and called only
+// when ProcessorLanes says the processor has them.
 
 #if defined(__x86_64__)
 #include <immintrin.h>

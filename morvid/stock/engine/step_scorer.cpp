@@ -126,41 +126,9 @@ void TradeChange(Book& book, int oldState, int oldThirds, int state, int thirds,
     }
 }
 
-namespace plain {
-using O = lanes::PlainLanes;
-#include "stock/engine/step_walk.inc"
-} // namespace plain
-
-#if defined(__x86_64__)
-namespace pair {
-using O = lanes::PairLanes;
-#include "stock/engine/step_walk.inc"
-} // namespace pair
-
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-namespace quad {
-using O = lanes::QuadLanes;
-#include "stock/engine/step_walk.inc"
-} // namespace quad
-#pragma GCC diagnostic pop
-#pragma GCC pop_options
-
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512dq,avx512vl,avx512bw")
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-namespace wide {
-using O = lanes::WideLanes;
-#include "stock/engine/step_walk.inc"
-} // namespace wide
-#pragma GCC diagnostic pop
-#pragma GCC pop_options
-#endif
+#define LANE_WALK "stock/engine/step_walk.inc"
+#include "core/engine/lane_walks.inc"
+#undef LANE_WALK
 
 // The earlier swings a turn search walks back over, per bar at which the walk enters them: the
 // walk from a bar is the same whichever bar the search started from, so each is walked once per
