@@ -147,9 +147,14 @@ bool OrderedPool::advance() {
 
 std::size_t OrderedPool::acquire(std::size_t item) {
     const std::size_t chunk = item / chunk_;
+    // The rest of a chunk the taker found computed: it stays so until the taker releases it.
+    if (chunk == acquired_) return place(item);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        if (computed(chunk)) return place(item);
+        if (computed(chunk)) {
+            acquired_ = chunk;
+            return place(item);
+        }
         // Nobody is on it: the taker computes it rather than wait. (With lanes it may be ahead
         // of the window, which then waits for a lane.)
         if (next_ == chunk && may_claim()) {

@@ -105,6 +105,7 @@ private:
     std::condition_variable finished_;   // a chunk was computed, or the lanes reached their end
     std::size_t next_ = 0;               // the first chunk nobody has started
     std::size_t released_ = 0;           // the chunks the taker has wholly released
+    std::size_t acquired_ = static_cast<std::size_t>(-1); // the taker's last chunk found computed (its own)
     std::size_t taken_ = 0;              // the first chunk the taker or a lane is not yet done with
     std::vector<char> done_;             // per chunk in flight: its items are computed
     std::vector<std::size_t> lane_next_; // per lane: the next item it takes

@@ -490,11 +490,12 @@ void Sievescan::walk_on_threads(int threads) {
     nodes.sweep_node = sweep_node_;
     nodes.sweep = sweep_.get();
     nodes.variants = static_cast<int>(accumulators_.size());
-    // A search step is small: the threads take runs of instruments, so they meet seldom. An
-    // inspection step is large, and its outcome holds series: one instrument at a time.
+    // A search step is small: the threads take runs of instruments, so they meet seldom, but
+    // short enough that the last runs end close together. An inspection step is large, and its
+    // outcome holds series: one instrument at a time.
     const std::size_t count = instruments_.size();
     const std::size_t chunk =
-        options_.inspection ? 1 : std::clamp<std::size_t>(count / (8 * static_cast<std::size_t>(threads)), 1, 64);
+        options_.inspection ? 1 : std::clamp<std::size_t>(count / (16 * static_cast<std::size_t>(threads)), 1, 32);
     const std::size_t chunks_in_flight = 3 * static_cast<std::size_t>(threads);
     // Declared before the pool: the workers write into them until the pool has stopped.
     Outcomes outcomes(chunk * chunks_in_flight);
