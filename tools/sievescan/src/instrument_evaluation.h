@@ -32,6 +32,38 @@ public:
     int set_node(int, int) override { return 0; }
 };
 
+// A positioning's copy keeps the trade days the node that computed it listed, as the positioning
+// itself does: the totals then walk those days, not every day of the window looking for them.
+template <> class SeriesCopy<ledra::Positioning> : public ledra::Positioning {
+public:
+    void take(const ledra::Positioning& series) {
+        copy(series);
+        const TradeDays* days = series.trade_days();
+        const TradeDayMap* map = series.trade_day_map();
+        has_days_ = days != nullptr;
+        if (days) {
+            days_.from = days->from;
+            days_.to = days->to;
+            days_.count = days->count;
+            days_.days.assign(days->begin(), days->end());
+        }
+        has_map_ = map != nullptr;
+        if (map) map_ = *map;
+        listed_ = has_days_ || has_map_;
+    }
+    int set_node(int, int) override { return 0; }
+
+protected:
+    const TradeDays* listed_trade_days() const override { return has_days_ ? &days_ : nullptr; }
+    const TradeDayMap* listed_trade_day_map() const override { return has_map_ ? &map_ : nullptr; }
+
+private:
+    bool has_days_ = false;
+    bool has_map_ = false;
+    TradeDays days_;
+    TradeDayMap map_;
+};
+
 // The nodes of one network that an instrument's evaluation reads.
 struct NetworkNodes {
     std::shared_ptr<ledra::Stock> instrument; // the walk instrument the price nodes read
