@@ -164,17 +164,28 @@ void PairWorkers::start(int workers) {
 void PairWorkers::add(std::size_t pairs) {
     std::lock_guard lock(mutex_);
     if (pairs <= pairs_) return;
-    const std::size_t whole = pairs / chunk_ - pairs_ / chunk_;
     pairs_ = pairs;
     done_.resize((pairs_ + chunk_ - 1) / chunk_, 0);
-    wake(whole);
+    // The workers awake take the new chunks as they finish theirs; the search thread wakes
+    // another only when there are more.
+    wake(awake_);
 }
 
-void PairWorkers::wake(std::size_t chunks) {
-    // One sleeping worker when none is awake to take the chunks: a worker that takes a chunk
-    // wakes the next while there are more (a wake costs the caller a system call, which the
-    // search thread had better spend on listing).
-    if (chunks > 0 && sleeping_ > 0 && awake_ == 0) room_.notify_one();
+std::size_t PairWorkers::claimable_chunks() const {
+    // While the list is open only whole chunks may be taken.
+    const std::size_t known = open_ ? pairs_ / chunk_ * chunk_ : pairs_;
+    const std::size_t limit = std::min(known, taken_ + window_);
+    return limit > next_ ? (limit - next_ + chunk_ - 1) / chunk_ : 0;
+}
+
+void PairWorkers::wake(std::size_t covered) {
+    // One sleeping worker, when there are more chunks to take than those covered and those of
+    // workers woken already: waking them all set them queueing on the lock to find nothing to
+    // do, and each wake costs the waker a system call.
+    if (sleeping_ > woken_ && claimable_chunks() > covered + woken_) {
+        ++woken_;
+        room_.notify_one();
+    }
 }
 
 void PairWorkers::close() {
@@ -222,12 +233,14 @@ void PairWorkers::work(int worker) {
             room_.wait(lock);
             --sleeping_;
             ++awake_;
+            if (woken_ > 0) --woken_;
             continue;
         }
         const std::size_t chunk = claim(), end = next_;
-        const bool more = may_claim() && sleeping_ > 0;
+        // The next sleeping worker is woken by this one while there is more to take, so that
+        // the search thread seldom spends its time on it.
+        wake(0);
         lock.unlock();
-        if (more) room_.notify_one();
         compute_chunk(worker, chunk, end);
         lock.lock();
         done_[chunk] = 1;
@@ -246,7 +259,7 @@ std::span<const PairSignal> PairWorkers::take(std::size_t i) {
         std::unique_lock lock(mutex_);
         // Every chunk before this one is listed: the window moves on by a chunk.
         taken_ = chunk * chunk_;
-        wake(1);
+        wake(awake_);
         // Rather than wait, the search thread computes the next chunk no worker has taken: this
         // one when the workers have not reached it (they start late on a busy machine).
         while (!done_[chunk]) {

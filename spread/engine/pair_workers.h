@@ -64,8 +64,11 @@ private:
     // Under the lock: the next chunk is this thread's; its pairs end at next_.
     std::size_t claim();
     void compute_chunk(int worker, std::size_t chunk, std::size_t end);
-    // Under the lock: wakes a sleeping worker for each of that many chunks more it may take.
-    void wake(std::size_t chunks);
+    // Under the lock: the chunks a thread may start now.
+    std::size_t claimable_chunks() const;
+    // Under the lock: wakes a sleeping worker when there are more chunks to take than `covered`
+    // (those the workers awake take) and the workers woken already.
+    void wake(std::size_t covered);
     // Under the lock: whether a thread may start the next chunk now.
     bool may_claim() const {
         return next_ < pairs_ && (!open_ || next_ + chunk_ <= pairs_) && next_ < taken_ + window_;
@@ -95,6 +98,7 @@ private:
     int workers_ = 0; // workers handed to other threads and not yet ended
     std::size_t sleeping_ = 0; // workers waiting for room or pairs
     std::size_t awake_ = 0;    // workers on a chunk or about to look for one
+    std::size_t woken_ = 0;    // workers woken that have not yet woken up
 };
 
 } // namespace corspr
