@@ -17,11 +17,12 @@ int SearchProcessors() {
 
 namespace {
 
-// Chunks per worker that may be computed ahead of the one being listed: a worker held up on its
+// Pairs per worker that may be computed ahead of the one being listed: a worker held up on its
 // chunk (a busy machine takes its processor away) holds up the listing, and the others go on
 // meanwhile instead of waiting for room. Past the table's limit of rows at most this much work is
-// done for nothing.
-constexpr std::size_t ChunksAhead = 4;
+// done for nothing. Counted in pairs, not chunks: smaller chunks must not leave the workers
+// waiting for room a chunk at a time.
+constexpr std::size_t PairsAhead = 4 * PairWorkers::ChunkPairs;
 
 // The threads the searches' workers run on, kept from one search to the next: starting and ending
 // a thread costs more than a search computes in a millisecond. A job handed over gets an idle
@@ -45,9 +46,12 @@ public:
                 jobs_.push_back([job, n = handed + 1] { job(n); });
             }
         }
-        // One is woken here; each thread that takes a job wakes the next (a wake costs the caller
-        // a system call, which the search thread had better spend on its own work).
-        if (handed > 0) wake_.notify_one();
+        // Woken at once, after the lock is let go so that they do not queue on it: a busy
+        // machine may take its time to run any one of them, and none waits for another.
+        if (handed > 1)
+            wake_.notify_all();
+        else if (handed == 1)
+            wake_.notify_one();
         return handed;
     }
 
@@ -105,9 +109,7 @@ private:
             std::function<void()> job = std::move(jobs_.front());
             jobs_.pop_front();
             --idle_;
-            const bool more = !jobs_.empty();
             lock.unlock();
-            if (more) wake_.notify_one();
             job();
             job = nullptr;
             lock.lock();
@@ -138,7 +140,8 @@ PairWorkers::PairWorkers(std::size_t pairs, int workers, Compute compute, std::s
 
 PairWorkers::PairWorkers(int workers, Compute compute, std::size_t chunk_pairs)
     : pairs_(0), compute_(std::move(compute)), chunk_(std::max<std::size_t>(chunk_pairs, 1)),
-      window_(ChunksAhead * chunk_ * static_cast<std::size_t>(std::max(workers, 1))), slots_(window_ / chunk_ + 1) {
+      window_(std::max(chunk_, PairsAhead * static_cast<std::size_t>(std::max(workers, 1)) / chunk_ * chunk_)),
+      slots_(window_ / chunk_ + 1) {
     for (Slot& slot : slots_) {
         slot.ends.resize(chunk_);
         slot.failures.resize(chunk_);
@@ -176,6 +179,11 @@ std::size_t PairWorkers::claimable_chunks() const {
     const std::size_t known = open_ ? pairs_ / chunk_ * chunk_ : pairs_;
     const std::size_t limit = std::min(known, taken_ + window_);
     return limit > next_ ? (limit - next_ + chunk_ - 1) / chunk_ : 0;
+}
+
+std::size_t PairWorkers::unclaimed_chunks() const {
+    const std::size_t known = open_ ? pairs_ / chunk_ * chunk_ : pairs_;
+    return known > next_ ? (known - next_ + chunk_ - 1) / chunk_ : 0;
 }
 
 void PairWorkers::wake(std::size_t covered) {
@@ -259,7 +267,9 @@ std::span<const PairSignal> PairWorkers::take(std::size_t i) {
         std::unique_lock lock(mutex_);
         // Every chunk before this one is listed: the window moves on by a chunk.
         taken_ = chunk * chunk_;
-        wake(awake_);
+        // Room for a chunk more: a worker is woken only for a few chunks' room (or the last
+        // ones), not for each chunk listed while the window is full.
+        if (claimable_chunks() >= std::min(window_ / chunk_ / 4, unclaimed_chunks())) wake(awake_);
         // Rather than wait, the search thread computes the next chunk no worker has taken: this
         // one when the workers have not reached it (they start late on a busy machine).
         while (!done_[chunk]) {

@@ -64,8 +64,9 @@ private:
     // Under the lock: the next chunk is this thread's; its pairs end at next_.
     std::size_t claim();
     void compute_chunk(int worker, std::size_t chunk, std::size_t end);
-    // Under the lock: the chunks a thread may start now.
+    // Under the lock: the chunks a thread may start now, and those known that no thread started.
     std::size_t claimable_chunks() const;
+    std::size_t unclaimed_chunks() const;
     // Under the lock: wakes a sleeping worker when there are more chunks to take than `covered`
     // (those the workers awake take) and the workers woken already.
     void wake(std::size_t covered);
