@@ -96,8 +96,23 @@ void ContractCloses::set_average() {
 }
 
 PositionMonths::PositionMonths() : months_(ledra::Stock::Days) {
-    for (int p = 0; p < ledra::Stock::Days; ++p)
-        months_[static_cast<std::size_t>(p)] = static_cast<std::uint16_t>(ledra::Stock::date(p).value() >> 5);
+    // Straight from the calendar's ring, position p in slot (p + next) mod its size: two plain
+    // runs instead of a lookup per position.
+    static_assert(ledra::Calendar::Size == ledra::Stock::Days);
+    const ledra::Calendar& calendar = ledra::Stock::calendar;
+    const ledra::Date* dates = calendar.dates();
+    const int next = calendar.get_next_pos();
+    std::uint16_t* month = months_.data();
+    if (next < 0 || next >= ledra::Calendar::Size) {
+        for (int p = 0; p < ledra::Stock::Days; ++p)
+            month[p] = static_cast<std::uint16_t>(ledra::Stock::date(p).value() >> 5);
+        return;
+    }
+    const int wrap = ledra::Calendar::Size - next;
+    for (int p = 0; p < wrap; ++p)
+        month[p] = static_cast<std::uint16_t>(dates[p + next].value() >> 5);
+    for (int p = wrap; p < ledra::Calendar::Size; ++p)
+        month[p] = static_cast<std::uint16_t>(dates[p - wrap].value() >> 5);
 }
 
 bool pair_signals(const ContractCloses& first, const ContractCloses& second, ledra::Date delivery,

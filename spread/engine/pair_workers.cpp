@@ -17,11 +17,12 @@ int SearchProcessors() {
 
 namespace {
 
-// Chunks per worker that may be computed ahead of the one being listed: a worker held up on its
+// Pairs per worker that may be computed ahead of the one being listed: a worker held up on its
 // chunk (a busy machine takes its processor away) holds up the listing, and the others go on
 // meanwhile instead of waiting for room. Past the table's limit of rows at most this much work is
-// done for nothing.
-constexpr std::size_t ChunksAhead = 4;
+// done for nothing. Counted in pairs, not chunks: smaller chunks must not leave the workers
+// waiting for room a chunk at a time.
+constexpr std::size_t PairsAhead = 4 * PairWorkers::ChunkPairs;
 
 // The threads the searches' workers run on, kept from one search to the next: starting and ending
 // a thread costs more than a search computes in a millisecond. A job handed over gets an idle
@@ -33,13 +34,32 @@ public:
         return threads;
     }
 
-    // False when no thread could be found for the job.
-    bool run(std::function<void()> job) {
+    // Hands job(1) .. job(count) to threads at once; how many found a thread (the first ones).
+    int run(int count, const std::function<void(int)>& job) {
+        int handed = 0;
+        {
+            std::lock_guard lock(mutex_);
+            for (; handed < count; ++handed) {
+                // A thread whose job is ending takes the next one in a moment: a search that
+                // starts as the last one ends need not start threads of its own.
+                if (jobs_.size() >= idle_ + ending_ && !start_thread()) break;
+                jobs_.push_back([job, n = handed + 1] { job(n); });
+            }
+        }
+        // Woken at once, after the lock is let go so that they do not queue on it: a busy
+        // machine may take its time to run any one of them, and none waits for another.
+        if (handed > 1)
+            wake_.notify_all();
+        else if (handed == 1)
+            wake_.notify_one();
+        return handed;
+    }
+
+    // Called by a job when it has nothing left to do but return.
+    void ending() {
         std::lock_guard lock(mutex_);
-        if (jobs_.size() >= idle_ && !start_thread()) return false;
-        jobs_.push_back(std::move(job));
-        wake_.notify_one();
-        return true;
+        ++ending_;
+        ending_job() = true;
     }
 
     ~SearchThreads() {
@@ -76,6 +96,11 @@ private:
         return true;
     }
 
+    static bool& ending_job() {
+        thread_local bool ending = false;
+        return ending;
+    }
+
     void serve() {
         std::unique_lock lock(mutex_);
         for (;;) {
@@ -88,6 +113,10 @@ private:
             job();
             job = nullptr;
             lock.lock();
+            if (ending_job()) {
+                --ending_;
+                ending_job() = false;
+            }
             ++idle_;
         }
     }
@@ -96,6 +125,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
     std::size_t idle_ = 0;
+    std::size_t ending_ = 0; // threads whose job said it is ending
     bool stopping_ = false;
     std::vector<pthread_t> threads_;
 };
@@ -103,24 +133,73 @@ private:
 } // namespace
 
 PairWorkers::PairWorkers(std::size_t pairs, int workers, Compute compute, std::size_t chunk_pairs)
-    : pairs_(pairs), compute_(std::move(compute)), chunk_(std::max<std::size_t>(chunk_pairs, 1)),
-      window_(ChunksAhead * chunk_ * static_cast<std::size_t>(std::max(workers, 1))), slots_(window_ / chunk_ + 1),
-      done_((pairs + chunk_ - 1) / chunk_, 0) {
+    : PairWorkers(workers, std::move(compute), chunk_pairs) {
+    add(pairs);
+    close();
+}
+
+PairWorkers::PairWorkers(int workers, Compute compute, std::size_t chunk_pairs)
+    : pairs_(0), compute_(std::move(compute)), chunk_(std::max<std::size_t>(chunk_pairs, 1)),
+      window_(std::max(chunk_, PairsAhead * static_cast<std::size_t>(std::max(workers, 1)) / chunk_ * chunk_)),
+      slots_(window_ / chunk_ + 1) {
     for (Slot& slot : slots_) {
         slot.ends.resize(chunk_);
         slot.failures.resize(chunk_);
     }
-    // Worker 0 is the search thread, which computes chunks whenever it would wait.
-    for (int w = 1; w < workers; ++w) {
-        {
-            std::lock_guard lock(mutex_);
-            ++workers_;
-        }
-        if (SearchThreads::instance().run([this, w] { work(w); })) continue;
+    start(workers);
+}
+
+void PairWorkers::start(int workers) {
+    // Worker 0 is the search thread, which computes chunks whenever it would wait. The others
+    // are counted before they may start, and the count set right once they are handed on.
+    if (workers <= 1) return;
+    {
         std::lock_guard lock(mutex_);
-        --workers_;
-        break;
+        workers_ = workers - 1;
     }
+    const int handed = SearchThreads::instance().run(workers - 1, [this](int w) { work(w); });
+    if (handed == workers - 1) return;
+    std::lock_guard lock(mutex_);
+    workers_ -= workers - 1 - handed;
+    if (workers_ == 0) ended_.notify_all();
+}
+
+void PairWorkers::add(std::size_t pairs) {
+    std::lock_guard lock(mutex_);
+    if (pairs <= pairs_) return;
+    pairs_ = pairs;
+    done_.resize((pairs_ + chunk_ - 1) / chunk_, 0);
+    // The workers awake take the new chunks as they finish theirs; the search thread wakes
+    // another only when there are more.
+    wake(awake_);
+}
+
+std::size_t PairWorkers::claimable_chunks() const {
+    // While the list is open only whole chunks may be taken.
+    const std::size_t known = open_ ? pairs_ / chunk_ * chunk_ : pairs_;
+    const std::size_t limit = std::min(known, taken_ + window_);
+    return limit > next_ ? (limit - next_ + chunk_ - 1) / chunk_ : 0;
+}
+
+std::size_t PairWorkers::unclaimed_chunks() const {
+    const std::size_t known = open_ ? pairs_ / chunk_ * chunk_ : pairs_;
+    return known > next_ ? (known - next_ + chunk_ - 1) / chunk_ : 0;
+}
+
+void PairWorkers::wake(std::size_t covered) {
+    // One sleeping worker, when there are more chunks to take than those covered and those of
+    // workers woken already: waking them all set them queueing on the lock to find nothing to
+    // do, and each wake costs the waker a system call.
+    if (sleeping_ > woken_ && claimable_chunks() > covered + woken_) {
+        ++woken_;
+        room_.notify_one();
+    }
+}
+
+void PairWorkers::close() {
+    std::lock_guard lock(mutex_);
+    open_ = false;
+    room_.notify_all();
 }
 
 PairWorkers::~PairWorkers() {
@@ -130,10 +209,16 @@ PairWorkers::~PairWorkers() {
     ended_.wait(lock, [&] { return workers_ == 0; });
 }
 
-void PairWorkers::compute_chunk(int worker, std::size_t chunk) {
+std::size_t PairWorkers::claim() {
+    const std::size_t chunk = next_ / chunk_;
+    next_ = std::min(pairs_, next_ + chunk_);
+    return chunk;
+}
+
+void PairWorkers::compute_chunk(int worker, std::size_t chunk, std::size_t end) {
     Slot& slot = slots_[chunk % slots_.size()];
     slot.signals.clear();
-    const std::size_t first = chunk * chunk_, end = std::min(pairs_, first + chunk_);
+    const std::size_t first = chunk * chunk_;
     for (std::size_t i = first; i < end; ++i) {
         slot.failures[i - first] = nullptr;
         try {
@@ -147,17 +232,30 @@ void PairWorkers::compute_chunk(int worker, std::size_t chunk) {
 
 void PairWorkers::work(int worker) {
     std::unique_lock lock(mutex_);
+    ++awake_;
     for (;;) {
-        room_.wait(lock, [&] { return stopping_ || next_ >= pairs_ || next_ < taken_ + window_; });
-        if (stopping_ || next_ >= pairs_) break;
-        const std::size_t chunk = next_ / chunk_;
-        next_ = std::min(pairs_, next_ + chunk_);
+        if (stopping_ || all_started()) break;
+        if (!may_claim()) {
+            ++sleeping_;
+            --awake_;
+            room_.wait(lock);
+            --sleeping_;
+            ++awake_;
+            if (woken_ > 0) --woken_;
+            continue;
+        }
+        const std::size_t chunk = claim(), end = next_;
+        // The next sleeping worker is woken by this one while there is more to take, so that
+        // the search thread seldom spends its time on it.
+        wake(0);
         lock.unlock();
-        compute_chunk(worker, chunk);
+        compute_chunk(worker, chunk, end);
         lock.lock();
         done_[chunk] = 1;
         if (waiting_ == chunk) ready_.notify_one();
     }
+    --awake_;
+    SearchThreads::instance().ending();
     // The last thing a worker does with this object: the one waiting to destroy it may go on.
     if (--workers_ == 0) ended_.notify_all();
 }
@@ -169,15 +267,16 @@ std::span<const PairSignal> PairWorkers::take(std::size_t i) {
         std::unique_lock lock(mutex_);
         // Every chunk before this one is listed: the window moves on by a chunk.
         taken_ = chunk * chunk_;
-        room_.notify_all();
+        // Room for a chunk more: a worker is woken only for a few chunks' room (or the last
+        // ones), not for each chunk listed while the window is full.
+        if (claimable_chunks() >= std::min(window_ / chunk_ / 4, unclaimed_chunks())) wake(awake_);
         // Rather than wait, the search thread computes the next chunk no worker has taken: this
         // one when the workers have not reached it (they start late on a busy machine).
         while (!done_[chunk]) {
-            if (next_ < pairs_ && next_ < taken_ + window_) {
-                const std::size_t own = next_ / chunk_;
-                next_ = std::min(pairs_, next_ + chunk_);
+            if (may_claim()) {
+                const std::size_t own = claim(), end = next_;
                 lock.unlock();
-                compute_chunk(0, own);
+                compute_chunk(0, own, end);
                 lock.lock();
                 done_[own] = 1;
                 continue;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace corspr {
 
@@ -92,15 +93,22 @@ std::atomic<unsigned> search_count{0};
 
 // The closes of the contracts the pairs read: each read once, by whichever thread first needs
 // it, and let go after the last pair that reads it, so that only the contracts of the pairs in
-// flight are held.
+// flight are held. The pairs are counted as they are listed, while the workers already compute
+// the first ones: until the listing ends each leg holds one use more, so that none is let go
+// before its last pair is known.
 class CloseStore {
 public:
-    CloseStore(const std::vector<SearchLeg>& legs, const std::vector<SearchPair>& pairs)
-        : legs_(legs), entries_(new Entry[legs.size()]) {
-        for (const SearchPair& pair : pairs) {
-            ++entries_[static_cast<std::size_t>(pair.first)].uses;
-            ++entries_[static_cast<std::size_t>(pair.second)].uses;
-        }
+    explicit CloseStore(const std::vector<SearchLeg>& legs) : legs_(legs), entries_(new Entry[legs.size()]) {}
+
+    // Before the pair is handed to a worker.
+    void add(const SearchPair& pair) {
+        entries_[static_cast<std::size_t>(pair.first)].uses.fetch_add(1, std::memory_order_relaxed);
+        entries_[static_cast<std::size_t>(pair.second)].uses.fetch_add(1, std::memory_order_relaxed);
+    }
+    // After the last pair is added.
+    void end_listing() {
+        for (std::size_t leg = 0; leg < legs_.size(); ++leg)
+            release(static_cast<int>(leg));
     }
 
     // The leg's closes, read with the caller's cursor; null when they cannot be read. Valid until
@@ -123,7 +131,8 @@ public:
     void release(int leg) {
         Entry& e = entries_[static_cast<std::size_t>(leg)];
         if (e.uses.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-        give_spare(std::move(e.closes));
+        // A leg no pair read has nothing to give back.
+        if (e.loaded.load(std::memory_order_acquire)) give_spare(std::move(e.closes));
     }
 
 private:
@@ -134,11 +143,15 @@ private:
         std::atomic<bool> loaded{false};
         bool readable = false;
         ContractCloses closes;
-        alignas(64) std::atomic<int> uses{0};
+        alignas(64) std::atomic<int> uses{1}; // the listing's own
     };
     const std::vector<SearchLeg>& legs_;
     std::unique_ptr<Entry[]> entries_;
 };
+
+// Pairs a thread takes at once in a search: small enough that the last chunks spread over every
+// worker, large enough that a worker reads most contracts of its pairs itself.
+constexpr std::size_t SearchChunkPairs = 16;
 
 } // namespace
 
@@ -180,7 +193,8 @@ int PositioningCollector::list_signals(std::span<const PairSignal> signals, cons
 }
 
 bool PositioningCollector::list_pairs(ledra::Stock& walker, std::vector<SearchLeg>& legs,
-                                      std::vector<SearchPair>& pairs) {
+                                      std::vector<SearchPair>& pairs, const std::function<void()>& legs_known,
+                                      const std::function<void(std::size_t)>& listed) {
     legs.clear();
     pairs.clear();
     for (walker.select_first(); walker; walker.select_next()) {
@@ -188,7 +202,8 @@ bool PositioningCollector::list_pairs(ledra::Stock& walker, std::vector<SearchLe
         leg.record = walker.index_rec();
         leg.delivery = walker.delivery();
         leg.facts = facts(walker);
-        leg.lead = is_matching(walker) != 0;
+        // is_matching(walker), without finding the contract's facts twice.
+        leg.lead = leg.facts.signal && !searcher_.IsAborted();
         // Only a contract the rule applies to is ever listed.
         if (leg.facts.signal) {
             leg.code = walker.code();
@@ -204,18 +219,36 @@ bool PositioningCollector::list_pairs(ledra::Stock& walker, std::vector<SearchLe
     for (std::size_t k = 0; k < legs.size(); ++k)
         if (legs[k].facts.signal) by_month.emplace_back(legs[k].facts.month, static_cast<int>(k));
     std::sort(by_month.begin(), by_month.end());
-    std::vector<int> seconds;
     const ledra::Date first_date = date_at(begin()), last_date = date_at(end() - 1);
+    const auto is_first_leg = [&](const SearchLeg& a) {
+        const ledra::StockIndexRec* r1 = a.record;
+        return a.lead && a.facts.signal && r1->last && r1->first <= last_date && r1->last >= first_date;
+    };
+    const auto seconds_of = [&](const SearchLeg& a) {
+        return std::make_pair(
+            std::lower_bound(by_month.begin(), by_month.end(),
+                             std::make_pair(earliest_second_month(a.facts.month), -1)),
+            std::upper_bound(by_month.begin(), by_month.end(),
+                             std::make_pair(latest_second_month(a.facts.month), static_cast<int>(legs.size()))));
+    };
+    // Room for every pair the rule may give: the pairs do not move once a worker reads them.
+    std::size_t most = 0;
+    for (const SearchLeg& a : legs)
+        if (is_first_leg(a)) {
+            const auto [from, to] = seconds_of(a);
+            most += static_cast<std::size_t>(to - from);
+        }
+    pairs.reserve(most);
+    legs_known();
+    std::vector<int> seconds;
     for (std::size_t i = 0; i < legs.size(); ++i) {
         const SearchLeg& a = legs[i];
-        const ledra::StockIndexRec* r1 = a.record;
-        if (!a.lead || !a.facts.signal || !r1->last || r1->first > last_date || r1->last < first_date) continue;
+        if (!is_first_leg(a)) continue;
         if (searcher_.IsAborted()) return false;
+        const ledra::StockIndexRec* r1 = a.record;
         seconds.clear();
-        const int latest = latest_second_month(a.facts.month);
-        for (auto m = std::lower_bound(by_month.begin(), by_month.end(),
-                                       std::make_pair(earliest_second_month(a.facts.month), -1));
-             m != by_month.end() && m->first <= latest; ++m)
+        const auto [from_month, to_month] = seconds_of(a);
+        for (auto m = from_month; m != to_month; ++m)
             seconds.push_back(m->second);
         std::sort(seconds.begin(), seconds.end());
         for (int j : seconds) {
@@ -232,38 +265,46 @@ bool PositioningCollector::list_pairs(ledra::Stock& walker, std::vector<SearchLe
             // doall reads both over [from, to) first: a pair without a common day reads nothing.
             if (from >= to) continue;
             pairs.push_back({static_cast<int>(i), j, from, to});
+            listed(pairs.size());
         }
     }
     return true;
 }
 
+
 int PositioningCollector::search(int workers) {
     const unsigned search = ++search_count;
     std::vector<SearchLeg> legs;
     std::vector<SearchPair> pairs;
-    // The walk over the index takes the cursor this thread reads contracts with afterwards.
-    if (!list_pairs(thread_reader(search), legs, pairs)) return -1;
     const PositionMonths months;
-    CloseStore store(legs, pairs);
+    std::optional<CloseStore> store; // once the legs are known
+    // The pairs as the workers read them: the vector's room does not move, while its size does.
+    const SearchPair* listed_pairs = nullptr;
     const auto compute = [&](ledra::Stock& reader, std::size_t k, std::vector<PairSignal>& signals) {
-        const SearchPair& pair = pairs[k];
-        const ContractCloses* a = store.acquire(pair.first, reader);
-        const ContractCloses* b = store.acquire(pair.second, reader);
+        const SearchPair& pair = listed_pairs[k];
+        const ContractCloses* a = store->acquire(pair.first, reader);
+        const ContractCloses* b = store->acquire(pair.second, reader);
         if (a && b)
             pair_signals(*a, *b, legs[static_cast<std::size_t>(pair.second)].delivery, months, begin(), end(), signals);
-        store.release(pair.first);
-        store.release(pair.second);
+        store->release(pair.first);
+        store->release(pair.second);
     };
     const auto list = [&](std::size_t k, std::span<const PairSignal> signals) {
         const SearchLeg& a = legs[static_cast<std::size_t>(pairs[k].first)];
         const SearchLeg& b = legs[static_cast<std::size_t>(pairs[k].second)];
         return list_signals(signals, a.code, a.delivery, b.code, b.delivery);
     };
+    const auto legs_known = [&] {
+        store.emplace(legs);
+        listed_pairs = pairs.data();
+    };
 
-    // No more threads than chunks of pairs.
-    const std::size_t chunks = (pairs.size() + PairWorkers::ChunkPairs - 1) / PairWorkers::ChunkPairs;
-    const std::size_t threads = std::min(static_cast<std::size_t>(std::max(workers, 1)), chunks);
-    if (threads <= 1) {
+    // The walk over the index takes the cursor this thread reads contracts with afterwards.
+    if (workers <= 1) {
+        if (!list_pairs(thread_reader(search), legs, pairs, legs_known,
+                        [&](std::size_t n) { store->add(pairs[n - 1]); }))
+            return -1;
+        store->end_listing();
         ledra::Stock& reader = thread_reader(search);
         std::vector<PairSignal> signals;
         for (std::size_t k = 0; k < pairs.size(); ++k) {
@@ -273,16 +314,27 @@ int PositioningCollector::search(int workers) {
             if (list(k, signals) < 0) return -1;
         }
     } else {
-        // Declared last: its end stops and joins the workers before what they use goes.
+        // Started before the walk: the workers wake while the search thread lists the pairs, and
+        // compute the first chunks meanwhile. Declared last: its end stops and joins the workers
+        // before what they use goes.
         PairWorkers ahead(
-            pairs.size(), static_cast<int>(threads),
-            [&](int, std::size_t k, std::vector<PairSignal>& signals) { compute(thread_reader(search), k, signals); });
+            workers,
+            [&](int, std::size_t k, std::vector<PairSignal>& signals) { compute(thread_reader(search), k, signals); },
+            SearchChunkPairs);
+            if (!list_pairs(thread_reader(search), legs, pairs, legs_known, [&](std::size_t n) {
+                store->add(pairs[n - 1]);
+                if (n % SearchChunkPairs == 0) ahead.add(n);
+            }))
+            return -1;
+        store->end_listing();
+        ahead.add(pairs.size());
+        ahead.close();
         for (std::size_t k = 0; k < pairs.size(); ++k) {
             if (searcher_.IsAborted()) return -1;
             if (list(k, ahead.take(k)) < 0) return -1;
         }
     }
-    end_of_iteration(0);
+        end_of_iteration(0);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/pending_selection.h"
 #include "engine/vasko_searcher.h"
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -53,8 +54,11 @@ public:
 
 private:
     // The pairs doall hands to foreach, in its order, without reading a price (the walker only
-    // selects the index records); false when the search was aborted meanwhile.
-    bool list_pairs(ledra::Stock& walker, std::vector<SearchLeg>& legs, std::vector<SearchPair>& pairs);
+    // selects the index records): each appended to pairs, which holds its room from the start,
+    // and then handed to listed with the count so far; false when the search was aborted
+    // meanwhile.
+    bool list_pairs(ledra::Stock& walker, std::vector<SearchLeg>& legs, std::vector<SearchPair>& pairs,
+                    const std::function<void()>& legs_known, const std::function<void(std::size_t)>& listed);
     // Lists one pair's signals as show_positioning does.
     int list_signals(std::span<const PairSignal> signals, const ledra::StockCode& code1, ledra::Date date1,
                      const ledra::StockCode& code2, ledra::Date date2);

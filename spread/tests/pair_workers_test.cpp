@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <stdexcept>
@@ -60,6 +61,57 @@ TEST(PairWorkers, GiveEveryPairsSignalsOnceAndInOrder) {
             ASSERT_LE(computed[i].load(), 1) << i;
         }
         EXPECT_EQ(bad_worker.load(), 0);
+    }
+}
+
+// The workers started before the pairs are known, the pairs handed on a few at a time: each pair
+// is computed once, after it was handed on, and taken in order; a search stopped while it still
+// lists ends its workers without computing a pair it never handed on.
+TEST(PairWorkers, ComputeOnlyPairsHandedOnAndGiveThemInOrder) {
+    const struct Case {
+        std::size_t pairs;
+        int workers;
+        std::size_t chunk;
+        std::size_t step; // pairs handed on at a time
+        bool closed;      // false: the listing stops midway and nothing is taken
+    } cases[] = {
+        {0, 4, 4, 1, true},     {1, 3, 16, 1, true},     {1000, 6, 16, 1, true}, {1000, 6, 16, 37, true},
+        {999, 2, 7, 500, true}, {5000, 6, 16, 3, false}, {64, 6, 64, 64, true},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::atomic<int>> computed(k.pairs);
+        std::atomic<std::size_t> handed{0};
+        std::atomic<int> early{0};
+        {
+            PairWorkers workers(
+                k.workers,
+                [&](int, std::size_t i, std::vector<PairSignal>& signals) {
+                    if (i >= handed.load()) ++early;
+                    ++computed[i];
+                    signals.push_back({static_cast<int>(i), 1});
+                },
+                k.chunk);
+            const std::size_t listed = k.closed ? k.pairs : k.pairs / 2;
+            for (std::size_t n = 0; n < listed;) {
+                n = std::min(listed, n + k.step);
+                handed.store(n);
+                workers.add(n);
+            }
+            if (!k.closed) continue;
+            workers.close();
+            for (std::size_t i = 0; i < k.pairs; ++i) {
+                const auto signals = workers.take(i);
+                ASSERT_EQ(signals.size(), 1u) << i;
+                ASSERT_EQ(signals[0].position, static_cast<int>(i));
+            }
+        }
+        for (std::size_t i = 0; i < k.pairs; ++i) {
+            if (k.closed) {
+                ASSERT_EQ(computed[i].load(), 1) << i;
+            }
+            ASSERT_LE(computed[i].load(), 1) << i;
+        }
+        EXPECT_EQ(early.load(), 0) << k.pairs << ' ' << k.step;
     }
 }
 

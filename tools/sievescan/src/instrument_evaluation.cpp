@@ -5,6 +5,7 @@
 
 #include <ledra/total_position_profit.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
@@ -13,9 +14,27 @@ namespace sievescan {
 using namespace ledra;
 
 VariantStore::VariantStore(Outcomes& outcomes, int variants)
-    : store_(outcomes.size() * static_cast<std::size_t>(variants)) {
-    for (std::size_t place = 0; place < outcomes.size(); ++place)
-        outcomes[place].variants = &store_[place * static_cast<std::size_t>(variants)];
+    : outcomes_(outcomes), size_(outcomes.size() * static_cast<std::size_t>(std::max(variants, 0))),
+      block_(static_cast<InstrumentOutcome::Variant*>(
+          ledra::sequence_allocate(size_ * sizeof(InstrumentOutcome::Variant)))) {
+    for (std::size_t place = 0; place < outcomes.size(); ++place) {
+        InstrumentOutcome& outcome = outcomes[place];
+        outcome.variants = block_ + place * static_cast<std::size_t>(variants);
+        outcome.variant_count = variants;
+        outcome.variants_made = false;
+    }
+}
+
+VariantStore::~VariantStore() {
+    for (InstrumentOutcome& outcome : outcomes_) {
+        if (outcome.variants_made)
+            for (int i = 0; i < outcome.variant_count; ++i)
+                outcome.variants[i].~Variant();
+        outcome.variants = nullptr;
+        outcome.variant_count = 0;
+        outcome.variants_made = false;
+    }
+    ledra::sequence_release(block_, size_ * sizeof(InstrumentOutcome::Variant));
 }
 
 InstrumentEvaluation::InstrumentEvaluation(const NetworkNodes& nodes, const SievescanOptions& options,
@@ -60,6 +79,7 @@ void InstrumentEvaluation::inspect(InstrumentOutcome& outcome) {
     if (nodes_.sweep_node) nodes_.interpreter->clear_every_filled();
     accumulator.clear_filled_recursively();
     if (nodes_.sweep) nodes_.sweep->next_instrument();
+    outcome.make_variants();
     outcome.variants_done = 0;
     for (int i = 0; i < nodes_.variants; ++i) {
         if (nodes_.sweep && nodes_.sweep->set(i, f, e) < 0) return;

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,38 @@ template <class Base> class SeriesCopy : public Base {
 public:
     void take(const Base& series) { this->copy(series); }
     int set_node(int, int) override { return 0; }
+};
+
+// A positioning's copy keeps the trade days the node that computed it listed, as the positioning
+// itself does: the totals then walk those days, not every day of the window looking for them.
+template <> class SeriesCopy<ledra::Positioning> : public ledra::Positioning {
+public:
+    void take(const ledra::Positioning& series) {
+        copy(series);
+        const TradeDays* days = series.trade_days();
+        const TradeDayMap* map = series.trade_day_map();
+        has_days_ = days != nullptr;
+        if (days) {
+            days_.from = days->from;
+            days_.to = days->to;
+            days_.count = days->count;
+            days_.days.assign(days->begin(), days->end());
+        }
+        has_map_ = map != nullptr;
+        if (map) map_ = *map;
+        listed_ = has_days_ || has_map_;
+    }
+    int set_node(int, int) override { return 0; }
+
+protected:
+    const TradeDays* listed_trade_days() const override { return has_days_ ? &days_ : nullptr; }
+    const TradeDayMap* listed_trade_day_map() const override { return has_map_ ? &map_ : nullptr; }
+
+private:
+    bool has_days_ = false;
+    bool has_map_ = false;
+    TradeDays days_;
+    TradeDayMap map_;
 };
 
 // The nodes of one network that an instrument's evaluation reads.
@@ -65,6 +98,15 @@ struct InstrumentOutcome {
     // Inspection: the variants whose profits are added, from the first on (a failure ends them).
     int variants_done = 0;
     Variant* variants = nullptr; // one per swept value, in the walk's VariantStore
+    int variant_count = 0;
+    bool variants_made = false;
+    // Makes the variants where the store left room for them, the first time the place is used.
+    void make_variants() {
+        if (variants_made) return;
+        for (int i = 0; i < variant_count; ++i)
+            new (&variants[i]) Variant();
+        variants_made = true;
+    }
 };
 
 // The walk's own tables in the sequences' memory (see sequence_allocate). A market search lists
@@ -84,17 +126,22 @@ using Instruments = std::vector<ledra::StockIndexRec*, SequenceMemory<ledra::Sto
 
 // The variants of every outcome in one block: each variant is a little over what the allocator
 // maps by itself, and every mapping undone at the walk's end costs each processor a flush of its
-// address cache. The block (tens of megabytes in a sweep, all touched as it is made) comes from
-// the memory the sequences come from, in 2 MB pages where the system has them.
+// address cache. The block (tens of megabytes in a sweep) comes from the memory the sequences
+// come from, in 2 MB pages where the system has them. Its variants are made by the thread that
+// first computes into their place (make_variants): the pages then come in on every worker at
+// once, instead of one after the other on the walking thread before any worker may start.
 class VariantStore {
 public:
     VariantStore(Outcomes& outcomes, int variants);
+    ~VariantStore();
     // The outcomes point into the store: it is never copied.
     VariantStore(const VariantStore&) = delete;
     VariantStore& operator=(const VariantStore&) = delete;
 
 private:
-    std::vector<InstrumentOutcome::Variant, SequenceMemory<InstrumentOutcome::Variant>> store_;
+    Outcomes& outcomes_;
+    std::size_t size_;
+    InstrumentOutcome::Variant* block_;
 };
 
 class InstrumentEvaluation : public ItemComputer {

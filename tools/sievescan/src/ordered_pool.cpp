@@ -1,17 +1,21 @@
 #include "ordered_pool.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace sievescan {
 
 OrderedPool::OrderedPool(std::size_t count, std::size_t chunk_size, std::size_t chunks_in_flight, int workers,
                          ItemComputer& own, const ComputerFactory& factory, int lanes, LaneTaker* lane_taker)
     : count_(count), chunk_(std::max<std::size_t>(chunk_size, 1)), chunks_((count + chunk_ - 1) / chunk_),
-      window_(std::max<std::size_t>(chunks_in_flight, 1)), own_(own), lane_taker_(lane_taker), done_(window_, 0),
-      lane_next_(lane_taker ? std::max(lanes, 0) : 0, 0), lane_busy_(lane_next_.size(), 0),
-      lanes_left_(count > 0 ? static_cast<int>(lane_next_.size()) : 0) {
-    for (int w = 0; w < workers; ++w)
-        threads_.emplace_back([this, factory] { work(factory); });
+      window_(std::max<std::size_t>(chunks_in_flight, 1)), own_(own), lane_taker_(lane_taker), factory_(factory),
+      done_(window_, 0), lane_next_(lane_taker ? std::max(lanes, 0) : 0, 0), lane_busy_(lane_next_.size(), 0),
+      lanes_left_(count > 0 ? static_cast<int>(lane_next_.size()) : 0),
+      threads_(static_cast<std::size_t>(std::max(workers, 0))) {
+    // This thread starts the first worker only: the workers start the others, two each, so that
+    // the caller goes on at once and the last worker starts after a few thread starts, not after
+    // all of them one by one.
+    if (!threads_.empty()) threads_[0] = std::thread([this] { work(0); });
 }
 
 OrderedPool::~OrderedPool() {
@@ -20,8 +24,9 @@ OrderedPool::~OrderedPool() {
         stopping_ = true;
     }
     claimable_.notify_all();
+    // In order: a worker's thread is set by the one that started it, which is joined before it.
     for (std::thread& t : threads_)
-        t.join();
+        if (t.joinable()) t.join();
 }
 
 void OrderedPool::compute_chunk(ItemComputer& computer, std::size_t chunk) {
@@ -30,12 +35,23 @@ void OrderedPool::compute_chunk(ItemComputer& computer, std::size_t chunk) {
         computer.compute(item, place(item));
 }
 
-void OrderedPool::work(const ComputerFactory& factory) {
-    const std::unique_ptr<ItemComputer> computer = factory();
+void OrderedPool::work(std::size_t index) {
+    for (std::size_t child = 2 * index + 1; child <= 2 * index + 2 && child < threads_.size(); ++child) {
+        try {
+            threads_[child] = std::thread([this, child] { work(child); });
+        } catch (const std::system_error&) {
+            break; // no thread to spare: the others do its share
+        }
+    }
+    const std::unique_ptr<ItemComputer> computer = factory_();
     if (!computer) return;
     std::unique_lock<std::mutex> lock(mutex_);
+    ++awake_;
     for (;;) {
-        if (stopping_) return;
+        if (stopping_) {
+            --awake_;
+            return;
+        }
         // The lanes first: they hold the window.
         const int lane = free_lane();
         if (lane >= 0) {
@@ -44,16 +60,26 @@ void OrderedPool::work(const ComputerFactory& factory) {
         }
         if (may_claim()) {
             const std::size_t chunk = next_++;
+            // The next sleeping worker is woken by this one, not by the taker, whose time the
+            // walk waits on: a wake costs the waker a system call.
+            const bool more = may_claim() && sleeping_ > 0;
             lock.unlock();
+            if (more) claimable_.notify_one();
             compute_chunk(*computer, chunk);
             lock.lock();
             complete(chunk, false);
             continue;
         }
-        if (next_ >= chunks_ && lanes_done()) return;
+        if (next_ >= chunks_ && lanes_done()) {
+            --awake_;
+            return;
+        }
         ++sleeping_;
+        --awake_;
         claimable_.wait(lock);
         --sleeping_;
+        ++awake_;
+        wake_pending_ = false;
     }
 }
 
@@ -112,16 +138,23 @@ bool OrderedPool::advance() {
     for (std::size_t chunk = taken_; chunk < taken; ++chunk)
         done_[chunk % window_] = 0;
     taken_ = taken;
-    // Room for a few chunks: one worker is enough, and it takes them one after another.
-    // Waking them all for every chunk set them queueing on the lock to find nothing to do.
-    return next_ + std::min<std::size_t>(4, window_) <= taken_ + window_ || taken_ == chunks_;
+    // Room for a few chunks: one worker is enough, and it takes them one after another (and
+    // wakes another while there is more). Waking them all for every chunk set them queueing on
+    // the lock to find nothing to do.
+    const std::size_t room = std::min(window_, std::max<std::size_t>(4, window_ / 4));
+    return next_ + room <= taken_ + window_ || taken_ == chunks_;
 }
 
 std::size_t OrderedPool::acquire(std::size_t item) {
     const std::size_t chunk = item / chunk_;
+    // The rest of a chunk the taker found computed: it stays so until the taker releases it.
+    if (chunk == acquired_) return place(item);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        if (computed(chunk)) return place(item);
+        if (computed(chunk)) {
+            acquired_ = chunk;
+            return place(item);
+        }
         // Nobody is on it: the taker computes it rather than wait. (With lanes it may be ahead
         // of the window, which then waits for a lane.)
         if (next_ == chunk && may_claim()) {
@@ -160,7 +193,10 @@ void OrderedPool::release(std::size_t item) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         released_ = item / chunk_ + 1;
-        wake = advance();
+        // A worker that is awake (or woken already) takes the room itself, and wakes the others
+        // as it goes.
+        wake = advance() && sleeping_ > 0 && awake_ == 0 && !wake_pending_;
+        if (wake) wake_pending_ = true;
     }
     if (wake) claimable_.notify_one();
 }

@@ -66,7 +66,7 @@ public:
     void finish();
 
 private:
-    void work(const ComputerFactory& factory);
+    void work(std::size_t index);
     void compute_chunk(ItemComputer& computer, std::size_t chunk);
     // Under the lock: the taker computes the next chunk.
     void compute_as_taker(std::unique_lock<std::mutex>& lock);
@@ -99,19 +99,24 @@ private:
     std::size_t window_;
     ItemComputer& own_;
     LaneTaker* lane_taker_;
+    ComputerFactory factory_;
     std::mutex mutex_;
     std::condition_variable claimable_;  // work for a worker, or the pool stops
     std::condition_variable finished_;   // a chunk was computed, or the lanes reached their end
     std::size_t next_ = 0;               // the first chunk nobody has started
     std::size_t released_ = 0;           // the chunks the taker has wholly released
+    std::size_t acquired_ = static_cast<std::size_t>(-1); // the taker's last chunk found computed (its own)
     std::size_t taken_ = 0;              // the first chunk the taker or a lane is not yet done with
     std::vector<char> done_;             // per chunk in flight: its items are computed
     std::vector<std::size_t> lane_next_; // per lane: the next item it takes
     std::vector<char> lane_busy_;        // per lane: a thread is taking it
     int lanes_left_ = 0;                 // lanes that have not taken every item
     int sleeping_ = 0;                   // workers waiting for work
+    int awake_ = 0;                      // workers computing or looking for work
+    bool wake_pending_ = false;          // the taker woke a worker that has not yet woken
     bool taker_waits_ = false;
     bool stopping_ = false;
+    // Worker i's thread is started by worker (i - 1) / 2, the first by the constructor.
     std::vector<std::thread> threads_;
 };
 

@@ -458,15 +458,30 @@ public:
         if (named == walk) namer_ = std::make_unique<Stock>(0, Stock::Days);
     }
 
+    // A single variant's profits and holdings are added up apart, each in the walk's order:
+    // lane 0 the profits, lane 1 the holdings. Neither reads what the other adds to, so the two
+    // take the walk's time on two threads instead of one after the other on one.
+    static bool splits(int variants, const std::vector<TotalNumPositions*>& counters) {
+        return variants == 1 && !counters.empty();
+    }
+    int lanes(int variants) const {
+        if (variants > 1) return variants;
+        return splits(variants, counters_) ? 2 : 0;
+    }
+
     void take(int lane, std::size_t item, std::size_t place) override {
         const InstrumentOutcome& outcome = outcomes_[place];
-        if (lane >= outcome.variants_done) return;
-        const InstrumentOutcome::Variant& v = outcome.variants[lane];
-        const Stock* instrument = nullptr;
-        if (lane == 0) instrument = namer_ ? &namer_->select(instruments_[item]) : named_;
-        accumulators_[lane]->add_profits(first_, end_, v.profit, v.positioning,
-                                         v.has_reference ? &v.reference : nullptr, instrument);
-        if (v.has_held) counters_[lane]->add_holdings(v.holdings());
+        const bool split = splits(static_cast<int>(accumulators_.size()), counters_);
+        const int variant = split ? 0 : lane;
+        if (variant >= outcome.variants_done) return;
+        const InstrumentOutcome::Variant& v = outcome.variants[variant];
+        if (!split || lane == 0) {
+            const Stock* instrument = nullptr;
+            if (variant == 0) instrument = namer_ ? &namer_->select(instruments_[item]) : named_;
+            accumulators_[variant]->add_profits(first_, end_, v.profit, v.positioning,
+                                                v.has_reference ? &v.reference : nullptr, instrument);
+        }
+        if ((!split || lane == 1) && v.has_held) counters_[variant]->add_holdings(v.holdings());
     }
 
 private:
@@ -490,11 +505,12 @@ void Sievescan::walk_on_threads(int threads) {
     nodes.sweep_node = sweep_node_;
     nodes.sweep = sweep_.get();
     nodes.variants = static_cast<int>(accumulators_.size());
-    // A search step is small: the threads take runs of instruments, so they meet seldom. An
-    // inspection step is large, and its outcome holds series: one instrument at a time.
+    // A search step is small: the threads take runs of instruments, so they meet seldom, but
+    // short enough that the last runs end close together. An inspection step is large, and its
+    // outcome holds series: one instrument at a time.
     const std::size_t count = instruments_.size();
     const std::size_t chunk =
-        options_.inspection ? 1 : std::clamp<std::size_t>(count / (8 * static_cast<std::size_t>(threads)), 1, 64);
+        options_.inspection ? 1 : std::clamp<std::size_t>(count / (16 * static_cast<std::size_t>(threads)), 1, 32);
     const std::size_t chunks_in_flight = 3 * static_cast<std::size_t>(threads);
     // Declared before the pool: the workers write into them until the pool has stopped.
     Outcomes outcomes(chunk * chunks_in_flight);
@@ -502,13 +518,14 @@ void Sievescan::walk_on_threads(int threads) {
     if (options_.inspection) variants.emplace(outcomes, nodes.variants);
     InstrumentEvaluation own(nodes, options_, instruments_, outcomes);
     // A sweep adds its variants' totals on whichever thread is free, each variant's in the walk's
-    // order, and the walk itself only reports its progress as the instruments come. A single
-    // total gains nothing from that: the walk adds it, on a thread that keeps it in its cache.
+    // order, and the walk itself only reports its progress as the instruments come; so do a
+    // single variant's profits and holdings, each apart. A single total alone gains nothing from
+    // that: the walk adds it, on a thread that keeps it in its cache.
     std::unique_ptr<VariantTotals> totals;
     if (options_.inspection)
         totals = std::make_unique<VariantTotals>(options_.first, options_.end, accumulators_, counters_, outcomes, instruments_,
                                                  accumulators_[0]->profit_input()->base_stock(), walk_.get());
-    const int lanes = totals && nodes.variants > 1 ? nodes.variants : 0;
+    const int lanes = totals ? totals->lanes(nodes.variants) : 0;
     OrderedPool pool(
         count, chunk, chunks_in_flight, threads - 1, own,
         [&] { return replica_evaluation(program_text_, nodes, options_, instruments_, outcomes); }, lanes, totals.get());
