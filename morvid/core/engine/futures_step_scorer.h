@@ -4,8 +4,8 @@
 // the per-bar results the charts read. On the bars outside a roll, where only the contract
 // followed steps (and the bar that ends a roll), the runs of up to lanes() steps share one walk
 // with every rule's branch a mask and a choice; the bars of a roll, and a run still looking for
-// its first turn, step through the engine's own code, one run at a time. The holdings are simulated afterwards, run by run, from
-// the changes of the signed thirds.
+// its first turn, step through the engine's own code, one run at a time. The holdings are
+// simulated afterwards, run by run, from the changes of the signed thirds.
 #include "core/engine/futures_records.h"
 
 #include <memory>
@@ -63,7 +63,7 @@ private:
     std::vector<std::unique_ptr<Lane>> runs_;
     std::vector<std::vector<Event>> events_; // per lane: the bars whose holdings step
     std::vector<double> levels_;             // slot 1's level, lanes() per bar
-    std::vector<std::uint8_t> quiet_; // per bar, one of the kinds above
+    std::vector<std::uint8_t> quiet_;        // per bar, one of the kinds above
     // The last runs' holdings steps and the equity they earned: runs of the table that trade
     // alike (neighbouring steps mostly do) earn alike, without simulating the holdings again.
     struct Traded {
