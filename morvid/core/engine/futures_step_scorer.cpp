@@ -55,6 +55,13 @@ public:
         std::uint32_t flags = 0;
         return StepQuietBar(subs_[current_], i, track_.level1[static_cast<std::size_t>(i)], flags);
     }
+    // The bar that ends a roll, before its step: the contract left is dropped, and so is what
+    // the contract followed had due for a close-out; the step is then a quiet bar's.
+    void EndRoll() {
+        roll_active_ = 0;
+        outgoing_ = -1;
+        subs_[current_].close_pending = 0;
+    }
     FuturesSubEngine& followed() { return subs_[current_]; }
 };
 
@@ -67,7 +74,7 @@ using Event = FuturesStepScorer::Event;
 // What the walk needs of one group of lanes.
 struct Walk {
     int count;
-    const std::uint8_t* quiet;     // per bar
+    const std::uint8_t* quiet;     // per bar: BAR_OF_ROLL, BAR_QUIET or BAR_ENDING_ROLL
     const std::uint8_t* roll_next; // per bar
     const double* levels;          // W per bar: slot 1's level
     Lane* const* lanes;            // W
@@ -169,9 +176,9 @@ void FuturesStepScorer::Prepare(PMorvidFutures& engine) {
         run->track_.level2.resize(n);
         run->has2_ = engine.has2_;
     }
-    quiet_.assign(n, 0);
+    quiet_.assign(n, BAR_OF_ROLL);
     for (std::size_t i = 1; i < n; ++i)
-        quiet_[i] = !engine.has2_[i] && !engine.has2_[i - 1] ? 1 : 0;
+        if (!engine.has2_[i]) quiet_[i] = engine.has2_[i - 1] ? BAR_ENDING_ROLL : BAR_QUIET;
     levels_.resize(n * static_cast<std::size_t>(lanes_));
     traded_.clear();
     traded_next_ = 0;

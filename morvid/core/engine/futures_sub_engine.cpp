@@ -21,6 +21,10 @@ bool RunCanTurn(double s, double cur, double runStart) {
     return rules::FirstTurnDue(s, cur, runStart, -s * inf, -inf);
 }
 
+// A record as constructed: copied over a record in one step (assigning a fresh one clears a
+// temporary first, then copies that).
+const FuturesSubEngine BLANK_SUB_ENGINE{};
+
 } // namespace
 
 void FuturesTrack::TakeContracts(std::span<const FuturesBar> bars) {
@@ -51,7 +55,7 @@ void FuturesSubEngine::Create(const FuturesTrack& track, int bar, int fromSlot,
     const int predecessor_bars = predecessor ? predecessor->bars_since_turn : 0;
     const int predecessor_add = predecessor ? predecessor->add_pending : 0;
     const auto at = static_cast<std::size_t>(bar);
-    *this = FuturesSubEngine{};
+    *this = BLANK_SUB_ENGINE;
     slot = fromSlot;
     contract = fromSlot ? track.contract2[at] : track.contract1[at];
     first_bar = bar;
