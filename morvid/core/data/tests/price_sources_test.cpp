@@ -89,6 +89,21 @@ TEST(PriceSources, SpareInstrumentsReadAsFreshOnes) {
                     source.FillValues(kind);
                     EXPECT_EQ(source.values(), expected) << what << " kind " << kind;
                 }
+                // The price and volume series of one pass are those filled one by one, with the
+                // same scales, on a source that filled nothing before.
+                ValueSource other(SharedProfile().code_tables());
+                other.SetOpenValue(value, without_dates);
+                std::vector<std::int32_t> series[VALUE_VOLUME + 1];
+                const int rows = other.FillBarSeries(series[VALUE_OPEN], series[VALUE_HIGH], series[VALUE_LOW],
+                                                     series[VALUE_CLOSE], series[VALUE_VOLUME]);
+                EXPECT_TRUE(other.values().empty()) << what;
+                for (int kind = VALUE_OPEN; kind <= VALUE_VOLUME; ++kind) {
+                    source.FillValues(kind);
+                    EXPECT_EQ(series[kind], source.values()) << what << " kind " << kind;
+                    EXPECT_EQ(rows, static_cast<int>(source.values().size())) << what;
+                }
+                EXPECT_EQ(other.GetPriceScale(), source.GetPriceScale()) << what;
+                EXPECT_EQ(other.GetVolumeScale(), source.GetVolumeScale()) << what;
             }
             // The one-day list limits its instrument to the chosen day, as a fresh one would be.
             std::size_t rows = 0;
