@@ -248,11 +248,15 @@ int PStockHiashiData::FillBarSeries(std::vector<std::int32_t>& open, std::vector
             if (skip != skipped.end() && *skip == p) continue;
         }
         if (stock.is_inbound(p) && stock.is_traded(p)) {
-            o[rows] = Rounded(stock.o(p) / punit);
-            h[rows] = Rounded(stock.h(p) / punit);
-            l[rows] = Rounded(stock.l(p) / punit);
-            c[rows] = Rounded(stock.c(p) / punit);
-            v[rows] = Rounded(stock.v(p) / vunit);
+            // The day's record read once: each price is its mantissa times the day's power of
+            // ten, as the instrument's accessors give it.
+            const ledra::P4VE day = stock.day(p);
+            const float pscale = ledra::Stock::spow10(day.pcode());
+            o[rows] = Rounded(day.open * pscale / punit);
+            h[rows] = Rounded(day.high * pscale / punit);
+            l[rows] = Rounded(day.low * pscale / punit);
+            c[rows] = Rounded(day.close * pscale / punit);
+            v[rows] = Rounded(day.volume_mantissa() * ledra::Stock::spow10(day.vcode()) / vunit);
         } else {
             o[rows] = h[rows] = l[rows] = c[rows] = v[rows] = 0;
         }
