@@ -195,7 +195,10 @@ void PMorvidFutures::MergeContract(std::int32_t contract, const std::vector<std:
             if (shared) ++i;
             continue;
         }
-        if (start + out == bars_.size()) bars_.emplace_back();
+        // A new bar is copied from a blank one: zeroing it afresh each time costs more.
+        static const FuturesBar blank{};
+        const bool appended = start + out == bars_.size();
+        if (appended) bars_.push_back(blank);
         FuturesBar& bar = bars_[start + out++];
         if (shared) {
             const FuturesBar& from = tail(i++);
@@ -204,8 +207,8 @@ void PMorvidFutures::MergeContract(std::int32_t contract, const std::vector<std:
                 bar.day2 = bar.day1;
                 bar.contract2 = bar.contract1;
             }
-        } else {
-            bar = FuturesBar{};
+        } else if (!appended) {
+            bar = blank;
         }
         bar.date = dates[j];
         bar.day1 = days[j];
