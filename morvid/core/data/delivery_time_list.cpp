@@ -61,20 +61,33 @@ void PDeliveryTimeList::SetCodeForRange(std::int32_t code, int first, int last) 
     auto it = table.find(static_cast<std::uint16_t>(code));
     if (!IsFuturesCode(code) || it == table.end()) return;
     const std::vector<ledra::Date>& months = it->second;
-    std::vector<int> farthest(ledra::Stock::Days, -1);
+    // Each month's traded positions within first..last; the chain takes, position by position, the
+    // latest month trading there, each month once when it first goes beyond the months before.
+    // The latest month trading at a position can only rise where a month's term starts, so only
+    // those positions are looked at.
+    struct Term {
+        int begin, end;
+    };
+    std::vector<Term> terms(months.size(), Term{1, 0});
     for (std::size_t m = 0; m < months.size(); ++m) {
         const StockHolder stock = ReadContract(code, months[m]);
         if (!*stock) continue;
         int begin = stock->view().begin(), end = stock->view().end();
         if (!TrimToTradedDays(stock->view(), begin, end)) continue;
-        for (int p = std::max(begin, first); p <= std::min(end, last); ++p)
-            farthest[p] = static_cast<int>(m);
+        terms[m] = {std::max(begin, first), std::min(end, last)};
     }
+    std::vector<int> starts;
+    for (const Term& term : terms)
+        if (term.begin <= term.end) starts.push_back(term.begin);
+    std::sort(starts.begin(), starts.end());
     int highest = -1;
-    for (int entry : farthest) {
-        if (entry > highest) {
-            highest = entry;
-            months_.push_back(months[entry]);
+    for (int p : starts) {
+        int latest = -1;
+        for (std::size_t m = 0; m < terms.size(); ++m)
+            if (terms[m].begin <= p && p <= terms[m].end) latest = static_cast<int>(m);
+        if (latest > highest) {
+            highest = latest;
+            months_.push_back(months[static_cast<std::size_t>(latest)]);
         }
     }
 }

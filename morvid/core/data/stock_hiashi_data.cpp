@@ -219,6 +219,57 @@ int PStockHiashiData::FillValues(int kind) {
     return static_cast<int>(values_.size());
 }
 
+int PStockHiashiData::FillBarSeries(std::vector<std::int32_t>& open, std::vector<std::int32_t>& high,
+                                    std::vector<std::int32_t>& low, std::vector<std::int32_t>& close,
+                                    std::vector<std::int32_t>& volume) {
+    std::vector<std::int32_t>* series[] = {&open, &high, &low, &close, &volume};
+    for (auto* out : series)
+        out->clear();
+    if (OpenValueCode(open_value_) == 0 || !*stock_) return 0;
+    const std::vector<std::uint16_t>& skipped = code_tables().no_trading_positions();
+    const bool by_dates = !dates_.empty();
+    const ledra::Stock& stock = this->stock();
+    const std::size_t room = end_ >= begin_ ? static_cast<std::size_t>(end_ - begin_ + 1) : 0;
+    for (auto* out : series)
+        out->resize(room);
+    std::int32_t* o = open.data();
+    std::int32_t* h = high.data();
+    std::int32_t* l = low.data();
+    std::int32_t* c = close.data();
+    std::int32_t* v = volume.data();
+    const float punit = stock.price_unit();
+    const float vunit = stock.volume_unit();
+    auto skip = std::lower_bound(skipped.begin(), skipped.end(), begin_);
+    std::size_t rows = 0;
+    for (int p = begin_; p <= end_; ++p) {
+        if (by_dates) {
+            while (skip != skipped.end() && *skip < p)
+                ++skip;
+            if (skip != skipped.end() && *skip == p) continue;
+        }
+        if (stock.is_inbound(p) && stock.is_traded(p)) {
+            // The day's record read once: each price is its mantissa times the day's power of
+            // ten, as the instrument's accessors give it.
+            const ledra::P4VE day = stock.day(p);
+            const float pscale = ledra::Stock::spow10(day.pcode());
+            o[rows] = Rounded(day.open * pscale / punit);
+            h[rows] = Rounded(day.high * pscale / punit);
+            l[rows] = Rounded(day.low * pscale / punit);
+            c[rows] = Rounded(day.close * pscale / punit);
+            v[rows] = Rounded(day.volume_mantissa() * ledra::Stock::spow10(day.vcode()) / vunit);
+        } else {
+            o[rows] = h[rows] = l[rows] = c[rows] = v[rows] = 0;
+        }
+        ++rows;
+    }
+    for (auto* out : series)
+        out->resize(rows);
+    const ledra::StockIndexRec* rec = stock.index_rec();
+    price_scale_ = ScaleOfPowerCode(rec->pexp);
+    volume_scale_ = ScaleOfPowerCode(rec->vexp);
+    return static_cast<int>(rows);
+}
+
 void PStockHiashiData::TakeExtremes() {
     if (!extremes_due_) return;
     extremes_due_ = false;

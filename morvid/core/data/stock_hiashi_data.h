@@ -84,6 +84,11 @@ public:
     virtual ~PStockHiashiData() = default;
     // Fills the values with one series; the row count.
     virtual int FillValues(int kind);
+    // The open, high, low, close and volume series in one pass over the days, each as FillValues
+    // fills it, with the scales FillValues takes; values() is left as it was. The row count.
+    virtual int FillBarSeries(std::vector<std::int32_t>& open, std::vector<std::int32_t>& high,
+                              std::vector<std::int32_t>& low, std::vector<std::int32_t>& close,
+                              std::vector<std::int32_t>& volume);
     // The last n values (all when n < 1 or beyond the rows), times the price scale; the index of
     // the first row copied.
     virtual int GetRealTail(std::vector<double>& out, int n);

@@ -75,15 +75,7 @@ int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami
 
 int ReadContractDays(PStockHiashiData& source, ContractDays& days) {
     if (!source.IsValid()) return 0;
-    auto fill = [&source](int kind, std::vector<std::int32_t>& out) {
-        source.FillValues(kind);
-        source.GetIntTail(out, 0);
-    };
-    fill(VALUE_VOLUME, days.numbers);
-    fill(VALUE_OPEN, days.open);
-    fill(VALUE_HIGH, days.high);
-    fill(VALUE_LOW, days.low);
-    fill(VALUE_CLOSE, days.close);
+    source.FillBarSeries(days.open, days.high, days.low, days.close, days.numbers);
     days.unit = source.GetPriceScale();
     days.dates = source.dates();
     return 1;

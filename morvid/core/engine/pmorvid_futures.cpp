@@ -21,9 +21,28 @@ void CleanDays(std::vector<std::int32_t>& dates, std::vector<ContractDay>& days,
     const std::size_t n = std::min(dates.size(), days.size());
     std::vector<std::size_t> order;
     order.reserve(n);
+    bool ordered = true;
     for (std::size_t i = 0; i < n; ++i) {
         const ContractDay& day = days[i];
-        if (day.close > 0 && day.unit > 0 && std::isfinite(day.unit) && IsValidDateCode(dates[i])) order.push_back(i);
+        if (day.close > 0 && day.unit > 0 && std::isfinite(day.unit) && IsValidDateCode(dates[i])) {
+            if (!order.empty() && dates[i] < dates[order.back()]) ordered = false;
+            order.push_back(i);
+        }
+    }
+    if (ordered) {
+        // A contract's days come in date order: kept where they are, the first of a date winning
+        // as the sort would have it.
+        std::size_t kept = 0;
+        for (std::size_t i : order) {
+            if (kept > 0 && dates[kept - 1] == dates[i]) continue;
+            dates[kept] = dates[i];
+            days[kept] = days[i];
+            days[kept].month = month;
+            ++kept;
+        }
+        dates.resize(kept);
+        days.resize(kept);
+        return;
     }
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return dates[a] < dates[b]; });
     std::vector<std::int32_t> kept_dates;
@@ -140,35 +159,62 @@ void PMorvidFutures::MergeContract(std::int32_t contract, const std::vector<std:
     std::size_t start = bars_.size();
     while (start > 0 && bars_[start - 1].date >= dates.front())
         --start;
-    // Until the roll the contract being left moves to slot 2; the new one takes slot 1.
-    for (std::size_t b = start; b < bars_.size(); ++b) {
-        FuturesBar& bar = bars_[b];
-        if (bar.date <= rollDate && bar.day1.has_data()) {
-            bar.day2 = bar.day1;
-            bar.contract2 = bar.contract1;
+    // From the contract's first date on, the bars are its dates alone: a bar of the older
+    // contracts on a date it did not trade has no level to follow and goes. The bars it shares
+    // are kept, the contract being left moving to slot 2 until the roll; the new one takes slot 1.
+    const std::size_t overlap = bars_.size() - start;
+    auto overlap_bar = [&](std::size_t i) -> const FuturesBar& { return bars_[start + i]; };
+    // The bars are rewritten where they stand when none is written over before it is read: so it
+    // is when the contract has no more dates inside the overlap than the bars there.
+    bool in_place = true;
+    for (std::size_t i = 0, out = 0, j = 0; j < dates.size(); ++j) {
+        while (i < overlap && overlap_bar(i).date < dates[j])
+            ++i;
+        const bool shared = i < overlap && overlap_bar(i).date == dates[j];
+        if (days[j].has_data()) {
+            if (shared ? out > i : i < overlap && out >= i) {
+                in_place = false;
+                break;
+            }
+            ++out;
         }
-        bar.day1 = ContractDay{};
-        bar.contract1 = -1;
+        if (shared) ++i;
     }
-    std::vector<FuturesBar> tail(bars_.begin() + static_cast<std::ptrdiff_t>(start), bars_.end());
-    bars_.resize(start);
-    std::size_t i = 0, j = 0;
-    while (i < tail.size() || j < dates.size()) {
-        if (j >= dates.size() || (i < tail.size() && tail[i].date < dates[j])) {
-            bars_.push_back(tail[i++]);
+    // Otherwise the overlap is set aside in a buffer of the thread, which keeps its room.
+    static thread_local std::vector<FuturesBar> aside;
+    if (!in_place) aside.assign(bars_.begin() + static_cast<std::ptrdiff_t>(start), bars_.end());
+    // (Read by index: appending may move the bars.)
+    auto tail = [&](std::size_t i) -> FuturesBar& { return in_place ? bars_[start + i] : aside[i]; };
+    std::size_t i = 0, out = 0;
+    for (std::size_t j = 0; j < dates.size(); ++j) {
+        while (i < overlap && tail(i).date < dates[j])
+            ++i;
+        const bool shared = i < overlap && tail(i).date == dates[j];
+        if (!days[j].has_data()) {
+            // Nothing to follow on this date; a bar of the date goes with it.
+            if (shared) ++i;
             continue;
         }
-        FuturesBar bar;
-        if (i < tail.size() && tail[i].date == dates[j]) bar = tail[i++];
+        // A new bar is copied from a blank one: zeroing it afresh each time costs more.
+        static const FuturesBar blank{};
+        const bool appended = start + out == bars_.size();
+        if (appended) bars_.push_back(blank);
+        FuturesBar& bar = bars_[start + out++];
+        if (shared) {
+            const FuturesBar& from = tail(i++);
+            if (&bar != &from) bar = from;
+            if (bar.date <= rollDate && bar.day1.has_data()) {
+                bar.day2 = bar.day1;
+                bar.contract2 = bar.contract1;
+            }
+        } else if (!appended) {
+            bar = blank;
+        }
         bar.date = dates[j];
-        bar.day1 = days[j++];
+        bar.day1 = days[j];
         bar.contract1 = contract;
-        bars_.push_back(bar);
     }
-    // A date the followed contract did not trade has no level to follow.
-    bars_.erase(std::remove_if(bars_.begin() + static_cast<std::ptrdiff_t>(start), bars_.end(),
-                               [](const FuturesBar& bar) { return !bar.day1.has_data(); }),
-                bars_.end());
+    bars_.resize(start + out);
 }
 
 bool PMorvidFutures::ComputeLevels() {

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <span>
 
 namespace {
 
@@ -590,6 +594,172 @@ TEST(FuturesSubEngine, AFallBeforeConfirmationIsNoCounterMove) {
         EXPECT_EQ(sub.confirmed, expected_confirmed[bar]) << bar;
     }
     EXPECT_EQ(sub.counter_start, 96);
+}
+
+// The bar table as the engine builds it, written plainly: every contract's days sorted by date,
+// the overlap set aside and merged back, the bars without the followed contract dropped after.
+std::vector<FuturesBar> PlainBarTable(const FuturesParameters& params, std::span<const std::int32_t> months,
+                                      const ContractLoader& loader) {
+    std::vector<FuturesBar> bars;
+    bool loaded = false;
+    std::int32_t older_last = 0, older_month = 0;
+    for (std::size_t k = 0; k < months.size(); ++k) {
+        std::vector<std::int32_t> raw_dates;
+        std::vector<ContractDay> raw_days;
+        if (!loader(months[k], raw_dates, raw_days)) continue;
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < std::min(raw_dates.size(), raw_days.size()); ++i) {
+            const ContractDay& day = raw_days[i];
+            if (day.close > 0 && day.unit > 0 && std::isfinite(day.unit) && IsValidDateCode(raw_dates[i]))
+                order.push_back(i);
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return raw_dates[a] < raw_dates[b]; });
+        std::vector<std::int32_t> dates;
+        std::vector<ContractDay> days;
+        for (std::size_t i : order) {
+            if (!dates.empty() && dates.back() == raw_dates[i]) continue;
+            dates.push_back(raw_dates[i]);
+            days.push_back(raw_days[i]);
+            days.back().month = months[k];
+        }
+        if (dates.empty()) continue;
+        if (loaded && months[k] == older_month) continue;
+        if (loaded && months[k] < older_month) break;
+        const auto contract = static_cast<std::int32_t>(k);
+        if (!loaded) {
+            for (std::size_t i = 0; i < dates.size(); ++i) {
+                FuturesBar bar;
+                bar.date = dates[i];
+                bar.day1 = days[i];
+                bar.contract1 = contract;
+                bars.push_back(bar);
+            }
+            loaded = true;
+        } else {
+            const std::int32_t roll = RollDate(dates.front(), older_last, params.roll_day, params.month_cycle);
+            if (!roll) break;
+            std::size_t start = bars.size();
+            while (start > 0 && bars[start - 1].date >= dates.front())
+                --start;
+            for (std::size_t b = start; b < bars.size(); ++b) {
+                if (bars[b].date <= roll && bars[b].day1.has_data()) {
+                    bars[b].day2 = bars[b].day1;
+                    bars[b].contract2 = bars[b].contract1;
+                }
+                bars[b].day1 = ContractDay{};
+                bars[b].contract1 = -1;
+            }
+            std::vector<FuturesBar> tail(bars.begin() + static_cast<std::ptrdiff_t>(start), bars.end());
+            bars.resize(start);
+            std::size_t i = 0, j = 0;
+            while (i < tail.size() || j < dates.size()) {
+                if (j >= dates.size() || (i < tail.size() && tail[i].date < dates[j])) {
+                    bars.push_back(tail[i++]);
+                    continue;
+                }
+                FuturesBar bar;
+                if (i < tail.size() && tail[i].date == dates[j]) bar = tail[i++];
+                bar.date = dates[j];
+                bar.day1 = days[j++];
+                bar.contract1 = contract;
+                bars.push_back(bar);
+            }
+            bars.erase(std::remove_if(bars.begin() + static_cast<std::ptrdiff_t>(start), bars.end(),
+                                      [](const FuturesBar& bar) { return !bar.day1.has_data(); }),
+                       bars.end());
+        }
+        older_last = dates.back();
+        older_month = months[k];
+    }
+    for (std::size_t i = 0; i < bars.size(); ++i)
+        bars[i].roll_flag = i > 0 && bars[i - 1].day2.has_data() && !bars[i].day2.has_data() ? 1 : 0;
+    return bars;
+}
+
+bool SameDay(const ContractDay& a, const ContractDay& b) {
+    return std::memcmp(&a.unit, &b.unit, sizeof a.unit) == 0 && a.open == b.open && a.high == b.high &&
+           a.low == b.low && a.close == b.close && std::memcmp(&a.value, &b.value, sizeof a.value) == 0 &&
+           a.number == b.number && a.month == b.month;
+}
+
+// Generated chains: contracts with gaps (dates the bars lack inside an overlap), days out of
+// order, repeated dates, days without a close, a unit or a date that is no real one.
+TEST(FuturesSetup, TheBarTableIsThePlainMergeOfItsContracts) {
+    std::vector<std::int32_t> calendar;
+    for (int year = 5; year <= 8; ++year)
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= 28; ++day)
+                calendar.push_back(day_code(year, month, day));
+    struct Shape {
+        int contracts, life, spacing;
+        int gap, shuffle, repeat, blank; // per mille of the days
+    } shapes[] = {
+        {6, 120, 40, 0, 0, 0, 0},     {8, 200, 30, 0, 0, 0, 0},    {6, 120, 40, 150, 0, 0, 0},
+        {6, 120, 40, 0, 100, 50, 0},  {5, 90, 60, 60, 40, 30, 80}, {10, 300, 20, 300, 0, 0, 0},
+        {4, 60, 80, 0, 0, 0, 0},      {7, 150, 25, 20, 20, 20, 20},
+    };
+    for (const Shape& shape : shapes)
+        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+            std::mt19937 random(seed * 7919u + static_cast<std::uint32_t>(shape.life));
+            auto chance = [&](int per_mille) { return static_cast<int>(random() % 1000) < per_mille; };
+            std::vector<std::int32_t> months;
+            std::vector<std::vector<std::int32_t>> all_dates;
+            std::vector<std::vector<ContractDay>> all_days;
+            for (int k = 0; k < shape.contracts; ++k) {
+                months.push_back(day_code(5 + (k + 2) / 12, (k + 2) % 12 + 1, 0));
+                std::vector<std::int32_t> dates;
+                std::vector<ContractDay> days;
+                const int first = k * shape.spacing + static_cast<int>(random() % 5);
+                for (int d = first; d < first + shape.life && d < static_cast<int>(calendar.size()); ++d) {
+                    if (chance(shape.gap)) continue;
+                    ContractDay day;
+                    day.unit = 1000;
+                    day.close = 100 + static_cast<std::int32_t>(random() % 50);
+                    day.open = day.close - 1;
+                    day.high = day.close + 2;
+                    day.low = day.close - 3;
+                    day.number = static_cast<std::int32_t>(random() % 900);
+                    day.value = day.close * 0.5;
+                    if (chance(shape.blank)) day.close = 0;
+                    if (chance(shape.blank)) day.unit = random() % 2 ? 0.0 : std::nan("");
+                    dates.push_back(chance(shape.blank) ? 0 : calendar[static_cast<std::size_t>(d)]);
+                    days.push_back(day);
+                    if (chance(shape.repeat)) {
+                        dates.push_back(dates.back());
+                        days.push_back(day);
+                        days.back().close += 7;
+                    }
+                }
+                for (std::size_t i = 1; i < dates.size(); ++i)
+                    if (chance(shape.shuffle)) {
+                        std::swap(dates[i - 1], dates[i]);
+                        std::swap(days[i - 1], days[i]);
+                    }
+                all_dates.push_back(dates);
+                all_days.push_back(days);
+            }
+            ContractLoader loader = [&](std::int32_t month, std::vector<std::int32_t>& dates,
+                                        std::vector<ContractDay>& days) {
+                const auto k = static_cast<std::size_t>(std::find(months.begin(), months.end(), month) - months.begin());
+                dates = all_dates[k];
+                days = all_days[k];
+                return dates.empty() ? 0 : 1;
+            };
+            const FuturesParameters params = roll_rule(15, static_cast<int>(seed % 3));
+            const std::vector<FuturesBar> plain = PlainBarTable(params, months, loader);
+            PMorvidFutures engine;
+            engine.Setup(params, months, loader);
+            SCOPED_TRACE(testing::Message() << "shape " << (&shape - shapes) << " seed " << seed);
+            ASSERT_EQ(engine.bars().size(), plain.size());
+            for (std::size_t i = 0; i < plain.size(); ++i) {
+                const FuturesBar& a = engine.bars()[i];
+                const FuturesBar& b = plain[i];
+                ASSERT_TRUE(a.date == b.date && SameDay(a.day1, b.day1) && SameDay(a.day2, b.day2) &&
+                            a.contract1 == b.contract1 && a.contract2 == b.contract2 && a.roll_flag == b.roll_flag)
+                    << "bar " << i;
+            }
+        }
 }
 
 } // namespace

@@ -89,6 +89,21 @@ TEST(PriceSources, SpareInstrumentsReadAsFreshOnes) {
                     source.FillValues(kind);
                     EXPECT_EQ(source.values(), expected) << what << " kind " << kind;
                 }
+                // The price and volume series of one pass are those filled one by one, with the
+                // same scales, on a source that filled nothing before.
+                ValueSource other(SharedProfile().code_tables());
+                other.SetOpenValue(value, without_dates);
+                std::vector<std::int32_t> series[VALUE_VOLUME + 1];
+                const int rows = other.FillBarSeries(series[VALUE_OPEN], series[VALUE_HIGH], series[VALUE_LOW],
+                                                     series[VALUE_CLOSE], series[VALUE_VOLUME]);
+                EXPECT_TRUE(other.values().empty()) << what;
+                for (int kind = VALUE_OPEN; kind <= VALUE_VOLUME; ++kind) {
+                    source.FillValues(kind);
+                    EXPECT_EQ(series[kind], source.values()) << what << " kind " << kind;
+                    EXPECT_EQ(rows, static_cast<int>(source.values().size())) << what;
+                }
+                EXPECT_EQ(other.GetPriceScale(), source.GetPriceScale()) << what;
+                EXPECT_EQ(other.GetVolumeScale(), source.GetVolumeScale()) << what;
             }
             // The one-day list limits its instrument to the chosen day, as a fresh one would be.
             std::size_t rows = 0;
@@ -261,6 +276,35 @@ TEST(PriceSources, ContractMonths) {
         list.SetCodeForRange(101, r.first, r.last);
         EXPECT_EQ(MonthsOf(list), r.months) << r.first << ".." << r.last;
     }
+    // Every range of every code against the chain taken position by position: at each, the
+    // latest month trading there, kept when it goes beyond the months kept before. (581's
+    // December contract trades from the first day with June's and outlives it.)
+    const int edges[] = {-5, 0, DayPos(1), DayPos(10), DayPos(29), DayPos(30), DayPos(40), DayPos(41), DayPos(60),
+                         DayPos(61), DayPos(300), 8191, 9000};
+    for (int code : {101, 102, 581, 635, 7203})
+        for (int first : edges)
+            for (int last : edges) {
+                std::vector<ledra::Date> expected;
+                const auto& table = SharedProfile().code_tables()->contract_months();
+                auto it = table.find(static_cast<std::uint16_t>(code));
+                if (first <= last && IsFuturesCode(code) && it != table.end()) {
+                    std::vector<int> latest(ledra::Stock::Days, -1);
+                    for (std::size_t m = 0; m < it->second.size(); ++m) {
+                        auto stock = std::make_unique<ledra::Stock>(0, ledra::Stock::Days);
+                        stock->select(MakeStockProperty(ContractOpenValue(code, it->second[m])));
+                        if (!*stock || !stock->read(0, ledra::Stock::Days)) continue;
+                        int begin = stock->begin(), end = stock->end();
+                        if (!TrimToTradedDays(*stock, begin, end)) continue;
+                        for (int p = std::max({begin, first, 0}); p <= std::min({end, last, ledra::Stock::Days - 1}); ++p)
+                            latest[static_cast<std::size_t>(p)] = static_cast<int>(m);
+                    }
+                    int highest = -1;
+                    for (int m : latest)
+                        if (m > highest) expected.push_back(it->second[static_cast<std::size_t>(highest = m)]);
+                }
+                list.SetCodeForRange(code, first, last);
+                EXPECT_EQ(MonthsOf(list), expected) << code << " " << first << ".." << last;
+            }
 
     struct DateCase {
         int code;
