@@ -28,23 +28,7 @@ public:
     using PMorvidFutures::track_;
 
     // The start of a run, as RunWithCallback makes it.
-    void Begin() {
-        state_ = STATE_NEUTRAL;
-        thirds_ = 0;
-        roll_active_ = start_sub_ = 0;
-        outgoing_ = -1;
-        next_index_ = 0;
-        for (auto& memos : memos_)
-            for (SwingMemo& memo : memos)
-                memo.Size(has2_.size());
-        if (has2_[0]) {
-            outgoing_ = next_index_++ & 1;
-            CreateSub(outgoing_, 0, 1, nullptr);
-            roll_active_ = 1;
-        }
-        current_ = next_index_++ & 1;
-        CreateSub(current_, 0, 0, nullptr);
-    }
+    void Begin() { StartRun(); }
     // One bar through the engine's own step: the signed thirds after it.
     int Step(int i) {
         std::uint32_t flags = 0;

@@ -65,7 +65,7 @@ void DivideMoves(const double* rise, const double* price, double n, double* move
 }
 #if defined(__GNUC__) && defined(__x86_64__)
 __attribute__((target("avx"))) void DivideMovesWide(const double* rise, const double* price, double n, double* move,
-                                                     std::size_t count) {
+                                                    std::size_t count) {
     for (std::size_t i = 1; i < count; ++i)
         move[i] = rise[i] / (price[i] / n);
 }
@@ -263,15 +263,28 @@ inline void PMorvidFutures::SumLevels(std::size_t i) {
     }
 }
 
-int PMorvidFutures::RunWithCallback(ContractPriceCallback callback) {
-    if (bars_.empty() || !ComputeLevels()) return 0;
-    const int n = static_cast<int>(bars_.size());
-    count_ = n;
+void PMorvidFutures::StartRun() {
     state_ = STATE_NEUTRAL;
     thirds_ = 0;
     roll_active_ = start_sub_ = 0;
     outgoing_ = -1;
     next_index_ = 0;
+    for (auto& memos : memos_)
+        for (SwingMemo& memo : memos)
+            memo.Size(has2_.size());
+    if (has2_[0]) {
+        outgoing_ = next_index_++ & 1;
+        CreateSub(outgoing_, 0, 1, nullptr);
+        roll_active_ = 1;
+    }
+    current_ = next_index_++ & 1;
+    CreateSub(current_, 0, 0, nullptr);
+}
+
+int PMorvidFutures::RunWithCallback(ContractPriceCallback callback) {
+    if (bars_.empty() || !ComputeLevels()) return 0;
+    const int n = static_cast<int>(bars_.size());
+    count_ = n;
     // Every bar's results are written below: nothing to clear first.
     run_flags_.resize(bars_.size());
     run_positions_.resize(bars_.size());
@@ -281,17 +294,7 @@ int PMorvidFutures::RunWithCallback(ContractPriceCallback callback) {
     roll_holdings_ = simulate ? 1 : 0;
     holdings_.RecordPerBar(all);
     holdings_.Start(bars_, contract_months_, params_, std::move(callback), roll_holdings_);
-
-    for (auto& memos : memos_)
-        for (SwingMemo& memo : memos)
-            memo.Size(bars_.size());
-    if (has2_[0]) {
-        outgoing_ = next_index_++ & 1;
-        CreateSub(outgoing_, 0, 1, nullptr);
-        roll_active_ = 1;
-    }
-    current_ = next_index_++ & 1;
-    CreateSub(current_, 0, 0, nullptr);
+    StartRun();
 
     const bool summed = divisor_ > 0;
     const std::uint8_t* has2 = has2_.data();

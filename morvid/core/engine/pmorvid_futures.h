@@ -77,6 +77,9 @@ protected:
     FuturesSubEngine* Outgoing() { return roll_active_ && outgoing_ >= 0 ? &subs_[outgoing_] : nullptr; }
     // Creates sub-engine index at bar i and gives it its turn-search memos.
     void CreateSub(int index, int i, int slot, const FuturesSubEngine* predecessor);
+    // The state a run starts from: neutral, the turn-search memos sized to the bars, and the
+    // sub-engines of bar 0 (two when it is inside a roll).
+    void StartRun();
 
     FuturesSubEngine subs_[2];
     int current_ = 0;
