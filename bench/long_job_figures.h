@@ -123,4 +123,16 @@ void measure(benchmark::State& state, Job&& job, Floor&& floor, double units, co
     report(state, wall_s, cpu_s, units, floor_s, peak_mb, unit, goal_ns);
 }
 
+// The workers goal's own figure, on a run on several workers: its wall time per unit over the
+// processor time per unit of the same job's run on one worker, which a benchmark registers (and
+// so runs) first and keeps in one_worker_cpu_ns.
+inline void versus_one_worker(benchmark::State& state, const char* unit, double& one_worker_cpu_ns) {
+    const double cpu = state.counters[std::string("cpu_ns_per_") + unit];
+    const double wall = state.counters[std::string("wall_ns_per_") + unit];
+    if (state.range(0) == 1)
+        one_worker_cpu_ns = cpu;
+    else if (one_worker_cpu_ns > 0)
+        state.counters["wall_over_one_worker_cpu"] = wall / one_worker_cpu_ns;
+}
+
 } // namespace bench

@@ -76,17 +76,6 @@ std::vector<std::uint16_t> futures_codes(const morvid::CodeTables& tables) {
     return tables.CollectCodes(morvid::CODE_KIND_CONTRACTS);
 }
 
-// The workers goal's own figure, on the runs on several workers: wall time per unit over the
-// processor time per unit of the run on one worker (registered, so run, before them).
-void versus_one_worker(benchmark::State& state, const char* unit, double& one_worker_cpu_ns) {
-    const double cpu = state.counters[std::string("cpu_ns_per_") + unit];
-    const double wall = state.counters[std::string("wall_ns_per_") + unit];
-    if (state.range(0) == 1)
-        one_worker_cpu_ns = cpu;
-    else if (one_worker_cpu_ns > 0)
-        state.counters["wall_over_one_worker_cpu"] = wall / one_worker_cpu_ns;
-}
-
 void BM_FuturesSignalScan(benchmark::State& state) {
     morvid::PAppProfile profile;
     BenchHost host(profile);
@@ -115,7 +104,7 @@ void BM_FuturesSignalScan(benchmark::State& state) {
         codes, "code", 0);
     state.counters["bars_per_code"] = bars / codes;
     static double one_worker_cpu_ns = 0;
-    versus_one_worker(state, "code", one_worker_cpu_ns);
+    bench::versus_one_worker(state, "code", one_worker_cpu_ns);
 }
 BENCHMARK(BM_FuturesSignalScan)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -191,7 +180,7 @@ void BM_DailyListOfTheMarket(benchmark::State& state) {
         },
         rows, "row", 0);
     static double one_worker_cpu_ns = 0;
-    versus_one_worker(state, "row", one_worker_cpu_ns);
+    bench::versus_one_worker(state, "row", one_worker_cpu_ns);
 }
 BENCHMARK(BM_DailyListOfTheMarket)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

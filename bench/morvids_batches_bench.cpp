@@ -73,17 +73,6 @@ public:
     void BuildItemList(int, const std::string&) override { items_ = stock_codes(OptimisedStocks); }
 };
 
-// The workers goal's own figure, on the runs on several workers: wall time per unit over the
-// processor time per unit of the run on one worker (registered, so run, before them).
-void versus_one_worker(benchmark::State& state, const char* unit, double& one_worker_cpu_ns) {
-    const double cpu = state.counters[std::string("cpu_ns_per_") + unit];
-    const double wall = state.counters[std::string("wall_ns_per_") + unit];
-    if (state.range(0) == 1)
-        one_worker_cpu_ns = cpu;
-    else if (one_worker_cpu_ns > 0)
-        state.counters["wall_over_one_worker_cpu"] = wall / one_worker_cpu_ns;
-}
-
 void BM_StockSignalScan(benchmark::State& state) {
     morvid::stock::StockProfile profile;
     BenchHost host(profile);
@@ -105,7 +94,7 @@ void BM_StockSignalScan(benchmark::State& state) {
         },
         4000, "stock", 0);
     static double one_worker_cpu_ns = 0;
-    versus_one_worker(state, "stock", one_worker_cpu_ns);
+    bench::versus_one_worker(state, "stock", one_worker_cpu_ns);
 }
 BENCHMARK(BM_StockSignalScan)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
@@ -207,7 +196,7 @@ void BM_StockDailyList(benchmark::State& state) {
         },
         4000, "row", 0);
     static double one_worker_cpu_ns = 0;
-    versus_one_worker(state, "row", one_worker_cpu_ns);
+    bench::versus_one_worker(state, "row", one_worker_cpu_ns);
 }
 BENCHMARK(BM_StockDailyList)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -245,12 +245,8 @@ void BM_SearchOverTheWholeCalendar(benchmark::State& state) {
     state.counters["rows"] = rows;
     state.counters["pairs"] = pairs;
     state.counters["days_per_pair"] = pairs > 0 ? days / pairs : 0;
-    // The goal's own figure: the wall time on several workers over the processor time of the
-    // one-worker run of this process (run first).
     static double one_worker_cpu_ns = 0;
-    if (state.range(0) == 1) one_worker_cpu_ns = state.counters["cpu_ns_per_pair"];
-    if (state.range(0) > 1 && one_worker_cpu_ns > 0)
-        state.counters["wall_over_one_worker_cpu"] = state.counters["wall_ns_per_pair"] / one_worker_cpu_ns;
+    bench::versus_one_worker(state, "pair", one_worker_cpu_ns);
 }
 BENCHMARK(BM_SearchOverTheWholeCalendar)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
