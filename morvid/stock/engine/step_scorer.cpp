@@ -347,14 +347,20 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
             steps[k] = steps[first_valid];
         }
 
+    // A group of few records runs on narrower lanes (each lane's run is the same at every width);
+    // only the lanes up to the end of the last group run at all.
+    int side_by_side = lanes_;
+    while (side_by_side > 1 && side_by_side / 2 >= n)
+        side_by_side /= 2;
+    const int used = (n + side_by_side - 1) / side_by_side * side_by_side;
+
     // The levels of every lane: one N-th of the price side by side, the band steps lane by lane.
     const int count = this->count();
-    const int side_by_side = lanes_;
     levels_.resize(static_cast<std::size_t>(count) * L);
     double n_of[L];
     for (int k = 0; k < L; ++k)
         n_of[k] = divisor[k] > 0 ? divisor[k] : 1;
-    for (int k = 0; k < L; k += side_by_side)
+    for (int k = 0; k < used; k += side_by_side)
         switch (side_by_side) {
 #if defined(__x86_64__)
         case 8:
@@ -371,14 +377,14 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
             plain::Levels(prices_.data(), count, n_of, levels_.data(), k);
             break;
         }
-    for (int k = 0; k < L; ++k)
+    for (int k = 0; k < used; ++k)
         if (divisor[k] <= 0) ConvertBandLevels(prices_, steps[k], levels_.data() + k, L);
 
     int entry[L];
-    double entry_state[L], entry_swing[L];
+    double entry_state[L] = {}, entry_swing[L] = {};
     int first = count;
     thread_local SwingChains chains;
-    for (int k = 0; k < L; ++k) {
+    for (int k = 0; k < used; ++k) {
         int bar = 0, state = 0;
         FirstTurn(levels_.data() + k, marks_.data(), count, chains, bar, state, entry_swing[k]);
         entry[k] = bar;
@@ -392,14 +398,14 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
     for (Book& book : books)
         book.kind = kind;
     entering_.assign(static_cast<std::size_t>(count), 0);
-    for (int k = 0; k < L; ++k)
+    for (int k = 0; k < used; ++k)
         if (entry[k] < count) entering_[static_cast<std::size_t>(entry[k])] |= static_cast<std::uint8_t>(1u << k);
     double state[L] = {}, thirds[L] = {}, pending_state[L] = {}, pending_thirds[L] = {};
     bool pending[L] = {};
     const Walk walk{levels_.data(), marks_.data(),    trade_prices_.data(), settles_.data(), count,
                     first,          entering_.data(), entry_state,          entry_swing,     books,
                     state,          thirds,           pending_state,        pending_thirds,  pending};
-    for (int k = 0; k < L; k += side_by_side)
+    for (int k = 0; k < used; k += side_by_side)
         switch (side_by_side) {
 #if defined(__x86_64__)
         case 8:

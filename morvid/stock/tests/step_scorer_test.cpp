@@ -120,11 +120,18 @@ TEST(StepScorer, LaneRunsGiveTheRunnersProfitsBitForBit) {
             expected_ran.push_back(runner.CalcMorvidWithoutTexts(record) == 1);
             expected.push_back(runner.ProfitRun(code, tax, 1, m.dates, m.opens, m.exrights, last));
         }
-        for (const int lanes : {8, 4, 2, 1}) {
+        // Full groups on every width, and short groups on the widest (a short group runs on
+        // narrower lanes, only as many as it needs).
+        const struct {
+            int lanes;
+            std::size_t group;
+        } runs[] = {
+            {8, StepScorer::LANES}, {8, 3}, {4, StepScorer::LANES}, {2, StepScorer::LANES}, {1, StepScorer::LANES}};
+        for (const auto [lanes, group] : runs) {
             StepScorer scorer(lanes);
             scorer.Prepare(code, tax, m.closes, m.exrights, 1, m.dates, m.opens, last);
-            for (std::size_t from = 0; from < records.size(); from += StepScorer::LANES) {
-                const std::size_t n = std::min<std::size_t>(StepScorer::LANES, records.size() - from);
+            for (std::size_t from = 0; from < records.size(); from += group) {
+                const std::size_t n = std::min<std::size_t>(group, records.size() - from);
                 double profits[StepScorer::LANES];
                 bool ran[StepScorer::LANES];
                 scorer.Score(std::span(records).subspan(from, n), std::span(profits, n), std::span(ran, n));
@@ -132,9 +139,9 @@ TEST(StepScorer, LaneRunsGiveTheRunnersProfitsBitForBit) {
                     const PKizami& record = records[from + k];
                     ASSERT_EQ(ran[k], expected_ran[from + k]) << "seed " << shape.seed << " step " << record.value;
                     ASSERT_EQ(bits(profits[k]), bits(expected[from + k]))
-                        << lanes << " lanes, seed " << shape.seed << " code " << code << " tax " << tax << " kind "
-                        << record.kind << " step " << record.value << ": " << profits[k] << " vs "
-                        << expected[from + k];
+                        << lanes << " lanes, groups of " << group << ", seed " << shape.seed << " code " << code
+                        << " tax " << tax << " kind " << record.kind << " step " << record.value << ": " << profits[k]
+                        << " vs " << expected[from + k];
                 }
             }
         }
