@@ -131,17 +131,10 @@ struct LevelRows {
 } // namespace
 
 int FuturesStepScorer::processor_lanes() {
-#if defined(__x86_64__)
-    static const int widest = lanes::ProcessorLanes();
-    return widest;
-#else
-    return 1;
-#endif
+    return lanes::ProcessorLanes();
 }
 
-FuturesStepScorer::FuturesStepScorer(int lanes) {
-    while (lanes_ * 2 <= std::min({lanes, processor_lanes(), MAX_LANES}))
-        lanes_ *= 2;
+FuturesStepScorer::FuturesStepScorer(int lanes) : lanes_(lanes::LanesFor(std::min(lanes, MAX_LANES))) {
     for (int k = 0; k < lanes_; ++k)
         runs_.push_back(std::make_unique<Lane>());
     events_.resize(static_cast<std::size_t>(lanes_));

@@ -5,6 +5,8 @@
 // processor features named below (lane_walks.inc makes every width's walk so) and called only
 // when ProcessorLanes says the processor has them.
 
+#include <algorithm>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -211,15 +213,32 @@ struct WideLanes {
 #pragma GCC diagnostic pop
 #pragma GCC pop_options
 
-// The most lanes the processor runs side by side.
-inline int ProcessorLanes() {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
-        __builtin_cpu_supports("avx512bw"))
-        return 8;
-    if (__builtin_cpu_supports("avx2")) return 4;
-    return 2;
-}
 #endif
+
+// The most lanes the processor runs side by side: 8, 4, 2, or 1 where it has no vector registers
+// the walks know.
+inline int ProcessorLanes() {
+#if defined(__x86_64__)
+    static const int widest = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw"))
+            return 8;
+        if (__builtin_cpu_supports("avx2")) return 4;
+        return 2;
+    }();
+    return widest;
+#else
+    return 1;
+#endif
+}
+
+// The widest power of two of lanes that both the processor and `asked` allow.
+inline int LanesFor(int asked) {
+    int width = 1;
+    while (width * 2 <= std::min(asked, ProcessorLanes()))
+        width *= 2;
+    return width;
+}
 
 } // namespace morvid::lanes

@@ -258,18 +258,10 @@ void FirstTurn(const double* levels, const std::int8_t* marks, int count, SwingC
 } // namespace
 
 int StepScorer::processor_lanes() {
-#if defined(__x86_64__)
-    static const int widest = lanes::ProcessorLanes();
-    return widest;
-#else
-    return 1;
-#endif
+    return lanes::ProcessorLanes();
 }
 
-StepScorer::StepScorer(int lanes) {
-    while (lanes_ * 2 <= std::min(lanes, processor_lanes()))
-        lanes_ *= 2;
-}
+StepScorer::StepScorer(int lanes) : lanes_(lanes::LanesFor(lanes)) {}
 
 void StepScorer::Prepare(const std::string& code, int taxMethod, std::span<const std::int32_t> closes,
                          std::span<const std::int32_t> exrights, int firstBar, std::span<const ledra::Date> dates,
