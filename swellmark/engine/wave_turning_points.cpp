@@ -42,6 +42,15 @@ void turning_point_pass(float* close, float* open, int start, int end, WaveFacto
         close[i] = close[i - 1];
         if (open) open[i] = open[i - 1];
     };
+    // A day that turns nothing: the leg's extremes follow it without a branch.
+    auto extend = [&](float c, int i) {
+        const bool new_high = c > high, new_low = c < low;
+        high = new_high ? c : high;
+        high_day = new_high ? i : high_day;
+        low = new_low ? c : low;
+        low_day = new_low ? i : low_day;
+        previous = c;
+    };
     bool full = false;
     int i = start + 1;
     while (i <= end && !full) {
@@ -88,12 +97,7 @@ void turning_point_pass(float* close, float* open, int start, int end, WaveFacto
                     ++i;
                     break;
                 }
-                const bool new_high = c > high, new_low = c < low;
-                high = new_high ? c : high;
-                high_day = new_high ? i : high_day;
-                low = new_low ? c : low;
-                low_day = new_low ? i : low_day;
-                previous = c;
+                extend(c, i);
             }
             break;
         case Falling:
@@ -109,12 +113,7 @@ void turning_point_pass(float* close, float* open, int start, int end, WaveFacto
                     ++i;
                     break;
                 }
-                const bool new_high = c > high, new_low = c < low;
-                high = new_high ? c : high;
-                high_day = new_high ? i : high_day;
-                low = new_low ? c : low;
-                low_day = new_low ? i : low_day;
-                previous = c;
+                extend(c, i);
             }
             break;
         }

@@ -7,10 +7,23 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <vector>
 
 namespace morvid::test {
+
+// Two doubles the same to the bit.
+inline bool same_bits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A generated chain of contracts (generated_chain's arguments) and the roll rule it runs with.
+struct ChainCase {
+    std::uint32_t seed;
+    int contracts, spacing, life;
+    int roll_day, cycle;
+};
 
 inline std::int32_t next_day(std::int32_t code) {
     static const int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -18,22 +18,14 @@ namespace {
 using namespace morvid;
 using namespace morvid::test;
 
-bool same_bits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 TEST(FuturesResultsOnly, EveryStepGivesTheFullRunsResults) {
-    struct Case {
-        std::uint32_t seed;
-        int contracts, spacing, life;
-        int roll_day, cycle;
-    } cases[] = {
+    const ChainCase cases[] = {
         {1, 6, 63, 250, 15, 1},
         {2, 6, 63, 250, 10, 2},
         {3, 9, 40, 120, 28, 1}, // short overlaps, the roll day late in the month
         {4, 9, 40, 120, 1, 2},
     };
-    for (const Case& c : cases) {
+    for (const ChainCase& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
         const FakeMarket market = generated_chain(c.seed, c.contracts, c.spacing, c.life);
         FuturesParameters params = roll_rule(c.roll_day, c.cycle);

@@ -18,30 +18,19 @@ namespace {
 using namespace morvid;
 using namespace morvid::test;
 
-bool same_bits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 TEST(FuturesStepScorer, EveryStepGivesTheEnginesEquityAtEveryWidth) {
-    struct Case {
-        std::uint32_t seed;
-        int contracts, spacing, life;
-        int roll_day, cycle;
-    } cases[] = {
+    const ChainCase cases[] = {
         {1, 6, 63, 250, 15, 1}, // overlaps of most of a quarter
-        {2, 6, 63, 250, 10, 2},
-        {3, 9, 40, 120, 28, 1},
-        {4, 9, 40, 120, 1, 2},
-        {5, 10, 63, 70, 15, 1}, // overlaps of a few days: long stretches of one contract
-        {6, 10, 63, 70, 10, 2},
-        {7, 8, 50, 90, 20, 0},
+        {2, 6, 63, 250, 10, 2}, {3, 9, 40, 120, 28, 1},
+        {4, 9, 40, 120, 1, 2},  {5, 10, 63, 70, 15, 1}, // overlaps of a few days: long stretches of one contract
+        {6, 10, 63, 70, 10, 2}, {7, 8, 50, 90, 20, 0},
     };
     // The standard step (a level step of 10), a step that gives no run, then every N from the
     // largest, as the optimiser tries them.
     std::vector<FuturesStep> steps = {{0, 10}, {0, 0}};
     for (int n = 3000; n >= 100; n -= 10)
         steps.push_back({n, 0});
-    for (const Case& c : cases) {
+    for (const ChainCase& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
         const FakeMarket market = generated_chain(c.seed, c.contracts, c.spacing, c.life);
         FuturesParameters params = roll_rule(c.roll_day, c.cycle);

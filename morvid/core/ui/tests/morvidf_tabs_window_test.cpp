@@ -68,7 +68,7 @@ TEST_F(MorvidfTabs, EachDocumentsWindowClosesByItsTabsButtonOrCtrlF4AskingWhatIt
     // does, and Yes keeps them before the window goes.
     const std::string BATCH = "バッチ処理", SUMMARY = "キザミ最適化", RUN = "全お気に入り銘柄の最適キザミの計算";
     constexpr int YES = 6, FAVOURITE_STEPS = 1027;
-    RunFromMenu(session, morvidf, "t", 32805);
+    ChooseByLabel(session, morvidf, "t", "バッチ処理");
     ASSERT_TRUE(morvidf.wait_for_window(BATCH));
     ASSERT_TRUE(session.click_control(morvidf, BATCH, FAVOURITE_STEPS));
     ASSERT_TRUE(morvidf.wait_for_window(SUMMARY));

@@ -1,7 +1,7 @@
 // morvidf driven as a user drives it on a screen of the test's own: start-up with its splash,
-// the first favourite's chart drawn and its signal list, one copy per user (also when the launcher starts it), the action
-// bar, the favourites menu, the display period, help, and what closing leaves in the profile.
-// Any wx assertion fails the test.
+// the first favourite's chart drawn and its signal list, one copy per user (also when the launcher starts it), the
+// action bar, the favourites menu, the display period, help, and what closing leaves in the profile. Any wx assertion
+// fails the test.
 #include <platform/paths.h>
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
@@ -44,7 +44,8 @@ std::string Bin() {
 }
 
 int Stored(const std::string& section, const std::string& value) {
-    auto number = platform::settings::get_number(platform::Hive::User, std::string(PROFILE_KEY) + "\\" + section, value);
+    auto number =
+        platform::settings::get_number(platform::Hive::User, std::string(PROFILE_KEY) + "\\" + section, value);
     return number ? static_cast<int>(*number) : INT_MIN;
 }
 
@@ -704,7 +705,7 @@ TEST_F(MorvidfAsAUser, TheBatchDialogRunsTheOptimiserWhichEscapeAborts) {
     ASSERT_TRUE(main);
     const std::string BATCH = "バッチ処理", SUMMARY = "キザミ最適化", RUN = "全銘柄の最適キザミの計算";
     constexpr int YES = 6, ALL_STEPS = 1030;
-    RunFromMenu(session, morvidf, "t", 32805);
+    ChooseByLabel(session, morvidf, "t", BATCH);
     ASSERT_TRUE(morvidf.wait_for_window(BATCH));
     ASSERT_TRUE(session.click_control(morvidf, BATCH, ALL_STEPS));
     // The optimiser's settings are summarised first.
@@ -750,7 +751,6 @@ TEST_F(MorvidfAsAUser, AChartsOtherStepOpensTheSingleCodeSettings) {
     ASSERT_TRUE(morvidf.wait_until_gone(OTHER_STEP));
     Exit(session, morvidf);
 }
-
 
 // A context menu as shown: no separator at its top, its bottom, or twice in a row.
 void ExpectTidySeparators(const std::vector<MenuItemState>& items) {
@@ -871,7 +871,9 @@ TEST_F(MorvidfAsAUser, TheChartsCandleCommandAsksTheContractMonthAtItsCursor) {
     ASSERT_TRUE(Item(morvidf.wait_for_menu(), 32796));
     ASSERT_TRUE(session.choose_menu_item(morvidf, 32796));
     // The contract of the line under the cursor is offered; OK opens its candle chart.
-    ASSERT_TRUE(morvidf.wait_for_window(MONTH)) << morvidf.errors().substr(0, 3000) << testing_support::write_png("/tmp/candle.png", session.capture(main->rect)) << MainWindow(morvidf)->title;
+    ASSERT_TRUE(morvidf.wait_for_window(MONTH))
+        << morvidf.errors().substr(0, 3000)
+        << testing_support::write_png("/tmp/candle.png", session.capture(main->rect)) << MainWindow(morvidf)->title;
     EXPECT_NE(morvidf.text(MONTH).find("限"), std::string::npos) << morvidf.text(MONTH);
     testing_support::expect_texts_fit(morvidf, MONTH);
     ASSERT_TRUE(session.click_control(morvidf, MONTH, OK));
@@ -896,7 +898,7 @@ TEST_F(MorvidfAsAUser, TheOptimisersSheetWritesAStepOnADoubleClickAndAsksBeforeC
     const std::string BATCH = "バッチ処理", SUMMARY = "キザミ最適化", RUN = "全お気に入り銘柄の最適キザミの計算";
     constexpr int YES = 6, NO = 7, FAVOURITE_STEPS = 1027;
     const auto optimise = [&] {
-        RunFromMenu(session, morvidf, "t", 32805);
+        ChooseByLabel(session, morvidf, "t", BATCH);
         ASSERT_TRUE(morvidf.wait_for_window(BATCH));
         ASSERT_TRUE(session.click_control(morvidf, BATCH, FAVOURITE_STEPS));
         ASSERT_TRUE(morvidf.wait_for_window(SUMMARY));

@@ -328,8 +328,9 @@ TEST_F(MorvidsAsAUser, AChartsSignalListClosesWithTheChart) {
     session.press_keys("alt+w");
     const auto window = morvids.wait_for_menu();
     for (int command : {33001, 33003, 32773, 32796}) {
-        const auto item = std::find_if(window.begin(), window.end(),
-                                       [command](const MenuItemState& i) { return !i.separator && i.command == command; });
+        const auto item = std::find_if(window.begin(), window.end(), [command](const MenuItemState& i) {
+            return !i.separator && i.command == command;
+        });
         ASSERT_NE(item, window.end()) << command;
         EXPECT_EQ(item->enabled, command != 33003) << command;
     }
@@ -371,7 +372,6 @@ TEST_F(MorvidsAsAUser, AFavouritesDailyListWithoutCodesStaysOpenEmptyWithoutABox
     Exit(session, morvids);
 }
 
-
 TEST_F(MorvidsAsAUser, TheScansAskTheDateFirstAndOpenTheChartOfALine) {
     NoAutoOpen();
     WindowSession session;
@@ -395,7 +395,7 @@ TEST_F(MorvidsAsAUser, TheScansAskTheDateFirstAndOpenTheChartOfALine) {
     // answer means the same there.
     for (const Case& scan : cases) {
         SCOPED_TRACE(scan.button);
-        RunFromMenu(session, morvids, "t", 32805);
+        ChooseByLabel(session, morvids, "t", "バッチ処理");
         ASSERT_TRUE(morvids.wait_for_window(BATCH)) << morvids.errors().substr(0, 3000);
         testing_support::expect_texts_fit(morvids, BATCH);
         ASSERT_TRUE(session.click_control(morvids, BATCH, scan.button));
@@ -435,9 +435,9 @@ TEST_F(MorvidsAsAUser, TheScansAskTheDateFirstAndOpenTheChartOfALine) {
         const auto menu = morvids.wait_for_menu();
         EXPECT_FALSE(menu.empty());
         for (int hidden : {32801, 32802, 33005, 32793})
-            EXPECT_FALSE(std::any_of(menu.begin(), menu.end(),
-                                     [hidden](const MenuItemState& item) { return item.command == hidden; }))
-                << hidden;
+            EXPECT_FALSE(std::any_of(menu.begin(), menu.end(), [hidden](const MenuItemState& item) {
+                return item.command == hidden;
+            })) << hidden;
         session.press_keys("Escape");
         ASSERT_TRUE(eventually([&] { return !morvids.menu_open(); }));
         session.double_click(line_x, first_line_y);
