@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <time.h>
 #include <vector>
 
@@ -101,6 +102,61 @@ inline void report(benchmark::State& state, double wall_s, double cpu_s, double 
     state.SetLabel(label);
 }
 
+// What this machine gives the workers goal at the moment of the run: the floor's kind of plain
+// arithmetic (step walks over one series) split evenly over `workers` threads at once, its wall
+// time over the processor time of the whole on one thread; best of three of each, interleaved, so
+// that both meet the machine alike. A job whose wall_over_one_worker_cpu is near this figure loses
+// nothing to its own sharing out of the work; where this figure is above 0.25, so is the goal.
+inline double machine_wall_over_one_cpu(int workers) {
+    std::vector<double> closes(750);
+    double price = 1000;
+    for (std::size_t i = 0; i < closes.size(); ++i) {
+        price *= 1 + static_cast<double>(static_cast<int>((i * 7919) % 2001) - 1000) / 50000.0;
+        closes[i] = price;
+    }
+    constexpr int walks = 36000; // about 50 ms on one thread
+    const auto walk_part = [&](int part, double& sink) {
+        for (int w = part; w < walks; w += workers)
+            sink += step_walk(closes, 100 + w % 291 * 10);
+    };
+    double one_cpu = 1e9, many_wall = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        double sink = 0;
+        timespec from{}, to{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &from);
+        for (int part = 0; part < workers; ++part)
+            walk_part(part, sink);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &to);
+        one_cpu = std::min(one_cpu, static_cast<double>(to.tv_sec - from.tv_sec) +
+                                        static_cast<double>(to.tv_nsec - from.tv_nsec) * 1e-9);
+        std::vector<double> sinks(static_cast<std::size_t>(workers) * 8); // a cache line apart
+        const double t0 = wall_seconds();
+        std::vector<std::thread> threads;
+        for (int part = 0; part < workers; ++part)
+            threads.emplace_back([&, part] { walk_part(part, sinks[static_cast<std::size_t>(part) * 8]); });
+        for (std::thread& thread : threads)
+            thread.join();
+        many_wall = std::min(many_wall, wall_seconds() - t0);
+        benchmark::DoNotOptimize(sink);
+        benchmark::DoNotOptimize(sinks.data());
+    }
+    return one_cpu > 0 ? many_wall / one_cpu : 0;
+}
+
+// The workers goal's own figure, on a run on several workers: its wall time per unit over the
+// processor time per unit of the same job's run on one worker, which a benchmark registers (and
+// so runs) first and keeps in one_worker_cpu_ns; beside it, what the machine gives at that moment.
+inline void versus_one_worker(benchmark::State& state, const char* unit, double& one_worker_cpu_ns) {
+    const double cpu = state.counters[std::string("cpu_ns_per_") + unit];
+    const double wall = state.counters[std::string("wall_ns_per_") + unit];
+    if (state.range(0) == 1)
+        one_worker_cpu_ns = cpu;
+    else if (one_worker_cpu_ns > 0) {
+        state.counters["wall_over_one_worker_cpu"] = wall / one_worker_cpu_ns;
+        state.counters["machine_wall_over_one_cpu"] = machine_wall_over_one_cpu(static_cast<int>(state.range(0)));
+    }
+}
+
 // Runs the job once per iteration (false: it did not complete), then its floor, and reports both.
 template <class Job, class Floor>
 void measure(benchmark::State& state, Job&& job, Floor&& floor, double units, const char* unit, double goal_ns) {
@@ -121,18 +177,9 @@ void measure(benchmark::State& state, Job&& job, Floor&& floor, double units, co
         floor_s += bench::process_cpu_seconds() - f0;
     }
     report(state, wall_s, cpu_s, units, floor_s, peak_mb, unit, goal_ns);
-}
-
-// The workers goal's own figure, on a run on several workers: its wall time per unit over the
-// processor time per unit of the same job's run on one worker, which a benchmark registers (and
-// so runs) first and keeps in one_worker_cpu_ns.
-inline void versus_one_worker(benchmark::State& state, const char* unit, double& one_worker_cpu_ns) {
-    const double cpu = state.counters[std::string("cpu_ns_per_") + unit];
-    const double wall = state.counters[std::string("wall_ns_per_") + unit];
-    if (state.range(0) == 1)
-        one_worker_cpu_ns = cpu;
-    else if (one_worker_cpu_ns > 0)
-        state.counters["wall_over_one_worker_cpu"] = wall / one_worker_cpu_ns;
+    // One instance per call site (its lambdas' types), so each job keeps its own one-worker figure.
+    static double one_worker_cpu_ns = 0;
+    versus_one_worker(state, unit, one_worker_cpu_ns);
 }
 
 } // namespace bench

@@ -103,8 +103,6 @@ void BM_FuturesSignalScan(benchmark::State& state) {
         },
         codes, "code", 0);
     state.counters["bars_per_code"] = bars / codes;
-    static double one_worker_cpu_ns = 0;
-    bench::versus_one_worker(state, "code", one_worker_cpu_ns);
 }
 BENCHMARK(BM_FuturesSignalScan)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -179,8 +177,6 @@ void BM_DailyListOfTheMarket(benchmark::State& state) {
             }
         },
         rows, "row", 0);
-    static double one_worker_cpu_ns = 0;
-    bench::versus_one_worker(state, "row", one_worker_cpu_ns);
 }
 BENCHMARK(BM_DailyListOfTheMarket)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -93,8 +93,6 @@ void BM_StockSignalScan(benchmark::State& state) {
             benchmark::DoNotOptimize(sink);
         },
         4000, "stock", 0);
-    static double one_worker_cpu_ns = 0;
-    bench::versus_one_worker(state, "stock", one_worker_cpu_ns);
 }
 BENCHMARK(BM_StockSignalScan)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
@@ -195,8 +193,6 @@ void BM_StockDailyList(benchmark::State& state) {
             }
         },
         4000, "row", 0);
-    static double one_worker_cpu_ns = 0;
-    bench::versus_one_worker(state, "row", one_worker_cpu_ns);
 }
 BENCHMARK(BM_StockDailyList)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

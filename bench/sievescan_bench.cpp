@@ -22,6 +22,8 @@
 // Each iteration runs the real sievescan as a child process; the databases are made once per run
 // in a private temporary folder (the generated one by this program itself, started again against
 // an empty database, because the library opens its database when it loads).
+#include "long_job_figures.h"
+
 #include <ledra/stock.h>
 #include <ledra/stock_modify.h>
 
@@ -36,9 +38,9 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <sched.h>
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -561,6 +563,7 @@ void long_job(benchmark::State& state, const std::vector<std::string>& words, bo
     state.counters["floor_us_per_stock"] = median(floor_s) / stocks * 1e6;
     state.counters["cpu_over_floor"] = median(floor_s) > 0 ? median(one_cpu) / median(floor_s) : 0;
     state.counters["six_wall_over_one_cpu"] = median(one_cpu) > 0 ? median(six_wall) / median(one_cpu) : 0;
+    state.counters["machine_wall_over_one_cpu"] = bench::machine_wall_over_one_cpu(6);
     state.counters["peak_mb"] = peak_mb;
     state.SetLabel("goal: one-core cpu <= 3x floor per stock; six-core wall <= one-core cpu / 4");
 }
@@ -590,8 +593,7 @@ BENCHMARK(BM_VerifyGeneratedExpSweep9OneCore)->Unit(benchmark::kMillisecond)->Us
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--generate") == 0)
-        return generate({std::atoi(argv[2]), std::atoi(argv[3])});
+    if (argc == 4 && std::strcmp(argv[1], "--generate") == 0) return generate({std::atoi(argv[2]), std::atoi(argv[3])});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

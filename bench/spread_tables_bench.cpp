@@ -245,8 +245,6 @@ void BM_SearchOverTheWholeCalendar(benchmark::State& state) {
     state.counters["rows"] = rows;
     state.counters["pairs"] = pairs;
     state.counters["days_per_pair"] = pairs > 0 ? days / pairs : 0;
-    static double one_worker_cpu_ns = 0;
-    bench::versus_one_worker(state, "pair", one_worker_cpu_ns);
 }
 BENCHMARK(BM_SearchOverTheWholeCalendar)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
