@@ -96,6 +96,22 @@ inline FuturesParameters roll_rule(int rollDay, int monthCycle) {
     return params;
 }
 
+// A case's roll rule with a contract size and a commission, so that every trade counts.
+inline FuturesParameters traded_rule(const ChainCase& c) {
+    FuturesParameters params = roll_rule(c.roll_day, c.cycle);
+    params.multiplier = 1000;
+    params.commission = 500;
+    return params;
+}
+
+// The bars of an engine set up that start a roll.
+inline int rolls_of(const PMorvidFutures& engine) {
+    int rolls = 0;
+    for (const FuturesBar& bar : engine.bars())
+        rolls += bar.roll_flag;
+    return rolls;
+}
+
 // Two-digit years as the tables write them: (5, 4, 1) is 2005-04-01.
 inline std::int32_t day_code(int year, int month, int day) {
     return DateCode(year, month, day);

@@ -28,18 +28,13 @@ TEST(FuturesResultsOnly, EveryStepGivesTheFullRunsResults) {
     for (const ChainCase& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
         const FakeMarket market = generated_chain(c.seed, c.contracts, c.spacing, c.life);
-        FuturesParameters params = roll_rule(c.roll_day, c.cycle);
-        params.multiplier = 1000;
-        params.commission = 500;
+        const FuturesParameters params = traded_rule(c);
         PMorvidFutures full, lean;
         ASSERT_EQ(full.Setup(params, market.months(), market.loader()), 1);
         ASSERT_EQ(lean.Setup(params, market.months(), market.loader()), 1);
         lean.KeepContractPrices();
         lean.KeepResultsOnly(true);
-        int rolls = 0;
-        for (const FuturesBar& bar : full.bars())
-            rolls += bar.roll_flag;
-        ASSERT_GE(rolls, 3);
+        ASSERT_GE(rolls_of(full), 3);
 
         std::vector<int> steps = {0}; // the standard step, then every N from the largest
         for (int n = 3000; n >= 100; n -= 10)

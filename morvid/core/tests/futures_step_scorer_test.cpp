@@ -33,17 +33,12 @@ TEST(FuturesStepScorer, EveryStepGivesTheEnginesEquityAtEveryWidth) {
     for (const ChainCase& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
         const FakeMarket market = generated_chain(c.seed, c.contracts, c.spacing, c.life);
-        FuturesParameters params = roll_rule(c.roll_day, c.cycle);
-        params.multiplier = 1000;
-        params.commission = 500;
+        const FuturesParameters params = traded_rule(c);
         PMorvidFutures reference, scored;
         ASSERT_EQ(reference.Setup(params, market.months(), market.loader()), 1);
         ASSERT_EQ(scored.Setup(params, market.months(), market.loader()), 1);
         scored.KeepContractPrices();
-        int rolls = 0;
-        for (const FuturesBar& bar : reference.bars())
-            rolls += bar.roll_flag;
-        ASSERT_GE(rolls, 3);
+        ASSERT_GE(rolls_of(reference), 3);
 
         std::vector<double> expected;
         int traded = 0;
