@@ -34,6 +34,18 @@ public:
     std::function<void(int)> hook;
 };
 
+// Runs a batch with its progress box, whose abort is pressed `delay` microseconds after the start.
+template <class Batch> int RunAbortedAfter(Batch& batch, int delay) {
+    HeadlessProgressHost progress;
+    std::thread presser([&] {
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
+        progress.Abort();
+    });
+    const int result = batch.DoModal(progress);
+    presser.join();
+    return result;
+}
+
 TEST_F(DocsTest, ProgressTextAndBar) {
     CountingBatch batch(*host_);
     batch.SetItemCount(120);
@@ -107,17 +119,10 @@ TEST_F(DocsTest, AbortTakesEffectBetweenItems) {
 TEST_F(DocsTest, AbortAtRandomPoints) {
     std::mt19937 random(37);
     for (int round = 0; round < 20; ++round) {
-        HeadlessProgressHost progress;
         CountingBatch batch(*host_);
         batch.SetItemCount(40);
         batch.hook = [&](int) { std::this_thread::sleep_for(std::chrono::microseconds(random() % 300)); };
-        const int delay = static_cast<int>(random() % 8000);
-        std::thread presser([&] {
-            std::this_thread::sleep_for(std::chrono::microseconds(delay));
-            progress.Abort();
-        });
-        const int result = batch.DoModal(progress);
-        presser.join();
+        const int result = RunAbortedAfter(batch, static_cast<int>(random() % 8000));
         ASSERT_TRUE(result == 1 || result == 2);
         for (std::size_t i = 0; i < batch.done.size(); ++i)
             ASSERT_EQ(batch.done[i], static_cast<int>(i));
@@ -219,16 +224,9 @@ TEST_F(DocsTest, UnitsAbortedAtRandomPointsLeaveWholeUnitsInOrder) {
     whole.set_workers(1);
     ASSERT_EQ(whole.DoModal(), 1);
     for (int round = 0; round < 12; ++round) {
-        HeadlessProgressHost progress;
         UnitBatch batch(*host_, 300, 2, 30);
         batch.set_workers(1 + round % 8);
-        const int delay = static_cast<int>(random() % 6000);
-        std::thread presser([&] {
-            std::this_thread::sleep_for(std::chrono::microseconds(delay));
-            progress.Abort();
-        });
-        const int result = batch.DoModal(progress);
-        presser.join();
+        const int result = RunAbortedAfter(batch, static_cast<int>(random() % 6000));
         ASSERT_TRUE(result == 1 || result == 2);
         const std::vector<std::string>& lines = batch.lines();
         ASSERT_LE(lines.size(), whole.lines().size());
