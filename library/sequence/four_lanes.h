@@ -36,10 +36,11 @@ constexpr FourLanes make_four_lanes()
 
 inline constexpr FourLanes lanes_of_four = make_four_lanes();
 
-// packed for eight days (bit k set: day k valid), for the permutes across the two halves of the
-// 256-bit registers.
+// packed and spread for eight days (bit k set: day k valid), for the permutes across the two
+// halves of the 256-bit registers.
 struct EightLanes {
     alignas(32) std::int32_t packed[256][8];
+    alignas(32) std::int32_t spread[256][8];
 };
 
 constexpr EightLanes make_eight_lanes()
@@ -49,6 +50,7 @@ constexpr EightLanes make_eight_lanes()
         int front = 0;
         for (int k = 0; k < 8; ++k) {
             t.packed[m][k] = 0;
+            t.spread[m][k] = front;
             if ((m >> k & 1) == 0) continue;
             t.packed[m][front] = k;
             ++front;

@@ -162,11 +162,102 @@ LEDRA_LANES void four_walks(const ExpAverageWalk* w)
         walk_one(w[s], average[s], i, w[s].to);
 }
 
+// The two passes above eight days at a time, through the permutes across the registers' halves
+// (AVX2): half the permutes and counts of the four-day forms, and no branch on whether a day is
+// missing in the comparison. Their stores and loads of eight values from a count stay inside the
+// region, the count never passing the days before i.
+#define LEDRA_PERMUTES [[gnu::target("avx2,popcnt")]]
+
+LEDRA_PERMUTES inline std::uint32_t valid16(const std::uint8_t* invalid)
+{
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid)), _mm_setzero_si128())));
+}
+
+LEDRA_PERMUTES inline __m256i eight_lanes(const std::int32_t (&eight)[8])
+{
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(eight));
+}
+
+LEDRA_PERMUTES void pack_valid_eights(const float* x, const std::uint8_t* invalid, int begin, int to, float* dense,
+                                      std::uint8_t* flags)
+{
+    int count = 0;
+    int i = begin;
+    for (; i + 16 <= to; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + i)));
+        const std::uint32_t valid = valid16(invalid + i);
+        if (valid == 0xFFFF) {
+            _mm256_storeu_ps(dense + count, _mm256_loadu_ps(x + i));
+            _mm256_storeu_ps(dense + count + 8, _mm256_loadu_ps(x + i + 8));
+            count += 16;
+            continue;
+        }
+        for (int q = 0; q < 16; q += 8) {
+            const std::uint32_t eight = valid >> q & 0xFF;
+            _mm256_storeu_ps(dense + count, _mm256_permutevar8x32_ps(_mm256_loadu_ps(x + i + q),
+                                                                     eight_lanes(lanes_of_eight.packed[eight])));
+            count += std::popcount(eight);
+        }
+    }
+    for (; i < to; ++i) {
+        flags[i] = invalid[i];
+        dense[count] = x[i];
+        count += invalid[i] == 0;
+    }
+}
+
+template <bool Rate>
+LEDRA_PERMUTES void compare_delayed_eights(const float* x, const std::uint8_t* invalid, int from, int to,
+                                           const float* earlier, float* out, std::uint8_t* flags)
+{
+    int i = from;
+    const __m256 zero = _mm256_setzero_ps();
+    for (; i + 16 <= to; i += 16) {
+        const std::uint32_t valid = valid16(invalid + i);
+        for (int q = 0; q < 16; q += 8) {
+            const std::uint32_t eight = valid >> q & 0xFF;
+            const __m256 e =
+                _mm256_permutevar8x32_ps(_mm256_loadu_ps(earlier), eight_lanes(lanes_of_eight.spread[eight]));
+            const __m256 v = _mm256_loadu_ps(x + i + q);
+            if constexpr (Rate) {
+                _mm256_storeu_ps(out + i + q, _mm256_div_ps(v, e));
+                // An earlier value of 0 has no ratio: rare, so a branch that is seldom taken.
+                for (std::uint32_t zeros =
+                         static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_cmp_ps(e, zero, _CMP_EQ_OQ))) & eight;
+                     zeros != 0; zeros &= zeros - 1)
+                    flags[i + q + std::countr_zero(zeros)] = 1;
+            } else {
+                _mm256_storeu_ps(out + i + q, _mm256_sub_ps(v, e));
+            }
+            earlier += std::popcount(eight);
+        }
+    }
+    for (; i < to; ++i) {
+        if (invalid[i] != 0) continue;
+        if constexpr (Rate) {
+            if (*earlier == 0.0f) flags[i] = 1;
+            out[i] = x[i] / *earlier;
+        } else {
+            out[i] = x[i] - *earlier;
+        }
+        ++earlier;
+    }
+}
+
+#undef LEDRA_PERMUTES
+
 } // namespace
 
 void momentum(const float* x, const std::uint8_t* invalid, int begin, int from, int to, float* dense, float* out,
               std::uint8_t* flags)
 {
+    if (has_wide_permutes()) {
+        pack_valid_eights(x, invalid, begin, to, dense, flags);
+        compare_delayed_eights<false>(x, invalid, from, to, dense, out, flags);
+        return;
+    }
     pack_valid(x, invalid, begin, to, dense, flags);
     compare_delayed<false>(x, invalid, from, to, dense, out, flags);
 }
@@ -174,6 +265,11 @@ void momentum(const float* x, const std::uint8_t* invalid, int begin, int from, 
 void rate_of_change(const float* x, const std::uint8_t* invalid, int begin, int from, int to, float* dense, float* out,
                     std::uint8_t* flags)
 {
+    if (has_wide_permutes()) {
+        pack_valid_eights(x, invalid, begin, to, dense, flags);
+        compare_delayed_eights<true>(x, invalid, from, to, dense, out, flags);
+        return;
+    }
     pack_valid(x, invalid, begin, to, dense, flags);
     compare_delayed<true>(x, invalid, from, to, dense, out, flags);
 }

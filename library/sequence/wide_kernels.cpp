@@ -76,6 +76,12 @@ void use_wide_kernels(bool on)
     lanes_on = on && processor.lanes;
 }
 
+void use_lane_kernels_only()
+{
+    wide_on = false;
+    lanes_on = processor.lanes;
+}
+
 #if defined(__x86_64__)
 namespace wide {
 

@@ -25,6 +25,9 @@ bool lane_kernels();
 // Turns both kinds on or off (on only where the processor has them): lets a test run the plain
 // forms too. Not for use while other threads compute.
 void use_wide_kernels(bool on);
+// The lane kernels alone, without the widest registers' forms (on only where the processor has
+// them): what a processor without AVX-512 runs, which a test can then run on one that has it.
+void use_lane_kernels_only();
 
 namespace wide {
 

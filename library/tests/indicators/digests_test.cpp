@@ -303,7 +303,7 @@ const std::vector<Indicator> indicators = {
      {"06ea9d0ad852b037", "90559e756843b503", "197205a967a22588"}},
 };
 
-using IndicatorDigests = indtest::BothKernelForms;
+using IndicatorDigests = indtest::EveryKernelForm;
 
 TEST_P(IndicatorDigests, EveryValueAndFlagStaysAsItWas)
 {
@@ -509,6 +509,6 @@ TEST_P(IndicatorDigests, TwinsTakeOverWhatTheirOwnComputationGives)
     compare(signals, signal_takers, own_signals);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, IndicatorDigests, ::testing::Bool(), indtest::kernel_form_name);
+INSTANTIATE_TEST_SUITE_P(Forms, IndicatorDigests, indtest::every_kernel_form, indtest::kernel_form_name);
 
 } // namespace

@@ -100,17 +100,28 @@ struct Net {
     }
 };
 
-// A test run twice: with the kernels in the processor's widest registers (where it has them) and
-// with their plain forms, which must give the same results.
-class BothKernelForms : public ::testing::TestWithParam<bool> {
+// The forms a kernel may take: plain, the lane kernels alone (a processor without the widest
+// registers) and the widest registers' (each where the processor has it; else the one before).
+enum class KernelForm { plain, lanes, widest };
+
+// A test run in every form, which must all give the same results.
+class EveryKernelForm : public ::testing::TestWithParam<KernelForm> {
 protected:
-    void SetUp() override { ledra::detail::use_wide_kernels(GetParam()); }
+    void SetUp() override
+    {
+        if (GetParam() == KernelForm::lanes)
+            ledra::detail::use_lane_kernels_only();
+        else
+            ledra::detail::use_wide_kernels(GetParam() == KernelForm::widest);
+    }
     void TearDown() override { ledra::detail::use_wide_kernels(true); }
 };
 
-inline std::string kernel_form_name(const ::testing::TestParamInfo<bool>& info)
+inline const auto every_kernel_form = ::testing::Values(KernelForm::plain, KernelForm::lanes, KernelForm::widest);
+
+inline std::string kernel_form_name(const ::testing::TestParamInfo<KernelForm>& info)
 {
-    return info.param ? "Wide" : "Plain";
+    return info.param == KernelForm::plain ? "Plain" : info.param == KernelForm::lanes ? "Lanes" : "Wide";
 }
 
 } // namespace indtest

@@ -33,7 +33,7 @@ using namespace indtest;
 
 namespace {
 
-using WindowKernels = BothKernelForms;
+using WindowKernels = EveryKernelForm;
 
 constexpr int Days = 3000;
 
@@ -668,4 +668,4 @@ TEST_P(WindowKernels, StrengthOverMissingDaysIsTheWalks)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, WindowKernels, ::testing::Bool(), kernel_form_name);
+INSTANTIATE_TEST_SUITE_P(Forms, WindowKernels, every_kernel_form, kernel_form_name);
