@@ -26,6 +26,33 @@ LEDRA_LANES inline __m128i lanes(const std::int32_t (&four)[4])
     return _mm_load_si128(reinterpret_cast<const __m128i*>(four));
 }
 
+// The last days of the two passes below, [i, to), one at a time.
+inline void pack_rest(const float* x, const std::uint8_t* invalid, int i, int to, float* dense, std::uint8_t* flags)
+{
+    int count = 0;
+    for (; i < to; ++i) {
+        flags[i] = invalid[i];
+        dense[count] = x[i];
+        count += invalid[i] == 0;
+    }
+}
+
+template <bool Rate>
+inline void compare_rest(const float* x, const std::uint8_t* invalid, int i, int to, const float* earlier, float* out,
+                         std::uint8_t* flags)
+{
+    for (; i < to; ++i) {
+        if (invalid[i] != 0) continue;
+        if constexpr (Rate) {
+            if (*earlier == 0.0f) flags[i] = 1;
+            out[i] = x[i] / *earlier;
+        } else {
+            out[i] = x[i] - *earlier;
+        }
+        ++earlier;
+    }
+}
+
 // Packs the valid values of [begin, to) into dense, copying the flags into flags on the way.
 // Sixteen days at a time: a sixteen without a missing day is copied whole, any other without a
 // branch per day.
@@ -51,11 +78,7 @@ LEDRA_LANES void pack_valid(const float* x, const std::uint8_t* invalid, int beg
             count += std::popcount(four);
         }
     }
-    for (; i < to; ++i) {
-        flags[i] = invalid[i];
-        dense[count] = x[i];
-        count += invalid[i] == 0;
-    }
+    pack_rest(x, invalid, i, to, dense + count, flags);
 }
 
 // Each valid day of [from, to) against the packed value n places before its own, which is the
@@ -95,16 +118,7 @@ LEDRA_LANES void compare_delayed(const float* x, const std::uint8_t* invalid, in
             earlier += std::popcount(four);
         }
     }
-    for (; i < to; ++i) {
-        if (invalid[i] != 0) continue;
-        if constexpr (Rate) {
-            if (*earlier == 0.0f) flags[i] = 1;
-            out[i] = x[i] / *earlier;
-        } else {
-            out[i] = x[i] - *earlier;
-        }
-        ++earlier;
-    }
+    compare_rest<Rate>(x, invalid, i, to, earlier, out, flags);
 }
 
 // Walk w over the valid days of [from, to), its average in average.
@@ -201,11 +215,7 @@ LEDRA_PERMUTES void pack_valid_eights(const float* x, const std::uint8_t* invali
             count += std::popcount(eight);
         }
     }
-    for (; i < to; ++i) {
-        flags[i] = invalid[i];
-        dense[count] = x[i];
-        count += invalid[i] == 0;
-    }
+    pack_rest(x, invalid, i, to, dense + count, flags);
 }
 
 template <bool Rate>
@@ -234,16 +244,7 @@ LEDRA_PERMUTES void compare_delayed_eights(const float* x, const std::uint8_t* i
             earlier += std::popcount(eight);
         }
     }
-    for (; i < to; ++i) {
-        if (invalid[i] != 0) continue;
-        if constexpr (Rate) {
-            if (*earlier == 0.0f) flags[i] = 1;
-            out[i] = x[i] / *earlier;
-        } else {
-            out[i] = x[i] - *earlier;
-        }
-        ++earlier;
-    }
+    compare_rest<Rate>(x, invalid, i, to, earlier, out, flags);
 }
 
 #undef LEDRA_PERMUTES
