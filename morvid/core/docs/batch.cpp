@@ -12,9 +12,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <malloc.h>
 #include <deque>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <mutex>
 #include <sched.h>
@@ -261,8 +261,10 @@ void CBatchProgressBar::RunUnits(int steps) {
     const int units = static_cast<int>((static_cast<long long>(last()) - first() + 1) / steps);
     const int helpers = std::min(workers_, units);
     // Units of a few sub-steps (a daily list's rows) are cheap: a window of a few hundred
-    // sub-steps keeps the workers from waking and waiting on every unit taken.
-    const int window = std::max(2 * helpers, (256 + steps - 1) / steps);
+    // sub-steps keeps the workers from waking and waiting on every unit taken. Costly units (a
+    // code's candidates) differ several times in cost: a window of a few units per worker lets
+    // the others go on past a slow one while it is still to be taken.
+    const int window = std::max(8 * helpers, (256 + steps - 1) / steps);
     // A worker held back by the window sleeps until a quarter of it is free again.
     const int reopen = window - std::max(1, window / 4);
     // Units are claimed, finished and taken through atomics: a unit of a cheap batch costs a
@@ -273,11 +275,11 @@ void CBatchProgressBar::RunUnits(int steps) {
     std::unique_ptr<std::atomic<char>[]> done(new std::atomic<char>[static_cast<std::size_t>(units)]);
     for (int unit = 0; unit < units; ++unit)
         done[static_cast<std::size_t>(unit)].store(0, std::memory_order_relaxed);
-    std::atomic<int> next{0};          // the first unit no worker has started
-    std::atomic<int> taken{0};         // the first unit not yet committed
-    std::atomic<bool> stop{false};     // the run ends: workers start no further unit and give up the one they are on
-    std::atomic<int> waited{-1};       // the unit the batch's thread sleeps on
-    std::atomic<int> sleepers{0};      // workers asleep on the window
+    std::atomic<int> next{0};      // the first unit no worker has started
+    std::atomic<int> taken{0};     // the first unit not yet committed
+    std::atomic<bool> stop{false}; // the run ends: workers start no further unit and give up the one they are on
+    std::atomic<int> waited{-1};   // the unit the batch's thread sleeps on
+    std::atomic<int> sleepers{0};  // workers asleep on the window
     std::atomic<long long> steps_done{0};
     auto claim = [&]() -> int {
         int unit = next.load();
@@ -334,8 +336,9 @@ void CBatchProgressBar::RunUnits(int steps) {
         if (!done[static_cast<std::size_t>(unit)].load()) {
             // Asleep, the thread waits for a few units more than the next, those being computed
             // at once: woken for every cheap unit, it would spend as long waking as the workers
-            // computing.
-            const int until = std::min({units - 1, unit + 2 * helpers, unit + window - 1});
+            // computing. Only for units already started: one no worker may start before this
+            // thread takes the next would hold every worker until the window drains.
+            const int until = std::max(unit, std::min({units - 1, unit + 2 * helpers, next.load() - 1}));
             std::unique_lock lock(mutex);
             for (int awaited : {until, unit}) {
                 waited.store(awaited);

@@ -231,8 +231,8 @@ protected:
 
 private:
     // The run over units on the workers: units are computed ahead of the one taken next, as far
-    // as a window of twice the workers (of a few hundred sub-steps at least), and taken in order; progress, the end
-    // notification and the abort behave as item by item.
+    // as a window of a few units per worker (of a few hundred sub-steps at least), and taken in
+    // order; progress, the end notification and the abort behave as item by item.
     void RunUnits(int steps);
 
     // The run of Run on one of the program's helper threads, while it lasts.
