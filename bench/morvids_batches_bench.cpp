@@ -170,8 +170,6 @@ void BM_StockStepOptimiser(benchmark::State& state) {
         }
         state.counters["two_lane_ns_per_bar_variant"] = scorer_seconds(stocks, 2) / (bars * variants) * 1e9;
     }
-    static double one_worker_cpu_ns = 0;
-    bench::versus_one_worker(state, "bar_variant", one_worker_cpu_ns);
 }
 BENCHMARK(BM_StockStepOptimiser)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
