@@ -121,12 +121,16 @@ struct FuturesSubEngine {
     // the run rises into it, starts from the same bar without walking the run again.
     int rise_searched[2] = {-1, -1};
     int rise_start[2] = {0, 0};
-
-private:
+    // The level of bar in this contract's own history.
     double LevelAt(const FuturesTrack& track, int bar) const {
         const auto at = static_cast<std::size_t>(bar);
         return track.contract2[at] == contract ? track.level2[at] : track.level1[at];
     }
+    // The start (bars from first_bar) of the run that rises into bar, as the turn search in
+    // direction walks it back, and yj, its level turned by the direction.
+    int RisingRun(const FuturesTrack& track, int direction, int bar, double& yj) const;
+
+private:
     // Inline up to where a run too short for a first turn ends the search (most bars of a
     // neutral run): the call and the walk over the earlier swings only beyond.
     void NeutralStep(const FuturesTrack& track, int bar);
@@ -178,20 +182,12 @@ inline bool FuturesSubEngine::FindRun(const FuturesTrack& track, int direction, 
     auto y = [&](int k) { return s * LevelAt(track, first_bar + k); };
     const int a = bar - first_bar;
     const int d = direction > 0 ? 0 : 1;
-    j = a;
     if (memos && rise_searched[d] == a - 1 && a >= 3 && y(a) - y(a - 1) > LEVEL_EPSILON) {
         // The run rises into a: it starts where the run into the bar before did.
         j = rise_start[d];
         yj = y(j);
     } else {
-        // Each walk keeps the level it stands on and reads each level once.
-        yj = y(j);
-        while (j >= 3) {
-            const double before = y(j - 1);
-            if (!(yj - before > LEVEL_EPSILON)) break; // the run rises into j
-            --j;
-            yj = before;
-        }
+        j = RisingRun(track, direction, bar, yj);
     }
     if (memos) {
         rise_searched[d] = a;
@@ -212,6 +208,21 @@ inline void FuturesSubEngine::NeutralStep(const FuturesTrack& track, int bar) {
     // The rule with an earlier swing that asks nothing of the run.
     if (FindRun(track, direction, bar, j, yj) && rules::FirstTurnDue(direction, cur, run_start, -direction * inf, -inf))
         FirstTurnFrom(track, direction, j, yj);
+}
+
+inline int FuturesSubEngine::RisingRun(const FuturesTrack& track, int direction, int bar, double& yj) const {
+    const double s = direction > 0 ? 1.0 : -1.0;
+    auto y = [&](int k) { return s * LevelAt(track, first_bar + k); };
+    int j = bar - first_bar;
+    // Each walk keeps the level it stands on and reads each level once.
+    yj = y(j);
+    while (j >= 3) {
+        const double before = y(j - 1);
+        if (!(yj - before > LEVEL_EPSILON)) break; // the run rises into j
+        --j;
+        yj = before;
+    }
+    return j;
 }
 
 // The trend step of the engine, every level multiplied by the side (+1 in yo, -1 in in), with
