@@ -69,9 +69,9 @@ public:
             down_level_ = now;
         }
         const double cur = track_.level1[static_cast<std::size_t>(i)], prev = sub.cur;
-        // The run the search would find and the first turn's least run from its start.
+        // The run the search would find, and whether it is long enough for a first turn.
         auto may_turn = [&](double s, int start, double level) {
-            return start != a && start > 2 && at_least(s * (cur - level), 12);
+            return start != a && start > 2 && FuturesSubEngine::RunCanTurn(s, cur, level);
         };
         if (prev < cur ? may_turn(1, up_start_, up_level_) : prev > cur && may_turn(-1, down_start_, down_level_))
             return StepQuiet(i);

@@ -14,13 +14,6 @@ double SideOf(int state) {
     return state == STATE_IN ? -1.0 : 1.0;
 }
 
-// Whether a run from runStart to cur is long enough for a first turn: the rule with an earlier
-// swing that asks nothing of the run.
-bool RunCanTurn(double s, double cur, double runStart) {
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    return rules::FirstTurnDue(s, cur, runStart, -s * inf, -inf);
-}
-
 // A record as constructed: copied over a record in one step (assigning a fresh one clears a
 // temporary first, then copies that).
 const FuturesSubEngine BLANK_SUB_ENGINE{};

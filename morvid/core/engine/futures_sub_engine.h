@@ -129,6 +129,12 @@ struct FuturesSubEngine {
     // The start (bars from first_bar) of the run that rises into bar, as the turn search in
     // direction walks it back, and yj, its level turned by the direction.
     int RisingRun(const FuturesTrack& track, int direction, int bar, double& yj) const;
+    // Whether a run from runStart to cur is long enough for a first turn in the direction s: the
+    // rule with an earlier swing that asks nothing of the run.
+    static bool RunCanTurn(double s, double cur, double runStart) {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        return rules::FirstTurnDue(s, cur, runStart, -s * inf, -inf);
+    }
 
 private:
     // Inline up to where a run too short for a first turn ends the search (most bars of a
@@ -204,9 +210,7 @@ inline void FuturesSubEngine::NeutralStep(const FuturesTrack& track, int bar) {
     if (direction == 0) return;
     int j;
     double yj;
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    // The rule with an earlier swing that asks nothing of the run.
-    if (FindRun(track, direction, bar, j, yj) && rules::FirstTurnDue(direction, cur, run_start, -direction * inf, -inf))
+    if (FindRun(track, direction, bar, j, yj) && RunCanTurn(direction, cur, run_start))
         FirstTurnFrom(track, direction, j, yj);
 }
 
