@@ -28,11 +28,59 @@ public:
     using PMorvidFutures::track_;
 
     // The start of a run, as RunWithCallback makes it.
-    void Begin() { StartRun(); }
+    void Begin() {
+        StartRun();
+        runs_bar_ = -1;
+    }
     // One bar through the engine's own step: the signed thirds after it.
     int Step(int i) {
         std::uint32_t flags = 0;
         return StepBar(i, flags);
+    }
+    // StepQuiet of a run still in neutral. The runs that rise into the bar, both ways, are
+    // followed from bar to bar; a bar whose run is too short for a first turn (most are) only
+    // moves the levels on, as the engine's neutral step then does, and any other goes the
+    // engine's way.
+    int StepNeutral(int i) {
+        FuturesSubEngine& sub = subs_[current_];
+        const int a = i - sub.first_bar;
+        if (sub.slot != 0 || sub.flags != 0 || a < 1) {
+            runs_bar_ = -1;
+            return StepQuiet(i);
+        }
+        if (runs_bar_ != i - 1 || runs_first_ != sub.first_bar) {
+            double y;
+            up_start_ = sub.RisingRun(track_, 1, i - 1, y);
+            up_level_ = y;
+            down_start_ = sub.RisingRun(track_, -1, i - 1, y);
+            down_level_ = -1.0 * y;
+            runs_first_ = sub.first_bar;
+        }
+        runs_bar_ = i;
+        // A run goes on where it rises into the bar by more than the tolerance (the search's
+        // levels turned by the direction), else starts on it.
+        const double now = sub.LevelAt(track_, i), before = sub.LevelAt(track_, i - 1);
+        if (!(a >= 3 && now - before > LEVEL_EPSILON)) {
+            up_start_ = a;
+            up_level_ = now;
+        }
+        if (!(a >= 3 && -now - -before > LEVEL_EPSILON)) {
+            down_start_ = a;
+            down_level_ = now;
+        }
+        const double cur = track_.level1[static_cast<std::size_t>(i)], prev = sub.cur;
+        // The run the search would find, and whether it is long enough for a first turn.
+        auto may_turn = [&](double s, int start, double level) {
+            return start != a && start > 2 && FuturesSubEngine::RunCanTurn(s, cur, level);
+        };
+        if (prev < cur ? may_turn(1, up_start_, up_level_) : prev > cur && may_turn(-1, down_start_, down_level_))
+            return StepQuiet(i);
+        sub.prev = prev;
+        sub.cur = cur;
+        sub.bars_alive += 1;
+        sub.first_extreme_on_bar = 0;
+        if (sub.bars_alive > 1) sub.confirmed = 1;
+        return state_ == STATE_IN ? -thirds_ : thirds_;
     }
     // Step of a bar outside a roll that ends none: the contract followed alone.
     int StepQuiet(int i) {
@@ -47,6 +95,14 @@ public:
         subs_[current_].close_pending = 0;
     }
     FuturesSubEngine& followed() { return subs_[current_]; }
+
+private:
+    // StepNeutral's runs into bar runs_bar_ (-1: none) of the sub-engine that began on
+    // runs_first_: where each starts (bars from its first) and the level it starts from.
+    int runs_bar_ = -1;
+    int runs_first_ = 0;
+    int up_start_ = 0, down_start_ = 0;
+    double up_level_ = 0, down_level_ = 0;
 };
 
 namespace {

@@ -14,13 +14,6 @@ double SideOf(int state) {
     return state == STATE_IN ? -1.0 : 1.0;
 }
 
-// Whether a run from runStart to cur is long enough for a first turn: the rule with an earlier
-// swing that asks nothing of the run.
-bool RunCanTurn(double s, double cur, double runStart) {
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    return rules::FirstTurnDue(s, cur, runStart, -s * inf, -inf);
-}
-
 // A record as constructed: copied over a record in one step (assigning a fresh one clears a
 // temporary first, then copies that).
 const FuturesSubEngine BLANK_SUB_ENGINE{};
@@ -48,8 +41,7 @@ FuturesTrack FuturesTrack::Of(std::span<const FuturesBar> bars) {
     return track;
 }
 
-void FuturesSubEngine::Create(const FuturesTrack& track, int bar, int fromSlot,
-                              const FuturesSubEngine* predecessor) {
+void FuturesSubEngine::Create(const FuturesTrack& track, int bar, int fromSlot, const FuturesSubEngine* predecessor) {
     // The predecessor may be read only before this record is cleared.
     const double predecessor_prev_prev = predecessor ? predecessor->prev_prev_extreme : 0;
     const int predecessor_bars = predecessor ? predecessor->bars_since_turn : 0;
@@ -74,23 +66,16 @@ void FuturesSubEngine::Create(const FuturesTrack& track, int bar, int fromSlot,
 // The search of the engine over this contract's own history only (from its first bar in the
 // table), with a tolerance on the rising runs.
 int FuturesSubEngine::TurnSearch(const FuturesTrack& track, int direction, int bar, bool firstTurn) {
-    if (bar < first_bar || bar >= track.size()) return 0;
+    int j;
+    double yj;
+    if (!FindRun(track, direction, bar, j, yj)) return 0;
+    if (firstTurn && !RunCanTurn(direction > 0 ? 1.0 : -1.0, cur, run_start)) return 0;
+    return SearchSwings(track, direction, j, yj);
+}
+
+int FuturesSubEngine::SearchSwings(const FuturesTrack& track, int direction, int j, double yj) {
     const double s = direction > 0 ? 1.0 : -1.0;
-    // y(k): the k-th level of the history, turned so that the search looks for a rise.
-    // Each walk keeps the level it stands on and reads each level once.
     auto y = [&](int k) { return s * LevelAt(track, first_bar + k); };
-    const int a = bar - first_bar;
-    int j = a;
-    double yj = y(j);
-    while (j >= 3) {
-        const double before = y(j - 1);
-        if (!(yj - before > LEVEL_EPSILON)) break; // the run rises into j
-        --j;
-        yj = before;
-    }
-    if (j == a || j <= 2) return 0;
-    run_start = s * yj;
-    if (firstTurn && !RunCanTurn(s, cur, run_start)) return 0;
     // The earlier swings from j back, until the first of at least 4 steps. What the walk finds
     // from a start depends on that start alone: the memo keeps it for every start passed, for
     // the later bars whose walks reach one of them.
@@ -163,20 +148,11 @@ int FuturesSubEngine::TurnSearch(const FuturesTrack& track, int direction, int b
     return 1;
 }
 
-void FuturesSubEngine::NeutralStep(const FuturesTrack& track, int bar) {
-    // Most runs are too short for a first turn: their earlier swings need no walk.
-    if (prev < cur) {
-        if (TurnSearch(track, 1, bar, true) &&
-            rules::FirstTurnDue(1, cur, run_start, search_swing_end, search_swing)) {
-            flags |= TURN_YO_NORMAL;
-            counter_start = again_normal_candidate = search_extreme;
-        }
-    } else if (prev > cur) {
-        if (TurnSearch(track, -1, bar, true) &&
-            rules::FirstTurnDue(-1, cur, run_start, search_swing_end, search_swing)) {
-            flags |= TURN_IN_NORMAL;
-            counter_start = again_normal_candidate = search_extreme;
-        }
+void FuturesSubEngine::FirstTurnFrom(const FuturesTrack& track, int direction, int j, double yj) {
+    if (SearchSwings(track, direction, j, yj) &&
+        rules::FirstTurnDue(direction, cur, run_start, search_swing_end, search_swing)) {
+        flags |= direction > 0 ? TURN_YO_NORMAL : TURN_IN_NORMAL;
+        counter_start = again_normal_candidate = search_extreme;
     }
 }
 

@@ -116,13 +116,39 @@ struct FuturesSubEngine {
     // searches without.
     SwingMemo* memos = nullptr;
     std::uint32_t generation = 0;
-
-private:
+    // With the memos, each direction's last rising run (bars counted from first_bar): the bar it
+    // was searched back from (-1 none) and the bar it starts on. A search from the next bar, when
+    // the run rises into it, starts from the same bar without walking the run again.
+    int rise_searched[2] = {-1, -1};
+    int rise_start[2] = {0, 0};
+    // The level of bar in this contract's own history.
     double LevelAt(const FuturesTrack& track, int bar) const {
         const auto at = static_cast<std::size_t>(bar);
         return track.contract2[at] == contract ? track.level2[at] : track.level1[at];
     }
+    // The start (bars from first_bar) of the run that rises into bar, as the turn search in
+    // direction walks it back, and yj, its level turned by the direction.
+    int RisingRun(const FuturesTrack& track, int direction, int bar, double& yj) const;
+    // Whether a run from runStart to cur is long enough for a first turn in the direction s: the
+    // rule with an earlier swing that asks nothing of the run.
+    static bool RunCanTurn(double s, double cur, double runStart) {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        return rules::FirstTurnDue(s, cur, runStart, -s * inf, -inf);
+    }
+
+private:
+    // Inline up to where a run too short for a first turn ends the search (most bars of a
+    // neutral run): the call and the walk over the earlier swings only beyond.
     void NeutralStep(const FuturesTrack& track, int bar);
+    // The first turn of a run long enough for one (FindRun), by the earlier swings.
+    void FirstTurnFrom(const FuturesTrack& track, int direction, int j, double yj);
+    // The run the search in direction looks back over from bar: false without one (too short),
+    // else its start j (bars from first_bar) and yj, its level turned by the direction, with
+    // run_start set.
+    bool FindRun(const FuturesTrack& track, int direction, int bar, int& j, double& yj);
+    // The turn search's walk over the earlier swings back from the run's start j: 1 with the
+    // search fields set, else 0.
+    int SearchSwings(const FuturesTrack& track, int direction, int j, double yj);
     // The steps of yo (Yo) and in, each with its side fixed.
     // now and before: cur and prev, handed over in registers (reading back the two fields just
     // stored stalls the step).
@@ -153,6 +179,54 @@ inline void FuturesSubEngine::StepTo(const FuturesTrack& track, int bar, double 
         if (bars_alive > 1) confirmed = 1;
         NeutralStep(track, bar);
     }
+}
+
+inline bool FuturesSubEngine::FindRun(const FuturesTrack& track, int direction, int bar, int& j, double& yj) {
+    if (bar < first_bar || bar >= track.size()) return false;
+    const double s = direction > 0 ? 1.0 : -1.0;
+    // y(k): the k-th level of the history, turned so that the search looks for a rise.
+    auto y = [&](int k) { return s * LevelAt(track, first_bar + k); };
+    const int a = bar - first_bar;
+    const int d = direction > 0 ? 0 : 1;
+    if (memos && rise_searched[d] == a - 1 && a >= 3 && y(a) - y(a - 1) > LEVEL_EPSILON) {
+        // The run rises into a: it starts where the run into the bar before did.
+        j = rise_start[d];
+        yj = y(j);
+    } else {
+        j = RisingRun(track, direction, bar, yj);
+    }
+    if (memos) {
+        rise_searched[d] = a;
+        rise_start[d] = j;
+    }
+    if (j == a || j <= 2) return false;
+    run_start = s * yj;
+    return true;
+}
+
+inline void FuturesSubEngine::NeutralStep(const FuturesTrack& track, int bar) {
+    // Most runs are too short for a first turn: their earlier swings need no walk.
+    const int direction = prev < cur ? 1 : prev > cur ? -1 : 0;
+    if (direction == 0) return;
+    int j;
+    double yj;
+    if (FindRun(track, direction, bar, j, yj) && RunCanTurn(direction, cur, run_start))
+        FirstTurnFrom(track, direction, j, yj);
+}
+
+inline int FuturesSubEngine::RisingRun(const FuturesTrack& track, int direction, int bar, double& yj) const {
+    const double s = direction > 0 ? 1.0 : -1.0;
+    auto y = [&](int k) { return s * LevelAt(track, first_bar + k); };
+    int j = bar - first_bar;
+    // Each walk keeps the level it stands on and reads each level once.
+    yj = y(j);
+    while (j >= 3) {
+        const double before = y(j - 1);
+        if (!(yj - before > LEVEL_EPSILON)) break; // the run rises into j
+        --j;
+        yj = before;
+    }
+    return j;
 }
 
 // The trend step of the engine, every level multiplied by the side (+1 in yo, -1 in in), with
