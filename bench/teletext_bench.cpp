@@ -29,7 +29,7 @@ std::string name_of(int i) {
 void write_files(const std::string& ini, const std::string& capture) {
     std::string table = "[Properties]\r\nHardware=2\r\nStation=1\r\n";
     for (int hundred = 1000; hundred < 3000; hundred += 100) {
-        table += "[" + std::to_string(hundred) + "]\r\n";
+        table.append("[").append(std::to_string(hundred)).append("]\r\n");
         for (int code = hundred; code < hundred + 100; ++code)
             table += std::to_string(code) + "=" + name_of(code - 1000) + "\r\n";
     }
