@@ -1,7 +1,10 @@
 #include "core/engine/number_format.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace morvid {
 
@@ -31,15 +34,19 @@ std::size_t FormatScaled(std::string& text, unsigned count, double tick) {
     const double scaled = static_cast<double>(count) * tick * scale;
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.0e18) return 0;
     const long long units = std::llround(scaled);
+    // As "%lld" or "%lld.%0*lld" (the whole units, then the decimals zero-padded to their number)
+    // would write them, without the format's parsing: a list writes four figures a row.
     char buffer[64];
-    int length;
-    if (decimals > 0)
-        length =
-            std::snprintf(buffer, sizeof buffer, "%lld.%0*lld", units / scale, decimals, std::llabs(units % scale));
-    else
-        length = std::snprintf(buffer, sizeof buffer, "%lld", units);
-    if (length <= 0) return 0;
-    text.assign(buffer, static_cast<std::size_t>(length));
+    char* end = std::to_chars(buffer, buffer + 32, decimals > 0 ? units / scale : units).ptr;
+    if (decimals > 0) {
+        *end++ = '.';
+        char digits[24];
+        char* digits_end = std::to_chars(digits, digits + sizeof digits, std::llabs(units % scale)).ptr;
+        for (long long pad = decimals - (digits_end - digits); pad > 0; --pad)
+            *end++ = '0';
+        end = std::copy(digits, digits_end, end);
+    }
+    text.assign(buffer, end);
     return text.size();
 }
 

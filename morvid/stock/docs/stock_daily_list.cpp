@@ -34,13 +34,16 @@ std::string DailySheetRow(const StockCodeTables& codes, const std::string& code,
 
 std::string PriceRow(const std::string& label, double priceScale, std::int32_t open, std::int32_t high,
                      std::int32_t low, std::int32_t close, std::int32_t volume, std::int32_t exrights) {
-    std::string row = label;
+    std::string row = label, cell;
     for (std::int32_t price : {open, high, low, close}) {
-        std::string cell;
+        cell.clear();
         FormatScaled(cell, static_cast<std::uint32_t>(price), priceScale);
-        row += '\t' + cell;
+        row += '\t';
+        row += cell;
     }
-    row += '\t' + std::to_string(volume) + '\t';
+    row += '\t';
+    row += std::to_string(volume);
+    row += '\t';
     std::string ratio;
     if (exrights > 0 && RatioText(ratio, static_cast<unsigned>(exrights))) row += "  " + ratio;
     return row;
