@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -91,7 +92,8 @@ protected:
     // The main window's tabs once there are `count`, asked of the active document as it is at
     // each look.
     static std::vector<testing_support::TabState> Tabs(WindowProgram& program, std::size_t count) {
-        return testing_support::wait_for_tabs(program, [&] { return ActiveTitle(program); }, count);
+        return testing_support::wait_for_tabs(
+            program, [&] { return ActiveTitle(program); }, count);
     }
 
     // The text-fit check of the main window as it shows now (its title follows the active
@@ -204,10 +206,16 @@ protected:
         testing_support::choose_from_menu(session, program, *main, key, command);
     }
 
-    // A menu item's label as a user reads it: without its key ("\tCtrl+O"), its mnemonic ("(&3)",
-    // "&") and its trailing "...".
+    // A menu item's label as a user reads it: without its key ("\tCtrl+O", or " Ctrl+O" as the
+    // menu reports it), its mnemonic ("(&3)", "&") and its trailing "...".
     static std::string ReadLabel(std::string label) {
         label = label.substr(0, label.find('\t'));
+        if (const auto space = label.rfind(' '); space != std::string::npos) {
+            const std::string key = label.substr(space + 1);
+            const bool function_key =
+                key.size() > 1 && key[0] == 'F' && std::isdigit(static_cast<unsigned char>(key[1]));
+            if (key.find('+') != std::string::npos || function_key) label.erase(space);
+        }
         if (const auto open = label.find("(&"); open != std::string::npos && label.find(')', open) != std::string::npos)
             label.erase(open, label.find(')', open) - open + 1);
         label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
@@ -262,7 +270,7 @@ protected:
     static std::vector<std::string> SavedLines(WindowSession& session, WindowProgram& program,
                                                const std::string& path) {
         std::filesystem::remove(path);
-        RunFromMenu(session, program, "f", 57603);
+        ChooseByLabel(session, program, "f", "テキストファイルへ出力");
         if (!eventually([&] { return session.raise_window("名前を付けて保存"); })) {
             ADD_FAILURE() << "no save dialog";
             return {};
@@ -299,14 +307,17 @@ protected:
     // Whether the splash's picture fills its window on the screen: its warm gradient (red
     // above green and blue) in nearly every pixel of the rectangle.
     static bool SplashShown(WindowSession& session, const testing_support::Rect& rect) {
-        return eventually([&] {
-            const testing_support::Image image = session.capture(rect);
-            std::size_t warm = 0;
-            for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
-                warm += image.rgb[i] >= 80 && image.rgb[i] > image.rgb[i + 1] + 40 && image.rgb[i] > image.rgb[i + 2] + 40;
-            return image.width == rect.width && image.height == rect.height &&
-                   warm * 10 >= static_cast<std::size_t>(rect.width) * rect.height * 7;
-        }, 2000);
+        return eventually(
+            [&] {
+                const testing_support::Image image = session.capture(rect);
+                std::size_t warm = 0;
+                for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
+                    warm += image.rgb[i] >= 80 && image.rgb[i] > image.rgb[i + 1] + 40 &&
+                            image.rgb[i] > image.rgb[i + 2] + 40;
+                return image.width == rect.width && image.height == rect.height &&
+                       warm * 10 >= static_cast<std::size_t>(rect.width) * rect.height * 7;
+            },
+            2000);
     }
 
     // The splash watched from its first picture on the screen until it goes: how many looks were

@@ -30,8 +30,8 @@ const std::string MONTH = "限月の指定";
         while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
             ++end;
         if (end - i - 1 != decimals)
-            return ::testing::AssertionFailure() << "\"" << text.substr(i - std::min<std::size_t>(i, 8), end - i + 8)
-                                                 << "\" in " << text;
+            return ::testing::AssertionFailure()
+                   << "\"" << text.substr(i - std::min<std::size_t>(i, 8), end - i + 8) << "\" in " << text;
         i = end;
     }
     return ::testing::AssertionSuccess();
@@ -86,7 +86,7 @@ TEST_F(MorvidfOnTheDemo, AFirstStartOpensTheFirstFavouritesChartWithItsSignals) 
     })) << red_columns;
     ExpectMainTextsFit(morvidf);
     // Its signal list has the lines the method gives over the chart's three months.
-    RunFromMenu(session, morvidf, "w", 33003);
+    ChooseByLabel(session, morvidf, "w", "法示");
     ASSERT_TRUE(eventually([&] {
         auto shown = MainWindow(morvidf);
         return shown && shown->title.find("法示一覧") != std::string::npos;
@@ -107,7 +107,7 @@ TEST_F(MorvidfOnTheDemo, AContractsPricesReadWithTheDecimalsTheyAreStoredWith) {
     ASSERT_TRUE(chart) << morvidf.errors().substr(0, 3000);
 
     // The daily sheet of the contract at the chart's cursor.
-    RunFromMenu(session, morvidf, "w", 32773);
+    ChooseByLabel(session, morvidf, "w", "場帳");
     if (morvidf.wait_for_window(MONTH, 3000)) {
         ASSERT_TRUE(session.click_control(morvidf, MONTH, OK));
         ASSERT_TRUE(morvidf.wait_until_gone(MONTH));
@@ -136,7 +136,7 @@ TEST_F(MorvidfOnTheDemo, AContractsPricesReadWithTheDecimalsTheyAreStoredWith) {
     }
 
     // The candle chart of the same contract: the status text reads out the cursor's day.
-    RunFromMenu(session, morvidf, "w", 32796);
+    ChooseByLabel(session, morvidf, "w", "ローソク足");
     if (morvidf.wait_for_window(MONTH, 3000)) {
         ASSERT_TRUE(session.click_control(morvidf, MONTH, OK));
         ASSERT_TRUE(morvidf.wait_until_gone(MONTH));

@@ -17,7 +17,7 @@ const std::string MAIN = "Morvid商品版";
 const char* PROFILE_KEY = "Software\\Corvane\\MorvidFutures";
 const std::string CHART_581 = MAIN + " - 581  581 futures";
 const std::string MONTH = "限月の指定";
-constexpr int ID_FILE_PRINT_PREVIEW = 57609, ID_REPORT = 33003, ID_SHEET = 32773, ID_CANDLE = 32796;
+constexpr int ID_FILE_PRINT_PREVIEW = 57609;
 
 class MorvidfPrintsAsAUser : public MorvidUser<MAIN> {
 protected:
@@ -28,10 +28,10 @@ protected:
             << "[Params]\r\n101=1,1000,0,32767,1,0,15\r\n581=1,1000,0,32767,1,0,15\r\n";
     }
 
-    // The chart of the first favourite, then (unless `command` is 0) the window the Window menu's
-    // command opens from it; its preview checked, its page compared with the reference picture
+    // The chart of the first favourite, then (unless `item` is empty) the window the Window menu's
+    // item of that label opens from it; its preview checked, its page compared with the reference picture
     // `picture` when one is named, and closed.
-    void check_printout(int command, const std::string& title_part, const std::string& picture = {}) {
+    void check_printout(const std::string& item, const std::string& title_part, const std::string& picture = {}) {
         testing_support::fix_print_time();
         WindowSession session;
         ASSERT_TRUE(session.ready());
@@ -40,13 +40,13 @@ protected:
         ASSERT_TRUE(MainWindow(morvidf, CHART_581)) << morvidf.errors().substr(0, 3000);
         ASSERT_TRUE(morvidf.wait_until_idle());
         std::optional<WindowState> window = MainWindow(morvidf);
-        if (command) {
+        if (!item.empty()) {
             const std::string chart_title = window->title;
             const auto before = session.capture(window->rect);
-            RunFromMenu(session, morvidf, "w", command);
+            ChooseByLabel(session, morvidf, "w", item);
             // The candles and the sheet of a futures code ask for the contract month first: the
             // one offered is taken.
-            if (command != ID_REPORT) {
+            if (item != "法示") {
                 ASSERT_TRUE(morvidf.wait_for_window(MONTH)) << morvidf.errors().substr(0, 3000);
                 ASSERT_TRUE(session.click_control(morvidf, MONTH, OK));
                 ASSERT_TRUE(morvidf.wait_until_gone(MONTH));
@@ -79,19 +79,19 @@ protected:
 };
 
 TEST_F(MorvidfPrintsAsAUser, TheMethodChartPrints) {
-    check_printout(0, "", "morvidf_chart_preview.png");
+    check_printout("", "", "morvidf_chart_preview.png");
 }
 
 TEST_F(MorvidfPrintsAsAUser, TheCandlesPrint) {
-    check_printout(ID_CANDLE, "");
+    check_printout("ローソク足", "");
 }
 
 TEST_F(MorvidfPrintsAsAUser, TheSignalListPrints) {
-    check_printout(ID_REPORT, "法示一覧");
+    check_printout("法示", "法示一覧");
 }
 
 TEST_F(MorvidfPrintsAsAUser, TheDailySheetPrints) {
-    check_printout(ID_SHEET, "");
+    check_printout("場帳", "");
 }
 
 } // namespace

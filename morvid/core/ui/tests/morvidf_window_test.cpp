@@ -197,7 +197,7 @@ TEST_F(MorvidfAsAUser, TheFirstChartIsDrawnAndItsReportListsItsSignals) {
     ExpectMainTextsFit(morvidf);
 
     // The chart's signal list: a line a signal, the buying ones in red.
-    RunFromMenu(session, morvidf, "w", 33003);
+    ChooseByLabel(session, morvidf, "w", "法示");
     std::optional<WindowState> report;
     ASSERT_TRUE(eventually([&] {
         report = MainWindow(morvidf);
@@ -409,23 +409,24 @@ TEST_F(MorvidfAsAUser, ThePeriodOfAChartIsChosenFromItsMenus) {
     auto [morvidf, main] = StartShown(session, CHART_581);
     ASSERT_TRUE(main);
     struct Case {
-        int command;
+        const char* period;
         int choice;
-    } cases[] = {{32802, 1024}, {32803, 1021}, {32801, 1020}, {33005, 1022}};
+    } cases[] = {{"６ヶ月表示", 1024}, {"１年表示", 1021}, {"３ヶ月表示", 1020}, {"全体表示", 1022}};
     for (const Case& c : cases) {
-        RunFromMenu(session, morvidf, "v", c.command);
+        SCOPED_TRACE(c.period);
+        ChooseByLabel(session, morvidf, "v", c.period);
         ASSERT_TRUE(morvidf.wait_until_idle());
-        RunFromMenu(session, morvidf, "v", 32793);
-        ASSERT_TRUE(morvidf.wait_for_window(PERIOD)) << c.command;
-        EXPECT_EQ(morvidf.control(PERIOD, c.choice)->value, "1") << c.command;
-        EXPECT_EQ(morvidf.control(PERIOD, 1023)->enabled, c.choice == 1022) << c.command;
+        ChooseByLabel(session, morvidf, "v", "任意指定");
+        ASSERT_TRUE(morvidf.wait_for_window(PERIOD));
+        EXPECT_EQ(morvidf.control(PERIOD, c.choice)->value, "1");
+        EXPECT_EQ(morvidf.control(PERIOD, 1023)->enabled, c.choice == 1022);
         testing_support::expect_texts_fit(morvidf, PERIOD);
         ASSERT_TRUE(session.click_control(morvidf, PERIOD, CANCEL));
         ASSERT_TRUE(morvidf.wait_until_gone(PERIOD));
     }
 
     // A date that is none is refused and the dialog stays; a good range is taken.
-    RunFromMenu(session, morvidf, "v", 32793);
+    ChooseByLabel(session, morvidf, "v", "任意指定");
     ASSERT_TRUE(morvidf.wait_for_window(PERIOD));
     ASSERT_TRUE(session.click_control(morvidf, PERIOD, 1023));
     session.press_keys("ctrl+a 0 5 slash 1 3 slash 4 0");
@@ -436,7 +437,7 @@ TEST_F(MorvidfAsAUser, ThePeriodOfAChartIsChosenFromItsMenus) {
     session.press_keys("ctrl+a 0 5 slash 0 1 slash 0 4");
     ASSERT_TRUE(session.click_control(morvidf, PERIOD, OK));
     ASSERT_TRUE(morvidf.wait_until_gone(PERIOD));
-    RunFromMenu(session, morvidf, "v", 32793);
+    ChooseByLabel(session, morvidf, "v", "任意指定");
     ASSERT_TRUE(morvidf.wait_for_window(PERIOD));
     EXPECT_EQ(morvidf.control(PERIOD, 1022)->value, "1");
     EXPECT_NE(morvidf.text(PERIOD).find("05/01/04"), std::string::npos) << morvidf.text(PERIOD);
@@ -469,7 +470,7 @@ TEST_F(MorvidfAsAUser, APeriodChosenOnTheChartReachesItsOpenSignalList) {
     std::string cursor;
     ASSERT_TRUE(eventually([&] { return (cursor = status()).rfind("05/", 0) == 0; })) << cursor;
     // The list opens over the chart's three months; the status bar has no line of it yet.
-    RunFromMenu(session, morvidf, "w", 33003);
+    ChooseByLabel(session, morvidf, "w", "法示");
     ASSERT_TRUE(eventually(report_shown)) << active_title();
     EXPECT_TRUE(eventually([&] { return status() == "レディ"; })) << status();
     const std::vector<std::string> three_months = DriveLines("report 581 --days 70");
@@ -479,12 +480,12 @@ TEST_F(MorvidfAsAUser, APeriodChosenOnTheChartReachesItsOpenSignalList) {
     EXPECT_EQ(SavedLines(session, morvidf, saved), three_months);
 
     // Back on the chart, a year from its view menu; the open list follows.
-    RunFromMenu(session, morvidf, "w", 33001);
+    ChooseByLabel(session, morvidf, "w", "Morvid");
     ASSERT_TRUE(eventually([&] { return active_title().rfind(CHART_581, 0) == 0 && !report_shown(); }))
         << active_title();
     // The chart's own line is back in the status bar.
     EXPECT_TRUE(eventually([&] { return status() == cursor; })) << status();
-    RunFromMenu(session, morvidf, "v", 32803);
+    ChooseByLabel(session, morvidf, "v", "１年表示");
     session.press_keys("ctrl+Next");
     ASSERT_TRUE(eventually(report_shown)) << active_title();
     EXPECT_EQ(SavedLines(session, morvidf, saved), one_year);
@@ -504,7 +505,7 @@ TEST_F(MorvidfAsAUser, EveryPeriodOfTheViewMenuReachesTheOpenSignalListWithItsDa
     const auto report_shown = [&] { return active_title().find("法示一覧") != std::string::npos; };
     const auto chart_shown = [&] { return active_title().rfind(CHART_581, 0) == 0 && !report_shown(); };
     const std::string saved = std::string(std::getenv("CORVANE_SETTINGS_DIR")) + "/report.txt";
-    RunFromMenu(session, morvidf, "w", 33003);
+    ChooseByLabel(session, morvidf, "w", "法示");
     ASSERT_TRUE(eventually(report_shown)) << active_title();
     struct Case {
         std::string label;
@@ -516,7 +517,7 @@ TEST_F(MorvidfAsAUser, EveryPeriodOfTheViewMenuReachesTheOpenSignalListWithItsDa
                  {"全体表示", 0, 0},
                  {"任意指定", 128, 1024}};
     for (const Case& c : cases) {
-        RunFromMenu(session, morvidf, "w", 33001);
+        ChooseByLabel(session, morvidf, "w", "Morvid");
         ASSERT_TRUE(eventually(chart_shown)) << active_title();
         ChooseByLabel(session, morvidf, "v", c.label);
         if (c.dialog_choice) {
@@ -539,15 +540,15 @@ TEST_F(MorvidfAsAUser, MissingHelpBooksAreReported) {
     auto [morvidf, main] = StartShown(session);
     ASSERT_TRUE(main);
     struct Case {
-        int command;
+        const char* item;
         std::string text;
     } cases[] = {
-        {57667, platform::paths::join(Bin(), "morvidf.htb") + ": 11, 0x0"},
-        {34107, platform::paths::join(Bin(), "morvida.htb") + ": 3, 0x0"},
+        {"トピックの検索", platform::paths::join(Bin(), "morvidf.htb") + ": 11, 0x0"},
+        {"建玉法の解説", platform::paths::join(Bin(), "morvida.htb") + ": 3, 0x0"},
     };
     for (const Case& c : cases) {
-        RunFromMenu(session, morvidf, "h", c.command);
-        ASSERT_TRUE(morvidf.wait_for_window(HELP_GAP)) << c.command;
+        ChooseByLabel(session, morvidf, "h", c.item);
+        ASSERT_TRUE(morvidf.wait_for_window(HELP_GAP)) << c.item;
         const std::string text = morvidf.text(HELP_GAP);
         EXPECT_NE(text.find("その項目にはヘルプがありません。"), std::string::npos) << text;
         EXPECT_NE(text.find(platform::text::utf8_to_cp932(c.text)), std::string::npos) << text;
@@ -565,7 +566,7 @@ TEST_F(MorvidfAsAUser, TheOpenDialogOpensACodeAndAFailedOpenLeavesTheOtherWindow
     const std::string OPEN = "開く";
     // 635 has no trading parameters: its document says so and goes, while 581's window keeps
     // its menus (a failed open once attached its menu bar a second time).
-    RunFromMenu(session, morvidf, "f", 57601);
+    ChooseByLabel(session, morvidf, "f", "開く");
     ASSERT_TRUE(morvidf.wait_for_window(OPEN));
     session.press_keys("6 3 5");
     ASSERT_TRUE(eventually([&] { return morvidf.text(OPEN).find("635 futures") != std::string::npos; }))
@@ -575,7 +576,7 @@ TEST_F(MorvidfAsAUser, TheOpenDialogOpensACodeAndAFailedOpenLeavesTheOtherWindow
     Answer(session, morvidf, BOX, "銘柄のプロパティを読み込めませんでした。");
     ASSERT_TRUE(MainWindow(morvidf, CHART_581));
     // The daily list of all codes asks its date; cancelled, it opens nothing.
-    RunFromMenu(session, morvidf, "b", 32779);
+    ChooseByLabel(session, morvidf, "b", "全銘柄日足");
     ASSERT_TRUE(morvidf.wait_for_window("場帳－全銘柄日足"));
     EXPECT_NE(morvidf.text("場帳－全銘柄日足").find("2005"), std::string::npos);
     testing_support::expect_texts_fit(morvidf, "場帳－全銘柄日足");
@@ -583,7 +584,7 @@ TEST_F(MorvidfAsAUser, TheOpenDialogOpensACodeAndAFailedOpenLeavesTheOtherWindow
     ASSERT_TRUE(morvidf.wait_until_gone("場帳－全銘柄日足"));
     ASSERT_TRUE(MainWindow(morvidf, CHART_581));
     // A code the table does not hold is refused in the dialog, which stays.
-    RunFromMenu(session, morvidf, "f", 57601);
+    ChooseByLabel(session, morvidf, "f", "開く");
     ASSERT_TRUE(morvidf.wait_for_window(OPEN));
     session.press_keys("9 9 9");
     ASSERT_TRUE(session.click_control(morvidf, OPEN, OK));
@@ -604,7 +605,7 @@ TEST_F(MorvidfAsAUser, TheCodeSettingsRefuseAZeroMultiplierAndStayOpen) {
     auto [morvidf, main] = StartShown(session);
     ASSERT_TRUE(main);
     const std::string SETTINGS = "銘柄のプロパティ";
-    RunFromMenu(session, morvidf, "t", 32807);
+    ChooseByLabel(session, morvidf, "t", "銘柄のプロパティ");
     auto dialog = morvidf.wait_for_window(SETTINGS);
     ASSERT_TRUE(dialog);
     // The list of codes, the step, trading, month and mode groups, as the user first sees them.
@@ -656,7 +657,7 @@ TEST_F(MorvidfAsAUser, EntriesThatCannotWorkAreRefusedInTheirDialogsWhichStayOpe
     };
 
     // The defaults page: an empty width.
-    RunFromMenu(session, morvidf, "t", 32794);
+    ChooseByLabel(session, morvidf, "t", "オプション");
     ASSERT_TRUE(morvidf.wait_for_window(OPTIONS));
     testing_support::expect_texts_fit(morvidf, OPTIONS);
     refuse(OPTIONS, 1016, "ctrl+a BackSpace", "項目[表示幅]には整数を入力してください。");
@@ -680,7 +681,7 @@ TEST_F(MorvidfAsAUser, EntriesThatCannotWorkAreRefusedInTheirDialogsWhichStayOpe
     ASSERT_TRUE(morvidf.wait_until_gone(OPTIONS));
 
     // A fixed step of -1, then one that is text.
-    RunFromMenu(session, morvidf, "t", 32807);
+    ChooseByLabel(session, morvidf, "t", "銘柄のプロパティ");
     ASSERT_TRUE(morvidf.wait_for_window(SETTINGS));
     ASSERT_TRUE(eventually([&] { return morvidf.text(SETTINGS).find("32767") != std::string::npos; }));
     ASSERT_TRUE(session.click_control(morvidf, SETTINGS, 1009));
@@ -806,9 +807,9 @@ TEST_F(MorvidfAsAUser, TheChartsReportIsOpenedFromItsContextMenuAndFollowsTheCha
     EXPECT_TRUE(eventually([&] { return MainWindow(morvidf)->title == MAIN; })) << MainWindow(morvidf)->title;
 
     // Closing a report gives its chart the report command back.
-    RunFromMenu(session, morvidf, "a", 32901);
+    ChooseByLabel(session, morvidf, "a", "581  581 futures 標準モード");
     ASSERT_TRUE(MainWindow(morvidf, CHART_581));
-    RunFromMenu(session, morvidf, "w", 33003);
+    ChooseByLabel(session, morvidf, "w", "法示");
     ASSERT_TRUE(eventually(report_shown));
     session.press_keys("ctrl+w");
     ASSERT_TRUE(MainWindow(morvidf, CHART_581));

@@ -59,7 +59,7 @@ TEST_F(MorvidsOnTheDemo, AFirstStartOpensTheDefaultFavouritesChartWithItsSignals
         << " red and " << black << " black columns";
     // Its signal list: the first day of the chart's three months, then the days of the method's
     // signals, as the method document computes them without a window.
-    RunFromMenu(session, morvids, "w", 33003);
+    ChooseByLabel(session, morvids, "w", "法示");
     ASSERT_TRUE(eventually([&] {
         auto shown = MainWindow(morvids);
         return shown && shown->title.find("法示一覧") != std::string::npos;
@@ -82,7 +82,7 @@ TEST_F(MorvidsOnTheDemo, AFavouriteWithoutStockPricesSaysWhyNothingOpens) {
     // the demo opens from the open dialog.
     ASSERT_TRUE(morvids.wait_until_idle());
     EXPECT_EQ(MainWindow(morvids)->title, MAIN);
-    RunFromMenu(session, morvids, "f", 57601);
+    ChooseByLabel(session, morvids, "f", "開く");
     ASSERT_TRUE(morvids.wait_for_window("開く"));
     testing_support::expect_texts_fit(morvids, "開く");
     session.press_keys("1 3 0 1");
@@ -105,7 +105,7 @@ TEST_F(MorvidsOnTheDemo, ManyWindowsInANarrowingFrameDrawTheirTabsWithoutComplai
     for (int k = 1; k < 16; ++k) {
         RunFromMenu(session, morvids, "a", 32901 + k);
         ASSERT_TRUE(MainWindow(morvids, MAIN + " - " + std::to_string(1301 + 27 * k))) << k;
-        if (k % 3 == 0) RunFromMenu(session, morvids, "w", 33003);
+        if (k % 3 == 0) ChooseByLabel(session, morvids, "w", "法示");
     }
     for (int width : {900, 640, 800}) {
         // The frame's title names the active window and follows it a moment after a switch.

@@ -15,14 +15,14 @@ namespace {
 
 using namespace morvids_window;
 
-constexpr int ID_FILE_PRINT_PREVIEW = 57609, ID_REPORT = 33003, ID_SHEET = 32773, ID_CANDLE = 32796;
+constexpr int ID_FILE_PRINT_PREVIEW = 57609;
 
 class MorvidsPrintsAsAUser : public MorvidsAsAUser {
 protected:
-    // The chart of the first favourite, then (unless `command` is 0) the window the Window menu's
-    // command opens from it; its preview checked, its page compared with the reference picture
+    // The chart of the first favourite, then (unless `item` is empty) the window the Window menu's
+    // item of that label opens from it; its preview checked, its page compared with the reference picture
     // `picture` when one is named, and closed.
-    void check_printout(int command, const std::string& picture = {}) {
+    void check_printout(const std::string& item, const std::string& picture = {}) {
         testing_support::fix_print_time();
         WindowSession session;
         auto [morvids, main] = StartShown(session, MAIN + " - 7203");
@@ -30,9 +30,9 @@ protected:
         ASSERT_TRUE(morvids.wait_until_idle());
         const std::string chart_title = MainWindow(morvids)->title;
         std::optional<WindowState> window = MainWindow(morvids);
-        if (command) {
+        if (!item.empty()) {
             const auto before = session.capture(window->rect);
-            RunFromMenu(session, morvids, "w", command);
+            ChooseByLabel(session, morvids, "w", item);
             // The new window takes the main window's place: its title or its picture changes.
             ASSERT_TRUE(eventually([&] {
                 window = MainWindow(morvids);
@@ -60,19 +60,19 @@ protected:
 };
 
 TEST_F(MorvidsPrintsAsAUser, TheMethodChartPrints) {
-    check_printout(0);
+    check_printout("");
 }
 
 TEST_F(MorvidsPrintsAsAUser, TheCandlesPrint) {
-    check_printout(ID_CANDLE);
+    check_printout("ローソク足");
 }
 
 TEST_F(MorvidsPrintsAsAUser, TheSignalListPrints) {
-    check_printout(ID_REPORT, "morvids_signal_list_preview.png");
+    check_printout("法示", "morvids_signal_list_preview.png");
 }
 
 TEST_F(MorvidsPrintsAsAUser, TheDailySheetPrints) {
-    check_printout(ID_SHEET);
+    check_printout("場帳");
 }
 
 } // namespace

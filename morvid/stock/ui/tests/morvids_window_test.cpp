@@ -74,7 +74,7 @@ TEST_F(MorvidsAsAUser, TheSheetAndCandlesOfACodeOpenFromItsChart) {
     ASSERT_TRUE(main);
     ExpectMainTextsFit(morvids);
     // The window menu's daily sheet, then from the sheet its candle chart.
-    RunFromMenu(session, morvids, "w", 32773);
+    ChooseByLabel(session, morvids, "w", "場帳");
     std::optional<WindowState> sheet;
     ASSERT_TRUE(eventually([&] {
         sheet = MainWindow(morvids);
@@ -82,7 +82,7 @@ TEST_F(MorvidsAsAUser, TheSheetAndCandlesOfACodeOpenFromItsChart) {
     })) << (sheet ? sheet->title : "");
     ExpectMainTextsFit(morvids);
     const auto sheet_picture = session.capture(sheet->rect);
-    RunFromMenu(session, morvids, "w", 32796);
+    ChooseByLabel(session, morvids, "w", "ローソク足");
     // The candle chart of the sheet's document: the same title over a chart instead of rows.
     std::optional<WindowState> candles;
     EXPECT_TRUE(eventually([&] {
@@ -101,7 +101,7 @@ TEST_F(MorvidsAsAUser, TheCodeSettingsKeepTheFavouritesWhileAStepIsRefusedAndSto
     WindowSession session;
     auto [morvids, main] = StartShown(session);
     ASSERT_TRUE(main);
-    RunFromMenu(session, morvids, "t", 32807);
+    ChooseByLabel(session, morvids, "t", "銘柄のプロパティ");
     ASSERT_TRUE(morvids.wait_for_window(SETTINGS)) << morvids.errors().substr(0, 3000);
     testing_support::expect_texts_fit(morvids, SETTINGS);
     // The favourites' list first, the standard step's seven bands shown but not editable.
@@ -188,7 +188,7 @@ TEST_F(MorvidsAsAUser, TheOpenDialogTakesLetterCodesAndRefusesUnknownOnes) {
         std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/morvid/stock/ui/tests/references/morvids_main.png";
     EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), reference), "");
     const std::string OPEN = "開く";
-    RunFromMenu(session, morvids, "f", 57601);
+    ChooseByLabel(session, morvids, "f", "開く");
     ASSERT_TRUE(morvids.wait_for_window(OPEN));
     testing_support::expect_texts_fit(morvids, OPEN);
     // Lower-case letters find the code in upper case.
@@ -253,7 +253,7 @@ TEST_F(MorvidsAsAUser, TheFavouritesAreSortedAndStoredAsCodeTexts) {
     auto [morvids, main] = StartShown(session);
     ASSERT_TRUE(main);
     const std::string FAVOURITES = "お気に入り銘柄設定";
-    RunFromMenu(session, morvids, "a", 32799);
+    ChooseByLabel(session, morvids, "a", "お気に入り銘柄の設定");
     ASSERT_TRUE(morvids.wait_for_window(FAVOURITES)) << morvids.errors().substr(0, 3000);
     testing_support::expect_texts_fit(morvids, FAVOURITES);
     ASSERT_TRUE(eventually([&] { return morvids.text(FAVOURITES).find("表示されます。") != std::string::npos; }));
@@ -281,7 +281,7 @@ TEST_F(MorvidsAsAUser, EveryPeriodOfTheViewMenuReachesTheOpenSignalListWithItsDa
     const auto chart_shown = [&] { return active_title().rfind(MAIN + " - 7203", 0) == 0 && !list_shown(); };
     const std::string saved = std::string(std::getenv("CORVANE_SETTINGS_DIR")) + "/report.txt";
     // The list opens over the chart's three months.
-    RunFromMenu(session, morvids, "w", 33003);
+    ChooseByLabel(session, morvids, "w", "法示");
     ASSERT_TRUE(eventually(list_shown)) << active_title();
     EXPECT_EQ(SavedLines(session, morvids, saved), DriveLines("stock-report 7203 --days 70"));
     ASSERT_NE(DriveLines("stock-report 7203 --days 70"), DriveLines("stock-report 7203 --days 256"));
@@ -294,7 +294,7 @@ TEST_F(MorvidsAsAUser, EveryPeriodOfTheViewMenuReachesTheOpenSignalListWithItsDa
     } cases[] = {{"１年表示", 256, 0}, {"３ヶ月表示", 70, 0}, {"全体表示", 0, 0}, {"任意指定", 256, 1021}};
     const std::string PERIOD = "表示期間設定";
     for (const Case& c : cases) {
-        RunFromMenu(session, morvids, "w", 33001);
+        ChooseByLabel(session, morvids, "w", "Morvid");
         ASSERT_TRUE(eventually(chart_shown)) << active_title();
         ChooseByLabel(session, morvids, "v", c.label);
         if (c.dialog_choice) {
@@ -316,7 +316,7 @@ TEST_F(MorvidsAsAUser, AChartsSignalListClosesWithTheChart) {
     auto [morvids, main] = StartShown(session, MAIN + " - 7203");
     ASSERT_TRUE(main);
     ExpectMainTextsFit(morvids);
-    RunFromMenu(session, morvids, "w", 33003);
+    ChooseByLabel(session, morvids, "w", "法示");
     std::optional<WindowState> list;
     ASSERT_TRUE(eventually([&] {
         list = MainWindow(morvids);
@@ -345,7 +345,7 @@ TEST_F(MorvidsAsAUser, AChartsSignalListClosesWithTheChart) {
         list = MainWindow(morvids);
         return list && list->title.find("法示一覧") == std::string::npos;
     }));
-    RunFromMenu(session, morvids, "f", 57602);
+    ChooseByLabel(session, morvids, "f", "閉じる");
     EXPECT_TRUE(eventually([&] { return MainWindow(morvids)->title == MAIN; })) << MainWindow(morvids)->title;
     Exit(session, morvids);
 }
@@ -357,7 +357,7 @@ TEST_F(MorvidsAsAUser, AFavouritesDailyListWithoutCodesStaysOpenEmptyWithoutABox
     auto [morvids, main] = StartShown(session);
     ASSERT_TRUE(main);
     const std::string DATE = "場帖－お気に入り銘柄日足";
-    RunFromMenu(session, morvids, "b", 34100);
+    ChooseByLabel(session, morvids, "b", "お気に入り銘柄日足");
     ASSERT_TRUE(morvids.wait_for_window(DATE)) << morvids.errors().substr(0, 3000);
     testing_support::expect_texts_fit(morvids, DATE);
     ASSERT_TRUE(session.click_control(morvids, DATE, OK));
