@@ -25,6 +25,8 @@ const std::string kProperties = "CorMenuのプロパティ";
 const std::string kVersions = "Corvane 相場アプリケーション バージョン情報";
 const std::string kHelpGap = "ヘルプの不備";
 constexpr int kOk = 1;
+// The system and tray menus' items as the user reads them (the version item's text as the menus give it).
+const std::string kVersionItem = "パージョン情報", kIntoTray = "タスクトレイアイコンに入れる";
 // The system menu's Minimize and Close (platform::ui's kScMinimize and kScClose; this test
 // does not link the toolkit).
 constexpr int kScMinimize = 0xF020;
@@ -74,7 +76,7 @@ TEST_F(CorMenuAsAUser, MenusAndDialogsOpenAndClose) {
     EXPECT_EQ(commands(items), (std::vector<int>{system_item(0), system_item(1), system_item(2), system_item(3),
                                                  system_item(4), system_item(5), -1, kScMinimize, -1, SystemProperties,
                                                  -1, SystemVersion, SystemHelp, -1, kScClose}));
-    ASSERT_TRUE(session.choose_menu_item(menu, SystemVersion));
+    ASSERT_TRUE(session.choose_menu_item(menu, kVersionItem));
     ASSERT_TRUE(menu.wait_for_window(kVersions));
     EXPECT_NE(menu.text(kVersions).find("libLedra"), std::string::npos);
     testing_support::expect_texts_fit(menu, kVersions);
@@ -101,7 +103,7 @@ TEST_F(CorMenuAsAUser, MenusAndDialogsOpenAndClose) {
     // Into the tray, then the tray icon's menu.
     ASSERT_TRUE(session.tray_ready()) << "trayer draws the tray";
     ASSERT_FALSE(open_context_menu(session, menu).empty());
-    ASSERT_TRUE(session.choose_menu_item(menu, kScMinimize));
+    ASSERT_TRUE(session.choose_menu_item(menu, kIntoTray));
     ASSERT_TRUE(menu.wait_until_gone(kMain));
     testing_support::Rect tray;
     ASSERT_TRUE(eventually([&] { return (tray = session.tray_area()).width > 0; }));
@@ -112,21 +114,21 @@ TEST_F(CorMenuAsAUser, MenusAndDialogsOpenAndClose) {
                                 TrayToggle, -1, TrayProperties, -1, TrayVersion, TrayHelp, -1, TrayExit}));
     // The click did not bring the hidden window out of the tray by the back door.
     EXPECT_TRUE(menu.wait_until_gone(kMain, 300));
-    ASSERT_TRUE(session.choose_menu_item(menu, TrayVersion));
+    ASSERT_TRUE(session.choose_menu_item(menu, kVersionItem));
     ASSERT_TRUE(menu.wait_for_window(kVersions));
     ASSERT_TRUE(session.click_control(menu, kVersions, kOk));
     EXPECT_TRUE(menu.wait_until_gone(kVersions));
 
     session.click(tray.centre_x(), tray.centre_y());
-    ASSERT_TRUE(session.choose_menu_item(menu, TrayToggle));
+    ASSERT_TRUE(session.choose_menu_item(menu, "通常のウィンドウに戻す"));
     ASSERT_TRUE(menu.wait_for_window(kMain));
 
     // Ended from the tray menu while in the tray: the tray state is what is saved.
     ASSERT_FALSE(open_context_menu(session, menu).empty());
-    ASSERT_TRUE(session.choose_menu_item(menu, kScMinimize));
+    ASSERT_TRUE(session.choose_menu_item(menu, kIntoTray));
     ASSERT_TRUE(menu.wait_until_gone(kMain));
     session.click(tray.centre_x(), tray.centre_y());
-    ASSERT_TRUE(session.choose_menu_item(menu, TrayExit));
+    ASSERT_TRUE(session.choose_menu_item(menu, "CorMenuの終了"));
     EXPECT_EQ(menu.wait_exit(), 0);
     ASSERT_TRUE(saved_pos());
     EXPECT_EQ(saved_pos()->tray, 1);

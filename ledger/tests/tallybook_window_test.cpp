@@ -31,9 +31,9 @@ using testing_support::WindowSession;
 const std::string kMain = "Cor玉帳";
 const std::string kBoxCaption = "tallybook";
 const char* kProfileKey = "Software\\Corvane\\tallybook";
-constexpr int kFileNew = tallybook::CmdFileNew, kNewDeal = tallybook::CmdNewDeal, kShowAll = tallybook::CmdShowAll,
-              kFilter = tallybook::CmdFilter, kFont = tallybook::CmdFont, kExit = tallybook::CmdExit,
-              kPrintPreview = tallybook::CmdPrintPreview, kFileSave = tallybook::CmdFileSave;
+// Menu items as the user reads them.
+const std::string kFileNew = "新規作成", kNewDeal = "仕掛け", kShowAll = "全データ表示", kFilter = "フィルタ",
+                  kFont = "ﾌｫﾝﾄ", kExit = "アプリケーションの終了", kFileSave = "上書き保存";
 constexpr int kCode = 1001, kPrice = 1015, kQuantity = 1045, kMultiplier = 1022, kOk = 1, kNo = 7;
 
 // The first deal: 1301 bought on 24/03/01 at 900 and sold on 24/03/15 at 1000, a profit of 9810.
@@ -82,8 +82,9 @@ protected:
     }
 
     // Chooses an item of a menu of the main window's menu bar with the keys.
-    static void choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
-        testing_support::choose_from_menu(session, program, kMain, key, command);
+    static void choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& key,
+                                 const std::string& label) {
+        testing_support::choose_from_menu(session, program, kMain, key, label);
     }
 
     // A spot deal of 1301 sold at 1000, 100 shares, multiplier 1, entered through the deal dialog.
@@ -131,13 +132,11 @@ TEST_F(TallybookAsAUser, ReopensTheLastLedgerAndTakesATypedDeal) {
     session.right_click(main->rect.x + 300, main->rect.y + 136);
     auto items = program.wait_for_menu();
     ASSERT_FALSE(items.empty());
-    for (const auto& item : items) {
-        if (item.command == kShowAll) {
-            EXPECT_FALSE(item.enabled);
-        } else if (item.command == kNewDeal || item.command == kFilter) {
-            EXPECT_TRUE(item.enabled);
-        }
-    }
+    const auto show_all = testing_support::item_reading(items, kShowAll);
+    ASSERT_TRUE(show_all);
+    EXPECT_FALSE(show_all->enabled);
+    EXPECT_TRUE(testing_support::offers(items, kNewDeal));
+    EXPECT_TRUE(testing_support::offers(items, kFilter));
     session.press_keys("Escape");
     ASSERT_TRUE(program.wait_until_idle());
 
@@ -179,7 +178,7 @@ TEST_F(TallybookAsAUser, TheLedgerPrintsWholeValues) {
     ASSERT_TRUE(program.wait_until_idle());
     enter_deal(session, program);
     ASSERT_TRUE(program.wait_until_idle());
-    auto preview = testing_support::open_print_preview(session, program, *main, "f", kPrintPreview);
+    auto preview = testing_support::open_print_preview(session, program, *main, "f", "印刷プレビュー");
     ASSERT_TRUE(preview);
     EXPECT_EQ(testing_support::compare_page_with_reference(
                   session, *preview,
@@ -206,7 +205,7 @@ TEST_F(TallybookAsAUser, ALongRemarkWrapsBesideItsDealAtTheTableSize) {
     auto [program, main] = testing_support::start_shown(session, "tallybook", kMain);
     ASSERT_TRUE(main);
     ASSERT_TRUE(program.wait_until_idle());
-    auto preview = testing_support::open_print_preview(session, program, *main, "f", kPrintPreview);
+    auto preview = testing_support::open_print_preview(session, program, *main, "f", "印刷プレビュー");
     ASSERT_TRUE(preview);
     const auto printed = testing_support::read_printout(program, preview->title, 600, 1.0);
     ASSERT_TRUE(printed);
@@ -279,8 +278,7 @@ TEST_F(TallybookAsAUser, AMissingOrDamagedLastLedgerGivesItsErrorAndNoLedger) {
         EXPECT_NE(shown[0].find(c.text), std::string::npos) << shown[0];
         // No ledger: the file menu has no save.
         auto items = open_menu(session, program, kMain, "f");
-        for (const auto& item : items)
-            EXPECT_NE(item.command, kFileSave) << c.file;
+        EXPECT_FALSE(testing_support::item_reading(items, kFileSave)) << c.file;
         session.press_keys("Escape");
         ASSERT_TRUE(program.wait_until_idle());
         exit_through_menu(session, program);
@@ -356,8 +354,7 @@ TEST_F(TallybookAsAUser, ASecondStartLeavesOneProgramAndEnds) {
     EXPECT_TRUE(first.wait_for_window(kMain, 1000));
     // Its file was not passed on: the first still has no ledger.
     auto items = open_menu(session, first, kMain, "f");
-    for (const auto& item : items)
-        EXPECT_NE(item.command, kFileSave);
+    EXPECT_FALSE(testing_support::item_reading(items, kFileSave));
     session.press_keys("Escape");
     ASSERT_TRUE(first.wait_until_idle());
     exit_through_menu(session, first);

@@ -14,8 +14,7 @@ using testing_support::Image;
 const std::string kContractDialog = "銘柄選択";
 const std::string kPairDialog = "2銘柄選択";
 const std::string kRatioDialog = "取引比率設定";
-constexpr int kCandleChart = corspr::CmdCandleChart, kDualChart = corspr::CmdDualChart,
-              kTradeRatios = corspr::CmdTradeRatios, kFont = corspr::CmdFont, kPrintPreview = corspr::CmdPrintPreview;
+const std::string kCandleChart = "ﾛｰｿｸ足", kDualChart = "2銘柄ｻﾔ", kTradeRatios = "取引比率", kFont = "ﾌｫﾝﾄ";
 constexpr int kCode = corspr::ids::Code1, kFutures = corspr::ids::Futures1, kMonth = corspr::ids::Month1;
 constexpr int kCode2 = corspr::ids::Code2, kFutures2 = corspr::ids::Futures2, kMonth2 = corspr::ids::Month2, kRatio1 = corspr::ids::Ratio1, kRatio2 = corspr::ids::Ratio2;
 constexpr int kTradeRatio1 = corspr::ids::TradeRatio1, kTradeRatio2 = corspr::ids::TradeRatio2;
@@ -134,7 +133,7 @@ TEST_F(CorsprChartsAsAUser, ThePrintPreviewShowsBothPanesOnThePage) {
     ASSERT_TRUE(program.wait_until_idle());
     const auto main = program.wait_for_window(kMain);
     ASSERT_TRUE(main);
-    const auto preview = testing_support::open_print_preview(session, program, *main, "f", kPrintPreview);
+    const auto preview = testing_support::open_print_preview(session, program, *main, "f", "印刷ﾌﾟﾚﾋﾞｭｰ");
     ASSERT_TRUE(preview);
     // Both panes' value labels on the page: the price pane's and the lower pane's.
     const auto printed = testing_support::read_printout(program, preview->title, 600, 1.0);

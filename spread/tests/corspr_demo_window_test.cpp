@@ -16,7 +16,7 @@ using testing_support::Image;
 using testing_support::Rect;
 
 const std::string kPeriodDialog = "日付指定";
-constexpr int kSearch = corspr::CmdSearch;
+const std::string kSearch = "検索";
 constexpr int kFirstDate = corspr::ids::FirstDate, kLastDate = corspr::ids::LastDate;
 
 class CorsprNewcomer : public CorsprUser {};
@@ -177,7 +177,7 @@ TEST_F(CorsprNewcomer, TheSearchOverTheLastYearListsSignalsAndADoubleClickOpensT
     ASSERT_TRUE(program.wait_until_idle());
     EXPECT_TRUE(testing_support::expect_drawn_texts_read(program, kMain));
     const auto preview =
-        testing_support::open_print_preview(session, program, *main, "f", corspr::CmdPrintPreview);
+        testing_support::open_print_preview(session, program, *main, "f", "印刷ﾌﾟﾚﾋﾞｭｰ");
     ASSERT_TRUE(preview);
     testing_support::check_print_preview(session, program, *preview, [](int page, int) {
         return "Cor Spread   " + std::to_string(page);

@@ -11,8 +11,7 @@ namespace {
 using namespace corspr_user;
 
 const std::string kContractDialog = "銘柄選択";
-constexpr int kFourPrices = corspr::CmdFourPrices, kAllMonths = corspr::CmdAllMonths,
-              kCandleChart = corspr::CmdCandleChart, kPrintPreview = corspr::CmdPrintPreview;
+const std::string kFourPrices = "四本値", kAllMonths = "全限月", kCandleChart = "ﾛｰｿｸ足";
 constexpr int kCode = corspr::ids::Code1, kFutures = corspr::ids::Futures1, kMonth = corspr::ids::Month1, kDate = corspr::ids::DateEdit;
 
 // The footer of page n: the date, the program and the page's number.
@@ -26,15 +25,15 @@ protected:
     void check_preview(WindowSession& session, WindowProgram& program) {
         const auto main = program.wait_for_window(kMain);
         ASSERT_TRUE(main);
-        const auto preview = testing_support::open_print_preview(session, program, *main, "f", kPrintPreview);
+        const auto preview = testing_support::open_print_preview(session, program, *main, "f", "印刷ﾌﾟﾚﾋﾞｭｰ");
         ASSERT_TRUE(preview);
         testing_support::check_print_preview(session, program, *preview, footer_mark);
         ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
         ASSERT_TRUE(program.wait_until_idle());
     }
 
-    void choose_contract(WindowSession& session, WindowProgram& program, int command, const std::string& month) {
-        choose_from_menu(session, program, "t", command);
+    void choose_contract(WindowSession& session, WindowProgram& program, const std::string& item, const std::string& month) {
+        choose_from_menu(session, program, "t", item);
         ASSERT_TRUE(program.wait_for_window(kContractDialog));
         ASSERT_TRUE(program.wait_until_idle());
         type_into(session, program, kContractDialog, kCode, "5 1 2");

@@ -14,7 +14,7 @@ using namespace corspr_user;
 using testing_support::Image;
 
 const std::string kPeriodDialog = "日付指定";
-constexpr int kSearch = corspr::CmdSearch, kCloseAll = corspr::CmdCloseAll;
+const std::string kSearch = "検索", kCloseAll = "すべて閉じる";
 constexpr int kFirstDate = corspr::ids::FirstDate, kLastDate = corspr::ids::LastDate;
 
 class CorsprSearchAsAUser : public CorsprUser {

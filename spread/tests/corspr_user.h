@@ -27,7 +27,9 @@ using testing_support::WindowSession;
 inline const std::string kMain = "Cor Spread";
 inline const std::string kActionList = "ｱｸｼｮﾝﾘｽﾄ";
 inline const char* kProfileKey = "Software\\Corvane\\Cor Spread";
-inline constexpr int kFileClose = corspr::CmdFileClose, kExit = corspr::CmdExit, kOk = 1, kCancel = 2;
+// Menu items as the user reads them.
+inline const std::string kFileClose = "閉じる", kExit = "ｱﾌﾟﾘｹｰｼｮﾝの終了";
+inline constexpr int kOk = 1, kCancel = 2;
 
 using testing_support::eventually;
 using testing_support::pause;
@@ -44,17 +46,16 @@ protected:
     void SetUp() override { platform::settings::delete_tree(platform::Hive::User, kProfileKey); }
     void TearDown() override { testing_support::end_other_programs(); }
 
-    // Chooses an item of a menu of the main window's menu bar with the keys.
-    static void choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
-        testing_support::choose_from_menu(session, program, kMain, key, command);
+    // Chooses the item of a menu of the main window's menu bar that reads `label`, with the keys.
+    static void choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& key,
+                                 const std::string& label) {
+        testing_support::choose_from_menu(session, program, kMain, key, label);
     }
 
     // Whether the file menu offers 閉じる: a window is open in the main window.
     bool window_open(WindowSession& session, WindowProgram& program) {
         const auto items = testing_support::open_menu(session, program, kMain, "f");
-        const bool found = std::any_of(items.begin(), items.end(), [](const testing_support::MenuItemState& item) {
-            return item.command == kFileClose;
-        });
+        const bool found = testing_support::item_reading(items, kFileClose).has_value();
         session.press_keys("Escape");
         EXPECT_TRUE(program.wait_until_idle());
         return found;

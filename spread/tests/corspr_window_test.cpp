@@ -13,9 +13,7 @@ using namespace corspr_user;
 
 const std::string kLauncher = "CorMenu - Corvane  相場アプリケーション";
 const std::string kContractDialog = "銘柄選択";
-constexpr int kFourPrices = corspr::CmdFourPrices, kAllMonths = corspr::CmdAllMonths, kNewWindow = corspr::CmdNewWindow;
-constexpr int kBlockOfDay = corspr::CmdBlockOfDay, kFourPricesOfMonth = corspr::CmdFourPricesOfMonth,
-              kCandleOfMonth = corspr::CmdCandleOfMonth, kHelp = corspr::CmdHelp;
+const std::string kFourPrices = "四本値", kAllMonths = "全限月", kNewWindow = "新しいｳｨﾝﾄﾞｳを開く";
 constexpr int kDate = corspr::ids::DateEdit;
 constexpr int kCode = corspr::ids::Code1, kFutures = corspr::ids::Futures1, kMonth = corspr::ids::Month1, kShowOnBoot = corspr::action_ids::ShowOnBoot, kList = corspr::action_ids::List;
 
@@ -163,12 +161,12 @@ TEST_F(CorsprAsAUser, AllMonthsOpenTheBlockOfADayThatStepsWithShiftDown) {
     ASSERT_TRUE(session.raise_window(kMain));
     ASSERT_TRUE(program.wait_until_idle());
 
-    // The keyboard's context menu: menu 142.
+    // The keyboard's context menu, as the user reads it ("" a separator).
     session.press_keys("Menu");
-    std::vector<int> commands;
+    std::vector<std::string> labels;
     for (const auto& item : program.wait_for_menu())
-        commands.push_back(item.separator ? 0 : item.command);
-    EXPECT_EQ(commands, (std::vector<int>{kBlockOfDay, kFourPricesOfMonth, kCandleOfMonth, 0, kHelp}));
+        labels.push_back(item.separator ? "" : testing_support::read_label(item.label));
+    EXPECT_EQ(labels, (std::vector<std::string>{"ﾌﾞﾛｯｸ", "四本値", "ﾛｰｿｸ足", "", "ﾍﾙﾌﾟ"}));
     session.press_keys("Escape");
     ASSERT_TRUE(program.wait_until_idle());
 

@@ -280,7 +280,7 @@ Rect preview_page(const Image& shot) {
 }
 
 std::optional<WindowState> open_print_preview(WindowSession& session, WindowProgram& program,
-                                              const WindowState& window, const std::string& key, int command,
+                                              const WindowState& window, const std::string& key, const std::string& label,
                                               const std::function<void()>& answer) {
     // The preview may share its title with a window already shown (a document's own window):
     // it is the shown window that was not there before, by title and place.
@@ -291,7 +291,7 @@ std::optional<WindowState> open_print_preview(WindowSession& session, WindowProg
     std::vector<WindowState> before;
     for (const WindowState& shown : program.windows())
         if (shown.shown) before.push_back(shown);
-    if (!choose_from_menu(session, program, window, key, command)) return std::nullopt;
+    if (!choose_from_menu(session, program, window, key, label)) return std::nullopt;
     if (answer) answer();
     std::optional<WindowState> preview;
     eventually([&] {

@@ -1,6 +1,7 @@
 #include <testing/user_actions.h>
 
 #include <platform/program_link.h>
+#include <platform/text_encoding.h>
 #include <platform/ui/text_fit.h>
 #include <platform/ui/wx_text.h>
 
@@ -140,10 +141,9 @@ ShownProgram start_shown(WindowSession& session, const std::string& program, con
         session, program, [&main_title](WindowProgram& started) { return started.wait_for_window(main_title); }, args);
 }
 
-bool offers(const std::vector<MenuItemState>& items, int command) {
-    return std::any_of(items.begin(), items.end(), [command](const MenuItemState& item) {
-        return !item.separator && item.enabled && item.command == command;
-    });
+bool offers(const std::vector<MenuItemState>& items, const std::string& label) {
+    const auto item = item_reading(items, label);
+    return item && item->enabled;
 }
 
 std::vector<TabState> wait_for_tabs(WindowProgram& program, const std::string& title, std::size_t count) {
@@ -181,9 +181,10 @@ std::vector<MenuItemState> open_menu(WindowSession& session, WindowProgram& prog
 
 namespace {
 
-bool choose_from(WindowSession& session, WindowProgram& program, const std::vector<MenuItemState>& items, int command) {
-    if (offers(items, command)) return session.choose_menu_item(program, command);
-    ADD_FAILURE() << "the menu does not offer " << command;
+bool choose_from(WindowSession& session, WindowProgram& program, const std::vector<MenuItemState>& items,
+                 const std::string& label) {
+    if (offers(items, label)) return session.choose_menu_item(program, label);
+    ADD_FAILURE() << "the menu does not offer " << platform::text::cp932_to_utf8(label);
     if (!items.empty()) {
         session.press_keys("Escape");
         eventually([&] { return !program.menu_open(); });
@@ -194,13 +195,13 @@ bool choose_from(WindowSession& session, WindowProgram& program, const std::vect
 } // namespace
 
 bool choose_from_menu(WindowSession& session, WindowProgram& program, const WindowState& window, const std::string& key,
-                      int command) {
-    return choose_from(session, program, open_menu(session, program, window, key), command);
+                      const std::string& label) {
+    return choose_from(session, program, open_menu(session, program, window, key), label);
 }
 
 bool choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& title, const std::string& key,
-                      int command) {
-    return choose_from(session, program, open_menu(session, program, title, key), command);
+                      const std::string& label) {
+    return choose_from(session, program, open_menu(session, program, title, key), label);
 }
 
 bool type_into(WindowSession& session, WindowProgram& program, const std::string& dialog, int control,

@@ -700,16 +700,46 @@ int highlighted_place(const std::vector<MenuItemState>& items) {
 
 } // namespace
 
-bool WindowSession::choose_menu_item(WindowProgram& program, int command) {
+std::string read_label(std::string label) {
+    label = label.substr(0, label.find('\t'));
+    // A key only shown, in brackets after two blanks: "ﾌﾞﾛｯｸ(&B)  (Enter)".
+    if (const auto shown = label.find("  ("); shown != std::string::npos && label.back() == ')') label.erase(shown);
+    // A key after a blank: a combination ("Ctrl+O"), a function key ("F5") or a named key.
+    if (const auto space = label.rfind(' '); space != std::string::npos) {
+        static const std::set<std::string> named{"Enter", "Ins", "Del", "Esc", "Tab", "Space", "Home", "End"};
+        const std::string key = label.substr(space + 1);
+        const bool function_key = key.size() > 1 && key[0] == 'F' && std::isdigit(static_cast<unsigned char>(key[1]));
+        if (key.find('+') != std::string::npos || function_key || named.count(key)) label.erase(space);
+    }
+    if (const auto open = label.find("(&"); open != std::string::npos && label.find(')', open) != std::string::npos)
+        label.erase(open, label.find(')', open) - open + 1);
+    label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
+    while (!label.empty() && label.back() == '.')
+        label.pop_back();
+    return label;
+}
+
+std::optional<MenuItemState> item_reading(const std::vector<MenuItemState>& items, const std::string& label) {
+    const auto item = std::find_if(items.begin(), items.end(), [&](const MenuItemState& shown) {
+        return !shown.separator && read_label(shown.label) == label;
+    });
+    if (item == items.end()) return std::nullopt;
+    return *item;
+}
+
+bool WindowSession::choose_menu_item(WindowProgram& program, const std::string& label) {
     // The menu that holds the item (a submenu opens a moment after the key that opens it).
     std::vector<MenuItemState> items;
-    const auto holds_it = [&](const MenuItemState& item) { return !item.separator && item.command == command; };
+    const auto holds_it = [&](const MenuItemState& item) { return !item.separator && read_label(item.label) == label; };
     poll_until(10000, [&] {
         items = program.menu_items().value_or(std::vector<MenuItemState>{});
         return std::any_of(items.begin(), items.end(), holds_it) || !program.process().running();
     });
     const auto target = std::find_if(items.begin(), items.end(), holds_it);
-    if (target == items.end() || !target->enabled) return false;
+    if (target == items.end() || !target->enabled) {
+        ADD_FAILURE() << "the menu offers no " << platform::text::cp932_to_utf8(label);
+        return false;
+    }
     const int wanted = static_cast<int>(target - items.begin());
     // Down moves the highlight to the next item that can be chosen (from the last to the
     // first); a menu that opened with nothing highlighted takes the first Down to its first.
@@ -717,7 +747,7 @@ bool WindowSession::choose_menu_item(WindowProgram& program, int command) {
     int place = highlighted_place(items);
     for (std::size_t keys = 0; place != wanted; ++keys) {
         if (keys > 3 * items.size() + 6) {
-            ADD_FAILURE() << "the menu's highlight did not reach its item " << command;
+            ADD_FAILURE() << "the menu's highlight did not reach its item " << platform::text::cp932_to_utf8(label);
             return false;
         }
         press_keys("Down");
@@ -731,7 +761,7 @@ bool WindowSession::choose_menu_item(WindowProgram& program, int command) {
             return closed || place != before;
         });
         if (closed) {
-            ADD_FAILURE() << "the menu closed before its item " << command << " was highlighted";
+            ADD_FAILURE() << "the menu closed before its item " << platform::text::cp932_to_utf8(label) << " was highlighted";
             return false;
         }
     }
@@ -745,7 +775,7 @@ bool WindowSession::choose_menu_item(WindowProgram& program, int command) {
             }))
             return true;
     }
-    ADD_FAILURE() << "the menu stayed open after Return on its item " << command;
+    ADD_FAILURE() << "the menu stayed open after Return on its item " << platform::text::cp932_to_utf8(label);
     return false;
 }
 

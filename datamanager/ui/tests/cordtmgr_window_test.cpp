@@ -274,7 +274,7 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
     // page, the window's title and "n/m ページ" above it.
     std::optional<testing_support::WindowState> preview;
     for (int attempt = 0; attempt < 5 && !preview; ++attempt)
-        preview = testing_support::open_print_preview(session, program, *main, "f", commands::PrintPreview);
+        preview = testing_support::open_print_preview(session, program, *main, "f", "印刷ﾌﾟﾚﾋﾞｭｰ");
     ASSERT_TRUE(preview);
     const auto printed = testing_support::read_printout(program, preview->title, 600, 1.0);
     ASSERT_TRUE(printed);
@@ -430,7 +430,7 @@ TEST_F(Cordtmgr, EachDocumentWindowClosesAloneByItsTabsButtonAndCtrlF4LosingNoth
     std::ofstream(file, std::ios::binary) << original;
     // The toolkit's own chooser (not listed by the probe): the path typed into its location.
     choose_file(session, program, file,
-                [&] { ASSERT_TRUE(testing_support::choose_from_menu(session, program, *main, "f", commands::FileOpen)); });
+                [&] { ASSERT_TRUE(testing_support::choose_from_menu(session, program, *main, "f", "開く")); });
     auto shown = tabs(2);
     ASSERT_EQ(shown.size(), 2u);
     ASSERT_TRUE(contains(shown[1].title, "kept.txt")) << shown[1].title;
@@ -514,7 +514,7 @@ TEST_F(Cordtmgr, ThePriceEditorPrintsWholeValues) {
     // The editor's menus take the bar's place a moment after its text shows.
     std::optional<testing_support::WindowState> preview;
     for (int attempt = 0; attempt < 5 && !preview; ++attempt)
-        preview = testing_support::open_print_preview(session, program, *main, "f", commands::PrintPreview);
+        preview = testing_support::open_print_preview(session, program, *main, "f", "印刷ﾌﾟﾚﾋﾞｭｰ");
     ASSERT_TRUE(preview);
     EXPECT_EQ(testing_support::compare_page_with_reference(session, *preview, reference("four_prices_preview")), "");
     testing_support::check_print_preview(session, program, *preview, testing_support::page_of_pages);

@@ -130,7 +130,7 @@ TEST_F(ReadmeTeletext, TheStepsThroughTheSettingsDialogImportTheNewDay) {
             session_.press_keys("Escape Escape");
             return false;
         }
-        return session_.choose_menu_item(program, teletext->command);
+        return session_.choose_menu_item(program, testing_support::read_label(teletext->label));
     };
     ASSERT_TRUE(open_plugin_item("設定"));
     auto dialog = program.wait_for_window(kSettings);

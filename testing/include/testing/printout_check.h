@@ -4,7 +4,7 @@
 // printer's resolution (through the window probe's "printout" request) and as the preview shows
 // them on the screen.
 //
-//   auto preview = testing_support::open_print_preview(session, program, *main, "f", 57609);
+//   auto preview = testing_support::open_print_preview(session, program, *main, "f", "印刷プレビュー");
 //   ASSERT_TRUE(preview);
 //   testing_support::check_print_preview(session, program, *preview, testing_support::page_of_pages);
 #include <testing/window_session.h>
@@ -85,12 +85,12 @@ std::vector<std::string> small_text_faults(const Printout& printout, int least_h
 // The page of a print preview's picture: inside its dark frame on the preview's grey ground.
 Rect preview_page(const Image& shot);
 
-// Opens the print preview with the menu of the window's menu bar (alt+key, then the command) as
-// a user does; the preview's window once it shows, nothing when none came. A command that asks
+// Opens the print preview with the menu of the window's menu bar (alt+key, then the item that
+// reads `label`) as a user does; the preview's window once it shows, nothing when none came. A command that asks
 // something first (a question box) has it answered by `answer`, which returns once the question
 // has gone.
 std::optional<WindowState> open_print_preview(WindowSession& session, WindowProgram& program,
-                                              const WindowState& window, const std::string& key, int command,
+                                              const WindowState& window, const std::string& key, const std::string& label,
                                               const std::function<void()>& answer = {});
 
 // Programs started after this print their pages at one fixed moment (2025/03/07 12:34:56 UTC),

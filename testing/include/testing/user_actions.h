@@ -3,7 +3,7 @@
 // shows, open a menu of the menu bar with its mnemonic and choose an item with the keys, type
 // over a dialog's edit.
 //
-//   ASSERT_TRUE(testing_support::choose_from_menu(session, program, "Cor Spread", "f", 57665));
+//   ASSERT_TRUE(testing_support::choose_from_menu(session, program, "Cor Spread", "f", "閉じる"));
 //   EXPECT_TRUE(testing_support::eventually([&] { return !program.text(title).empty(); }));
 #include <testing/window_session.h>
 
@@ -74,8 +74,8 @@ std::vector<TabState> wait_for_tabs(WindowProgram& program, const std::string& t
 std::vector<TabState> wait_for_tabs(WindowProgram& program, const std::function<std::string()>& title,
                                     std::size_t count);
 
-// Whether the menu holds the command as an item that can be chosen.
-bool offers(const std::vector<MenuItemState>& items, int command);
+// Whether the menu holds an item that reads `label` (read_label) and can be chosen.
+bool offers(const std::vector<MenuItemState>& items, const std::string& label);
 
 // Opens a menu of the window's menu bar with its mnemonic (alt+key), the keyboard given to the
 // window first; the menu's items as it shows them.
@@ -85,12 +85,13 @@ std::vector<MenuItemState> open_menu(WindowSession& session, WindowProgram& prog
 std::vector<MenuItemState> open_menu(WindowSession& session, WindowProgram& program, const std::string& title,
                                      const std::string& key);
 
-// Opens the menu and chooses the command with the keys (WindowSession::choose_menu_item); false,
-// the test failed and the menu closed again, when the menu does not offer it.
+// Opens the menu and chooses the item that reads `label` with the keys, as a user picks it
+// (WindowSession::choose_menu_item); false, the test failed and the menu closed again, when the
+// menu does not offer it.
 bool choose_from_menu(WindowSession& session, WindowProgram& program, const WindowState& window, const std::string& key,
-                      int command);
+                      const std::string& label);
 bool choose_from_menu(WindowSession& session, WindowProgram& program, const std::string& title, const std::string& key,
-                      int command);
+                      const std::string& label);
 
 // Clicks an edit of the dialog and types the keys over what it holds; false, the test failed,
 // when the dialog has no such control to click.

@@ -10,7 +10,7 @@
 //   EXPECT_NE(program.text(other_title).find(...), std::string::npos);
 //   session.right_click(main->rect.x + 5, main->rect.y + 5);   // the context menu opens
 //   auto items = program.wait_for_menu();                // its items, states and labels
-//   session.choose_menu_item(program, 2080);             // chosen with the keyboard
+//   session.choose_menu_item(program, "コピー");         // chosen by its label, with the keyboard
 //   session.press_keys("Escape");
 //   EXPECT_EQ(compare_with_reference(session.capture(main->rect), reference_png), "");
 //
@@ -87,6 +87,13 @@ struct MenuItemState {
     bool highlighted = false; // the item the menu shows selected, which Return would choose
     std::string label;
 };
+
+// A menu item's label as a user reads it: without its key ("\tCtrl+O", or " Ctrl+O", " F5" and
+// "  (Enter)" as a menu may show it), its mnemonic ("(&O)", "&") and its trailing "...":
+// "開く(&O)...\tCtrl+O" reads "開く".
+std::string read_label(std::string label);
+// The item of the menu that reads `label`; nothing when there is none.
+std::optional<MenuItemState> item_reading(const std::vector<MenuItemState>& items, const std::string& label);
 
 struct Image {
     int width = 0, height = 0;
@@ -234,13 +241,14 @@ public:
     void type_text(const std::string& text);
     // Gives the keyboard to the top-level window at the point (Xvfb has no window manager).
     void focus_at(int x, int y);
-    // Chooses an item of the open popup menu by its command id with the keyboard (waiting for
-    // a menu that holds the item, as a submenu opens a moment after its key): moves the
-    // highlight with Down until the menu shows the item highlighted, then presses Return until
-    // the menu has closed. Each key waits for the menu to follow it, and a key the menu missed
-    // (it takes the keyboard a moment after it shows) is pressed again. False when the item is
-    // not in the menu, cannot be chosen, or the menu did not follow the keys.
-    bool choose_menu_item(WindowProgram& program, int command);
+    // Chooses the item of the open popup menu that reads `label` as a user reads it (read_label)
+    // with the keyboard, as a user picks it: by what it says, never by its command id. Waits for
+    // a menu that holds the item (a submenu opens a moment after its key), moves the highlight
+    // with Down until the menu shows the item highlighted, then presses Return until the menu
+    // has closed. Each key waits for the menu to follow it, and a key the menu missed (it takes
+    // the keyboard a moment after it shows) is pressed again. False, the test failed, when the
+    // item is not in the menu, cannot be chosen, or the menu did not follow the keys.
+    bool choose_menu_item(WindowProgram& program, const std::string& label);
 
     // The shown top-level windows of the screen as X lists them (without a window manager: the
     // programs' windows, open menus, the tray), also the toolkit's own dialogs (file and font

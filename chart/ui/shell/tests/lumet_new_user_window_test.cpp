@@ -29,20 +29,14 @@ namespace {
 using testing_support::Image;
 using testing_support::Rect;
 
-constexpr int kNewChart = 32844;
-constexpr int kSaveAs = 57604;
-constexpr int kPrintPreview = 57609;
-constexpr int kNewSpreadLedger = 32799;
-constexpr int kNewOptionLedger = 32818;
-constexpr int kNewConditionList = 32823;
-constexpr int kPreferences = 32843;
+// Menu items as the user reads them.
+const std::string kSaveAs = "名前を付けて保存", kNewSpreadLedger = "全限月サヤ場帳", kNewOptionLedger = "オプション場帳",
+                  kNewConditionList = "検索・検証条件", kPreferences = "設定";
 constexpr int kReplaceName = 1110;
 constexpr int kDailyStep = 1029;
 constexpr int kCode = 1000;
 constexpr int kIndicator = 1043;
 constexpr int kDelivery = 1057;
-constexpr int kWidthLargest = 32777;
-constexpr int kWidthSmallest = 32782;
 
 const std::string kStepSheet = "新規チャート";
 const std::string kSeriesSheet = "銘柄選択";
@@ -124,7 +118,7 @@ protected:
     void check_preview_from_menu(WindowSession& session, WindowProgram& lumet) {
         const auto main = lumet.wait_for_window(kMain);
         ASSERT_TRUE(main);
-        const auto preview = testing_support::open_print_preview(session, lumet, *main, "f", kPrintPreview);
+        const auto preview = testing_support::open_print_preview(session, lumet, *main, "f", "印刷プレビュー");
         ASSERT_TRUE(preview);
         testing_support::check_print_preview(session, lumet, *preview, header_mark);
         ASSERT_TRUE(testing_support::close_print_preview(session, lumet, *preview));
@@ -191,13 +185,13 @@ protected:
         return eventually([&] { return session.raise_window(title); });
     }
 
-    // The width submenu of the chart window's view menu: its checked item.
-    int checked_width(WindowSession& session, WindowProgram& lumet) {
+    // The width submenu of the chart window's view menu: its checked item, as the user reads it.
+    std::string checked_width(WindowSession& session, WindowProgram& lumet) {
         const auto items = open_submenu(session, lumet, "v");
-        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const auto& i) { return i.command == kWidthLargest; }));
-        int checked = 0;
+        EXPECT_EQ(labels(items), (std::vector<std::string>{"最大", "大", "中", "小", "最小"}));
+        std::string checked;
         for (const auto& item : items)
-            if (item.checked) checked = item.command;
+            if (item.checked) checked = testing_support::read_label(item.label);
         session.press_keys("Escape Escape");
         EXPECT_TRUE(eventually([&] { return !lumet.menu_open(); }));
         return checked;
@@ -220,10 +214,10 @@ TEST_F(NewUser, ColumnWidthCommandsRedrawTheChartAtOnceAndMarkTheirItem) {
     struct Case {
         std::string keys;
         int pixels;
-        int command;
+        std::string width; // the width submenu's item it checks
     };
     std::map<int, int> distance;
-    for (const Case& c : {Case{"ctrl+5", 16, kWidthLargest}, Case{"ctrl+1", 2, kWidthSmallest}}) {
+    for (const Case& c : {Case{"ctrl+5", 16, "最大"}, Case{"ctrl+1", 2, "最小"}}) {
         session.click(area.centre_x(), area.centre_y());
         session.press_keys(c.keys);
         // Redrawn at once: no other input comes before the picture changes.
@@ -232,7 +226,7 @@ TEST_F(NewUser, ColumnWidthCommandsRedrawTheChartAtOnceAndMarkTheirItem) {
             return distance[c.pixels] > 0 && (c.pixels == 16 ? distance[c.pixels] > 200 : distance[c.pixels] < 60);
         })) << c.keys
             << ": month lines " << distance[c.pixels] << " apart";
-        EXPECT_EQ(checked_width(session, lumet), c.command) << c.keys;
+        EXPECT_EQ(checked_width(session, lumet), c.width) << c.keys;
     }
     // About a month of trading days a month line, 16 and 2 pixels a day.
     EXPECT_NEAR(static_cast<double>(distance[16]) / distance[2], 8.0, 1.5);
@@ -250,12 +244,12 @@ TEST_F(NewUser, TheDemoHistoryReadsAtTheNarrowestAndWidestColumnsOnScreenAndOnPa
     ASSERT_TRUE(main);
     const Rect area = chart_area(main->rect);
     ASSERT_TRUE(eventually([&] { return candle_columns(session.capture(main->rect), area) > area.width / 4; }));
-    for (const auto& [keys, command] : {std::pair<const char*, int>{"ctrl+1", kWidthSmallest}, {"ctrl+5", kWidthLargest}}) {
+    for (const auto& [keys, width] : {std::pair<const char*, const char*>{"ctrl+1", "最小"}, {"ctrl+5", "最大"}}) {
         SCOPED_TRACE(keys);
         session.click(area.centre_x(), area.centre_y());
         session.press_keys(keys);
         ASSERT_TRUE(lumet.wait_until_idle());
-        EXPECT_EQ(checked_width(session, lumet), command);
+        EXPECT_EQ(checked_width(session, lumet), width);
         // The right end, where the chart opens, and the start of the history.
         EXPECT_TRUE(testing_support::expect_drawn_texts_read(lumet, kMain));
         session.click(area.centre_x(), area.centre_y());
@@ -263,7 +257,7 @@ TEST_F(NewUser, TheDemoHistoryReadsAtTheNarrowestAndWidestColumnsOnScreenAndOnPa
         ASSERT_TRUE(lumet.wait_until_idle());
         EXPECT_TRUE(testing_support::expect_drawn_texts_read(lumet, kMain));
         // The whole history, as the range question offers it.
-        const auto preview = testing_support::open_print_preview(session, lumet, *main, "f", kPrintPreview, [&] {
+        const auto preview = testing_support::open_print_preview(session, lumet, *main, "f", "印刷プレビュー", [&] {
             ASSERT_TRUE(lumet.wait_for_window("印刷範囲の確認"));
             session.press_keys("Return");
             ASSERT_TRUE(lumet.wait_until_gone("印刷範囲の確認"));
@@ -401,18 +395,19 @@ TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     auto recent = std::find_if(file.begin(), file.end(),
                                [](const auto& item) { return item.label.find("a.lqg") != std::string::npos; });
     ASSERT_NE(recent, file.end());
-    auto exit = std::find_if(file.begin(), file.end(), [](const auto& item) { return item.command == kExit; });
+    auto exit = std::find_if(file.begin(), file.end(),
+                             [](const auto& item) { return testing_support::read_label(item.label) == kExit; });
     ASSERT_NE(exit, file.end());
     EXPECT_LT(recent - file.begin(), exit - file.begin());
     EXPECT_TRUE((recent - 1)->separator);
     EXPECT_TRUE((exit - 1)->separator);
-    choose(session, lumet, file, recent->command);
+    choose(session, lumet, file, testing_support::read_label(recent->label));
     ASSERT_TRUE(eventually([&] { return tree_series(texts()).size() == 2; })) << texts();
     // The chart's menus take the menu bar once lumet has done with opening it.
     ASSERT_TRUE(lumet.wait_until_idle());
 
     // The preview: the range question, then pages whose first strip spans the printable width.
-    const auto preview = testing_support::open_print_preview(session, lumet, *main, "f", kPrintPreview, [&] {
+    const auto preview = testing_support::open_print_preview(session, lumet, *main, "f", "印刷プレビュー", [&] {
         ASSERT_TRUE(lumet.wait_for_window("印刷範囲の確認"));
         session.press_keys("Return");
         ASSERT_TRUE(lumet.wait_until_gone("印刷範囲の確認"));

@@ -44,14 +44,6 @@ int empty_tree_row(const testing_support::WindowState& main) {
     return main.rect.y + main.rect.height - 80;
 }
 
-// The command of the open menu's item whose label starts with `label` (as the user reads it,
-// its mnemonic and key aside); 0 when there is none.
-int labelled(const std::vector<testing_support::MenuItemState>& items, const std::string& label) {
-    for (const auto& item : items)
-        if (!item.separator && item.label.rfind(label, 0) == 0) return item.command;
-    return 0;
-}
-
 // The status bar's read-out of a chart's cursor ("05/12/29 木 : 5845.41 ..."), or nothing.
 std::string read_out_line(WindowProgram& lumet) {
     std::istringstream lines(lumet.text(kMain));
@@ -192,9 +184,7 @@ TEST_F(LumetTheSecondTime, TheTableOfAChartClosesAlone) {
     for (const std::string how : {"button", "ctrl+F4"}) {
         SCOPED_TRACE(how);
         auto items = open_menu(session, lumet, "v");
-        const int table_command = labelled(items, "表形式");
-        ASSERT_NE(table_command, 0);
-        choose(session, lumet, items, table_command);
+        choose(session, lumet, items, "表形式");
         auto tabs = wait_for_tabs(lumet, 2);
         ASSERT_EQ(tabs.size(), 2u);
         ASSERT_TRUE(lumet.wait_until_idle());

@@ -29,12 +29,13 @@ using testing_support::WindowSession;
 inline const std::string kMain = "Lumetra";
 inline const std::string kSplash = "Lumetra Splash";
 inline const char* kProfileKey = "Software\\Corvane\\Lumetra";
-inline constexpr int kExit = 57665;
+inline const std::string kExit = "アプリケーションの終了";
 
-inline std::vector<int> commands(const std::vector<testing_support::MenuItemState>& items) {
-    std::vector<int> result;
+// A menu's items as the user reads them (testing_support::read_label), its separators left out.
+inline std::vector<std::string> labels(const std::vector<testing_support::MenuItemState>& items) {
+    std::vector<std::string> result;
     for (const auto& item : items)
-        if (!item.separator) result.push_back(item.command);
+        if (!item.separator) result.push_back(testing_support::read_label(item.label));
     return result;
 }
 
@@ -177,7 +178,7 @@ protected:
         while (!parent.empty() && std::chrono::steady_clock::now() < until) {
             const auto now = lumet.menu_items();
             if (now && now->empty()) break;
-            if (now && commands(*now) != commands(parent)) return *now;
+            if (now && labels(*now) != labels(parent)) return *now;
             if (now && !pressed && now->front().highlighted) {
                 session.press_keys("Right");
                 pressed = true;
@@ -187,11 +188,12 @@ protected:
         return {};
     }
 
-    // Chooses an item of the menu that has just opened (its items as it opened) with the keyboard.
+    // Chooses the item that reads `label` of the menu that has just opened (its items as it
+    // opened) with the keyboard.
     void choose(WindowSession& session, WindowProgram& lumet, const std::vector<testing_support::MenuItemState>& opened,
-                int command) {
-        ASSERT_FALSE(opened.empty()) << "no menu open to choose " << command << " from";
-        EXPECT_TRUE(session.choose_menu_item(lumet, command)) << command;
+                const std::string& label) {
+        ASSERT_FALSE(opened.empty()) << "no menu open to choose " << platform::text::cp932_to_utf8(label) << " from";
+        EXPECT_TRUE(session.choose_menu_item(lumet, label));
     }
 
     void exit_through_menu(WindowSession& session, WindowProgram& lumet) {

@@ -38,7 +38,6 @@ namespace {
 
 const std::string kHelpGap = "ヘルプの不備";
 const std::string kNewChooser = "新規";
-constexpr int kHelpFinder = 57667;
 
 // An empty search-condition list.
 std::string condition_list_file() {
@@ -75,29 +74,28 @@ TEST_F(LumetAsAUser, FreshStartShowsItsMenusAndWritesItsSettingsAtExit) {
 
     struct Menu {
         std::string key;
-        std::vector<int> expected;
+        std::vector<std::string> expected;
     };
     const Menu menus[] = {
-        {"v", {32771}},
-        {"t", {32810, 32843, 32816}},
-        {"w", {32788}},
-        {"h", {57667, 57664}},
+        {"v", {"フォント"}},
+        {"t", {"玉帳", "設定", "既定の色"}},
+        {"w", {"すべて閉じる"}},
+        {"h", {"トピックの検索", "バージョン情報"}},
     };
     for (const Menu& menu : menus) {
         auto items = open_menu(session, lumet, menu.key);
-        EXPECT_EQ(commands(items), menu.expected) << menu.key;
+        EXPECT_EQ(labels(items), menu.expected) << menu.key;
         session.press_keys("Escape");
         ASSERT_TRUE(lumet.wait_until_idle());
     }
     auto file = open_menu(session, lumet, "f");
-    auto file_commands = commands(file);
-    for (int command : {57600, 57601, 32851, 32852, 57606, kExit})
-        EXPECT_NE(std::find(file_commands.begin(), file_commands.end(), command), file_commands.end()) << command;
+    for (const std::string label : {"新規作成", "開く", "一括検索", "一括検証", "プリンタの設定", kExit.c_str()})
+        EXPECT_TRUE(testing_support::item_reading(file, label)) << platform::text::cp932_to_utf8(label);
     session.press_keys("Escape");
 
     // No help book beside the program: the finder reports it in a real box.
     auto help = open_menu(session, lumet, "h");
-    choose(session, lumet, help, kHelpFinder);
+    choose(session, lumet, help, "トピックの検索");
     ASSERT_TRUE(lumet.wait_for_window(kHelpGap));
     const std::string book = platform::text::utf8_to_cp932(
         platform::paths::join(std::getenv("CORVANE_BIN_DIR") ? std::getenv("CORVANE_BIN_DIR") : "", "lumet.htb"));
@@ -242,7 +240,7 @@ TEST_F(LumetAsAUser, ReportsAndConditionListsPrintWholeValues) {
         SCOPED_TRACE(file);
         EXPECT_EQ(session.start("lumet", {file}).wait_exit(), 0);
         ASSERT_TRUE(lumet.wait_until_idle());
-        const auto preview = testing_support::open_print_preview(session, lumet, *main, "f", 57609);
+        const auto preview = testing_support::open_print_preview(session, lumet, *main, "f", "印刷プレビュー");
         ASSERT_TRUE(preview);
         testing_support::check_print_preview(session, lumet, *preview, mark);
         ASSERT_TRUE(testing_support::close_print_preview(session, lumet, *preview));
@@ -268,11 +266,11 @@ TEST_F(LumetAsAUser, OpensLedgersReportsAndConditionLists) {
     }
 
     // The list's window has its edit menu, the same commands as its context menu.
-    const std::vector<int> list_commands{32784, 32773, 32774, 32772, 32789, 32790, 32825, 32850, 32830};
+    const std::vector<std::string> list_items{"設定", "追加", "挿入", "削除", "上へ", "下へ", "検索", "検証", "検索中止"};
     auto list_menu = open_menu(session, lumet, "e");
-    EXPECT_EQ(commands(list_menu), list_commands);
+    EXPECT_EQ(labels(list_menu), list_items);
     // Its add command opens the condition dialog.
-    choose(session, lumet, list_menu, 32773);
+    choose(session, lumet, list_menu, "追加");
     ASSERT_TRUE(lumet.wait_for_window("検索条件"));
     ASSERT_TRUE(lumet.wait_until_idle());
     session.press_keys("Escape");
@@ -282,12 +280,9 @@ TEST_F(LumetAsAUser, OpensLedgersReportsAndConditionLists) {
     // The empty list's menu: conditions may be added, nothing searched yet.
     session.right_click(main->rect.centre_x(), main->rect.centre_y());
     auto items = lumet.wait_for_menu();
-    std::map<int, bool> enabled;
-    for (const auto& item : items)
-        if (!item.separator) enabled[item.command] = item.enabled;
-    EXPECT_TRUE(enabled[32773]);
-    EXPECT_EQ(enabled.count(32825), 1u);
-    EXPECT_FALSE(enabled[32825]);
+    EXPECT_TRUE(testing_support::offers(items, "追加"));
+    ASSERT_TRUE(testing_support::item_reading(items, "検索"));
+    EXPECT_FALSE(testing_support::item_reading(items, "検索")->enabled);
     session.press_keys("Escape");
 
     exit_through_menu(session, lumet);
@@ -315,33 +310,35 @@ TEST_F(LumetAsAUser, LedgerContextMenusRunTheirCommandsAndDialogs) {
         return lumet.wait_for_menu();
     };
     auto checked = [](const std::vector<testing_support::MenuItemState>& items) {
-        std::vector<int> on;
+        std::vector<std::string> on;
         for (const auto& item : items)
-            if (item.checked) on.push_back(item.command);
+            if (item.checked) on.push_back(testing_support::read_label(item.label));
         return on;
     };
 
     // The spread ledger's table is right of its month chart.
     const int x = main->rect.centre_x() + 100, y = main->rect.centre_y();
     auto items = popup(x, y);
-    EXPECT_EQ(commands(items), (std::vector<int>{32802, 32803, 32804, 32786, 32791, 32796, 32806, 32831, 32800}));
+    EXPECT_EQ(labels(items), (std::vector<std::string>{"ブロック", "銘柄1終値", "銘柄2終値", "翌日", "前日", "指定日",
+                                                       "取引比率", "銘柄交換", "チャート"}));
     EXPECT_EQ(checked(items).size(), 1u);
-    for (const auto& [command, dialog] : {std::pair<int, std::string>{32806, "取引比率設定"}, {32796, "日付指定"}}) {
-        choose(session, lumet, items, command);
-        ASSERT_TRUE(lumet.wait_for_window(dialog)) << command;
+    for (const auto& [item, dialog] :
+         {std::pair<std::string, std::string>{"取引比率", "取引比率設定"}, {"指定日", "日付指定"}}) {
+        choose(session, lumet, items, item);
+        ASSERT_TRUE(lumet.wait_for_window(dialog)) << platform::text::cp932_to_utf8(dialog);
         ASSERT_TRUE(lumet.wait_until_idle());
         session.press_keys("Escape");
-        ASSERT_TRUE(lumet.wait_until_gone(dialog)) << command;
+        ASSERT_TRUE(lumet.wait_until_gone(dialog)) << platform::text::cp932_to_utf8(dialog);
         ASSERT_TRUE(lumet.wait_until_idle());
         items = popup(x, y);
     }
     // The first leg's closes, then the day before and the legs swapped: the view choice stays.
-    for (int command : {32803, 32791, 32831}) {
-        choose(session, lumet, items, command);
+    for (const char* item : {"銘柄1終値", "前日", "銘柄交換"}) {
+        choose(session, lumet, items, item);
         ASSERT_TRUE(lumet.wait_until_idle());
         items = popup(x, y);
     }
-    EXPECT_EQ(checked(items), std::vector<int>{32803});
+    EXPECT_EQ(checked(items), std::vector<std::string>{"銘柄1終値"});
     session.press_keys("Escape");
     ASSERT_TRUE(lumet.wait_until_idle());
 
@@ -351,14 +348,14 @@ TEST_F(LumetAsAUser, LedgerContextMenusRunTheirCommandsAndDialogs) {
     // The first strike's call price (rows of the view font's 12-pixel text).
     const int cx = main->rect.x + 28, cy = main->rect.y + 175;
     items = popup(cx, cy);
-    EXPECT_EQ(commands(items), (std::vector<int>{32786, 32791, 32796, 32817}));
-    choose(session, lumet, items, 32796);
+    EXPECT_EQ(labels(items), (std::vector<std::string>{"翌日", "前日", "指定日", "チャート"}));
+    choose(session, lumet, items, "指定日");
     ASSERT_TRUE(lumet.wait_for_window("日付指定"));
     ASSERT_TRUE(lumet.wait_until_idle());
     session.press_keys("Escape");
     ASSERT_TRUE(lumet.wait_until_gone("日付指定"));
     ASSERT_TRUE(lumet.wait_until_idle());
-    choose(session, lumet, popup(cx, cy), 32817);
+    choose(session, lumet, popup(cx, cy), "チャート");
     ASSERT_TRUE(lumet.wait_until_idle());
     // The chart of the cell's instrument opened beside the ledgers, titled with its name.
     EXPECT_NE(lumet.text(kMain).find("甲指数"), std::string::npos) << lumet.text(kMain);
@@ -375,7 +372,7 @@ TEST_F(LumetAsAUser, LedgerContextMenusRunTheirCommandsAndDialogs) {
 TEST_F(LumetAsAUser, EndsWhenAskedWithADialogOpen) {
     struct Case {
         std::string menu;
-        int command;
+        std::string item;
         // Empty: the toolkit's own font dialog, which the window probe does not see, known by its
         // window on the screen.
         std::string dialog;
@@ -383,13 +380,14 @@ TEST_F(LumetAsAUser, EndsWhenAskedWithADialogOpen) {
     };
     // A name group's insert sheet, over the group's window.
     const std::string group = write(dir_ / "G.lqn", "1001\t1\t0\t\n");
-    for (const Case& c : {Case{"f", 57600, kNewChooser}, Case{"v", 32771, ""}, Case{"e", 32774, "銘柄選択", {group}}}) {
+    for (const Case& c :
+         {Case{"f", "新規作成", kNewChooser}, Case{"v", "フォント", ""}, Case{"e", "挿入", "銘柄選択", {group}}}) {
         WindowSession session;
         ASSERT_TRUE(session.ready());
         WindowProgram& lumet = session.start("lumet", c.files);
         ASSERT_TRUE(wait_ready(lumet));
         const auto before = session.screen_windows();
-        choose(session, lumet, open_menu(session, lumet, c.menu), c.command);
+        choose(session, lumet, open_menu(session, lumet, c.menu), c.item);
         if (c.dialog.empty())
             ASSERT_TRUE(session.wait_for_new_window(before));
         else
@@ -397,7 +395,7 @@ TEST_F(LumetAsAUser, EndsWhenAskedWithADialogOpen) {
         auto running = platform::find_program_by_name(chart::kInstanceName);
         ASSERT_TRUE(running);
         EXPECT_TRUE(platform::ask_to_quit(*running));
-        EXPECT_EQ(lumet.wait_exit(), 0) << c.command << lumet.errors().substr(0, 3000);
+        EXPECT_EQ(lumet.wait_exit(), 0) << platform::text::cp932_to_utf8(c.item) << lumet.errors().substr(0, 3000);
     }
     // The font is written only after a change.
     EXPECT_EQ(user_string("Font", "FaceName"), "<none>");
@@ -476,29 +474,26 @@ TEST_F(LumetAsAUser, OpensDrawsEditsAndSavesAChart) {
     // stock; the view menu with the widths, the table and the font. The line mode chosen there
     // shows as chosen the next time.
     auto items = open_menu(session, lumet, "e");
-    std::vector<int> edit = commands(items);
-    edit.erase(std::remove_if(edit.begin(), edit.end(), [](int c) { return c < 32000; }), edit.end());
-    EXPECT_EQ(edit, (std::vector<int>{32784, 32783, 32773, 32774, 32772, 32808, 32789, 32790, 32828, 32829, 32832,
-                                      32833, 57641, 32821, 32822}));
-    choose(session, lumet, items, 32829);
+    EXPECT_EQ(labels(items),
+              (std::vector<std::string>{"設定", "非表示", "追加", "挿入", "削除", "名前の変更", "上へ", "下へ", "範囲選択",
+                                        "線", "線を削除", "すべての線を削除", "時間枠変更", "銘柄置換", "次の銘柄",
+                                        "前の銘柄"}));
+    choose(session, lumet, items, "線");
     ASSERT_TRUE(lumet.wait_until_idle());
     items = open_menu(session, lumet, "e");
-    for (const auto& item : items) {
-        if (item.command == 32828 || item.command == 32829) {
-            EXPECT_EQ(item.checked, item.command == 32829);
-        }
-    }
-    choose(session, lumet, items, 32828);
+    ASSERT_TRUE(testing_support::item_reading(items, "範囲選択"));
+    EXPECT_FALSE(testing_support::item_reading(items, "範囲選択")->checked);
+    ASSERT_TRUE(testing_support::item_reading(items, "線"));
+    EXPECT_TRUE(testing_support::item_reading(items, "線")->checked);
+    choose(session, lumet, items, "範囲選択");
     items = open_menu(session, lumet, "v");
-    std::vector<int> view = commands(items);
-    EXPECT_NE(std::find(view.begin(), view.end(), 32771), view.end());
+    EXPECT_TRUE(testing_support::item_reading(items, "フォント"));
     // "表形式(&B)" opens the chart's table, whose own view menu brings the chart back.
-    choose(session, lumet, items, 32793);
+    choose(session, lumet, items, "表形式");
     ASSERT_TRUE(lumet.wait_until_idle());
     items = open_menu(session, lumet, "v");
-    view = commands(items);
-    ASSERT_NE(std::find(view.begin(), view.end(), 32794), view.end());
-    choose(session, lumet, items, 32794);
+    ASSERT_TRUE(testing_support::item_reading(items, "チャート"));
+    choose(session, lumet, items, "チャート");
     ASSERT_TRUE(lumet.wait_until_idle());
 
     // The cursor moves with the keys; Tab gives the tree the keyboard, where Delete takes away
@@ -752,7 +747,7 @@ TEST_F(LumetAsAUser, RemovingAPaneInLineModeSelectsRangesAgain) {
 
     // Line mode, the pointer over the second pane, then that pane deleted from the tree.
     auto items = open_menu(session, lumet, "e");
-    choose(session, lumet, items, 32829);
+    choose(session, lumet, items, "線");
     const int lower_y = main->rect.y + main->rect.height - 80;
     session.move_pointer(main->rect.x + 400, lower_y);
     session.move_pointer(main->rect.x + 402, lower_y + 1);
@@ -762,13 +757,9 @@ TEST_F(LumetAsAUser, RemovingAPaneInLineModeSelectsRangesAgain) {
 
     // The edit menu shows range selection chosen again.
     items = open_menu(session, lumet, "e");
-    bool range = false, line = true;
-    for (const auto& item : items) {
-        if (item.command == 32828) range = item.checked;
-        if (item.command == 32829) line = item.checked;
-    }
-    EXPECT_TRUE(range);
-    EXPECT_FALSE(line);
+    ASSERT_TRUE(testing_support::item_reading(items, "範囲選択"));
+    EXPECT_TRUE(testing_support::item_reading(items, "範囲選択")->checked);
+    EXPECT_FALSE(testing_support::item_reading(items, "線")->checked);
     session.press_keys("Escape");
     EXPECT_TRUE(session.wx_assertions().empty());
 }
@@ -792,21 +783,18 @@ TEST_F(LumetAsAUser, NameGroupsShareRowsAndStepTheChart) {
 
     // The group's window has its edit menu after the file menu, and the same commands on the
     // keyboard's context menu; nothing on the clipboard yet, so nothing to paste.
-    const std::vector<int> edit{57635, 57634, 32846, 57637, 32773, 32774, 32772,
-                                32789, 32790, 32856, 32845, 32821, 32822, 32848};
+    const std::vector<std::string> edit{"切り取り", "コピー", "全銘柄コピー", "貼り付け", "追加",     "挿入",     "削除",
+                                        "上へ",     "下へ",   "並べ替え",     "銘柄置換", "次の銘柄", "前の銘柄", "銘柄情報"};
     auto items = open_menu(session, lumet, "e");
-    EXPECT_EQ(commands(items), edit);
-    for (const auto& item : items) {
-        if (item.command == 57637) {
-            EXPECT_FALSE(item.enabled);
-        }
-    }
+    EXPECT_EQ(labels(items), edit);
+    ASSERT_TRUE(testing_support::item_reading(items, "貼り付け"));
+    EXPECT_FALSE(testing_support::item_reading(items, "貼り付け")->enabled);
     session.press_keys("Escape");
     ASSERT_TRUE(lumet.wait_until_idle());
     session.click(main->rect.centre_x(), main->rect.centre_y());
     session.press_keys("shift+F10");
     items = lumet.wait_for_menu();
-    EXPECT_EQ(commands(items), edit);
+    EXPECT_EQ(labels(items), edit);
     session.press_keys("Escape");
     ASSERT_TRUE(lumet.wait_until_idle());
 
@@ -835,7 +823,7 @@ TEST_F(LumetAsAUser, NameGroupsShareRowsAndStepTheChart) {
     EXPECT_EQ(shown[0].find("新規作成の確認\t"), 0u);
     session.right_click(main->rect.centre_x() + 100, main->rect.centre_y());
     auto menu = lumet.wait_for_menu();
-    choose(session, lumet, menu, 32821);
+    choose(session, lumet, menu, "次の銘柄");
     ASSERT_TRUE(lumet.wait_until_idle());
     session.press_keys("shift+Down");
     ASSERT_TRUE(lumet.wait_until_idle());
@@ -868,7 +856,7 @@ TEST_F(LumetAsAUser, ToolsAndHelpCommandsOpenTheirSheetsAndBoxes) {
     ASSERT_TRUE(wait_ready(lumet)) << lumet.errors().substr(0, 3000);
 
     // No position ledger program beside this one: the start's error number.
-    choose(session, lumet, open_menu(session, lumet, "t"), 32810);
+    choose(session, lumet, open_menu(session, lumet, "t"), "玉帳");
     testing_support::eventually([&] { return !lines_of(boxes).empty(); }, 5000);
     auto shown = lines_of(boxes);
     ASSERT_EQ(shown.size(), 1u);
@@ -876,20 +864,20 @@ TEST_F(LumetAsAUser, ToolsAndHelpCommandsOpenTheirSheetsAndBoxes) {
 
     struct Case {
         std::string menu;
-        int command;
+        std::string item;
         std::string dialog;
         std::string keys; // what closes it
     };
-    for (const Case& c : {Case{"t", 32843, "設定", "Escape"}, Case{"t", 32816, "既定の色", "Return"},
-                          Case{"h", 57664, "バージョン情報", "Return"}}) {
-        choose(session, lumet, open_menu(session, lumet, c.menu), c.command);
-        ASSERT_TRUE(lumet.wait_for_window(c.dialog)) << c.command;
+    for (const Case& c : {Case{"t", "設定", "設定", "Escape"}, Case{"t", "既定の色", "既定の色", "Return"},
+                          Case{"h", "バージョン情報", "バージョン情報", "Return"}}) {
+        choose(session, lumet, open_menu(session, lumet, c.menu), c.item);
+        ASSERT_TRUE(lumet.wait_for_window(c.dialog)) << platform::text::cp932_to_utf8(c.dialog);
         ASSERT_TRUE(lumet.wait_until_idle());
         session.press_keys(c.keys);
-        ASSERT_TRUE(lumet.wait_until_gone(c.dialog)) << c.command;
+        ASSERT_TRUE(lumet.wait_until_gone(c.dialog)) << platform::text::cp932_to_utf8(c.dialog);
     }
     // The spread chart's sheet from the file menu's "new" submenu.
-    choose(session, lumet, open_submenu(session, lumet, "f"), 32812);
+    choose(session, lumet, open_submenu(session, lumet, "f"), "2銘柄サヤチャート");
     ASSERT_TRUE(lumet.wait_for_window("2銘柄選択"));
     ASSERT_TRUE(lumet.wait_until_idle());
     session.press_keys("Escape");

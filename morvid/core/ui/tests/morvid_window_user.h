@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -130,30 +129,13 @@ protected:
         return true;
     }
 
-    // The command of the item of a menu of the main window's menu bar that reads `label` as the
-    // user reads it; 0 when there is none. The menu is closed again.
-    static int CommandOf(WindowSession& session, WindowProgram& program, const std::string& key,
-                         const std::string& label) {
-        int command = 0;
-        for (const MenuItemState& item : OpenMenu(session, program, key))
-            if (!item.separator && item.enabled && ReadLabel(item.label) == label) command = item.command;
-        session.press_keys("Escape Escape");
-        program.wait_until_idle();
-        return command;
-    }
-
     // The print preview of the active window, opened as a user opens it: the File menu's item
     // "印刷プレビュー". Its pages checked as every printout is (testing/printout_check.h), inside
     // the 20 mm margins of the program's pages; their number, and the preview closed again.
     static int CheckPrintPreview(WindowSession& session, WindowProgram& program) {
-        const int command = CommandOf(session, program, "f", "印刷プレビュー");
-        if (!command) {
-            ADD_FAILURE() << "the File menu offers no print preview";
-            return 0;
-        }
         const auto window = MainWindow(program);
         if (!window) return 0;
-        const auto preview = testing_support::open_print_preview(session, program, *window, "f", command);
+        const auto preview = testing_support::open_print_preview(session, program, *window, "f", "印刷プレビュー");
         if (!preview) {
             ADD_FAILURE() << "no print preview: " << program.errors().substr(0, 3000);
             return 0;
@@ -199,31 +181,6 @@ protected:
         return testing_support::open_menu(session, program, *main, key);
     }
 
-    // Chooses an item of a menu of the main window's menu bar with the keys.
-    static void RunFromMenu(WindowSession& session, WindowProgram& program, const std::string& key, int command) {
-        auto main = MainWindow(program);
-        ASSERT_TRUE(main);
-        testing_support::choose_from_menu(session, program, *main, key, command);
-    }
-
-    // A menu item's label as a user reads it: without its key ("\tCtrl+O", or " Ctrl+O" as the
-    // menu reports it), its mnemonic ("(&3)", "&") and its trailing "...".
-    static std::string ReadLabel(std::string label) {
-        label = label.substr(0, label.find('\t'));
-        if (const auto space = label.rfind(' '); space != std::string::npos) {
-            const std::string key = label.substr(space + 1);
-            const bool function_key =
-                key.size() > 1 && key[0] == 'F' && std::isdigit(static_cast<unsigned char>(key[1]));
-            if (key.find('+') != std::string::npos || function_key) label.erase(space);
-        }
-        if (const auto open = label.find("(&"); open != std::string::npos && label.find(')', open) != std::string::npos)
-            label.erase(open, label.find(')', open) - open + 1);
-        label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
-        while (!label.empty() && label.back() == '.')
-            label.pop_back();
-        return label;
-    }
-
     // The labels of a menu of the main window's menu bar from its `after`-th separator on, as the
     // user reads them; the menu is closed again.
     static std::vector<std::string> MenuLabels(WindowSession& session, WindowProgram& program, const std::string& key,
@@ -234,7 +191,7 @@ protected:
             if (item.separator)
                 ++separators;
             else if (separators >= after)
-                labels.push_back(ReadLabel(item.label));
+                labels.push_back(testing_support::read_label(item.label));
         }
         session.press_keys("Escape Escape");
         program.wait_until_idle();
@@ -244,15 +201,29 @@ protected:
     // Chooses the item of a menu of the main window's menu bar that reads `label`, with the keys.
     static void ChooseByLabel(WindowSession& session, WindowProgram& program, const std::string& key,
                               const std::string& label) {
-        const std::vector<MenuItemState> items = OpenMenu(session, program, key);
+        const auto main = MainWindow(program);
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(testing_support::choose_from_menu(session, program, *main, key, label));
+    }
+
+    // Chooses the favourite `code` from the favourites menu, by its item that begins with the code
+    // ("7203  トヨタ自動車").
+    static void ChooseFavourite(WindowSession& session, WindowProgram& program, const std::string& code) {
+        const std::vector<MenuItemState> items = OpenMenu(session, program, "a");
         const auto item = std::find_if(items.begin(), items.end(), [&](const MenuItemState& shown) {
-            return !shown.separator && ReadLabel(shown.label) == label;
+            return !shown.separator && shown.label.rfind(code + " ", 0) == 0;
         });
-        if (item == items.end() || !item->enabled) {
+        if (item == items.end()) {
             session.press_keys("Escape Escape");
-            FAIL() << "the menu offers no " << label;
+            FAIL() << "the favourites menu lists no " << code;
         }
-        ASSERT_TRUE(session.choose_menu_item(program, item->command)) << label;
+        ASSERT_TRUE(session.choose_menu_item(program, testing_support::read_label(item->label)));
+    }
+
+    // Chooses the item of the context menu that has just opened that reads `label`, with the keys.
+    static void ChooseFromContextMenu(WindowSession& session, WindowProgram& program, const std::string& label) {
+        ASSERT_FALSE(program.wait_for_menu().empty()) << "no context menu";
+        ASSERT_TRUE(session.choose_menu_item(program, label));
     }
 
     // Answers a box with OK after checking its text.

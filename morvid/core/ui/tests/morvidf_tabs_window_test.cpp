@@ -49,8 +49,7 @@ TEST_F(MorvidfTabs, EachDocumentsWindowClosesByItsTabsButtonOrCtrlF4AskingWhatIt
 
     // The chart's signal report, a document of its own, closed by its tab's button.
     session.right_click(main->rect.centre_x(), main->rect.centre_y());
-    morvidf.wait_for_menu();
-    ASSERT_TRUE(session.choose_menu_item(morvidf, 33003));
+    ChooseFromContextMenu(session, morvidf, "法示をテキスト表示");
     ASSERT_TRUE(eventually([&] { return active().find("法示一覧") != std::string::npos; })) << active();
     auto shown = tabs(2);
     ASSERT_EQ(shown.size(), 2u);

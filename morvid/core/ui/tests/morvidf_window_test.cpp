@@ -283,7 +283,7 @@ TEST_F(MorvidfAsAUser, TheActionBarRunsItsCommandsAndCanBeHidden) {
     auto view = OpenMenu(session, morvidf, "v");
     ASSERT_TRUE(Item(view, 34103)) << ::testing::PrintToString(Commands(view));
     EXPECT_TRUE(Item(view, 34103)->checked && Item(view, 34103)->enabled);
-    ASSERT_TRUE(session.choose_menu_item(morvidf, 34103));
+    ASSERT_TRUE(session.choose_menu_item(morvidf, "アクションバー"));
     EXPECT_TRUE(eventually([&] { return !morvidf.control(MAIN, ACTION_BAR)->shown; }));
     view = OpenMenu(session, morvidf, "v");
     ASSERT_TRUE(Item(view, 34103));
@@ -391,13 +391,13 @@ TEST_F(MorvidfAsAUser, TheFavouritesMenuOpensEachFavourite) {
     ASSERT_EQ(Commands(favourites), (std::vector<int>{32799, 32901, 32902, 32903}));
     EXPECT_EQ(Item(favourites, 32901)->label, "581  581 futures 標準モード");
     EXPECT_EQ(Item(favourites, 32902)->label, "101  甲先物 標準モード");
-    ASSERT_TRUE(session.choose_menu_item(morvidf, 32902));
+    ASSERT_TRUE(session.choose_menu_item(morvidf, "101  甲先物 標準モード"));
     ASSERT_TRUE(MainWindow(morvidf, CHART_101));
     ExpectMainTextsFit(morvidf);
 
     // 635 cannot open: its document says why, and no window of its own is left.
     favourites = OpenMenu(session, morvidf, "a");
-    ASSERT_TRUE(session.choose_menu_item(morvidf, 32903));
+    ASSERT_TRUE(session.choose_menu_item(morvidf, testing_support::read_label(Item(favourites, 32903)->label)));
     Answer(session, morvidf, BOX, "銘柄のプロパティを読み込めませんでした。");
     EXPECT_TRUE(testing_support::shows_no_window_once_idle(morvidf, BOX));
     EXPECT_TRUE(MainWindow(morvidf, CHART_101));
@@ -738,8 +738,7 @@ TEST_F(MorvidfAsAUser, AChartsOtherStepOpensTheSingleCodeSettings) {
     ASSERT_TRUE(main);
     const std::string OTHER_STEP = "別キザミで表示";
     session.right_click(main->rect.centre_x(), main->rect.centre_y());
-    ASSERT_TRUE(Item(morvidf.wait_for_menu(), 33004));
-    ASSERT_TRUE(session.choose_menu_item(morvidf, 33004));
+    ChooseFromContextMenu(session, morvidf, OTHER_STEP);
     ASSERT_TRUE(morvidf.wait_for_window(OTHER_STEP)) << morvidf.errors().substr(0, 3000);
     // The code is fixed and named; OK opens another window.
     EXPECT_NE(morvidf.text(OTHER_STEP).find("581  581 futures"), std::string::npos) << morvidf.text(OTHER_STEP);
@@ -777,9 +776,7 @@ TEST_F(MorvidfAsAUser, TheChartsReportIsOpenedFromItsContextMenuAndFollowsTheCha
     ExpectTidySeparators(chart_menu);
     for (int absent : {34101, 34102, 57603, 57634})
         EXPECT_FALSE(Item(chart_menu, absent)) << absent;
-    ASSERT_TRUE(Item(chart_menu, 33003));
-    EXPECT_TRUE(Item(chart_menu, 33003)->enabled);
-    ASSERT_TRUE(session.choose_menu_item(morvidf, 33003));
+    ASSERT_TRUE(session.choose_menu_item(morvidf, "法示をテキスト表示"));
     ASSERT_TRUE(eventually(report_shown)) << MainWindow(morvidf)->title;
 
     // The report's menu, with no line selected: no copy, no report, no period, no Morvid.
@@ -829,8 +826,7 @@ TEST_F(MorvidfAsAUser, TheReportsWindowMenuBringsItsChartForward) {
         return active ? active->title : std::string();
     };
     session.right_click(main->rect.centre_x(), main->rect.centre_y());
-    ASSERT_TRUE(Item(morvidf.wait_for_menu(), 33003));
-    ASSERT_TRUE(session.choose_menu_item(morvidf, 33003));
+    ChooseFromContextMenu(session, morvidf, "法示をテキスト表示");
     ASSERT_TRUE(eventually([&] { return active_title().find("法示一覧") != std::string::npos; })) << active_title();
 
     // The report's period follows its chart: the view menu lists the periods, none usable.
@@ -851,7 +847,7 @@ TEST_F(MorvidfAsAUser, TheReportsWindowMenuBringsItsChartForward) {
     ASSERT_TRUE(Item(window, 33003));
     EXPECT_FALSE(Item(window, 33003)->enabled);
     // Morvid brings the chart forward; the report stays open behind it.
-    ASSERT_TRUE(session.choose_menu_item(morvidf, 33001));
+    ASSERT_TRUE(session.choose_menu_item(morvidf, "Morvid"));
     EXPECT_TRUE(eventually([&] {
         const std::string title = active_title();
         return title.rfind(CHART_581, 0) == 0 && title.find("法示一覧") == std::string::npos;
@@ -869,8 +865,7 @@ TEST_F(MorvidfAsAUser, TheChartsCandleCommandAsksTheContractMonthAtItsCursor) {
     ASSERT_TRUE(main);
     const std::string MONTH = "限月の指定";
     session.right_click(main->rect.centre_x(), main->rect.centre_y());
-    ASSERT_TRUE(Item(morvidf.wait_for_menu(), 32796));
-    ASSERT_TRUE(session.choose_menu_item(morvidf, 32796));
+    ChooseFromContextMenu(session, morvidf, "ローソク足");
     // The contract of the line under the cursor is offered; OK opens its candle chart.
     ASSERT_TRUE(morvidf.wait_for_window(MONTH))
         << morvidf.errors().substr(0, 3000)

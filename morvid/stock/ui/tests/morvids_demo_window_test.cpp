@@ -103,7 +103,7 @@ TEST_F(MorvidsOnTheDemo, ManyWindowsInANarrowingFrameDrawTheirTabsWithoutComplai
     auto [morvids, main] = StartShown(session, MAIN + " - 1301");
     ASSERT_TRUE(main);
     for (int k = 1; k < 16; ++k) {
-        RunFromMenu(session, morvids, "a", 32901 + k);
+        ChooseFavourite(session, morvids, std::to_string(1301 + 27 * k));
         ASSERT_TRUE(MainWindow(morvids, MAIN + " - " + std::to_string(1301 + 27 * k))) << k;
         if (k % 3 == 0) ChooseByLabel(session, morvids, "w", "法示");
     }

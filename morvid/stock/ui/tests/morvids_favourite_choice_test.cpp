@@ -28,18 +28,20 @@ TEST_F(MorvidsAsAUser, TheFavouriteChoiceOpensALetteredCode) {
 
     // The menu lists the first favourites, not K12, and offers the rest through the dialog.
     const std::string CHOICE = "お気に入り銘柄から開く";
-    constexpr int FIRST_FAVOURITE = 32901, OTHER_FAVOURITES = 32965, LAST = 63, CHOICE_LIST = 1008;
+    const std::string OTHER_FAVOURITES = "その他のお気に入り銘柄";
+    constexpr int CHOICE_LIST = 1008;
     const auto menu = OpenMenu(session, morvids, "a");
     session.press_keys("Escape");
     ASSERT_TRUE(eventually([&] { return !morvids.menu_open(); }));
-    auto listed = [&menu](int command) {
-        return std::any_of(menu.begin(), menu.end(), [command](const MenuItemState& item) { return item.command == command; });
+    auto listed = [&menu](const std::string& code) {
+        return std::any_of(menu.begin(), menu.end(),
+                           [&](const MenuItemState& item) { return item.label.rfind(code + " ", 0) == 0; });
     };
-    EXPECT_TRUE(listed(FIRST_FAVOURITE));
-    EXPECT_FALSE(listed(FIRST_FAVOURITE + LAST));
-    ASSERT_TRUE(listed(OTHER_FAVOURITES));
+    EXPECT_TRUE(listed("7203"));
+    EXPECT_FALSE(listed("K12"));
+    ASSERT_TRUE(testing_support::offers(menu, OTHER_FAVOURITES));
 
-    RunFromMenu(session, morvids, "a", OTHER_FAVOURITES);
+    ChooseByLabel(session, morvids, "a", OTHER_FAVOURITES);
     ASSERT_TRUE(morvids.wait_for_window(CHOICE)) << morvids.errors().substr(0, 3000);
     testing_support::expect_texts_fit(morvids, CHOICE);
     ASSERT_TRUE(eventually([&] { return morvids.text(CHOICE).find("K12  英字株") != std::string::npos; }))

@@ -42,7 +42,7 @@ protected:
             window = MainWindow(morvids);
         }
         ASSERT_TRUE(window);
-        auto preview = testing_support::open_print_preview(session, morvids, *window, "f", ID_FILE_PRINT_PREVIEW);
+        auto preview = testing_support::open_print_preview(session, morvids, *window, "f", "印刷プレビュー");
         ASSERT_TRUE(preview);
         if (!picture.empty()) {
             const std::string reference =

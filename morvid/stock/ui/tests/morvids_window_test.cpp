@@ -142,9 +142,7 @@ TEST_F(MorvidsAsAUser, AChartsOwnStepSettingsAndDisplayPeriod) {
     auto [morvids, chart] = StartShown(session, MAIN + " - 7203");
     ASSERT_TRUE(chart);
     session.right_click(chart->rect.centre_x(), chart->rect.centre_y());
-    const auto menu = morvids.wait_for_menu();
-    ASSERT_TRUE(std::any_of(menu.begin(), menu.end(), [](const MenuItemState& item) { return item.command == 33004; }));
-    ASSERT_TRUE(session.choose_menu_item(morvids, 33004));
+    ChooseFromContextMenu(session, morvids, "別キザミで表示");
     ASSERT_TRUE(morvids.wait_for_window(SETTINGS)) << morvids.errors().substr(0, 3000);
     testing_support::expect_texts_fit(morvids, SETTINGS);
     EXPECT_NE(morvids.text(SETTINGS).find("7203  トヨタ自動車"), std::string::npos) << morvids.text(SETTINGS);
@@ -160,8 +158,7 @@ TEST_F(MorvidsAsAUser, AChartsOwnStepSettingsAndDisplayPeriod) {
     // The display period offers three months, a year or two dates of the code's own bars.
     const std::string PERIOD = "表示期間設定";
     session.right_click(chart->rect.centre_x(), chart->rect.centre_y());
-    morvids.wait_for_menu();
-    ASSERT_TRUE(session.choose_menu_item(morvids, 32793));
+    ChooseFromContextMenu(session, morvids, "任意指定");
     ASSERT_TRUE(morvids.wait_for_window(PERIOD)) << morvids.errors().substr(0, 3000);
     testing_support::expect_texts_fit(morvids, PERIOD);
     EXPECT_EQ(morvids.text(PERIOD).find("6ヶ月"), std::string::npos) << morvids.text(PERIOD);
@@ -338,9 +335,7 @@ TEST_F(MorvidsAsAUser, AChartsSignalListClosesWithTheChart) {
     ASSERT_TRUE(morvids.wait_until_idle());
     // Back to the chart (the list's context menu), whose window closes with its list.
     session.right_click(list->rect.centre_x(), list->rect.centre_y());
-    const auto menu = morvids.wait_for_menu();
-    ASSERT_TRUE(std::any_of(menu.begin(), menu.end(), [](const MenuItemState& item) { return item.command == 33001; }));
-    ASSERT_TRUE(session.choose_menu_item(morvids, 33001));
+    ChooseFromContextMenu(session, morvids, "Morvid");
     ASSERT_TRUE(eventually([&] {
         list = MainWindow(morvids);
         return list && list->title.find("法示一覧") == std::string::npos;
