@@ -54,16 +54,18 @@ void Store(const std::string& section, const std::string& value, int number) {
                                    static_cast<std::uint32_t>(number));
 }
 
-std::vector<int> Commands(const std::vector<MenuItemState>& items) {
-    std::vector<int> commands;
+// A menu's items as the user reads them, its separators left out.
+std::vector<std::string> Labels(const std::vector<MenuItemState>& items) {
+    std::vector<std::string> labels;
     for (const MenuItemState& item : items)
-        if (!item.separator) commands.push_back(item.command);
-    return commands;
+        if (!item.separator) labels.push_back(testing_support::read_label(item.label));
+    return labels;
 }
 
-const MenuItemState* Item(const std::vector<MenuItemState>& items, int command) {
+// The item of the menu that reads `label`; none when the menu has no such item.
+const MenuItemState* Item(const std::vector<MenuItemState>& items, const std::string& label) {
     for (const MenuItemState& item : items)
-        if (!item.separator && item.command == command) return &item;
+        if (!item.separator && testing_support::read_label(item.label) == label) return &item;
     return nullptr;
 }
 
@@ -230,18 +232,18 @@ TEST_F(MorvidfAsAUser, WithoutAutoOpenTheMainWindowStandsAloneAndMatchesItsRefer
     // The menus of the main window.
     struct Menu {
         std::string key;
-        std::vector<int> commands;
+        std::vector<std::string> items;
     } menus[] = {
-        {"f", {57601, 57606, 57665}},
-        {"v", {59392, 59393, 34103, 32772}},
-        {"t", {32805, 32807, 32794, 34200}},
-        {"a", {32799, 32901}}, // the fresh profile's one favourite, 581
-        {"b", {32779, 34100}},
-        {"w", {32777}},
-        {"h", {57667, 34107, 57664}},
+        {"f", {"開く", "プリンタの設定", "アプリケーションの終了"}},
+        {"v", {"ツール バー", "ステータス バー", "アクションバー", "フォント"}},
+        {"t", {"バッチ処理", "銘柄のプロパティ", "オプション", "チャート表示・印刷設定"}},
+        {"a", {"お気に入り銘柄の設定", "581  581 futures 標準モード"}}, // the fresh profile's one favourite
+        {"b", {"全銘柄日足", "お気に入り銘柄日足"}},
+        {"w", {"すべて閉じる"}},
+        {"h", {"トピックの検索", "建玉法の解説", "バージョン情報"}},
     };
     for (const Menu& menu : menus) {
-        EXPECT_EQ(Commands(OpenMenu(session, morvidf, menu.key)), menu.commands) << menu.key;
+        EXPECT_EQ(Labels(OpenMenu(session, morvidf, menu.key)), menu.items) << menu.key;
         session.press_keys("Escape");
         ASSERT_TRUE(morvidf.wait_until_idle());
     }
@@ -281,13 +283,14 @@ TEST_F(MorvidfAsAUser, TheActionBarRunsItsCommandsAndCanBeHidden) {
 
     // 34103 hides and shows it; checked while shown.
     auto view = OpenMenu(session, morvidf, "v");
-    ASSERT_TRUE(Item(view, 34103)) << ::testing::PrintToString(Commands(view));
-    EXPECT_TRUE(Item(view, 34103)->checked && Item(view, 34103)->enabled);
-    ASSERT_TRUE(session.choose_menu_item(morvidf, "アクションバー"));
+    const std::string ACTION_BAR_ITEM = "アクションバー";
+    ASSERT_TRUE(Item(view, ACTION_BAR_ITEM));
+    EXPECT_TRUE(Item(view, ACTION_BAR_ITEM)->checked && Item(view, ACTION_BAR_ITEM)->enabled);
+    ASSERT_TRUE(session.choose_menu_item(morvidf, ACTION_BAR_ITEM));
     EXPECT_TRUE(eventually([&] { return !morvidf.control(MAIN, ACTION_BAR)->shown; }));
     view = OpenMenu(session, morvidf, "v");
-    ASSERT_TRUE(Item(view, 34103));
-    EXPECT_FALSE(Item(view, 34103)->checked);
+    ASSERT_TRUE(Item(view, ACTION_BAR_ITEM));
+    EXPECT_FALSE(Item(view, ACTION_BAR_ITEM)->checked);
     session.press_keys("Escape");
     Exit(session, morvidf);
     EXPECT_EQ(Stored("WindowInfo-Summary", "ActionBar"), 0);
@@ -388,16 +391,15 @@ TEST_F(MorvidfAsAUser, TheFavouritesMenuOpensEachFavourite) {
     auto [morvidf, main] = StartShown(session, CHART_581);
     ASSERT_TRUE(main);
     auto favourites = OpenMenu(session, morvidf, "a");
-    ASSERT_EQ(Commands(favourites), (std::vector<int>{32799, 32901, 32902, 32903}));
-    EXPECT_EQ(Item(favourites, 32901)->label, "581  581 futures 標準モード");
-    EXPECT_EQ(Item(favourites, 32902)->label, "101  甲先物 標準モード");
+    ASSERT_EQ(Labels(favourites), (std::vector<std::string>{"お気に入り銘柄の設定", "581  581 futures 標準モード",
+                                                            "101  甲先物 標準モード", "635  635 futures 標準モード"}));
     ASSERT_TRUE(session.choose_menu_item(morvidf, "101  甲先物 標準モード"));
     ASSERT_TRUE(MainWindow(morvidf, CHART_101));
     ExpectMainTextsFit(morvidf);
 
     // 635 cannot open: its document says why, and no window of its own is left.
     favourites = OpenMenu(session, morvidf, "a");
-    ASSERT_TRUE(session.choose_menu_item(morvidf, testing_support::read_label(Item(favourites, 32903)->label)));
+    ASSERT_TRUE(session.choose_menu_item(morvidf, "635  635 futures 標準モード"));
     Answer(session, morvidf, BOX, "銘柄のプロパティを読み込めませんでした。");
     EXPECT_TRUE(testing_support::shows_no_window_once_idle(morvidf, BOX));
     EXPECT_TRUE(MainWindow(morvidf, CHART_101));
@@ -774,8 +776,8 @@ TEST_F(MorvidfAsAUser, TheChartsReportIsOpenedFromItsContextMenuAndFollowsTheCha
     session.right_click(main->rect.centre_x(), main->rect.centre_y());
     auto chart_menu = morvidf.wait_for_menu();
     ExpectTidySeparators(chart_menu);
-    for (int absent : {34101, 34102, 57603, 57634})
-        EXPECT_FALSE(Item(chart_menu, absent)) << absent;
+    for (const char* absent : {"選択した銘柄のみ設定", "すべて設定", "テキストファイルへ出力", "コピー"})
+        EXPECT_FALSE(Item(chart_menu, absent)) << platform::text::cp932_to_utf8(absent);
     ASSERT_TRUE(session.choose_menu_item(morvidf, "法示をテキスト表示"));
     ASSERT_TRUE(eventually(report_shown)) << MainWindow(morvidf)->title;
 
@@ -783,10 +785,11 @@ TEST_F(MorvidfAsAUser, TheChartsReportIsOpenedFromItsContextMenuAndFollowsTheCha
     session.right_click(main->rect.centre_x(), main->rect.centre_y());
     auto report_menu = morvidf.wait_for_menu();
     ExpectTidySeparators(report_menu);
-    for (int absent : {57634, 33001, 33003, 34101, 34102, 32801, 32793})
-        EXPECT_FALSE(Item(report_menu, absent)) << absent;
-    EXPECT_TRUE(Item(report_menu, 33017));
-    EXPECT_TRUE(Item(report_menu, 32773));
+    for (const char* absent :
+         {"コピー", "Morvid", "法示をテキスト表示", "選択した銘柄のみ設定", "すべて設定", "３ヶ月表示", "任意指定"})
+        EXPECT_FALSE(Item(report_menu, absent)) << platform::text::cp932_to_utf8(absent);
+    EXPECT_TRUE(Item(report_menu, "すべてコピー"));
+    EXPECT_TRUE(Item(report_menu, "場帳"));
     session.press_keys("Escape");
     ASSERT_TRUE(morvidf.wait_until_idle());
 
@@ -794,8 +797,8 @@ TEST_F(MorvidfAsAUser, TheChartsReportIsOpenedFromItsContextMenuAndFollowsTheCha
     session.click(main->rect.x + 100, main->rect.y + 90);
     ASSERT_TRUE(MainWindow(morvidf, CHART_581));
     auto window = OpenMenu(session, morvidf, "w");
-    ASSERT_TRUE(Item(window, 33003));
-    EXPECT_FALSE(Item(window, 33003)->enabled);
+    ASSERT_TRUE(Item(window, "法示"));
+    EXPECT_FALSE(Item(window, "法示")->enabled);
     session.press_keys("Escape");
     ASSERT_TRUE(morvidf.wait_until_idle());
 
@@ -811,8 +814,8 @@ TEST_F(MorvidfAsAUser, TheChartsReportIsOpenedFromItsContextMenuAndFollowsTheCha
     session.press_keys("ctrl+w");
     ASSERT_TRUE(MainWindow(morvidf, CHART_581));
     window = OpenMenu(session, morvidf, "w");
-    ASSERT_TRUE(Item(window, 33003));
-    EXPECT_TRUE(Item(window, 33003)->enabled);
+    ASSERT_TRUE(Item(window, "法示"));
+    EXPECT_TRUE(Item(window, "法示")->enabled);
     session.press_keys("Escape");
     Exit(session, morvidf);
 }
@@ -831,21 +834,21 @@ TEST_F(MorvidfAsAUser, TheReportsWindowMenuBringsItsChartForward) {
 
     // The report's period follows its chart: the view menu lists the periods, none usable.
     auto view = OpenMenu(session, morvidf, "v");
-    for (int period : {32801, 32802, 32803, 33005, 32793}) {
-        ASSERT_TRUE(Item(view, period)) << period;
-        EXPECT_FALSE(Item(view, period)->enabled) << period;
+    for (const char* period : {"３ヶ月表示", "６ヶ月表示", "１年表示", "全体表示", "任意指定"}) {
+        ASSERT_TRUE(Item(view, period)) << platform::text::cp932_to_utf8(period);
+        EXPECT_FALSE(Item(view, period)->enabled) << platform::text::cp932_to_utf8(period);
     }
     session.press_keys("Escape");
     ASSERT_TRUE(morvidf.wait_until_idle());
 
     // Its window menu: Morvid and the related windows, no second report.
     auto window = OpenMenu(session, morvidf, "w");
-    for (int command : {33001, 32773, 32796}) {
-        ASSERT_TRUE(Item(window, command)) << command;
-        EXPECT_TRUE(Item(window, command)->enabled) << command;
+    for (const char* item : {"Morvid", "場帳", "ローソク足"}) {
+        ASSERT_TRUE(Item(window, item)) << platform::text::cp932_to_utf8(item);
+        EXPECT_TRUE(Item(window, item)->enabled) << platform::text::cp932_to_utf8(item);
     }
-    ASSERT_TRUE(Item(window, 33003));
-    EXPECT_FALSE(Item(window, 33003)->enabled);
+    ASSERT_TRUE(Item(window, "法示"));
+    EXPECT_FALSE(Item(window, "法示")->enabled);
     // Morvid brings the chart forward; the report stays open behind it.
     ASSERT_TRUE(session.choose_menu_item(morvidf, "Morvid"));
     EXPECT_TRUE(eventually([&] {
@@ -853,8 +856,8 @@ TEST_F(MorvidfAsAUser, TheReportsWindowMenuBringsItsChartForward) {
         return title.rfind(CHART_581, 0) == 0 && title.find("法示一覧") == std::string::npos;
     })) << active_title();
     window = OpenMenu(session, morvidf, "w");
-    ASSERT_TRUE(Item(window, 33003));
-    EXPECT_FALSE(Item(window, 33003)->enabled);
+    ASSERT_TRUE(Item(window, "法示"));
+    EXPECT_FALSE(Item(window, "法示")->enabled);
     session.press_keys("Escape");
     Exit(session, morvidf);
 }
