@@ -4,10 +4,61 @@
 #include "engine/wave_turning_points.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace swellmark {
 
 namespace {
+
+// Whether a close reaches the over-reaction rate against a segment's base, asked of every day of
+// a segment until one does. The rate compared is WaveChangeRate(c, b), three roundings in single
+// precision off the exact 200 (c − b) / (c + b), which falls to −T exactly at c = b (200 − T) /
+// (200 + T) and rises to +T exactly at c = b (200 + T) / (200 − T). Closes clearly on the near
+// side of that bound (by a hundredth of a percent of T, far beyond the roundings) reach nothing and
+// are passed with one comparison; every other close (a hit, one near the bound, or a price outside
+// the normal range) has its rate worked out and compared as it is.
+class ReactionTest {
+public:
+    ReactionTest(bool down, float threshold) : down_(down), threshold_(threshold) {
+        // Rates of at least 200 and at most 0 are outside the bounds' reach: every close is worked out.
+        if (!(threshold > 0 && threshold < 200)) return;
+        const double near = static_cast<double>(threshold) * (1 - 1e-4);
+        factor_ = down ? (200 - near) / (200 + near) : (200 + near) / (200 - near);
+    }
+
+    // The first day of from..to whose close reaches the rate against `base`, 0 when none does.
+    int first_reaching(const float* close, int from, int to, float base) const {
+        if (factor_ > 0 && base > 1e-30f && base < 1e30f) {
+            // The bound rounded away from the reaching side, so that a close beyond it is beyond the
+            // exact bound as well.
+            const auto bound = static_cast<float>(base * factor_);
+            if (down_) {
+                const float passed_from = std::nextafter(bound, std::numeric_limits<float>::infinity());
+                for (int day = from; day <= to; ++day)
+                    if (!(close[day] >= passed_from) && reaches(close[day], base)) return day;
+            } else {
+                const float passed_to = std::nextafter(bound, 0.0f);
+                for (int day = from; day <= to; ++day)
+                    if (!(close[day] >= 0 && close[day] <= passed_to) && reaches(close[day], base)) return day;
+            }
+            return 0;
+        }
+        for (int day = from; day <= to; ++day)
+            if (reaches(close[day], base)) return day;
+        return 0;
+    }
+
+    bool reaches(float close, float base) const { return reaches_rate(WaveChangeRate(close, base)); }
+    bool reaches_rate(float rate) const {
+        return rate != NoValue && (down_ ? rate <= -threshold_ : rate >= threshold_);
+    }
+
+private:
+    bool down_;
+    float threshold_;
+    double factor_ = 0; // 0: no bound, every close worked out
+};
 
 void find_over_reactions(SwellState& state, float start_threshold, DayFloats* rates,
                          const std::function<void(int day)>& found, bool fill_opens) {
@@ -20,8 +71,8 @@ void find_over_reactions(SwellState& state, float start_threshold, DayFloats* ra
     int n = state.WaveTurnCount;
     if (n == 0) return;
 
-    bool down = reaction_direction(state.AnalysisType) == ReactionDirection::Down;
-    float threshold = state.ReactionRatePercent;
+    const ReactionTest test(reaction_direction(state.AnalysisType) == ReactionDirection::Down,
+                            state.ReactionRatePercent);
     int last_day = std::clamp<int>(state.DayCount, 0, LastStorageDay);
     if (rates)
         for (int day = 1; day <= std::min<int>(state.WaveTurnDay[1], LastStorageDay); ++day)
@@ -30,10 +81,14 @@ void find_over_reactions(SwellState& state, float start_threshold, DayFloats* ra
         int from = state.WaveTurnDay[k] + 1;
         int to = std::min(k < n ? static_cast<int>(state.WaveTurnDay[k + 1]) : last_day, last_day);
         float base = state.DayClose[state.WaveTurnDay[k]];
+        if (!rates) {
+            if (int day = test.first_reaching(state.DayClose.data(), from, to, base)) found(day);
+            continue;
+        }
         for (int day = from; day <= to; ++day) {
             float rate = WaveChangeRate(state.DayClose[day], base);
-            if (rates) (*rates)[day] = rate;
-            if (rate != NoValue && (down ? rate <= -threshold : rate >= threshold)) {
+            (*rates)[day] = rate;
+            if (test.reaches_rate(rate)) {
                 found(day);
                 break;
             }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <vector>
+
 namespace swellmark {
 namespace {
 
@@ -88,6 +92,56 @@ TEST(FindOverReactions, AdjustsForExRightsOnce) {
     EXPECT_EQ(state->DayClose[2], 50);
     EXPECT_EQ(state->DayClose[3], 100);
     EXPECT_EQ(state->DayVolume[1], 2000);
+}
+
+// A scan that keeps no daily rates decides most days without working out their rate: it must
+// find the same days as the search that works out every rate, also for closes within a few units
+// in the last place of the over-reaction bound and for prices outside the normal range.
+TEST(FindOverReactions, WithoutTheRatesFindsTheSameDays) {
+    struct Case {
+        std::int16_t type;
+        float threshold;
+        std::vector<float> leading; // the days before the close tried, its segment's base 100 or 200
+        float base;
+    } cases[] = {
+        {9, 60, {100, 200, 150}, 200},   {9, 150, {100, 200, 150}, 200},  {9, 29, {100, 200, 150}, 200},
+        {9, 199, {100, 200, 150}, 200},  {11, 60, {200, 100, 130}, 100},  {11, 150, {200, 100, 130}, 100},
+        {11, 27, {200, 100, 130}, 100},  {11, 199, {200, 100, 130}, 100}, {9, 0, {100, 200, 150}, 200},
+        {11, 200, {200, 100, 130}, 100}, {11, -5, {200, 100, 130}, 100},
+    };
+    for (const auto& c : cases) {
+        const bool down = c.type == 9;
+        const double t = c.threshold;
+        const auto bound = static_cast<float>(c.base * (down ? (200 - t) / (200 + t) : (200 + t) / (200 - t)));
+        std::vector<float> tried = {0.0f, -0.0f, 1e-37f, -c.base, 3e38f, c.base, 1e-3f, 5e4f};
+        for (int k = -10; k <= 10; ++k)
+            tried.push_back(bound * (1 + static_cast<float>(k) * 2e-5f));
+        for (float x = bound, y = bound; tried.size() < 109;) {
+            tried.push_back(x = std::nextafter(x, 0.0f));
+            tried.push_back(y = std::nextafter(y, 1e30f));
+        }
+        int reached = 0;
+        auto state = std::make_unique<SwellState>();
+        DayFloats rates;
+        for (float close : tried) {
+            std::vector<float> closes = c.leading;
+            closes.push_back(close);
+            std::vector<int> days[2];
+            for (int keep = 0; keep < 2; ++keep) {
+                test::set_closes(*state, closes);
+                state->AnalysisType = c.type;
+                state->ReactionRatePercent = c.threshold;
+                FindOverReactionsOfAdjusted(*state, 0, keep ? &rates : nullptr,
+                                            [&](int day) { days[keep].push_back(day); });
+            }
+            EXPECT_EQ(days[0], days[1]) << c.type << " " << c.threshold << " " << close;
+            reached += !days[1].empty() && days[1].back() == 4;
+        }
+        if (c.threshold > 0 && c.threshold < 160) { // near 200 every close of the sweep rounds to the rate
+            EXPECT_GT(reached, 20) << "closes on both sides of the bound: " << c.threshold;
+            EXPECT_LT(reached, 90) << "closes on both sides of the bound: " << c.threshold;
+        }
+    }
 }
 
 } // namespace
