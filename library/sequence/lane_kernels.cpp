@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -27,7 +28,8 @@ LEDRA_LANES inline __m128i lanes(const std::int32_t (&four)[4])
 }
 
 // The last days of the two passes below, [i, to), one at a time; returns how many values it packed.
-inline int pack_rest(const float* x, const std::uint8_t* invalid, int i, int to, float* dense, std::uint8_t* flags)
+inline int pack_rest(const float* x, const std::uint8_t* invalid, std::ptrdiff_t i, std::ptrdiff_t to, float* dense,
+                     std::uint8_t* flags)
 {
     int count = 0;
     for (; i < to; ++i) {
@@ -40,8 +42,8 @@ inline int pack_rest(const float* x, const std::uint8_t* invalid, int i, int to,
 
 // Returns where the earlier values of the days after `to` begin.
 template <bool Rate>
-inline const float* compare_rest(const float* x, const std::uint8_t* invalid, int i, int to, const float* earlier,
-                                 float* out, std::uint8_t* flags)
+inline const float* compare_rest(const float* x, const std::uint8_t* invalid, std::ptrdiff_t i, std::ptrdiff_t to,
+                                 const float* earlier, float* out, std::uint8_t* flags)
 {
     for (; i < to; ++i) {
         if (invalid[i] != 0) continue;
@@ -196,9 +198,10 @@ LEDRA_PERMUTES inline __m256i eight_lanes(const std::int32_t (&eight)[8])
 }
 
 // Packs the valid values of the sixteen days from i to dense + count, copying their flags to flags
-// on the way; returns the new count. Sixteen days without a missing one are copied whole.
-LEDRA_PERMUTES inline int pack_sixteen(const float* x, const std::uint8_t* invalid, int i, float* dense, int count,
-                                       std::uint8_t* flags)
+// on the way; returns the new count. Sixteen days without a missing one are copied whole. (Days and
+// counts in full-width integers here and below: the addresses take them without a widening each.)
+LEDRA_PERMUTES inline std::ptrdiff_t pack_sixteen(const float* x, const std::uint8_t* invalid, std::ptrdiff_t i,
+                                                  float* dense, std::ptrdiff_t count, std::uint8_t* flags)
 {
     // One load of the flags for the copy and the mask: a load after the copy's store would have
     // to wait for it, the store being of bytes that may be any others.
@@ -225,7 +228,7 @@ LEDRA_PERMUTES inline int pack_sixteen(const float* x, const std::uint8_t* inval
 // days of momentum take the next sixteen as they stand (the rate's divisions cost more than the
 // permutes: it gains nothing from that).
 template <bool Rate>
-LEDRA_PERMUTES inline const float* compare_sixteen(const float* x, const std::uint8_t* invalid, int i,
+LEDRA_PERMUTES inline const float* compare_sixteen(const float* x, const std::uint8_t* invalid, std::ptrdiff_t i,
                                                    const float* earlier, float* out, std::uint8_t* flags)
 {
     const std::uint32_t valid = valid16(invalid + i);
@@ -273,13 +276,13 @@ LEDRA_PERMUTES void delayed_eights(const float* x, const std::uint8_t* invalid, 
                                    float* dense, float* out, std::uint8_t* flags)
 {
     constexpr int trail = 64;
-    int i = std::min(line_aligned(x, begin), to);
-    int count = pack_rest(x, invalid, begin, i, dense, flags);
-    const int first = line_aligned(out, from);
+    std::ptrdiff_t i = std::min(line_aligned(x, begin), to);
+    std::ptrdiff_t count = pack_rest(x, invalid, begin, i, dense, flags);
+    const std::ptrdiff_t first = line_aligned(out, from);
     for (; i + 16 <= to && i < first + trail; i += 16)
         count = pack_sixteen(x, invalid, i, dense, count, flags);
     const float* earlier = dense;
-    int c = from;
+    std::ptrdiff_t c = from;
     if (i + 16 <= to) {
         earlier = compare_rest<Rate>(x, invalid, from, first, earlier, out, flags);
         for (c = first; i + 16 <= to; i += 16, c += 16) {
