@@ -118,8 +118,11 @@ template <bool Histogram>
     __m256d averages = _mm256_set_pd(0, signal, slow, fast);
     const __m256d alphas = _mm256_set_pd(0, a.signal_alpha, a.slow_alpha, a.fast_alpha);
     static_assert(Trail == 4);
-    __m128 m0 = _mm_set_ss(first[0]), m1 = _mm_set_ss(first[1]), m2 = _mm_set_ss(first[2]),
-           m3 = _mm_set_ss(first[3]);
+    // The MACD value waiting for the signal average: lane 2 for the histogram, lane 0 otherwise.
+    const auto waiting = [](float m) __attribute__((target("avx"), always_inline)) {
+        return Histogram ? _mm_setr_ps(0, 0, m, 0) : _mm_set_ss(m);
+    };
+    __m128 m0 = waiting(first[0]), m1 = waiting(first[1]), m2 = waiting(first[2]), m3 = waiting(first[3]);
     int d0 = day[0], d1 = day[1], d2 = day[2], d3 = day[3];
     // The last valid day: the steps end there, after which only missing days remain.
     int last_valid = to - 1;
@@ -136,17 +139,20 @@ template <bool Histogram>
             ++i;
         }
         flags[i] = 0;
-        // The day's value in the fast and slow lanes, m in the signal's; the fourth lane, whose
-        // weight is 0, takes what m holds beside.
-        const __m256d values = _mm256_cvtps_pd(_mm_movelh_ps(_mm_broadcast_ss(v + i), m));
+        // The day's value in the fast and slow lanes, m's waiting value in the signal's; the
+        // fourth lane, whose weight is 0, takes whatever the shuffle gives it.
+        const __m128 day = _mm_broadcast_ss(v + i);
+        const __m256d values = _mm256_cvtps_pd(Histogram ? _mm_shuffle_ps(day, m, _MM_SHUFFLE(2, 2, 0, 0))
+                                                         : _mm_movelh_ps(day, m));
         averages = _mm256_add_pd(averages, _mm256_mul_pd(alphas, _mm256_sub_pd(values, averages)));
         const __m128 as_floats = _mm256_cvtpd_ps(averages);
         if constexpr (Histogram) {
-            // (fast, m) less (slow, signal): the new MACD value and the histogram of the day m
-            // belongs to in one subtraction.
-            const __m128 both = _mm_sub_ps(_mm_unpacklo_ps(as_floats, m),
-                                           _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(as_floats), 4)));
-            _mm_store_ss(out + d, _mm_movehdup_ps(both));
+            // (m, m, fast, fast) less (signal, signal, slow, slow): the histogram of the day m
+            // belongs to and the new MACD value in one subtraction, the histogram in the lane a
+            // store takes as it is (a store of another lane costs a shuffle more).
+            const __m128 both = _mm_sub_ps(_mm_shuffle_ps(m, as_floats, _MM_SHUFFLE(0, 0, 2, 2)),
+                                           _mm_shuffle_ps(as_floats, as_floats, _MM_SHUFFLE(1, 1, 2, 2)));
+            _mm_store_ss(out + d, both);
             m = both;
         } else {
             _mm_store_ss(out + d, _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(as_floats), 8)));
@@ -179,7 +185,10 @@ template <bool Histogram>
         flags[k] = invalid[k];
     // The signal average's last Trail steps, from the oldest MACD value on.
     signal = _mm_cvtsd_f64(_mm256_extractf128_pd(averages, 1));
-    const float last[Trail] = {_mm_cvtss_f32(m0), _mm_cvtss_f32(m1), _mm_cvtss_f32(m2), _mm_cvtss_f32(m3)};
+    const auto waited = [](__m128 m) __attribute__((target("avx"), always_inline)) {
+        return _mm_cvtss_f32(Histogram ? _mm_movehl_ps(m, m) : m);
+    };
+    const float last[Trail] = {waited(m0), waited(m1), waited(m2), waited(m3)};
     const int last_days[Trail] = {d0, d1, d2, d3};
     for (unsigned t = 0; t < Trail; ++t) {
         const unsigned k = (oldest + t) % Trail;
