@@ -74,6 +74,13 @@ void narrow_steps(const float* v, const std::uint8_t* invalid, int from, int to,
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+// Keeps what computes `first` before what reads `then`: an empty statement the compiler must take
+// as reading and changing both. Emits nothing.
+[[gnu::target("avx"), gnu::always_inline]] inline void in_this_order(__m256d& first, __m256d& then)
+{
+    asm("" : "+x"(first), "+x"(then));
+}
+
 // How many valid days the signal average trails the fast and slow ones in the wide steps: a MACD
 // value is ready (a conversion, a shuffle and a subtraction after its step, then a conversion to
 // double) before the step that takes it; with three the steps would wait for it.
@@ -128,10 +135,33 @@ template <bool Histogram>
     int last_valid = to - 1;
     while (last_valid >= i && invalid[last_valid] != 0)
         --last_valid;
-    // One step on the next valid day: m holds the MACD value the signal average takes now (Trail
-    // valid days back) and d its day; they take the new MACD value and its day. False after the
-    // last valid day.
-    const auto step = [&](__m128& m, int& d) __attribute__((target("avx"), always_inline)) {
+    // A step's outputs, from the averages it leaves and m, the MACD value the signal average
+    // took in it, of day d: the line's value on day d, then the step's own MACD value and day
+    // (stepped) into m and d.
+    int stepped = i;
+    const auto finish = [&](__m128& m, int& d, __m256d left) __attribute__((target("avx"), always_inline)) {
+        const __m128 as_floats = _mm256_cvtpd_ps(left);
+        if constexpr (Histogram) {
+            // (m, m, fast, fast) less (signal, signal, slow, slow): the histogram of day d and
+            // the new MACD value in one subtraction, the histogram in the lane a store takes as
+            // it is (a store of another lane costs a shuffle more).
+            const __m128 both = _mm_sub_ps(_mm_shuffle_ps(m, as_floats, _MM_SHUFFLE(0, 0, 2, 2)),
+                                           _mm_shuffle_ps(as_floats, as_floats, _MM_SHUFFLE(1, 1, 2, 2)));
+            _mm_store_ss(out + d, both);
+            m = both;
+        } else {
+            _mm_store_ss(out + d, _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(as_floats), 8)));
+            m = _mm_sub_ss(as_floats, _mm_castsi128_ps(_mm_srli_epi64(_mm_castps_si128(as_floats), 32)));
+        }
+        d = stepped;
+    };
+    // One step on the next valid day with the registers of its place, m holding the MACD value
+    // the signal average takes now (Trail valid days back); the step before's outputs are
+    // finished (finishing) between this step's subtraction and the rest of it. Both become ready
+    // when the averages do, and the processor issues the older first: in that order the chain of
+    // dependent steps never waits behind the conversions. False after the last valid day.
+    const auto step = [&](__m128& m, __m128& m_before, int& d_before, bool finishing)
+                          __attribute__((target("avx"), always_inline)) {
         // Past the missing days first: the step below then has every register it needs.
         // (No bound: a valid day lies ahead up to the last.)
         while (invalid[i] != 0) {
@@ -144,41 +174,57 @@ template <bool Histogram>
         const __m128 day = _mm_broadcast_ss(v + i);
         const __m256d values = _mm256_cvtps_pd(Histogram ? _mm_shuffle_ps(day, m, _MM_SHUFFLE(2, 2, 0, 0))
                                                          : _mm_movelh_ps(day, m));
-        averages = _mm256_add_pd(averages, _mm256_mul_pd(alphas, _mm256_sub_pd(values, averages)));
-        const __m128 as_floats = _mm256_cvtpd_ps(averages);
-        if constexpr (Histogram) {
-            // (m, m, fast, fast) less (signal, signal, slow, slow): the histogram of the day m
-            // belongs to and the new MACD value in one subtraction, the histogram in the lane a
-            // store takes as it is (a store of another lane costs a shuffle more).
-            const __m128 both = _mm_sub_ps(_mm_shuffle_ps(m, as_floats, _MM_SHUFFLE(0, 0, 2, 2)),
-                                           _mm_shuffle_ps(as_floats, as_floats, _MM_SHUFFLE(1, 1, 2, 2)));
-            _mm_store_ss(out + d, both);
-            m = both;
-        } else {
-            _mm_store_ss(out + d, _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(as_floats), 8)));
-            m = _mm_sub_ss(as_floats, _mm_castsi128_ps(_mm_srli_epi64(_mm_castps_si128(as_floats), 32)));
+        __m256d distance = _mm256_sub_pd(values, averages);
+        if (finishing) {
+            // The compiler would otherwise move the conversions back before the subtraction.
+            __m256d left = averages;
+            in_this_order(distance, left);
+            finish(m_before, d_before, left);
         }
-        d = i++;
+        averages = _mm256_add_pd(averages, _mm256_mul_pd(alphas, distance));
+        stepped = i++;
         return i <= last_valid;
     };
     // Four steps a round, each with the registers of its own place among four: the values wait in
-    // place rather than move along the registers each step. oldest: the place of the oldest value.
+    // place rather than move along the registers each step. oldest: the place of the oldest value,
+    // the one after the last step's, whose outputs are finished after the walk.
     int oldest = 0;
     if (i <= last_valid) {
-        for (;;) {
-            if (!step(m0, d0)) {
-                oldest = 1;
-                break;
+        oldest = 1;
+        // The first step has no step before it to finish.
+        if (step(m0, m3, d3, false)) {
+            for (;;) {
+                if (!step(m1, m0, d0, true)) {
+                    oldest = 2;
+                    break;
+                }
+                if (!step(m2, m1, d1, true)) {
+                    oldest = 3;
+                    break;
+                }
+                if (!step(m3, m2, d2, true)) {
+                    oldest = 0;
+                    break;
+                }
+                if (!step(m0, m3, d3, true)) {
+                    oldest = 1;
+                    break;
+                }
             }
-            if (!step(m1, d1)) {
-                oldest = 2;
-                break;
-            }
-            if (!step(m2, d2)) {
-                oldest = 3;
-                break;
-            }
-            if (!step(m3, d3)) break;
+        }
+        switch (oldest) {
+        case 1:
+            finish(m0, d0, averages);
+            break;
+        case 2:
+            finish(m1, d1, averages);
+            break;
+        case 3:
+            finish(m2, d2, averages);
+            break;
+        default:
+            finish(m3, d3, averages);
+            break;
         }
     }
     for (int k = std::max(i, last_valid + 1); k < to; ++k)
