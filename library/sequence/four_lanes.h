@@ -34,7 +34,9 @@ constexpr FourLanes make_four_lanes()
     return t;
 }
 
-inline constexpr FourLanes lanes_of_four = make_four_lanes();
+// Hidden: the kernels then find the tables at a fixed distance from their code, where an exported
+// table's address is loaded again after every store of bytes.
+[[gnu::visibility("hidden")]] inline constexpr FourLanes lanes_of_four = make_four_lanes();
 
 // packed and spread for eight days (bit k set: day k valid), for the permutes across the two
 // halves of the 256-bit registers.
@@ -59,6 +61,6 @@ constexpr EightLanes make_eight_lanes()
     return t;
 }
 
-inline constexpr EightLanes lanes_of_eight = make_eight_lanes();
+[[gnu::visibility("hidden")]] inline constexpr EightLanes lanes_of_eight = make_eight_lanes();
 
 } // namespace ledra::detail

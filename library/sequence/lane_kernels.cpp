@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -26,8 +27,9 @@ LEDRA_LANES inline __m128i lanes(const std::int32_t (&four)[4])
     return _mm_load_si128(reinterpret_cast<const __m128i*>(four));
 }
 
-// The last days of the two passes below, [i, to), one at a time.
-inline void pack_rest(const float* x, const std::uint8_t* invalid, int i, int to, float* dense, std::uint8_t* flags)
+// The last days of the two passes below, [i, to), one at a time; returns how many values it packed.
+inline int pack_rest(const float* x, const std::uint8_t* invalid, std::ptrdiff_t i, std::ptrdiff_t to, float* dense,
+                     std::uint8_t* flags)
 {
     int count = 0;
     for (; i < to; ++i) {
@@ -35,11 +37,13 @@ inline void pack_rest(const float* x, const std::uint8_t* invalid, int i, int to
         dense[count] = x[i];
         count += invalid[i] == 0;
     }
+    return count;
 }
 
+// Returns where the earlier values of the days after `to` begin.
 template <bool Rate>
-inline void compare_rest(const float* x, const std::uint8_t* invalid, int i, int to, const float* earlier, float* out,
-                         std::uint8_t* flags)
+inline const float* compare_rest(const float* x, const std::uint8_t* invalid, std::ptrdiff_t i, std::ptrdiff_t to,
+                                 const float* earlier, float* out, std::uint8_t* flags)
 {
     for (; i < to; ++i) {
         if (invalid[i] != 0) continue;
@@ -51,6 +55,7 @@ inline void compare_rest(const float* x, const std::uint8_t* invalid, int i, int
         }
         ++earlier;
     }
+    return earlier;
 }
 
 // Packs the valid values of [begin, to) into dense, copying the flags into flags on the way.
@@ -177,9 +182,8 @@ LEDRA_LANES void four_walks(const ExpAverageWalk* w)
 }
 
 // The two passes above eight days at a time, through the permutes across the registers' halves
-// (AVX2): half the permutes and counts of the four-day forms, and no branch on whether a day is
-// missing in the comparison. Their stores and loads of eight values from a count stay inside the
-// region, the count never passing the days before i.
+// (AVX2): half the permutes and counts of the four-day forms. Their stores and loads of eight
+// values from a count stay inside the region, the count never passing the days packed.
 #define LEDRA_PERMUTES [[gnu::target("avx2,popcnt")]]
 
 LEDRA_PERMUTES inline std::uint32_t valid16(const std::uint8_t* invalid)
@@ -193,58 +197,103 @@ LEDRA_PERMUTES inline __m256i eight_lanes(const std::int32_t (&eight)[8])
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(eight));
 }
 
-LEDRA_PERMUTES void pack_valid_eights(const float* x, const std::uint8_t* invalid, int begin, int to, float* dense,
-                                      std::uint8_t* flags)
+// Packs the valid values of the sixteen days from i to dense + count, copying their flags to flags
+// on the way; returns the new count. Sixteen days without a missing one are copied whole. (Days and
+// counts in full-width integers here and below: the addresses take them without a widening each.)
+LEDRA_PERMUTES inline std::ptrdiff_t pack_sixteen(const float* x, const std::uint8_t* invalid, std::ptrdiff_t i,
+                                                  float* dense, std::ptrdiff_t count, std::uint8_t* flags)
 {
-    int count = 0;
-    int i = begin;
-    for (; i + 16 <= to; i += 16) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + i),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + i)));
-        const std::uint32_t valid = valid16(invalid + i);
-        if (valid == 0xFFFF) {
-            _mm256_storeu_ps(dense + count, _mm256_loadu_ps(x + i));
-            _mm256_storeu_ps(dense + count + 8, _mm256_loadu_ps(x + i + 8));
-            count += 16;
-            continue;
+    // One load of the flags for the copy and the mask: a load after the copy's store would have
+    // to wait for it, the store being of bytes that may be any others.
+    const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(invalid + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + i), f);
+    const std::uint32_t valid =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(f, _mm_setzero_si128())));
+    if (valid == 0xFFFF) {
+        _mm256_storeu_ps(dense + count, _mm256_loadu_ps(x + i));
+        _mm256_storeu_ps(dense + count + 8, _mm256_loadu_ps(x + i + 8));
+        return count + 16;
+    }
+    for (int q = 0; q < 16; q += 8) {
+        const std::uint32_t eight = valid >> q & 0xFF;
+        _mm256_storeu_ps(dense + count, _mm256_permutevar8x32_ps(_mm256_loadu_ps(x + i + q),
+                                                                 eight_lanes(lanes_of_eight.packed[eight])));
+        count += std::popcount(eight);
+    }
+    return count;
+}
+
+// Each valid day of the sixteen from i against its earlier value, the earlier values of the valid
+// ones packed from `earlier` on; returns where those of the days after them begin. Sixteen valid
+// days of momentum take the next sixteen as they stand (the rate's divisions cost more than the
+// permutes: it gains nothing from that).
+template <bool Rate>
+LEDRA_PERMUTES inline const float* compare_sixteen(const float* x, const std::uint8_t* invalid, std::ptrdiff_t i,
+                                                   const float* earlier, float* out, std::uint8_t* flags)
+{
+    const std::uint32_t valid = valid16(invalid + i);
+    if (!Rate && valid == 0xFFFF) {
+        for (int q = 0; q < 16; q += 8)
+            _mm256_storeu_ps(out + i + q, _mm256_sub_ps(_mm256_loadu_ps(x + i + q), _mm256_loadu_ps(earlier + q)));
+        return earlier + 16;
+    }
+    for (int q = 0; q < 16; q += 8) {
+        const std::uint32_t eight = valid >> q & 0xFF;
+        const __m256 e = _mm256_permutevar8x32_ps(_mm256_loadu_ps(earlier), eight_lanes(lanes_of_eight.spread[eight]));
+        const __m256 v = _mm256_loadu_ps(x + i + q);
+        if constexpr (Rate) {
+            _mm256_storeu_ps(out + i + q, _mm256_div_ps(v, e));
+            // An earlier value of 0 has no ratio: rare, so a branch that is seldom taken.
+            for (std::uint32_t zeros = static_cast<std::uint32_t>(
+                                           _mm256_movemask_ps(_mm256_cmp_ps(e, _mm256_setzero_ps(), _CMP_EQ_OQ))) &
+                                       eight;
+                 zeros != 0; zeros &= zeros - 1)
+                flags[i + q + std::countr_zero(zeros)] = 1;
+        } else {
+            _mm256_storeu_ps(out + i + q, _mm256_sub_ps(v, e));
         }
-        for (int q = 0; q < 16; q += 8) {
-            const std::uint32_t eight = valid >> q & 0xFF;
-            _mm256_storeu_ps(dense + count, _mm256_permutevar8x32_ps(_mm256_loadu_ps(x + i + q),
-                                                                     eight_lanes(lanes_of_eight.packed[eight])));
-            count += std::popcount(eight);
+        earlier += std::popcount(eight);
+    }
+    return earlier;
+}
+
+// The first day from i on whose value in v starts a 32-byte line: loads and stores of eight
+// values from there on never straddle two cache lines.
+inline int line_aligned(const float* v, int i)
+{
+    const auto place = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(v + i) / sizeof(float));
+    return i + static_cast<int>((0u - place) & 7u);
+}
+
+// Both passes in one walk: the comparison follows the packing sixteen days at a time, at least
+// `trail` days behind it, while each day's value and flag are still in the nearest cache. The
+// trail keeps the comparison's loads of packed values off the packing's latest stores: a load
+// that straddles two stores still on their way waits until they are written. The packing's
+// sixteens start where x starts a 32-byte line, the comparison's where out does; the days before
+// go one at a time. Where the days are too few for the trail, the passes run one after the other.
+template <bool Rate>
+LEDRA_PERMUTES void delayed_eights(const float* x, const std::uint8_t* invalid, int begin, int from, int to,
+                                   float* dense, float* out, std::uint8_t* flags)
+{
+    constexpr int trail = 64;
+    std::ptrdiff_t i = std::min(line_aligned(x, begin), to);
+    std::ptrdiff_t count = pack_rest(x, invalid, begin, i, dense, flags);
+    const std::ptrdiff_t first = line_aligned(out, from);
+    for (; i + 16 <= to && i < first + trail; i += 16)
+        count = pack_sixteen(x, invalid, i, dense, count, flags);
+    const float* earlier = dense;
+    std::ptrdiff_t c = from;
+    if (i + 16 <= to) {
+        earlier = compare_rest<Rate>(x, invalid, from, first, earlier, out, flags);
+        for (c = first; i + 16 <= to; i += 16, c += 16) {
+            count = pack_sixteen(x, invalid, i, dense, count, flags);
+            earlier = compare_sixteen<Rate>(x, invalid, c, earlier, out, flags);
         }
     }
     pack_rest(x, invalid, i, to, dense + count, flags);
-}
-
-template <bool Rate>
-LEDRA_PERMUTES void compare_delayed_eights(const float* x, const std::uint8_t* invalid, int from, int to,
-                                           const float* earlier, float* out, std::uint8_t* flags)
-{
-    int i = from;
-    const __m256 zero = _mm256_setzero_ps();
-    for (; i + 16 <= to; i += 16) {
-        const std::uint32_t valid = valid16(invalid + i);
-        for (int q = 0; q < 16; q += 8) {
-            const std::uint32_t eight = valid >> q & 0xFF;
-            const __m256 e =
-                _mm256_permutevar8x32_ps(_mm256_loadu_ps(earlier), eight_lanes(lanes_of_eight.spread[eight]));
-            const __m256 v = _mm256_loadu_ps(x + i + q);
-            if constexpr (Rate) {
-                _mm256_storeu_ps(out + i + q, _mm256_div_ps(v, e));
-                // An earlier value of 0 has no ratio: rare, so a branch that is seldom taken.
-                for (std::uint32_t zeros =
-                         static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_cmp_ps(e, zero, _CMP_EQ_OQ))) & eight;
-                     zeros != 0; zeros &= zeros - 1)
-                    flags[i + q + std::countr_zero(zeros)] = 1;
-            } else {
-                _mm256_storeu_ps(out + i + q, _mm256_sub_ps(v, e));
-            }
-            earlier += std::popcount(eight);
-        }
-    }
-    compare_rest<Rate>(x, invalid, i, to, earlier, out, flags);
+    for (; c + 16 <= to; c += 16)
+        earlier = compare_sixteen<Rate>(x, invalid, c, earlier, out, flags);
+    compare_rest<Rate>(x, invalid, c, to, earlier, out, flags);
 }
 
 #undef LEDRA_PERMUTES
@@ -255,8 +304,7 @@ void momentum(const float* x, const std::uint8_t* invalid, int begin, int from, 
               std::uint8_t* flags)
 {
     if (has_wide_permutes()) {
-        pack_valid_eights(x, invalid, begin, to, dense, flags);
-        compare_delayed_eights<false>(x, invalid, from, to, dense, out, flags);
+        delayed_eights<false>(x, invalid, begin, from, to, dense, out, flags);
         return;
     }
     pack_valid(x, invalid, begin, to, dense, flags);
@@ -267,8 +315,7 @@ void rate_of_change(const float* x, const std::uint8_t* invalid, int begin, int 
                     std::uint8_t* flags)
 {
     if (has_wide_permutes()) {
-        pack_valid_eights(x, invalid, begin, to, dense, flags);
-        compare_delayed_eights<true>(x, invalid, from, to, dense, out, flags);
+        delayed_eights<true>(x, invalid, begin, from, to, dense, out, flags);
         return;
     }
     pack_valid(x, invalid, begin, to, dense, flags);

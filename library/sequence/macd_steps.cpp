@@ -74,6 +74,13 @@ void narrow_steps(const float* v, const std::uint8_t* invalid, int from, int to,
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+// Keeps what computes `first` before what reads `then`: an empty statement the compiler must take
+// as reading and changing both. Emits nothing.
+[[gnu::target("avx"), gnu::always_inline]] inline void in_this_order(__m256d& first, __m256d& then)
+{
+    asm("" : "+x"(first), "+x"(then));
+}
+
 // How many valid days the signal average trails the fast and slow ones in the wide steps: a MACD
 // value is ready (a conversion, a shuffle and a subtraction after its step, then a conversion to
 // double) before the step that takes it; with three the steps would wait for it.
@@ -118,17 +125,43 @@ template <bool Histogram>
     __m256d averages = _mm256_set_pd(0, signal, slow, fast);
     const __m256d alphas = _mm256_set_pd(0, a.signal_alpha, a.slow_alpha, a.fast_alpha);
     static_assert(Trail == 4);
-    __m128 m0 = _mm_set_ss(first[0]), m1 = _mm_set_ss(first[1]), m2 = _mm_set_ss(first[2]),
-           m3 = _mm_set_ss(first[3]);
+    // The MACD value waiting for the signal average: lane 2 for the histogram, lane 0 otherwise.
+    const auto waiting = [](float m) __attribute__((target("avx"), always_inline)) {
+        return Histogram ? _mm_setr_ps(0, 0, m, 0) : _mm_set_ss(m);
+    };
+    __m128 m0 = waiting(first[0]), m1 = waiting(first[1]), m2 = waiting(first[2]), m3 = waiting(first[3]);
     int d0 = day[0], d1 = day[1], d2 = day[2], d3 = day[3];
     // The last valid day: the steps end there, after which only missing days remain.
     int last_valid = to - 1;
     while (last_valid >= i && invalid[last_valid] != 0)
         --last_valid;
-    // One step on the next valid day: m holds the MACD value the signal average takes now (Trail
-    // valid days back) and d its day; they take the new MACD value and its day. False after the
-    // last valid day.
-    const auto step = [&](__m128& m, int& d) __attribute__((target("avx"), always_inline)) {
+    // A step's outputs, from the averages it leaves and m, the MACD value the signal average
+    // took in it, of day d: the line's value on day d, then the step's own MACD value and day
+    // (stepped) into m and d.
+    int stepped = i;
+    const auto finish = [&](__m128& m, int& d, __m256d left) __attribute__((target("avx"), always_inline)) {
+        const __m128 as_floats = _mm256_cvtpd_ps(left);
+        if constexpr (Histogram) {
+            // (m, m, fast, fast) less (signal, signal, slow, slow): the histogram of day d and
+            // the new MACD value in one subtraction, the histogram in the lane a store takes as
+            // it is (a store of another lane costs a shuffle more).
+            const __m128 both = _mm_sub_ps(_mm_shuffle_ps(m, as_floats, _MM_SHUFFLE(0, 0, 2, 2)),
+                                           _mm_shuffle_ps(as_floats, as_floats, _MM_SHUFFLE(1, 1, 2, 2)));
+            _mm_store_ss(out + d, both);
+            m = both;
+        } else {
+            _mm_store_ss(out + d, _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(as_floats), 8)));
+            m = _mm_sub_ss(as_floats, _mm_castsi128_ps(_mm_srli_epi64(_mm_castps_si128(as_floats), 32)));
+        }
+        d = stepped;
+    };
+    // One step on the next valid day with the registers of its place, m holding the MACD value
+    // the signal average takes now (Trail valid days back); the step before's outputs are
+    // finished (finishing) between this step's subtraction and the rest of it. Both become ready
+    // when the averages do, and the processor issues the older first: in that order the chain of
+    // dependent steps never waits behind the conversions. False after the last valid day.
+    const auto step = [&](__m128& m, __m128& m_before, int& d_before, bool finishing)
+                          __attribute__((target("avx"), always_inline)) {
         // Past the missing days first: the step below then has every register it needs.
         // (No bound: a valid day lies ahead up to the last.)
         while (invalid[i] != 0) {
@@ -136,50 +169,72 @@ template <bool Histogram>
             ++i;
         }
         flags[i] = 0;
-        // The day's value in the fast and slow lanes, m in the signal's; the fourth lane, whose
-        // weight is 0, takes what m holds beside.
-        const __m256d values = _mm256_cvtps_pd(_mm_movelh_ps(_mm_broadcast_ss(v + i), m));
-        averages = _mm256_add_pd(averages, _mm256_mul_pd(alphas, _mm256_sub_pd(values, averages)));
-        const __m128 as_floats = _mm256_cvtpd_ps(averages);
-        if constexpr (Histogram) {
-            // (fast, m) less (slow, signal): the new MACD value and the histogram of the day m
-            // belongs to in one subtraction.
-            const __m128 both = _mm_sub_ps(_mm_unpacklo_ps(as_floats, m),
-                                           _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(as_floats), 4)));
-            _mm_store_ss(out + d, _mm_movehdup_ps(both));
-            m = both;
-        } else {
-            _mm_store_ss(out + d, _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(as_floats), 8)));
-            m = _mm_sub_ss(as_floats, _mm_castsi128_ps(_mm_srli_epi64(_mm_castps_si128(as_floats), 32)));
+        // The day's value in the fast and slow lanes, m's waiting value in the signal's; the
+        // fourth lane, whose weight is 0, takes whatever the shuffle gives it.
+        const __m128 day = _mm_broadcast_ss(v + i);
+        const __m256d values = _mm256_cvtps_pd(Histogram ? _mm_shuffle_ps(day, m, _MM_SHUFFLE(2, 2, 0, 0))
+                                                         : _mm_movelh_ps(day, m));
+        __m256d distance = _mm256_sub_pd(values, averages);
+        if (finishing) {
+            // The compiler would otherwise move the conversions back before the subtraction.
+            __m256d left = averages;
+            in_this_order(distance, left);
+            finish(m_before, d_before, left);
         }
-        d = i++;
+        averages = _mm256_add_pd(averages, _mm256_mul_pd(alphas, distance));
+        stepped = i++;
         return i <= last_valid;
     };
     // Four steps a round, each with the registers of its own place among four: the values wait in
-    // place rather than move along the registers each step. oldest: the place of the oldest value.
+    // place rather than move along the registers each step. oldest: the place of the oldest value,
+    // the one after the last step's, whose outputs are finished after the walk.
     int oldest = 0;
     if (i <= last_valid) {
-        for (;;) {
-            if (!step(m0, d0)) {
-                oldest = 1;
-                break;
+        oldest = 1;
+        // The first step has no step before it to finish.
+        if (step(m0, m3, d3, false)) {
+            for (;;) {
+                if (!step(m1, m0, d0, true)) {
+                    oldest = 2;
+                    break;
+                }
+                if (!step(m2, m1, d1, true)) {
+                    oldest = 3;
+                    break;
+                }
+                if (!step(m3, m2, d2, true)) {
+                    oldest = 0;
+                    break;
+                }
+                if (!step(m0, m3, d3, true)) {
+                    oldest = 1;
+                    break;
+                }
             }
-            if (!step(m1, d1)) {
-                oldest = 2;
-                break;
-            }
-            if (!step(m2, d2)) {
-                oldest = 3;
-                break;
-            }
-            if (!step(m3, d3)) break;
+        }
+        switch (oldest) {
+        case 1:
+            finish(m0, d0, averages);
+            break;
+        case 2:
+            finish(m1, d1, averages);
+            break;
+        case 3:
+            finish(m2, d2, averages);
+            break;
+        default:
+            finish(m3, d3, averages);
+            break;
         }
     }
     for (int k = std::max(i, last_valid + 1); k < to; ++k)
         flags[k] = invalid[k];
     // The signal average's last Trail steps, from the oldest MACD value on.
     signal = _mm_cvtsd_f64(_mm256_extractf128_pd(averages, 1));
-    const float last[Trail] = {_mm_cvtss_f32(m0), _mm_cvtss_f32(m1), _mm_cvtss_f32(m2), _mm_cvtss_f32(m3)};
+    const auto waited = [](__m128 m) __attribute__((target("avx"), always_inline)) {
+        return _mm_cvtss_f32(Histogram ? _mm_movehl_ps(m, m) : m);
+    };
+    const float last[Trail] = {waited(m0), waited(m1), waited(m2), waited(m3)};
     const int last_days[Trail] = {d0, d1, d2, d3};
     for (unsigned t = 0; t < Trail; ++t) {
         const unsigned k = (oldest + t) % Trail;

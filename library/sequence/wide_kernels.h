@@ -58,11 +58,12 @@ void rate_of_change(const float* x, const std::uint8_t* invalid, int begin, int 
 // says they serve.
 namespace lanes {
 
-// momentum and rate of change as in wide, for any delay, in two passes: the valid values of
-// [begin, to) packed side by side into dense (room for a DenseWindows region), then each valid
-// day of [from, to) against the packed value n places before its own, taken to its day again;
-// from is the day after the n-th valid one. The flags of [begin, to) are copied into flags on the
-// way. Missing days get some value.
+// momentum and rate of change as in wide, for any delay, in two passes (with AVX2 one walk that
+// runs the second a few dozen days behind the first): the valid values of [begin, to) packed side
+// by side into dense (room for a DenseWindows region), then each valid day of [from, to) against
+// the packed value n places before its own, taken to its day again; from is the day after the
+// n-th valid one. The flags of [begin, to) are copied into flags on the way. Missing days get
+// some value.
 void momentum(const float* x, const std::uint8_t* invalid, int begin, int from, int to, float* dense, float* out,
               std::uint8_t* flags);
 void rate_of_change(const float* x, const std::uint8_t* invalid, int begin, int from, int to, float* dense,

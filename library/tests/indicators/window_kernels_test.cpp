@@ -517,8 +517,9 @@ TEST_P(WindowKernels, SlowDIsTheAverageOfFastD)
 } // namespace
 
 // Which days are missing, for the comparisons with the earlier n-th valid value: none, scattered,
-// many, long runs of missing days, missing at the start and at the end, and almost none valid.
-enum class Gaps { none, scattered, many, long_runs, at_start, at_end, few_valid };
+// many, long runs of missing days, missing at the start and at the end, almost none valid, and
+// valid only over the last days (the comparisons then begin a few dozen days before the end).
+enum class Gaps { none, scattered, many, long_runs, at_start, at_end, few_valid, late_start };
 
 bool missing(Gaps gaps, int p, Random& r)
 {
@@ -537,6 +538,8 @@ bool missing(Gaps gaps, int p, Random& r)
         return p >= Days - 30 || r.next() < 0.05f;
     case Gaps::few_valid:
         return p % 701 != 9;
+    case Gaps::late_start:
+        return p < Days - 90 || r.next() < 0.05f;
     }
     return false;
 }
@@ -575,7 +578,7 @@ bool walked_delayed(const Values& x, int n, bool rate, Values& out)
 TEST_P(WindowKernels, MomentumAndRateOfChangeAreTheWalks)
 {
     for (Gaps gaps : {Gaps::none, Gaps::scattered, Gaps::many, Gaps::long_runs, Gaps::at_start, Gaps::at_end,
-                      Gaps::few_valid}) {
+                      Gaps::few_valid, Gaps::late_start}) {
         for (Kind kind : {Kind::ticks, Kind::floats, Kind::signed_zeros}) {
             for (int n : {1, 2, 3, 4, 5, 7, 12, 16, 17, 40}) {
                 SCOPED_TRACE("gaps " + std::to_string(static_cast<int>(gaps)) + ", kind " +
