@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <malloc.h>
 #include <map>
@@ -48,6 +47,11 @@ void KeepHeapBetweenItems() {
 // are brought in once, not at every run (a daily list of a few milliseconds spent more than its
 // reading on them). Each keeps what it holds between runs: a few megabytes of heap at most and its
 // few spare instruments.
+// A run takes the threads that went idle last, each woken on its own: a batch's thread ends after
+// its workers, so the next run of the same shape gives every thread the part it had before. A
+// worker then finds its spare instrument where it left it; one that moved to a thread without any
+// took fresh memory, whose first touch costs milliseconds on this kind of machine (a whole 2 MB
+// page is cleared), which is more than a daily list's whole run.
 class HelperThreads {
 public:
     // Never destroyed: the threads wait on it until the program ends.
@@ -65,45 +69,70 @@ public:
     void Start(Crew& crew, int n, const std::function<void()>& job) {
         std::lock_guard lock(mutex_);
         crew.running += n;
-        for (int i = 0; i < n; ++i)
-            tasks_.push_back([&job, &crew, this] {
-                job();
-                std::lock_guard done(mutex_);
-                if (--crew.running == 0) crew.ended.notify_all();
-            });
-        // Every task is taken at once: a thread that took one and came back for another would
-        // find the units all claimed.
-        for (int missing = static_cast<int>(tasks_.size()) - idle_; missing > 0; --missing) {
-            ++idle_;
-            std::thread([this] { Serve(); }).detach();
+        for (int i = 0; i < n; ++i) {
+            Helper* helper;
+            if (idle_.empty()) {
+                helpers_.push_back(std::make_unique<Helper>());
+                helper = helpers_.back().get();
+                std::thread([this, helper] { Serve(*helper); }).detach();
+            } else {
+                helper = idle_.back();
+                idle_.pop_back();
+            }
+            helper->job = &job;
+            helper->crew = &crew;
+            helper->woken.notify_one();
         }
-        work_.notify_all();
     }
     // Returns when every run of the crew has ended.
     void Wait(Crew& crew) {
         std::unique_lock lock(mutex_);
         crew.ended.wait(lock, [&] { return crew.running == 0; });
     }
+    // The same for a job that has nothing left for a run not yet begun: those are withdrawn, and
+    // their threads stay idle. A thread may wake hundreds of microseconds after it was handed its
+    // run (its processor asleep on a loaded host), longer than a whole cheap batch takes.
+    void WithdrawUnbegunAndWait(Crew& crew) {
+        std::unique_lock lock(mutex_);
+        for (const std::unique_ptr<Helper>& helper : helpers_)
+            if (helper->crew == &crew && !helper->begun) {
+                helper->job = nullptr;
+                helper->crew = nullptr;
+                idle_.push_back(helper.get());
+                --crew.running;
+            }
+        crew.ended.wait(lock, [&] { return crew.running == 0; });
+    }
 
 private:
-    void Serve() {
+    struct Helper {
+        std::condition_variable woken;
+        const std::function<void()>* job = nullptr; // set while it has a run
+        Crew* crew = nullptr;
+        bool begun = false; // the run has started on the thread
+    };
+
+    void Serve(Helper& helper) {
         std::unique_lock lock(mutex_);
         for (;;) {
-            work_.wait(lock, [&] { return !tasks_.empty(); });
-            std::function<void()> task = std::move(tasks_.front());
-            tasks_.pop_front();
-            --idle_;
+            helper.woken.wait(lock, [&] { return helper.job != nullptr; });
+            const std::function<void()>& job = *helper.job;
+            helper.begun = true;
             lock.unlock();
-            task();
+            job();
             lock.lock();
-            ++idle_;
+            Crew& crew = *helper.crew;
+            helper.job = nullptr;
+            helper.crew = nullptr;
+            helper.begun = false;
+            idle_.push_back(&helper);
+            if (--crew.running == 0) crew.ended.notify_all();
         }
     }
 
     std::mutex mutex_;
-    std::condition_variable work_;
-    std::deque<std::function<void()>> tasks_;
-    int idle_ = 0; // threads waiting for a task, and those made for one
+    std::vector<std::unique_ptr<Helper>> helpers_;
+    std::vector<Helper*> idle_; // the thread that went idle last at the back
 };
 
 // About 20 microseconds of looking at a flag.
@@ -374,7 +403,7 @@ void CBatchProgressBar::RunUnits(int steps) {
         stop.store(true);
         claimable.notify_all();
     }
-    HelperThreads::Get().Wait(crew);
+    HelperThreads::Get().WithdrawUnbegunAndWait(crew);
     // After an abort the unit taken last and those computed ahead of it are dropped: nothing of
     // them reaches the lines.
     for (int unit = taken.load(); unit < units; ++unit)
