@@ -67,22 +67,31 @@ public:
     };
     // Starts the job on n threads at once; the job and the crew live until Wait returns.
     void Start(Crew& crew, int n, const std::function<void()>& job) {
-        std::lock_guard lock(mutex_);
-        crew.running += n;
-        for (int i = 0; i < n; ++i) {
-            Helper* helper;
-            if (idle_.empty()) {
-                helpers_.push_back(std::make_unique<Helper>());
-                helper = helpers_.back().get();
-                std::thread([this, helper] { Serve(*helper); }).detach();
-            } else {
-                helper = idle_.back();
-                idle_.pop_back();
+        std::vector<Helper*> idle, made;
+        {
+            std::lock_guard lock(mutex_);
+            crew.running += n;
+            for (int i = 0; i < n; ++i) {
+                Helper* helper;
+                if (idle_.empty()) {
+                    helpers_.push_back(std::make_unique<Helper>());
+                    helper = helpers_.back().get();
+                    made.push_back(helper);
+                } else {
+                    helper = idle_.back();
+                    idle_.pop_back();
+                    idle.push_back(helper);
+                }
+                helper->job = &job;
+                helper->crew = &crew;
             }
-            helper->job = &job;
-            helper->crew = &crew;
-            helper->woken.notify_one();
         }
+        // Woken and made outside the lock: each goes to its run at once rather than waiting for
+        // the others to be handed theirs (making a thread takes tens of microseconds).
+        for (Helper* helper : idle)
+            helper->woken.notify_one();
+        for (Helper* helper : made)
+            std::thread([this, helper] { Serve(*helper); }).detach();
     }
     // Returns when every run of the crew has ended.
     void Wait(Crew& crew) {
@@ -326,6 +335,9 @@ void CBatchProgressBar::RunUnits(int steps) {
         }
     };
     auto work = [&] {
+        // A worker that wakes when every unit is claimed leaves at once: making its data objects
+        // (fresh memory on a thread that has none spare) would only hold up the run's end.
+        if (stop.load() || next.load() >= units) return;
         std::unique_ptr<UnitWorker> worker = MakeUnitWorker();
         if (!worker) return;
         for (int unit; (unit = claim()) >= 0;) {
@@ -350,12 +362,21 @@ void CBatchProgressBar::RunUnits(int steps) {
     const std::function<void()> job = work;
     HelperThreads::Crew crew;
     HelperThreads::Get().Start(crew, helpers, job);
+    // The counts the workers write (the sub-steps computed) or read (the units taken) are a cache
+    // line each, passed between processors at every access: for units of a few microseconds,
+    // reading and writing them at every unit made this thread the slowest of the run. Such units
+    // publish the units taken, and look at the sub-steps computed, every few units; the window is
+    // then at most that many units narrower.
+    const int publish_every = window >= 128 ? 16 : 1;
+    long long computed_seen = 0;
     // What the display shows: the sub-steps computed so far, never behind the one taken.
-    auto shown = [&](int value) {
-        const long long ahead = first() + steps_done.load(std::memory_order_relaxed);
+    auto shown = [&](int value, bool look) {
+        if (look || publish_every == 1) computed_seen = steps_done.load(std::memory_order_relaxed);
+        const long long ahead = first() + computed_seen;
         return static_cast<int>(std::clamp<long long>(std::max<long long>(value, ahead), first(), last()));
     };
     bool ended = false;
+    int committed = 0; // the units taken, published in taken every few
     for (int unit = 0; unit < units && !ended; ++unit) {
         const int base = first() + unit * steps;
         // A unit of a cheap batch is done within microseconds of the one before: the thread
@@ -374,7 +395,7 @@ void CBatchProgressBar::RunUnits(int steps) {
                 while (!done[static_cast<std::size_t>(awaited)].load() && !ended) {
                     computed.wait_for(lock, std::chrono::milliseconds(50));
                     lock.unlock();
-                    ended = !Notify(shown(base)) || state_.load() == BATCH_ABORT_REQUESTED;
+                    ended = !Notify(shown(base, true)) || state_.load() == BATCH_ABORT_REQUESTED;
                     lock.lock();
                 }
             }
@@ -382,7 +403,7 @@ void CBatchProgressBar::RunUnits(int steps) {
         }
         for (int position = 0; position < steps && !ended; ++position) {
             const int index = unit * steps + position;
-            if (!Notify(shown(base + position)) || state_.load() == BATCH_ABORT_REQUESTED) {
+            if (!Notify(shown(base + position, unit % publish_every == 0)) || state_.load() == BATCH_ABORT_REQUESTED) {
                 ended = true;
                 break;
             }
@@ -391,8 +412,10 @@ void CBatchProgressBar::RunUnits(int steps) {
             ItemDoneToDisplay(index);
         }
         if (!ended) {
-            taken.store(unit + 1);
-            if (sleepers.load() > 0 && next.load() < unit + 1 + reopen) {
+            committed = unit + 1;
+            const bool sleeping = sleepers.load() > 0;
+            if (sleeping || committed % publish_every == 0 || committed == units) taken.store(committed);
+            if (sleeping && next.load() < committed + reopen) {
                 std::lock_guard lock(mutex);
                 claimable.notify_all();
             }
@@ -406,7 +429,7 @@ void CBatchProgressBar::RunUnits(int steps) {
     HelperThreads::Get().WithdrawUnbegunAndWait(crew);
     // After an abort the unit taken last and those computed ahead of it are dropped: nothing of
     // them reaches the lines.
-    for (int unit = taken.load(); unit < units; ++unit)
+    for (int unit = committed; unit < units; ++unit)
         DropUnit(unit);
 }
 
