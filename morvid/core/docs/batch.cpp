@@ -365,9 +365,10 @@ void CBatchProgressBar::RunUnits(int steps) {
     // The counts the workers write (the sub-steps computed) or read (the units taken) are a cache
     // line each, passed between processors at every access: for units of a few microseconds,
     // reading and writing them at every unit made this thread the slowest of the run. Such units
-    // publish the units taken, and look at the sub-steps computed, every few units; the window is
-    // then at most that many units narrower.
-    const int publish_every = window >= 128 ? 16 : 1;
+    // (of one or two sub-steps, their window of a hundred units or more) publish the units taken,
+    // and look at the sub-steps computed, every few units; the window is then at most that many
+    // units narrower.
+    const int publish_every = steps <= 2 ? 16 : 1;
     long long computed_seen = 0;
     // What the display shows: the sub-steps computed so far, never behind the one taken.
     auto shown = [&](int value, bool look) {
