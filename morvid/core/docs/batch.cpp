@@ -42,6 +42,19 @@ void KeepHeapBetweenItems() {
 #endif
 }
 
+// About 20 microseconds of looking at a flag.
+constexpr int SPIN_LOOKS = 512;
+// A warned helper looks for its run for about 200 microseconds.
+constexpr int WARNED_LOOKS = 10 * SPIN_LOOKS;
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
 // The threads the batches run on (each batch's own and its units' workers), made as the runs
 // first ask for them and kept for the program's life: a thread's heap and its spare instruments
 // are brought in once, not at every run (a daily list of a few milliseconds spent more than its
@@ -93,6 +106,22 @@ public:
         for (Helper* helper : made)
             std::thread([this, helper] { Serve(*helper); }).detach();
     }
+    // Wakes the n threads the next Start will take, which look for their run for a while before
+    // they sleep again: the batch's thread then hands its workers their runs without waiting for
+    // each to wake in turn after it woke itself (a wake-up takes tens to hundreds of
+    // microseconds on a loaded host, as long as a whole cheap batch).
+    void Warn(int n) {
+        std::vector<Helper*> warned;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = idle_.rbegin(); it != idle_.rend() && static_cast<int>(warned.size()) < n; ++it) {
+                (*it)->warned = true;
+                warned.push_back(*it);
+            }
+        }
+        for (Helper* helper : warned)
+            helper->woken.notify_one();
+    }
     // Returns when every run of the crew has ended.
     void Wait(Crew& crew) {
         std::unique_lock lock(mutex_);
@@ -116,16 +145,27 @@ public:
 private:
     struct Helper {
         std::condition_variable woken;
-        const std::function<void()>* job = nullptr; // set while it has a run
+        // Set while it has a run, under the lock; looked at without it while warned.
+        std::atomic<const std::function<void()>*> job{nullptr};
         Crew* crew = nullptr;
-        bool begun = false; // the run has started on the thread
+        bool begun = false;  // the run has started on the thread
+        bool warned = false; // a run is coming
     };
 
     void Serve(Helper& helper) {
         std::unique_lock lock(mutex_);
         for (;;) {
-            helper.woken.wait(lock, [&] { return helper.job != nullptr; });
-            const std::function<void()>& job = *helper.job;
+            helper.woken.wait(lock, [&] { return helper.job != nullptr || helper.warned; });
+            if (!helper.job) {
+                helper.warned = false;
+                lock.unlock();
+                for (int look = 0; look < WARNED_LOOKS && !helper.job.load(); ++look)
+                    Pause();
+                lock.lock();
+                continue;
+            }
+            helper.warned = false;
+            const std::function<void()>& job = *helper.job.load();
             helper.begun = true;
             lock.unlock();
             job();
@@ -143,17 +183,6 @@ private:
     std::vector<std::unique_ptr<Helper>> helpers_;
     std::vector<Helper*> idle_; // the thread that went idle last at the back
 };
-
-// About 20 microseconds of looking at a flag.
-constexpr int SPIN_LOOKS = 512;
-
-void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
 
 } // namespace
 
@@ -258,6 +287,7 @@ int CBatchProgressBar::DoModal(ProgressHost& progress) {
     running_ = std::make_unique<Running>();
     running_->run = [this] { Run(); };
     HelperThreads::Get().Start(running_->crew, 1, running_->run);
+    if (workers_ > 1 && UnitSteps() > 0) HelperThreads::Get().Warn(workers_);
     // The worker never outlives the run, however the display ends.
     struct Join {
         CBatchProgressBar& bar;
