@@ -129,14 +129,15 @@ public:
     }
     // The same for a job that has nothing left for a run not yet begun: those are withdrawn, and
     // their threads stay idle. A thread may wake hundreds of microseconds after it was handed its
-    // run (its processor asleep on a loaded host), longer than a whole cheap batch takes.
+    // run (its processor asleep on a loaded host), longer than a whole cheap batch takes. They go
+    // below the threads that ran, which the next run takes first.
     void WithdrawUnbegunAndWait(Crew& crew) {
         std::unique_lock lock(mutex_);
         for (const std::unique_ptr<Helper>& helper : helpers_)
             if (helper->crew == &crew && !helper->begun) {
                 helper->job = nullptr;
                 helper->crew = nullptr;
-                idle_.push_back(helper.get());
+                idle_.insert(idle_.begin(), helper.get());
                 --crew.running;
             }
         crew.ended.wait(lock, [&] { return crew.running == 0; });
