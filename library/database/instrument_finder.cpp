@@ -32,6 +32,12 @@ InstrumentFinder::InstrumentFinder(const StockIndex& index) : version_(index.ver
         records_[next[r->namepos]++] = r;
 }
 
+std::span<StockIndexRec* const> InstrumentFinder::listings(int namepos) const
+{
+    if (namepos < 0 || static_cast<std::size_t>(namepos) + 1 >= first_.size()) return {};
+    return {records_.data() + first_[namepos], records_.data() + first_[namepos + 1]};
+}
+
 StockIndexRec* InstrumentFinder::select_one(int namepos, unsigned char market, Date delivery, float strike,
                                             bool exact) const
 {

@@ -41,16 +41,20 @@ void comparison_form(const char* in, unsigned char* out)
 
 } // namespace
 
-int StockCode::operator-(const StockCode& other) const
+StockCode::Key StockCode::key() const
 {
-    bool a_empty = empty(), b_empty = other.empty();
-    if (a_empty || b_empty) return a_empty == b_empty ? 0 : (a_empty ? 1 : -1);
-    unsigned char a[9], b[9];
-    comparison_form(bytes_, a);
-    comparison_form(other.bytes_, b);
+    Key k;
+    k.empty = empty();
+    comparison_form(bytes_, k.form);
+    return k;
+}
+
+int StockCode::compare(const Key& a, const Key& b)
+{
+    if (a.empty || b.empty) return a.empty == b.empty ? 0 : (a.empty ? 1 : -1);
     for (int i = 0; i < 8; ++i) {
-        if (a[i] != b[i]) return static_cast<int>(a[i]) - static_cast<int>(b[i]);
-        if (a[i] == 0) return 0;
+        if (a.form[i] != b.form[i]) return static_cast<int>(a.form[i]) - static_cast<int>(b.form[i]);
+        if (a.form[i] == 0) return 0;
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <span>
 #include <sys/mman.h>
 #include <vector>
 
@@ -154,13 +155,18 @@ StockIndexRec* StockIndex::select_one(int namepos, unsigned char market, Date de
     return exact ? nullptr : later;
 }
 
+const InstrumentFinder* StockIndex::current_finder() const
+{
+    if (finder_scopes_.load(std::memory_order_acquire) == 0) return nullptr;
+    const InstrumentFinder* finder = active_finder_.load(std::memory_order_acquire);
+    // A table changed since the finder was made is walked, as without one.
+    return finder && finder->version() == version_ ? finder : nullptr;
+}
+
 StockIndexRec* StockIndex::select(int namepos, unsigned char market, Date delivery, float strike, bool exact)
 {
-    if (finder_scopes_.load(std::memory_order_acquire) > 0) {
-        const InstrumentFinder* finder = active_finder_.load(std::memory_order_acquire);
-        // A table changed since the finder was made is walked, as without one.
-        if (finder && finder->version() == version_) return finder->select(namepos, market, delivery, strike, exact);
-    }
+    if (const InstrumentFinder* finder = current_finder())
+        return finder->select(namepos, market, delivery, strike, exact);
     if (StockIndexRec* r = select_one(namepos, market, delivery, strike, exact)) return r;
     if (market) return nullptr;
     StockIndexRec* found = nullptr;
@@ -309,15 +315,25 @@ int StockIndex::collect_delivery_dates(Date* out, int max, Date& latest_first, D
 {
     latest_first = next_first = Date();
     int n = 0;
-    for (const StockIndexRec* r = recs_; r->slot != 0xFFFF && n < max; ++r) {
-        if (r->namepos != namepos || r->strike != strike) continue;
-        if (r->last && r->last < date) continue;
+    auto take = [&](const StockIndexRec* r) {
+        if (r->namepos != namepos || r->strike != strike) return;
+        if (r->last && r->last < date) return;
         if (r->first > date) {
             if (!next_first || r->first < next_first) next_first = r->first;
         } else {
             if (r->first > latest_first) latest_first = r->first;
             out[n++] = r->delivery;
         }
+    };
+    // The finder holds the code's records in index order: the same records are taken, in the
+    // same order, without walking every other code's.
+    if (const InstrumentFinder* finder = current_finder()) {
+        const std::span<StockIndexRec* const> listings = finder->listings(namepos);
+        for (std::size_t i = 0; i < listings.size() && n < max; ++i)
+            take(listings[i]);
+    } else {
+        for (const StockIndexRec* r = recs_; r->slot != 0xFFFF && n < max; ++r)
+            take(r);
     }
     std::sort(out, out + n);
     return n;

@@ -96,10 +96,11 @@ StockNameRec& StockNames::none()
 int StockNames::select(const StockCode& code) const
 {
     // Empty codes sort last, so the whole table is one sorted range.
+    const StockCode::Key sought = code.key();
     int lo = 0, hi = Capacity;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
-        if (recs_[mid].code - code < 0)
+        if (StockCode::compare(recs_[mid].code.key(), sought) < 0)
             lo = mid + 1;
         else
             hi = mid;

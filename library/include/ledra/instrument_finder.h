@@ -6,6 +6,7 @@
 #include <ledra/stock_index.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace ledra {
@@ -20,6 +21,8 @@ public:
     // StockIndex::select's answer over the records as they were when the table was made: the
     // same keys and, among equals, the first record in index order.
     StockIndexRec* select(int namepos, unsigned char market, Date delivery, float strike, bool exact) const;
+    // The records of a name position in index order, as they were when the table was made.
+    std::span<StockIndexRec* const> listings(int namepos) const;
     // The index's change count the table was made at.
     unsigned long version() const { return version_; }
 

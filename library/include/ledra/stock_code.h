@@ -21,7 +21,18 @@ public:
     const char* c_str() const { return bytes_; }
     operator const char*() const { return bytes_; }
 
-    int operator-(const StockCode& other) const;
+    // A code in the form it compares in; operator- compares two of them. A search that compares
+    // one code with many makes its key once.
+    struct Key
+    {
+        unsigned char form[9];
+        bool empty;
+    };
+    Key key() const;
+    // Below 0, 0 or above 0 as a sorts before, with or after b; empty codes sort last.
+    static int compare(const Key& a, const Key& b);
+
+    int operator-(const StockCode& other) const { return compare(key(), other.key()); }
     bool operator<(const StockCode& o) const { return (*this - o) < 0; }
     bool operator<=(const StockCode& o) const { return (*this - o) <= 0; }
     bool operator>(const StockCode& o) const { return (*this - o) > 0; }

@@ -100,6 +100,8 @@ private:
         ++version_;
     }
     StockIndexRec* select_one(int namepos, unsigned char market, Date delivery, float strike, bool exact);
+    // The finder of an open scope while the table is as it was made from; null otherwise.
+    const InstrumentFinder* current_finder() const;
     static bool can_share(const StockIndexRec& head, const StockIndexRec& rec);
     // Where insert puts the record (its slot set in r); -1 when no slot takes it.
     int find_place(StockIndexRec& r) const;

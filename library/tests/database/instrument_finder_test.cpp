@@ -144,6 +144,43 @@ TEST_F(InstrumentFinderTest, AnswersAsTheWalkOverGeneratedIndexes)
     }
 }
 
+// The deliveries listed around a date, for every name position, strike and a few dates, as
+// the dates found followed by the latest and the next first day; a small max stops some early.
+std::vector<std::vector<Date>> collected(const StockIndex& index, int max)
+{
+    std::vector<std::vector<Date>> all;
+    for (int namepos = -1; namepos <= static_cast<int>(std::size(Codes)) + 1; ++namepos)
+        for (float strike : Strikes)
+            for (Date date : {Date(2004, 5, 31), Date(2005, 1, 4), Date(2005, 1, 6), Date(2005, 2, 1)}) {
+                std::vector<Date> out(static_cast<std::size_t>(max));
+                Date latest_first, next_first;
+                const int n = index.collect_delivery_dates(out.data(), max, latest_first, next_first, namepos, strike,
+                                                           date);
+                out.resize(static_cast<std::size_t>(n));
+                out.push_back(latest_first);
+                out.push_back(next_first);
+                all.push_back(out);
+            }
+    return all;
+}
+
+TEST_F(InstrumentFinderTest, CollectsDeliveriesAsTheWalk)
+{
+    for (unsigned seed : {21u, 22u, 23u}) {
+        const std::string path = write(seed, 300);
+        {
+            dbtest::UseDatabase use(path);
+            for (int max : {3, 12, 400}) {
+                const StockIndex copy(Stock::index);
+                const std::vector<std::vector<Date>> expected = collected(copy, max);
+                const ScopedInstrumentFinder scope;
+                EXPECT_EQ(collected(Stock::index, max), expected) << "seed " << seed << " max " << max;
+            }
+        }
+        std::filesystem::remove(path);
+    }
+}
+
 // A finder belongs to the table it was made from: a database opened, or a change made, while a
 // scope is open is answered as the walk answers it, and the next scope finds through a new finder.
 TEST_F(InstrumentFinderTest, FollowsTheIndexThroughASwitchAndAChange)

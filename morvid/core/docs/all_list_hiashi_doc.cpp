@@ -7,6 +7,7 @@
 #include "core/data/string_table.h"
 #include "core/engine/number_format.h"
 
+#include <ledra/instrument_finder.h>
 #include <ledra/stock.h>
 
 #include <cstdio>
@@ -21,7 +22,13 @@ int CAllListHiashiDoc::OpenWithValue(std::int32_t value, PContext*) {
     const ledra::Date last = ledra::Stock::latest_date();
     date_ = host_.AskDate(ledra::Stock::earliest_date(), last, last, caption);
     if (!date_) return 0;
-    day_data_->SetDate(date_);
+    {
+        // Listing the day's contract months looks up an instrument per month of every code: through
+        // the index's table rather than a walk of the whole index for each. The list's run then
+        // finds the table made.
+        ledra::ScopedInstrumentFinder finder;
+        day_data_->SetDate(date_);
+    }
     char title[128];
     std::snprintf(title, sizeof title, std::string(LoadString(IDS_DAILY_BARS_TITLE)).c_str(),
                   ShortDateText(date_.year(), date_.month(), date_.day()).c_str());

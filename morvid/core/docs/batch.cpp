@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <malloc.h>
 #include <map>
@@ -43,11 +42,29 @@ void KeepHeapBetweenItems() {
 #endif
 }
 
+// About 20 microseconds of looking at a flag.
+constexpr int SPIN_LOOKS = 512;
+// A warned helper looks for its run for about 200 microseconds.
+constexpr int WARNED_LOOKS = 10 * SPIN_LOOKS;
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
 // The threads the batches run on (each batch's own and its units' workers), made as the runs
 // first ask for them and kept for the program's life: a thread's heap and its spare instruments
 // are brought in once, not at every run (a daily list of a few milliseconds spent more than its
 // reading on them). Each keeps what it holds between runs: a few megabytes of heap at most and its
 // few spare instruments.
+// A run takes the threads that went idle last, each woken on its own: a batch's thread ends after
+// its workers, so the next run of the same shape gives every thread the part it had before. A
+// worker then finds its spare instrument where it left it; one that moved to a thread without any
+// took fresh memory, whose first touch costs milliseconds on this kind of machine (a whole 2 MB
+// page is cleared), which is more than a daily list's whole run.
 class HelperThreads {
 public:
     // Never destroyed: the threads wait on it until the program ends.
@@ -63,59 +80,110 @@ public:
     };
     // Starts the job on n threads at once; the job and the crew live until Wait returns.
     void Start(Crew& crew, int n, const std::function<void()>& job) {
-        std::lock_guard lock(mutex_);
-        crew.running += n;
-        for (int i = 0; i < n; ++i)
-            tasks_.push_back([&job, &crew, this] {
-                job();
-                std::lock_guard done(mutex_);
-                if (--crew.running == 0) crew.ended.notify_all();
-            });
-        // Every task is taken at once: a thread that took one and came back for another would
-        // find the units all claimed.
-        for (int missing = static_cast<int>(tasks_.size()) - idle_; missing > 0; --missing) {
-            ++idle_;
-            std::thread([this] { Serve(); }).detach();
+        std::vector<Helper*> idle, made;
+        {
+            std::lock_guard lock(mutex_);
+            crew.running += n;
+            for (int i = 0; i < n; ++i) {
+                Helper* helper;
+                if (idle_.empty()) {
+                    helpers_.push_back(std::make_unique<Helper>());
+                    helper = helpers_.back().get();
+                    made.push_back(helper);
+                } else {
+                    helper = idle_.back();
+                    idle_.pop_back();
+                    idle.push_back(helper);
+                }
+                helper->job = &job;
+                helper->crew = &crew;
+            }
         }
-        work_.notify_all();
+        // Woken and made outside the lock: each goes to its run at once rather than waiting for
+        // the others to be handed theirs (making a thread takes tens of microseconds).
+        for (Helper* helper : idle)
+            helper->woken.notify_one();
+        for (Helper* helper : made)
+            std::thread([this, helper] { Serve(*helper); }).detach();
+    }
+    // Wakes the n threads the next Start will take, which look for their run for a while before
+    // they sleep again: the batch's thread then hands its workers their runs without waiting for
+    // each to wake in turn after it woke itself (a wake-up takes tens to hundreds of
+    // microseconds on a loaded host, as long as a whole cheap batch).
+    void Warn(int n) {
+        std::vector<Helper*> warned;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = idle_.rbegin(); it != idle_.rend() && static_cast<int>(warned.size()) < n; ++it) {
+                (*it)->warned = true;
+                warned.push_back(*it);
+            }
+        }
+        for (Helper* helper : warned)
+            helper->woken.notify_one();
     }
     // Returns when every run of the crew has ended.
     void Wait(Crew& crew) {
         std::unique_lock lock(mutex_);
         crew.ended.wait(lock, [&] { return crew.running == 0; });
     }
+    // The same for a job that has nothing left for a run not yet begun: those are withdrawn, and
+    // their threads stay idle. A thread may wake hundreds of microseconds after it was handed its
+    // run (its processor asleep on a loaded host), longer than a whole cheap batch takes. They go
+    // below the threads that ran, which the next run takes first.
+    void WithdrawUnbegunAndWait(Crew& crew) {
+        std::unique_lock lock(mutex_);
+        for (const std::unique_ptr<Helper>& helper : helpers_)
+            if (helper->crew == &crew && !helper->begun) {
+                helper->job = nullptr;
+                helper->crew = nullptr;
+                idle_.insert(idle_.begin(), helper.get());
+                --crew.running;
+            }
+        crew.ended.wait(lock, [&] { return crew.running == 0; });
+    }
 
 private:
-    void Serve() {
+    struct Helper {
+        std::condition_variable woken;
+        // Set while it has a run, under the lock; looked at without it while warned.
+        std::atomic<const std::function<void()>*> job{nullptr};
+        Crew* crew = nullptr;
+        bool begun = false;  // the run has started on the thread
+        bool warned = false; // a run is coming
+    };
+
+    void Serve(Helper& helper) {
         std::unique_lock lock(mutex_);
         for (;;) {
-            work_.wait(lock, [&] { return !tasks_.empty(); });
-            std::function<void()> task = std::move(tasks_.front());
-            tasks_.pop_front();
-            --idle_;
+            helper.woken.wait(lock, [&] { return helper.job != nullptr || helper.warned; });
+            if (!helper.job) {
+                helper.warned = false;
+                lock.unlock();
+                for (int look = 0; look < WARNED_LOOKS && !helper.job.load(); ++look)
+                    Pause();
+                lock.lock();
+                continue;
+            }
+            helper.warned = false;
+            const std::function<void()>& job = *helper.job.load();
+            helper.begun = true;
             lock.unlock();
-            task();
+            job();
             lock.lock();
-            ++idle_;
+            Crew& crew = *helper.crew;
+            helper.job = nullptr;
+            helper.crew = nullptr;
+            helper.begun = false;
+            idle_.push_back(&helper);
+            if (--crew.running == 0) crew.ended.notify_all();
         }
     }
 
     std::mutex mutex_;
-    std::condition_variable work_;
-    std::deque<std::function<void()>> tasks_;
-    int idle_ = 0; // threads waiting for a task, and those made for one
+    std::vector<std::unique_ptr<Helper>> helpers_;
+    std::vector<Helper*> idle_; // the thread that went idle last at the back
 };
-
-// About 20 microseconds of looking at a flag.
-constexpr int SPIN_LOOKS = 512;
-
-void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
 
 } // namespace
 
@@ -220,6 +288,7 @@ int CBatchProgressBar::DoModal(ProgressHost& progress) {
     running_ = std::make_unique<Running>();
     running_->run = [this] { Run(); };
     HelperThreads::Get().Start(running_->crew, 1, running_->run);
+    if (workers_ > 1 && UnitSteps() > 0) HelperThreads::Get().Warn(workers_);
     // The worker never outlives the run, however the display ends.
     struct Join {
         CBatchProgressBar& bar;
@@ -297,6 +366,9 @@ void CBatchProgressBar::RunUnits(int steps) {
         }
     };
     auto work = [&] {
+        // A worker that wakes when every unit is claimed leaves at once: making its data objects
+        // (fresh memory on a thread that has none spare) would only hold up the run's end.
+        if (stop.load() || next.load() >= units) return;
         std::unique_ptr<UnitWorker> worker = MakeUnitWorker();
         if (!worker) return;
         for (int unit; (unit = claim()) >= 0;) {
@@ -321,12 +393,22 @@ void CBatchProgressBar::RunUnits(int steps) {
     const std::function<void()> job = work;
     HelperThreads::Crew crew;
     HelperThreads::Get().Start(crew, helpers, job);
+    // The counts the workers write (the sub-steps computed) or read (the units taken) are a cache
+    // line each, passed between processors at every access: for units of a few microseconds,
+    // reading and writing them at every unit made this thread the slowest of the run. Such units
+    // (of one or two sub-steps, their window of a hundred units or more) publish the units taken,
+    // and look at the sub-steps computed, every few units; the window is then at most that many
+    // units narrower.
+    const int publish_every = steps <= 2 ? 16 : 1;
+    long long computed_seen = 0;
     // What the display shows: the sub-steps computed so far, never behind the one taken.
-    auto shown = [&](int value) {
-        const long long ahead = first() + steps_done.load(std::memory_order_relaxed);
+    auto shown = [&](int value, bool look) {
+        if (look || publish_every == 1) computed_seen = steps_done.load(std::memory_order_relaxed);
+        const long long ahead = first() + computed_seen;
         return static_cast<int>(std::clamp<long long>(std::max<long long>(value, ahead), first(), last()));
     };
     bool ended = false;
+    int committed = 0; // the units taken, published in taken every few
     for (int unit = 0; unit < units && !ended; ++unit) {
         const int base = first() + unit * steps;
         // A unit of a cheap batch is done within microseconds of the one before: the thread
@@ -345,7 +427,7 @@ void CBatchProgressBar::RunUnits(int steps) {
                 while (!done[static_cast<std::size_t>(awaited)].load() && !ended) {
                     computed.wait_for(lock, std::chrono::milliseconds(50));
                     lock.unlock();
-                    ended = !Notify(shown(base)) || state_.load() == BATCH_ABORT_REQUESTED;
+                    ended = !Notify(shown(base, true)) || state_.load() == BATCH_ABORT_REQUESTED;
                     lock.lock();
                 }
             }
@@ -353,7 +435,7 @@ void CBatchProgressBar::RunUnits(int steps) {
         }
         for (int position = 0; position < steps && !ended; ++position) {
             const int index = unit * steps + position;
-            if (!Notify(shown(base + position)) || state_.load() == BATCH_ABORT_REQUESTED) {
+            if (!Notify(shown(base + position, unit % publish_every == 0)) || state_.load() == BATCH_ABORT_REQUESTED) {
                 ended = true;
                 break;
             }
@@ -362,8 +444,10 @@ void CBatchProgressBar::RunUnits(int steps) {
             ItemDoneToDisplay(index);
         }
         if (!ended) {
-            taken.store(unit + 1);
-            if (sleepers.load() > 0 && next.load() < unit + 1 + reopen) {
+            committed = unit + 1;
+            const bool sleeping = sleepers.load() > 0;
+            if (sleeping || committed % publish_every == 0 || committed == units) taken.store(committed);
+            if (sleeping && next.load() < committed + reopen) {
                 std::lock_guard lock(mutex);
                 claimable.notify_all();
             }
@@ -374,10 +458,10 @@ void CBatchProgressBar::RunUnits(int steps) {
         stop.store(true);
         claimable.notify_all();
     }
-    HelperThreads::Get().Wait(crew);
+    HelperThreads::Get().WithdrawUnbegunAndWait(crew);
     // After an abort the unit taken last and those computed ahead of it are dropped: nothing of
     // them reaches the lines.
-    for (int unit = taken.load(); unit < units; ++unit)
+    for (int unit = committed; unit < units; ++unit)
         DropUnit(unit);
 }
 

@@ -8,6 +8,7 @@
 #include "core/docs/kizami_optimizer.h"
 #include "core/docs/revealer.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -186,6 +187,39 @@ TEST_F(DocsTest, DailyListIsTheSameOnOneAndOnSeveralWorkers) {
         EXPECT_EQ(list(workers, 0), one) << workers << " workers";
         EXPECT_EQ(list(workers, 2), aborted_one) << workers << " workers";
         EXPECT_EQ(list(workers, 0), one) << workers << " workers, after an aborted run";
+    }
+}
+
+TEST_F(DocsTest, DailyListOfManyRowsAbortedMidwayIsTheSameOnSeveralWorkers) {
+    // Rows of a few microseconds each, many more than the workers: the batch's thread lists them
+    // in runs and tells the workers how far it got only every few rows. An abort anywhere leaves
+    // the rows and line indexes one worker leaves.
+    profile_->favourites().clear();
+    for (int round = 0; round < 8; ++round)
+        for (std::uint16_t code : {101, 102, 7203, 581, 103})
+            profile_->favourites().push_back(code);
+    auto list = [this](int workers, int abort_after) {
+        host_->dates.assign(1, ledra::Date(2005, 3, 1));
+        morvid::CAllListHiashiDoc document(*host_);
+        if (document.OpenWithValue(1, nullptr) != 1) return std::string("not opened");
+        host_->abort_after = abort_after;
+        morvid::CAllListInitializer batch(*host_);
+        batch.set_workers(workers);
+        std::string record = std::to_string(batch.Execute(document, nullptr));
+        for (const std::string& row : batch.rows())
+            record += "\n" + row;
+        record += "\nrows";
+        for (std::int32_t row : document.day_data()->row_data())
+            record += " " + std::to_string(row);
+        return record;
+    };
+    const std::string one = list(1, 0);
+    ASSERT_EQ(one.rfind("1\n", 0), 0u) << one;
+    ASSERT_GT(std::count(one.begin(), one.end(), '\n'), 40) << one;
+    for (int abort_after : {0, 15, 17, 33}) {
+        const std::string expected = list(1, abort_after);
+        for (int workers : {2, 8})
+            EXPECT_EQ(list(workers, abort_after), expected) << workers << " workers, abort after " << abort_after;
     }
 }
 
