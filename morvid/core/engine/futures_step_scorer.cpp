@@ -94,7 +94,16 @@ public:
         outgoing_ = -1;
         subs_[current_].close_pending = 0;
     }
+    // The records of the bar a roll starts on, when the lanes stepped its contracts: the contract
+    // followed becomes the one left and the new one is made (their fields then come from the
+    // lanes).
+    void StartRoll(int i) {
+        BeginRoll();
+        TakeNewContract(i);
+    }
     FuturesSubEngine& followed() { return subs_[current_]; }
+    // During a roll: the contract being left.
+    FuturesSubEngine& leaving() { return subs_[outgoing_]; }
 
 private:
     // StepNeutral's runs into bar runs_bar_ (-1: none) of the sub-engine that began on
@@ -114,9 +123,10 @@ using Event = FuturesStepScorer::Event;
 // What the walk needs of one group of lanes.
 struct Walk {
     int count;
-    const std::uint8_t* quiet;     // per bar: BAR_OF_ROLL, BAR_QUIET or BAR_ENDING_ROLL
+    const std::uint8_t* kinds;     // per bar: one of the scorer's kinds of bars
     const std::uint8_t* roll_next; // per bar
     const double* levels;          // W per bar: slot 1's level
+    const double* levels2;         // W per bar: slot 2's level (where slot 2 has a contract)
     Lane* const* lanes;            // W
     std::vector<Event>* events;    // W
 };
@@ -130,6 +140,7 @@ struct LevelRows {
     const std::uint8_t* has2;
     const double* divisors; // W
     double* levels;         // W per bar
+    double* levels2;        // W per bar, where slot 2 has a contract
     double* const* level1;  // W rows
     double* const* level2;
 };
@@ -209,10 +220,15 @@ void FuturesStepScorer::Prepare(PMorvidFutures& engine) {
         run->track_.level2.resize(n);
         run->has2_ = engine.has2_;
     }
-    quiet_.assign(n, BAR_OF_ROLL);
-    for (std::size_t i = 1; i < n; ++i)
-        if (!engine.has2_[i]) quiet_[i] = engine.has2_[i - 1] ? BAR_ENDING_ROLL : BAR_QUIET;
+    kinds_.assign(n, BAR_FIRST);
+    for (std::size_t i = 1; i < n; ++i) {
+        if (engine.has2_[i])
+            kinds_[i] = engine.has2_[i - 1] ? BAR_OF_ROLL : BAR_STARTING_ROLL;
+        else
+            kinds_[i] = engine.has2_[i - 1] ? BAR_ENDING_ROLL : BAR_QUIET;
+    }
     levels_.resize(n * static_cast<std::size_t>(lanes_));
+    levels2_.resize(n * static_cast<std::size_t>(lanes_));
     traded_.clear();
     traded_next_ = 0;
 }
@@ -259,6 +275,7 @@ void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const Contract
                          engine->has2_.data(),
                          divisors,
                          levels_.data(),
+                         levels2_.data(),
                          level1,
                          level2};
     switch (w) {
@@ -287,14 +304,16 @@ void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const Contract
             level1[k][i] = price1[i] / step;
             level2[k][i] = price2[i] / step;
             levels_[i * static_cast<std::size_t>(w) + static_cast<std::size_t>(k)] = level1[k][i];
+            levels2_[i * static_cast<std::size_t>(w) + static_cast<std::size_t>(k)] = level2[k][i];
         }
     }
 
     Lane* lanes[MAX_LANES];
     for (int k = 0; k < w; ++k)
         lanes[k] = runs_[static_cast<std::size_t>(k)].get();
-    const Walk walk{static_cast<int>(n), quiet_.data(), engine->roll_next_.data(),
-                    levels_.data(),      lanes,         events_.data()};
+    const Walk walk{static_cast<int>(n), kinds_.data(),   engine->roll_next_.data(),
+                    levels_.data(),      levels2_.data(), lanes,
+                    events_.data()};
     switch (w) {
 #if defined(__x86_64__)
     case 8:

@@ -1,10 +1,10 @@
 #pragma once
 // The step optimiser's runs of the futures engine: for one code's bar table, several steps at a
 // time, the last bar's open equity that PMorvidFutures::RunWithCallback gives for each, without
-// the per-bar results the charts read. On the bars outside a roll, where only the contract
-// followed steps (and the bar that ends a roll), the runs of up to lanes() steps share one walk
-// with every rule's branch a mask and a choice; the bars of a roll, and a run still looking for
-// its first turn, step through the engine's own code, one run at a time. The holdings are
+// the per-bar results the charts read. The runs of up to lanes() steps share one walk with every
+// rule's branch a mask and a choice, outside a roll over the contract followed, during one over
+// both contracts; the first bar, a bar of a roll on which a run turns, and a run still looking for
+// its first turn step through the engine's own code, one run at a time. The holdings are
 // simulated afterwards, run by run, from the changes of the signed thirds.
 #include "core/engine/futures_records.h"
 
@@ -47,9 +47,11 @@ public:
                std::span<bool> ran);
 
     class Lane;
-    // The kinds of bars: a bar of a roll (both contracts step), one outside a roll, or the bar
-    // that ends one (the contract followed alone steps, once the roll's state is dropped).
-    enum : std::uint8_t { BAR_OF_ROLL, BAR_QUIET, BAR_ENDING_ROLL };
+    // The kinds of bars: the first (the engine's step), the bar a roll starts on (the new
+    // contract is made, both step), a later bar of a roll (both contracts step), one outside a
+    // roll, or the bar that ends one (the contract followed alone steps, once the roll's state
+    // is dropped).
+    enum : std::uint8_t { BAR_FIRST, BAR_STARTING_ROLL, BAR_OF_ROLL, BAR_QUIET, BAR_ENDING_ROLL };
     struct Event {
         int bar;
         int previous;
@@ -63,7 +65,8 @@ private:
     std::vector<std::unique_ptr<Lane>> runs_;
     std::vector<std::vector<Event>> events_; // per lane: the bars whose holdings step
     std::vector<double> levels_;             // slot 1's level, lanes() per bar
-    std::vector<std::uint8_t> quiet_;        // per bar, one of the kinds above
+    std::vector<double> levels2_;            // slot 2's level, lanes() per bar
+    std::vector<std::uint8_t> kinds_;        // per bar, one of the kinds above
     // The last runs' holdings steps and the equity they earned: runs of the table that trade
     // alike (neighbouring steps mostly do) earn alike, without simulating the holdings again.
     struct Traded {

@@ -369,10 +369,7 @@ int PMorvidFutures::StepBar(int i, std::uint32_t& flags) {
     if (i > 0) {
         const bool had2 = has2_[static_cast<std::size_t>(i - 1)], has2 = has2_[static_cast<std::size_t>(i)];
         if (!had2 && has2) {
-            outgoing_ = current_;
-            subs_[outgoing_].slot = 1;
-            roll_active_ = 1;
-            start_sub_ = 1;
+            BeginRoll();
         } else if (had2 && !has2) {
             roll_active_ = 0;
             outgoing_ = -1;
@@ -380,13 +377,7 @@ int PMorvidFutures::StepBar(int i, std::uint32_t& flags) {
         }
     }
     if (FuturesSubEngine* out = Outgoing()) out->Step(track_, i, state_, true, start_sub_ ? nullptr : &subs_[current_]);
-    if (start_sub_) {
-        int index = next_index_++ & 1;
-        if (index == outgoing_) index ^= 1;
-        CreateSub(index, i, 0, outgoing_ >= 0 ? &subs_[outgoing_] : nullptr);
-        current_ = index;
-        start_sub_ = 0;
-    }
+    if (start_sub_) TakeNewContract(i);
     FuturesSubEngine& cur = subs_[current_];
     FuturesSubEngine* out = Outgoing();
     cur.Step(track_, i, state_, false, out);

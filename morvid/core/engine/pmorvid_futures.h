@@ -77,6 +77,21 @@ protected:
     FuturesSubEngine* Outgoing() { return roll_active_ && outgoing_ >= 0 ? &subs_[outgoing_] : nullptr; }
     // Creates sub-engine index at bar i and gives it its turn-search memos.
     void CreateSub(int index, int i, int slot, const FuturesSubEngine* predecessor);
+    // The bar a roll starts on: the contract followed becomes the one left (slot 2's), then,
+    // once that one stepped, the new contract followed is made from it.
+    void BeginRoll() {
+        outgoing_ = current_;
+        subs_[outgoing_].slot = 1;
+        roll_active_ = 1;
+        start_sub_ = 1;
+    }
+    void TakeNewContract(int i) {
+        int index = next_index_++ & 1;
+        if (index == outgoing_) index ^= 1;
+        CreateSub(index, i, 0, outgoing_ >= 0 ? &subs_[outgoing_] : nullptr);
+        current_ = index;
+        start_sub_ = 0;
+    }
     // The state a run starts from: neutral, the turn-search memos sized to the bars, and the
     // sub-engines of bar 0 (two when it is inside a roll).
     void StartRun();

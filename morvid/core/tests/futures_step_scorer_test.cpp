@@ -21,9 +21,10 @@ using namespace morvid::test;
 TEST(FuturesStepScorer, EveryStepGivesTheEnginesEquityAtEveryWidth) {
     const ChainCase cases[] = {
         {1, 6, 63, 250, 15, 1}, // overlaps of most of a quarter
-        {2, 6, 63, 250, 10, 2}, {3, 9, 40, 120, 28, 1},
-        {4, 9, 40, 120, 1, 2},  {5, 10, 63, 70, 15, 1}, // overlaps of a few days: long stretches of one contract
-        {6, 10, 63, 70, 10, 2}, {7, 8, 50, 90, 20, 0},
+        {2, 6, 63, 250, 10, 2},  {3, 9, 40, 120, 28, 1},
+        {4, 9, 40, 120, 1, 2},   {5, 10, 63, 70, 15, 1}, // overlaps of a few days: long stretches of one contract
+        {6, 10, 63, 70, 10, 2},  {7, 8, 50, 90, 20, 0},
+        {20, 8, 63, 250, 15, 2}, // the contract being left makes new extremes late in its rolls
     };
     // The standard step (a level step of 10), a step that gives no run, then every N from the
     // largest, as the optimiser tries them.
