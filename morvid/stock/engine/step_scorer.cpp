@@ -6,14 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "core/engine/lanes.h"
 
 // The runs of the lanes are the engine's steps written lane by lane: every rule's branch becomes a
 // mask and a choice, each lane computing exactly what the engine computes for its step (the same
-// operations in the same order, never fused). The search out of neutral and the bookkeeping of
-// the trades stay per lane.
+// operations in the same order, never fused). The search for the earlier swing out of neutral
+// and the bookkeeping of the trades stay per lane.
 
 namespace morvid::stock {
 
@@ -126,10 +127,6 @@ void TradeChange(Book& book, int oldState, int oldThirds, int state, int thirds,
     }
 }
 
-#define LANE_WALK "stock/engine/step_walk.inc"
-#include "core/engine/lane_walks.inc"
-#undef LANE_WALK
-
 // The earlier swings a turn search walks back over, per bar at which the walk enters them: the
 // walk from a bar is the same whichever bar the search started from, so each is walked once per
 // lane and direction. For entry bar j: 1 when a swing of at least 4 steps is found (0 not, -1 not
@@ -221,39 +218,9 @@ int SearchTurn(const double* x, const std::int8_t* m, int count, int direction, 
     return 1;
 }
 
-// The lane's first turn out of neutral, as the engine's neutral step finds it: the bar (count
-// when none), the side and the extreme of the swing found.
-void FirstTurn(const double* levels, const std::int8_t* marks, int count, SwingChains& chains, int& bar, int& state,
-               double& swing) {
-    double run_start = 0, extreme = 0, swing_end = 0, size = 0;
-    chains.Reset(count);
-    // The start of the run each bar ends, as the search walks back to it over the bars going the
-    // same way (not past a re-base bar, nor below bar 2): the last bar's start when that bar went
-    // the same way, else the last bar.
-    int last_direction = 0, run_from = 0;
-    for (int i = 1; i < count; ++i) {
-        if (marks[i]) continue;
-        const double prev = levels[static_cast<std::ptrdiff_t>(i - 1) * L],
-                     cur = levels[static_cast<std::ptrdiff_t>(i) * L];
-        const int direction = (prev < cur) - (prev > cur);
-        run_from = i >= 3 && marks[i - 1] == 0 ? (direction == last_direction ? run_from : i - 1) : i;
-        last_direction = direction;
-        // A turn needs a run of 12 steps (a bar without a move has none): the search for the
-        // earlier swing waits for one.
-        const double run = direction * (cur - levels[static_cast<std::ptrdiff_t>(run_from) * L]);
-        if (!at_least(run, 12)) continue;
-        if (SearchTurn(levels, marks, count, direction, i, run_from, chains, run_start, extreme, swing_end, size) &&
-            rules::FirstTurnDue(direction, cur, run_start, swing_end, size)) {
-            bar = i;
-            state = direction > 0 ? STATE_YO : STATE_IN;
-            swing = extreme;
-            return;
-        }
-    }
-    bar = count;
-    state = STATE_NEUTRAL;
-    swing = 0;
-}
+#define LANE_WALK "stock/engine/step_walk.inc"
+#include "core/engine/lane_walks.inc"
+#undef LANE_WALK
 
 } // namespace
 
@@ -374,15 +341,27 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
 
     int entry[L];
     double entry_state[L] = {}, entry_swing[L] = {};
+    thread_local SwingChains chains[L];
+    for (int k = 0; k < used; k += side_by_side)
+        switch (side_by_side) {
+#if defined(__x86_64__)
+        case 8:
+            wide::FirstTurns(levels_.data(), marks_.data(), count, chains, k, entry, entry_state, entry_swing);
+            break;
+        case 4:
+            quad::FirstTurns(levels_.data(), marks_.data(), count, chains, k, entry, entry_state, entry_swing);
+            break;
+        case 2:
+            pair::FirstTurns(levels_.data(), marks_.data(), count, chains, k, entry, entry_state, entry_swing);
+            break;
+#endif
+        default:
+            plain::FirstTurns(levels_.data(), marks_.data(), count, chains, k, entry, entry_state, entry_swing);
+            break;
+        }
     int first = count;
-    thread_local SwingChains chains;
-    for (int k = 0; k < used; ++k) {
-        int bar = 0, state = 0;
-        FirstTurn(levels_.data() + k, marks_.data(), count, chains, bar, state, entry_swing[k]);
-        entry[k] = bar;
-        entry_state[k] = state;
-        first = std::min(first, bar);
-    }
+    for (int k = 0; k < used; ++k)
+        first = std::min(first, entry[k]);
 
     Book books[L];
     Book::Kind kind = Book::SOURCE;
