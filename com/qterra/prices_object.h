@@ -5,6 +5,7 @@
 #include "type_library.h"
 
 #include <ledra/price_sequence.h>
+#include <ledra/spare_stock.h>
 #include <ledra/stock.h>
 
 #include <array>
@@ -44,7 +45,8 @@ private:
     HRESULT price(Field field, LONG pos, double* out);
     bool build_adjusted();
 
-    ledra::Stock cursor_{0, ledra::Stock::Days};
+    // One instrument after another: a client opens a Prices object for each stock it reads.
+    ledra::SpareStock cursor_{0, ledra::Stock::Days};
     bool read_ = false;
     // The cursor holds an instrument: a Read that found none leaves it without one.
     bool has_instrument_ = false;
