@@ -45,7 +45,8 @@ private:
     HRESULT price(Field field, LONG pos, double* out);
     bool build_adjusted();
 
-    // One instrument after another: a client opens a Prices object for each stock it reads.
+    // A spare of the thread's: a client opens a Prices object for each stock it reads, and a fresh
+    // stock would clear all its days every time.
     ledra::SpareStock cursor_{0, ledra::Stock::Days};
     bool read_ = false;
     // The cursor holds an instrument: a Read that found none leaves it without one.
