@@ -36,11 +36,11 @@ HRESULT CPrices::Read(BSTR Code, DATE Delivery, double Strike) {
     key.delivery = ActiveXIndicator::windate_to_date(Delivery);
     key.strike = narrow_strike(Strike);
 
-    cursor_.select(key);
-    has_instrument_ = cursor_.index_rec() != nullptr;
-    if (!cursor_) return errors_.report(16);
-    cursor_.read(read_begin_, read_end_);
-    if (!cursor_) return errors_.report(16);
+    cursor_->select(key);
+    has_instrument_ = cursor_->index_rec() != nullptr;
+    if (!*cursor_) return errors_.report(16);
+    cursor_->read(read_begin_, read_end_);
+    if (!*cursor_) return errors_.report(16);
     if (adjust_ex_rights_) {
         if (!build_adjusted()) return errors_.report(16);
         adjusted_current_ = true;
@@ -52,12 +52,12 @@ HRESULT CPrices::Read(BSTR Code, DATE Delivery, double Strike) {
 bool CPrices::build_adjusted() {
     if (!adjusted_[0]) {
         try {
-            adjusted_[OpenField].reset(new ledra::OpenSequence(cursor_, true));
-            adjusted_[HighField].reset(new ledra::HighSequence(cursor_, true));
-            adjusted_[LowField].reset(new ledra::LowSequence(cursor_, true));
-            adjusted_[CloseField].reset(new ledra::CloseSequence(cursor_, true));
-            adjusted_[VolumeField].reset(new ledra::VolumeSequence(cursor_, true));
-            adjusted_[OpenInterestField].reset(new ledra::OpenInterestSequence(cursor_, true));
+            adjusted_[OpenField].reset(new ledra::OpenSequence(*cursor_, true));
+            adjusted_[HighField].reset(new ledra::HighSequence(*cursor_, true));
+            adjusted_[LowField].reset(new ledra::LowSequence(*cursor_, true));
+            adjusted_[CloseField].reset(new ledra::CloseSequence(*cursor_, true));
+            adjusted_[VolumeField].reset(new ledra::VolumeSequence(*cursor_, true));
+            adjusted_[OpenInterestField].reset(new ledra::OpenInterestSequence(*cursor_, true));
         } catch (const std::bad_alloc&) {
             for (auto& series : adjusted_)
                 series.reset();
@@ -74,9 +74,9 @@ bool CPrices::build_adjusted() {
 unsigned CPrices::check_position(LONG pos) const {
     if (!read_) [[unlikely]]
         return 8;
-    if (pos < cursor_.begin() || pos >= cursor_.end()) [[unlikely]]
+    if (pos < cursor_->begin() || pos >= cursor_->end()) [[unlikely]]
         return 11;
-    if (cursor_.is_closed(pos)) [[unlikely]]
+    if (cursor_->is_closed(pos)) [[unlikely]]
         return 24;
     return 0;
 }
@@ -84,22 +84,22 @@ unsigned CPrices::check_position(LONG pos) const {
 HRESULT CPrices::Begin(LONG* DatePos) {
     if (!DatePos) return E_POINTER;
     if (!read_) return errors_.report(8);
-    *DatePos = cursor_.begin();
+    *DatePos = cursor_->begin();
     return S_OK;
 }
 
 HRESULT CPrices::End(LONG* DatePos) {
     if (!DatePos) return E_POINTER;
     if (!read_) return errors_.report(8);
-    *DatePos = cursor_.end() - 1;
+    *DatePos = cursor_->end() - 1;
     return S_OK;
 }
 
 HRESULT CPrices::IsClosed(LONG DatePosition, LONG* Status) {
     if (!Status) return E_POINTER;
     if (!read_) return errors_.report(8);
-    if (!cursor_.is_inbound(DatePosition)) return errors_.report(11);
-    *Status = cursor_.is_closed(DatePosition) ? -1 : 0;
+    if (!cursor_->is_inbound(DatePosition)) return errors_.report(11);
+    *Status = cursor_->is_closed(DatePosition) ? -1 : 0;
     return S_OK;
 }
 
@@ -117,22 +117,22 @@ HRESULT CPrices::price(Field field, LONG pos, double* out) {
     float value = 0;
     switch (field) {
     case OpenField:
-        value = cursor_.o(pos);
+        value = cursor_->o(pos);
         break;
     case HighField:
-        value = cursor_.h(pos);
+        value = cursor_->h(pos);
         break;
     case LowField:
-        value = cursor_.l(pos);
+        value = cursor_->l(pos);
         break;
     case CloseField:
-        value = cursor_.c(pos);
+        value = cursor_->c(pos);
         break;
     case VolumeField:
-        value = cursor_.v(pos);
+        value = cursor_->v(pos);
         break;
     case OpenInterestField:
-        value = cursor_.oi(pos);
+        value = cursor_->oi(pos);
         break;
     case FieldCount:
         break;
@@ -163,7 +163,7 @@ HRESULT CPrices::OpenInterest(LONG DatePosition, double* Vol) {
 HRESULT CPrices::Name(BSTR* Name) {
     if (!Name) return E_POINTER;
     if (!read_ || !has_instrument_) return errors_.report(8);
-    const char* text = cursor_.name();
+    const char* text = cursor_->name();
     *Name = platform::com::bstr_from_cp932(std::string_view(text, strnlen(text, sizeof(ledra::StockNameRec::name))));
     if (!*Name) return errors_.report(1);
     return S_OK;
@@ -172,7 +172,7 @@ HRESULT CPrices::Name(BSTR* Name) {
 HRESULT CPrices::ExRights(LONG DatePosition, double* Rate) {
     if (!Rate) return E_POINTER;
     if (const unsigned n = check_position(DatePosition)) return errors_.report(n);
-    const int e = cursor_.int_exr(DatePosition);
+    const int e = cursor_->int_exr(DatePosition);
     // A value of -100 or below would divide by zero or turn the rate negative: no such
     // change exists, so the day counts as unchanged. Most days have no change (100 / 100 is 1
     // exactly): they skip the division, which a client reading every day waits on.
@@ -192,7 +192,7 @@ HRESULT CPrices::get_ReadBegin(LONG* DatePos) {
 
 HRESULT CPrices::put_ReadBegin(LONG DatePos) {
     read_begin_ = DatePos;
-    cursor_.init_pos(read_begin_, read_end_);
+    cursor_->init_pos(read_begin_, read_end_);
     return S_OK;
 }
 
@@ -207,7 +207,7 @@ HRESULT CPrices::put_ReadEnd(LONG DatePos) {
     // adding one to the largest long would overflow.
     read_end_put_ = DatePos;
     read_end_ = std::min<LONG>(DatePos, Stock::Days - 1) + 1;
-    cursor_.init_pos(read_begin_, read_end_);
+    cursor_->init_pos(read_begin_, read_end_);
     return S_OK;
 }
 

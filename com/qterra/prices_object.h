@@ -5,6 +5,7 @@
 #include "type_library.h"
 
 #include <ledra/price_sequence.h>
+#include <ledra/spare_stock.h>
 #include <ledra/stock.h>
 
 #include <array>
@@ -44,7 +45,9 @@ private:
     HRESULT price(Field field, LONG pos, double* out);
     bool build_adjusted();
 
-    ledra::Stock cursor_{0, ledra::Stock::Days};
+    // A spare of the thread's: a client opens a Prices object for each stock it reads, and a fresh
+    // stock would clear all its days every time.
+    ledra::SpareStock cursor_{0, ledra::Stock::Days};
     bool read_ = false;
     // The cursor holds an instrument: a Read that found none leaves it without one.
     bool has_instrument_ = false;

@@ -75,6 +75,14 @@ Date Calendar::earliest_date() const
     return Date();
 }
 
+int Calendar::first_day_from(int pos) const
+{
+    // In order the days not kept (0, the lowest) come first: the first day is found by halving.
+    if (ascending_) return std::max(pos, first_pos_after(Date()));
+    while (pos < Size && !date(pos)) ++pos;
+    return pos;
+}
+
 int Calendar::datepos_in_file(Date d) const
 {
     if (!d) return -1;

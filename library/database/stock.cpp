@@ -39,11 +39,27 @@ Stock::Stock(int from, int to)
 void Stock::init_pos(int from, int to)
 {
     if (from < 0) from = 0;
-    if (from <= Days - 1)
-        while (from < Days && !calendar.date(from)) ++from;
+    if (from <= Days - 1) from = calendar.first_day_from(from);
     floor_ = from;
     end_ = -1;
     limit_ = std::min(to, Days);
+}
+
+void Stock::renew(int from, int to)
+{
+    if (written_begin_ < written_end_)
+        std::memset(static_cast<void*>(days_ + written_begin_), 0xFF,
+                    static_cast<std::size_t>(written_end_ - written_begin_) * sizeof days_[0]);
+    written_begin_ = Days;
+    written_end_ = 0;
+    irec_ = nullptr;
+    punit_ = 1;
+    vunit_ = 1;
+    begin_ = 8193;
+    term_begin_ = -1;
+    term_end_ = Days;
+    filled_ = {};
+    init_pos(from, to);
 }
 
 Stock& Stock::select_first()
@@ -119,6 +135,8 @@ Stock& Stock::read_append(int from, int to)
         to = std::min(to, begin_);
     }
     if (from >= to) return *this;
+    written_begin_ = std::min(written_begin_, from);
+    written_end_ = std::max(written_end_, to);
     if (datafile.read_price(days_, irec_->slot, from, to, calendar.get_next_pos()) <= 0) {
         end_ = -1;
         return *this;

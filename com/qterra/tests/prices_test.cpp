@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -258,6 +260,47 @@ TEST_F(PricesTest, ExRightsAdjustment) {
     ASSERT_EQ(object_->put_AdjustExRights(0), S_OK);
     ASSERT_EQ(object_->Close(first, &value), S_OK);
     EXPECT_FLOAT_EQ(value, 4020);
+}
+
+// A client opens a Prices object for each stock it reads, one after another: what an object
+// answers does not depend on what the objects before it read, ex-rights adjusted or not.
+TEST_F(PricesTest, ObjectsMadeOneAfterAnotherAnswerAlike) {
+    object_.reset();
+    struct Answer {
+        HRESULT closed_hr, close_hr, rate_hr;
+        LONG closed;
+        double close, rate;
+        bool operator==(const Answer&) const = default;
+    };
+    // The calendar's last positions (the fixture's days and some before), as a new object that
+    // read the code answers.
+    auto answers = [](const char16_t* code, LONG adjust) {
+        platform::com::Ref<IPrices> prices;
+        EXPECT_EQ(CoCreateInstance(CLSID_Prices, nullptr, CLSCTX_INPROC_SERVER, IPrices::iid, prices.put_void()), S_OK);
+        std::vector<Answer> all;
+        if (!prices) return all;
+        prices->put_AdjustExRights(adjust);
+        EXPECT_EQ(prices->Read(Text(code), 0, 0), S_OK);
+        for (LONG p = ledra::Stock::Days - 64; p < ledra::Stock::Days; ++p) {
+            Answer a{};
+            a.closed_hr = prices->IsClosed(p, &a.closed);
+            a.close_hr = prices->Close(p, &a.close);
+            a.rate_hr = prices->ExRights(p, &a.rate);
+            all.push_back(a);
+        }
+        take_error();
+        return all;
+    };
+    const std::vector<std::pair<const char16_t*, LONG>> reads = {
+        {u"1301", 0}, {u"130", 0}, {u"7203", 1}, {u"1301", 1}, {u"ABC", 0}, {u"7203", 0},
+    };
+    std::vector<std::vector<Answer>> first;
+    for (const auto& [code, adjust] : reads)
+        first.push_back(answers(code, adjust));
+    for (std::size_t k = reads.size(); k-- > 0;) {
+        SCOPED_TRACE(std::to_string(k));
+        EXPECT_TRUE(answers(reads[k].first, reads[k].second) == first[k]);
+    }
 }
 
 TEST_F(PricesTest, RawVtableSlots) {

@@ -35,6 +35,8 @@ public:
     const Date* dates() const { return dates_; }
     Date latest_date() const { return dates_[(next_ + Size - 1) % Size]; }
     Date earliest_date() const;
+    // The first position from pos on (pos within the ring) that holds a day; Size when none does.
+    int first_day_from(int pos) const;
 
     int datepos_in_file(Date d) const;
     int datepos_eq_or_prev_in_file(Date d) const;

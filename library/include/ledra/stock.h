@@ -93,6 +93,9 @@ public:
     static float pow10(int e) { return spow10(e + 5); }
 
     void init_pos(int from, int to);
+    // Back to what a fresh Stock(from, to) holds, blanking again only the days this stock's reads
+    // wrote: a fresh stock clears all of them, which costs more than reading one instrument.
+    void renew(int from = 0, int to = Days);
 
     Stock& select_first();
     Stock& select_next(int n = 1);
@@ -242,6 +245,10 @@ private:
     Filled filling(int to, int n, int floor) const;
     void fill_days(int to, int n, int floor);
     Filled filled_{}; // end_ 0: nothing held to take again
+    // The positions the reads have written since the stock was made or renewed (a read that failed
+    // may have written any it asked): every other day is as blank as a fresh stock's.
+    int written_begin_ = Days;
+    int written_end_ = 0;
 };
 
 std::ostream& operator<<(std::ostream& os, const Stock& s);

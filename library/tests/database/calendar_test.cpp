@@ -118,6 +118,22 @@ int walked_eq_or_prev(const Calendar& cal, Date d)
     return -1;
 }
 
+int walked_first_day_from(const Calendar& cal, int pos)
+{
+    while (pos < Calendar::Size && !cal.date(pos)) ++pos;
+    return pos;
+}
+
+// The positions around a ring's edges and its oldest day, where a first day is looked for.
+std::vector<int> probed_positions(const Calendar& cal)
+{
+    std::vector<int> positions = {0, 1, Calendar::Size - 2, Calendar::Size - 1};
+    const int oldest = walked_first_day_from(cal, 0);
+    for (int p : {oldest - 1, oldest, oldest + 1, oldest + 97})
+        if (p >= 0 && p < Calendar::Size) positions.push_back(p);
+    return positions;
+}
+
 TEST_F(CalendarTest, LookupsByDateFindWhatAWalkFinds)
 {
     struct Case {
@@ -150,6 +166,16 @@ TEST_F(CalendarTest, LookupsByDateFindWhatAWalkFinds)
             EXPECT_EQ(cal->datepos_eq_or_next(probe), walked_eq_or_next(*cal, probe)) << c.what << ' ' << probe;
             EXPECT_EQ(cal->datepos_eq_or_prev(probe), walked_eq_or_prev(*cal, probe)) << c.what << ' ' << probe;
         }
+        for (int p : probed_positions(*cal))
+            EXPECT_EQ(cal->first_day_from(p), walked_first_day_from(*cal, p)) << c.what << " from " << p;
+        // The newest day taken back empties the oldest position.
+        if (c.days > 0) {
+            auto purged = std::make_unique<Calendar>(*cal);
+            purged->purge_last();
+            for (int p : probed_positions(*purged))
+                EXPECT_EQ(purged->first_day_from(p), walked_first_day_from(*purged, p))
+                    << c.what << " purged, from " << p;
+        }
         // A day appended before the newest (the writer never does it) puts the ring out of order.
         if (c.days > 0) {
             cal->append(cal->latest_date() - 10);
@@ -157,6 +183,8 @@ TEST_F(CalendarTest, LookupsByDateFindWhatAWalkFinds)
                 EXPECT_EQ(cal->datepos_eq_or_next(probe), walked_eq_or_next(*cal, probe)) << c.what << " appended";
                 EXPECT_EQ(cal->datepos_eq_or_prev(probe), walked_eq_or_prev(*cal, probe)) << c.what << " appended";
             }
+            for (int p : probed_positions(*cal))
+                EXPECT_EQ(cal->first_day_from(p), walked_first_day_from(*cal, p)) << c.what << " appended, from " << p;
         }
     }
 }

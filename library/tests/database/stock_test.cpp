@@ -1,5 +1,6 @@
 #include "db_test_support.h"
 
+#include <ledra/spare_stock.h>
 #include <ledra/stock.h>
 
 #include <gtest/gtest.h>
@@ -237,6 +238,102 @@ TEST_F(StockTest, RepeatedFillingSeesWhatChangedSinceTheLastRead)
     s.read_filling(8192, 30, 0);
     EXPECT_EQ(s.end(), 8186);
     rec->last = last;
+}
+
+// A stock holds what a fresh Stock(from, to) holds: every day, and all its members show.
+void expect_as_fresh(const Stock& s, int from, int to, const std::string& what)
+{
+    auto fresh = std::make_unique<Stock>(from, to);
+    EXPECT_EQ(s.floor(), fresh->floor()) << what;
+    EXPECT_EQ(s.limit(), fresh->limit()) << what;
+    EXPECT_EQ(s.begin(), fresh->begin()) << what;
+    EXPECT_EQ(s.end(), fresh->end()) << what;
+    EXPECT_EQ(s.index_rec(), fresh->index_rec()) << what;
+    EXPECT_EQ(s.price_unit(), fresh->price_unit()) << what;
+    EXPECT_EQ(s.volume_unit(), fresh->volume_unit()) << what;
+    EXPECT_TRUE(s.days_filled() == fresh->days_filled()) << what;
+    int differing = 0;
+    for (int p = 0; p < Stock::Days; ++p)
+        differing += std::memcmp(&s.day(p), &fresh->day(p), sizeof(P4VE)) != 0;
+    EXPECT_EQ(differing, 0) << what << ": days unlike a fresh stock's";
+}
+
+// Two instruments of different terms, and a calendar of 300 days.
+DbFixtureBuilder two_terms(const Days& days)
+{
+    DbFixtureBuilder b;
+    days.fill(b);
+    b.add_name("1301", "spot");
+    b.add_name("1001", "futures");
+    b.add_record({.code = "1301", .first = days.day(7892).value()});
+    b.add_record({.code = "1001", .delivery = Date(2005, 3, 10).value(), .first = days.day(8000).value(),
+                  .last = days.day(8100).value()});
+    for (int p = 7892; p < 8192; ++p)
+        b.set_day(0, p, p % 2 ? DbFixtureBuilder::untraded() : DbFixtureBuilder::traded(100, 105, 99, 104, 10));
+    for (int p = 8000; p <= 8100; ++p) b.set_day(1, p, DbFixtureBuilder::traded(200, 205, 199, 204, 20));
+    return b;
+}
+
+TEST_F(StockTest, ARenewedStockHoldsWhatAFreshOneHolds)
+{
+    use(two_terms(days));
+    struct Case {
+        const char* what;
+        void (*reads)(Stock&);
+        int from, to; // the window renewed to
+    } cases[] = {
+        {"the whole term read", [](Stock& s) { s.select(prop("1301 0 0")).read(0, 8192); }, 0, 8192},
+        {"a window read, renewed to another", [](Stock& s) { s.select(prop("1301 0 0")).read(8150, 8170); }, 8000,
+         8100},
+        {"days read back to a number traded", [](Stock& s) { s.select(prop("1301 0 0")).read_filling(8192, 30, 0); },
+         0, 8192},
+        {"reads appended on both sides",
+         [](Stock& s) {
+             s.select(prop("1301 0 0")).read(8100, 8150);
+             s.read_append(8000, 8192);
+         },
+         0, 8192},
+        {"a read cut to a term that ended", [](Stock& s) { s.select(prop("1001 05/03 0")).read(0, 8192); }, 7900,
+         8192},
+        {"an instrument not there", [](Stock& s) { s.select(prop("9999 0 0")).read(0, 8192); }, 0, 8192},
+    };
+    for (const auto& c : cases) {
+        auto s = std::make_unique<Stock>();
+        c.reads(*s);
+        s->renew(c.from, c.to);
+        expect_as_fresh(*s, c.from, c.to, c.what);
+        // And the next instrument reads as into a fresh stock.
+        auto fresh = std::make_unique<Stock>(c.from, c.to);
+        s->select(prop("1001 05/03 0")).read(0, 8192);
+        fresh->select(prop("1001 05/03 0")).read(0, 8192);
+        EXPECT_EQ(s->begin(), fresh->begin()) << c.what;
+        EXPECT_EQ(s->end(), fresh->end()) << c.what;
+        EXPECT_EQ(std::memcmp(&s->day(0), &fresh->day(0), sizeof(P4VE) * Stock::Days), 0) << c.what;
+    }
+}
+
+TEST_F(StockTest, ASpareStockIsTakenAgainAsFresh)
+{
+    use(two_terms(days));
+    const Stock* given_back = nullptr;
+    {
+        SpareStock spare;
+        spare->select(prop("1301 0 0")).read(0, 8192);
+        given_back = &*spare;
+    }
+    {
+        SpareStock again(8150, 8170);
+        EXPECT_EQ(&*again, given_back) << "the spare is taken again";
+        expect_as_fresh(*again, 8150, 8170, "a spare taken again");
+        again->select(prop("1001 05/03 0")).read(0, 8192);
+    }
+    // Given back under one calendar and taken under another: its window follows today's.
+    DbFixtureBuilder shorter;
+    Days(100).fill(shorter);
+    use(shorter);
+    SpareStock later;
+    EXPECT_EQ(&*later, given_back);
+    expect_as_fresh(*later, 0, Stock::Days, "a spare taken under a shorter calendar");
 }
 
 TEST_F(StockTest, DayValuesStatisticsAndShow)
