@@ -157,15 +157,14 @@ TEST_F(DocsTest, SignalScanOfEveryCodeIsTheScanOfThatCodeAlone) {
     }
 }
 
-TEST_F(DocsTest, DailyListIsTheSameOnOneAndOnSeveralWorkers) {
-    // The favourites' list of 2005-03-01 (contracts, a stock with its ex-rights row, a code that
-    // did not trade) on that many workers, aborted once that many items are done (0: never): its
-    // result, rows, ex-rights count and the row of every item.
-    profile_->favourites() = {101, 102, 7203, 581, 103};
-    auto list = [this](int workers, int abort_after) {
+class DailyListTest : public DocsTest {
+protected:
+    // The favourites' daily list of 2005-03-01 on that many workers, aborted once that many items
+    // are done (0: never): its result, rows, ex-rights count and the row of every item.
+    std::string DailyList(int workers, int abort_after) {
         host_->dates.assign(1, ledra::Date(2005, 3, 1));
         morvid::CAllListHiashiDoc document(*host_);
-        if (document.OpenWithValue(1, nullptr) != 1) return std::string("not opened");
+        if (document.OpenWithValue(1, nullptr) != 1) return "not opened";
         host_->abort_after = abort_after;
         morvid::CAllListInitializer batch(*host_);
         batch.set_workers(workers);
@@ -176,21 +175,26 @@ TEST_F(DocsTest, DailyListIsTheSameOnOneAndOnSeveralWorkers) {
         for (std::int32_t row : document.day_data()->row_data())
             record += " " + std::to_string(row);
         return record;
-    };
-    const std::string one = list(1, 0);
+    }
+};
+
+TEST_F(DailyListTest, IsTheSameOnOneAndOnSeveralWorkers) {
+    // Contracts, a stock with its ex-rights row, a code that did not trade.
+    profile_->favourites() = {101, 102, 7203, 581, 103};
+    const std::string one = DailyList(1, 0);
     ASSERT_EQ(one.rfind("1\n", 0), 0u) << one;
     EXPECT_NE(one.find("ex-rights 1"), std::string::npos) << one;
-    const std::string aborted_one = list(1, 2);
+    const std::string aborted_one = DailyList(1, 2);
     EXPECT_EQ(aborted_one.rfind("2\n", 0), 0u) << aborted_one;
     EXPECT_LT(aborted_one.find("\nex-rights"), one.find("\nex-rights")) << aborted_one;
     for (int workers : {2, 8}) {
-        EXPECT_EQ(list(workers, 0), one) << workers << " workers";
-        EXPECT_EQ(list(workers, 2), aborted_one) << workers << " workers";
-        EXPECT_EQ(list(workers, 0), one) << workers << " workers, after an aborted run";
+        EXPECT_EQ(DailyList(workers, 0), one) << workers << " workers";
+        EXPECT_EQ(DailyList(workers, 2), aborted_one) << workers << " workers";
+        EXPECT_EQ(DailyList(workers, 0), one) << workers << " workers, after an aborted run";
     }
 }
 
-TEST_F(DocsTest, DailyListOfManyRowsAbortedMidwayIsTheSameOnSeveralWorkers) {
+TEST_F(DailyListTest, OfManyRowsAbortedMidwayIsTheSameOnSeveralWorkers) {
     // Rows of a few microseconds each, many more than the workers: the batch's thread lists them
     // in runs and tells the workers how far it got only every few rows. An abort anywhere leaves
     // the rows and line indexes one worker leaves.
@@ -198,28 +202,13 @@ TEST_F(DocsTest, DailyListOfManyRowsAbortedMidwayIsTheSameOnSeveralWorkers) {
     for (int round = 0; round < 8; ++round)
         for (std::uint16_t code : {101, 102, 7203, 581, 103})
             profile_->favourites().push_back(code);
-    auto list = [this](int workers, int abort_after) {
-        host_->dates.assign(1, ledra::Date(2005, 3, 1));
-        morvid::CAllListHiashiDoc document(*host_);
-        if (document.OpenWithValue(1, nullptr) != 1) return std::string("not opened");
-        host_->abort_after = abort_after;
-        morvid::CAllListInitializer batch(*host_);
-        batch.set_workers(workers);
-        std::string record = std::to_string(batch.Execute(document, nullptr));
-        for (const std::string& row : batch.rows())
-            record += "\n" + row;
-        record += "\nrows";
-        for (std::int32_t row : document.day_data()->row_data())
-            record += " " + std::to_string(row);
-        return record;
-    };
-    const std::string one = list(1, 0);
+    const std::string one = DailyList(1, 0);
     ASSERT_EQ(one.rfind("1\n", 0), 0u) << one;
     ASSERT_GT(std::count(one.begin(), one.end(), '\n'), 40) << one;
     for (int abort_after : {0, 15, 17, 33}) {
-        const std::string expected = list(1, abort_after);
+        const std::string expected = DailyList(1, abort_after);
         for (int workers : {2, 8})
-            EXPECT_EQ(list(workers, abort_after), expected) << workers << " workers, abort after " << abort_after;
+            EXPECT_EQ(DailyList(workers, abort_after), expected) << workers << " workers, abort after " << abort_after;
     }
 }
 
