@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 
 namespace morvid {
 
@@ -47,21 +48,40 @@ void ReusableStock::Blank() {
 
 namespace {
 
-// The spare instruments of a thread; a few cover the sources one thread holds at once.
-constexpr std::size_t MAX_SPARES = 4;
-thread_local bool spares_gone = false;
-struct Spares {
-    std::vector<std::unique_ptr<ReusableStock>> stocks;
-    ~Spares() { spares_gone = true; }
+// The spare instruments of the process, which any thread takes: the workers of a batch on threads
+// new to it find those that its set-up and earlier runs gave back instead of fresh memory. It holds
+// no more than were once in use at the same time, and at most MAX_SPARES.
+class SparePool {
+public:
+    // Never destroyed: holders of static duration give theirs back after exit began.
+    static SparePool& Get() {
+        static SparePool* pool = new SparePool;
+        return *pool;
+    }
+
+    std::unique_ptr<ReusableStock> Take() {
+        std::lock_guard lock(mutex_);
+        if (stocks_.empty()) return nullptr;
+        std::unique_ptr<ReusableStock> stock = std::move(stocks_.back());
+        stocks_.pop_back();
+        return stock;
+    }
+    // Takes the blanked stock, or leaves it to its caller to free once the pool is full.
+    void Give(std::unique_ptr<ReusableStock>& stock) {
+        std::lock_guard lock(mutex_);
+        if (stocks_.size() < MAX_SPARES) stocks_.push_back(std::move(stock));
+    }
+
+private:
+    static constexpr std::size_t MAX_SPARES = 32;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<ReusableStock>> stocks_;
 };
-thread_local Spares spares;
 
 } // namespace
 
-StockHolder::StockHolder() {
-    if (!spares_gone && !spares.stocks.empty()) {
-        stock_ = std::move(spares.stocks.back());
-        spares.stocks.pop_back();
+StockHolder::StockHolder() : stock_(SparePool::Get().Take()) {
+    if (stock_) {
         // Its first position comes from the calendar, which may have changed since it was given
         // back (another database opened): taken from today's, as a fresh instrument's is.
         stock_->InitPos(0, ledra::Stock::Days);
@@ -71,9 +91,9 @@ StockHolder::StockHolder() {
 }
 
 StockHolder::~StockHolder() {
-    if (!stock_ || spares_gone || spares.stocks.size() >= MAX_SPARES) return;
+    if (!stock_) return;
     stock_->Blank();
-    spares.stocks.push_back(std::move(stock_));
+    SparePool::Get().Give(stock_);
 }
 
 // PStockHiashiData

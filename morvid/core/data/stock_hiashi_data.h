@@ -27,8 +27,8 @@ struct DailyBar {
 enum ValueKind { VALUE_OPEN, VALUE_HIGH, VALUE_LOW, VALUE_CLOSE, VALUE_VOLUME, VALUE_EXRIGHTS };
 
 // A ledra::Stock read one instrument after another, as fresh ones would be. A fresh instrument
-// clears every day of the calendar; a spare one, given back to its thread, blanks again only the
-// days its reads wrote, so that the next taker finds it as new.
+// clears every day of the calendar; a spare one, given back, blanks again only the days its reads
+// wrote, so that the next taker finds it as new.
 class ReusableStock : protected ledra::Stock {
 public:
     using ledra::Stock::operator new;
@@ -51,7 +51,8 @@ private:
     int written_to_ = 0;
 };
 
-// A spare ReusableStock of this thread, given back when the holder ends.
+// A spare ReusableStock of the process (a fresh one when none is spare), given back when the holder
+// ends.
 class StockHolder {
 public:
     StockHolder();

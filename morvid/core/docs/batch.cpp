@@ -56,15 +56,13 @@ void Pause() {
 }
 
 // The threads the batches run on (each batch's own and its units' workers), made as the runs
-// first ask for them and kept for the program's life: a thread's heap and its spare instruments
-// are brought in once, not at every run (a daily list of a few milliseconds spent more than its
-// reading on them). Each keeps what it holds between runs: a few megabytes of heap at most and its
-// few spare instruments.
+// first ask for them and kept for the program's life: a thread's heap is brought in once, not at
+// every run (a daily list of a few milliseconds spent more than its reading on it). Each keeps a
+// few megabytes of heap at most between runs; the spare instruments are the process's, which a
+// worker on any thread takes.
 // A run takes the threads that went idle last, each woken on its own: a batch's thread ends after
-// its workers, so the next run of the same shape gives every thread the part it had before. A
-// worker then finds its spare instrument where it left it; one that moved to a thread without any
-// took fresh memory, whose first touch costs milliseconds on this kind of machine (a whole 2 MB
-// page is cleared), which is more than a daily list's whole run.
+// its workers, so the next run of the same shape gives every thread the part it had before, and a
+// worker finds the heap its part brought in.
 class HelperThreads {
 public:
     // Never destroyed: the threads wait on it until the program ends.
@@ -367,7 +365,7 @@ void CBatchProgressBar::RunUnits(int steps) {
     };
     auto work = [&] {
         // A worker that wakes when every unit is claimed leaves at once: making its data objects
-        // (fresh memory on a thread that has none spare) would only hold up the run's end.
+        // (a fresh instrument when none is spare) would only hold up the run's end.
         if (stop.load() || next.load() >= units) return;
         std::unique_ptr<UnitWorker> worker = MakeUnitWorker();
         if (!worker) return;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -128,6 +129,25 @@ TEST(PriceSources, SpareInstrumentsReadAsFreshOnes) {
             }
         }
     }
+}
+
+TEST(PriceSources, AnInstrumentGivenBackOnAnotherThreadIsTakenHereAndReadsAsFresh) {
+    SharedProfile();
+    // A batch's worker on a thread new to it takes what others gave back, not fresh memory; the
+    // spare this thread gave back before is no more its own than any other.
+    ValueSource(SharedProfile().code_tables(), 7203);
+    const ledra::Stock* given = nullptr;
+    std::thread([&] {
+        ValueSource source(SharedProfile().code_tables(), A_0504);
+        given = &source.stock();
+    }).join();
+    ValueSource source(SharedProfile().code_tables());
+    EXPECT_EQ(&source.stock(), given);
+    source.SetOpenValue(B_0505);
+    auto fresh = std::make_unique<ledra::Stock>(0, ledra::Stock::Days);
+    fresh->select(MakeStockProperty(B_0505));
+    fresh->read(0, ledra::Stock::Days);
+    ExpectSameInstrument(*fresh, source.stock(), "taken on another thread");
 }
 
 TEST(PriceSources, RowsLeaveOutDaysWithoutFuturesTrading) {
