@@ -1,7 +1,9 @@
 #pragma once
-// SpareStock: a plain Stock for a server that opens one instrument after another. It is taken
-// from the calling thread's spares when there is one and given back when the holder ends; a
-// spare blanks again only the days its reads wrote, where a fresh Stock clears all of them.
+// SpareStock: a plain Stock for code that opens one instrument after another (a server, a batch's
+// workers). It is taken from the process's spares when there is one and given back when the
+// holder ends; a spare blanks again only the days its reads wrote (Stock::renew), where a fresh
+// Stock clears all of them. Any thread takes what any other gave back, so the spares kept are no
+// more than were once in use at the same time.
 #include <ledra/stock.h>
 
 #include <memory>
@@ -13,6 +15,8 @@ public:
     // Holds what Stock(from, to) would.
     explicit SpareStock(int from = 0, int to = Stock::Days);
     ~SpareStock();
+    SpareStock(SpareStock&&) noexcept = default;
+    SpareStock& operator=(SpareStock&&) = delete;
     SpareStock(const SpareStock&) = delete;
     SpareStock& operator=(const SpareStock&) = delete;
 

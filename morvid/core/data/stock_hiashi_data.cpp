@@ -7,93 +7,16 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <mutex>
 
 namespace morvid {
 
 // ReusableStock
 
 bool ReusableStock::ReadDays(const ledra::StockProperty& property, int from, int to) {
-    select(property);
-    if (!*this) return false;
-    read(from, to);
-    // A read writes exactly the term it holds; one that failed may have written any of the
-    // positions asked.
-    int first = begin_, last = end_;
-    if (end_ <= 0) {
-        first = std::max(from, 0);
-        last = std::min(to, static_cast<int>(Days));
-    }
-    if (first < last) {
-        written_from_ = std::min(written_from_, first);
-        written_to_ = std::max(written_to_, last);
-    }
-    return static_cast<bool>(*this);
-}
-
-void ReusableStock::Blank() {
-    if (written_from_ < written_to_)
-        std::memset(static_cast<void*>(days_ + written_from_), 0xFF,
-                    static_cast<std::size_t>(written_to_ - written_from_) * sizeof days_[0]);
-    written_from_ = Days;
-    written_to_ = 0;
-    irec_ = nullptr;
-    punit_ = 1;
-    vunit_ = 1;
-    begin_ = 8193;
-    term_begin_ = -1;
-    term_end_ = Days;
-    init_pos(0, Days);
-}
-
-namespace {
-
-// The spare instruments of the process, which any thread takes: the workers of a batch on threads
-// new to it find those that its set-up and earlier runs gave back instead of fresh memory. It holds
-// no more than were once in use at the same time, and at most MAX_SPARES.
-class SparePool {
-public:
-    // Never destroyed: holders of static duration give theirs back after exit began.
-    static SparePool& Get() {
-        static SparePool* pool = new SparePool;
-        return *pool;
-    }
-
-    std::unique_ptr<ReusableStock> Take() {
-        std::lock_guard lock(mutex_);
-        if (stocks_.empty()) return nullptr;
-        std::unique_ptr<ReusableStock> stock = std::move(stocks_.back());
-        stocks_.pop_back();
-        return stock;
-    }
-    // Takes the blanked stock, or leaves it to its caller to free once the pool is full.
-    void Give(std::unique_ptr<ReusableStock>& stock) {
-        std::lock_guard lock(mutex_);
-        if (stocks_.size() < MAX_SPARES) stocks_.push_back(std::move(stock));
-    }
-
-private:
-    static constexpr std::size_t MAX_SPARES = 32;
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<ReusableStock>> stocks_;
-};
-
-} // namespace
-
-StockHolder::StockHolder() : stock_(SparePool::Get().Take()) {
-    if (stock_) {
-        // Its first position comes from the calendar, which may have changed since it was given
-        // back (another database opened): taken from today's, as a fresh instrument's is.
-        stock_->InitPos(0, ledra::Stock::Days);
-    } else {
-        stock_ = std::make_unique<ReusableStock>();
-    }
-}
-
-StockHolder::~StockHolder() {
-    if (!stock_) return;
-    stock_->Blank();
-    SparePool::Get().Give(stock_);
+    stock_->select(property);
+    if (!*stock_) return false;
+    stock_->read(from, to);
+    return static_cast<bool>(*stock_);
 }
 
 // PStockHiashiData

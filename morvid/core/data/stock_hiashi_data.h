@@ -3,6 +3,7 @@
 // with the days without futures trading left out, as integers in the instrument's units.
 #include "code_tables.h"
 
+#include <ledra/spare_stock.h>
 #include <ledra/stock.h>
 
 #include <cstdint>
@@ -26,45 +27,40 @@ struct DailyBar {
 // Series of FillValues.
 enum ValueKind { VALUE_OPEN, VALUE_HIGH, VALUE_LOW, VALUE_CLOSE, VALUE_VOLUME, VALUE_EXRIGHTS };
 
-// A ledra::Stock read one instrument after another, as fresh ones would be. A fresh instrument
-// clears every day of the calendar; a spare one, given back, blanks again only the days its reads
-// wrote, so that the next taker finds it as new.
-class ReusableStock : protected ledra::Stock {
+// What morvid's sources do with an instrument of their own: read one after another into a
+// spare ledra::Stock (ledra::SpareStock), which then holds what a fresh one would.
+class ReusableStock {
 public:
-    using ledra::Stock::operator new;
-    using ledra::Stock::operator delete;
-    ReusableStock() = default;
+    explicit ReusableStock(ledra::Stock& stock) : stock_(&stock) {}
 
-    const ledra::Stock& view() const { return *this; }
-    explicit operator bool() const { return end_ >= 0; }
-    bool operator!() const { return end_ < 0; }
+    const ledra::Stock& view() const { return *stock_; }
+    explicit operator bool() const { return static_cast<bool>(*stock_); }
+    bool operator!() const { return !*stock_; }
     // Selects the instrument and reads the positions from..to of its term; false when invalid.
     bool ReadDays(const ledra::StockProperty& property, int from, int to);
-    void Invalidate() { invalidate(); }
-    void InitPos(int from, int to) { init_pos(from, to); }
-    // Back to the state of a fresh Stock(0, Days).
-    void Blank();
+    void Invalidate() { stock_->invalidate(); }
+    void InitPos(int from, int to) { stock_->init_pos(from, to); }
+    // Back to what a fresh ledra::Stock(from, to) holds.
+    void Renew(int from, int to) { stock_->renew(from, to); }
 
 private:
-    // The positions read since the last blanking.
-    int written_from_ = Days;
-    int written_to_ = 0;
+    ledra::Stock* stock_;
 };
 
-// A spare ReusableStock of the process (a fresh one when none is spare), given back when the holder
+// A spare instrument of the process (a fresh one when none is spare), given back when the holder
 // ends.
 class StockHolder {
 public:
-    StockHolder();
-    ~StockHolder();
-    StockHolder(StockHolder&&) noexcept = default;
+    StockHolder() : reader_(*spare_) {}
+    StockHolder(StockHolder&& other) noexcept : spare_(std::move(other.spare_)), reader_(*spare_) {}
     StockHolder& operator=(StockHolder&&) = delete;
 
-    ReusableStock& operator*() const { return *stock_; }
-    ReusableStock* operator->() const { return stock_.get(); }
+    ReusableStock& operator*() const { return reader_; }
+    ReusableStock* operator->() const { return &reader_; }
 
 private:
-    std::unique_ptr<ReusableStock> stock_;
+    ledra::SpareStock spare_;
+    mutable ReusableStock reader_;
 };
 
 class PStockHiashiData {

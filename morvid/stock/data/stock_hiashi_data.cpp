@@ -189,9 +189,7 @@ void PStockListData::SetDate(ledra::Date date) {
     chosen_ = p;
     // As a fresh instrument limited to that day.
     TakeExtremes();
-    stock_->Blank();
-    stock_->InitPos(p, p + 1);
-    stock_->Invalidate();
+    stock_->Renew(p, p + 1);
 }
 
 std::string PStockListData::GetBarAt(int row, DailyBar& bar, double& scale) {
