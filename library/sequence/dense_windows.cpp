@@ -226,6 +226,136 @@ void exact_window_sums(const float* v, int count, int n, double* sums)
     }
 }
 
+namespace {
+// The window sums of two series with the quotients made of them (exact_window_quotients): where
+// the vector loops stop, and whether a total has been 0 so far.
+struct QuotientWalk {
+    const float* moved;
+    const float* total;
+    int count, n;
+    float* out;
+    std::uint8_t* none;
+    double moved_sum, total_sum;
+    bool any_none;
+
+    // Window w's total summed to 0. Such windows are rare: none is cleared on the first.
+    void mark(int w)
+    {
+        if (!any_none) std::memset(none, 0, count - n + 1);
+        any_none = true;
+        none[w] = 1;
+    }
+    void mark_lanes(int zero, int w)
+    {
+        for (int b = 0; zero >> b != 0; ++b)
+            if ((zero >> b & 1) != 0) mark(w + b);
+    }
+};
+
+#if defined(__SSE2__)
+// The windows from k on, four at a time: their changes summed from the first (exact_window_sums);
+// returns where it stops, the sums there in walk.
+int quotients4(QuotientWalk& walk, int k, bool negate)
+{
+    const float* const moved = walk.moved;
+    const float* const total = walk.total;
+    const int n = walk.n;
+    __m128d moved_run = _mm_set1_pd(walk.moved_sum), total_run = _mm_set1_pd(walk.total_sum);
+    const __m128 sign = negate ? _mm_set1_ps(-0.0f) : _mm_setzero_ps();
+    for (; k + 4 <= walk.count; k += 4) {
+        const __m128d m01 = change_pair_sums(moved, k, n);
+        const __m128d m23 = _mm_add_pd(change_pair_sums(moved, k + 2, n), _mm_unpackhi_pd(m01, m01));
+        const __m128d t01 = change_pair_sums(total, k, n);
+        const __m128d t23 = _mm_add_pd(change_pair_sums(total, k + 2, n), _mm_unpackhi_pd(t01, t01));
+        const __m128 m = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(moved_run, m01)), _mm_cvtpd_ps(_mm_add_pd(moved_run, m23)));
+        const __m128 t = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(total_run, t01)), _mm_cvtpd_ps(_mm_add_pd(total_run, t23)));
+        moved_run = _mm_add_pd(moved_run, _mm_unpackhi_pd(m23, m23));
+        total_run = _mm_add_pd(total_run, _mm_unpackhi_pd(t23, t23));
+        _mm_storeu_ps(walk.out + k - n + 1, _mm_div_ps(_mm_xor_ps(m, sign), t));
+        const int zero = _mm_movemask_ps(_mm_cmpeq_ps(t, _mm_setzero_ps()));
+        if (zero != 0) walk.mark_lanes(zero, k - n + 1);
+    }
+    walk.moved_sum = _mm_cvtsd_f64(moved_run);
+    walk.total_sum = _mm_cvtsd_f64(total_run);
+    return k;
+}
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+// The changes of windows k to k + 3 summed from the first, four doubles a register.
+[[gnu::target("avx")]] inline __m256d change_sums4(const float* v, int k, int n)
+{
+    const __m256d d = _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(v + k)), _mm256_cvtps_pd(_mm_loadu_ps(v + k - n)));
+    // (0, d0, d1, d2) added, then (0, 0, s0, s1): the sums are exact, so any order gives them.
+    const __m256d low_up = _mm256_permute2f128_pd(d, d, 0x08);
+    const __m256d s = _mm256_add_pd(d, _mm256_shuffle_pd(low_up, d, 0x5));
+    return _mm256_add_pd(s, _mm256_permute2f128_pd(s, s, 0x08));
+}
+
+// The last of four doubles in every lane.
+[[gnu::target("avx")]] inline __m256d last_of_four(__m256d x)
+{
+    return _mm256_permute_pd(_mm256_permute2f128_pd(x, x, 0x11), 0xF);
+}
+
+// quotients4 eight windows at a time, the sums four doubles a register and the quotients eight
+// floats: half the divisions.
+[[gnu::target("avx")]] int quotients8(QuotientWalk& walk, int k, bool negate)
+{
+    const float* const moved = walk.moved;
+    const float* const total = walk.total;
+    const int n = walk.n;
+    __m256d moved_run = _mm256_set1_pd(walk.moved_sum), total_run = _mm256_set1_pd(walk.total_sum);
+    const __m256 sign = negate ? _mm256_set1_ps(-0.0f) : _mm256_setzero_ps();
+    for (; k + 8 <= walk.count; k += 8) {
+        const __m256d m0 = _mm256_add_pd(moved_run, change_sums4(moved, k, n));
+        const __m256d m1 = _mm256_add_pd(last_of_four(m0), change_sums4(moved, k + 4, n));
+        const __m256d t0 = _mm256_add_pd(total_run, change_sums4(total, k, n));
+        const __m256d t1 = _mm256_add_pd(last_of_four(t0), change_sums4(total, k + 4, n));
+        moved_run = last_of_four(m1);
+        total_run = last_of_four(t1);
+        const __m256 m = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(m0)), _mm256_cvtpd_ps(m1), 1);
+        const __m256 t = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(t0)), _mm256_cvtpd_ps(t1), 1);
+        _mm256_storeu_ps(walk.out + k - n + 1, _mm256_div_ps(_mm256_xor_ps(m, sign), t));
+        const int zero = _mm256_movemask_ps(_mm256_cmp_ps(t, _mm256_setzero_ps(), _CMP_EQ_OQ));
+        if (zero != 0) walk.mark_lanes(zero, k - n + 1);
+    }
+    walk.moved_sum = _mm_cvtsd_f64(_mm256_castpd256_pd128(moved_run));
+    walk.total_sum = _mm_cvtsd_f64(_mm256_castpd256_pd128(total_run));
+    return k;
+}
+#endif
+} // namespace
+
+bool exact_window_quotients(const float* moved, const float* total, int count, int n, bool negate, float* out,
+                            std::uint8_t* none)
+{
+    QuotientWalk walk{moved, total, count, n, out, none, 0, 0, false};
+    for (int k = 0; k < n; ++k) {
+        walk.moved_sum += moved[k];
+        walk.total_sum += total[k];
+    }
+    const auto take = [&](int w) {
+        const float m = static_cast<float>(walk.moved_sum), t = static_cast<float>(walk.total_sum);
+        out[w] = (negate ? -m : m) / t;
+        if (t == 0) walk.mark(w);
+    };
+    take(0);
+    int k = n;
+#if defined(__x86_64__) || defined(__i386__)
+    if (lane_kernels()) k = quotients8(walk, k, negate);
+#endif
+#if defined(__SSE2__)
+    k = quotients4(walk, k, negate);
+#endif
+    for (; k < count; ++k) {
+        walk.moved_sum += static_cast<double>(moved[k]) - static_cast<double>(moved[k - n]);
+        walk.total_sum += static_cast<double>(total[k]) - static_cast<double>(total[k - n]);
+        take(k - n + 1);
+    }
+    return walk.any_none;
+}
+
 void walked_window_sums(const float* v, int count, int n, double* sums)
 {
     double sum = 0;
@@ -277,11 +407,12 @@ int shared_valid_values(const RealSequence& h, const RealSequence& l, const Real
     float* const dense[3] = {scratch, scratch + Stride, scratch + 2 * Stride};
     for (int s = 0; s < 3; ++s)
         v[s] = dense[s];
-    if (wide_kernels()) {
-        // Three passes that take sixteen days a register cost less than one walk over the stretches.
+    if (wide_kernels() || (lane_kernels() && has_wide_permutes())) {
+        // Three passes that take eight or sixteen days a register cost less than one walk over the
+        // stretches.
         for (int s = 0; s < 2; ++s)
-            wide::gather_all_valid((s == 0 ? h : l).dptr(0), invalid, from, to, dense[s]);
-        return wide::gather_all_valid(c.dptr(0), invalid, from, to, dense[2]);
+            gather_all_valid((s == 0 ? h : l).dptr(0), invalid, from, to, dense[s]);
+        return gather_all_valid(c.dptr(0), invalid, from, to, dense[2]);
     }
     return gather_valid_together<3>({h.dptr(0), l.dptr(0), c.dptr(0)}, invalid, from, to, dense);
 }

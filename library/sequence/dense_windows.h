@@ -142,6 +142,63 @@ void exact_window_sums(const float* v, int count, int n, double* sums);
 // leaving one, for values whose sums are not exact.
 void walked_window_sums(const float* v, int count, int n, double* sums);
 
+// The first look of sums_exactly on values as they are made, four at a time or one, without
+// another pass over them: the exponent fields of the nonzero values (0 adds nothing and counts as
+// none). close() when every one is a normal, finite number and the largest exponent is at most 15
+// above the smallest: their sums are then exact.
+struct ExponentSpan {
+#if defined(__SSE2__)
+    __m128i low = _mm_set1_epi32(0xFF), high = _mm_setzero_si128();
+    void add(__m128 v)
+    {
+        const __m128i bits = _mm_castps_si128(v);
+        const __m128i exponent = _mm_and_si128(_mm_srli_epi32(bits, 23), _mm_set1_epi32(0xFF));
+        const __m128i zero = _mm_cmpeq_epi32(_mm_slli_epi32(bits, 1), _mm_setzero_si128());
+        // Fields below 2^15: the 16-bit minimum and maximum serve, as SSE2 has them.
+        low = _mm_min_epi16(low, _mm_or_si128(exponent, _mm_and_si128(zero, _mm_set1_epi32(0xFF))));
+        high = _mm_max_epi16(high, _mm_andnot_si128(zero, exponent));
+    }
+    // Lanes gathered elsewhere the same way (add), in wider registers folded to four.
+    void merge(__m128i lows, __m128i highs)
+    {
+        low = _mm_min_epi16(low, lows);
+        high = _mm_max_epi16(high, highs);
+    }
+#endif
+    std::uint32_t lowest = 0xFF, highest = 0;
+    void add(float v)
+    {
+        if (v == 0.0f) return;
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        const std::uint32_t exponent = bits >> 23 & 0xFF;
+        lowest = exponent < lowest ? exponent : lowest;
+        highest = exponent > highest ? exponent : highest;
+    }
+    bool close() const
+    {
+        std::uint32_t l = lowest, h = highest;
+#if defined(__SSE2__)
+        alignas(16) std::uint32_t lows[4], highs[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lows), low);
+        _mm_store_si128(reinterpret_cast<__m128i*>(highs), high);
+        for (int k = 0; k < 4; ++k) {
+            l = lows[k] < l ? lows[k] : l;
+            h = highs[k] > h ? highs[k] : h;
+        }
+#endif
+        return l > 0 && h < 0xFF && h <= l + 15;
+    }
+};
+
+// The windows of two series whose sums are exact (sums_exactly) taken at once, without storing
+// the sums: out[k - n + 1] = (the window sum of moved, as a float, negated when negate) / (that of
+// total, as a float), for k from n - 1 to count - 1. Where a total's sum is 0 none[k - n + 1] is
+// 1 and every other window's 0; none is written only when there is such a window: returns whether
+// there is.
+bool exact_window_quotients(const float* moved, const float* total, int count, int n, bool negate, float* out,
+                            std::uint8_t* none);
+
 // The window sums as the walk forms them (walked_window_sums), formed several windows at a time
 // when they are exact (sums_exactly), which gives the same sums.
 void window_sums(const float* v, int count, int n, double* sums);

@@ -18,6 +18,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace ledra {
 
@@ -326,6 +329,77 @@ inline __m128 directional_movement4(const float* h, const float* previous_h, con
 }
 #endif
 
+#if defined(__x86_64__) || defined(__i386__)
+// true_range4 and directional_movement4 eight days at a time.
+[[gnu::target("avx2")]] inline __m256 true_range8(const float* h, const float* l, const float* previous_c)
+{
+    const __m256 previous_close = _mm256_loadu_ps(previous_c);
+    const __m256 top = _mm256_max_ps(previous_close, _mm256_loadu_ps(h));
+    const __m256 bottom = _mm256_min_ps(previous_close, _mm256_loadu_ps(l));
+    return _mm256_sub_ps(top, bottom);
+}
+
+[[gnu::target("avx2")]] inline __m256 directional_movement8(const float* h, const float* previous_h, const float* l,
+                                                            const float* previous_l)
+{
+    const __m256 sign = _mm256_set1_ps(-0.0f);
+    const __m256 h0 = _mm256_loadu_ps(h), h1 = _mm256_loadu_ps(previous_h);
+    const __m256 l0 = _mm256_loadu_ps(l), l1 = _mm256_loadu_ps(previous_l);
+    const __m256 up = _mm256_sub_ps(h0, h1);
+    const __m256 down = _mm256_sub_ps(l1, l0);
+    const __m256 rose = _mm256_cmp_ps(h0, h1, _CMP_GT_OQ);
+    const __m256 low_rose = _mm256_cmp_ps(l0, l1, _CMP_GT_OQ);
+    const __m256 up_more = _mm256_cmp_ps(up, down, _CMP_GT_OQ);
+    const __m256 take_up = _mm256_and_ps(rose, _mm256_or_ps(low_rose, up_more));
+    const __m256 down_more = _mm256_andnot_ps(_mm256_or_ps(low_rose, up_more), _mm256_cmp_ps(down, up, _CMP_GT_OQ));
+    const __m256 take_down =
+        _mm256_or_ps(_mm256_and_ps(rose, down_more), _mm256_andnot_ps(rose, _mm256_cmp_ps(l0, l1, _CMP_LT_OQ)));
+    return _mm256_or_ps(_mm256_and_ps(up, take_up), _mm256_and_ps(_mm256_xor_ps(down, sign), take_down));
+}
+
+// ExponentSpan::add on eight values, into lanes of eight.
+[[gnu::target("avx2")]] inline void add_exponents8(__m256 v, __m256i& low, __m256i& high)
+{
+    const __m256i field = _mm256_set1_epi32(0xFF);
+    const __m256i bits = _mm256_castps_si256(v);
+    const __m256i exponent = _mm256_and_si256(_mm256_srli_epi32(bits, 23), field);
+    const __m256i zero = _mm256_cmpeq_epi32(_mm256_slli_epi32(bits, 1), _mm256_setzero_si256());
+    low = _mm256_min_epi16(low, _mm256_or_si256(exponent, _mm256_and_si256(zero, field)));
+    high = _mm256_max_epi16(high, _mm256_andnot_si256(zero, exponent));
+}
+
+[[gnu::target("avx2")]] inline void merge_exponents8(__m256i low, __m256i high, detail::ExponentSpan& span)
+{
+    span.merge(_mm_min_epi16(_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1)),
+               _mm_max_epi16(_mm256_castsi256_si128(high), _mm256_extracti128_si256(high, 1)));
+}
+
+// The movement kept and the range of the days from k on, eight at a time, as the loop of
+// directional_indicator makes them four at a time; returns the day where it stops.
+template <int Sign>
+[[gnu::target("avx2")]] int directional_parts8(const float* hv, const float* lv, const float* cv, int k, int count,
+                                               float* kept, float* range, detail::ExponentSpan& kept_span,
+                                               detail::ExponentSpan& range_span)
+{
+    const __m256 zero = _mm256_setzero_ps();
+    __m256i kept_low = _mm256_set1_epi32(0xFF), kept_high = _mm256_setzero_si256();
+    __m256i range_low = kept_low, range_high = kept_high;
+    for (; k + 8 <= count; k += 8) {
+        const __m256 dm = directional_movement8(hv + k, hv + k - 1, lv + k, lv + k - 1);
+        const __m256 keep = _mm256_cmp_ps(dm, zero, Sign > 0 ? _CMP_GT_OQ : _CMP_LT_OQ);
+        const __m256 kept8 = _mm256_and_ps(keep, dm);
+        const __m256 range8 = true_range8(hv + k, lv + k, cv + k - 1);
+        _mm256_storeu_ps(kept + k - 1, kept8);
+        _mm256_storeu_ps(range + k - 1, range8);
+        add_exponents8(kept8, kept_low, kept_high);
+        add_exponents8(range8, range_low, range_high);
+    }
+    merge_exponents8(kept_low, kept_high, kept_span);
+    merge_exponents8(range_low, range_high, range_span);
+    return k;
+}
+#endif
+
 } // namespace
 
 // A stretch of days at once: the same selections four days at a time.
@@ -413,14 +487,24 @@ int directional_indicator(const RealSequence& h, const RealSequence& l, const Re
     float* const kept = w.values;
     float* const range = w.variances;
     const int days = count - 1;
+    // Whether their window sums are exact, looked at as they are made.
+    detail::ExponentSpan kept_span, range_span;
     int k = 1;
+#if defined(__x86_64__) || defined(__i386__)
+    if (detail::lane_kernels() && detail::has_wide_permutes())
+        k = directional_parts8<Sign>(hv, lv, cv, k, count, kept, range, kept_span, range_span);
+#endif
 #if defined(__SSE2__)
     const __m128 zero = _mm_setzero_ps();
     for (; k + 4 <= count; k += 4) {
         const __m128 dm = directional_movement4(hv + k, hv + k - 1, lv + k, lv + k - 1);
         const __m128 keep = Sign > 0 ? _mm_cmpgt_ps(dm, zero) : _mm_cmplt_ps(dm, zero);
-        _mm_storeu_ps(kept + k - 1, _mm_and_ps(keep, dm));
-        _mm_storeu_ps(range + k - 1, true_range4(hv + k, lv + k, cv + k - 1));
+        const __m128 kept4 = _mm_and_ps(keep, dm);
+        const __m128 range4 = true_range4(hv + k, lv + k, cv + k - 1);
+        _mm_storeu_ps(kept + k - 1, kept4);
+        _mm_storeu_ps(range + k - 1, range4);
+        kept_span.add(kept4);
+        range_span.add(range4);
     }
 #endif
     for (; k < count; ++k) {
@@ -428,17 +512,34 @@ int directional_indicator(const RealSequence& h, const RealSequence& l, const Re
         const float dm = directional_movement(hh, ll);
         kept[k - 1] = detail::kept_if(Sign > 0 ? dm > 0 : dm < 0, dm);
         range[k - 1] = true_range(hh, ll, cc);
+        kept_span.add(kept[k - 1]);
+        range_span.add(range[k - 1]);
+    }
+    // The range begins after the n-th valid day; the (n + 1)-th takes the first window.
+    const int begin = detail::nth_valid_position(invalid, from, n) + 1;
+    std::memcpy(flags + begin, invalid + begin, to - begin);
+    const int first = detail::nth_valid_position(invalid, from, n + 1);
+    if (kept_span.close() && range_span.close()) {
+        // Exact sums: the quotients in one pass, straight into the output when no day is missing.
+        const bool whole = count == to - from;
+        float* const quotients = whole ? out + first : reinterpret_cast<float*>(w.sums);
+        std::uint8_t* const none = reinterpret_cast<std::uint8_t*>(w.doubles(2));
+        const bool any_none = detail::exact_window_quotients(kept, range, days, n, Sign < 0, quotients, none);
+        if (!whole) detail::scatter_to_valid(quotients, invalid, first, to, out);
+        if (any_none)
+            detail::to_valid_days(invalid, first, to, [=](int windows_from, int windows, int i) {
+                for (int j = 0; j < windows; ++j)
+                    if (none[windows_from + j] != 0) flags[i + j] = 1;
+            });
+        return begin;
     }
     double* const kept_sums = w.sums;
     double* const range_sums = w.doubles(2);
     detail::window_sums(kept, days, n, kept_sums);
     detail::window_sums(range, days, n, range_sums);
-    // The range begins after the n-th valid day; the (n + 1)-th takes the first window.
-    const int begin = detail::nth_valid_position(invalid, from, n) + 1;
-    std::memcpy(flags + begin, invalid + begin, to - begin);
     const double* const kept_window = kept_sums + n - 1;
     const double* const range_window = range_sums + n - 1;
-    detail::to_valid_days(invalid, detail::nth_valid_position(invalid, from, n + 1), to,
+    detail::to_valid_days(invalid, first, to,
                           [=](int first, int windows, int i) {
                               int j = 0;
 #if defined(__SSE2__)
