@@ -727,6 +727,13 @@ std::optional<MenuItemState> item_reading(const std::vector<MenuItemState>& item
     return *item;
 }
 
+std::vector<std::string> labels_of(const std::vector<MenuItemState>& items) {
+    std::vector<std::string> labels;
+    for (const MenuItemState& item : items)
+        if (!item.separator) labels.push_back(read_label(item.label));
+    return labels;
+}
+
 bool WindowSession::choose_menu_item(WindowProgram& program, const std::string& label) {
     // The menu that holds the item (a submenu opens a moment after the key that opens it).
     std::vector<MenuItemState> items;

@@ -33,6 +33,21 @@ Image page(int width, int height, int shift = 0) {
     return image;
 }
 
+TEST(MenuLabels, ReadAsTheUserReadsThem) {
+    struct Case {
+        const char* shown;
+        const char* read;
+    };
+    for (const Case& c : {Case{"開く(&O)...\tCtrl+O", "開く"}, Case{"開く(&O)... Ctrl+O", "開く"},
+                          Case{"名前の変更(&M) F2", "名前の変更"}, Case{"設定(&P)... Enter", "設定"},
+                          Case{"削除(&D) Del", "削除"}, Case{"ﾌﾞﾛｯｸ(&B)  (Enter)", "ﾌﾞﾛｯｸ"},
+                          Case{"&2銘柄サヤチャート...", "2銘柄サヤチャート"}, Case{"パージョン情報...(&V)", "パージョン情報"},
+                          // A name's last word is no key.
+                          Case{"581  581 futures 標準モード", "581  581 futures 標準モード"},
+                          Case{"ツール バー(&T)", "ツール バー"}, Case{"Morvid(&M)", "Morvid"}})
+        EXPECT_EQ(testing_support::read_label(c.shown), c.read) << c.shown;
+}
+
 TEST(ScreenshotComparison, ToleratesHintingButNotMissingParts) {
     std::string reference = platform::paths::temp_dir() + "/reference.png";
     Image original = page(240, 120);

@@ -94,6 +94,8 @@ struct MenuItemState {
 std::string read_label(std::string label);
 // The item of the menu that reads `label`; nothing when there is none.
 std::optional<MenuItemState> item_reading(const std::vector<MenuItemState>& items, const std::string& label);
+// A menu's items as the user reads them, its separators left out.
+std::vector<std::string> labels_of(const std::vector<MenuItemState>& items);
 
 struct Image {
     int width = 0, height = 0;

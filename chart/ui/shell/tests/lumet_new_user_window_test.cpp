@@ -188,7 +188,7 @@ protected:
     // The width submenu of the chart window's view menu: its checked item, as the user reads it.
     std::string checked_width(WindowSession& session, WindowProgram& lumet) {
         const auto items = open_submenu(session, lumet, "v");
-        EXPECT_EQ(labels(items), (std::vector<std::string>{"最大", "大", "中", "小", "最小"}));
+        EXPECT_EQ(labels_of(items), (std::vector<std::string>{"最大", "大", "中", "小", "最小"}));
         std::string checked;
         for (const auto& item : items)
             if (item.checked) checked = testing_support::read_label(item.label);

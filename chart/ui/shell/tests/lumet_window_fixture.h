@@ -31,13 +31,7 @@ inline const std::string kSplash = "Lumetra Splash";
 inline const char* kProfileKey = "Software\\Corvane\\Lumetra";
 inline const std::string kExit = "アプリケーションの終了";
 
-// A menu's items as the user reads them (testing_support::read_label), its separators left out.
-inline std::vector<std::string> labels(const std::vector<testing_support::MenuItemState>& items) {
-    std::vector<std::string> result;
-    for (const auto& item : items)
-        if (!item.separator) result.push_back(testing_support::read_label(item.label));
-    return result;
-}
+using testing_support::labels_of;
 
 inline std::string user_string(const std::string& section, const std::string& entry) {
     return platform::settings::get_string(platform::Hive::User, std::string(kProfileKey) + "\\" + section, entry)
@@ -178,7 +172,7 @@ protected:
         while (!parent.empty() && std::chrono::steady_clock::now() < until) {
             const auto now = lumet.menu_items();
             if (now && now->empty()) break;
-            if (now && labels(*now) != labels(parent)) return *now;
+            if (now && labels_of(*now) != labels_of(parent)) return *now;
             if (now && !pressed && now->front().highlighted) {
                 session.press_keys("Right");
                 pressed = true;

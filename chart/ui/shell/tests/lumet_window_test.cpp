@@ -84,7 +84,7 @@ TEST_F(LumetAsAUser, FreshStartShowsItsMenusAndWritesItsSettingsAtExit) {
     };
     for (const Menu& menu : menus) {
         auto items = open_menu(session, lumet, menu.key);
-        EXPECT_EQ(labels(items), menu.expected) << menu.key;
+        EXPECT_EQ(labels_of(items), menu.expected) << menu.key;
         session.press_keys("Escape");
         ASSERT_TRUE(lumet.wait_until_idle());
     }
@@ -268,7 +268,7 @@ TEST_F(LumetAsAUser, OpensLedgersReportsAndConditionLists) {
     // The list's window has its edit menu, the same commands as its context menu.
     const std::vector<std::string> list_items{"設定", "追加", "挿入", "削除", "上へ", "下へ", "検索", "検証", "検索中止"};
     auto list_menu = open_menu(session, lumet, "e");
-    EXPECT_EQ(labels(list_menu), list_items);
+    EXPECT_EQ(labels_of(list_menu), list_items);
     // Its add command opens the condition dialog.
     choose(session, lumet, list_menu, "追加");
     ASSERT_TRUE(lumet.wait_for_window("検索条件"));
@@ -319,7 +319,7 @@ TEST_F(LumetAsAUser, LedgerContextMenusRunTheirCommandsAndDialogs) {
     // The spread ledger's table is right of its month chart.
     const int x = main->rect.centre_x() + 100, y = main->rect.centre_y();
     auto items = popup(x, y);
-    EXPECT_EQ(labels(items), (std::vector<std::string>{"ブロック", "銘柄1終値", "銘柄2終値", "翌日", "前日", "指定日",
+    EXPECT_EQ(labels_of(items), (std::vector<std::string>{"ブロック", "銘柄1終値", "銘柄2終値", "翌日", "前日", "指定日",
                                                        "取引比率", "銘柄交換", "チャート"}));
     EXPECT_EQ(checked(items).size(), 1u);
     for (const auto& [item, dialog] :
@@ -348,7 +348,7 @@ TEST_F(LumetAsAUser, LedgerContextMenusRunTheirCommandsAndDialogs) {
     // The first strike's call price (rows of the view font's 12-pixel text).
     const int cx = main->rect.x + 28, cy = main->rect.y + 175;
     items = popup(cx, cy);
-    EXPECT_EQ(labels(items), (std::vector<std::string>{"翌日", "前日", "指定日", "チャート"}));
+    EXPECT_EQ(labels_of(items), (std::vector<std::string>{"翌日", "前日", "指定日", "チャート"}));
     choose(session, lumet, items, "指定日");
     ASSERT_TRUE(lumet.wait_for_window("日付指定"));
     ASSERT_TRUE(lumet.wait_until_idle());
@@ -474,7 +474,7 @@ TEST_F(LumetAsAUser, OpensDrawsEditsAndSavesAChart) {
     // stock; the view menu with the widths, the table and the font. The line mode chosen there
     // shows as chosen the next time.
     auto items = open_menu(session, lumet, "e");
-    EXPECT_EQ(labels(items),
+    EXPECT_EQ(labels_of(items),
               (std::vector<std::string>{"設定", "非表示", "追加", "挿入", "削除", "名前の変更", "上へ", "下へ", "範囲選択",
                                         "線", "線を削除", "すべての線を削除", "時間枠変更", "銘柄置換", "次の銘柄",
                                         "前の銘柄"}));
@@ -786,7 +786,7 @@ TEST_F(LumetAsAUser, NameGroupsShareRowsAndStepTheChart) {
     const std::vector<std::string> edit{"切り取り", "コピー", "全銘柄コピー", "貼り付け", "追加",     "挿入",     "削除",
                                         "上へ",     "下へ",   "並べ替え",     "銘柄置換", "次の銘柄", "前の銘柄", "銘柄情報"};
     auto items = open_menu(session, lumet, "e");
-    EXPECT_EQ(labels(items), edit);
+    EXPECT_EQ(labels_of(items), edit);
     ASSERT_TRUE(testing_support::item_reading(items, "貼り付け"));
     EXPECT_FALSE(testing_support::item_reading(items, "貼り付け")->enabled);
     session.press_keys("Escape");
@@ -794,7 +794,7 @@ TEST_F(LumetAsAUser, NameGroupsShareRowsAndStepTheChart) {
     session.click(main->rect.centre_x(), main->rect.centre_y());
     session.press_keys("shift+F10");
     items = lumet.wait_for_menu();
-    EXPECT_EQ(labels(items), edit);
+    EXPECT_EQ(labels_of(items), edit);
     session.press_keys("Escape");
     ASSERT_TRUE(lumet.wait_until_idle());
 

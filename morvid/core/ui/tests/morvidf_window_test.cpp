@@ -54,20 +54,8 @@ void Store(const std::string& section, const std::string& value, int number) {
                                    static_cast<std::uint32_t>(number));
 }
 
-// A menu's items as the user reads them, its separators left out.
-std::vector<std::string> Labels(const std::vector<MenuItemState>& items) {
-    std::vector<std::string> labels;
-    for (const MenuItemState& item : items)
-        if (!item.separator) labels.push_back(testing_support::read_label(item.label));
-    return labels;
-}
-
-// The item of the menu that reads `label`; none when the menu has no such item.
-const MenuItemState* Item(const std::vector<MenuItemState>& items, const std::string& label) {
-    for (const MenuItemState& item : items)
-        if (!item.separator && testing_support::read_label(item.label) == label) return &item;
-    return nullptr;
-}
+using testing_support::item_reading;
+using testing_support::labels_of;
 
 // Whether a pixel is the pure red of the method line's state and of its report's lines.
 bool Red(const unsigned char* pixel) {
@@ -243,7 +231,7 @@ TEST_F(MorvidfAsAUser, WithoutAutoOpenTheMainWindowStandsAloneAndMatchesItsRefer
         {"h", {"トピックの検索", "建玉法の解説", "バージョン情報"}},
     };
     for (const Menu& menu : menus) {
-        EXPECT_EQ(Labels(OpenMenu(session, morvidf, menu.key)), menu.items) << menu.key;
+        EXPECT_EQ(labels_of(OpenMenu(session, morvidf, menu.key)), menu.items) << menu.key;
         session.press_keys("Escape");
         ASSERT_TRUE(morvidf.wait_until_idle());
     }
@@ -284,13 +272,13 @@ TEST_F(MorvidfAsAUser, TheActionBarRunsItsCommandsAndCanBeHidden) {
     // 34103 hides and shows it; checked while shown.
     auto view = OpenMenu(session, morvidf, "v");
     const std::string ACTION_BAR_ITEM = "アクションバー";
-    ASSERT_TRUE(Item(view, ACTION_BAR_ITEM));
-    EXPECT_TRUE(Item(view, ACTION_BAR_ITEM)->checked && Item(view, ACTION_BAR_ITEM)->enabled);
+    ASSERT_TRUE(item_reading(view, ACTION_BAR_ITEM));
+    EXPECT_TRUE(item_reading(view, ACTION_BAR_ITEM)->checked && item_reading(view, ACTION_BAR_ITEM)->enabled);
     ASSERT_TRUE(session.choose_menu_item(morvidf, ACTION_BAR_ITEM));
     EXPECT_TRUE(eventually([&] { return !morvidf.control(MAIN, ACTION_BAR)->shown; }));
     view = OpenMenu(session, morvidf, "v");
-    ASSERT_TRUE(Item(view, ACTION_BAR_ITEM));
-    EXPECT_FALSE(Item(view, ACTION_BAR_ITEM)->checked);
+    ASSERT_TRUE(item_reading(view, ACTION_BAR_ITEM));
+    EXPECT_FALSE(item_reading(view, ACTION_BAR_ITEM)->checked);
     session.press_keys("Escape");
     Exit(session, morvidf);
     EXPECT_EQ(Stored("WindowInfo-Summary", "ActionBar"), 0);
@@ -391,7 +379,7 @@ TEST_F(MorvidfAsAUser, TheFavouritesMenuOpensEachFavourite) {
     auto [morvidf, main] = StartShown(session, CHART_581);
     ASSERT_TRUE(main);
     auto favourites = OpenMenu(session, morvidf, "a");
-    ASSERT_EQ(Labels(favourites), (std::vector<std::string>{"お気に入り銘柄の設定", "581  581 futures 標準モード",
+    ASSERT_EQ(labels_of(favourites), (std::vector<std::string>{"お気に入り銘柄の設定", "581  581 futures 標準モード",
                                                             "101  甲先物 標準モード", "635  635 futures 標準モード"}));
     ASSERT_TRUE(session.choose_menu_item(morvidf, "101  甲先物 標準モード"));
     ASSERT_TRUE(MainWindow(morvidf, CHART_101));
@@ -777,7 +765,7 @@ TEST_F(MorvidfAsAUser, TheChartsReportIsOpenedFromItsContextMenuAndFollowsTheCha
     auto chart_menu = morvidf.wait_for_menu();
     ExpectTidySeparators(chart_menu);
     for (const char* absent : {"選択した銘柄のみ設定", "すべて設定", "テキストファイルへ出力", "コピー"})
-        EXPECT_FALSE(Item(chart_menu, absent)) << platform::text::cp932_to_utf8(absent);
+        EXPECT_FALSE(item_reading(chart_menu, absent)) << platform::text::cp932_to_utf8(absent);
     ASSERT_TRUE(session.choose_menu_item(morvidf, "法示をテキスト表示"));
     ASSERT_TRUE(eventually(report_shown)) << MainWindow(morvidf)->title;
 
@@ -787,9 +775,9 @@ TEST_F(MorvidfAsAUser, TheChartsReportIsOpenedFromItsContextMenuAndFollowsTheCha
     ExpectTidySeparators(report_menu);
     for (const char* absent :
          {"コピー", "Morvid", "法示をテキスト表示", "選択した銘柄のみ設定", "すべて設定", "３ヶ月表示", "任意指定"})
-        EXPECT_FALSE(Item(report_menu, absent)) << platform::text::cp932_to_utf8(absent);
-    EXPECT_TRUE(Item(report_menu, "すべてコピー"));
-    EXPECT_TRUE(Item(report_menu, "場帳"));
+        EXPECT_FALSE(item_reading(report_menu, absent)) << platform::text::cp932_to_utf8(absent);
+    EXPECT_TRUE(item_reading(report_menu, "すべてコピー"));
+    EXPECT_TRUE(item_reading(report_menu, "場帳"));
     session.press_keys("Escape");
     ASSERT_TRUE(morvidf.wait_until_idle());
 
@@ -797,8 +785,8 @@ TEST_F(MorvidfAsAUser, TheChartsReportIsOpenedFromItsContextMenuAndFollowsTheCha
     session.click(main->rect.x + 100, main->rect.y + 90);
     ASSERT_TRUE(MainWindow(morvidf, CHART_581));
     auto window = OpenMenu(session, morvidf, "w");
-    ASSERT_TRUE(Item(window, "法示"));
-    EXPECT_FALSE(Item(window, "法示")->enabled);
+    ASSERT_TRUE(item_reading(window, "法示"));
+    EXPECT_FALSE(item_reading(window, "法示")->enabled);
     session.press_keys("Escape");
     ASSERT_TRUE(morvidf.wait_until_idle());
 
@@ -814,8 +802,8 @@ TEST_F(MorvidfAsAUser, TheChartsReportIsOpenedFromItsContextMenuAndFollowsTheCha
     session.press_keys("ctrl+w");
     ASSERT_TRUE(MainWindow(morvidf, CHART_581));
     window = OpenMenu(session, morvidf, "w");
-    ASSERT_TRUE(Item(window, "法示"));
-    EXPECT_TRUE(Item(window, "法示")->enabled);
+    ASSERT_TRUE(item_reading(window, "法示"));
+    EXPECT_TRUE(item_reading(window, "法示")->enabled);
     session.press_keys("Escape");
     Exit(session, morvidf);
 }
@@ -835,8 +823,8 @@ TEST_F(MorvidfAsAUser, TheReportsWindowMenuBringsItsChartForward) {
     // The report's period follows its chart: the view menu lists the periods, none usable.
     auto view = OpenMenu(session, morvidf, "v");
     for (const char* period : {"３ヶ月表示", "６ヶ月表示", "１年表示", "全体表示", "任意指定"}) {
-        ASSERT_TRUE(Item(view, period)) << platform::text::cp932_to_utf8(period);
-        EXPECT_FALSE(Item(view, period)->enabled) << platform::text::cp932_to_utf8(period);
+        ASSERT_TRUE(item_reading(view, period)) << platform::text::cp932_to_utf8(period);
+        EXPECT_FALSE(item_reading(view, period)->enabled) << platform::text::cp932_to_utf8(period);
     }
     session.press_keys("Escape");
     ASSERT_TRUE(morvidf.wait_until_idle());
@@ -844,11 +832,11 @@ TEST_F(MorvidfAsAUser, TheReportsWindowMenuBringsItsChartForward) {
     // Its window menu: Morvid and the related windows, no second report.
     auto window = OpenMenu(session, morvidf, "w");
     for (const char* item : {"Morvid", "場帳", "ローソク足"}) {
-        ASSERT_TRUE(Item(window, item)) << platform::text::cp932_to_utf8(item);
-        EXPECT_TRUE(Item(window, item)->enabled) << platform::text::cp932_to_utf8(item);
+        ASSERT_TRUE(item_reading(window, item)) << platform::text::cp932_to_utf8(item);
+        EXPECT_TRUE(item_reading(window, item)->enabled) << platform::text::cp932_to_utf8(item);
     }
-    ASSERT_TRUE(Item(window, "法示"));
-    EXPECT_FALSE(Item(window, "法示")->enabled);
+    ASSERT_TRUE(item_reading(window, "法示"));
+    EXPECT_FALSE(item_reading(window, "法示")->enabled);
     // Morvid brings the chart forward; the report stays open behind it.
     ASSERT_TRUE(session.choose_menu_item(morvidf, "Morvid"));
     EXPECT_TRUE(eventually([&] {
@@ -856,8 +844,8 @@ TEST_F(MorvidfAsAUser, TheReportsWindowMenuBringsItsChartForward) {
         return title.rfind(CHART_581, 0) == 0 && title.find("法示一覧") == std::string::npos;
     })) << active_title();
     window = OpenMenu(session, morvidf, "w");
-    ASSERT_TRUE(Item(window, "法示"));
-    EXPECT_FALSE(Item(window, "法示")->enabled);
+    ASSERT_TRUE(item_reading(window, "法示"));
+    EXPECT_FALSE(item_reading(window, "法示")->enabled);
     session.press_keys("Escape");
     Exit(session, morvidf);
 }
