@@ -98,18 +98,22 @@ bool BookOf(int taxMethod, bool isIndex, Book::Kind& kind) {
     }
 }
 
+// What happens on a bar in the walk besides its move, in one word the walk reads once a bar: a bit
+// for each lane leaving neutral on it, then these.
+constexpr unsigned EVENT_REBASE = 1u << L;        // a re-base bar
+constexpr unsigned EVENT_SETTLES = 1u << (L + 1); // a new year starts
+static_assert(L + 2 <= 16, "a bar's events are 16 bits");
+
 // What the walk needs of one code and one group of lanes.
 struct Walk {
     const double* levels;        // L per bar
-    const std::int8_t* marks;    // per bar
     const std::int32_t* trade;   // per bar
-    const std::uint8_t* settles; // per bar
+    const std::uint16_t* events; // per bar
     int count;
-    int first;                    // the first bar any lane leaves neutral on
-    const std::uint8_t* entering; // per bar: a bit for each lane that leaves neutral on it
-    const double* entry_state;    // per lane
-    const double* entry_swing;    // per lane: the extreme of the swing its first turn found
-    Book* books;                  // per lane
+    int first;                 // the first bar any lane leaves neutral on
+    const double* entry_state; // per lane
+    const double* entry_swing; // per lane: the extreme of the swing its first turn found
+    Book* books;               // per lane
     // Out, per lane: the state and thirds at the end, the change of the last bar still to trade.
     double* state;
     double* thirds;
@@ -368,14 +372,16 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
     if (!BookOf(tax_method_, index_, kind)) return;
     for (Book& book : books)
         book.kind = kind;
-    entering_.assign(static_cast<std::size_t>(count), 0);
+    events_.resize(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < events_.size(); ++i)
+        events_[i] = static_cast<std::uint16_t>((marks_[i] ? EVENT_REBASE : 0) | (settles_[i] ? EVENT_SETTLES : 0));
     for (int k = 0; k < used; ++k)
-        if (entry[k] < count) entering_[static_cast<std::size_t>(entry[k])] |= static_cast<std::uint8_t>(1u << k);
+        if (entry[k] < count) events_[static_cast<std::size_t>(entry[k])] |= static_cast<std::uint16_t>(1u << k);
     double state[L] = {}, thirds[L] = {}, pending_state[L] = {}, pending_thirds[L] = {};
     bool pending[L] = {};
-    const Walk walk{levels_.data(), marks_.data(),    trade_prices_.data(), settles_.data(), count,
-                    first,          entering_.data(), entry_state,          entry_swing,     books,
-                    state,          thirds,           pending_state,        pending_thirds,  pending};
+    const Walk walk{levels_.data(), trade_prices_.data(), events_.data(), count, first,
+                    entry_state,    entry_swing,          books,          state, thirds,
+                    pending_state,  pending_thirds,       pending};
     for (int k = 0; k < used; k += side_by_side)
         switch (side_by_side) {
 #if defined(__x86_64__)

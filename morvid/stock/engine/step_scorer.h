@@ -55,7 +55,9 @@ private:
     std::int32_t last_price_ = 0;            // with the factor of the last day
     double factor_ = 1;                      // of the last day
     std::vector<double> levels_;             // LANES per engine bar
-    std::vector<std::uint8_t> entering_;     // per engine bar: the lanes leaving neutral on it
+    // Per engine bar, what the walk does on it besides the move: a bit for each lane leaving
+    // neutral on it, and the re-base and new-year bits of the walk.
+    std::vector<std::uint16_t> events_;
 };
 
 } // namespace morvid::stock
