@@ -122,7 +122,8 @@ struct Walk {
     bool* pending;
 };
 
-void TradeChange(Book& book, int oldState, int oldThirds, int state, int thirds, int price) {
+__attribute__((always_inline)) inline void TradeChange(Book& book, int oldState, int oldThirds, int state, int thirds,
+                                                       int price) {
     if (oldState != state) {
         book.Trade(oldState, -oldThirds, price);
         book.Trade(state, thirds, price);
