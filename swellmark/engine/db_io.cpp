@@ -237,7 +237,8 @@ void ScanReader::LoadAdjustedCloses(SwellState& state) {
         ICalendar* calendar = db_.calendar();
         // The server's positions (0..8191) have their dates learnt before the days are read, each
         // asked once while the reader lives; the days then take theirs from the table without a
-        // test. Another position (no server of ours gives one) is asked as it comes.
+        // test. A stock reaching outside them (no server of ours gives one) has every date asked
+        // as it comes.
         const bool in_table = pos >= 0 && end < MemoPositions;
         if (in_table && pos <= end) learn_dates(calendar, pos, end);
         const double* known = dates_.data();
