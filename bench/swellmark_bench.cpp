@@ -5,8 +5,9 @@
 // their yields), each on 1 worker and on 6 beside its floor (the same arithmetic written plainly,
 // timed in the same iterations), its goal and the memory it took, and beside the cost of reading
 // the stocks alone and of the server's calls that reading takes, with what one call and opening
-// one stock cost in the real server beside the fake; the stock picker's fill over 4,000 names. A
-// machine shared with other work slows every figure.
+// one stock cost in the real server beside the fake, and on 6 workers beside what spreading the
+// floor and the server's calls over as many threads does to their processor time; the stock
+// picker's fill over 4,000 names. A machine shared with other work slows every figure.
 #include "long_job_figures.h"
 #include "run_program.h"
 
@@ -36,7 +37,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -379,11 +382,36 @@ const ServerCosts& server_costs() {
     return costs;
 }
 
+// The calls a client must make of the server per stock to learn its closes and ex-rights changes
+// (a Prices object, Read, Begin, End, and IsClosed, ExRights, Open and Close of every position),
+// for every `parts`th listed stock from the `part`th on; the answers only summed.
+double read_by_protocol(swellmark::ServerFactory& factory, const swellmark::SwellState& listing, int part, int parts) {
+    const int listed = static_cast<int>(listing.ListCodes.size()) - 1;
+    double sum = 0;
+    for (int k = 1 + part; k <= listed; k += parts) {
+        platform::com::Ref<IPrices> prices;
+        factory.create(CLSID_Prices, IPrices::iid, prices.put_void());
+        const auto code = platform::com::Bstr::from_cp932(listing.ListCodes[static_cast<std::size_t>(k)]);
+        LONG begin = 0, end = -1;
+        if (FAILED(prices->Read(code.get(), 0, 0)) || FAILED(prices->Begin(&begin)) || FAILED(prices->End(&end)))
+            continue;
+        for (LONG pos = begin; pos <= end; ++pos) {
+            LONG closed = 0;
+            double rate = 0, open = 0, close = 0;
+            prices->IsClosed(pos, &closed);
+            if (closed == -1) continue;
+            prices->ExRights(pos, &rate);
+            prices->Open(pos, &open);
+            prices->Close(pos, &close);
+            sum += rate + open + close;
+        }
+    }
+    return sum;
+}
+
 // What reading the stocks costs alone, beside a scan's figures, on one thread: every listed
 // stock's adjusted closes read as the scans read them (load_ns_per_stock), and the server's own
-// part of that (protocol_ns_per_stock): the calls a client must make of the server per stock to
-// learn its closes and ex-rights changes (a Prices object, Read, Begin, End, and IsClosed,
-// ExRights, Open and Close of every position), the answers only summed. cpu_less_load_over_floor
+// part of that (protocol_ns_per_stock): read_by_protocol's calls. cpu_less_load_over_floor
 // is the scan's cost above its load against the floor, protocol_over_floor those calls alone.
 void loads_beside(benchmark::State& state, const std::shared_ptr<FakeQuoterra>& server,
                   const swellmark::SwellState& listing) {
@@ -401,24 +429,7 @@ void loads_beside(benchmark::State& state, const std::shared_ptr<FakeQuoterra>& 
         }
         load_s = std::min(load_s, bench::process_cpu_seconds() - t0);
         t0 = bench::process_cpu_seconds();
-        for (int k = 1; k <= listed; ++k) {
-            platform::com::Ref<IPrices> prices;
-            factory.create(CLSID_Prices, IPrices::iid, prices.put_void());
-            const auto code = platform::com::Bstr::from_cp932(listing.ListCodes[static_cast<std::size_t>(k)]);
-            LONG begin = 0, end = -1;
-            if (FAILED(prices->Read(code.get(), 0, 0)) || FAILED(prices->Begin(&begin)) || FAILED(prices->End(&end)))
-                continue;
-            for (LONG pos = begin; pos <= end; ++pos) {
-                LONG closed = 0;
-                double rate = 0, open = 0, close = 0;
-                prices->IsClosed(pos, &closed);
-                if (closed == -1) continue;
-                prices->ExRights(pos, &rate);
-                prices->Open(pos, &open);
-                prices->Close(pos, &close);
-                sum += rate + open + close;
-            }
-        }
+        sum += read_by_protocol(factory, listing, 0, 1);
         protocol_s = std::min(protocol_s, bench::process_cpu_seconds() - t0);
     }
     benchmark::DoNotOptimize(sum);
@@ -434,6 +445,49 @@ void loads_beside(benchmark::State& state, const std::shared_ptr<FakeQuoterra>& 
     state.counters["fake_call_ns"] = costs.fake_call_ns;
     state.counters["real_open_ns"] = costs.real_open_ns;
     state.counters["fake_open_ns"] = costs.fake_open_ns;
+}
+
+// Beside a run on several workers, what the machine does at the moment to the processor time of
+// work spread over that many threads: `work_part(part, parts)` (one share of them) on as many
+// threads at once over the same on one thread, best of three each, interleaved, as the counter
+// `name`.
+template <class WorkPart> void cpu_growth_beside(benchmark::State& state, const char* name, WorkPart&& work_part) {
+    const int workers = static_cast<int>(state.range(0));
+    if (workers < 2) return;
+    double one = 1e9, many = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        double t0 = bench::process_cpu_seconds();
+        for (int part = 0; part < workers; ++part)
+            work_part(part, workers);
+        one = std::min(one, bench::process_cpu_seconds() - t0);
+        t0 = bench::process_cpu_seconds();
+        std::vector<std::thread> threads;
+        for (int part = 0; part < workers; ++part)
+            threads.emplace_back([&, part] { work_part(part, workers); });
+        for (std::thread& thread : threads)
+            thread.join();
+        many = std::min(many, bench::process_cpu_seconds() - t0);
+    }
+    state.counters[name] = one > 0 ? many / one : 0;
+}
+
+// On several workers, beside a scan's cpu per stock over its one-worker figure: the same growth of
+// the plain floor (floor_cpu_growth_on_workers) and of the server's calls alone, each thread with
+// a factory of its own (protocol_cpu_growth_on_workers). A scan growing by about as much as the
+// calls loses nothing of its own to its sharing out of the work.
+template <class FloorPart>
+void growth_beside(benchmark::State& state, const std::shared_ptr<FakeQuoterra>& server,
+                   const swellmark::SwellState& listing, FloorPart&& floor_part) {
+    cpu_growth_beside(state, "floor_cpu_growth_on_workers", floor_part);
+    double sum = 0;
+    std::mutex sum_mutex;
+    cpu_growth_beside(state, "protocol_cpu_growth_on_workers", [&](int part, int parts) {
+        testing_support::FakeServerFactory factory(server);
+        const double part_sum = read_by_protocol(factory, listing, part, parts);
+        std::lock_guard lock(sum_mutex);
+        sum += part_sum;
+    });
+    benchmark::DoNotOptimize(sum);
 }
 
 void BM_WaveScanOfTheMarket(benchmark::State& state) {
@@ -460,6 +514,11 @@ void BM_WaveScanOfTheMarket(benchmark::State& state) {
         },
         listed, "stock", 0);
     loads_beside(state, server, *s);
+    growth_beside(state, server, *s, [&](int part, int parts) {
+        std::vector<std::int32_t> own_bins(3001);
+        for (int i = part; i < listed; i += parts)
+            benchmark::DoNotOptimize(wave_floor(histories[static_cast<std::size_t>(i % 16)], 0.1f, own_bins));
+    });
 }
 BENCHMARK(BM_WaveScanOfTheMarket)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -495,6 +554,11 @@ void BM_ChangeRateHistogramOfTheMarket(benchmark::State& state) {
         },
         listed, "stock", 0);
     loads_beside(state, server, *s);
+    growth_beside(state, server, *s, [&](int part, int parts) {
+        std::vector<std::int32_t> own_bins(3001);
+        for (int i = part; i < listed; i += parts)
+            benchmark::DoNotOptimize(wave_floor(histories[static_cast<std::size_t>(i % 16)], 0.1f, own_bins));
+    });
 }
 BENCHMARK(BM_ChangeRateHistogramOfTheMarket)
     ->Arg(1)
@@ -530,6 +594,11 @@ void BM_OverReactionScanOfTheMarket(benchmark::State& state) {
         },
         listed, "stock", 0);
     loads_beside(state, server, *s);
+    growth_beside(state, server, *s, [&](int part, int parts) {
+        std::vector<std::int32_t> own_days(2000);
+        for (int i = part; i < static_cast<int>(listed); i += parts)
+            benchmark::DoNotOptimize(over_reaction_floor(histories[static_cast<std::size_t>(i % 16)], 0.6f, own_days));
+    });
 }
 BENCHMARK(BM_OverReactionScanOfTheMarket)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

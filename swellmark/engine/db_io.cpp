@@ -184,6 +184,23 @@ double ScanReader::ask_date(ICalendar* calendar, long pos) {
     return date;
 }
 
+void ScanReader::learn_dates(ICalendar* calendar, long from, long to) {
+    if (from >= known_from_ && to < known_to_) return;
+    constexpr double Unknown = std::numeric_limits<double>::quiet_NaN();
+    // The table grows to what the stocks need (fresh memory is slow to touch).
+    if (dates_.size() < static_cast<std::size_t>(to + 1)) dates_.resize(static_cast<std::size_t>(to + 1), Unknown);
+    for (long pos = from; pos <= to; ++pos)
+        if (const double date = dates_[static_cast<std::size_t>(pos)]; date != date) ask_date(calendar, pos);
+    // What is known in one piece, so that the next stock inside it asks nothing.
+    if (from <= known_to_ && to + 1 >= known_from_) {
+        known_from_ = std::min(known_from_, from);
+        known_to_ = std::max(known_to_, to + 1);
+    } else if (to + 1 - from > known_to_ - known_from_) {
+        known_from_ = from;
+        known_to_ = to + 1;
+    }
+}
+
 void ScanReader::LoadAdjustedCloses(SwellState& state) {
     state.DayCount = 0;
     try {
@@ -194,80 +211,83 @@ void ScanReader::LoadAdjustedCloses(SwellState& state) {
         LONG begin = 0, end = -1;
         check(prices->Begin(&begin));
         check(prices->End(&end));
-        auto closed = [prices](LONG pos) {
+        // What the server answers into, and with it what only a day without trade or an
+        // ex-rights change reads: the server is asked four times a day, a call takes every
+        // register it may, and these are better kept in memory than holding registers the
+        // loop needs on every day.
+        struct {
+            double value = 0;
             LONG status = 0;
-            check(prices->IsClosed(pos, &status));
-            return status == -1;
+            double factor = 0;
+            float last_close = 0; // widened exactly where it scales a day without trade
+            std::ptrdiff_t last_rate_day = 0;
+        } kept;
+        auto closed = [prices, &kept](LONG pos) {
+            check(prices->IsClosed(pos, &kept.status));
+            return kept.status == -1;
         };
-        double v = 0;
-        auto positive_close = [prices, &v](LONG pos) {
-            check(prices->Close(pos, &v));
-            return v > 0;
+        auto positive_close = [prices, &kept](LONG pos) {
+            check(prices->Close(pos, &kept.value));
+            return kept.value > 0;
         };
         LONG pos = begin;
         while (pos <= end && (closed(pos) || !positive_close(pos)))
             ++pos;
 
-        // The tables grow to what the stocks need (fresh memory is slow to touch).
-        constexpr double Unknown = std::numeric_limits<double>::quiet_NaN();
-        const auto positions = static_cast<std::size_t>(std::clamp<long>(end + 1, 0, MemoPositions));
-        if (dates_.size() < positions) dates_.resize(positions, Unknown);
-        const auto days = static_cast<std::size_t>(std::clamp<long>(end - pos + 2, 0, DayStorage));
-        if (day_dates_.size() < days) day_dates_.resize(days);
-        const double* known = dates_.data();
-        const long known_end = static_cast<long>(dates_.size());
-        double* day_dates = day_dates_.data();
-
         ICalendar* calendar = db_.calendar();
-        float* close = state.DayClose.data();
-        float* rates = state.DayExRights.data();
-        std::ptrdiff_t k = 1, last_rate_day = 0;
-        double factor = 0;
-        float last_close = 0; // widened exactly where it scales a day without trade
-        // One position, its date known. Nothing lives across a call but what a day without trade
-        // needs: the server is asked four times a day, and what a call leaves in registers is lost.
-        auto take = [&](LONG p, double date) __attribute__((always_inline)) {
+        // The server's positions (0..8191) have their dates learnt before the days are read, each
+        // asked once while the reader lives; the days then take theirs from the table without a
+        // test. A stock reaching outside them (no server of ours gives one) has every date asked
+        // as it comes.
+        const bool in_table = pos >= 0 && end < MemoPositions;
+        if (in_table && pos <= end) learn_dates(calendar, pos, end);
+        const double* known = dates_.data();
+
+        // The day arrays are reached through the state: one register for the three of them.
+        SwellState& s = state;
+        std::ptrdiff_t k = 1;
+        // One position, its date known.
+        auto take = [&](LONG at, double date) __attribute__((always_inline)) {
             // The date is put down before the position is asked about, as the whole load puts it;
             // a closed position's is overwritten by the next open day's.
-            day_dates[k] = date;
-            if (closed(p)) return;
-            check(prices->ExRights(p, &v));
-            const float rate = static_cast<float>(v);
-            rates[k] = 0;
+            s.DayDate[k] = date;
+            if (closed(at)) return;
+            check(prices->ExRights(at, &kept.value));
+            const float rate = static_cast<float>(kept.value);
+            s.DayExRights[k] = 0;
             if (rate != 1.0f) [[unlikely]] {
-                factor *= rate; // times 1 would leave it as it is
-                rates[k] = rate;
-                if (rate != 0) last_rate_day = k;
+                kept.factor *= rate; // times 1 would leave it as it is
+                s.DayExRights[k] = rate;
+                if (rate != 0) kept.last_rate_day = k;
             }
-            check(prices->Open(p, &v));
-            if (static_cast<float>(v) > 0) [[likely]] {
-                check(prices->Close(p, &v));
-                close[k] = static_cast<float>(v);
-                last_close = close[k];
-                factor = 1;
+            check(prices->Open(at, &kept.value));
+            if (static_cast<float>(kept.value) > 0) [[likely]] {
+                check(prices->Close(at, &kept.value));
+                const auto close = static_cast<float>(kept.value);
+                s.DayClose[k] = close;
+                kept.last_close = close;
+                kept.factor = 1;
             } else {
-                close[k] = static_cast<float>(factor * last_close);
+                s.DayClose[k] = static_cast<float>(kept.factor * kept.last_close);
             }
             ++k;
         };
-        // Up to here every position has its place in the memo, and k cannot reach the end of the day
-        // arrays (k never passes the number of positions taken): the loop tests neither.
-        const long first_positions_end =
-            pos < 0 ? pos : std::min<long>({end + 1L, known_end, pos + LastStorageDay - 1L});
-        for (; pos < first_positions_end; ++pos) {
-            const double date = known[pos];
-            take(pos, date == date ? date : ask_date(calendar, pos));
-        }
-        for (; pos <= end && k < LastStorageDay; ++pos) {
-            const double date = pos >= 0 && pos < known_end ? known[pos] : Unknown;
-            take(pos, date == date ? date : ask_date(calendar, pos));
+        const LONG last = end;
+        if (in_table) {
+            // At most 8192 positions: k cannot reach the end of the day arrays, and the loop tests
+            // neither that nor a date.
+            for (LONG at = pos; at <= last; ++at)
+                take(at, known[at]);
+        } else {
+            for (LONG at = pos; at <= last && k < LastStorageDay; ++at)
+                take(at, ask_date(calendar, at));
         }
         state.DayCount = static_cast<std::int16_t>(k - 1);
         // The adjustment of the closes; days after the last ex-rights change keep theirs.
         double f = 1;
-        for (std::ptrdiff_t i = last_rate_day; i >= 1; --i) {
-            close[i] = static_cast<float>(close[i] * f);
-            if (rates[i] != 0) f *= rates[i];
+        for (std::ptrdiff_t i = kept.last_rate_day; i >= 1; --i) {
+            s.DayClose[i] = static_cast<float>(s.DayClose[i] * f);
+            if (s.DayExRights[i] != 0) f *= s.DayExRights[i];
         }
     } catch (const ServerError& error) {
         state.DayCount = 0;

@@ -41,29 +41,30 @@ private:
     platform::com::Ref<ICalendar> calendar_;
 };
 
-// What a scan reads of each stock through one thread's server objects, and no more: the closes as
-// LoadPrices and AdjustForExRights leave them, without the other prices and the volumes the scan
-// never looks at. The calendar's date of a position, the same for every stock, is asked of the
-// server once while the reader lives (one scan), and the dates of the loaded days are kept here.
+// What a scan reads of each stock through one thread's server objects, and no more: the closes and
+// dates as LoadPrices and AdjustForExRights leave them, without the other prices and the volumes
+// the scan never looks at. The calendar's date of a position, the same for every stock, is asked
+// of the server once while the reader lives (one scan).
 class ScanReader {
 public:
     explicit ScanReader(DbIo& db) : db_(db) {}
 
-    // DayCount, DayClose (ex-rights adjusted) and DayExRights of ChosenCode, the server asked as
-    // LoadPrices asks it for these; the other day arrays stay as they are. DayCount 0 when the
-    // server has no data for it; any other failure throws ServerError with DayCount left 0.
+    // DayCount, DayDate, DayClose (ex-rights adjusted) and DayExRights of ChosenCode, the server
+    // asked as LoadPrices asks it for these; the other day arrays stay as they are. DayCount 0
+    // when the server has no data for it; any other failure throws ServerError with DayCount left 0.
     void LoadAdjustedCloses(SwellState& state);
-    // DayDate(day) of the stock last loaded, as LoadPrices gives it.
-    double day_date(int day) const { return day_dates_[static_cast<std::size_t>(day)]; }
 
 private:
     // The server's positions are 0..8191; another position is asked every time.
     static constexpr long MemoPositions = 8192;
     double ask_date(ICalendar* calendar, long pos);
+    // The dates of positions from..to (inside 0..MemoPositions - 1) into the table, each asked
+    // of the server the first time only.
+    void learn_dates(ICalendar* calendar, long from, long to);
 
     DbIo& db_;
-    std::vector<double> day_dates_; // by day of the stock last read
-    std::vector<double> dates_;     // by position up to the last one read, NaN until asked
+    std::vector<double> dates_;          // by position up to the last one read, NaN until asked
+    long known_from_ = 0, known_to_ = 0; // positions whose dates are all in the table
 };
 
 // Backward ex-rights adjustment of days 1..DayCount in place: a day's rate scales every earlier

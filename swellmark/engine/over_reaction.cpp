@@ -7,6 +7,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace swellmark {
 
 namespace {
@@ -33,16 +37,8 @@ public:
             // The bound rounded away from the reaching side, so that a close beyond it is beyond the
             // exact bound as well.
             const auto bound = static_cast<float>(base * factor_);
-            if (down_) {
-                const float passed_from = std::nextafter(bound, std::numeric_limits<float>::infinity());
-                for (int day = from; day <= to; ++day)
-                    if (!(close[day] >= passed_from) && reaches(close[day], base)) return day;
-            } else {
-                const float passed_to = std::nextafter(bound, 0.0f);
-                for (int day = from; day <= to; ++day)
-                    if (!(close[day] >= 0 && close[day] <= passed_to) && reaches(close[day], base)) return day;
-            }
-            return 0;
+            if (down_) return first_reaching_beyond<true>(close, from, to, base, std::nextafter(bound, Infinity));
+            return first_reaching_beyond<false>(close, from, to, base, std::nextafter(bound, 0.0f));
         }
         for (int day = from; day <= to; ++day)
             if (reaches(close[day], base)) return day;
@@ -55,6 +51,37 @@ public:
     }
 
 private:
+    static constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+    // The same search with the closes that reach nothing passed by one comparison, four at a time
+    // where the processor can: a down search passes the closes from `limit` up, an up search those
+    // from 0 to `limit`.
+    template <bool Down>
+    int first_reaching_beyond(const float* close, int from, int to, float base, float limit) const {
+        const auto passed = [limit](float c) { return Down ? c >= limit : c >= 0 && c <= limit; };
+        int day = from;
+        for (;;) {
+#if defined(__SSE2__)
+            const __m128 wide_limit = _mm_set1_ps(limit);
+            for (; day + 3 <= to; day += 4) {
+                const __m128 c = _mm_loadu_ps(close + day);
+                // The lanes not passed, NaN among them.
+                const __m128 failed = Down ? _mm_cmpnge_ps(c, wide_limit)
+                                           : _mm_or_ps(_mm_cmplt_ps(c, _mm_setzero_ps()), _mm_cmpnle_ps(c, wide_limit));
+                if (const int lanes = _mm_movemask_ps(failed)) {
+                    day += __builtin_ctz(static_cast<unsigned>(lanes));
+                    break;
+                }
+            }
+#endif
+            while (day <= to && passed(close[day]))
+                ++day;
+            if (day > to) return 0;
+            if (reaches(close[day], base)) return day;
+            ++day;
+        }
+    }
+
     bool down_;
     float threshold_;
     double factor_ = 0; // 0: no bound, every close worked out

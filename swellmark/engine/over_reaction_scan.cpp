@@ -56,7 +56,7 @@ ScanOutcome OverReactionScan::run() {
                 own.ChosenCode = (*codes)[static_cast<std::size_t>(n)];
                 reader.LoadAdjustedCloses(own);
                 FindOverReactionsOfAdjusted(own, ScanStartThreshold, nullptr,
-                                            [&](int day) { dates.push_back(reader.day_date(day)); });
+                                            [&](int day) { dates.push_back(own.DayDate[day]); });
             });
     }
     auto count = [&](double date) {
@@ -79,7 +79,7 @@ ScanOutcome OverReactionScan::run() {
         } else if (!kept) {
             s.ChosenCode = code;
             reader.LoadAdjustedCloses(s);
-            FindOverReactionsOfAdjusted(s, ScanStartThreshold, nullptr, [&](int day) { count(reader.day_date(day)); });
+            FindOverReactionsOfAdjusted(s, ScanStartThreshold, nullptr, [&](int day) { count(s.DayDate[day]); });
         } else {
             s.ChosenCode = code;
             db_.LoadPrices(s);

@@ -228,7 +228,7 @@ TEST(ScanReader, SameClosesAndDatesAsTheWholeLoadAdjusted) {
         EXPECT_EQ(0, std::memcmp(&lean->DayClose[1], &whole->DayClose[1], n * sizeof(float))) << code;
         EXPECT_EQ(0, std::memcmp(&lean->DayExRights[1], &whole->DayExRights[1], n * sizeof(float))) << code;
         for (int day = 1; day <= whole->DayCount; ++day)
-            EXPECT_EQ(reader.day_date(day), whole->DayDate[day]) << code << " day " << day;
+            EXPECT_EQ(lean->DayDate[day], whole->DayDate[day]) << code << " day " << day;
     }
     EXPECT_EQ(server->live_prices(), 0);
 }

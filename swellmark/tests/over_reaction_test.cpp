@@ -124,18 +124,24 @@ TEST(FindOverReactions, WithoutTheRatesFindsTheSameDays) {
         auto state = std::make_unique<SwellState>();
         DayFloats rates;
         for (float close : tried) {
-            std::vector<float> closes = c.leading;
-            closes.push_back(close);
-            std::vector<int> days[2];
-            for (int keep = 0; keep < 2; ++keep) {
-                test::set_closes(*state, closes);
-                state->AnalysisType = c.type;
-                state->ReactionRatePercent = c.threshold;
-                FindOverReactionsOfAdjusted(*state, 0, keep ? &rates : nullptr,
-                                            [&](int day) { days[keep].push_back(day); });
+            // The close tried right after the leading days, and further into a longer segment of
+            // days that reach nothing, which the search passes several at a time.
+            for (int pad : {0, 1, 2, 3, 6}) {
+                std::vector<float> closes = c.leading;
+                closes.insert(closes.end(), static_cast<std::size_t>(pad), c.leading.back());
+                closes.push_back(close);
+                if (pad > 0) closes.insert(closes.end(), 5, c.leading.back());
+                std::vector<int> days[2];
+                for (int keep = 0; keep < 2; ++keep) {
+                    test::set_closes(*state, closes);
+                    state->AnalysisType = c.type;
+                    state->ReactionRatePercent = c.threshold;
+                    FindOverReactionsOfAdjusted(*state, 0, keep ? &rates : nullptr,
+                                                [&](int day) { days[keep].push_back(day); });
+                }
+                EXPECT_EQ(days[0], days[1]) << c.type << " " << c.threshold << " " << close << " after " << pad;
+                if (pad == 0) reached += !days[1].empty() && days[1].back() == 4;
             }
-            EXPECT_EQ(days[0], days[1]) << c.type << " " << c.threshold << " " << close;
-            reached += !days[1].empty() && days[1].back() == 4;
         }
         if (c.threshold > 0 && c.threshold < 160) { // near 200 every close of the sweep rounds to the rate
             EXPECT_GT(reached, 20) << "closes on both sides of the bound: " << c.threshold;

@@ -84,7 +84,7 @@ TEST_F(QterraLoad, ScanReadOfTheClosesAsTheWholeLoad) {
         for (int day = 1; day <= state->DayCount; ++day) {
             EXPECT_EQ(lean->DayClose[day], state->DayClose[day]) << code << " day " << day;
             EXPECT_EQ(lean->DayExRights[day], state->DayExRights[day]) << code << " day " << day;
-            EXPECT_EQ(reader.day_date(day), state->DayDate[day]) << code << " day " << day;
+            EXPECT_EQ(lean->DayDate[day], state->DayDate[day]) << code << " day " << day;
         }
     }
     EXPECT_EQ(lean->DayClose[1], 50);
