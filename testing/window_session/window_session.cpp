@@ -246,7 +246,7 @@ std::optional<std::vector<LabelledControl>> WindowProgram::labelled_controls(con
     std::vector<LabelledControl> controls;
     for (const auto& line : lines(*answer)) {
         const auto fields = split(line, '\t');
-        if (fields.size() < 8) continue;
+        if (fields.size() < 7) continue;
         controls.push_back(
             {std::atoi(fields[0].c_str()),
              ControlState{parse_rect(fields[1]), true, fields[2] == "1", fields[3], fields[4], fields[5]}, fields[6]});
@@ -601,6 +601,7 @@ bool WindowSession::click_button(WindowProgram& program, const std::string& titl
         for (const LabelledControl& control : *shown)
             if (const std::string read = reading_of(control); !read.empty())
                 told += " \"" + platform::text::cp932_to_utf8(read) + "\"";
+        if (shown->empty()) told += " none";
     } else {
         told = std::to_string(reading.size()) + " controls of " + where + " read \"" +
                platform::text::cp932_to_utf8(label) + "\": ids";
