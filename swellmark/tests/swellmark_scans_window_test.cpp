@@ -325,10 +325,11 @@ TEST_F(SwellmarkScans, CalendarPicksADateAndTheListShowsItsStocks) {
     answer_box(session, app, "指定した年月が範囲外です", "指定のし直しです");
 
     // A holiday: picked, and told once.
-    ASSERT_TRUE(session.click_button(app, calendar, "11"));
+    // The day cells are labels that take a click, no buttons: the cell by its place in the month.
+    ASSERT_TRUE(session.click_control(app, calendar, ids::day_cell(12)));
     answer_box(session, app, "この年月日のデータはありません", "指定年月日の修正が必要です");
     EXPECT_EQ(label(app, calendar, ids::text(2)), "2000/02/11");
-    ASSERT_TRUE(session.click_button(app, calendar, "1"));
+    ASSERT_TRUE(session.click_control(app, calendar, ids::day_cell(2)));
     ASSERT_TRUE(eventually([&] { return label(app, calendar, ids::text(2)) == "2000/02/01"; }));
     ASSERT_TRUE(session.click_button(app, calendar, "日付ＯＫ"));
     ASSERT_TRUE(eventually([&] { return label(app, calendar, ids::label(8)) == "ＴＷ波動率とＴＷ下降率を"; }));
@@ -369,8 +370,12 @@ TEST_F(SwellmarkScans, ClosingTheListWhileItScansStopsItAndClearsIt) {
     choose(session, app, 12);
     const std::string calendar = "日付指定上げ過剰反応銘柄表示";
     ASSERT_TRUE(eventually([&] { return shown_titles(app) == std::vector<std::string>{calendar}; }));
-    // The first day of the month shown, a trading day whichever weekday it falls on.
-    ASSERT_TRUE(session.click_button(app, calendar, "1"));
+    // The first day of the month shown, a trading day whichever weekday it falls on: the cell that
+    // reads 1 (a label that takes a click, no button).
+    int first = 0;
+    while (first < 7 && label(app, calendar, ids::day_cell(first)) != "1")
+        ++first;
+    ASSERT_TRUE(session.click_control(app, calendar, ids::day_cell(first)));
     ASSERT_TRUE(eventually([&] { return label(app, calendar, ids::text(2)).size() == 10; }));
     const std::string list = label(app, calendar, ids::text(2)) + "：" + calendar;
     ASSERT_TRUE(session.click_button(app, calendar, "ＯＫ"));
