@@ -254,12 +254,6 @@ std::optional<std::vector<LabelledControl>> WindowProgram::labelled_controls(con
     return controls;
 }
 
-std::optional<ControlState> WindowProgram::control_reading(const std::string& title, const std::string& label) {
-    const auto reading = controls_reading(labelled_controls(title).value_or(std::vector<LabelledControl>{}), label);
-    if (reading.size() != 1) return std::nullopt;
-    return reading.front().state;
-}
-
 std::string WindowProgram::text(const std::string& title) {
     return ask("text\t" + title).value_or("");
 }

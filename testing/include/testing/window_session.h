@@ -146,9 +146,6 @@ public:
     // knows by what they say, in widget order; nothing when there is no such window or the program
     // did not answer.
     std::optional<std::vector<LabelledControl>> labelled_controls(const std::string& title);
-    // The one control of that window that reads `label` (reading_of); nothing when none does or
-    // more than one does.
-    std::optional<ControlState> control_reading(const std::string& title, const std::string& label);
     // The texts of a window's controls (labels, static texts, text fields, HTML pages), a line each.
     std::string text(const std::string& title);
     // The texts a window's buttons show on screen (as the toolkit draws them, mnemonics gone).
