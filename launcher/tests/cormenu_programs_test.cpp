@@ -2,6 +2,7 @@
 // user presses it, starts its program the first time and brings the running program in front of
 // the launcher the second time. Xvfb has no window manager: the X stacking order of the screen's
 // windows tells which is in front.
+#include "cormenu_buttons.h"
 #include "engine/launcher_ids.h"
 #include "engine/launcher_rules.h"
 #include "engine/launcher_strings.h"
@@ -72,7 +73,7 @@ TEST_F(CorMenuWithItsPrograms, EachButtonStartsItsProgramAndRaisesItOnEveryLater
         const std::string title = table.entry(i).title;
         SCOPED_TRACE(title);
         const auto before = session.screen_windows();
-        ASSERT_TRUE(session.click_control(menu, kMain, button(i)));
+        ASSERT_TRUE(session.click_button(menu, kMain, cormenu_test::kProgramButtons[i]));
         // One press starts it.
         std::optional<platform::LinkPeer> peer;
         ASSERT_TRUE(
@@ -92,7 +93,7 @@ TEST_F(CorMenuWithItsPrograms, EachButtonStartsItsProgramAndRaisesItOnEveryLater
         // Every later press: the launcher is clicked (and so in front), and the program comes
         // in front of it.
         for (int press = 2; press <= 3; ++press) {
-            ASSERT_TRUE(session.click_control(menu, kMain, button(i)));
+            ASSERT_TRUE(session.click_button(menu, kMain, cormenu_test::kProgramButtons[i]));
             ASSERT_TRUE(menu.wait_until_idle());
             park_pointer(session);
             EXPECT_TRUE(eventually([&] { return in_front(session, launcher_window, windows); }))

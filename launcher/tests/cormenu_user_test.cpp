@@ -1,6 +1,7 @@
 // CorMenu driven as a user drives it: real clicks and keys on a screen of the test's own, its
 // menus, tray menu, dialogs and message boxes; what it shows is read back through the window
 // probe of the test build. Any wx assertion in the launcher fails the test.
+#include "cormenu_buttons.h"
 #include "engine/launcher_ids.h"
 #include "engine/launcher_rules.h"
 #include "engine/launcher_strings.h"
@@ -24,7 +25,6 @@ const std::string kMain = launcher::kDialogCaption;
 const std::string kProperties = "CorMenuのプロパティ";
 const std::string kVersions = "Corvane 相場アプリケーション バージョン情報";
 const std::string kHelpGap = "ヘルプの不備";
-constexpr int kOk = 1;
 // The system and tray menus' items as the user reads them (the version item's text as the menus give it).
 const std::string kVersionItem = "パージョン情報", kIntoTray = "タスクトレイアイコンに入れる";
 // The system menu's Minimize and Close (platform::ui's kScMinimize and kScClose; this test
@@ -33,7 +33,6 @@ constexpr int kScMinimize = 0xF020;
 constexpr int kScClose = 0xF060;
 using namespace launcher::control_ids;
 using namespace launcher::command_ids;
-using launcher::dialog_ids::DialogHelpButton;
 using launcher::program_ids::system_item;
 using launcher::program_ids::tray_item;
 
@@ -81,21 +80,21 @@ TEST_F(CorMenuAsAUser, MenusAndDialogsOpenAndClose) {
     EXPECT_NE(menu.text(kVersions).find("libLedra"), std::string::npos);
     testing_support::expect_texts_fit(menu, kVersions);
     // No help book beside the program: the gap is reported in a real box.
-    ASSERT_TRUE(session.click_control(menu, kVersions, DialogHelpButton));
+    ASSERT_TRUE(session.click_button(menu, kVersions, "ヘルプ"));
     ASSERT_TRUE(menu.wait_for_window(kHelpGap));
     EXPECT_NE(menu.text(kHelpGap).find("その項目にはヘルプがありません。"), std::string::npos);
     testing_support::expect_texts_fit(menu, kHelpGap);
-    ASSERT_TRUE(session.click_control(menu, kHelpGap, kOk));
+    ASSERT_TRUE(session.click_button(menu, kHelpGap, "OK"));
     EXPECT_TRUE(menu.wait_until_gone(kHelpGap));
-    ASSERT_TRUE(session.click_control(menu, kVersions, kOk));
+    ASSERT_TRUE(session.click_button(menu, kVersions, "OK"));
     EXPECT_TRUE(menu.wait_until_gone(kVersions));
 
     // The properties dialog from its button: "always the tray" kept by OK.
-    ASSERT_TRUE(session.click_control(menu, kMain, PropertiesButton));
+    ASSERT_TRUE(session.click_button(menu, kMain, cormenu_test::kPropertiesButton));
     ASSERT_TRUE(menu.wait_for_window(kProperties));
     testing_support::expect_texts_fit(menu, kProperties);
-    ASSERT_TRUE(session.click_control(menu, kProperties, launcher::dialog_ids::FirstStartMode + launcher::AlwaysTray));
-    ASSERT_TRUE(session.click_control(menu, kProperties, kOk));
+    ASSERT_TRUE(session.click_button(menu, kProperties, "常にタスクトレイアイコン"));
+    ASSERT_TRUE(session.click_button(menu, kProperties, "OK"));
     EXPECT_TRUE(menu.wait_until_gone(kProperties));
     ASSERT_TRUE(saved_pos());
     EXPECT_EQ(saved_pos()->start_mode, launcher::AlwaysTray);
@@ -116,7 +115,7 @@ TEST_F(CorMenuAsAUser, MenusAndDialogsOpenAndClose) {
     EXPECT_TRUE(menu.wait_until_gone(kMain, 300));
     ASSERT_TRUE(session.choose_menu_item(menu, kVersionItem));
     ASSERT_TRUE(menu.wait_for_window(kVersions));
-    ASSERT_TRUE(session.click_control(menu, kVersions, kOk));
+    ASSERT_TRUE(session.click_button(menu, kVersions, "OK"));
     EXPECT_TRUE(menu.wait_until_gone(kVersions));
 
     session.click(tray.centre_x(), tray.centre_y());
@@ -183,15 +182,15 @@ TEST_F(CorMenuAsAUser, HelpBookBesideTheProgramOpensAtTheTopicAsked) {
     WindowProgram& menu = session.start(bin + "/CorMenu");
     ASSERT_TRUE(menu.wait_for_window(kMain));
     // The help button: the book's contents.
-    ASSERT_TRUE(session.click_control(menu, kMain, HelpButton));
+    ASSERT_TRUE(session.click_button(menu, kMain, cormenu_test::kHelpButton));
     auto help = help_window(menu, "Using CorMenu");
     ASSERT_TRUE(help);
     EXPECT_NE(menu.text(help->title).find("How to start the programs."), std::string::npos);
 
     // The properties dialog's Help button: its topic.
-    ASSERT_TRUE(session.click_control(menu, kMain, PropertiesButton));
+    ASSERT_TRUE(session.click_button(menu, kMain, cormenu_test::kPropertiesButton));
     ASSERT_TRUE(menu.wait_for_window(kProperties));
-    ASSERT_TRUE(session.click_control(menu, kProperties, DialogHelpButton));
+    ASSERT_TRUE(session.click_button(menu, kProperties, "ヘルプ"));
     help = help_window(menu, "Start-up window");
     ASSERT_TRUE(help);
     EXPECT_NE(menu.text(help->title).find("Choose how CorMenu starts."), std::string::npos);
@@ -208,13 +207,13 @@ TEST_F(CorMenuAsAUser, HelpBookBesideTheProgramOpensAtTheTopicAsked) {
     // The version dialog's topic is not in the book.
     WindowProgram& again = session.start(bin + "/CorMenu");
     ASSERT_TRUE(again.wait_for_window(kMain));
-    ASSERT_TRUE(session.click_control(again, kMain, VersionButton));
+    ASSERT_TRUE(session.click_button(again, kMain, cormenu_test::kVersionButton));
     ASSERT_TRUE(again.wait_for_window(kVersions));
-    ASSERT_TRUE(session.click_control(again, kVersions, DialogHelpButton));
+    ASSERT_TRUE(session.click_button(again, kVersions, "ヘルプ"));
     ASSERT_TRUE(again.wait_for_window(kHelpGap));
     EXPECT_NE(again.text(kHelpGap).find("CorMenu.htb: 1, 0x200b4"), std::string::npos) << again.text(kHelpGap);
-    ASSERT_TRUE(session.click_control(again, kHelpGap, kOk));
-    ASSERT_TRUE(session.click_control(again, kVersions, kOk));
+    ASSERT_TRUE(session.click_button(again, kHelpGap, "OK"));
+    ASSERT_TRUE(session.click_button(again, kVersions, "OK"));
     EXPECT_TRUE(again.wait_until_gone(kVersions));
 
     peer = platform::find_program_by_name(launcher::kChannelName);
@@ -234,13 +233,13 @@ TEST_F(CorMenuAsAUser, AClientEndsTheLauncherWhateverDialogOrBoxIsOpen) {
     std::string real_bin = platform::paths::suite_bin_dir();
     ::setenv("CORVANE_BIN_DIR", empty_bin.c_str(), 1);
     struct Case {
-        int button;
+        std::string button;
         std::string window;
     } cases[] = {
-        {PropertiesButton, kProperties},
-        {VersionButton, kVersions},
-        {HelpButton, kHelpGap},
-        {DataManagerButton, launcher::kAppTitle},
+        {cormenu_test::kPropertiesButton, kProperties},
+        {cormenu_test::kVersionButton, kVersions},
+        {cormenu_test::kHelpButton, kHelpGap},
+        {cormenu_test::kDataManagerButton, launcher::kAppTitle},
     };
     for (const auto& c : cases) {
         platform::settings::delete_tree(platform::Hive::User, launcher::kSettingsKey);
@@ -248,9 +247,9 @@ TEST_F(CorMenuAsAUser, AClientEndsTheLauncherWhateverDialogOrBoxIsOpen) {
         ASSERT_TRUE(session.ready());
         WindowProgram& menu = session.start(launcher_path);
         ASSERT_TRUE(menu.wait_for_window(kMain));
-        ASSERT_TRUE(session.click_control(menu, kMain, c.button));
+        ASSERT_TRUE(session.click_button(menu, kMain, c.button));
         ASSERT_TRUE(menu.wait_for_window(c.window)) << c.window;
-        if (c.button == DataManagerButton) {
+        if (c.button == cormenu_test::kDataManagerButton) {
             EXPECT_NE(menu.text(c.window).find(launcher::kLaunchFailed), std::string::npos);
         }
 

@@ -1,6 +1,7 @@
 // The real CorMenu on a screen of the test's own, with stub programs standing in for the suite's
 // programs: its buttons are clicked, its boxes answered and its controls read back as a user
 // sees them; other programs reach it through its channel.
+#include "cormenu_buttons.h"
 #include "engine/launcher_ids.h"
 #include "engine/launcher_rules.h"
 #include "engine/launcher_strings.h"
@@ -32,7 +33,6 @@ using testing_support::WindowProgram;
 using testing_support::WindowSession;
 
 const std::string kMain = launcher::kDialogCaption;
-constexpr int kOk = 1;
 using namespace launcher::control_ids;
 using namespace launcher::string_ids;
 using launcher::CloseIfIdle;
@@ -113,7 +113,7 @@ protected:
                            const std::string& text) {
         ASSERT_TRUE(menu.wait_for_window(caption)) << caption;
         EXPECT_NE(menu.text(caption).find(text), std::string::npos) << menu.text(caption);
-        ASSERT_TRUE(session.click_control(menu, caption, kOk));
+        ASSERT_TRUE(session.click_button(menu, caption, "OK"));
         EXPECT_TRUE(menu.wait_until_gone(caption));
     }
 
@@ -142,8 +142,8 @@ TEST_F(CorMenuWindow, ChannelAnswersWhileProgramsRunAndEndsWhenNoneRuns) {
     WindowProgram& menu = start_launcher(session);
     ASSERT_TRUE(menu.wait_for_window(kMain));
     ASSERT_TRUE(wait_answering(menu));
-    ASSERT_TRUE(session.click_control(menu, kMain, button(1)));
-    ASSERT_TRUE(session.click_control(menu, kMain, button(4)));
+    ASSERT_TRUE(session.click_button(menu, kMain, cormenu_test::kProgramButtons[1]));
+    ASSERT_TRUE(session.click_button(menu, kMain, cormenu_test::kProgramButtons[4]));
     EXPECT_TRUE(eventually([] { return channel(RunningMask) == 0b10010; }));
     EXPECT_EQ(channel(CloseIfIdle), 0);
     EXPECT_TRUE(menu.process().running());
@@ -170,7 +170,7 @@ TEST_F(CorMenuWindow, DataManagerKeepsTheOthersApart) {
     ASSERT_TRUE(session.ready());
     WindowProgram& menu = start_launcher(session);
     ASSERT_TRUE(menu.wait_for_window(kMain));
-    ASSERT_TRUE(session.click_control(menu, kMain, DataManagerButton));
+    ASSERT_TRUE(session.click_button(menu, kMain, cormenu_test::kDataManagerButton));
     ASSERT_TRUE(eventually([&] { return button_state(menu, DataManagerButton) == "checked,enabled"; }));
     for (int i = 1; i < launcher::program_ids::Buttons; ++i)
         EXPECT_EQ(button_state(menu, button(i)), "unchecked,disabled") << i;
@@ -181,16 +181,16 @@ TEST_F(CorMenuWindow, DataManagerKeepsTheOthersApart) {
 
     // The data manager's button brings the running data manager to the front.
     ASSERT_TRUE(eventually([] { return platform::find_program_by_title("Corﾃﾞｰﾀ管理", false).has_value(); }));
-    ASSERT_TRUE(session.click_control(menu, kMain, DataManagerButton));
+    ASSERT_TRUE(session.click_button(menu, kMain, cormenu_test::kDataManagerButton));
     EXPECT_TRUE(eventually([&] { return read(stub_log + ".cordtmgr") == "raise\n"; }));
     EXPECT_EQ(channel(RunningMask), 1);
 
     // No help book is installed: the gap is reported.
-    ASSERT_TRUE(session.click_control(menu, kMain, HelpButton));
+    ASSERT_TRUE(session.click_button(menu, kMain, cormenu_test::kHelpButton));
     answer_box(session, menu, "ヘルプの不備", "その項目にはヘルプがありません。");
 
     // The exit refusal while a program runs.
-    ASSERT_TRUE(session.click_control(menu, kMain, ExitButton));
+    ASSERT_TRUE(session.click_button(menu, kMain, cormenu_test::kExitButton));
     answer_box(session, menu, launcher::kAppTitle, "起動中のアプリケーションがあります。");
     EXPECT_TRUE(menu.process().running());
     quit_stub("Corﾃﾞｰﾀ管理");

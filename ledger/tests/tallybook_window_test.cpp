@@ -34,7 +34,7 @@ const char* kProfileKey = "Software\\Corvane\\tallybook";
 // Menu items as the user reads them.
 const std::string kFileNew = "新規作成", kNewDeal = "仕掛け", kShowAll = "全データ表示", kFilter = "フィルタ",
                   kFont = "ﾌｫﾝﾄ", kExit = "アプリケーションの終了", kFileSave = "上書き保存";
-constexpr int kCode = 1001, kPrice = 1015, kQuantity = 1045, kMultiplier = 1022, kOk = 1, kNo = 7;
+constexpr int kCode = 1001, kPrice = 1015, kQuantity = 1045, kMultiplier = 1022;
 
 // The first deal: 1301 bought on 24/03/01 at 900 and sold on 24/03/15 at 1000, a profit of 9810.
 const std::string kFirstDeal = "      1301,        ,       0,0,     1,24/03/15,           1000,       100,24/03/01,"
@@ -98,7 +98,7 @@ protected:
         type_into(session, program, dialog, kPrice, "1 0 0 0");
         type_into(session, program, dialog, kQuantity, "1 0 0");
         type_into(session, program, dialog, kMultiplier, "1");
-        ASSERT_TRUE(session.click_control(program, dialog, kOk));
+        ASSERT_TRUE(session.click_button(program, dialog, "OK"));
         ASSERT_TRUE(program.wait_until_gone(dialog));
     }
 
@@ -108,7 +108,7 @@ protected:
     // Exits through the menu, answering No to saving what was typed, and expects a clean end.
     void leave_without_saving(WindowSession& session, WindowProgram& program) {
         exit_through_menu(session, program);
-        if (program.wait_for_window(kBoxCaption, 3000)) session.click_control(program, kBoxCaption, kNo);
+        if (program.wait_for_window(kBoxCaption, 3000)) session.click_button(program, kBoxCaption, "いいえ");
         EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
         EXPECT_TRUE(session.wx_assertions().empty());
     }
@@ -144,10 +144,11 @@ TEST_F(TallybookAsAUser, ReopensTheLastLedgerAndTakesATypedDeal) {
     // The typed deal above the first one: open, its buying side the latest close in grey, its
     // loss in red and the total changed.
     ASSERT_TRUE(program.wait_until_idle());
-    EXPECT_EQ(testing_support::compare_with_reference(
-                  session.capture(main->rect),
-                  platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "ledger/tests/references/tallybook_typed_deal.png")),
-              "");
+    EXPECT_EQ(
+        testing_support::compare_with_reference(
+            session.capture(main->rect), platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"),
+                                                               "ledger/tests/references/tallybook_typed_deal.png")),
+        "");
     session.press_keys("ctrl+s");
     eventually([&] { return read_whole_file(ledger).rfind("2;LQP1\n", 0) == 0; }, 5000);
     const std::string saved = read_whole_file(ledger);
@@ -180,10 +181,11 @@ TEST_F(TallybookAsAUser, TheLedgerPrintsWholeValues) {
     ASSERT_TRUE(program.wait_until_idle());
     auto preview = testing_support::open_print_preview(session, program, *main, "f", "印刷プレビュー");
     ASSERT_TRUE(preview);
-    EXPECT_EQ(testing_support::compare_page_with_reference(
-                  session, *preview,
-                  platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "ledger/tests/references/tallybook_preview.png")),
-              "");
+    EXPECT_EQ(
+        testing_support::compare_page_with_reference(
+            session, *preview,
+            platform::paths::join(std::getenv("CORVANE_SOURCE_DIR"), "ledger/tests/references/tallybook_preview.png")),
+        "");
     testing_support::check_print_preview(session, program, *preview, testing_support::page_of_pages);
     ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
     leave_without_saving(session, program);
@@ -307,7 +309,8 @@ TEST_F(TallybookAsAUser, ADamagedLedgerNamedOnTheCommandLineIsRefusedWithoutItsW
         {"inf.lqp", "1;LQP1\n" + with(83, "            inf"), "2 行目の買値「inf」"},
         {"huge.lqp", "1;LQP1\n" + with(47, "          1e+38"), "2 行目の売値「1e+38」"},
         {"multiplier.lqp", "1;LQP1\n" + with(31, "    -1"), "2 行目の倍率「-1」"},
-        {"truncated.lqp", "2;LQP1\n" + kFirstDeal + kFirstDeal.substr(0, 70) + "\n", "3 行目は売数量で途切れています。"},
+        {"truncated.lqp", "2;LQP1\n" + kFirstDeal + kFirstDeal.substr(0, 70) + "\n",
+         "3 行目は売数量で途切れています。"},
     };
     for (const Case& c : cases) {
         const fs::path ledger = write_ledger(c.file, c.content);
@@ -324,7 +327,7 @@ TEST_F(TallybookAsAUser, ADamagedLedgerNamedOnTheCommandLineIsRefusedWithoutItsW
         auto tabs = program.tabs(kMain);
         ASSERT_TRUE(tabs) << c.file;
         EXPECT_TRUE(tabs->empty()) << c.file << ": " << tabs->front().title;
-        ASSERT_TRUE(session.click_control(program, kBoxCaption, kOk));
+        ASSERT_TRUE(session.click_button(program, kBoxCaption, "OK"));
         EXPECT_EQ(program.wait_exit(), 1) << program.errors().substr(0, 3000);
         EXPECT_EQ(read_whole_file(ledger), c.content) << c.file;
         EXPECT_TRUE(session.wx_assertions().empty());
@@ -402,7 +405,7 @@ TEST_F(TallybookAsAUser, ClosingAnUnsavedNewLedgerWithNoClearsTheLastLedger) {
     exit_through_menu(session, program);
     ASSERT_TRUE(program.wait_for_window(kBoxCaption));
     ASSERT_TRUE(program.wait_until_idle());
-    ASSERT_TRUE(session.click_control(program, kBoxCaption, kNo));
+    ASSERT_TRUE(session.click_button(program, kBoxCaption, "いいえ"));
     EXPECT_EQ(program.wait_exit(), 0) << program.errors().substr(0, 3000);
     EXPECT_EQ(user_string("LastSelection", "PSaveFile"), "");
     EXPECT_EQ(read_whole_file(earlier), "0;LQP1\n");

@@ -45,11 +45,11 @@ public:
 };
 
 // Waits for the box showing string `id` and clicks its button `button`.
-bool answer(WindowSession& session, WindowProgram& program, int id, int button) {
+bool answer(WindowSession& session, WindowProgram& program, int id, const std::string& button) {
     const std::string text = coruinst::uninstall_string(id).substr(0, 24);
     for (int i = 0; i < 500; ++i) {
         if (program.wait_for_window(kBox, 100) && program.text(kBox).find(text) != std::string::npos)
-            return session.click_control(program, kBox, button);
+            return session.click_button(program, kBox, button);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ADD_FAILURE() << "no box shows string " << id;
@@ -73,16 +73,16 @@ TEST_F(CoruinstWindow, ConfirmedRunRemovesTheInstallation) {
     ASSERT_TRUE(dialog) << program.errors();
     ASSERT_TRUE(shows_status(program, 0));
     EXPECT_EQ(program.button_texts(kDialog), (std::vector<std::string>{"OK", coruinst::kCancelLabel}));
-    EXPECT_EQ(testing_support::compare_with_reference(
-                  session.capture(dialog->rect),
-                  std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/maintenance/tests/references/coruinst_dialog.png"),
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(dialog->rect),
+                                                      std::string(std::getenv("CORVANE_SOURCE_DIR")) +
+                                                          "/maintenance/tests/references/coruinst_dialog.png"),
               "");
 
-    ASSERT_TRUE(session.click_control(program, kDialog, 1));
-    ASSERT_TRUE(answer(session, program, coruinst::kConfirm, 6));
+    ASSERT_TRUE(session.click_button(program, kDialog, "OK"));
+    ASSERT_TRUE(answer(session, program, coruinst::kConfirm, "はい"));
     ASSERT_TRUE(shows_status(program, 6)) << program.errors();
     EXPECT_TRUE(program.control(kDialog, 1)->enabled);
-    ASSERT_TRUE(session.click_control(program, kDialog, 1));
+    ASSERT_TRUE(session.click_button(program, kDialog, "OK"));
     EXPECT_EQ(program.wait_exit(), coruinst::kExitDone);
 
     EXPECT_FALSE(exists(root));
@@ -99,12 +99,12 @@ TEST_F(CoruinstWindow, NoKeepsTheDialogAndCancelEndsWithoutChanges) {
     ASSERT_TRUE(session.ready());
     WindowProgram& program = start(session);
     ASSERT_TRUE(program.wait_for_window(kDialog)) << program.errors();
-    ASSERT_TRUE(session.click_control(program, kDialog, 1));
-    ASSERT_TRUE(answer(session, program, coruinst::kConfirm, 7));
+    ASSERT_TRUE(session.click_button(program, kDialog, "OK"));
+    ASSERT_TRUE(answer(session, program, coruinst::kConfirm, "いいえ"));
     ASSERT_TRUE(shows_status(program, 0));
     EXPECT_TRUE(testing_support::read_as_screen_reader(program));
-    ASSERT_TRUE(session.click_control(program, kDialog, 2));
-    ASSERT_TRUE(answer(session, program, coruinst::kCancelled, 1));
+    ASSERT_TRUE(session.click_button(program, kDialog, "ｷｬﾝｾﾙ"));
+    ASSERT_TRUE(answer(session, program, coruinst::kCancelled, "OK"));
     EXPECT_EQ(program.wait_exit(), coruinst::kExitCancelled);
     EXPECT_EQ(snapshot(base), before);
     EXPECT_FALSE(exists(regsvr_log));
@@ -116,7 +116,7 @@ TEST_F(CoruinstWindow, WrongRecordIsRefusedWithItsBox) {
     WindowSession session;
     ASSERT_TRUE(session.ready());
     WindowProgram& program = start(session);
-    ASSERT_TRUE(answer(session, program, coruinst::kUserDataInRecord, 1));
+    ASSERT_TRUE(answer(session, program, coruinst::kUserDataInRecord, "OK"));
     EXPECT_EQ(program.wait_exit(), coruinst::kExitRefused);
     EXPECT_EQ(snapshot(base), before);
 }
@@ -133,8 +133,8 @@ TEST_F(CoruinstWindow, ItemsLeftAreListedWholeInJapanese) {
     ASSERT_TRUE(session.ready());
     WindowProgram& program = start(session);
     ASSERT_TRUE(program.wait_for_window(kDialog)) << program.errors();
-    ASSERT_TRUE(session.click_control(program, kDialog, 1));
-    ASSERT_TRUE(answer(session, program, coruinst::kConfirm, 6));
+    ASSERT_TRUE(session.click_button(program, kDialog, "OK"));
+    ASSERT_TRUE(answer(session, program, coruinst::kConfirm, "はい"));
     ASSERT_TRUE(shows_status(program, 7)) << program.errors();
     // Each item whole (the list's lines are wrapped on the screen, not in the text).
     const std::string shown = program.text(kDialog);
@@ -147,7 +147,7 @@ TEST_F(CoruinstWindow, ItemsLeftAreListedWholeInJapanese) {
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->shown);
     EXPECT_TRUE(testing_support::expect_texts_fit(program, kDialog));
-    ASSERT_TRUE(session.click_control(program, kDialog, 1));
+    ASSERT_TRUE(session.click_button(program, kDialog, "OK"));
     EXPECT_EQ(program.wait_exit(), coruinst::kExitItemsLeft);
     EXPECT_EQ(read_whole_file(long_file), "the user's own");
     EXPECT_FALSE(exists(root + "/bin"));

@@ -84,14 +84,13 @@ private:
 
 // Waits for the uninstaller's box showing `text` and clicks its button.
 bool answer_box(testing_support::WindowSession& session, testing_support::WindowProgram& program,
-                const std::string& text, int button) {
+                const std::string& text, const std::string& button) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < until) {
         // Message boxes wrap long lines, a long path too: the text is looked for as one line.
         std::string shown = program.wait_for_window(coruinst::kAppTitle, 100) ? program.text(coruinst::kAppTitle) : "";
         std::erase(shown, '\n');
-        if (shown.find(text) != std::string::npos)
-            return session.click_control(program, coruinst::kAppTitle, button);
+        if (shown.find(text) != std::string::npos) return session.click_button(program, coruinst::kAppTitle, button);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ADD_FAILURE() << "no box shows " << text << "\n" << program.errors();
@@ -148,8 +147,8 @@ std::vector<std::string> placed_outside(const std::string& prefix) {
 // Confirms the uninstaller's dialog and waits for its end; the dialog's text then.
 std::string confirm_uninstall(testing_support::WindowSession& session, testing_support::WindowProgram& program) {
     if (!program.wait_for_window(coruinst::kCaption)) return "no dialog: " + program.errors();
-    if (!session.click_control(program, coruinst::kCaption, 1)) return "no OK";
-    if (!answer_box(session, program, coruinst::uninstall_string(coruinst::kConfirm).substr(0, 24), 6)) return "";
+    if (!session.click_button(program, coruinst::kCaption, "OK")) return "no OK";
+    if (!answer_box(session, program, coruinst::uninstall_string(coruinst::kConfirm).substr(0, 24), "はい")) return "";
     // Statuses 6 and 7 begin alike; the exit code tells them apart.
     if (!dialog_shows(program, coruinst::uninstall_string(coruinst::kStatusStringBase + 6).substr(0, 40)))
         return "no end: " + program.errors();
@@ -198,7 +197,7 @@ TEST(InstallRound, ScriptInstallsAndTheUninstallerRemovesOnlyWhatTheInstallPlace
         fs::rename(home.prefix, moved);
         const auto before = install_test::listing(home.home);
         auto& program = session.start(moved + "/bin/CORUINST");
-        ASSERT_TRUE(answer_box(session, program, "/bin/corvane-install " + moved, 1));
+        ASSERT_TRUE(answer_box(session, program, "/bin/corvane-install " + moved, "OK"));
         EXPECT_EQ(program.wait_exit(), coruinst::kExitRefused);
         EXPECT_EQ(install_test::listing(home.home), before);
         fs::rename(moved, home.prefix);
@@ -208,8 +207,8 @@ TEST(InstallRound, ScriptInstallsAndTheUninstallerRemovesOnlyWhatTheInstallPlace
         auto& program = session.start(uninstaller);
         ASSERT_TRUE(program.wait_for_window(coruinst::kCaption))
             << program.errors() << program.text(coruinst::kAppTitle);
-        ASSERT_TRUE(session.click_control(program, coruinst::kCaption, 2));
-        ASSERT_TRUE(answer_box(session, program, coruinst::uninstall_string(coruinst::kCancelled).substr(0, 24), 1));
+        ASSERT_TRUE(session.click_button(program, coruinst::kCaption, "ｷｬﾝｾﾙ"));
+        ASSERT_TRUE(answer_box(session, program, coruinst::uninstall_string(coruinst::kCancelled).substr(0, 24), "OK"));
         EXPECT_EQ(program.wait_exit(), coruinst::kExitCancelled);
         EXPECT_EQ(install_test::listing(home.home), installed);
     }
@@ -222,7 +221,7 @@ TEST(InstallRound, ScriptInstallsAndTheUninstallerRemovesOnlyWhatTheInstallPlace
                   std::string::npos)
             << shown;
     EXPECT_TRUE(testing_support::expect_texts_fit(program, coruinst::kCaption));
-    ASSERT_TRUE(session.click_control(program, coruinst::kCaption, 1));
+    ASSERT_TRUE(session.click_button(program, coruinst::kCaption, "OK"));
     EXPECT_EQ(program.wait_exit(), coruinst::kExitDone) << program.errors();
 
     for (const std::string& file : placed)
@@ -267,7 +266,7 @@ TEST(InstallRound, MovedAndRepairedInstallLeavesNoStartUpEntry) {
     EXPECT_NE(shown.find(coruinst::item_line(coruinst::kUsersData, home.data + "/corvane/ledra72.dat")),
               std::string::npos)
         << shown;
-    ASSERT_TRUE(session.click_control(program, coruinst::kCaption, 1));
+    ASSERT_TRUE(session.click_button(program, coruinst::kCaption, "OK"));
     EXPECT_EQ(program.wait_exit(), coruinst::kExitDone) << shown;
 
     for (const std::string& file : placed)

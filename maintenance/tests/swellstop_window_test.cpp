@@ -18,10 +18,10 @@ const std::string kCaption = "TW波動法の強制終了";
 const std::string kWave = "TW波動法";
 
 // Waits for the box showing `text` and clicks its button `button` (1 OK, 2 Cancel).
-bool answer(WindowSession& session, WindowProgram& stopper, const std::string& text, int button) {
+bool answer(WindowSession& session, WindowProgram& stopper, const std::string& text, const std::string& button) {
     for (int i = 0; i < 500; ++i) {
         if (stopper.wait_for_window(kCaption, 100) && stopper.text(kCaption).find(text) != std::string::npos)
-            return session.click_control(stopper, kCaption, button);
+            return session.click_button(stopper, kCaption, button);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ADD_FAILURE() << "no box shows " << text;
@@ -30,10 +30,11 @@ bool answer(WindowSession& session, WindowProgram& stopper, const std::string& t
 
 TEST(SwellstopWindow, BoxesAskBeforeStoppingAndTellTheOutcome) {
     struct Case {
-        int answer; // to the question
+        const char* answer; // to the question
         const char* closing;
         int exit_code;
-    } cases[] = {{1, "動作中のTW波動法を強制終了させました。", 0}, {2, "TW波動法の強制終了を中止しました。", 4}};
+    } cases[] = {{"OK", "動作中のTW波動法を強制終了させました。", 0},
+                 {"キャンセル", "TW波動法の強制終了を中止しました。", 4}};
     for (const auto& c : cases) {
         auto stub =
             platform::Process::start(platform::paths::join(platform::paths::suite_bin_dir(), "corvane-stub-window"),
@@ -45,10 +46,10 @@ TEST(SwellstopWindow, BoxesAskBeforeStoppingAndTellTheOutcome) {
         WindowSession session;
         ASSERT_TRUE(session.ready());
         WindowProgram& stopper = session.start("swellstop");
-        ASSERT_TRUE(answer(session, stopper, "ウィンドウが消滅してしまった", 1));
+        ASSERT_TRUE(answer(session, stopper, "ウィンドウが消滅してしまった", "OK"));
         EXPECT_TRUE(testing_support::read_as_screen_reader(stopper));
         ASSERT_TRUE(answer(session, stopper, "TW波動法を強制終了しますか？", c.answer));
-        ASSERT_TRUE(answer(session, stopper, c.closing, 1));
+        ASSERT_TRUE(answer(session, stopper, c.closing, "OK"));
         EXPECT_EQ(stopper.wait_exit(), c.exit_code);
         EXPECT_EQ(stub->running(), c.exit_code != 0);
         if (stub->kill()) stub->wait_for(10000);

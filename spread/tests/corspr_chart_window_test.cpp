@@ -16,7 +16,8 @@ const std::string kPairDialog = "2銘柄選択";
 const std::string kRatioDialog = "取引比率設定";
 const std::string kCandleChart = "ﾛｰｿｸ足", kDualChart = "2銘柄ｻﾔ", kTradeRatios = "取引比率", kFont = "ﾌｫﾝﾄ";
 constexpr int kCode = corspr::ids::Code1, kFutures = corspr::ids::Futures1, kMonth = corspr::ids::Month1;
-constexpr int kCode2 = corspr::ids::Code2, kFutures2 = corspr::ids::Futures2, kMonth2 = corspr::ids::Month2, kRatio1 = corspr::ids::Ratio1, kRatio2 = corspr::ids::Ratio2;
+constexpr int kCode2 = corspr::ids::Code2, kFutures2 = corspr::ids::Futures2, kMonth2 = corspr::ids::Month2,
+              kRatio1 = corspr::ids::Ratio1, kRatio2 = corspr::ids::Ratio2;
 constexpr int kTradeRatio1 = corspr::ids::TradeRatio1, kTradeRatio2 = corspr::ids::TradeRatio2;
 
 // The x of every column of the capture's row band that holds the cursor pen's colour (0x601010:
@@ -43,9 +44,9 @@ protected:
         ASSERT_TRUE(program.wait_until_idle());
         testing_support::expect_texts_fit(program, kContractDialog);
         type_into(session, program, kContractDialog, kCode, "5 1 2");
-        ASSERT_TRUE(session.click_control(program, kContractDialog, kFutures));
+        ASSERT_TRUE(session.click_button(program, kContractDialog, "先物"));
         type_into(session, program, kContractDialog, kMonth, "2 5 slash 1 1");
-        ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
+        ASSERT_TRUE(session.click_button(program, kContractDialog, "OK"));
         ASSERT_TRUE(program.wait_until_gone(kContractDialog));
     }
 };
@@ -56,7 +57,7 @@ TEST_F(CorsprChartsAsAUser, TheCandleChartsCursorFollowsKeysAndClicksInBothPanes
     WindowProgram& program = session.start("corspr");
     ASSERT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
     ASSERT_TRUE(program.wait_for_window(kActionList));
-    ASSERT_TRUE(session.click_control(program, kActionList, kCancel));
+    ASSERT_TRUE(session.click_button(program, kActionList, "閉じる"));
     ASSERT_TRUE(program.wait_until_gone(kActionList));
 
     open_candle_chart(session, program);
@@ -116,8 +117,8 @@ TEST_F(CorsprChartsAsAUser, TheChartsDrawInTheProgramsFontAndRedrawAfterTheFontC
                                                        [&] { choose_from_menu(session, program, "v", kFont); }));
     auto main = program.wait_for_window(kMain);
     ASSERT_TRUE(main);
-    EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect), reference("corspr_chart_large_font")),
-              "");
+    EXPECT_EQ(
+        testing_support::compare_with_reference(session.capture(main->rect), reference("corspr_chart_large_font")), "");
     testing_support::expect_texts_fit(program, kMain);
 
     exit_through_menu(session, program);
@@ -166,6 +167,7 @@ TEST_F(CorsprChartsAsAUser, TheTradeRatiosOfATwoContractChartAreSetInTheirDialog
     choose_from_menu(session, program, "t", kDualChart);
     ASSERT_TRUE(program.wait_for_window(kPairDialog));
     type_into(session, program, kPairDialog, kCode, "5 1 2");
+    // Each instrument's row has a radio button reading 先物: the row's own id tells them apart.
     ASSERT_TRUE(session.click_control(program, kPairDialog, kFutures));
     type_into(session, program, kPairDialog, kMonth, "2 5 slash 1 1");
     type_into(session, program, kPairDialog, kCode2, "5 1 2");
@@ -173,7 +175,7 @@ TEST_F(CorsprChartsAsAUser, TheTradeRatiosOfATwoContractChartAreSetInTheirDialog
     type_into(session, program, kPairDialog, kMonth2, "2 5 slash 1 2");
     type_into(session, program, kPairDialog, kRatio1, "2");
     type_into(session, program, kPairDialog, kRatio2, "3");
-    ASSERT_TRUE(session.click_control(program, kPairDialog, kOk));
+    ASSERT_TRUE(session.click_button(program, kPairDialog, "OK"));
     ASSERT_TRUE(program.wait_until_gone(kPairDialog));
     ASSERT_EQ(testing_support::wait_for_tabs(program, kMain, 1).size(), 1u);
 
@@ -189,14 +191,14 @@ TEST_F(CorsprChartsAsAUser, TheTradeRatiosOfATwoContractChartAreSetInTheirDialog
     testing_support::expect_texts_fit(program, kRatioDialog);
     type_into(session, program, kRatioDialog, kTradeRatio1, "4");
     type_into(session, program, kRatioDialog, kTradeRatio2, "5");
-    ASSERT_TRUE(session.click_control(program, kRatioDialog, kOk));
+    ASSERT_TRUE(session.click_button(program, kRatioDialog, "OK"));
     ASSERT_TRUE(program.wait_until_gone(kRatioDialog));
 
     ASSERT_TRUE(open_ratios());
     shown = program.text(kRatioDialog);
     EXPECT_NE(shown.find("\n4\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find("\n5\n"), std::string::npos) << shown;
-    ASSERT_TRUE(session.click_control(program, kRatioDialog, kCancel));
+    ASSERT_TRUE(session.click_button(program, kRatioDialog, "キャンセル"));
     ASSERT_TRUE(program.wait_until_gone(kRatioDialog));
 
     exit_through_menu(session, program);

@@ -125,11 +125,11 @@ TEST_F(CorsprNewcomer, TheSearchOverTheLastYearListsSignalsAndADoubleClickOpensT
     ASSERT_TRUE(program.wait_for_window(kPeriodDialog));
     ASSERT_TRUE(program.wait_until_idle());
     // The demo's last year.
-    ASSERT_TRUE(session.click_control(program, kPeriodDialog, kFirstDate));
+    ASSERT_TRUE(session.click_control(program, kPeriodDialog, kFirstDate)); // a field: clicked for the keys
     session.press_keys("ctrl+a 0 5 slash 0 1 slash 0 1");
     ASSERT_TRUE(session.click_control(program, kPeriodDialog, kLastDate));
     session.press_keys("ctrl+a 0 5 slash 1 2 slash 3 1");
-    ASSERT_TRUE(session.click_control(program, kPeriodDialog, kOk));
+    ASSERT_TRUE(session.click_button(program, kPeriodDialog, "OK"));
     ASSERT_TRUE(program.wait_until_gone(kPeriodDialog));
 
     // The table of signals: its selection steps from the header over the blank row above the
@@ -176,12 +176,10 @@ TEST_F(CorsprNewcomer, TheSearchOverTheLastYearListsSignalsAndADoubleClickOpensT
     // and both read, on the screen and on paper.
     ASSERT_TRUE(program.wait_until_idle());
     EXPECT_TRUE(testing_support::expect_drawn_texts_read(program, kMain));
-    const auto preview =
-        testing_support::open_print_preview(session, program, *main, "f", "印刷ﾌﾟﾚﾋﾞｭｰ");
+    const auto preview = testing_support::open_print_preview(session, program, *main, "f", "印刷ﾌﾟﾚﾋﾞｭｰ");
     ASSERT_TRUE(preview);
-    testing_support::check_print_preview(session, program, *preview, [](int page, int) {
-        return "Cor Spread   " + std::to_string(page);
-    });
+    testing_support::check_print_preview(session, program, *preview,
+                                         [](int page, int) { return "Cor Spread   " + std::to_string(page); });
     ASSERT_TRUE(testing_support::close_print_preview(session, program, *preview));
     exit_through_menu(session, program);
     no_faults(session);
@@ -206,7 +204,7 @@ TEST_F(CorsprNewcomer, TheFirstSearchWithTheDialogsDefaultsListsASignal) {
     const std::size_t first = fields.find("05/12/30");
     ASSERT_NE(first, std::string::npos) << fields;
     EXPECT_NE(fields.find("05/12/30", first + 1), std::string::npos) << fields;
-    ASSERT_TRUE(session.click_control(program, kPeriodDialog, kOk));
+    ASSERT_TRUE(session.click_button(program, kPeriodDialog, "OK"));
     ASSERT_TRUE(program.wait_until_gone(kPeriodDialog));
     auto main = program.wait_for_window(kMain);
     ASSERT_TRUE(main);
@@ -241,11 +239,11 @@ TEST_F(CorsprNewcomer, ThePairChartOfAnEarlySignalShowsOneDayInBothPanes) {
     ASSERT_TRUE(program.wait_until_idle());
     // January 2002: the pair listed last (the August against the December contract) has a
     // signal in it and trades on until August.
-    ASSERT_TRUE(session.click_control(program, kPeriodDialog, kFirstDate));
+    ASSERT_TRUE(session.click_control(program, kPeriodDialog, kFirstDate)); // a field: clicked for the keys
     session.press_keys("ctrl+a 0 2 slash 0 1 slash 0 4");
     ASSERT_TRUE(session.click_control(program, kPeriodDialog, kLastDate));
     session.press_keys("ctrl+a 0 2 slash 0 1 slash 3 1");
-    ASSERT_TRUE(session.click_control(program, kPeriodDialog, kOk));
+    ASSERT_TRUE(session.click_button(program, kPeriodDialog, "OK"));
     ASSERT_TRUE(program.wait_until_gone(kPeriodDialog));
     auto main = program.wait_for_window(kMain);
     ASSERT_TRUE(main);

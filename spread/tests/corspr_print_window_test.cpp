@@ -12,7 +12,8 @@ using namespace corspr_user;
 
 const std::string kContractDialog = "銘柄選択";
 const std::string kFourPrices = "四本値", kAllMonths = "全限月", kCandleChart = "ﾛｰｿｸ足";
-constexpr int kCode = corspr::ids::Code1, kFutures = corspr::ids::Futures1, kMonth = corspr::ids::Month1, kDate = corspr::ids::DateEdit;
+constexpr int kCode = corspr::ids::Code1, kFutures = corspr::ids::Futures1, kMonth = corspr::ids::Month1,
+              kDate = corspr::ids::DateEdit;
 
 // The footer of page n: the date, the program and the page's number.
 std::string footer_mark(int page, int) {
@@ -32,14 +33,15 @@ protected:
         ASSERT_TRUE(program.wait_until_idle());
     }
 
-    void choose_contract(WindowSession& session, WindowProgram& program, const std::string& item, const std::string& month) {
+    void choose_contract(WindowSession& session, WindowProgram& program, const std::string& item,
+                         const std::string& month) {
         choose_from_menu(session, program, "t", item);
         ASSERT_TRUE(program.wait_for_window(kContractDialog));
         ASSERT_TRUE(program.wait_until_idle());
         type_into(session, program, kContractDialog, kCode, "5 1 2");
-        ASSERT_TRUE(session.click_control(program, kContractDialog, kFutures));
+        ASSERT_TRUE(session.click_button(program, kContractDialog, "先物"));
         type_into(session, program, kContractDialog, kMonth, month);
-        ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
+        ASSERT_TRUE(session.click_button(program, kContractDialog, "OK"));
         ASSERT_TRUE(program.wait_until_gone(kContractDialog));
         ASSERT_TRUE(program.wait_until_idle());
     }
@@ -60,7 +62,7 @@ TEST_F(CorsprPrintsAsAUser, TablesAndChartsPrintWholeValuesWithNumberedFooters) 
     ASSERT_TRUE(program.wait_until_idle());
     type_into(session, program, kContractDialog, kCode, "5 1 2");
     type_into(session, program, kContractDialog, kDate, "2 5 slash 0 6 slash 1 6");
-    ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
+    ASSERT_TRUE(session.click_button(program, kContractDialog, "OK"));
     ASSERT_TRUE(program.wait_until_gone(kContractDialog));
     ASSERT_TRUE(program.wait_until_idle());
     ASSERT_TRUE(session.raise_window(kMain));

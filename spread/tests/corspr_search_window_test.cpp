@@ -38,16 +38,16 @@ protected:
         WindowProgram& program = session.start("corspr");
         EXPECT_TRUE(program.wait_for_window(kMain)) << program.errors().substr(0, 3000);
         EXPECT_TRUE(program.wait_for_window(kActionList));
-        EXPECT_TRUE(session.click_control(program, kActionList, kCancel));
+        EXPECT_TRUE(session.click_button(program, kActionList, "閉じる"));
         EXPECT_TRUE(program.wait_until_gone(kActionList));
         choose_from_menu(session, program, "a", kSearch);
         EXPECT_TRUE(program.wait_for_window(kPeriodDialog));
         EXPECT_TRUE(program.wait_until_idle());
-        EXPECT_TRUE(session.click_control(program, kPeriodDialog, kFirstDate));
+        EXPECT_TRUE(session.click_control(program, kPeriodDialog, kFirstDate)); // a field: clicked for the keys
         session.press_keys("ctrl+a 2 5 slash 0 1 slash 0 6");
         EXPECT_TRUE(session.click_control(program, kPeriodDialog, kLastDate));
         session.press_keys("ctrl+a 2 6 slash 0 2 slash 2 7");
-        EXPECT_TRUE(session.click_control(program, kPeriodDialog, kOk));
+        EXPECT_TRUE(session.click_button(program, kPeriodDialog, "OK"));
         EXPECT_TRUE(program.wait_until_gone(kPeriodDialog));
         return program;
     }
@@ -62,7 +62,8 @@ protected:
     bool shows(WindowSession& session, WindowProgram& program, const std::string& name, bool whole) {
         auto main = program.wait_for_window(kMain);
         if (!main) return false;
-        const Image shot = whole ? session.capture(main->rect) : session.capture({main->rect.x, main->rect.y, 400, 140});
+        const Image shot =
+            whole ? session.capture(main->rect) : session.capture({main->rect.x, main->rect.y, 400, 140});
         return testing_support::compare_with_reference(shot, reference(name)).empty();
     }
 
@@ -111,7 +112,7 @@ TEST_F(CorsprSearchAsAUser, CancelInTheQuestionLetsTheSearchRunOnToItsEnd) {
         return box.has_value();
     }));
     EXPECT_NE(program.text(box->title).find("検索を中断しますか。"), std::string::npos) << program.text(box->title);
-    ASSERT_TRUE(session.click_control(program, box->title, kCancel));
+    ASSERT_TRUE(session.click_button(program, box->title, "キャンセル"));
     ASSERT_TRUE(eventually([&] {
         for (const auto& window : program.windows())
             if (window.shown && window.modal) return false;
@@ -159,7 +160,7 @@ TEST_F(CorsprSearchAsAUser, ClosingEveryWindowOrEndingTheProgramStopsARunningSea
     choose_from_menu(session, program, "a", kSearch);
     ASSERT_TRUE(program.wait_for_window(kPeriodDialog));
     ASSERT_TRUE(program.wait_until_idle());
-    ASSERT_TRUE(session.click_control(program, kPeriodDialog, kOk));
+    ASSERT_TRUE(session.click_button(program, kPeriodDialog, "OK"));
     ASSERT_TRUE(program.wait_until_gone(kPeriodDialog));
     ASSERT_TRUE(eventually([&] { return shows(session, program, "corspr_search_running", false); }));
     exit_through_menu(session, program);

@@ -29,7 +29,6 @@ inline const std::string kActionList = "ｱｸｼｮﾝﾘｽﾄ";
 inline const char* kProfileKey = "Software\\Corvane\\Cor Spread";
 // Menu items as the user reads them.
 inline const std::string kFileClose = "閉じる", kExit = "ｱﾌﾟﾘｹｰｼｮﾝの終了";
-inline constexpr int kOk = 1, kCancel = 2;
 
 using testing_support::eventually;
 using testing_support::pause;

@@ -3,7 +3,7 @@
 // dialog, a code the database does not know, and a second start that hands over and ends. Any wx
 // assertion or GTK critical fails the test.
 #include "corspr_user.h"
-#include "launcher/engine/launcher_ids.h"
+#include "launcher/tests/cormenu_buttons.h"
 
 #include <cstdio>
 
@@ -15,7 +15,8 @@ const std::string kLauncher = "CorMenu - Corvane  相場アプリケーション
 const std::string kContractDialog = "銘柄選択";
 const std::string kFourPrices = "四本値", kAllMonths = "全限月", kNewWindow = "新しいｳｨﾝﾄﾞｳを開く";
 constexpr int kDate = corspr::ids::DateEdit;
-constexpr int kCode = corspr::ids::Code1, kFutures = corspr::ids::Futures1, kMonth = corspr::ids::Month1, kShowOnBoot = corspr::action_ids::ShowOnBoot, kList = corspr::action_ids::List;
+constexpr int kCode = corspr::ids::Code1, kFutures = corspr::ids::Futures1, kMonth = corspr::ids::Month1,
+              kShowOnBoot = corspr::action_ids::ShowOnBoot, kList = corspr::action_ids::List;
 
 class CorsprAsAUser : public CorsprUser {
 protected:
@@ -31,7 +32,7 @@ protected:
         ASSERT_TRUE(program.wait_until_idle());
         type_into(session, program, kContractDialog, kCode, "5 1 2");
         type_into(session, program, kContractDialog, kDate, "2 5 slash 0 6 slash 1 6");
-        ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
+        ASSERT_TRUE(session.click_button(program, kContractDialog, "OK"));
         ASSERT_TRUE(program.wait_until_gone(kContractDialog));
         ASSERT_TRUE(program.wait_until_idle());
     }
@@ -55,7 +56,7 @@ TEST_F(CorsprAsAUser, TheLaunchersButtonStartsItAndASecondPressRaisesIt) {
     WindowProgram& launcher = session.start(platform::paths::suite_bin_dir() + "/CorMenu");
     ASSERT_TRUE(launcher.wait_for_window(kLauncher));
     ASSERT_TRUE(launcher.wait_until_idle());
-    ASSERT_TRUE(session.click_control(launcher, kLauncher, launcher::control_ids::SpreadButton));
+    ASSERT_TRUE(session.click_button(launcher, kLauncher, cormenu_test::kSpreadButton));
     ASSERT_TRUE(eventually([] { return platform::find_program_by_name("Wnd_corspr").has_value(); }));
     const pid_t corspr = platform::find_program_by_name("Wnd_corspr")->pid;
 
@@ -63,7 +64,7 @@ TEST_F(CorsprAsAUser, TheLaunchersButtonStartsItAndASecondPressRaisesIt) {
     WindowProgram& program = session.start("corspr");
     EXPECT_EQ(program.wait_exit(), 0) << "a second start hands over";
     // A second press of the button raises the running one rather than starting another.
-    ASSERT_TRUE(session.click_control(launcher, kLauncher, launcher::control_ids::SpreadButton));
+    ASSERT_TRUE(session.click_button(launcher, kLauncher, cormenu_test::kSpreadButton));
     ASSERT_TRUE(launcher.wait_until_idle());
     ASSERT_TRUE(testing_support::wait_until_idle(corspr));
     int copies = 0;
@@ -90,7 +91,7 @@ TEST_F(CorsprAsAUser, TheFourPricesOfATypedContractOpenAtTheirLastRows) {
     EXPECT_EQ(check->value, "1");
     ASSERT_TRUE(program.control(kActionList, kList));
     testing_support::expect_texts_fit(program, kActionList);
-    ASSERT_TRUE(session.click_control(program, kActionList, kCancel));
+    ASSERT_TRUE(session.click_button(program, kActionList, "閉じる"));
     ASSERT_TRUE(program.wait_until_gone(kActionList));
     // The first run wrote its font.
     const platform::Profile settings("Cor Spread");
@@ -105,7 +106,7 @@ TEST_F(CorsprAsAUser, TheFourPricesOfATypedContractOpenAtTheirLastRows) {
     ASSERT_TRUE(program.wait_until_idle());
     testing_support::expect_texts_fit(program, kContractDialog);
     type_into(session, program, kContractDialog, kCode, "9 9 9 9");
-    ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
+    ASSERT_TRUE(session.click_button(program, kContractDialog, "OK"));
     // The box without caption text; its OK reopens the same dialog.
     EXPECT_TRUE(eventually([&] { return boxes() == "\t指定された銘柄は登録されていません。\n"; })) << boxes();
     // The same dialog again, with what was typed.
@@ -113,9 +114,9 @@ TEST_F(CorsprAsAUser, TheFourPricesOfATypedContractOpenAtTheirLastRows) {
     EXPECT_NE(program.text(kContractDialog).find("9999"), std::string::npos) << program.text(kContractDialog);
 
     type_into(session, program, kContractDialog, kCode, "5 1 2");
-    ASSERT_TRUE(session.click_control(program, kContractDialog, kFutures));
+    ASSERT_TRUE(session.click_button(program, kContractDialog, "先物"));
     type_into(session, program, kContractDialog, kMonth, "2 5 slash 0 7");
-    ASSERT_TRUE(session.click_control(program, kContractDialog, kOk));
+    ASSERT_TRUE(session.click_button(program, kContractDialog, "OK"));
     ASSERT_TRUE(program.wait_until_gone(kContractDialog));
     auto main = program.wait_for_window(kMain);
     ASSERT_TRUE(main);
@@ -156,8 +157,9 @@ TEST_F(CorsprAsAUser, AllMonthsOpenTheBlockOfADayThatStepsWithShiftDown) {
     EXPECT_GT(chart->rect.y, main->rect.y + 40);
     ASSERT_TRUE(session.raise_window(chart->title));
     ASSERT_TRUE(program.wait_until_idle());
-    EXPECT_EQ(testing_support::compare_with_reference(session.capture(chart->rect), reference("corspr_monthly_companion")),
-              "");
+    EXPECT_EQ(
+        testing_support::compare_with_reference(session.capture(chart->rect), reference("corspr_monthly_companion")),
+        "");
     ASSERT_TRUE(session.raise_window(kMain));
     ASSERT_TRUE(program.wait_until_idle());
 
@@ -229,9 +231,8 @@ TEST_F(CorsprAsAUser, OneWindowOfADocumentClosesAloneByItsTabsButtonOrCtrlF4) {
             auto now = program.tabs(kMain);
             if (!now) return false;
             last = *now;
-            return last.size() == count && std::all_of(last.begin(), last.end(), [](const auto& t) {
-                       return t.close && t.close->width > 0;
-                   });
+            return last.size() == count &&
+                   std::all_of(last.begin(), last.end(), [](const auto& t) { return t.close && t.close->width > 0; });
         });
         return last;
     };

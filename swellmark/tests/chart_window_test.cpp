@@ -38,8 +38,7 @@ template <class Test> bool pixel_near(const Image& image, int x, int y, int reac
     for (int dy = -reach; dy <= reach; ++dy)
         for (int dx = -reach; dx <= reach; ++dx) {
             int px = x + dx, py = y + dy;
-            if (px >= 0 && py >= 0 && px < image.width && py < image.height && test(pixel(image, px, py)))
-                return true;
+            if (px >= 0 && py >= 0 && px < image.width && py < image.height && test(pixel(image, px, py))) return true;
         }
     return false;
 }
@@ -78,7 +77,7 @@ protected:
     // The first stock in the picker, confirmed with its OK button.
     void confirm_picker(WindowProgram& app, const std::string& title) {
         ASSERT_TRUE(app.wait_for_window(title));
-        ASSERT_TRUE(session.click_control(app, title, ids::command(1)));
+        ASSERT_TRUE(session.click_button(app, title, PickerOk));
     }
 
     WindowSession session;
@@ -90,7 +89,7 @@ TEST_F(ChartWindows, CandlesticksWithAveragesAndTheMouseReadOut) {
     const std::string dialog = "日足ローソク足と長短期移動平均線";
     ASSERT_TRUE(app.wait_for_window(dialog));
     session.press_keys("3 Return 5 Return 0");
-    ASSERT_TRUE(session.click_control(app, dialog, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, dialog, DialogOk));
     confirm_picker(app, CandleTitle);
 
     auto picture = result_control(app, ids::picture(1));
@@ -137,7 +136,7 @@ TEST_F(ChartWindows, WaveChartScrollsAndMarksItsTurningPoints) {
     ASSERT_TRUE(app.wait_for_window(WaveTitle));
     testing_support::expect_texts_fit(app, WaveTitle);
     session.press_keys("Return 5");
-    ASSERT_TRUE(session.click_control(app, WaveTitle, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, WaveTitle, WaveDialogOk));
     const std::string picker = " 25％ＴＷ天底付き折れ線グラフ（ 5立会日数表示）";
     confirm_picker(app, picker);
 
@@ -180,12 +179,14 @@ TEST_F(ChartWindows, EveryOtherResultWindowAndItsDialogShowTheirTextsWhole) {
         std::string dialog;
         std::string keys;
         std::string title;
+        std::string ok; // the dialog's OK as it reads
     };
     const Walk walks[] = {
-        {2, "長短期移動平均線からの日足乖離率曲線", "3 Return 5 Return 0", " 3・ 5日移動平均からの日足乖離率曲線（全立会日数表示）"},
-        {4, "対数日足ローソク足", "3 Return 0", "対数日足ローソク足（全立会日数表示）"},
-        {6, "日足ＴＷ変化率曲線", "Return 0", " 25％ＴＷ変化率曲線（全立会日数表示）"},
-        {7, "日足ＴＷ変化率の分布", "Return 0", " 25％ＴＷ変化率の分布（全立会日数表示）"},
+        {2, "長短期移動平均線からの日足乖離率曲線", "3 Return 5 Return 0",
+         " 3・ 5日移動平均からの日足乖離率曲線（全立会日数表示）", DialogOk},
+        {4, "対数日足ローソク足", "3 Return 0", "対数日足ローソク足（全立会日数表示）", DialogOk},
+        {6, "日足ＴＷ変化率曲線", "Return 0", " 25％ＴＷ変化率曲線（全立会日数表示）", WaveDialogOk},
+        {7, "日足ＴＷ変化率の分布", "Return 0", " 25％ＴＷ変化率の分布（全立会日数表示）", WaveDialogOk},
     };
     for (const Walk& walk : walks) {
         SCOPED_TRACE(walk.type);
@@ -193,7 +194,7 @@ TEST_F(ChartWindows, EveryOtherResultWindowAndItsDialogShowTheirTextsWhole) {
         ASSERT_TRUE(app.wait_for_window(walk.dialog));
         testing_support::expect_texts_fit(app, walk.dialog);
         session.press_keys(walk.keys);
-        ASSERT_TRUE(session.click_control(app, walk.dialog, ids::command(1)));
+        ASSERT_TRUE(session.click_button(app, walk.dialog, walk.ok));
         confirm_picker(app, walk.title);
         auto picture = result_control(app, ids::picture(1));
         ASSERT_TRUE(picture && picture->shown);
@@ -203,7 +204,7 @@ TEST_F(ChartWindows, EveryOtherResultWindowAndItsDialogShowTheirTextsWhole) {
         click_result_button(session, app, walk.title, 1);
         ASSERT_TRUE(app.wait_for_window(Menu));
     }
-    ASSERT_TRUE(session.click_control(app, Menu, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, Menu, MenuButtons[0]));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
 
@@ -213,7 +214,7 @@ TEST_F(ChartWindows, DeviationHistogramOfAStockShorterThanThePeriodShowsTheBoxAn
     const std::string dialog = "移動平均からの日足乖離率の分類";
     ASSERT_TRUE(app.wait_for_window(dialog));
     testing_support::expect_texts_fit(app, dialog);
-    ASSERT_TRUE(session.click_control(app, dialog, ids::command(1))); // the period of 25 days
+    ASSERT_TRUE(session.click_button(app, dialog, DialogOk)); // the period of 25 days
     const std::string title = " 25日移動平均からの日足乖離率の分布";
     confirm_picker(app, title);
 
@@ -222,7 +223,7 @@ TEST_F(ChartWindows, DeviationHistogramOfAStockShorterThanThePeriodShowsTheBoxAn
     EXPECT_NE(app.text(box).find("この銘柄のデータ数は移動日数 25より少ないため計算できません"), std::string::npos)
         << app.text(box);
     testing_support::expect_texts_fit(app, box);
-    ASSERT_TRUE(session.click_control(app, box, 1));
+    ASSERT_TRUE(session.click_button(app, box, BoxOk));
     ASSERT_TRUE(app.wait_until_gone(box));
 
     // The window stays, empty but for its buttons: no figures, nothing drawn.

@@ -49,8 +49,7 @@ std::string description(const std::vector<Day>& days, const std::vector<Stock>& 
     return out.str();
 }
 
-std::vector<std::pair<Day, double>> closes_on(const std::vector<Day>& days,
-                                                           const std::vector<double>& closes) {
+std::vector<std::pair<Day, double>> closes_on(const std::vector<Day>& days, const std::vector<double>& closes) {
     std::vector<std::pair<Day, double>> out;
     for (std::size_t i = 0; i < closes.size(); ++i)
         out.push_back({days[i], closes[i]});
@@ -81,8 +80,8 @@ std::string reaction_market(bool reference = true) {
         if (weekday(d) == 0 || weekday(d) == 6 || d == date(2000, 1, 3) || d == date(2000, 2, 11)) continue;
         days.push_back(d);
     }
-    const std::vector<Day> moves = {date(2000, 1, 27), date(2000, 1, 28), date(2000, 1, 31),
-                                                 date(2000, 2, 1), date(2000, 2, 2)};
+    const std::vector<Day> moves = {date(2000, 1, 27), date(2000, 1, 28), date(2000, 1, 31), date(2000, 2, 1),
+                                    date(2000, 2, 2)};
     auto on_moves = [&](std::vector<double> closes) { return closes_on(moves, closes); };
     std::vector<Stock> stocks;
     if (reference) stocks.push_back({"1301", "極洋", closes_on(days, std::vector<double>(days.size(), 500))});
@@ -111,6 +110,8 @@ constexpr int LongStartMs = 90000;
 
 constexpr const char* StopBox = "「ＯＫ」ボタンをクリックするとメニューへ戻ります";
 const std::string WaveScanWindow = "計算します";
+// The scans' buttons: the wave scan's run, the over-reaction scans' (one space more), their stop.
+const std::string WaveRun = "実　　　行", ReactionRun = "実　　　　行", Stop = "中　　　止";
 // The all-stock histogram the wave scan hands over to, titled by the analysis (the default rate 25).
 const std::string Histogram = " 25％ＴＷ天底変化率の分布（全立会日数表示）";
 const std::string DownTitle = "ＴＷ波動率 25％、下降率 60％過剰反応の発生状況";
@@ -148,7 +149,7 @@ protected:
         choose(session, app, 8);
         const std::string dialog = "全銘柄のＴＷ天底の分布";
         ASSERT_TRUE(app.wait_for_window(dialog));
-        ASSERT_TRUE(session.click_control(app, dialog, ids::command(1)));
+        ASSERT_TRUE(session.click_button(app, dialog, WaveDialogOk));
         ASSERT_TRUE(app.wait_for_window(WaveScanWindow));
     }
 
@@ -157,7 +158,7 @@ protected:
         choose(session, app, type);
         const std::string dialog = type == 9 ? "下げ過剰反応の発生状況" : "上げ過剰反応の発生状況";
         ASSERT_TRUE(eventually([&] { return shown_titles(app) == std::vector<std::string>{dialog}; }));
-        ASSERT_TRUE(session.click_control(app, dialog, ids::command(2)));
+        ASSERT_TRUE(session.click_button(app, dialog, DialogOk));
         ASSERT_TRUE(app.wait_for_window(title));
     }
 
@@ -175,11 +176,11 @@ TEST_F(SwellmarkScans, WaveScanHandsOverToTheHistogram) {
     EXPECT_EQ(label(app, WaveScanWindow, ids::label(2)), "開始するなら「実行」ボタンをクリックしてください");
     EXPECT_EQ(label(app, WaveScanWindow, ids::command(1)), "実　　　行");
     testing_support::expect_texts_fit(app, WaveScanWindow);
-    ASSERT_TRUE(session.click_control(app, WaveScanWindow, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, WaveScanWindow, WaveRun));
     ASSERT_TRUE(app.wait_for_window(Histogram));
     EXPECT_TRUE(only_shown(app, {Histogram}));
     testing_support::expect_texts_fit(app, Histogram);
-    ASSERT_TRUE(session.click_control(app, Histogram, ids::command(4)));
+    ASSERT_TRUE(session.click_button(app, Histogram, HistogramEnd));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
 
@@ -191,19 +192,19 @@ TEST_F(SwellmarkScans, ALongScanStopsOnItsButtonAndOnClosing) {
         WindowProgram& app = session.start("swellmark");
         ASSERT_TRUE(app.wait_for_window(Menu, LongStartMs));
         open_wave_scan(session, app);
-        ASSERT_TRUE(session.click_control(app, WaveScanWindow, ids::command(1)));
+        ASSERT_TRUE(session.click_button(app, WaveScanWindow, WaveRun));
         const std::string running = "計算中です";
         ASSERT_TRUE(app.wait_for_window(running));
-        ASSERT_TRUE(button_reads(app, running, ids::command(1), "中　　　止"));
+        ASSERT_TRUE(button_reads(app, running, ids::command(1), Stop));
         EXPECT_EQ(label(app, running, ids::label(2)), "中止するなら「中止」ボタンをクリックしてください");
         testing_support::expect_texts_fit(app, running);
         if (by_closing)
             ASSERT_TRUE(session.close_window(running));
         else
-            ASSERT_TRUE(session.click_control(app, running, ids::command(1)));
+            ASSERT_TRUE(session.click_button(app, running, Stop));
         answer_box(session, app, StopBox, "中止");
         EXPECT_TRUE(only_shown(app, {Menu})) << by_closing;
-        ASSERT_TRUE(session.click_control(app, Menu, ids::command(1)));
+        ASSERT_TRUE(session.click_button(app, Menu, MenuButtons[0]));
         EXPECT_EQ(app.wait_exit(), 0) << app.errors();
     }
 }
@@ -223,16 +224,16 @@ TEST_F(SwellmarkScans, OverReactionsByTradingDayInTheBarGraph) {
     // A wave rate of 200 is refused and changes nothing.
     ASSERT_TRUE(session.click_control(app, dialog, ids::text(1)));
     session.press_keys("2 0 0");
-    ASSERT_TRUE(session.click_control(app, dialog, ids::command(2)));
+    ASSERT_TRUE(session.click_button(app, dialog, DialogOk));
     answer_box(session, app, "ＴＷ波動率は 200 より小さい値を入れてください");
     session.press_keys("BackSpace BackSpace BackSpace");
-    ASSERT_TRUE(session.click_control(app, dialog, ids::command(2)));
+    ASSERT_TRUE(session.click_button(app, dialog, DialogOk));
     ASSERT_TRUE(app.wait_for_window(DownTitle));
     EXPECT_TRUE(only_shown(app, {DownTitle}));
     EXPECT_EQ(label(app, DownTitle, ids::label(2)), "開始するなら「実行」ボタンをクリックしてください");
     testing_support::expect_texts_fit(app, DownTitle);
 
-    ASSERT_TRUE(session.click_control(app, DownTitle, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, DownTitle, ReactionRun));
     const std::string heading = DownTitle + "（延べ回数 2回）";
     ASSERT_TRUE(eventually([&] { return label(app, DownTitle, ids::label(1)) == heading; }))
         << label(app, DownTitle, ids::label(1));
@@ -245,7 +246,7 @@ TEST_F(SwellmarkScans, OverReactionsByTradingDayInTheBarGraph) {
     testing_support::expect_texts_fit(app, DownTitle);
 
     // Its parameter button: the dialog under the title shown; its close box is its OK.
-    ASSERT_TRUE(session.click_control(app, DownTitle, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, DownTitle, ResultParameters));
     ASSERT_TRUE(eventually([&] { return app.control(DownTitle, ids::text(2)).has_value(); }));
     ASSERT_TRUE(session.close_window(DownTitle));
     ASSERT_TRUE(eventually([&] { return label(app, DownTitle, ids::command(1)) == "実　　　　行"; }));
@@ -260,6 +261,7 @@ TEST_F(SwellmarkScans, OverReactionsByTradingDayInTheBarGraph) {
     ASSERT_TRUE(eventually([&] { return shown_titles(app) == std::vector<std::string>{up}; }));
     EXPECT_EQ(label(app, up, ids::label(7)), "ＴＷ上昇率（％）");
     testing_support::expect_texts_fit(app, up);
+    // The first field, clicked by its id for the keyboard.
     ASSERT_TRUE(session.click_control(app, up, ids::text(1)));
     session.press_keys("2 0 Return minus 3 0 Return");
     const std::string up_title = "ＴＷ波動率 20％、上昇率-30％過剰反応の発生状況";
@@ -267,7 +269,7 @@ TEST_F(SwellmarkScans, OverReactionsByTradingDayInTheBarGraph) {
     testing_support::expect_texts_fit(app, up_title);
     ASSERT_TRUE(session.close_window(up_title));
     ASSERT_TRUE(app.wait_for_window(Menu));
-    ASSERT_TRUE(session.click_control(app, Menu, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, Menu, MenuButtons[0]));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
 
@@ -278,10 +280,10 @@ TEST_F(SwellmarkScans, UpOverReactionsCountOnTheirDayAndAStopReturnsToTheMenu) {
     WindowProgram& app = session.start("swellmark");
     const std::string up_title = "ＴＷ波動率 25％、上昇率 60％過剰反応の発生状況";
     open_reaction_scan(session, app, 11, up_title);
-    ASSERT_TRUE(session.click_control(app, up_title, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, up_title, ReactionRun));
     ASSERT_TRUE(eventually([&] { return label(app, up_title, ids::label(1)) == up_title + "（延べ回数 2回）"; }));
     testing_support::expect_texts_fit(app, up_title);
-    ASSERT_TRUE(session.click_control(app, up_title, ids::command(4)));
+    ASSERT_TRUE(session.click_button(app, up_title, ResultEnd));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 
     // A long list stopped by its button.
@@ -289,12 +291,12 @@ TEST_F(SwellmarkScans, UpOverReactionsCountOnTheirDayAndAStopReturnsToTheMenu) {
     WindowProgram& second = session.start("swellmark");
     ASSERT_TRUE(second.wait_for_window(Menu, LongStartMs));
     open_reaction_scan(session, second, 9, DownTitle);
-    ASSERT_TRUE(session.click_control(second, DownTitle, ids::command(1)));
-    ASSERT_TRUE(button_reads(second, DownTitle, ids::command(1), "中　　　止"));
-    ASSERT_TRUE(session.click_control(second, DownTitle, ids::command(1)));
+    ASSERT_TRUE(session.click_button(second, DownTitle, ReactionRun));
+    ASSERT_TRUE(button_reads(second, DownTitle, ids::command(1), Stop));
+    ASSERT_TRUE(session.click_button(second, DownTitle, Stop));
     answer_box(session, second, StopBox);
     EXPECT_TRUE(eventually([&] { return shown_titles(second) == std::vector<std::string>{Menu}; }));
-    ASSERT_TRUE(session.click_control(second, Menu, ids::command(1)));
+    ASSERT_TRUE(session.click_button(second, Menu, MenuButtons[0]));
     EXPECT_EQ(second.wait_exit(), 0) << second.errors();
 }
 
@@ -317,29 +319,31 @@ TEST_F(SwellmarkScans, CalendarPicksADateAndTheListShowsItsStocks) {
     testing_support::expect_texts_fit(app, calendar);
 
     // OK before a date is picked; the next year lies past the data.
-    ASSERT_TRUE(session.click_control(app, calendar, ids::command(3)));
+    ASSERT_TRUE(session.click_button(app, calendar, "ＯＫ"));
     answer_box(session, app, "日付を選択してからOKを押してください。");
-    ASSERT_TRUE(session.click_control(app, calendar, ids::NextYear));
+    ASSERT_TRUE(session.click_button(app, calendar, "次年"));
     answer_box(session, app, "指定した年月が範囲外です", "指定のし直しです");
 
     // A holiday: picked, and told once.
+    // The day cells are labels that take a click, no buttons: the cell by its place in the month.
     ASSERT_TRUE(session.click_control(app, calendar, ids::day_cell(12)));
     answer_box(session, app, "この年月日のデータはありません", "指定年月日の修正が必要です");
     EXPECT_EQ(label(app, calendar, ids::text(2)), "2000/02/11");
     ASSERT_TRUE(session.click_control(app, calendar, ids::day_cell(2)));
     ASSERT_TRUE(eventually([&] { return label(app, calendar, ids::text(2)) == "2000/02/01"; }));
-    ASSERT_TRUE(session.click_control(app, calendar, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, calendar, "日付ＯＫ"));
     ASSERT_TRUE(eventually([&] { return label(app, calendar, ids::label(8)) == "ＴＷ波動率とＴＷ下降率を"; }));
     EXPECT_EQ(label(app, calendar, ids::label(12)), "ＴＷ下降率は60％");
     EXPECT_EQ(label(app, calendar, ids::label(13)), "になります");
 
-    ASSERT_TRUE(session.click_control(app, calendar, ids::command(3)));
+    ASSERT_TRUE(session.click_button(app, calendar, "ＯＫ"));
     const std::string list = "2000/02/01：日付指定下げ過剰反応銘柄表示";
     ASSERT_TRUE(app.wait_for_window(list));
     EXPECT_TRUE(only_shown(app, {list}));
-    const std::string lines = " 1) 2000 甲\n 2) 3000 乙\n 3) 4000 丙\n \n「５）ＴＷ天底付き\n日足折れ線グラフ」で\n確認してください\n";
+    const std::string lines =
+        " 1) 2000 甲\n 2) 3000 乙\n 3) 4000 丙\n \n「５）ＴＷ天底付き\n日足折れ線グラフ」で\n確認してください\n";
     for (int run = 0; run < 2; ++run) {
-        ASSERT_TRUE(session.click_control(app, list, ids::command(4)));
+        ASSERT_TRUE(session.click_button(app, list, ReactionRun));
         ASSERT_TRUE(eventually([&] { return app.text(list).find(lines) != std::string::npos; })) << app.text(list);
         EXPECT_EQ(label(app, list, ids::label(4)), "終了しました　→　→　→　→　→　→　→　→");
         EXPECT_EQ(label(app, list, ids::label(1)),
@@ -366,17 +370,18 @@ TEST_F(SwellmarkScans, ClosingTheListWhileItScansStopsItAndClearsIt) {
     choose(session, app, 12);
     const std::string calendar = "日付指定上げ過剰反応銘柄表示";
     ASSERT_TRUE(eventually([&] { return shown_titles(app) == std::vector<std::string>{calendar}; }));
-    // The first day of the month shown, a trading day whichever weekday it falls on.
+    // The first day of the month shown, a trading day whichever weekday it falls on: the cell that
+    // reads 1 (a label that takes a click, no button).
     int first = 0;
     while (first < 7 && label(app, calendar, ids::day_cell(first)) != "1")
         ++first;
     ASSERT_TRUE(session.click_control(app, calendar, ids::day_cell(first)));
     ASSERT_TRUE(eventually([&] { return label(app, calendar, ids::text(2)).size() == 10; }));
     const std::string list = label(app, calendar, ids::text(2)) + "：" + calendar;
-    ASSERT_TRUE(session.click_control(app, calendar, ids::command(3)));
+    ASSERT_TRUE(session.click_button(app, calendar, "ＯＫ"));
     ASSERT_TRUE(app.wait_for_window(list));
-    ASSERT_TRUE(session.click_control(app, list, ids::command(4)));
-    ASSERT_TRUE(button_reads(app, list, ids::command(4), "中　　　止"));
+    ASSERT_TRUE(session.click_button(app, list, ReactionRun));
+    ASSERT_TRUE(button_reads(app, list, ids::command(4), Stop));
     // Leaving the list is not offered while it scans.
     for (int leave : {ids::command(1), ids::command(2)}) {
         auto button = app.control(list, leave);
@@ -386,7 +391,7 @@ TEST_F(SwellmarkScans, ClosingTheListWhileItScansStopsItAndClearsIt) {
     ASSERT_TRUE(session.close_window(list));
     answer_box(session, app, StopBox);
     EXPECT_TRUE(eventually([&] { return shown_titles(app) == std::vector<std::string>{Menu}; }));
-    ASSERT_TRUE(session.click_control(app, Menu, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, Menu, MenuButtons[0]));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
 
@@ -399,10 +404,10 @@ TEST_F(SwellmarkScans, WithoutTheReferenceStockNothingIsShown) {
     answer_box(session, app, "データが無いため表示できません。");
     ASSERT_TRUE(eventually([&] { return shown_titles(app) == std::vector<std::string>{Menu}; }));
     open_reaction_scan(session, app, 9, DownTitle);
-    ASSERT_TRUE(session.click_control(app, DownTitle, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, DownTitle, ReactionRun));
     answer_box(session, app, "データが無いため表示できません。");
     ASSERT_TRUE(eventually([&] { return shown_titles(app) == std::vector<std::string>{Menu}; }));
-    ASSERT_TRUE(session.click_control(app, Menu, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, Menu, MenuButtons[0]));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
 

@@ -30,7 +30,31 @@ using testing_support::WindowSession;
 const std::string AppTitle = "TW波動法";
 const std::string Menu = "日足株価分析メニュー（１）";
 const std::string Box = "TW波動法";
-constexpr int BoxOk = 1;
+
+// What the windows' buttons read, as they show them (their spacing and full-width letters too).
+// The menu's buttons, by analysis (0: the end).
+const std::string MenuButtons[] = {"0) 終　　　　　 　　　　　　　　　 　　　了",
+                                   "1) 日 足　ローソク足　と　移動 平均線",
+                                   "2) 移動平均 からの 日足乖離率 曲線",
+                                   "3) 移動平均からの日足乖離率の分布",
+                                   "4) 対  数   日  足   ロ  ー  ソ  ク   足",
+                                   "5) ＴＷ 天底 付き 日足 折れ線 グラフ",
+                                   "6) 日  足   Ｔ  Ｗ   変  化  率  曲  線",
+                                   "7) 日  足 Ｔ Ｗ 変  化  率  の  分  布",
+                                   "8) 全銘柄 ＴＷ 天底変化率 の 分布",
+                                   "9)下げ過剰反応 発生状況 棒グラフ",
+                                   "10)日付指定下げ過剰反応銘柄表示",
+                                   "11)上げ過剰反応 発生状況棒グラフ",
+                                   "12)日付指定上げ過剰反応銘柄表示"};
+// A parameter dialog's OK: full width in the moving-average and over-reaction dialogs, half
+// width in the wave dialogs (analyses 5 to 8).
+const std::string DialogOk = "ＯＫ", WaveDialogOk = "OK", DialogEnd = "終了";
+const std::string PickerOk = "指定ＯＫ", PickerParameters = "パラメタ変更", PickerAnalysis = "解 析  変更",
+                  PickerEnd = "終　　了";
+// A result window's buttons; a histogram's end has one space more.
+const std::string OtherStock = "銘柄変更", ResultParameters = "パラメタ変更", ResultEnd = "終　　　了",
+                  HistogramEnd = "終　　　　了";
+const std::string BoxOk = "OK";
 
 using testing_support::eventually;
 
@@ -170,7 +194,7 @@ protected:
         // end) may come up over the box between its raise and the click.
         auto gone = [&] { return program.text(caption).find(text) == std::string::npos; };
         for (int attempt = 0; attempt < 3 && !gone(); ++attempt) {
-            ASSERT_TRUE(session.click_control(program, caption, BoxOk) || gone());
+            ASSERT_TRUE(session.click_button(program, caption, BoxOk));
             if (eventually(gone, 3000)) return;
         }
         ASSERT_TRUE(eventually(gone)) << program.text(caption);
@@ -184,7 +208,7 @@ protected:
     // The menu's button for an analysis (0: the end).
     static void choose(WindowSession& session, WindowProgram& program, int type) {
         ASSERT_TRUE(program.wait_for_window(Menu));
-        ASSERT_TRUE(session.click_control(program, Menu, ids::command(type + 1)));
+        ASSERT_TRUE(session.click_button(program, Menu, MenuButtons[type]));
     }
 
     // Menu 1 and OK in its dialog with empty fields: the picker comes (or a server failure).
@@ -192,7 +216,7 @@ protected:
         const std::string dialog = "日足ローソク足と長短期移動平均線";
         choose(session, program, 1);
         ASSERT_TRUE(program.wait_for_window(dialog));
-        ASSERT_TRUE(session.click_control(program, dialog, ids::command(1)));
+        ASSERT_TRUE(session.click_button(program, dialog, DialogOk));
     }
 };
 

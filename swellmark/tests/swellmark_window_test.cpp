@@ -3,6 +3,7 @@
 // windows compared with stored pictures. The database holds nine stocks (the fifth without
 // prices), read through the real qterra registered in the test's settings; a few tests give
 // the program a fake server instead (CORVANE_TEST_QUOTERRA) to make it fail or count.
+#include "../../launcher/tests/cormenu_buttons.h"
 #include "swellmark_window_support.h"
 
 namespace swellmark {
@@ -133,7 +134,7 @@ TEST_F(Swellmark, OnlyTheMenuShowsWithItsButtonsAndTheProgramLinksFindIt) {
     EXPECT_TRUE(session.close_window(Menu));
     ASSERT_TRUE(app.wait_until_idle());
     EXPECT_TRUE(only_shown(app, {Menu}));
-    ASSERT_TRUE(session.click_control(app, Menu, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, Menu, MenuButtons[0]));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
 
@@ -142,13 +143,13 @@ TEST_F(Swellmark, TheLauncherStartsItOnceAndTheStopperEndsIt) {
     ASSERT_TRUE(session.ready());
     WindowProgram& launcher = session.start("CorMenu");
     ASSERT_TRUE(eventually([&] { return launcher.control("", 1003).has_value(); }));
-    ASSERT_TRUE(session.click_control(launcher, "", 1003));
+    ASSERT_TRUE(session.click_button(launcher, "", cormenu_test::kProgramButtons[3]));
     std::optional<platform::LinkPeer> started;
     ASSERT_TRUE(eventually([&] { return (started = platform::find_program_by_title(AppTitle, false)).has_value(); }));
     EXPECT_TRUE(eventually([&] { return session.raise_window(Menu); }));
 
     // A second press brings the running program forward instead of starting another.
-    ASSERT_TRUE(session.click_control(launcher, "", 1003));
+    ASSERT_TRUE(session.click_button(launcher, "", cormenu_test::kProgramButtons[3]));
     ASSERT_TRUE(launcher.wait_until_idle());
     ASSERT_TRUE(testing_support::wait_until_idle(started->pid));
     int running = 0;
@@ -180,15 +181,16 @@ TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
     testing_support::expect_texts_fit(app, dialog);
 
     // A period of 0 is refused and changes nothing.
+    // The first field, clicked by its id for the keyboard.
     ASSERT_TRUE(session.click_control(app, dialog, ids::text(1)));
     session.press_keys("0");
-    ASSERT_TRUE(session.click_control(app, dialog, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, dialog, DialogOk));
     answer_box(session, app, "移動日数は 1 から 8193 までの数を入れてください");
     EXPECT_TRUE(only_shown(app, {dialog}));
     session.press_keys("BackSpace");
 
     // OK with empty fields: the defaults, and the picker.
-    ASSERT_TRUE(session.click_control(app, dialog, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, dialog, DialogOk));
     const std::string picker = "日足ローソク足と 25・ 200日移動平均線（ 200立会日数表示）";
     auto shown = app.wait_for_window(picker);
     ASSERT_TRUE(shown);
@@ -216,7 +218,7 @@ TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
 
     // The stock is loaded and its result window, captioned as the picker, opens over it: the
     // read-out shows its last day.
-    ASSERT_TRUE(session.click_control(app, picker, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, picker, PickerOk));
     auto chart_close = [&] {
         auto close = app.control("", ids::text(5));
         return close && close->shown ? close->label : std::string("(none)");
@@ -234,28 +236,28 @@ TEST_F(Swellmark, FirstAnalysisThroughTheDialogAndThePicker) {
 
     // The fifth stock has no prices: the box, and no new window.
     click_cell(session, app, picker, 1, 5);
-    ASSERT_TRUE(session.click_control(app, picker, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, picker, PickerOk));
     answer_box(session, app, "データが無いため表示できません。");
     EXPECT_TRUE(only_shown(app, {picker}));
 
     // Back to the menu from a result window, then analysis 2: the picker, still loaded, comes back
     // with its choice under the new title.
     click_cell(session, app, picker, 1, 2);
-    ASSERT_TRUE(session.click_control(app, picker, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, picker, PickerOk));
     ASSERT_TRUE(eventually([&] { return chart_close() == "301"; })) << chart_close();
     click_result_button(session, app, picker, 1);
     ASSERT_TRUE(app.wait_for_window(Menu));
     EXPECT_TRUE(only_shown(app, {Menu, picker}));
     choose(session, app, 2);
     ASSERT_TRUE(app.wait_for_window("長短期移動平均線からの日足乖離率曲線"));
-    ASSERT_TRUE(session.click_control(app, "長短期移動平均線からの日足乖離率曲線", ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, "長短期移動平均線からの日足乖離率曲線", DialogOk));
     const std::string deviations = " 25・ 200日移動平均からの日足乖離率曲線（ 200立会日数表示）";
     ASSERT_TRUE(app.wait_for_window(deviations));
     EXPECT_TRUE(only_shown(app, {deviations}));
     EXPECT_NE(app.text(deviations).find("1332 日本水産"), std::string::npos);
     EXPECT_TRUE(eventually([&] { return red_cell(session, app, deviations) == std::pair{1, 2}; }));
     testing_support::expect_texts_fit(app, deviations);
-    ASSERT_TRUE(session.click_control(app, deviations, ids::command(4)));
+    ASSERT_TRUE(session.click_button(app, deviations, PickerEnd));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
 
@@ -267,6 +269,7 @@ TEST_F(Swellmark, EnterMovesToTheNextFieldAndPressesOkAfterAKeyInTheLast) {
     choose(session, app, 3);
     const std::string dialog = "移動平均からの日足乖離率の分類";
     ASSERT_TRUE(app.wait_for_window(dialog));
+    // A field, clicked by its id for the keyboard.
     ASSERT_TRUE(session.click_control(app, dialog, ids::text(1)));
     session.press_keys("1 2 Return 3 0");
     EXPECT_TRUE(eventually([&] { return app.text(dialog).find("12\n30\n") != std::string::npos; })) << app.text(dialog);
@@ -277,12 +280,12 @@ TEST_F(Swellmark, EnterMovesToTheNextFieldAndPressesOkAfterAKeyInTheLast) {
     testing_support::expect_texts_fit(app, picker);
 
     // The picker's parameter button: the dialog again, under the picker's title for it.
-    ASSERT_TRUE(session.click_control(app, picker, ids::command(2)));
+    ASSERT_TRUE(session.click_button(app, picker, PickerParameters));
     const std::string again = "移動平均からの日足乖離率の分布";
     ASSERT_TRUE(app.wait_for_window(again));
     EXPECT_TRUE(only_shown(app, {again}));
     testing_support::expect_texts_fit(app, again);
-    ASSERT_TRUE(session.click_control(app, again, ids::command(2)));
+    ASSERT_TRUE(session.click_button(app, again, DialogEnd));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
 
@@ -305,7 +308,7 @@ TEST_F(Swellmark, ADialogTakesKeysInItsFirstFieldWithoutAClick) {
     const std::string picker = " 20％ＴＷ変化率曲線（ 250立会日数表示）";
     ASSERT_TRUE(app.wait_for_window(picker)) << app.windows().size();
     testing_support::expect_texts_fit(app, picker);
-    ASSERT_TRUE(session.click_control(app, picker, ids::command(4)));
+    ASSERT_TRUE(session.click_button(app, picker, PickerEnd));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
 
@@ -318,16 +321,17 @@ TEST_F(Swellmark, AllStockAnalysisRefusesARateOf200AndItsHistogramLeadsBackToIts
     const std::string dialog = "全銘柄のＴＷ天底の分布";
     ASSERT_TRUE(app.wait_for_window(dialog));
     testing_support::expect_texts_fit(app, dialog);
+    // A field, clicked by its id for the keyboard.
     ASSERT_TRUE(session.click_control(app, dialog, ids::text(1)));
     session.press_keys("2 0 0");
-    ASSERT_TRUE(session.click_control(app, dialog, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, dialog, WaveDialogOk));
     answer_box(session, app, "ＴＷ波動率は 200 より小さい値を入れてください");
     EXPECT_TRUE(only_shown(app, {dialog}));
     session.press_keys("BackSpace BackSpace BackSpace");
-    ASSERT_TRUE(session.click_control(app, dialog, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, dialog, WaveDialogOk));
     ASSERT_TRUE(app.wait_for_window("計算します"));
     testing_support::expect_texts_fit(app, "計算します");
-    ASSERT_TRUE(session.click_control(app, "計算します", ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, "計算します", "実　　　行"));
     const std::string histogram = " 25％ＴＷ天底変化率の分布（全立会日数表示）";
     ASSERT_TRUE(app.wait_for_window(histogram));
     ASSERT_TRUE(app.control(histogram, ids::picture(1)));
@@ -336,13 +340,13 @@ TEST_F(Swellmark, AllStockAnalysisRefusesARateOf200AndItsHistogramLeadsBackToIts
     // The scan counted the nine stocks; "銘柄変更" loads the picker, whose load reads the names
     // and leads straight back to the histogram, which counts the listed stocks.
     EXPECT_EQ(label(app, histogram, ids::label(1)), "全銘柄数＝9");
-    ASSERT_TRUE(session.click_control(app, histogram, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, histogram, OtherStock));
     ASSERT_TRUE(app.wait_until_idle());
     ASSERT_TRUE(app.wait_for_window(histogram));
     EXPECT_TRUE(only_shown(app, {histogram}));
     EXPECT_TRUE(eventually([&] { return label(app, histogram, ids::label(1)) == "全銘柄数＝9"; }))
         << label(app, histogram, ids::label(1));
-    ASSERT_TRUE(session.click_control(app, histogram, ids::command(4)));
+    ASSERT_TRUE(session.click_button(app, histogram, HistogramEnd));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
 
@@ -403,7 +407,7 @@ TEST_F(Swellmark, ResultWindowsCoverThePickerLeftOpenUnderThem) {
         return title;
     };
     auto result_over_picker = [&](const std::string& picker) {
-        ASSERT_TRUE(session.click_control(app, picker, ids::command(1)));
+        ASSERT_TRUE(session.click_button(app, picker, PickerOk));
         ASSERT_TRUE(eventually([&] {
             return shown_titles(app) == std::vector<std::string>{picker, picker};
         })) << shown_titles(app).size()
@@ -418,7 +422,7 @@ TEST_F(Swellmark, ResultWindowsCoverThePickerLeftOpenUnderThem) {
     ASSERT_TRUE(app.wait_for_window(deviations));
     // A 3-day average over the nine days of prices.
     session.press_keys("3");
-    ASSERT_TRUE(session.click_control(app, deviations, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, deviations, DialogOk));
     const std::string first_picker = next_window(deviations);
     ASSERT_FALSE(first_picker.empty());
     result_over_picker(first_picker);
@@ -429,15 +433,15 @@ TEST_F(Swellmark, ResultWindowsCoverThePickerLeftOpenUnderThem) {
     choose(session, app, 8);
     const std::string all = "全銘柄のＴＷ天底の分布";
     ASSERT_TRUE(app.wait_for_window(all));
-    ASSERT_TRUE(session.click_control(app, all, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, all, WaveDialogOk));
     ASSERT_TRUE(app.wait_for_window("計算します"));
-    ASSERT_TRUE(session.click_control(app, "計算します", ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, "計算します", "実　　　行"));
     const std::string histogram = " 25％ＴＷ天底変化率の分布（全立会日数表示）";
     ASSERT_TRUE(app.wait_for_window(histogram));
     ASSERT_TRUE(app.wait_until_idle());
     EXPECT_EQ(shown_titles(app).size(), 2u) << "the picker still shown under it";
     EXPECT_EQ(expect_covered(session, app, histogram), 1);
-    ASSERT_TRUE(session.click_control(app, histogram, ids::command(4)));
+    ASSERT_TRUE(session.click_button(app, histogram, HistogramEnd));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
     EXPECT_TRUE(session.wx_assertions().empty());
 }
@@ -467,7 +471,7 @@ TEST_F(Swellmark, OverReactionLoadsThePickerHiddenAndItsDialogClosesIntoTheScan)
     ASSERT_TRUE(app.wait_for_window(Menu));
     EXPECT_TRUE(testing_support::read_as_screen_reader(app));
     EXPECT_TRUE(only_shown(app, {Menu}));
-    ASSERT_TRUE(session.click_control(app, Menu, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, Menu, MenuButtons[0]));
     EXPECT_EQ(app.wait_exit(), 0) << app.errors();
 }
 
@@ -496,14 +500,14 @@ TEST_F(Swellmark, ServerFailuresEndWithTheRuntimeBox) {
         if (!c.server.empty()) {
             const std::string picker = "日足ローソク足と 25・ 200日移動平均線（ 200立会日数表示）";
             ASSERT_TRUE(app.wait_for_window(picker)) << c.what;
-            ASSERT_TRUE(session.click_control(app, picker, ids::command(1)));
+            ASSERT_TRUE(session.click_button(app, picker, PickerOk));
         }
         ASSERT_TRUE(app.wait_for_window(Box)) << c.what;
         std::string text = app.text(Box);
         for (const auto& expected : c.texts)
             EXPECT_NE(text.find(expected), std::string::npos) << c.what << ": " << text;
         testing_support::expect_texts_fit(app, Box);
-        ASSERT_TRUE(session.click_control(app, Box, BoxOk));
+        ASSERT_TRUE(session.click_button(app, Box, BoxOk));
         EXPECT_EQ(app.wait_exit(), 1) << c.what;
     }
 }
@@ -520,23 +524,23 @@ TEST_F(Swellmark, ThePickerReadsTheNamesOnceWhileItStaysLoaded) {
     ASSERT_TRUE(app.wait_for_window(first));
     // Back to the menu from the result window: the picker stays loaded, and analysis 2 takes it
     // as it is.
-    ASSERT_TRUE(session.click_control(app, first, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, first, PickerOk));
     ASSERT_TRUE(result_control(app, ids::picture(1)));
     click_result_button(session, app, first, 1);
     choose(session, app, 2);
     ASSERT_TRUE(app.wait_for_window("長短期移動平均線からの日足乖離率曲線"));
-    ASSERT_TRUE(session.click_control(app, "長短期移動平均線からの日足乖離率曲線", ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, "長短期移動平均線からの日足乖離率曲線", DialogOk));
     ASSERT_TRUE(app.wait_for_window(second));
     EXPECT_TRUE(only_shown(app, {second}));
     EXPECT_EQ(label(app, second, ids::label(1)), "データベース内銘柄数＝9");
     testing_support::expect_texts_fit(app, second);
 
     // The picker's own "解 析  変更" unloads it: the next load reads the names again.
-    ASSERT_TRUE(session.click_control(app, second, ids::command(3)));
+    ASSERT_TRUE(session.click_button(app, second, PickerAnalysis));
     confirm_first_dialog(session, app);
     ASSERT_TRUE(app.wait_for_window(Box));
     EXPECT_NE(app.text(Box).find("実行時エラー 0x80004005"), std::string::npos);
-    ASSERT_TRUE(session.click_control(app, Box, BoxOk));
+    ASSERT_TRUE(session.click_button(app, Box, BoxOk));
     EXPECT_EQ(app.wait_exit(), 1);
 }
 
@@ -553,10 +557,10 @@ TEST_F(Swellmark, AnEmptyListShowsTheHeaderRowAndNoStock) {
     auto grid = app.control(picker, ids::grid(1));
     ASSERT_TRUE(grid);
     EXPECT_EQ(red_pixels(session, grid->rect), 0);
-    ASSERT_TRUE(session.click_control(app, picker, ids::command(1)));
+    ASSERT_TRUE(session.click_button(app, picker, PickerOk));
     answer_box(session, app, "データが無いため表示できません。");
     EXPECT_TRUE(only_shown(app, {picker}));
-    ASSERT_TRUE(session.click_control(app, picker, ids::command(4)));
+    ASSERT_TRUE(session.click_button(app, picker, PickerEnd));
     EXPECT_EQ(app.wait_exit(), 0);
 }
 

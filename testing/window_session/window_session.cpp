@@ -240,6 +240,20 @@ std::optional<ControlState> WindowProgram::control_of(const std::string& title, 
     return state;
 }
 
+std::optional<std::vector<LabelledControl>> WindowProgram::labelled_controls(const std::string& title) {
+    auto answer = ask("labelled\t" + title);
+    if (!answer || answer->empty()) return std::nullopt;
+    std::vector<LabelledControl> controls;
+    for (const auto& line : lines(*answer)) {
+        const auto fields = split(line, '\t');
+        if (fields.size() < 7) continue;
+        controls.push_back(
+            {std::atoi(fields[0].c_str()),
+             ControlState{parse_rect(fields[1]), true, fields[2] == "1", fields[3], fields[4], fields[5]}, fields[6]});
+    }
+    return controls;
+}
+
 std::string WindowProgram::text(const std::string& title) {
     return ask("text\t" + title).value_or("");
 }
@@ -557,6 +571,41 @@ bool WindowSession::click_control(WindowProgram& program, const std::string& tit
     return true;
 }
 
+bool WindowSession::click_button(WindowProgram& program, const std::string& title, const std::string& label) {
+    std::optional<std::vector<LabelledControl>> shown;
+    std::vector<LabelledControl> reading;
+    // A control may be shown a moment after its window; two that read the label stay two.
+    poll_until(5000, [&] {
+        shown = program.labelled_controls(title);
+        reading = controls_reading(shown.value_or(std::vector<LabelledControl>{}), label);
+        return !reading.empty() && reading.front().state.rect.width > 0;
+    });
+    const std::string where =
+        title.empty() ? "the program's windows" : "the window " + platform::text::cp932_to_utf8(title);
+    if (reading.size() == 1) {
+        if (!title.empty()) raise_window(title);
+        click(reading.front().state.rect.centre_x(), reading.front().state.rect.centre_y());
+        return true;
+    }
+    std::string told;
+    if (!shown) {
+        told = where + " is not shown";
+    } else if (reading.empty()) {
+        told = "no control of " + where + " reads \"" + platform::text::cp932_to_utf8(label) + "\"; it has";
+        for (const LabelledControl& control : *shown)
+            if (const std::string read = reading_of(control); !read.empty())
+                told += " \"" + platform::text::cp932_to_utf8(read) + "\"";
+        if (shown->empty()) told += " none";
+    } else {
+        told = std::to_string(reading.size()) + " controls of " + where + " read \"" +
+               platform::text::cp932_to_utf8(label) + "\": ids";
+        for (const LabelledControl& control : reading)
+            told += " " + std::to_string(control.command);
+    }
+    ADD_FAILURE() << told;
+    return false;
+}
+
 std::optional<unsigned long> WindowSession::shown_window(const std::string& title) {
     if (!display_) return std::nullopt;
     std::string utf8 = platform::text::cp932_to_utf8(title);
@@ -734,6 +783,39 @@ std::vector<std::string> labels_of(const std::vector<MenuItemState>& items) {
     return labels;
 }
 
+namespace {
+
+// A label as the toolkit draws it: its mnemonic marks gone ("&&" is one "&").
+std::string without_mnemonic_marks(const std::string& label) {
+    std::string drawn;
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == '&' && i + 1 < label.size())
+            ++i;
+        else if (label[i] == '&')
+            continue;
+        drawn += label[i];
+    }
+    return drawn;
+}
+
+} // namespace
+
+std::string reading_of(const LabelledControl& control) {
+    // A control that shows no text (a picture button, a field) says what it is in its tool tip.
+    if (control.drawn.empty()) return control.state.tooltip;
+    // The toolkit draws a framework button's stock text ("&Cancel" shows "キャンセル"): the user
+    // reads what is drawn. Otherwise the label, whose mnemonic read_label knows.
+    return read_label(control.drawn == without_mnemonic_marks(control.state.label) ? control.state.label
+                                                                                   : control.drawn);
+}
+
+std::vector<LabelledControl> controls_reading(const std::vector<LabelledControl>& controls, const std::string& label) {
+    std::vector<LabelledControl> reading;
+    for (const LabelledControl& control : controls)
+        if (!label.empty() && reading_of(control) == label) reading.push_back(control);
+    return reading;
+}
+
 bool WindowSession::choose_menu_item(WindowProgram& program, const std::string& label) {
     // The menu that holds the item (a submenu opens a moment after the key that opens it).
     std::vector<MenuItemState> items;
@@ -768,7 +850,8 @@ bool WindowSession::choose_menu_item(WindowProgram& program, const std::string& 
             return closed || place != before;
         });
         if (closed) {
-            ADD_FAILURE() << "the menu closed before its item " << platform::text::cp932_to_utf8(label) << " was highlighted";
+            ADD_FAILURE() << "the menu closed before its item " << platform::text::cp932_to_utf8(label)
+                          << " was highlighted";
             return false;
         }
     }

@@ -38,14 +38,58 @@ TEST(MenuLabels, ReadAsTheUserReadsThem) {
         const char* shown;
         const char* read;
     };
-    for (const Case& c : {Case{"開く(&O)...\tCtrl+O", "開く"}, Case{"開く(&O)... Ctrl+O", "開く"},
-                          Case{"名前の変更(&M) F2", "名前の変更"}, Case{"設定(&P)... Enter", "設定"},
-                          Case{"削除(&D) Del", "削除"}, Case{"ﾌﾞﾛｯｸ(&B)  (Enter)", "ﾌﾞﾛｯｸ"},
-                          Case{"&2銘柄サヤチャート...", "2銘柄サヤチャート"}, Case{"パージョン情報...(&V)", "パージョン情報"},
-                          // A name's last word is no key.
-                          Case{"581  581 futures 標準モード", "581  581 futures 標準モード"},
-                          Case{"ツール バー(&T)", "ツール バー"}, Case{"Morvid(&M)", "Morvid"}})
+    for (const Case& c :
+         {Case{"開く(&O)...\tCtrl+O", "開く"}, Case{"開く(&O)... Ctrl+O", "開く"},
+          Case{"名前の変更(&M) F2", "名前の変更"}, Case{"設定(&P)... Enter", "設定"}, Case{"削除(&D) Del", "削除"},
+          Case{"ﾌﾞﾛｯｸ(&B)  (Enter)", "ﾌﾞﾛｯｸ"}, Case{"&2銘柄サヤチャート...", "2銘柄サヤチャート"},
+          Case{"パージョン情報...(&V)", "パージョン情報"},
+          // A name's last word is no key.
+          Case{"581  581 futures 標準モード", "581  581 futures 標準モード"}, Case{"ツール バー(&T)", "ツール バー"},
+          Case{"Morvid(&M)", "Morvid"}})
         EXPECT_EQ(testing_support::read_label(c.shown), c.read) << c.shown;
+}
+
+TEST(ButtonLabels, ReadAsTheScreenShowsThem) {
+    struct Case {
+        const char* label; // wx's
+        const char* drawn; // what the toolkit draws
+        const char* tooltip;
+        const char* read;
+    };
+    for (const Case& c : {Case{"実行(&R)...", "実行(R)...", "", "実行"}, Case{"はい(&Y)", "はい(Y)", "", "はい"},
+                          Case{"&OK", "OK", "", "OK"}, Case{"日足(&D)", "日足(D)", "日足を表示", "日足"},
+                          // A framework button: the toolkit draws the suite's text, not wx's label.
+                          Case{"&Cancel", "キャンセル", "", "キャンセル"}, Case{"", "OK", "", "OK"},
+                          // A picture button, a field: the tool tip is what says what they are.
+                          Case{"", "", "銘柄を検索", "銘柄を検索"}, Case{"", "", "", ""}}) {
+        testing_support::LabelledControl control;
+        control.state.label = c.label;
+        control.state.tooltip = c.tooltip;
+        control.drawn = c.drawn;
+        EXPECT_EQ(testing_support::reading_of(control), c.read) << c.label << " / " << c.drawn;
+    }
+}
+
+TEST(ButtonLabels, EveryControlReadingTheLabelIsFound) {
+    const auto labelled = [](int command, const char* label, const char* drawn) {
+        testing_support::LabelledControl control;
+        control.command = command;
+        control.state.label = label;
+        control.drawn = drawn;
+        return control;
+    };
+    const std::vector<testing_support::LabelledControl> controls{
+        labelled(1, "&Cancel", "キャンセル"), labelled(2, "OK", "OK"), labelled(3, "キャンセル(&C)", "キャンセル(C)")};
+    struct Case {
+        const char* label;
+        std::vector<int> found;
+    };
+    for (const Case& c : {Case{"OK", {2}}, Case{"キャンセル", {1, 3}}, Case{"Cancel", {}}, Case{"", {}}}) {
+        std::vector<int> found;
+        for (const auto& control : testing_support::controls_reading(controls, c.label))
+            found.push_back(control.command);
+        EXPECT_EQ(found, c.found) << c.label;
+    }
 }
 
 TEST(ScreenshotComparison, ToleratesHintingButNotMissingParts) {

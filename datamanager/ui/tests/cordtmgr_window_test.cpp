@@ -152,10 +152,10 @@ protected:
         if (with_enter)
             session.press_keys("Return");
         else
-            ASSERT_TRUE(session.click_control(program, kDate, kOk));
+            ASSERT_TRUE(session.click_button(program, kDate, "OK"));
     }
-    void answer_box(WindowProgram& program, const std::string& title, int button) {
-        ASSERT_TRUE(session.click_control(program, title, button)) << title;
+    void answer_box(WindowProgram& program, const std::string& title, const std::string& button) {
+        ASSERT_TRUE(session.click_button(program, title, button)) << title;
         EXPECT_TRUE(program.wait_until_gone(title)) << title;
     }
 
@@ -182,9 +182,9 @@ TEST_F(Cordtmgr, FirstStartWritesTheFontAndEndsWritingItsPlacement) {
     ASSERT_TRUE(program.wait_until_idle());
     const char* source = std::getenv("CORVANE_SOURCE_DIR");
     ASSERT_TRUE(source);
-    EXPECT_EQ(testing_support::compare_with_reference(
-                  session.capture(main->rect),
-                  std::string(source) + "/datamanager/ui/tests/references/first_start.png"),
+    EXPECT_EQ(testing_support::compare_with_reference(session.capture(main->rect),
+                                                      std::string(source) +
+                                                          "/datamanager/ui/tests/references/first_start.png"),
               "");
     testing_support::expect_texts_fit(program, kMain);
     auto peer = platform::find_program_by_title(kMain, true);
@@ -196,13 +196,13 @@ TEST_F(Cordtmgr, FirstStartWritesTheFontAndEndsWritingItsPlacement) {
     EXPECT_TRUE(contains(program.text(kHelpGap), "その項目にはヘルプがありません。"));
     EXPECT_TRUE(contains(program.text(kHelpGap), testing_support::suite_bin_dir() + "/cordtmgr.htb: 11, 0x0"))
         << program.text(kHelpGap);
-    answer_box(program, kHelpGap, kOk);
+    answer_box(program, kHelpGap, "OK");
 
     // About.
     menu("alt+h a");
     ASSERT_TRUE(program.wait_for_window("ﾊﾞｰｼﾞｮﾝ情報"));
     EXPECT_TRUE(contains(program.text("ﾊﾞｰｼﾞｮﾝ情報"), "Corデータ管理 3.2"));
-    answer_box(program, "ﾊﾞｰｼﾞｮﾝ情報", kOk);
+    answer_box(program, "ﾊﾞｰｼﾞｮﾝ情報", "OK");
 
     // The file menu's exit.
     menu("alt+f x");
@@ -248,7 +248,7 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
     enter_date(program, "25/03/05", true);
     ASSERT_TRUE(program.wait_for_window(kBox));
     EXPECT_TRUE(contains(program.text(kBox), "登録する日付は、25/03/05 より後でなければなりません。"));
-    answer_box(program, kBox, kOk);
+    answer_box(program, kBox, "OK");
     enter_date(program, "25/03/06");
 
     ASSERT_TRUE(program.wait_for_window(kRun));
@@ -267,7 +267,7 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
     ASSERT_TRUE(program.wait_until_idle());
     EXPECT_TRUE(program.wait_for_window(kRun, 100));
 
-    answer_box(program, kRun, kShowResults);
+    answer_box(program, kRun, "結果表示");
     ASSERT_TRUE(eventually([&] { return contains(program.text(kMain), "* 正常終了"); }));
 
     // The log prints as the price editors do: its preview from its File menu, every line on the
@@ -318,12 +318,12 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
     enter_date(program, "25/03/04");
     ASSERT_TRUE(program.wait_for_window(kBox));
     EXPECT_TRUE(contains(program.text(kBox), "日付の指定が誤っています。"));
-    answer_box(program, kBox, kOk);
+    answer_box(program, kBox, "OK");
     enter_date(program, "25/03/06");
     ASSERT_TRUE(program.wait_for_window(kBox));
     EXPECT_TRUE(contains(program.text(kBox), "25/03/06 のデータを削除します。"));
     EXPECT_EQ(program.button_texts(kBox), (std::vector<std::string>{"OK", "キャンセル"}));
-    answer_box(program, kBox, kCancel);
+    answer_box(program, kBox, "キャンセル");
 
     session.press_keys("F5");
     // "DownloadUs" was never saved: the settings come first.
@@ -342,11 +342,11 @@ TEST_F(Cordtmgr, AddADayThroughTheProgressDialogAndShowItsLog) {
         EXPECT_LE(serviceLabel->rect.x + serviceLabel->rect.width, service->rect.x);
         EXPECT_EQ(hostLabel->rect.x, serviceLabel->rect.x);
     }
-    ASSERT_TRUE(session.click_control(program, kSettings, kOk));
+    ASSERT_TRUE(session.click_button(program, kSettings, "OK"));
     ASSERT_TRUE(program.wait_for_window(kBox));
     EXPECT_TRUE(contains(program.text(kBox), "取得するデータが指定されていません。"));
-    answer_box(program, kBox, kOk);
-    answer_box(program, kSettings, kCancel);
+    answer_box(program, kBox, "OK");
+    answer_box(program, kSettings, "キャンセル");
     EXPECT_TRUE(testing_support::shows_no_window_once_idle(program, kRun));
 
     menu("alt+f x");
@@ -364,16 +364,16 @@ TEST_F(Cordtmgr, RegistersAnInstrumentThroughItsDialogs) {
         testing_support::type_into(session, program, term, id, keys);
     };
     type_into(term_ids::Code, "9 9 9 8");
-    ASSERT_TRUE(session.click_control(program, term, term_ids::Spot));
+    ASSERT_TRUE(session.click_button(program, term, "現物"));
     type_into(term_ids::First, date_keys("25/03/03").substr(7));
     type_into(term_ids::Last, "BackSpace");
-    ASSERT_TRUE(session.click_control(program, term, kOk));
+    ASSERT_TRUE(session.click_button(program, term, "OK"));
     ASSERT_TRUE(program.wait_for_window(kBox));
     EXPECT_TRUE(contains(program.text(kBox), "納会日が指定されていません。納会しないものとして扱いますか。"));
     EXPECT_EQ(program.button_texts(kBox), (std::vector<std::string>{"はい", "いいえ"}));
     session.press_keys("Return"); // Yes
     ASSERT_TRUE(eventually([&] { return contains(program.text(kBox), "新しい銘柄 9998 を登録しました。"); }));
-    answer_box(program, kBox, kOk);
+    answer_box(program, kBox, "OK");
     EXPECT_TRUE(program.wait_until_gone(term));
     menu("alt+f x");
     EXPECT_EQ(program.wait_exit(), 0);
@@ -408,7 +408,7 @@ TEST_F(Cordtmgr, PriceEditorCarriesItsMenusAndClosesWithCloseAll) {
     // With no child, the data menu is back and its editor command opens the dialog again.
     menu("alt+d e f");
     ASSERT_TRUE(program.wait_for_window("銘柄選択"));
-    answer_box(program, "銘柄選択", kCancel);
+    answer_box(program, "銘柄選択", "キャンセル");
     menu("alt+f x");
     EXPECT_EQ(program.wait_exit(), 0);
 }
@@ -447,14 +447,14 @@ TEST_F(Cordtmgr, EachDocumentWindowClosesAloneByItsTabsButtonAndCtrlF4LosingNoth
     session.click(shown[1].close->centre_x(), shown[1].close->centre_y());
     ASSERT_TRUE(program.wait_for_window(kBox));
     EXPECT_TRUE(contains(program.text(kBox), "kept.txt への変更を保存しますか?")) << program.text(kBox);
-    answer_box(program, kBox, kCancel);
+    answer_box(program, kBox, "キャンセル");
     EXPECT_EQ(tabs(2).size(), 2u);
     EXPECT_TRUE(testing_support::read_as_screen_reader(program));
     // Ctrl+F4 asks again; Yes saves the text and closes its window alone.
     session.click(main->rect.centre_x(), main->rect.centre_y());
     session.press_keys("ctrl+F4");
     ASSERT_TRUE(program.wait_for_window(kBox));
-    answer_box(program, kBox, 6 /* Yes */);
+    answer_box(program, kBox, "はい");
     shown = tabs(1);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(contains(shown[0].title, "トヨタ自動車")) << shown[0].title;
@@ -469,7 +469,7 @@ TEST_F(Cordtmgr, EachDocumentWindowClosesAloneByItsTabsButtonAndCtrlF4LosingNoth
             session.press_keys("Return");
             ASSERT_TRUE(program.wait_for_window(prices));
             if (contains(program.text(prices), date)) return;
-            answer_box(program, prices, kCancel);
+            answer_box(program, prices, "キャンセル");
             session.press_keys("Up");
         }
         FAIL() << "no row of " << date;
@@ -478,7 +478,7 @@ TEST_F(Cordtmgr, EachDocumentWindowClosesAloneByItsTabsButtonAndCtrlF4LosingNoth
     ASSERT_NO_FATAL_FAILURE(open_day("25/03/05"));
     ASSERT_TRUE(
         testing_support::type_into(session, program, prices, datamanager::price_edit_ids::IdOpen, "ctrl+a 2 5 4 7"));
-    answer_box(program, prices, kOk);
+    answer_box(program, prices, "OK");
     // Its tab's button closes it without a question; the main menus are back.
     shown = tabs(1);
     ASSERT_EQ(shown.size(), 1u);
@@ -489,7 +489,7 @@ TEST_F(Cordtmgr, EachDocumentWindowClosesAloneByItsTabsButtonAndCtrlF4LosingNoth
     ASSERT_NO_FATAL_FAILURE(open_price_editor(program));
     ASSERT_NO_FATAL_FAILURE(open_day("25/03/05"));
     EXPECT_TRUE(contains(program.text(prices), "2547")) << program.text(prices);
-    answer_box(program, prices, kCancel);
+    answer_box(program, prices, "キャンセル");
     session.click(main->rect.centre_x(), main->rect.centre_y());
     session.press_keys("ctrl+F4");
     EXPECT_TRUE(tabs(0).empty());
@@ -542,7 +542,7 @@ TEST_F(Cordtmgr, FontDialogOpensAndCancels) {
         if (!shown && program.menu_open()) session.press_keys("Escape");
     }
     ASSERT_TRUE(shown);
-    answer_box(program, "ﾊﾞｰｼﾞｮﾝ情報", kOk);
+    answer_box(program, "ﾊﾞｰｼﾞｮﾝ情報", "OK");
     EXPECT_EQ(profile().get_string("Font", "FaceName", ""), "ＭＳ Ｐゴシック");
     menu("alt+f x");
     EXPECT_EQ(program.wait_exit(), 0);
@@ -591,7 +591,7 @@ TEST_F(Cordtmgr, HelpBookBesideTheProgramOpensAtTheTopicAsked) {
     ASSERT_TRUE(session.raise_window(kMain));
     menu("alt+d p c");
     ASSERT_TRUE(program.wait_for_window(kSettings));
-    ASSERT_TRUE(session.click_control(program, kSettings, IdHelp));
+    ASSERT_TRUE(session.click_button(program, kSettings, "ヘルプ"));
     help = help_window(program, "Download settings");
     ASSERT_TRUE(help);
     EXPECT_TRUE(contains(program.text(help->title), "What the download fetches."));
@@ -664,7 +664,7 @@ TEST_F(Cordtmgr, AFullDiskShowsItsWholeLineInTheProgressBox) {
     const std::string library = "libLedra";
     ASSERT_TRUE(program.wait_for_window(library, 60000)) << program.errors();
     testing_support::expect_texts_fit(program, library);
-    answer_box(program, library, kCancel);
+    answer_box(program, library, "キャンセル");
 
     ASSERT_TRUE(program.wait_for_window(kRun));
     ASSERT_TRUE(eventually([&] {
@@ -676,11 +676,11 @@ TEST_F(Cordtmgr, AFullDiskShowsItsWholeLineInTheProgressBox) {
         text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
         return text;
     };
-    const std::string line = "行目は保存されていません: データファイルを拡張できません (" +
-                             std::string(std::strerror(EFBIG)) + ")。";
+    const std::string line =
+        "行目は保存されていません: データファイルを拡張できません (" + std::string(std::strerror(EFBIG)) + ")。";
     EXPECT_TRUE(contains(unwrapped(program.text(kRun)), unwrapped(line))) << program.text(kRun);
     testing_support::expect_texts_fit(program, kRun);
-    answer_box(program, kRun, kOk);
+    answer_box(program, kRun, "閉じる");
     menu("alt+f x");
     EXPECT_EQ(program.wait_exit(), 0);
 }
@@ -724,7 +724,7 @@ TEST_F(CordtmgrDownload, CancelWaitsForTheWorkerWhileTheWindowStaysAlive) {
     ASSERT_NE(server.port(), 0);
     WindowProgram& program = start_download(server.port(), 3);
     ASSERT_TRUE(program.wait_for_window(kRun));
-    ASSERT_TRUE(session.click_control(program, kRun, kCancel));
+    ASSERT_TRUE(session.click_button(program, kRun, "ｷｬﾝｾﾙ"));
     // The probe answers on the UI thread: the window is served while the worker is awaited.
     EXPECT_TRUE(eventually([&] { return contains(program.text(kRun), "停止中..."); })) << program.text(kRun);
     ASSERT_TRUE(eventually([&] {
@@ -733,7 +733,7 @@ TEST_F(CordtmgrDownload, CancelWaitsForTheWorkerWhileTheWindowStaysAlive) {
     }));
     EXPECT_TRUE(contains(program.text(kRun), "取り込みを中断しました。")) << program.text(kRun);
     EXPECT_FALSE(program.control(kRun, kCancel)->enabled);
-    answer_box(program, kRun, kOk);
+    answer_box(program, kRun, "閉じる");
     menu("alt+f x");
     EXPECT_EQ(program.wait_exit(), 0);
 }

@@ -24,8 +24,6 @@ using testing_support::WindowSession;
 const std::string kMain = "Corﾃﾞｰﾀ管理";
 const std::string kPluginBox = "Optional Updater";
 const std::string kRun = "ﾃﾞｰﾀ更新";
-constexpr int kOk = cordtmgr::IdOk;
-using datamanager::price_edit_ids::IdMarketClosed;
 using datamanager::price_edit_ids::IdOpen;
 
 bool contains(const std::string& text, const std::string& part) {
@@ -60,7 +58,7 @@ TEST(CordtmgrPlugins, MenusRunAndDialogOnTheUiThread) {
                   .find("データ変換プログラムの実行に失敗しました。\nB: getting program ID\ncode = 2, 0x2"),
               0u)
         << program.text(kPluginBox);
-    ASSERT_TRUE(session.click_control(program, kPluginBox, kOk));
+    ASSERT_TRUE(session.click_button(program, kPluginBox, "OK"));
     auto main = program.wait_for_window(kMain);
     ASSERT_TRUE(main);
 
@@ -76,7 +74,7 @@ TEST(CordtmgrPlugins, MenusRunAndDialogOnTheUiThread) {
     const std::string calls = testing_support::read_whole_file(log);
     EXPECT_TRUE(contains(calls, "dialog " + std::to_string(program.pid()) + "\n")) << calls;
     EXPECT_FALSE(contains(calls, "CDMConvert " + std::to_string(program.pid()) + "\n")) << calls;
-    ASSERT_TRUE(session.click_control(program, kRun, kOk));
+    ASSERT_TRUE(session.click_button(program, kRun, "閉じる"));
     EXPECT_TRUE(program.wait_until_gone(kRun));
 
     session.focus_at(main->rect.x + 40, main->rect.y + 40);
@@ -100,7 +98,7 @@ TEST(CordtmgrPlugins, FourPriceEditorOpensFromTheMenuAndEditsADay) {
     ASSERT_TRUE(code);
     session.click(code->rect.centre_x(), code->rect.centre_y());
     session.press_keys("ctrl+a 7 2 0 3");
-    ASSERT_TRUE(session.click_control(program, names, kOk));
+    ASSERT_TRUE(session.click_button(program, names, "OK"));
     EXPECT_TRUE(program.wait_until_gone(names));
 
     // A click below the rows gives the editor the keys; Enter on its selected cell (the last
@@ -121,12 +119,12 @@ TEST(CordtmgrPlugins, FourPriceEditorOpensFromTheMenuAndEditsADay) {
     auto open = program.control(prices, IdOpen);
     ASSERT_TRUE(open);
     EXPECT_TRUE(open->enabled);
-    ASSERT_TRUE(session.click_control(program, prices, IdMarketClosed));
+    ASSERT_TRUE(session.click_button(program, prices, "休場日"));
     ASSERT_TRUE(eventually([&] {
         auto edit = program.control(prices, IdOpen);
         return edit && !edit->enabled;
     }));
-    ASSERT_TRUE(session.click_control(program, prices, 2));
+    ASSERT_TRUE(session.click_button(program, prices, "キャンセル"));
     EXPECT_TRUE(program.wait_until_gone(prices));
     session.focus_at(main->rect.x + 40, main->rect.y + 40);
     session.press_keys("alt+f x");

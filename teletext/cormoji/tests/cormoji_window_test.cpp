@@ -28,7 +28,6 @@ const std::string kSettings = cormoji::texts::SettingsCaption;
 const std::string kName = cormoji::texts::NameCaption;
 const std::string kBox = cormoji::texts::Caption;
 const std::string kRun = "ﾃﾞｰﾀ更新";
-constexpr int kOk = 1, kCancel = 2;
 constexpr int kHardware = 204, kPort = 203, kChannel = 206, kPrograms = 207;
 
 using testing_support::eventually;
@@ -46,10 +45,10 @@ protected:
     static void SetUpTestSuite() {
         ::setenv("CORVANE_TODAY", "25/03/07", 1);
         platform::settings::delete_tree(platform::Hive::Machine, "Software\\Corvane\\Cor Data Manager\\DailyInc");
-        ASSERT_EQ(testing_support::run_suite_program("regsvr",
-                                                     {testing_support::suite_bin_dir() + "/../lib/CorMoji.so"})
-                      .exit_code,
-                  0);
+        ASSERT_EQ(
+            testing_support::run_suite_program("regsvr", {testing_support::suite_bin_dir() + "/../lib/CorMoji.so"})
+                .exit_code,
+            0);
     }
     void SetUp() override {
         std::remove(ini().c_str());
@@ -97,14 +96,15 @@ TEST_F(CorMojiWindows, SettingsDialogShowsWritesAndCancels) {
     ASSERT_TRUE(program_->wait_until_idle());
     const char* source = std::getenv("CORVANE_SOURCE_DIR");
     ASSERT_TRUE(source);
-    EXPECT_EQ(testing_support::compare_with_reference(
-                  session_.capture(dialog->rect),
-                  std::string(source) + "/teletext/cormoji/tests/references/settings_dialog.png"),
+    EXPECT_EQ(testing_support::compare_with_reference(session_.capture(dialog->rect),
+                                                      std::string(source) +
+                                                          "/teletext/cormoji/tests/references/settings_dialog.png"),
               "");
 
     // The saved capture needs no line: its controls go grey.
     // The choice's list opens in a window of the toolkit's own, which takes the keys.
     const auto before = session_.screen_windows();
+    // A drop-down list, whose text is its choice: clicked by its id.
     ASSERT_TRUE(session_.click_control(*program_, kSettings, kHardware));
     ASSERT_TRUE(session_.wait_for_new_window(before));
     ASSERT_TRUE(program_->wait_until_idle());
@@ -112,7 +112,7 @@ TEST_F(CorMojiWindows, SettingsDialogShowsWritesAndCancels) {
     ASSERT_TRUE(eventually([&] { return !enabled(kPort); }));
     EXPECT_FALSE(enabled(kChannel));
     EXPECT_FALSE(enabled(kPrograms));
-    ASSERT_TRUE(session_.click_control(*program_, kSettings, kOk));
+    ASSERT_TRUE(session_.click_button(*program_, kSettings, "OK"));
     ASSERT_TRUE(program_->wait_until_gone(kSettings));
     EXPECT_EQ(property("Hardware"), "2");
     EXPECT_EQ(property("Channel"), "1");
@@ -123,7 +123,7 @@ TEST_F(CorMojiWindows, SettingsDialogShowsWritesAndCancels) {
     ASSERT_TRUE(platform::private_profile::write(ini(), "Properties", "Channel", "7"));
     ASSERT_TRUE(open_settings());
     EXPECT_FALSE(enabled(kPort));
-    ASSERT_TRUE(session_.click_control(*program_, kSettings, kCancel));
+    ASSERT_TRUE(session_.click_button(*program_, kSettings, "ｷｬﾝｾﾙ"));
     ASSERT_TRUE(program_->wait_until_gone(kSettings));
     EXPECT_EQ(property("Channel"), "7");
     EXPECT_EQ(property("Hardware"), "2");
@@ -178,7 +178,7 @@ TEST_F(CorMojiWindows, UnknownNameIsAnsweredFromTheKeyboard) {
     EXPECT_EQ(platform::private_profile::read(ini(), "2200", "2201"), "パン");
     EXPECT_EQ(testing_support::read_whole_file(platform::paths::join(platform::paths::temp_dir(), "stktmp.txt")),
               "2201\t00/00/00\t0\t200\t210\t190\t205\t3\t0\r\n");
-    ASSERT_TRUE(session_.click_control(*program_, kRun, kOk));
+    ASSERT_TRUE(session_.click_button(*program_, kRun, "閉じる"));
     EXPECT_TRUE(program_->wait_until_gone(kRun));
 }
 

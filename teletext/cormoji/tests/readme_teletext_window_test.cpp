@@ -38,7 +38,6 @@ const std::string kMain = "Corﾃﾞｰﾀ管理";
 const std::string kSettings = cormoji::texts::SettingsCaption;
 const std::string kName = cormoji::texts::NameCaption;
 const std::string kRun = "ﾃﾞｰﾀ更新";
-constexpr int kOk = 1;
 constexpr int kHardware = 204, kPort = 203, kStation = 205, kPrograms = 207;
 
 using namespace cormoji_readme;
@@ -155,7 +154,7 @@ TEST_F(ReadmeTeletext, TheStepsThroughTheSettingsDialogImportTheNewDay) {
     // The combo box's text is read back from what OK writes.
     ASSERT_TRUE(program.wait_until_idle());
     EXPECT_TRUE(testing_support::expect_texts_fit(program, kSettings));
-    ASSERT_TRUE(session_.click_control(program, kSettings, kOk));
+    ASSERT_TRUE(session_.click_button(program, kSettings, "OK"));
     ASSERT_TRUE(program.wait_until_gone(kSettings));
     const std::string ini = platform::private_profile::settings_file("CorMoji.ini");
     EXPECT_EQ(platform::private_profile::read(ini, "Properties", "Port"), port);
@@ -188,7 +187,7 @@ TEST_F(ReadmeTeletext, TheStepsThroughTheSettingsDialogImportTheNewDay) {
     ASSERT_TRUE(
         eventually([&] { return program.text(kRun).find("データの更新を終了しました。") != std::string::npos; }, 60000))
         << program.text(kRun);
-    ASSERT_TRUE(session_.click_control(program, kRun, kOk));
+    ASSERT_TRUE(session_.click_button(program, kRun, "閉じる"));
     EXPECT_TRUE(program.wait_until_gone(kRun));
     session_.focus_at(main->rect.x + 40, main->rect.y + 40);
     session_.press_keys("alt+f x");

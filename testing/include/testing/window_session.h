@@ -5,7 +5,7 @@
 //   ASSERT_TRUE(session.ready());
 //   auto& program = session.start("CorMenu");            // from CORVANE_BIN_DIR, on that screen
 //   auto main = program.wait_for_window(title);          // a shown top-level window
-//   session.click_control(program, title, 1107);         // a real pointer click on control 1107
+//   session.click_button(program, title, "実行");        // a real pointer click on the button reading 実行
 //   auto dialog = program.wait_for_window(other_title);
 //   EXPECT_NE(program.text(other_title).find(...), std::string::npos);
 //   session.right_click(main->rect.x + 5, main->rect.y + 5);   // the context menu opens
@@ -97,6 +97,21 @@ std::optional<MenuItemState> item_reading(const std::vector<MenuItemState>& item
 // A menu's items as the user reads them, its separators left out.
 std::vector<std::string> labels_of(const std::vector<MenuItemState>& items);
 
+// A control a user can know by what it says (a button, check box, radio button or toggle, or
+// any control with a tool tip), as the window probe reports it.
+struct LabelledControl {
+    int command = 0;
+    ControlState state; // label_left, label_width and blank left out
+    std::string drawn;  // the text its button draws on screen; empty for a control that is no button
+};
+// What a user reads on the control: a button's text as the screen shows it, read as read_label
+// reads it ("実行(&R)..." reads "実行"); the text the toolkit draws where that is not its label (a
+// framework button labelled "&Cancel" that shows "キャンセル"); the tool tip of a control that
+// shows no text. Empty when it says nothing.
+std::string reading_of(const LabelledControl& control);
+// Of the controls, those that read `label`.
+std::vector<LabelledControl> controls_reading(const std::vector<LabelledControl>& controls, const std::string& label);
+
 struct Image {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb; // 3 bytes a pixel, rows top to bottom
@@ -127,13 +142,18 @@ public:
     // The same in the shown window titled `title` made last: a window opened over another of its
     // title (a result window over its list) is the one the user looks at.
     std::optional<ControlState> newest_control(const std::string& title, int command);
+    // The controls shown in the window titled `title` (every shown window when empty) that a user
+    // knows by what they say, in widget order; nothing when there is no such window or the program
+    // did not answer.
+    std::optional<std::vector<LabelledControl>> labelled_controls(const std::string& title);
     // The texts of a window's controls (labels, static texts, text fields, HTML pages), a line each.
     std::string text(const std::string& title);
     // The texts a window's buttons show on screen (as the toolkit draws them, mnemonics gone).
     std::vector<std::string> button_texts(const std::string& title);
     // The shown texts of the window titled `title` (of several shown, the one made last) that do
     // not fit their boxes, a line each with the text and both sizes (platform/ui/text_fit.h);
-    // nothing when there is no such window or the program did not answer. Window tests call testing_support::expect_texts_fit.
+    // nothing when there is no such window or the program did not answer. Window tests call
+    // testing_support::expect_texts_fit.
     std::optional<std::vector<std::string>> cut_texts(const std::string& title);
     // The document windows of the MDI frame titled `title`, as their tabs show them; nothing
     // when the program did not answer or has no such frame.
@@ -176,7 +196,7 @@ private:
 
     platform::Process process_;
     std::string errors_path_;
-    std::set<std::string> fit_checked_;           // titles checked when they first showed
+    std::set<std::string> fit_checked_;              // titles checked when they first showed
     std::map<std::string, std::string> fit_skipped_; // title (empty: every window), the reason
     bool fit_checking_ = false;
 };
@@ -222,8 +242,17 @@ public:
     // Presses the left button at one point, moves the pointer to the other in small steps (as a
     // hand does: a divider follows each) and lets go there.
     void drag(int from_x, int from_y, int to_x, int to_y);
-    // Clicks the centre of a control, with its window raised first (as a window manager raises a
-    // window the user clicks; Xvfb has none, and the newest window covers the others).
+    // Clicks the centre of the control that reads `label` (reading_of) in the window titled
+    // `title` (any shown window when empty), with its window raised first: a push button, check
+    // box, radio button or toggle picked as a user picks it, by what it says, never by its command
+    // id. Waits for the control to show (a moment after its window). False, the test failed
+    // with the labels the window does have, when no shown control reads the label or more than
+    // one does.
+    bool click_button(WindowProgram& program, const std::string& title, const std::string& label);
+    // Clicks the centre of a control by its command id, with its window raised first (as a window
+    // manager raises a window the user clicks; Xvfb has none, and the newest window covers the
+    // others). Only for a control that shows no text and has no tool tip (a text field clicked for
+    // the keyboard, a list, a canvas): what says something is clicked by click_button.
     bool click_control(WindowProgram& program, const std::string& title, int command);
     // Raises the shown top-level window with the title; false when there is none.
     bool raise_window(const std::string& title);

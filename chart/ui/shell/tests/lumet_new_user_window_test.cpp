@@ -30,10 +30,8 @@ using testing_support::Image;
 using testing_support::Rect;
 
 // Menu items as the user reads them.
-const std::string kSaveAs = "名前を付けて保存", kNewSpreadLedger = "全限月サヤ場帳", kNewOptionLedger = "オプション場帳",
-                  kNewConditionList = "検索・検証条件", kPreferences = "設定";
-constexpr int kReplaceName = 1110;
-constexpr int kDailyStep = 1029;
+const std::string kSaveAs = "名前を付けて保存", kNewSpreadLedger = "全限月サヤ場帳",
+                  kNewOptionLedger = "オプション場帳", kNewConditionList = "検索・検証条件", kPreferences = "設定";
 constexpr int kCode = 1000;
 constexpr int kIndicator = 1043;
 constexpr int kDelivery = 1057;
@@ -172,10 +170,11 @@ protected:
         session.press_keys("ctrl+n");
         ASSERT_TRUE(lumet.wait_for_window(kStepSheet));
         testing_support::expect_texts_fit(lumet, kStepSheet);
-        ASSERT_TRUE(session.click_control(lumet, kStepSheet, kDailyStep));
+        ASSERT_TRUE(session.click_button(lumet, kStepSheet, "日足"));
         session.press_keys("Return");
         ASSERT_TRUE(lumet.wait_for_window(kSeriesSheet));
         testing_support::expect_texts_fit(lumet, kSeriesSheet);
+        // The code field, clicked by its id for the keyboard.
         ASSERT_TRUE(session.click_control(lumet, kSeriesSheet, kCode));
         session.type_text("1301");
     }
@@ -203,7 +202,8 @@ TEST_F(NewUser, ColumnWidthCommandsRedrawTheChartAtOnceAndMarkTheirItem) {
     const std::string path = write(dir_ / "chart.lqg", demo_chart());
     // A main window as wide as the screen: at the widest columns a month takes some 340 pixels.
     const std::string geometry = std::string(kProfileKey) + "\\Geometry";
-    for (const auto& [entry, value] : {std::pair<const char*, std::uint32_t>{"X", 0}, {"Y", 0}, {"Width", 1260}, {"Height", 980}})
+    for (const auto& [entry, value] :
+         {std::pair<const char*, std::uint32_t>{"X", 0}, {"Y", 0}, {"Width", 1260}, {"Height", 980}})
         platform::settings::set_number(platform::Hive::User, geometry, entry, value);
     WindowSession session;
     auto [lumet, main] = start_lumet(session, {path});
@@ -278,8 +278,8 @@ TEST_F(NewUser, TheDemoHistoryReadsAtTheNarrowestAndWidestColumnsOnScreenAndOnPa
 TEST_F(NewUser, ANewConditionListRunWithF5FindsStocks) {
     ASSERT_NO_FATAL_FAILURE(use_demo_database());
     // The result comes beside the list, in the folder the program works in.
-    platform::settings::set_string(platform::Hive::User, std::string(kProfileKey) + "\\Preferences",
-                                   "CurrentDirectory", dir_.string());
+    platform::settings::set_string(platform::Hive::User, std::string(kProfileKey) + "\\Preferences", "CurrentDirectory",
+                                   dir_.string());
     WindowSession session;
     auto [lumet, main] = start_lumet(session, {});
     ASSERT_TRUE(main);
@@ -323,9 +323,7 @@ TEST_F(NewUser, EnterOnAChoiceBoxPressesTheDefaultButton) {
     }));
     session.press_keys("Return");
     ASSERT_TRUE(lumet.wait_until_gone(kSeriesSheet));
-    ASSERT_TRUE(eventually([&] {
-        return tree_series(platform::text::cp932_to_utf8(lumet.text(kMain))).size() == 1;
-    }));
+    ASSERT_TRUE(eventually([&] { return tree_series(platform::text::cp932_to_utf8(lumet.text(kMain))).size() == 1; }));
 }
 
 TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
@@ -348,8 +346,9 @@ TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     EXPECT_NE(texts().find(reinterpret_cast<const char*>(u8"チャート1")), std::string::npos) << texts();
     ASSERT_TRUE(eventually([&] { return candle_columns(session.capture(main->rect), area) > area.width / 2; }));
     session.move_pointer(0, 0);
-    EXPECT_EQ(testing_support::compare_with_reference(settled_capture(session, main->rect), references + "new_chart.png"),
-              "");
+    EXPECT_EQ(
+        testing_support::compare_with_reference(settled_capture(session, main->rect), references + "new_chart.png"),
+        "");
     // The tree at its first width shows its series' names whole.
     testing_support::expect_texts_fit(lumet, kMain);
 
@@ -431,7 +430,7 @@ TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     ASSERT_NO_FATAL_FAILURE(check_preview_from_menu(session, lumet));
     choose(session, lumet, open_menu(session, lumet, "t"), kPreferences);
     ASSERT_TRUE(lumet.wait_for_window("設定"));
-    ASSERT_TRUE(session.click_control(lumet, "設定", kReplaceName));
+    ASSERT_TRUE(session.click_button(lumet, "設定", "新規作成、銘柄置換時にタイトルに銘柄名を設定"));
     session.press_keys("Return");
     ASSERT_TRUE(lumet.wait_until_gone("設定"));
     // Back to the chart's tab, then into its chart.
@@ -446,6 +445,7 @@ TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
     // The ledgers a new user opens from the file menu's new submenu.
     choose(session, lumet, open_submenu(session, lumet, "f"), kNewSpreadLedger);
     ASSERT_TRUE(lumet.wait_for_window("先物銘柄選択"));
+    // The code field, clicked by its id for the keyboard.
     ASSERT_TRUE(session.click_control(lumet, "先物銘柄選択", kCode));
     // The box shows the code chosen last (the chart's 1301): typed over with the index futures.
     session.press_keys("ctrl+a");
@@ -464,11 +464,13 @@ TEST_F(NewUser, ChartsSavesReopensPrintsStepsAndOpensTheLedgers) {
 
     choose(session, lumet, open_submenu(session, lumet, "f"), kNewOptionLedger);
     ASSERT_TRUE(lumet.wait_for_window("オプション銘柄選択"));
+    // The code field, clicked by its id for the keyboard.
     ASSERT_TRUE(session.click_control(lumet, "オプション銘柄選択", kCode));
     session.press_keys("ctrl+a");
     session.type_text("8301");
     // A delivery of its series: the delivery box by its mnemonic, Down steps it through the list.
-    const std::string before = lumet.control("オプション銘柄選択", kDelivery).value_or(testing_support::ControlState{}).value;
+    const std::string before =
+        lumet.control("オプション銘柄選択", kDelivery).value_or(testing_support::ControlState{}).value;
     session.press_keys("alt+d");
     ASSERT_TRUE(eventually([&] {
         auto delivery = lumet.control("オプション銘柄選択", kDelivery);

@@ -324,17 +324,17 @@ TEST_F(LumetTheSecondTime, TheScaleDialogShowsItsValuesWholeAndOkKeepsThem) {
     EXPECT_GT(std::stod(text_after(texts, "最大値")), std::stod(text_after(texts, "最小値")));
 
     // OK as shown, then saved; again with the maximum fixed as it shows.
-    ASSERT_TRUE(session.click_control(lumet, dialog, 1));
+    ASSERT_TRUE(session.click_button(lumet, dialog, "OK"));
     ASSERT_TRUE(lumet.wait_until_gone(dialog));
     const std::string before = save();
     ASSERT_NO_FATAL_FAILURE(open_dialog());
     EXPECT_EQ(lumet.text(dialog), texts);
-    ASSERT_TRUE(session.click_control(lumet, dialog, 1010));
+    ASSERT_TRUE(session.click_button(lumet, dialog, "最大値固定"));
     ASSERT_TRUE(testing_support::eventually([&] {
         const auto box = lumet.control(dialog, 1010);
         return box && box->value == "1";
     }));
-    ASSERT_TRUE(session.click_control(lumet, dialog, 1));
+    ASSERT_TRUE(session.click_button(lumet, dialog, "OK"));
     ASSERT_TRUE(lumet.wait_until_gone(dialog));
     const std::string after = save();
 

@@ -31,7 +31,6 @@ using testing_support::WindowSession;
 using testing_support::WindowState;
 
 inline const std::string SPLASH = "Morvid Splash";
-inline constexpr int OK = 1, CANCEL = 2;
 
 // A program just started has shown its splash and taken it down again: before it shows, "gone"
 // is true at once, and a splash shown later stays above every window for its time.
@@ -232,7 +231,7 @@ protected:
         ASSERT_TRUE(program.wait_for_window(caption)) << caption;
         EXPECT_NE(program.text(caption).find(text), std::string::npos) << program.text(caption);
         testing_support::expect_texts_fit(program, caption);
-        ASSERT_TRUE(session.click_control(program, caption, OK));
+        ASSERT_TRUE(session.click_button(program, caption, "OK"));
         EXPECT_TRUE(program.wait_until_gone(caption));
     }
 

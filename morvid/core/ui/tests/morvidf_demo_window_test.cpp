@@ -109,7 +109,7 @@ TEST_F(MorvidfOnTheDemo, AContractsPricesReadWithTheDecimalsTheyAreStoredWith) {
     // The daily sheet of the contract at the chart's cursor.
     ChooseByLabel(session, morvidf, "w", "場帳");
     if (morvidf.wait_for_window(MONTH, 3000)) {
-        ASSERT_TRUE(session.click_control(morvidf, MONTH, OK));
+        ASSERT_TRUE(session.click_button(morvidf, MONTH, "OK"));
         ASSERT_TRUE(morvidf.wait_until_gone(MONTH));
     }
     std::optional<WindowState> sheet;
@@ -138,7 +138,7 @@ TEST_F(MorvidfOnTheDemo, AContractsPricesReadWithTheDecimalsTheyAreStoredWith) {
     // The candle chart of the same contract: the status text reads out the cursor's day.
     ChooseByLabel(session, morvidf, "w", "ローソク足");
     if (morvidf.wait_for_window(MONTH, 3000)) {
-        ASSERT_TRUE(session.click_control(morvidf, MONTH, OK));
+        ASSERT_TRUE(session.click_button(morvidf, MONTH, "OK"));
         ASSERT_TRUE(morvidf.wait_until_gone(MONTH));
     }
     std::string status;

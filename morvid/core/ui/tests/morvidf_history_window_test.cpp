@@ -59,7 +59,7 @@ TEST_F(MorvidfOverTheDemoHistory, TheMethodChartAndItsCandlesReadOnScreenAndOnPa
     const auto before = session.capture(chart->rect);
     ChooseByLabel(session, morvidf, "w", "ローソク足");
     ASSERT_TRUE(morvidf.wait_for_window(MONTH)) << morvidf.errors().substr(0, 3000);
-    ASSERT_TRUE(session.click_control(morvidf, MONTH, OK));
+    ASSERT_TRUE(session.click_button(morvidf, MONTH, "OK"));
     ASSERT_TRUE(morvidf.wait_until_gone(MONTH));
     // The candles take the chart's place: the title or the picture changes.
     ASSERT_TRUE(eventually([&] {

@@ -48,7 +48,7 @@ protected:
             // one offered is taken.
             if (item != "法示") {
                 ASSERT_TRUE(morvidf.wait_for_window(MONTH)) << morvidf.errors().substr(0, 3000);
-                ASSERT_TRUE(session.click_control(morvidf, MONTH, OK));
+                ASSERT_TRUE(session.click_button(morvidf, MONTH, "OK"));
                 ASSERT_TRUE(morvidf.wait_until_gone(MONTH));
             }
             // The new window takes the main window's place: its title or its picture changes.

@@ -66,12 +66,11 @@ TEST_F(MorvidfTabs, EachDocumentsWindowClosesByItsTabsButtonOrCtrlF4AskingWhatIt
     // The optimiser's sheet, whose steps are not kept yet: Ctrl+F4 asks, as its close command
     // does, and Yes keeps them before the window goes.
     const std::string BATCH = "バッチ処理", SUMMARY = "キザミ最適化", RUN = "全お気に入り銘柄の最適キザミの計算";
-    constexpr int YES = 6, FAVOURITE_STEPS = 1027;
     ChooseByLabel(session, morvidf, "t", "バッチ処理");
     ASSERT_TRUE(morvidf.wait_for_window(BATCH));
-    ASSERT_TRUE(session.click_control(morvidf, BATCH, FAVOURITE_STEPS));
+    ASSERT_TRUE(session.click_button(morvidf, BATCH, "全お気に入り銘柄の最適キザミを計算"));
     ASSERT_TRUE(morvidf.wait_for_window(SUMMARY));
-    ASSERT_TRUE(session.click_control(morvidf, SUMMARY, OK));
+    ASSERT_TRUE(session.click_button(morvidf, SUMMARY, "OK"));
     ASSERT_TRUE(morvidf.wait_for_window(BOX));
     // While it asks whether to run, its window is there with no title yet, never a name of the
     // toolkit's own; the run names it.
@@ -79,7 +78,7 @@ TEST_F(MorvidfTabs, EachDocumentsWindowClosesByItsTabsButtonOrCtrlF4AskingWhatIt
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].title, chart_tab);
     EXPECT_EQ(shown[1].title, "");
-    ASSERT_TRUE(session.click_control(morvidf, BOX, YES));
+    ASSERT_TRUE(session.click_button(morvidf, BOX, "はい"));
     ASSERT_TRUE(eventually([&] { return active() == MAIN + " - " + RUN; })) << active();
     ASSERT_TRUE(morvidf.wait_until_gone(RUN, 120000));
     shown = tabs(2);
@@ -89,7 +88,7 @@ TEST_F(MorvidfTabs, EachDocumentsWindowClosesByItsTabsButtonOrCtrlF4AskingWhatIt
     session.press_keys("ctrl+F4");
     ASSERT_TRUE(morvidf.wait_for_window(BOX));
     EXPECT_NE(morvidf.text(BOX).find("最適キザミが設定されていません。"), std::string::npos) << morvidf.text(BOX);
-    ASSERT_TRUE(session.click_control(morvidf, BOX, YES));
+    ASSERT_TRUE(session.click_button(morvidf, BOX, "はい"));
     Answer(session, morvidf, BOX, "計算結果どおりに設定しました。");
     shown = tabs(1);
     ASSERT_EQ(shown.size(), 1u);
@@ -114,7 +113,7 @@ TEST_F(MorvidfTabs, TheDailySheetAndTheCandleChartOfOneContractReadAsTwoTabs) {
 
     ChooseByLabel(session, morvidf, "w", "場帳");
     ASSERT_TRUE(morvidf.wait_for_window(MONTH)) << morvidf.errors().substr(0, 3000);
-    ASSERT_TRUE(session.click_control(morvidf, MONTH, OK));
+    ASSERT_TRUE(session.click_button(morvidf, MONTH, "OK"));
     ASSERT_TRUE(morvidf.wait_until_gone(MONTH));
     // The main window names the sheet's document once it has opened, as its tab reads.
     const std::string named = MAIN + " - ";

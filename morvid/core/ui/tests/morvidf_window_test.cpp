@@ -2,6 +2,8 @@
 // the first favourite's chart drawn and its signal list, one copy per user (also when the launcher starts it), the
 // action bar, the favourites menu, the display period, help, and what closing leaves in the profile. Any wx assertion
 // fails the test.
+#include "../../../../launcher/tests/cormenu_buttons.h"
+
 #include <platform/paths.h>
 #include <platform/program_link.h>
 #include <platform/settings_store.h>
@@ -251,7 +253,8 @@ TEST_F(MorvidfAsAUser, TheActionBarRunsItsCommandsAndCanBeHidden) {
     // At least its 200 pixels, wide enough for its whole caption in the face shown.
     EXPECT_GE(bar->rect.width, 200);
 
-    // "バッチ処理" opens the batch dialog; the bar goes back to its first item.
+    // "バッチ処理" opens the batch dialog; the bar goes back to its first item. The bar is a
+    // drop-down list whose text is its chosen item: clicked by its id.
     ASSERT_TRUE(session.click_control(morvidf, MAIN, ACTION_BAR));
     ASSERT_TRUE(morvidf.wait_until_idle());
     session.press_keys("Down Down Down Down Return");
@@ -259,7 +262,7 @@ TEST_F(MorvidfAsAUser, TheActionBarRunsItsCommandsAndCanBeHidden) {
     EXPECT_EQ(morvidf.control(MAIN, ACTION_BAR)->label, "実行する機能をここから選べます。");
     testing_support::expect_texts_fit(morvidf, "バッチ処理");
     testing_support::expect_texts_fit(morvidf, MAIN);
-    ASSERT_TRUE(session.click_control(morvidf, "バッチ処理", CANCEL));
+    ASSERT_TRUE(session.click_button(morvidf, "バッチ処理", "キャンセル"));
     ASSERT_TRUE(morvidf.wait_until_gone("バッチ処理"));
 
     // The first item does nothing: once the key and all it led to are handled, no window has come.
@@ -346,7 +349,7 @@ TEST_F(MorvidfAsAUser, TheLaunchersButtonStartsItAndThenRaisesIt) {
     auto launcher_window = eventually([&] { return !menu.windows().empty(); });
     ASSERT_TRUE(launcher_window);
     const std::string launcher_title = menu.windows().front().title;
-    ASSERT_TRUE(session.click_control(menu, launcher_title, 1002));
+    ASSERT_TRUE(session.click_button(menu, launcher_title, cormenu_test::kProgramButtons[2]));
     std::optional<platform::LinkPeer> morvidf;
     ASSERT_TRUE(eventually([&] { return (morvidf = platform::find_program_by_name(INSTANCE)).has_value(); }));
     // Its window, through the probe of the program the launcher started.
@@ -358,7 +361,7 @@ TEST_F(MorvidfAsAUser, TheLaunchersButtonStartsItAndThenRaisesIt) {
     ASSERT_EQ(probe("iconize\t1\t" + MAIN), "1\n");
 
     // Pressed again: the running copy comes forward, no other starts.
-    ASSERT_TRUE(session.click_control(menu, launcher_title, 1002));
+    ASSERT_TRUE(session.click_button(menu, launcher_title, cormenu_test::kProgramButtons[2]));
     ASSERT_TRUE(menu.wait_until_idle());
     ASSERT_TRUE(testing_support::wait_until_idle(morvidf->pid));
     int copies = 0;
@@ -379,8 +382,9 @@ TEST_F(MorvidfAsAUser, TheFavouritesMenuOpensEachFavourite) {
     auto [morvidf, main] = StartShown(session, CHART_581);
     ASSERT_TRUE(main);
     auto favourites = OpenMenu(session, morvidf, "a");
-    ASSERT_EQ(labels_of(favourites), (std::vector<std::string>{"お気に入り銘柄の設定", "581  581 futures 標準モード",
-                                                            "101  甲先物 標準モード", "635  635 futures 標準モード"}));
+    ASSERT_EQ(labels_of(favourites),
+              (std::vector<std::string>{"お気に入り銘柄の設定", "581  581 futures 標準モード", "101  甲先物 標準モード",
+                                        "635  635 futures 標準モード"}));
     ASSERT_TRUE(session.choose_menu_item(morvidf, "101  甲先物 標準モード"));
     ASSERT_TRUE(MainWindow(morvidf, CHART_101));
     ExpectMainTextsFit(morvidf);
@@ -411,27 +415,28 @@ TEST_F(MorvidfAsAUser, ThePeriodOfAChartIsChosenFromItsMenus) {
         EXPECT_EQ(morvidf.control(PERIOD, c.choice)->value, "1");
         EXPECT_EQ(morvidf.control(PERIOD, 1023)->enabled, c.choice == 1022);
         testing_support::expect_texts_fit(morvidf, PERIOD);
-        ASSERT_TRUE(session.click_control(morvidf, PERIOD, CANCEL));
+        ASSERT_TRUE(session.click_button(morvidf, PERIOD, "キャンセル"));
         ASSERT_TRUE(morvidf.wait_until_gone(PERIOD));
     }
 
     // A date that is none is refused and the dialog stays; a good range is taken.
     ChooseByLabel(session, morvidf, "v", "任意指定");
     ASSERT_TRUE(morvidf.wait_for_window(PERIOD));
+    // The from date: a field, clicked by its id for the keyboard.
     ASSERT_TRUE(session.click_control(morvidf, PERIOD, 1023));
     session.press_keys("ctrl+a 0 5 slash 1 3 slash 4 0");
-    ASSERT_TRUE(session.click_control(morvidf, PERIOD, OK));
+    ASSERT_TRUE(session.click_button(morvidf, PERIOD, "OK"));
     Answer(session, morvidf, BOX, "日付の指定が誤っています。");
     ASSERT_TRUE(morvidf.wait_for_window(PERIOD));
     ASSERT_TRUE(session.click_control(morvidf, PERIOD, 1023));
     session.press_keys("ctrl+a 0 5 slash 0 1 slash 0 4");
-    ASSERT_TRUE(session.click_control(morvidf, PERIOD, OK));
+    ASSERT_TRUE(session.click_button(morvidf, PERIOD, "OK"));
     ASSERT_TRUE(morvidf.wait_until_gone(PERIOD));
     ChooseByLabel(session, morvidf, "v", "任意指定");
     ASSERT_TRUE(morvidf.wait_for_window(PERIOD));
     EXPECT_EQ(morvidf.control(PERIOD, 1022)->value, "1");
     EXPECT_NE(morvidf.text(PERIOD).find("05/01/04"), std::string::npos) << morvidf.text(PERIOD);
-    ASSERT_TRUE(session.click_control(morvidf, PERIOD, CANCEL));
+    ASSERT_TRUE(session.click_button(morvidf, PERIOD, "キャンセル"));
     ASSERT_TRUE(morvidf.wait_until_gone(PERIOD));
     Exit(session, morvidf);
 }
@@ -500,20 +505,20 @@ TEST_F(MorvidfAsAUser, EveryPeriodOfTheViewMenuReachesTheOpenSignalListWithItsDa
     struct Case {
         std::string label;
         int days;
-        int dialog_choice; // the range dialog's button, for "任意指定"
-    } cases[] = {{"６ヶ月表示", 128, 0},
-                 {"１年表示", 256, 0},
-                 {"３ヶ月表示", 70, 0},
-                 {"全体表示", 0, 0},
-                 {"任意指定", 128, 1024}};
+        const char* dialog_choice; // the range dialog's button, for "任意指定"
+    } cases[] = {{"６ヶ月表示", 128, nullptr},
+                 {"１年表示", 256, nullptr},
+                 {"３ヶ月表示", 70, nullptr},
+                 {"全体表示", 0, nullptr},
+                 {"任意指定", 128, "6ヶ月"}};
     for (const Case& c : cases) {
         ChooseByLabel(session, morvidf, "w", "Morvid");
         ASSERT_TRUE(eventually(chart_shown)) << active_title();
         ChooseByLabel(session, morvidf, "v", c.label);
         if (c.dialog_choice) {
             ASSERT_TRUE(morvidf.wait_for_window(PERIOD)) << c.label;
-            ASSERT_TRUE(session.click_control(morvidf, PERIOD, c.dialog_choice));
-            ASSERT_TRUE(session.click_control(morvidf, PERIOD, OK));
+            ASSERT_TRUE(session.click_button(morvidf, PERIOD, c.dialog_choice));
+            ASSERT_TRUE(session.click_button(morvidf, PERIOD, "OK"));
             ASSERT_TRUE(morvidf.wait_until_gone(PERIOD));
         }
         session.press_keys("ctrl+Next");
@@ -543,7 +548,7 @@ TEST_F(MorvidfAsAUser, MissingHelpBooksAreReported) {
         EXPECT_NE(text.find("その項目にはヘルプがありません。"), std::string::npos) << text;
         EXPECT_NE(text.find(platform::text::utf8_to_cp932(c.text)), std::string::npos) << text;
         testing_support::expect_texts_fit(morvidf, HELP_GAP);
-        ASSERT_TRUE(session.click_control(morvidf, HELP_GAP, OK));
+        ASSERT_TRUE(session.click_button(morvidf, HELP_GAP, "OK"));
         ASSERT_TRUE(morvidf.wait_until_gone(HELP_GAP));
     }
     Exit(session, morvidf);
@@ -562,7 +567,7 @@ TEST_F(MorvidfAsAUser, TheOpenDialogOpensACodeAndAFailedOpenLeavesTheOtherWindow
     ASSERT_TRUE(eventually([&] { return morvidf.text(OPEN).find("635 futures") != std::string::npos; }))
         << morvidf.text(OPEN);
     testing_support::expect_texts_fit(morvidf, OPEN);
-    ASSERT_TRUE(session.click_control(morvidf, OPEN, OK));
+    ASSERT_TRUE(session.click_button(morvidf, OPEN, "OK"));
     Answer(session, morvidf, BOX, "銘柄のプロパティを読み込めませんでした。");
     ASSERT_TRUE(MainWindow(morvidf, CHART_581));
     // The daily list of all codes asks its date; cancelled, it opens nothing.
@@ -570,21 +575,22 @@ TEST_F(MorvidfAsAUser, TheOpenDialogOpensACodeAndAFailedOpenLeavesTheOtherWindow
     ASSERT_TRUE(morvidf.wait_for_window("場帳－全銘柄日足"));
     EXPECT_NE(morvidf.text("場帳－全銘柄日足").find("2005"), std::string::npos);
     testing_support::expect_texts_fit(morvidf, "場帳－全銘柄日足");
-    ASSERT_TRUE(session.click_control(morvidf, "場帳－全銘柄日足", CANCEL));
+    ASSERT_TRUE(session.click_button(morvidf, "場帳－全銘柄日足", "キャンセル"));
     ASSERT_TRUE(morvidf.wait_until_gone("場帳－全銘柄日足"));
     ASSERT_TRUE(MainWindow(morvidf, CHART_581));
     // A code the table does not hold is refused in the dialog, which stays.
     ChooseByLabel(session, morvidf, "f", "開く");
     ASSERT_TRUE(morvidf.wait_for_window(OPEN));
     session.press_keys("9 9 9");
-    ASSERT_TRUE(session.click_control(morvidf, OPEN, OK));
+    ASSERT_TRUE(session.click_button(morvidf, OPEN, "OK"));
     Answer(session, morvidf, BOX, "銘柄コードが不正です。");
     ASSERT_TRUE(morvidf.wait_for_window(OPEN));
+    // The code field, clicked by its id for the keyboard.
     ASSERT_TRUE(session.click_control(morvidf, OPEN, 1037));
     session.press_keys("ctrl+a 1 0 1");
     ASSERT_TRUE(eventually([&] { return morvidf.text(OPEN).find("甲先物") != std::string::npos; }))
         << morvidf.text(OPEN);
-    ASSERT_TRUE(session.click_control(morvidf, OPEN, OK));
+    ASSERT_TRUE(session.click_button(morvidf, OPEN, "OK"));
     ASSERT_TRUE(MainWindow(morvidf, CHART_101)) << morvidf.errors().substr(0, 3000);
     Exit(session, morvidf);
 }
@@ -607,12 +613,13 @@ TEST_F(MorvidfAsAUser, TheCodeSettingsRefuseAZeroMultiplierAndStayOpen) {
     testing_support::expect_texts_fit(morvidf, SETTINGS);
     const auto buttons = morvidf.button_texts(SETTINGS);
     EXPECT_EQ(std::count(buttons.begin(), buttons.end(), "同じウィンドウに表示"), 0);
+    // The multiplier field, clicked by its id for the keyboard.
     ASSERT_TRUE(session.click_control(morvidf, SETTINGS, 1102));
     session.press_keys("ctrl+a 0");
-    ASSERT_TRUE(session.click_control(morvidf, SETTINGS, OK));
+    ASSERT_TRUE(session.click_button(morvidf, SETTINGS, "OK"));
     Answer(session, morvidf, BOX, "項目[倍率]に入力できる数の範囲は 1～ 1000000です。");
     ASSERT_TRUE(morvidf.wait_for_window(SETTINGS));
-    ASSERT_TRUE(session.click_control(morvidf, SETTINGS, CANCEL));
+    ASSERT_TRUE(session.click_button(morvidf, SETTINGS, "キャンセル"));
     ASSERT_TRUE(morvidf.wait_until_gone(SETTINGS));
     Exit(session, morvidf);
     std::ifstream ini(settings_ + "/futures.ini", std::ios::binary);
@@ -639,9 +646,10 @@ TEST_F(MorvidfAsAUser, EntriesThatCannotWorkAreRefusedInTheirDialogsWhichStayOpe
     const auto before = SettingsFiles(settings_);
     const std::string OPTIONS = "オプション設定", SETTINGS = "銘柄のプロパティ";
     const auto refuse = [&](const std::string& dialog, int field, const std::string& keys, const std::string& message) {
+        // A field, clicked by its id for the keyboard.
         ASSERT_TRUE(session.click_control(morvidf, dialog, field)) << field;
         session.press_keys(keys);
-        ASSERT_TRUE(session.click_control(morvidf, dialog, OK));
+        ASSERT_TRUE(session.click_button(morvidf, dialog, "OK"));
         Answer(session, morvidf, BOX, message);
         EXPECT_TRUE(morvidf.wait_for_window(dialog)) << message;
     };
@@ -651,6 +659,7 @@ TEST_F(MorvidfAsAUser, EntriesThatCannotWorkAreRefusedInTheirDialogsWhichStayOpe
     ASSERT_TRUE(morvidf.wait_for_window(OPTIONS));
     testing_support::expect_texts_fit(morvidf, OPTIONS);
     refuse(OPTIONS, 1016, "ctrl+a BackSpace", "項目[表示幅]には整数を入力してください。");
+    // The width field, clicked by its id for the keyboard.
     ASSERT_TRUE(session.click_control(morvidf, OPTIONS, 1016));
     session.press_keys("7 0");
     // The optimiser's page: an increment beyond its range, then one that is no number.
@@ -667,17 +676,17 @@ TEST_F(MorvidfAsAUser, EntriesThatCannotWorkAreRefusedInTheirDialogsWhichStayOpe
     session.press_keys("ctrl+a 1 0 0 0 0");
     refuse(OPTIONS, 1067, "ctrl+a 7 0 0 0 0", "項目[変動キザミの増分]に入力できる数の範囲は 1～ 10000です。");
     refuse(OPTIONS, 1067, "ctrl+a x", "項目[変動キザミの増分]には整数を入力してください。");
-    ASSERT_TRUE(session.click_control(morvidf, OPTIONS, CANCEL));
+    ASSERT_TRUE(session.click_button(morvidf, OPTIONS, "キャンセル"));
     ASSERT_TRUE(morvidf.wait_until_gone(OPTIONS));
 
     // A fixed step of -1, then one that is text.
     ChooseByLabel(session, morvidf, "t", "銘柄のプロパティ");
     ASSERT_TRUE(morvidf.wait_for_window(SETTINGS));
     ASSERT_TRUE(eventually([&] { return morvidf.text(SETTINGS).find("32767") != std::string::npos; }));
-    ASSERT_TRUE(session.click_control(morvidf, SETTINGS, 1009));
+    ASSERT_TRUE(session.click_button(morvidf, SETTINGS, "固定"));
     for (const char* keys : {"ctrl+a minus 1", "ctrl+a a b c"})
         refuse(SETTINGS, 1018, keys, "項目[固定キザミ]に入力できる数の範囲は 0.0001～ 1000000です。");
-    ASSERT_TRUE(session.click_control(morvidf, SETTINGS, CANCEL));
+    ASSERT_TRUE(session.click_button(morvidf, SETTINGS, "キャンセル"));
     ASSERT_TRUE(morvidf.wait_until_gone(SETTINGS));
     EXPECT_EQ(SettingsFiles(settings_), before);
     Exit(session, morvidf);
@@ -695,20 +704,19 @@ TEST_F(MorvidfAsAUser, TheBatchDialogRunsTheOptimiserWhichEscapeAborts) {
     auto [morvidf, main] = StartShown(session);
     ASSERT_TRUE(main);
     const std::string BATCH = "バッチ処理", SUMMARY = "キザミ最適化", RUN = "全銘柄の最適キザミの計算";
-    constexpr int YES = 6, ALL_STEPS = 1030;
     ChooseByLabel(session, morvidf, "t", BATCH);
     ASSERT_TRUE(morvidf.wait_for_window(BATCH));
-    ASSERT_TRUE(session.click_control(morvidf, BATCH, ALL_STEPS));
+    ASSERT_TRUE(session.click_button(morvidf, BATCH, "全銘柄の最適キザミを計算"));
     // The optimiser's settings are summarised first.
     ASSERT_TRUE(morvidf.wait_for_window(SUMMARY));
     EXPECT_NE(morvidf.text(SUMMARY).find("変動キザミ  50分の１～10000分の１　1毎"), std::string::npos)
         << morvidf.text(SUMMARY);
     EXPECT_NE(morvidf.text(SUMMARY).find("3年分"), std::string::npos);
     testing_support::expect_texts_fit(morvidf, SUMMARY);
-    ASSERT_TRUE(session.click_control(morvidf, SUMMARY, OK));
+    ASSERT_TRUE(session.click_button(morvidf, SUMMARY, "OK"));
     ASSERT_TRUE(morvidf.wait_for_window(BOX));
     testing_support::expect_texts_fit(morvidf, BOX);
-    ASSERT_TRUE(session.click_control(morvidf, BOX, YES));
+    ASSERT_TRUE(session.click_button(morvidf, BOX, "はい"));
     // The progress dialog, titled as the batch, counts the items; Escape aborts it and the
     // window of the run closes.
     ASSERT_TRUE(morvidf.wait_for_window(RUN)) << morvidf.errors().substr(0, 3000);
@@ -737,7 +745,7 @@ TEST_F(MorvidfAsAUser, AChartsOtherStepOpensTheSingleCodeSettings) {
     EXPECT_EQ(std::count(buttons.begin(), buttons.end(), "同じウィンドウに表示"), 1);
     EXPECT_FALSE(morvidf.control(OTHER_STEP, 1105)->enabled);
     testing_support::expect_texts_fit(morvidf, OTHER_STEP);
-    ASSERT_TRUE(session.click_control(morvidf, OTHER_STEP, CANCEL));
+    ASSERT_TRUE(session.click_button(morvidf, OTHER_STEP, "キャンセル"));
     ASSERT_TRUE(morvidf.wait_until_gone(OTHER_STEP));
     Exit(session, morvidf);
 }
@@ -863,7 +871,7 @@ TEST_F(MorvidfAsAUser, TheChartsCandleCommandAsksTheContractMonthAtItsCursor) {
         << testing_support::write_png("/tmp/candle.png", session.capture(main->rect)) << MainWindow(morvidf)->title;
     EXPECT_NE(morvidf.text(MONTH).find("限"), std::string::npos) << morvidf.text(MONTH);
     testing_support::expect_texts_fit(morvidf, MONTH);
-    ASSERT_TRUE(session.click_control(morvidf, MONTH, OK));
+    ASSERT_TRUE(session.click_button(morvidf, MONTH, "OK"));
     ASSERT_TRUE(morvidf.wait_until_gone(MONTH));
     std::optional<WindowState> candle;
     EXPECT_TRUE(eventually([&] {
@@ -883,15 +891,14 @@ TEST_F(MorvidfAsAUser, TheOptimisersSheetWritesAStepOnADoubleClickAndAsksBeforeC
     auto [morvidf, main] = StartShown(session);
     ASSERT_TRUE(main);
     const std::string BATCH = "バッチ処理", SUMMARY = "キザミ最適化", RUN = "全お気に入り銘柄の最適キザミの計算";
-    constexpr int YES = 6, NO = 7, FAVOURITE_STEPS = 1027;
     const auto optimise = [&] {
         ChooseByLabel(session, morvidf, "t", BATCH);
         ASSERT_TRUE(morvidf.wait_for_window(BATCH));
-        ASSERT_TRUE(session.click_control(morvidf, BATCH, FAVOURITE_STEPS));
+        ASSERT_TRUE(session.click_button(morvidf, BATCH, "全お気に入り銘柄の最適キザミを計算"));
         ASSERT_TRUE(morvidf.wait_for_window(SUMMARY));
-        ASSERT_TRUE(session.click_control(morvidf, SUMMARY, OK));
+        ASSERT_TRUE(session.click_button(morvidf, SUMMARY, "OK"));
         ASSERT_TRUE(morvidf.wait_for_window(BOX));
-        ASSERT_TRUE(session.click_control(morvidf, BOX, YES));
+        ASSERT_TRUE(session.click_button(morvidf, BOX, "はい"));
         ASSERT_TRUE(MainWindow(morvidf, MAIN + " - " + RUN)) << morvidf.errors().substr(0, 3000);
         ASSERT_TRUE(morvidf.wait_until_gone(RUN, 120000));
     };
@@ -920,13 +927,13 @@ TEST_F(MorvidfAsAUser, TheOptimisersSheetWritesAStepOnADoubleClickAndAsksBeforeC
     ASSERT_TRUE(morvidf.wait_for_window(BOX));
     EXPECT_NE(morvidf.text(BOX).find("581  581 futures"), std::string::npos) << morvidf.text(BOX);
     testing_support::expect_texts_fit(morvidf, BOX);
-    ASSERT_TRUE(session.click_control(morvidf, BOX, NO));
+    ASSERT_TRUE(session.click_button(morvidf, BOX, "いいえ"));
     ASSERT_TRUE(morvidf.wait_until_gone(BOX));
     session.press_keys("ctrl+w");
     ASSERT_TRUE(morvidf.wait_for_window(BOX));
     EXPECT_NE(morvidf.text(BOX).find("1銘柄について最適キザミが設定されていません。"), std::string::npos)
         << morvidf.text(BOX);
-    ASSERT_TRUE(session.click_control(morvidf, BOX, NO));
+    ASSERT_TRUE(session.click_button(morvidf, BOX, "いいえ"));
     EXPECT_TRUE(eventually([&] { return MainWindow(morvidf)->title == MAIN; }));
     EXPECT_FALSE(stored_step());
 
@@ -934,7 +941,7 @@ TEST_F(MorvidfAsAUser, TheOptimisersSheetWritesAStepOnADoubleClickAndAsksBeforeC
     optimise();
     open_line();
     ASSERT_TRUE(morvidf.wait_for_window(BOX));
-    ASSERT_TRUE(session.click_control(morvidf, BOX, YES));
+    ASSERT_TRUE(session.click_button(morvidf, BOX, "はい"));
     ASSERT_TRUE(morvidf.wait_until_gone(BOX));
     EXPECT_TRUE(eventually([&] { return stored_step().has_value(); }));
     session.press_keys("ctrl+w");

@@ -86,7 +86,7 @@ TEST_F(MorvidsOnTheDemo, AFavouriteWithoutStockPricesSaysWhyNothingOpens) {
     ASSERT_TRUE(morvids.wait_for_window("開く"));
     testing_support::expect_texts_fit(morvids, "開く");
     session.press_keys("1 3 0 1");
-    ASSERT_TRUE(session.click_control(morvids, "開く", OK));
+    ASSERT_TRUE(session.click_button(morvids, "開く", "OK"));
     EXPECT_TRUE(MainWindow(morvids, MAIN + " - 1301")) << MainWindow(morvids)->title;
     ExpectMainTextsFit(morvids);
     Exit(session, morvids);

@@ -20,8 +20,7 @@ TEST_F(MorvidsAsAUser, TheFavouriteChoiceOpensALetteredCode) {
     for (int code = 2001; code <= 2062; ++code)
         favourites += "," + std::to_string(code);
     favourites += ",K12";
-    platform::settings::set_string(platform::Hive::User, std::string(PROFILE_KEY) + "\\Favorites", "Codes",
-                                   favourites);
+    platform::settings::set_string(platform::Hive::User, std::string(PROFILE_KEY) + "\\Favorites", "Codes", favourites);
     WindowSession session;
     auto [morvids, main] = StartShown(session);
     ASSERT_TRUE(main);
@@ -47,6 +46,7 @@ TEST_F(MorvidsAsAUser, TheFavouriteChoiceOpensALetteredCode) {
     ASSERT_TRUE(eventually([&] { return morvids.text(CHOICE).find("K12  英字株") != std::string::npos; }))
         << morvids.text(CHOICE);
     // The last favourite: the list scrolled to its end with the keyboard, then its last row clicked.
+    // A list: clicked by its id for the keyboard.
     ASSERT_TRUE(session.click_control(morvids, CHOICE, CHOICE_LIST));
     session.press_keys("End");
     const auto list = morvids.control(CHOICE, CHOICE_LIST);
@@ -56,7 +56,7 @@ TEST_F(MorvidsAsAUser, TheFavouriteChoiceOpensALetteredCode) {
     ASSERT_TRUE(morvids.wait_until_idle());
     testing_support::settled_capture(session, list->rect);
     session.click(list->rect.x + 40, list->rect.y + list->rect.height - 12);
-    ASSERT_TRUE(session.click_control(morvids, CHOICE, OK));
+    ASSERT_TRUE(session.click_button(morvids, CHOICE, "OK"));
     ASSERT_TRUE(morvids.wait_until_gone(CHOICE));
     std::optional<WindowState> chart;
     EXPECT_TRUE(eventually([&] {

@@ -93,24 +93,22 @@ TEST_F(MorvidsAsAUser, ATabReadsItsDocumentsTitleFromTheMomentItShows) {
     };
 
     const std::string BATCH = "バッチ処理", DATE = "全銘柄の法示：日付指定";
-    constexpr int YES = 6, NO = 7, SCAN_ALL = 1031;
-    for (const int answer : {NO, YES}) {
+    for (const char* answer : {"いいえ", "はい"}) {
         SCOPED_TRACE(answer);
         ChooseByLabel(session, morvids, "t", "バッチ処理");
         ASSERT_TRUE(morvids.wait_for_window(BATCH)) << morvids.errors().substr(0, 3000);
-        ASSERT_TRUE(session.click_control(morvids, BATCH, SCAN_ALL));
+        ASSERT_TRUE(session.click_button(morvids, BATCH, "全銘柄の法示を計算"));
         ASSERT_TRUE(morvids.wait_for_window(DATE));
         EXPECT_EQ(titles(2), (std::vector<std::string>{chart_tab, ""}));
-        ASSERT_TRUE(session.click_control(morvids, DATE, OK));
+        ASSERT_TRUE(session.click_button(morvids, DATE, "OK"));
         ASSERT_TRUE(morvids.wait_for_window(BOX));
-        EXPECT_NE(morvids.text(BOX).find("この処理には大変な時間を要します。"), std::string::npos)
-            << morvids.text(BOX);
+        EXPECT_NE(morvids.text(BOX).find("この処理には大変な時間を要します。"), std::string::npos) << morvids.text(BOX);
         EXPECT_EQ(titles(2), (std::vector<std::string>{chart_tab, ""}));
         // Nor does the main window name a document with no title.
         EXPECT_TRUE(active() == MAIN || active().rfind(MAIN + " - 7203", 0) == 0) << active();
-        ASSERT_TRUE(session.click_control(morvids, BOX, answer));
+        ASSERT_TRUE(session.click_button(morvids, BOX, answer));
         ASSERT_TRUE(morvids.wait_until_gone(BOX));
-        if (answer == NO) {
+        if (answer == std::string("いいえ")) {
             EXPECT_EQ(titles(1), std::vector<std::string>{chart_tab}) << "cancelled: the window goes";
         }
     }

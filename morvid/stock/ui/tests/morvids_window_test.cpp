@@ -3,6 +3,7 @@
 // code opened from its windows, the code settings of all codes and of one chart, the open
 // dialog's letter codes, the favourites by code text, a chart's signal list, the daily list of
 // favourites that hold no code, and the scans of the batch dialog.
+#include "../../../../launcher/tests/cormenu_buttons.h"
 #include "morvids_window_fixture.h"
 
 #include <gtest/gtest.h>
@@ -112,26 +113,27 @@ TEST_F(MorvidsAsAUser, TheCodeSettingsKeepTheFavouritesWhileAStepIsRefusedAndSto
     EXPECT_FALSE(Enabled(morvids, SETTINGS, 1103));
     EXPECT_FALSE(Shown(morvids, SETTINGS, 32774));
     // A band step of 0 keeps the dialog on the favourites when all codes are asked for.
-    ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1009));
+    ASSERT_TRUE(session.click_button(morvids, SETTINGS, "固定"));
     ASSERT_TRUE(eventually([&] { return Enabled(morvids, SETTINGS, 1103); }));
+    // The first band's step: a field, clicked by its id for the keyboard.
     ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1103));
     session.press_keys("ctrl+a 0");
-    ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1025));
+    ASSERT_TRUE(session.click_button(morvids, SETTINGS, "全銘柄"));
     Answer(session, morvids, "項目[固定キザミ値]に入力できる数の範囲は 1～ 1000000です。");
     EXPECT_TRUE(Shown(morvids, SETTINGS, 1008));
     EXPECT_FALSE(Shown(morvids, SETTINGS, 1007));
     // With the step mended the list of all codes comes.
     ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1103));
     session.press_keys("ctrl+a 2");
-    ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1025));
+    ASSERT_TRUE(session.click_button(morvids, SETTINGS, "全銘柄"));
     ASSERT_TRUE(eventually([&] { return Shown(morvids, SETTINGS, 1007); }));
     EXPECT_FALSE(Shown(morvids, SETTINGS, 1008));
     // The batch button leaves for the batch dialog, and the edit is dropped.
-    ASSERT_TRUE(session.click_control(morvids, SETTINGS, 1016));
+    ASSERT_TRUE(session.click_button(morvids, SETTINGS, "バッチ処理ダイアログに移動"));
     ASSERT_TRUE(morvids.wait_until_gone(SETTINGS));
     ASSERT_TRUE(morvids.wait_for_window("バッチ処理")) << morvids.errors().substr(0, 3000);
     testing_support::expect_texts_fit(morvids, "バッチ処理");
-    ASSERT_TRUE(session.click_control(morvids, "バッチ処理", CANCEL));
+    ASSERT_TRUE(session.click_button(morvids, "バッチ処理", "キャンセル"));
     ASSERT_TRUE(morvids.wait_until_gone("バッチ処理"));
     EXPECT_FALSE(platform::settings::get_binary(platform::Hive::User, std::string(PROFILE_KEY) + "\\Kizami", "7203"));
     Exit(session, morvids);
@@ -152,7 +154,7 @@ TEST_F(MorvidsAsAUser, AChartsOwnStepSettingsAndDisplayPeriod) {
     EXPECT_FALSE(Shown(morvids, SETTINGS, 1024));
     EXPECT_FALSE(Shown(morvids, SETTINGS, 1025));
     EXPECT_TRUE(Shown(morvids, SETTINGS, 1045));
-    ASSERT_TRUE(session.click_control(morvids, SETTINGS, CANCEL));
+    ASSERT_TRUE(session.click_button(morvids, SETTINGS, "キャンセル"));
     ASSERT_TRUE(morvids.wait_until_gone(SETTINGS));
 
     // The display period offers three months, a year or two dates of the code's own bars.
@@ -166,7 +168,7 @@ TEST_F(MorvidsAsAUser, AChartsOwnStepSettingsAndDisplayPeriod) {
     EXPECT_NE(morvids.control(PERIOD, 1022)->label.find("指定"), std::string::npos);
     EXPECT_EQ(morvids.control(PERIOD, 1022)->label.back(), ':') << morvids.control(PERIOD, 1022)->label;
     EXPECT_NE(morvids.text(PERIOD).find("06/02/27"), std::string::npos) << morvids.text(PERIOD);
-    ASSERT_TRUE(session.click_control(morvids, PERIOD, CANCEL));
+    ASSERT_TRUE(session.click_button(morvids, PERIOD, "キャンセル"));
     ASSERT_TRUE(morvids.wait_until_gone(PERIOD));
     Exit(session, morvids);
 }
@@ -192,16 +194,17 @@ TEST_F(MorvidsAsAUser, TheOpenDialogTakesLetterCodesAndRefusesUnknownOnes) {
     session.press_keys("a 1");
     ASSERT_TRUE(eventually([&] { return morvids.text(OPEN).find("外国株") != std::string::npos; }))
         << morvids.text(OPEN);
+    // The code field, clicked by its id for the keyboard.
     ASSERT_TRUE(session.click_control(morvids, OPEN, 1037));
     session.press_keys("ctrl+a z z");
-    ASSERT_TRUE(session.click_control(morvids, OPEN, OK));
+    ASSERT_TRUE(session.click_button(morvids, OPEN, "OK"));
     Answer(session, morvids, "銘柄コードが不正です。");
     ASSERT_TRUE(morvids.wait_for_window(OPEN));
     testing_support::expect_texts_fit(morvids, OPEN);
     ASSERT_TRUE(session.click_control(morvids, OPEN, 1037));
     session.press_keys("ctrl+a 7 2 0 3");
     ASSERT_TRUE(eventually([&] { return morvids.text(OPEN).find("トヨタ自動車") != std::string::npos; }));
-    ASSERT_TRUE(session.click_control(morvids, OPEN, OK));
+    ASSERT_TRUE(session.click_button(morvids, OPEN, "OK"));
     EXPECT_TRUE(MainWindow(morvids, MAIN + " - 7203")) << morvids.errors().substr(0, 3000);
     ExpectMainTextsFit(morvids);
     Exit(session, morvids);
@@ -216,7 +219,7 @@ TEST_F(MorvidsAsAUser, TheLaunchersButtonStartsItBesideTheFuturesEditionAndThenR
     WindowProgram& menu = session.start("CorMenu");
     ASSERT_TRUE(eventually([&] { return !menu.windows().empty(); }));
     const std::string launcher = menu.windows().front().title;
-    ASSERT_TRUE(session.click_control(menu, launcher, 1001));
+    ASSERT_TRUE(session.click_button(menu, launcher, cormenu_test::kProgramButtons[1]));
     std::optional<platform::LinkPeer> morvids;
     ASSERT_TRUE(eventually([&] { return (morvids = platform::find_program_by_name(STOCK)).has_value(); }));
     // Its main window, through the probe of the program the launcher started.
@@ -225,12 +228,12 @@ TEST_F(MorvidsAsAUser, TheLaunchersButtonStartsItBesideTheFuturesEditionAndThenR
     };
     ASSERT_TRUE(eventually([&] { return probe("windows").find(MAIN + "\t") != std::string::npos; }));
     // The futures edition runs beside it.
-    ASSERT_TRUE(session.click_control(menu, launcher, 1002));
+    ASSERT_TRUE(session.click_button(menu, launcher, cormenu_test::kProgramButtons[2]));
     std::optional<platform::LinkPeer> morvidf;
     ASSERT_TRUE(eventually([&] { return (morvidf = platform::find_program_by_name(FUTURES)).has_value(); }));
 
     // Pressed again: the running copy comes forward, no other starts.
-    ASSERT_TRUE(session.click_control(menu, launcher, 1001));
+    ASSERT_TRUE(session.click_button(menu, launcher, cormenu_test::kProgramButtons[1]));
     ASSERT_TRUE(menu.wait_until_idle());
     ASSERT_TRUE(testing_support::wait_until_idle(morvids->pid));
     int copies = 0;
@@ -254,8 +257,8 @@ TEST_F(MorvidsAsAUser, TheFavouritesAreSortedAndStoredAsCodeTexts) {
     ASSERT_TRUE(morvids.wait_for_window(FAVOURITES)) << morvids.errors().substr(0, 3000);
     testing_support::expect_texts_fit(morvids, FAVOURITES);
     ASSERT_TRUE(eventually([&] { return morvids.text(FAVOURITES).find("表示されます。") != std::string::npos; }));
-    ASSERT_TRUE(session.click_control(morvids, FAVOURITES, 1023));
-    ASSERT_TRUE(session.click_control(morvids, FAVOURITES, OK));
+    ASSERT_TRUE(session.click_button(morvids, FAVOURITES, "整列"));
+    ASSERT_TRUE(session.click_button(morvids, FAVOURITES, "OK"));
     ASSERT_TRUE(morvids.wait_until_gone(FAVOURITES));
     EXPECT_EQ(platform::settings::get_string(platform::Hive::User, std::string(PROFILE_KEY) + "\\Favorites", "Codes"),
               "130,7203");
@@ -287,8 +290,9 @@ TEST_F(MorvidsAsAUser, EveryPeriodOfTheViewMenuReachesTheOpenSignalListWithItsDa
     struct Case {
         std::string label;
         int days;
-        int dialog_choice; // the range dialog's button, for "任意指定"
-    } cases[] = {{"１年表示", 256, 0}, {"３ヶ月表示", 70, 0}, {"全体表示", 0, 0}, {"任意指定", 256, 1021}};
+        const char* dialog_choice; // the range dialog's button, for "任意指定"
+    } cases[] = {
+        {"１年表示", 256, nullptr}, {"３ヶ月表示", 70, nullptr}, {"全体表示", 0, nullptr}, {"任意指定", 256, "1年"}};
     const std::string PERIOD = "表示期間設定";
     for (const Case& c : cases) {
         ChooseByLabel(session, morvids, "w", "Morvid");
@@ -296,8 +300,8 @@ TEST_F(MorvidsAsAUser, EveryPeriodOfTheViewMenuReachesTheOpenSignalListWithItsDa
         ChooseByLabel(session, morvids, "v", c.label);
         if (c.dialog_choice) {
             ASSERT_TRUE(morvids.wait_for_window(PERIOD)) << c.label;
-            ASSERT_TRUE(session.click_control(morvids, PERIOD, c.dialog_choice));
-            ASSERT_TRUE(session.click_control(morvids, PERIOD, OK));
+            ASSERT_TRUE(session.click_button(morvids, PERIOD, c.dialog_choice));
+            ASSERT_TRUE(session.click_button(morvids, PERIOD, "OK"));
             ASSERT_TRUE(morvids.wait_until_gone(PERIOD));
         }
         session.press_keys("ctrl+Next");
@@ -355,7 +359,7 @@ TEST_F(MorvidsAsAUser, AFavouritesDailyListWithoutCodesStaysOpenEmptyWithoutABox
     ChooseByLabel(session, morvids, "b", "お気に入り銘柄日足");
     ASSERT_TRUE(morvids.wait_for_window(DATE)) << morvids.errors().substr(0, 3000);
     testing_support::expect_texts_fit(morvids, DATE);
-    ASSERT_TRUE(session.click_control(morvids, DATE, OK));
+    ASSERT_TRUE(session.click_button(morvids, DATE, "OK"));
     ASSERT_TRUE(morvids.wait_until_gone(DATE));
     std::optional<WindowState> list;
     EXPECT_TRUE(eventually([&] {
@@ -373,9 +377,10 @@ TEST_F(MorvidsAsAUser, TheScansAskTheDateFirstAndOpenTheChartOfALine) {
     auto [morvids, main] = StartShown(session);
     ASSERT_TRUE(main);
     const std::string BATCH = "バッチ処理";
-    constexpr int YES = 6, SCAN_FAVOURITES = 1029, SCAN_ALL = 1031;
+    const char* const SCAN_FAVOURITES = "全お気に入り銘柄の法示を計算";
+    const char* const SCAN_ALL = "全銘柄の法示を計算";
     struct Case {
-        int button;
+        const char* button;
         std::string date_title, scan_title;
         bool asks_to_run;
         std::string first_code;
@@ -393,24 +398,25 @@ TEST_F(MorvidsAsAUser, TheScansAskTheDateFirstAndOpenTheChartOfALine) {
         ChooseByLabel(session, morvids, "t", "バッチ処理");
         ASSERT_TRUE(morvids.wait_for_window(BATCH)) << morvids.errors().substr(0, 3000);
         testing_support::expect_texts_fit(morvids, BATCH);
-        ASSERT_TRUE(session.click_control(morvids, BATCH, scan.button));
+        ASSERT_TRUE(session.click_button(morvids, BATCH, scan.button));
         // The date comes first, nothing asked before it.
         ASSERT_TRUE(morvids.wait_for_window(scan.date_title)) << morvids.errors().substr(0, 3000);
         testing_support::expect_texts_fit(morvids, scan.date_title);
         EXPECT_TRUE(testing_support::shows_no_window_once_idle(morvids, BOX));
+        // The year, month and day fields, clicked by their ids for the keyboard.
         for (const auto& [field, value] : {std::pair{1011, "2005"}, std::pair{1012, "3"}, std::pair{1013, "1"}}) {
             ASSERT_TRUE(session.click_control(morvids, scan.date_title, field));
             session.press_keys("ctrl+a");
             session.type_text(value);
         }
-        ASSERT_TRUE(session.click_control(morvids, scan.date_title, OK));
+        ASSERT_TRUE(session.click_button(morvids, scan.date_title, "OK"));
         ASSERT_TRUE(morvids.wait_until_gone(scan.date_title));
         // Only the run over all codes asks whether to go on; the favourites' scan starts at once.
         if (scan.asks_to_run) {
             ASSERT_TRUE(morvids.wait_for_window(BOX));
             EXPECT_NE(morvids.text(BOX).find("この処理には大変な時間を要します。"), std::string::npos)
                 << morvids.text(BOX);
-            ASSERT_TRUE(session.click_control(morvids, BOX, YES));
+            ASSERT_TRUE(session.click_button(morvids, BOX, "はい"));
             ASSERT_TRUE(morvids.wait_until_gone(BOX));
         }
         std::optional<WindowState> list;

@@ -13,6 +13,14 @@
 //                             items depth first, indented two blanks a level; a list box's
 //                             items in order; a status bar's panes in order)
 //   "buttons<TAB>TITLE"       the texts the window's buttons show on screen, in widget order
+//   "labelled<TAB>TITLE"      the controls shown on screen in the window titled TITLE (every
+//                             shown window when TITLE is empty) that a user can know by what
+//                             they say: its buttons, check boxes, radio buttons and toggles, and
+//                             any control with a tool tip, in widget order: command id, screen
+//                             x y width height, enabled, value (as "control" gives it), label,
+//                             tool tip, and the text a button draws (what the toolkit shows,
+//                             which for a framework button is not always its label; "" for a
+//                             control that is no button)
 //   "menu"                    the open popup menu the keys go to (of a menu and its submenu,
 //                             the one with an item highlighted): command, enabled, checked,
 //                             highlighted, label ("-" for a separator); nothing when no menu
@@ -54,16 +62,17 @@
 #include <platform/ui/text_fit.h>
 #include <platform/ui/wx_text.h>
 
+#include <wx/anybutton.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
+#include <wx/html/htmlwin.h>
 #include <wx/listbox.h>
 #include <wx/mdi.h>
 #include <wx/menu.h>
-#include <wx/html/htmlwin.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -226,11 +235,51 @@ std::string buttons(const std::vector<std::string>& args) {
     return out.str();
 }
 
+// A control a user presses by the text it shows: its own widget is one of the toolkit's buttons.
+bool is_button(wxWindow* w) {
+    return dynamic_cast<wxAnyButton*>(w) || dynamic_cast<wxCheckBox*>(w) || dynamic_cast<wxRadioButton*>(w);
+}
+
+void collect_labelled(wxWindow* window, std::ostringstream& out) {
+    for (wxWindow* child : window->GetChildren()) {
+        // A dialog owned by the window is a window of its own.
+        if (child->IsTopLevel() || child->IsBeingDeleted() || !child->IsShownOnScreen()) continue;
+        const bool button = is_button(child);
+        const wxString tooltip = child->GetToolTipText();
+        if (button || !tooltip.empty()) {
+            wxString drawn;
+            if (button)
+                for (const wxString& text : shown_button_texts(child))
+                    drawn += text;
+            const wxRect r = child->GetScreenRect();
+            out << command_id(child->GetId()) << '\t' << r.x << ' ' << r.y << ' ' << r.width << ' ' << r.height << '\t'
+                << (child->IsEnabled() ? 1 : 0) << '\t' << value_of(child) << '\t' << one_line(child->GetLabel())
+                << '\t' << one_line(tooltip) << '\t' << one_line(drawn) << '\n';
+        }
+        collect_labelled(child, out);
+    }
+}
+
+std::string labelled(const std::vector<std::string>& args) {
+    if (args.size() < 2) return {};
+    std::ostringstream out;
+    if (args[1].empty()) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (!w->IsBeingDeleted() && w->IsShown()) collect_labelled(w, out);
+    } else if (wxTopLevelWindow* top = window_titled(args[1])) {
+        collect_labelled(top, out);
+    } else {
+        return {};
+    }
+    // A window without such controls answers with an empty line ("no such window" is nothing).
+    return out.str().empty() ? "\n" : out.str();
+}
+
 // The item GTK shows highlighted in the menu: keys reach the menu once it has the keyboard,
 // and only then does the highlight follow them. GTK comes with the toolkit; its call is looked
 // up in the process rather than built against its headers.
 const wxMenuItem* highlighted_item(const wxMenu& menu) {
-    using SelectedItem = GtkWidget* (*)(GtkWidget* menu_shell);
+    using SelectedItem = GtkWidget* (*)(GtkWidget * menu_shell);
     static const auto selected_item = detail::gtk_call<SelectedItem>("gtk_menu_shell_get_selected_item");
     GtkWidget* selected = selected_item && menu.m_menu ? selected_item(menu.m_menu) : nullptr;
     if (!selected) return nullptr;
@@ -345,6 +394,8 @@ LinkAnswer answer(const LinkRequest& request) {
         result = text(args);
     else if (what == "buttons")
         result = buttons(args);
+    else if (what == "labelled")
+        result = labelled(args);
     else if (what == "menu")
         result = menu();
     else if (what == "tabs")
