@@ -279,7 +279,7 @@ std::string labelled(const std::vector<std::string>& args) {
 // and only then does the highlight follow them. GTK comes with the toolkit; its call is looked
 // up in the process rather than built against its headers.
 const wxMenuItem* highlighted_item(const wxMenu& menu) {
-    using SelectedItem = GtkWidget* (*)(GtkWidget * menu_shell);
+    using SelectedItem = GtkWidget* (*)(GtkWidget* menu_shell);
     static const auto selected_item = detail::gtk_call<SelectedItem>("gtk_menu_shell_get_selected_item");
     GtkWidget* selected = selected_item && menu.m_menu ? selected_item(menu.m_menu) : nullptr;
     if (!selected) return nullptr;
