@@ -98,6 +98,14 @@ public:
     // During a roll: the contract being left.
     FuturesSubEngine& leaving() { return subs_[outgoing_]; }
 
+    // StepNeutral's runs into bar runs_bar_ (-1: none) of the sub-engine that began on
+    // runs_first_: where each starts (bars from its first) and the level it starts from. (The
+    // walk steps the quiet bars of several neutral runs side by side from them.)
+    int runs_bar_ = -1;
+    int runs_first_ = 0;
+    int up_start_ = 0, down_start_ = 0;
+    double up_level_ = 0, down_level_ = 0;
+
 private:
     // The runs that rise into bar, both ways, found afresh. (Out of line: the step of the bars
     // after it, where most neutral steps end, stays short.)
@@ -109,13 +117,6 @@ private:
         down_level_ = -1.0 * y;
         runs_first_ = sub.first_bar;
     }
-
-    // StepNeutral's runs into bar runs_bar_ (-1: none) of the sub-engine that began on
-    // runs_first_: where each starts (bars from its first) and the level it starts from.
-    int runs_bar_ = -1;
-    int runs_first_ = 0;
-    int up_start_ = 0, down_start_ = 0;
-    double up_level_ = 0, down_level_ = 0;
 };
 
 namespace {
